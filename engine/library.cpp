@@ -1,0 +1,2 @@
+// The shared library wymengine is the engine archive linked whole; this unit
+// only gives the library target a source of its own.

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12), configures and builds the engine.
+#   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test
+#   tools/setup.sh run    build the player and run the bundled sample application
+#   tools/setup.sh bench  build optimised and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=${1:-test}
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config git
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+  clang libclang-rt-14-dev
+  xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev
+  libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+  libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libminizip-dev libexif-dev
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "setup: every package is installed"
+  fi
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
+  cmake --build "$dir"
+}
+
+start=$(date +%s)
+install_missing
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
+export CCACHE_BASEDIR="$root"
+ccache -M 5G >/dev/null
+
+case "$mode" in
+  test)
+    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON
+    built=$(date +%s)
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
+    export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    status=0
+    xvfb-run -a -s "-screen 0 1024x768x24" \
+      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
+    done_at=$(date +%s)
+    echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
+    exit $status
+    ;;
+  run)
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ -x build/release/player/wym ]; then
+      exec build/release/player/wym "$root/examples/hello/hello.yobj"
+    fi
+    echo "setup: the player is not built yet"
+    ;;
+  bench)
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON
+    for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    ;;
+  *) echo "usage: tools/setup.sh test|run|bench" >&2; exit 2 ;;
+esac
