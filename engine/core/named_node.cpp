@@ -1,0 +1,499 @@
+#include "engine/core/named_node.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/core/name_table.h"
+
+namespace {
+
+constexpr long kAnonymousBase = 1000000;
+
+bool IsNamed(TreeNode* node) { return node && (node->StructureType() & kNamedStructure); }
+
+// Anonymous path steps compare identifiers modulo 1000000.
+long AnonymousKey(long id) { return -((id < 0 ? -id : id) % kAnonymousBase); }
+
+const unsigned char* SortKey(const char* name) {
+  if (*name == '@' || *name == '_') ++name;
+  return reinterpret_cast<const unsigned char*>(name);
+}
+
+bool NameOrdersBefore(const char* a, const char* b) {
+  return std::strcmp(reinterpret_cast<const char*>(SortKey(a)), reinterpret_cast<const char*>(SortKey(b))) < 0;
+}
+
+}  // namespace
+
+// ---- SearchResult ---------------------------------------------------------
+
+void SearchResult::Add(NamedNode* node) {
+  if (!first) {
+    first = node;
+    return;
+  }
+  if (more.Empty()) more.Append(first);
+  more.Append(node);
+}
+
+void SearchResult::AddName(NamedNode* node, NamedNode* scope) {
+  if (!node) return;
+  switch (node->Category()) {
+    case kSynonymCategory: {
+      auto* synonym = reinterpret_cast<SynonymNode*>(static_cast<Node*>(node));
+      auto* saved = synonym->synonyms.SaveCurrent();
+      for (NamedNode* n = synonym->FirstSynonym(); n; n = synonym->NextSynonym())
+        if (!scope || scope->IsAncestorOf(n, nullptr)) Add(n);
+      synonym->synonyms.RestoreCurrent(saved);
+      return;
+    }
+    case kPseudonymCategory:
+      Add(static_cast<PseudonymNode*>(node)->actual);
+      return;
+    default:
+      Add(node);
+  }
+}
+
+void SearchResult::CheckAddName(NamedNode* node) {
+  if (!node || node == first || more.Contains(node)) return;
+  AddName(node, nullptr);
+}
+
+NamedNode* SearchResult::FirstFound() { return more.Empty() ? first : more.First(); }
+NamedNode* SearchResult::LastFound() { return more.Empty() ? first : more.Last(); }
+NamedNode* SearchResult::NextFound() { return more.Next(); }
+
+void SearchResult::Clearance() {
+  first = nullptr;
+  more.Clearance();
+}
+
+void SearchResult::Combine(SearchResult& other) { more.Combine(other.more); }
+
+// ---- SynonymNode ---------------------------------------------------------
+
+SynonymNode::SynonymNode(NamedNode* holder) : id(holder->id), table(holder->table) {
+  table->RefReplace(id, this);
+  synonyms.Append(holder);
+}
+
+void SynonymNode::RemoveSynonym(NamedNode* node) {
+  synonyms.Remove(node);
+  if (synonyms.Size() == 1) {
+    table->RefReplace(id, synonyms.First());
+    synonyms.Clearance();
+    id = 0;
+  }
+}
+
+void SynonymNode::Clearance() {
+  if (id > 0) table->IDRemove(id);
+  id = 0;
+  synonyms.Clearance();
+}
+
+// ---- NamedNode: identity --------------------------------------------------
+
+NamedNode::NamedNode(const char* name, VNameTable* nameTable) {
+  table = nameTable ? nameTable : (g_appContext ? g_appContext->NameTable : nullptr);
+  if (table) create(name);
+}
+
+NamedNode::NamedNode(const char* name, NamedNode* parentNode) {
+  if (parentNode) {
+    table = parentNode->table;
+    create(name, parentNode);
+  } else {
+    table = g_appContext ? g_appContext->NameTable : nullptr;
+    if (table) create(name);
+  }
+}
+
+void NamedNode::create(const char* name) {
+  id = 0;
+  if (name && name[0] == '|') {
+    char path[kQualifiedKeySize * 4];
+    const char* last = IsolateQualifier(name, path);
+    if (path[0]) {
+      SearchResult r;
+      FullNameSearch(path, r);
+      if (NamedNode* holder = r.FirstFound()) {
+        holder->AddChild(this, last);
+        return;
+      }
+    }
+    name = last;
+  }
+  if (!name || !name[0]) {
+    id = table->GetDummyID();
+    return;
+  }
+  id = table->EnterNode(name, this);
+}
+
+void NamedNode::create(const char* name, NamedNode* parentNode) {
+  if (parentNode)
+    parentNode->AddChild(this, name);
+  else
+    create(name);
+}
+
+void NamedNode::AddChild(NamedNode* child, const char* name) {
+  AppendChildren(child);
+  child->table = table;
+  if (!name || !name[0]) {
+    child->id = table->GetDummyID();
+    return;
+  }
+  char key[kQualifiedKeySize];
+  child->id = table->EnterNode(QualifyName(key, name, id), child);
+}
+
+const char* NamedNode::Name() {
+  if (id <= 0 || !table) return table ? table->Name(id) : "";
+  const char* key = table->Name(id);
+  return IsQualifiedKey(key) ? key + 5 : key;
+}
+
+bool NamedNode::IsAnonymous() { return id < 0 || (id > 0 && table && table->Name(id)[0] == '#'); }
+
+long NamedNode::ParentQualifier() { return IsNamed(parent) ? Parent()->id : 0; }
+
+int NamedNode::WritePath(char* out, char separator, bool leading) {
+  std::vector<NamedNode*> chain;
+  for (TreeNode* n = this; IsNamed(n); n = n->parent) chain.push_back(static_cast<NamedNode*>(n));
+  int length = 0;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (leading || it != chain.rbegin()) out[length++] = separator;
+    const char* name = (*it)->Name();
+    const size_t n = std::strlen(name);
+    std::memcpy(out + length, name, n);
+    length += int(n);
+  }
+  out[length] = 0;
+  return length;
+}
+
+int NamedNode::FullName(char* out) { return WritePath(out, '|', true); }
+int NamedNode::QualifiedName(char* out) { return WritePath(out, '.', false); }
+
+// Gives up the entry (or the place in a synonym entry) the node holds.
+void NamedNode::LeaveEntry() {
+  void* ref = table->GetEntry(id);
+  if (ref && static_cast<Node*>(ref)->Category() == kSynonymCategory) {
+    auto* synonym = static_cast<SynonymNode*>(ref);
+    synonym->RemoveSynonym(this);
+    if (synonym->synonyms.Empty()) delete synonym;
+  } else {
+    table->IDRemove(id);
+  }
+}
+
+long NamedNode::RenameToAnonymous() {
+  if (id > 0 && table) {
+    GlobalLock lock;
+    LeaveEntry();
+    id = table->GetDummyID();
+    ReplaceChildrenID();
+  }
+  return id;
+}
+
+void NamedNode::Clearance() {
+  if (table) {
+    if (id > 0) {
+      GlobalLock lock;
+      LeaveEntry();
+    } else if (id < 0) {
+      table->PoolDummyID(id);
+    }
+  }
+  id = 0;
+}
+
+long NamedNode::Rename(const char* name) {
+  if (!table) return 0;
+  if (!name || !name[0]) {
+    RenameToAnonymous();
+    return 0;
+  }
+  if (id > 0 && std::strcmp(Name(), name) == 0) return 0;
+  GlobalLock lock;
+  char key[kQualifiedKeySize];
+  const char* newKey = name;
+  if (parent) newKey = QualifyName(key, name, IsNamed(parent) ? Parent()->id : id);
+  // Whatever entry the node had, it now joins the one of its new name, so
+  // nodes renamed to a sibling's name share that sibling's entry.
+  if (id > 0)
+    LeaveEntry();
+  else if (id < 0)
+    table->PoolDummyID(id);
+  const long newId = table->EnterNode(newKey, this);
+  if (!newId) return 0;
+  id = newId;
+  ReplaceChildrenID();
+  return id;
+}
+
+void NamedNode::ReplaceID(long qualifier) {
+  if (!table) return;
+  const long newId = table->ReplaceID(this, qualifier);
+  if (newId != 0 && newId != id) {
+    id = newId;
+    ReplaceChildrenID();
+  }
+}
+
+void NamedNode::ReplaceChildrenID() {
+  if (!firstChild) return;
+  TreeNode* child = firstChild;
+  do {
+    if (IsNamed(child)) static_cast<NamedNode*>(child)->ReplaceID(id);
+    child = child->Next();
+  } while (child != firstChild);
+}
+
+void NamedNode::ReplaceAnonymousID(int n) {
+  if (table && id < 0) table->PoolDummyID(id);
+  id = long(n) - kAnonymousBase;
+}
+
+void NamedNode::Attach(TreeNode* newParent) {
+  TreeNode::Attach(newParent);
+  if (IsNamed(newParent)) ReplaceID(static_cast<NamedNode*>(newParent)->id);
+}
+
+void NamedNode::Reparent(TreeNode* newParent) {
+  if (!newParent || newParent == parent) return;
+  TreeNode::Reparent(newParent);
+  if (IsNamed(newParent)) ReplaceID(static_cast<NamedNode*>(newParent)->id);
+}
+
+NamedNode* NamedNode::NewLink(NamedNode* other) {
+  if (!other || !table) return nullptr;
+  return static_cast<NamedNode*>(table->Link(Name(), other->id, this));
+}
+
+// ---- NamedNode: search ---------------------------------------------------
+
+void NamedNode::SearchDown(const char* name, SearchResult& r) {
+  if (!table || !name) return;
+  r.AddName(static_cast<NamedNode*>(table->QualifySearch(name, id, false)), this);
+}
+
+void NamedNode::MyChild(const char* name, SearchResult& r) { SearchDown(name, r); }
+
+void NamedNode::SearchUp(const char* name, SearchResult& r) {
+  if (!parent) return;
+  TreeNode* n = parent;
+  TreeNode* root = n;
+  for (; n; n = n->parent) {
+    root = n;
+    if (!IsNamed(n)) continue;
+    static_cast<NamedNode*>(n)->SearchDown(name, r);
+    if (r.Found()) return;
+  }
+  if (IsNamed(root) && name && std::strcmp(static_cast<NamedNode*>(root)->Name(), name) == 0)
+    r.AddName(static_cast<NamedNode*>(root), nullptr);
+}
+
+void NamedNode::Search(const char* name, SearchResult& r) {
+  SearchDown(name, r);
+  if (!r.first) SearchUp(name, r);
+}
+
+void NamedNode::FullNameSearch(const char* path, SearchResult& r) {
+  if (!path || !table) return;
+  if (*path == '|') ++path;
+  const size_t size = std::strlen(path) + 1;
+  std::vector<char> component(size);
+  path = DecomposeFullName(path, component.data());
+  LookupNamedNode(component.data(), table, r);
+  while (r.Found() && path) {
+    path = DecomposeFullName(path, component.data());
+    SearchResult step;
+    r.ForEach([&](NamedNode* n) {
+      step.AddName(static_cast<NamedNode*>(table->QualifySearch(component.data(), n->id, false)), nullptr);
+    });
+    r.Clearance();
+    r.first = step.first;
+    r.more.Combine(step.more);
+  }
+}
+
+NamedNode* NamedNode::MyChild(const char* name) {
+  SearchResult r;
+  SearchDown(name, r);
+  return r.FirstFound();
+}
+
+NamedNode* NamedNode::MyClosestChild(const char* prefix) {
+  if (!prefix || !prefix[0] || MyChild(prefix) || !firstChild) return nullptr;
+  const size_t length = std::strlen(prefix);
+  TreeNode* child = firstChild;
+  do {
+    if (IsNamed(child) && std::strncmp(static_cast<NamedNode*>(child)->Name(), prefix, length) == 0)
+      return static_cast<NamedNode*>(child);
+    child = child->Next();
+  } while (child != firstChild);
+  return nullptr;
+}
+
+NamedNode* NamedNode::MyOffspring(const char* path) {
+  if (!path) return nullptr;
+  std::string text(path);
+  NamedNode* node = this;
+  bool stepped = false;
+  size_t pos = 0;
+  while (true) {
+    pos = text.find_first_not_of(" .", pos);
+    if (pos == std::string::npos) break;
+    const size_t end = text.find_first_of(" .", pos);
+    const std::string component = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    node = node->MyChild(component.c_str());
+    if (!node) return nullptr;
+    stepped = true;
+    if (end == std::string::npos) break;
+    pos = end;
+  }
+  return stepped ? node : nullptr;
+}
+
+NamedNode* NamedNode::MyOffspring(List<ObjectSearchName*>& steps) {
+  NamedNode* node = this;
+  for (ObjectSearchName* step = steps.Last(); step; step = steps.Prev()) {
+    if (!step->anonymous) {
+      node = node->MyChild(step->value.name);
+    } else {
+      if (!node->firstChild) return nullptr;
+      NamedNode* match = nullptr;
+      TreeNode* child = node->firstChild;
+      do {
+        if (IsNamed(child)) {
+          auto* named = static_cast<NamedNode*>(child);
+          if (named->id < 0 && AnonymousKey(named->id) == AnonymousKey(step->value.id)) match = named;
+        }
+        child = child->Next();
+      } while (!match && child != node->firstChild);
+      node = match;
+    }
+    if (!node) return nullptr;
+  }
+  return node;
+}
+
+void NamedNode::GetChildNodePathInName(NamedNode* node, int& count, List<ObjectSearchName*>& steps) {
+  if (!node) {
+    count = -1;
+    return;
+  }
+  count = 0;
+  for (TreeNode* n = node; n && n != this; n = n->parent) {
+    if (!IsNamed(n)) break;
+    auto* named = static_cast<NamedNode*>(n);
+    auto* step = static_cast<ObjectSearchName*>(MemAlloc(sizeof(ObjectSearchName)));
+    step->anonymous = named->IsAnonymous() ? 1 : 0;
+    if (step->anonymous) {
+      long id = named->id;
+      if (id < -kAnonymousBase) id += kAnonymousBase;
+      step->value.id = id;
+    } else {
+      step->value.name = named->Name();
+    }
+    steps.Append(step);
+    ++count;
+  }
+}
+
+void NamedNode::SortChild(unsigned char ascending) {
+  if (!firstChild || firstChild->next == firstChild) return;
+  std::vector<TreeNode*> children;
+  TreeNode* child = firstChild;
+  do {
+    children.push_back(child);
+    child = child->Next();
+  } while (child != firstChild);
+  auto anonymous = [](TreeNode* n) { return !IsNamed(n) || static_cast<NamedNode*>(n)->IsAnonymous(); };
+  auto name = [](TreeNode* n) { return static_cast<NamedNode*>(n)->Name(); };
+  for (size_t i = 0; i + 1 < children.size(); ++i) {
+    if (anonymous(children[i])) continue;
+    for (size_t j = i + 1; j < children.size(); ++j) {
+      const bool swap = anonymous(children[j]) || (ascending ? NameOrdersBefore(name(children[j]), name(children[i]))
+                                                             : NameOrdersBefore(name(children[i]), name(children[j])));
+      if (swap) std::swap(children[i], children[j]);
+      if (anonymous(children[i])) break;
+    }
+  }
+  for (TreeNode* n : children) n->next = n->prev = n;
+  firstChild = children[0];
+  for (size_t i = 1; i < children.size(); ++i) firstChild->RingNode::Append(children[i]);
+}
+
+// ---- Path texts ------------------------------------------------------------
+
+const char* DecomposeFullName(const char* path, char* out) {
+  out[0] = 0;
+  if (!path || !path[0]) return nullptr;
+  size_t i = 0;
+  out[i] = path[i];
+  for (i = 1; path[i - 1] && path[i] && path[i] != '|'; ++i) out[i] = path[i];
+  if (!path[0]) i = 0;
+  out[i] = 0;
+  return path[i] == '|' ? path + i + 1 : nullptr;
+}
+
+const char* IsolateQualifier(const char* full, char* out) {
+  const char* bar = std::strrchr(full, '|');
+  if (!bar) {
+    out[0] = 0;
+    return full;
+  }
+  const size_t length = size_t(bar - full);
+  std::memcpy(out, full, length);
+  out[length] = 0;
+  return bar + 1;
+}
+
+char* MakeQualident(char* full) {
+  char* text = full[0] == '|' ? full + 1 : full;
+  char* answer = nullptr;
+  for (char* p = text; *p; ++p) {
+    if (*p != '|') continue;
+    *p = '.';
+    if (!answer) answer = p + 1;
+  }
+  return answer ? answer : text;
+}
+
+void LookupNamedNode(const char* name, VNameTable* table, SearchResult& r) {
+  if (!name || !table) return;
+  long slot = 0;
+  r.AddName(static_cast<NamedNode*>(table->Search(name, false, slot)), nullptr);
+}
+
+void LookupNamedNode(const char* const* names, VNameTable* table, SearchResult& r) {
+  if (!names || !names[0]) return;
+  LookupNamedNode(names[0], table, r);
+  for (++names; *names && r.Found(); ++names) {
+    SearchResult step;
+    r.ForEach([&](NamedNode* n) { n->SearchDown(*names, step); });
+    r.Clearance();
+    r.first = step.first;
+    r.more.Combine(step.more);
+  }
+}
+
+void ReleaseSubtreeNameIDs(NamedNode* root) {
+  if (!root) return;
+  if (root->firstChild) {
+    TreeNode* child = root->firstChild;
+    do {
+      if (IsNamed(child)) ReleaseSubtreeNameIDs(static_cast<NamedNode*>(child));
+      child = child->Next();
+    } while (child != root->firstChild);
+  }
+  root->NamedNode::Clearance();
+}

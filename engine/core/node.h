@@ -1,0 +1,121 @@
+// The first levels of every engine object: Node (allocation), RingNode
+// (membership in a circular ring of siblings) and TreeNode (parent and
+// children). A tree node owns its children: freeing it frees its subtree.
+#pragma once
+
+#include <cstddef>
+
+// Extra bytes that the next Node allocation of this thread adds to its size.
+void SetNodeExtraSize(unsigned extra);
+unsigned GetNodeExtraSize();
+
+// StructureType bits.
+enum : unsigned { kRingStructure = 1, kTreeStructure = 2, kNamedStructure = 8 };
+
+class Node {
+ public:
+  Node() = default;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  static void* operator new(size_t size);
+  static void operator delete(void* block);
+
+  virtual bool IsObject() { return false; }
+  // The pseudo-destructor: releases what the node holds before it is freed.
+  virtual void Clearance() {}
+  virtual unsigned StructureType() { return 0; }
+  virtual int Category() { return 0; }
+  // Nodes are freed through their class's Free, which calls Clearance first;
+  // the destructor only releases what members own.
+  virtual ~Node() = default;
+};
+
+class RingNode : public Node {
+ public:
+  RingNode() : next(this), prev(this) {}
+
+  unsigned StructureType() override { return kRingStructure; }
+  virtual RingNode* Remove();
+  virtual RingNode* NRemove(int n);
+  virtual void Append(RingNode* ring);
+  virtual RingNode* Insert(RingNode* ring);
+  virtual unsigned long NodeNumber();
+
+  static void Free(RingNode* node);
+  static void FreeChain(RingNode* head);
+
+  RingNode* next;
+  RingNode* prev;
+
+ protected:
+  void Unlink();
+  void SpliceBefore(RingNode* ring);  // the ring-level Append
+  RingNode* CutAfter(int n);          // the ring-level NRemove
+};
+
+class TreeNode : public RingNode {
+ public:
+  TreeNode() = default;
+  explicit TreeNode(TreeNode* parent);
+
+  unsigned StructureType() override { return kRingStructure | kTreeStructure; }
+  RingNode* Remove() override;
+  RingNode* NRemove(int n) override;
+  void Append(RingNode* ring) override;
+  RingNode* Insert(RingNode* ring) override;
+  unsigned long NodeNumber() override;
+
+  virtual void Detach();
+  virtual void Attach(TreeNode* parent);
+  virtual void Reparent(TreeNode* parent);
+  virtual void AppendChildrenAfter(TreeNode* ring, TreeNode* after);
+  virtual bool FrontToBack(unsigned char flag);
+  virtual bool BackToFront(unsigned char flag);
+  virtual bool PlaceInBackOf(TreeNode* n, unsigned char flag);
+  virtual bool PlaceInFrontOf(TreeNode* n, unsigned char flag);
+  virtual bool RaiseOne(unsigned char flag);
+  virtual bool LowerOne(unsigned char flag);
+  virtual void InsertChildren(TreeNode* ring);
+  // Hooks of the teardown: before the children go, and the exit block.
+  virtual void BeforeChildClearance() {}
+  virtual void ExecuteExitFunc() {}
+
+  bool IsRoot() const { return parent == nullptr; }
+  bool IsLeaf() const { return firstChild == nullptr; }
+  TreeNode* Next() const { return static_cast<TreeNode*>(next); }
+  TreeNode* Prev() const { return static_cast<TreeNode*>(prev); }
+  TreeNode* LastChild() const { return firstChild ? firstChild->Prev() : nullptr; }
+
+  void AppendChildren(TreeNode* ring);
+  unsigned long ChildNumber();
+  unsigned long OffspringNumber();
+
+  TreeNode* MyChild(TreeNode* n);
+  TreeNode* MyParent(TreeNode* n);
+  TreeNode* MyOffspring(TreeNode* n);
+  TreeNode* MyAncestor(TreeNode* n);
+  TreeNode* MyBrother(TreeNode* n);
+  bool IsAncestorOf(TreeNode* n, TreeNode* limit);
+  TreeNode* LeastCommonAncestor(TreeNode* n, TreeNode* limit);
+  bool PriorTo(TreeNode* n, TreeNode*& limit);
+  // The path n, its parent, ..., this node in a MemAlloc array; null when n
+  // is not in this subtree (count -1 for a null n).
+  TreeNode** GetChildNodePath(TreeNode* n, int& count);
+  void ChildOrderReverse();
+  void SetToLast(TreeNode* child);
+  void SetToFirst(TreeNode* child);
+  int DeleteChildAfter(TreeNode* child);
+
+  static void Free(TreeNode* node);
+  static void FreeChain(TreeNode* head);
+  void FreeChildren();
+
+  TreeNode* parent = nullptr;
+  TreeNode* firstChild = nullptr;
+
+ private:
+  void UnlinkFromParent();
+  bool IsFirstChild() const { return parent && parent->firstChild == this; }
+  bool IsLastChild() const { return parent && parent->LastChild() == this; }
+};

@@ -1,0 +1,217 @@
+#include "engine/core/named_node.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/core/name_table.h"
+
+namespace {
+
+class NamedNodeTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    TreeNode::Free(a);
+    EXPECT_EQ(context.NameTable->Count(), 0);
+  }
+  std::vector<NamedNode*> Found(SearchResult& r) {
+    std::vector<NamedNode*> nodes;
+    r.ForEach([&](NamedNode* n) { nodes.push_back(n); });
+    return nodes;
+  }
+  AppContext context;
+  NamedNode* a = new NamedNode("a");
+};
+
+TEST_F(NamedNodeTest, FullAndQualifiedNames) {
+  NamedNode* b = new NamedNode("b", a);
+  char out[256];
+  EXPECT_EQ(b->FullName(out), 4);
+  EXPECT_STREQ(out, "|a|b");
+  EXPECT_EQ(b->QualifiedName(out), 3);
+  EXPECT_STREQ(out, "a.b");
+  EXPECT_STREQ(b->Name(), "b");
+  EXPECT_STREQ(a->Name(), "a");
+}
+
+TEST_F(NamedNodeTest, NamesakesShareOneEntryUntilOneIsFreed) {
+  NamedNode* b1 = new NamedNode("b", a);
+  NamedNode* b2 = new NamedNode("b", a);
+  EXPECT_EQ(b1->id, b2->id);
+  SearchResult r;
+  a->SearchDown("b", r);
+  EXPECT_EQ(Found(r), (std::vector<NamedNode*>{b1, b2}));
+  EXPECT_TRUE(r.MultipleFound());
+
+  b1->Remove();
+  TreeNode::Free(b1);
+  EXPECT_EQ(context.NameTable->GetEntry(b2->id), b2);  // no synonym is left
+  SearchResult again;
+  a->SearchDown("b", again);
+  EXPECT_EQ(Found(again), (std::vector<NamedNode*>{b2}));
+}
+
+TEST_F(NamedNodeTest, RenamingToASiblingsNameJoinsItsEntry) {
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* c = new NamedNode("c", a);
+  EXPECT_NE(c->Rename("b"), 0);
+  EXPECT_EQ(b->id, c->id);
+  SearchResult r;
+  a->SearchDown("b", r);
+  EXPECT_EQ(Found(r).size(), 2u);
+  EXPECT_EQ(a->MyChild("c"), nullptr);
+}
+
+TEST_F(NamedNodeTest, RenameAndAnonymity) {
+  NamedNode* b = new NamedNode("b", a);
+  EXPECT_EQ(b->Rename("b"), 0);
+  EXPECT_NE(b->Rename("bee"), 0);
+  EXPECT_EQ(a->MyChild("bee"), b);
+  EXPECT_EQ(a->MyChild("b"), nullptr);
+  EXPECT_EQ(b->Rename(""), 0);
+  EXPECT_TRUE(b->IsAnonymous());
+  EXPECT_EQ(std::string(b->Name()), "#" + std::to_string(-b->id));
+  EXPECT_NE(b->Rename("back"), 0);
+  EXPECT_EQ(a->MyChild("back"), b);
+}
+
+TEST_F(NamedNodeTest, ReparentRekeysTheSubtree) {
+  NamedNode* x = new NamedNode("x", a);
+  NamedNode* y = new NamedNode("y", a);
+  NamedNode* child = new NamedNode("child", x);
+  NamedNode* leaf = new NamedNode("leaf", child);
+  NamedNode* anonymous = new NamedNode(nullptr, child);
+  const long anonymousId = anonymous->id;
+  child->Reparent(y);
+  EXPECT_EQ(x->MyChild("child"), nullptr);
+  EXPECT_EQ(a->MyOffspring("y.child.leaf"), leaf);
+  SearchResult r;
+  a->FullNameSearch("|a|y|child|leaf", r);
+  EXPECT_EQ(r.FirstFound(), leaf);
+  EXPECT_EQ(anonymous->id, anonymousId);
+}
+
+TEST_F(NamedNodeTest, PathSearches) {
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* c = new NamedNode("c", b);
+  new NamedNode("abc", a);
+  EXPECT_EQ(a->MyOffspring("b . c"), c);
+  EXPECT_EQ(a->MyOffspring(""), nullptr);
+  EXPECT_EQ(a->MyOffspring("b.zz"), nullptr);
+  SearchResult r;
+  a->FullNameSearch("|a|b|c", r);
+  EXPECT_EQ(r.FirstFound(), c);
+  SearchResult up;
+  c->SearchUp("abc", up);
+  EXPECT_EQ(up.FirstFound(), a->MyChild("abc"));
+  SearchResult root;
+  c->Search("a", root);
+  EXPECT_EQ(root.FirstFound(), a);
+  EXPECT_STREQ(a->MyClosestChild("ab")->Name(), "abc");
+  new NamedNode("ab", a);
+  EXPECT_EQ(a->MyClosestChild("ab"), nullptr);
+  // A node created with a path name lands under the node the path names.
+  NamedNode* d = new NamedNode("|a|b|d");
+  EXPECT_EQ(d->parent, b);
+  EXPECT_EQ(b->MyChild("d"), d);
+}
+
+TEST_F(NamedNodeTest, StoredPathsFindTheNodeAgain) {
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* anonymous = new NamedNode(nullptr, b);
+  NamedNode* c = new NamedNode("c", anonymous);
+  List<ObjectSearchName*> steps;
+  int count = 0;
+  a->GetChildNodePathInName(c, count, steps);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(a->MyOffspring(steps), c);
+  steps.DeepClearance();
+}
+
+TEST_F(NamedNodeTest, SortChildPutsAnonymousFirstAndSkipsOneUnderscore) {
+  NamedNode* underscored = new NamedNode("_b", a);
+  NamedNode* plain = new NamedNode("a", a);
+  NamedNode* anonymous = new NamedNode(nullptr, a);
+  a->SortChild(1);
+  EXPECT_EQ(a->firstChild, anonymous);
+  EXPECT_EQ(anonymous->next, plain);
+  EXPECT_EQ(plain->next, underscored);
+  EXPECT_EQ(underscored->next, anonymous);
+}
+
+TEST_F(NamedNodeTest, NewLinkFindsTheNodeUnderAnother) {
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* other = new NamedNode("other", a);
+  EXPECT_EQ(b->NewLink(other), nullptr);
+  EXPECT_EQ(other->MyChild("b"), b);
+  SearchResult r;
+  LookupNamedNode(std::vector<const char*>{"a", "other", "b", nullptr}.data(), context.NameTable, r);
+  EXPECT_EQ(r.FirstFound(), b);
+  // The link is an entry of its own; it goes with the table.
+  context.NameTable->IDRemove([&] {
+    long slot = 0;
+    char key[kQualifiedKeySize];
+    context.NameTable->Search(QualifyName(key, "b", other->id), false, slot);
+    return slot;
+  }());
+}
+
+TEST_F(NamedNodeTest, ReleaseSubtreeNameIDsEmptiesTheSubtree) {
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* c = new NamedNode("c", b);
+  ReleaseSubtreeNameIDs(b);
+  EXPECT_EQ(b->id, 0);
+  EXPECT_EQ(c->id, 0);
+  EXPECT_EQ(a->MyChild("b"), nullptr);
+}
+
+TEST(PathTexts, DecomposeIsolateAndQualident) {
+  char out[64];
+  EXPECT_STREQ(DecomposeFullName("a|b|c", out), "b|c");
+  EXPECT_STREQ(out, "a");
+  EXPECT_EQ(DecomposeFullName("c", out), nullptr);
+  EXPECT_STREQ(out, "c");
+  EXPECT_STREQ(IsolateQualifier("|a|b", out), "b");
+  EXPECT_STREQ(out, "|a");
+  EXPECT_STREQ(IsolateQualifier("plain", out), "plain");
+  EXPECT_STREQ(out, "");
+  char full[] = "|a|b|c";
+  EXPECT_STREQ(MakeQualident(full), "b.c");
+  EXPECT_STREQ(full, "|a.b.c");
+}
+
+// Many nodes created, renamed, moved and freed leave nothing behind.
+TEST(NamedNodeStress, HundredThousandNodesLeaveTheTableEmpty) {
+  AppContext context;
+  std::mt19937 random(7);
+  std::vector<NamedNode*> parents;
+  for (int i = 0; i < 10; ++i) parents.push_back(new NamedNode(("root" + std::to_string(i)).c_str()));
+  std::vector<NamedNode*> nodes;
+  for (int i = 0; i < 100000; ++i) {
+    NamedNode* parent = random() % 4 == 0 && !nodes.empty() ? nodes[random() % nodes.size()]
+                                                             : parents[random() % parents.size()];
+    const std::string name = random() % 8 == 0 ? "" : "n" + std::to_string(random() % 500);
+    nodes.push_back(new NamedNode(name.c_str(), parent));
+  }
+  for (int i = 0; i < 20000; ++i) {
+    NamedNode* n = nodes[random() % nodes.size()];
+    n->Rename(("r" + std::to_string(random() % 300)).c_str());
+  }
+  for (int i = 0; i < 20000; ++i) {
+    NamedNode* n = nodes[random() % nodes.size()];
+    NamedNode* target = parents[random() % parents.size()];
+    n->Reparent(target);
+  }
+  for (NamedNode* p : parents) {
+    SearchResult r;
+    p->SearchDown("r1", r);
+    r.ForEach([&](NamedNode* n) { EXPECT_EQ(n->parent, p); });
+  }
+  for (NamedNode* p : parents) TreeNode::Free(p);
+  EXPECT_EQ(context.NameTable->Count(), 0);
+}
+
+}  // namespace
