@@ -159,7 +159,6 @@ class Canvas {
 
   // Blit helpers.
   uint32_t PatternAt(const PaintSource& pattern, int x, int y) const;
-  IRect ClipBox() const { return clipBox_; }
 
   Surface* surface_;
   Pen pen_;

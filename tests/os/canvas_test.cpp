@@ -353,6 +353,49 @@ TEST_F(CanvasTest, WidePenCoversItsWidth) {
   EXPECT_EQ(Rgb(*surface, 29, 16), Rgb(kBlack));  // round cap past the end
 }
 
+TEST_F(CanvasTest, GeometricPenKeepsCapsAndDashes) {
+  Pen pen = Pen::Styled(PenStyle::Dash, kBlack);
+  pen.width = 3;
+  pen.geometric = true;
+  pen.cap = LineCap::Flat;
+  canvas->SetPen(pen);
+  canvas->SetBackgroundColor(kRed);
+  canvas->SetBackgroundMode(BackgroundMode::Opaque);
+  canvas->MoveTo(2, 10);
+  canvas->LineTo(26, 10);  // dashes of 9 pixels, gaps of 3
+  EXPECT_EQ(Rgb(*surface, 1, 10), Rgb(kWhite));  // flat cap: nothing before the start
+  EXPECT_EQ(Rgb(*surface, 4, 9), Rgb(kBlack));
+  EXPECT_EQ(Rgb(*surface, 4, 11), Rgb(kBlack));
+  EXPECT_EQ(Rgb(*surface, 4, 12), Rgb(kWhite));
+  EXPECT_EQ(Rgb(*surface, 12, 10), Rgb(kRed));  // a gap in the background colour
+  EXPECT_EQ(Rgb(*surface, 15, 10), Rgb(kBlack));
+  EXPECT_EQ(Rgb(*surface, 27, 10), Rgb(kWhite));
+  // A plain wide pen ignores the dash style.
+  Pen plain = Pen::Styled(PenStyle::Dash, kBlue);
+  plain.width = 3;
+  canvas->SetPen(plain);
+  canvas->MoveTo(2, 20);
+  canvas->LineTo(26, 20);
+  EXPECT_EQ(Rgb(*surface, 12, 20), Rgb(kBlue));
+}
+
+TEST_F(CanvasTest, RotatedTextRunsUpwards) {
+  FontRequest request;
+  request.face = "Arial";
+  request.height = -12;
+  request.escapement = 900;
+  canvas->SetFont(Font::Open(request));
+  canvas->SetTextColor(kBlack);
+  canvas->SetBackgroundMode(BackgroundMode::Transparent);
+  canvas->TextOut(4, 30, "HHH");
+  int top = 32, right = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (Rgb(*surface, x, y) != Rgb(kWhite)) top = std::min(top, y), right = std::max(right, x);
+  EXPECT_LT(top, 12);    // three letters up from y = 30
+  EXPECT_LT(right, 20);  // and no wider than a line
+}
+
 TEST_F(CanvasTest, ClipRegionLimitsEveryOperation) {
   canvas->SetClipRegion(Region(IRect{0, 0, 16, 32}));
   canvas->SetPen(Pen::Solid(kBlack));

@@ -75,6 +75,19 @@ TEST(FontTest, TextExtentIsTheSumOfAdvancesPlusCharacterExtra) {
   EXPECT_EQ(font->TextExtent("AV").width, font->CharWidth('A') + font->CharWidth('V'));
 }
 
+TEST(FontTest, CharacterExtraCountsCharactersNotBytes) {
+  FontRequest r;
+  r.face = "Arial";
+  r.height = -16;
+  r.charset = Charset::ShiftJis;
+  const auto font = Font::Open(r);
+  ASSERT_TRUE(font);
+  const std::string text = "\x82\xA0" "a\x82\xA0";  // three characters in five bytes
+  const int plain = font->TextExtent(text).width;
+  EXPECT_EQ(font->TextExtent(text, 2).width, plain + 6);
+  EXPECT_EQ(plain, 2 * font->CharWidth(0x82A0) + font->CharWidth('a'));
+}
+
 TEST(FontTest, AbcWidthsAddUpToTheAdvance) {
   const auto font = OpenFont("Times New Roman", -32);
   for (char c : {'f', 'j', 'W', 'o'}) {
