@@ -96,6 +96,50 @@ bool RenderStroke(const Path& path, const Pen& pen, const IRect& box, const std:
   return true;
 }
 
+// Cairo keeps coordinates in 24.8 fixed point. A path reaching farther than
+// this is flattened and its segments cut to the area that can show.
+constexpr double kCairoReach = double(1 << 22);
+
+bool ClipSegment(PointD& a, PointD& b, double x0, double y0, double x1, double y1) {
+  double t0 = 0, t1 = 1;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, r);
+    } else {
+      t1 = std::min(t1, r);
+    }
+  }
+  if (t0 > t1) return false;
+  const PointD start{a.x + t0 * dx, a.y + t0 * dy};
+  b = {a.x + t1 * dx, a.y + t1 * dy};
+  a = start;
+  return true;
+}
+
+Path CutToReach(const Path& path, const IRect& box) {
+  const double x0 = box.left - 1024.0, y0 = box.top - 1024.0, x1 = box.right + 1024.0, y1 = box.bottom + 1024.0;
+  Path out;
+  for (const Path::Figure& f : path.Flatten()) {
+    std::vector<PointD> pts = f.points;
+    if (f.closed && !pts.empty()) pts.push_back(pts.front());
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      PointD a = pts[i], b = pts[i + 1];
+      if (!ClipSegment(a, b, x0, y0, x1, y1)) continue;
+      out.MoveTo(a);
+      out.LineTo(b);
+    }
+  }
+  return out;
+}
+
 bool Covered(const CairoMask& m, int x, int y) {
   const unsigned char* data = cairo_image_surface_get_data(m.surface);
   return data[size_t(y) * size_t(cairo_image_surface_get_stride(m.surface)) + size_t(x)] >= 128;
@@ -124,11 +168,15 @@ void Canvas::StrokeWide(const Path& path) {
             int(std::min(double(clipBox_.bottom), std::ceil(y1 + margin)))};
   if (box.IsEmpty()) return;
 
+  const bool farOut = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1)}) > kCairoReach;
+  const Path cut = farOut ? CutToReach(path, box) : Path();
+  const Path& stroked = farOut ? cut : path;
+
   const bool dashed = pen_.geometric && pen_.style != PenStyle::Solid && !GeometricDashes(pen_).empty();
   CairoMask on, all;
-  if (!RenderStroke(path, pen_, box, dashed ? GeometricDashes(pen_) : std::vector<double>{}, on)) return;
+  if (!RenderStroke(stroked, pen_, box, dashed ? GeometricDashes(pen_) : std::vector<double>{}, on)) return;
   const bool fillGaps = dashed && backgroundMode_ == BackgroundMode::Opaque;
-  if (fillGaps && !RenderStroke(path, pen_, box, {}, all)) return;
+  if (fillGaps && !RenderStroke(stroked, pen_, box, {}, all)) return;
 
   std::vector<Span> penSpans, gapSpans;
   auto collect = [&](auto&& covered, std::vector<Span>& spans) {

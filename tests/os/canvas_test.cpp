@@ -493,6 +493,13 @@ TEST_F(CanvasTest, WildCoordinatesAreClippedNotWalked) {
   const IPoint huge[] = {{INT32_MIN, 0}, {INT32_MAX, 0}, {0, INT32_MAX}};
   canvas->Polygon(huge, 3);
   canvas->StretchBlt(0, 0, INT32_MAX, 2, surface.get(), 0, 0, 1, 1, rop3::kSrcCopy);
+  canvas->SetPen(Pen::Solid(kBlue, 3));
+  canvas->MoveTo(INT32_MIN, 20);
+  canvas->LineTo(INT32_MAX, 20);
+  EXPECT_EQ(Rgb(*surface, 10, 19), Rgb(kBlue));
+  EXPECT_EQ(Rgb(*surface, 10, 21), Rgb(kBlue));
+  EXPECT_EQ(Rgb(*surface, 10, 22), Rgb(kRed));
+  canvas->Ellipse({-2000000000, -2000000000, 2000000000, 2000000000});
   EXPECT_EQ(Rgb(*surface, 16, 16), Rgb(kRed));  // inside the huge ellipse and polygon
 }
 
