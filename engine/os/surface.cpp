@@ -1,8 +1,11 @@
 #include "engine/os/surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include "engine/os/mask1.h"
 
 namespace os {
 
@@ -34,6 +37,64 @@ void Surface::Fill(Color32 c) {
     uint32_t* row = Row(y);
     for (int x = 0; x < width_; ++x) row[x] = v;
   }
+}
+
+namespace {
+
+// The clamped row range [top, end) of a surface of `height` rows.
+void RowRange(int height, int top, int count, int& first, int& end) {
+  first = std::clamp(top, 0, height);
+  end = count < 0 ? height : int(std::clamp<int64_t>(int64_t(first) + count, first, height));
+}
+
+}  // namespace
+
+size_t Surface::Dib24RowBytes(int width) {
+  if (width <= 0) return 0;
+  return (size_t(width) * 3 + 3) / 4 * 4;
+}
+
+std::vector<uint8_t> Surface::ToDib24(int top, int count) const {
+  int first, end;
+  RowRange(height_, top, count, first, end);
+  const size_t rowBytes = Dib24RowBytes(width_);
+  std::vector<uint8_t> out(rowBytes * size_t(end - first), 0);
+  for (int y = first; y < end; ++y) {
+    uint8_t* dst = out.data() + size_t(end - 1 - y) * rowBytes;
+    const uint32_t* src = Row(y);
+    for (int x = 0; x < width_; ++x) {
+      dst[3 * x] = uint8_t(src[x]);
+      dst[3 * x + 1] = uint8_t(src[x] >> 8);
+      dst[3 * x + 2] = uint8_t(src[x] >> 16);
+    }
+  }
+  return out;
+}
+
+bool Surface::FromDib24(const uint8_t* data, size_t size, int top, int count) {
+  int first, end;
+  RowRange(height_, top, count, first, end);
+  const size_t rowBytes = Dib24RowBytes(width_);
+  if (rowBytes && (!data || size / rowBytes < size_t(end - first))) return false;
+  for (int y = first; y < end; ++y) {
+    const uint8_t* src = data + size_t(end - 1 - y) * rowBytes;
+    uint32_t* dst = Row(y);
+    for (int x = 0; x < width_; ++x) {
+      dst[x] = uint32_t(src[3 * x]) | uint32_t(src[3 * x + 1]) << 8 | uint32_t(src[3 * x + 2]) << 16 | 0xFF000000u;
+    }
+  }
+  return true;
+}
+
+bool Surface::FromDib1(const uint8_t* data, size_t size, Color32 zero, Color32 one) {
+  const std::optional<Mask1> mask = Mask1::FromDib1(data, size, width_, height_);
+  if (!mask) return false;
+  const uint32_t colors[2] = {zero.Packed(), one.Packed()};
+  for (int y = 0; y < height_; ++y) {
+    uint32_t* dst = Row(y);
+    for (int x = 0; x < width_; ++x) dst[x] = colors[mask->Get(x, y) ? 1 : 0];
+  }
+  return true;
 }
 
 }  // namespace os

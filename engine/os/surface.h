@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/os/types.h"
 
@@ -29,6 +31,18 @@ class Surface {
   Color32 GetPixel(int x, int y) const;  // transparent black outside
   void SetPixel(int x, int y, Color32 c);  // nothing outside
   void Fill(Color32 c);
+
+  // The device-independent 24-bit layout: rows of blue, green and red bytes,
+  // each padded to a multiple of 4 bytes, the bottom row first. The row range
+  // [top, top + count) is clamped to the surface; count < 0 means to the end.
+  static size_t Dib24RowBytes(int width);
+  std::vector<uint8_t> ToDib24(int top = 0, int count = -1) const;
+  // Writes that range from such rows (fourth bytes become 255); false, with
+  // nothing written, when the buffer is too small.
+  bool FromDib24(const uint8_t* data, size_t size, int top = 0, int count = -1);
+  // The 1-bit layout (rows padded to 4 bytes, bottom row first) over the
+  // whole surface, 0 bits in `zero` and 1 bits in `one`.
+  bool FromDib1(const uint8_t* data, size_t size, Color32 zero, Color32 one);
 
  private:
   Surface(int width, int height, int stride, uint8_t* data)

@@ -1,0 +1,114 @@
+// Internal to the canvas: what a span of pixels is painted with, and the
+// dash pattern of a one-pixel pen.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/os/canvas.h"
+
+namespace os {
+
+// One colour, or an 8 x 8 two-colour pattern anchored at the origin whose
+// pixels of one bit value may be left alone (the gaps of a transparent hatch).
+struct Canvas::PaintSource {
+  bool solid = true;
+  uint32_t color = 0;
+  uint32_t colors[2] = {0, 0};  // pattern: for bit 0, for bit 1
+  std::array<uint8_t, 8> rows{};
+  int skipBit = -1;  // -1: paint every pixel
+
+  // The colour at (x, y), or false when the pixel is left alone.
+  bool At(int x, int y, uint32_t& out) const {
+    if (solid) {
+      out = color;
+      return true;
+    }
+    const int bit = rows[unsigned(y) & 7u] >> (7 - (unsigned(x) & 7u)) & 1;
+    if (bit == skipBit) return false;
+    out = colors[bit];
+    return true;
+  }
+};
+
+// Where a one-pixel pen is in its dash pattern; pixels count along the
+// major axis of each line.
+struct Canvas::DashState {
+  std::vector<int> pattern;  // empty: solid
+  int total = 0;
+  int index = 0;
+  int left = 0;
+
+  explicit DashState(std::vector<int> lengths) : pattern(std::move(lengths)) {
+    for (int& v : pattern) v = std::clamp(v, 1, 1 << 20);
+    // An odd pattern repeats with dashes and gaps exchanged: spell it out twice.
+    if (pattern.size() % 2) {
+      const std::vector<int> once = pattern;
+      pattern.insert(pattern.end(), once.begin(), once.end());
+    }
+    for (int v : pattern) total += v;
+    if (!pattern.empty()) left = pattern[0];
+  }
+  bool Solid() const { return pattern.empty(); }
+  bool On() const { return pattern.empty() || index % 2 == 0; }
+  void Advance(int64_t steps) {
+    if (pattern.empty() || steps <= 0) return;
+    if (steps >= left) {
+      steps -= left;
+      index = (index + 1) % int(pattern.size());
+      left = pattern[size_t(index)];
+      steps %= total;  // a whole cycle returns to the same place
+      while (steps >= left) {
+        steps -= left;
+        index = (index + 1) % int(pattern.size());
+        left = pattern[size_t(index)];
+      }
+    }
+    left -= int(steps);
+  }
+};
+
+// Calls f(a, b) for each part [a, b) of row y's pixels x0 <= x < x1 inside
+// the clip region.
+template <class F>
+void Canvas::ForClipped(int y, int x0, int x1, F&& f) const {
+  if (clipIsBox_) {
+    if (y < clipBox_.top || y >= clipBox_.bottom) return;
+    const int a = std::max(x0, clipBox_.left);
+    const int b = std::min(x1, clipBox_.right);
+    if (a < b) f(a, b);
+    return;
+  }
+  auto it = std::partition_point(clipRects_.begin(), clipRects_.end(), [y](const IRect& r) { return r.bottom <= y; });
+  for (; it != clipRects_.end() && it->top <= y; ++it) {
+    const int a = std::max(x0, it->left);
+    const int b = std::min(x1, it->right);
+    if (a < b) f(a, b);
+  }
+}
+
+// The dash pattern of a one-pixel pen, in pixels; empty when solid.
+inline std::vector<int> ThinDashes(const Pen& pen) {
+  switch (pen.style) {
+    case PenStyle::Dash:
+      return {18, 6};
+    case PenStyle::Dot:
+      return {3, 3};
+    case PenStyle::DashDot:
+      return {9, 6, 3, 6};
+    case PenStyle::DashDotDot:
+      return {9, 3, 3, 3, 3, 3};
+    case PenStyle::User:
+      return pen.dashes;
+    default:
+      return {};
+  }
+}
+
+// Packs a colour for writing: colour bytes as given, fourth byte 255.
+inline uint32_t Opaque(Color32 c) { return (c.Packed() & kColorBits) | kOpaqueByte; }
+
+}  // namespace os

@@ -1,0 +1,108 @@
+#include "engine/os/scan_convert.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace os {
+namespace {
+
+struct Edge {
+  double x0;    // x at y0
+  double y0;    // upper end
+  double y1;    // lower end
+  double dxdy;  // x change per unit of y
+  int dir;      // +1 when the contour runs downwards here, -1 upwards
+  int firstRow;
+  int endRow;
+};
+
+struct Crossing {
+  double x;
+  int dir;
+};
+
+// First pixel whose centre is at or right of x, clamped into [lo, hi].
+int PixelAtOrAfter(double x, int lo, int hi) {
+  const double v = std::ceil(x - 0.5);
+  if (!(v > lo)) return lo;  // also catches NaN
+  if (v > hi) return hi;
+  return int(v);
+}
+
+std::vector<Edge> CollectEdges(const std::vector<Contour>& contours, const IRect& limit) {
+  std::vector<Edge> edges;
+  for (const Contour& c : contours) {
+    const size_t n = c.size();
+    if (n < 2) continue;
+    for (size_t i = 0; i < n; ++i) {
+      PointD a = c[i];
+      PointD b = c[(i + 1) % n];
+      if (a.y == b.y || !std::isfinite(a.y) || !std::isfinite(b.y) || !std::isfinite(a.x) || !std::isfinite(b.x))
+        continue;
+      int dir = 1;
+      if (a.y > b.y) {
+        std::swap(a, b);
+        dir = -1;
+      }
+      Edge e;
+      e.x0 = a.x;
+      e.y0 = a.y;
+      e.y1 = b.y;
+      e.dxdy = (b.x - a.x) / (b.y - a.y);
+      e.dir = dir;
+      // Rows whose centre y + 0.5 lies in [y0, y1).
+      e.firstRow = PixelAtOrAfter(a.y, limit.top, limit.bottom);
+      e.endRow = PixelAtOrAfter(b.y, limit.top, limit.bottom);
+      if (e.firstRow < e.endRow) edges.push_back(e);
+    }
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
+  return edges;
+}
+
+void EmitSpan(int y, double xa, double xb, const IRect& limit, std::vector<Span>& out) {
+  const int x0 = PixelAtOrAfter(xa, limit.left, limit.right);
+  const int x1 = PixelAtOrAfter(xb, limit.left, limit.right);
+  if (x0 < x1) out.push_back(Span{y, x0, x1});
+}
+
+}  // namespace
+
+void ScanPolygon(const std::vector<Contour>& contours, FillMode mode, const IRect& limit, std::vector<Span>& out) {
+  if (limit.IsEmpty()) return;
+  const std::vector<Edge> edges = CollectEdges(contours, limit);
+  if (edges.empty()) return;
+  int lastRow = limit.top;
+  for (const Edge& e : edges) lastRow = std::max(lastRow, e.endRow);
+
+  std::vector<const Edge*> active;
+  std::vector<Crossing> crossings;
+  size_t next = 0;
+  for (int y = edges.front().firstRow; y < lastRow; ++y) {
+    while (next < edges.size() && edges[next].firstRow <= y) active.push_back(&edges[next++]);
+    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->endRow <= y; }),
+                 active.end());
+    if (active.empty()) {
+      if (next < edges.size()) y = edges[next].firstRow - 1;
+      continue;
+    }
+    const double yc = y + 0.5;
+    crossings.clear();
+    for (const Edge* e : active) crossings.push_back({e->x0 + (yc - e->y0) * e->dxdy, e->dir});
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    if (mode == FillMode::Alternate) {
+      for (size_t i = 0; i + 1 < crossings.size(); i += 2) EmitSpan(y, crossings[i].x, crossings[i + 1].x, limit, out);
+    } else {
+      int winding = 0;
+      double start = 0;
+      for (const Crossing& c : crossings) {
+        const int before = winding;
+        winding += c.dir;
+        if (before == 0 && winding != 0) start = c.x;
+        if (before != 0 && winding == 0) EmitSpan(y, start, c.x, limit, out);
+      }
+    }
+  }
+}
+
+}  // namespace os

@@ -1,0 +1,188 @@
+#include "engine/os/font.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/os/code_page.h"
+
+namespace os {
+namespace {
+
+std::shared_ptr<Font> OpenFont(const std::string& face, int height, int weight = 400, int escapement = 0) {
+  FontRequest r;
+  r.face = face;
+  r.height = height;
+  r.weight = weight;
+  r.escapement = escapement;
+  return Font::Open(r);
+}
+
+TEST(FontTest, WindowsFacesResolveToMetricCompatibleFaces) {
+  const std::pair<const char*, const char*> aliases[] = {
+      {"Arial", "Liberation Sans"}, {"arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"}, {"MS Sans Serif", "Liberation Sans"}, {"Courier", "Liberation Mono"}};
+  for (const auto& [face, family] : aliases) {
+    EXPECT_EQ(Font::ResolveFamily(face), family) << face;
+    EXPECT_TRUE(Font::HasFamily(face)) << face;
+  }
+  const auto arial = OpenFont("Arial", -16);
+  ASSERT_TRUE(arial);
+  EXPECT_EQ(arial->FaceName(), "Arial");
+  EXPECT_EQ(arial->Family(), "Liberation Sans");
+  EXPECT_FALSE(Font::HasFamily("No Such Face 12345"));
+  EXPECT_EQ(OpenFont("No Such Face 12345", -16)->FaceName(), OpenFont("No Such Face 12345", -16)->Family());
+}
+
+TEST(FontTest, AdvanceWidthsMatchTheWindowsFaces) {
+  // At one pixel per font unit the advances are Arial's and Courier New's
+  // own widths (2048 units to the em).
+  const auto arial = OpenFont("Arial", -2048);
+  ASSERT_TRUE(arial);
+  EXPECT_EQ(arial->CharWidth('A'), 1366);
+  EXPECT_EQ(arial->CharWidth('a'), 1139);
+  EXPECT_EQ(arial->CharWidth(' '), 569);
+  EXPECT_EQ(arial->CharWidth('i'), 455);
+  const auto courier = OpenFont("Courier New", -2048);
+  for (char c : {'i', 'W', '.'}) EXPECT_EQ(courier->CharWidth(uint8_t(c)), 1229) << c;
+}
+
+TEST(FontTest, HeightRule) {
+  const auto em = OpenFont("Arial", -20);
+  EXPECT_EQ(em->Metrics().emHeight, 20);
+  EXPECT_EQ(em->Metrics().height, em->Metrics().ascent + em->Metrics().descent);
+  EXPECT_EQ(em->Metrics().internalLeading, em->Metrics().height - 20);
+  EXPECT_GT(em->Metrics().internalLeading, 0);
+  const auto cell = OpenFont("Arial", 20);
+  EXPECT_NEAR(cell->Metrics().height, 20, 1);
+  EXPECT_LT(cell->Metrics().emHeight, 20);
+  EXPECT_GT(cell->Metrics().averageCharWidth, 0);
+  EXPECT_GE(cell->Metrics().maxCharWidth, cell->Metrics().averageCharWidth);
+  EXPECT_GT(OpenFont("Arial", 0)->Metrics().emHeight, 0);
+  EXPECT_EQ(OpenFont("Arial", INT32_MIN)->Metrics().emHeight, 16384);  // limited, not overflowed
+}
+
+TEST(FontTest, TextExtentIsTheSumOfAdvancesPlusCharacterExtra) {
+  const auto font = OpenFont("Arial", -16);
+  const std::string text = "Hello, World";
+  int sum = 0;
+  for (char c : text) sum += font->CharWidth(uint8_t(c));
+  EXPECT_EQ(font->TextExtent(text).width, sum);
+  EXPECT_EQ(font->TextExtent(text, 3).width, sum + 3 * int(text.size()));
+  EXPECT_EQ(font->TextExtent(text).height, font->Metrics().height);
+  EXPECT_EQ(font->TextExtent("").width, 0);
+  // "AV" is not kerned.
+  EXPECT_EQ(font->TextExtent("AV").width, font->CharWidth('A') + font->CharWidth('V'));
+}
+
+TEST(FontTest, CharacterExtraCountsCharactersNotBytes) {
+  FontRequest r;
+  r.face = "Arial";
+  r.height = -16;
+  r.charset = Charset::ShiftJis;
+  const auto font = Font::Open(r);
+  ASSERT_TRUE(font);
+  const std::string text = "\x82\xA0" "a\x82\xA0";  // three characters in five bytes
+  const int plain = font->TextExtent(text).width;
+  EXPECT_EQ(font->TextExtent(text, 2).width, plain + 6);
+  EXPECT_EQ(plain, 2 * font->CharWidth(0x82A0) + font->CharWidth('a'));
+}
+
+TEST(FontTest, AbcWidthsAddUpToTheAdvance) {
+  const auto font = OpenFont("Times New Roman", -32);
+  for (char c : {'f', 'j', 'W', 'o'}) {
+    const AbcWidth abc = font->CharAbc(uint8_t(c));
+    EXPECT_EQ(abc.a + abc.b + abc.c, font->CharWidth(uint8_t(c))) << c;
+    EXPECT_GT(abc.b, 0) << c;
+  }
+}
+
+TEST(FontTest, OutlinesInTheNativeForm) {
+  const auto font = OpenFont("Arial", -64);
+  const std::optional<GlyphOutline> o = font->Outline('O');
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->contours.size(), 2u);
+  int32_t top = INT32_MIN;
+  for (const OutlineContour& c : o->contours) {
+    ASSERT_FALSE(c.curves.empty());
+    for (const OutlineCurve& curve : c.curves) {
+      ASSERT_FALSE(curve.points.empty());
+      for (const FixedPoint& p : curve.points) top = std::max(top, p.y);
+    }
+    EXPECT_EQ(c.curves.back().points.back(), c.start);  // each contour closes on its start
+  }
+  EXPECT_GT(top, 40 << 16);  // y up, in 16.16 pixels, above the base line
+  EXPECT_LT(top, 64 << 16);
+  bool hasSpline = false;
+  for (const OutlineCurve& curve : o->contours[0].curves) hasSpline |= curve.kind == OutlineCurve::Kind::QSpline;
+  EXPECT_TRUE(hasSpline);
+  const std::optional<GlyphOutline> l = font->Outline('L');
+  ASSERT_TRUE(l);
+  ASSERT_EQ(l->contours.size(), 1u);
+  for (const OutlineCurve& curve : l->contours[0].curves) EXPECT_EQ(curve.kind, OutlineCurve::Kind::Line);
+  const std::optional<GlyphOutline> space = font->Outline(' ');
+  ASSERT_TRUE(space);
+  EXPECT_TRUE(space->contours.empty());
+  EXPECT_EQ(space->advanceX, font->CharWidth(' '));
+}
+
+TEST(FontTest, StockFontsAndFamilyLists) {
+  for (StockFont s : {StockFont::AnsiVar, StockFont::AnsiFixed, StockFont::System, StockFont::OemFixed,
+                      StockFont::SystemFixed, StockFont::DefaultGui, StockFont::DeviceDefault}) {
+    ASSERT_TRUE(Font::Stock(s)) << int(s);
+    EXPECT_EQ(Font::Stock(s), Font::Stock(s));
+  }
+  EXPECT_EQ(Font::Stock(StockFont::System)->FaceName(), "System");
+  EXPECT_EQ(Font::Stock(StockFont::System)->Metrics().weight, 700);
+  const auto fixed = Font::Stock(StockFont::AnsiFixed);
+  EXPECT_EQ(fixed->CharWidth('i'), fixed->CharWidth('W'));
+
+  const std::vector<std::string> latin = Font::Families(Charset::Ansi);
+  EXPECT_TRUE(std::is_sorted(latin.begin(), latin.end()));
+  EXPECT_EQ(std::adjacent_find(latin.begin(), latin.end()), latin.end());
+  for (const char* f : {"Liberation Sans", "Liberation Serif", "Liberation Mono"}) {
+    EXPECT_NE(std::find(latin.begin(), latin.end(), f), latin.end()) << f;
+  }
+  EXPECT_GE(Font::Families(Charset::Default).size(), latin.size());
+}
+
+TEST(FontTest, GlyphsAreCachedGreyMasks) {
+  const auto font = OpenFont("Arial", -24);
+  const GlyphImage& a = font->Glyph(U'W');
+  EXPECT_EQ(&a, &font->Glyph(U'W'));
+  EXPECT_GT(a.width, 0);
+  EXPECT_EQ(a.coverage.size(), size_t(a.width) * size_t(a.height));
+  EXPECT_EQ(a.advanceX, font->CharWidth('W') * 64);
+  EXPECT_TRUE(std::any_of(a.coverage.begin(), a.coverage.end(), [](uint8_t c) { return c > 0 && c < 255; }));
+  // A quarter turn: the advance points up the screen.
+  const auto up = OpenFont("Arial", -24, 400, 900);
+  const GlyphImage& turned = up->Glyph(U'W');
+  EXPECT_EQ(turned.advanceX, 0);
+  EXPECT_EQ(turned.advanceY, -font->CharWidth('W') * 64);
+  EXPECT_GT(turned.height, turned.width);
+}
+
+TEST(CodePageTest, Windows1252) {
+  const CodePage& cp = CodePage::ForCharset(Charset::Ansi);
+  EXPECT_EQ(&CodePage::System(), &cp);
+  EXPECT_EQ(cp.Decode("\x80\xE9" "A\x81"), (std::u32string{0x20AC, 0xE9, 'A', 0x81}));
+  EXPECT_EQ(cp.Encode(U"\u20AC\u00E9A\u4E00"), "\x80\xE9" "A?");
+  EXPECT_EQ(cp.ToUtf8("caf\xE9"), "caf\xC3\xA9");
+  EXPECT_EQ(cp.FromUtf8("caf\xC3\xA9 \xFF"), "caf\xE9 \x3F");
+  EXPECT_FALSE(cp.IsMultiByte());
+}
+
+TEST(CodePageTest, MultiByteCodePages) {
+  const CodePage& sjis = CodePage::ForCharset(Charset::ShiftJis);
+  EXPECT_TRUE(sjis.IsMultiByte());
+  EXPECT_TRUE(sjis.IsLeadByte(0x82));
+  EXPECT_FALSE(sjis.IsLeadByte(0xB1));  // half-width katakana
+  EXPECT_EQ(sjis.Decode("a\x82\xA0\xB1"), (std::u32string{'a', 0x3042, 0xFF71}));
+  EXPECT_EQ(sjis.Decode("\x82"), std::u32string{0xFFFD});  // a lead byte without its trail
+  EXPECT_EQ(sjis.Encode(U"\u3042b"), "\x82\xA0" "b");
+  EXPECT_EQ(CodePage::ForCharset(Charset::Russian).Decode("\xC0"), std::u32string{0x410});
+  EXPECT_EQ(CodePage::ForCharset(Charset::Greek).Encode(U"\u03A9"), "\xD9");
+}
+
+}  // namespace
+}  // namespace os
