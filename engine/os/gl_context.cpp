@@ -18,8 +18,9 @@ namespace os {
 namespace {
 
 // One EGL display per native display: the surfaceless platform for
-// off-screen contexts, the X11 platform for each X connection. Counted, so
-// that the last context that goes terminates it.
+// off-screen contexts, the X11 platform for each X connection. An X11 one is
+// counted, so that the last context that goes terminates it before its X
+// connection closes.
 struct EglDisplay {
   EGLDisplay display = EGL_NO_DISPLAY;
   int users = 0;
@@ -35,6 +36,9 @@ EGLDisplay GetPlatformDisplay(EGLenum platform, void* native) {
   return get(platform, native, nullptr);
 }
 
+// The surfaceless display stays initialised for the life of the process:
+// terminating it would unload the driver under contexts made later, and
+// re-initialising it for every off-screen device costs milliseconds.
 // Takes one use of the EGL display for a native display (null: surfaceless).
 EGLDisplay AcquireEglDisplay(void* x_display) {
   std::lock_guard<std::mutex> lock(g_egl_mutex);
@@ -56,7 +60,7 @@ EGLDisplay AcquireEglDisplay(void* x_display) {
 void ReleaseEglDisplay(void* x_display) {
   std::lock_guard<std::mutex> lock(g_egl_mutex);
   auto it = g_egl_displays.find(x_display);
-  if (it == g_egl_displays.end() || --it->second.users > 0) return;
+  if (it == g_egl_displays.end() || --it->second.users > 0 || !x_display) return;
   eglTerminate(it->second.display);
   g_egl_displays.erase(it);
 }
@@ -151,6 +155,9 @@ std::unique_ptr<GLContext> GLContext::CreateForWindow(Window& window) {
     if (!gl) return nullptr;
     gl->own_surface_ = std::move(picture);
     gl->present_to_ = &window;
+    // The window's picture is GL's from the start.
+    gl->owner_ = Owner::kGl;
+    gl->cpu_dirty_ = IRect{};
     return gl;
   }
   std::unique_ptr<GLContext> gl(new GLContext());
