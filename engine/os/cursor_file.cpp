@@ -75,8 +75,9 @@ std::optional<CursorFrame> DecodePng(const uint8_t* data, size_t size) {
   PngSource src{data, size, 0};
   cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPngBytes, &src);
   std::optional<CursorFrame> frame;
+  const cairo_format_t format = cairo_image_surface_get_format(image);
   if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS &&
-      cairo_image_surface_get_format(image) == CAIRO_FORMAT_ARGB32) {
+      (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24)) {
     const int w = cairo_image_surface_get_width(image);
     const int h = cairo_image_surface_get_height(image);
     if (w > 0 && h > 0 && w <= kMaxCursorSide && h <= kMaxCursorSide) {
@@ -92,7 +93,7 @@ std::optional<CursorFrame> DecodePng(const uint8_t* data, size_t size) {
         for (int x = 0; x < w; ++x) {
           // Cairo keeps premultiplied colour; cursors here keep it straight.
           const uint32_t p = row[x];
-          const uint32_t a = p >> 24;
+          const uint32_t a = format == CAIRO_FORMAT_RGB24 ? 255 : p >> 24;
           auto unmul = [a](uint32_t c) { return a ? uint8_t(std::min<uint32_t>(255, (c * 255 + a / 2) / a)) : 0; };
           frame->pixels[size_t(y) * w + x] = Pack(unmul(p & 0xFF), unmul(p >> 8 & 0xFF), unmul(p >> 16 & 0xFF), uint8_t(a));
         }

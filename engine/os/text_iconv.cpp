@@ -14,11 +14,14 @@ iconv_t OpenConverter(const std::string& to, const std::string& from, bool code_
   return code_page_is_to ? iconv_open("WINDOWS-1252", from.c_str()) : iconv_open(to.c_str(), "WINDOWS-1252");
 }
 
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+// The bytes of the broken or unconvertible UTF-8 character at text: its
+// lead byte and the continuation bytes that follow it.
+size_t Utf8Length(const char* text, size_t left) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const size_t expected = lead >= 0xF8 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  size_t length = 1;
+  while (length < expected && length < left && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) ++length;
+  return length;
 }
 
 // Converts, writing '?' for each input unit that cannot be converted; unit
@@ -38,7 +41,7 @@ std::string Convert(iconv_t cd, std::string_view text, UnitLength unit) {
     if (r != size_t(-1)) continue;
     if (errno == E2BIG) continue;
     // EILSEQ or EINVAL: skip the unit that failed.
-    const size_t skip = std::min(in_left, unit(static_cast<unsigned char>(*in)));
+    const size_t skip = std::min(in_left, unit(in, in_left));
     in += skip;
     in_left -= skip;
     out.push_back('?');
@@ -55,7 +58,7 @@ std::string Convert(iconv_t cd, std::string_view text, UnitLength unit) {
 }  // namespace
 
 std::string CodePageToUtf8(const std::string& code_page, std::string_view text) {
-  return Convert(OpenConverter("UTF-8", code_page, false), text, [](unsigned char) { return size_t(1); });
+  return Convert(OpenConverter("UTF-8", code_page, false), text, [](const char*, size_t) { return size_t(1); });
 }
 
 std::string Utf8ToCodePage(const std::string& code_page, std::string_view utf8) {
