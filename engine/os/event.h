@@ -29,6 +29,8 @@ enum class EventKind : uint8_t {
   kChar,           // character: one byte in the application's code page
   kFocusIn,
   kFocusOut,
+  kActivate,       // top-level: the focus came into it or one of its children
+  kDeactivate,     // top-level: the focus left it and all its children
   kMove,           // position: the window's new origin (parent or screen)
   kSize,           // size, state
   kPaint,          // damage: the rectangles to redraw, in window pixels

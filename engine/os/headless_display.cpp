@@ -113,6 +113,14 @@ void HeadlessDisplay::WindowGone(HeadlessWindow* window) {
 
 void HeadlessDisplay::SetFocusTo(WindowId id) {
   if (focus_ == id) return;
+  HeadlessWindow* old_top = focus_ ? TopLevelOf(Headless(focus_)) : nullptr;
+  HeadlessWindow* new_top = id ? TopLevelOf(Headless(id)) : nullptr;
+  if (old_top && old_top != new_top) {
+    Event e;
+    e.kind = EventKind::kDeactivate;
+    e.window = old_top->Id();
+    Queue(e);
+  }
   if (focus_) {
     Event out;
     out.kind = EventKind::kFocusOut;
@@ -120,6 +128,12 @@ void HeadlessDisplay::SetFocusTo(WindowId id) {
     Queue(out);
   }
   focus_ = id;
+  if (new_top && old_top != new_top) {
+    Event e;
+    e.kind = EventKind::kActivate;
+    e.window = new_top->Id();
+    Queue(e);
+  }
   if (id) {
     Event in;
     in.kind = EventKind::kFocusIn;

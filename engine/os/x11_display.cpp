@@ -658,7 +658,18 @@ void X11Display::HandleKey(XEvent& event, X11Window* w) {
 
 void X11Display::HandleFocus(XEvent& event, X11Window* w) {
   const XFocusChangeEvent& f = event.xfocus;
-  if (f.mode == NotifyGrab || f.mode == NotifyUngrab || !ConcernsWindowItself(f.detail)) return;
+  if (f.mode == NotifyGrab || f.mode == NotifyUngrab) return;
+  // A top-level window is active while the focus is anywhere in it: moves
+  // between it and its children (detail Inferior) change nothing.
+  if (w->Kind() == WindowKind::kTopLevel && f.detail != NotifyInferior && f.detail != NotifyPointer &&
+      f.detail != NotifyPointerRoot && f.detail != NotifyDetailNone) {
+    Event a;
+    a.kind = event.type == FocusIn ? EventKind::kActivate : EventKind::kDeactivate;
+    a.window = w->Id();
+    a.time_ms = TickMs();
+    loop_.Queue(a);
+  }
+  if (!ConcernsWindowItself(f.detail)) return;
   Event e;
   e.window = w->Id();
   e.time_ms = TickMs();

@@ -262,6 +262,28 @@ TEST_F(HeadlessTest, ClickFocusesAndRaisesTopLevel) {
   EXPECT_EQ(display.CaptureScreen({60, 60, 61, 61})->GetPixel(0, 0), Color32::FromRGB(255, 0, 0));
   EXPECT_EQ(Of(EventKind::kFocusOut).back().window, front->Id());
   EXPECT_EQ(Of(EventKind::kFocusIn).back().window, back->Id());
+  EXPECT_EQ(Of(EventKind::kDeactivate).back().window, front->Id());
+  EXPECT_EQ(Of(EventKind::kActivate).back().window, back->Id());
+}
+
+TEST_F(HeadlessTest, FocusMovingToAChildKeepsTheTopLevelActive) {
+  auto top = MakeWindow({0, 0, 100, 100});
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.parent = top.get();
+  params.rect = {0, 0, 50, 50};
+  auto child = display.CreateWindow(params);
+  Record(*child);
+  child->Show(false);
+  Drain();
+  events.clear();
+  child->Focus();
+  Drain();
+  EXPECT_TRUE(child->HasFocus());
+  EXPECT_TRUE(Of(EventKind::kActivate).empty());
+  EXPECT_TRUE(Of(EventKind::kDeactivate).empty());
+  EXPECT_EQ(Of(EventKind::kFocusOut).size(), 1u);
+  EXPECT_EQ(Of(EventKind::kFocusIn).back().window, child->Id());
 }
 
 TEST_F(HeadlessTest, NoActivateWindowTakesNoFocus) {

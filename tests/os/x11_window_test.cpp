@@ -118,7 +118,7 @@ TEST_F(X11Test, XTestClickArrivesAsButtonEventsAtThePoint) {
   EXPECT_EQ(press->position, (IPoint{37, 21}));
   EXPECT_EQ(press->screen, (IPoint{origin.x + 37, origin.y + 21}));
   // Without a window manager the click itself gave the window the focus.
-  EXPECT_TRUE(PumpUntil([&] { return window.HasFocus(); }));
+  EXPECT_TRUE(PumpUntil([&] { return window.HasFocus() && Seen(EventKind::kActivate); }));
 }
 
 TEST_F(X11Test, WheelAndDoubleClick) {
