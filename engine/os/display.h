@@ -2,7 +2,8 @@
 // event loop. Two back ends stand behind it, chosen at start: X11 (real
 // windows) and headless (windows are pictures with event queues; nothing is
 // shown). One thread, the one that opened it, uses a display; other threads
-// only post to its loop.
+// only post to its loop. Its windows, cursors and OpenGL window contexts go
+// before it.
 #pragma once
 
 #include <map>

@@ -546,10 +546,9 @@ void HeadlessWindow::SetShape(const std::vector<IRect>* rects) {
   else shape_.reset();
 }
 
-void HeadlessWindow::SetMinimumSize(int width, int height) {
-  min_width_ = std::max(0, width);
-  min_height_ = std::max(0, height);
-}
+// A minimum size limits only what a user does with the frame; nobody but the
+// engine sizes a headless window.
+void HeadlessWindow::SetMinimumSize(int, int) {}
 
 void HeadlessWindow::SetCursor(const Cursor* cursor) {
   if (!cursor) stock_cursor_ = StockCursor::kArrow;

@@ -140,8 +140,6 @@ class HeadlessWindow final : public Window {
   std::string title_;
   std::optional<std::vector<IRect>> shape_;
   std::optional<StockCursor> stock_cursor_;
-  int min_width_ = 0;
-  int min_height_ = 0;
   WindowState state_ = WindowState::kNormal;
   bool visible_ = false;
   bool destroyed_ = false;

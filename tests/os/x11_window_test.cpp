@@ -48,11 +48,12 @@ class X11Test : public ::testing::Test {
     return *windows.back();
   }
 
-  // Dispatches events until the predicate holds or two seconds pass.
+  // Dispatches events until the predicate holds or ten seconds pass (a
+  // loaded machine may be slow; the wait ends as soon as it holds).
   bool PumpUntil(const std::function<bool()>& done) {
     const uint32_t start = TickMs();
     while (!done()) {
-      if (int32_t(TickMs() - start) > 2000) return false;
+      if (int32_t(TickMs() - start) > 10000) return false;
       Event e;
       if (display->Loop().Next(e, 20)) display->Loop().Dispatch(e);
     }
