@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <functional>
@@ -260,6 +261,86 @@ TEST_F(X11Test, CursorsFromShapesAndPictures) {
   cursor.reset();  // the window keeps showing it
   window.SetCursor(nullptr);
   XSync(tester, False);
+}
+
+// Another program drags two files onto a child window that accepts drops;
+// the tester plays the dragging program's side of the XDND protocol.
+TEST_F(X11Test, FilesDroppedByAnotherProgramArrive) {
+  Window& top = MakeWindow({100, 100, 300, 300});
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.parent = &top;
+  params.rect = {50, 50, 150, 150};
+  auto child = display->CreateWindow(params);
+  child->SetHandler([this](const Event& e) { events.push_back(e); });
+  child->Show(false);
+  child->AcceptDrops(true);
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+
+  const ::Window target = top.NativeHandles().window;
+  const ::Window source = XCreateSimpleWindow(tester, DefaultRootWindow(tester), 0, 0, 1, 1, 0, 0, 0);
+  auto atom = [this](const char* name) { return XInternAtom(tester, name, False); };
+  XSetSelectionOwner(tester, atom("XdndSelection"), source, CurrentTime);
+  auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent m{};
+    m.xclient.type = ClientMessage;
+    m.xclient.window = target;
+    m.xclient.message_type = atom(type);
+    m.xclient.format = 32;
+    m.xclient.data.l[0] = long(source);
+    m.xclient.data.l[1] = l1;
+    m.xclient.data.l[2] = l2;
+    m.xclient.data.l[3] = l3;
+    m.xclient.data.l[4] = l4;
+    XSendEvent(tester, target, False, NoEventMask, &m);
+  };
+  const IPoint origin = child->ScreenOrigin();
+  send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
+  send("XdndPosition", 0, long((origin.x + 7) << 16 | (origin.y + 9)), CurrentTime, long(atom("XdndActionCopy")));
+  send("XdndDrop", 0, CurrentTime, 0, 0);
+  XFlush(tester);
+
+  // The dragging program answers the request for the file list.
+  std::atomic<bool> accepted = false, finished = false;
+  std::thread dragger([&] {
+    const std::string uris = "file:///tmp/one.png\r\n# a comment\r\nfile://localhost/tmp/two%20words.jpg\r\n";
+    const uint32_t start = TickMs();
+    while (!finished && int32_t(TickMs() - start) < 10000) {
+      if (XPending(tester) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      XEvent e;
+      XNextEvent(tester, &e);
+      if (e.type == SelectionRequest) {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = e.xselectionrequest.requestor;
+        reply.xselection.selection = e.xselectionrequest.selection;
+        reply.xselection.target = e.xselectionrequest.target;
+        reply.xselection.property = e.xselectionrequest.property;
+        XChangeProperty(tester, e.xselectionrequest.requestor, e.xselectionrequest.property,
+                        e.xselectionrequest.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+        XSendEvent(tester, e.xselectionrequest.requestor, False, NoEventMask, &reply);
+        XFlush(tester);
+      } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndStatus")) {
+        accepted = accepted || (e.xclient.data.l[1] & 1);
+      } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {
+        finished = (e.xclient.data.l[1] & 1) != 0;
+      }
+    }
+  });
+  const bool dropped = PumpUntil([&] { return Seen(EventKind::kDropFiles); });
+  dragger.join();
+  XDestroyWindow(tester, source);
+  ASSERT_TRUE(dropped);
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(finished);
+  const Event* drop = Last(EventKind::kDropFiles);
+  EXPECT_EQ(drop->window, child->Id());
+  EXPECT_EQ(drop->position, (IPoint{7, 9}));
+  EXPECT_EQ(drop->files, (std::vector<std::string>{"/tmp/one.png", "/tmp/two words.jpg"}));
 }
 
 }  // namespace
