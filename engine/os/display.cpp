@@ -1,0 +1,151 @@
+#include "engine/os/display.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace os {
+namespace {
+
+constexpr uint32_t kDoubleClickMs = 500;
+constexpr int kDoubleClickDistance = 4;
+// Past this many rectangles the damage of a window becomes its bounding box.
+constexpr size_t kMaxDamageRects = 32;
+
+bool Contains(const IRect& outer, const IRect& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+IRect Union(const IRect& a, const IRect& b) {
+  return IRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+IRect Intersect(const IRect& a, const IRect& b) {
+  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+  return r.IsEmpty() ? IRect{} : r;
+}
+
+std::vector<IRect> Subtract(const IRect& a, const IRect& b) {
+  if (a.IsEmpty()) return {};
+  const IRect cut = Intersect(a, b);
+  if (cut.IsEmpty()) return {a};
+  std::vector<IRect> out;
+  if (cut.top > a.top) out.push_back({a.left, a.top, a.right, cut.top});
+  if (cut.bottom < a.bottom) out.push_back({a.left, cut.bottom, a.right, a.bottom});
+  if (cut.left > a.left) out.push_back({a.left, cut.top, cut.left, cut.bottom});
+  if (cut.right < a.right) out.push_back({cut.right, cut.top, a.right, cut.bottom});
+  return out;
+}
+
+ScrollPlan PlanScroll(int dx, int dy, const IRect& scroll, const IRect& clip, const IRect& bounds) {
+  ScrollPlan plan;
+  plan.area = Intersect(Intersect(scroll, clip), bounds);
+  if (plan.area.IsEmpty()) return plan;
+  const IRect shifted{plan.area.left + dx, plan.area.top + dy, plan.area.right + dx, plan.area.bottom + dy};
+  plan.moved = Intersect(shifted, plan.area);
+  plan.uncovered = Subtract(plan.area, plan.moved);
+  return plan;
+}
+
+Display::Display() : loop_(*this) {}
+
+Display::~Display() = default;
+
+std::optional<int> Display::DpiFromEnvironment() {
+  const char* text = std::getenv("WYM_DPI");
+  if (!text || !*text) return std::nullopt;
+  int dpi = 0;
+  const char* end = text + std::strlen(text);
+  auto [ptr, ec] = std::from_chars(text, end, dpi);
+  if (ec != std::errc() || ptr != end || dpi < 24 || dpi > 960) return std::nullopt;
+  return dpi;
+}
+
+std::unique_ptr<Display> Display::Open() {
+  const char* headless = std::getenv("WYM_HEADLESS");
+  const char* name = std::getenv("DISPLAY");
+  if (name && *name && !(headless && std::strcmp(headless, "1") == 0)) {
+    if (auto display = OpenX11(nullptr)) return display;
+  }
+  return OpenHeadless();
+}
+
+Window* Display::FindWindow(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+void Display::Unregister(WindowId id) {
+  windows_.erase(id);
+  damage_.erase(id);
+  leave_armed_.erase(id);
+  if (last_press_.window == id) last_press_.armed = false;
+}
+
+void Display::AddDamage(WindowId id, const IRect& rect) {
+  if (rect.IsEmpty()) return;
+  std::vector<IRect>& list = damage_[id];
+  for (const IRect& r : list) {
+    if (Contains(r, rect)) return;
+  }
+  std::erase_if(list, [&](const IRect& r) { return Contains(rect, r); });
+  list.push_back(rect);
+  if (list.size() > kMaxDamageRects) {
+    IRect box = list.front();
+    for (const IRect& r : list) box = Union(box, r);
+    list.assign(1, box);
+  }
+}
+
+bool Display::TakePaint(const EventFilter& filter, Event& out) {
+  for (auto it = damage_.begin(); it != damage_.end(); ++it) {
+    if (filter.window != 0 && it->first != filter.window) continue;
+    out = Event{};
+    out.kind = EventKind::kPaint;
+    out.window = it->first;
+    out.damage = std::move(it->second);
+    damage_.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void Display::PaintNow(WindowId id) {
+  Event paint;
+  if (TakePaint(EventFilter{id}, paint)) Deliver(paint);
+}
+
+bool Display::Deliver(const Event& e) {
+  Window* window = FindWindow(e.window);
+  if (!window || !window->GetHandler()) return false;
+  if (window->IsDestroyed() && e.kind != EventKind::kDestroy) return false;
+  // A copy: the handler may destroy its window, and the stored one with it.
+  Window::Handler handler = window->GetHandler();
+  handler(e);
+  return true;
+}
+
+EventKind Display::PressKind(WindowId window, int button, IPoint screen, uint32_t time_ms) {
+  const bool dbl = last_press_.armed && last_press_.window == window && last_press_.button == button &&
+                   time_ms - last_press_.time_ms <= kDoubleClickMs &&
+                   std::abs(screen.x - last_press_.screen.x) <= kDoubleClickDistance &&
+                   std::abs(screen.y - last_press_.screen.y) <= kDoubleClickDistance;
+  // A third press starts a new pair, as after a double click.
+  last_press_ = LastPress{window, button, screen, time_ms, !dbl};
+  return dbl ? EventKind::kDoubleClick : EventKind::kButtonPress;
+}
+
+bool Display::TakeLeave(WindowId id) {
+  auto it = leave_armed_.find(id);
+  if (it == leave_armed_.end() || !it->second) return false;
+  it->second = false;
+  return true;
+}
+
+}  // namespace os

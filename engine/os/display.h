@@ -1,0 +1,147 @@
+// The display: the screen, its windows, the pointer, the clipboard and the
+// event loop. Two back ends stand behind it, chosen at start: X11 (real
+// windows) and headless (windows are pictures with event queues; nothing is
+// shown). One thread, the one that opened it, uses a display; other threads
+// only post to its loop. Its windows, cursors and OpenGL window contexts go
+// before it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/os/clipboard.h"
+#include "engine/os/cursor.h"
+#include "engine/os/event.h"
+#include "engine/os/event_loop.h"
+#include "engine/os/surface.h"
+#include "engine/os/types.h"
+#include "engine/os/window.h"
+
+namespace os {
+
+class Display : private EventLoop::Source {
+ public:
+  // X11 when DISPLAY is set and WYM_HEADLESS is not "1" and the server
+  // answers; headless otherwise.
+  static std::unique_ptr<Display> Open();
+  static std::unique_ptr<Display> OpenHeadless();
+  // Null when the X server cannot be reached (name null: DISPLAY).
+  static std::unique_ptr<Display> OpenX11(const char* name);
+
+  ~Display() override;
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  virtual bool IsHeadless() const = 0;
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+  // Pixels per inch: WYM_DPI when set, else the X resource Xft.dpi, else 96.
+  int Dpi() const { return dpi_; }
+  // Bits per pixel of the screen's pictures.
+  virtual int Depth() const = 0;
+  // The screen less panels and task bars.
+  virtual IRect WorkArea() = 0;
+  // The side of a cursor picture in pixels.
+  virtual int CursorSize() const = 0;
+
+  virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params) = 0;
+  // A window of the display, or null when there is none with this number.
+  Window* FindWindow(WindowId id) const;
+
+  virtual IPoint PointerPosition() = 0;
+  virtual void WarpPointer(IPoint screen) = 0;
+  // Shift, Ctrl and Alt (InputFlags) as of the last input event.
+  uint32_t Modifiers() const { return modifiers_; }
+
+  // The screen's pixels in the rectangle (clipped to the screen); null when
+  // nothing of it is on the screen.
+  virtual std::unique_ptr<Surface> CaptureScreen(const IRect& rect) = 0;
+
+  virtual std::unique_ptr<Cursor> CreateCursor(StockCursor shape) = 0;
+  // Null when the image has no usable frame.
+  virtual std::unique_ptr<Cursor> CreateCursor(const CursorImage& image) = 0;
+
+  virtual Clipboard& GetClipboard() = 0;
+  EventLoop& Loop() { return loop_; }
+
+  // The 8-bit code page of the application's text (iconv name); characters
+  // of key events and clipboard text are converted to and from it.
+  void SetCodePage(const std::string& name) { code_page_ = name; }
+  const std::string& CodePage() const { return code_page_; }
+
+  // Sends what is buffered to the window system.
+  virtual void Flush() {}
+
+ protected:
+  Display();
+
+  // Window registry for the back ends.
+  WindowId NewWindowId() { return next_window_id_++; }
+  void Register(Window* window) { windows_[window->Id()] = window; }
+  void Unregister(WindowId id);
+  const std::map<WindowId, Window*>& Windows() const { return windows_; }
+
+  // Damage waiting for a paint, in window pixels.
+  void AddDamage(WindowId id, const IRect& rect);
+  void DropDamage(WindowId id) { damage_.erase(id); }
+  // Makes the window's paint now and hands it to its handler.
+  void PaintNow(WindowId id);
+
+  // Turns a press into a double click when it follows a press of the same
+  // button on the same window within 500 ms and 4 pixels.
+  EventKind PressKind(WindowId window, int button, IPoint screen, uint32_t time_ms);
+  void SetModifiers(uint32_t flags) { modifiers_ = flags & (kModShift | kModControl | kModAlt); }
+
+  // Leave tracking: TrackLeave arms it; the first leave after it disarms it.
+  void ArmLeave(WindowId id) { leave_armed_[id] = true; }
+  bool TakeLeave(WindowId id);
+
+  // Hands an event to its window's handler at once; false when the window
+  // is gone or has no handler.
+  bool DeliverNow(const Event& e) { return Deliver(e); }
+
+  void SetDpi(int dpi) { dpi_ = dpi; }
+  static std::optional<int> DpiFromEnvironment();
+
+  EventLoop loop_;
+
+ private:
+  // EventLoop::Source (Fd and ReadNative come from the back ends).
+  bool HasPaint() const override { return !damage_.empty(); }
+  bool TakePaint(const EventFilter& filter, Event& out) override;
+  bool Deliver(const Event& e) override;
+
+  std::map<WindowId, Window*> windows_;
+  std::map<WindowId, std::vector<IRect>> damage_;
+  std::map<WindowId, bool> leave_armed_;
+  WindowId next_window_id_ = 1;
+  uint32_t modifiers_ = 0;
+  int dpi_ = 96;
+  std::string code_page_ = "WINDOWS-1252";
+
+  struct LastPress {
+    WindowId window = 0;
+    int button = 0;
+    IPoint screen;
+    uint32_t time_ms = 0;
+    bool armed = false;
+  } last_press_;
+};
+
+// Rectangle helpers shared by the back ends.
+IRect Intersect(const IRect& a, const IRect& b);
+// a less b, as at most four rectangles.
+std::vector<IRect> Subtract(const IRect& a, const IRect& b);
+// The area that scrolling moves pixels within and the part of it that the
+// moved pixels cover (the rest is uncovered).
+struct ScrollPlan {
+  IRect area;
+  IRect moved;  // destination of the moved pixels; source is moved - (dx, dy)
+  std::vector<IRect> uncovered;
+};
+ScrollPlan PlanScroll(int dx, int dy, const IRect& scroll, const IRect& clip, const IRect& bounds);
+
+}  // namespace os

@@ -1,0 +1,66 @@
+// OpenGL 1.x rendering contexts through EGL (Mesa; llvmpipe without a GPU).
+//
+// An off-screen context draws into a Surface. At any moment either the CPU
+// or GL owns the surface's picture: AcquireForGL uploads what the CPU drew
+// since GL last had it (the rectangles given to MarkCpuDirty; at first the
+// whole surface), and AcquireForCPU reads GL's picture back, so 2D and 3D
+// drawing may follow each other on one surface.
+//
+// A window context draws on an X11 window made with WindowParams::opengl and
+// shows its picture with SwapBuffers. A headless window gets an off-screen
+// context of its size whose SwapBuffers presents the picture to the window.
+#pragma once
+
+#include <memory>
+
+#include "engine/os/surface.h"
+#include "engine/os/types.h"
+
+namespace os {
+
+class Window;
+
+class GLContext {
+ public:
+  // Null when EGL or the surface cannot give a context. The surface must
+  // outlive the context.
+  static std::unique_ptr<GLContext> CreateOffscreen(Surface& surface);
+  // Null when the window cannot carry one. The window must outlive it.
+  static std::unique_ptr<GLContext> CreateForWindow(Window& window);
+
+  ~GLContext();
+  GLContext(const GLContext&) = delete;
+  GLContext& operator=(const GLContext&) = delete;
+
+  bool MakeCurrent();
+  // Leaves the calling thread without a current context.
+  static void ReleaseCurrent();
+  static GLContext* Current();
+  // Shows the picture of a window context.
+  bool SwapBuffers();
+  // An OpenGL or EGL entry point; null when the driver lacks it.
+  static void* ProcAddress(const char* name);
+
+  enum class Owner { kCpu, kGl };
+  Owner PictureOwner() const { return owner_; }
+  void MarkCpuDirty(const IRect& rect);
+  // Makes the context current and gives GL the picture.
+  bool AcquireForGL();
+  // Gives the CPU the picture that GL drew.
+  bool AcquireForCPU();
+
+ private:
+  struct Egl;
+  GLContext();
+  bool Upload(const IRect& rect);
+  bool ReadBack();
+
+  std::unique_ptr<Egl> egl_;
+  Surface* surface_ = nullptr;             // off-screen target
+  std::unique_ptr<Surface> own_surface_;   // headless window contexts
+  Window* present_to_ = nullptr;           // headless window contexts
+  Owner owner_ = Owner::kCpu;
+  IRect cpu_dirty_;
+};
+
+}  // namespace os

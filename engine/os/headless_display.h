@@ -1,0 +1,150 @@
+// The display without a window system: a 1024 × 768 screen at 96 dpi (or
+// WYM_DPI) whose windows are pictures. Nothing is shown; tests and
+// unattended runs inject input at screen positions and read the pixels back.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/os/display.h"
+
+namespace os {
+
+class HeadlessWindow;
+
+class HeadlessDisplay final : public Display {
+ public:
+  HeadlessDisplay();
+  ~HeadlessDisplay() override;
+
+  bool IsHeadless() const override { return true; }
+  int ScreenWidth() const override { return 1024; }
+  int ScreenHeight() const override { return 768; }
+  int Depth() const override { return 32; }
+  IRect WorkArea() override { return IRect{0, 0, ScreenWidth(), ScreenHeight()}; }
+  int CursorSize() const override { return 32; }
+
+  std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
+  IPoint PointerPosition() override { return pointer_; }
+  void WarpPointer(IPoint screen) override;
+  std::unique_ptr<Surface> CaptureScreen(const IRect& rect) override;
+  std::unique_ptr<Cursor> CreateCursor(StockCursor shape) override;
+  std::unique_ptr<Cursor> CreateCursor(const CursorImage& image) override;
+  Clipboard& GetClipboard() override { return *clipboard_; }
+
+  // Input as a user would give it, at screen positions: it reaches the
+  // window under the pointer (or the one that holds the capture; keys the
+  // focused one) through the loop, as the X back end would deliver it.
+  void InjectMotion(IPoint screen);
+  void InjectButton(IPoint screen, int button, bool press);
+  void InjectWheel(IPoint screen, int notches);  // positive: away from the user
+  void InjectKey(uint32_t keysym, bool press);
+  void InjectClose(const Window& window);
+  void InjectDrop(IPoint screen, const std::vector<std::string>& files);
+
+  // The window under a screen point, or null.
+  HeadlessWindow* WindowAt(IPoint screen);
+
+ private:
+  friend class HeadlessWindow;
+  int Fd() const override { return -1; }
+  void ReadNative() override {}
+
+  void Queue(Event e) { loop_.Queue(std::move(e)); }
+  void WindowGone(HeadlessWindow* window);
+  HeadlessWindow* Headless(WindowId id) const;
+  HeadlessWindow* TopLevelOf(HeadlessWindow* window) const;
+  bool IsWithin(WindowId id, WindowId ancestor) const;
+  void SetFocusTo(WindowId id);
+  void SetCaptureTo(WindowId id);
+  void RaiseTop(WindowId id);
+  void LowerTop(WindowId id);
+  void UpdatePointerWindow(uint32_t time_ms);
+  Event PointerEvent(EventKind kind, HeadlessWindow* target, uint32_t time_ms) const;
+  uint32_t HeldFlags() const;
+  void CompositeInto(Surface& out, HeadlessWindow* window, IPoint origin, const IRect& clip) const;
+
+  std::unique_ptr<Clipboard> clipboard_;
+  std::vector<WindowId> stacking_;  // top-level windows, bottom first
+  IPoint pointer_;
+  uint32_t buttons_ = 0;      // kHeld* flags
+  uint32_t keys_held_ = 0;    // kMod* flags
+  std::vector<uint32_t> pressed_keysyms_;
+  WindowId focus_ = 0;
+  WindowId capture_ = 0;
+  bool implicit_capture_ = false;  // the capture a press makes until release
+  WindowId pointer_window_ = 0;
+};
+
+class HeadlessWindow final : public Window {
+ public:
+  HeadlessWindow(HeadlessDisplay& display, WindowId id, const WindowParams& params);
+  ~HeadlessWindow() override;
+
+  void Show(bool activate) override;
+  void Hide() override;
+  bool IsVisible() const override { return visible_ && !destroyed_; }
+  void Destroy() override;
+  bool IsDestroyed() const override { return destroyed_; }
+  IRect Geometry() const override { return rect_; }
+  void SetGeometry(const IRect& rect) override;
+  IPoint ScreenOrigin() const override;
+  void Raise() override;
+  void Lower() override;
+  void Minimize() override;
+  void Restore() override;
+  WindowState State() const override { return state_; }
+  void SetTitle(const std::string& utf8) override { title_ = utf8; }
+  void SetShape(const std::vector<IRect>* rects) override;
+  void SetMinimumSize(int width, int height) override;
+  void SetCursor(const Cursor* cursor) override;
+  void Focus() override;
+  bool HasFocus() const override;
+  void SetCapture() override;
+  void ReleaseCapture() override;
+  bool HasCapture() const override;
+  void TrackLeave() override;
+  void SetParent(Window* parent) override;
+  void SetOwner(Window* owner) override;
+  void Invalidate(const IRect* rect) override;
+  void Update() override;
+  std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
+  void Present(const Surface& surface, const std::vector<IRect>* rects) override;
+  void AcceptDrops(bool accept) override { accepts_drops_ = accept; }
+  Native NativeHandles() const override { return {}; }
+
+  // What the window shows, for tests and screen captures.
+  const Surface& Contents() const { return *contents_; }
+  const std::string& Title() const { return title_; }
+  std::optional<StockCursor> StockCursorShown() const { return stock_cursor_; }
+  bool AcceptsDrops() const { return accepts_drops_; }
+  bool NoActivate() const { return no_activate_; }
+  WindowId ParentId() const { return parent_; }
+  WindowId OwnerId() const { return owner_; }
+  bool ContainsPoint(IPoint local) const;
+
+ private:
+  friend class HeadlessDisplay;
+  void ResizeContents(int width, int height);
+  void QueueConfigure(bool moved, bool sized);
+  void MarkDestroyed();
+
+  HeadlessDisplay& display_;
+  IRect rect_;
+  WindowId parent_ = 0;
+  WindowId owner_ = 0;
+  std::vector<WindowId> children_;  // bottom first
+  std::unique_ptr<Surface> contents_;
+  std::string title_;
+  std::optional<std::vector<IRect>> shape_;
+  std::optional<StockCursor> stock_cursor_;
+  WindowState state_ = WindowState::kNormal;
+  bool visible_ = false;
+  bool destroyed_ = false;
+  bool no_activate_ = false;
+  bool accepts_drops_ = false;
+};
+
+}  // namespace os

@@ -1,0 +1,22 @@
+// Key symbols of the window system (X11 keysym numbers) and what they mean
+// to the engine: a virtual-key number and, for typing keys, a character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace os {
+
+// The virtual-key number (engine/platform/key_codes.h) of a key symbol; 0
+// for symbols the engine has no key for.
+int VirtualKeyFromKeysym(uint32_t keysym);
+
+// The Unicode character a key symbol types without an input method: Latin-1
+// symbols, the Unicode range of key symbols, and the control keys Enter,
+// Tab, Backspace and Escape; 0 for others.
+uint32_t UnicodeFromKeysym(uint32_t keysym);
+
+// One character as UTF-8.
+std::string Utf8FromUnicode(uint32_t code);
+
+}  // namespace os

@@ -1,0 +1,245 @@
+// The X11 back end of the display, shared by its source files. X types
+// appear here only as opaque declarations and XID numbers; the Xlib headers
+// stay in the .cpp files.
+#pragma once
+
+#include <bitset>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/os/display.h"
+
+struct _XDisplay;
+union _XEvent;
+struct _XIM;
+struct _XIC;
+struct _XGC;
+
+namespace os {
+
+using XId = unsigned long;  // windows, atoms, cursors, colormaps
+
+// The visual that EGL's window configuration asks X windows to have; false
+// when EGL cannot draw on this X display (gl_context.cpp).
+bool EglVisualForX11(_XDisplay* x_display, unsigned long* visual_id);
+
+class X11Window;
+class X11Clipboard;
+
+class X11Display final : public Display {
+ public:
+  static std::unique_ptr<X11Display> Connect(const char* name);
+  ~X11Display() override;
+
+  bool IsHeadless() const override { return false; }
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  int Depth() const override { return bits_per_pixel_; }
+  IRect WorkArea() override;
+  int CursorSize() const override;
+
+  std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
+  IPoint PointerPosition() override;
+  void WarpPointer(IPoint screen) override;
+  std::unique_ptr<Surface> CaptureScreen(const IRect& rect) override;
+  std::unique_ptr<Cursor> CreateCursor(StockCursor shape) override;
+  std::unique_ptr<Cursor> CreateCursor(const CursorImage& image) override;
+  Clipboard& GetClipboard() override;
+  void Flush() override;
+
+  // For the window, clipboard and OpenGL code of this back end.
+  _XDisplay* X() const { return x_; }
+  XId Root() const { return root_; }
+  XId HelperWindow() const { return helper_; }
+  XId Intern(const char* name);
+  std::string AtomName(XId atom);
+  bool HasWindowManager() const { return window_manager_; }
+  XId DefaultCursor() const { return arrow_cursor_; }
+  XId CursorHandle(const Cursor& cursor) const;
+  X11Window* FromXId(XId xid) const;
+  X11Window* ById(WindowId id) const;
+  void MapXId(XId xid, WindowId id) { by_xid_[xid] = id; }
+  void UnmapXId(XId xid) { by_xid_.erase(xid); }
+  // The visual, depth and colormap for a new window (OpenGL ones use EGL's).
+  struct VisualChoice {
+    void* visual = nullptr;  // Visual*
+    int depth = 0;
+    XId colormap = 0;        // 0: the parent's
+  };
+  VisualChoice ChooseVisual(bool opengl);
+  // Converts the pixels of a surface rectangle for XPutImage onto a window of
+  // the given visual and puts them there.
+  void PutPixels(XId window, _XGC* gc, void* visual, int depth, const Surface& surface, const IRect& rect);
+  // Handles events until one matches (or the time-out passes); every other
+  // event is handled as usual. The match is copied to out.
+  bool WaitForEvent(bool (*match)(const _XEvent&, void*), void* data, int timeout_ms, _XEvent* out);
+
+  void QueueEvent(Event e) { loop_.Queue(std::move(e)); }
+  void DeliverEvent(const Event& e) { DeliverNow(e); }
+  void Damage(WindowId id, const IRect& rect) { AddDamage(id, rect); }
+  void ForgetDamage(WindowId id) { DropDamage(id); }
+  void PaintWindowNow(WindowId id) { PaintNow(id); }
+  void ArmLeaveTracking(WindowId id) { ArmLeave(id); }
+  bool TakeLeaveTracking(WindowId id) { return TakeLeave(id); }
+  void ForgetWindow(WindowId id) { Unregister(id); }
+
+  WindowId focus_ = 0;
+  WindowId capture_ = 0;
+  WindowId pointer_window_ = 0;
+  WindowId focus_on_map_ = 0;  // a window shown with activation, focused once mapped
+
+ private:
+  X11Display() = default;
+  bool Init(const char* name);
+  int Fd() const override;
+  void ReadNative() override;
+  void Handle(_XEvent& event);
+  void HandleButton(_XEvent& event, X11Window* w);
+  void HandleMotion(_XEvent& event, X11Window* w);
+  void HandleCrossing(_XEvent& event, X11Window* w);
+  void HandleKey(_XEvent& event, X11Window* w);
+  void HandleFocus(_XEvent& event, X11Window* w);
+  void HandleConfigure(_XEvent& event, X11Window* w);
+  void HandleProperty(_XEvent& event, X11Window* w);
+  void HandleClientMessage(_XEvent& event, X11Window* w);
+  void HandleDnd(_XEvent& event, X11Window* w);
+  uint32_t FlagsOfState(unsigned int state) const;
+  std::string CharactersOf(_XEvent& event, unsigned long* keysym);
+  void ReadDpi();
+
+  _XDisplay* x_ = nullptr;
+  int screen_ = 0;
+  XId root_ = 0;
+  XId helper_ = 0;
+  XId arrow_cursor_ = 0;
+  int bits_per_pixel_ = 32;
+  bool window_manager_ = false;
+  int randr_event_base_ = -1;
+  _XIM* im_ = nullptr;
+  _XIC* ic_ = nullptr;
+  std::optional<unsigned long> gl_visual_id_;
+  bool gl_visual_probed_ = false;
+  std::map<std::string, XId> atoms_;
+  std::unordered_map<XId, WindowId> by_xid_;
+  std::bitset<256> keys_down_;
+  std::unique_ptr<X11Clipboard> clipboard_;
+
+  // The drag that the XDND protocol is offering us, if any.
+  struct Drop {
+    XId source = 0;
+    WindowId target = 0;
+    IPoint screen;
+    bool accepted = false;
+    unsigned long version = 0;
+  } drop_;
+};
+
+class X11Window final : public Window {
+ public:
+  X11Window(X11Display& display, WindowId id, const WindowParams& params);
+  ~X11Window() override;
+  bool Realized() const { return xid_ != 0; }
+
+  void Show(bool activate) override;
+  void Hide() override;
+  bool IsVisible() const override { return visible_ && !destroyed_; }
+  void Destroy() override;
+  bool IsDestroyed() const override { return destroyed_; }
+  IRect Geometry() const override { return rect_; }
+  void SetGeometry(const IRect& rect) override;
+  IPoint ScreenOrigin() const override;
+  void Raise() override;
+  void Lower() override;
+  void Minimize() override;
+  void Restore() override;
+  WindowState State() const override { return state_; }
+  void SetTitle(const std::string& utf8) override;
+  void SetShape(const std::vector<IRect>* rects) override;
+  void SetMinimumSize(int width, int height) override;
+  void SetCursor(const Cursor* cursor) override;
+  void Focus() override;
+  bool HasFocus() const override;
+  void SetCapture() override;
+  void ReleaseCapture() override;
+  bool HasCapture() const override;
+  void TrackLeave() override;
+  void SetParent(Window* parent) override;
+  void SetOwner(Window* owner) override;
+  void Invalidate(const IRect* rect) override;
+  void Update() override;
+  std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
+  void Present(const Surface& surface, const std::vector<IRect>* rects) override;
+  void AcceptDrops(bool accept) override;
+  Native NativeHandles() const override;
+
+  // For the display's event handling.
+  XId Xid() const { return xid_; }
+  WindowId ParentId() const { return parent_; }
+  bool NoActivate() const { return no_activate_; }
+  bool AcceptsDrops() const { return accepts_drops_; }
+  X11Window* TopLevel();
+  bool IsWithin(WindowId ancestor) const;
+  // The server reported the window's rectangle (parent or screen pixels).
+  void Configured(const IRect& rect);
+  void StateChanged(WindowState state);
+  void Unmapped() { mapped_ = false; }
+  void Mapped() { mapped_ = true; }
+  bool IsMapped() const { return mapped_; }
+
+ private:
+  void MarkDestroyed();
+  void SetSizeHints();
+  void QueueSize();
+
+  X11Display& display_;
+  XId xid_ = 0;
+  _XGC* gc_ = nullptr;
+  void* visual_ = nullptr;
+  int depth_ = 0;
+  XId colormap_ = 0;
+  WindowId parent_ = 0;
+  std::vector<WindowId> children_;
+  IRect rect_;
+  IRect reported_;
+  bool reported_once_ = false;
+  WindowState state_ = WindowState::kNormal;
+  int min_width_ = 0;
+  int min_height_ = 0;
+  bool visible_ = false;
+  bool mapped_ = false;
+  bool destroyed_ = false;
+  bool no_activate_ = false;
+  bool accepts_drops_ = false;
+};
+
+// The CLIPBOARD selection: our own data is served from memory to whoever
+// asks; other owners' data is fetched with a time-out.
+class X11Clipboard final : public Clipboard {
+ public:
+  explicit X11Clipboard(X11Display& display);
+  bool Set(const std::vector<ClipboardItem>& items, bool empty_first) override;
+  std::vector<ClipboardFormat> Formats(int timeout_ms) override;
+  std::optional<std::vector<uint8_t>> Get(ClipboardFormat format, int timeout_ms) override;
+  // Selection events of the display's helper window; true when taken.
+  bool HandleEvent(const _XEvent& event);
+  // Reads a selection in one target into bytes (INCR transfers included);
+  // nothing when the owner refuses or does not answer in time. Also serves
+  // the drop of the XDND protocol.
+  std::optional<std::vector<uint8_t>> Convert(XId selection, XId target, int timeout_ms, XId* type);
+
+ private:
+  bool Owned() const;
+  std::vector<XId> TargetsOf(ClipboardFormat format);
+  std::optional<std::vector<uint8_t>> DataFor(XId target, XId* type);
+  void Serve(const _XEvent& request);
+
+  X11Display& display_;
+  std::vector<ClipboardItem> items_;
+  bool owned_ = false;
+};
+
+}  // namespace os

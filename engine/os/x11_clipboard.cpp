@@ -1,0 +1,319 @@
+// The clipboard as the X selection CLIPBOARD. Text goes as UTF8_STRING (and
+// STRING, TEXT, text/plain), bitmaps as image/bmp, registered formats as
+// targets of their own names with their bytes unchanged.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/os/text_iconv.h"
+#include "engine/os/x11_backend.h"
+
+namespace os {
+namespace {
+
+constexpr size_t kMaxTransfer = size_t(256) << 20;
+constexpr int kMergeTimeoutMs = 500;
+constexpr size_t kBmpFileHeader = 14;
+
+const char* const kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain"};
+
+struct Awaited {
+  XId window;
+  XId selection;
+  XId property;
+  bool property_change;  // waiting for new data of an INCR transfer
+};
+
+bool IsAwaited(const XEvent& event, void* data) {
+  const auto* a = static_cast<const Awaited*>(data);
+  if (a->property_change) {
+    return event.type == PropertyNotify && event.xproperty.window == a->window &&
+           event.xproperty.atom == a->property && event.xproperty.state == PropertyNewValue;
+  }
+  return event.type == SelectionNotify && event.xselection.requestor == a->window &&
+         event.xselection.selection == a->selection;
+}
+
+void PutLittle32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+
+uint32_t Little32(const std::vector<uint8_t>& in, size_t at) {
+  return uint32_t(in[at]) | uint32_t(in[at + 1]) << 8 | uint32_t(in[at + 2]) << 16 | uint32_t(in[at + 3]) << 24;
+}
+
+// A device-independent bitmap becomes a ".bmp" file: the file header first,
+// whose offset to the pixels counts the info header and the colour table.
+std::vector<uint8_t> BmpFromDib(const std::vector<uint8_t>& dib) {
+  std::vector<uint8_t> out(kBmpFileHeader);
+  out[0] = 'B';
+  out[1] = 'M';
+  PutLittle32(out, 2, uint32_t(kBmpFileHeader + dib.size()));
+  uint32_t offset = uint32_t(kBmpFileHeader);
+  if (dib.size() >= 40) {
+    const uint32_t header = Little32(dib, 0);
+    const uint32_t bpp = uint32_t(dib[14]) | uint32_t(dib[15]) << 8;
+    const uint32_t compression = Little32(dib, 16);
+    uint32_t colours = Little32(dib, 32);
+    if (colours == 0 && bpp <= 8) colours = 1u << bpp;
+    const uint32_t masks = (compression == 3 && header == 40) ? 12 : 0;
+    offset += header + masks + std::min<uint32_t>(colours, 256) * 4;
+  }
+  PutLittle32(out, 10, offset);
+  out.insert(out.end(), dib.begin(), dib.end());
+  return out;
+}
+
+}  // namespace
+
+X11Clipboard::X11Clipboard(X11Display& display) : display_(display) {}
+
+bool X11Clipboard::Owned() const {
+  return owned_ && XGetSelectionOwner(display_.X(), display_.Intern("CLIPBOARD")) == display_.HelperWindow();
+}
+
+std::vector<XId> X11Clipboard::TargetsOf(ClipboardFormat format) {
+  std::vector<XId> targets;
+  if (format == kClipboardText) {
+    for (const char* name : kTextTargets) targets.push_back(display_.Intern(name));
+  } else if (format == kClipboardDib) {
+    targets.push_back(display_.Intern("image/bmp"));
+  } else {
+    const std::string name = FormatName(format);
+    if (!name.empty()) targets.push_back(display_.Intern(name.c_str()));
+  }
+  return targets;
+}
+
+bool X11Clipboard::Set(const std::vector<ClipboardItem>& items, bool empty_first) {
+  std::vector<ClipboardItem> merged;
+  if (!empty_first) {
+    // Another owner's data stays beside ours only by copying it now.
+    if (Owned()) {
+      merged = items_;
+    } else {
+      for (ClipboardFormat format : Formats(kMergeTimeoutMs)) {
+        if (auto data = Get(format, kMergeTimeoutMs)) merged.push_back(ClipboardItem{format, std::move(*data)});
+      }
+    }
+  }
+  for (const ClipboardItem& item : items) {
+    if (item.format == 0) continue;
+    auto it = std::find_if(merged.begin(), merged.end(), [&](const ClipboardItem& i) { return i.format == item.format; });
+    if (it != merged.end()) it->data = item.data;
+    else merged.push_back(item);
+  }
+  items_ = std::move(merged);
+  ::Display* x = display_.X();
+  XSetSelectionOwner(x, display_.Intern("CLIPBOARD"), display_.HelperWindow(), CurrentTime);
+  owned_ = XGetSelectionOwner(x, display_.Intern("CLIPBOARD")) == display_.HelperWindow();
+  if (!owned_) items_.clear();
+  return owned_;
+}
+
+std::vector<ClipboardFormat> X11Clipboard::Formats(int timeout_ms) {
+  std::vector<ClipboardFormat> formats;
+  if (Owned()) {
+    for (const ClipboardItem& item : items_) formats.push_back(item.format);
+    return formats;
+  }
+  XId type = 0;
+  const std::optional<std::vector<uint8_t>> data =
+      Convert(display_.Intern("CLIPBOARD"), display_.Intern("TARGETS"), timeout_ms, &type);
+  if (!data || type != XA_ATOM) return formats;
+  const size_t count = data->size() / sizeof(::Atom);
+  auto add = [&](ClipboardFormat f) {
+    if (std::find(formats.begin(), formats.end(), f) == formats.end()) formats.push_back(f);
+  };
+  for (size_t i = 0; i < count; ++i) {
+    ::Atom atom = 0;
+    std::memcpy(&atom, data->data() + i * sizeof(::Atom), sizeof atom);
+    const std::string name = display_.AtomName(atom);
+    if (std::find_if(std::begin(kTextTargets), std::end(kTextTargets), [&](const char* t) { return name == t; }) !=
+        std::end(kTextTargets)) {
+      add(kClipboardText);
+    } else if (name == "image/bmp") {
+      add(kClipboardDib);
+    } else {
+      for (size_t r = 0; r < names_.size(); ++r) {
+        if (names_[r] == name) add(kFirstRegisteredFormat + ClipboardFormat(r));
+      }
+    }
+  }
+  return formats;
+}
+
+std::optional<std::vector<uint8_t>> X11Clipboard::Get(ClipboardFormat format, int timeout_ms) {
+  if (Owned()) {
+    for (const ClipboardItem& item : items_) {
+      if (item.format == format) return item.data;
+    }
+    return std::nullopt;
+  }
+  for (XId target : TargetsOf(format)) {
+    XId type = 0;
+    std::optional<std::vector<uint8_t>> data = Convert(display_.Intern("CLIPBOARD"), target, timeout_ms, &type);
+    if (!data) continue;
+    if (format == kClipboardText) {
+      const std::string name = display_.AtomName(target);
+      std::string text(data->begin(), data->end());
+      text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+      // STRING is Latin-1; the others are UTF-8 here.
+      const std::string utf8 = name == "STRING" ? CodePageToUtf8("ISO-8859-1", text) : text;
+      const std::string bytes = Utf8ToCodePage(display_.CodePage(), utf8);
+      return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    }
+    if (format == kClipboardDib) {
+      if (data->size() < kBmpFileHeader || (*data)[0] != 'B' || (*data)[1] != 'M') continue;
+      return std::vector<uint8_t>(data->begin() + kBmpFileHeader, data->end());
+    }
+    return data;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> X11Clipboard::Convert(XId selection, XId target, int timeout_ms, XId* type) {
+  ::Display* x = display_.X();
+  const XId window = display_.HelperWindow();
+  const XId property = display_.Intern("WYM_SELECTION");
+  XDeleteProperty(x, window, property);
+  XConvertSelection(x, selection, target, property, window, CurrentTime);
+  Awaited awaited{window, selection, property, false};
+  XEvent reply;
+  if (!display_.WaitForEvent(IsAwaited, &awaited, timeout_ms, &reply)) return std::nullopt;
+  if (reply.xselection.property == None) return std::nullopt;
+
+  auto read = [&](std::vector<uint8_t>& out, ::Atom* actual) -> bool {
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    if (XGetWindowProperty(x, window, property, 0, long(kMaxTransfer / 4), True, AnyPropertyType, actual, &format,
+                           &items, &after, &bytes) != Success)
+      return false;
+    // 32-bit items are longs in Xlib's memory.
+    const size_t unit = format == 32 ? sizeof(long) : size_t(format / 8);
+    if (bytes && unit) {
+      if (out.size() + items * unit > kMaxTransfer) {
+        XFree(bytes);
+        return false;
+      }
+      out.insert(out.end(), bytes, bytes + items * unit);
+    }
+    if (bytes) XFree(bytes);
+    return true;
+  };
+
+  std::vector<uint8_t> data;
+  ::Atom actual = None;
+  if (!read(data, &actual)) return std::nullopt;
+  if (actual == display_.Intern("INCR")) {
+    // Large data comes in pieces, each announced by a new property value;
+    // an empty piece ends it.
+    data.clear();
+    awaited.property_change = true;
+    for (;;) {
+      if (!display_.WaitForEvent(IsAwaited, &awaited, timeout_ms, &reply)) return std::nullopt;
+      std::vector<uint8_t> piece;
+      if (!read(piece, &actual)) return std::nullopt;
+      if (piece.empty()) break;
+      if (data.size() + piece.size() > kMaxTransfer) return std::nullopt;
+      data.insert(data.end(), piece.begin(), piece.end());
+    }
+  }
+  *type = actual;
+  return data;
+}
+
+std::optional<std::vector<uint8_t>> X11Clipboard::DataFor(XId target, XId* type) {
+  const std::string name = display_.AtomName(target);
+  auto find = [&](ClipboardFormat f) -> const ClipboardItem* {
+    for (const ClipboardItem& item : items_) {
+      if (item.format == f) return &item;
+    }
+    return nullptr;
+  };
+  if (name == "TARGETS") {
+    std::vector<::Atom> atoms{static_cast<::Atom>(target)};
+    for (const ClipboardItem& item : items_) {
+      for (XId t : TargetsOf(item.format)) atoms.push_back(t);
+    }
+    *type = XA_ATOM;
+    std::vector<uint8_t> out(atoms.size() * sizeof(::Atom));
+    std::memcpy(out.data(), atoms.data(), out.size());
+    return out;
+  }
+  for (const char* text_target : kTextTargets) {
+    if (name != text_target) continue;
+    const ClipboardItem* item = find(kClipboardText);
+    if (!item) return std::nullopt;
+    std::string text(item->data.begin(), item->data.end());
+    text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+    const std::string utf8 = CodePageToUtf8(display_.CodePage(), text);
+    const std::string bytes = name == "STRING" ? Utf8ToCodePage("ISO-8859-1", utf8) : utf8;
+    *type = name == "STRING" ? XId(XA_STRING) : name == "TEXT" ? display_.Intern("UTF8_STRING") : target;
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  }
+  if (name == "image/bmp") {
+    const ClipboardItem* item = find(kClipboardDib);
+    if (!item) return std::nullopt;
+    *type = target;
+    return BmpFromDib(item->data);
+  }
+  for (size_t r = 0; r < names_.size(); ++r) {
+    if (names_[r] != name) continue;
+    const ClipboardItem* item = find(kFirstRegisteredFormat + ClipboardFormat(r));
+    if (!item) return std::nullopt;
+    *type = target;
+    return item->data;
+  }
+  return std::nullopt;
+}
+
+void X11Clipboard::Serve(const XEvent& event) {
+  const XSelectionRequestEvent& request = event.xselectionrequest;
+  ::Display* x = display_.X();
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.requestor = request.requestor;
+  reply.xselection.selection = request.selection;
+  reply.xselection.target = request.target;
+  reply.xselection.time = request.time;
+  reply.xselection.property = None;
+  // Old clients name no property: the target's name serves.
+  const ::Atom property = request.property != None ? request.property : request.target;
+  XId type = 0;
+  std::optional<std::vector<uint8_t>> data;
+  if (request.selection == display_.Intern("CLIPBOARD") && owned_) data = DataFor(request.target, &type);
+  // Data beyond one request is refused rather than sent in pieces.
+  const size_t limit = size_t(XExtendedMaxRequestSize(x) ? XExtendedMaxRequestSize(x) : XMaxRequestSize(x)) * 4 - 64;
+  if (data && data->size() <= limit) {
+    if (type == XA_ATOM) {
+      XChangeProperty(x, request.requestor, property, XA_ATOM, 32, PropModeReplace, data->data(),
+                      int(data->size() / sizeof(::Atom)));
+    } else {
+      XChangeProperty(x, request.requestor, property, type, 8, PropModeReplace, data->data(), int(data->size()));
+    }
+    reply.xselection.property = property;
+  }
+  XSendEvent(x, request.requestor, False, NoEventMask, &reply);
+  XFlush(x);
+}
+
+bool X11Clipboard::HandleEvent(const XEvent& event) {
+  if (event.type == SelectionRequest && event.xselectionrequest.owner == display_.HelperWindow()) {
+    Serve(event);
+    return true;
+  }
+  if (event.type == SelectionClear && event.xselectionclear.window == display_.HelperWindow()) {
+    if (event.xselectionclear.selection == display_.Intern("CLIPBOARD")) {
+      owned_ = false;
+      items_.clear();
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace os

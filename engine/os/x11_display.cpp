@@ -1,0 +1,741 @@
+// The X11 display: connection, screen facts, cursors, screen reads and the
+// translation of X events into os::Events.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/os/key_map.h"
+#include "engine/os/text_iconv.h"
+#include "engine/os/tick.h"
+#include "engine/os/x11_backend.h"
+
+namespace os {
+namespace {
+
+// Xlib's default handler ends the process on any protocol error; errors
+// here (a window gone a moment early, a focus request on an unmapped
+// window) are expected and harmless, so they are ignored.
+int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
+
+class X11Cursor final : public Cursor {
+ public:
+  X11Cursor(::Display* x, ::Cursor cursor) : x_(x), cursor_(cursor) {}
+  ~X11Cursor() override { XFreeCursor(x_, cursor_); }
+  ::Cursor Handle() const { return cursor_; }
+
+ private:
+  ::Display* x_;
+  ::Cursor cursor_;
+};
+
+struct StockCursorName {
+  StockCursor shape;
+  const char* names[3];  // theme names, best first
+  unsigned int glyph;    // the core cursor font's glyph when no theme has one
+};
+
+constexpr StockCursorName kStockCursors[] = {
+    {StockCursor::kArrow, {"default", "left_ptr", nullptr}, XC_left_ptr},
+    {StockCursor::kCross, {"crosshair", "cross", nullptr}, XC_crosshair},
+    {StockCursor::kIBeam, {"text", "xterm", nullptr}, XC_xterm},
+    {StockCursor::kNo, {"not-allowed", "crossed_circle", nullptr}, XC_X_cursor},
+    {StockCursor::kWait, {"wait", "watch", nullptr}, XC_watch},
+    {StockCursor::kSizeNWSE, {"nwse-resize", "size_fdiag", nullptr}, XC_bottom_right_corner},
+    {StockCursor::kSizeNESW, {"nesw-resize", "size_bdiag", nullptr}, XC_bottom_left_corner},
+    {StockCursor::kSizeNS, {"ns-resize", "sb_v_double_arrow", nullptr}, XC_sb_v_double_arrow},
+    {StockCursor::kSizeWE, {"ew-resize", "sb_h_double_arrow", nullptr}, XC_sb_h_double_arrow},
+    {StockCursor::kSizeAll, {"move", "fleur", nullptr}, XC_fleur},
+    {StockCursor::kHand, {"pointer", "hand2", nullptr}, XC_hand2},
+};
+
+int ButtonOfX(unsigned int x_button) {
+  switch (x_button) {
+    case Button1: return kButtonLeft;
+    case Button2: return kButtonMiddle;
+    case Button3: return kButtonRight;
+    default: return kButtonNone;
+  }
+}
+
+uint32_t HeldOfState(unsigned int state) {
+  uint32_t held = 0;
+  if (state & Button1Mask) held |= kHeldLeft;
+  if (state & Button2Mask) held |= kHeldMiddle;
+  if (state & Button3Mask) held |= kHeldRight;
+  return held;
+}
+
+uint32_t HeldOfButton(int button) {
+  switch (button) {
+    case kButtonLeft: return kHeldLeft;
+    case kButtonRight: return kHeldRight;
+    case kButtonMiddle: return kHeldMiddle;
+    default: return 0;
+  }
+}
+
+uint32_t ModifierOfKeysym(KeySym keysym) {
+  switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return kModShift;
+    case XK_Control_L:
+    case XK_Control_R: return kModControl;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return kModAlt;
+    default: return 0;
+  }
+}
+
+// A crossing or focus change that concerns the window itself rather than
+// one of its ancestors or descendants on the way.
+bool ConcernsWindowItself(int detail) {
+  return detail == NotifyAncestor || detail == NotifyInferior || detail == NotifyNonlinear;
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::OpenX11(const char* name) { return X11Display::Connect(name); }
+
+std::unique_ptr<X11Display> X11Display::Connect(const char* name) {
+  std::unique_ptr<X11Display> display(new X11Display());
+  if (!display->Init(name)) return nullptr;
+  return display;
+}
+
+bool X11Display::Init(const char* name) {
+  XSetErrorHandler(IgnoreXError);
+  x_ = XOpenDisplay(name);
+  if (!x_) return false;
+  screen_ = DefaultScreen(x_);
+  root_ = RootWindow(x_, screen_);
+
+  const int depth = DefaultDepth(x_, screen_);
+  int count = 0;
+  if (XPixmapFormatValues* formats = XListPixmapFormats(x_, &count)) {
+    for (int i = 0; i < count; ++i) {
+      if (formats[i].depth == depth) bits_per_pixel_ = formats[i].bits_per_pixel;
+    }
+    XFree(formats);
+  }
+
+  // A window manager announces itself with a check window on the root.
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x_, root_, Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type, &format,
+                         &items, &after, &data) == Success && data) {
+    window_manager_ = type == XA_WINDOW && items == 1;
+    XFree(data);
+  }
+
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  helper_ = XCreateWindow(x_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
+                          &attributes);
+  XSelectInput(x_, root_, PropertyChangeMask);
+
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(x_, True, &detectable);
+
+  int randr_error = 0;
+  if (XRRQueryExtension(x_, &randr_event_base_, &randr_error)) XRRSelectInput(x_, root_, RRScreenChangeNotifyMask);
+  else randr_event_base_ = -1;
+
+  // An input method gives composed characters; without one, XLookupString.
+  XSetLocaleModifiers("");
+  im_ = XOpenIM(x_, nullptr, nullptr, nullptr);
+  if (im_) {
+    ic_ = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, helper_,
+                    XNFocusWindow, helper_, nullptr);
+  }
+
+  arrow_cursor_ = XcursorLibraryLoadCursor(x_, "left_ptr");
+  if (!arrow_cursor_) arrow_cursor_ = XCreateFontCursor(x_, XC_left_ptr);
+  clipboard_ = std::make_unique<X11Clipboard>(*this);
+  ReadDpi();
+  return true;
+}
+
+X11Display::~X11Display() {
+  if (!x_) return;
+  clipboard_.reset();
+  if (ic_) XDestroyIC(ic_);
+  if (im_) XCloseIM(im_);
+  if (arrow_cursor_) XFreeCursor(x_, arrow_cursor_);
+  if (helper_) XDestroyWindow(x_, helper_);
+  XCloseDisplay(x_);
+}
+
+void X11Display::ReadDpi() {
+  if (std::optional<int> dpi = DpiFromEnvironment()) {
+    SetDpi(*dpi);
+    return;
+  }
+  // "Xft.dpi:\t96" among the resources of the screen.
+  const char* resources = XResourceManagerString(x_);
+  const char* key = resources ? std::strstr(resources, "Xft.dpi:") : nullptr;
+  if (!key) return;
+  const char* p = key + std::strlen("Xft.dpi:");
+  while (*p == ' ' || *p == '\t') ++p;
+  double value = 0;
+  auto [end, ec] = std::from_chars(p, p + std::strcspn(p, "\n"), value);
+  if (ec == std::errc() && value >= 24 && value <= 960) SetDpi(int(value + 0.5));
+}
+
+XId X11Display::Intern(const char* name) {
+  auto it = atoms_.find(name);
+  if (it != atoms_.end()) return it->second;
+  const XId atom = XInternAtom(x_, name, False);
+  atoms_.emplace(name, atom);
+  return atom;
+}
+
+std::string X11Display::AtomName(XId atom) {
+  if (atom == None) return {};
+  char* name = XGetAtomName(x_, atom);
+  if (!name) return {};
+  std::string out(name);
+  XFree(name);
+  return out;
+}
+
+XId X11Display::CursorHandle(const Cursor& cursor) const {
+  return static_cast<const X11Cursor&>(cursor).Handle();
+}
+
+int X11Display::ScreenWidth() const { return DisplayWidth(x_, screen_); }
+int X11Display::ScreenHeight() const { return DisplayHeight(x_, screen_); }
+int X11Display::CursorSize() const { return XcursorGetDefaultSize(x_); }
+int X11Display::Fd() const { return ConnectionNumber(x_); }
+void X11Display::Flush() { XFlush(x_); }
+Clipboard& X11Display::GetClipboard() { return *clipboard_; }
+
+IRect X11Display::WorkArea() {
+  IRect area{0, 0, ScreenWidth(), ScreenHeight()};
+  ::Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x_, root_, Intern("_NET_WORKAREA"), 0, 4, False, XA_CARDINAL, &type, &format, &items, &after,
+                         &data) == Success && data) {
+    if (format == 32 && items >= 4) {
+      const auto* v = reinterpret_cast<const long*>(data);
+      const IRect r{int(v[0]), int(v[1]), int(v[0] + v[2]), int(v[1] + v[3])};
+      if (!r.IsEmpty()) area = Intersect(r, area);
+    }
+    XFree(data);
+  }
+  return area;
+}
+
+X11Window* X11Display::FromXId(XId xid) const {
+  auto it = by_xid_.find(xid);
+  return it == by_xid_.end() ? nullptr : ById(it->second);
+}
+
+X11Window* X11Display::ById(WindowId id) const { return static_cast<X11Window*>(FindWindow(id)); }
+
+std::unique_ptr<Window> X11Display::CreateWindow(const WindowParams& params) {
+  auto window = std::make_unique<X11Window>(*this, NewWindowId(), params);
+  if (!window->Realized()) return nullptr;
+  Register(window.get());
+  return window;
+}
+
+X11Display::VisualChoice X11Display::ChooseVisual(bool opengl) {
+  VisualChoice choice{DefaultVisual(x_, screen_), DefaultDepth(x_, screen_), 0};
+  if (!opengl) return choice;
+  if (!gl_visual_probed_) {
+    gl_visual_probed_ = true;
+    unsigned long id = 0;
+    if (EglVisualForX11(x_, &id)) gl_visual_id_ = id;
+  }
+  if (!gl_visual_id_ || *gl_visual_id_ == XVisualIDFromVisual(DefaultVisual(x_, screen_))) return choice;
+  XVisualInfo wanted{};
+  wanted.visualid = *gl_visual_id_;
+  int count = 0;
+  XVisualInfo* info = XGetVisualInfo(x_, VisualIDMask, &wanted, &count);
+  if (info && count > 0) {
+    choice.visual = info->visual;
+    choice.depth = info->depth;
+    choice.colormap = XCreateColormap(x_, root_, info->visual, AllocNone);
+  }
+  if (info) XFree(info);
+  return choice;
+}
+
+void X11Display::PutPixels(XId window, _XGC* gc, void* visual_ptr, int depth, const Surface& surface,
+                           const IRect& rect) {
+  auto* visual = static_cast<Visual*>(visual_ptr);
+  const bool direct = (depth == 24 || depth == 32) && bits_per_pixel_ == 32 && visual->red_mask == 0xFF0000 &&
+                      visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
+                      ImageByteOrder(x_) == LSBFirst;
+  if (direct) {
+    // The surface's B, G, R, x bytes are the pixels of such a visual as they are.
+    XImage* image = XCreateImage(x_, visual, unsigned(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint8_t*>(surface.Data())),
+                                 unsigned(surface.Width()), unsigned(surface.Height()), 32, surface.Stride());
+    if (!image) return;
+    XPutImage(x_, window, gc, image, rect.left, rect.top, rect.left, rect.top, unsigned(rect.Width()),
+              unsigned(rect.Height()));
+    image->data = nullptr;
+    XDestroyImage(image);
+    return;
+  }
+  XImage* image = XCreateImage(x_, visual, unsigned(depth), ZPixmap, 0, nullptr, unsigned(rect.Width()),
+                               unsigned(rect.Height()), 32, 0);
+  if (!image) return;
+  image->data = static_cast<char*>(std::calloc(size_t(image->bytes_per_line), size_t(rect.Height())));
+  if (!image->data) {
+    XDestroyImage(image);
+    return;
+  }
+  auto channel = [](uint32_t value8, unsigned long mask) -> unsigned long {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    int bits = 0;
+    while (mask >> (shift + bits) & 1) ++bits;
+    return ((value8 >> (8 - std::min(bits, 8))) << shift) & mask;
+  };
+  for (int y = 0; y < rect.Height(); ++y) {
+    const uint32_t* row = surface.Row(rect.top + y) + rect.left;
+    for (int x = 0; x < rect.Width(); ++x) {
+      const uint32_t p = row[x];
+      XPutPixel(image, x, y,
+                channel(p >> 16 & 0xFF, visual->red_mask) | channel(p >> 8 & 0xFF, visual->green_mask) |
+                    channel(p & 0xFF, visual->blue_mask));
+    }
+  }
+  XPutImage(x_, window, gc, image, 0, 0, rect.left, rect.top, unsigned(rect.Width()), unsigned(rect.Height()));
+  XDestroyImage(image);
+}
+
+IPoint X11Display::PointerPosition() {
+  ::Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(x_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask);
+  return IPoint{rx, ry};
+}
+
+void X11Display::WarpPointer(IPoint screen) {
+  XWarpPointer(x_, None, root_, 0, 0, 0, 0, screen.x, screen.y);
+  XFlush(x_);
+}
+
+std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
+  const IRect area = Intersect(rect, IRect{0, 0, ScreenWidth(), ScreenHeight()});
+  if (area.IsEmpty()) return nullptr;
+  XImage* image = XGetImage(x_, root_, area.left, area.top, unsigned(area.Width()), unsigned(area.Height()),
+                            AllPlanes, ZPixmap);
+  if (!image) return nullptr;
+  auto out = Surface::Create(area.Width(), area.Height());
+  if (out) {
+    auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
+      if (!mask) return 0;
+      int shift = 0;
+      while (!(mask >> shift & 1)) ++shift;
+      const unsigned long max = mask >> shift;
+      return uint8_t(((pixel & mask) >> shift) * 255 / max);
+    };
+    for (int y = 0; y < area.Height(); ++y) {
+      uint32_t* row = out->Row(y);
+      for (int x = 0; x < area.Width(); ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        row[x] = Color32::FromRGB(channel(p, image->red_mask), channel(p, image->green_mask),
+                                  channel(p, image->blue_mask))
+                     .Packed();
+      }
+    }
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+std::unique_ptr<Cursor> X11Display::CreateCursor(StockCursor shape) {
+  if (shape == StockCursor::kHidden) {
+    // A cursor of one clear pixel.
+    const char bits[1] = {0};
+    Pixmap blank = XCreateBitmapFromData(x_, root_, bits, 1, 1);
+    XColor black{};
+    ::Cursor cursor = XCreatePixmapCursor(x_, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(x_, blank);
+    return cursor ? std::make_unique<X11Cursor>(x_, cursor) : nullptr;
+  }
+  for (const StockCursorName& stock : kStockCursors) {
+    if (stock.shape != shape) continue;
+    for (const char* name : stock.names) {
+      if (!name) break;
+      if (::Cursor cursor = XcursorLibraryLoadCursor(x_, name)) return std::make_unique<X11Cursor>(x_, cursor);
+    }
+    return std::make_unique<X11Cursor>(x_, XCreateFontCursor(x_, stock.glyph));
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Cursor> X11Display::CreateCursor(const CursorImage& image) {
+  if (image.frames.empty()) return nullptr;
+  for (const CursorFrame& f : image.frames) {
+    if (f.width <= 0 || f.height <= 0 || f.pixels.size() != size_t(f.width) * f.height) return nullptr;
+  }
+  // Xcursor animates a list of pictures with their delays.
+  constexpr size_t kMaxSteps = 256;
+  std::vector<CursorStep> steps = image.steps;
+  if (steps.empty()) steps.push_back(CursorStep{0, 0});
+  if (steps.size() > kMaxSteps) steps.resize(kMaxSteps);
+  XcursorImages* images = XcursorImagesCreate(int(steps.size()));
+  if (!images) return nullptr;
+  for (const CursorStep& step : steps) {
+    if (step.frame < 0 || size_t(step.frame) >= image.frames.size()) continue;
+    const CursorFrame& f = image.frames[size_t(step.frame)];
+    XcursorImage* picture = XcursorImageCreate(f.width, f.height);
+    if (!picture) continue;
+    picture->xhot = XcursorDim(std::clamp(f.hot_x, 0, f.width - 1));
+    picture->yhot = XcursorDim(std::clamp(f.hot_y, 0, f.height - 1));
+    picture->delay = step.delay_ms;
+    for (size_t i = 0; i < f.pixels.size(); ++i) {
+      // Xcursor wants premultiplied ARGB.
+      const uint32_t p = f.pixels[i];
+      const uint32_t a = p >> 24;
+      auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+      picture->pixels[i] = a << 24 | mul(p >> 16 & 0xFF) << 16 | mul(p >> 8 & 0xFF) << 8 | mul(p & 0xFF);
+    }
+    images->images[images->nimage++] = picture;
+  }
+  ::Cursor cursor = images->nimage > 0 ? XcursorImagesLoadCursor(x_, images) : 0;
+  XcursorImagesDestroy(images);
+  return cursor ? std::make_unique<X11Cursor>(x_, cursor) : nullptr;
+}
+
+bool X11Display::WaitForEvent(bool (*match)(const _XEvent&, void*), void* data, int timeout_ms, _XEvent* out) {
+  const uint32_t start = TickMs();
+  XFlush(x_);
+  for (;;) {
+    while (XPending(x_) > 0) {
+      XEvent event;
+      XNextEvent(x_, &event);
+      if (match(event, data)) {
+        *out = event;
+        return true;
+      }
+      Handle(event);
+    }
+    const int elapsed = int(TickMs() - start);
+    if (elapsed >= timeout_ms) return false;
+    pollfd fd{ConnectionNumber(x_), POLLIN, 0};
+    if (poll(&fd, 1, timeout_ms - elapsed) < 0 && errno != EINTR) return false;
+  }
+}
+
+void X11Display::ReadNative() {
+  while (XPending(x_) > 0) {
+    XEvent event;
+    XNextEvent(x_, &event);
+    Handle(event);
+  }
+}
+
+uint32_t X11Display::FlagsOfState(unsigned int state) const {
+  uint32_t flags = HeldOfState(state);
+  if (state & ShiftMask) flags |= kModShift;
+  if (state & ControlMask) flags |= kModControl;
+  if (state & Mod1Mask) flags |= kModAlt;
+  return flags;
+}
+
+void X11Display::Handle(XEvent& event) {
+  if (XFilterEvent(&event, None)) return;
+  if (clipboard_->HandleEvent(event)) return;
+  if (randr_event_base_ >= 0 && event.type == randr_event_base_ + RRScreenChangeNotify) {
+    XRRUpdateConfiguration(&event);
+    // Every top-level window hears of it, as on a desktop.
+    for (const auto& [id, window] : Windows()) {
+      if (window->Kind() != WindowKind::kTopLevel) continue;
+      Event e;
+      e.kind = EventKind::kDisplayChange;
+      e.window = id;
+      loop_.Queue(e);
+    }
+    return;
+  }
+  X11Window* w = FromXId(event.xany.window);
+  if (!w || w->IsDestroyed()) return;
+  switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease: HandleButton(event, w); break;
+    case MotionNotify: HandleMotion(event, w); break;
+    case EnterNotify:
+    case LeaveNotify: HandleCrossing(event, w); break;
+    case KeyPress:
+    case KeyRelease: HandleKey(event, w); break;
+    case FocusIn:
+    case FocusOut: HandleFocus(event, w); break;
+    case Expose:
+      AddDamage(w->Id(), IRect{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                               event.xexpose.y + event.xexpose.height});
+      break;
+    case GraphicsExpose:
+      AddDamage(w->Id(), IRect{event.xgraphicsexpose.x, event.xgraphicsexpose.y,
+                               event.xgraphicsexpose.x + event.xgraphicsexpose.width,
+                               event.xgraphicsexpose.y + event.xgraphicsexpose.height});
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.window == w->Xid()) HandleConfigure(event, w);
+      break;
+    case MapNotify:
+      w->Mapped();
+      if (focus_on_map_ == w->Id()) {
+        focus_on_map_ = 0;
+        XSetInputFocus(x_, w->Xid(), RevertToParent, CurrentTime);
+      }
+      break;
+    case UnmapNotify: w->Unmapped(); break;
+    case PropertyNotify: HandleProperty(event, w); break;
+    case ClientMessage: HandleClientMessage(event, w); break;
+    default: break;
+  }
+}
+
+void X11Display::HandleButton(XEvent& event, X11Window* w) {
+  const XButtonEvent& b = event.xbutton;
+  SetModifiers(FlagsOfState(b.state));
+  Event e;
+  e.window = w->Id();
+  e.time_ms = TickMs();
+  e.position = IPoint{b.x, b.y};
+  e.screen = IPoint{b.x_root, b.y_root};
+  if (b.button == Button4 || b.button == Button5) {
+    if (event.type != ButtonPress) return;
+    e.kind = EventKind::kWheel;
+    e.wheel_delta = b.button == Button4 ? 120 : -120;
+    e.flags = FlagsOfState(b.state);
+    loop_.Queue(e);
+    return;
+  }
+  e.button = ButtonOfX(b.button);
+  if (e.button == kButtonNone) return;
+  // The state is from before the event; the flags tell what is held after it.
+  uint32_t flags = FlagsOfState(b.state);
+  if (event.type == ButtonPress) flags |= HeldOfButton(e.button);
+  else flags &= ~HeldOfButton(e.button);
+  e.flags = flags;
+  if (event.type == ButtonPress) {
+    // Without a window manager nobody else focuses and raises a clicked window.
+    X11Window* top = w->TopLevel();
+    if (!window_manager_ && top && !top->NoActivate()) {
+      if (!focus_ || !ById(focus_) || !ById(focus_)->IsWithin(top->Id()))
+        XSetInputFocus(x_, top->Xid(), RevertToParent, b.time);
+      XRaiseWindow(x_, top->Xid());
+    }
+    e.kind = PressKind(w->Id(), e.button, e.screen, b.time);
+  } else {
+    e.kind = EventKind::kButtonRelease;
+  }
+  loop_.Queue(e);
+}
+
+void X11Display::HandleMotion(XEvent& event, X11Window* w) {
+  // Only the latest of a run of motions of one window counts.
+  if (XPending(x_) > 0) {
+    XEvent next;
+    XPeekEvent(x_, &next);
+    if (next.type == MotionNotify && next.xmotion.window == event.xmotion.window) return;
+  }
+  const XMotionEvent& m = event.xmotion;
+  SetModifiers(FlagsOfState(m.state));
+  Event e;
+  e.kind = EventKind::kMotion;
+  e.window = w->Id();
+  e.time_ms = TickMs();
+  e.position = IPoint{m.x, m.y};
+  e.screen = IPoint{m.x_root, m.y_root};
+  e.flags = FlagsOfState(m.state);
+  loop_.Queue(e);
+}
+
+void X11Display::HandleCrossing(XEvent& event, X11Window* w) {
+  const XCrossingEvent& c = event.xcrossing;
+  if (c.mode != NotifyNormal || !ConcernsWindowItself(c.detail)) return;
+  if (event.type == EnterNotify) {
+    pointer_window_ = w->Id();
+    Event e;
+    e.kind = EventKind::kEnter;
+    e.window = w->Id();
+    e.time_ms = TickMs();
+    e.position = IPoint{c.x, c.y};
+    e.screen = IPoint{c.x_root, c.y_root};
+    e.flags = FlagsOfState(c.state);
+    loop_.Queue(e);
+    return;
+  }
+  if (pointer_window_ == w->Id()) pointer_window_ = 0;
+  if (!TakeLeave(w->Id())) return;
+  Event e;
+  e.kind = EventKind::kLeave;
+  e.window = w->Id();
+  e.time_ms = TickMs();
+  loop_.Queue(e);
+}
+
+std::string X11Display::CharactersOf(XEvent& event, unsigned long* keysym) {
+  char buffer[64];
+  KeySym sym = NoSymbol;
+  int length = 0;
+  if (ic_) {
+    Status status = 0;
+    XSetICValues(ic_, XNFocusWindow, event.xkey.window, nullptr);
+    length = Xutf8LookupString(ic_, &event.xkey, buffer, sizeof buffer - 1, &sym, &status);
+    if (status == XBufferOverflow || (status != XLookupChars && status != XLookupBoth)) length = 0;
+    if (status != XLookupKeySym && status != XLookupBoth) sym = XLookupKeysym(&event.xkey, 0);
+  } else {
+    length = XLookupString(&event.xkey, buffer, sizeof buffer - 1, &sym, nullptr);
+    // Without an input method the text is Latin-1.
+    std::string utf8;
+    for (int i = 0; i < length; ++i) utf8 += Utf8FromUnicode(static_cast<unsigned char>(buffer[i]));
+    *keysym = sym;
+    return utf8;
+  }
+  *keysym = sym;
+  return std::string(buffer, size_t(std::max(0, length)));
+}
+
+void X11Display::HandleKey(XEvent& event, X11Window* w) {
+  const XKeyEvent& k = event.xkey;
+  const bool press = event.type == KeyPress;
+  const unsigned int code = k.keycode & 0xFF;
+  // The key's first symbol names it, whatever the layout's shift level or group.
+  const KeySym base = XkbKeycodeToKeysym(x_, KeyCode(code), 0, 0);
+  unsigned long typed = NoSymbol;
+  const std::string text = press ? CharactersOf(event, &typed) : std::string();
+  int key = VirtualKeyFromKeysym(uint32_t(base));
+  if (!key && press) key = VirtualKeyFromKeysym(uint32_t(typed));
+
+  uint32_t flags = FlagsOfState(k.state);
+  const uint32_t modifier = ModifierOfKeysym(base);
+  if (press) flags |= modifier;
+  else flags &= ~modifier;
+  SetModifiers(flags);
+
+  Event e;
+  e.kind = press ? EventKind::kKeyDown : EventKind::kKeyUp;
+  e.window = w->Id();
+  e.time_ms = TickMs();
+  e.key = key;
+  e.repeat = press && keys_down_[code];
+  e.flags = flags;
+  keys_down_[code] = press;
+  loop_.Queue(e);
+  if (text.empty()) return;
+
+  // Each typed character that the code page has becomes a character event.
+  const std::string bytes = Utf8ToCodePage(CodePage(), text);
+  const bool typed_question = text.find('?') != std::string::npos;
+  for (char c : bytes) {
+    if (c == '?' && !typed_question) continue;
+    Event ch = e;
+    ch.kind = EventKind::kChar;
+    ch.character = static_cast<uint8_t>(c);
+    loop_.Queue(ch);
+  }
+}
+
+void X11Display::HandleFocus(XEvent& event, X11Window* w) {
+  const XFocusChangeEvent& f = event.xfocus;
+  if (f.mode == NotifyGrab || f.mode == NotifyUngrab) return;
+  // A top-level window is active while the focus is anywhere in it: moves
+  // between it and its children (detail Inferior) change nothing.
+  if (w->Kind() == WindowKind::kTopLevel && f.detail != NotifyInferior && f.detail != NotifyPointer &&
+      f.detail != NotifyPointerRoot && f.detail != NotifyDetailNone) {
+    Event a;
+    a.kind = event.type == FocusIn ? EventKind::kActivate : EventKind::kDeactivate;
+    a.window = w->Id();
+    a.time_ms = TickMs();
+    loop_.Queue(a);
+  }
+  if (!ConcernsWindowItself(f.detail)) return;
+  Event e;
+  e.window = w->Id();
+  e.time_ms = TickMs();
+  if (event.type == FocusIn) {
+    focus_ = w->Id();
+    e.kind = EventKind::kFocusIn;
+  } else {
+    if (focus_ == w->Id()) focus_ = 0;
+    e.kind = EventKind::kFocusOut;
+  }
+  loop_.Queue(e);
+}
+
+void X11Display::HandleConfigure(XEvent& event, X11Window* w) {
+  const XConfigureEvent& c = event.xconfigure;
+  IRect r{c.x, c.y, c.x + c.width, c.y + c.height};
+  if (w->Kind() == WindowKind::kTopLevel && !c.send_event) {
+    // A window manager's frame is the parent; the screen position counts.
+    ::Window child = 0;
+    int sx = 0, sy = 0;
+    if (XTranslateCoordinates(x_, w->Xid(), root_, 0, 0, &sx, &sy, &child)) r = IRect{sx, sy, sx + c.width, sy + c.height};
+  }
+  w->Configured(r);
+}
+
+void X11Display::HandleProperty(XEvent& event, X11Window* w) {
+  const XPropertyEvent& p = event.xproperty;
+  if (p.atom != Intern("_NET_WM_STATE") && p.atom != Intern("WM_STATE")) return;
+  WindowState state = WindowState::kNormal;
+  ::Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x_, w->Xid(), Intern("WM_STATE"), 0, 2, False, AnyPropertyType, &type, &format, &items,
+                         &after, &data) == Success && data) {
+    if (format == 32 && items >= 1 && reinterpret_cast<long*>(data)[0] == IconicState) state = WindowState::kMinimized;
+    XFree(data);
+  }
+  data = nullptr;
+  if (state == WindowState::kNormal &&
+      XGetWindowProperty(x_, w->Xid(), Intern("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format, &items, &after,
+                         &data) == Success && data) {
+    const auto* atoms = reinterpret_cast<const ::Atom*>(data);
+    int maximized = 0;
+    for (unsigned long i = 0; i < items; ++i) {
+      if (atoms[i] == Intern("_NET_WM_STATE_HIDDEN")) state = WindowState::kMinimized;
+      if (atoms[i] == Intern("_NET_WM_STATE_MAXIMIZED_VERT") || atoms[i] == Intern("_NET_WM_STATE_MAXIMIZED_HORZ"))
+        ++maximized;
+    }
+    if (state == WindowState::kNormal && maximized == 2) state = WindowState::kMaximized;
+    XFree(data);
+  }
+  w->StateChanged(state);
+}
+
+void X11Display::HandleClientMessage(XEvent& event, X11Window* w) {
+  const XClientMessageEvent& m = event.xclient;
+  if (m.message_type == Intern("WM_PROTOCOLS") && m.format == 32 &&
+      static_cast<XId>(m.data.l[0]) == Intern("WM_DELETE_WINDOW")) {
+    Event e;
+    e.kind = EventKind::kClose;
+    e.window = w->Id();
+    loop_.Queue(e);
+    return;
+  }
+  HandleDnd(event, w);
+}
+
+}  // namespace os

@@ -1,0 +1,141 @@
+// Files dropped from other programs: the receiving side of the XDND
+// protocol. The drop's "text/uri-list" becomes the local paths of a
+// kDropFiles event for the innermost window under the pointer that accepts
+// drops.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <string_view>
+
+#include "engine/os/tick.h"
+#include "engine/os/x11_backend.h"
+
+namespace os {
+namespace {
+
+constexpr int kDropTimeoutMs = 2000;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "file:///a%20b" or "file://localhost/a%20b" to "/a b"; empty for other
+// addresses and for malformed escapes.
+std::string PathOfUri(std::string_view uri) {
+  constexpr std::string_view kScheme = "file://";
+  if (uri.substr(0, kScheme.size()) != kScheme) return {};
+  uri.remove_prefix(kScheme.size());
+  const size_t slash = uri.find('/');
+  if (slash == std::string_view::npos) return {};
+  const std::string_view host = uri.substr(0, slash);
+  if (!host.empty() && host != "localhost") return {};
+  uri.remove_prefix(slash);
+  std::string path;
+  for (size_t i = 0; i < uri.size(); ++i) {
+    if (uri[i] != '%') {
+      path.push_back(uri[i]);
+      continue;
+    }
+    if (i + 2 >= uri.size()) return {};
+    const int high = HexValue(uri[i + 1]);
+    const int low = HexValue(uri[i + 2]);
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return {};
+    path.push_back(char(high * 16 + low));
+    i += 2;
+  }
+  return path;
+}
+
+std::vector<std::string> PathsOfUriList(const std::vector<uint8_t>& data) {
+  std::vector<std::string> paths;
+  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::string path = PathOfUri(line);
+    if (!path.empty()) paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+}  // namespace
+
+void X11Display::HandleDnd(XEvent& event, X11Window* w) {
+  const XClientMessageEvent& m = event.xclient;
+  if (m.format != 32) return;
+  auto send = [&](XId to, const char* type, long l1, long l2, long l4) {
+    XEvent reply{};
+    reply.xclient.type = ClientMessage;
+    reply.xclient.window = to;
+    reply.xclient.message_type = Intern(type);
+    reply.xclient.format = 32;
+    reply.xclient.data.l[0] = long(w->TopLevel()->Xid());
+    reply.xclient.data.l[1] = l1;
+    reply.xclient.data.l[2] = l2;
+    reply.xclient.data.l[4] = l4;
+    XSendEvent(x_, to, False, NoEventMask, &reply);
+    XFlush(x_);
+  };
+
+  if (m.message_type == Intern("XdndEnter")) {
+    drop_ = Drop{};
+    drop_.source = XId(m.data.l[0]);
+    drop_.version = static_cast<unsigned long>(m.data.l[1]) >> 24;
+    return;
+  }
+  if (XId(m.data.l[0]) != drop_.source || !drop_.source) return;
+  if (m.message_type == Intern("XdndLeave")) {
+    drop_ = Drop{};
+    return;
+  }
+  if (m.message_type == Intern("XdndPosition")) {
+    drop_.screen = IPoint{int(static_cast<unsigned long>(m.data.l[2]) >> 16), int(m.data.l[2] & 0xFFFF)};
+    // The innermost of our windows under the point, then up to one that takes drops.
+    X11Window* target = w->TopLevel();
+    for (;;) {
+      ::Window child = 0;
+      int x = 0, y = 0;
+      if (!XTranslateCoordinates(x_, root_, target->Xid(), drop_.screen.x, drop_.screen.y, &x, &y, &child) || !child)
+        break;
+      X11Window* inner = FromXId(child);
+      if (!inner) break;
+      target = inner;
+    }
+    while (target && !target->AcceptsDrops()) target = target->ParentId() ? ById(target->ParentId()) : nullptr;
+    drop_.target = target ? target->Id() : 0;
+    drop_.accepted = target != nullptr;
+    // Bit 1: keep sending positions, the target may change within the window.
+    send(drop_.source, "XdndStatus", drop_.accepted ? 3 : 2, 0, drop_.accepted ? long(Intern("XdndActionCopy")) : 0);
+    return;
+  }
+  if (m.message_type != Intern("XdndDrop")) return;
+  const Drop drop = drop_;
+  drop_ = Drop{};
+  std::vector<std::string> files;
+  if (drop.accepted) {
+    XId type = 0;
+    if (auto data = clipboard_->Convert(Intern("XdndSelection"), Intern("text/uri-list"), kDropTimeoutMs, &type))
+      files = PathsOfUriList(*data);
+  }
+  X11Window* target = ById(drop.target);
+  const bool taken = target && !target->IsDestroyed() && !files.empty();
+  if (drop.version >= 2) send(drop.source, "XdndFinished", taken ? 1 : 0, taken ? long(Intern("XdndActionCopy")) : 0, 0);
+  if (!taken) return;
+  const IPoint origin = target->ScreenOrigin();
+  Event e;
+  e.kind = EventKind::kDropFiles;
+  e.window = target->Id();
+  e.time_ms = TickMs();
+  e.screen = drop.screen;
+  e.position = IPoint{drop.screen.x - origin.x, drop.screen.y - origin.y};
+  e.files = std::move(files);
+  loop_.Queue(std::move(e));
+}
+
+}  // namespace os

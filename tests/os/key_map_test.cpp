@@ -1,0 +1,58 @@
+// Key symbols to engine key numbers and characters, and the code-page
+// conversion at the layer's edges.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include "engine/os/key_map.h"
+#include "engine/os/text_iconv.h"
+#include "engine/platform/key_codes.h"
+
+namespace os {
+namespace {
+
+TEST(KeyMapTest, KeysymsGiveVirtualKeys) {
+  const struct {
+    uint32_t keysym;
+    int key;
+  } cases[] = {
+      {XK_a, kVkA},         {XK_Z, kVkA + 25},       {XK_0, kVk0},          {XK_9, kVk0 + 9},
+      {XK_F1, kVkF1},       {XK_F12, kVkF1 + 11},    {XK_KP_3, kVkNumpad0 + 3}, {XK_KP_Add, kVkAdd},
+      {XK_Return, kVkReturn}, {XK_KP_Enter, kVkReturn}, {XK_Escape, kVkEscape}, {XK_BackSpace, kVkBack},
+      {XK_Tab, kVkTab},     {XK_ISO_Left_Tab, kVkTab}, {XK_Prior, kVkPrior}, {XK_Next, kVkNext},
+      {XK_Home, kVkHome},   {XK_End, kVkEnd},        {XK_Left, kVkLeft},     {XK_Down, kVkDown},
+      {XK_Insert, kVkInsert}, {XK_Delete, kVkDelete}, {XK_Shift_R, kVkShift}, {XK_Control_L, kVkControl},
+      {XK_Alt_L, kVkMenu},  {XK_space, kVkSpace},    {XK_semicolon, kVkOem1}, {XK_comma, kVkOemComma},
+      {XK_minus, kVkOemMinus}, {XK_slash, kVkOem2},  {XK_bracketleft, kVkOem4}, {XK_apostrophe, kVkOem7},
+      {XK_KP_Home, kVkHome}, {XK_Caps_Lock, kVkCapital}, {XK_eacute, 0},      {0xFFFFFF, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromKeysym(c.keysym), c.key) << std::hex << c.keysym;
+}
+
+TEST(KeyMapTest, KeysymsGiveCharacters) {
+  EXPECT_EQ(UnicodeFromKeysym(XK_a), uint32_t('a'));
+  EXPECT_EQ(UnicodeFromKeysym(XK_Return), 0x0Du);
+  EXPECT_EQ(UnicodeFromKeysym(XK_KP_5), uint32_t('5'));
+  EXPECT_EQ(UnicodeFromKeysym(XK_udiaeresis), 0xFCu);
+  EXPECT_EQ(UnicodeFromKeysym(0x1000416), 0x416u);
+  EXPECT_EQ(UnicodeFromKeysym(XK_EuroSign), 0x20ACu);
+  EXPECT_EQ(UnicodeFromKeysym(XK_F1), 0u);
+  EXPECT_EQ(Utf8FromUnicode(0x20AC), "\xE2\x82\xAC");
+  EXPECT_EQ(Utf8FromUnicode(0x1F600), "\xF0\x9F\x98\x80");
+}
+
+TEST(TextIconvTest, CodePageTextRoundTripsAndUnknownsBecomeQuestionMarks) {
+  EXPECT_EQ(CodePageToUtf8("WINDOWS-1252", "caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1252", "caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 \x80");
+  // 0x81 has no character in Windows-1252; Cyrillic has no byte in it.
+  EXPECT_EQ(CodePageToUtf8("WINDOWS-1252", "a\x81" "b"), "a?b");
+  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1252", "x\xD0\x96y"), "x?y");
+  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1251", "\xD0\x96"), "\xC6");
+  // Broken UTF-8 does not stop the conversion.
+  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1252", "a\xFF" "b"), "a?b");
+  // An unknown code page counts as Windows-1252.
+  EXPECT_EQ(CodePageToUtf8("NO-SUCH-PAGE", "\xE9"), "\xC3\xA9");
+  EXPECT_EQ(CodePageToUtf8("WINDOWS-1252", ""), "");
+}
+
+}  // namespace
+}  // namespace os

@@ -1,0 +1,347 @@
+// The X11 back end against a real server (Xvfb in CI); skipped without one.
+// GoogleTest comes before Xlib, whose None and Bool macros it cannot bear.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <functional>
+
+#include "engine/os/display.h"
+#include "engine/os/tick.h"
+#include "engine/platform/key_codes.h"
+#include "tests/os/x11_test_lock.h"
+
+namespace os {
+namespace {
+
+constexpr Color32 kRed = Color32::FromRGB(255, 0, 0);
+
+class X11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    lock = std::make_unique<X11TestLock>();
+    display = Display::OpenX11(nullptr);
+    ASSERT_NE(display, nullptr);
+    tester = XOpenDisplay(nullptr);
+    ASSERT_NE(tester, nullptr);
+  }
+  void TearDown() override {
+    windows.clear();
+    if (tester) XCloseDisplay(tester);
+  }
+
+  Window& MakeWindow(const IRect& rect) {
+    WindowParams params;
+    params.rect = rect;
+    params.title = "wym test";
+    auto window = display->CreateWindow(params);
+    EXPECT_NE(window, nullptr);
+    window->SetHandler([this](const Event& e) { events.push_back(e); });
+    window->Show(true);
+    windows.push_back(std::move(window));
+    return *windows.back();
+  }
+
+  // Dispatches events until the predicate holds or ten seconds pass (a
+  // loaded machine may be slow; the wait ends as soon as it holds).
+  bool PumpUntil(const std::function<bool()>& done) {
+    const uint32_t start = TickMs();
+    while (!done()) {
+      if (int32_t(TickMs() - start) > 10000) return false;
+      Event e;
+      if (display->Loop().Next(e, 20)) display->Loop().Dispatch(e);
+    }
+    return true;
+  }
+  bool Seen(EventKind kind) const {
+    for (const Event& e : events) {
+      if (e.kind == kind) return true;
+    }
+    return false;
+  }
+  const Event* Last(EventKind kind) const {
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+      if (it->kind == kind) return &*it;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<X11TestLock> lock;
+  std::unique_ptr<Display> display;
+  ::Display* tester = nullptr;
+  std::vector<std::unique_ptr<Window>> windows;
+  std::vector<Event> events;
+};
+
+TEST_F(X11Test, ScreenFacts) {
+  EXPECT_GT(display->ScreenWidth(), 0);
+  EXPECT_GT(display->ScreenHeight(), 0);
+  EXPECT_GE(display->Depth(), 24);
+  EXPECT_GT(display->Dpi(), 0);
+  const IRect work = display->WorkArea();
+  EXPECT_FALSE(work.IsEmpty());
+  EXPECT_GT(display->CursorSize(), 0);
+}
+
+TEST_F(X11Test, WindowPaintedRedReadsBackRed) {
+  Window& window = MakeWindow({50, 60, 130, 120});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  auto red = Surface::Create(80, 60);
+  red->Fill(kRed);
+  window.Present(*red, nullptr);
+  display->Flush();
+  XSync(tester, False);
+  const IPoint origin = window.ScreenOrigin();
+  auto shot = display->CaptureScreen({origin.x, origin.y, origin.x + 80, origin.y + 60});
+  ASSERT_NE(shot, nullptr);
+  for (IPoint p : {IPoint{0, 0}, IPoint{40, 30}, IPoint{79, 59}}) EXPECT_EQ(shot->GetPixel(p.x, p.y), kRed);
+}
+
+TEST_F(X11Test, XTestClickArrivesAsButtonEventsAtThePoint) {
+  Window& window = MakeWindow({200, 150, 400, 300});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  const IPoint origin = window.ScreenOrigin();
+  XTestFakeMotionEvent(tester, -1, origin.x + 37, origin.y + 21, CurrentTime);
+  XTestFakeButtonEvent(tester, 1, True, CurrentTime);
+  XTestFakeButtonEvent(tester, 1, False, CurrentTime);
+  XFlush(tester);
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kButtonRelease); }));
+  const Event* press = Last(EventKind::kButtonPress);
+  ASSERT_NE(press, nullptr);
+  EXPECT_EQ(press->window, window.Id());
+  EXPECT_EQ(press->button, kButtonLeft);
+  EXPECT_EQ(press->position, (IPoint{37, 21}));
+  EXPECT_EQ(press->screen, (IPoint{origin.x + 37, origin.y + 21}));
+  // Without a window manager the click itself gave the window the focus.
+  EXPECT_TRUE(PumpUntil([&] { return window.HasFocus() && Seen(EventKind::kActivate); }));
+}
+
+TEST_F(X11Test, WheelAndDoubleClick) {
+  Window& window = MakeWindow({100, 100, 200, 200});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  const IPoint origin = window.ScreenOrigin();
+  XTestFakeMotionEvent(tester, -1, origin.x + 10, origin.y + 10, CurrentTime);
+  for (int i = 0; i < 2; ++i) {
+    XTestFakeButtonEvent(tester, 1, True, CurrentTime);
+    XTestFakeButtonEvent(tester, 1, False, CurrentTime);
+  }
+  XTestFakeButtonEvent(tester, 5, True, CurrentTime);
+  XTestFakeButtonEvent(tester, 5, False, CurrentTime);
+  XFlush(tester);
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kWheel); }));
+  EXPECT_TRUE(Seen(EventKind::kDoubleClick));
+  EXPECT_EQ(Last(EventKind::kWheel)->wheel_delta, -120);
+}
+
+TEST_F(X11Test, TypedKeysGiveKeyNumbersAndCharacters) {
+  Window& window = MakeWindow({100, 100, 200, 200});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  window.Focus();
+  ASSERT_TRUE(PumpUntil([&] { return window.HasFocus(); }));
+  const KeyCode q = XKeysymToKeycode(tester, XK_q);
+  const KeyCode shift = XKeysymToKeycode(tester, XK_Shift_L);
+  XTestFakeKeyEvent(tester, shift, True, CurrentTime);
+  XTestFakeKeyEvent(tester, q, True, CurrentTime);
+  XTestFakeKeyEvent(tester, q, False, CurrentTime);
+  XTestFakeKeyEvent(tester, shift, False, CurrentTime);
+  XFlush(tester);
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kChar) && Last(EventKind::kKeyUp) &&
+                                     Last(EventKind::kKeyUp)->key == kVkShift; }));
+  EXPECT_EQ(Last(EventKind::kChar)->character, 'Q');
+  bool saw_q = false;
+  for (const Event& e : events) saw_q |= e.kind == EventKind::kKeyDown && e.key == kVkA + ('Q' - 'A') && (e.flags & kModShift);
+  EXPECT_TRUE(saw_q);
+}
+
+TEST_F(X11Test, InvalidateAndExposeBecomeOnePaint) {
+  Window& window = MakeWindow({100, 100, 200, 200});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  events.clear();
+  const IRect a{0, 0, 10, 10}, b{20, 20, 30, 30};
+  window.Invalidate(&a);
+  window.Invalidate(&b);
+  window.Update();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, EventKind::kPaint);
+  EXPECT_EQ(events[0].damage.size(), 2u);
+}
+
+TEST_F(X11Test, GeometryAndCloseRequest) {
+  Window& window = MakeWindow({100, 100, 200, 200});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  window.SetGeometry({120, 130, 260, 230});
+  ASSERT_TRUE(PumpUntil([&] { const Event* s = Last(EventKind::kSize); return s && s->width == 140; }));
+  EXPECT_EQ(Last(EventKind::kSize)->height, 100);
+  EXPECT_EQ(window.Geometry(), (IRect{120, 130, 260, 230}));
+
+  // The window manager's close button sends WM_DELETE_WINDOW.
+  const Window::Native native = window.NativeHandles();
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = native.window;
+  message.xclient.message_type = XInternAtom(tester, "WM_PROTOCOLS", False);
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = long(XInternAtom(tester, "WM_DELETE_WINDOW", False));
+  XSendEvent(tester, native.window, False, NoEventMask, &message);
+  XFlush(tester);
+  EXPECT_TRUE(PumpUntil([&] { return Seen(EventKind::kClose); }));
+}
+
+TEST_F(X11Test, ScrollCopiesOnScreenPixels) {
+  Window& window = MakeWindow({300, 300, 340, 340});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  auto picture = Surface::Create(40, 40);
+  picture->Fill(Color32::FromRGB(0, 0, 255));
+  for (int x = 0; x < 40; ++x) picture->SetPixel(x, 39, kRed);
+  window.Present(*picture, nullptr);
+  const std::vector<IRect> uncovered = window.Scroll(0, -5, {0, 0, 40, 40}, {0, 0, 40, 40});
+  EXPECT_EQ(uncovered, (std::vector<IRect>{{0, 35, 40, 40}}));
+  display->Flush();
+  XSync(tester, False);
+  const IPoint origin = window.ScreenOrigin();
+  auto shot = display->CaptureScreen({origin.x, origin.y, origin.x + 40, origin.y + 40});
+  EXPECT_EQ(shot->GetPixel(10, 34), kRed);
+}
+
+TEST_F(X11Test, ClipboardTextCrossesConnectionsInTheCodePage) {
+  auto other = Display::OpenX11(nullptr);
+  ASSERT_NE(other, nullptr);
+  // "café" in Windows-1252 is read back as UTF-8 by the other side and
+  // turned into its code page again.
+  const std::vector<uint8_t> cafe{'c', 'a', 'f', 0xE9};
+  ASSERT_TRUE(display->GetClipboard().Set({{kClipboardText, cafe}}, true));
+  const ClipboardFormat mine = display->GetClipboard().RegisterFormat("ScriptY");
+  ASSERT_TRUE(display->GetClipboard().Set({{mine, {'o', 'b', 'j'}}}, false));
+  const ClipboardFormat theirs = other->GetClipboard().RegisterFormat("ScriptY");
+
+  std::optional<std::vector<uint8_t>> text, object;
+  std::vector<ClipboardFormat> formats;
+  // The owner answers from its own loop, as a second program would; its
+  // connection is used only by that thread meanwhile.
+  auto ask = [&](auto&& what) {
+    std::atomic<bool> done = false;
+    std::thread owner([&] {
+      while (!done) display->Loop().Wait(10);
+    });
+    what();
+    done = true;
+    owner.join();
+  };
+  ask([&] { formats = other->GetClipboard().Formats(2000); });
+  ask([&] { text = other->GetClipboard().Get(kClipboardText, 2000); });
+  ask([&] { object = other->GetClipboard().Get(theirs, 2000); });
+  EXPECT_EQ(formats, (std::vector<ClipboardFormat>{kClipboardText, theirs}));
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, cafe);
+  ASSERT_TRUE(object.has_value());
+  EXPECT_EQ(*object, (std::vector<uint8_t>{'o', 'b', 'j'}));
+  // A format nobody offers gives nothing, after the time-out at most.
+  EXPECT_FALSE(other->GetClipboard().Get(other->GetClipboard().RegisterFormat("Nothing"), 200).has_value());
+}
+
+TEST_F(X11Test, CursorsFromShapesAndPictures) {
+  Window& window = MakeWindow({100, 100, 200, 200});
+  for (StockCursor shape : {StockCursor::kArrow, StockCursor::kIBeam, StockCursor::kWait, StockCursor::kHidden}) {
+    auto cursor = display->CreateCursor(shape);
+    ASSERT_NE(cursor, nullptr);
+    window.SetCursor(cursor.get());
+  }
+  CursorImage image;
+  image.frames.push_back(CursorFrame{2, 2, 1, 1, {0xFF0000FF, 0, 0, 0xFFFFFFFF}});
+  auto cursor = display->CreateCursor(image);
+  ASSERT_NE(cursor, nullptr);
+  window.SetCursor(cursor.get());
+  cursor.reset();  // the window keeps showing it
+  window.SetCursor(nullptr);
+  XSync(tester, False);
+}
+
+// Another program drags two files onto a child window that accepts drops;
+// the tester plays the dragging program's side of the XDND protocol.
+TEST_F(X11Test, FilesDroppedByAnotherProgramArrive) {
+  Window& top = MakeWindow({100, 100, 300, 300});
+  WindowParams params;
+  params.kind = WindowKind::kChild;
+  params.parent = &top;
+  params.rect = {50, 50, 150, 150};
+  auto child = display->CreateWindow(params);
+  child->SetHandler([this](const Event& e) { events.push_back(e); });
+  child->Show(false);
+  child->AcceptDrops(true);
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+
+  const ::Window target = top.NativeHandles().window;
+  const ::Window source = XCreateSimpleWindow(tester, DefaultRootWindow(tester), 0, 0, 1, 1, 0, 0, 0);
+  auto atom = [this](const char* name) { return XInternAtom(tester, name, False); };
+  XSetSelectionOwner(tester, atom("XdndSelection"), source, CurrentTime);
+  auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent m{};
+    m.xclient.type = ClientMessage;
+    m.xclient.window = target;
+    m.xclient.message_type = atom(type);
+    m.xclient.format = 32;
+    m.xclient.data.l[0] = long(source);
+    m.xclient.data.l[1] = l1;
+    m.xclient.data.l[2] = l2;
+    m.xclient.data.l[3] = l3;
+    m.xclient.data.l[4] = l4;
+    XSendEvent(tester, target, False, NoEventMask, &m);
+  };
+  const IPoint origin = child->ScreenOrigin();
+  send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
+  send("XdndPosition", 0, long((origin.x + 7) << 16 | (origin.y + 9)), CurrentTime, long(atom("XdndActionCopy")));
+  send("XdndDrop", 0, CurrentTime, 0, 0);
+  XFlush(tester);
+
+  // The dragging program answers the request for the file list.
+  std::atomic<bool> accepted = false, finished = false;
+  std::thread dragger([&] {
+    const std::string uris = "file:///tmp/one.png\r\n# a comment\r\nfile://localhost/tmp/two%20words.jpg\r\n";
+    const uint32_t start = TickMs();
+    while (!finished && int32_t(TickMs() - start) < 10000) {
+      if (XPending(tester) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      XEvent e;
+      XNextEvent(tester, &e);
+      if (e.type == SelectionRequest) {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = e.xselectionrequest.requestor;
+        reply.xselection.selection = e.xselectionrequest.selection;
+        reply.xselection.target = e.xselectionrequest.target;
+        reply.xselection.property = e.xselectionrequest.property;
+        XChangeProperty(tester, e.xselectionrequest.requestor, e.xselectionrequest.property,
+                        e.xselectionrequest.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+        XSendEvent(tester, e.xselectionrequest.requestor, False, NoEventMask, &reply);
+        XFlush(tester);
+      } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndStatus")) {
+        accepted = accepted || (e.xclient.data.l[1] & 1);
+      } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {
+        finished = (e.xclient.data.l[1] & 1) != 0;
+      }
+    }
+  });
+  const bool dropped = PumpUntil([&] { return Seen(EventKind::kDropFiles); });
+  dragger.join();
+  XDestroyWindow(tester, source);
+  ASSERT_TRUE(dropped);
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(finished);
+  const Event* drop = Last(EventKind::kDropFiles);
+  EXPECT_EQ(drop->window, child->Id());
+  EXPECT_EQ(drop->position, (IPoint{7, 9}));
+  EXPECT_EQ(drop->files, (std::vector<std::string>{"/tmp/one.png", "/tmp/two words.jpg"}));
+}
+
+}  // namespace
+}  // namespace os
