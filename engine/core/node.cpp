@@ -441,14 +441,6 @@ void TreeNode::FreeChain(TreeNode* head) {
 }
 
 void TreeNode::FreeChildren() {
-  TreeNode* head = firstChild;
-  if (!head) return;
-  TreeNode* n = head->Prev();
-  while (n != head) {
-    TreeNode* before = n->Prev();
-    Free(n);
-    n = before;
-  }
-  Free(head);
+  FreeChain(firstChild);
   firstChild = nullptr;
 }
