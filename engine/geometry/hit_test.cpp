@@ -38,6 +38,17 @@ void Bounds(int64_t n, PointAt at, const Point& zero, Point& low, Point& high) {
 
 float Distance2D(XY a, float px, float py) { return Distance(a, XY{px, py}); }
 
+// True when both ends lie farther than the tolerance from p along x or along
+// y, so that neither end nor any foot on the segment can be within it. The
+// slack covers the rounding of a foot computed from the segment's direction.
+bool FarFromSegment(XY a, XY b, XY p, float tolerance) {
+  float slackX = tolerance + 1e-6f * (std::fabs(a.x) + std::fabs(b.x));
+  float slackY = tolerance + 1e-6f * (std::fabs(a.y) + std::fabs(b.y));
+  float ax = a.x - p.x, bx = b.x - p.x, ay = a.y - p.y, by = b.y - p.y;
+  return (ax > slackX && bx > slackX) || (ax < -slackX && bx < -slackX) || (ay > slackY && by > slackY) ||
+         (ay < -slackY && by < -slackY);
+}
+
 // z along the segment A-B at the foot (interpolated by x, else by y).
 float HeightAt(XYZ a, XYZ b, XY foot) {
   if (a.x != b.x) return a.z + (b.z - a.z) * (foot.x - a.x) / (b.x - a.x);
@@ -85,15 +96,23 @@ unsigned char EdgeHitTest(const GeoStream* polyline, float px, float py, float t
   int n = PointCount(polyline, 2);
   const float* f = n ? polyline->Elements() : nullptr;
   XY p{px, py};
+  // Every segment's foot calculation writes foot; a segment passed over
+  // without one gets it when the result needs it.
+  auto footOf = [&](int i) {
+    if (i >= 1) CalculateFoot(Point2(f, 2, i - 1), Point2(f, 2, i), p, foot);
+  };
   for (int i = 1; i < n; ++i) {
     XY a = Point2(f, 2, i - 1);
     XY b = Point2(f, 2, i);
+    if (FarFromSegment(a, b, p, tolerance)) continue;
     if (Distance2D(a, px, py) <= tolerance) {
+      footOf(i - 1);
       flags |= kHitVertex;
       index = i - 1;
       return 1;
     }
     if (Distance2D(b, px, py) <= tolerance) {
+      footOf(i - 1);
       flags |= kHitVertex;
       index = i == n - 1 ? kHitLastPoint : i;
       return 1;
@@ -104,6 +123,7 @@ unsigned char EdgeHitTest(const GeoStream* polyline, float px, float py, float t
       return 1;
     }
   }
+  footOf(n - 1);
   return 0;
 }
 

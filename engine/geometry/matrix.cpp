@@ -71,6 +71,34 @@ XY Applied(const Matrix3& m, XY p) {
   return p;
 }
 
+// Copies of a matrix held by value for loops over many points: the compiler
+// then knows that storing a point cannot change the matrix, and keeps its
+// elements in registers.
+struct LocalMatrix3 {
+  explicit LocalMatrix3(const Matrix3& source) { std::memcpy(m, source, sizeof(m)); }
+  void operator()(float& x, float& y) const { Apply2D(m, x, y); }
+  Matrix3 m;
+};
+
+// Held by columns as vectors of four floats (the GCC and Clang vector
+// extension), so that the four rows of a point are computed together by one
+// vector operation per column, in the same order of operations as Apply3D.
+struct LocalMatrix4 {
+  typedef float Column __attribute__((vector_size(16)));
+
+  explicit LocalMatrix4(const Matrix4& source) {
+    for (int c = 0; c < 4; ++c) column[c] = Column{source[0][c], source[1][c], source[2][c], source[3][c]};
+  }
+  void operator()(float& x, float& y, float& z) const {
+    Column v = column[0] * x + column[1] * y + column[2] * z + column[3];
+    if (v[3] != 1.0f && v[3] != 0.0f) v *= 1.0f / v[3];
+    x = v[0];
+    y = v[1];
+    z = v[2];
+  }
+  Column column[4];
+};
+
 // The last column of a rotation R about a point p: p - R · p.
 void RotateAboutPoint(Matrix4& m, XYZ p) {
   float px[3] = {p.x, p.y, p.z};
@@ -347,61 +375,69 @@ void Transform(const Matrix3* m, XY* quadrilateral) {
 }
 
 void Transform(const Matrix3& m, XYStream* s) {
-  int n = ElementCount(s);
-  for (int i = 0; i < n; ++i) Apply2D(m, (*s)[i].x, (*s)[i].y);
+  LocalMatrix3 apply(m);
+  for (int i = 0, n = ElementCount(s); i < n; ++i) apply((*s)[i].x, (*s)[i].y);
 }
 
 void Transform(const Matrix3& m, XYMatrix* grid) {
   if (!grid) return;
+  LocalMatrix3 apply(m);
   XY* p = grid->Points();
-  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) Apply2D(m, p[i].x, p[i].y);
+  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y);
 }
 
 void Transform(const Matrix3& m, XYZStream* s) {
-  int n = ElementCount(s);
-  for (int i = 0; i < n; ++i) Apply2D(m, (*s)[i].x, (*s)[i].y);
+  LocalMatrix3 apply(m);
+  for (int i = 0, n = ElementCount(s); i < n; ++i) apply((*s)[i].x, (*s)[i].y);
 }
 
 void Transform(const Matrix3& m, XYZMatrix* grid) {
   if (!grid) return;
+  LocalMatrix3 apply(m);
   XYZ* p = grid->Points();
-  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) Apply2D(m, p[i].x, p[i].y);
+  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y);
 }
 
 void Transform(const Matrix3& m, GeoStream* s) {
+  LocalMatrix3 apply(m);
   float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, 2); i < n; ++i) Apply2D(m, f[2 * i], f[2 * i + 1]);
+  for (int i = 0, n = PointCount(s, 2); i < n; ++i) apply(f[2 * i], f[2 * i + 1]);
 }
 
 void Transform3DPoints(const Matrix3& m, GeoStream* s) {
+  LocalMatrix3 apply(m);
   float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, 3); i < n; ++i) Apply2D(m, f[3 * i], f[3 * i + 1]);
+  for (int i = 0, n = PointCount(s, 3); i < n; ++i) apply(f[3 * i], f[3 * i + 1]);
 }
 
 void Transform(const Matrix4& m, XYZ& p) { Apply3D(m, p.x, p.y, p.z); }
 
 void Transform(const Matrix4& m, XYZStream* s) {
+  LocalMatrix4 apply(m);
   int n = ElementCount(s);
   XYZ* p = n ? s->Elements() : nullptr;
-  for (int i = 0; i < n; ++i) Apply3D(m, p[i].x, p[i].y, p[i].z);
+  for (int i = 0; i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
 }
 
 void Transform(const Matrix4& m, XYZMatrix* grid) {
   if (!grid) return;
+  LocalMatrix4 apply(m);
   XYZ* p = grid->Points();
-  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) Apply3D(m, p[i].x, p[i].y, p[i].z);
+  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
 }
 
 void Transform(const Matrix4& m, GeoStream* s) {
+  LocalMatrix4 apply(m);
   float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, 3); i < n; ++i) Apply3D(m, f[3 * i], f[3 * i + 1], f[3 * i + 2]);
+  for (int i = 0, n = PointCount(s, 3); i < n; ++i) apply(f[3 * i], f[3 * i + 1], f[3 * i + 2]);
 }
 
 void Transform2DPoints(const Matrix4& m, GeoStream* s) {
+  LocalMatrix4 apply(m);
   float* f = s ? s->Elements() : nullptr;
   for (int i = 0, n = PointCount(s, 2); i < n; ++i) {
     float z = 0;
-    Apply3D(m, f[2 * i], f[2 * i + 1], z);
+    apply(f[2 * i], f[2 * i + 1], z);
   }
 }
 

@@ -43,6 +43,73 @@ float ClampToEnds(float v, float e1, float e2) {
 
 XY PolygonPoint(const float* f, int k) { return XY{f[2 * k], f[2 * k + 1]}; }
 
+// The even-odd test along a ray of the given length (twice the larger
+// horizontal distance to the polygon's bounds).
+void InsideTestAlong(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance, float length) {
+  int n = PointCount(polygon, 2);
+  if (n < 2) return;
+  const float* f = polygon->Elements();
+  // A slanted ray, so that it does not run along horizontal edges.
+  XY rayStart{px, py};
+  XY rayEnd{px + length, py + 0.2f * length};
+
+  // A vertex the ray meets exactly is raised off the ray by the nudge, so
+  // that the two edges meeting there count it once or not at all.
+  float nudge = tolerance + 0.001f;
+  std::vector<int> nudged;
+  auto isNudged = [&nudged](int k) { return std::find(nudged.begin(), nudged.end(), k) != nudged.end(); };
+  auto vertex = [&](int k) {
+    XY v = PolygonPoint(f, k);
+    if (isNudged(k)) v.y += nudge;
+    return v;
+  };
+  auto nudgeVertex = [&](int k) {
+    if (isNudged(k)) {
+      nudge *= 2;
+      return;
+    }
+    nudged.push_back(k);
+    if (k == 0) nudged.push_back(n - 1);  // the closing copy of the first point
+  };
+
+  // Edges wholly to one side of the ray, by a margin far above rounding
+  // error, cannot meet it; skipping them spares the intersection.
+  const double margin = 1e-4 * (1.0 + std::fabs(px) + std::fabs(py) + length);
+  const double rayDx = double(rayEnd.x) - rayStart.x, rayDy = double(rayEnd.y) - rayStart.y;
+  const double sideMargin = margin * std::sqrt(rayDx * rayDx + rayDy * rayDy);
+  auto side = [&](XY q) { return rayDx * (double(q.y) - py) - rayDy * (double(q.x) - px); };
+  auto besideRay = [&](XY a, XY b) {
+    if ((a.x < px - margin && b.x < px - margin) || (a.x > rayEnd.x + margin && b.x > rayEnd.x + margin))
+      return true;
+    double sa = side(a), sb = side(b);
+    return (sa > sideMargin && sb > sideMargin) || (sa < -sideMargin && sb < -sideMargin);
+  };
+
+  int crossings = 0;
+  for (int e = 1; e < n; ++e) {
+    for (int attempt = 0; attempt < kMaxEdgeRetests; ++attempt) {
+      XY start = vertex(e - 1);
+      XY end = vertex(e);
+      if (besideRay(start, end)) break;
+      XY out;
+      if (!GetIntersection(start, end, rayStart, rayEnd, out, 0)) break;
+      if (out == start || out == end) {
+        // Every edge, the first one included, is tested again against the
+        // moved vertex, so that a crossing at a vertex is never lost.
+        nudgeVertex(out == start ? e - 1 : e);
+        continue;
+      }
+      ++crossings;
+      break;
+    }
+  }
+  if (crossings % 2) hit = kHitInside;
+}
+
+float RayLength(const XY& low, const XY& high, float px) {
+  return 2 * std::max(std::fabs(px - low.x), std::fabs(px - high.x));
+}
+
 }  // namespace
 
 unsigned char PointInRect(float px, float py, float x, float y, float w, float h) {
@@ -184,55 +251,11 @@ void GetSegmentOffset(float* dx, float* dy, float px, float py, float x1, float 
 float GetHitRayLength(const GeoStream* polygon, float px) {
   XY low, high;
   GetMax(2, polygon, low, high);
-  return 2 * std::max(std::fabs(px - low.x), std::fabs(px - high.x));
+  return RayLength(low, high, px);
 }
 
 void PolygonInsideTest(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance) {
-  int n = PointCount(polygon, 2);
-  if (n < 2) return;
-  const float* f = polygon->Elements();
-  // A slanted ray, so that it does not run along horizontal edges.
-  float length = GetHitRayLength(polygon, px);
-  XY rayStart{px, py};
-  XY rayEnd{px + length, py + 0.2f * length};
-
-  // A vertex the ray meets exactly is raised off the ray by the nudge, so
-  // that the two edges meeting there count it once or not at all.
-  float nudge = tolerance + 0.001f;
-  std::vector<int> nudged;
-  auto isNudged = [&nudged](int k) { return std::find(nudged.begin(), nudged.end(), k) != nudged.end(); };
-  auto vertex = [&](int k) {
-    XY v = PolygonPoint(f, k);
-    if (isNudged(k)) v.y += nudge;
-    return v;
-  };
-  auto nudgeVertex = [&](int k) {
-    if (isNudged(k)) {
-      nudge *= 2;
-      return;
-    }
-    nudged.push_back(k);
-    if (k == 0) nudged.push_back(n - 1);  // the closing copy of the first point
-  };
-
-  int crossings = 0;
-  for (int e = 1; e < n; ++e) {
-    for (int attempt = 0; attempt < kMaxEdgeRetests; ++attempt) {
-      XY start = vertex(e - 1);
-      XY end = vertex(e);
-      XY out;
-      if (!GetIntersection(start, end, rayStart, rayEnd, out, 0)) break;
-      if (out == start || out == end) {
-        // Every edge, the first one included, is tested again against the
-        // moved vertex, so that a crossing at a vertex is never lost.
-        nudgeVertex(out == start ? e - 1 : e);
-        continue;
-      }
-      ++crossings;
-      break;
-    }
-  }
-  if (crossings % 2) hit = kHitInside;
+  InsideTestAlong(polygon, px, py, hit, tolerance, GetHitRayLength(polygon, px));
 }
 
 void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, uint32_t insideTest,
@@ -257,6 +280,7 @@ void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, 
   const GeoStream* closed = closedCopy ? closedCopy : polygon;
   XY scratch;
   EdgeHitTest(closed, px, py, tolerance, hit, index, scratch);
-  if (hit == 0 && insideTest) PolygonInsideTest(closed, px, py, hit, tolerance);
+  // The closing point repeats the first, so the bounds are the polygon's.
+  if (hit == 0 && insideTest) InsideTestAlong(closed, px, py, hit, tolerance, RayLength(low, high, px));
   MemFree(closedCopy);
 }

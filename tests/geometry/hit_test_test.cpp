@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "engine/core/memory.h"
+#include "engine/core/random.h"
+#include "engine/geometry/vector_geometry.h"
 
 namespace {
 
@@ -53,6 +55,50 @@ TEST(EdgeHitTest, VerticesBeforeEdges) {
     EXPECT_EQ(h.index, c.index) << c.px << ", " << c.py;
   }
   EXPECT_EQ(HitPolyline(corner.get(), 5, 0.5f, 1).foot, (XY{5, 0}));
+}
+
+TEST(EdgeHitTest, FootIsTheLastOneComputed) {
+  auto corner = Stream({0, 0, 10, 0, 10, 10});
+  // A miss: the foot on the last segment.
+  EXPECT_EQ(HitPolyline(corner.get(), 50, 50, 1).foot, (XY{10, 50}));
+  // A vertex hit on the second segment: the foot on the first one.
+  EXPECT_EQ(HitPolyline(corner.get(), 10, 9.6f, 1).foot, (XY{10, 0}));
+}
+
+// The plain form of the test: every segment examined in order.
+EdgeHit ReferenceEdgeHit(const GeoStream* s, XY p, float tolerance) {
+  EdgeHit h{0, 0, -99, {-1, -1}};
+  int n = s->count / 2;
+  for (int i = 1; i < n; ++i) {
+    XY a{(*s)[2 * i - 2], (*s)[2 * i - 1]}, b{(*s)[2 * i], (*s)[2 * i + 1]};
+    if (Distance(a, p) <= tolerance) return EdgeHit{1, kHitVertex, i - 1, h.foot};
+    if (Distance(b, p) <= tolerance) return EdgeHit{1, kHitVertex, i == n - 1 ? kHitLastPoint : i, h.foot};
+    if (CalculateFoot(a, b, p, h.foot) && Distance(p, h.foot) <= tolerance) return EdgeHit{1, kHitEdge, i - 1, h.foot};
+  }
+  return h;
+}
+
+TEST(EdgeHitTest, AgreesWithThePlainScan) {
+  EngineRandom random(5);
+  auto coordinate = [&random] { return float(random.Next() % 2001 - 1000) / 100; };
+  for (int round = 0; round < 200; ++round) {
+    auto s = Stream({});
+    s.reset(NewGeoStream(12));
+    for (int i = 0; i < 12; ++i) (*s)[i] = coordinate();
+    for (int q = 0; q < 50; ++q) {
+      // Points near the vertices and edges as well as anywhere.
+      int k = random.Next() % 6;
+      XY p = q % 2 ? XY{coordinate(), coordinate()}
+                   : XY{(*s)[2 * k] + float(random.Next() % 201 - 100) / 100, (*s)[2 * k + 1]};
+      float tolerance = float(random.Next() % 100) / 50;
+      EdgeHit expected = ReferenceEdgeHit(s.get(), p, tolerance == 0 ? 1e-6f : tolerance);
+      EdgeHit actual = HitPolyline(s.get(), p.x, p.y, tolerance);
+      ASSERT_EQ(actual.result, expected.result) << round << "/" << q;
+      EXPECT_EQ(actual.flags, expected.flags);
+      EXPECT_EQ(actual.index, expected.index);
+      EXPECT_EQ(actual.foot, expected.foot);
+    }
+  }
 }
 
 TEST(EdgeHitTest, ZeroToleranceHitsOnlyWithinAMillionth) {

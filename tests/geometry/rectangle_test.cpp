@@ -4,8 +4,10 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "engine/core/memory.h"
+#include "engine/core/random.h"
 #include "engine/geometry/hit_test.h"
 #include "headless_screen.h"
 
@@ -205,6 +207,42 @@ TEST(CommonHitTest, ARayThroughAVertexCountsItOnce) {
   auto closedSquare = Stream({0, 0, 10, 0, 10, 10, 0, 10, 0, 0});
   PolygonInsideTest(closedSquare.get(), 12, 5, hit, 0.1f);
   EXPECT_EQ(hit, 0u);
+}
+
+// The textbook even-odd test along a horizontal ray.
+bool ReferenceInside(const std::vector<XY>& polygon, XY p) {
+  bool inside = false;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    XY a = polygon[i], b = polygon[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+  }
+  return inside;
+}
+
+TEST(CommonHitTest, InsideTestAgreesWithTheTextbookAwayFromEdges) {
+  EngineRandom random(11);
+  auto coordinate = [&random] { return float(random.Next() % 2001 - 1000) / 100; };
+  for (int round = 0; round < 100; ++round) {
+    int n = 3 + random.Next() % 8;
+    std::vector<XY> polygon;
+    OwnedGeoStream s(NewGeoStream(2 * n));
+    for (int k = 0; k < n; ++k) {
+      polygon.push_back(XY{coordinate(), coordinate()});
+      (*s)[2 * k] = polygon.back().x;
+      (*s)[2 * k + 1] = polygon.back().y;
+    }
+    for (int q = 0; q < 100; ++q) {
+      XY p{coordinate(), coordinate()};
+      bool nearEdge = false;
+      for (int k = 0; k < n; ++k) {
+        XY a = polygon[size_t(k)], b = polygon[size_t((k + 1) % n)];
+        nearEdge |= DistanceFromLine(p.x, p.y, a.x, a.y, b.x, b.y) < 0.01f;
+      }
+      if (nearEdge) continue;
+      EXPECT_EQ(HitPolygon(s.get(), p.x, p.y, 1, 0.01f).hit, ReferenceInside(polygon, p) ? kHitInside : 0u)
+          << round << "/" << q;
+    }
+  }
 }
 
 TEST(CommonHitTest, RayLength) {
