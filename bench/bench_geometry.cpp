@@ -1,0 +1,385 @@
+// The hot geometry functions beside the same work done with Eigen: 4 × 4 and
+// 3 × 3 products and inverses, transforms of a million points and polygon hit
+// tests. After the runs a summary prints, for each piece of work, the
+// engine's time divided by Eigen's (below 1: the engine is faster). On a busy
+// machine run with --benchmark_repetitions=5: the ratios then use medians.
+
+#include <benchmark/benchmark.h>
+
+#include <Eigen/Dense>
+#include <Eigen/Geometry>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/memory.h"
+#include "engine/geometry/hit_test.h"
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/rectangle.h"
+
+namespace {
+
+constexpr int kPointCount = 1000000;
+constexpr int kPolygonVertices = 64;
+constexpr int kHitQueries = 1024;
+constexpr float kHitTolerance = 0.05f;
+
+// A general, well-conditioned 4 × 4 matrix with a last row of (0, 0, 0, 1).
+void SampleMatrix(Matrix4& m) {
+  Matrix4 r, t, s;
+  rotation_arbitrary(0.7f, XYZ{1, 2, 3}, r);
+  translation_3d(0.5f, -1, 2, t);
+  scale_3d(1.5f, 0.75f, 2, s);
+  array_multiplication_444(t, r, m);
+  array_multiplication_444(m, s, m);
+}
+
+Eigen::Matrix4f ToEigen(const Matrix4& m) {
+  Eigen::Matrix4f e;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) e(r, c) = m[r][c];
+  return e;
+}
+
+void SampleMatrix(Matrix3& m) {
+  Matrix3 r, t;
+  rotation_2d(0.7f, XY{1, 2}, r);
+  translation_2d(0.5f, -1, t);
+  array_multiplication_333(t, r, m);
+}
+
+Eigen::Matrix3f ToEigen(const Matrix3& m) {
+  Eigen::Matrix3f e;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) e(r, c) = m[r][c];
+  return e;
+}
+
+float SampleCoordinate(int i, int axis) { return float(std::sin(i * 0.37 + axis * 1.3) * 100); }
+
+// --- matrix products ---
+
+void Multiply444Engine(benchmark::State& state) {
+  Matrix4 a, b, out;
+  SampleMatrix(a);
+  SampleMatrix(b);
+  for (auto _ : state) {
+    array_multiplication_444(a, b, out);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+}
+
+void Multiply444Eigen(benchmark::State& state) {
+  Matrix4 m;
+  SampleMatrix(m);
+  Eigen::Matrix4f a = ToEigen(m), b = ToEigen(m), out;
+  for (auto _ : state) {
+    out.noalias() = a * b;
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+}
+
+void Multiply333Engine(benchmark::State& state) {
+  Matrix3 a, b, out;
+  SampleMatrix(a);
+  SampleMatrix(b);
+  for (auto _ : state) {
+    array_multiplication_333(a, b, out);
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+}
+
+void Multiply333Eigen(benchmark::State& state) {
+  Matrix3 m;
+  SampleMatrix(m);
+  Eigen::Matrix3f a = ToEigen(m), b = ToEigen(m), out;
+  for (auto _ : state) {
+    out.noalias() = a * b;
+    benchmark::DoNotOptimize(out);
+    benchmark::ClobberMemory();
+  }
+}
+
+// --- inverses ---
+
+void Inverse44Engine(benchmark::State& state) {
+  Matrix4 source, m;
+  SampleMatrix(source);
+  for (auto _ : state) {
+    std::memcpy(m, source, sizeof(Matrix4));
+    benchmark::DoNotOptimize(GetInverseMatrix(m));
+    benchmark::DoNotOptimize(m);
+  }
+}
+
+void Inverse44Eigen(benchmark::State& state) {
+  Matrix4 m;
+  SampleMatrix(m);
+  Eigen::Matrix4f source = ToEigen(m), out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    out = source.inverse();
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+// The same algorithm family as the engine's: elimination with full pivoting.
+void Inverse44EigenFullPivLU(benchmark::State& state) {
+  Matrix4 m;
+  SampleMatrix(m);
+  Eigen::Matrix4f source = ToEigen(m), out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    out = Eigen::FullPivLU<Eigen::Matrix4f>(source).inverse();
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+void Inverse33Engine(benchmark::State& state) {
+  Matrix3 source, m;
+  SampleMatrix(source);
+  for (auto _ : state) {
+    std::memcpy(m, source, sizeof(Matrix3));
+    benchmark::DoNotOptimize(GetInverseMatrix(m));
+    benchmark::DoNotOptimize(m);
+  }
+}
+
+void Inverse33Eigen(benchmark::State& state) {
+  Matrix3 m;
+  SampleMatrix(m);
+  Eigen::Matrix3f source = ToEigen(m), out;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(source);
+    out = source.inverse();
+    benchmark::DoNotOptimize(out);
+  }
+}
+
+// --- point transforms of a million points ---
+
+void TransformPoints3DEngine(benchmark::State& state) {
+  Matrix4 m;
+  SampleMatrix(m);
+  XYZStream* source = NewXYZStream(kPointCount);
+  XYZStream* points = NewXYZStream(kPointCount);
+  for (int i = 0; i < kPointCount; ++i)
+    (*source)[i] = XYZ{SampleCoordinate(i, 0), SampleCoordinate(i, 1), SampleCoordinate(i, 2)};
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(points->Elements(), source->Elements(), sizeof(XYZ) * kPointCount);
+    state.ResumeTiming();
+    Transform(m, points);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPointCount);
+  MemFree(points);
+  MemFree(source);
+}
+
+void TransformPoints3DEigen(benchmark::State& state) {
+  Matrix4 m;
+  SampleMatrix(m);
+  const Eigen::Matrix4f e = ToEigen(m);
+  Eigen::Matrix3Xf source(3, kPointCount), points(3, kPointCount);
+  for (int i = 0; i < kPointCount; ++i)
+    source.col(i) << SampleCoordinate(i, 0), SampleCoordinate(i, 1), SampleCoordinate(i, 2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    points = source;
+    state.ResumeTiming();
+    // A general 4 × 4 point transform with the projective divide.
+    for (Eigen::Index i = 0; i < points.cols(); ++i) {
+      Eigen::Vector4f h = e * points.col(i).homogeneous();
+      points.col(i) = h.head<3>() / h.w();
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPointCount);
+}
+
+void TransformPoints2DEngine(benchmark::State& state) {
+  Matrix3 m;
+  SampleMatrix(m);
+  GeoStream* source = NewGeoStream(2 * kPointCount);
+  GeoStream* points = NewGeoStream(2 * kPointCount);
+  for (int i = 0; i < kPointCount; ++i) {
+    (*source)[2 * i] = SampleCoordinate(i, 0);
+    (*source)[2 * i + 1] = SampleCoordinate(i, 1);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(points->Elements(), source->Elements(), sizeof(float) * 2 * kPointCount);
+    state.ResumeTiming();
+    Transform(m, points);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPointCount);
+  MemFree(points);
+  MemFree(source);
+}
+
+void TransformPoints2DEigen(benchmark::State& state) {
+  Matrix3 m;
+  SampleMatrix(m);
+  Eigen::Affine2f affine(ToEigen(m));
+  Eigen::Matrix2Xf source(2, kPointCount), points(2, kPointCount);
+  for (int i = 0; i < kPointCount; ++i) source.col(i) << SampleCoordinate(i, 0), SampleCoordinate(i, 1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    points = source;
+    state.ResumeTiming();
+    points = affine * points;
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPointCount);
+}
+
+// --- polygon hit tests: vertices and edges within a tolerance, then the
+// even-odd inside test ---
+
+std::vector<XY> StarPolygon() {
+  std::vector<XY> star;
+  for (int k = 0; k < kPolygonVertices; ++k) {
+    double angle = 2 * M_PI * k / kPolygonVertices;
+    double radius = k % 2 ? 4.0 : 10.0;
+    star.push_back(XY{float(radius * std::cos(angle)), float(radius * std::sin(angle))});
+  }
+  return star;
+}
+
+std::vector<XY> HitQueries() {
+  std::vector<XY> queries;
+  for (int i = 0; i < kHitQueries; ++i) queries.push_back(XY{SampleCoordinate(i, 0) / 10, SampleCoordinate(i, 1) / 10});
+  return queries;
+}
+
+void PolygonHitEngine(benchmark::State& state) {
+  std::vector<XY> star = StarPolygon();
+  GeoStream* polygon = NewGeoStream(2 * kPolygonVertices);
+  std::memcpy(polygon->Elements(), star.data(), sizeof(XY) * star.size());
+  std::vector<XY> queries = HitQueries();
+  for (auto _ : state) {
+    uint32_t inside = 0;
+    for (const XY& q : queries) {
+      uint32_t hit;
+      int index;
+      CommonHitTest(polygon, q.x, q.y, hit, 1, kHitTolerance, index);
+      inside += hit;
+    }
+    benchmark::DoNotOptimize(inside);
+  }
+  state.SetItemsProcessed(state.iterations() * kHitQueries);
+  MemFree(polygon);
+}
+
+// The same work written with Eigen's vectors: bounds, vertex and edge
+// distances, then an even-odd crossing count along a ray.
+uint32_t EigenPolygonHit(const std::vector<Eigen::Vector2f>& polygon, const Eigen::Vector2f& p) {
+  Eigen::Vector2f low = polygon[0], high = polygon[0];
+  for (const auto& v : polygon) {
+    low = low.cwiseMin(v);
+    high = high.cwiseMax(v);
+  }
+  if ((p.array() < low.array()).any() || (p.array() > high.array()).any()) return 0;
+  size_t n = polygon.size();
+  for (size_t i = 0; i < n; ++i) {
+    const Eigen::Vector2f& a = polygon[i];
+    const Eigen::Vector2f& b = polygon[(i + 1) % n];
+    if ((a - p).norm() <= kHitTolerance || (b - p).norm() <= kHitTolerance) return kHitVertex;
+    Eigen::Vector2f d = b - a;
+    float t = (p - a).dot(d) / d.squaredNorm();
+    if (t >= 0 && t <= 1 && (a + t * d - p).norm() <= kHitTolerance) return kHitEdge;
+  }
+  bool inside = false;
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Eigen::Vector2f& a = polygon[i];
+    const Eigen::Vector2f& b = polygon[j];
+    if ((a.y() > p.y()) != (b.y() > p.y()) && p.x() < (b.x() - a.x()) * (p.y() - a.y()) / (b.y() - a.y()) + a.x())
+      inside = !inside;
+  }
+  return inside ? kHitInside : 0;
+}
+
+void PolygonHitEigen(benchmark::State& state) {
+  std::vector<Eigen::Vector2f> polygon;
+  for (const XY& v : StarPolygon()) polygon.emplace_back(v.x, v.y);
+  std::vector<Eigen::Vector2f> queries;
+  for (const XY& q : HitQueries()) queries.emplace_back(q.x, q.y);
+  for (auto _ : state) {
+    uint32_t inside = 0;
+    for (const auto& q : queries) inside += EigenPolygonHit(polygon, q);
+    benchmark::DoNotOptimize(inside);
+  }
+  state.SetItemsProcessed(state.iterations() * kHitQueries);
+}
+
+// Console output as usual, and at the end the engine's time over Eigen's for
+// every pair "<work>/engine" and "<work>/eigen...".
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the benchmark.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[name] = run.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+        times_[name] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nengine time / Eigen time (below 1: the engine is faster)\n");
+    for (const auto& [name, time] : times_) {
+      size_t slash = name.find('/');
+      if (slash == std::string::npos || name.compare(slash + 1, 5, "eigen") != 0) continue;
+      auto engine = times_.find(name.substr(0, slash) + "/engine");
+      if (engine == times_.end() || time <= 0) continue;
+      std::printf("  %-36s %8.3f\n", name.c_str(), engine->second / time);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+  std::set<std::string> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("Multiply444/engine", Multiply444Engine);
+  benchmark::RegisterBenchmark("Multiply444/eigen", Multiply444Eigen);
+  benchmark::RegisterBenchmark("Multiply333/engine", Multiply333Engine);
+  benchmark::RegisterBenchmark("Multiply333/eigen", Multiply333Eigen);
+  benchmark::RegisterBenchmark("Inverse44/engine", Inverse44Engine);
+  benchmark::RegisterBenchmark("Inverse44/eigen", Inverse44Eigen);
+  benchmark::RegisterBenchmark("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
+  benchmark::RegisterBenchmark("Inverse33/engine", Inverse33Engine);
+  benchmark::RegisterBenchmark("Inverse33/eigen", Inverse33Eigen);
+  benchmark::RegisterBenchmark("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("TransformPoints2D/eigen", TransformPoints2DEigen)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("PolygonHit/engine", PolygonHitEngine)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("PolygonHit/eigen", PolygonHitEigen)->Unit(benchmark::kMicrosecond);
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,522 @@
+#include "engine/geometry/matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/memory.h"
+#include "engine/geometry/vector_geometry.h"
+
+namespace {
+
+template <int N>
+void Identity(float (&m)[N][N]) {
+  for (int r = 0; r < N; ++r)
+    for (int c = 0; c < N; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
+}
+
+template <int N>
+void Multiply(const float (&a)[N][N], const float (&b)[N][N], float (&out)[N][N]) {
+  float product[N][N];
+  for (int r = 0; r < N; ++r) {
+    for (int c = 0; c < N; ++c) {
+      float sum = 0;
+      for (int k = 0; k < N; ++k) sum += a[r][k] * b[k][c];
+      product[r][c] = sum;
+    }
+  }
+  std::memcpy(out, product, sizeof(product));
+}
+
+// The 2 × 2 rotation block of an angle, cos and sin computed in double.
+struct Turn {
+  float c;
+  float s;
+  explicit Turn(float angle) : c(float(std::cos(double(angle)))), s(float(std::sin(double(angle)))) {}
+};
+
+void Apply2D(const Matrix3& m, float& x, float& y) {
+  float nx = m[0][0] * x + m[0][1] * y + m[0][2];
+  float ny = m[1][0] * x + m[1][1] * y + m[1][2];
+  x = nx;
+  y = ny;
+}
+
+void Apply3D(const Matrix4& m, float& x, float& y, float& z) {
+  float nx = m[0][0] * x + m[0][1] * y + m[0][2] * z + m[0][3];
+  float ny = m[1][0] * x + m[1][1] * y + m[1][2] * z + m[1][3];
+  float nz = m[2][0] * x + m[2][1] * y + m[2][2] * z + m[2][3];
+  float w = m[3][0] * x + m[3][1] * y + m[3][2] * z + m[3][3];
+  // A projective divide, which perspective matrices rely on; w of exactly 0
+  // or 1 keeps the undivided result.
+  if (w != 1.0f && w != 0.0f) {
+    float inverse = 1.0f / w;
+    nx *= inverse;
+    ny *= inverse;
+    nz *= inverse;
+  }
+  x = nx;
+  y = ny;
+  z = nz;
+}
+
+XYZ Applied(const Matrix4& m, XYZ p) {
+  Apply3D(m, p.x, p.y, p.z);
+  return p;
+}
+
+XY Applied(const Matrix3& m, XY p) {
+  Apply2D(m, p.x, p.y);
+  return p;
+}
+
+// Copies of a matrix held by value for loops over many points: the compiler
+// then knows that storing a point cannot change the matrix, and keeps its
+// elements in registers.
+struct LocalMatrix3 {
+  explicit LocalMatrix3(const Matrix3& source) { std::memcpy(m, source, sizeof(m)); }
+  void operator()(float& x, float& y) const { Apply2D(m, x, y); }
+  Matrix3 m;
+};
+
+// Held by columns as vectors of four floats (the GCC and Clang vector
+// extension), so that the four rows of a point are computed together by one
+// vector operation per column, in the same order of operations as Apply3D.
+struct LocalMatrix4 {
+  typedef float Column __attribute__((vector_size(16)));
+
+  explicit LocalMatrix4(const Matrix4& source) {
+    for (int c = 0; c < 4; ++c) column[c] = Column{source[0][c], source[1][c], source[2][c], source[3][c]};
+  }
+  void operator()(float& x, float& y, float& z) const {
+    Column v = column[0] * x + column[1] * y + column[2] * z + column[3];
+    if (v[3] != 1.0f && v[3] != 0.0f) v *= 1.0f / v[3];
+    x = v[0];
+    y = v[1];
+    z = v[2];
+  }
+  Column column[4];
+};
+
+// The last column of a rotation R about a point p: p - R · p.
+void RotateAboutPoint(Matrix4& m, XYZ p) {
+  float px[3] = {p.x, p.y, p.z};
+  for (int r = 0; r < 3; ++r) m[r][3] = px[r] - (m[r][0] * px[0] + m[r][1] * px[1] + m[r][2] * px[2]);
+}
+
+// Gauss-Jordan elimination in place with full pivoting.
+template <int N>
+unsigned char Invert(float (&m)[N][N]) {
+  int pivotRow[N];
+  int pivotColumn[N];
+  for (int k = 0; k < N; ++k) {
+    float largest = 0;
+    int row = k;
+    int column = k;
+    for (int i = k; i < N; ++i) {
+      for (int j = k; j < N; ++j) {
+        // Only a strictly larger magnitude wins; a NaN never does.
+        if (std::fabs(m[i][j]) > largest) {
+          largest = std::fabs(m[i][j]);
+          row = i;
+          column = j;
+        }
+      }
+    }
+    if (largest == 0) return 0;
+    pivotRow[k] = row;
+    pivotColumn[k] = column;
+    if (row != k)
+      for (int j = 0; j < N; ++j) std::swap(m[row][j], m[k][j]);
+    if (column != k)
+      for (int i = 0; i < N; ++i) std::swap(m[i][column], m[i][k]);
+
+    float p = 1.0f / m[k][k];
+    m[k][k] = p;
+    for (int j = 0; j < N; ++j)
+      if (j != k) m[k][j] *= p;
+    for (int i = 0; i < N; ++i) {
+      if (i == k) continue;
+      for (int j = 0; j < N; ++j)
+        if (j != k) m[i][j] -= m[k][j] * m[i][k];
+    }
+    for (int i = 0; i < N; ++i)
+      if (i != k) m[i][k] = -m[i][k] * p;
+  }
+  for (int k = N - 1; k >= 0; --k) {
+    int column = pivotColumn[k];
+    int row = pivotRow[k];
+    if (column != k)
+      for (int j = 0; j < N; ++j) std::swap(m[k][j], m[column][j]);
+    if (row != k)
+      for (int i = 0; i < N; ++i) std::swap(m[i][k], m[i][row]);
+  }
+  return 1;
+}
+
+template <int N>
+void Transpose(float (&m)[N][N]) {
+  for (int r = 0; r < N; ++r)
+    for (int c = r + 1; c < N; ++c) std::swap(m[r][c], m[c][r]);
+}
+
+template <int N>
+void Combine(const float (*m)[N][N], float (*&acc)[N][N]) {
+  if (!m) return;
+  if (acc) {
+    Multiply(*m, *acc, *acc);
+    return;
+  }
+  acc = static_cast<float(*)[N][N]>(MemAlloc(sizeof(*m)));
+  if (acc) std::memcpy(*acc, *m, sizeof(*m));
+}
+
+void Bounds(const XY* corners, int n, XY& low, XY& high) {
+  low = high = corners[0];
+  for (int i = 1; i < n; ++i) {
+    low.x = std::min(low.x, corners[i].x);
+    low.y = std::min(low.y, corners[i].y);
+    high.x = std::max(high.x, corners[i].x);
+    high.y = std::max(high.y, corners[i].y);
+  }
+}
+
+}  // namespace
+
+void InitialMatrix(Matrix3& m) { Identity(m); }
+
+void InitialMatrix(Matrix4& m) { Identity(m); }
+
+void translation_2d(float tx, float ty, Matrix3& m) {
+  Identity(m);
+  m[0][2] = tx;
+  m[1][2] = ty;
+}
+
+void translation_3d(float tx, float ty, float tz, Matrix4& m) {
+  Identity(m);
+  m[0][3] = tx;
+  m[1][3] = ty;
+  m[2][3] = tz;
+}
+
+void scale_2d(float sx, float sy, Matrix3& m) {
+  Identity(m);
+  m[0][0] = sx;
+  m[1][1] = sy;
+}
+
+void scale_2d(float sx, float sy, const XY& centre, Matrix3& m) {
+  scale_2d(sx, sy, m);
+  m[0][2] = (1 - sx) * centre.x;
+  m[1][2] = (1 - sy) * centre.y;
+}
+
+void scale_3d(float sx, float sy, float sz, Matrix4& m) {
+  Identity(m);
+  m[0][0] = sx;
+  m[1][1] = sy;
+  m[2][2] = sz;
+}
+
+void scale_3d(float sx, float sy, float sz, XYZ centre, Matrix4& m) {
+  scale_3d(sx, sy, sz, m);
+  m[0][3] = (1 - sx) * centre.x;
+  m[1][3] = (1 - sy) * centre.y;
+  m[2][3] = (1 - sz) * centre.z;
+}
+
+void shear_x(float k, float y0, Matrix3& m) {
+  Identity(m);
+  m[0][1] = k;
+  m[0][2] = -k * y0;
+}
+
+void shear_y(float k, float x0, Matrix3& m) {
+  Identity(m);
+  m[1][0] = k;
+  m[1][2] = -k * x0;
+}
+
+void rotation_2d(float angle, Matrix3& m) {
+  Turn t(angle);
+  Identity(m);
+  m[0][0] = t.c;
+  m[0][1] = -t.s;
+  m[1][0] = t.s;
+  m[1][1] = t.c;
+}
+
+void rotation_2d(float angle, const XY& centre, Matrix3& m) {
+  rotation_2d(angle, m);
+  Turn t(angle);
+  m[0][2] = (1 - t.c) * centre.x + t.s * centre.y;
+  m[1][2] = (1 - t.c) * centre.y - t.s * centre.x;
+}
+
+void rotation_z(float angle, Matrix4& m) {
+  Turn t(angle);
+  Identity(m);
+  m[0][0] = t.c;
+  m[0][1] = -t.s;
+  m[1][0] = t.s;
+  m[1][1] = t.c;
+}
+
+void rotation_z(float angle, XYZ centre, Matrix4& m) {
+  rotation_z(angle, m);
+  Turn t(angle);
+  m[0][3] = (1 - t.c) * centre.x + t.s * centre.y;
+  m[1][3] = (1 - t.c) * centre.y - t.s * centre.x;
+}
+
+void rotation_y(float angle, Matrix4& m) {
+  Turn t(angle);
+  Identity(m);
+  m[0][0] = t.c;
+  m[0][2] = t.s;
+  m[2][0] = -t.s;
+  m[2][2] = t.c;
+}
+
+void rotation_y(float angle, XYZ centre, Matrix4& m) {
+  rotation_y(angle, m);
+  Turn t(angle);
+  m[0][3] = (1 - t.c) * centre.x - t.s * centre.z;
+  m[2][3] = (1 - t.c) * centre.z + t.s * centre.x;
+}
+
+void rotation_x(float angle, Matrix4& m) {
+  Turn t(angle);
+  Identity(m);
+  m[1][1] = t.c;
+  m[1][2] = -t.s;
+  m[2][1] = t.s;
+  m[2][2] = t.c;
+}
+
+void rotation_x(float angle, XYZ centre, Matrix4& m) {
+  rotation_x(angle, m);
+  Turn t(angle);
+  m[1][3] = (1 - t.c) * centre.y + t.s * centre.z;
+  m[2][3] = (1 - t.c) * centre.z - t.s * centre.y;
+}
+
+void rotation_arbitrary(float angle, XYZ axis, Matrix4& m) {
+  Normalization(axis);
+  double c = std::cos(double(angle));
+  double s = std::sin(double(angle));
+  double t = 1 - c;
+  double x = axis.x, y = axis.y, z = axis.z;
+  Identity(m);
+  m[0][0] = float(x * x + (1 - x * x) * c);
+  m[0][1] = float(x * y * t - z * s);
+  m[0][2] = float(x * z * t + y * s);
+  m[1][0] = float(x * y * t + z * s);
+  m[1][1] = float(y * y + (1 - y * y) * c);
+  m[1][2] = float(y * z * t - x * s);
+  m[2][0] = float(x * z * t - y * s);
+  m[2][1] = float(y * z * t + x * s);
+  m[2][2] = float(z * z + (1 - z * z) * c);
+}
+
+void rotation_arbitrary(float angle, XYZ axis, XYZ point, Matrix4& m) {
+  rotation_arbitrary(angle, axis, m);
+  RotateAboutPoint(m, point);
+}
+
+void array_multiplication_333(const Matrix3& a, const Matrix3& b, Matrix3& out) { Multiply(a, b, out); }
+
+void array_multiplication_444(const Matrix4& a, const Matrix4& b, Matrix4& out) { Multiply(a, b, out); }
+
+void array_multiplication_331(const Matrix3& a, const float (&v)[3], float (&out)[3]) {
+  float result[3];
+  for (int r = 0; r < 3; ++r) result[r] = a[r][0] * v[0] + a[r][1] * v[1] + a[r][2] * v[2];
+  std::memcpy(out, result, sizeof(result));
+}
+
+void array_multiplication_441(const Matrix4& a, const float (&v)[4], float (&out)[4]) {
+  float result[4];
+  for (int r = 0; r < 4; ++r) result[r] = a[r][0] * v[0] + a[r][1] * v[1] + a[r][2] * v[2] + a[r][3] * v[3];
+  std::memcpy(out, result, sizeof(result));
+}
+
+void array_multiplication_443(const Matrix4& a, const float (&b)[4][3], float (&out)[4][3]) {
+  float result[4][3];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) result[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + a[r][3] * b[3][c];
+  std::memcpy(out, result, sizeof(result));
+}
+
+void array_multiplication_143(const float (&v)[4], const float (&b)[4][3], float (&out)[3]) {
+  float result[3];
+  for (int c = 0; c < 3; ++c) result[c] = v[0] * b[0][c] + v[1] * b[1][c] + v[2] * b[2][c] + v[3] * b[3][c];
+  std::memcpy(out, result, sizeof(result));
+}
+
+void array_multiplication_144(const float (&v)[4], const Matrix4& b, float (&out)[4]) {
+  float result[4];
+  for (int c = 0; c < 4; ++c) result[c] = v[0] * b[0][c] + v[1] * b[1][c] + v[2] * b[2][c] + v[3] * b[3][c];
+  std::memcpy(out, result, sizeof(result));
+}
+
+float array_multiplication_141(const float (&a)[4], const float (&b)[4]) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+}
+
+void Transform(const Matrix3& m, XY& p) { Apply2D(m, p.x, p.y); }
+
+void Transform(const Matrix3& m, XYZ& p) { Apply2D(m, p.x, p.y); }
+
+void Transform(const Matrix3* m, XY* quadrilateral) {
+  if (!m || !quadrilateral) return;
+  for (int i = 0; i < 4; ++i) Apply2D(*m, quadrilateral[i].x, quadrilateral[i].y);
+}
+
+void Transform(const Matrix3& m, XYStream* s) {
+  LocalMatrix3 apply(m);
+  for (int i = 0, n = ElementCount(s); i < n; ++i) apply((*s)[i].x, (*s)[i].y);
+}
+
+void Transform(const Matrix3& m, XYMatrix* grid) {
+  if (!grid) return;
+  LocalMatrix3 apply(m);
+  XY* p = grid->Points();
+  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y);
+}
+
+void Transform(const Matrix3& m, XYZStream* s) {
+  LocalMatrix3 apply(m);
+  for (int i = 0, n = ElementCount(s); i < n; ++i) apply((*s)[i].x, (*s)[i].y);
+}
+
+void Transform(const Matrix3& m, XYZMatrix* grid) {
+  if (!grid) return;
+  LocalMatrix3 apply(m);
+  XYZ* p = grid->Points();
+  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y);
+}
+
+void Transform(const Matrix3& m, GeoStream* s) {
+  LocalMatrix3 apply(m);
+  float* f = s ? s->Elements() : nullptr;
+  for (int i = 0, n = PointCount(s, 2); i < n; ++i) apply(f[2 * i], f[2 * i + 1]);
+}
+
+void Transform3DPoints(const Matrix3& m, GeoStream* s) {
+  LocalMatrix3 apply(m);
+  float* f = s ? s->Elements() : nullptr;
+  for (int i = 0, n = PointCount(s, 3); i < n; ++i) apply(f[3 * i], f[3 * i + 1]);
+}
+
+void Transform(const Matrix4& m, XYZ& p) { Apply3D(m, p.x, p.y, p.z); }
+
+void Transform(const Matrix4& m, XYZStream* s) {
+  LocalMatrix4 apply(m);
+  int n = ElementCount(s);
+  XYZ* p = n ? s->Elements() : nullptr;
+  for (int i = 0; i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
+}
+
+void Transform(const Matrix4& m, XYZMatrix* grid) {
+  if (!grid) return;
+  LocalMatrix4 apply(m);
+  XYZ* p = grid->Points();
+  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
+}
+
+void Transform(const Matrix4& m, GeoStream* s) {
+  LocalMatrix4 apply(m);
+  float* f = s ? s->Elements() : nullptr;
+  for (int i = 0, n = PointCount(s, 3); i < n; ++i) apply(f[3 * i], f[3 * i + 1], f[3 * i + 2]);
+}
+
+void Transform2DPoints(const Matrix4& m, GeoStream* s) {
+  LocalMatrix4 apply(m);
+  float* f = s ? s->Elements() : nullptr;
+  for (int i = 0, n = PointCount(s, 2); i < n; ++i) {
+    float z = 0;
+    apply(f[2 * i], f[2 * i + 1], z);
+  }
+}
+
+void Transform(const Matrix4* m, XYZWHD& box) {
+  if (!m) return;
+  XYZ low{}, high{};
+  for (int corner = 0; corner < 8; ++corner) {
+    XYZ p{box.x + (corner & 1 ? box.w : 0), box.y + (corner & 2 ? box.h : 0), box.z + (corner & 4 ? box.d : 0)};
+    Apply3D(*m, p.x, p.y, p.z);
+    if (corner == 0) {
+      low = high = p;
+      continue;
+    }
+    low = XYZ{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = XYZ{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  box = XYZWHD{low.x, low.y, low.z, high.x - low.x, high.y - low.y, high.z - low.z};
+}
+
+void TransformBox(const Matrix3& m, XY& position, XY& corner, WH& size) {
+  XY corners[4] = {position,
+                   {position.x + size.w, position.y},
+                   {position.x, position.y + size.h},
+                   {position.x + size.w, position.y + size.h}};
+  for (XY& p : corners) Apply2D(m, p.x, p.y);
+  XY low, high;
+  Bounds(corners, 4, low, high);
+  corner = corners[0];
+  position = low;
+  size = WH{high.x - low.x, high.y - low.y};
+}
+
+void TransformRect(const Matrix3& m, XYWH& r) {
+  XY position{r.x, r.y};
+  XY corner;
+  WH size{r.w, r.h};
+  TransformBox(m, position, corner, size);
+  r = XYWH{position.x, position.y, size.w, size.h};
+}
+
+void TransformVector(const Matrix4& m, XYZ& point, XYZ& vector) {
+  XYZ tip{point.x + vector.x, point.y + vector.y, point.z + vector.z};
+  point = Applied(m, point);
+  tip = Applied(m, tip);
+  vector = XYZ{tip.x - point.x, tip.y - point.y, tip.z - point.z};
+}
+
+void TransformVector(const Matrix4& m, XYZ& vector) {
+  XYZ origin = Applied(m, zeroPoint3);
+  XYZ tip = Applied(m, vector);
+  vector = XYZ{tip.x - origin.x, tip.y - origin.y, tip.z - origin.z};
+}
+
+void TransformVector(const Matrix4& m, XYZStream* vectors) {
+  for (int i = 0, n = ElementCount(vectors); i < n; ++i) TransformVector(m, (*vectors)[i]);
+}
+
+void TransformVector(const Matrix3& m, XY& point, XY& vector) {
+  XY tip{point.x + vector.x, point.y + vector.y};
+  point = Applied(m, point);
+  tip = Applied(m, tip);
+  vector = XY{tip.x - point.x, tip.y - point.y};
+}
+
+void TransposeMatrix(Matrix3& m) { Transpose(m); }
+
+void TransposeMatrix(Matrix4& m) { Transpose(m); }
+
+unsigned char GetInverseMatrix(Matrix3& m) { return Invert(m); }
+
+unsigned char GetInverseMatrix(Matrix4& m) { return Invert(m); }
+
+void CombineMatrix(const Matrix3* m, Matrix3*& acc) { Combine(m, acc); }
+
+void CombineMatrix(const Matrix4* m, Matrix4*& acc) { Combine(m, acc); }
+
+Matrix3* NewMatrix(const Matrix3* m) {
+  if (!m) return nullptr;
+  auto* copy = static_cast<Matrix3*>(MemAlloc(sizeof(Matrix3)));
+  if (copy) std::memcpy(*copy, *m, sizeof(Matrix3));
+  return copy;
+}

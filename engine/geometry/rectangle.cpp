@@ -1,0 +1,286 @@
+#include "engine/geometry/rectangle.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/memory.h"
+#include "engine/geometry/hit_test.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/geometry/vector_geometry.h"
+
+namespace {
+
+// The edge retest of the inside test nudges a vertex off the ray and doubles
+// the nudge when the ray still meets it; this bounds the doublings for
+// degenerate input.
+constexpr int kMaxEdgeRetests = 64;
+
+int32_t LastPixel(int32_t edge) { return edge == INT32_MIN ? INT32_MIN : edge - 1; }
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+RECT Overlap(const RECT& a, const RECT& b) {
+  return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+}
+
+// The window system's union: empty rectangles are left out.
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return IsEmpty(b) ? RECT{0, 0, 0, 0} : b;
+  if (IsEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// The coordinate along one axis nearer to v of the ends e1 and e2 (e2 on a
+// tie), or v itself when it lies between them.
+float ClampToEnds(float v, float e1, float e2) {
+  if (v >= std::min(e1, e2) && v <= std::max(e1, e2)) return v;
+  return std::fabs(v - e1) < std::fabs(v - e2) ? e1 : e2;
+}
+
+XY PolygonPoint(const float* f, int k) { return XY{f[2 * k], f[2 * k + 1]}; }
+
+// The even-odd test along a ray of the given length (twice the larger
+// horizontal distance to the polygon's bounds).
+void InsideTestAlong(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance, float length) {
+  int n = PointCount(polygon, 2);
+  if (n < 2) return;
+  const float* f = polygon->Elements();
+  // A slanted ray, so that it does not run along horizontal edges.
+  XY rayStart{px, py};
+  XY rayEnd{px + length, py + 0.2f * length};
+
+  // A vertex the ray meets exactly is raised off the ray by the nudge, so
+  // that the two edges meeting there count it once or not at all.
+  float nudge = tolerance + 0.001f;
+  std::vector<int> nudged;
+  auto isNudged = [&nudged](int k) { return std::find(nudged.begin(), nudged.end(), k) != nudged.end(); };
+  auto vertex = [&](int k) {
+    XY v = PolygonPoint(f, k);
+    if (isNudged(k)) v.y += nudge;
+    return v;
+  };
+  auto nudgeVertex = [&](int k) {
+    if (isNudged(k)) {
+      nudge *= 2;
+      return;
+    }
+    nudged.push_back(k);
+    if (k == 0) nudged.push_back(n - 1);  // the closing copy of the first point
+  };
+
+  // Edges wholly to one side of the ray, by a margin far above rounding
+  // error, cannot meet it; skipping them spares the intersection.
+  const double margin = 1e-4 * (1.0 + std::fabs(px) + std::fabs(py) + length);
+  const double rayDx = double(rayEnd.x) - rayStart.x, rayDy = double(rayEnd.y) - rayStart.y;
+  const double sideMargin = margin * std::sqrt(rayDx * rayDx + rayDy * rayDy);
+  auto side = [&](XY q) { return rayDx * (double(q.y) - py) - rayDy * (double(q.x) - px); };
+  auto besideRay = [&](XY a, XY b) {
+    if ((a.x < px - margin && b.x < px - margin) || (a.x > rayEnd.x + margin && b.x > rayEnd.x + margin))
+      return true;
+    double sa = side(a), sb = side(b);
+    return (sa > sideMargin && sb > sideMargin) || (sa < -sideMargin && sb < -sideMargin);
+  };
+
+  int crossings = 0;
+  for (int e = 1; e < n; ++e) {
+    for (int attempt = 0; attempt < kMaxEdgeRetests; ++attempt) {
+      XY start = vertex(e - 1);
+      XY end = vertex(e);
+      if (besideRay(start, end)) break;
+      XY out;
+      if (!GetIntersection(start, end, rayStart, rayEnd, out, 0)) break;
+      if (out == start || out == end) {
+        // Every edge, the first one included, is tested again against the
+        // moved vertex, so that a crossing at a vertex is never lost.
+        nudgeVertex(out == start ? e - 1 : e);
+        continue;
+      }
+      ++crossings;
+      break;
+    }
+  }
+  if (crossings % 2) hit = kHitInside;
+}
+
+float RayLength(const XY& low, const XY& high, float px) {
+  return 2 * std::max(std::fabs(px - low.x), std::fabs(px - high.x));
+}
+
+}  // namespace
+
+unsigned char PointInRect(float px, float py, float x, float y, float w, float h) {
+  return x <= px && px < x + w && y <= py && py < y + h;
+}
+
+void MakeXYWH(XYWH& out, float x1, float y1, float x2, float y2) {
+  float pixel = GetScreenMetrics().pixelUnit[0];
+  out = XYWH{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1) + pixel, std::fabs(y2 - y1) + pixel};
+}
+
+void MakeRECT(const XY& position, const WH& size, XYWH& out) { out = XYWH{position.x, position.y, size.w, size.h}; }
+
+RECT MakeRECT(float x, float y, float w, float h) {
+  const ScreenMetrics& m = GetScreenMetrics();
+  return RECT{m.PixelX(x), m.PixelY(y), LastPixel(m.PixelX(x + w)), LastPixel(m.PixelY(y + h))};
+}
+
+RECT MakeRECTFromPoints(float x1, float y1, float x2, float y2) {
+  const ScreenMetrics& m = GetScreenMetrics();
+  int32_t px1 = m.PixelX(x1), px2 = m.PixelX(x2), py1 = m.PixelY(y1), py2 = m.PixelY(y2);
+  return RECT{std::min(px1, px2), std::min(py1, py2), std::max(px1, px2), std::max(py1, py2)};
+}
+
+unsigned char IntersectRect(XYWH& out, const XYWH& a, const XYWH& b) {
+  float x = std::max(a.x, b.x);
+  float y = std::max(a.y, b.y);
+  float right = std::min(a.x + a.w, b.x + b.w);
+  float bottom = std::min(a.y + a.h, b.y + b.h);
+  if (x <= right && y <= bottom) {
+    out = XYWH{x, y, right - x, bottom - y};
+    return 1;
+  }
+  out = zeroRect;
+  return 0;
+}
+
+unsigned char RectIntersect(const XYWH& a, const XYWH& b) {
+  XYWH scratch;
+  return IntersectRect(scratch, a, b);
+}
+
+unsigned char RectContain(const XYWH& a, const XYWH& b) {
+  return a.x <= b.x && a.y <= b.y && b.x + b.w <= a.x + a.w && b.y + b.h <= a.y + a.h;
+}
+
+unsigned char UnionRect(XYWH& out, const XYWH& a, const XYWH& b) {
+  float x = std::min(a.x, b.x);
+  float y = std::min(a.y, b.y);
+  float right = std::max(a.x + a.w, b.x + b.w);
+  float bottom = std::max(a.y + a.h, b.y + b.h);
+  if (x < right && y < bottom) {
+    out = XYWH{x, y, right - x, bottom - y};
+    return 1;
+  }
+  out = zeroRect;
+  return 0;
+}
+
+unsigned char RectUnion(const XYWH& a, const XYWH& b) {
+  XYWH scratch;
+  return UnionRect(scratch, a, b);
+}
+
+unsigned char IntersectRect(RECT& out, const RECT& a, const RECT& b) {
+  RECT r = Overlap(a, b);
+  if (r.left <= r.right && r.top <= r.bottom) {
+    out = r;
+    return 1;
+  }
+  out = RECT{0, 0, 0, 0};
+  return 0;
+}
+
+unsigned char RectContain(const RECT& a, const RECT& b) {
+  return a.left <= b.left && a.top <= b.top && b.bottom <= a.bottom && b.right <= a.right;
+}
+
+unsigned char RectIntersect(const RECT& a, const RECT& b) { return !IsEmpty(Overlap(a, b)); }
+
+unsigned char UnionRect(RECT& out, const RECT& a, const RECT& b) {
+  out = Union(a, b);
+  return !IsEmpty(out);
+}
+
+unsigned char RectUnion(const RECT& a, const RECT& b) { return !IsEmpty(Union(a, b)); }
+
+float DistanceFromLine(float px, float py, float x1, float y1, float x2, float y2) {
+  float dx, dy;
+  GetSegmentOffset(&dx, &dy, px, py, x1, y1, x2, y2);
+  return dx * dx + dy * dy;
+}
+
+void GetSegmentFoot(float* fx, float* fy, float px, float py, float x1, float y1, float x2, float y2) {
+  if (!fx || !fy) return;
+  // Axis-parallel segments have no finite slope or inverse slope: their foot
+  // is the nearer point of the segment along its own axis.
+  if (x1 == x2) {
+    *fx = x1;
+    *fy = ClampToEnds(py, y1, y2);
+    return;
+  }
+  if (y1 == y2) {
+    *fx = ClampToEnds(px, x1, x2);
+    *fy = y1;
+    return;
+  }
+  double m = (double(y2) - y1) / (double(x2) - x1);
+  double b = y2 - m * x2;
+  double x = (px / m + py - b) / (m + 1 / m);
+  if (x < std::min(x1, x2) || x > std::max(x1, x2)) {
+    bool first = std::fabs(x - x1) < std::fabs(x - x2);
+    *fx = first ? x1 : x2;
+    *fy = first ? y1 : y2;
+    return;
+  }
+  *fx = float(x);
+  *fy = float(m * x + b);
+}
+
+void GetSegmentOffset(float* dx, float* dy, float px, float py, float x1, float y1, float x2, float y2) {
+  if (!dx || !dy) return;
+  if (x1 == x2) {
+    *dx = px - x1;
+    *dy = py - ClampToEnds(py, y1, y2);
+    return;
+  }
+  if (y1 == y2) {
+    *dy = py - y1;
+    *dx = px - ClampToEnds(px, x1, x2);
+    return;
+  }
+  float fx, fy;
+  GetSegmentFoot(&fx, &fy, px, py, x1, y1, x2, y2);
+  *dx = px - fx;
+  *dy = py - fy;
+}
+
+float GetHitRayLength(const GeoStream* polygon, float px) {
+  XY low, high;
+  GetMax(2, polygon, low, high);
+  return RayLength(low, high, px);
+}
+
+void PolygonInsideTest(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance) {
+  InsideTestAlong(polygon, px, py, hit, tolerance, GetHitRayLength(polygon, px));
+}
+
+void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, uint32_t insideTest,
+                   float tolerance, int& index) {
+  hit = 0;
+  int n = PointCount(polygon, 2);
+  if (n == 0) return;
+  XY low, high;
+  GetMax(2, polygon, low, high);
+  if (px < low.x || px > high.x || py < low.y || py > high.y) return;
+
+  const float* f = polygon->Elements();
+  GeoStream* closedCopy = nullptr;
+  if (!(PolygonPoint(f, 0) == PolygonPoint(f, n - 1))) {
+    if (int64_t(n) * 2 + 2 > INT_MAX) return;
+    closedCopy = NewGeoStream(2 * n + 2);
+    if (!closedCopy) return;
+    std::copy(f, f + 2 * n, closedCopy->Elements());
+    closedCopy->Elements()[2 * n] = f[0];
+    closedCopy->Elements()[2 * n + 1] = f[1];
+  }
+  const GeoStream* closed = closedCopy ? closedCopy : polygon;
+  XY scratch;
+  EdgeHitTest(closed, px, py, tolerance, hit, index, scratch);
+  // The closing point repeats the first, so the bounds are the polygon's.
+  if (hit == 0 && insideTest) InsideTestAlong(closed, px, py, hit, tolerance, RayLength(low, high, px));
+  MemFree(closedCopy);
+}
