@@ -284,3 +284,9 @@ void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, 
   if (hit == 0 && insideTest) InsideTestAlong(closed, px, py, hit, tolerance, RayLength(low, high, px));
   MemFree(closedCopy);
 }
+
+unsigned char Contain(const DynamicStream<int>& list, int key) {
+  for (int i = 0; i < list.count; ++i)
+    if (list.data[i] == key) return 1;
+  return 0;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/list.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/geo_types.h"
 
@@ -55,3 +56,5 @@ void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, 
 void PolygonInsideTest(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance);
 // Twice the larger horizontal distance from px to the polygon's bounds.
 float GetHitRayLength(const GeoStream* polygon, float px);
+// 1 when the key is among the list's elements.
+unsigned char Contain(const DynamicStream<int>& list, int key);

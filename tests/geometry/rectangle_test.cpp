@@ -252,3 +252,11 @@ TEST(CommonHitTest, RayLength) {
 }
 
 }  // namespace
+
+TEST(Contain, FindsAKeyAmongTheElements) {
+  DynamicStream<int> list(4);
+  EXPECT_EQ(Contain(list, 3), 0);
+  for (int v : {5, 3, 9}) list.Append(v);
+  EXPECT_EQ(Contain(list, 3), 1);
+  EXPECT_EQ(Contain(list, 4), 0);
+}
