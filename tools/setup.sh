@@ -34,6 +34,24 @@ install_missing() {
   fi
 }
 
+# A private Xvfb on the first free display number (chosen by the server itself,
+# so concurrent runs never share or kill each other's server).
+# -noreset: without it the server resets whenever its last client leaves and
+# refuses the connections that arrive meanwhile.
+start_xvfb() {
+  local numberFile
+  numberFile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$numberFile"' EXIT
+  for _ in $(seq 100); do
+    [ -s "$numberFile" ] && break
+    sleep 0.1
+  done
+  [ -s "$numberFile" ] || { echo "setup: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(tr -d '[:space:]' < "$numberFile")"
+}
+
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
@@ -53,9 +71,9 @@ case "$mode" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    start_xvfb
     status=0
-    xvfb-run -a -s "-screen 0 1024x768x24" \
-      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
+    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     exit $status
