@@ -141,7 +141,7 @@ unsigned long Lexica::PopLexica(int keepFile) {
 
 Parser* Lexica::SetParser(Parser* parser) {
   Parser* previous = state.parser;
-  state.parser = parser;
+  state.parser = parser ? parser : DefaultParser();
   return previous;
 }
 

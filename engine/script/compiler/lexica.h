@@ -98,6 +98,7 @@ class Lexica {
   // keepFile, and returns to the source below: its symbol code, or 0 when
   // none remains.
   unsigned long PopLexica(int keepFile = 0);
+  // Answers the previous dialect; null stands for the default one.
   Parser* SetParser(Parser* parser);
   Parser* GetParser() const { return state.parser; }
   // A file source's path, or the reading position in a text source.

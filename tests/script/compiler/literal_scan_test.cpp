@@ -388,4 +388,18 @@ TEST(PlainDialect, KnowsNamesNumbersStringsAndBracketsOnly) {
                                                  {77, "1.5"}}));
 }
 
+TEST(PlainDialect, ADialectCanBeSwitchedWhileReading) {
+  AppContext context;
+  SYParser scriptY;
+  Lexica lexer;
+  lexer.PushLexica("a and b and", 1);
+  EXPECT_EQ(lexer.GetSym(), kSymIdentifier);
+  EXPECT_EQ(lexer.SetParser(&scriptY), context.defaultParser);
+  EXPECT_EQ(lexer.GetSym(), kSymOperator);
+  EXPECT_EQ(lexer.SetParser(nullptr), &scriptY);  // null: back to the default
+  EXPECT_EQ(lexer.GetSym(), kSymIdentifier);
+  EXPECT_EQ(lexer.GetSym(), kSymIdentifier);
+  EXPECT_STREQ(lexer.Text(), "and");
+}
+
 }  // namespace
