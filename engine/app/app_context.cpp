@@ -3,7 +3,9 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/core/memory.h"
 #include "engine/core/name_table.h"
+#include "engine/script/compiler/parser.h"
 
 AppContext* g_appContext = nullptr;
 
@@ -20,10 +22,18 @@ void LeaveGlobalCriticalSection() { GlobalMutex().unlock(); }
 AppContext::AppContext(long nameTableSize) {
   g_appContext = this;
   NameTable = new VNameTable(nameTableSize);
+  defaultParser = new Parser;
 }
 
 AppContext::~AppContext() {
   StateFlags |= kStateDestroying | kStateClassTeardown | kStateTreeFreed;
+  delete errorNameTable;
+  errorNameTable = nullptr;
+  delete defaultParser;
+  defaultParser = nullptr;
+  MemFree(systemPath);
+  MemFree(studioPath);
+  systemPath = studioPath = nullptr;
   delete NameTable;
   NameTable = nullptr;
   if (g_appContext == this) g_appContext = nullptr;

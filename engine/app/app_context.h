@@ -5,9 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 
 class VNameTable;
+class Lexica;
+class Parser;
 
 // StateFlags bits.
 enum : uint32_t {
@@ -39,6 +44,34 @@ class AppContext {
   int16_t appMode = 1;
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
+
+  // ---- Folders (MemAlloc texts, owned; null when unset)
+  // The engine's system folder: its "work" sub-folder holds the error log
+  // and the error definitions.
+  virtual char* SystemPath() { return systemPath; }
+  char* systemPath = nullptr;
+  char* studioPath = nullptr;  // the authoring studio's work folder
+
+  // ---- Script errors
+  // Appends the error report of the lexer's current source to
+  // "work/error.log" of the system folder, once per source name.
+  void LogErrors(Lexica* lexer);
+  // Empties the error log and forgets the logged sources.
+  virtual void ClearErrorLog();
+  // The error part of loading the application's resources: the definitions
+  // of "work/error.def" (of the system folder, else of the studio folder),
+  // then an empty error log.
+  void LoadErrorResources();
+
+  // The plain dialect that every lexer starts with.
+  Parser* defaultParser = nullptr;
+  // Error definitions by key; null until they are loaded.
+  VNameTable* errorNameTable = nullptr;
+
+ private:
+  // Serialises the log: workers that load content compile too.
+  std::mutex errorLogMutex;
+  std::set<std::string> loggedErrorSources;
 };
 
 extern AppContext* g_appContext;

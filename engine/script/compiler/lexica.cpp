@@ -1,0 +1,572 @@
+#include "engine/script/compiler/lexica.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "engine/app/app_context.h"
+#include "engine/core/memory.h"
+#include "engine/script/compiler/parser.h"
+#include "engine/script/compiler/symbol_codes.h"
+
+namespace {
+
+unsigned char FoldUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
+
+bool HoldsString(const LexicalElement& e) { return e.symbol == kSymString || e.symbol == kSymWideString; }
+
+size_t WideTextBytes(const Bit16ArrayVal* text) { return sizeof(uint32_t) + size_t(WideTextCount(text)) * 2; }
+
+// A copy of the element whose string value, if any, is its own.
+void CopyElement(LexicalElement& to, const LexicalElement& from) {
+  to = from;
+  if (!HoldsString(from) || !from.value.string) return;
+  if (from.symbol == kSymString) {
+    to.value.string = NewString(from.value.string);
+  } else {
+    const size_t bytes = WideTextBytes(from.value.wide);
+    void* block = MemAlloc(bytes);
+    std::memcpy(block, from.value.wide, bytes);
+    to.value.wide = static_cast<Bit16ArrayVal*>(block);
+  }
+}
+
+// A float truncated as the engine's 32-bit integer conversion does: values
+// outside the range (and NaN) give the lowest integer.
+long TruncateToInt32(double d) {
+  if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
+  return long(int32_t(d));
+}
+
+}  // namespace
+
+uint32_t WideTextCount(const Bit16ArrayVal* text) {
+  if (!text) return 0;
+  uint32_t count = 0;
+  std::memcpy(&count, text, sizeof count);
+  return count;
+}
+
+const uint16_t* WideTextUnits(const Bit16ArrayVal* text) {
+  return text ? reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(text) + sizeof(uint32_t)) : nullptr;
+}
+
+LexicaStatus::~LexicaStatus() {
+  if (HoldsString(element)) MemFree(element.value.string);
+}
+
+// ---- Construction ------------------------------------------------------------
+
+Lexica::Lexica() { state.parser = DefaultParser(); }
+
+Lexica::~Lexica() {
+  CloseSource(state, true);
+  for (SourceState& s : sources) CloseSource(s, true);
+  for (LexicalElement& e : lookAhead) FreeStringValue(e);
+  for (LexicalElement& e : pushBack) FreeStringValue(e);
+}
+
+void Lexica::FreeStringValue(LexicalElement& e) {
+  if (!HoldsString(e)) return;
+  MemFree(e.value.string);
+  e.value.raw = 0;
+}
+
+void Lexica::CloseSource(SourceState& s, bool closeFile) {
+  delete s.errors;
+  s.errors = nullptr;
+  if (s.file && closeFile) std::fclose(s.file);
+  s.file = nullptr;
+  MemFree(s.path);
+  s.path = nullptr;
+  s.source = s.textStart = nullptr;
+  FreeStringValue(s.element);
+}
+
+// ---- Sources -------------------------------------------------------------------
+
+unsigned char Lexica::PushLexica(const char* text, char isText, Parser* parser, unsigned char byteMode) {
+  if (!text) return 0;
+  if (isText == 1) return PushLexica(static_cast<FILE*>(nullptr), text, parser);
+  FILE* file = std::fopen(text, byteMode ? "rb" : "r");
+  if (!file) return 0;
+  const size_t length = std::strlen(text);
+  for (const SourceState& s : sources) {
+    if (s.source && strncasecmp(s.source, text, length) == 0) {
+      std::fclose(file);
+      return 2;
+    }
+  }
+  OpenSource(file, text, parser, byteMode != 0);
+  return 1;
+}
+
+unsigned char Lexica::PushLexica(FILE* file, const char* name, Parser* parser) {
+  OpenSource(file, name, parser, false);
+  return 1;
+}
+
+void Lexica::OpenSource(FILE* file, const char* name, Parser* parser, bool byteMode) {
+  if (!name) name = "";
+  if (state.source) {
+    sources.push_back(state);
+  } else {
+    FreeStringValue(state.element);
+  }
+  state = SourceState{};
+  state.parser = parser ? parser : DefaultParser();
+  state.element.Initialize();
+  state.file = file;
+  if (file) {
+    state.path = NewString(name);
+    state.source = state.path;
+  } else {
+    state.source = state.textStart = name;
+  }
+  state.byteMode = byteMode;
+  state.errors = new ErrorList;
+  nextchar();
+}
+
+unsigned long Lexica::PopLexica(int keepFile) {
+  if (state.errors && g_appContext) g_appContext->LogErrors(this);
+  CloseSource(state, keepFile == 0);
+  if (sources.empty()) return kSymEnd;
+  state = sources.back();
+  sources.pop_back();
+  return state.element.symbol;
+}
+
+Parser* Lexica::SetParser(Parser* parser) {
+  Parser* previous = state.parser;
+  state.parser = parser ? parser : DefaultParser();
+  return previous;
+}
+
+// ---- The character window ------------------------------------------------------
+
+unsigned char Lexica::ReadByte() {
+  if (state.file) {
+    if (state.byteMode) {
+      unsigned char b = 0;
+      if (std::fread(&b, 1, 1, state.file) != 1) {
+        state.endOfInput = true;
+        return 0;
+      }
+      return b == '\r' ? '\n' : b;
+    }
+    const int c = getc(state.file);
+    if (c == EOF) return 0xFF;
+    if (c == '\r') {  // text reading delivers a line feed for CR LF
+      const int following = getc(state.file);
+      if (following == '\n') return '\n';
+      if (following != EOF) ungetc(following, state.file);
+    }
+    return static_cast<unsigned char>(c);
+  }
+  if (!state.source) return 0;
+  const unsigned char b = static_cast<unsigned char>(*state.source);
+  if (b) ++state.source;
+  return b;
+}
+
+void Lexica::CountPosition() {
+  LexicalElement& e = state.element;
+  const unsigned char c = state.current;
+  if (c == '\t') {
+    if (e.column < INT_MAX - 8) e.column = e.column - e.column % 8 + 8;
+  } else if (c >= 0x20 && c <= 0x7F) {
+    if (e.column < INT_MAX) ++e.column;
+  } else if (c == '\n') {
+    if (e.line < INT_MAX) ++e.line;
+    e.column = 0;
+  }
+}
+
+char Lexica::nextchar() {
+  if (state.advance) state.current = state.next;
+  if (state.endOfInput) {
+    state.next = 0;
+    state.advance = true;
+    return 0;
+  }
+  if (state.advance)
+    state.next = ReadByte();
+  else
+    state.advance = true;  // a re-read: the same two characters again
+  if (!state.byteMode && (state.next == 0x1A || state.next == 0xFF)) {
+    state.next = 0;
+    state.endOfInput = true;
+  }
+  CountPosition();
+  if (state.switches & kFoldCase) state.next = FoldUpper(state.next);
+  return static_cast<char>(state.next);
+}
+
+char Lexica::NextChar() {
+  nextchar();
+  return static_cast<char>(state.current);
+}
+
+char Lexica::CurrentChar() const {
+  return static_cast<char>((state.switches & kFoldCase) ? FoldUpper(state.current) : state.current);
+}
+
+char Lexica::PeerNextChar() const {
+  return static_cast<char>((state.switches & kFoldCase) ? FoldUpper(state.next) : state.next);
+}
+
+char Lexica::NextNonSpaceChar() {
+  do {
+    nextchar();
+  } while (state.current == ' ' || state.current == '\t' || state.current == '\n');
+  return CurrentChar();
+}
+
+char Lexica::PeerNonSpaceChar() {
+  const char c = NextNonSpaceChar();
+  RereadChar();
+  return c;
+}
+
+char Lexica::get_to_char(char c) {
+  do {
+    nextchar();
+  } while (state.current != static_cast<unsigned char>(c) && state.current != 0);
+  return static_cast<char>(state.current);
+}
+
+bool Lexica::FileOffset(long& offset) {
+  if (!state.file) return false;
+  offset = std::ftell(state.file);
+  return offset >= 0;
+}
+
+void Lexica::GetStatus(LexicaStatus& status) {
+  status.current = static_cast<char>(state.current);
+  status.next = static_cast<char>(state.next);
+  status.advance = state.advance;
+  status.end = state.endOfInput;
+  if (HoldsString(status.element)) MemFree(status.element.value.string);
+  CopyElement(status.element, state.element);
+  status.fileOffset = 0;
+  status.textPosition = nullptr;
+  if (!FileOffset(status.fileOffset)) status.textPosition = state.source;
+}
+
+void Lexica::SetStatus(const LexicaStatus& status) {
+  state.current = static_cast<unsigned char>(status.current);
+  state.next = static_cast<unsigned char>(status.next);
+  state.advance = status.advance != 0;
+  state.endOfInput = status.end != 0;
+  FreeStringValue(state.element);
+  CopyElement(state.element, status.element);
+  if (state.file)
+    std::fseek(state.file, status.fileOffset, SEEK_SET);
+  else if (status.textPosition)
+    state.source = status.textPosition;
+}
+
+// ---- Tokens --------------------------------------------------------------------------
+
+unsigned long Lexica::GetSym() {
+  LexicalElement& e = state.element;
+  FreeStringValue(e);
+  if (!pushBack.empty()) {
+    e = pushBack.back();
+    pushBack.pop_back();
+    if (state.switches & kFoldCase)
+      for (int i = 0; i < e.length; ++i) e.text[i] = static_cast<char>(FoldUpper(static_cast<unsigned char>(e.text[i])));
+    return e.symbol;
+  }
+  e.symbol = state.parser->get_sy(this);
+  if (e.symbol == kSymEnd) state.endOfInput = true;
+  return e.symbol;
+}
+
+unsigned long Lexica::GetSymIgnoreCase() {
+  const uint32_t saved = state.switches & kFoldCase;
+  state.switches |= kFoldCase;
+  const unsigned long code = GetSym();
+  state.switches = (state.switches & ~kFoldCase) | saved;
+  return code;
+}
+
+unsigned long Lexica::PeerSym() {
+  lookAhead.push_back(state.element);
+  state.element.value.raw = 0;  // a string value now belongs to the saved copy
+  return GetSym();
+}
+
+unsigned long Lexica::RestoreSym() {
+  if (lookAhead.empty()) return state.element.symbol;
+  pushBack.push_back(state.element);
+  state.element = lookAhead.back();
+  lookAhead.pop_back();
+  return state.element.symbol;
+}
+
+char* Lexica::GetName() {
+  const unsigned long s = state.element.symbol;
+  return (s == kSymIdentifier || s == kSymOperator) ? state.element.text : nullptr;
+}
+
+bool Lexica::IsIdentifier(const char* text) const {
+  return state.element.symbol == kSymIdentifier && text && std::strcmp(state.element.text, text) == 0;
+}
+
+bool Lexica::IsOperator(const char* text) const {
+  return state.element.symbol == kSymOperator && text && std::strcmp(state.element.text, text) == 0;
+}
+
+bool Lexica::IsOperator(char c) const {
+  return state.element.symbol == kSymOperator && state.element.length == 1 && state.element.text[0] == c;
+}
+
+long Lexica::IntVal() const {
+  const LexicalValue& v = state.element.value;
+  switch (state.element.symbol) {
+    case kSymInteger:
+    case kSymHex32:
+      return v.integer;
+    case kSymHex8:
+      return v.bit8;
+    case kSymHex16:
+      return v.bit16;
+    case kSymFloat:
+      return TruncateToInt32(v.real);
+    case kSymDouble:
+      return TruncateToInt32(v.doubleReal);
+    default:
+      return 0;
+  }
+}
+
+double Lexica::DoubleVal() const {
+  const LexicalValue& v = state.element.value;
+  switch (state.element.symbol) {
+    case kSymInteger:
+      return v.integer;
+    case kSymHex8:
+      return v.bit8;
+    case kSymHex16:
+      return v.bit16;
+    case kSymHex32:
+      return v.bit32;
+    case kSymFloat:
+      return v.real;
+    case kSymDouble:
+      return v.doubleReal;
+    default:
+      return 0;
+  }
+}
+
+uint16_t Lexica::CharVal() const {
+  switch (state.element.symbol) {
+    case kSymHex8:
+      return state.element.value.bit8;
+    case kSymChar:
+      return state.element.value.bit16;
+    default:
+      return 0;
+  }
+}
+
+char* Lexica::GetString() {
+  if (state.element.symbol != kSymString) return nullptr;
+  char* text = state.element.value.string;
+  state.element.value.raw = 0;
+  return text;
+}
+
+Bit16ArrayVal* Lexica::GetWString() {
+  if (state.element.symbol != kSymWideString) return nullptr;
+  Bit16ArrayVal* text = state.element.value.wide;
+  state.element.value.raw = 0;
+  return text;
+}
+
+unsigned long Lexica::KeywordCode(Parser* dialect) {
+  LexicalElement& e = state.element;
+  const unsigned long code = dialect->isKeyword(e.text);
+  e.length = int(strnlen(e.text, kTokenTextSize - 1));
+  return code;
+}
+
+// ---- Skipping --------------------------------------------------------------------------
+
+unsigned long Lexica::GetToSym(std::initializer_list<unsigned long> codes) {
+  while (Sym() != kSymEnd && std::find(codes.begin(), codes.end(), Sym()) == codes.end()) GetSym();
+  return Sym();
+}
+
+unsigned long Lexica::GetToSymBetween(unsigned long low, unsigned long high) {
+  while (Sym() != kSymEnd && (Sym() < low || Sym() > high)) GetSym();
+  return Sym();
+}
+
+namespace {
+
+unsigned long SkipNested(Lexica& lexer, unsigned long opening, unsigned long closing) {
+  long depth = 0;
+  for (unsigned long code = lexer.Sym();; code = lexer.GetSym()) {
+    if (code == kSymEnd) return kSymEnd;
+    if (code == opening) {
+      ++depth;
+    } else if (code == closing) {
+      if (depth == 0) return closing;
+      --depth;
+    }
+  }
+}
+
+}  // namespace
+
+unsigned long Lexica::SkipParentheses() { return SkipNested(*this, kSymLParen, kSymRParen); }
+unsigned long Lexica::SkipCurlyBrackets() { return SkipNested(*this, kSymLBrace, kSymRBrace); }
+
+unsigned long Lexica::SkipOneStatement() {
+  if (Sym() == kSymLBrace) {
+    GetSym();
+    SkipCurlyBrackets();
+  } else {
+    GetToSym(kSymSemicolon);
+  }
+  return GetSym();
+}
+
+void Lexica::SkipEmptyList() {
+  if (Sym() == kSymRParen) {
+    GetSym();
+    return;
+  }
+  ErrorRegister("EmptyListExpected");
+  if (SkipParentheses() == kSymRParen) GetSym();
+}
+
+// ---- Raw content -------------------------------------------------------------------------
+
+std::string Lexica::RawTextFrom(long start, const char* textPosition) {
+  std::string raw;
+  if (!state.file) {
+    if (textPosition && state.source && textPosition <= state.source) raw.assign(textPosition, state.source);
+    return raw;
+  }
+  const long end = std::ftell(state.file);
+  if (start < 0 || end <= start) return raw;
+  if (std::fseek(state.file, start, SEEK_SET) != 0) return raw;
+  if (state.byteMode) {
+    raw.resize(size_t(end - start));
+    raw.resize(std::fread(raw.data(), 1, raw.size(), state.file));
+    std::fseek(state.file, end, SEEK_SET);
+    return raw;
+  }
+  while (std::ftell(state.file) < end) {
+    const int c = getc(state.file);
+    if (c == EOF) break;
+    if (c == '\r') {
+      const int following = getc(state.file);
+      if (following == '\n') {
+        raw += '\n';
+        continue;
+      }
+      if (following != EOF) ungetc(following, state.file);
+    }
+    raw += static_cast<char>(c);
+  }
+  return raw;
+}
+
+void Lexica::RawContent(std::string& out, unsigned long closing) {
+  const char remembered = static_cast<char>(state.next);
+  long offset = -1;
+  const bool inFile = FileOffset(offset);
+  const char* position = inFile ? nullptr : state.source;
+  GetSym();
+  unsigned long code = kSymEnd;
+  if (closing == kSymRParen)
+    code = SkipParentheses();
+  else if (closing == kSymRBrace)
+    code = SkipCurlyBrackets();
+  else
+    code = GetToSym(kSymSemicolon);
+  out.clear();
+  if (code != closing) return;
+  out += remembered;
+  out += RawTextFrom(offset, position);
+  const char mark = closing == kSymRParen ? ')' : closing == kSymRBrace ? '}' : ';';
+  const size_t last = out.rfind(mark);
+  if (last == std::string::npos) {
+    out.clear();
+    return;
+  }
+  out.erase(mark == ';' ? last : last + 1);
+}
+
+void Lexica::GetParentheseContent(std::string& text) { RawContent(text, kSymRParen); }
+void Lexica::GetCurlyBracketContent(std::string& text) { RawContent(text, kSymRBrace); }
+void Lexica::GetToSemiColonContent(std::string& text) { RawContent(text, kSymSemicolon); }
+
+unsigned char Lexica::GetToHTEndContent(std::string& text, long n, unsigned char) {
+  if (n == 0) return 1;
+  nextchar();
+  long count = 0;
+  if (state.current != '<') {
+    text += '<';
+    ++count;
+  }
+  while (count < n && state.current != 0) {
+    text += static_cast<char>(state.current);
+    if (++count < n) nextchar();
+  }
+  return 1;
+}
+
+// ---- Positions and temporary keywords -------------------------------------------------
+
+void Lexica::SavePosition() { positions.emplace_back(state.element.line, state.element.column); }
+
+bool Lexica::PositionUnchanged() {
+  if (positions.empty()) return false;
+  const auto [line, column] = positions.back();
+  positions.pop_back();
+  return line == state.element.line && column == state.element.column;
+}
+
+void Lexica::PushTempKey(const char* text) { tempKeys.push_back(text); }
+
+void Lexica::PopTempKey() {
+  if (!tempKeys.empty()) tempKeys.pop_back();
+}
+
+unsigned long Lexica::check_tempkey(unsigned long symbol) {
+  if (!tempKeys.empty() && tempKeys.back() && std::strcmp(state.element.text, tempKeys.back()) == 0)
+    symbol = kSymTempKey;
+  state.element.symbol = symbol;
+  return symbol;
+}
+
+// ---- Errors ----------------------------------------------------------------------------
+
+void Lexica::ErrorRegister(const char* key) { ErrorRegister(key, nullptr); }
+
+void Lexica::ErrorRegister(const char* key, char* extra) {
+  ErrorTypeNode* definition = FindErrorType(key);
+  if ((definition && definition->level > warningLevelMask) || !state.errors) {
+    MemFree(extra);
+    return;
+  }
+  if (definition) {
+    state.errors->Error(definition, state.element.line, state.element.column, extra);
+  } else {
+    state.errors->Error(key, state.element.line, state.element.column);
+    MemFree(extra);
+  }
+}
+
+void Lexica::SetWarningLevelMask(int mask) {
+  if (mask > 0) warningLevelMask = mask;
+}

@@ -1,0 +1,260 @@
+// The lexer's reading machine. A Lexica keeps a stack of input sources
+// (files and in-memory texts), a two-character window on the current one
+// (the current character, last consumed, and the next one, read ahead), the
+// current token, look-ahead and push-back stacks of tokens, saved positions,
+// temporary keywords and the error list of the current source. A dialect
+// (Parser) classifies characters and scans one token with the primitives
+// declared here.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/script/compiler/error_list.h"
+
+class Parser;
+class Bit16ArrayVal;
+
+constexpr int kTokenTextSize = 520;
+// The most characters of one token that are stored; later ones are dropped.
+constexpr int kMaxTokenLength = 513;
+constexpr int kDefaultWarningLevelMask = 100;
+// Wide string literals hold at most this many characters minus one.
+constexpr int kMaxWideStringLength = 4096;
+
+// Switch bits.
+enum : uint32_t { kFoldCase = 0x1, kIgnoreKeyword = 0x2 };
+
+// The eight bytes of a token's value, read according to its symbol code.
+union LexicalValue {
+  uint64_t raw;
+  int32_t integer;  // 71, 74
+  uint8_t bit8;     // 72
+  uint16_t bit16;   // 73, 79, 80
+  uint32_t bit32;
+  float real;          // 77
+  double doubleReal;   // 78
+  char* string;        // 81: a MemAlloc text
+  Bit16ArrayVal* wide;  // 82: a MemAlloc block of a 32-bit count and 16-bit units
+};
+
+// One token. Its line and column are the running position of the lexer: the
+// line on which the token ends and the column counter at its last character.
+struct LexicalElement {
+  void Initialize() {
+    line = 1;
+    column = 1;
+    symbol = 0;
+  }
+
+  int line = 1;
+  int column = 1;
+  LexicalValue value{};
+  unsigned long symbol = 0;
+  char text[kTokenTextSize] = {};
+  int length = 0;
+};
+
+// A snapshot of the window, the flags, the token and the reading position,
+// for back-tracking over any stretch of input. It holds its own copy of a
+// string value, so the lexer's token may change meanwhile.
+class LexicaStatus {
+ public:
+  LexicaStatus() = default;
+  ~LexicaStatus();
+  LexicaStatus(const LexicaStatus&) = delete;
+  LexicaStatus& operator=(const LexicaStatus&) = delete;
+
+  char current = 0;
+  char next = 0;
+  unsigned char advance = 1;
+  unsigned char end = 0;
+  LexicalElement element;
+  long fileOffset = 0;              // a file source
+  const char* textPosition = nullptr;  // a text source
+};
+
+class Lexica {
+ public:
+  Lexica();
+  ~Lexica();
+  Lexica(const Lexica&) = delete;
+  Lexica& operator=(const Lexica&) = delete;
+
+  // ---- Sources
+  // isText 1: `text` itself is read; otherwise it is a file path, opened for
+  // text reading or, with byteMode, for byte reading. Answers 0 for a null
+  // text or a file that cannot be opened, 2 when the path is already being
+  // read by a stacked source, 1 when the source became current.
+  unsigned char PushLexica(const char* text, char isText, Parser* parser = nullptr, unsigned char byteMode = 0);
+  // Makes an open file (now owned by the lexer) or, with no file, the text
+  // `name` the current source. Always 1.
+  unsigned char PushLexica(FILE* file, const char* name, Parser* parser);
+  // Logs and frees the current source's errors, closes its file unless
+  // keepFile, and returns to the source below: its symbol code, or 0 when
+  // none remains.
+  unsigned long PopLexica(int keepFile = 0);
+  // Answers the previous dialect; null stands for the default one.
+  Parser* SetParser(Parser* parser);
+  Parser* GetParser() const { return state.parser; }
+  // A file source's path, or the reading position in a text source.
+  const char* Source() const { return state.source; }
+  // The whole text of a text source (null for a file source).
+  const char* SourceText() const { return state.file ? nullptr : state.textStart; }
+  bool IsFileSource() const { return state.file != nullptr; }
+  ErrorList* Errors() const { return state.errors; }
+  int SourceLine() const { return state.element.line; }
+  int SourceColumn() const { return state.element.column; }
+  unsigned long Sym() const { return state.element.symbol; }
+  const LexicalElement& Element() const { return state.element; }
+  const char* Text() const { return state.element.text; }
+
+  // ---- Characters
+  char nextchar();
+  char NextChar();
+  char CurrentChar() const;
+  char PeerNextChar() const;
+  char NextNonSpaceChar();
+  char PeerNonSpaceChar();
+  void RereadChar() { state.advance = false; }
+  char get_to_char(char c);
+  void IgnoreCase() { state.switches |= kFoldCase; }
+  void EnableCase() { state.switches &= ~kFoldCase; }
+  void IgnoreKeyword() { state.switches |= kIgnoreKeyword; }
+  void EnableKeyword() { state.switches &= ~kIgnoreKeyword; }
+  void GetStatus(LexicaStatus& status);
+  void SetStatus(const LexicaStatus& status);
+
+  // ---- Tokens
+  unsigned long GetSym();
+  unsigned long GetSymIgnoreCase();
+  unsigned long PeerSym();
+  unsigned long RestoreSym();
+  // The token text of an identifier or operator, else null.
+  char* GetName();
+  bool IsIdentifier(const char* text) const;
+  bool IsOperator(const char* text) const;
+  bool IsOperator(char c) const;
+  long IntVal() const;
+  double DoubleVal() const;
+  double FloatVal() const { return DoubleVal(); }
+  uint16_t CharVal() const;
+  // Hand the string (81) or wide string (82) value over to the caller, who
+  // frees it with MemFree; null for any other token.
+  char* GetString();
+  Bit16ArrayVal* GetWString();
+  int32_t GetInteger() const { return state.element.value.integer; }
+  uint8_t GetBit8() const { return state.element.value.bit8; }
+  uint16_t GetBit16() const { return state.element.value.bit16; }
+  uint16_t GetWChar() const { return state.element.value.bit16; }
+  uint32_t GetBit32() const { return state.element.value.bit32; }
+  float GetFloat() const { return state.element.value.real; }
+  double GetDouble() const { return state.element.value.doubleReal; }
+
+  // ---- Skipping and raw content
+  // Scans until the current token is one of the codes or the input ends.
+  unsigned long GetToSym(std::initializer_list<unsigned long> codes);
+  template <typename... Codes>
+  unsigned long GetToSym(Codes... codes) {
+    static_assert(sizeof...(Codes) >= 1 && sizeof...(Codes) <= 10);
+    return GetToSym({static_cast<unsigned long>(codes)...});
+  }
+  unsigned long GetToSymBetween(unsigned long low, unsigned long high);
+  unsigned long SkipParentheses();
+  unsigned long SkipCurlyBrackets();
+  unsigned long SkipOneStatement();
+  void SkipEmptyList();
+  // Raw source text of a parenthesis or brace (closing bracket included) or
+  // up to the next ";" (excluded); cleared when the end is not found.
+  void GetParentheseContent(std::string& text);
+  void GetCurlyBracketContent(std::string& text);
+  void GetToSemiColonContent(std::string& text);
+  // Up to n raw characters of markup text, starting with "<".
+  unsigned char GetToHTEndContent(std::string& text, long n, unsigned char unused);
+
+  // ---- Positions and temporary keywords
+  void SavePosition();
+  bool PositionUnchanged();
+  bool PositionChanged() { return !PositionUnchanged(); }
+  void PushTempKey(const char* text);
+  void PopTempKey();
+  unsigned long check_tempkey(unsigned long symbol);
+
+  // ---- Errors
+  void ErrorRegister(const char* key);
+  // The extra text is a MemAlloc string that the lexer takes over.
+  void ErrorRegister(const char* key, char* extra);
+  void SetWarningLevelMask(int mask);
+
+  // ---- Scanning primitives of the dialects
+  unsigned long get_ident();
+  unsigned long get_operator();
+  unsigned long make_operator(char c);
+  void inident(char c);
+  void digit_seq();
+  void hexdigit_seq();
+  unsigned long get_num(unsigned char startsWithPoint);
+  unsigned long get_hex_num();
+  char escape_code();
+  char hex_escape();
+  char oct_escape();
+  unsigned long get_string();
+  unsigned long get_wstring();
+  unsigned long get_char();
+  unsigned long get_wchar();
+  void comment();
+  void lcomment();
+  // Collects a block comment's text (inner comments with their delimiters);
+  // whether it was closed.
+  unsigned char comment(std::string& text);
+  // Sets the current token's symbol code (a scanner ending the input).
+  void SetSym(unsigned long symbol) { state.element.symbol = symbol; }
+  // The dialect's code for the identifier just scanned; the dialect may
+  // rewrite its text (word operators).
+  unsigned long KeywordCode(Parser* dialect);
+
+ private:
+  // Everything that belongs to one source; a stacked source keeps it whole.
+  struct SourceState {
+    unsigned char current = 0;
+    unsigned char next = 0;
+    bool endOfInput = false;
+    bool advance = true;
+    bool byteMode = false;
+    uint32_t switches = 0;
+    FILE* file = nullptr;
+    const char* source = nullptr;  // the path (owned copy) or the reading position
+    const char* textStart = nullptr;
+    char* path = nullptr;  // owned
+    Parser* parser = nullptr;
+    ErrorList* errors = nullptr;  // owned
+    LexicalElement element;
+  };
+
+  void OpenSource(FILE* file, const char* name, Parser* parser, bool byteMode);
+  unsigned char ReadByte();
+  void CountPosition();
+  void FreeStringValue(LexicalElement& element);
+  void CloseSource(SourceState& source, bool closeFile);
+  void Terminate() { state.element.text[state.element.length] = 0; }
+  bool FileOffset(long& offset);
+  std::string RawTextFrom(long fileOffset, const char* textPosition);
+  void RawContent(std::string& out, unsigned long closing);
+  void StoreWideString(const std::vector<uint16_t>& units);
+
+  SourceState state;
+  std::vector<SourceState> sources;
+  std::vector<LexicalElement> lookAhead;
+  std::vector<LexicalElement> pushBack;
+  std::vector<std::pair<int, int>> positions;
+  std::vector<const char*> tempKeys;  // the head is the back; texts belong to the caller
+  int warningLevelMask = kDefaultWarningLevelMask;
+};
+
+// Wide-text value blocks (a 32-bit count, then 16-bit units).
+uint32_t WideTextCount(const Bit16ArrayVal* text);
+const uint16_t* WideTextUnits(const Bit16ArrayVal* text);

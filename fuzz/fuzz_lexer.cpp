@@ -1,0 +1,12 @@
+// libFuzzer target: the lexer and the token scanners on arbitrary input.
+#include "engine/app/app_context.h"
+#include "fuzz/lexer_fuzz_entry.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static AppContext context;  // the default dialect; no system folder, so no log
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return lexer_fuzz::RunLexerFuzzInput(data, size);
+}
