@@ -39,17 +39,16 @@ install_missing() {
 # -noreset: without it the server resets whenever its last client leaves and
 # refuses the connections that arrive meanwhile.
 start_xvfb() {
-  local numberFile
-  numberFile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$numberFile" >/dev/null 2>&1 &
+  xvfb_number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$xvfb_number_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$numberFile"' EXIT
+  trap 'kill $xvfb_pid 2>/dev/null; rm -f "$xvfb_number_file"' EXIT
   for _ in $(seq 100); do
-    [ -s "$numberFile" ] && break
+    [ -s "$xvfb_number_file" ] && break
     sleep 0.1
   done
-  [ -s "$numberFile" ] || { echo "setup: Xvfb did not start" >&2; exit 1; }
-  export DISPLAY=":$(tr -d '[:space:]' < "$numberFile")"
+  [ -s "$xvfb_number_file" ] || { echo "setup: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(tr -d '[:space:]' < "$xvfb_number_file")"
 }
 
 configure_and_build() {
