@@ -3,7 +3,9 @@
 #include <ctime>
 #include <mutex>
 
+#include "engine/core/memory.h"
 #include "engine/core/name_table.h"
+#include "engine/core/named_node.h"
 
 AppContext* g_appContext = nullptr;
 
@@ -22,8 +24,21 @@ AppContext::AppContext(long nameTableSize) {
   NameTable = new VNameTable(nameTableSize);
 }
 
+NamedNode* AppContext::GetClassLibrary() {
+  if (!ClassLibrary) ClassLibrary = new NamedNode("$ClassLibrary", NameTable);
+  return ClassLibrary;
+}
+
 AppContext::~AppContext() {
-  StateFlags |= kStateDestroying | kStateClassTeardown | kStateTreeFreed;
+  StateFlags |= kStateDestroying;
+  DeleteObjectInQueue();
+  StateFlags |= kStateClassTeardown | kStateTreeFreed;
+  TreeNode::Free(ClassLibrary);
+  ClassLibrary = nullptr;
+  ClearAllScripts();
+  MemFree(classSlots_);
+  MemFree(workingPath);
+  MemFree(systemPath);
   delete NameTable;
   NameTable = nullptr;
   if (g_appContext == this) g_appContext = nullptr;
