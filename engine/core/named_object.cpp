@@ -214,6 +214,9 @@ void NamedObject::BeforeChildClearance() {
   ExecuteExitFunc();
   ClearAllConnection();
   if (reference) reference->SubRefObject(this);
+  // The objects its attributes hold must not tell a freed object later.
+  if (!g_appContext || !(g_appContext->StateFlags & kStateClassTeardown))
+    for (ObjType* type = MyClass(); type; type = type->SuperClass()) type->ReleaseObjectFields(this);
   TellReferrersDeleted();
 }
 
@@ -261,9 +264,15 @@ bool NamedObject::SubRefObject(NamedObject* r) {
 }
 
 void* NamedObject::RefObjectDeleted(NamedObject* o) {
-  if (!o || reference != o) return nullptr;
-  reference = nullptr;
-  return &reference;
+  if (!o) return nullptr;
+  if (reference == o) {
+    reference = nullptr;
+    return &reference;
+  }
+  // An attribute that held the deleted object would dangle: it is cleared.
+  for (ObjType* type = MyClass(); type; type = type->SuperClass())
+    if (void* field = type->ClearObjectField(this, o)) return field;
+  return nullptr;
 }
 
 void NamedObject::RefObjectChanged(NamedObject* old, NamedObject* now) {

@@ -126,6 +126,12 @@ class ObjType : public ObjName, public TypeTag {
   // references into the copied tree are recorded in `fixups` until their
   // copies exist.
   void CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fixups);
+  // The object attributes this class declares: `holder` leaves the
+  // referrers of every object they hold (the values stay).
+  void ReleaseObjectFields(NamedObject* holder);
+  // Clears the first object attribute of `holder` that holds `target`;
+  // answers its address, or null.
+  void* ClearObjectField(NamedObject* holder, NamedObject* target);
 
   // Icons.
   NamedObject* GetIconData(unsigned long kind);

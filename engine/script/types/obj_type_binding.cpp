@@ -7,6 +7,7 @@
 #include "engine/core/memory.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -103,4 +104,23 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
       StoreAcrossCopy(field, to, object, fixups);
     }
   }
+}
+
+void ObjType::ReleaseObjectFields(NamedObject* holder) {
+  for (ObjFrozenName* field : FieldsOf(this)) {
+    if (!IsObjectType(field->type)) continue;
+    auto* object = static_cast<NamedObject*>(LoadPointer(reinterpret_cast<char*>(holder) + field->offset));
+    if (object) object->SubRefObject(holder);
+  }
+}
+
+void* ObjType::ClearObjectField(NamedObject* holder, NamedObject* target) {
+  for (ObjFrozenName* field : FieldsOf(this)) {
+    if (!IsObjectType(field->type)) continue;
+    char* address = reinterpret_cast<char*>(holder) + field->offset;
+    if (LoadPointer(address) != target) continue;
+    StorePointer(address, nullptr);
+    return address;
+  }
+  return nullptr;
 }
