@@ -141,7 +141,8 @@ Object* Object::Copy(Object* parent, Dictionary* map, const char* name, int anon
   AppContext& context = *g_appContext;
   Object* copy = CopySelf(parent, name, name ? 0 : anonymousId);
   if (!context.CopyTop) context.CopyTop = copy;
-  if (copy) RecordCopy(map, this, copy);
+  // Records are named after the named object's address, as references hold it.
+  if (copy) RecordCopy(map, AsNamedObject(), copy);
   Object* savedTarget = context.CopyTarget;
   Object* savedSource = context.CopySource;
   context.CopyTarget = copy;
@@ -182,12 +183,12 @@ Object* Object::Transfer(Object* parent, const char* name, int anonymousId, Dict
   }
   copy = CopySelf(parent, name, anonymousId);
   if (!copy) return nullptr;
-  RecordCopy(map, this, copy);
   NamedObject* copied = copy->AsNamedObject();
   NamedObject* self = AsNamedObject();
+  RecordCopy(map, self, copy);
   if (map && copied && self) {
     char address[kPointerNameSize];
-    ConvertNameFromPointer(this, address);
+    ConvertNameFromPointer(self, address);
     SearchResult waiting;
     map->SearchDown(address, waiting);
     std::vector<PendingReference*> records;
