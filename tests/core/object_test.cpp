@@ -193,6 +193,34 @@ TEST_F(ObjectTest, OnlyDynamicChildrenMayBeDeletedByScripts) {
   EXPECT_EQ(root->HasChild("made", KernelType(kKernelDictionary)->ClassID()), nullptr);
 }
 
+TEST_F(ObjectTest, ACopyTakesOverTheKindWordBeforeItsAttributes) {
+  class Curve : public Widget {
+   public:
+    using Widget::Widget;
+    void TakeOverOutlineKind(Object* source) override {
+      kind = static_cast<Curve*>(source->AsNamedObject())->kind;
+      Log().push_back("kind " + std::to_string(kind) + " before count " + std::to_string(count));
+    }
+    int kind = 0;
+  };
+  class CurveClass : public WidgetClass {
+   public:
+    using WidgetClass::WidgetClass;
+    NamedObject* NewObject(const char* name, NamedObject* parentObject) override {
+      return new Curve(ClassID(), name, static_cast<NamedNode*>(parentObject));
+    }
+  };
+  auto* curves = new CurveClass("Curve", widget);
+  auto* curve = static_cast<Curve*>(curves->NewObject("curve", root));
+  curve->kind = 6;
+  curve->count = 2;
+  Log().clear();
+  auto* copy = static_cast<Curve*>(curve->Copy(root, nullptr, 0, 0)->AsNamedObject());
+  EXPECT_EQ(copy->kind, 6);
+  EXPECT_EQ(copy->count, 2);
+  EXPECT_EQ(Log().front(), "kind 6 before count 0");
+}
+
 TEST(PointerNames, AreUpperCaseHexOfTheWholeAddress) {
   char name[kPointerNameSize];
   ConvertNameFromPointer(reinterpret_cast<void*>(uintptr_t(0xABCDEF0123)), name);
