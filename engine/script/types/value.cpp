@@ -448,8 +448,8 @@ void TaggedValue::SetValue(TypeTag* newTag, void* from) {
       }
       SetValue(static_cast<TypeTag*>(LoadPointer(from)), static_cast<char*>(from) + sizeof(void*));
       break;
-    case 36:
-    case 37:
+    case kValueTypeDefinedFirst:
+    case kValueTypeDefinedFirst + 1:
     case kValueTypeDefined:
       if (from)
         tag->GetInstanceValue(from, *this, 1);

@@ -25,7 +25,6 @@ enum : ValueType {
   kValueByte = 6,
   kValueWideChar = 7,
   kValueWord = 8,
-  kValueWord32b = 9,
   kValueInt = 10,
   kValueKeySym = 11,
   kValueSet = 12,
@@ -47,6 +46,7 @@ enum : ValueType {
   kValueSuper = 31,
   kValueCounted = 32,
   kValueStream = 33,
+  kValueTypeDefinedFirst = 36,  // 36 to 38: values the type reads itself
   kValueTypeDefined = 38,
   kFirstClassCode = 39,
 };
