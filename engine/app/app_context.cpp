@@ -5,6 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/core/name_table.h"
+#include "engine/core/named_node.h"
 #include "engine/script/compiler/parser.h"
 
 AppContext* g_appContext = nullptr;
@@ -25,15 +26,27 @@ AppContext::AppContext(long nameTableSize) {
   defaultParser = new Parser;
 }
 
+NamedNode* AppContext::GetClassLibrary() {
+  if (!ClassLibrary) ClassLibrary = new NamedNode("$ClassLibrary", NameTable);
+  return ClassLibrary;
+}
+
 AppContext::~AppContext() {
-  StateFlags |= kStateDestroying | kStateClassTeardown | kStateTreeFreed;
+  StateFlags |= kStateDestroying;
+  DeleteObjectInQueue();
+  StateFlags |= kStateClassTeardown | kStateTreeFreed;
+  TreeNode::Free(ClassLibrary);
+  ClassLibrary = nullptr;
+  ClearAllScripts();
+  MemFree(classSlots_);
   delete errorNameTable;
   errorNameTable = nullptr;
   delete defaultParser;
   defaultParser = nullptr;
+  MemFree(workingPath);
   MemFree(systemPath);
   MemFree(studioPath);
-  systemPath = studioPath = nullptr;
+  workingPath = systemPath = studioPath = nullptr;
   delete NameTable;
   NameTable = nullptr;
   if (g_appContext == this) g_appContext = nullptr;

@@ -5,14 +5,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/core/list.h"
 
 class VNameTable;
 class Lexica;
 class Parser;
+class NamedNode;
+class NamedObject;
+class Object;
+class ObjType;
+class ObjExpr;
+class ObjScript;
+class FontNode;
 
 // StateFlags bits.
 enum : uint32_t {
@@ -27,6 +38,10 @@ enum : uint32_t {
 
 constexpr int kTextBufferSize = 4096;
 constexpr long kDefaultNameTableSize = 17387;
+constexpr int kKernelTypeTableSize = 150;
+// Class identifiers: 0 to 38 are fixed codes, fresh ones start at 64.
+constexpr unsigned long kFirstFreshClassId = 64;
+constexpr unsigned long kClassTableStep = 400;
 
 class AppContext {
  public:
@@ -38,6 +53,49 @@ class AppContext {
   VNameTable* GetGlobalNameTable() const { return NameTable; }
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
+  // The class table: class identifiers to types.
+  void AddType(unsigned long code, ObjType* type);
+  unsigned long AddType(ObjType* type);
+  void DeleteType(unsigned long id);
+  // The type of an identifier; the kernel type "Any" when there is none.
+  ObjType* GetObjectType(unsigned long id);
+  // The type registered under an identifier, or null.
+  ObjType* ClassTableEntry(unsigned long id) const;
+  const char* GetObjectClassName(unsigned long id);
+  void ObjClassName(unsigned long id, char* buffer);
+  bool IsClass(unsigned long id, const char* name);
+  // The class of a name (see the class library); the kernel type "Void"
+  // when no class bears it.
+  ObjType* GetObjectClass(const char* name, const char* file = nullptr);
+  // Made on first use.
+  NamedNode* GetClassLibrary();
+  // Loads the plug-in library of a class name so that it registers its
+  // classes; true when one was loaded. The plug-in loader overrides it.
+  virtual bool LoadClassPlugin(const char*) { return false; }
+
+  // The running scripts: "enter" blocks registered by initialized objects.
+  void RegisterScript(NamedObject* owner, ObjExpr* block);
+  void UnregisterScript(NamedObject* owner);
+  void PushScripts();
+  void PopScripts();
+  void ClearScripts();
+  void ClearAllScripts();
+
+  // Deferred deletion: queued objects are freed at the next pass.
+  void DeleteObject(NamedObject* object);
+  void DeleteObjectInQueue();
+
+  // Reports a failed script statement of an object; the exception dialogue
+  // of the application overrides it.
+  virtual void ReportException(NamedObject*) {}
+  // The icon object of that name for an object; null when none.
+  virtual NamedObject* GetIcon(NamedObject*, const char*) { return nullptr; }
+  // A text in the current language with its font; the text itself when no
+  // language translates it.
+  virtual const char* NationTranslation(NamedObject* context, const char* text, FontNode*& font);
+  virtual const char* WorkingPath(NamedObject*) { return workingPath; }
+  virtual const char* SystemPath() { return systemPath; }
+
   VNameTable* NameTable = nullptr;
   char TextBuffer[kTextBufferSize] = {};
   uint32_t StateFlags = kStateStartUp;
@@ -45,12 +103,28 @@ class AppContext {
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
 
-  // ---- Folders (MemAlloc texts, owned; null when unset)
-  // The engine's system folder: its "work" sub-folder holds the error log
-  // and the error definitions.
-  virtual char* SystemPath() { return systemPath; }
+  // The node under which every top-level type and class hangs.
+  NamedNode* ClassLibrary = nullptr;
+  ObjType* KernelTypes[kKernelTypeTableSize] = {};
+  // The copy in progress and the roots of the outermost copy.
+  Object* CopyTarget = nullptr;
+  Object* CopySource = nullptr;
+  Object* CopyTop = nullptr;
+  Object* CopyTopSource = nullptr;
+  // The size of one screen pixel in inches.
+  float PixelSize = 1.0f / 96.0f;
+  // The application's folder and the engine's system folder (owned texts);
+  // the system folder's "work" sub-folder holds the error log and the error
+  // definitions.
+  char* workingPath = nullptr;
   char* systemPath = nullptr;
-  char* studioPath = nullptr;  // the authoring studio's work folder
+  // The application object of the running application.
+  NamedObject* appModel = nullptr;
+  List<NamedObject*> DeletionQueue;
+  List<ObjScript*> RunningScripts;
+
+
+  char* studioPath = nullptr;  // the authoring studio's work folder (owned)
 
   // ---- Script errors
   // Appends the error report of the lexer's current source to
@@ -69,6 +143,19 @@ class AppContext {
   VNameTable* errorNameTable = nullptr;
 
  private:
+  struct SavedScripts {
+    List<ObjScript*> scripts;
+    LinkNode<ObjScript*>* cursor = nullptr;
+  };
+  void FreeScripts(List<ObjScript*>& list);
+  void RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner);
+
+  ObjType** classSlots_ = nullptr;
+  unsigned long classCapacity_ = 0;
+  unsigned long nextClassId_ = kFirstFreshClassId;
+  DynamicStream<unsigned long> freeClassIds_{256};
+  std::vector<std::unique_ptr<SavedScripts>> savedScripts_;
+
   // Serialises the log: workers that load content compile too.
   std::mutex errorLogMutex;
   std::set<std::string> loggedErrorSources;

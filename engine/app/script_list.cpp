@@ -1,0 +1,60 @@
+// The context's list of running scripts and its saved lists.
+#include "engine/app/app_context.h"
+#include "engine/app/obj_script.h"
+
+void AppContext::RegisterScript(NamedObject* owner, ObjExpr* block) {
+  RunningScripts.Append(new ObjScript(owner, block));
+}
+
+void AppContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner) {
+  ObjScript* script = list.First();
+  while (script) {
+    if (script->owner != owner) {
+      script = list.Next();
+      continue;
+    }
+    // A cursor on a removed entry would dangle: the walk resumes from the start.
+    if (cursor == list.SaveCurrent()) cursor = nullptr;
+    list.RemoveCurrent();
+    delete script;
+    script = list.Current();
+  }
+}
+
+void AppContext::UnregisterScript(NamedObject* owner) {
+  LinkNode<ObjScript*>* cursor = RunningScripts.SaveCurrent();
+  RemoveOwnerScripts(RunningScripts, cursor, owner);
+  for (auto& saved : savedScripts_) RemoveOwnerScripts(saved->scripts, saved->cursor, owner);
+  RunningScripts.RestoreCurrent(cursor);
+}
+
+void AppContext::PushScripts() {
+  auto saved = std::make_unique<SavedScripts>();
+  saved->cursor = RunningScripts.SaveCurrent();
+  saved->scripts.Combine(RunningScripts);
+  savedScripts_.push_back(std::move(saved));
+}
+
+void AppContext::PopScripts() {
+  ClearScripts();
+  if (savedScripts_.empty()) return;
+  std::unique_ptr<SavedScripts> saved = std::move(savedScripts_.back());
+  savedScripts_.pop_back();
+  RunningScripts.Combine(saved->scripts);
+  RunningScripts.RestoreCurrent(saved->cursor);
+}
+
+// Every script dropped from a list is freed: once out of the lists no owner
+// could find it again.
+void AppContext::FreeScripts(List<ObjScript*>& list) {
+  for (ObjScript* script = list.First(); script; script = list.Next()) delete script;
+  list.Clearance();
+}
+
+void AppContext::ClearScripts() { FreeScripts(RunningScripts); }
+
+void AppContext::ClearAllScripts() {
+  FreeScripts(RunningScripts);
+  for (auto& saved : savedScripts_) FreeScripts(saved->scripts);
+  savedScripts_.clear();
+}

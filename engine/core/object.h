@@ -1,0 +1,95 @@
+// Object: the second base of every scriptable object. It carries what the
+// script needs of an object: its class and class tests, its value when used
+// as a value, titles, the attribute-change hooks, and deep copying and
+// transfer of object trees with their attributes and references. It has no
+// fields; every answer comes from a virtual operation.
+#pragma once
+
+class ObjType;
+class TaggedValue;
+class DynamicString;
+class NamedObject;
+class Dictionary;
+class ObjEnvironment;
+class FontNode;
+
+class Object {
+ public:
+  virtual ~Object() = default;
+
+  virtual const char* GetTitle(FontNode*& font, bool& isClassName);
+  virtual unsigned long ClassID() { return 0; }
+  virtual unsigned long ObjectID() { return 0; }
+  virtual void SetClassID(unsigned long) {}
+  virtual ObjType* GetFaceType() { return MyClass(); }
+  virtual unsigned long ObjTag() { return 0; }
+  virtual bool IsType() { return false; }
+  virtual bool IsNamedObject() { return false; }
+  virtual bool IsName() { return false; }
+  virtual bool IsExpr() { return false; }
+  virtual const char* VendorName() { return nullptr; }
+  virtual bool IsDynamic() { return false; }
+  virtual bool IsVisible() { return false; }
+  virtual bool UseDynamic() { return false; }
+  virtual bool IsModified() { return false; }
+  virtual bool NoSave() { return false; }
+  virtual bool NoTransfer() { return false; }
+  virtual void SetDynamic() {}
+  virtual void SetVisible() {}
+  virtual void SetUseDynamic() {}
+  virtual void SetModified() {}
+  virtual void SetNoSave() {}
+  virtual bool InDestroy() { return false; }
+  virtual void MarkDestroy() {}
+  virtual void Initialize() {}
+  virtual long Convert(ObjType* to, TaggedValue& out);
+  virtual void ValueName(DynamicString& out, NamedObject* context);
+  virtual void* ValueAddress() { return nullptr; }
+  virtual bool ToValue(TaggedValue&) { return true; }
+  virtual bool SetValue(TaggedValue&) { return false; }
+  virtual long GetValueInType(ObjType* to, TaggedValue& out) { return Convert(to, out); }
+  virtual unsigned long Evaluate(ObjEnvironment* env, unsigned char deep);
+  virtual unsigned long Evaluate(ObjEnvironment* env, TaggedValue& v, unsigned char deep);
+  virtual void WhenAttributeChanged(void*) {}
+  virtual bool AllowAttrChange(void*, TaggedValue&) { return true; }
+  virtual const char* SpecialValueName(void*) { return nullptr; }
+  virtual Object* MyOwner() { return nullptr; }
+  virtual Object* HasChild(const char*, unsigned long) { return nullptr; }
+  virtual bool AcceptAtNormal(NamedObject*) { return false; }
+  virtual bool AcceptParent(NamedObject*) { return true; }
+  // Only children made at run time may be deleted on a script's request.
+  virtual bool AskChildDelete(Object* child) { return child && child->IsDynamic(); }
+  virtual void ChildAdded(Object*) {}
+  virtual bool ConfigureChildren(void*) { return false; }
+  virtual void AcceleratorKey(NamedObject*) {}
+  virtual Object* CopySelf(Object* parent, const char* name, int anonymousId);
+  virtual Object* Copy(Object* parent, Dictionary* map, const char* name, int anonymousId, unsigned char configure);
+  virtual Object* Copy(Object* parent, const char* name, int anonymousId, unsigned char configure);
+  virtual Object* Transfer(Object* parent, const char* name, int anonymousId, Dictionary* map);
+  virtual void TransferAttributes(Object* target, Dictionary* map);
+  virtual void TransferObject(Object* target, Dictionary* map);
+  virtual void WhenCopied(Object*) {}
+  // A new copy takes over the source's kind word before anything else is
+  // transferred; only outlines have one.
+  virtual void TakeOverOutlineKind(Object*) {}
+
+  // Class and type tests.
+  ObjType* MyClass();
+  const char* MyClassName();
+  bool SameTypeOf(Object* other);
+  bool IsInstanceOf(const char* className);
+  bool IsInstanceOf(unsigned long classId);
+  bool IsObjectOf(const char* className);
+  bool IsObjectOf(unsigned long classId);
+
+  // The named object this is (every scriptable object is one); null otherwise.
+  NamedObject* AsNamedObject();
+
+ private:
+  bool IsObjectOfType(ObjType* type);
+};
+
+// Writes a pointer as upper-case hexadecimal: the names under which copies
+// and pending references are recorded.
+void ConvertNameFromPointer(const void* p, char* out);
+constexpr int kPointerNameSize = 20;

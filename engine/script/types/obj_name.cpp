@@ -1,0 +1,179 @@
+#include "engine/script/types/obj_name.h"
+
+#include <cstring>
+
+#include "engine/app/app_context.h"
+#include "engine/core/memory.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+
+bool OwnsBlock(ValueType kind) {
+  return kind == kValueTypeName || kind == kValueString || kind == kValueTuple || kind == kValueArray ||
+         kind == kValueStream;
+}
+
+}  // namespace
+
+// ---- ObjName ------------------------------------------------------------------------
+
+ObjName::ObjName(unsigned long kind, const char* name, NamedNode* parentNode) : ObjExpr(kind, name, parentNode) {}
+
+ObjName::ObjName(unsigned long kind, const char* name, VNameTable* nameTable) : ObjExpr(kind, name, nameTable) {}
+
+ObjType* ObjName::NameClass() {
+  ObjType* face = GetFaceType();
+  const ValueType code = face ? face->GetValueType() : kValueVoid;
+  const bool reference = code == kValueString || code == kValueCounted || code == kValueStream || IsObjectCode(code);
+  return KernelType(reference ? kKernelRef : kKernelStatic);
+}
+
+bool ObjName::IsGlobalName() { return !parent || (g_appContext && parent == g_appContext->ClassLibrary); }
+
+// ---- ObjDeclaredName ----------------------------------------------------------------
+
+ObjDeclaredName::ObjDeclaredName(unsigned long kind, const char* name, NamedNode* parentNode, ObjType* type,
+                                 NamedObject* holder)
+    : ObjName(kind, name, parentNode), declaredType(type), valueHolder(holder) {}
+
+bool ObjDeclaredName::IsType() { return NameClass() == KernelType(kKernelType); }
+
+ObjType* ObjDeclaredName::GetFaceType() {
+  if (declaredType) {
+    if (declaredType->ExprCategory() == kCategoryTypeOf || declaredType->GetValueType() == kValueTypeName)
+      return declaredType->GetFaceType();
+    return declaredType;
+  }
+  if (valueHolder) return valueHolder->GetFaceType();
+  return KernelType(kKernelAnyObject);
+}
+
+long ObjDeclaredName::GetValueInType(ObjType* type, TaggedValue& out) {
+  if (valueHolder && (nameFlags & kNameReadThroughHolder)) return valueHolder->GetValueInType(type, out);
+  return -1;
+}
+
+// ---- ObjTupleEleName -------------------------------------------------------------------
+
+ObjTupleEleName::ObjTupleEleName(const char* name, NamedNode* parentNode, ObjType* type, unsigned elementOffset)
+    : ObjDeclaredName(kValueRef, name, parentNode, type), offset(elementOffset) {}
+
+unsigned ObjTupleEleName::GetValue(void* block, TaggedValue& out) {
+  if (!block || !declaredType) return 0;
+  return declaredType->GetInstanceValue(static_cast<char*>(block) + offset, out, 1);
+}
+
+unsigned ObjTupleEleName::GetAddress(void* block, TaggedValue& out) {
+  if (!block || !declaredType) return 0;
+  out.tag = declaredType;
+  out.value.p = static_cast<char*>(block) + offset;
+  return 0;
+}
+
+unsigned long ObjTupleEleName::SetValue(void* block, TaggedValue& value, NamedObject* owner) {
+  if (!block || !declaredType) return 0;
+  if (static_cast<void*>(owner) == block) owner = nullptr;
+  return declaredType->SetInstanceValue(static_cast<char*>(block) + offset, value, owner);
+}
+
+// ---- ObjFrozenName ------------------------------------------------------------------------
+
+ObjFrozenName::ObjFrozenName(const char* name, NamedObject* ownerClass, ObjType* fieldType, Value defaultValue_,
+                             unsigned memberOffset)
+    : ObjName(kValueStatic, name, static_cast<NamedNode*>(ownerClass)),
+      type(fieldType),
+      offset(memberOffset + unsigned(fieldType ? fieldType->HeadOffset() : 0)),
+      defaultValue(defaultValue_),
+      defaultKind(fieldType ? fieldType->GetValueType() : kValueVoid) {}
+
+ObjType* ObjFrozenName::GetFaceType() { return type; }
+
+void ObjFrozenName::Clearance() {
+  // Only a default that owns a block needs its type, which may be gone at
+  // the end of the context.
+  if (OwnsBlock(defaultKind) && defaultValue.p) ClearVal(type, defaultValue, false);
+  ObjName::Clearance();
+}
+
+unsigned ObjFrozenName::GetValue(void* object, TaggedValue& out) {
+  if (!object || !type) return 0;
+  return type->GetInstanceValue(static_cast<char*>(object) + offset, out, 1);
+}
+
+unsigned ObjFrozenName::GetAddress(void* object, TaggedValue& out) {
+  if (!object || !type) return 0;
+  out.tag = type;
+  out.value.p = static_cast<char*>(object) + offset;
+  return 0;
+}
+
+unsigned long ObjFrozenName::SetValue(void* object, TaggedValue& value, NamedObject*) {
+  if (!object || !type) return 0;
+  auto* target = static_cast<NamedObject*>(object);
+  void* address = static_cast<char*>(object) + offset;
+  if (!target->AllowAttrChange(address, value)) return 1;
+  const unsigned long result = type->SetInstanceValue(address, value, target);
+  target->WhenAttributeChanged(address);
+  RouteAttribute(target, Name(), value);
+  return result;
+}
+
+bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
+  if (value.Kind() == kValueTuple && type && !defaultValue.p)
+    return object && type->IsDefaultValue(reinterpret_cast<char*>(object) + offset, object);
+  return DeepSameValue(type, defaultValue, value.Type(), value.value);
+}
+
+// ---- VariableName -------------------------------------------------------------------------
+
+VariableName::VariableName(const char* name, NamedNode* parentNode, ObjType* type)
+    : ObjName(kValueRef, name, parentNode), declaredType(type), stored(type, ZeroValue()) {
+  storedKind = type ? type->GetValueType() : kValueVoid;
+}
+
+ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
+
+void VariableName::Clearance() {
+  if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
+  stored.tag = nullptr;
+  ObjName::Clearance();
+}
+
+unsigned VariableName::GetValue(TaggedValue& out) {
+  out.tag = stored.tag;
+  out.value = stored.value;
+  DeepCopy(out, stored);
+  return stored.ValueSize();
+}
+
+unsigned long VariableName::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char deep) {
+  if (!stored.tag) return 1;
+  out = stored;
+  if (deep) DeepCopy(out, stored);
+  return 0;
+}
+
+unsigned long VariableName::SetValue(void*, TaggedValue& value, NamedObject*) {
+  if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
+  stored = value;
+  storedKind = stored.Kind();
+  ObjType* type = declaredType;
+  const unsigned long category = type ? type->ExprCategory() : 0;
+  if (!stored.value.p && (category == kCategoryTypeTuple || category == kCategoryTypeArray ||
+                          category == kCategoryTypeStream)) {
+    const unsigned size = type->StaticSize();
+    stored.value.p = MemAlloc(size ? size : 1);
+    if (stored.value.p) std::memset(stored.value.p, 0, size ? size : 1);
+  }
+  return 1;
+}
+
+// ---- Routes ---------------------------------------------------------------------------------
+
+bool RouteAttribute(NamedObject* object, const char* attribute, TaggedValue& value) {
+  if (!object || !attribute || !(object->flags & kObjInitialized) || !object->reference) return false;
+  NamedObject* route = NamedObjectOf(object->reference->MyChild(attribute));
+  if (!route || !(route->ObjTag() & kTagRoute)) return false;
+  return route->FireRoute(object, attribute, value);
+}

@@ -1,0 +1,125 @@
+// Script names: ObjName is the base of every named entity an expression can
+// refer to. Declared names come from script text, tuple elements live at an
+// offset inside a tuple block, frozen names are attributes that native code
+// declared at an offset inside its objects, and a variable name holds its
+// own value.
+#pragma once
+
+#include "engine/script/types/obj_expr.h"
+#include "engine/script/types/value.h"
+
+// Name flag bits.
+enum : unsigned long {
+  kNameReadThroughHolder = 0x4,
+  kNameCallbackMark = 0x10,
+  kNameCompiledInterface = 0x80,
+  kNameCallback = 0x40000,
+  kNamePrefixOperator = 0x8000000,
+  kNameOperatorType = 0x10000000,
+  kNameSaved = 0x20000000,
+  kNameNative = 0x40000000,
+};
+
+class ObjName : public ObjExpr {
+ public:
+  ObjName(unsigned long kind, const char* name, NamedNode* parent);
+  ObjName(unsigned long kind, const char* name, VNameTable* table);
+
+  bool IsName() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryName; }
+  // "Ref" for names of texts, counted blocks, streams and objects, else "Static".
+  virtual ObjType* NameClass();
+  virtual bool IsFrozen() { return false; }
+  // No parent, or the class library as parent.
+  bool IsGlobalName();
+
+  // The value this name stands for in `holder` (an object or a block).
+  virtual unsigned GetValue(void*, TaggedValue&) { return 0; }
+  virtual unsigned GetAddress(void*, TaggedValue&) { return 0; }
+  using Object::SetValue;
+  virtual unsigned long SetValue(void*, TaggedValue&, NamedObject*) { return 0; }
+
+  unsigned long nameFlags = 0;
+};
+
+class ObjDeclaredName : public ObjName {
+ public:
+  ObjDeclaredName(unsigned long kind, const char* name, NamedNode* parent, ObjType* type = nullptr,
+                  NamedObject* holder = nullptr);
+
+  unsigned long ExprCategory() override { return kCategoryDeclaredName; }
+  bool IsType() override;
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override;
+  long GetValueInType(ObjType* type, TaggedValue& out) override;
+
+  ObjType* declaredType;
+  NamedObject* valueHolder;
+};
+
+class ObjTupleEleName : public ObjDeclaredName {
+ public:
+  ObjTupleEleName(const char* name, NamedNode* parent, ObjType* type, unsigned offset);
+
+  unsigned long ExprCategory() override { return kCategoryTupleEleName; }
+  unsigned GetValue(void* block, TaggedValue& out) override;
+  unsigned GetAddress(void* block, TaggedValue& out) override;
+  using ObjName::SetValue;
+  unsigned long SetValue(void* block, TaggedValue& value, NamedObject* owner) override;
+
+  unsigned offset;
+};
+
+class ObjFrozenName : public ObjName {
+ public:
+  ObjFrozenName(const char* name, NamedObject* ownerClass, ObjType* type, Value defaultValue, unsigned memberOffset);
+
+  unsigned long ExprCategory() override { return kCategoryFrozenName; }
+  bool IsFrozen() override { return true; }
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override;
+  void Clearance() override;
+  unsigned GetValue(void* object, TaggedValue& out) override;
+  unsigned GetAddress(void* object, TaggedValue& out) override;
+  using ObjName::SetValue;
+  unsigned long SetValue(void* object, TaggedValue& value, NamedObject* owner) override;
+  bool IsDefaultValue(TaggedValue& value, NamedObject* object);
+
+  ObjType* type;
+  unsigned offset;
+  Value defaultValue;
+  unsigned long options = 0;
+
+ private:
+  ValueType defaultKind;
+};
+
+// A name that holds its own value, of its declared type.
+class VariableName : public ObjName {
+ public:
+  VariableName(const char* name, NamedNode* parent, ObjType* type);
+
+  unsigned long ExprCategory() override { return kCategoryVariableName; }
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override;
+  void Clearance() override;
+  using ObjName::Evaluate;
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+  // A copy of the stored value; answers its size.
+  unsigned GetValue(TaggedValue& out);
+  unsigned GetValue(void*, TaggedValue& out) override { return GetValue(out); }
+  using ObjName::SetValue;
+  // Takes over `value` (the old value is freed).
+  unsigned long SetValue(void* holder, TaggedValue& value, NamedObject* owner) override;
+
+  ObjType* declaredType;
+  TaggedValue stored;
+
+ private:
+  ValueType storedKind;
+};
+
+// Forwards a changed attribute along the object's routes: the route named
+// after the attribute under the object's route specification (its
+// `reference`) fires. True when a route fired.
+bool RouteAttribute(NamedObject* object, const char* attribute, TaggedValue& value);

@@ -1,0 +1,188 @@
+// Types and classes as objects in the tree. An ObjType is a script name (so
+// a named object in the tree) and carries the TypeTag that values point to.
+// Its members (attributes, methods, tuple elements, enumerators) are its
+// children; lookup walks up the super-type chain and members can be hidden
+// per class. ObjClass adds the calling interfaces of classes and methods.
+#pragma once
+
+#include <cstdio>
+
+#include "engine/core/list.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/type_tag.h"
+
+class ObjExprTuple;
+class TypeIO;
+
+// Class flag bits.
+enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4 };
+
+// Kinds asked of GetIconData and IconSize.
+enum : unsigned long { kIconLarge = 0x1, kIconOpen = 0x2 };
+
+class ObjType : public ObjName, public TypeTag {
+ public:
+  ObjType(unsigned long code, const char* name);
+  ObjType(unsigned long code, const char* name, ObjType* super);
+  ObjType(unsigned long code, const char* name, NamedObject* owner, ObjType* super);
+
+  // Named-object chain.
+  void Clearance() override;
+  NamedObject* Encloser() override;
+  NamedObject* SearchScope(const char* name, NamedObject* from, SearchResult& result, unsigned char outward) override;
+  unsigned long ExprCategory() override { return kCategoryType; }
+  bool IsFrozen() override { return true; }
+  ObjType* NameClass() override;
+
+  // Object part.
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override { return this; }
+  bool IsType() override { return true; }
+  const char* VendorName() override;
+  long Convert(ObjType* to, TaggedValue& out) override;
+  using Object::ValueName;
+  void ValueName(DynamicString& out, NamedObject* context) override;
+
+  // TypeTag part.
+  ValueType Tag() override { return ClassID(); }
+  unsigned InstanceSize(void* address) override;
+  unsigned StaticSize() override;
+  unsigned GetInstanceValue(void* address, TaggedValue& out, unsigned char deepCopy) override;
+  bool SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) override;
+  bool ClearInstanceValue(void* address, NamedObject* owner, unsigned char embedded) override;
+  bool ConvertToValueForEval(Value&) override { return false; }
+
+  // Type operations.
+  virtual bool IsCustomized() { return false; }
+  virtual void* ConvertData(ObjType* from, ObjType*& type, void*& data);
+  virtual bool ReadBinary(SYCompiler*, FILE*&, TaggedValue&, NamedObject*) { return false; }
+  virtual const char* DisplayName() { return Name(); }
+  virtual ObjType* SuperClass() { return superClass; }
+  virtual void SetSuperClass(ObjType* super);
+  virtual bool IsSuperType() { return false; }
+  virtual bool IsTupleType() { return false; }
+  virtual bool IsArrayType() { return false; }
+  virtual bool IsStreamType() { return false; }
+  virtual bool IsIOType() { return false; }
+  virtual bool IsEnumType() { return false; }
+  virtual bool IsSetType() { return false; }
+  virtual bool IsFrozenClass() { return false; }
+  virtual bool IsMeltedClass() { return false; }
+  virtual bool IsOperatorType() { return false; }
+  virtual bool IsNameOperator() { return false; }
+  virtual unsigned char Performs(const char* op);
+  virtual unsigned char PerformsPrefix(const char*) { return 0; }
+  virtual bool AcceptType(ObjType* from);
+  virtual NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
+                                     unsigned char);
+  virtual int HeadOffset() { return 0; }
+  virtual bool MemberDisabled(ObjType* from, ObjName* member, const char* rename, NamedObject*);
+  virtual void SearchMember(const char* name, SearchResult& result);
+  virtual ObjName* SearchMember(const char* name);
+  virtual unsigned InstanceCount() { return 0; }
+  virtual long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*);
+  virtual long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*);
+  virtual void ValueName(DynamicString& out, void* address, NamedObject* context);
+  // Reading a value from text needs the compiler; until a type reads its
+  // own literals it answers -1 (not read).
+  virtual int ValueFromName(const char*, TaggedValue&, NamedObject*) { return -1; }
+  virtual long ReadInstanceValue(SYCompiler*, TaggedValue&, NamedObject*) { return -1; }
+  virtual unsigned GetInstanceValueAndClearValue(void* address, TaggedValue& out, NamedObject* owner);
+  virtual bool ReadClassBody(SYCompiler* compiler, NamedObject* object, unsigned char flag);
+  virtual bool WriteClassBody(FILE* file, NamedObject* object);
+
+  // What the structural types (tuples, arrays, streams, sets, enumerations)
+  // answer about their values; plain types have none of it.
+  virtual ObjType* ElementType() { return nullptr; }
+  virtual int ArrayLength() { return 0; }
+  virtual ObjTupleEleName* FirstElement() { return nullptr; }
+  virtual ObjTupleEleName* NextElement(ObjTupleEleName*) { return nullptr; }
+  virtual unsigned long FullMask() { return 0; }
+  virtual bool HasEnumeratorAbove(unsigned short) { return false; }
+  virtual bool HasEnumeratorBelow(unsigned short) { return false; }
+  virtual bool IsDefaultValue(void*, NamedObject*) { return false; }
+  // Frees what each element of a tuple block owns, then the block unless
+  // it is embedded.
+  virtual bool ClearValue(Value& v, unsigned char embedded);
+  // Per-object classes keep their instances; plain types have none.
+  virtual NamedObject* FirstInstance() { return nullptr; }
+  virtual void DeleteInstance(NamedObject*) {}
+  virtual const char* SourceFile() { return nullptr; }
+
+  // Class relations.
+  bool IsRootClass() { return superClass == nullptr; }
+  bool IsSubtypeOf(ObjType* other);
+  int Distance(ObjType* other);
+  bool IsCallbackFunction();
+
+  // Members.
+  NamedNode* DisableMember(const char* name);
+  NamedNode* DisableMemberName(NamedNode* holder, const char* name);
+  // A native attribute at `offset` inside this class's objects.
+  ObjFrozenName* AddField(const char* name, ObjType* type, unsigned offset, Value defaultValue, unsigned char flag);
+  ObjFrozenName* AddField(const char* name, const char* typeName, unsigned offset, Value defaultValue,
+                          unsigned char flag);
+  // Copies the native attributes this class declares from `from` to `to`;
+  // references into the copied tree are recorded in `fixups` until their
+  // copies exist.
+  void CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fixups);
+  // The object attributes this class declares: `holder` leaves the
+  // referrers of every object they hold (the values stay).
+  void ReleaseObjectFields(NamedObject* holder);
+  // Clears the first object attribute of `holder` that holds `target`;
+  // answers its address, or null.
+  void* ClearObjectField(NamedObject* holder, NamedObject* target);
+
+  // Icons.
+  NamedObject* GetIconData(unsigned long kind);
+
+  ObjType* superClass = nullptr;
+  unsigned long classFlags = 0;
+  NamedObject* closedIcon = nullptr;
+  NamedObject* openIcon = nullptr;
+  List<ObjType*> subTypes;
+  NamedNode* hiddenMembers = nullptr;
+
+ private:
+  void Register(unsigned long code, ObjType* super);
+  void ReleaseMemberHolder();
+  NamedObject* LookUpIcon(const char* name, bool open);
+};
+
+class ObjClass : public ObjType {
+ public:
+  explicit ObjClass(const char* name);
+  ObjClass(const char* name, ObjType* super);
+  ObjClass(const char* name, NamedObject* owner, ObjType* super);
+
+  void Clearance() override;
+  unsigned long ExprCategory() override { return kCategoryClass; }
+  bool IsClass() override { return true; }
+  virtual bool IsPluginClass() { return false; }
+  virtual const char* PluginCategory() { return nullptr; }
+  virtual const char* ClassifiedGroup() { return nullptr; }
+  // Native methods and script-defined classes do the work; a plain class
+  // does nothing.
+  virtual unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io,
+                             TaggedValue& result, NamedObject* scope, NamedObject* owner);
+
+  // The calling interfaces (TypeIO types) in the order they were added;
+  // one walk at a time, the cursor lives in the class.
+  ObjType* FirstIO();
+  ObjType* NextIO();
+  ObjType* FirstPrefixIO();
+  ObjType* NextPrefixIO();
+  ObjType* FirstNonPrefixIO();
+  ObjType* NextNonPrefixIO();
+
+  List<ObjType*> interfaces;
+
+ private:
+  ObjType* NextMatchingIO(ObjType* from, bool prefix);
+};
+
+inline ObjType* TypeOfTag(TypeTag* tag) { return static_cast<ObjType*>(tag); }
+// The sentinel that records an icon lookup that found nothing; never drawn.
+NamedObject* NoIconSentinel();
+// Whether a value names a type's class code of an object (39 and above).
+inline bool IsObjectType(ObjType* type) { return type && IsObjectCode(type->GetValueType()); }

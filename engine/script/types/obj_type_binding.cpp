@@ -1,0 +1,126 @@
+// Native attributes of a class and their copying between objects.
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/core/copy_record.h"
+#include "engine/core/dictionary.h"
+#include "engine/core/memory.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+ObjFrozenName* AsField(TreeNode* node) {
+  ObjExpr* expr = ExprOf(node);
+  return expr && expr->ExprCategory() == kCategoryFrozenName ? static_cast<ObjFrozenName*>(expr) : nullptr;
+}
+
+std::vector<ObjFrozenName*> FieldsOf(ObjType* type) {
+  std::vector<ObjFrozenName*> fields;
+  if (TreeNode* first = type->firstChild) {
+    TreeNode* n = first;
+    do {
+      if (ObjFrozenName* field = AsField(n)) fields.push_back(field);
+      n = n->Next();
+    } while (n != first);
+  }
+  return fields;
+}
+
+void StoreReference(ObjFrozenName* field, NamedObject* to, NamedObject* object) {
+  TaggedValue value(field->type, ZeroValue());
+  value.value.p = object;
+  field->SetValue(to, value, to);
+}
+
+// The object at the same child path under `copyRoot` as `object` has under `sourceRoot`.
+NamedObject* SamePlaceIn(NamedObject* sourceRoot, NamedObject* copyRoot, NamedObject* object) {
+  List<ObjectSearchName*> steps;
+  int count = 0;
+  sourceRoot->GetChildNodePathInName(object, count, steps);
+  NamedObject* found = count >= 0 ? NamedObjectOf(copyRoot->MyOffspring(steps)) : nullptr;
+  steps.DeepClearance();
+  return found;
+}
+
+// A reference that leaves the copied object: into the tree of the whole
+// copy it points at the copied counterpart, once that exists.
+void StoreAcrossCopy(ObjFrozenName* field, NamedObject* to, NamedObject* object, Dictionary* fixups) {
+  Object* top = g_appContext ? g_appContext->CopyTop : nullptr;
+  Object* topSource = g_appContext ? g_appContext->CopyTopSource : nullptr;
+  NamedObject* copyRoot = top ? top->AsNamedObject() : nullptr;
+  NamedObject* sourceRoot = topSource ? topSource->AsNamedObject() : nullptr;
+  if (!sourceRoot || !copyRoot || !sourceRoot->IsAncestorOf(object, nullptr)) return;
+  if (Object* copy = RecordedCopy(fixups, object)) {
+    StoreReference(field, to, copy->AsNamedObject());
+  } else if (NamedObject* same = SamePlaceIn(sourceRoot, copyRoot, object)) {
+    StoreReference(field, to, same);
+  } else if (!object->IsDetached()) {
+    RecordPendingReference(fixups, object, field, to);
+  }
+}
+
+}  // namespace
+
+ObjFrozenName* ObjType::AddField(const char* name, ObjType* type, unsigned offset, Value defaultValue,
+                                 unsigned char flag) {
+  auto* field = new ObjFrozenName(name, this, type, defaultValue, offset - unsigned(HeadOffset()));
+  field->nameFlags |= kNameNative | (flag ? static_cast<unsigned long>(kNameSaved) : 0ul);
+  return field;
+}
+
+ObjFrozenName* ObjType::AddField(const char* name, const char* typeName, unsigned offset, Value defaultValue,
+                                 unsigned char flag) {
+  ObjType* type = g_appContext ? g_appContext->GetObjectClass(typeName) : nullptr;
+  if (!type || type == KernelType(kKernelVoid)) type = KernelType(kKernelAny);
+  return AddField(name, type, offset, defaultValue, flag);
+}
+
+void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fixups) {
+  if (!to || !from) return;
+  for (ObjFrozenName* field : FieldsOf(this)) {
+    if (!field->type) continue;
+    TaggedValue value;
+    field->GetValue(from, value);
+    if (!IsObjectCode(field->type->GetValueType())) {
+      field->SetValue(to, value, to);
+      continue;
+    }
+    auto* object = static_cast<NamedObject*>(value.value.p);
+    if (!object) continue;
+    if (object == from) {
+      StoreReference(field, to, to);
+    } else if (from->IsAncestorOf(object, nullptr)) {
+      if (object->IsDetached()) {
+        // Not in the child ring, so the tree copy will not make it: copy it
+        // here (the copy keeps the roots of the copy in progress).
+        Object* copy = object->Copy(to, object->IsAnonymous() ? nullptr : object->Name(), 0, 0);
+        StoreReference(field, to, copy ? copy->AsNamedObject() : nullptr);
+      } else {
+        RecordPendingReference(fixups, object, field, to);
+      }
+    } else {
+      StoreAcrossCopy(field, to, object, fixups);
+    }
+  }
+}
+
+void ObjType::ReleaseObjectFields(NamedObject* holder) {
+  for (ObjFrozenName* field : FieldsOf(this)) {
+    if (!IsObjectType(field->type)) continue;
+    auto* object = static_cast<NamedObject*>(LoadPointer(reinterpret_cast<char*>(holder) + field->offset));
+    if (object) object->SubRefObject(holder);
+  }
+}
+
+void* ObjType::ClearObjectField(NamedObject* holder, NamedObject* target) {
+  for (ObjFrozenName* field : FieldsOf(this)) {
+    if (!IsObjectType(field->type)) continue;
+    char* address = reinterpret_cast<char*>(holder) + field->offset;
+    if (LoadPointer(address) != target) continue;
+    StorePointer(address, nullptr);
+    return address;
+  }
+  return nullptr;
+}

@@ -1,0 +1,30 @@
+// The value-handling part of every script type. A TaggedValue points to the
+// TypeTag of its type; every TypeTag is the tag part of an ObjType, which is
+// reached from it with TypeOfTag (obj_type.h).
+#pragma once
+
+#include "engine/script/types/value.h"
+
+class NamedObject;
+
+class TypeTag {
+ public:
+  virtual ~TypeTag() = default;
+
+  virtual ValueType Tag() = 0;
+  // Bytes one instance occupies.
+  virtual unsigned InstanceSize(void* address) = 0;
+  // Frees a block made for the type (null is ignored).
+  virtual void FreeInstance(void* block);
+  // Bytes reserved for an instance embedded in a record.
+  virtual unsigned StaticSize() = 0;
+  // Reads the instance at `address` into `out`; answers the bytes read.
+  virtual unsigned GetInstanceValue(void* address, TaggedValue& out, unsigned char deepCopy) = 0;
+  // Stores `in` at `address`, taking over what `in` owns.
+  virtual bool SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) = 0;
+  // Frees what the instance at `address` owns.
+  virtual bool ClearInstanceValue(void* address, NamedObject* owner, unsigned char embedded) = 0;
+  // May rewrite a coded value in place; true while the value stays coded.
+  virtual bool ConvertToValueForEval(Value& v) = 0;
+  virtual ValueType GetValueType() { return Tag(); }
+};

@@ -1,0 +1,727 @@
+// The script's operators on values. The left operand is the value the
+// operation is called on; the right operand is converted to the left one's
+// kind first, and the result replaces the left operand.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/memory.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+constexpr unsigned long kDone = 0;
+constexpr unsigned long kNotApplicable = 1;
+
+// The right operand in the left operand's kind; a refused conversion gives zero.
+Value RightAs(ValueType kind, TaggedValue& right) {
+  Value v = ZeroValue();
+  ConvertVal(kind, right.Kind(), v, right.value);
+  return v;
+}
+
+bool IsGeoScalar(TaggedValue& v) { return v.tag && v.tag == KernelTag(kKernelGeoScalar); }
+
+bool Is(const char* op, const char* text) { return std::strcmp(op, text) == 0; }
+
+}  // namespace
+
+void TaggedValue::SetBool(bool truth) {
+  tag = KernelTag(kKernelBool);
+  value.w = truth ? 1 : 0;
+}
+
+// ---- Dispatch -----------------------------------------------------------------
+
+unsigned long TaggedValue::BinaryEvaluate(const char* op, TaggedValue& right) {
+  if (!op) return kNotApplicable;
+  const bool leftCoded = tag && tag->ConvertToValueForEval(value);
+  const bool rightCoded = right.tag && right.tag->ConvertToValueForEval(right.value);
+  if (leftCoded || rightCoded) {
+    // Relative scalars (percentages) combine among themselves; any other
+    // coded operand stays symbolic until drawing.
+    if (!IsGeoScalar(*this) || !IsGeoScalar(right) || value.f < 200000.0f || right.value.f < 200000.0f) return kDone;
+    const float l = value.f;
+    const float r = right.value.f;
+    if (Is(op, "+")) {
+      value.f = float(((double(r) - 600000.0) + (double(l) - 600000.0)) * 0.01 * 100.0 + 600000.0);
+    } else if (Is(op, "-")) {
+      value.f = float(((double(l) - 600000.0) - (double(r) - 600000.0)) * 0.01 * 100.0 + 600000.0);
+    } else if (Is(op, "==") || Is(op, "!=") || Is(op, "<") || Is(op, "<=") || Is(op, ">") || Is(op, ">=")) {
+      const bool truth = Is(op, "==")   ? l == r
+                         : Is(op, "!=") ? l != r
+                         : Is(op, "<")  ? l < r
+                         : Is(op, "<=") ? l <= r
+                         : Is(op, ">")  ? l > r
+                                        : l >= r;
+      SetBool(truth);
+    } else {
+      return kNotApplicable;
+    }
+    return kDone;
+  }
+  const bool arithmetic = Is(op, "+") || Is(op, "-") || Is(op, "*") || Is(op, "/");
+  if (arithmetic) {
+    const ValueType resultKind = GetValueTypeResultKind(Kind(), right.Kind());
+    if (resultKind) {
+      const Value left = value;
+      ConvertVal(right.Kind(), Kind(), value, left);
+      tag = right.tag;
+    }
+    if (Is(op, "+")) return Plus(right);
+    if (Is(op, "-")) return Minus(right);
+    if (Is(op, "*")) return Multiply(right);
+    return Divide(right);
+  }
+  if (Is(op, "%")) return Mod(right);
+  if (Is(op, "==")) return Equal(right);
+  if (Is(op, "!=")) {
+    const unsigned long result = Equal(right);
+    if (result == kDone) value.w = value.w ? 0 : 1;
+    return result;
+  }
+  if (Is(op, "<")) return Less(right);
+  if (Is(op, "<=")) return LessEqual(right);
+  if (Is(op, ">")) return Greater(right);
+  if (Is(op, ">=")) return GreaterEqual(right);
+  // The shift texts are crossed: "<<" shifts right and ">>" shifts left.
+  if (Is(op, "<<")) return RShift(right);
+  if (Is(op, ">>")) return LShift(right);
+  if (Is(op, "&")) return BinaryAnd(right);
+  if (Is(op, "^")) return BinaryXor(right);
+  if (Is(op, "|")) return BinaryOr(right);
+  if (Is(op, "&&") || Is(op, "and")) return LogicAnd(right);
+  if (Is(op, "||") || Is(op, "or")) return LogicOr(right);
+  if (Is(op, "?") || Is(op, "has")) return InSet(right);
+  if (Is(op, "++")) return Inc();
+  if (Is(op, "--")) return Dec();
+  return kNotApplicable;
+}
+
+unsigned long TaggedValue::PrefixEvaluate(const char* op) {
+  if (!op) return kNotApplicable;
+  if (tag && tag->ConvertToValueForEval(value)) return kDone;
+  if (Is(op, "!") || Is(op, "not")) return LogicNot();
+  if (Is(op, "+")) return Positive();
+  if (Is(op, "++")) return Inc();
+  if (Is(op, "-")) return Negative();
+  if (Is(op, "--")) return Dec();
+  if (Is(op, "~")) return BinaryNeg();
+  return kNotApplicable;
+}
+
+// ---- Arithmetic -------------------------------------------------------------------
+
+unsigned long TaggedValue::Plus(TaggedValue& right) {
+  const ValueType kind = Kind();
+  switch (kind) {
+    case kValueString:
+      return PlusText(right);
+    case kValueArray:
+      return PlusCharArray(right);
+    case kValueStream:
+      return PlusStream(right);
+    default:
+      break;
+  }
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      value.w = uint16_t(value.w + r.w);
+      return kDone;
+    case kValueByte:
+      value.b = uint8_t(value.b + r.b);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      value.u = value.u + r.u;
+      return kDone;
+    case kValueSet:
+      value.u |= r.u;
+      return kDone;
+    case kValueFloat:
+      value.f += r.f;
+      return kDone;
+    case kValueDouble:
+      value.d += r.d;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Minus(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      value.w = uint16_t(value.w - r.w);
+      return kDone;
+    case kValueByte:
+      value.b = uint8_t(value.b - r.b);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      value.u = value.u - r.u;
+      return kDone;
+    case kValueSet:
+      value.u &= ~r.u;
+      return kDone;
+    case kValueFloat:
+      value.f -= r.f;
+      return kDone;
+    case kValueDouble:
+      value.d -= r.d;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Multiply(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      value.w = uint16_t(uint32_t(value.w) * r.w);
+      return kDone;
+    case kValueByte:
+      value.b = uint8_t(uint32_t(value.b) * r.b);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      value.u = uint32_t(uint64_t(value.u) * r.u);
+      return kDone;
+    case kValueFloat:
+      value.f *= r.f;
+      return kDone;
+    case kValueDouble:
+      value.d *= r.d;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Divide(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      if (!r.w) return kNotApplicable;
+      value.w = uint16_t(value.w / r.w);
+      return kDone;
+    case kValueByte:
+      if (!r.b) return kNotApplicable;
+      value.b = uint8_t(value.b / r.b);
+      return kDone;
+    case kValueInt:
+      if (!r.i) return kNotApplicable;
+      // The one quotient that does not fit wraps instead of trapping.
+      value.i = (value.i == INT32_MIN && r.i == -1) ? INT32_MIN : value.i / r.i;
+      return kDone;
+    case kValueKeySym:
+      if (!r.u) return kNotApplicable;
+      value.u /= r.u;
+      return kDone;
+    case kValueFloat:
+      if (r.f == 0.0f) return kNotApplicable;
+      value.f /= r.f;
+      return kDone;
+    case kValueDouble:
+      if (r.d == 0.0) return kNotApplicable;
+      value.d /= r.d;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Mod(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueChar:
+    case kValueWord:
+      if (!r.w) return kNotApplicable;
+      value.w = uint16_t(value.w % r.w);
+      return kDone;
+    case kValueByte:
+      if (!r.b) return kNotApplicable;
+      value.b = uint8_t(value.b % r.b);
+      return kDone;
+    case kValueInt:
+      if (!r.i) return kNotApplicable;
+      value.i = r.i == -1 ? 0 : value.i % r.i;
+      return kDone;
+    case kValueKeySym:
+      if (!r.u) return kNotApplicable;
+      value.u %= r.u;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+// ---- Texts, arrays and streams ----------------------------------------------------
+
+unsigned long TaggedValue::PlusText(TaggedValue& right) {
+  TaggedValue text(KernelTag(kKernelString), ZeroValue());
+  if (DeepCopy(text, right) < 0) return kNotApplicable;
+  char* left = value.s;
+  char* added = text.value.s;
+  if (left && added) {
+    const size_t a = std::strlen(left);
+    const size_t b = std::strlen(added);
+    char* joined = NewString(a + b);
+    std::memcpy(joined, left, a);
+    std::memcpy(joined + a, added, b + 1);
+    MemFree(left);
+    MemFree(added);
+    value.s = joined;
+  } else if (left) {
+    value.s = NewString(left);
+    MemFree(left);
+  } else {
+    value.s = added;
+  }
+  return kDone;
+}
+
+unsigned long TaggedValue::PlusCharArray(TaggedValue& right) {
+  ObjType* type = Type();
+  if (!IsCharType(type->ElementType())) return kNotApplicable;
+  TaggedValue text(KernelTag(kKernelString), ZeroValue());
+  if (DeepCopy(text, right) < 0) return kNotApplicable;
+  const int length = type->ArrayLength();
+  const size_t own = value.p && length > 0 ? size_t(length) : 0;
+  const size_t added = text.value.s ? std::strlen(text.value.s) : 0;
+  char* joined = NewString(own + added);
+  if (own) std::memcpy(joined, value.p, own);
+  if (added) std::memcpy(joined + own, text.value.s, added);
+  joined[own + added] = 0;
+  MemFree(value.p);
+  MemFree(text.value.s);
+  tag = KernelTag(kKernelString);
+  value.s = joined;
+  return kDone;
+}
+
+unsigned long TaggedValue::PlusStream(TaggedValue& right) {
+  if (!right.value.p) return kDone;
+  if (right.Kind() == kValueStream && ViewStream(right.Type(), right.value.p).count == 0) return kDone;
+  TaggedValue added(tag, ZeroValue());
+  if (DeepCopy(added, right) < 0) return kNotApplicable;
+  ObjType* type = Type();
+  const StreamView mine = ViewStream(type, value.p);
+  const StreamView theirs = ViewStream(type, added.value.p);
+  // Streams of "Any" elements are joined only when they hold the same type.
+  if (mine.anyElements && value.p && mine.element != theirs.element) {
+    ClearVal(added.tag, added.value, false);
+    return kNotApplicable;
+  }
+  ObjType* element = theirs.element;
+  const size_t size = ElementSize(element);
+  void* joined = NewStreamBlock(element, theirs.anyElements, mine.count + theirs.count);
+  if (!joined) {
+    ClearVal(added.tag, added.value, false);
+    return kNotApplicable;
+  }
+  const StreamView both = ViewStream(type, joined);
+  if (mine.count) std::memcpy(both.data, mine.data, mine.count * size);
+  if (theirs.count) std::memcpy(both.data + mine.count * size, theirs.data, theirs.count * size);
+  MemFree(value.p);
+  MemFree(added.value.p);
+  value.p = joined;
+  return kDone;
+}
+
+// ---- Comparison ------------------------------------------------------------------------
+
+unsigned long TaggedValue::EqualText(TaggedValue& right) {
+  char* left = value.s;
+  Value converted = ZeroValue();
+  const int conversion = ConvertVal(kValueString, right.Kind(), converted, right.value);
+  const char* other = conversion >= 0 ? converted.s : nullptr;
+  bool truth;
+  if (!left && !other)
+    truth = true;
+  else if (left && other)
+    truth = std::strcmp(left, other) == 0;
+  else if (left)
+    truth = left[0] == 0;
+  else
+    truth = other[0] == 0;
+  if (conversion == 1) MemFree(converted.p);
+  MemFree(left);
+  value.p = nullptr;
+  SetBool(truth);
+  return kDone;
+}
+
+unsigned long TaggedValue::EqualStream(TaggedValue& right) {
+  const uint32_t mine = ViewStream(Type(), value.p).count;
+  const uint32_t theirs = right.Kind() == kValueStream ? ViewStream(right.Type(), right.value.p).count : 0;
+  SetBool((mine == 0 && theirs == 0) || value.p == right.value.p);
+  return kDone;
+}
+
+unsigned long TaggedValue::Equal(TaggedValue& right) {
+  const ValueType kind = Kind();
+  if (kind == kValueString) return EqualText(right);
+  if (kind == kValueStream) return EqualStream(right);
+  bool truth;
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      truth = value.w == RightAs(kind, right).w;
+      break;
+    case kValueByte:
+      truth = value.b == RightAs(kind, right).b;
+      break;
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+      truth = value.u == RightAs(kind, right).u;
+      break;
+    case kValueFloat:
+      truth = value.f == RightAs(kind, right).f;
+      break;
+    case kValueDouble:
+      truth = value.d == RightAs(kind, right).d;
+      break;
+    default:
+      // Identity: whole pointers for the pointer kinds; "$NULL" is the null pointer.
+      if (right.Kind() == kValueNull)
+        truth = IsPointerKind(kind) ? value.p == nullptr : value.u == 0;
+      else if (IsPointerKind(kind) || IsPointerKind(right.Kind()))
+        truth = value.p == right.value.p;
+      else
+        truth = value.u == right.value.u;
+  }
+  SetBool(truth);
+  return kDone;
+}
+
+unsigned long TaggedValue::Compare(TaggedValue& right, Order order) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  auto decide = [order](auto a, auto b) {
+    switch (order) {
+      case Order::kLess:
+        return a < b;
+      case Order::kLessEqual:
+        return a <= b;
+      case Order::kGreater:
+        return a > b;
+      case Order::kGreaterEqual:
+        return a >= b;
+    }
+    return false;
+  };
+  bool truth;
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      truth = decide(value.w, r.w);
+      break;
+    case kValueByte:
+      truth = decide(value.b, r.b);
+      break;
+    case kValueInt:
+      truth = decide(value.i, r.i);
+      break;
+    case kValueKeySym:
+      truth = decide(value.u, r.u);
+      break;
+    case kValueSet: {
+      // Sets compare their masks as numbers and keep the set type.
+      truth = decide(value.u, r.u);
+      if (TypeTag* set = KernelTag(kKernelSet)) tag = set;
+      value.u = truth ? 1 : 0;
+      return kDone;
+    }
+    case kValueFloat:
+      truth = decide(value.f, r.f);
+      break;
+    case kValueDouble:
+      truth = decide(value.d, r.d);
+      break;
+    default:
+      return kNotApplicable;
+  }
+  SetBool(truth);
+  return kDone;
+}
+
+unsigned long TaggedValue::Less(TaggedValue& right) { return Compare(right, Order::kLess); }
+unsigned long TaggedValue::LessEqual(TaggedValue& right) { return Compare(right, Order::kLessEqual); }
+unsigned long TaggedValue::Greater(TaggedValue& right) { return Compare(right, Order::kGreater); }
+unsigned long TaggedValue::GreaterEqual(TaggedValue& right) { return Compare(right, Order::kGreaterEqual); }
+
+// ---- Bits and shifts -------------------------------------------------------------------
+
+unsigned long TaggedValue::BinaryOr(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueByte:
+      value.b |= r.b;
+      return kDone;
+    case kValueWord:
+      value.w |= r.w;
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+      value.u |= r.u;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::BinaryAnd(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueByte:
+      value.b &= r.b;
+      return kDone;
+    case kValueWord:
+      value.w &= r.w;
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+      value.u &= r.u;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::BinaryXor(TaggedValue& right) {
+  const ValueType kind = Kind();
+  const Value r = RightAs(kind, right);
+  switch (kind) {
+    case kValueByte:
+      value.b ^= r.b;
+      return kDone;
+    case kValueWord:
+      value.w ^= r.w;
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+      value.u ^= r.u;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::RShift(TaggedValue& right) {
+  const unsigned count = RightAs(kValueInt, right).u & 31;
+  switch (Kind()) {
+    case kValueByte:
+      value.b = uint8_t(value.b >> count);
+      return kDone;
+    case kValueWord:
+      value.w = uint16_t(value.w >> count);
+      return kDone;
+    case kValueInt:
+      value.i >>= count;
+      return kDone;
+    case kValueKeySym:
+      value.u >>= count;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::LShift(TaggedValue& right) {
+  const unsigned count = RightAs(kValueInt, right).u & 31;
+  switch (Kind()) {
+    case kValueByte:
+      value.b = uint8_t(unsigned(value.b) << count);
+      return kDone;
+    case kValueWord:
+      value.w = uint16_t(unsigned(value.w) << count);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      value.u <<= count;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+// ---- Logic and sets --------------------------------------------------------------------------
+
+unsigned long TaggedValue::LogicOr(TaggedValue& right) {
+  switch (Kind()) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+    case kValueByte:
+    case kValueInt:
+    case kValueKeySym:
+    case kValueFloat:
+    case kValueDouble:
+      SetBool(HasNonZeroValue() || RightAs(kValueEnum, right).w != 0);
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::LogicAnd(TaggedValue& right) {
+  switch (Kind()) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+    case kValueByte:
+    case kValueInt:
+    case kValueKeySym:
+    case kValueFloat:
+    case kValueDouble:
+      SetBool(HasNonZeroValue() && RightAs(kValueEnum, right).w != 0);
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::InSet(TaggedValue& right) {
+  if (Kind() != kValueSet) return kNotApplicable;
+  if (right.Kind() != kValueSet && !(right.tag && right.tag == KernelTag(kKernelInt))) return kNotApplicable;
+  const uint32_t mask = right.value.u;
+  SetBool((value.u & mask) == mask);
+  return kDone;
+}
+
+// ---- One operand --------------------------------------------------------------------------
+
+unsigned long TaggedValue::LogicNot() {
+  switch (Kind()) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+    case kValueByte:
+    case kValueInt:
+    case kValueKeySym:
+      SetBool(!HasNonZeroValue());
+      return kDone;
+    case kValueFloat:
+      SetBool(value.f == 0.0f);
+      return kDone;
+    case kValueDouble:
+      SetBool(value.d == 0.0);
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::BinaryNeg() {
+  switch (Kind()) {
+    case kValueByte:
+      value.b = uint8_t(~value.b);
+      return kDone;
+    case kValueWord:
+      value.w = uint16_t(~value.w);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      value.u = ~value.u;
+      return kDone;
+    case kValueSet:
+      value.u = ~value.u & uint32_t(Type()->FullMask());
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Negative() {
+  switch (Kind()) {
+    case kValueInt:
+      value.u = 0u - value.u;
+      return kDone;
+    case kValueFloat:
+      value.f = -value.f;
+      return kDone;
+    case kValueDouble:
+      value.d = -value.d;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Positive() {
+  const ValueType kind = Kind();
+  return kind == kValueInt || kind == kValueFloat || kind == kValueDouble ? kDone : kNotApplicable;
+}
+
+unsigned long TaggedValue::Inc() {
+  switch (Kind()) {
+    case kValueEnum:
+      if (Type()->HasEnumeratorAbove(value.w)) ++value.w;
+      return kDone;
+    case kValueChar:
+      value.w = uint16_t(value.w + 1);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      ++value.u;
+      return kDone;
+    case kValueFloat:
+      value.f += 1.0f;
+      return kDone;
+    case kValueDouble:
+      value.d += 1.0;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+unsigned long TaggedValue::Dec() {
+  switch (Kind()) {
+    case kValueEnum:
+      if (Type()->HasEnumeratorBelow(value.w)) --value.w;
+      return kDone;
+    case kValueChar:
+      value.w = uint16_t(value.w - 1);
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      --value.u;
+      return kDone;
+    case kValueFloat:
+      value.f -= 1.0f;
+      return kDone;
+    case kValueDouble:
+      value.d -= 1.0;
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
