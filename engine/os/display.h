@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/os/clipboard.h"
+#include "engine/os/code_page.h"
 #include "engine/os/cursor.h"
 #include "engine/os/event.h"
 #include "engine/os/event_loop.h"
@@ -67,10 +68,11 @@ class Display : private EventLoop::Source {
   virtual Clipboard& GetClipboard() = 0;
   EventLoop& Loop() { return loop_; }
 
-  // The 8-bit code page of the application's text (iconv name); characters
-  // of key events and clipboard text are converted to and from it.
-  void SetCodePage(const std::string& name) { code_page_ = name; }
-  const std::string& CodePage() const { return code_page_; }
+  // The charset of the application's 8-bit text (Default: the system code
+  // page); characters of key events and clipboard text are converted to and
+  // from its code page.
+  void SetCharset(Charset charset) { charset_ = charset; }
+  const CodePage& GetCodePage() const { return CodePage::ForCharset(charset_); }
 
   // Sends what is buffered to the window system.
   virtual void Flush() {}
@@ -120,7 +122,7 @@ class Display : private EventLoop::Source {
   WindowId next_window_id_ = 1;
   uint32_t modifiers_ = 0;
   int dpi_ = 96;
-  std::string code_page_ = "WINDOWS-1252";
+  Charset charset_ = Charset::Default;
 
   struct LastPress {
     WindowId window = 0;

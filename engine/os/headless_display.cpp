@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/os/key_map.h"
-#include "engine/os/text_iconv.h"
 #include "engine/os/tick.h"
 
 #include <X11/keysym.h>
@@ -304,7 +303,7 @@ void HeadlessDisplay::InjectKey(uint32_t keysym, bool press) {
   if ((keys_held_ & kModControl) && code >= 0x40 && code < 0x80 && code != 0x7F) code &= 0x1F;
   else if (keys_held_ & kModControl && code >= 0x20) code = 0;
   if (code == 0) return;
-  const std::string bytes = Utf8ToCodePage(CodePage(), Utf8FromUnicode(code));
+  const std::string bytes = GetCodePage().Encode(std::u32string(1, char32_t(code)));
   if (bytes.size() != 1 || (bytes[0] == '?' && code != '?')) return;
   Event c = e;
   c.kind = EventKind::kChar;

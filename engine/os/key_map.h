@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace os {
 
@@ -15,8 +14,5 @@ int VirtualKeyFromKeysym(uint32_t keysym);
 // symbols, the Unicode range of key symbols, and the control keys Enter,
 // Tab, Backspace and Escape; 0 for others.
 uint32_t UnicodeFromKeysym(uint32_t keysym);
-
-// One character as UTF-8.
-std::string Utf8FromUnicode(uint32_t code);
 
 }  // namespace os

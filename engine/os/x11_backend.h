@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,12 @@ using XId = unsigned long;  // windows, atoms, cursors, colormaps
 // The visual that EGL's window configuration asks X windows to have; false
 // when EGL cannot draw on this X display (gl_context.cpp).
 bool EglVisualForX11(_XDisplay* x_display, unsigned long* visual_id);
+
+// Latin-1, the text of X's STRING type, of the old WM_NAME property and of
+// key lookups without an input method: each byte is the character of its
+// number; characters beyond U+00FF become '?'.
+std::u32string CharsFromLatin1(std::string_view bytes);
+std::string Latin1FromChars(std::u32string_view chars);
 
 class X11Window;
 class X11Clipboard;
@@ -108,7 +115,7 @@ class X11Display final : public Display {
   void HandleClientMessage(_XEvent& event, X11Window* w);
   void HandleDnd(_XEvent& event, X11Window* w);
   uint32_t FlagsOfState(unsigned int state) const;
-  std::string CharactersOf(_XEvent& event, unsigned long* keysym);
+  std::u32string CharactersOf(_XEvent& event, unsigned long* keysym);
   void ReadDpi();
 
   _XDisplay* x_ = nullptr;

@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "engine/os/key_map.h"
-#include "engine/os/text_iconv.h"
 #include "engine/os/tick.h"
 #include "engine/os/x11_backend.h"
 
@@ -108,6 +107,18 @@ bool ConcernsWindowItself(int detail) {
 }
 
 }  // namespace
+
+std::u32string CharsFromLatin1(std::string_view bytes) {
+  std::u32string chars;
+  for (char byte : bytes) chars += char32_t(static_cast<unsigned char>(byte));
+  return chars;
+}
+
+std::string Latin1FromChars(std::u32string_view chars) {
+  std::string bytes;
+  for (char32_t c : chars) bytes += c <= 0xFF ? char(c) : '?';
+  return bytes;
+}
 
 std::unique_ptr<Display> Display::OpenX11(const char* name) { return X11Display::Connect(name); }
 
@@ -594,26 +605,21 @@ void X11Display::HandleCrossing(XEvent& event, X11Window* w) {
   loop_.Queue(e);
 }
 
-std::string X11Display::CharactersOf(XEvent& event, unsigned long* keysym) {
+std::u32string X11Display::CharactersOf(XEvent& event, unsigned long* keysym) {
   char buffer[64];
   KeySym sym = NoSymbol;
-  int length = 0;
-  if (ic_) {
-    Status status = 0;
-    XSetICValues(ic_, XNFocusWindow, event.xkey.window, nullptr);
-    length = Xutf8LookupString(ic_, &event.xkey, buffer, sizeof buffer - 1, &sym, &status);
-    if (status == XBufferOverflow || (status != XLookupChars && status != XLookupBoth)) length = 0;
-    if (status != XLookupKeySym && status != XLookupBoth) sym = XLookupKeysym(&event.xkey, 0);
-  } else {
-    length = XLookupString(&event.xkey, buffer, sizeof buffer - 1, &sym, nullptr);
-    // Without an input method the text is Latin-1.
-    std::string utf8;
-    for (int i = 0; i < length; ++i) utf8 += Utf8FromUnicode(static_cast<unsigned char>(buffer[i]));
+  if (!ic_) {
+    const int length = XLookupString(&event.xkey, buffer, sizeof buffer - 1, &sym, nullptr);
     *keysym = sym;
-    return utf8;
+    return CharsFromLatin1(std::string_view(buffer, size_t(std::max(0, length))));
   }
+  Status status = 0;
+  XSetICValues(ic_, XNFocusWindow, event.xkey.window, nullptr);
+  int length = Xutf8LookupString(ic_, &event.xkey, buffer, sizeof buffer - 1, &sym, &status);
+  if (status == XBufferOverflow || (status != XLookupChars && status != XLookupBoth)) length = 0;
+  if (status != XLookupKeySym && status != XLookupBoth) sym = XLookupKeysym(&event.xkey, 0);
   *keysym = sym;
-  return std::string(buffer, size_t(std::max(0, length)));
+  return DecodeUtf8(std::string_view(buffer, size_t(std::max(0, length))));
 }
 
 void X11Display::HandleKey(XEvent& event, X11Window* w) {
@@ -623,7 +629,7 @@ void X11Display::HandleKey(XEvent& event, X11Window* w) {
   // The key's first symbol names it, whatever the layout's shift level or group.
   const KeySym base = XkbKeycodeToKeysym(x_, KeyCode(code), 0, 0);
   unsigned long typed = NoSymbol;
-  const std::string text = press ? CharactersOf(event, &typed) : std::string();
+  const std::u32string text = press ? CharactersOf(event, &typed) : std::u32string();
   int key = VirtualKeyFromKeysym(uint32_t(base));
   if (!key && press) key = VirtualKeyFromKeysym(uint32_t(typed));
 
@@ -645,8 +651,8 @@ void X11Display::HandleKey(XEvent& event, X11Window* w) {
   if (text.empty()) return;
 
   // Each typed character that the code page has becomes a character event.
-  const std::string bytes = Utf8ToCodePage(CodePage(), text);
-  const bool typed_question = text.find('?') != std::string::npos;
+  const std::string bytes = GetCodePage().Encode(text);
+  const bool typed_question = text.find(U'?') != std::u32string::npos;
   for (char c : bytes) {
     if (c == '?' && !typed_question) continue;
     Event ch = e;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/os/text_iconv.h"
 #include "engine/os/x11_backend.h"
 
 namespace os {
@@ -327,8 +326,7 @@ void X11Window::SetTitle(const std::string& utf8) {
   ::Display* x = display_.X();
   XChangeProperty(x, xid_, display_.Intern("_NET_WM_NAME"), display_.Intern("UTF8_STRING"), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
-  // The old property is Latin-1.
-  const std::string latin1 = Utf8ToCodePage("ISO-8859-1", utf8);
+  const std::string latin1 = Latin1FromChars(DecodeUtf8(utf8));
   XChangeProperty(x, xid_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
   XFlush(x);
