@@ -117,7 +117,7 @@ class Display : private EventLoop::Source {
   bool Deliver(const Event& e) override;
 
   std::map<WindowId, Window*> windows_;
-  std::map<WindowId, std::vector<IRect>> damage_;
+  std::map<WindowId, Region> damage_;
   std::map<WindowId, bool> leave_armed_;
   WindowId next_window_id_ = 1;
   uint32_t modifiers_ = 0;
@@ -135,15 +135,15 @@ class Display : private EventLoop::Source {
 
 // Rectangle helpers shared by the back ends.
 IRect Intersect(const IRect& a, const IRect& b);
-// a less b, as at most four rectangles.
-std::vector<IRect> Subtract(const IRect& a, const IRect& b);
 // The area that scrolling moves pixels within and the part of it that the
 // moved pixels cover (the rest is uncovered).
 struct ScrollPlan {
   IRect area;
   IRect moved;  // destination of the moved pixels; source is moved - (dx, dy)
-  std::vector<IRect> uncovered;
+  Region uncovered;
 };
 ScrollPlan PlanScroll(int dx, int dy, const IRect& scroll, const IRect& clip, const IRect& bounds);
+// The rectangles of a region (null: all) within the limit, for Present.
+std::vector<IRect> PresentedParts(const Region* region, const IRect& limit);
 
 }  // namespace os

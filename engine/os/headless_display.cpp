@@ -46,8 +46,6 @@ class MemoryClipboard final : public Clipboard {
   std::vector<ClipboardItem> items_;
 };
 
-IRect Offset(const IRect& r, int dx, int dy) { return IRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
 uint32_t ModifierOfKeysym(uint32_t keysym) {
   switch (keysym) {
     case XK_Shift_L:
@@ -336,13 +334,13 @@ void HeadlessDisplay::CompositeInto(Surface& out, HeadlessWindow* w, IPoint orig
   const IRect on_out{origin.x, origin.y, origin.x + w->rect_.Width(), origin.y + w->rect_.Height()};
   const IRect visible = Intersect(on_out, clip);
   if (visible.IsEmpty()) return;
-  std::vector<IRect> parts;
+  Region parts(visible);
   if (w->shape_) {
-    for (const IRect& r : *w->shape_) parts.push_back(Intersect(Offset(r, origin.x, origin.y), visible));
-  } else {
-    parts.push_back(visible);
+    Region shape = *w->shape_;
+    shape.Offset(origin.x, origin.y);
+    parts.Combine(parts, shape, RegionOp::And);
   }
-  for (const IRect& part : parts) {
+  for (const IRect& part : parts.Rects()) {
     for (int y = part.top; y < part.bottom; ++y) {
       const uint32_t* src = w->contents_->Row(y - origin.y) + (part.left - origin.x);
       std::memcpy(out.Row(y) + part.left, src, size_t(part.Width()) * 4);
@@ -540,8 +538,8 @@ void HeadlessWindow::Restore() {
   Invalidate(nullptr);
 }
 
-void HeadlessWindow::SetShape(const std::vector<IRect>* rects) {
-  if (rects) shape_ = *rects;
+void HeadlessWindow::SetShape(const Region* shape) {
+  if (shape) shape_ = *shape;
   else shape_.reset();
 }
 
@@ -607,7 +605,7 @@ void HeadlessWindow::Update() {
   if (!destroyed_) display_.PaintNow(Id());
 }
 
-std::vector<IRect> HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
+Region HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
   if (destroyed_) return {};
   const ScrollPlan plan = PlanScroll(dx, dy, scroll, clip, contents_->Bounds());
   const IRect& m = plan.moved;
@@ -625,12 +623,9 @@ std::vector<IRect> HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, c
   return plan.uncovered;
 }
 
-void HeadlessWindow::Present(const Surface& surface, const std::vector<IRect>* rects) {
+void HeadlessWindow::Present(const Surface& surface, const Region* region) {
   if (destroyed_) return;
-  const IRect limit = Intersect(contents_->Bounds(), surface.Bounds());
-  std::vector<IRect> parts = rects ? *rects : std::vector<IRect>{limit};
-  for (const IRect& r : parts) {
-    const IRect part = Intersect(r, limit);
+  for (const IRect& part : PresentedParts(region, Intersect(contents_->Bounds(), surface.Bounds()))) {
     for (int y = part.top; y < part.bottom; ++y)
       std::memcpy(contents_->Row(y) + part.left, surface.Row(y) + part.left, size_t(part.Width()) * 4);
   }
@@ -638,8 +633,7 @@ void HeadlessWindow::Present(const Surface& surface, const std::vector<IRect>* r
 
 bool HeadlessWindow::ContainsPoint(IPoint local) const {
   if (!IRect{0, 0, rect_.Width(), rect_.Height()}.Contains(local.x, local.y)) return false;
-  if (!shape_) return true;
-  return std::any_of(shape_->begin(), shape_->end(), [&](const IRect& r) { return r.Contains(local.x, local.y); });
+  return !shape_ || shape_->Contains(local.x, local.y);
 }
 
 }  // namespace os

@@ -97,7 +97,7 @@ class HeadlessWindow final : public Window {
   void Restore() override;
   WindowState State() const override { return state_; }
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
-  void SetShape(const std::vector<IRect>* rects) override;
+  void SetShape(const Region* shape) override;
   void SetMinimumSize(int width, int height) override;
   void SetCursor(const Cursor* cursor) override;
   void Focus() override;
@@ -110,8 +110,8 @@ class HeadlessWindow final : public Window {
   void SetOwner(Window* owner) override;
   void Invalidate(const IRect* rect) override;
   void Update() override;
-  std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
-  void Present(const Surface& surface, const std::vector<IRect>* rects) override;
+  Region Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
+  void Present(const Surface& surface, const Region* region) override;
   void AcceptDrops(bool accept) override { accepts_drops_ = accept; }
   Native NativeHandles() const override { return {}; }
 
@@ -138,7 +138,7 @@ class HeadlessWindow final : public Window {
   std::vector<WindowId> children_;  // bottom first
   std::unique_ptr<Surface> contents_;
   std::string title_;
-  std::optional<std::vector<IRect>> shape_;
+  std::optional<Region> shape_;
   std::optional<StockCursor> stock_cursor_;
   WindowState state_ = WindowState::kNormal;
   bool visible_ = false;

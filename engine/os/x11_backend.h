@@ -1,6 +1,7 @@
 // The X11 back end of the display, shared by its source files. X types
 // appear here only as opaque declarations and XID numbers; the Xlib headers
-// stay in the .cpp files.
+// stay in the .cpp files, included after this header: their macros (Complex,
+// None, Bool) would break the engine headers that follow them.
 #pragma once
 
 #include <bitset>
@@ -165,7 +166,7 @@ class X11Window final : public Window {
   void Restore() override;
   WindowState State() const override { return state_; }
   void SetTitle(const std::string& utf8) override;
-  void SetShape(const std::vector<IRect>* rects) override;
+  void SetShape(const Region* shape) override;
   void SetMinimumSize(int width, int height) override;
   void SetCursor(const Cursor* cursor) override;
   void Focus() override;
@@ -178,8 +179,8 @@ class X11Window final : public Window {
   void SetOwner(Window* owner) override;
   void Invalidate(const IRect* rect) override;
   void Update() override;
-  std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
-  void Present(const Surface& surface, const std::vector<IRect>* rects) override;
+  Region Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
+  void Present(const Surface& surface, const Region* region) override;
   void AcceptDrops(bool accept) override;
   Native NativeHandles() const override;
 

@@ -1,13 +1,13 @@
 // The clipboard as the X selection CLIPBOARD. Text goes as UTF8_STRING (and
 // STRING, TEXT, text/plain), bitmaps as image/bmp, registered formats as
 // targets of their own names with their bytes unchanged.
+#include "engine/os/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {

@@ -1,5 +1,7 @@
 // The X11 display: connection, screen facts, cursors, screen reads and the
 // translation of X events into os::Events.
+#include "engine/os/x11_backend.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
@@ -19,7 +21,6 @@
 
 #include "engine/os/key_map.h"
 #include "engine/os/tick.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {

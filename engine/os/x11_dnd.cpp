@@ -2,13 +2,14 @@
 // protocol. The drop's "text/uri-list" becomes the local paths of a
 // kDropFiles event for the innermost window under the pointer that accepts
 // drops.
+#include "engine/os/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string_view>
 
 #include "engine/os/tick.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {

@@ -1,4 +1,6 @@
 // Windows of the X11 back end.
+#include "engine/os/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {
@@ -332,15 +332,14 @@ void X11Window::SetTitle(const std::string& utf8) {
   XFlush(x);
 }
 
-void X11Window::SetShape(const std::vector<IRect>* rects) {
+void X11Window::SetShape(const Region* shape) {
   if (destroyed_) return;
   ::Display* x = display_.X();
-  if (!rects) {
+  if (!shape) {
     XShapeCombineMask(x, xid_, ShapeBounding, 0, 0, None, ShapeSet);
   } else {
     std::vector<XRectangle> boxes;
-    for (const IRect& r : *rects) {
-      if (r.IsEmpty()) continue;
+    for (const IRect& r : shape->Rects()) {
       boxes.push_back(XRectangle{short(std::clamp(r.left, -32768, 32767)), short(std::clamp(r.top, -32768, 32767)),
                                  static_cast<unsigned short>(std::min(r.Width(), 65535)),
                                  static_cast<unsigned short>(std::min(r.Height(), 65535))});
@@ -454,7 +453,7 @@ void X11Window::Update() {
   display_.PaintWindowNow(Id());
 }
 
-std::vector<IRect> X11Window::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
+Region X11Window::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
   if (destroyed_) return {};
   const ScrollPlan plan = PlanScroll(dx, dy, scroll, clip, IRect{0, 0, rect_.Width(), rect_.Height()});
   const IRect& m = plan.moved;
@@ -467,14 +466,10 @@ std::vector<IRect> X11Window::Scroll(int dx, int dy, const IRect& scroll, const 
   return plan.uncovered;
 }
 
-void X11Window::Present(const Surface& surface, const std::vector<IRect>* rects) {
+void X11Window::Present(const Surface& surface, const Region* region) {
   if (destroyed_) return;
   const IRect limit = Intersect(IRect{0, 0, rect_.Width(), rect_.Height()}, surface.Bounds());
-  const std::vector<IRect> parts = rects ? *rects : std::vector<IRect>{limit};
-  for (const IRect& r : parts) {
-    const IRect part = Intersect(r, limit);
-    if (!part.IsEmpty()) display_.PutPixels(xid_, gc_, visual_, depth_, surface, part);
-  }
+  for (const IRect& part : PresentedParts(region, limit)) display_.PutPixels(xid_, gc_, visual_, depth_, surface, part);
   XFlush(display_.X());
 }
 
