@@ -117,6 +117,32 @@ EventKind Display::PressKind(WindowId window, int button, IPoint screen, uint32_
   return dbl ? EventKind::kDoubleClick : EventKind::kButtonPress;
 }
 
+void Display::Queue(EventKind kind, WindowId window, uint32_t time_ms) {
+  Event e;
+  e.kind = kind;
+  e.window = window;
+  e.time_ms = time_ms;
+  loop_.Queue(std::move(e));
+}
+
+void Display::QueueDrop(const Window& target, IPoint screen, std::vector<std::string> files, uint32_t time_ms) {
+  const IPoint origin = target.ScreenOrigin();
+  Event e;
+  e.kind = EventKind::kDropFiles;
+  e.window = target.Id();
+  e.time_ms = time_ms;
+  e.screen = screen;
+  e.position = IPoint{screen.x - origin.x, screen.y - origin.y};
+  e.files = std::move(files);
+  loop_.Queue(std::move(e));
+}
+
+void Display::MoveCapture(WindowId id) {
+  if (capture_ == id) return;
+  if (capture_) Queue(EventKind::kCaptureLost, capture_);
+  capture_ = id;
+}
+
 bool Display::TakeLeave(WindowId id) {
   auto it = leave_armed_.find(id);
   if (it == leave_armed_.end() || !it->second) return false;

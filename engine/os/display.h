@@ -104,13 +104,31 @@ class Display : private EventLoop::Source {
   // Hands an event to its window's handler at once; false when the window
   // is gone or has no handler.
   bool DeliverNow(const Event& e) { return Deliver(e); }
+  // Events that the back end makes join the loop's queue.
+  void Queue(Event e) { loop_.Queue(std::move(e)); }
+  void Queue(EventKind kind, WindowId window, uint32_t time_ms = 0);
+  // Files dropped at a screen point on a window that takes them.
+  void QueueDrop(const Window& target, IPoint screen, std::vector<std::string> files, uint32_t time_ms);
+
+  // The pointer capture moves to the window (0: nobody); the window that
+  // held it hears kCaptureLost.
+  void MoveCapture(WindowId id);
 
   void SetDpi(int dpi) { dpi_ = dpi; }
   static std::optional<int> DpiFromEnvironment();
 
   EventLoop loop_;
+  // The window with the keyboard focus, the one holding the pointer capture
+  // and the one under the pointer; 0: none.
+  WindowId focus_ = 0;
+  WindowId capture_ = 0;
+  WindowId pointer_window_ = 0;
 
  private:
+  // The part of a window that both back ends share keeps its own part of
+  // the registry, the damage and the focus up to date.
+  friend class BackendWindow;
+
   // EventLoop::Source (Fd and ReadNative come from the back ends).
   bool HasPaint() const override { return !damage_.empty(); }
   bool TakePaint(const EventFilter& filter, Event& out) override;

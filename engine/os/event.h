@@ -57,6 +57,16 @@ enum InputFlags : uint32_t {
   kModAlt = 0x40,
 };
 
+// The held-button flag of a button (0 for kButtonNone).
+constexpr uint32_t HeldFlag(int button) {
+  switch (button) {
+    case kButtonLeft: return kHeldLeft;
+    case kButtonRight: return kHeldRight;
+    case kButtonMiddle: return kHeldMiddle;
+    default: return 0;
+  }
+}
+
 enum class WindowState : uint8_t { kNormal, kMinimized, kMaximized };
 
 struct Event {

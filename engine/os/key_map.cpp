@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include "engine/os/event.h"
 #include "engine/platform/key_codes.h"
 
 namespace os {
@@ -147,6 +148,20 @@ uint32_t UnicodeFromKeysym(uint32_t keysym) {
   if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return keysym;
   if (keysym >= 0x01000100 && keysym <= 0x0110FFFF) return keysym - 0x01000000;
   return 0;
+}
+
+uint32_t ModifierFromKeysym(uint32_t keysym) {
+  switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return kModShift;
+    case XK_Control_L:
+    case XK_Control_R: return kModControl;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return kModAlt;
+    default: return 0;
+  }
 }
 
 }  // namespace os

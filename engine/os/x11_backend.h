@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/os/backend_window.h"
 #include "engine/os/display.h"
 
 struct _XDisplay;
@@ -86,21 +87,8 @@ class X11Display final : public Display {
   // event is handled as usual. The match is copied to out.
   bool WaitForEvent(bool (*match)(const _XEvent&, void*), void* data, int timeout_ms, _XEvent* out);
 
-  void QueueEvent(Event e) { loop_.Queue(std::move(e)); }
-  void DeliverEvent(const Event& e) { DeliverNow(e); }
-  void Damage(WindowId id, const IRect& rect) { AddDamage(id, rect); }
-  void ForgetDamage(WindowId id) { DropDamage(id); }
-  void PaintWindowNow(WindowId id) { PaintNow(id); }
-  void ArmLeaveTracking(WindowId id) { ArmLeave(id); }
-  bool TakeLeaveTracking(WindowId id) { return TakeLeave(id); }
-  void ForgetWindow(WindowId id) { Unregister(id); }
-
-  WindowId focus_ = 0;
-  WindowId capture_ = 0;
-  WindowId pointer_window_ = 0;
-  WindowId focus_on_map_ = 0;  // a window shown with activation, focused once mapped
-
  private:
+  friend class X11Window;
   X11Display() = default;
   bool Init(const char* name);
   int Fd() const override;
@@ -116,6 +104,10 @@ class X11Display final : public Display {
   void HandleClientMessage(_XEvent& event, X11Window* w);
   void HandleDnd(_XEvent& event, X11Window* w);
   uint32_t FlagsOfState(unsigned int state) const;
+  // A pointer event at window and screen points with the held buttons and
+  // modifiers of an X state.
+  Event PointerEvent(EventKind kind, const X11Window* w, int x, int y, int x_root, int y_root,
+                     unsigned int state) const;
   std::u32string CharactersOf(_XEvent& event, unsigned long* keysym);
   void ReadDpi();
 
@@ -126,6 +118,7 @@ class X11Display final : public Display {
   XId arrow_cursor_ = 0;
   int bits_per_pixel_ = 32;
   bool window_manager_ = false;
+  WindowId focus_on_map_ = 0;  // a window shown with activation, focused once mapped
   int randr_event_base_ = -1;
   _XIM* im_ = nullptr;
   _XIC* ic_ = nullptr;
@@ -146,7 +139,7 @@ class X11Display final : public Display {
   } drop_;
 };
 
-class X11Window final : public Window {
+class X11Window final : public BackendWindow {
  public:
   X11Window(X11Display& display, WindowId id, const WindowParams& params);
   ~X11Window() override;
@@ -154,17 +147,12 @@ class X11Window final : public Window {
 
   void Show(bool activate) override;
   void Hide() override;
-  bool IsVisible() const override { return visible_ && !destroyed_; }
   void Destroy() override;
-  bool IsDestroyed() const override { return destroyed_; }
-  IRect Geometry() const override { return rect_; }
   void SetGeometry(const IRect& rect) override;
-  IPoint ScreenOrigin() const override;
   void Raise() override;
   void Lower() override;
   void Minimize() override;
   void Restore() override;
-  WindowState State() const override { return state_; }
   void SetTitle(const std::string& utf8) override;
   void SetShape(const Region* shape) override;
   void SetMinimumSize(int width, int height) override;
@@ -174,10 +162,8 @@ class X11Window final : public Window {
   void SetCapture() override;
   void ReleaseCapture() override;
   bool HasCapture() const override;
-  void TrackLeave() override;
   void SetParent(Window* parent) override;
   void SetOwner(Window* owner) override;
-  void Invalidate(const IRect* rect) override;
   void Update() override;
   Region Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
   void Present(const Surface& surface, const Region* region) override;
@@ -186,11 +172,7 @@ class X11Window final : public Window {
 
   // For the display's event handling.
   XId Xid() const { return xid_; }
-  WindowId ParentId() const { return parent_; }
-  bool NoActivate() const { return no_activate_; }
-  bool AcceptsDrops() const { return accepts_drops_; }
-  X11Window* TopLevel();
-  bool IsWithin(WindowId ancestor) const;
+  X11Window* TopLevel() { return static_cast<X11Window*>(TopLevelWindow()); }
   // The server reported the window's rectangle (parent or screen pixels).
   void Configured(const IRect& rect);
   void StateChanged(WindowState state);
@@ -199,9 +181,8 @@ class X11Window final : public Window {
   bool IsMapped() const { return mapped_; }
 
  private:
-  void MarkDestroyed();
+  void MarkDestroyed() override;
   void SetSizeHints();
-  void QueueSize();
 
   X11Display& display_;
   XId xid_ = 0;
@@ -209,19 +190,11 @@ class X11Window final : public Window {
   void* visual_ = nullptr;
   int depth_ = 0;
   XId colormap_ = 0;
-  WindowId parent_ = 0;
-  std::vector<WindowId> children_;
-  IRect rect_;
   IRect reported_;
   bool reported_once_ = false;
-  WindowState state_ = WindowState::kNormal;
   int min_width_ = 0;
   int min_height_ = 0;
-  bool visible_ = false;
   bool mapped_ = false;
-  bool destroyed_ = false;
-  bool no_activate_ = false;
-  bool accepts_drops_ = false;
 };
 
 // The CLIPBOARD selection: our own data is served from memory to whoever

@@ -2,6 +2,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "engine/os/event.h"
 #include "engine/os/key_map.h"
 #include "engine/platform/key_codes.h"
 
@@ -34,6 +35,15 @@ TEST(KeyMapTest, KeysymsGiveCharacters) {
   EXPECT_EQ(UnicodeFromKeysym(0x1000416), 0x416u);
   EXPECT_EQ(UnicodeFromKeysym(XK_EuroSign), 0x20ACu);
   EXPECT_EQ(UnicodeFromKeysym(XK_F1), 0u);
+}
+
+TEST(KeyMapTest, KeysymsGiveModifiers) {
+  EXPECT_EQ(ModifierFromKeysym(XK_Shift_R), uint32_t(kModShift));
+  EXPECT_EQ(ModifierFromKeysym(XK_Control_L), uint32_t(kModControl));
+  EXPECT_EQ(ModifierFromKeysym(XK_Alt_L), uint32_t(kModAlt));
+  EXPECT_EQ(ModifierFromKeysym(XK_Meta_R), uint32_t(kModAlt));
+  EXPECT_EQ(ModifierFromKeysym(XK_Caps_Lock), 0u);
+  EXPECT_EQ(ModifierFromKeysym(XK_a), 0u);
 }
 
 }  // namespace
