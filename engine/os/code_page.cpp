@@ -82,8 +82,8 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-// The bytes a character takes after its lead byte says so; 0 for bytes that
-// cannot lead.
+// How many bytes a character takes, as its lead byte says; 0 for a byte
+// that cannot lead.
 size_t Utf8Length(uint8_t lead) {
   if (lead < 0x80) return 1;
   if (lead < 0xC0) return 0;
