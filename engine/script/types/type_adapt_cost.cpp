@@ -1,14 +1,49 @@
 #include "engine/script/types/type_adapt_cost.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_io.h"
 #include "engine/script/types/type_super.h"
 
 namespace {
 
-// Types may contain each other (a tuple holding a stream of itself); the
-// comparison gives up at this depth instead of recursing without end.
-constexpr int kMaxDepth = 32;
+// Types may contain each other (a tuple holding a stream of itself). A
+// comparison that comes round to itself counts as matching, so that such
+// types compare by their structure and the walk ends; past this depth the
+// answer is "does not fit".
+constexpr int kMaxDepth = 64;
+
+enum class Question { kCost, kEqual, kTuple };
+
+struct Comparison {
+  Question question;
+  ObjType* from;
+  ObjType* to;
+  bool operator==(const Comparison&) const = default;
+};
+
+thread_local std::vector<Comparison> comparisonsUnderWay;
+
+// Marks a comparison as under way for its lifetime; `Repeated()` tells
+// whether the same comparison was already under way further out.
+class ComparisonScope {
+ public:
+  ComparisonScope(Question question, ObjType* from, ObjType* to) : comparison_{question, from, to} {
+    repeated_ = std::find(comparisonsUnderWay.begin(), comparisonsUnderWay.end(), comparison_) !=
+                comparisonsUnderWay.end();
+    comparisonsUnderWay.push_back(comparison_);
+  }
+  ~ComparisonScope() { comparisonsUnderWay.pop_back(); }
+  ComparisonScope(const ComparisonScope&) = delete;
+  ComparisonScope& operator=(const ComparisonScope&) = delete;
+  bool Repeated() const { return repeated_; }
+
+ private:
+  Comparison comparison_;
+  bool repeated_ = false;
+};
 
 int TypeCost(ObjType* from, ObjType* to, int depth);
 bool Equal(ObjType* a, ObjType* b, int depth);
@@ -28,6 +63,8 @@ ObjType* StaticType(ObjType* type) {
 
 int TupleCost(ObjType* from, ObjType* to, int depth) {
   if (depth > kMaxDepth) return -1;
+  ComparisonScope scope(Question::kTuple, from, to);
+  if (scope.Repeated()) return 0;
   int cost = 0;
   ObjTupleEleName* value = from->FirstElement();
   for (ObjTupleEleName* wanted = to->FirstElement(); wanted;
@@ -73,6 +110,8 @@ bool SameAlternatives(TypeSuper* a, TypeSuper* b, int depth) {
 bool Equal(ObjType* a, ObjType* b, int depth) {
   if (a == b) return true;
   if (!a || !b || depth > kMaxDepth) return false;
+  ComparisonScope scope(Question::kEqual, a, b);
+  if (scope.Repeated()) return true;
   if (a->IsIOType() && b->IsIOType()) return IOCost(a, b, depth) == 0;
   if (a->IsTupleType() && b->IsTupleType()) return TupleCost(a, b, depth) == 0;
   if (a->IsArrayType() && b->IsArrayType()) return ArrayCost(a, b, depth) == 0;
@@ -127,6 +166,8 @@ int StructuralCost(ObjType* from, ObjType* to, int depth) {
 int TypeCost(ObjType* from, ObjType* to, int depth) {
   if (depth > kMaxDepth) return -1;
   from = StaticType(from);
+  ComparisonScope scope(Question::kCost, from, to);
+  if (scope.Repeated()) return 0;
   if (Equal(from, to, depth)) return 0;
   if (!from || !to) return -1;
   const ValueType code = from->Tag();
