@@ -10,10 +10,3 @@
 // null) whose expression category is `category`; null at the end of the
 // ring and for a `from` that is not a child of `parent`.
 ObjExpr* NextMemberOfCategory(TreeNode* parent, TreeNode* from, unsigned long category);
-
-template <typename F>
-void ForEachMember(TreeNode* parent, unsigned long category, F visit) {
-  for (ObjExpr* m = NextMemberOfCategory(parent, nullptr, category); m;
-       m = NextMemberOfCategory(parent, m, category))
-    visit(m);
-}

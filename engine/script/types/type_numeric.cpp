@@ -4,8 +4,7 @@
 
 namespace {
 
-// "%" stands apart: the compiler reads the answer 4 as a remainder that
-// also applies to floating values.
+// The lone "%" answers 4 rather than 1; any answer but 0 means performed.
 constexpr unsigned char kPerformsRemainder = 4;
 
 bool IsRemainder(const char* op) { return op && op[0] == '%' && op[1] == 0; }
