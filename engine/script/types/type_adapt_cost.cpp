@@ -31,8 +31,8 @@ thread_local std::vector<Comparison> comparisonsUnderWay;
 class ComparisonScope {
  public:
   ComparisonScope(Question question, ObjType* from, ObjType* to) : comparison_{question, from, to} {
-    repeated_ = std::find(comparisonsUnderWay.begin(), comparisonsUnderWay.end(), comparison_) !=
-                comparisonsUnderWay.end();
+    repeated_ =
+        std::find(comparisonsUnderWay.begin(), comparisonsUnderWay.end(), comparison_) != comparisonsUnderWay.end();
     comparisonsUnderWay.push_back(comparison_);
   }
   ~ComparisonScope() { comparisonsUnderWay.pop_back(); }
@@ -171,8 +171,7 @@ int TypeCost(ObjType* from, ObjType* to, int depth) {
   if (Equal(from, to, depth)) return 0;
   if (!from || !to) return -1;
   const ValueType code = from->Tag();
-  if (code != kValueTuple && code != kValueArray && code != kValueStream &&
-      from->GetValueType() == to->GetValueType())
+  if (code != kValueTuple && code != kValueArray && code != kValueStream && from->GetValueType() == to->GetValueType())
     return 0;
   return StructuralCost(from, to, depth);
 }

@@ -13,8 +13,8 @@ TypeEnum::TypeEnum(const char* name) : ObjType(kValueEnum, name, KernelType(kKer
 TypeEnum::TypeEnum(const char* name, NamedObject* owner) : ObjType(kValueEnum, name, owner, KernelType(kKernelEnum)) {}
 
 unsigned char TypeEnum::Performs(const char* op) {
-  return InOperatorTable(op, {"!", "+", "-", "<", "=", ">", "?", "~", "!=", "++", "+=", "--", "-=", "<=", "==",
-                              ">=", "~="});
+  return InOperatorTable(
+      op, {"!", "+", "-", "<", "=", ">", "?", "~", "!=", "++", "+=", "--", "-=", "<=", "==", ">=", "~="});
 }
 
 unsigned char TypeEnum::PerformsPrefix(const char* op) { return InOperatorTable(op, {"!", "~", "++", "--"}); }

@@ -13,22 +13,20 @@ bool IsRemainder(const char* op) { return op && op[0] == '%' && op[1] == 0; }
 
 unsigned char NumericPerforms(const char* op) {
   if (IsRemainder(op)) return kPerformsRemainder;
-  return InOperatorTable(op, {"*",  "+",  "-",  "/",  "<",  ">",  "?",  "!=", "%=", "&&",
-                              "*=", "+=", "-=", "/=", "<=", "==", ">=", "||"});
+  return InOperatorTable(
+      op, {"*", "+", "-", "/", "<", ">", "?", "!=", "%=", "&&", "*=", "+=", "-=", "/=", "<=", "==", ">=", "||"});
 }
 
 unsigned char NumericPerformsPrefix(const char* op) { return InOperatorTable(op, {"!", "+", "-", "++", "--"}); }
 
 unsigned char IntegralPerforms(const char* op) {
   if (IsRemainder(op)) return kPerformsRemainder;
-  return InOperatorTable(op, {"&",  "*",  "+",  "-",  "/",  "<",  ">",  "?",  "^",  "|",   "!=",  "%=",
-                              "&&", "&=", "*=", "++", "+=", "+>", "--", "-=", "/=", "<+",  "<<",  "<=",
-                              "==", ">=", ">>", "^=", "|=", "||", "~=", "+>=", "<<=", ">>="});
+  return InOperatorTable(
+      op, {"&",  "*",  "+",  "-",  "/",  "<",  ">",  "?",  "^",  "|",  "!=", "%=", "&&", "&=", "*=",  "++",  "+=",
+           "+>", "--", "-=", "/=", "<+", "<<", "<=", "==", ">=", ">>", "^=", "|=", "||", "~=", "+>=", "<<=", ">>="});
 }
 
-unsigned char IntegralPerformsPrefix(const char* op) {
-  return InOperatorTable(op, {"!", "+", "-", "~", "++", "--"});
-}
+unsigned char IntegralPerformsPrefix(const char* op) { return InOperatorTable(op, {"!", "+", "-", "~", "++", "--"}); }
 
 TypeNumeric::TypeNumeric(unsigned long code, const char* name) : ObjType(code, name) {}
 TypeNumeric::TypeNumeric(unsigned long code, const char* name, ObjType* super) : ObjType(code, name, super) {}

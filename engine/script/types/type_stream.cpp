@@ -86,8 +86,7 @@ TypeStream::TypeStream(const char* name, NamedObject* owner, ObjType* elementTyp
 TypeStream::TypeStream(unsigned long code, const char* name, ObjType* super, ObjType* elementType)
     : ObjType(code, name, super), element(elementType) {}
 
-TypeStream::TypeStream(unsigned long code, const char* name, NamedObject* owner, ObjType* super,
-                       ObjType* elementType)
+TypeStream::TypeStream(unsigned long code, const char* name, NamedObject* owner, ObjType* super, ObjType* elementType)
     : ObjType(code, name, owner, super), element(elementType) {}
 
 bool TypeStream::AcceptType(ObjType* from) {
@@ -165,8 +164,8 @@ void TypeStream::ValueName(DynamicString& out, void* address, NamedObject* conte
   out.PutChar(')');
 }
 
-void TypeStream::WriteElements(DynamicString& out, ObjType* element, char* data, uint32_t count,
-                               NamedObject* context, bool lineBreaks) {
+void TypeStream::WriteElements(DynamicString& out, ObjType* element, char* data, uint32_t count, NamedObject* context,
+                               bool lineBreaks) {
   const size_t size = ElementSize(element);
   const bool ownLines = lineBreaks && (element->IsTupleType() || element->IsStreamType()) && g_appContext &&
                         (g_appContext->StateFlags & kStateWritingObject);

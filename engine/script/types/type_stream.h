@@ -47,8 +47,8 @@ class TypeStream : public ObjType {
   // elements once with ";" and its length. With `lineBreaks` the elements
   // of tuple and stream types go on lines of their own while object text is
   // written, and long texts are broken after 256 characters.
-  static void WriteElements(DynamicString& out, ObjType* element, char* data, uint32_t count,
-                            NamedObject* context, bool lineBreaks);
+  static void WriteElements(DynamicString& out, ObjType* element, char* data, uint32_t count, NamedObject* context,
+                            bool lineBreaks);
   // Whether a block made for `from` can be taken over as is.
   bool SameBlockLayout(ObjType* from);
 };

@@ -37,7 +37,7 @@ TEST_F(TypeNumericTest, FloatingTypesHaveNoBitOperators) {
     const char* op;
     unsigned char infix, prefix;
   } table[] = {
-      {"%", 4, 0}, {"%=", 1, 0}, {"+", 1, 1},  {"||", 1, 0}, {"?", 1, 0},  {"&", 0, 0},
+      {"%", 4, 0}, {"%=", 1, 0}, {"+", 1, 1},   {"||", 1, 0}, {"?", 1, 0},  {"&", 0, 0},
       {"|", 0, 0}, {"<<", 0, 0}, {"+>=", 0, 0}, {"~", 0, 0},  {"--", 0, 1}, {"!", 0, 1},
   };
   for (const auto& row : table) {

@@ -47,8 +47,8 @@ TEST_F(StreamTest, RunsOfEqualElementsAreWrittenOnce) {
     std::vector<int32_t> items;
     const char* text;
   } table[] = {
-      {{1, 1, 1, 1, 1}, "(1;5)"}, {{1, 1, 2}, "(1;2,2)"}, {{1, 2, 2, 3}, "(1,2;2,3)"},
-      {{7}, "(7)"},               {{}, "null"},           {{-1, -1}, "(-1;2)"},
+      {{1, 1, 1, 1, 1}, "(1;5)"}, {{1, 1, 2}, "(1;2,2)"}, {{1, 2, 2, 3}, "(1,2;2,3)"}, {{7}, "(7)"}, {{}, "null"},
+      {{-1, -1}, "(-1;2)"},
   };
   for (const auto& row : table) {
     TaggedValue v = Ints(row.items);
