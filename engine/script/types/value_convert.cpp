@@ -81,12 +81,15 @@ static_assert(std::all_of(std::begin(kNumericAnswers), std::end(kNumericAnswers)
                           [](const NumericAnswers& row) { return row.answers.size() == std::size(kNumericSources); }),
               "one answer for every source kind");
 
-char NumericAnswer(ValueType to, ValueType from) {
-  const auto column = std::find(std::begin(kNumericSources), std::end(kNumericSources), from);
-  if (column == std::end(kNumericSources)) return '-';
+const NumericAnswers* NumericRow(ValueType to) {
   for (const NumericAnswers& row : kNumericAnswers)
-    if (row.to == to) return row.answers[size_t(column - std::begin(kNumericSources))];
-  return '-';
+    if (row.to == to) return &row;
+  return nullptr;
+}
+
+char NumericAnswer(const NumericAnswers& row, ValueType from) {
+  const auto column = std::find(std::begin(kNumericSources), std::end(kNumericSources), from);
+  return column == std::end(kNumericSources) ? '-' : row.answers[size_t(column - std::begin(kNumericSources))];
 }
 
 // The source as a 32-bit word; floating sources are truncated as the target reads them.
@@ -155,10 +158,10 @@ bool WriteNumber(ValueType to, ValueType from, Value& out, const Value& in) {
   }
 }
 
-int ToNumber(ValueType to, ValueType from, Value& out, const Value& in) {
-  const char answer = NumericAnswer(to, from);
+int ToNumber(const NumericAnswers& row, ValueType from, Value& out, const Value& in) {
+  const char answer = NumericAnswer(row, from);
   if (answer == '-') return kIncompatible;
-  if (!WriteNumber(to, from, out, in)) return kClipped;
+  if (!WriteNumber(row.to, from, out, in)) return kClipped;
   return answer == 'S' ? kSame : kConverted;
 }
 
@@ -247,18 +250,8 @@ int ToPointerKind(ValueType to, ValueType from, Value& out, const Value& in) {
 }  // namespace
 
 int ConvertVal(ValueType to, ValueType from, Value& out, Value in) {
+  if (const NumericAnswers* row = NumericRow(to)) return ToNumber(*row, from, out, in);
   switch (to) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWideChar:
-    case kValueByte:
-    case kValueWord:
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-    case kValueFloat:
-    case kValueDouble:
-      return ToNumber(to, from, out, in);
     case kValueTypeName:
       if (from != kValueTypeName && from != kValueString) return kIncompatible;
       out.p = in.p;
