@@ -61,23 +61,29 @@ Eigen::Matrix3f ToEigen(const Matrix3& m) {
 
 float SampleCoordinate(int i, int axis) { return float(std::sin(i * 0.37 + axis * 1.3) * 100); }
 
-// --- matrix products ---
+// --- matrix products and inverses, 4 × 4 and 3 × 3 alike ---
 
-void Multiply444Engine(benchmark::State& state) {
-  Matrix4 a, b, out;
+void Product(const Matrix4& a, const Matrix4& b, Matrix4& out) { array_multiplication_444(a, b, out); }
+void Product(const Matrix3& a, const Matrix3& b, Matrix3& out) { array_multiplication_333(a, b, out); }
+
+template <class Matrix>
+void MultiplyEngine(benchmark::State& state) {
+  Matrix a, b, out;
   SampleMatrix(a);
   SampleMatrix(b);
   for (auto _ : state) {
-    array_multiplication_444(a, b, out);
+    Product(a, b, out);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
 }
 
-void Multiply444Eigen(benchmark::State& state) {
-  Matrix4 m;
+template <class Matrix>
+void MultiplyEigen(benchmark::State& state) {
+  Matrix m;
   SampleMatrix(m);
-  Eigen::Matrix4f a = ToEigen(m), b = ToEigen(m), out;
+  const auto a = ToEigen(m), b = ToEigen(m);
+  decltype(ToEigen(m)) out;
   for (auto _ : state) {
     out.noalias() = a * b;
     benchmark::DoNotOptimize(out);
@@ -85,44 +91,23 @@ void Multiply444Eigen(benchmark::State& state) {
   }
 }
 
-void Multiply333Engine(benchmark::State& state) {
-  Matrix3 a, b, out;
-  SampleMatrix(a);
-  SampleMatrix(b);
-  for (auto _ : state) {
-    array_multiplication_333(a, b, out);
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-}
-
-void Multiply333Eigen(benchmark::State& state) {
-  Matrix3 m;
-  SampleMatrix(m);
-  Eigen::Matrix3f a = ToEigen(m), b = ToEigen(m), out;
-  for (auto _ : state) {
-    out.noalias() = a * b;
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-}
-
-// --- inverses ---
-
-void Inverse44Engine(benchmark::State& state) {
-  Matrix4 source, m;
+template <class Matrix>
+void InverseEngine(benchmark::State& state) {
+  Matrix source, m;
   SampleMatrix(source);
   for (auto _ : state) {
-    std::memcpy(m, source, sizeof(Matrix4));
+    std::memcpy(m, source, sizeof(Matrix));
     benchmark::DoNotOptimize(GetInverseMatrix(m));
     benchmark::DoNotOptimize(m);
   }
 }
 
-void Inverse44Eigen(benchmark::State& state) {
-  Matrix4 m;
+template <class Matrix>
+void InverseEigen(benchmark::State& state) {
+  Matrix m;
   SampleMatrix(m);
-  Eigen::Matrix4f source = ToEigen(m), out;
+  auto source = ToEigen(m);
+  decltype(source) out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(source);
     out = source.inverse();
@@ -138,27 +123,6 @@ void Inverse44EigenFullPivLU(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(source);
     out = Eigen::FullPivLU<Eigen::Matrix4f>(source).inverse();
-    benchmark::DoNotOptimize(out);
-  }
-}
-
-void Inverse33Engine(benchmark::State& state) {
-  Matrix3 source, m;
-  SampleMatrix(source);
-  for (auto _ : state) {
-    std::memcpy(m, source, sizeof(Matrix3));
-    benchmark::DoNotOptimize(GetInverseMatrix(m));
-    benchmark::DoNotOptimize(m);
-  }
-}
-
-void Inverse33Eigen(benchmark::State& state) {
-  Matrix3 m;
-  SampleMatrix(m);
-  Eigen::Matrix3f source = ToEigen(m), out;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(source);
-    out = source.inverse();
     benchmark::DoNotOptimize(out);
   }
 }
@@ -360,15 +324,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Multiply444/engine", Multiply444Engine);
-  benchmark::RegisterBenchmark("Multiply444/eigen", Multiply444Eigen);
-  benchmark::RegisterBenchmark("Multiply333/engine", Multiply333Engine);
-  benchmark::RegisterBenchmark("Multiply333/eigen", Multiply333Eigen);
-  benchmark::RegisterBenchmark("Inverse44/engine", Inverse44Engine);
-  benchmark::RegisterBenchmark("Inverse44/eigen", Inverse44Eigen);
+  benchmark::RegisterBenchmark("Multiply444/engine", MultiplyEngine<Matrix4>);
+  benchmark::RegisterBenchmark("Multiply444/eigen", MultiplyEigen<Matrix4>);
+  benchmark::RegisterBenchmark("Multiply333/engine", MultiplyEngine<Matrix3>);
+  benchmark::RegisterBenchmark("Multiply333/eigen", MultiplyEigen<Matrix3>);
+  benchmark::RegisterBenchmark("Inverse44/engine", InverseEngine<Matrix4>);
+  benchmark::RegisterBenchmark("Inverse44/eigen", InverseEigen<Matrix4>);
   benchmark::RegisterBenchmark("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
-  benchmark::RegisterBenchmark("Inverse33/engine", Inverse33Engine);
-  benchmark::RegisterBenchmark("Inverse33/eigen", Inverse33Eigen);
+  benchmark::RegisterBenchmark("Inverse33/engine", InverseEngine<Matrix3>);
+  benchmark::RegisterBenchmark("Inverse33/eigen", InverseEigen<Matrix3>);
   benchmark::RegisterBenchmark("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);
