@@ -38,13 +38,6 @@ void SampleMatrix(Matrix4& m) {
   array_multiplication_444(m, s, m);
 }
 
-Eigen::Matrix4f ToEigen(const Matrix4& m) {
-  Eigen::Matrix4f e;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) e(r, c) = m[r][c];
-  return e;
-}
-
 void SampleMatrix(Matrix3& m) {
   Matrix3 r, t;
   rotation_2d(0.7f, XY{1, 2}, r);
@@ -52,10 +45,11 @@ void SampleMatrix(Matrix3& m) {
   array_multiplication_333(t, r, m);
 }
 
-Eigen::Matrix3f ToEigen(const Matrix3& m) {
-  Eigen::Matrix3f e;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) e(r, c) = m[r][c];
+template <int N>
+Eigen::Matrix<float, N, N> ToEigen(const float (&m)[N][N]) {
+  Eigen::Matrix<float, N, N> e;
+  for (int r = 0; r < N; ++r)
+    for (int c = 0; c < N; ++c) e(r, c) = m[r][c];
   return e;
 }
 
@@ -129,16 +123,13 @@ void Inverse44EigenFullPivLU(benchmark::State& state) {
 
 // --- point transforms of a million points ---
 
-void TransformPoints3DEngine(benchmark::State& state) {
-  Matrix4 m;
-  SampleMatrix(m);
-  XYZStream* source = NewXYZStream(kPointCount);
-  XYZStream* points = NewXYZStream(kPointCount);
-  for (int i = 0; i < kPointCount; ++i)
-    (*source)[i] = XYZ{SampleCoordinate(i, 0), SampleCoordinate(i, 1), SampleCoordinate(i, 2)};
+// Times the engine's Transform on a fresh copy of the source points in each
+// iteration, then frees both streams.
+template <class Matrix, class Stream>
+void TimeTransforms(benchmark::State& state, const Matrix& m, Stream* source, Stream* points, size_t bytes) {
   for (auto _ : state) {
     state.PauseTiming();
-    std::memcpy(points->Elements(), source->Elements(), sizeof(XYZ) * kPointCount);
+    std::memcpy(points->Elements(), source->Elements(), bytes);
     state.ResumeTiming();
     Transform(m, points);
     benchmark::ClobberMemory();
@@ -146,6 +137,16 @@ void TransformPoints3DEngine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPointCount);
   MemFree(points);
   MemFree(source);
+}
+
+void TransformPoints3DEngine(benchmark::State& state) {
+  Matrix4 m;
+  SampleMatrix(m);
+  XYZStream* source = NewXYZStream(kPointCount);
+  XYZStream* points = NewXYZStream(kPointCount);
+  for (int i = 0; i < kPointCount; ++i)
+    (*source)[i] = XYZ{SampleCoordinate(i, 0), SampleCoordinate(i, 1), SampleCoordinate(i, 2)};
+  TimeTransforms(state, m, source, points, sizeof(XYZ) * kPointCount);
 }
 
 void TransformPoints3DEigen(benchmark::State& state) {
@@ -178,16 +179,7 @@ void TransformPoints2DEngine(benchmark::State& state) {
     (*source)[2 * i] = SampleCoordinate(i, 0);
     (*source)[2 * i + 1] = SampleCoordinate(i, 1);
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::memcpy(points->Elements(), source->Elements(), sizeof(float) * 2 * kPointCount);
-    state.ResumeTiming();
-    Transform(m, points);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPointCount);
-  MemFree(points);
-  MemFree(source);
+  TimeTransforms(state, m, source, points, sizeof(float) * 2 * kPointCount);
 }
 
 void TransformPoints2DEigen(benchmark::State& state) {
