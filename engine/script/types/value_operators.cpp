@@ -96,6 +96,7 @@ bool CompareNumbers(ValueType kind, const Value& left, const Value& right, Decid
 
 bool IsZero(ValueType kind, const Value& v) { return CompareNumbers(kind, v, ZeroValue(), std::equal_to<>()); }
 
+// Applies a bit operator at the left operand's width.
 template <typename Op>
 unsigned long CombineBits(ValueType kind, Value& left, TaggedValue& right, Op op) {
   switch (kind) {
@@ -262,22 +263,19 @@ unsigned long TaggedValue::Mod(TaggedValue& right) {
   const ValueType kind = Kind();
   if (!IsNumberKind(kind)) return kNotApplicable;
   const Value r = RightAs(kind, right);
+  if (IsZero(kind, r)) return kNotApplicable;
   switch (kind) {
     case kValueChar:
     case kValueWord:
-      if (!r.w) return kNotApplicable;
       value.w = uint16_t(value.w % r.w);
       return kDone;
     case kValueByte:
-      if (!r.b) return kNotApplicable;
       value.b = uint8_t(value.b % r.b);
       return kDone;
     case kValueInt:
-      if (!r.i) return kNotApplicable;
       value.i = r.i == -1 ? 0 : value.i % r.i;
       return kDone;
     case kValueKeySym:
-      if (!r.u) return kNotApplicable;
       value.u %= r.u;
       return kDone;
     default:
