@@ -38,13 +38,6 @@ void SampleMatrix(Matrix4& m) {
   array_multiplication_444(m, s, m);
 }
 
-Eigen::Matrix4f ToEigen(const Matrix4& m) {
-  Eigen::Matrix4f e;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) e(r, c) = m[r][c];
-  return e;
-}
-
 void SampleMatrix(Matrix3& m) {
   Matrix3 r, t;
   rotation_2d(0.7f, XY{1, 2}, r);
@@ -52,32 +45,39 @@ void SampleMatrix(Matrix3& m) {
   array_multiplication_333(t, r, m);
 }
 
-Eigen::Matrix3f ToEigen(const Matrix3& m) {
-  Eigen::Matrix3f e;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) e(r, c) = m[r][c];
+template <int N>
+Eigen::Matrix<float, N, N> ToEigen(const float (&m)[N][N]) {
+  Eigen::Matrix<float, N, N> e;
+  for (int r = 0; r < N; ++r)
+    for (int c = 0; c < N; ++c) e(r, c) = m[r][c];
   return e;
 }
 
 float SampleCoordinate(int i, int axis) { return float(std::sin(i * 0.37 + axis * 1.3) * 100); }
 
-// --- matrix products ---
+// --- matrix products and inverses, 4 × 4 and 3 × 3 alike ---
 
-void Multiply444Engine(benchmark::State& state) {
-  Matrix4 a, b, out;
+void Product(const Matrix4& a, const Matrix4& b, Matrix4& out) { array_multiplication_444(a, b, out); }
+void Product(const Matrix3& a, const Matrix3& b, Matrix3& out) { array_multiplication_333(a, b, out); }
+
+template <class Matrix>
+void MultiplyEngine(benchmark::State& state) {
+  Matrix a, b, out;
   SampleMatrix(a);
   SampleMatrix(b);
   for (auto _ : state) {
-    array_multiplication_444(a, b, out);
+    Product(a, b, out);
     benchmark::DoNotOptimize(out);
     benchmark::ClobberMemory();
   }
 }
 
-void Multiply444Eigen(benchmark::State& state) {
-  Matrix4 m;
+template <class Matrix>
+void MultiplyEigen(benchmark::State& state) {
+  Matrix m;
   SampleMatrix(m);
-  Eigen::Matrix4f a = ToEigen(m), b = ToEigen(m), out;
+  const auto a = ToEigen(m), b = ToEigen(m);
+  decltype(ToEigen(m)) out;
   for (auto _ : state) {
     out.noalias() = a * b;
     benchmark::DoNotOptimize(out);
@@ -85,44 +85,23 @@ void Multiply444Eigen(benchmark::State& state) {
   }
 }
 
-void Multiply333Engine(benchmark::State& state) {
-  Matrix3 a, b, out;
-  SampleMatrix(a);
-  SampleMatrix(b);
-  for (auto _ : state) {
-    array_multiplication_333(a, b, out);
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-}
-
-void Multiply333Eigen(benchmark::State& state) {
-  Matrix3 m;
-  SampleMatrix(m);
-  Eigen::Matrix3f a = ToEigen(m), b = ToEigen(m), out;
-  for (auto _ : state) {
-    out.noalias() = a * b;
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-}
-
-// --- inverses ---
-
-void Inverse44Engine(benchmark::State& state) {
-  Matrix4 source, m;
+template <class Matrix>
+void InverseEngine(benchmark::State& state) {
+  Matrix source, m;
   SampleMatrix(source);
   for (auto _ : state) {
-    std::memcpy(m, source, sizeof(Matrix4));
+    std::memcpy(m, source, sizeof(Matrix));
     benchmark::DoNotOptimize(GetInverseMatrix(m));
     benchmark::DoNotOptimize(m);
   }
 }
 
-void Inverse44Eigen(benchmark::State& state) {
-  Matrix4 m;
+template <class Matrix>
+void InverseEigen(benchmark::State& state) {
+  Matrix m;
   SampleMatrix(m);
-  Eigen::Matrix4f source = ToEigen(m), out;
+  auto source = ToEigen(m);
+  decltype(source) out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(source);
     out = source.inverse();
@@ -142,28 +121,23 @@ void Inverse44EigenFullPivLU(benchmark::State& state) {
   }
 }
 
-void Inverse33Engine(benchmark::State& state) {
-  Matrix3 source, m;
-  SampleMatrix(source);
-  for (auto _ : state) {
-    std::memcpy(m, source, sizeof(Matrix3));
-    benchmark::DoNotOptimize(GetInverseMatrix(m));
-    benchmark::DoNotOptimize(m);
-  }
-}
-
-void Inverse33Eigen(benchmark::State& state) {
-  Matrix3 m;
-  SampleMatrix(m);
-  Eigen::Matrix3f source = ToEigen(m), out;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(source);
-    out = source.inverse();
-    benchmark::DoNotOptimize(out);
-  }
-}
-
 // --- point transforms of a million points ---
+
+// Times the engine's Transform on a fresh copy of the source points in each
+// iteration, then frees both streams.
+template <class Matrix, class Stream>
+void TimeTransforms(benchmark::State& state, const Matrix& m, Stream* source, Stream* points, size_t bytes) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(points->Elements(), source->Elements(), bytes);
+    state.ResumeTiming();
+    Transform(m, points);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kPointCount);
+  MemFree(points);
+  MemFree(source);
+}
 
 void TransformPoints3DEngine(benchmark::State& state) {
   Matrix4 m;
@@ -172,16 +146,7 @@ void TransformPoints3DEngine(benchmark::State& state) {
   XYZStream* points = NewXYZStream(kPointCount);
   for (int i = 0; i < kPointCount; ++i)
     (*source)[i] = XYZ{SampleCoordinate(i, 0), SampleCoordinate(i, 1), SampleCoordinate(i, 2)};
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::memcpy(points->Elements(), source->Elements(), sizeof(XYZ) * kPointCount);
-    state.ResumeTiming();
-    Transform(m, points);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPointCount);
-  MemFree(points);
-  MemFree(source);
+  TimeTransforms(state, m, source, points, sizeof(XYZ) * kPointCount);
 }
 
 void TransformPoints3DEigen(benchmark::State& state) {
@@ -214,16 +179,7 @@ void TransformPoints2DEngine(benchmark::State& state) {
     (*source)[2 * i] = SampleCoordinate(i, 0);
     (*source)[2 * i + 1] = SampleCoordinate(i, 1);
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::memcpy(points->Elements(), source->Elements(), sizeof(float) * 2 * kPointCount);
-    state.ResumeTiming();
-    Transform(m, points);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kPointCount);
-  MemFree(points);
-  MemFree(source);
+  TimeTransforms(state, m, source, points, sizeof(float) * 2 * kPointCount);
 }
 
 void TransformPoints2DEigen(benchmark::State& state) {
@@ -360,15 +316,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Multiply444/engine", Multiply444Engine);
-  benchmark::RegisterBenchmark("Multiply444/eigen", Multiply444Eigen);
-  benchmark::RegisterBenchmark("Multiply333/engine", Multiply333Engine);
-  benchmark::RegisterBenchmark("Multiply333/eigen", Multiply333Eigen);
-  benchmark::RegisterBenchmark("Inverse44/engine", Inverse44Engine);
-  benchmark::RegisterBenchmark("Inverse44/eigen", Inverse44Eigen);
+  benchmark::RegisterBenchmark("Multiply444/engine", MultiplyEngine<Matrix4>);
+  benchmark::RegisterBenchmark("Multiply444/eigen", MultiplyEigen<Matrix4>);
+  benchmark::RegisterBenchmark("Multiply333/engine", MultiplyEngine<Matrix3>);
+  benchmark::RegisterBenchmark("Multiply333/eigen", MultiplyEigen<Matrix3>);
+  benchmark::RegisterBenchmark("Inverse44/engine", InverseEngine<Matrix4>);
+  benchmark::RegisterBenchmark("Inverse44/eigen", InverseEigen<Matrix4>);
   benchmark::RegisterBenchmark("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
-  benchmark::RegisterBenchmark("Inverse33/engine", Inverse33Engine);
-  benchmark::RegisterBenchmark("Inverse33/eigen", Inverse33Eigen);
+  benchmark::RegisterBenchmark("Inverse33/engine", InverseEngine<Matrix3>);
+  benchmark::RegisterBenchmark("Inverse33/eigen", InverseEigen<Matrix3>);
   benchmark::RegisterBenchmark("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);

@@ -36,6 +36,29 @@ struct Turn {
   explicit Turn(float angle) : c(float(std::cos(double(angle)))), s(float(std::sin(double(angle)))) {}
 };
 
+enum Axis { kX = 0, kY = 1, kZ = 2 };
+
+// The rotation by an angle in the plane of two axes, turning a towards b.
+template <int N>
+Turn PlaneRotation(float angle, Axis a, Axis b, float (&m)[N][N]) {
+  const Turn t(angle);
+  Identity(m);
+  m[a][a] = t.c;
+  m[a][b] = -t.s;
+  m[b][a] = t.s;
+  m[b][b] = t.c;
+  return t;
+}
+
+// The same rotation about a centre given on the two axes: the last column
+// takes the centre back where it was.
+template <int N>
+void PlaneRotation(float angle, Axis a, Axis b, float centreA, float centreB, float (&m)[N][N]) {
+  const Turn t = PlaneRotation(angle, a, b, m);
+  m[a][N - 1] = (1 - t.c) * centreA + t.s * centreB;
+  m[b][N - 1] = (1 - t.c) * centreB - t.s * centreA;
+}
+
 void Apply2D(const Matrix3& m, float& x, float& y) {
   float nx = m[0][0] * x + m[0][1] * y + m[0][2];
   float ny = m[1][0] * x + m[1][1] * y + m[1][2];
@@ -98,6 +121,32 @@ struct LocalMatrix4 {
   }
   Column column[4];
 };
+
+// A stream's points; null for a null or empty stream.
+template <class Stream>
+auto* StreamPoints(Stream* s) {
+  return ElementCount(s) ? s->Elements() : nullptr;
+}
+
+// The x and y of every point through a 2D matrix.
+template <class Point>
+void TransformPoints(const Matrix3& m, Point* p, int64_t n) {
+  LocalMatrix3 apply(m);
+  for (int64_t i = 0; i < n; ++i) apply(p[i].x, p[i].y);
+}
+
+// The x and y of points packed in a float stream, kStride floats apart.
+template <int kStride>
+void TransformPacked(const Matrix3& m, GeoStream* s) {
+  LocalMatrix3 apply(m);
+  float* f = s ? s->Elements() : nullptr;
+  for (int i = 0, n = PointCount(s, kStride); i < n; ++i) apply(f[kStride * i], f[kStride * i + 1]);
+}
+
+void TransformPoints(const Matrix4& m, XYZ* p, int64_t n) {
+  LocalMatrix4 apply(m);
+  for (int64_t i = 0; i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
+}
 
 // The last column of a rotation R about a point p: p - R · p.
 void RotateAboutPoint(Matrix4& m, XYZ p) {
@@ -239,69 +288,21 @@ void shear_y(float k, float x0, Matrix3& m) {
   m[1][2] = -k * x0;
 }
 
-void rotation_2d(float angle, Matrix3& m) {
-  Turn t(angle);
-  Identity(m);
-  m[0][0] = t.c;
-  m[0][1] = -t.s;
-  m[1][0] = t.s;
-  m[1][1] = t.c;
-}
+void rotation_2d(float angle, Matrix3& m) { PlaneRotation(angle, kX, kY, m); }
 
-void rotation_2d(float angle, const XY& centre, Matrix3& m) {
-  rotation_2d(angle, m);
-  Turn t(angle);
-  m[0][2] = (1 - t.c) * centre.x + t.s * centre.y;
-  m[1][2] = (1 - t.c) * centre.y - t.s * centre.x;
-}
+void rotation_2d(float angle, const XY& centre, Matrix3& m) { PlaneRotation(angle, kX, kY, centre.x, centre.y, m); }
 
-void rotation_z(float angle, Matrix4& m) {
-  Turn t(angle);
-  Identity(m);
-  m[0][0] = t.c;
-  m[0][1] = -t.s;
-  m[1][0] = t.s;
-  m[1][1] = t.c;
-}
+void rotation_z(float angle, Matrix4& m) { PlaneRotation(angle, kX, kY, m); }
 
-void rotation_z(float angle, XYZ centre, Matrix4& m) {
-  rotation_z(angle, m);
-  Turn t(angle);
-  m[0][3] = (1 - t.c) * centre.x + t.s * centre.y;
-  m[1][3] = (1 - t.c) * centre.y - t.s * centre.x;
-}
+void rotation_z(float angle, XYZ centre, Matrix4& m) { PlaneRotation(angle, kX, kY, centre.x, centre.y, m); }
 
-void rotation_y(float angle, Matrix4& m) {
-  Turn t(angle);
-  Identity(m);
-  m[0][0] = t.c;
-  m[0][2] = t.s;
-  m[2][0] = -t.s;
-  m[2][2] = t.c;
-}
+void rotation_y(float angle, Matrix4& m) { PlaneRotation(angle, kZ, kX, m); }
 
-void rotation_y(float angle, XYZ centre, Matrix4& m) {
-  rotation_y(angle, m);
-  Turn t(angle);
-  m[0][3] = (1 - t.c) * centre.x - t.s * centre.z;
-  m[2][3] = (1 - t.c) * centre.z + t.s * centre.x;
-}
+void rotation_y(float angle, XYZ centre, Matrix4& m) { PlaneRotation(angle, kZ, kX, centre.z, centre.x, m); }
 
-void rotation_x(float angle, Matrix4& m) {
-  Turn t(angle);
-  Identity(m);
-  m[1][1] = t.c;
-  m[1][2] = -t.s;
-  m[2][1] = t.s;
-  m[2][2] = t.c;
-}
+void rotation_x(float angle, Matrix4& m) { PlaneRotation(angle, kY, kZ, m); }
 
-void rotation_x(float angle, XYZ centre, Matrix4& m) {
-  rotation_x(angle, m);
-  Turn t(angle);
-  m[1][3] = (1 - t.c) * centre.y + t.s * centre.z;
-  m[2][3] = (1 - t.c) * centre.z - t.s * centre.y;
-}
+void rotation_x(float angle, XYZ centre, Matrix4& m) { PlaneRotation(angle, kY, kZ, centre.y, centre.z, m); }
 
 void rotation_arbitrary(float angle, XYZ axis, Matrix4& m) {
   Normalization(axis);
@@ -374,56 +375,28 @@ void Transform(const Matrix3* m, XY* quadrilateral) {
   for (int i = 0; i < 4; ++i) Apply2D(*m, quadrilateral[i].x, quadrilateral[i].y);
 }
 
-void Transform(const Matrix3& m, XYStream* s) {
-  LocalMatrix3 apply(m);
-  for (int i = 0, n = ElementCount(s); i < n; ++i) apply((*s)[i].x, (*s)[i].y);
-}
+void Transform(const Matrix3& m, XYStream* s) { TransformPoints(m, StreamPoints(s), ElementCount(s)); }
 
 void Transform(const Matrix3& m, XYMatrix* grid) {
-  if (!grid) return;
-  LocalMatrix3 apply(m);
-  XY* p = grid->Points();
-  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y);
+  if (grid) TransformPoints(m, grid->Points(), grid->PointCount());
 }
 
-void Transform(const Matrix3& m, XYZStream* s) {
-  LocalMatrix3 apply(m);
-  for (int i = 0, n = ElementCount(s); i < n; ++i) apply((*s)[i].x, (*s)[i].y);
-}
+void Transform(const Matrix3& m, XYZStream* s) { TransformPoints(m, StreamPoints(s), ElementCount(s)); }
 
 void Transform(const Matrix3& m, XYZMatrix* grid) {
-  if (!grid) return;
-  LocalMatrix3 apply(m);
-  XYZ* p = grid->Points();
-  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y);
+  if (grid) TransformPoints(m, grid->Points(), grid->PointCount());
 }
 
-void Transform(const Matrix3& m, GeoStream* s) {
-  LocalMatrix3 apply(m);
-  float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, 2); i < n; ++i) apply(f[2 * i], f[2 * i + 1]);
-}
+void Transform(const Matrix3& m, GeoStream* s) { TransformPacked<2>(m, s); }
 
-void Transform3DPoints(const Matrix3& m, GeoStream* s) {
-  LocalMatrix3 apply(m);
-  float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, 3); i < n; ++i) apply(f[3 * i], f[3 * i + 1]);
-}
+void Transform3DPoints(const Matrix3& m, GeoStream* s) { TransformPacked<3>(m, s); }
 
 void Transform(const Matrix4& m, XYZ& p) { Apply3D(m, p.x, p.y, p.z); }
 
-void Transform(const Matrix4& m, XYZStream* s) {
-  LocalMatrix4 apply(m);
-  int n = ElementCount(s);
-  XYZ* p = n ? s->Elements() : nullptr;
-  for (int i = 0; i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
-}
+void Transform(const Matrix4& m, XYZStream* s) { TransformPoints(m, StreamPoints(s), ElementCount(s)); }
 
 void Transform(const Matrix4& m, XYZMatrix* grid) {
-  if (!grid) return;
-  LocalMatrix4 apply(m);
-  XYZ* p = grid->Points();
-  for (int64_t i = 0, n = grid->PointCount(); i < n; ++i) apply(p[i].x, p[i].y, p[i].z);
+  if (grid) TransformPoints(m, grid->Points(), grid->PointCount());
 }
 
 void Transform(const Matrix4& m, GeoStream* s) {

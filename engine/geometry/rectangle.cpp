@@ -34,6 +34,12 @@ RECT Union(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
+// Stores the rectangle between the edges when it is kept, else the zero rectangle.
+unsigned char KeepEdges(XYWH& out, bool kept, float x, float y, float right, float bottom) {
+  out = kept ? XYWH{x, y, right - x, bottom - y} : zeroRect;
+  return kept ? 1 : 0;
+}
+
 // The coordinate along one axis nearer to v of the ends e1 and e2 (e2 on a
 // tie), or v itself when it lies between them.
 float ClampToEnds(float v, float e1, float e2) {
@@ -139,12 +145,7 @@ unsigned char IntersectRect(XYWH& out, const XYWH& a, const XYWH& b) {
   float y = std::max(a.y, b.y);
   float right = std::min(a.x + a.w, b.x + b.w);
   float bottom = std::min(a.y + a.h, b.y + b.h);
-  if (x <= right && y <= bottom) {
-    out = XYWH{x, y, right - x, bottom - y};
-    return 1;
-  }
-  out = zeroRect;
-  return 0;
+  return KeepEdges(out, x <= right && y <= bottom, x, y, right, bottom);
 }
 
 unsigned char RectIntersect(const XYWH& a, const XYWH& b) {
@@ -161,12 +162,7 @@ unsigned char UnionRect(XYWH& out, const XYWH& a, const XYWH& b) {
   float y = std::min(a.y, b.y);
   float right = std::max(a.x + a.w, b.x + b.w);
   float bottom = std::max(a.y + a.h, b.y + b.h);
-  if (x < right && y < bottom) {
-    out = XYWH{x, y, right - x, bottom - y};
-    return 1;
-  }
-  out = zeroRect;
-  return 0;
+  return KeepEdges(out, x < right && y < bottom, x, y, right, bottom);
 }
 
 unsigned char RectUnion(const XYWH& a, const XYWH& b) {
@@ -232,16 +228,6 @@ void GetSegmentFoot(float* fx, float* fy, float px, float py, float x1, float y1
 
 void GetSegmentOffset(float* dx, float* dy, float px, float py, float x1, float y1, float x2, float y2) {
   if (!dx || !dy) return;
-  if (x1 == x2) {
-    *dx = px - x1;
-    *dy = py - ClampToEnds(py, y1, y2);
-    return;
-  }
-  if (y1 == y2) {
-    *dy = py - y1;
-    *dx = px - ClampToEnds(px, x1, x2);
-    return;
-  }
   float fx, fy;
   GetSegmentFoot(&fx, &fy, px, py, x1, y1, x2, y2);
   *dx = px - fx;

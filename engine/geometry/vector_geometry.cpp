@@ -111,47 +111,23 @@ bool WithinThreshold(XYZ v, double threshold) {
   return std::fabs(v.x) <= threshold && std::fabs(v.y) <= threshold && std::fabs(v.z) <= threshold;
 }
 
-// The step vector from point i toward the next point that differs by more
-// than the threshold; at the end the scan turns back, still pointing forwards.
+// The step vector from point i toward the next (step +1) or previous (step
+// -1) point that differs by more than the threshold. At the end of the points
+// the scan turns back, and the vector still points in the step's direction.
 // n is at least 2.
 template <class PointAt>
-XYZ ScanForward(PointAt at, int n, int i, double threshold) {
-  XYZ c = at(i);
+XYZ Scan(PointAt at, int n, int i, int step, double threshold) {
+  const XYZ c = at(i);
+  const int end = step > 0 ? n - 1 : 0;
   XYZ v = zeroVector3;
   int j = i;
   bool turned = false;
   while (WithinThreshold(v, threshold)) {
-    if (!turned && j < n - 1) {
-      ++j;
-      v = Minus(at(j), c);
-      continue;
-    }
-    turned = true;
-    --j;
-    v = Minus(c, at(j));
-    if (j == 0) break;
-  }
-  return v;
-}
-
-// The mirror image: toward the previous differing point, turning forwards at
-// the start.
-template <class PointAt>
-XYZ ScanBackward(PointAt at, int n, int i, double threshold) {
-  XYZ c = at(i);
-  XYZ v = zeroVector3;
-  int j = i;
-  bool turned = false;
-  while (WithinThreshold(v, threshold)) {
-    if (!turned && j > 0) {
-      --j;
-      v = Minus(c, at(j));
-      continue;
-    }
-    turned = true;
-    ++j;
-    v = Minus(at(j), c);
-    if (j == n - 1) break;
+    turned = turned || j == end;
+    j += turned ? -step : step;
+    const bool ahead = (step > 0) != turned;  // point j lies where the vector points
+    v = ahead ? Minus(at(j), c) : Minus(c, at(j));
+    if (turned && j == n - 1 - end) break;
   }
   return v;
 }
@@ -427,8 +403,8 @@ XYZ GetDirection(int i, const XYZStream* s) {
   if (n == 1) return zeroVector3;
   auto at = [s](int j) { return (*s)[j]; };
   double threshold = GetScreenMetrics().pixelUnit[0];
-  XYZ ahead = ScanForward(at, n, i, threshold);
-  XYZ behind = ScanBackward(at, n, i, threshold);
+  XYZ ahead = Scan(at, n, i, +1, threshold);
+  XYZ behind = Scan(at, n, i, -1, threshold);
   Normalization(ahead);
   Normalization(behind);
   XYZ direction = Plus(ahead, behind);
@@ -442,7 +418,7 @@ XYZ Get3DDirection(int i, const GeoStream* s) {
   if (n == 1) return zeroVector3;
   const float* f = s->Elements();
   auto at = [f](int j) { return XYZ{f[3 * j], f[3 * j + 1], f[3 * j + 2]}; };
-  XYZ direction = ScanForward(at, n, std::clamp(i, 0, n - 1), kDirectionThreshold);
+  XYZ direction = Scan(at, n, std::clamp(i, 0, n - 1), +1, kDirectionThreshold);
   Normalization(direction);
   return direction;
 }
@@ -453,7 +429,7 @@ XYZ Get2DDirection(int i, const GeoStream* s) {
   if (n == 1) return zeroVector3;
   const float* f = s->Elements();
   auto at = [f](int j) { return XYZ{f[2 * j], f[2 * j + 1], 0.0f}; };
-  XYZ direction = ScanForward(at, n, i, kDirectionThreshold);
+  XYZ direction = Scan(at, n, i, +1, kDirectionThreshold);
   Normalization(direction);
   return direction;
 }

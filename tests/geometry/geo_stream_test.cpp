@@ -5,29 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "engine/core/memory.h"
+#include "geometry_test_support.h"
 
 namespace {
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, BlockFree>;
-
-template <class Stream>
-Owned<Stream> Own(Stream* s) {
-  return Owned<Stream>(s);
-}
-
-GeoStream* FilledGeoStream(std::initializer_list<float> values) {
-  GeoStream* s = NewGeoStream(int(values.size()));
-  int i = 0;
-  for (float v : values) (*s)[i++] = v;
-  return s;
-}
+using namespace geometry_test_support;
 
 TEST(GeoStream, ConstructorsByCount) {
   auto six = Own(NewGeoStream(6));
@@ -75,7 +59,7 @@ TEST(GeoStream, CopiesOfNullOrEmptyAreNull) {
   auto emptyXYZ = Own(NewXYZStream(0));
   EXPECT_EQ(NewXYZStream(emptyXYZ.get()), nullptr);
 
-  auto source = Own(FilledGeoStream({1, 2, 3}));
+  auto source = Stream({1, 2, 3});
   auto copy = Own(NewGeoStream(source.get()));
   ASSERT_TRUE(copy);
   EXPECT_NE(copy.get(), source.get());
@@ -126,12 +110,12 @@ TEST(GeoStream, ComparisonsAsFloatsAndAsWords) {
   EXPECT_FALSE(SameGeoStream(nullptr, empty.get()));
   EXPECT_FALSE(SameGeoStream(empty.get(), nullptr));
 
-  auto a = Own(FilledGeoStream({1, -0.0f}));
-  auto b = Own(FilledGeoStream({1, 0.0f}));
+  auto a = Stream({1, -0.0f});
+  auto b = Stream({1, 0.0f});
   EXPECT_TRUE(SameGeoStream(a.get(), b.get()));
-  auto longer = Own(FilledGeoStream({1, 0, 0}));
+  auto longer = Stream({1, 0, 0});
   EXPECT_FALSE(SameGeoStream(b.get(), longer.get()));
-  auto nan = Own(FilledGeoStream({1, std::nanf("")}));
+  auto nan = Stream({1, std::nanf("")});
   EXPECT_FALSE(SameGeoStream(nan.get(), nan.get()));
 
   // The same bit patterns as words: -0.0 and 0.0 differ.

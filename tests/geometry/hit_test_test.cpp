@@ -2,26 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
-
 #include "engine/core/memory.h"
 #include "engine/core/random.h"
 #include "engine/geometry/vector_geometry.h"
+#include "geometry_test_support.h"
 
 namespace {
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, BlockFree>;
-
-OwnedGeoStream Stream(std::initializer_list<float> values) {
-  GeoStream* s = NewGeoStream(int(values.size()));
-  int i = 0;
-  for (float v : values) (*s)[i++] = v;
-  return OwnedGeoStream(s);
-}
+using namespace geometry_test_support;
 
 struct EdgeHit {
   unsigned char result;

@@ -7,8 +7,11 @@
 
 #include "engine/core/memory.h"
 #include "engine/geometry/vector_geometry.h"
+#include "geometry_test_support.h"
 
 namespace {
+
+using namespace geometry_test_support;
 
 constexpr float kHalfPi = float(kEngineHalfPi);
 
@@ -16,17 +19,6 @@ template <int N>
 void ExpectMatrixNear(const float (&a)[N][N], const float (&b)[N][N], float tolerance = 1e-5f) {
   for (int r = 0; r < N; ++r)
     for (int c = 0; c < N; ++c) EXPECT_NEAR(a[r][c], b[r][c], tolerance) << "[" << r << "][" << c << "]";
-}
-
-void ExpectNear(XY p, XY expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, expected.x, tolerance);
-  EXPECT_NEAR(p.y, expected.y, tolerance);
-}
-
-void ExpectNear(XYZ p, XYZ expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, expected.x, tolerance);
-  EXPECT_NEAR(p.y, expected.y, tolerance);
-  EXPECT_NEAR(p.z, expected.z, tolerance);
 }
 
 TEST(Matrix, RotationsTurnPositiveAnglesFromXTowardY) {

@@ -2,28 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-#include <memory>
 #include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/core/random.h"
 #include "engine/geometry/hit_test.h"
+#include "geometry_test_support.h"
 #include "headless_screen.h"
 
 namespace {
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, BlockFree>;
-
-OwnedGeoStream Stream(std::initializer_list<float> values) {
-  GeoStream* s = NewGeoStream(int(values.size()));
-  int i = 0;
-  for (float v : values) (*s)[i++] = v;
-  return OwnedGeoStream(s);
-}
+using namespace geometry_test_support;
 
 class RectangleTest : public HeadlessScreen {};
 

@@ -3,36 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
-#include <memory>
 
 #include "engine/core/memory.h"
+#include "geometry_test_support.h"
 #include "headless_screen.h"
 
 namespace {
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, BlockFree>;
-
-OwnedGeoStream Stream(std::initializer_list<float> values) {
-  GeoStream* s = NewGeoStream(int(values.size()));
-  int i = 0;
-  for (float v : values) (*s)[i++] = v;
-  return OwnedGeoStream(s);
-}
-
-void ExpectNear(XY p, XY expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, expected.x, tolerance);
-  EXPECT_NEAR(p.y, expected.y, tolerance);
-}
-
-void ExpectNear(XYZ p, XYZ expected, float tolerance = 1e-5f) {
-  EXPECT_NEAR(p.x, expected.x, tolerance);
-  EXPECT_NEAR(p.y, expected.y, tolerance);
-  EXPECT_NEAR(p.z, expected.z, tolerance);
-}
+using namespace geometry_test_support;
 
 TEST(VectorGeometry, AnglesUseTheEnginePi) {
   EXPECT_EQ(VectorAngle(XY{1, 0}, XY{-1, 0}), 3.1415926f);

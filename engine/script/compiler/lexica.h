@@ -241,6 +241,8 @@ class Lexica {
   void FreeStringValue(LexicalElement& element);
   void CloseSource(SourceState& source, bool closeFile);
   void Terminate() { state.element.text[state.element.length] = 0; }
+  // Empties the current token's text and value for a new literal.
+  LexicalElement& StartLiteral();
   bool FileOffset(long& offset);
   std::string RawTextFrom(long fileOffset, const char* textPosition);
   void RawContent(std::string& out, unsigned long closing);

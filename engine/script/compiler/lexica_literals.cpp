@@ -65,6 +65,14 @@ Bit16ArrayVal* NewWideText(const std::vector<uint16_t>& units) {
 
 }  // namespace
 
+LexicalElement& Lexica::StartLiteral() {
+  LexicalElement& e = state.element;
+  e.value.raw = 0;
+  e.length = 0;
+  Terminate();
+  return e;
+}
+
 // ---- Identifiers and operators -----------------------------------------------
 
 void Lexica::inident(char c) {
@@ -123,9 +131,7 @@ void Lexica::hexdigit_seq() {
 // ---- Numbers ---------------------------------------------------------------------------
 
 unsigned long Lexica::get_num(unsigned char startsWithPoint) {
-  LexicalElement& e = state.element;
-  e.value.raw = 0;
-  e.length = 0;
+  LexicalElement& e = StartLiteral();
   inident(static_cast<char>(state.current));
   unsigned long code = kSymInteger;
   int base = 10;
@@ -226,9 +232,7 @@ unsigned long Lexica::get_num(unsigned char startsWithPoint) {
 }
 
 unsigned long Lexica::get_hex_num() {
-  LexicalElement& e = state.element;
-  e.value.raw = 0;
-  e.length = 0;
+  LexicalElement& e = StartLiteral();
   hexdigit_seq();
   ParseUnsigned(e.text, e.length, 16, e.value.bit32);
   return kSymHex32;
@@ -303,10 +307,7 @@ char Lexica::oct_escape() {
 // ---- Strings and characters ------------------------------------------------------------
 
 unsigned long Lexica::get_string() {
-  LexicalElement& e = state.element;
-  e.value.raw = 0;
-  e.length = 0;
-  Terminate();
+  LexicalElement& e = StartLiteral();
   ErrorList* errors = state.errors;
   if (errors) errors->AssumeNoError();
   std::string text;
@@ -325,10 +326,7 @@ unsigned long Lexica::get_string() {
 }
 
 unsigned long Lexica::get_wstring() {
-  LexicalElement& e = state.element;
-  e.value.raw = 0;
-  e.length = 0;
-  Terminate();
+  LexicalElement& e = StartLiteral();
   ErrorList* errors = state.errors;
   if (errors) errors->AssumeNoError();
   std::vector<uint16_t> units;

@@ -33,12 +33,11 @@ bool Parser::isSeparatorOperatorChar(char) { return false; }
 bool Parser::isExpressionSeparator(unsigned long symbol) { return symbol != kSymIdentifier && symbol != kSymOperator; }
 bool Parser::AlwaysAssumeSimpleExpr() { return false; }
 
-unsigned long Parser::get_sy(Lexica* lexer) {
+std::optional<unsigned long> Parser::NextCommonToken(Lexica* lexer) {
   for (;;) {
     lexer->nextchar();
     const char c = lexer->CurrentChar();
     const char next = lexer->PeerNextChar();
-    unsigned long code = kSymNone;
     switch (c) {
       case 0:
         return kSymEnd;
@@ -52,6 +51,28 @@ unsigned long Parser::get_sy(Lexica* lexer) {
         return lexer->get_string();
       case '\'':
         return lexer->get_char();
+      default:
+        break;
+    }
+    if (isDigit(static_cast<unsigned char>(c))) return lexer->get_num(0);
+    if (c == 'u' && next == '"') {
+      lexer->nextchar();
+      return lexer->get_wstring();
+    }
+    if (c == 'u' && next == '\'') {
+      lexer->nextchar();
+      return lexer->get_wchar();
+    }
+    return std::nullopt;
+  }
+}
+
+unsigned long Parser::get_sy(Lexica* lexer) {
+  for (;;) {
+    if (const std::optional<unsigned long> common = NextCommonToken(lexer)) return *common;
+    const char c = lexer->CurrentChar();
+    const char next = lexer->PeerNextChar();
+    switch (c) {
       case '(':
         return kSymLParen;
       case ')':
@@ -75,20 +96,11 @@ unsigned long Parser::get_sy(Lexica* lexer) {
       default:
         break;
     }
-    if (isDigit(static_cast<unsigned char>(c))) return lexer->get_num(0);
-    if (c == 'u' && next == '"') {
-      lexer->nextchar();
-      return lexer->get_wstring();
-    }
-    if (c == 'u' && next == '\'') {
-      lexer->nextchar();
-      return lexer->get_wchar();
-    }
     if (isIdentStartChar(static_cast<unsigned char>(c))) {
       lexer->get_ident();
-      code = lexer->KeywordCode(this);
+      const unsigned long code = lexer->KeywordCode(this);
+      if (code != kSymNone) return code;
     }
-    if (code != kSymNone) return code;
   }
 }
 

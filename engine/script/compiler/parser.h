@@ -4,6 +4,8 @@
 // and is the default dialect of every lexer.
 #pragma once
 
+#include <optional>
+
 class Lexica;
 
 class Parser {
@@ -28,6 +30,14 @@ class Parser {
   virtual bool AlwaysAssumeSimpleExpr();
   // Scans one token and answers its symbol code.
   virtual unsigned long get_sy(Lexica* lexer);
+
+ protected:
+  // Moves on to the next character and scans a token that every dialect
+  // reads alike: the end of the text, strings and characters (wide ones after
+  // "u") and numbers; blanks and line ends before it are skipped. Answers
+  // nothing, with the lexer at that character, for one the dialect scans
+  // itself.
+  std::optional<unsigned long> NextCommonToken(Lexica* lexer);
 };
 
 // The context's plain dialect, or a process-wide one without a context.

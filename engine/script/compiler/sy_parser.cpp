@@ -165,22 +165,10 @@ bool SYParser::isSeparatorOperatorChar(char c) { return c == '#' || c == '[' || 
 
 unsigned long SYParser::get_sy(Lexica* lexer) {
   for (;;) {
-    lexer->nextchar();
+    if (const std::optional<unsigned long> common = NextCommonToken(lexer)) return *common;
     const char c = lexer->CurrentChar();
     const char next = lexer->PeerNextChar();
     switch (c) {
-      case 0:
-        return kSymEnd;
-      case ' ':
-      case '\t':
-        while (lexer->PeerNextChar() == ' ' || lexer->PeerNextChar() == '\t') lexer->nextchar();
-        continue;
-      case '\n':
-        continue;
-      case '"':
-        return lexer->get_string();
-      case '\'':
-        return lexer->get_char();
       case '.':
         if (isDigit(static_cast<unsigned char>(next))) return lexer->get_num(1);
         if (next == '.') {
@@ -202,15 +190,6 @@ unsigned long SYParser::get_sy(Lexica* lexer) {
         return lexer->get_operator();
       default:
         break;
-    }
-    if (isDigit(static_cast<unsigned char>(c))) return lexer->get_num(0);
-    if (c == 'u' && next == '"') {
-      lexer->nextchar();
-      return lexer->get_wstring();
-    }
-    if (c == 'u' && next == '\'') {
-      lexer->nextchar();
-      return lexer->get_wchar();
     }
     unsigned long code = Separator(c);
     if (code != kSymNone) return code;

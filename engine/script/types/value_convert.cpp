@@ -1,9 +1,13 @@
 // Conversion of one value between kinds.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "engine/core/memory.h"
+#include "engine/script/types/data_utils.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/script/types/value_records.h"
@@ -30,9 +34,13 @@ int32_t TruncateToInt(double d) {
 
 double Floating(ValueType from, const Value& in) { return from == kValueFloat ? double(in.f) : in.d; }
 
-// The source of an unsigned 32-bit test: the low bits of its width.
+bool IsFloating(ValueType kind) { return kind == kValueFloat || kind == kValueDouble; }
+
+// An integer source as an unsigned 32-bit word: the low bits of its width.
 uint32_t UnsignedOf(ValueType from, const Value& in) {
   switch (from) {
+    case kValueNull:
+      return 0;
     case kValueByte:
       return in.b;
     case kValueEnum:
@@ -45,360 +53,179 @@ uint32_t UnsignedOf(ValueType from, const Value& in) {
   }
 }
 
-int ToEnum(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.w = 0;
-      return kSame;
-    case kValueEnum:
-    case kValueWord:
-    case kValueInt:
-    case kValueKeySym:
-      out.w = uint16_t(in.u);
-      return kSame;
-    case kValueByte:
-      out.w = in.b;
-      return kSame;
-    case kValueFloat:
-      out.w = uint16_t(TruncateToWord(in.f));
-      return kSame;
-    default:
-      return kIncompatible;
-  }
+// The source kinds numeric targets take, in the column order of kNumericAnswers.
+constexpr ValueType kNumericSources[] = {kValueNull, kValueEnum,   kValueChar, kValueByte,  kValueWideChar, kValueWord,
+                                         kValueInt,  kValueKeySym, kValueSet,  kValueFloat, kValueDouble};
+
+// What each numeric target answers for each source kind: 'S' the value is the
+// same, 'C' it was converted (Byte, Word and the characters answer kClipped
+// instead when it did not fit), '-' the kinds are incompatible.
+struct NumericAnswers {
+  ValueType to;
+  std::string_view answers;
+};
+constexpr NumericAnswers kNumericAnswers[] = {
+    // Columns: Null Enum Char Byte WideChar Word Int KeySym Set Float Double.
+    {kValueEnum,     "SS-S-SSS-S-"},
+    {kValueChar,     "S-SCCS-C---"},
+    {kValueWideChar, "S-CCSS-C---"},
+    {kValueByte,     "CCCSCCCCCCC"},
+    {kValueWord,     "CCCCCSCCCCC"},
+    {kValueInt,      "SSCCCCSCSCC"},
+    {kValueKeySym,   "CCCCCCCSCCC"},
+    {kValueSet,      "S--S-SSSS--"},
+    {kValueFloat,    "SCCCCCCC-SC"},
+    {kValueDouble,   "S-CCCCCC-CS"},
+};
+static_assert(std::all_of(std::begin(kNumericAnswers), std::end(kNumericAnswers),
+                          [](const NumericAnswers& row) { return row.answers.size() == std::size(kNumericSources); }),
+              "one answer for every source kind");
+
+const NumericAnswers* NumericRow(ValueType to) {
+  for (const NumericAnswers& row : kNumericAnswers)
+    if (row.to == to) return &row;
+  return nullptr;
 }
 
-int ToByte(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.b = 0;
-      return kConverted;
-    case kValueEnum:
-    case kValueWideChar:
-    case kValueWord:
-    case kValueKeySym:
-    case kValueSet: {
-      const uint32_t u = UnsignedOf(from, in);
-      if (u > 255) {
-        out.b = 255;
-        return kClipped;
+char NumericAnswer(const NumericAnswers& row, ValueType from) {
+  const auto column = std::find(std::begin(kNumericSources), std::end(kNumericSources), from);
+  return column == std::end(kNumericSources) ? '-' : row.answers[size_t(column - std::begin(kNumericSources))];
+}
+
+// The source as a 32-bit word; floating sources are truncated as the target reads them.
+uint32_t WordOf(ValueType to, ValueType from, const Value& in) {
+  if (!IsFloating(from)) return UnsignedOf(from, in);
+  const double d = Floating(from, in);
+  return to == kValueInt ? uint32_t(TruncateToInt(d)) : TruncateToWord(d);
+}
+
+double NumberOf(ValueType from, const Value& in) {
+  if (IsFloating(from)) return Floating(from, in);
+  return from == kValueInt ? double(in.i) : double(UnsignedOf(from, in));
+}
+
+struct Fitted {
+  uint32_t value;
+  bool clipped;
+};
+
+// The source in 0..max; what lies outside (and NaN) clips to the nearer end.
+Fitted Fit(ValueType from, const Value& in, uint32_t max) {
+  if (IsFloating(from)) {
+    const double d = Floating(from, in);
+    if (d < 0.0) return {0, true};
+    if (d > double(max) || std::isnan(d)) return {max, true};
+    return {uint32_t(d), false};
+  }
+  if (from == kValueInt && in.i < 0) return {0, true};
+  const uint32_t u = UnsignedOf(from, in);
+  if (u > max) return {max, true};
+  return {u, false};
+}
+
+// Writes the source in the target's width; false when it had to be clipped.
+bool WriteNumber(ValueType to, ValueType from, Value& out, const Value& in) {
+  switch (to) {
+    case kValueByte: {
+      // A character gives its low byte as it is.
+      if (from == kValueChar) {
+        out.b = uint8_t(in.w);
+        return true;
       }
-      out.b = uint8_t(u);
-      return kConverted;
+      const Fitted fitted = Fit(from, in, 255);
+      out.b = uint8_t(fitted.value);
+      return !fitted.clipped;
     }
+    case kValueWord:
     case kValueChar:
-      out.b = uint8_t(in.w);
-      return kConverted;
-    case kValueByte:
-      out.b = in.b;
-      return kSame;
-    case kValueInt:
-      if (in.i < 0 || in.i > 255) {
-        out.b = in.i < 0 ? 0 : 255;
-        return kClipped;
-      }
-      out.b = uint8_t(in.i);
-      return kConverted;
-    case kValueFloat:
-    case kValueDouble: {
-      const double d = Floating(from, in);
-      if (d < 0.0) {
-        out.b = 0;
-        return kClipped;
-      }
-      if (d > 255.0 || std::isnan(d)) {
-        out.b = 255;
-        return kClipped;
-      }
-      out.b = uint8_t(d);
-      return kConverted;
+    case kValueWideChar: {
+      const Fitted fitted = Fit(from, in, 65535);
+      out.w = uint16_t(fitted.value);
+      return !fitted.clipped;
     }
-    default:
-      return kIncompatible;
-  }
-}
-
-int ToWord(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.w = 0;
-      return kConverted;
     case kValueEnum:
-    case kValueChar:
-    case kValueWideChar:
-      out.w = in.w;
-      return kConverted;
-    case kValueByte:
-      out.w = in.b;
-      return kConverted;
-    case kValueWord:
-      out.w = in.w;
-      return kSame;
-    case kValueInt:
-      if (in.i < 0 || in.i > 65535) {
-        out.w = in.i < 0 ? 0 : 65535;
-        return kClipped;
-      }
-      out.w = uint16_t(in.i);
-      return kConverted;
-    case kValueKeySym:
-    case kValueSet:
-      if (in.u > 65535) {
-        out.w = 65535;
-        return kClipped;
-      }
-      out.w = uint16_t(in.u);
-      return kConverted;
+      out.w = uint16_t(WordOf(to, from, in));
+      return true;
     case kValueFloat:
-    case kValueDouble: {
-      const double d = Floating(from, in);
-      if (d < 0.0) {
-        out.w = 0;
-        return kClipped;
-      }
-      if (d > 65535.0 || std::isnan(d)) {
-        out.w = 65535;
-        return kClipped;
-      }
-      out.w = uint16_t(d);
-      return kConverted;
-    }
-    default:
-      return kIncompatible;
-  }
-}
-
-// Char and the wide character take Byte, Word and KeySym sources as Word does.
-int ToCharacter(ValueType to, ValueType from, Value& out, const Value& in) {
-  if (from == kValueNull) {
-    out.w = 0;
-    return kSame;
-  }
-  if (from == to) {
-    out.w = in.w;
-    return kSame;
-  }
-  const ValueType other = to == kValueChar ? kValueWideChar : kValueChar;
-  if (from == kValueByte || from == kValueWord || from == kValueKeySym || from == other)
-    return ToWord(from, out, in);
-  return kIncompatible;
-}
-
-int ToInt(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.i = 0;
-      return kSame;
-    case kValueEnum:
-      out.u = in.w;
-      return kSame;
-    case kValueChar:
-    case kValueWideChar:
-    case kValueWord:
-      out.u = in.w;
-      return kConverted;
-    case kValueByte:
-      out.u = in.b;
-      return kConverted;
-    case kValueInt:
-    case kValueSet:
-      out.u = in.u;
-      return kSame;
-    case kValueKeySym:
-      out.u = in.u;
-      return kConverted;
-    case kValueFloat:
+      out.f = from == kValueFloat ? in.f : float(NumberOf(from, in));
+      return true;
     case kValueDouble:
-      out.i = TruncateToInt(Floating(from, in));
-      return kConverted;
+      out.d = NumberOf(from, in);
+      return true;
     default:
-      return kIncompatible;
+      out.u = WordOf(to, from, in);
+      return true;
   }
 }
 
-int ToKeySym(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.u = 0;
-      return kConverted;
-    case kValueEnum:
-    case kValueChar:
-    case kValueWideChar:
-    case kValueWord:
-      out.u = in.w;
-      return kConverted;
-    case kValueByte:
-      out.u = in.b;
-      return kConverted;
-    case kValueInt:
-    case kValueSet:
-      out.u = in.u;
-      return kConverted;
-    case kValueKeySym:
-      out.u = in.u;
-      return kSame;
-    case kValueFloat:
-    case kValueDouble:
-      out.u = TruncateToWord(Floating(from, in));
-      return kConverted;
-    default:
-      return kIncompatible;
-  }
+int ToNumber(const NumericAnswers& row, ValueType from, Value& out, const Value& in) {
+  const char answer = NumericAnswer(row, from);
+  if (answer == '-') return kIncompatible;
+  if (!WriteNumber(row.to, from, out, in)) return kClipped;
+  return answer == 'S' ? kSame : kConverted;
 }
 
-int ToSet(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.u = 0;
-      return kSame;
-    case kValueByte:
-      out.u = in.b;
-      return kSame;
-    case kValueWord:
-      out.u = in.w;
-      return kSame;
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-      out.u = in.u;
-      return kSame;
-    default:
-      return kIncompatible;
-  }
-}
-
-int ToFloat(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.f = 0.0f;
-      return kSame;
-    case kValueEnum:
-    case kValueChar:
-    case kValueByte:
-    case kValueWideChar:
-    case kValueWord:
-    case kValueKeySym:
-      out.f = float(UnsignedOf(from, in));
-      return kConverted;
-    case kValueInt:
-      out.f = float(in.i);
-      return kConverted;
-    case kValueFloat:
-      out.f = in.f;
-      return kSame;
-    case kValueDouble:
-      out.f = float(in.d);
-      return kConverted;
-    default:
-      return kIncompatible;
-  }
-}
-
-int ToDouble(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.d = 0.0;
-      return kSame;
-    case kValueChar:
-    case kValueByte:
-    case kValueWideChar:
-    case kValueWord:
-    case kValueKeySym:
-      out.d = double(UnsignedOf(from, in));
-      return kConverted;
-    case kValueInt:
-      out.d = double(in.i);
-      return kConverted;
-    case kValueFloat:
-      out.d = double(in.f);
-      return kConverted;
-    case kValueDouble:
-      out.d = in.d;
-      return kSame;
-    default:
-      return kIncompatible;
-  }
-}
-
-bool ElementsOfKind(TupleVal* tuple, ValueType kind) {
-  for (uint32_t i = 0; i < tuple->count; ++i) {
-    TypeTag* tag = tuple->Values()[i].tag;
+bool ElementsOfKind(TupleVal& tuple, ValueType kind) {
+  for (uint32_t i = 0; i < tuple.count; ++i) {
+    TypeTag* tag = tuple.Values()[i].tag;
     if (!tag || tag->GetValueType() != kind) return false;
   }
   return true;
 }
 
-int ToText(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.p = nullptr;
-      return kSame;
-    case kValueString:
-      out.p = in.p;
-      return kSame;
-    case kValueTuple: {
-      auto* tuple = static_cast<TupleVal*>(in.p);
-      if (!tuple) {
-        out.p = nullptr;
-        return kSame;
-      }
-      if (!ElementsOfKind(tuple, kValueChar)) return kIncompatible;
-      char* text = NewString(size_t(tuple->count));
-      for (uint32_t i = 0; i < tuple->count; ++i) text[i] = char(tuple->Values()[i].value.b);
-      text[tuple->count] = 0;
-      out.s = text;
-      return kConverted;
-    }
-    case kValueArray: {
-      auto* array = static_cast<ArrayVal*>(in.p);
-      if (!array) {
-        out.p = nullptr;
-        return kSame;
-      }
-      if (!array->element || array->element->GetValueType() != kValueChar) return kIncompatible;
-      char* text = NewString(size_t(array->count));
-      for (uint32_t i = 0; i < array->count; ++i) text[i] = char(array->Values()[i].b);
-      text[array->count] = 0;
-      out.s = text;
-      return kConverted;
-    }
-    default:
-      return kIncompatible;
+bool IsArrayOf(const ArrayVal& array, ValueType kind) { return array.element && array.element->GetValueType() == kind; }
+
+// What both text kinds take as it is: null, their own kind, and a null tuple
+// or array (which gives null text).
+bool PassesThrough(ValueType to, ValueType from, Value& out, const Value& in) {
+  if (from == to) {
+    out.p = in.p;
+    return true;
   }
+  if (from == kValueNull || ((from == kValueTuple || from == kValueArray) && !in.p)) {
+    out.p = nullptr;
+    return true;
+  }
+  return false;
 }
 
-int ToWideText(ValueType from, Value& out, const Value& in) {
-  switch (from) {
-    case kValueNull:
-      out.p = nullptr;
-      return kSame;
-    case kValueWideString:
-      out.p = in.p;
-      return kSame;
-    case kValueTuple: {
-      auto* tuple = static_cast<TupleVal*>(in.p);
-      if (!tuple) {
-        out.p = nullptr;
-        return kSame;
-      }
-      if (!ElementsOfKind(tuple, kValueWideChar)) return kIncompatible;
-      Bit16ArrayVal* units = NewWBytes(tuple->count, static_cast<const uint16_t*>(nullptr));
-      for (uint32_t i = 0; i < tuple->count && units; ++i) units->SetUnit(i, tuple->Values()[i].value.w);
-      out.p = units;
+char* TextOf(TupleVal& chars) {
+  char* text = NewString(size_t(chars.count));
+  for (uint32_t i = 0; i < chars.count; ++i) text[i] = char(chars.Values()[i].value.b);
+  text[chars.count] = 0;
+  return text;
+}
+
+Bit16ArrayVal* WideTextOf(TupleVal& chars) {
+  Bit16ArrayVal* units = NewWBytes(chars.count, static_cast<const uint16_t*>(nullptr));
+  for (uint32_t i = 0; i < chars.count && units; ++i) units->SetUnit(i, chars.Values()[i].value.w);
+  return units;
+}
+
+// Besides what passes through, a text kind takes the tuples and arrays of its
+// own character kind.
+int ToTextKind(ValueType to, ValueType from, Value& out, const Value& in) {
+  if (PassesThrough(to, from, out, in)) return kSame;
+  const bool wide = to == kValueWideString;
+  const ValueType unit = wide ? kValueWideChar : kValueChar;
+  if (from == kValueTuple) {
+    TupleVal& tuple = *static_cast<TupleVal*>(in.p);
+    if (!ElementsOfKind(tuple, unit)) return kIncompatible;
+    out.p = wide ? static_cast<void*>(WideTextOf(tuple)) : TextOf(tuple);
+    return kConverted;
+  }
+  if (from == kValueArray) {
+    ArrayVal& array = *static_cast<ArrayVal*>(in.p);
+    if (!IsArrayOf(array, unit)) return kIncompatible;
+    if (!wide) {
+      out.s = NewString(size_t(array.count), array.Values());
       return kConverted;
     }
-    case kValueArray: {
-      auto* array = static_cast<ArrayVal*>(in.p);
-      if (!array) {
-        out.p = nullptr;
-        return kSame;
-      }
-      if (!array->element || array->element->GetValueType() != kValueWideChar) return kIncompatible;
-      out.p = NewWBytes(array->count, array->Values());
-      return kSame;
-    }
-    default:
-      return kIncompatible;
+    // The copied units count as the same value.
+    out.p = NewWBytes(array.count, array.Values());
+    return kSame;
   }
+  return kIncompatible;
 }
 
 int ToPointerKind(ValueType to, ValueType from, Value& out, const Value& in) {
@@ -423,34 +250,15 @@ int ToPointerKind(ValueType to, ValueType from, Value& out, const Value& in) {
 }  // namespace
 
 int ConvertVal(ValueType to, ValueType from, Value& out, Value in) {
+  if (const NumericAnswers* row = NumericRow(to)) return ToNumber(*row, from, out, in);
   switch (to) {
-    case kValueEnum:
-      return ToEnum(from, out, in);
-    case kValueChar:
-    case kValueWideChar:
-      return ToCharacter(to, from, out, in);
-    case kValueByte:
-      return ToByte(from, out, in);
-    case kValueWord:
-      return ToWord(from, out, in);
-    case kValueInt:
-      return ToInt(from, out, in);
-    case kValueKeySym:
-      return ToKeySym(from, out, in);
-    case kValueSet:
-      return ToSet(from, out, in);
-    case kValueFloat:
-      return ToFloat(from, out, in);
-    case kValueDouble:
-      return ToDouble(from, out, in);
     case kValueTypeName:
       if (from != kValueTypeName && from != kValueString) return kIncompatible;
       out.p = in.p;
       return kSame;
     case kValueString:
-      return ToText(from, out, in);
     case kValueWideString:
-      return ToWideText(from, out, in);
+      return ToTextKind(to, from, out, in);
     case kValueTuple:
     case kValueArray:
     case kValueStream:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 #include "engine/core/memory.h"
 #include "engine/script/types/kernel_types.h"
@@ -21,6 +22,98 @@ Value RightAs(ValueType kind, TaggedValue& right) {
   Value v = ZeroValue();
   ConvertVal(kind, right.Kind(), v, right.value);
   return v;
+}
+
+// The kinds the arithmetic, the comparisons and the logic read at their own width.
+bool IsNumberKind(ValueType kind) {
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueByte:
+    case kValueWord:
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+    case kValueFloat:
+    case kValueDouble:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Sets have no truth value of their own.
+bool IsTruthKind(ValueType kind) { return IsNumberKind(kind) && kind != kValueSet; }
+
+// Applies op at the left operand's width: integer kinds as unsigned 32-bit
+// words cut back to their width, the floating kinds as they are.
+template <typename Op>
+unsigned long Arithmetic(ValueType kind, Value& left, const Value& right, Op op) {
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      left.w = uint16_t(op(uint32_t(left.w), uint32_t(right.w)));
+      return kDone;
+    case kValueByte:
+      left.b = uint8_t(op(uint32_t(left.b), uint32_t(right.b)));
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+      left.u = op(left.u, right.u);
+      return kDone;
+    case kValueFloat:
+      left.f = op(left.f, right.f);
+      return kDone;
+    case kValueDouble:
+      left.d = op(left.d, right.d);
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+// Compares at the kind's width, Int as signed.
+template <typename Decide>
+bool CompareNumbers(ValueType kind, const Value& left, const Value& right, Decide decide) {
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueWord:
+      return decide(left.w, right.w);
+    case kValueByte:
+      return decide(left.b, right.b);
+    case kValueInt:
+      return decide(left.i, right.i);
+    case kValueFloat:
+      return decide(left.f, right.f);
+    case kValueDouble:
+      return decide(left.d, right.d);
+    default:
+      return decide(left.u, right.u);
+  }
+}
+
+bool IsZero(ValueType kind, const Value& v) { return CompareNumbers(kind, v, ZeroValue(), std::equal_to<>()); }
+
+// Applies a bit operator at the left operand's width.
+template <typename Op>
+unsigned long CombineBits(ValueType kind, Value& left, TaggedValue& right, Op op) {
+  switch (kind) {
+    case kValueByte:
+      left.b = uint8_t(op(left.b, RightAs(kind, right).b));
+      return kDone;
+    case kValueWord:
+      left.w = uint16_t(op(left.w, RightAs(kind, right).w));
+      return kDone;
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+      left.u = op(left.u, RightAs(kind, right).u);
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
 }
 
 bool IsGeoScalar(TaggedValue& v) { return v.tag && v.tag == KernelTag(kKernelGeoScalar); }
@@ -127,146 +220,62 @@ unsigned long TaggedValue::Plus(TaggedValue& right) {
     default:
       break;
   }
+  if (!IsNumberKind(kind)) return kNotApplicable;
   const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-      value.w = uint16_t(value.w + r.w);
-      return kDone;
-    case kValueByte:
-      value.b = uint8_t(value.b + r.b);
-      return kDone;
-    case kValueInt:
-    case kValueKeySym:
-      value.u = value.u + r.u;
-      return kDone;
-    case kValueSet:
-      value.u |= r.u;
-      return kDone;
-    case kValueFloat:
-      value.f += r.f;
-      return kDone;
-    case kValueDouble:
-      value.d += r.d;
-      return kDone;
-    default:
-      return kNotApplicable;
+  if (kind == kValueSet) {
+    value.u |= r.u;
+    return kDone;
   }
+  return Arithmetic(kind, value, r, std::plus<>());
 }
 
 unsigned long TaggedValue::Minus(TaggedValue& right) {
   const ValueType kind = Kind();
+  if (!IsNumberKind(kind)) return kNotApplicable;
   const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-      value.w = uint16_t(value.w - r.w);
-      return kDone;
-    case kValueByte:
-      value.b = uint8_t(value.b - r.b);
-      return kDone;
-    case kValueInt:
-    case kValueKeySym:
-      value.u = value.u - r.u;
-      return kDone;
-    case kValueSet:
-      value.u &= ~r.u;
-      return kDone;
-    case kValueFloat:
-      value.f -= r.f;
-      return kDone;
-    case kValueDouble:
-      value.d -= r.d;
-      return kDone;
-    default:
-      return kNotApplicable;
+  if (kind == kValueSet) {
+    value.u &= ~r.u;
+    return kDone;
   }
+  return Arithmetic(kind, value, r, std::minus<>());
 }
 
 unsigned long TaggedValue::Multiply(TaggedValue& right) {
   const ValueType kind = Kind();
-  const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-      value.w = uint16_t(uint32_t(value.w) * r.w);
-      return kDone;
-    case kValueByte:
-      value.b = uint8_t(uint32_t(value.b) * r.b);
-      return kDone;
-    case kValueInt:
-    case kValueKeySym:
-      value.u = uint32_t(uint64_t(value.u) * r.u);
-      return kDone;
-    case kValueFloat:
-      value.f *= r.f;
-      return kDone;
-    case kValueDouble:
-      value.d *= r.d;
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
+  if (!IsNumberKind(kind)) return kNotApplicable;
+  return Arithmetic(kind, value, RightAs(kind, right), std::multiplies<>());
 }
 
 unsigned long TaggedValue::Divide(TaggedValue& right) {
   const ValueType kind = Kind();
+  if (!IsNumberKind(kind)) return kNotApplicable;
   const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-      if (!r.w) return kNotApplicable;
-      value.w = uint16_t(value.w / r.w);
-      return kDone;
-    case kValueByte:
-      if (!r.b) return kNotApplicable;
-      value.b = uint8_t(value.b / r.b);
-      return kDone;
-    case kValueInt:
-      if (!r.i) return kNotApplicable;
-      // The one quotient that does not fit wraps instead of trapping.
-      value.i = (value.i == INT32_MIN && r.i == -1) ? INT32_MIN : value.i / r.i;
-      return kDone;
-    case kValueKeySym:
-      if (!r.u) return kNotApplicable;
-      value.u /= r.u;
-      return kDone;
-    case kValueFloat:
-      if (r.f == 0.0f) return kNotApplicable;
-      value.f /= r.f;
-      return kDone;
-    case kValueDouble:
-      if (r.d == 0.0) return kNotApplicable;
-      value.d /= r.d;
-      return kDone;
-    default:
-      return kNotApplicable;
+  if (IsZero(kind, r)) return kNotApplicable;
+  if (kind == kValueInt) {
+    // The one quotient that does not fit wraps instead of trapping.
+    value.i = (value.i == INT32_MIN && r.i == -1) ? INT32_MIN : value.i / r.i;
+    return kDone;
   }
+  return Arithmetic(kind, value, r, std::divides<>());
 }
 
 unsigned long TaggedValue::Mod(TaggedValue& right) {
   const ValueType kind = Kind();
+  if (!IsNumberKind(kind)) return kNotApplicable;
   const Value r = RightAs(kind, right);
+  if (IsZero(kind, r)) return kNotApplicable;
   switch (kind) {
     case kValueChar:
     case kValueWord:
-      if (!r.w) return kNotApplicable;
       value.w = uint16_t(value.w % r.w);
       return kDone;
     case kValueByte:
-      if (!r.b) return kNotApplicable;
       value.b = uint8_t(value.b % r.b);
       return kDone;
     case kValueInt:
-      if (!r.i) return kNotApplicable;
       value.i = r.i == -1 ? 0 : value.i % r.i;
       return kDone;
     case kValueKeySym:
-      if (!r.u) return kNotApplicable;
       value.u %= r.u;
       return kDone;
     default:
@@ -382,34 +391,16 @@ unsigned long TaggedValue::Equal(TaggedValue& right) {
   if (kind == kValueString) return EqualText(right);
   if (kind == kValueStream) return EqualStream(right);
   bool truth;
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-      truth = value.w == RightAs(kind, right).w;
-      break;
-    case kValueByte:
-      truth = value.b == RightAs(kind, right).b;
-      break;
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-      truth = value.u == RightAs(kind, right).u;
-      break;
-    case kValueFloat:
-      truth = value.f == RightAs(kind, right).f;
-      break;
-    case kValueDouble:
-      truth = value.d == RightAs(kind, right).d;
-      break;
-    default:
-      // Identity: whole pointers for the pointer kinds; "$NULL" is the null pointer.
-      if (right.Kind() == kValueNull)
-        truth = IsPointerKind(kind) ? value.p == nullptr : value.u == 0;
-      else if (IsPointerKind(kind) || IsPointerKind(right.Kind()))
-        truth = value.p == right.value.p;
-      else
-        truth = value.u == right.value.u;
+  if (IsNumberKind(kind)) {
+    truth = CompareNumbers(kind, value, RightAs(kind, right), std::equal_to<>());
+  } else {
+    // Identity: whole pointers for the pointer kinds; "$NULL" is the null pointer.
+    if (right.Kind() == kValueNull)
+      truth = IsPointerKind(kind) ? value.p == nullptr : value.u == 0;
+    else if (IsPointerKind(kind) || IsPointerKind(right.Kind()))
+      truth = value.p == right.value.p;
+    else
+      truth = value.u == right.value.u;
   }
   SetBool(truth);
   return kDone;
@@ -417,7 +408,7 @@ unsigned long TaggedValue::Equal(TaggedValue& right) {
 
 unsigned long TaggedValue::Compare(TaggedValue& right, Order order) {
   const ValueType kind = Kind();
-  const Value r = RightAs(kind, right);
+  if (!IsNumberKind(kind)) return kNotApplicable;
   auto decide = [order](auto a, auto b) {
     switch (order) {
       case Order::kLess:
@@ -431,37 +422,12 @@ unsigned long TaggedValue::Compare(TaggedValue& right, Order order) {
     }
     return false;
   };
-  bool truth;
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-      truth = decide(value.w, r.w);
-      break;
-    case kValueByte:
-      truth = decide(value.b, r.b);
-      break;
-    case kValueInt:
-      truth = decide(value.i, r.i);
-      break;
-    case kValueKeySym:
-      truth = decide(value.u, r.u);
-      break;
-    case kValueSet: {
-      // Sets compare their masks as numbers and keep the set type.
-      truth = decide(value.u, r.u);
-      if (TypeTag* set = KernelTag(kKernelSet)) tag = set;
-      value.u = truth ? 1 : 0;
-      return kDone;
-    }
-    case kValueFloat:
-      truth = decide(value.f, r.f);
-      break;
-    case kValueDouble:
-      truth = decide(value.d, r.d);
-      break;
-    default:
-      return kNotApplicable;
+  const bool truth = CompareNumbers(kind, value, RightAs(kind, right), decide);
+  if (kind == kValueSet) {
+    // Sets compare their masks as numbers and keep the set type.
+    if (TypeTag* set = KernelTag(kKernelSet)) tag = set;
+    value.u = truth ? 1 : 0;
+    return kDone;
   }
   SetBool(truth);
   return kDone;
@@ -474,65 +440,9 @@ unsigned long TaggedValue::GreaterEqual(TaggedValue& right) { return Compare(rig
 
 // ---- Bits and shifts -------------------------------------------------------------------
 
-unsigned long TaggedValue::BinaryOr(TaggedValue& right) {
-  const ValueType kind = Kind();
-  const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueByte:
-      value.b |= r.b;
-      return kDone;
-    case kValueWord:
-      value.w |= r.w;
-      return kDone;
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-      value.u |= r.u;
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
-}
-
-unsigned long TaggedValue::BinaryAnd(TaggedValue& right) {
-  const ValueType kind = Kind();
-  const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueByte:
-      value.b &= r.b;
-      return kDone;
-    case kValueWord:
-      value.w &= r.w;
-      return kDone;
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-      value.u &= r.u;
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
-}
-
-unsigned long TaggedValue::BinaryXor(TaggedValue& right) {
-  const ValueType kind = Kind();
-  const Value r = RightAs(kind, right);
-  switch (kind) {
-    case kValueByte:
-      value.b ^= r.b;
-      return kDone;
-    case kValueWord:
-      value.w ^= r.w;
-      return kDone;
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-      value.u ^= r.u;
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
-}
+unsigned long TaggedValue::BinaryOr(TaggedValue& right) { return CombineBits(Kind(), value, right, std::bit_or<>()); }
+unsigned long TaggedValue::BinaryAnd(TaggedValue& right) { return CombineBits(Kind(), value, right, std::bit_and<>()); }
+unsigned long TaggedValue::BinaryXor(TaggedValue& right) { return CombineBits(Kind(), value, right, std::bit_xor<>()); }
 
 unsigned long TaggedValue::RShift(TaggedValue& right) {
   const unsigned count = RightAs(kValueInt, right).u & 31;
@@ -575,37 +485,15 @@ unsigned long TaggedValue::LShift(TaggedValue& right) {
 // ---- Logic and sets --------------------------------------------------------------------------
 
 unsigned long TaggedValue::LogicOr(TaggedValue& right) {
-  switch (Kind()) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-    case kValueByte:
-    case kValueInt:
-    case kValueKeySym:
-    case kValueFloat:
-    case kValueDouble:
-      SetBool(HasNonZeroValue() || RightAs(kValueEnum, right).w != 0);
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
+  if (!IsTruthKind(Kind())) return kNotApplicable;
+  SetBool(HasNonZeroValue() || RightAs(kValueEnum, right).w != 0);
+  return kDone;
 }
 
 unsigned long TaggedValue::LogicAnd(TaggedValue& right) {
-  switch (Kind()) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-    case kValueByte:
-    case kValueInt:
-    case kValueKeySym:
-    case kValueFloat:
-    case kValueDouble:
-      SetBool(HasNonZeroValue() && RightAs(kValueEnum, right).w != 0);
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
+  if (!IsTruthKind(Kind())) return kNotApplicable;
+  SetBool(HasNonZeroValue() && RightAs(kValueEnum, right).w != 0);
+  return kDone;
 }
 
 unsigned long TaggedValue::InSet(TaggedValue& right) {
@@ -619,24 +507,9 @@ unsigned long TaggedValue::InSet(TaggedValue& right) {
 // ---- One operand --------------------------------------------------------------------------
 
 unsigned long TaggedValue::LogicNot() {
-  switch (Kind()) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWord:
-    case kValueByte:
-    case kValueInt:
-    case kValueKeySym:
-      SetBool(!HasNonZeroValue());
-      return kDone;
-    case kValueFloat:
-      SetBool(value.f == 0.0f);
-      return kDone;
-    case kValueDouble:
-      SetBool(value.d == 0.0);
-      return kDone;
-    default:
-      return kNotApplicable;
-  }
+  if (!IsTruthKind(Kind())) return kNotApplicable;
+  SetBool(!HasNonZeroValue());
+  return kDone;
 }
 
 unsigned long TaggedValue::BinaryNeg() {

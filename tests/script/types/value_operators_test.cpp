@@ -133,6 +133,23 @@ TEST_F(OperatorTest, CharArrayPlusTextBecomesAString) {
   tail.Clearance();
 }
 
+TEST_F(OperatorTest, OperatorsACharArrayLacksLeaveNoCopyOfTheRightText) {
+  ArrayType* three = new ArrayType("Char3", KernelType(kKernelChar), 3);
+  TaggedValue array(three, ZeroValue());
+  array.value.p = MemAlloc(3);
+  std::memcpy(array.value.p, "abc", 3);
+  TaggedValue text = TextVal("de");
+  // Taking the text in the array's kind would copy it; the leak checker
+  // catches a copy that is made and dropped.
+  for (const char* op : {"-", "*", "/", "%", "<", ">=", "&", "|", "^"}) {
+    EXPECT_EQ(array.BinaryEvaluate(op, text), 1u) << op;
+    EXPECT_EQ(array.tag, three) << op;
+    EXPECT_EQ(std::memcmp(array.value.p, "abc", 3), 0) << op;
+  }
+  array.Clearance();
+  text.Clearance();
+}
+
 TEST_F(OperatorTest, StreamsConcatenate) {
   StreamType* ints = new StreamType("Integers", KernelType(kKernelInt));
   auto make = [&](std::initializer_list<int32_t> items) {
