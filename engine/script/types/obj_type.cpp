@@ -116,20 +116,20 @@ const char* AfterFolder(const char* path, const char* prefix) {
 // File names are written relative to the application's folder, or with a
 // leading "%" relative to the engine's system folder, with forward slashes.
 std::string ShortenedPath(const char* path, NamedObject* context) {
-  std::string text;
   const char* rest = nullptr;
+  bool inSystemFolder = false;
   if (g_appContext) {
     rest = AfterFolder(path, g_appContext->WorkingPath(nullptr));
     if (!rest && context) rest = AfterFolder(path, g_appContext->WorkingPath(context));
     if (!rest) {
       rest = AfterFolder(path, g_appContext->SystemPath());
-      if (rest) text = "%";
+      inSystemFolder = rest != nullptr;
     }
   }
-  text += rest ? rest : path;
+  std::string text(rest ? rest : path);
   for (char& c : text)
     if (c == '\\') c = '/';
-  return text;
+  return inSystemFolder ? '%' + text : text;
 }
 
 bool IsFileNameType(ObjType* type) {
