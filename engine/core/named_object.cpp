@@ -215,7 +215,9 @@ void NamedObject::BeforeChildClearance() {
   ClearAllConnection();
   if (reference) reference->SubRefObject(this);
   // The objects its attributes hold must not tell a freed object later.
-  if (!g_appContext || !(g_appContext->StateFlags & kStateClassTeardown))
+  // Expression nodes (types, names) are no instances of the class their
+  // identifier names: a type's identifier is its own code.
+  if (!IsExpr() && (!g_appContext || !(g_appContext->StateFlags & kStateClassTeardown)))
     for (ObjType* type = MyClass(); type; type = type->SuperClass()) type->ReleaseObjectFields(this);
   TellReferrersDeleted();
 }
@@ -270,6 +272,7 @@ void* NamedObject::RefObjectDeleted(NamedObject* o) {
     return &reference;
   }
   // An attribute that held the deleted object would dangle: it is cleared.
+  if (IsExpr()) return nullptr;
   for (ObjType* type = MyClass(); type; type = type->SuperClass())
     if (void* field = type->ClearObjectField(this, o)) return field;
   return nullptr;
