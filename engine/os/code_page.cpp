@@ -59,8 +59,12 @@ CodePageInfo InfoFor(Charset charset) {
 
 std::atomic<Charset> systemCharset{Charset::Ansi};
 
+constexpr size_t kCharsetCount = size_t(Charset::Oem) + 1;
+
+bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+
 void AppendUtf8(char32_t c, std::string& out) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
+  if (!IsScalarValue(c)) c = kReplacement;
   if (c < 0x80) {
     out += char(c);
   } else if (c < 0x800) {
@@ -78,31 +82,45 @@ void AppendUtf8(char32_t c, std::string& out) {
   }
 }
 
-std::u32string DecodeUtf8(std::string_view s) {
-  std::u32string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = uint8_t(s[i]);
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    bool ok = extra >= 0 && s.size() - i > size_t(extra);
-    char32_t c = ok ? (extra == 0 ? b : char32_t(b & (0x7F >> (extra + 1)))) : 0;
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto next = uint8_t(s[i + size_t(k)]);
-      ok = (next & 0xC0) == 0x80;
-      c = c << 6 | (next & 0x3F);
-    }
-    if (!ok) {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    out += c;
-    i += size_t(extra) + 1;
-  }
-  return out;
+// How many bytes a character takes, as its lead byte says; 0 for a byte
+// that cannot lead.
+size_t Utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xC0) return 0;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  if (lead < 0xF8) return 4;
+  return 0;
 }
 
 }  // namespace
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) AppendUtf8(c, out);
+  return out;
+}
+
+std::u32string DecodeUtf8(std::string_view s) {
+  // The smallest character of each length: anything below is overlong.
+  constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto lead = uint8_t(s[i]);
+    const size_t length = Utf8Length(lead);
+    char32_t c = length > 1 ? char32_t(lead & (0x7F >> length)) : lead;
+    size_t taken = 1;
+    while (taken < length && i + taken < s.size() && (uint8_t(s[i + taken]) & 0xC0) == 0x80) {
+      c = c << 6 | (uint8_t(s[i + taken]) & 0x3F);
+      ++taken;
+    }
+    const bool whole = length > 0 && taken == length && c >= kSmallest[length] && IsScalarValue(c);
+    out += whole ? c : kReplacement;
+    i += taken;
+  }
+  return out;
+}
 
 // iconv descriptors are not safe to share between threads: each use locks.
 struct CodePage::Converter {
@@ -144,9 +162,10 @@ CodePage::~CodePage() = default;
 
 const CodePage& CodePage::ForCharset(Charset charset) {
   if (charset == Charset::Default) charset = systemCharset.load();
-  static std::array<std::once_flag, 19> once;
-  static std::array<CodePage*, 19> pages{};  // made once, kept for the life of the program
-  const size_t i = size_t(charset) % pages.size();
+  if (size_t(charset) >= kCharsetCount) charset = Charset::Ansi;
+  static std::array<std::once_flag, kCharsetCount> once;
+  static std::array<CodePage*, kCharsetCount> pages{};  // made once, kept for the life of the program
+  const size_t i = size_t(charset);
   std::call_once(once[i], [&] {
     const CodePageInfo info = InfoFor(charset);
     pages[i] = new CodePage(info.name, info.multiByte);
@@ -235,11 +254,7 @@ std::string CodePage::Encode(std::u32string_view text) const {
   return out;
 }
 
-std::string CodePage::ToUtf8(std::string_view bytes) const {
-  std::string out;
-  for (char32_t c : Decode(bytes)) AppendUtf8(c, out);
-  return out;
-}
+std::string CodePage::ToUtf8(std::string_view bytes) const { return EncodeUtf8(Decode(bytes)); }
 
 std::string CodePage::FromUtf8(std::string_view utf8) const { return Encode(DecodeUtf8(utf8)); }
 

@@ -13,16 +13,6 @@ constexpr int kDoubleClickDistance = 4;
 // Past this many rectangles the damage of a window becomes its bounding box.
 constexpr size_t kMaxDamageRects = 32;
 
-bool Contains(const IRect& outer, const IRect& inner) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
-IRect Union(const IRect& a, const IRect& b) {
-  return IRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-               std::max(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
 IRect Intersect(const IRect& a, const IRect& b) {
@@ -31,26 +21,20 @@ IRect Intersect(const IRect& a, const IRect& b) {
   return r.IsEmpty() ? IRect{} : r;
 }
 
-std::vector<IRect> Subtract(const IRect& a, const IRect& b) {
-  if (a.IsEmpty()) return {};
-  const IRect cut = Intersect(a, b);
-  if (cut.IsEmpty()) return {a};
-  std::vector<IRect> out;
-  if (cut.top > a.top) out.push_back({a.left, a.top, a.right, cut.top});
-  if (cut.bottom < a.bottom) out.push_back({a.left, cut.bottom, a.right, a.bottom});
-  if (cut.left > a.left) out.push_back({a.left, cut.top, cut.left, cut.bottom});
-  if (cut.right < a.right) out.push_back({cut.right, cut.top, a.right, cut.bottom});
-  return out;
-}
-
 ScrollPlan PlanScroll(int dx, int dy, const IRect& scroll, const IRect& clip, const IRect& bounds) {
   ScrollPlan plan;
   plan.area = Intersect(Intersect(scroll, clip), bounds);
   if (plan.area.IsEmpty()) return plan;
   const IRect shifted{plan.area.left + dx, plan.area.top + dy, plan.area.right + dx, plan.area.bottom + dy};
   plan.moved = Intersect(shifted, plan.area);
-  plan.uncovered = Subtract(plan.area, plan.moved);
+  plan.uncovered.Combine(Region(plan.area), Region(plan.moved), RegionOp::Diff);
   return plan;
+}
+
+std::vector<IRect> PresentedParts(const Region* region, const IRect& limit) {
+  Region parts(limit);
+  if (region) parts.Combine(parts, *region, RegionOp::And);
+  return parts.Rects();
 }
 
 Display::Display() : loop_(*this) {}
@@ -90,17 +74,9 @@ void Display::Unregister(WindowId id) {
 
 void Display::AddDamage(WindowId id, const IRect& rect) {
   if (rect.IsEmpty()) return;
-  std::vector<IRect>& list = damage_[id];
-  for (const IRect& r : list) {
-    if (Contains(r, rect)) return;
-  }
-  std::erase_if(list, [&](const IRect& r) { return Contains(rect, r); });
-  list.push_back(rect);
-  if (list.size() > kMaxDamageRects) {
-    IRect box = list.front();
-    for (const IRect& r : list) box = Union(box, r);
-    list.assign(1, box);
-  }
+  Region& damage = damage_[id];
+  damage.Combine(damage, Region(rect), RegionOp::Or);
+  if (damage.Rects().size() > kMaxDamageRects) damage.SetRect(damage.Box());
 }
 
 bool Display::TakePaint(const EventFilter& filter, Event& out) {
@@ -139,6 +115,32 @@ EventKind Display::PressKind(WindowId window, int button, IPoint screen, uint32_
   // A third press starts a new pair, as after a double click.
   last_press_ = LastPress{window, button, screen, time_ms, !dbl};
   return dbl ? EventKind::kDoubleClick : EventKind::kButtonPress;
+}
+
+void Display::Queue(EventKind kind, WindowId window, uint32_t time_ms) {
+  Event e;
+  e.kind = kind;
+  e.window = window;
+  e.time_ms = time_ms;
+  loop_.Queue(std::move(e));
+}
+
+void Display::QueueDrop(const Window& target, IPoint screen, std::vector<std::string> files, uint32_t time_ms) {
+  const IPoint origin = target.ScreenOrigin();
+  Event e;
+  e.kind = EventKind::kDropFiles;
+  e.window = target.Id();
+  e.time_ms = time_ms;
+  e.screen = screen;
+  e.position = IPoint{screen.x - origin.x, screen.y - origin.y};
+  e.files = std::move(files);
+  loop_.Queue(std::move(e));
+}
+
+void Display::MoveCapture(WindowId id) {
+  if (capture_ == id) return;
+  if (capture_) Queue(EventKind::kCaptureLost, capture_);
+  capture_ = id;
 }
 
 bool Display::TakeLeave(WindowId id) {

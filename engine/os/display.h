@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/os/clipboard.h"
+#include "engine/os/code_page.h"
 #include "engine/os/cursor.h"
 #include "engine/os/event.h"
 #include "engine/os/event_loop.h"
@@ -67,10 +68,11 @@ class Display : private EventLoop::Source {
   virtual Clipboard& GetClipboard() = 0;
   EventLoop& Loop() { return loop_; }
 
-  // The 8-bit code page of the application's text (iconv name); characters
-  // of key events and clipboard text are converted to and from it.
-  void SetCodePage(const std::string& name) { code_page_ = name; }
-  const std::string& CodePage() const { return code_page_; }
+  // The charset of the application's 8-bit text (Default: the system code
+  // page); characters of key events and clipboard text are converted to and
+  // from its code page.
+  void SetCharset(Charset charset) { charset_ = charset; }
+  const CodePage& GetCodePage() const { return CodePage::ForCharset(charset_); }
 
   // Sends what is buffered to the window system.
   virtual void Flush() {}
@@ -102,25 +104,43 @@ class Display : private EventLoop::Source {
   // Hands an event to its window's handler at once; false when the window
   // is gone or has no handler.
   bool DeliverNow(const Event& e) { return Deliver(e); }
+  // Events that the back end makes join the loop's queue.
+  void Queue(Event e) { loop_.Queue(std::move(e)); }
+  void Queue(EventKind kind, WindowId window, uint32_t time_ms = 0);
+  // Files dropped at a screen point on a window that takes them.
+  void QueueDrop(const Window& target, IPoint screen, std::vector<std::string> files, uint32_t time_ms);
+
+  // The pointer capture moves to the window (0: nobody); the window that
+  // held it hears kCaptureLost.
+  void MoveCapture(WindowId id);
 
   void SetDpi(int dpi) { dpi_ = dpi; }
   static std::optional<int> DpiFromEnvironment();
 
   EventLoop loop_;
+  // The window with the keyboard focus, the one holding the pointer capture
+  // and the one under the pointer; 0: none.
+  WindowId focus_ = 0;
+  WindowId capture_ = 0;
+  WindowId pointer_window_ = 0;
 
  private:
+  // The part of a window that both back ends share keeps its own part of
+  // the registry, the damage and the focus up to date.
+  friend class BackendWindow;
+
   // EventLoop::Source (Fd and ReadNative come from the back ends).
   bool HasPaint() const override { return !damage_.empty(); }
   bool TakePaint(const EventFilter& filter, Event& out) override;
   bool Deliver(const Event& e) override;
 
   std::map<WindowId, Window*> windows_;
-  std::map<WindowId, std::vector<IRect>> damage_;
+  std::map<WindowId, Region> damage_;
   std::map<WindowId, bool> leave_armed_;
   WindowId next_window_id_ = 1;
   uint32_t modifiers_ = 0;
   int dpi_ = 96;
-  std::string code_page_ = "WINDOWS-1252";
+  Charset charset_ = Charset::Default;
 
   struct LastPress {
     WindowId window = 0;
@@ -133,15 +153,15 @@ class Display : private EventLoop::Source {
 
 // Rectangle helpers shared by the back ends.
 IRect Intersect(const IRect& a, const IRect& b);
-// a less b, as at most four rectangles.
-std::vector<IRect> Subtract(const IRect& a, const IRect& b);
 // The area that scrolling moves pixels within and the part of it that the
 // moved pixels cover (the rest is uncovered).
 struct ScrollPlan {
   IRect area;
   IRect moved;  // destination of the moved pixels; source is moved - (dx, dy)
-  std::vector<IRect> uncovered;
+  Region uncovered;
 };
 ScrollPlan PlanScroll(int dx, int dy, const IRect& scroll, const IRect& clip, const IRect& bounds);
+// The rectangles of a region (null: all) within the limit, for Present.
+std::vector<IRect> PresentedParts(const Region* region, const IRect& limit);
 
 }  // namespace os

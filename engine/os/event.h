@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/os/region.h"
 #include "engine/os/types.h"
 
 namespace os {
@@ -33,7 +34,7 @@ enum class EventKind : uint8_t {
   kDeactivate,     // top-level: the focus left it and all its children
   kMove,           // position: the window's new origin (parent or screen)
   kSize,           // size, state
-  kPaint,          // damage: the rectangles to redraw, in window pixels
+  kPaint,          // damage: the region to redraw, in window pixels
   kClose,          // the user asked the window to close
   kDestroy,        // the window (or an ancestor) was destroyed
   kCaptureLost,    // the window no longer holds the pointer capture
@@ -56,6 +57,16 @@ enum InputFlags : uint32_t {
   kModAlt = 0x40,
 };
 
+// The held-button flag of a button (0 for kButtonNone).
+constexpr uint32_t HeldFlag(int button) {
+  switch (button) {
+    case kButtonLeft: return kHeldLeft;
+    case kButtonRight: return kHeldRight;
+    case kButtonMiddle: return kHeldMiddle;
+    default: return 0;
+  }
+}
+
 enum class WindowState : uint8_t { kNormal, kMinimized, kMaximized };
 
 struct Event {
@@ -77,7 +88,7 @@ struct Event {
   int height = 0;
   WindowState state = WindowState::kNormal;
 
-  std::vector<IRect> damage;       // kPaint
+  Region damage;                   // kPaint
   std::vector<std::string> files;  // kDropFiles, as local paths in UTF-8
 
   uint32_t message = 0;  // kUser

@@ -1,5 +1,10 @@
 #include "engine/os/gl_context.h"
 
+// The engine headers come before EGL's, which bring Xlib and its macros.
+#include "engine/os/display.h"
+#include "engine/os/window.h"
+#include "engine/os/x11_backend.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -9,10 +14,6 @@
 #include <map>
 #include <mutex>
 #include <vector>
-
-#include "engine/os/display.h"
-#include "engine/os/window.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {

@@ -4,10 +4,7 @@
 #include <cstring>
 
 #include "engine/os/key_map.h"
-#include "engine/os/text_iconv.h"
 #include "engine/os/tick.h"
-
-#include <X11/keysym.h>
 
 namespace os {
 namespace {
@@ -47,31 +44,6 @@ class MemoryClipboard final : public Clipboard {
   std::vector<ClipboardItem> items_;
 };
 
-IRect Offset(const IRect& r, int dx, int dy) { return IRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
-
-uint32_t ModifierOfKeysym(uint32_t keysym) {
-  switch (keysym) {
-    case XK_Shift_L:
-    case XK_Shift_R: return kModShift;
-    case XK_Control_L:
-    case XK_Control_R: return kModControl;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R: return kModAlt;
-    default: return 0;
-  }
-}
-
-uint32_t HeldOfButton(int button) {
-  switch (button) {
-    case kButtonLeft: return kHeldLeft;
-    case kButtonRight: return kHeldRight;
-    case kButtonMiddle: return kHeldMiddle;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<Display> Display::OpenHeadless() { return std::make_unique<HeadlessDisplay>(); }
@@ -85,9 +57,7 @@ HeadlessDisplay::~HeadlessDisplay() = default;
 std::unique_ptr<Window> HeadlessDisplay::CreateWindow(const WindowParams& params) {
   auto window = std::make_unique<HeadlessWindow>(*this, NewWindowId(), params);
   Register(window.get());
-  HeadlessWindow* parent = window->parent_ ? Headless(window->parent_) : nullptr;
-  if (parent) parent->children_.push_back(window->Id());
-  else stacking_.push_back(window->Id());
+  if (!window->ParentId()) stacking_.push_back(window->Id());
   return window;
 }
 
@@ -96,61 +66,23 @@ HeadlessWindow* HeadlessDisplay::Headless(WindowId id) const {
 }
 
 HeadlessWindow* HeadlessDisplay::TopLevelOf(HeadlessWindow* window) const {
-  while (window && window->parent_) window = Headless(window->parent_);
-  return window;
+  return window ? static_cast<HeadlessWindow*>(window->TopLevelWindow()) : nullptr;
 }
 
 bool HeadlessDisplay::IsWithin(WindowId id, WindowId ancestor) const {
-  for (HeadlessWindow* w = Headless(id); w; w = w->parent_ ? Headless(w->parent_) : nullptr) {
-    if (w->Id() == ancestor) return true;
-  }
-  return false;
-}
-
-void HeadlessDisplay::WindowGone(HeadlessWindow* window) {
-  Unregister(window->Id());
+  const HeadlessWindow* w = Headless(id);
+  return w && w->IsWithin(ancestor);
 }
 
 void HeadlessDisplay::SetFocusTo(WindowId id) {
   if (focus_ == id) return;
   HeadlessWindow* old_top = focus_ ? TopLevelOf(Headless(focus_)) : nullptr;
   HeadlessWindow* new_top = id ? TopLevelOf(Headless(id)) : nullptr;
-  if (old_top && old_top != new_top) {
-    Event e;
-    e.kind = EventKind::kDeactivate;
-    e.window = old_top->Id();
-    Queue(e);
-  }
-  if (focus_) {
-    Event out;
-    out.kind = EventKind::kFocusOut;
-    out.window = focus_;
-    Queue(out);
-  }
+  if (old_top && old_top != new_top) Queue(EventKind::kDeactivate, old_top->Id());
+  if (focus_) Queue(EventKind::kFocusOut, focus_);
   focus_ = id;
-  if (new_top && old_top != new_top) {
-    Event e;
-    e.kind = EventKind::kActivate;
-    e.window = new_top->Id();
-    Queue(e);
-  }
-  if (id) {
-    Event in;
-    in.kind = EventKind::kFocusIn;
-    in.window = id;
-    Queue(in);
-  }
-}
-
-void HeadlessDisplay::SetCaptureTo(WindowId id) {
-  if (capture_ == id) return;
-  if (capture_) {
-    Event lost;
-    lost.kind = EventKind::kCaptureLost;
-    lost.window = capture_;
-    Queue(lost);
-  }
-  capture_ = id;
+  if (new_top && old_top != new_top) Queue(EventKind::kActivate, new_top->Id());
+  if (id) Queue(EventKind::kFocusIn, id);
 }
 
 void HeadlessDisplay::RaiseTop(WindowId id) {
@@ -217,33 +149,29 @@ void HeadlessDisplay::UpdatePointerWindow(uint32_t time_ms) {
   if (now == pointer_window_) return;
   const WindowId before = pointer_window_;
   pointer_window_ = now;
-  if (before && TakeLeave(before)) {
-    Event leave;
-    leave.kind = EventKind::kLeave;
-    leave.window = before;
-    leave.time_ms = time_ms;
-    Queue(leave);
-  }
+  if (before && TakeLeave(before)) Queue(EventKind::kLeave, before, time_ms);
   if (under) Queue(PointerEvent(EventKind::kEnter, under, time_ms));
+}
+
+HeadlessWindow* HeadlessDisplay::MovePointer(IPoint screen, uint32_t time_ms) {
+  pointer_ = screen;
+  UpdatePointerWindow(time_ms);
+  return Headless(capture_ ? capture_ : pointer_window_);
 }
 
 void HeadlessDisplay::InjectMotion(IPoint screen) {
   const uint32_t now = TickMs();
-  pointer_ = screen;
-  UpdatePointerWindow(now);
-  HeadlessWindow* target = capture_ ? Headless(capture_) : Headless(pointer_window_);
+  HeadlessWindow* target = MovePointer(screen, now);
   if (target) Queue(PointerEvent(EventKind::kMotion, target, now));
 }
 
 void HeadlessDisplay::InjectButton(IPoint screen, int button, bool press) {
   const uint32_t now = TickMs();
-  pointer_ = screen;
-  UpdatePointerWindow(now);
+  HeadlessWindow* target = MovePointer(screen, now);
   // While a button is held the pressed window keeps the pointer, as the X
   // server's implicit grab does.
-  HeadlessWindow* target = capture_ ? Headless(capture_) : Headless(pointer_window_);
-  if (press) buttons_ |= HeldOfButton(button);
-  else buttons_ &= ~HeldOfButton(button);
+  if (press) buttons_ |= HeldFlag(button);
+  else buttons_ &= ~HeldFlag(button);
   if (press && !capture_ && target) {
     capture_ = target->Id();
     implicit_capture_ = true;
@@ -268,9 +196,7 @@ void HeadlessDisplay::InjectButton(IPoint screen, int button, bool press) {
 
 void HeadlessDisplay::InjectWheel(IPoint screen, int notches) {
   const uint32_t now = TickMs();
-  pointer_ = screen;
-  UpdatePointerWindow(now);
-  HeadlessWindow* target = capture_ ? Headless(capture_) : Headless(pointer_window_);
+  HeadlessWindow* target = MovePointer(screen, now);
   if (!target) return;
   Event e = PointerEvent(EventKind::kWheel, target, now);
   e.wheel_delta = 120 * notches;
@@ -278,7 +204,7 @@ void HeadlessDisplay::InjectWheel(IPoint screen, int notches) {
 }
 
 void HeadlessDisplay::InjectKey(uint32_t keysym, bool press) {
-  const uint32_t modifier = ModifierOfKeysym(keysym);
+  const uint32_t modifier = ModifierFromKeysym(keysym);
   if (press) keys_held_ |= modifier;
   else keys_held_ &= ~modifier;
   SetModifiers(keys_held_);
@@ -304,7 +230,7 @@ void HeadlessDisplay::InjectKey(uint32_t keysym, bool press) {
   if ((keys_held_ & kModControl) && code >= 0x40 && code < 0x80 && code != 0x7F) code &= 0x1F;
   else if (keys_held_ & kModControl && code >= 0x20) code = 0;
   if (code == 0) return;
-  const std::string bytes = Utf8ToCodePage(CodePage(), Utf8FromUnicode(code));
+  const std::string bytes = GetCodePage().Encode(std::u32string(1, char32_t(code)));
   if (bytes.size() != 1 || (bytes[0] == '?' && code != '?')) return;
   Event c = e;
   c.kind = EventKind::kChar;
@@ -312,38 +238,26 @@ void HeadlessDisplay::InjectKey(uint32_t keysym, bool press) {
   Queue(c);
 }
 
-void HeadlessDisplay::InjectClose(const Window& window) {
-  Event e;
-  e.kind = EventKind::kClose;
-  e.window = window.Id();
-  Queue(e);
-}
+void HeadlessDisplay::InjectClose(const Window& window) { Queue(EventKind::kClose, window.Id()); }
 
 void HeadlessDisplay::InjectDrop(IPoint screen, const std::vector<std::string>& files) {
   HeadlessWindow* target = WindowAt(screen);
-  while (target && !target->accepts_drops_) target = target->parent_ ? Headless(target->parent_) : nullptr;
+  while (target && !target->accepts_drops_) target = Headless(target->parent_);
   if (!target || files.empty()) return;
-  const IPoint origin = target->ScreenOrigin();
-  Event e;
-  e.kind = EventKind::kDropFiles;
-  e.window = target->Id();
-  e.screen = screen;
-  e.position = IPoint{screen.x - origin.x, screen.y - origin.y};
-  e.files = files;
-  Queue(e);
+  QueueDrop(*target, screen, files, 0);
 }
 
 void HeadlessDisplay::CompositeInto(Surface& out, HeadlessWindow* w, IPoint origin, const IRect& clip) const {
   const IRect on_out{origin.x, origin.y, origin.x + w->rect_.Width(), origin.y + w->rect_.Height()};
   const IRect visible = Intersect(on_out, clip);
   if (visible.IsEmpty()) return;
-  std::vector<IRect> parts;
+  Region parts(visible);
   if (w->shape_) {
-    for (const IRect& r : *w->shape_) parts.push_back(Intersect(Offset(r, origin.x, origin.y), visible));
-  } else {
-    parts.push_back(visible);
+    Region shape = *w->shape_;
+    shape.Offset(origin.x, origin.y);
+    parts.Combine(parts, shape, RegionOp::And);
   }
-  for (const IRect& part : parts) {
+  for (const IRect& part : parts.Rects()) {
     for (int y = part.top; y < part.bottom; ++y) {
       const uint32_t* src = w->contents_->Row(y - origin.y) + (part.left - origin.x);
       std::memcpy(out.Row(y) + part.left, src, size_t(part.Width()) * 4);
@@ -385,24 +299,15 @@ std::unique_ptr<Cursor> HeadlessDisplay::CreateCursor(const CursorImage& image) 
 // ---------------------------------------------------------------------------
 
 HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, WindowId id, const WindowParams& params)
-    : Window(id, params.parent ? params.kind : WindowKind::kTopLevel),
-      display_(display),
-      rect_(params.rect),
-      title_(params.title),
-      no_activate_(params.no_activate) {
-  if (params.kind == WindowKind::kChild && params.parent) parent_ = params.parent->Id();
+    : BackendWindow(display, id, params), display_(display), title_(params.title) {
+  if (Kind() == WindowKind::kChild) AttachTo(*static_cast<HeadlessWindow*>(params.parent));
   if (params.owner) owner_ = params.owner->Id();
-  rect_.right = std::max(rect_.right, rect_.left);
-  rect_.bottom = std::max(rect_.bottom, rect_.top);
   contents_ = Surface::Create(rect_.Width(), rect_.Height());
   if (!contents_) contents_ = Surface::Create(0, 0);
   contents_->Fill(Color32::FromRGB(0, 0, 0));
 }
 
-HeadlessWindow::~HeadlessWindow() {
-  Destroy();
-  display_.WindowGone(this);
-}
+HeadlessWindow::~HeadlessWindow() { Destroy(); }
 
 void HeadlessWindow::Show(bool activate) {
   if (destroyed_) return;
@@ -420,19 +325,12 @@ void HeadlessWindow::Hide() {
   visible_ = false;
   display_.DropDamage(Id());
   if (display_.focus_ && display_.IsWithin(display_.focus_, Id())) display_.SetFocusTo(0);
-  if (display_.capture_ && display_.IsWithin(display_.capture_, Id())) display_.SetCaptureTo(0);
+  if (display_.capture_ && display_.IsWithin(display_.capture_, Id())) display_.MoveCapture(0);
 }
 
 void HeadlessWindow::MarkDestroyed() {
-  destroyed_ = true;
-  visible_ = false;
-  HeadlessDisplay& d = display_;
-  if (d.focus_ == Id()) d.focus_ = 0;
-  if (d.capture_ == Id()) d.capture_ = 0;
-  if (d.pointer_window_ == Id()) d.pointer_window_ = 0;
-  d.DropDamage(Id());
-  std::erase(d.stacking_, Id());
-  if (HeadlessWindow* parent = parent_ ? d.Headless(parent_) : nullptr) std::erase(parent->children_, Id());
+  BackendWindow::MarkDestroyed();
+  std::erase(display_.stacking_, Id());
 }
 
 void HeadlessWindow::Destroy() {
@@ -461,32 +359,9 @@ void HeadlessWindow::ResizeContents(int width, int height) {
   contents_ = std::move(fresh);
 }
 
-void HeadlessWindow::QueueConfigure(bool moved, bool sized) {
-  if (moved) {
-    Event e;
-    e.kind = EventKind::kMove;
-    e.window = Id();
-    e.position = IPoint{rect_.left, rect_.top};
-    display_.Queue(e);
-  }
-  if (sized) {
-    Event e;
-    e.kind = EventKind::kSize;
-    e.window = Id();
-    e.state = state_;
-    if (state_ != WindowState::kMinimized) {
-      e.width = rect_.Width();
-      e.height = rect_.Height();
-    }
-    display_.Queue(e);
-  }
-}
-
 void HeadlessWindow::SetGeometry(const IRect& rect) {
   if (destroyed_) return;
-  IRect r = rect;
-  r.right = std::max(r.right, r.left);
-  r.bottom = std::max(r.bottom, r.top);
+  const IRect r = WithoutNegativeSize(rect);
   const bool moved = r.left != rect_.left || r.top != rect_.top;
   const bool sized = r.Width() != rect_.Width() || r.Height() != rect_.Height();
   rect_ = r;
@@ -494,55 +369,34 @@ void HeadlessWindow::SetGeometry(const IRect& rect) {
     ResizeContents(r.Width(), r.Height());
     Invalidate(nullptr);
   }
-  QueueConfigure(moved, sized);
-}
-
-IPoint HeadlessWindow::ScreenOrigin() const {
-  IPoint p{rect_.left, rect_.top};
-  for (HeadlessWindow* w = parent_ ? display_.Headless(parent_) : nullptr; w;
-       w = w->parent_ ? display_.Headless(w->parent_) : nullptr) {
-    p.x += w->rect_.left;
-    p.y += w->rect_.top;
-  }
-  return p;
+  if (moved) QueueMove();
+  if (sized) QueueSize();
 }
 
 void HeadlessWindow::Raise() {
-  if (destroyed_) return;
-  if (HeadlessWindow* parent = parent_ ? display_.Headless(parent_) : nullptr) {
-    std::erase(parent->children_, Id());
-    parent->children_.push_back(Id());
-  } else {
-    display_.RaiseTop(Id());
-  }
+  if (!destroyed_ && !RestackAmongSiblings(true)) display_.RaiseTop(Id());
 }
 
 void HeadlessWindow::Lower() {
-  if (destroyed_) return;
-  if (HeadlessWindow* parent = parent_ ? display_.Headless(parent_) : nullptr) {
-    std::erase(parent->children_, Id());
-    parent->children_.insert(parent->children_.begin(), Id());
-  } else {
-    display_.LowerTop(Id());
-  }
+  if (!destroyed_ && !RestackAmongSiblings(false)) display_.LowerTop(Id());
 }
 
 void HeadlessWindow::Minimize() {
   if (destroyed_ || state_ == WindowState::kMinimized) return;
   state_ = WindowState::kMinimized;
   if (display_.focus_ && display_.IsWithin(display_.focus_, Id())) display_.SetFocusTo(0);
-  QueueConfigure(false, true);
+  QueueSize();
 }
 
 void HeadlessWindow::Restore() {
   if (destroyed_ || state_ == WindowState::kNormal) return;
   state_ = WindowState::kNormal;
-  QueueConfigure(false, true);
+  QueueSize();
   Invalidate(nullptr);
 }
 
-void HeadlessWindow::SetShape(const std::vector<IRect>* rects) {
-  if (rects) shape_ = *rects;
+void HeadlessWindow::SetShape(const Region* shape) {
+  if (shape) shape_ = *shape;
   else shape_.reset();
 }
 
@@ -565,50 +419,28 @@ bool HeadlessWindow::HasFocus() const { return display_.focus_ == Id(); }
 void HeadlessWindow::SetCapture() {
   if (destroyed_) return;
   display_.implicit_capture_ = false;
-  display_.SetCaptureTo(Id());
+  display_.MoveCapture(Id());
 }
 
 void HeadlessWindow::ReleaseCapture() {
-  if (display_.capture_ == Id()) display_.SetCaptureTo(0);
+  if (display_.capture_ == Id()) display_.MoveCapture(0);
 }
 
 bool HeadlessWindow::HasCapture() const { return display_.capture_ == Id() && !display_.implicit_capture_; }
 
-void HeadlessWindow::TrackLeave() {
-  if (destroyed_) return;
-  display_.ArmLeave(Id());
-  if (display_.pointer_window_ != Id() && display_.TakeLeave(Id())) {
-    Event e;
-    e.kind = EventKind::kLeave;
-    e.window = Id();
-    display_.Queue(e);
-  }
-}
-
 void HeadlessWindow::SetParent(Window* parent) {
-  if (destroyed_) return;
-  HeadlessDisplay& d = display_;
-  if (parent && (parent->IsDestroyed() || d.IsWithin(parent->Id(), Id()))) return;
-  if (HeadlessWindow* old = parent_ ? d.Headless(parent_) : nullptr) std::erase(old->children_, Id());
-  std::erase(d.stacking_, Id());
-  parent_ = parent ? parent->Id() : 0;
-  if (parent) static_cast<HeadlessWindow*>(parent)->children_.push_back(Id());
-  else d.stacking_.push_back(Id());
+  if (destroyed_ || !Reparent(parent)) return;
+  std::erase(display_.stacking_, Id());
+  if (!parent_) display_.stacking_.push_back(Id());
 }
 
 void HeadlessWindow::SetOwner(Window* owner) { owner_ = owner ? owner->Id() : 0; }
-
-void HeadlessWindow::Invalidate(const IRect* rect) {
-  if (destroyed_ || !visible_) return;
-  const IRect bounds{0, 0, rect_.Width(), rect_.Height()};
-  display_.AddDamage(Id(), rect ? Intersect(*rect, bounds) : bounds);
-}
 
 void HeadlessWindow::Update() {
   if (!destroyed_) display_.PaintNow(Id());
 }
 
-std::vector<IRect> HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
+Region HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
   if (destroyed_) return {};
   const ScrollPlan plan = PlanScroll(dx, dy, scroll, clip, contents_->Bounds());
   const IRect& m = plan.moved;
@@ -626,21 +458,17 @@ std::vector<IRect> HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, c
   return plan.uncovered;
 }
 
-void HeadlessWindow::Present(const Surface& surface, const std::vector<IRect>* rects) {
+void HeadlessWindow::Present(const Surface& surface, const Region* region) {
   if (destroyed_) return;
-  const IRect limit = Intersect(contents_->Bounds(), surface.Bounds());
-  std::vector<IRect> parts = rects ? *rects : std::vector<IRect>{limit};
-  for (const IRect& r : parts) {
-    const IRect part = Intersect(r, limit);
+  for (const IRect& part : PresentedParts(region, Intersect(contents_->Bounds(), surface.Bounds()))) {
     for (int y = part.top; y < part.bottom; ++y)
       std::memcpy(contents_->Row(y) + part.left, surface.Row(y) + part.left, size_t(part.Width()) * 4);
   }
 }
 
 bool HeadlessWindow::ContainsPoint(IPoint local) const {
-  if (!IRect{0, 0, rect_.Width(), rect_.Height()}.Contains(local.x, local.y)) return false;
-  if (!shape_) return true;
-  return std::any_of(shape_->begin(), shape_->end(), [&](const IRect& r) { return r.Contains(local.x, local.y); });
+  if (!Bounds().Contains(local.x, local.y)) return false;
+  return !shape_ || shape_->Contains(local.x, local.y);
 }
 
 }  // namespace os

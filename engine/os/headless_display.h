@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/os/backend_window.h"
 #include "engine/os/display.h"
 
 namespace os {
@@ -52,16 +53,16 @@ class HeadlessDisplay final : public Display {
   int Fd() const override { return -1; }
   void ReadNative() override {}
 
-  void Queue(Event e) { loop_.Queue(std::move(e)); }
-  void WindowGone(HeadlessWindow* window);
   HeadlessWindow* Headless(WindowId id) const;
   HeadlessWindow* TopLevelOf(HeadlessWindow* window) const;
   bool IsWithin(WindowId id, WindowId ancestor) const;
   void SetFocusTo(WindowId id);
-  void SetCaptureTo(WindowId id);
   void RaiseTop(WindowId id);
   void LowerTop(WindowId id);
   void UpdatePointerWindow(uint32_t time_ms);
+  // The pointer moves to a screen point; answers the window that its events
+  // go to (the capture's, else the one under it), or null.
+  HeadlessWindow* MovePointer(IPoint screen, uint32_t time_ms);
   Event PointerEvent(EventKind kind, HeadlessWindow* target, uint32_t time_ms) const;
   uint32_t HeldFlags() const;
   void CompositeInto(Surface& out, HeadlessWindow* window, IPoint origin, const IRect& clip) const;
@@ -72,32 +73,24 @@ class HeadlessDisplay final : public Display {
   uint32_t buttons_ = 0;      // kHeld* flags
   uint32_t keys_held_ = 0;    // kMod* flags
   std::vector<uint32_t> pressed_keysyms_;
-  WindowId focus_ = 0;
-  WindowId capture_ = 0;
   bool implicit_capture_ = false;  // the capture a press makes until release
-  WindowId pointer_window_ = 0;
 };
 
-class HeadlessWindow final : public Window {
+class HeadlessWindow final : public BackendWindow {
  public:
   HeadlessWindow(HeadlessDisplay& display, WindowId id, const WindowParams& params);
   ~HeadlessWindow() override;
 
   void Show(bool activate) override;
   void Hide() override;
-  bool IsVisible() const override { return visible_ && !destroyed_; }
   void Destroy() override;
-  bool IsDestroyed() const override { return destroyed_; }
-  IRect Geometry() const override { return rect_; }
   void SetGeometry(const IRect& rect) override;
-  IPoint ScreenOrigin() const override;
   void Raise() override;
   void Lower() override;
   void Minimize() override;
   void Restore() override;
-  WindowState State() const override { return state_; }
   void SetTitle(const std::string& utf8) override { title_ = utf8; }
-  void SetShape(const std::vector<IRect>* rects) override;
+  void SetShape(const Region* shape) override;
   void SetMinimumSize(int width, int height) override;
   void SetCursor(const Cursor* cursor) override;
   void Focus() override;
@@ -105,13 +98,11 @@ class HeadlessWindow final : public Window {
   void SetCapture() override;
   void ReleaseCapture() override;
   bool HasCapture() const override;
-  void TrackLeave() override;
   void SetParent(Window* parent) override;
   void SetOwner(Window* owner) override;
-  void Invalidate(const IRect* rect) override;
   void Update() override;
-  std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
-  void Present(const Surface& surface, const std::vector<IRect>* rects) override;
+  Region Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
+  void Present(const Surface& surface, const Region* region) override;
   void AcceptDrops(bool accept) override { accepts_drops_ = accept; }
   Native NativeHandles() const override { return {}; }
 
@@ -119,32 +110,20 @@ class HeadlessWindow final : public Window {
   const Surface& Contents() const { return *contents_; }
   const std::string& Title() const { return title_; }
   std::optional<StockCursor> StockCursorShown() const { return stock_cursor_; }
-  bool AcceptsDrops() const { return accepts_drops_; }
-  bool NoActivate() const { return no_activate_; }
-  WindowId ParentId() const { return parent_; }
   WindowId OwnerId() const { return owner_; }
   bool ContainsPoint(IPoint local) const;
 
  private:
   friend class HeadlessDisplay;
   void ResizeContents(int width, int height);
-  void QueueConfigure(bool moved, bool sized);
-  void MarkDestroyed();
+  void MarkDestroyed() override;
 
   HeadlessDisplay& display_;
-  IRect rect_;
-  WindowId parent_ = 0;
   WindowId owner_ = 0;
-  std::vector<WindowId> children_;  // bottom first
   std::unique_ptr<Surface> contents_;
   std::string title_;
-  std::optional<std::vector<IRect>> shape_;
+  std::optional<Region> shape_;
   std::optional<StockCursor> stock_cursor_;
-  WindowState state_ = WindowState::kNormal;
-  bool visible_ = false;
-  bool destroyed_ = false;
-  bool no_activate_ = false;
-  bool accepts_drops_ = false;
 };
 
 }  // namespace os

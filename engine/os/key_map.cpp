@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include "engine/os/event.h"
 #include "engine/platform/key_codes.h"
 
 namespace os {
@@ -149,24 +150,18 @@ uint32_t UnicodeFromKeysym(uint32_t keysym) {
   return 0;
 }
 
-std::string Utf8FromUnicode(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out.push_back(char(c));
-  } else if (c < 0x800) {
-    out.push_back(char(0xC0 | c >> 6));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(char(0xE0 | c >> 12));
-    out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
-  } else if (c < 0x110000) {
-    out.push_back(char(0xF0 | c >> 18));
-    out.push_back(char(0x80 | (c >> 12 & 0x3F)));
-    out.push_back(char(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(char(0x80 | (c & 0x3F)));
+uint32_t ModifierFromKeysym(uint32_t keysym) {
+  switch (keysym) {
+    case XK_Shift_L:
+    case XK_Shift_R: return kModShift;
+    case XK_Control_L:
+    case XK_Control_R: return kModControl;
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return kModAlt;
+    default: return 0;
   }
-  return out;
 }
 
 }  // namespace os

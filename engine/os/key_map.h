@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace os {
 
@@ -16,7 +15,8 @@ int VirtualKeyFromKeysym(uint32_t keysym);
 // Tab, Backspace and Escape; 0 for others.
 uint32_t UnicodeFromKeysym(uint32_t keysym);
 
-// One character as UTF-8.
-std::string Utf8FromUnicode(uint32_t code);
+// The modifier flag (kModShift, kModControl, kModAlt of event.h) that a key
+// symbol holds down; 0 for other keys.
+uint32_t ModifierFromKeysym(uint32_t keysym);
 
 }  // namespace os

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/os/event.h"
+#include "engine/os/region.h"
 #include "engine/os/surface.h"
 #include "engine/os/types.h"
 
@@ -69,7 +70,7 @@ class Window {
 
   virtual void SetTitle(const std::string& utf8) = 0;
   // The visible part of the window, in window pixels; null: all of it.
-  virtual void SetShape(const std::vector<IRect>* rects) = 0;
+  virtual void SetShape(const Region* shape) = 0;
   virtual void SetMinimumSize(int width, int height) = 0;
   // Null shows the arrow. The cursor may be deleted while shown.
   virtual void SetCursor(const Cursor* cursor) = 0;
@@ -94,11 +95,11 @@ class Window {
   virtual void Invalidate(const IRect* rect) = 0;
   virtual void Update() = 0;
   // Moves the pixels of the scroll rectangle, limited to the clip rectangle,
-  // by (dx, dy) and answers the rectangles that the move uncovered.
-  virtual std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) = 0;
+  // by (dx, dy) and answers the region that the move uncovered.
+  virtual Region Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) = 0;
   // Copies the surface's pixels at window positions onto the window, only
-  // within the rectangles when given; the surface may be larger or smaller.
-  virtual void Present(const Surface& surface, const std::vector<IRect>* rects) = 0;
+  // within the region when given; the surface may be larger or smaller.
+  virtual void Present(const Surface& surface, const Region* region) = 0;
 
   // Files dropped on a window that accepts them arrive as kDropFiles.
   virtual void AcceptDrops(bool accept) = 0;

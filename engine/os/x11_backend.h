@@ -1,6 +1,7 @@
 // The X11 back end of the display, shared by its source files. X types
 // appear here only as opaque declarations and XID numbers; the Xlib headers
-// stay in the .cpp files.
+// stay in the .cpp files, included after this header: their macros (Complex,
+// None, Bool) would break the engine headers that follow them.
 #pragma once
 
 #include <bitset>
@@ -8,9 +9,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/os/backend_window.h"
 #include "engine/os/display.h"
 
 struct _XDisplay;
@@ -26,6 +29,12 @@ using XId = unsigned long;  // windows, atoms, cursors, colormaps
 // The visual that EGL's window configuration asks X windows to have; false
 // when EGL cannot draw on this X display (gl_context.cpp).
 bool EglVisualForX11(_XDisplay* x_display, unsigned long* visual_id);
+
+// Latin-1, the text of X's STRING type, of the old WM_NAME property and of
+// key lookups without an input method: each byte is the character of its
+// number; characters beyond U+00FF become '?'.
+std::u32string CharsFromLatin1(std::string_view bytes);
+std::string Latin1FromChars(std::u32string_view chars);
 
 class X11Window;
 class X11Clipboard;
@@ -78,21 +87,8 @@ class X11Display final : public Display {
   // event is handled as usual. The match is copied to out.
   bool WaitForEvent(bool (*match)(const _XEvent&, void*), void* data, int timeout_ms, _XEvent* out);
 
-  void QueueEvent(Event e) { loop_.Queue(std::move(e)); }
-  void DeliverEvent(const Event& e) { DeliverNow(e); }
-  void Damage(WindowId id, const IRect& rect) { AddDamage(id, rect); }
-  void ForgetDamage(WindowId id) { DropDamage(id); }
-  void PaintWindowNow(WindowId id) { PaintNow(id); }
-  void ArmLeaveTracking(WindowId id) { ArmLeave(id); }
-  bool TakeLeaveTracking(WindowId id) { return TakeLeave(id); }
-  void ForgetWindow(WindowId id) { Unregister(id); }
-
-  WindowId focus_ = 0;
-  WindowId capture_ = 0;
-  WindowId pointer_window_ = 0;
-  WindowId focus_on_map_ = 0;  // a window shown with activation, focused once mapped
-
  private:
+  friend class X11Window;
   X11Display() = default;
   bool Init(const char* name);
   int Fd() const override;
@@ -108,7 +104,11 @@ class X11Display final : public Display {
   void HandleClientMessage(_XEvent& event, X11Window* w);
   void HandleDnd(_XEvent& event, X11Window* w);
   uint32_t FlagsOfState(unsigned int state) const;
-  std::string CharactersOf(_XEvent& event, unsigned long* keysym);
+  // A pointer event at window and screen points with the held buttons and
+  // modifiers of an X state.
+  Event PointerEvent(EventKind kind, const X11Window* w, int x, int y, int x_root, int y_root,
+                     unsigned int state) const;
+  std::u32string CharactersOf(_XEvent& event, unsigned long* keysym);
   void ReadDpi();
 
   _XDisplay* x_ = nullptr;
@@ -118,6 +118,7 @@ class X11Display final : public Display {
   XId arrow_cursor_ = 0;
   int bits_per_pixel_ = 32;
   bool window_manager_ = false;
+  WindowId focus_on_map_ = 0;  // a window shown with activation, focused once mapped
   int randr_event_base_ = -1;
   _XIM* im_ = nullptr;
   _XIC* ic_ = nullptr;
@@ -138,7 +139,7 @@ class X11Display final : public Display {
   } drop_;
 };
 
-class X11Window final : public Window {
+class X11Window final : public BackendWindow {
  public:
   X11Window(X11Display& display, WindowId id, const WindowParams& params);
   ~X11Window() override;
@@ -146,19 +147,14 @@ class X11Window final : public Window {
 
   void Show(bool activate) override;
   void Hide() override;
-  bool IsVisible() const override { return visible_ && !destroyed_; }
   void Destroy() override;
-  bool IsDestroyed() const override { return destroyed_; }
-  IRect Geometry() const override { return rect_; }
   void SetGeometry(const IRect& rect) override;
-  IPoint ScreenOrigin() const override;
   void Raise() override;
   void Lower() override;
   void Minimize() override;
   void Restore() override;
-  WindowState State() const override { return state_; }
   void SetTitle(const std::string& utf8) override;
-  void SetShape(const std::vector<IRect>* rects) override;
+  void SetShape(const Region* shape) override;
   void SetMinimumSize(int width, int height) override;
   void SetCursor(const Cursor* cursor) override;
   void Focus() override;
@@ -166,23 +162,17 @@ class X11Window final : public Window {
   void SetCapture() override;
   void ReleaseCapture() override;
   bool HasCapture() const override;
-  void TrackLeave() override;
   void SetParent(Window* parent) override;
   void SetOwner(Window* owner) override;
-  void Invalidate(const IRect* rect) override;
   void Update() override;
-  std::vector<IRect> Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
-  void Present(const Surface& surface, const std::vector<IRect>* rects) override;
+  Region Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) override;
+  void Present(const Surface& surface, const Region* region) override;
   void AcceptDrops(bool accept) override;
   Native NativeHandles() const override;
 
   // For the display's event handling.
   XId Xid() const { return xid_; }
-  WindowId ParentId() const { return parent_; }
-  bool NoActivate() const { return no_activate_; }
-  bool AcceptsDrops() const { return accepts_drops_; }
-  X11Window* TopLevel();
-  bool IsWithin(WindowId ancestor) const;
+  X11Window* TopLevel() { return static_cast<X11Window*>(TopLevelWindow()); }
   // The server reported the window's rectangle (parent or screen pixels).
   void Configured(const IRect& rect);
   void StateChanged(WindowState state);
@@ -191,9 +181,8 @@ class X11Window final : public Window {
   bool IsMapped() const { return mapped_; }
 
  private:
-  void MarkDestroyed();
+  void MarkDestroyed() override;
   void SetSizeHints();
-  void QueueSize();
 
   X11Display& display_;
   XId xid_ = 0;
@@ -201,19 +190,11 @@ class X11Window final : public Window {
   void* visual_ = nullptr;
   int depth_ = 0;
   XId colormap_ = 0;
-  WindowId parent_ = 0;
-  std::vector<WindowId> children_;
-  IRect rect_;
   IRect reported_;
   bool reported_once_ = false;
-  WindowState state_ = WindowState::kNormal;
   int min_width_ = 0;
   int min_height_ = 0;
-  bool visible_ = false;
   bool mapped_ = false;
-  bool destroyed_ = false;
-  bool no_activate_ = false;
-  bool accepts_drops_ = false;
 };
 
 // The CLIPBOARD selection: our own data is served from memory to whoever

@@ -1,14 +1,13 @@
 // The clipboard as the X selection CLIPBOARD. Text goes as UTF8_STRING (and
 // STRING, TEXT, text/plain), bitmaps as image/bmp, registered formats as
 // targets of their own names with their bytes unchanged.
+#include "engine/os/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "engine/os/text_iconv.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {
@@ -161,8 +160,8 @@ std::optional<std::vector<uint8_t>> X11Clipboard::Get(ClipboardFormat format, in
       std::string text(data->begin(), data->end());
       text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
       // STRING is Latin-1; the others are UTF-8 here.
-      const std::string utf8 = name == "STRING" ? CodePageToUtf8("ISO-8859-1", text) : text;
-      const std::string bytes = Utf8ToCodePage(display_.CodePage(), utf8);
+      const std::u32string chars = name == "STRING" ? CharsFromLatin1(text) : DecodeUtf8(text);
+      const std::string bytes = display_.GetCodePage().Encode(chars);
       return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
     if (format == kClipboardDib) {
@@ -250,8 +249,8 @@ std::optional<std::vector<uint8_t>> X11Clipboard::DataFor(XId target, XId* type)
     if (!item) return std::nullopt;
     std::string text(item->data.begin(), item->data.end());
     text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
-    const std::string utf8 = CodePageToUtf8(display_.CodePage(), text);
-    const std::string bytes = name == "STRING" ? Utf8ToCodePage("ISO-8859-1", utf8) : utf8;
+    const std::u32string chars = display_.GetCodePage().Decode(text);
+    const std::string bytes = name == "STRING" ? Latin1FromChars(chars) : EncodeUtf8(chars);
     *type = name == "STRING" ? XId(XA_STRING) : name == "TEXT" ? display_.Intern("UTF8_STRING") : target;
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
   }

@@ -1,5 +1,7 @@
 // The X11 display: connection, screen facts, cursors, screen reads and the
 // translation of X events into os::Events.
+#include "engine/os/x11_backend.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
@@ -18,9 +20,7 @@
 #include <cstring>
 
 #include "engine/os/key_map.h"
-#include "engine/os/text_iconv.h"
 #include "engine/os/tick.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {
@@ -78,29 +78,6 @@ uint32_t HeldOfState(unsigned int state) {
   return held;
 }
 
-uint32_t HeldOfButton(int button) {
-  switch (button) {
-    case kButtonLeft: return kHeldLeft;
-    case kButtonRight: return kHeldRight;
-    case kButtonMiddle: return kHeldMiddle;
-    default: return 0;
-  }
-}
-
-uint32_t ModifierOfKeysym(KeySym keysym) {
-  switch (keysym) {
-    case XK_Shift_L:
-    case XK_Shift_R: return kModShift;
-    case XK_Control_L:
-    case XK_Control_R: return kModControl;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R: return kModAlt;
-    default: return 0;
-  }
-}
-
 // A crossing or focus change that concerns the window itself rather than
 // one of its ancestors or descendants on the way.
 bool ConcernsWindowItself(int detail) {
@@ -108,6 +85,18 @@ bool ConcernsWindowItself(int detail) {
 }
 
 }  // namespace
+
+std::u32string CharsFromLatin1(std::string_view bytes) {
+  std::u32string chars;
+  for (char byte : bytes) chars += char32_t(static_cast<unsigned char>(byte));
+  return chars;
+}
+
+std::string Latin1FromChars(std::u32string_view chars) {
+  std::string bytes;
+  for (char32_t c : chars) bytes += c <= 0xFF ? char(c) : '?';
+  return bytes;
+}
 
 std::unique_ptr<Display> Display::OpenX11(const char* name) { return X11Display::Connect(name); }
 
@@ -452,6 +441,18 @@ void X11Display::ReadNative() {
   }
 }
 
+Event X11Display::PointerEvent(EventKind kind, const X11Window* w, int x, int y, int x_root, int y_root,
+                               unsigned int state) const {
+  Event e;
+  e.kind = kind;
+  e.window = w->Id();
+  e.time_ms = TickMs();
+  e.position = IPoint{x, y};
+  e.screen = IPoint{x_root, y_root};
+  e.flags = FlagsOfState(state);
+  return e;
+}
+
 uint32_t X11Display::FlagsOfState(unsigned int state) const {
   uint32_t flags = HeldOfState(state);
   if (state & ShiftMask) flags |= kModShift;
@@ -468,10 +469,7 @@ void X11Display::Handle(XEvent& event) {
     // Every top-level window hears of it, as on a desktop.
     for (const auto& [id, window] : Windows()) {
       if (window->Kind() != WindowKind::kTopLevel) continue;
-      Event e;
-      e.kind = EventKind::kDisplayChange;
-      e.window = id;
-      loop_.Queue(e);
+      Queue(EventKind::kDisplayChange, id);
     }
     return;
   }
@@ -516,26 +514,19 @@ void X11Display::Handle(XEvent& event) {
 void X11Display::HandleButton(XEvent& event, X11Window* w) {
   const XButtonEvent& b = event.xbutton;
   SetModifiers(FlagsOfState(b.state));
-  Event e;
-  e.window = w->Id();
-  e.time_ms = TickMs();
-  e.position = IPoint{b.x, b.y};
-  e.screen = IPoint{b.x_root, b.y_root};
+  Event e = PointerEvent(EventKind::kNone, w, b.x, b.y, b.x_root, b.y_root, b.state);
   if (b.button == Button4 || b.button == Button5) {
     if (event.type != ButtonPress) return;
     e.kind = EventKind::kWheel;
     e.wheel_delta = b.button == Button4 ? 120 : -120;
-    e.flags = FlagsOfState(b.state);
     loop_.Queue(e);
     return;
   }
   e.button = ButtonOfX(b.button);
   if (e.button == kButtonNone) return;
   // The state is from before the event; the flags tell what is held after it.
-  uint32_t flags = FlagsOfState(b.state);
-  if (event.type == ButtonPress) flags |= HeldOfButton(e.button);
-  else flags &= ~HeldOfButton(e.button);
-  e.flags = flags;
+  if (event.type == ButtonPress) e.flags |= HeldFlag(e.button);
+  else e.flags &= ~HeldFlag(e.button);
   if (event.type == ButtonPress) {
     // Without a window manager nobody else focuses and raises a clicked window.
     X11Window* top = w->TopLevel();
@@ -560,14 +551,7 @@ void X11Display::HandleMotion(XEvent& event, X11Window* w) {
   }
   const XMotionEvent& m = event.xmotion;
   SetModifiers(FlagsOfState(m.state));
-  Event e;
-  e.kind = EventKind::kMotion;
-  e.window = w->Id();
-  e.time_ms = TickMs();
-  e.position = IPoint{m.x, m.y};
-  e.screen = IPoint{m.x_root, m.y_root};
-  e.flags = FlagsOfState(m.state);
-  loop_.Queue(e);
+  loop_.Queue(PointerEvent(EventKind::kMotion, w, m.x, m.y, m.x_root, m.y_root, m.state));
 }
 
 void X11Display::HandleCrossing(XEvent& event, X11Window* w) {
@@ -575,45 +559,28 @@ void X11Display::HandleCrossing(XEvent& event, X11Window* w) {
   if (c.mode != NotifyNormal || !ConcernsWindowItself(c.detail)) return;
   if (event.type == EnterNotify) {
     pointer_window_ = w->Id();
-    Event e;
-    e.kind = EventKind::kEnter;
-    e.window = w->Id();
-    e.time_ms = TickMs();
-    e.position = IPoint{c.x, c.y};
-    e.screen = IPoint{c.x_root, c.y_root};
-    e.flags = FlagsOfState(c.state);
-    loop_.Queue(e);
+    loop_.Queue(PointerEvent(EventKind::kEnter, w, c.x, c.y, c.x_root, c.y_root, c.state));
     return;
   }
   if (pointer_window_ == w->Id()) pointer_window_ = 0;
-  if (!TakeLeave(w->Id())) return;
-  Event e;
-  e.kind = EventKind::kLeave;
-  e.window = w->Id();
-  e.time_ms = TickMs();
-  loop_.Queue(e);
+  if (TakeLeave(w->Id())) Queue(EventKind::kLeave, w->Id(), TickMs());
 }
 
-std::string X11Display::CharactersOf(XEvent& event, unsigned long* keysym) {
+std::u32string X11Display::CharactersOf(XEvent& event, unsigned long* keysym) {
   char buffer[64];
   KeySym sym = NoSymbol;
-  int length = 0;
-  if (ic_) {
-    Status status = 0;
-    XSetICValues(ic_, XNFocusWindow, event.xkey.window, nullptr);
-    length = Xutf8LookupString(ic_, &event.xkey, buffer, sizeof buffer - 1, &sym, &status);
-    if (status == XBufferOverflow || (status != XLookupChars && status != XLookupBoth)) length = 0;
-    if (status != XLookupKeySym && status != XLookupBoth) sym = XLookupKeysym(&event.xkey, 0);
-  } else {
-    length = XLookupString(&event.xkey, buffer, sizeof buffer - 1, &sym, nullptr);
-    // Without an input method the text is Latin-1.
-    std::string utf8;
-    for (int i = 0; i < length; ++i) utf8 += Utf8FromUnicode(static_cast<unsigned char>(buffer[i]));
+  if (!ic_) {
+    const int length = XLookupString(&event.xkey, buffer, sizeof buffer - 1, &sym, nullptr);
     *keysym = sym;
-    return utf8;
+    return CharsFromLatin1(std::string_view(buffer, size_t(std::max(0, length))));
   }
+  Status status = 0;
+  XSetICValues(ic_, XNFocusWindow, event.xkey.window, nullptr);
+  int length = Xutf8LookupString(ic_, &event.xkey, buffer, sizeof buffer - 1, &sym, &status);
+  if (status == XBufferOverflow || (status != XLookupChars && status != XLookupBoth)) length = 0;
+  if (status != XLookupKeySym && status != XLookupBoth) sym = XLookupKeysym(&event.xkey, 0);
   *keysym = sym;
-  return std::string(buffer, size_t(std::max(0, length)));
+  return DecodeUtf8(std::string_view(buffer, size_t(std::max(0, length))));
 }
 
 void X11Display::HandleKey(XEvent& event, X11Window* w) {
@@ -623,12 +590,12 @@ void X11Display::HandleKey(XEvent& event, X11Window* w) {
   // The key's first symbol names it, whatever the layout's shift level or group.
   const KeySym base = XkbKeycodeToKeysym(x_, KeyCode(code), 0, 0);
   unsigned long typed = NoSymbol;
-  const std::string text = press ? CharactersOf(event, &typed) : std::string();
+  const std::u32string text = press ? CharactersOf(event, &typed) : std::u32string();
   int key = VirtualKeyFromKeysym(uint32_t(base));
   if (!key && press) key = VirtualKeyFromKeysym(uint32_t(typed));
 
   uint32_t flags = FlagsOfState(k.state);
-  const uint32_t modifier = ModifierOfKeysym(base);
+  const uint32_t modifier = ModifierFromKeysym(uint32_t(base));
   if (press) flags |= modifier;
   else flags &= ~modifier;
   SetModifiers(flags);
@@ -645,8 +612,8 @@ void X11Display::HandleKey(XEvent& event, X11Window* w) {
   if (text.empty()) return;
 
   // Each typed character that the code page has becomes a character event.
-  const std::string bytes = Utf8ToCodePage(CodePage(), text);
-  const bool typed_question = text.find('?') != std::string::npos;
+  const std::string bytes = GetCodePage().Encode(text);
+  const bool typed_question = text.find(U'?') != std::u32string::npos;
   for (char c : bytes) {
     if (c == '?' && !typed_question) continue;
     Event ch = e;
@@ -663,24 +630,12 @@ void X11Display::HandleFocus(XEvent& event, X11Window* w) {
   // between it and its children (detail Inferior) change nothing.
   if (w->Kind() == WindowKind::kTopLevel && f.detail != NotifyInferior && f.detail != NotifyPointer &&
       f.detail != NotifyPointerRoot && f.detail != NotifyDetailNone) {
-    Event a;
-    a.kind = event.type == FocusIn ? EventKind::kActivate : EventKind::kDeactivate;
-    a.window = w->Id();
-    a.time_ms = TickMs();
-    loop_.Queue(a);
+    Queue(event.type == FocusIn ? EventKind::kActivate : EventKind::kDeactivate, w->Id(), TickMs());
   }
   if (!ConcernsWindowItself(f.detail)) return;
-  Event e;
-  e.window = w->Id();
-  e.time_ms = TickMs();
-  if (event.type == FocusIn) {
-    focus_ = w->Id();
-    e.kind = EventKind::kFocusIn;
-  } else {
-    if (focus_ == w->Id()) focus_ = 0;
-    e.kind = EventKind::kFocusOut;
-  }
-  loop_.Queue(e);
+  if (event.type == FocusIn) focus_ = w->Id();
+  else if (focus_ == w->Id()) focus_ = 0;
+  Queue(event.type == FocusIn ? EventKind::kFocusIn : EventKind::kFocusOut, w->Id(), TickMs());
 }
 
 void X11Display::HandleConfigure(XEvent& event, X11Window* w) {
@@ -729,10 +684,7 @@ void X11Display::HandleClientMessage(XEvent& event, X11Window* w) {
   const XClientMessageEvent& m = event.xclient;
   if (m.message_type == Intern("WM_PROTOCOLS") && m.format == 32 &&
       static_cast<XId>(m.data.l[0]) == Intern("WM_DELETE_WINDOW")) {
-    Event e;
-    e.kind = EventKind::kClose;
-    e.window = w->Id();
-    loop_.Queue(e);
+    Queue(EventKind::kClose, w->Id());
     return;
   }
   HandleDnd(event, w);

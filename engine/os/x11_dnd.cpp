@@ -2,13 +2,14 @@
 // protocol. The drop's "text/uri-list" becomes the local paths of a
 // kDropFiles event for the innermost window under the pointer that accepts
 // drops.
+#include "engine/os/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string_view>
 
 #include "engine/os/tick.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {
@@ -107,7 +108,7 @@ void X11Display::HandleDnd(XEvent& event, X11Window* w) {
       if (!inner) break;
       target = inner;
     }
-    while (target && !target->AcceptsDrops()) target = target->ParentId() ? ById(target->ParentId()) : nullptr;
+    while (target && !target->AcceptsDrops()) target = ById(target->ParentId());
     drop_.target = target ? target->Id() : 0;
     drop_.accepted = target != nullptr;
     // Bit 1: keep sending positions, the target may change within the window.
@@ -126,16 +127,7 @@ void X11Display::HandleDnd(XEvent& event, X11Window* w) {
   X11Window* target = ById(drop.target);
   const bool taken = target && !target->IsDestroyed() && !files.empty();
   if (drop.version >= 2) send(drop.source, "XdndFinished", taken ? 1 : 0, taken ? long(Intern("XdndActionCopy")) : 0, 0);
-  if (!taken) return;
-  const IPoint origin = target->ScreenOrigin();
-  Event e;
-  e.kind = EventKind::kDropFiles;
-  e.window = target->Id();
-  e.time_ms = TickMs();
-  e.screen = drop.screen;
-  e.position = IPoint{drop.screen.x - origin.x, drop.screen.y - origin.y};
-  e.files = std::move(files);
-  loop_.Queue(std::move(e));
+  if (taken) QueueDrop(*target, drop.screen, std::move(files), TickMs());
 }
 
 }  // namespace os

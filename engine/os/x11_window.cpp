@@ -1,4 +1,6 @@
 // Windows of the X11 back end.
+#include "engine/os/x11_backend.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,9 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-
-#include "engine/os/text_iconv.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {
@@ -22,13 +21,8 @@ unsigned int XSide(int side) { return unsigned(std::max(1, side)); }
 }  // namespace
 
 X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& params)
-    : Window(id, params.kind == WindowKind::kChild && params.parent ? WindowKind::kChild : WindowKind::kTopLevel),
-      display_(display),
-      rect_(params.rect),
-      no_activate_(params.no_activate) {
+    : BackendWindow(display, id, params), display_(display) {
   ::Display* x = display.X();
-  rect_.right = std::max(rect_.right, rect_.left);
-  rect_.bottom = std::max(rect_.bottom, rect_.top);
   X11Window* parent = Kind() == WindowKind::kChild ? static_cast<X11Window*>(params.parent) : nullptr;
   if (parent && parent->IsDestroyed()) return;
   const XId parent_xid = parent ? parent->Xid() : display.Root();
@@ -66,8 +60,7 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
   gc_ = XCreateGC(x, xid_, GCGraphicsExposures, &values);
 
   if (parent) {
-    parent_ = parent->Id();
-    parent->children_.push_back(Id());
+    AttachTo(*parent);
     return;
   }
   ::Atom protocols[] = {static_cast<::Atom>(display.Intern("WM_DELETE_WINDOW"))};
@@ -101,10 +94,7 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
   if (params.owner) SetOwner(params.owner);
 }
 
-X11Window::~X11Window() {
-  Destroy();
-  display_.ForgetWindow(Id());
-}
+X11Window::~X11Window() { Destroy(); }
 
 void X11Window::SetSizeHints() {
   if (Kind() != WindowKind::kTopLevel) return;
@@ -145,7 +135,7 @@ void X11Window::Show(bool activate) {
 void X11Window::Hide() {
   if (destroyed_ || !visible_) return;
   visible_ = false;
-  display_.ForgetDamage(Id());
+  display_.DropDamage(Id());
   if (HasCapture()) ReleaseCapture();
   if (Kind() == WindowKind::kTopLevel && !no_activate_) XWithdrawWindow(display_.X(), xid_, DefaultScreen(display_.X()));
   else XUnmapWindow(display_.X(), xid_);
@@ -153,15 +143,9 @@ void X11Window::Hide() {
 }
 
 void X11Window::MarkDestroyed() {
-  destroyed_ = true;
-  visible_ = false;
-  if (display_.focus_ == Id()) display_.focus_ = 0;
-  if (display_.capture_ == Id()) display_.capture_ = 0;
-  if (display_.pointer_window_ == Id()) display_.pointer_window_ = 0;
+  BackendWindow::MarkDestroyed();
   if (display_.focus_on_map_ == Id()) display_.focus_on_map_ = 0;
-  display_.ForgetDamage(Id());
   display_.UnmapXId(xid_);
-  if (X11Window* parent = parent_ ? display_.ById(parent_) : nullptr) std::erase(parent->children_, Id());
   if (gc_) XFreeGC(display_.X(), gc_);
   gc_ = nullptr;
 }
@@ -190,18 +174,16 @@ void X11Window::Destroy() {
   e.kind = EventKind::kDestroy;
   e.window = id;
   // The handler may delete this window; only locals are used after it.
-  display.DeliverEvent(e);
+  display.DeliverNow(e);
   for (WindowId child_id : children) {
     e.window = child_id;
-    display.DeliverEvent(e);
+    display.DeliverNow(e);
   }
 }
 
 void X11Window::SetGeometry(const IRect& rect) {
   if (destroyed_) return;
-  IRect r = rect;
-  r.right = std::max(r.right, r.left);
-  r.bottom = std::max(r.bottom, r.top);
+  const IRect r = WithoutNegativeSize(rect);
   rect_ = r;
   XMoveResizeWindow(display_.X(), xid_, r.left, r.top, XSide(r.Width()), XSide(r.Height()));
   SetSizeHints();
@@ -218,26 +200,8 @@ void X11Window::Configured(const IRect& rect) {
   rect_ = r;
   reported_ = rect;
   reported_once_ = true;
-  if (moved) {
-    Event e;
-    e.kind = EventKind::kMove;
-    e.window = Id();
-    e.position = IPoint{r.left, r.top};
-    display_.QueueEvent(e);
-  }
+  if (moved) QueueMove();
   if (sized) QueueSize();
-}
-
-void X11Window::QueueSize() {
-  Event e;
-  e.kind = EventKind::kSize;
-  e.window = Id();
-  e.state = state_;
-  if (state_ != WindowState::kMinimized) {
-    e.width = rect_.Width();
-    e.height = rect_.Height();
-  }
-  display_.QueueEvent(e);
 }
 
 void X11Window::StateChanged(WindowState state) {
@@ -246,45 +210,17 @@ void X11Window::StateChanged(WindowState state) {
   QueueSize();
 }
 
-IPoint X11Window::ScreenOrigin() const {
-  IPoint p{rect_.left, rect_.top};
-  for (X11Window* w = parent_ ? display_.ById(parent_) : nullptr; w; w = w->parent_ ? display_.ById(w->parent_) : nullptr) {
-    p.x += w->rect_.left;
-    p.y += w->rect_.top;
-  }
-  return p;
-}
-
-X11Window* X11Window::TopLevel() {
-  X11Window* w = this;
-  while (w->parent_) {
-    X11Window* up = display_.ById(w->parent_);
-    if (!up) break;
-    w = up;
-  }
-  return w;
-}
-
-bool X11Window::IsWithin(WindowId ancestor) const {
-  for (const X11Window* w = this; w; w = w->parent_ ? display_.ById(w->parent_) : nullptr) {
-    if (w->Id() == ancestor) return true;
-  }
-  return false;
-}
-
 void X11Window::Raise() {
   if (destroyed_) return;
   XRaiseWindow(display_.X(), xid_);
-  if (X11Window* parent = parent_ ? display_.ById(parent_) : nullptr) {
-    std::erase(parent->children_, Id());
-    parent->children_.push_back(Id());
-  }
+  RestackAmongSiblings(true);
   XFlush(display_.X());
 }
 
 void X11Window::Lower() {
   if (destroyed_) return;
   XLowerWindow(display_.X(), xid_);
+  RestackAmongSiblings(false);
   XFlush(display_.X());
 }
 
@@ -327,22 +263,20 @@ void X11Window::SetTitle(const std::string& utf8) {
   ::Display* x = display_.X();
   XChangeProperty(x, xid_, display_.Intern("_NET_WM_NAME"), display_.Intern("UTF8_STRING"), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
-  // The old property is Latin-1.
-  const std::string latin1 = Utf8ToCodePage("ISO-8859-1", utf8);
+  const std::string latin1 = Latin1FromChars(DecodeUtf8(utf8));
   XChangeProperty(x, xid_, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
   XFlush(x);
 }
 
-void X11Window::SetShape(const std::vector<IRect>* rects) {
+void X11Window::SetShape(const Region* shape) {
   if (destroyed_) return;
   ::Display* x = display_.X();
-  if (!rects) {
+  if (!shape) {
     XShapeCombineMask(x, xid_, ShapeBounding, 0, 0, None, ShapeSet);
   } else {
     std::vector<XRectangle> boxes;
-    for (const IRect& r : *rects) {
-      if (r.IsEmpty()) continue;
+    for (const IRect& r : shape->Rects()) {
       boxes.push_back(XRectangle{short(std::clamp(r.left, -32768, 32767)), short(std::clamp(r.top, -32768, 32767)),
                                  static_cast<unsigned short>(std::min(r.Width(), 65535)),
                                  static_cast<unsigned short>(std::min(r.Height(), 65535))});
@@ -390,49 +324,22 @@ void X11Window::SetCapture() {
   const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   const int status = XGrabPointer(display_.X(), xid_, False, events, GrabModeAsync, GrabModeAsync, None, None,
                                   CurrentTime);
-  if (status != GrabSuccess) return;
-  const WindowId before = display_.capture_;
-  display_.capture_ = Id();
-  if (before && before != Id()) {
-    Event lost;
-    lost.kind = EventKind::kCaptureLost;
-    lost.window = before;
-    display_.QueueEvent(lost);
-  }
+  if (status == GrabSuccess) display_.MoveCapture(Id());
 }
 
 void X11Window::ReleaseCapture() {
   if (display_.capture_ != Id()) return;
-  display_.capture_ = 0;
+  display_.MoveCapture(0);
   XUngrabPointer(display_.X(), CurrentTime);
   XFlush(display_.X());
-  Event lost;
-  lost.kind = EventKind::kCaptureLost;
-  lost.window = Id();
-  display_.QueueEvent(lost);
 }
 
 bool X11Window::HasCapture() const { return display_.capture_ == Id(); }
 
-void X11Window::TrackLeave() {
-  if (destroyed_) return;
-  display_.ArmLeaveTracking(Id());
-  if (display_.pointer_window_ != Id() && display_.TakeLeaveTracking(Id())) {
-    Event e;
-    e.kind = EventKind::kLeave;
-    e.window = Id();
-    display_.QueueEvent(e);
-  }
-}
-
 void X11Window::SetParent(Window* parent) {
-  if (destroyed_) return;
-  auto* target = static_cast<X11Window*>(parent);
-  if (target && (target->IsDestroyed() || target->IsWithin(Id()))) return;
-  if (X11Window* old = parent_ ? display_.ById(parent_) : nullptr) std::erase(old->children_, Id());
-  parent_ = target ? target->Id() : 0;
-  if (target) target->children_.push_back(Id());
-  XReparentWindow(display_.X(), xid_, target ? target->Xid() : display_.Root(), rect_.left, rect_.top);
+  if (destroyed_ || !Reparent(parent)) return;
+  const XId parent_xid = parent ? static_cast<X11Window*>(parent)->Xid() : display_.Root();
+  XReparentWindow(display_.X(), xid_, parent_xid, rect_.left, rect_.top);
   XFlush(display_.X());
 }
 
@@ -443,22 +350,16 @@ void X11Window::SetOwner(Window* owner) {
   else XDeleteProperty(display_.X(), xid_, XA_WM_TRANSIENT_FOR);
 }
 
-void X11Window::Invalidate(const IRect* rect) {
-  if (destroyed_ || !visible_) return;
-  const IRect bounds{0, 0, rect_.Width(), rect_.Height()};
-  display_.Damage(Id(), rect ? Intersect(*rect, bounds) : bounds);
-}
-
 void X11Window::Update() {
   if (destroyed_) return;
   // Exposures that reached the connection count too.
   display_.Loop().Wait(0);
-  display_.PaintWindowNow(Id());
+  display_.PaintNow(Id());
 }
 
-std::vector<IRect> X11Window::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
+Region X11Window::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip) {
   if (destroyed_) return {};
-  const ScrollPlan plan = PlanScroll(dx, dy, scroll, clip, IRect{0, 0, rect_.Width(), rect_.Height()});
+  const ScrollPlan plan = PlanScroll(dx, dy, scroll, clip, Bounds());
   const IRect& m = plan.moved;
   // Parts of the source that are covered on the screen come back as
   // graphics exposures and join the window's damage.
@@ -469,14 +370,10 @@ std::vector<IRect> X11Window::Scroll(int dx, int dy, const IRect& scroll, const 
   return plan.uncovered;
 }
 
-void X11Window::Present(const Surface& surface, const std::vector<IRect>* rects) {
+void X11Window::Present(const Surface& surface, const Region* region) {
   if (destroyed_) return;
-  const IRect limit = Intersect(IRect{0, 0, rect_.Width(), rect_.Height()}, surface.Bounds());
-  const std::vector<IRect> parts = rects ? *rects : std::vector<IRect>{limit};
-  for (const IRect& r : parts) {
-    const IRect part = Intersect(r, limit);
-    if (!part.IsEmpty()) display_.PutPixels(xid_, gc_, visual_, depth_, surface, part);
-  }
+  const IRect limit = Intersect(Bounds(), surface.Bounds());
+  for (const IRect& part : PresentedParts(region, limit)) display_.PutPixels(xid_, gc_, visual_, depth_, surface, part);
   XFlush(display_.X());
 }
 

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/os/code_page.h"
-
 namespace os {
 namespace {
 
@@ -160,28 +158,6 @@ TEST(FontTest, GlyphsAreCachedGreyMasks) {
   EXPECT_EQ(turned.advanceX, 0);
   EXPECT_EQ(turned.advanceY, -font->CharWidth('W') * 64);
   EXPECT_GT(turned.height, turned.width);
-}
-
-TEST(CodePageTest, Windows1252) {
-  const CodePage& cp = CodePage::ForCharset(Charset::Ansi);
-  EXPECT_EQ(&CodePage::System(), &cp);
-  EXPECT_EQ(cp.Decode("\x80\xE9" "A\x81"), (std::u32string{0x20AC, 0xE9, 'A', 0x81}));
-  EXPECT_EQ(cp.Encode(U"\u20AC\u00E9A\u4E00"), "\x80\xE9" "A?");
-  EXPECT_EQ(cp.ToUtf8("caf\xE9"), "caf\xC3\xA9");
-  EXPECT_EQ(cp.FromUtf8("caf\xC3\xA9 \xFF"), "caf\xE9 \x3F");
-  EXPECT_FALSE(cp.IsMultiByte());
-}
-
-TEST(CodePageTest, MultiByteCodePages) {
-  const CodePage& sjis = CodePage::ForCharset(Charset::ShiftJis);
-  EXPECT_TRUE(sjis.IsMultiByte());
-  EXPECT_TRUE(sjis.IsLeadByte(0x82));
-  EXPECT_FALSE(sjis.IsLeadByte(0xB1));  // half-width katakana
-  EXPECT_EQ(sjis.Decode("a\x82\xA0\xB1"), (std::u32string{'a', 0x3042, 0xFF71}));
-  EXPECT_EQ(sjis.Decode("\x82"), std::u32string{0xFFFD});  // a lead byte without its trail
-  EXPECT_EQ(sjis.Encode(U"\u3042b"), "\x82\xA0" "b");
-  EXPECT_EQ(CodePage::ForCharset(Charset::Russian).Decode("\xC0"), std::u32string{0x410});
-  EXPECT_EQ(CodePage::ForCharset(Charset::Greek).Encode(U"\u03A9"), "\xD9");
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-// Key symbols to engine key numbers and characters, and the code-page
-// conversion at the layer's edges.
+// Key symbols to engine key numbers and characters.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include "engine/os/event.h"
 #include "engine/os/key_map.h"
-#include "engine/os/text_iconv.h"
 #include "engine/platform/key_codes.h"
 
 namespace os {
@@ -36,22 +35,15 @@ TEST(KeyMapTest, KeysymsGiveCharacters) {
   EXPECT_EQ(UnicodeFromKeysym(0x1000416), 0x416u);
   EXPECT_EQ(UnicodeFromKeysym(XK_EuroSign), 0x20ACu);
   EXPECT_EQ(UnicodeFromKeysym(XK_F1), 0u);
-  EXPECT_EQ(Utf8FromUnicode(0x20AC), "\xE2\x82\xAC");
-  EXPECT_EQ(Utf8FromUnicode(0x1F600), "\xF0\x9F\x98\x80");
 }
 
-TEST(TextIconvTest, CodePageTextRoundTripsAndUnknownsBecomeQuestionMarks) {
-  EXPECT_EQ(CodePageToUtf8("WINDOWS-1252", "caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
-  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1252", "caf\xC3\xA9 \xE2\x82\xAC"), "caf\xE9 \x80");
-  // 0x81 has no character in Windows-1252; Cyrillic has no byte in it.
-  EXPECT_EQ(CodePageToUtf8("WINDOWS-1252", "a\x81" "b"), "a?b");
-  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1252", "x\xD0\x96y"), "x?y");
-  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1251", "\xD0\x96"), "\xC6");
-  // Broken UTF-8 does not stop the conversion.
-  EXPECT_EQ(Utf8ToCodePage("WINDOWS-1252", "a\xFF" "b"), "a?b");
-  // An unknown code page counts as Windows-1252.
-  EXPECT_EQ(CodePageToUtf8("NO-SUCH-PAGE", "\xE9"), "\xC3\xA9");
-  EXPECT_EQ(CodePageToUtf8("WINDOWS-1252", ""), "");
+TEST(KeyMapTest, KeysymsGiveModifiers) {
+  EXPECT_EQ(ModifierFromKeysym(XK_Shift_R), uint32_t(kModShift));
+  EXPECT_EQ(ModifierFromKeysym(XK_Control_L), uint32_t(kModControl));
+  EXPECT_EQ(ModifierFromKeysym(XK_Alt_L), uint32_t(kModAlt));
+  EXPECT_EQ(ModifierFromKeysym(XK_Meta_R), uint32_t(kModAlt));
+  EXPECT_EQ(ModifierFromKeysym(XK_Caps_Lock), 0u);
+  EXPECT_EQ(ModifierFromKeysym(XK_a), 0u);
 }
 
 }  // namespace

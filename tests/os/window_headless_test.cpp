@@ -315,7 +315,7 @@ TEST_F(HeadlessTest, DamageIsPaintedOnceWhenNothingElseWaits) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, EventKind::kUser);
   EXPECT_EQ(events[1].kind, EventKind::kPaint);
-  EXPECT_EQ(events[1].damage, (std::vector<IRect>{a, b}));
+  EXPECT_EQ(events[1].damage.Rects(), (std::vector<IRect>{a, b}));
 }
 
 TEST_F(HeadlessTest, UpdatePaintsAtOnceAndClipsDamage) {
@@ -326,9 +326,38 @@ TEST_F(HeadlessTest, UpdatePaintsAtOnceAndClipsDamage) {
   window->Invalidate(&outside);
   window->Update();
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].damage, (std::vector<IRect>{{90, 90, 100, 100}}));
+  EXPECT_EQ(events[0].damage.Rects(), (std::vector<IRect>{{90, 90, 100, 100}}));
   window->Update();  // nothing left to paint
   EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(HeadlessTest, DamageJoinsIntoOneRegionAndManyPiecesIntoTheirBox) {
+  auto window = MakeWindow({0, 0, 200, 200});
+  Drain();
+  events.clear();
+  const IRect a{0, 0, 10, 10}, b{5, 5, 15, 15};
+  window->Invalidate(&a);
+  window->Invalidate(&b);
+  window->Update();
+  ASSERT_EQ(events.size(), 1u);
+  Region both;
+  both.Combine(Region(a), Region(b), RegionOp::Or);
+  EXPECT_EQ(events[0].damage, both);
+  EXPECT_FALSE(events[0].damage.Contains(12, 2));
+  // Forty separate squares on a diagonal: past 32 pieces their box stands
+  // for those so far.
+  events.clear();
+  for (int i = 0; i < 40; ++i) {
+    const IRect square{i * 4, i * 4, i * 4 + 2, i * 4 + 2};
+    window->Invalidate(&square);
+  }
+  window->Update();
+  ASSERT_EQ(events.size(), 1u);
+  const Region& damage = events[0].damage;
+  EXPECT_EQ(damage.Rects().front(), (IRect{0, 0, 130, 130}));
+  EXPECT_EQ(damage.Rects().size(), 8u);
+  EXPECT_TRUE(damage.Contains(157, 157));
+  EXPECT_FALSE(damage.Contains(155, 155));
 }
 
 TEST_F(HeadlessTest, PeekHonoursFilters) {
@@ -403,8 +432,8 @@ TEST_F(HeadlessTest, ScrollMovesPixelsAndAnswersUncoveredArea) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) picture->SetPixel(x, y, Color32::FromRGB(uint8_t(x), uint8_t(y), 0));
   window->Present(*picture, nullptr);
-  const std::vector<IRect> uncovered = window->Scroll(0, -10, {0, 0, 40, 40}, {0, 0, 40, 40});
-  EXPECT_EQ(uncovered, (std::vector<IRect>{{0, 30, 40, 40}}));
+  const Region uncovered = window->Scroll(0, -10, {0, 0, 40, 40}, {0, 0, 40, 40});
+  EXPECT_EQ(uncovered.Rects(), (std::vector<IRect>{{0, 30, 40, 40}}));
   auto shot = display.CaptureScreen({0, 0, 40, 40});
   EXPECT_EQ(shot->GetPixel(5, 0), Color32::FromRGB(5, 10, 0));
   EXPECT_EQ(shot->GetPixel(5, 29), Color32::FromRGB(5, 39, 0));
@@ -424,7 +453,7 @@ TEST(ScrollPlanTest, UncoveredAreaFollowsDirectionAndClip) {
   };
   for (const Case& c : cases) {
     const ScrollPlan plan = PlanScroll(c.dx, c.dy, {0, 0, 20, 20}, c.clip, {0, 0, 100, 100});
-    EXPECT_EQ(plan.uncovered, c.uncovered) << c.dx << "," << c.dy;
+    EXPECT_EQ(plan.uncovered, Region::FromRects(c.uncovered)) << c.dx << "," << c.dy;
   }
 }
 
@@ -502,7 +531,7 @@ TEST_F(HeadlessTest, DroppedFilesReachAcceptingWindow) {
 
 TEST_F(HeadlessTest, ShapeLimitsWhatIsShownAndHit) {
   auto window = MakeWindow({0, 0, 100, 100});
-  const std::vector<IRect> shape{{0, 0, 50, 100}};
+  const Region shape(IRect{0, 0, 50, 100});
   window->SetShape(&shape);
   auto white = Surface::Create(100, 100);
   white->Fill(Color32::FromRGB(255, 255, 255));

@@ -1,6 +1,12 @@
 // The X11 back end against a real server (Xvfb in CI); skipped without one.
-// GoogleTest comes before Xlib, whose None and Bool macros it cannot bear.
+// GoogleTest and the engine headers come before Xlib, whose None, Bool and
+// Complex macros they cannot bear.
 #include <gtest/gtest.h>
+
+#include "engine/os/display.h"
+#include "engine/os/tick.h"
+#include "engine/platform/key_codes.h"
+#include "tests/os/x11_test_lock.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -11,11 +17,6 @@
 #include <cstdlib>
 #include <thread>
 #include <functional>
-
-#include "engine/os/display.h"
-#include "engine/os/tick.h"
-#include "engine/platform/key_codes.h"
-#include "tests/os/x11_test_lock.h"
 
 namespace os {
 namespace {
@@ -170,7 +171,7 @@ TEST_F(X11Test, InvalidateAndExposeBecomeOnePaint) {
   window.Update();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, EventKind::kPaint);
-  EXPECT_EQ(events[0].damage.size(), 2u);
+  EXPECT_EQ(events[0].damage.Rects().size(), 2u);
 }
 
 TEST_F(X11Test, GeometryAndCloseRequest) {
@@ -201,8 +202,8 @@ TEST_F(X11Test, ScrollCopiesOnScreenPixels) {
   picture->Fill(Color32::FromRGB(0, 0, 255));
   for (int x = 0; x < 40; ++x) picture->SetPixel(x, 39, kRed);
   window.Present(*picture, nullptr);
-  const std::vector<IRect> uncovered = window.Scroll(0, -5, {0, 0, 40, 40}, {0, 0, 40, 40});
-  EXPECT_EQ(uncovered, (std::vector<IRect>{{0, 35, 40, 40}}));
+  const Region uncovered = window.Scroll(0, -5, {0, 0, 40, 40}, {0, 0, 40, 40});
+  EXPECT_EQ(uncovered.Rects(), (std::vector<IRect>{{0, 35, 40, 40}}));
   display->Flush();
   XSync(tester, False);
   const IPoint origin = window.ScreenOrigin();

@@ -1,0 +1,49 @@
+// Calling interfaces: one TypeIO per overload of a method or class, a
+// tuple of formal parameters with a result type and, for methods defined
+// in script text, the compiled body. Operators written in several words
+// keep those words in a ring of OperatorString.
+#pragma once
+
+#include "engine/core/node.h"
+#include "engine/script/types/type_tuple.h"
+
+// One word of a multi-part operator signature and the group of parameters
+// that follows it (filled by the compiler).
+class OperatorString : public RingNode {
+ public:
+  static constexpr int kMaxWord = 515;
+
+  // Copies the word (at most kMaxWord characters).
+  explicit OperatorString(const char* text);
+
+  char word[kMaxWord + 1];
+  int parameterCount = 0;
+  ObjTupleEleName* firstParameter = nullptr;
+};
+
+class TypeIO : public TypeTuple {
+ public:
+  // The generic type "io".
+  TypeIO();
+  // Interfaces under the kernel "tuple" type. An interface made for a
+  // method passes the method as owner together with the result type.
+  explicit TypeIO(const char* name);
+  TypeIO(const char* name, NamedObject* owner);
+  TypeIO(const char* name, ObjType* result);
+  TypeIO(const char* name, NamedObject* owner, ObjType* result);
+
+  unsigned long ExprCategory() override { return kCategoryTypeIO; }
+  bool IsIOType() override { return true; }
+  // Frees the compiled body and the operator words, then the type.
+  void Clearance() override;
+
+  // A prefix operator (name flag 0x8000000).
+  bool IsPrefix() { return nameFlags & kNamePrefixOperator; }
+
+  int leadingParameters = 0;
+  OperatorString* words = nullptr;
+  // Null: no result.
+  ObjType* resultType = nullptr;
+  // The compiled body, owned.
+  TreeNode* body = nullptr;
+};

@@ -1,0 +1,39 @@
+#include "engine/script/types/type_numeric.h"
+
+#include "engine/script/types/operator_table.h"
+
+namespace {
+
+// The lone "%" answers 4 rather than 1; any answer but 0 means performed.
+constexpr unsigned char kPerformsRemainder = 4;
+
+bool IsRemainder(const char* op) { return op && op[0] == '%' && op[1] == 0; }
+
+}  // namespace
+
+unsigned char NumericPerforms(const char* op) {
+  if (IsRemainder(op)) return kPerformsRemainder;
+  return InOperatorTable(
+      op, {"*", "+", "-", "/", "<", ">", "?", "!=", "%=", "&&", "*=", "+=", "-=", "/=", "<=", "==", ">=", "||"});
+}
+
+unsigned char NumericPerformsPrefix(const char* op) { return InOperatorTable(op, {"!", "+", "-", "++", "--"}); }
+
+unsigned char IntegralPerforms(const char* op) {
+  if (IsRemainder(op)) return kPerformsRemainder;
+  return InOperatorTable(
+      op, {"&",  "*",  "+",  "-",  "/",  "<",  ">",  "?",  "^",  "|",  "!=", "%=", "&&", "&=", "*=",  "++",  "+=",
+           "+>", "--", "-=", "/=", "<+", "<<", "<=", "==", ">=", ">>", "^=", "|=", "||", "~=", "+>=", "<<=", ">>="});
+}
+
+unsigned char IntegralPerformsPrefix(const char* op) { return InOperatorTable(op, {"!", "+", "-", "~", "++", "--"}); }
+
+TypeNumeric::TypeNumeric(unsigned long code, const char* name) : ObjType(code, name) {}
+TypeNumeric::TypeNumeric(unsigned long code, const char* name, ObjType* super) : ObjType(code, name, super) {}
+TypeNumeric::TypeNumeric(unsigned long code, const char* name, NamedObject* owner, ObjType* super)
+    : ObjType(code, name, owner, super) {}
+
+TypeIntegral::TypeIntegral(unsigned long code, const char* name) : ObjType(code, name) {}
+TypeIntegral::TypeIntegral(unsigned long code, const char* name, ObjType* super) : ObjType(code, name, super) {}
+TypeIntegral::TypeIntegral(unsigned long code, const char* name, NamedObject* owner, ObjType* super)
+    : ObjType(code, name, owner, super) {}
