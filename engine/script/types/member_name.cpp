@@ -6,11 +6,11 @@
 
 MemberName::MemberName(const char* name, NamedNode* parentNode, ObjType* type)
     : ObjName(kValueRef, name, parentNode), declaredType(type) {
-  AddReferringName(AsMeltedClass(type), this);
+  AddReferringName(TrackedMeltedClass(type), this);
 }
 
 void MemberName::Clearance() {
-  RemoveReferringName(AsMeltedClass(declaredType), this);
+  RemoveReferringName(TrackedMeltedClass(declaredType), this);
   ObjName::Clearance();
 }
 
@@ -40,7 +40,7 @@ unsigned long MemberName::SetValue(void* object, TaggedValue& value, NamedObject
 
 UntrackedMemberName::UntrackedMemberName(const char* name, NamedNode* parentNode, ObjType* type)
     : MemberName(name, parentNode, type) {
-  RemoveReferringName(AsMeltedClass(type), this);
+  RemoveReferringName(TrackedMeltedClass(type), this);
 }
 
 void UntrackedMemberName::Clearance() { ObjName::Clearance(); }

@@ -29,6 +29,8 @@ ObjMeltedClass* AsMeltedClass(ObjType* type) {
   return type && type->IsMeltedClass() ? static_cast<ObjMeltedClass*>(type) : nullptr;
 }
 
+ObjMeltedClass* TrackedMeltedClass(ObjType* type) { return ClassesTornDown() ? nullptr : AsMeltedClass(type); }
+
 // ---- ObjMeltedClass ------------------------------------------------------------------
 
 ObjMeltedClass::ObjMeltedClass(const char* name, NamedObject* owner) : ObjClass(name, nullptr) {

@@ -50,6 +50,9 @@ class ObjMeltedClass : public ObjClass {
 
 // The melted class a type is, or null.
 ObjMeltedClass* AsMeltedClass(ObjType* type);
+// The same for the bookkeeping of names: null while the class library is
+// torn down, when the type may be gone already.
+ObjMeltedClass* TrackedMeltedClass(ObjType* type);
 
 // Referring names: a name node whose declared or held type is a melted class
 // is listed by that class and its melted super classes.

@@ -37,12 +37,12 @@ bool ObjName::IsGlobalName() { return !parent || (g_appContext && parent == g_ap
 ObjDeclaredName::ObjDeclaredName(unsigned long kind, const char* name, NamedNode* parentNode, ObjType* type,
                                  NamedObject* holder)
     : ObjName(kind, name, parentNode), declaredType(type), valueHolder(holder) {
-  AddReferringName(AsMeltedClass(type), this);
+  AddReferringName(TrackedMeltedClass(type), this);
 }
 
 void ObjDeclaredName::Clearance() {
   // The class must not keep a name that is gone.
-  RemoveReferringName(AsMeltedClass(declaredType), this);
+  RemoveReferringName(TrackedMeltedClass(declaredType), this);
   ObjName::Clearance();
 }
 
@@ -139,21 +139,21 @@ bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
 VariableName::VariableName(const char* name, NamedNode* parentNode, ObjType* type)
     : ObjName(kValueRef, name, parentNode), declaredType(type), stored(type, ZeroValue()) {
   storedKind = type ? type->GetValueType() : kValueVoid;
-  AddReferringName(AsMeltedClass(type), this);
+  AddReferringName(TrackedMeltedClass(type), this);
 }
 
 ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
 
 void VariableName::ReleaseHeldType() {
   ObjType* held = stored.tag ? stored.Type() : nullptr;
-  if (held != declaredType) ReleaseMeltedClass(AsMeltedClass(held), this);
+  if (held != declaredType) ReleaseMeltedClass(TrackedMeltedClass(held), this);
 }
 
 void VariableName::Clearance() {
   ReleaseHeldType();
   if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored.tag = nullptr;
-  ReleaseMeltedClass(AsMeltedClass(declaredType), this);
+  ReleaseMeltedClass(TrackedMeltedClass(declaredType), this);
   ObjName::Clearance();
 }
 
@@ -191,7 +191,7 @@ void VariableName::Hold(TaggedValue& value, bool copy) {
   if (copy && DeepCopy(stored, value) < 0) stored = TaggedValue();
   storedKind = stored.Kind();
   ObjType* now = stored.tag ? stored.Type() : nullptr;
-  if (now != held && now != declaredType) AddReferringName(AsMeltedClass(now), this);
+  if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
   ObjType* type = declaredType;
   const unsigned long category = type ? type->ExprCategory() : 0;
   if (!stored.value.p && (category == kCategoryTypeTuple || category == kCategoryTypeArray ||
