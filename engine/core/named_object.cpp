@@ -215,9 +215,10 @@ void NamedObject::BeforeChildClearance() {
   ClearAllConnection();
   if (reference) reference->SubRefObject(this);
   // The objects its attributes hold must not tell a freed object later.
-  // Expression nodes (types, names) are no instances of the class their
-  // identifier names: a type's identifier is its own code.
-  if (!IsExpr() && (!g_appContext || !(g_appContext->StateFlags & kStateClassTeardown)))
+  // Expression nodes (types, values, literals) are no instances laid out by
+  // the class they answer, so they have no attributes to read.
+  const bool classTeardown = g_appContext && (g_appContext->StateFlags & kStateClassTeardown);
+  if (!classTeardown && !IsExpr())
     for (ObjType* type = MyClass(); type; type = type->SuperClass()) type->ReleaseObjectFields(this);
   TellReferrersDeleted();
 }

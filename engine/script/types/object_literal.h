@@ -1,0 +1,228 @@
+// Literal nodes: expression nodes that hold one constant of a fixed type,
+// as the compiler puts them into expression trees and the value types make
+// them as their instances. ObjectLiteral is the base; each subclass holds
+// its own kind of constant and produces it as a value.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/script/types/obj_expr.h"
+#include "engine/script/types/value.h"
+
+class ObjectLiteral : public ObjExpr {
+ public:
+  ObjectLiteral(unsigned long classID, const char* name, NamedNode* parent);
+
+  unsigned long ExprCategory() override { return kCategoryObjectLiteral; }
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override { return MyClass(); }
+  // Converts `in` into the literal's kind and stores it: false when the
+  // kinds do not convert. A source that was converted into a new value is
+  // cleared; a block the literal keeps as it is leaves the source.
+  bool SetValue(TaggedValue& in) override;
+  using NamedObject::Perform;
+  // Applies a prefix operator to the constant; answers the node.
+  NamedObject* Perform(const char* op) override;
+  // Applies a binary operator with the value of `other` in this literal's
+  // class, when the other's type does not promote this one; the node, or
+  // null when the operator was not applied.
+  NamedObject* Perform(const char* op, NamedObject* other) override;
+
+ protected:
+  // The kind values are converted into before they are stored.
+  virtual ValueType StoredKind() { return ClassID(); }
+  // Stores a converted value of the stored kind.
+  virtual void Store(Value) {}
+  // Whether the literal owns the block of a stored value.
+  virtual bool OwnsStoredBlock() { return false; }
+  // May a value of this type be stored at all.
+  virtual bool Accepts(const TaggedValue&) { return true; }
+};
+
+class CharLiteral : public ObjectLiteral {
+ public:
+  CharLiteral(const char* name, NamedNode* parent);
+  CharLiteral(const char* name, NamedNode* parent, uint16_t character);
+  unsigned long ExprCategory() override { return kCategoryCharLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  uint16_t value = 0;
+
+ protected:
+  void Store(Value v) override { value = v.w; }
+};
+
+// Of the class "Char", producing "Byte" values.
+class ByteLiteral : public ObjectLiteral {
+ public:
+  ByteLiteral(const char* name, NamedNode* parent);
+  ByteLiteral(const char* name, NamedNode* parent, uint8_t byte);
+  unsigned long ExprCategory() override { return kCategoryByteLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  uint8_t value = 0;
+
+ protected:
+  void Store(Value v) override { value = v.b; }
+};
+
+class WordLiteral : public ObjectLiteral {
+ public:
+  WordLiteral(const char* name, NamedNode* parent);
+  WordLiteral(const char* name, NamedNode* parent, uint16_t word);
+  unsigned long ExprCategory() override { return kCategoryWordLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  uint16_t value = 0;
+
+ protected:
+  void Store(Value v) override { value = v.w; }
+};
+
+class IntLiteral : public ObjectLiteral {
+ public:
+  IntLiteral(const char* name, NamedNode* parent);
+  IntLiteral(const char* name, NamedNode* parent, int32_t number);
+  unsigned long ExprCategory() override { return kCategoryIntLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  int32_t value = 0;
+
+ protected:
+  void Store(Value v) override { value = v.i; }
+};
+
+class FloatLiteral : public ObjectLiteral {
+ public:
+  FloatLiteral(const char* name, NamedNode* parent);
+  FloatLiteral(const char* name, NamedNode* parent, float number);
+  unsigned long ExprCategory() override { return kCategoryFloatLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  float value = 0;
+
+ protected:
+  void Store(Value v) override { value = v.f; }
+};
+
+class DoubleLiteral : public ObjectLiteral {
+ public:
+  DoubleLiteral(const char* name, NamedNode* parent);
+  DoubleLiteral(const char* name, NamedNode* parent, double number);
+  unsigned long ExprCategory() override { return kCategoryDoubleLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  double value = 0;
+
+ protected:
+  void Store(Value v) override { value = v.d; }
+};
+
+// The constant "null": of the type "$NULL", holding nothing.
+class NullLiteral : public ObjectLiteral {
+ public:
+  NullLiteral(const char* name, NamedNode* parent);
+  unsigned long ExprCategory() override { return kCategoryNullLiteral; }
+  bool ToValue(TaggedValue& out) override;
+};
+
+// A text the node owns; the values it produces share it.
+class StringLiteral : public ObjectLiteral {
+ public:
+  StringLiteral(const char* name, NamedNode* parent);
+  // Takes `text` (engine memory) over.
+  StringLiteral(const char* name, NamedNode* parent, char* text);
+  unsigned long ExprCategory() override { return kCategoryStringLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &text; }
+  void Clearance() override;
+  char* text = nullptr;
+
+ protected:
+  void Store(Value v) override;
+  bool OwnsStoredBlock() override { return true; }
+};
+
+// An object and the class it is held as; stores only objects of that class.
+class RefLiteral : public ObjectLiteral {
+ public:
+  RefLiteral(const char* name, NamedNode* parent);
+  // Holds `object` as its own class.
+  RefLiteral(const char* name, NamedNode* parent, NamedObject* object);
+  unsigned long ExprCategory() override { return kCategoryRefLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  bool SetValue(TaggedValue& in) override;
+  void* ValueAddress() override { return &object; }
+  NamedObject* object = nullptr;
+  ObjType* objectClass = nullptr;
+};
+
+// An enumerator code of an enumeration type.
+class EnumLiteral : public ObjectLiteral {
+ public:
+  EnumLiteral(const char* name, NamedNode* parent);
+  EnumLiteral(const char* name, NamedNode* parent, ObjType* type, uint16_t code);
+  unsigned long ExprCategory() override { return kCategoryEnumLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &code; }
+  ObjType* enumType = nullptr;
+  uint16_t code = 0;
+
+ protected:
+  ValueType StoredKind() override { return kValueEnum; }
+  void Store(Value v) override { code = v.w; }
+};
+
+// A flag mask of a set type.
+class SetLiteral : public ObjectLiteral {
+ public:
+  SetLiteral(const char* name, NamedNode* parent);
+  SetLiteral(const char* name, NamedNode* parent, ObjType* type, uint32_t mask);
+  unsigned long ExprCategory() override { return kCategorySetLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &mask; }
+  ObjType* setType = nullptr;
+  uint32_t mask = 0;
+
+ protected:
+  ValueType StoredKind() override { return kValueSet; }
+  void Store(Value v) override { mask = v.u; }
+};
+
+// A tuple block of a tuple type (a value record of the generic "tuple"),
+// owned by the node; the values it produces share it.
+class TupleLiteral : public ObjectLiteral {
+ public:
+  TupleLiteral(const char* name, NamedNode* parent);
+  // Takes `block` over.
+  TupleLiteral(const char* name, NamedNode* parent, ObjType* type, void* block);
+  unsigned long ExprCategory() override { return kCategoryTupleLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &tuple; }
+  void Clearance() override;
+  ObjType* tupleType = nullptr;
+  void* tuple = nullptr;
+
+ protected:
+  void Store(Value v) override;
+  bool OwnsStoredBlock() override { return true; }
+  // Only blocks of the literal's own tuple type (or none).
+  bool Accepts(const TaggedValue& in) override;
+
+ private:
+  void FreeTuple();
+};
+
+// A value of a super type, produced as it is held.
+class SuperLiteral : public ObjectLiteral {
+ public:
+  SuperLiteral(const char* name, NamedNode* parent);
+  // Takes `value` over.
+  SuperLiteral(const char* name, NamedNode* parent, ObjType* type, TaggedValue& value);
+  unsigned long ExprCategory() override { return kCategorySuperLiteral; }
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &held.value; }
+  void Clearance() override;
+  ObjType* superType = nullptr;
+  TaggedValue held;
+};

@@ -1,0 +1,74 @@
+#include "engine/script/types/object_value.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/data_pool.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+// The class identifier every value node starts with.
+constexpr unsigned long kValueNodeClassID = 35;
+}  // namespace
+
+ObjectValue::ObjectValue(const char* name, NamedObject* parent)
+    : ObjExpr(kValueNodeClassID, name, static_cast<NamedNode*>(parent)) {}
+
+ObjectValue::ObjectValue(const char* name, NamedObject* parent, TaggedValue& in)
+    : ObjExpr(kValueNodeClassID, name, static_cast<NamedNode*>(parent)) {
+  TakeOver(in);
+}
+
+unsigned long ObjectValue::ClassID() {
+  ObjType* type = value.Type();
+  return type ? type->ClassID() : 0;
+}
+
+ObjType* ObjectValue::GetFaceType() { return value.Type(); }
+
+bool ObjectValue::ToValue(TaggedValue& out) {
+  out = value;
+  return true;
+}
+
+bool ObjectValue::SetValue(TaggedValue& in) {
+  TaggedValue old = value;
+  // The new value is registered first: the same DataShared given again
+  // must not lose its last user on the way.
+  TakeOver(in);
+  // The held block given back again is kept, not freed.
+  const bool sameBlock = IsPointerKind(old.Kind()) && old.Kind() == value.Kind() && old.value.p == value.value.p;
+  if (!sameBlock) Release(old);
+  return true;
+}
+
+DataShared* ObjectValue::SharedDataOf(const TaggedValue& v) {
+  TypeTag* shared = KernelTag(kKernelDataShared);
+  return shared && v.tag == shared ? static_cast<DataShared*>(v.value.p) : nullptr;
+}
+
+void ObjectValue::TakeOver(TaggedValue& in) {
+  value = in;
+  in.tag = nullptr;
+  if (DataShared* shared = SharedDataOf(value)) shared->Register(this);
+}
+
+void ObjectValue::Release(TaggedValue& old) {
+  // While the tree is torn down the shared data may be gone already.
+  const bool tearingDown = g_appContext && (g_appContext->StateFlags & kStateTreeFreed);
+  if (DataShared* shared = SharedDataOf(old); shared && !tearingDown) UnregisterSharedData(shared, this);
+  old.Clearance();
+}
+
+void* ObjectValue::RefObjectDeleted(NamedObject* deleted) {
+  DataShared* shared = SharedDataOf(value);
+  if (!deleted || static_cast<NamedObject*>(shared) != deleted) return ObjExpr::RefObjectDeleted(deleted);
+  value.tag = nullptr;
+  value.value = ZeroValue();
+  return &value.value;
+}
+
+void ObjectValue::Clearance() {
+  Release(value);
+  value.value = ZeroValue();
+  ObjExpr::Clearance();
+}

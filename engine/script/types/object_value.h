@@ -1,0 +1,46 @@
+// ObjectValue: a named node in the object tree that owns one script value.
+// The entries of argument dictionaries are ObjectValues, and so are the
+// constants that the compiler folds into expression trees. It answers class
+// tests as its value's type. A shared-data value keeps the node registered
+// as a user of its DataShared.
+#pragma once
+
+#include "engine/script/types/obj_expr.h"
+#include "engine/script/types/value.h"
+
+class DataShared;
+
+class ObjectValue : public ObjExpr {
+ public:
+  ObjectValue(const char* name, NamedObject* parent);
+  // Takes `value` over: the caller gives up what it owns.
+  ObjectValue(const char* name, NamedObject* parent, TaggedValue& value);
+
+  unsigned long ExprCategory() override { return kCategoryObjectValue; }
+  // The class identifier of the value's type; 0 without a value.
+  unsigned long ClassID() override;
+  using ObjExpr::GetFaceType;
+  // The value's type; null without a value.
+  ObjType* GetFaceType() override;
+  // The held value itself, shared (not copied).
+  bool ToValue(TaggedValue& out) override;
+  // Frees the held value and takes `in` over; `in` is left without a tag.
+  // Always true.
+  bool SetValue(TaggedValue& in) override;
+  void* ValueAddress() override { return &value.value; }
+  // A held DataShared that is freed is forgotten.
+  void* RefObjectDeleted(NamedObject* deleted) override;
+  void Clearance() override;
+
+  unsigned short GetEnum() const { return value.value.w; }
+  unsigned short GetChar() const { return value.value.w; }
+  float GetFloat() const { return value.value.f; }
+  double GetDouble() const { return value.value.d; }
+
+  TaggedValue value;
+
+ private:
+  static DataShared* SharedDataOf(const TaggedValue& v);
+  void TakeOver(TaggedValue& in);
+  void Release(TaggedValue& old);
+};
