@@ -34,9 +34,25 @@ class UntrackedMemberName : public MemberName {
   void Clearance() override;
 };
 
+class DataShared;
+
+// A member name with a value of its own (locals of blocks, loop variables).
+// A shared-data value keeps the name registered as a user of its DataShared.
 class ValueMemberName : public VariableName {
  public:
   ValueMemberName(const char* name, NamedNode* parent, ObjType* type) : VariableName(name, parent, type) {}
 
   unsigned long ExprCategory() override { return kCategoryValueMemberName; }
+  void Clearance() override;
+  unsigned long SetValue(void* holder, TaggedValue& value, NamedObject* owner) override;
+  bool SetValue(TaggedValue& value) override;
+  // A held DataShared that is freed is forgotten.
+  void* RefObjectDeleted(NamedObject* deleted) override;
+
+ private:
+  DataShared* HeldSharedData();
+  void Leave(DataShared* shared);
+  // The new shared data is joined before the old one is left, so that the
+  // same DataShared given again keeps its last user.
+  void Rejoin(DataShared* old);
 };
