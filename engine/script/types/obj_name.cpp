@@ -194,8 +194,8 @@ void VariableName::Hold(TaggedValue& value, bool copy) {
   if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
   ObjType* type = declaredType;
   const unsigned long category = type ? type->ExprCategory() : 0;
-  if (!stored.value.p && (category == kCategoryTypeTuple || category == kCategoryTypeArray ||
-                          category == kCategoryTypeStream)) {
+  if (!stored.value.p &&
+      (category == kCategoryTypeTuple || category == kCategoryTypeArray || category == kCategoryTypeStream)) {
     const unsigned size = type->StaticSize();
     stored.value.p = MemAlloc(size ? size : 1);
     if (stored.value.p) std::memset(stored.value.p, 0, size ? size : 1);

@@ -18,8 +18,7 @@ class TypeIO;
 // A native method: reads its arguments from `args` by parameter name (null
 // when the interface has none), stores its result in `result` and answers
 // 0 when it succeeded, 1 when it failed.
-using NativeFunction = unsigned long (*)(NamedObject* self, Dictionary* args, TaggedValue& result,
-                                         ObjEnvironment* env);
+using NativeFunction = unsigned long (*)(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env);
 
 // Class flag bits.
 enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4 };

@@ -89,8 +89,7 @@ ObjFrozenClass* ObjType::AddClass(const char* name, ObjType* result, NativeFunct
   return method;
 }
 
-ObjFrozenClass* ObjType::AddClass(const char* name, const char* resultName, NativeFunction native,
-                                  unsigned char flag) {
+ObjFrozenClass* ObjType::AddClass(const char* name, const char* resultName, NativeFunction native, unsigned char flag) {
   return AddClass(name, TypeNamed(resultName), native, flag);
 }
 

@@ -273,8 +273,7 @@ TEST_F(NativeBindingTest, TypeTupleAndSuperParameters) {
   TaggedValue result;
   EXPECT_EQ(Call(method, args, result), 0u);
   ASSERT_EQ(Natives().calls, 1);
-  EXPECT_EQ(ReceivedNames(),
-            (std::vector<std::string>{"kind", "%static_scope%", "%static_owner%", "items", "any"}));
+  EXPECT_EQ(ReceivedNames(), (std::vector<std::string>{"kind", "%static_scope%", "%static_owner%", "items", "any"}));
   EXPECT_EQ(Argument("kind")->text, "Widget");
   EXPECT_EQ(Argument("%static_scope%")->tag, KernelTag(kKernelObject));
   EXPECT_EQ(Argument("%static_scope%")->value.p, scope);
