@@ -45,20 +45,18 @@ ObjMeltedClass::ObjMeltedClass(const char* name, NamedObject* owner, ObjType* su
 void ObjMeltedClass::BeforeChildClearance() {
   // Names and instances inside the class may still release it while it goes.
   clearing = true;
-  if (prototype && g_appContext) {
+  if (prototype) {
     // The prototype is an instance of this very class: while it goes, no
-    // class list is updated and no class freed.
-    const uint32_t saved = g_appContext->StateFlags;
-    g_appContext->StateFlags |= kStateClassTeardown;
+    // class list is updated and no class freed, and its exit block does
+    // not run.
+    const uint32_t saved = g_appContext ? g_appContext->StateFlags : 0;
+    if (g_appContext) g_appContext->StateFlags |= kStateClassTeardown;
     prototype->flags |= kObjExitDone;
     prototype->Remove();
     TreeNode::Free(prototype);
-    g_appContext->StateFlags = saved;
-  } else if (prototype) {
-    prototype->Remove();
-    TreeNode::Free(prototype);
+    prototype = nullptr;
+    if (g_appContext) g_appContext->StateFlags = saved;
   }
-  prototype = nullptr;
   ObjClass::BeforeChildClearance();
 }
 
