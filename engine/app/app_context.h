@@ -69,6 +69,9 @@ class AppContext {
   ObjType* GetObjectClass(const char* name, const char* file = nullptr);
   // Made on first use.
   NamedNode* GetClassLibrary();
+  // An instance of `type` under `parent` (the type's NewObject); null
+  // without a type.
+  virtual NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent);
   // Loads the plug-in library of a class name so that it registers its
   // classes; true when one was loaded. The plug-in loader overrides it.
   virtual bool LoadClassPlugin(const char*) { return false; }

@@ -128,6 +128,10 @@ ObjType* AppContext::GetObjectClass(const char* name, const char* file) {
   return KernelTypes[kKernelVoid];
 }
 
+NamedObject* AppContext::CreateObject(ObjType* type, const char* name, NamedObject* parent) {
+  return type ? type->NewObject(name, parent) : nullptr;
+}
+
 const char* AppContext::NationTranslation(NamedObject*, const char* text, FontNode*& font) {
   font = nullptr;
   return text;

@@ -12,6 +12,7 @@
 class ObjBlock;
 class ObjExpr;
 class ObjMeltedClass;
+class ObjName;
 class SYCompiler;
 struct ConnectionRecord;
 
@@ -108,6 +109,9 @@ class NamedObject : public NamedNode, public Object {
   virtual NamedObject* SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb);
   virtual void SearchThisScope(const char* name, SearchResult& r) { SearchDown(name, r); }
   virtual NamedObject* GetToClassObjectScope(ObjType* type);
+  // Gives the object its own melted class (when its class is melted
+  // already and flag 0x10 asks for none) and moves `member` under it.
+  virtual void ReparentMemberClass(ObjMeltedClass* member);
   virtual ObjType* AttributeValue(ObjType* type, TaggedValue& out, const char* name);
   virtual void ModifyOperandTypeInfo(char* out) { out[0] = 0; }
   virtual void ScriptFinished() {}
@@ -159,6 +163,17 @@ class NamedObject : public NamedNode, public Object {
   NamedObject* PrevOffspringInType(NamedObject* root, NamedObject* current, unsigned long classId,
                                    unsigned char together, unsigned char wrap);
 
+  // Member classes: the object's own melted class, made on first need
+  // (derived from its class, the object its instance); classes of members
+  // made for it, methods (sub types of "Function") under its own class.
+  ObjMeltedClass* GetMeltedClass();
+  ObjMeltedClass* CreateMemberClass(const char* name, ObjType* base, NamedObject* instance);
+
+  // An attribute (a native attribute or a member) by name; false when the
+  // name is no attribute of this object (`out` is then untagged).
+  bool GetAttributeValue(const char* name, TaggedValue& out);
+  bool SetAttributeValue(const char* name, TaggedValue& in);
+
   // References and blocks.
   void NotifyRefChange(NamedObject* replacement);
   ObjExpr* GetBlock(const char* name);
@@ -177,6 +192,8 @@ class NamedObject : public NamedNode, public Object {
 
  private:
   void InheritFromParent();
+  ObjMeltedClass* MakeOwnMeltedClass();
+  ObjName* AttributeName(const char* name);
   void RunExitBlock();
   void TellReferrersDeleted();
   bool Matches(NamedObject* o, unsigned long classId) { return o && o->IsObjectOf(classId); }

@@ -5,6 +5,7 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
@@ -35,7 +36,15 @@ bool ObjName::IsGlobalName() { return !parent || (g_appContext && parent == g_ap
 
 ObjDeclaredName::ObjDeclaredName(unsigned long kind, const char* name, NamedNode* parentNode, ObjType* type,
                                  NamedObject* holder)
-    : ObjName(kind, name, parentNode), declaredType(type), valueHolder(holder) {}
+    : ObjName(kind, name, parentNode), declaredType(type), valueHolder(holder) {
+  AddReferringName(TrackedMeltedClass(type), this);
+}
+
+void ObjDeclaredName::Clearance() {
+  // The class must not keep a name that is gone.
+  RemoveReferringName(TrackedMeltedClass(declaredType), this);
+  ObjName::Clearance();
+}
 
 bool ObjDeclaredName::IsType() { return NameClass() == KernelType(kKernelType); }
 
@@ -130,13 +139,21 @@ bool ObjFrozenName::IsDefaultValue(TaggedValue& value, NamedObject* object) {
 VariableName::VariableName(const char* name, NamedNode* parentNode, ObjType* type)
     : ObjName(kValueRef, name, parentNode), declaredType(type), stored(type, ZeroValue()) {
   storedKind = type ? type->GetValueType() : kValueVoid;
+  AddReferringName(TrackedMeltedClass(type), this);
 }
 
 ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
 
+void VariableName::ReleaseHeldType() {
+  ObjType* held = stored.tag ? stored.Type() : nullptr;
+  if (held != declaredType) ReleaseMeltedClass(TrackedMeltedClass(held), this);
+}
+
 void VariableName::Clearance() {
+  ReleaseHeldType();
   if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored.tag = nullptr;
+  ReleaseMeltedClass(TrackedMeltedClass(declaredType), this);
   ObjName::Clearance();
 }
 
@@ -155,18 +172,34 @@ unsigned long VariableName::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned
 }
 
 unsigned long VariableName::SetValue(void*, TaggedValue& value, NamedObject*) {
+  Hold(value, true);
+  return 1;
+}
+
+bool VariableName::SetValue(TaggedValue& value) {
+  Hold(value, false);
+  return true;
+}
+
+void VariableName::Hold(TaggedValue& value, bool copy) {
+  ObjType* held = stored.tag ? stored.Type() : nullptr;
+  ObjType* incoming = value.tag ? value.Type() : nullptr;
+  if (incoming != held) ReleaseHeldType();
   if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored = value;
+  // A copy that failed must not share the caller's block.
+  if (copy && DeepCopy(stored, value) < 0) stored = TaggedValue();
   storedKind = stored.Kind();
+  ObjType* now = stored.tag ? stored.Type() : nullptr;
+  if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
   ObjType* type = declaredType;
   const unsigned long category = type ? type->ExprCategory() : 0;
-  if (!stored.value.p && (category == kCategoryTypeTuple || category == kCategoryTypeArray ||
-                          category == kCategoryTypeStream)) {
+  if (!stored.value.p &&
+      (category == kCategoryTypeTuple || category == kCategoryTypeArray || category == kCategoryTypeStream)) {
     const unsigned size = type->StaticSize();
     stored.value.p = MemAlloc(size ? size : 1);
     if (stored.value.p) std::memset(stored.value.p, 0, size ? size : 1);
   }
-  return 1;
 }
 
 // ---- Routes ---------------------------------------------------------------------------------

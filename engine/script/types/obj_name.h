@@ -48,6 +48,7 @@ class ObjDeclaredName : public ObjName {
                   NamedObject* holder = nullptr);
 
   unsigned long ExprCategory() override { return kCategoryDeclaredName; }
+  void Clearance() override;
   bool IsType() override;
   using ObjExpr::GetFaceType;
   ObjType* GetFaceType() override;
@@ -94,7 +95,9 @@ class ObjFrozenName : public ObjName {
   ValueType defaultKind;
 };
 
-// A name that holds its own value, of its declared type.
+// A name that holds its own value, of its declared type. A melted class
+// that is its declared type, or the type of the value it holds, lists it as
+// a referring name and so lives at least as long as the name refers to it.
 class VariableName : public ObjName {
  public:
   VariableName(const char* name, NamedNode* parent, ObjType* type);
@@ -108,14 +111,20 @@ class VariableName : public ObjName {
   // A copy of the stored value; answers its size.
   unsigned GetValue(TaggedValue& out);
   unsigned GetValue(void*, TaggedValue& out) override { return GetValue(out); }
-  using ObjName::SetValue;
-  // Takes over `value` (the old value is freed).
+  // Stores a deep copy of `value` (the old value is freed).
   unsigned long SetValue(void* holder, TaggedValue& value, NamedObject* owner) override;
+  // Takes over `value`'s tag and value words (the old value is freed).
+  bool SetValue(TaggedValue& value) override;
 
   ObjType* declaredType;
   TaggedValue stored;
 
  private:
+  void Hold(TaggedValue& value, bool copy);
+  // Leaves the referring list of the held type when that is a melted class
+  // other than the declared type.
+  void ReleaseHeldType();
+
   ValueType storedKind;
 };
 

@@ -12,7 +12,13 @@
 #include "engine/script/types/type_tag.h"
 
 class ObjExprTuple;
+class ObjFrozenClass;
 class TypeIO;
+
+// A native method: reads its arguments from `args` by parameter name (null
+// when the interface has none), stores its result in `result` and answers
+// 0 when it succeeded, 1 when it failed.
+using NativeFunction = unsigned long (*)(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env);
 
 // Class flag bits.
 enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4 };
@@ -126,6 +132,14 @@ class ObjType : public ObjName, public TypeTag {
   // references into the copied tree are recorded in `fixups` until their
   // copies exist.
   void CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fixups);
+  // While a copy is under way: the object attributes this class declares
+  // that point into the copied tree point at the same place in the copy.
+  void ModifyMember(NamedObject* to, NamedObject* from);
+  // A native method of this class with its result type (null: none).
+  ObjFrozenClass* AddClass(const char* name, ObjType* result, NativeFunction native, unsigned char flag);
+  ObjFrozenClass* AddClass(const char* name, const char* resultName, NativeFunction native, unsigned char flag);
+  // A native method that engine events call back.
+  ObjFrozenClass* AddCallbackClass(const char* name, ObjType* result, NativeFunction native, unsigned char flag);
   // The object attributes this class declares: `holder` leaves the
   // referrers of every object they hold (the values stay).
   void ReleaseObjectFields(NamedObject* holder);
@@ -161,6 +175,9 @@ class ObjClass : public ObjType {
   virtual bool IsPluginClass() { return false; }
   virtual const char* PluginCategory() { return nullptr; }
   virtual const char* ClassifiedGroup() { return nullptr; }
+  // Starts one more overload: an unnamed calling interface, a child of
+  // this class, whose parameters the caller adds.
+  TypeIO* AddInterface(ObjType* result);
   // Native methods and script-defined classes do the work; a plain class
   // does nothing.
   virtual unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io,

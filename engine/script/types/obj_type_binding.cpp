@@ -6,7 +6,9 @@
 #include "engine/core/dictionary.h"
 #include "engine/core/memory.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_io.h"
 #include "engine/script/types/value_blocks.h"
 
 namespace {
@@ -44,6 +46,12 @@ NamedObject* SamePlaceIn(NamedObject* sourceRoot, NamedObject* copyRoot, NamedOb
   return found;
 }
 
+// A type found by name; "Any" when no type bears it.
+ObjType* TypeNamed(const char* name) {
+  ObjType* type = g_appContext ? g_appContext->GetObjectClass(name) : nullptr;
+  return !type || type == KernelType(kKernelVoid) ? KernelType(kKernelAny) : type;
+}
+
 // A reference that leaves the copied object: into the tree of the whole
 // copy it points at the copied counterpart, once that exists.
 void StoreAcrossCopy(ObjFrozenName* field, NamedObject* to, NamedObject* object, Dictionary* fixups) {
@@ -72,9 +80,30 @@ ObjFrozenName* ObjType::AddField(const char* name, ObjType* type, unsigned offse
 
 ObjFrozenName* ObjType::AddField(const char* name, const char* typeName, unsigned offset, Value defaultValue,
                                  unsigned char flag) {
-  ObjType* type = g_appContext ? g_appContext->GetObjectClass(typeName) : nullptr;
-  if (!type || type == KernelType(kKernelVoid)) type = KernelType(kKernelAny);
-  return AddField(name, type, offset, defaultValue, flag);
+  return AddField(name, TypeNamed(typeName), offset, defaultValue, flag);
+}
+
+ObjFrozenClass* ObjType::AddClass(const char* name, ObjType* result, NativeFunction native, unsigned char flag) {
+  auto* method = new ObjFrozenClass(name, this, result, native);
+  if (flag) method->nameFlags |= kNameSaved;
+  return method;
+}
+
+ObjFrozenClass* ObjType::AddClass(const char* name, const char* resultName, NativeFunction native, unsigned char flag) {
+  return AddClass(name, TypeNamed(resultName), native, flag);
+}
+
+ObjFrozenClass* ObjType::AddCallbackClass(const char* name, ObjType* result, NativeFunction native,
+                                          unsigned char flag) {
+  ObjFrozenClass* method = AddClass(name, result, native, flag);
+  method->nameFlags |= kNameCallback | kNameCallbackMark;
+  return method;
+}
+
+TypeIO* ObjClass::AddInterface(ObjType* result) {
+  auto* io = new TypeIO(nullptr, this, result);
+  interfaces.Append(io);
+  return io;
 }
 
 void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fixups) {
@@ -103,6 +132,22 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
     } else {
       StoreAcrossCopy(field, to, object, fixups);
     }
+  }
+}
+
+void ObjType::ModifyMember(NamedObject* to, NamedObject* from) {
+  if (!to || !from || !g_appContext || !g_appContext->CopyTop) return;
+  NamedObject* copyRoot = g_appContext->CopyTop->AsNamedObject();
+  Object* topSource = g_appContext->CopyTopSource;
+  NamedObject* sourceRoot = topSource ? topSource->AsNamedObject() : nullptr;
+  if (!copyRoot || !sourceRoot) return;
+  for (ObjFrozenName* field : FieldsOf(this)) {
+    if (!IsObjectType(field->type)) continue;
+    TaggedValue value;
+    field->GetValue(from, value);
+    auto* object = static_cast<NamedObject*>(value.value.p);
+    if (!object || !sourceRoot->IsAncestorOf(object, nullptr)) continue;
+    if (NamedObject* same = SamePlaceIn(sourceRoot, copyRoot, object)) StoreReference(field, to, same);
   }
 }
 

@@ -93,7 +93,7 @@ TEST_F(NameTest, ExpressionsEvaluateToTheirValues) {
   EXPECT_EQ(out.value.p, static_cast<NamedObject*>(type)) << "a type evaluates to itself";
   auto* variable = new VariableName("v", root, KernelType(kKernelString));
   TaggedValue text = TextVal("held");
-  variable->SetValue(nullptr, text, nullptr);
+  variable->SetValue(text);  // takes the text over
   TaggedValue copy;
   EXPECT_EQ(variable->Evaluate(nullptr, copy, 1), 0u);
   EXPECT_STREQ(copy.value.s, "held");

@@ -1,0 +1,93 @@
+#include "engine/script/types/member_name.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/data_pool.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_melted_class.h"
+
+// ---- MemberName ----------------------------------------------------------------------
+
+MemberName::MemberName(const char* name, NamedNode* parentNode, ObjType* type)
+    : ObjName(kValueRef, name, parentNode), declaredType(type) {
+  AddReferringName(TrackedMeltedClass(type), this);
+}
+
+void MemberName::Clearance() {
+  RemoveReferringName(TrackedMeltedClass(declaredType), this);
+  ObjName::Clearance();
+}
+
+ObjType* MemberName::GetFaceType() { return declaredType ? declaredType : ObjName::GetFaceType(); }
+
+VariableName* MemberName::VariableIn(void* object) {
+  auto* holder = static_cast<NamedObject*>(object);
+  if (!holder) return nullptr;
+  if (NamedObject* control = holder->GetControlNode(nullptr, nullptr)) holder = control;
+  SearchResult found;
+  holder->SearchDown(Name(), found);
+  ObjExpr* match = ExprOf(found.FirstFound());
+  return match && match->ExprCategory() == kCategoryVariableName ? static_cast<VariableName*>(match) : nullptr;
+}
+
+unsigned MemberName::GetValue(void* object, TaggedValue& out) {
+  VariableName* variable = VariableIn(object);
+  return variable ? variable->GetValue(out) : 0;
+}
+
+unsigned long MemberName::SetValue(void* object, TaggedValue& value, NamedObject* owner) {
+  VariableName* variable = VariableIn(object);
+  return variable ? variable->SetValue(object, value, owner) : 0;
+}
+
+// ---- UntrackedMemberName -------------------------------------------------------------
+
+UntrackedMemberName::UntrackedMemberName(const char* name, NamedNode* parentNode, ObjType* type)
+    : MemberName(name, parentNode, type) {
+  RemoveReferringName(TrackedMeltedClass(type), this);
+}
+
+void UntrackedMemberName::Clearance() { ObjName::Clearance(); }
+
+// ---- ValueMemberName -----------------------------------------------------------------
+
+DataShared* ValueMemberName::HeldSharedData() {
+  TypeTag* shared = KernelTag(kKernelDataShared);
+  return shared && stored.tag == shared ? static_cast<DataShared*>(stored.value.p) : nullptr;
+}
+
+void ValueMemberName::Leave(DataShared* shared) {
+  // While the tree is torn down the shared data may be gone already.
+  const bool treeFreed = g_appContext && (g_appContext->StateFlags & kStateTreeFreed);
+  if (shared && !treeFreed) UnregisterSharedData(shared, this);
+}
+
+void ValueMemberName::Rejoin(DataShared* old) {
+  if (DataShared* now = HeldSharedData()) now->Register(this);
+  Leave(old);
+}
+
+unsigned long ValueMemberName::SetValue(void* holder, TaggedValue& value, NamedObject* owner) {
+  DataShared* old = HeldSharedData();
+  const unsigned long answer = VariableName::SetValue(holder, value, owner);
+  Rejoin(old);
+  return answer;
+}
+
+bool ValueMemberName::SetValue(TaggedValue& value) {
+  DataShared* old = HeldSharedData();
+  const bool answer = VariableName::SetValue(value);
+  Rejoin(old);
+  return answer;
+}
+
+void* ValueMemberName::RefObjectDeleted(NamedObject* deleted) {
+  DataShared* shared = HeldSharedData();
+  if (!deleted || static_cast<NamedObject*>(shared) != deleted) return VariableName::RefObjectDeleted(deleted);
+  stored.value.p = nullptr;
+  return &stored.value;
+}
+
+void ValueMemberName::Clearance() {
+  Leave(HeldSharedData());
+  VariableName::Clearance();
+}

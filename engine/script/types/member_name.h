@@ -1,0 +1,58 @@
+// Member names: the names a melted class declares for the members of its
+// objects. A MemberName has no value of its own; it reaches the variable of
+// the same name in the object. A ValueMemberName holds its own value, as a
+// variable does. Both are referring names of their type when it is melted.
+#pragma once
+
+#include "engine/script/types/obj_name.h"
+
+class MemberName : public ObjName {
+ public:
+  MemberName(const char* name, NamedNode* parent, ObjType* type);
+
+  unsigned long ExprCategory() override { return kCategoryMemberName; }
+  void Clearance() override;
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override;
+  // Read and write the variable of this name in `object` (in its control
+  // node when it has one); 0 when it has none.
+  unsigned GetValue(void* object, TaggedValue& out) override;
+  using ObjName::SetValue;
+  unsigned long SetValue(void* object, TaggedValue& value, NamedObject* owner) override;
+
+  ObjType* declaredType;
+
+ private:
+  VariableName* VariableIn(void* object);
+};
+
+// A member name that is not listed by its melted type.
+class UntrackedMemberName : public MemberName {
+ public:
+  UntrackedMemberName(const char* name, NamedNode* parent, ObjType* type);
+
+  void Clearance() override;
+};
+
+class DataShared;
+
+// A member name with a value of its own (locals of blocks, loop variables).
+// A shared-data value keeps the name registered as a user of its DataShared.
+class ValueMemberName : public VariableName {
+ public:
+  ValueMemberName(const char* name, NamedNode* parent, ObjType* type) : VariableName(name, parent, type) {}
+
+  unsigned long ExprCategory() override { return kCategoryValueMemberName; }
+  void Clearance() override;
+  unsigned long SetValue(void* holder, TaggedValue& value, NamedObject* owner) override;
+  bool SetValue(TaggedValue& value) override;
+  // A held DataShared that is freed is forgotten.
+  void* RefObjectDeleted(NamedObject* deleted) override;
+
+ private:
+  DataShared* HeldSharedData();
+  void Leave(DataShared* shared);
+  // The new shared data is joined before the old one is left, so that the
+  // same DataShared given again keeps its last user.
+  void Rejoin(DataShared* old);
+};

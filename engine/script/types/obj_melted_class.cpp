@@ -1,0 +1,142 @@
+#include "engine/script/types/obj_melted_class.h"
+
+#include "engine/app/app_context.h"
+#include "engine/core/memory.h"
+
+namespace {
+
+bool ClassesTornDown() { return g_appContext && (g_appContext->StateFlags & kStateClassTeardown); }
+
+void FreeClass(ObjMeltedClass* type) {
+  type->Remove();
+  TreeNode::Free(type);
+}
+
+// Names that hold a value (value member names and variables) of an object
+// that is going away hold null from now on.
+void ForgetHeldObject(ObjMeltedClass* type, NamedObject* object) {
+  for (ObjName* name = type->referringNames.First(); name; name = type->referringNames.Next()) {
+    const unsigned long category = name->ExprCategory();
+    if (category != kCategoryValueMemberName && category != kCategoryVariableName) continue;
+    auto* variable = static_cast<VariableName*>(name);
+    if (IsObjectCode(variable->stored.Kind()) && variable->stored.value.p == object) variable->stored.value.p = nullptr;
+  }
+}
+
+}  // namespace
+
+ObjMeltedClass* AsMeltedClass(ObjType* type) {
+  return type && type->IsMeltedClass() ? static_cast<ObjMeltedClass*>(type) : nullptr;
+}
+
+ObjMeltedClass* TrackedMeltedClass(ObjType* type) { return ClassesTornDown() ? nullptr : AsMeltedClass(type); }
+
+// ---- ObjMeltedClass ------------------------------------------------------------------
+
+ObjMeltedClass::ObjMeltedClass(const char* name, NamedObject* owner) : ObjClass(name, nullptr) {
+  if (owner) Reparent(owner);
+}
+
+ObjMeltedClass::ObjMeltedClass(const char* name, NamedObject* owner, ObjType* super) : ObjClass(name, super) {
+  if (owner) Reparent(owner);
+  if (super) nameFlags |= kNameCompiledInterface;
+}
+
+void ObjMeltedClass::BeforeChildClearance() {
+  // Names and instances inside the class may still release it while it goes.
+  clearing = true;
+  if (prototype) {
+    // The prototype is an instance of this very class: while it goes, no
+    // class list is updated and no class freed, and its exit block does
+    // not run.
+    const uint32_t saved = g_appContext ? g_appContext->StateFlags : 0;
+    if (g_appContext) g_appContext->StateFlags |= kStateClassTeardown;
+    prototype->flags |= kObjExitDone;
+    prototype->Remove();
+    TreeNode::Free(prototype);
+    prototype = nullptr;
+    if (g_appContext) g_appContext->StateFlags = saved;
+  }
+  ObjClass::BeforeChildClearance();
+}
+
+void ObjMeltedClass::Clearance() {
+  MemFree(classFile);
+  classFile = nullptr;
+  instances.Clearance();
+  referringNames.Clearance();
+  ObjClass::Clearance();
+}
+
+NamedObject* ObjMeltedClass::NewObject(const char* name, NamedObject* parentObject) {
+  ObjType* maker = SuperClass();
+  while (maker && maker->IsMeltedClass()) maker = maker->SuperClass();
+  NamedObject* object = maker ? maker->NewObject(name, parentObject) : nullptr;
+  if (!object) return nullptr;
+  object->SetClassID(ClassID());
+  AddInstance(object);
+  return object;
+}
+
+void ObjMeltedClass::SetSuperClass(ObjType* super) {
+  ObjType* old = SuperClass();
+  if (super == old || (super && super->IsSubtypeOf(this))) return;
+  // The old super type must not keep a sub type that may be freed.
+  if (old) old->subTypes.Remove(this);
+  superClass = super;
+  if (!super) return;
+  if (super->classFlags & kClassHidesMembers) classFlags |= kClassHidesMembers;
+  nameFlags |= kNameCompiledInterface;
+  super->subTypes.Append(this);
+}
+
+void ObjMeltedClass::DeleteInstance(NamedObject* object) { ::DeleteInstance(this, object); }
+
+void ObjMeltedClass::AddInstance(NamedObject* object) {
+  if (!object) return;
+  for (ObjMeltedClass* type = this; type; type = AsMeltedClass(type->SuperClass())) {
+    if (type->instances.Contains(object)) return;
+    type->instances.Append(object);
+  }
+}
+
+void ObjMeltedClass::SetClassFile(const char* path) {
+  MemFree(classFile);
+  classFile = path ? NewString(path) : nullptr;
+}
+
+// ---- Bookkeeping ---------------------------------------------------------------------
+
+void AddReferringName(ObjMeltedClass* type, ObjName* name) {
+  if (!name || ClassesTornDown()) return;
+  for (; type; type = AsMeltedClass(type->SuperClass())) type->referringNames.Append(name);
+}
+
+void RemoveReferringName(ObjMeltedClass* type, ObjName* name) {
+  if (!name || ClassesTornDown()) return;
+  for (; type; type = AsMeltedClass(type->SuperClass())) type->referringNames.Remove(name);
+}
+
+void ReleaseMeltedClass(ObjMeltedClass* type, ObjName* name) {
+  if (!name || ClassesTornDown()) return;
+  while (type) {
+    ObjMeltedClass* super = AsMeltedClass(type->SuperClass());
+    const bool listed = type->referringNames.Contains(name);
+    if (listed) type->referringNames.RemoveCurrent();
+    if (listed && type->Unused()) FreeClass(type);
+    type = super;
+  }
+}
+
+void DeleteInstance(ObjMeltedClass* type, NamedObject* object) {
+  if (!object || ClassesTornDown()) return;
+  while (type) {
+    ObjMeltedClass* super = AsMeltedClass(type->SuperClass());
+    if (type->instances.Contains(object)) {
+      type->instances.RemoveCurrent();
+      ForgetHeldObject(type, object);
+      if (type->Unused()) FreeClass(type);
+    }
+    type = super;
+  }
+}

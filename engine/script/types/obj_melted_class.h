@@ -1,0 +1,66 @@
+// Melted classes: classes and methods whose members and bodies come from
+// script text, and the per-object classes that an object gets when it
+// receives members of its own. A melted class keeps the objects that are its
+// instances and the names that refer to it as their type; when both lists
+// are empty it is removed and freed, and its class identifier goes back to
+// the context. Nothing is tracked while the class library is torn down.
+#pragma once
+
+#include "engine/core/list.h"
+#include "engine/script/types/obj_type.h"
+
+class ObjMeltedClass : public ObjClass {
+ public:
+  // Owned by `owner`, or by the class library without one. With a super
+  // class the class is marked as derived (name flag 0x80).
+  explicit ObjMeltedClass(const char* name, NamedObject* owner = nullptr);
+  ObjMeltedClass(const char* name, NamedObject* owner, ObjType* super);
+
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override;
+  bool IsClass() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryMeltedClass; }
+  bool IsFrozen() override { return false; }
+  void SetSuperClass(ObjType* super) override;
+  bool IsMeltedClass() override { return true; }
+  bool IsOperatorType() override { return nameFlags & kNameOperatorType; }
+  NamedObject* FirstInstance() override { return instances.First(); }
+  void DeleteInstance(NamedObject* object) override;
+  const char* SourceFile() override { return classFile; }
+
+  // Records `object` as an instance of this class and of its melted super
+  // classes, up to the first that already lists it.
+  void AddInstance(NamedObject* object);
+  // Keeps a copy of the file the class was read from.
+  void SetClassFile(const char* path);
+  // No instance and no referring name, and not already being freed.
+  bool Unused() { return instances.Empty() && referringNames.Empty() && !clearing; }
+
+  List<NamedObject*> instances;
+  List<ObjName*> referringNames;
+  // The object built from the class's specification when it was imported
+  // from a class file; detached from the tree and owned by the class.
+  NamedObject* prototype = nullptr;
+
+ private:
+  char* classFile = nullptr;
+  bool clearing = false;
+};
+
+// The melted class a type is, or null.
+ObjMeltedClass* AsMeltedClass(ObjType* type);
+// The same for the bookkeeping of names: null while the class library is
+// torn down, when the type may be gone already.
+ObjMeltedClass* TrackedMeltedClass(ObjType* type);
+
+// Referring names: a name node whose declared or held type is a melted class
+// is listed by that class and its melted super classes.
+void AddReferringName(ObjMeltedClass* type, ObjName* name);
+void RemoveReferringName(ObjMeltedClass* type, ObjName* name);
+// Takes `name` off the lists; a class that listed it and is left unused is
+// freed (and so on up the melted super classes).
+void ReleaseMeltedClass(ObjMeltedClass* type, ObjName* name);
+// Takes `object` off the instance lists of `type` and its melted super
+// classes; names that held it hold null; a class left unused is freed.
+void DeleteInstance(ObjMeltedClass* type, NamedObject* object);
