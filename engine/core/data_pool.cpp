@@ -26,6 +26,11 @@ DataShared::DataShared(const char* name, NamedObject* parent)
     : NamedObject(KernelType(kKernelDataShared) ? KernelType(kKernelDataShared)->ClassID() : 0, name,
                   static_cast<NamedNode*>(parent)) {}
 
+ObjType* DataShared::MyClass() {
+  ObjType* own = KernelType(kKernelDataShared);
+  return own ? own : NamedObject::MyClass();
+}
+
 void* DataShared::GetDataInType(ObjType* wanted) {
   if (type == wanted) return data;
   return type ? type->ConvertData(wanted, type, data) : nullptr;

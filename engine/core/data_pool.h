@@ -15,6 +15,9 @@ class DataShared : public NamedObject {
   DataShared(const char* name, NamedObject* parent);
 
   unsigned long ObjTag2() override { return 15; }
+  // The kernel type "DataShared": its value code is shared by every type
+  // that handles its own values, so the class table cannot tell it.
+  ObjType* MyClass() override;
   // Frees the block by the value code of its type, then the source text.
   void Clearance() override;
 
@@ -54,8 +57,7 @@ class DataPool : public Dictionary {
   // holding that block (an anonymous one takes `name`), else a new one
   // named `name`. Preload workers register too: it runs under the global
   // lock. `worker` is not used.
-  DataShared* RegisterData(const char* name, void* data, ObjType* type, NamedObject* user,
-                           VThread* worker = nullptr);
+  DataShared* RegisterData(const char* name, void* data, ObjType* type, NamedObject* user, VThread* worker = nullptr);
   // `user` leaves `shared`; a DataShared without users is freed with its
   // block. Under the global lock; a null `shared` does nothing.
   void UnregisterData(DataShared* shared, NamedObject* user, VThread* worker = nullptr);

@@ -21,18 +21,12 @@ NamedObject* Object::AsNamedObject() { return dynamic_cast<NamedObject*>(this); 
 
 // ---- Class tests ------------------------------------------------------------------
 
-ObjType* Object::MyClass() {
-  if (IsExpr()) {
-    auto* expr = static_cast<ObjExpr*>(AsNamedObject());
-    if (expr && expr->ExprCategory() == kCategoryObjectValue) return expr->GetFaceType();
-  }
-  return g_appContext ? g_appContext->GetObjectType(ClassID()) : nullptr;
-}
+ObjType* Object::MyClass() { return g_appContext ? g_appContext->GetObjectType(ClassID()) : nullptr; }
 
 const char* Object::MyClassName() {
   ObjType* type = MyClass();
   while (type && type->IsAnonymous()) type = type->SuperClass();
-  return type && g_appContext ? g_appContext->GetObjectClassName(type->ClassID()) : nullptr;
+  return type ? type->Name() : nullptr;
 }
 
 bool Object::SameTypeOf(Object* other) { return other && ClassID() == other->ClassID(); }

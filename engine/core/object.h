@@ -73,8 +73,13 @@ class Object {
   // transferred; only outlines have one.
   virtual void TakeOverOutlineKind(Object*) {}
 
-  // Class and type tests.
-  ObjType* MyClass();
+  // Class and type tests. The class is the type registered under the
+  // object's class identifier; objects that know the type they were made as
+  // (value nodes, literals, shared data) answer that type instead, since a
+  // fixed value code is shared by several types and the class table keeps
+  // only the first of them.
+  virtual ObjType* MyClass();
+  // The name of the first named class from MyClass() up: that type's own name.
   const char* MyClassName();
   bool SameTypeOf(Object* other);
   bool IsInstanceOf(const char* className);

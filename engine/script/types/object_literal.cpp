@@ -8,19 +8,10 @@
 
 namespace {
 
-unsigned long KernelClassID(int slot) {
-  ObjType* type = KernelType(slot);
-  return type ? type->ClassID() : 0;
-}
-
 ObjType* NullType() {
   ObjType* type = g_appContext ? g_appContext->GetObjectClass("$NULL") : nullptr;
   return type && type != KernelType(kKernelVoid) ? type : nullptr;
 }
-
-// Literals of the structural kinds carry the kind itself as their class.
-constexpr unsigned long kTupleClassID = kValueTuple;
-constexpr unsigned long kSuperClassID = kValueSuper;
 
 TaggedValue Produced(TypeTag* tag) { return TaggedValue(tag, ZeroValue()); }
 
@@ -30,6 +21,14 @@ TaggedValue Produced(TypeTag* tag) { return TaggedValue(tag, ZeroValue()); }
 
 ObjectLiteral::ObjectLiteral(unsigned long classID, const char* name, NamedNode* parent)
     : ObjExpr(classID, name, parent) {}
+
+ObjectLiteral::ObjectLiteral(ObjType* type, const char* name, NamedNode* parent)
+    : ObjectLiteral(type ? type->ClassID() : 0, type, name, parent) {}
+
+ObjectLiteral::ObjectLiteral(unsigned long classID, ObjType* type, const char* name, NamedNode* parent)
+    : ObjExpr(classID, name, parent), literalType(type) {}
+
+ObjType* ObjectLiteral::MyClass() { return literalType ? literalType : ObjExpr::MyClass(); }
 
 bool ObjectLiteral::SetValue(TaggedValue& in) {
   if (!Accepts(in)) return false;
@@ -78,75 +77,9 @@ NamedObject* ObjectLiteral::Perform(const char* op, NamedObject* other) {
   return stored ? this : nullptr;
 }
 
-// ---- Numbers and characters ------------------------------------------------------------------
+// ---- The constant "null" ---------------------------------------------------------------------
 
-CharLiteral::CharLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelChar), name, parent) {}
-CharLiteral::CharLiteral(const char* name, NamedNode* parent, uint16_t character) : CharLiteral(name, parent) {
-  value = character;
-}
-bool CharLiteral::ToValue(TaggedValue& out) {
-  out = Produced(KernelTag(kKernelChar));
-  out.value.w = value;
-  return true;
-}
-
-ByteLiteral::ByteLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelChar), name, parent) {}
-ByteLiteral::ByteLiteral(const char* name, NamedNode* parent, uint8_t byte) : ByteLiteral(name, parent) {
-  value = byte;
-}
-bool ByteLiteral::ToValue(TaggedValue& out) {
-  out = Produced(KernelTag(kKernelByte));
-  out.value.b = value;
-  return true;
-}
-
-WordLiteral::WordLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelWord), name, parent) {}
-WordLiteral::WordLiteral(const char* name, NamedNode* parent, uint16_t word) : WordLiteral(name, parent) {
-  value = word;
-}
-bool WordLiteral::ToValue(TaggedValue& out) {
-  out = Produced(KernelTag(kKernelWord));
-  out.value.w = value;
-  return true;
-}
-
-IntLiteral::IntLiteral(const char* name, NamedNode* parent) : ObjectLiteral(KernelClassID(kKernelInt), name, parent) {}
-IntLiteral::IntLiteral(const char* name, NamedNode* parent, int32_t number) : IntLiteral(name, parent) {
-  value = number;
-}
-bool IntLiteral::ToValue(TaggedValue& out) {
-  out = Produced(KernelTag(kKernelInt));
-  out.value.i = value;
-  return true;
-}
-
-FloatLiteral::FloatLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelFloat), name, parent) {}
-FloatLiteral::FloatLiteral(const char* name, NamedNode* parent, float number) : FloatLiteral(name, parent) {
-  value = number;
-}
-bool FloatLiteral::ToValue(TaggedValue& out) {
-  out = Produced(KernelTag(kKernelFloat));
-  out.value.f = value;
-  return true;
-}
-
-DoubleLiteral::DoubleLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelDouble), name, parent) {}
-DoubleLiteral::DoubleLiteral(const char* name, NamedNode* parent, double number) : DoubleLiteral(name, parent) {
-  value = number;
-}
-bool DoubleLiteral::ToValue(TaggedValue& out) {
-  out = Produced(KernelTag(kKernelDouble));
-  out.value.d = value;
-  return true;
-}
-
-NullLiteral::NullLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(NullType() ? NullType()->ClassID() : 0, name, parent) {}
+NullLiteral::NullLiteral(const char* name, NamedNode* parent) : ObjectLiteral(NullType(), name, parent) {}
 bool NullLiteral::ToValue(TaggedValue& out) {
   out = Produced(NullType());
   return true;
@@ -155,7 +88,7 @@ bool NullLiteral::ToValue(TaggedValue& out) {
 // ---- Texts ------------------------------------------------------------------------------------
 
 StringLiteral::StringLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelString), name, parent) {}
+    : ObjectLiteral(KernelType(kKernelString), name, parent) {}
 StringLiteral::StringLiteral(const char* name, NamedNode* parent, char* owned) : StringLiteral(name, parent) {
   text = owned;
 }
@@ -176,7 +109,7 @@ void StringLiteral::Clearance() {
 
 // ---- References -------------------------------------------------------------------------------
 
-RefLiteral::RefLiteral(const char* name, NamedNode* parent) : ObjectLiteral(KernelClassID(kKernelRef), name, parent) {}
+RefLiteral::RefLiteral(const char* name, NamedNode* parent) : ObjectLiteral(KernelType(kKernelRef), name, parent) {}
 RefLiteral::RefLiteral(const char* name, NamedNode* parent, NamedObject* held) : RefLiteral(name, parent) {
   object = held;
   objectClass = held ? held->MyClass() : nullptr;
@@ -196,7 +129,7 @@ bool RefLiteral::SetValue(TaggedValue& in) {
 // ---- Enumerations and sets ------------------------------------------------------------------------
 
 EnumLiteral::EnumLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelString), name, parent) {}
+    : ObjectLiteral(KernelType(kKernelString), name, parent) {}
 EnumLiteral::EnumLiteral(const char* name, NamedNode* parent, ObjType* type, uint16_t enumerator)
     : EnumLiteral(name, parent) {
   enumType = type;
@@ -208,10 +141,8 @@ bool EnumLiteral::ToValue(TaggedValue& out) {
   return true;
 }
 
-SetLiteral::SetLiteral(const char* name, NamedNode* parent)
-    : ObjectLiteral(KernelClassID(kKernelString), name, parent) {}
-SetLiteral::SetLiteral(const char* name, NamedNode* parent, ObjType* type, uint32_t flags)
-    : SetLiteral(name, parent) {
+SetLiteral::SetLiteral(const char* name, NamedNode* parent) : ObjectLiteral(KernelType(kKernelString), name, parent) {}
+SetLiteral::SetLiteral(const char* name, NamedNode* parent, ObjType* type, uint32_t flags) : SetLiteral(name, parent) {
   setType = type;
   mask = flags;
 }
@@ -223,7 +154,9 @@ bool SetLiteral::ToValue(TaggedValue& out) {
 
 // ---- Tuples and super values ----------------------------------------------------------------------
 
-TupleLiteral::TupleLiteral(const char* name, NamedNode* parent) : ObjectLiteral(kTupleClassID, name, parent) {}
+// Literals of the structural kinds carry the kind itself as their class.
+TupleLiteral::TupleLiteral(const char* name, NamedNode* parent)
+    : ObjectLiteral(kValueTuple, KernelType(kKernelTuple), name, parent) {}
 TupleLiteral::TupleLiteral(const char* name, NamedNode* parent, ObjType* type, void* block)
     : TupleLiteral(name, parent) {
   tupleType = type;
@@ -264,7 +197,8 @@ void TupleLiteral::Clearance() {
   ObjectLiteral::Clearance();
 }
 
-SuperLiteral::SuperLiteral(const char* name, NamedNode* parent) : ObjectLiteral(kSuperClassID, name, parent) {}
+SuperLiteral::SuperLiteral(const char* name, NamedNode* parent)
+    : ObjectLiteral(kValueSuper, KernelType(kKernelSuper), name, parent) {}
 SuperLiteral::SuperLiteral(const char* name, NamedNode* parent, ObjType* type, TaggedValue& value)
     : SuperLiteral(name, parent) {
   superType = type;

@@ -6,14 +6,19 @@
 
 #include <cstdint>
 
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_expr.h"
 #include "engine/script/types/value.h"
 
 class ObjectLiteral : public ObjExpr {
  public:
+  // A literal of the type registered under `classID`.
   ObjectLiteral(unsigned long classID, const char* name, NamedNode* parent);
 
   unsigned long ExprCategory() override { return kCategoryObjectLiteral; }
+  // The type the literal was made as; without one, the type registered
+  // under its class identifier.
+  ObjType* MyClass() override;
   using ObjExpr::GetFaceType;
   ObjType* GetFaceType() override { return MyClass(); }
   // Converts `in` into the literal's kind and stores it: false when the
@@ -29,6 +34,11 @@ class ObjectLiteral : public ObjExpr {
   NamedObject* Perform(const char* op, NamedObject* other) override;
 
  protected:
+  // A literal made as `type`, under that type's class identifier.
+  ObjectLiteral(ObjType* type, const char* name, NamedNode* parent);
+  // A literal made as `type` under another class identifier.
+  ObjectLiteral(unsigned long classID, ObjType* type, const char* name, NamedNode* parent);
+
   // The kind values are converted into before they are stored.
   virtual ValueType StoredKind() { return ClassID(); }
   // Stores a converted value of the stored kind.
@@ -37,86 +47,40 @@ class ObjectLiteral : public ObjExpr {
   virtual bool OwnsStoredBlock() { return false; }
   // May a value of this type be stored at all.
   virtual bool Accepts(const TaggedValue&) { return true; }
+
+ private:
+  ObjType* literalType = nullptr;
 };
 
-class CharLiteral : public ObjectLiteral {
+// A number or character constant: of the class of the kernel type in
+// `ClassSlot`, producing values of the kernel type in `ValueSlot`, held in
+// the `Member` part of a value.
+template <typename T, KernelSlot ClassSlot, KernelSlot ValueSlot, unsigned long LiteralCategory, T Value::*Member>
+class NumberLiteral : public ObjectLiteral {
  public:
-  CharLiteral(const char* name, NamedNode* parent);
-  CharLiteral(const char* name, NamedNode* parent, uint16_t character);
-  unsigned long ExprCategory() override { return kCategoryCharLiteral; }
-  bool ToValue(TaggedValue& out) override;
+  NumberLiteral(const char* name, NamedNode* parent) : ObjectLiteral(KernelType(ClassSlot), name, parent) {}
+  NumberLiteral(const char* name, NamedNode* parent, T number) : NumberLiteral(name, parent) { value = number; }
+
+  unsigned long ExprCategory() override { return LiteralCategory; }
+  bool ToValue(TaggedValue& out) override {
+    out = TaggedValue(KernelTag(ValueSlot), ZeroValue());
+    out.value.*Member = value;
+    return true;
+  }
   void* ValueAddress() override { return &value; }
-  uint16_t value = 0;
+  T value = 0;
 
  protected:
-  void Store(Value v) override { value = v.w; }
+  void Store(Value v) override { value = v.*Member; }
 };
 
+using CharLiteral = NumberLiteral<uint16_t, kKernelChar, kKernelChar, kCategoryCharLiteral, &Value::w>;
 // Of the class "Char", producing "Byte" values.
-class ByteLiteral : public ObjectLiteral {
- public:
-  ByteLiteral(const char* name, NamedNode* parent);
-  ByteLiteral(const char* name, NamedNode* parent, uint8_t byte);
-  unsigned long ExprCategory() override { return kCategoryByteLiteral; }
-  bool ToValue(TaggedValue& out) override;
-  void* ValueAddress() override { return &value; }
-  uint8_t value = 0;
-
- protected:
-  void Store(Value v) override { value = v.b; }
-};
-
-class WordLiteral : public ObjectLiteral {
- public:
-  WordLiteral(const char* name, NamedNode* parent);
-  WordLiteral(const char* name, NamedNode* parent, uint16_t word);
-  unsigned long ExprCategory() override { return kCategoryWordLiteral; }
-  bool ToValue(TaggedValue& out) override;
-  void* ValueAddress() override { return &value; }
-  uint16_t value = 0;
-
- protected:
-  void Store(Value v) override { value = v.w; }
-};
-
-class IntLiteral : public ObjectLiteral {
- public:
-  IntLiteral(const char* name, NamedNode* parent);
-  IntLiteral(const char* name, NamedNode* parent, int32_t number);
-  unsigned long ExprCategory() override { return kCategoryIntLiteral; }
-  bool ToValue(TaggedValue& out) override;
-  void* ValueAddress() override { return &value; }
-  int32_t value = 0;
-
- protected:
-  void Store(Value v) override { value = v.i; }
-};
-
-class FloatLiteral : public ObjectLiteral {
- public:
-  FloatLiteral(const char* name, NamedNode* parent);
-  FloatLiteral(const char* name, NamedNode* parent, float number);
-  unsigned long ExprCategory() override { return kCategoryFloatLiteral; }
-  bool ToValue(TaggedValue& out) override;
-  void* ValueAddress() override { return &value; }
-  float value = 0;
-
- protected:
-  void Store(Value v) override { value = v.f; }
-};
-
-class DoubleLiteral : public ObjectLiteral {
- public:
-  DoubleLiteral(const char* name, NamedNode* parent);
-  DoubleLiteral(const char* name, NamedNode* parent, double number);
-  unsigned long ExprCategory() override { return kCategoryDoubleLiteral; }
-  bool ToValue(TaggedValue& out) override;
-  void* ValueAddress() override { return &value; }
-  double value = 0;
-
- protected:
-  void Store(Value v) override { value = v.d; }
-};
+using ByteLiteral = NumberLiteral<uint8_t, kKernelChar, kKernelByte, kCategoryByteLiteral, &Value::b>;
+using WordLiteral = NumberLiteral<uint16_t, kKernelWord, kKernelWord, kCategoryWordLiteral, &Value::w>;
+using IntLiteral = NumberLiteral<int32_t, kKernelInt, kKernelInt, kCategoryIntLiteral, &Value::i>;
+using FloatLiteral = NumberLiteral<float, kKernelFloat, kKernelFloat, kCategoryFloatLiteral, &Value::f>;
+using DoubleLiteral = NumberLiteral<double, kKernelDouble, kKernelDouble, kCategoryDoubleLiteral, &Value::d>;
 
 // The constant "null": of the type "$NULL", holding nothing.
 class NullLiteral : public ObjectLiteral {

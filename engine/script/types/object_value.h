@@ -22,6 +22,8 @@ class ObjectValue : public ObjExpr {
   using ObjExpr::GetFaceType;
   // The value's type; null without a value.
   ObjType* GetFaceType() override;
+  // Its class is the value's type, as GetFaceType.
+  ObjType* MyClass() override { return GetFaceType(); }
   // The held value itself, shared (not copied).
   bool ToValue(TaggedValue& out) override;
   // Frees the held value and takes `in` over; `in` is left without a tag.
