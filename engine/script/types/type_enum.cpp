@@ -5,6 +5,7 @@
 
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/object_literal.h"
 #include "engine/script/types/operator_table.h"
 #include "engine/script/types/type_members.h"
 
@@ -72,4 +73,25 @@ bool TypeEnum::HasEnumeratorBelow(unsigned short code) {
 
 NameEnumValue* TypeEnum::AddName(const char* name, unsigned short code) {
   return new NameEnumValue(code, ClassID(), name, this);
+}
+
+NamedObject* TypeEnum::NewObject(const char* name, NamedObject* parent) {
+  return new EnumLiteral(name, static_cast<NamedNode*>(parent), this, 0);
+}
+
+// ---- Bool -------------------------------------------------------------------------------
+
+TypeBool::TypeBool(const char* name) : TypeEnum(name) {}
+
+unsigned char TypeBool::Performs(const char* op) {
+  return TypeEnum::Performs(op) || InOperatorTable(op, {"&&", "||", "and", "or"});
+}
+
+unsigned char TypeBool::PerformsPrefix(const char* op) {
+  return TypeEnum::PerformsPrefix(op) || InOperatorTable(op, {"not"});
+}
+
+void TypeBool::ValueName(DynamicString& out, void* address, NamedObject*) {
+  if (!address) return;
+  out.PutString(*static_cast<const uint8_t*>(address) ? "True" : "False");
 }

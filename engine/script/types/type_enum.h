@@ -24,8 +24,22 @@ class TypeEnum : public ObjType {
   void ValueName(DynamicString& out, void* address, NamedObject* context) override;
   bool HasEnumeratorAbove(unsigned short code) override;
   bool HasEnumeratorBelow(unsigned short code) override;
+  // An enumerator literal of this type (code 0) for the compiler.
+  NamedObject* NewObject(const char* name, NamedObject* parent) override;
 
   NameEnumValue* AddName(const char* name, unsigned short code);
   NameEnumValue* FirstEnumerator();
   NameEnumValue* NextEnumerator(NameEnumValue* enumerator);
+};
+
+// The kernel enumeration "Bool": it also performs the logical operators,
+// and its values read "True" or "False" by their low byte alone.
+class TypeBool : public TypeEnum {
+ public:
+  explicit TypeBool(const char* name);
+
+  unsigned char Performs(const char* op) override;
+  unsigned char PerformsPrefix(const char* op) override;
+  using ObjType::ValueName;
+  void ValueName(DynamicString& out, void* address, NamedObject* context) override;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/object_literal.h"
 #include "engine/script/types/operator_table.h"
 #include "engine/script/types/type_members.h"
 #include "engine/script/types/value_blocks.h"
@@ -9,6 +10,10 @@
 TypeSet::TypeSet() : ObjType(kValueSet, "set") {}
 TypeSet::TypeSet(const char* name) : ObjType(kValueSet, name, KernelType(kKernelSet)) {}
 TypeSet::TypeSet(const char* name, NamedObject* owner) : ObjType(kValueSet, name, owner, KernelType(kKernelSet)) {}
+
+NamedObject* TypeSet::NewObject(const char* name, NamedObject* parent) {
+  return new SetLiteral(name, static_cast<NamedNode*>(parent), this, 0);
+}
 
 unsigned char TypeSet::Performs(const char* op) {
   return InOperatorTable(op, {"!",  "&",  "+",  "-",  "<",  "=",  ">",  "?",  "^",  "|",  "~",

@@ -26,6 +26,8 @@ class TypeSet : public ObjType {
   void ValueName(DynamicString& out, void* address, NamedObject* context) override;
   // As many low bits as the type has members.
   unsigned long FullMask() override { return fullMask; }
+  // A set literal of this type (no bit set) for the compiler.
+  NamedObject* NewObject(const char* name, NamedObject* parent) override;
 
   // Adds a member for `bit` (taken modulo 32) and one more bit to the full
   // mask, whatever the bit number.

@@ -5,6 +5,8 @@
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/embedded_block.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/object_literal.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
 #include "engine/script/types/type_members.h"
 
@@ -37,6 +39,14 @@ ObjTupleEleName* TypeTuple::AddElement(const char* name, ObjType* type, ObjExpr*
   return element;
 }
 
+ObjTupleEleName* TypeTuple::AddElement(const char* name, ObjType* type, Value defaultValue) {
+  auto* element = new ObjTupleEleName(name, this, type, 0);
+  TaggedValue held(type, defaultValue);
+  element->valueHolder = new ObjectValue(nullptr, element, held);
+  element->nameFlags |= kNameNative;
+  return element;
+}
+
 ObjTupleEleName* TypeTuple::FirstElement() {
   return static_cast<ObjTupleEleName*>(NextMemberOfCategory(this, nullptr, kCategoryTupleEleName));
 }
@@ -62,6 +72,10 @@ void TypeTuple::Initialize() {
     ++elementCount;
   }
   instanceSize = std::max(size, end);
+}
+
+NamedObject* TypeTuple::NewObject(const char* name, NamedObject* parent) {
+  return new TupleLiteral(name, static_cast<NamedNode*>(parent), this, nullptr);
 }
 
 unsigned TypeTuple::GetInstanceValue(void* address, TaggedValue& out, unsigned char deepCopy) {

@@ -28,12 +28,19 @@ class TypeTuple : public ObjType {
   ObjTupleEleName* AddElement(const char* name, ObjType* type, unsigned offset, ObjExpr* defaultValue);
   // An element that Initialize places after the ones before it.
   ObjTupleEleName* AddElement(const char* name, ObjType* type, ObjExpr* defaultValue);
+  // A native element that Initialize places, whose default is a value node
+  // (owned by the element) holding `defaultValue` as a value of `type`; a
+  // default that owns memory is taken over.
+  ObjTupleEleName* AddElement(const char* name, ObjType* type, Value defaultValue);
   ObjTupleEleName* FirstElement() override;
   ObjTupleEleName* NextElement(ObjTupleEleName* element) override;
   // Lays out the elements added since the last call: an element without
   // an offset is placed after the size so far; every element adds its
   // static size. The block always reaches past the farthest element.
   void Initialize() override;
+
+  // A tuple literal of this type, without a block yet, for the compiler.
+  NamedObject* NewObject(const char* name, NamedObject* parent) override;
 
   unsigned InstanceSize(void*) override { return instanceSize; }
   unsigned StaticSize() override { return instanceSize; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/script/types/object_literal.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "tests/support/kernel_types.h"
@@ -149,6 +150,37 @@ TEST_F(EnumSetTest, TheFullMaskStopsAtThirtyTwoBits) {
   auto* many = new TypeSet("Many");
   for (int i = 0; i < 40; ++i) many->AddName(nullptr, static_cast<unsigned short>(i));
   EXPECT_EQ(many->FullMask(), 0xFFFFFFFFul);
+}
+
+TEST_F(EnumSetTest, NewObjectMakesTheLiteralOfTheType) {
+  auto* quality = new TypeEnum("Quality");
+  quality->AddName("Low", 0);
+  quality->AddName("High", 4);
+  auto* level = static_cast<EnumLiteral*>(quality->NewObject("level", nullptr));
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->ExprCategory(), kCategoryEnumLiteral);
+  EXPECT_EQ(level->enumType, quality);
+  EXPECT_EQ(level->code, 0);
+  TaggedValue high = Of(quality, 4);
+  EXPECT_TRUE(level->SetValue(high));
+  TaggedValue v;
+  EXPECT_TRUE(level->ToValue(v));
+  EXPECT_EQ(v.Type(), quality);
+  EXPECT_EQ(TextOf(quality, &v.value.w), "High");
+  TreeNode::Free(level);
+
+  auto* flags = new TypeSet("Flags");
+  flags->AddName("A", 0);
+  flags->AddName("B", 1);
+  auto* pressed = static_cast<SetLiteral*>(flags->NewObject("pressed", nullptr));
+  ASSERT_NE(pressed, nullptr);
+  EXPECT_EQ(pressed->ExprCategory(), kCategorySetLiteral);
+  EXPECT_EQ(pressed->setType, flags);
+  EXPECT_EQ(pressed->mask, 0u);
+  TaggedValue v2;
+  EXPECT_TRUE(pressed->ToValue(v2));
+  EXPECT_EQ(TextOf(flags, &v2.value.u), "()");
+  TreeNode::Free(pressed);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/script/types/object_literal.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
 #include "engine/script/types/value_blocks.h"
 #include "tests/support/kernel_types.h"
@@ -217,6 +219,51 @@ TEST_F(TupleTest, InterfacesOwnTheirBodyAndOperatorWords) {
   // Freeing the method frees the interface, its body and its words.
   method->Remove();
   TreeNode::Free(method);
+}
+
+TEST_F(TupleTest, ADefaultValueIsHeldByAValueNodeOfTheElement) {
+  auto* io = new TypeIO("Resize");
+  Value seven = ZeroValue();
+  seven.i = 7;
+  ObjTupleEleName* size = io->AddElement("size", Int(), seven);
+  Value title = ZeroValue();
+  title.s = NewString("untitled");
+  ObjTupleEleName* label = io->AddElement("label", String(), title);
+  io->Initialize();
+  EXPECT_EQ(size->offset, 0u) << "placed by Initialize";
+  EXPECT_EQ(label->offset, 4u);
+  EXPECT_TRUE(size->nameFlags & kNameNative);
+
+  ObjExpr* holder = ExprOf(size->valueHolder);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->ExprCategory(), kCategoryObjectValue);
+  EXPECT_EQ(holder->parent, static_cast<TreeNode*>(size)) << "owned by its element";
+  TaggedValue value;
+  EXPECT_EQ(holder->Evaluate(nullptr, value, 0), 0u);
+  EXPECT_EQ(value.Type(), Int());
+  EXPECT_EQ(value.value.i, 7);
+  auto* text = static_cast<ObjectValue*>(label->valueHolder);
+  EXPECT_EQ(text->value.value.s, title.s) << "the text is taken over, freed with the element";
+  EXPECT_EQ(io->FirstElement(), size);
+  EXPECT_EQ(io->NextElement(size), label);
+  EXPECT_EQ(io->NextElement(label), nullptr) << "the value nodes are no elements";
+}
+
+TEST_F(TupleTest, NewObjectMakesATupleLiteral) {
+  TypeTuple* pair = IntText("Pair");
+  NamedObject* made = pair->NewObject("p", nullptr);
+  ASSERT_NE(made, nullptr);
+  auto* literal = static_cast<TupleLiteral*>(made);
+  EXPECT_EQ(literal->ExprCategory(), kCategoryTupleLiteral);
+  EXPECT_EQ(literal->tupleType, pair);
+  EXPECT_EQ(literal->tuple, nullptr);
+  TaggedValue block(pair, ZeroValue());
+  block.value.p = Block(pair, 3, "three");
+  EXPECT_TRUE(literal->SetValue(block));
+  TaggedValue v;
+  EXPECT_TRUE(literal->ToValue(v));
+  EXPECT_EQ(TextOf(pair, v.value.p), "(3,\"three\")");
+  TreeNode::Free(made);
 }
 
 TEST_F(TupleTest, OperatorWordsAreCutToTheirLimit) {
