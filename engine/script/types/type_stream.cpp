@@ -7,6 +7,7 @@
 #include "engine/core/memory.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/stream_methods.h"
 #include "engine/script/types/type_adapt_cost.h"
 #include "engine/script/types/value_blocks.h"
 
@@ -75,7 +76,9 @@ bool SameElementKind(ObjType* a, ObjType* b) {
 
 }  // namespace
 
-TypeStream::TypeStream() : ObjType(kValueStream, "stream"), element(KernelType(kKernelAny)) {}
+TypeStream::TypeStream() : ObjType(kValueStream, "stream"), element(KernelType(kKernelAny)) {
+  DeclareStreamMethods(this);
+}
 
 TypeStream::TypeStream(const char* name, ObjType* elementType)
     : ObjType(kValueStream, name, KernelType(kKernelStream)), element(elementType) {}

@@ -10,7 +10,9 @@
 
 class TypeStream : public ObjType {
  public:
-  // The generic type "stream" of "Any" elements, without a super type.
+  // The generic type "stream" of "Any" elements, without a super type,
+  // with the methods "Length", "Append" and "Remove" that every stream
+  // type inherits.
   TypeStream();
   // A named stream under the kernel "stream" type.
   TypeStream(const char* name, ObjType* element);
