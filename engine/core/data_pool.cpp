@@ -13,6 +13,12 @@ constexpr unsigned long kDataSharedTag2 = 15;
 constexpr ValueType kRingNodeData = 36;
 constexpr ValueType kTreeNodeData = 37;
 
+class DataPoolClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new DataPool(name, parent); }
+};
+
 DataShared* AsDataShared(TreeNode* node) {
   NamedObject* object = NamedObjectOf(node);
   return object && object->ObjTag2() == kDataSharedTag2 ? static_cast<DataShared*>(object) : nullptr;
@@ -113,3 +119,5 @@ void UnregisterSharedData(DataShared* shared, NamedObject* user) {
   GlobalLock lock;
   shared->Unregister(user);
 }
+
+void RegisterDataPoolClass() { new DataPoolClass("DataPool", KernelType(kKernelDictionary)); }

@@ -67,3 +67,6 @@ class DataPool : public Dictionary {
 // block when it was the last user); a DataShared outside any pool only
 // loses the user. Null does nothing.
 void UnregisterSharedData(DataShared* shared, NamedObject* user);
+
+// The script class "DataPool" (under the kernel class "Dictionary").
+void RegisterDataPoolClass();

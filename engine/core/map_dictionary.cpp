@@ -11,6 +11,12 @@ namespace {
 
 constexpr unsigned long kMapNodeTag2 = 14;
 
+class MapNodeClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new MapNode(name, parent); }
+};
+
 MapNode* AsMapNode(NamedNode* node) {
   NamedObject* object = NamedObjectOf(node);
   return object && object->ObjTag2() == kMapNodeTag2 ? static_cast<MapNode*>(object) : nullptr;
@@ -74,4 +80,17 @@ void MapDictionary::WriteCompactBody(FILE* file, int& lines, int indent) {
     } while (n != first);
   }
   WriteLine(file, lines, indent, "};");
+}
+
+// ---- Script class ------------------------------------------------------------------------
+
+void RegisterMapNodeClass() {
+  auto* type = new MapNodeClass("MapNode", KernelType(kKernelObject));
+  type->DisableMember("route_spec");
+  // The text's place inside a node, measured on one made for the purpose.
+  auto* sample = new MapNode(nullptr, nullptr);
+  const auto offset =
+      unsigned(reinterpret_cast<char*>(&sample->value) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+  TreeNode::Free(sample);
+  type->AddField("map_string", KernelType(kKernelString), offset, ZeroValue(), 1);
 }

@@ -36,3 +36,7 @@ class MapDictionary : public Dictionary {
   // lines written unless it is 0.
   void WriteCompactBody(FILE* file, int& lines, int indent);
 };
+
+// The script class "MapNode" (under the kernel class "Object"): it hides the
+// inherited "route_spec" and declares "map_string", the node's text.
+void RegisterMapNodeClass();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "engine/script/types/object_value.h"
 #include "tests/support/kernel_types.h"
 
 namespace {
@@ -89,6 +90,25 @@ TEST_F(DataPoolTest, PoolHoldsDataSharedItems) {
   EXPECT_EQ(shared->ClassID(), sharedType->ClassID());
   EXPECT_EQ(shared->ObjTag2(), 15u);
   EXPECT_EQ(pool->Lookup("a"), shared);
+}
+
+// Every type that handles its own values shares the code 38; the class table
+// keeps the first of them ("GeoScalar" here), not "DataShared".
+TEST_F(DataPoolTest, SharedDataAnswersItsOwnTypeThoughOthersShareItsCode) {
+  EXPECT_NE(context.GetObjectType(kValueTypeDefined), sharedType);
+  NamedObject* user = User("u");
+  DataShared* shared = pool->RegisterData("a", NewString("block"), nullptr, user);
+  EXPECT_EQ(shared->MyClass(), sharedType);
+  EXPECT_STREQ(shared->MyClassName(), "DataShared");
+  EXPECT_TRUE(shared->IsObjectOf("DataShared"));
+
+  TaggedValue value;
+  ASSERT_TRUE(shared->ToValue(value));
+  EXPECT_EQ(value.tag, KernelTag(kKernelDataShared));
+  auto* holder = new ObjectValue("holder", root, value);
+  EXPECT_TRUE(shared->referrers.Contains(holder)) << "a value node holding it is one of its users";
+  pool->UnregisterData(shared, user);
+  EXPECT_EQ(pool->Lookup("a"), shared) << "kept for the value node";
 }
 
 TEST_F(DataPoolTest, OneBlockForTwoUsersIsOneDataSharedFreedAfterBothLeave) {

@@ -1,7 +1,6 @@
-// Test support: a context whose kernel types are made of the built-in type
-// classes (numbers, the generic tuple, super, enumeration, set, stream,
-// array and interface types, the type-name type), in the order the kernel
-// registers them, plus helpers to read stream and array blocks.
+// Test support: a context whose kernel types are the ones the kernel
+// registers, plus the class "Object" that native classes derive from, and
+// helpers to read stream and array blocks.
 #pragma once
 
 #include <string>
@@ -23,37 +22,16 @@ namespace testing_support {
 
 struct TypeClassKernel {
   TypeClassKernel() {
-    Put(kKernelAny, new ObjType(kValueAny, "Any"));
-    Put(kKernelVoid, new ObjType(kValueVoid, "Void"));
-    Put(kKernelNumeric, new TypeNumeric(kValueAny, "Numeric", Kernel(kKernelAny)));
-    Put(kKernelIntegral, new TypeIntegral(kValueAny, "Integral", Kernel(kKernelAny)));
-    Put(kKernelChar, new TypeIntegral(kValueChar, "Char", Kernel(kKernelIntegral)));
-    Put(kKernelByte, new TypeIntegral(kValueByte, "Byte", Kernel(kKernelIntegral)));
-    Put(kKernelWord, new TypeIntegral(kValueWord, "Word", Kernel(kKernelIntegral)));
-    null = new ObjType(kValueNull, "$NULL", Kernel(kKernelAny));
-    int10 = new TypeIntegral(kValueInt, "Int10", Kernel(kKernelIntegral));
-    int100 = new TypeIntegral(kValueInt, "Int100", Kernel(kKernelIntegral));
-    Put(kKernelInt, new TypeIntegral(kValueInt, "Int", Kernel(kKernelIntegral)));
-    Put(kKernelFloat, new TypeNumeric(kValueFloat, "Float", Kernel(kKernelNumeric)));
-    Put(kKernelDouble, new TypeNumeric(kValueDouble, "Double", Kernel(kKernelNumeric)));
-    Put(kKernelString, new ObjType(kValueString, "String", Kernel(kKernelAny)));
-    Put(kKernelTuple, new TypeTuple);
-    Put(kKernelSuper, new TypeSuper);
-    Put(kKernelEnum, new TypeEnum);
-    Put(kKernelSet, new TypeSet);
-    Put(kKernelStream, new TypeStream);
-    Put(kKernelArray, new TypeArray);
-    Put(kKernelIO, new TypeIO);
-    Put(kKernelType, new TypeTypeName("Type"));
-    ints = new TypeStream("Integers", Kernel(kKernelInt));
-    strings = new TypeStream("Strings", Kernel(kKernelString));
-    float3 = new TypeArray("Float3", Kernel(kKernelFloat), 3);
-    float4 = new TypeArray("Float4", Kernel(kKernelFloat), 4);
-    Put(kKernelAnyObject, new ObjClass("AnyObject", Kernel(kKernelAny)));
-    Put(kKernelObject, new ObjClass("Object", Kernel(kKernelAnyObject)));
+    RegisterKernelValueTypes();
+    g_appContext->KernelTypes[kKernelObject] = new ObjClass("Object", KernelType(kKernelAnyObject));
+    null = g_appContext->GetObjectClass("$NULL");
+    int10 = KernelType(kKernelInt10);
+    int100 = KernelType(kKernelInt100);
+    ints = static_cast<TypeStream*>(KernelType(kKernelIntegers));
+    strings = static_cast<TypeStream*>(KernelType(kKernelStrings));
+    float3 = static_cast<TypeArray*>(KernelType(kKernelFloat3));
+    float4 = static_cast<TypeArray*>(KernelType(kKernelFloat4));
   }
-  static void Put(int slot, ObjType* type) { g_appContext->KernelTypes[slot] = type; }
-  static ObjType* Kernel(int slot) { return KernelType(slot); }
 
   ObjType* null;
   ObjType* int10;

@@ -29,6 +29,20 @@ enum KernelSlot : int {
   kKernelBool = 20,
   kKernelRGBA = 28,
   kKernelByte = 34,
+  kKernelBytes = 35,
+  kKernelChars = 36,
+  kKernelShorts = 37,
+  kKernelIntegers = 38,
+  kKernelFloats = 39,
+  kKernelDoubles = 40,
+  kKernelStrings = 41,
+  kKernelFloat3 = 54,
+  kKernelFloat4 = 55,
+  kKernelInt10 = 56,
+  kKernelInt100 = 57,
+  kKernelFloat10 = 58,
+  kKernelFloat01 = 59,
+  kKernelFloat100 = 60,
   kKernelType = 61,
   kKernelStatic = 62,
   kKernelRef = 63,
@@ -51,3 +65,10 @@ enum KernelSlot : int {
 // The type in a slot; null without a context or before it is registered.
 ObjType* KernelType(int slot);
 TypeTag* KernelTag(int slot);
+
+// Creates the kernel's built-in types in their fixed order and puts each
+// into its slot: the root, number and text types, the code types, the
+// generic structural types and their named instances, the kernel
+// enumerations and set, and the kernel classes. Called once at start-up,
+// before any other class is registered; a second call changes nothing.
+void RegisterKernelValueTypes();

@@ -1,0 +1,103 @@
+#include "engine/script/types/kernel_value_type.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "engine/script/types/object_literal.h"
+#include "engine/script/types/operator_table.h"
+#include "engine/script/types/type_numeric.h"
+
+namespace {
+
+constexpr uint64_t Codes(std::initializer_list<ValueType> codes) {
+  uint64_t mask = 0;
+  for (ValueType code : codes) mask |= uint64_t(1) << code;
+  return mask;
+}
+
+// The value codes each kind accepts besides its own type.
+constexpr uint64_t kCharCodes = Codes({kValueNull, kValueChar, kValueByte, kValueWideChar, kValueWord, kValueKeySym});
+constexpr uint64_t kSmallIntegerCodes =
+    Codes({kValueNull, kValueEnum, kValueChar, kValueByte, kValueWideChar, kValueWord, kValueInt, kValueKeySym});
+constexpr uint64_t kIntegerCodes = kSmallIntegerCodes | Codes({kValueSet, kValueFloat, kValueDouble});
+constexpr uint64_t kFloatingCodes = kSmallIntegerCodes | Codes({kValueFloat, kValueDouble});
+constexpr uint64_t kTextCodes = Codes({kValueNull, kValueString});
+
+uint64_t AcceptedCodes(ValueType kind) {
+  switch (kind) {
+    case kValueChar:
+      return kCharCodes;
+    case kValueByte:
+    case kValueWord:
+      return kSmallIntegerCodes;
+    case kValueInt:
+      return kIntegerCodes;
+    case kValueFloat:
+    case kValueDouble:
+      return kFloatingCodes;
+    case kValueString:
+      return kTextCodes;
+    default:
+      return 0;
+  }
+}
+
+bool IsFloating(ValueType kind) { return kind == kValueFloat || kind == kValueDouble; }
+
+}  // namespace
+
+KernelValueType::KernelValueType(unsigned long code, const char* name, ObjType* super) : ObjType(code, name, super) {
+  DeclareValueField();
+}
+
+unsigned char KernelValueType::Performs(const char* op) {
+  const ValueType kind = Tag();
+  if (kind == kValueString) return InOperatorTable(op, {"+", "+=", "==", "!="});
+  return IsFloating(kind) ? NumericPerforms(op) : IntegralPerforms(op);
+}
+
+unsigned char KernelValueType::PerformsPrefix(const char* op) {
+  const ValueType kind = Tag();
+  if (kind == kValueString) return 0;
+  return IsFloating(kind) ? NumericPerformsPrefix(op) : IntegralPerformsPrefix(op);
+}
+
+bool KernelValueType::AcceptType(ObjType* from) {
+  if (!from) return false;
+  if (from == this) return true;
+  const ValueType code = from->GetValueType();
+  if (code == kValueSuper) return from->AcceptType(this);
+  return code < 64 && (AcceptedCodes(Tag()) >> code & 1);
+}
+
+NamedObject* KernelValueType::NewObject(const char* name, NamedObject* parent) {
+  auto* node = static_cast<NamedNode*>(parent);
+  switch (Tag()) {
+    case kValueChar:
+      return new CharLiteral(name, node);
+    case kValueByte:
+      return new ByteLiteral(name, node);
+    case kValueWord:
+      return new WordLiteral(name, node);
+    case kValueInt:
+      return new IntLiteral(name, node);
+    case kValueFloat:
+      return new FloatLiteral(name, node);
+    case kValueDouble:
+      return new DoubleLiteral(name, node);
+    case kValueString:
+      return new StringLiteral(name, node);
+    default:
+      return nullptr;
+  }
+}
+
+void KernelValueType::DeclareValueField() {
+  // The value's place inside a literal, measured on one made for the purpose.
+  NamedObject* sample = NewObject(nullptr, nullptr);
+  if (!sample) return;
+  const auto* base = reinterpret_cast<const char*>(sample);
+  const auto offset = unsigned(static_cast<const char*>(sample->ValueAddress()) - base);
+  TreeNode::Free(sample);
+  AddField("val", this, offset, ZeroValue(), 1);
+}

@@ -1,0 +1,30 @@
+#include "engine/app/kernel_classes.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/app_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+
+TEST(KernelClasses, TheKernelValueTypesComeFirstAndOnce) {
+  AppContext context;
+  InitializeWYMKernelClasses();
+  ObjType* any = KernelType(kKernelAny);
+  ASSERT_NE(any, nullptr);
+  EXPECT_STREQ(any->Name(), "Any");
+  EXPECT_STREQ(KernelType(kKernelInt)->Name(), "Int");
+  EXPECT_EQ(context.GetObjectType(kValueVoid), KernelType(kKernelVoid));
+  EXPECT_EQ(context.GetObjectClass("JoystickButton")->GetValueType(), ValueType(kValueSet));
+  InitializeWYMKernelClasses();
+  EXPECT_EQ(KernelType(kKernelAny), any) << "registered once";
+}
+
+TEST(KernelClasses, NothingIsRegisteredWithoutAContext) {
+  ASSERT_EQ(g_appContext, nullptr);
+  InitializeWYMKernelClasses();
+  EXPECT_EQ(KernelType(kKernelAny), nullptr);
+}
+
+}  // namespace
