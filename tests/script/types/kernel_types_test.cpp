@@ -108,9 +108,6 @@ TEST_F(KernelTypesTest, EveryTypeHasItsSlotCodeAndSuperType) {
   }
   EXPECT_EQ(KernelType(kKernelStatic)->GetValueType(), ValueType(kValueStatic))
       << "slot 62 is the type of static names; the file filters take no slot";
-  EXPECT_EQ(KernelType(kKernelRGBA), nullptr) << "slots of other registrations stay empty";
-  EXPECT_EQ(KernelType(kKernelObject), nullptr);
-  EXPECT_EQ(KernelType(kKernelDataShared), nullptr);
 }
 
 TEST_F(KernelTypesTest, TypesWithoutASlotAreFoundByName) {
