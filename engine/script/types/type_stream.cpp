@@ -23,23 +23,6 @@ void PutCount(DynamicString& out, uint32_t n) {
   out.PutString(buffer);
 }
 
-bool IsNumberKind(ValueType kind) {
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueByte:
-    case kValueWord:
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-    case kValueFloat:
-    case kValueDouble:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Structural equality of two elements stored in a block.
 bool SameElement(ObjType* element, char* a, char* b) {
   const ValueType kind = element->GetValueType();

@@ -385,6 +385,23 @@ bool SameMatrix(Matrix kind, Value a, Value b) {
 
 }  // namespace
 
+bool IsNumberKind(ValueType kind) {
+  switch (kind) {
+    case kValueEnum:
+    case kValueChar:
+    case kValueByte:
+    case kValueWord:
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+    case kValueFloat:
+    case kValueDouble:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool IsPointerKind(ValueType code) {
   switch (code) {
     case kValueTypeName:

@@ -54,6 +54,8 @@ enum : ValueType {
 inline bool IsObjectCode(ValueType code) { return code >= kFirstClassCode; }
 // Kinds whose eight bytes hold a pointer (texts, blocks, nodes, objects).
 bool IsPointerKind(ValueType code);
+// The kinds the arithmetic, the comparisons and the logic read at their own width.
+bool IsNumberKind(ValueType kind);
 
 union Value {
   uint8_t b;

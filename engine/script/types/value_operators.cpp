@@ -24,24 +24,6 @@ Value RightAs(ValueType kind, TaggedValue& right) {
   return v;
 }
 
-// The kinds the arithmetic, the comparisons and the logic read at their own width.
-bool IsNumberKind(ValueType kind) {
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueByte:
-    case kValueWord:
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-    case kValueFloat:
-    case kValueDouble:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Sets have no truth value of their own.
 bool IsTruthKind(ValueType kind) { return IsNumberKind(kind) && kind != kValueSet; }
 
