@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds the engine.
 #   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test
-#   tools/setup.sh run    build the player and run the bundled sample application
 #   tools/setup.sh bench  build optimised and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,16 +76,9 @@ case "$mode" in
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     exit $status
     ;;
-  run)
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    if [ -x build/release/player/wym ]; then
-      exec build/release/player/wym "$root/examples/hello/hello.yobj"
-    fi
-    echo "setup: the player is not built yet"
-    ;;
   bench)
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
-  *) echo "usage: tools/setup.sh test|run|bench" >&2; exit 2 ;;
+  *) echo "usage: tools/setup.sh test|bench" >&2; exit 2 ;;
 esac
