@@ -114,8 +114,6 @@ class AppContext {
   Object* CopySource = nullptr;
   Object* CopyTop = nullptr;
   Object* CopyTopSource = nullptr;
-  // The size of one screen pixel in inches.
-  float PixelSize = 1.0f / 96.0f;
   // The application's folder and the engine's system folder (owned texts);
   // the system folder's "work" sub-folder holds the error log and the error
   // definitions.

@@ -104,6 +104,13 @@ float WorkArea(bool horizontal, unsigned char inPixels) {
 
 }  // namespace
 
+bool ConvertGeoScalarForEval(float& s) {
+  if (s < kGeoUnset) return false;
+  if (!InPixelBand(s)) return true;
+  s = PixelBandLength(s);
+  return false;
+}
+
 float ModifiedGeoScalar(float s, float reference) {
   if (s < kGeoUnset) return s;
   if (s == kGeoUnset) return 0;

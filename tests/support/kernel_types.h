@@ -8,7 +8,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
-#include "engine/script/types/geo_scalar_eval.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 

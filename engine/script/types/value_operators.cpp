@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -118,13 +119,13 @@ unsigned long TaggedValue::BinaryEvaluate(const char* op, TaggedValue& right) {
   if (leftCoded || rightCoded) {
     // Relative scalars (percentages) combine among themselves; any other
     // coded operand stays symbolic until drawing.
-    if (!IsGeoScalar(*this) || !IsGeoScalar(right) || value.f < 200000.0f || right.value.f < 200000.0f) return kDone;
+    if (!IsGeoScalar(*this) || !IsGeoScalar(right) || value.f < kGeoRelativeStart || right.value.f < kGeoRelativeStart) return kDone;
     const float l = value.f;
     const float r = right.value.f;
     if (Is(op, "+")) {
-      value.f = float(((double(r) - 600000.0) + (double(l) - 600000.0)) * 0.01 * 100.0 + 600000.0);
+      value.f = float(((double(r) - double(kGeoRelativeZero)) + (double(l) - double(kGeoRelativeZero))) * 0.01 * 100.0 + double(kGeoRelativeZero));
     } else if (Is(op, "-")) {
-      value.f = float(((double(l) - 600000.0) - (double(r) - 600000.0)) * 0.01 * 100.0 + 600000.0);
+      value.f = float(((double(l) - double(kGeoRelativeZero)) - (double(r) - double(kGeoRelativeZero))) * 0.01 * 100.0 + double(kGeoRelativeZero));
     } else if (Is(op, "==") || Is(op, "!=") || Is(op, "<") || Is(op, "<=") || Is(op, ">") || Is(op, ">=")) {
       const bool truth = Is(op, "==")   ? l == r
                          : Is(op, "!=") ? l != r

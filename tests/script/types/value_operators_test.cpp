@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/script/types/value.h"
 #include "engine/script/types/value_blocks.h"
 #include "tests/support/kernel_types.h"
@@ -344,11 +345,13 @@ TEST_F(OperatorTest, CodedScalarsStaySymbolicAndPixelsBecomeInches) {
   EXPECT_EQ(top.PrefixEvaluate("-"), 0u);
   EXPECT_EQ(top.value.f, 100001.0f);
 
-  context.PixelSize = 0.01f;
+  const ScreenMetrics saved = GetScreenMetrics();
+  SetScreenMetrics(ScreenMetrics::FromDisplay(1024, 768, 100.0f, 100.0f));  // 0.01 inch a pixel
   TaggedValue pixels = Geo(120010.0f);
   TaggedValue one = FloatVal(1.0f);
   EXPECT_EQ(pixels.BinaryEvaluate("+", one), 0u);
   EXPECT_FLOAT_EQ(pixels.value.f, 1.1f);
+  SetScreenMetrics(saved);
   TaggedValue plain = Geo(2.0f);
   TaggedValue three = Geo(3.0f);
   EXPECT_EQ(plain.BinaryEvaluate("*", three), 0u);
