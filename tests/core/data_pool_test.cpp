@@ -67,15 +67,11 @@ class DataPoolTest : public ::testing::Test {
     TreeNode::Free(root);
   }
 
-  static ObjType* SharedType() {
-    KernelTypes::Put(kKernelDataShared, new ObjType(kValueTypeDefined, "DataShared"));
-    return KernelType(kKernelDataShared);
-  }
   NamedObject* User(const char* name) { return new NamedObject(0, name, static_cast<NamedNode*>(root)); }
 
   AppContext context;
   KernelTypes kernel;
-  ObjType* sharedType = SharedType();
+  ObjType* sharedType = DataSharedType();
   ObjClass* poolClass = new ObjClass("DataPool", KernelType(kKernelDictionary));
   ImageType* image = new ImageType;
   ObjType* pixelType = new ObjType(kValueTypeDefined, "Pixels");

@@ -155,6 +155,12 @@ inline TaggedValue WordVal(uint16_t w) {
 // A String value owning a copy of the text (null for null).
 TaggedValue TextVal(const char* text);
 
+// Enters a plain "DataShared" type in its kernel slot and answers it.
+inline ObjType* DataSharedType() {
+  KernelTypes::Put(kKernelDataShared, new ObjType(kValueTypeDefined, "DataShared"));
+  return KernelType(kKernelDataShared);
+}
+
 }  // namespace testing_support
 
 inline TaggedValue testing_support::TextVal(const char* text) {

@@ -3,6 +3,7 @@
 // helpers to read stream and array blocks.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/app/app_context.h"
@@ -47,6 +48,14 @@ inline std::string TextOf(ObjType* type, void* address) {
   DynamicString out;
   type->ValueName(out, address, nullptr);
   return out.Text();
+}
+
+// A super type of the given members, laid out.
+inline TypeSuper* MakeSuper(const char* name, std::initializer_list<ObjType*> members) {
+  auto* super = new TypeSuper(name);
+  for (ObjType* m : members) super->AddElement(m);
+  super->Initialize();
+  return super;
 }
 
 }  // namespace testing_support

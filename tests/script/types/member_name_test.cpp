@@ -19,10 +19,6 @@ class ValueMemberNameTest : public ::testing::Test {
     TreeNode::Free(root);
   }
 
-  static ObjType* SharedType() {
-    KernelTypes::Put(kKernelDataShared, new ObjType(kValueTypeDefined, "DataShared"));
-    return KernelType(kKernelDataShared);
-  }
   TaggedValue SharedVal(DataShared* shared) {
     TaggedValue value(sharedType, ZeroValue());
     value.value.p = shared;
@@ -31,7 +27,7 @@ class ValueMemberNameTest : public ::testing::Test {
 
   AppContext context;
   KernelTypes kernel;
-  ObjType* sharedType = SharedType();
+  ObjType* sharedType = DataSharedType();
   NamedObject* root = new NamedObject(0, "root");
   DataPool* pool = new DataPool("$AppData", root);
   NamedObject* user = new NamedObject(0, "user", static_cast<NamedNode*>(root));

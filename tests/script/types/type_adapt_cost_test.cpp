@@ -38,12 +38,6 @@ class AdaptCostTest : public ::testing::Test {
     tuple->Initialize();
     return tuple;
   }
-  TypeSuper* Super(const char* name, std::initializer_list<ObjType*> members) {
-    auto* super = new TypeSuper(name);
-    for (ObjType* m : members) super->AddElement(m);
-    super->Initialize();
-    return super;
-  }
   AppContext context;
   TypeClassKernel kernel;
 };
@@ -145,13 +139,13 @@ TEST_F(AdaptCostTest, TuplesCompareElementByElement) {
 }
 
 TEST_F(AdaptCostTest, SuperTypesOfferTheirAlternatives) {
-  TypeSuper* textOrInt = Super("TextOrInt", {String(), Int()});
-  TypeSuper* intOrText = Super("IntOrText", {Int(), String()});
-  TypeSuper* sameOrder = Super("SameOrder", {String(), Int()});
-  TypeSuper* ints = Super("Ints", {Int()});
+  TypeSuper* textOrInt = MakeSuper("TextOrInt", {String(), Int()});
+  TypeSuper* intOrText = MakeSuper("IntOrText", {Int(), String()});
+  TypeSuper* sameOrder = MakeSuper("SameOrder", {String(), Int()});
+  TypeSuper* ints = MakeSuper("Ints", {Int()});
   auto* shape = new ObjClass("Shape", KernelType(kKernelObject));
   auto* box = new ObjClass("Box", shape);
-  TypeSuper* shapes = Super("Shapes", {shape});
+  TypeSuper* shapes = MakeSuper("Shapes", {shape});
   EXPECT_EQ(GetTypeAdaptCost(textOrInt, Int()), 0) << "the first alternative that fits";
   EXPECT_EQ(GetTypeAdaptCost(Int(), textOrInt), 0);
   EXPECT_EQ(GetTypeAdaptCost(box, shapes), 1);

@@ -18,18 +18,12 @@ class SuperTest : public ::testing::Test {
  protected:
   ObjType* Int() { return KernelType(kKernelInt); }
   ObjType* String() { return KernelType(kKernelString); }
-  TypeSuper* Of(const char* name, std::initializer_list<ObjType*> members) {
-    auto* super = new TypeSuper(name);
-    for (ObjType* m : members) super->AddElement(m);
-    super->Initialize();
-    return super;
-  }
   AppContext context;
   TypeClassKernel kernel;
 };
 
 TEST_F(SuperTest, TheInstanceHoldsTheLargestMemberAfterTheTag) {
-  TypeSuper* number = Of("Number", {Int(), KernelType(kKernelDouble), String()});
+  TypeSuper* number = MakeSuper("Number", {Int(), KernelType(kKernelDouble), String()});
   EXPECT_EQ(number->SuperClass(), KernelType(kKernelSuper));
   EXPECT_EQ(number->memberCount, 3u);
   EXPECT_EQ(number->StaticSize(), TypeSuper::kTagSize + 8u);
@@ -37,13 +31,13 @@ TEST_F(SuperTest, TheInstanceHoldsTheLargestMemberAfterTheTag) {
   EXPECT_STREQ(number->FirstMember()->Name(), "Int");
   EXPECT_EQ(number->FirstMember()->GetFaceType(), Int());
   EXPECT_EQ(number->AddElement(nullptr), nullptr);
-  EXPECT_EQ(Of("Small", {KernelType(kKernelByte)})->StaticSize(), TypeSuper::kTagSize + 1u);
+  EXPECT_EQ(MakeSuper("Small", {KernelType(kKernelByte)})->StaticSize(), TypeSuper::kTagSize + 1u);
   EXPECT_EQ(KernelType(kKernelSuper)->StaticSize(), TypeSuper::kTagSize + sizeof(void*))
       << "the generic type holds a tag and one word";
 }
 
 TEST_F(SuperTest, OperatorsAndAcceptanceComeFromTheMembers) {
-  TypeSuper* number = Of("Number", {Int(), KernelType(kKernelFloat)});
+  TypeSuper* number = MakeSuper("Number", {Int(), KernelType(kKernelFloat)});
   EXPECT_EQ(number->Performs("+"), 1);
   EXPECT_TRUE(number->Performs("%"));
   EXPECT_EQ(number->Performs("&"), 0) << "Float has no bit operators";
@@ -52,7 +46,7 @@ TEST_F(SuperTest, OperatorsAndAcceptanceComeFromTheMembers) {
   EXPECT_EQ(KernelType(kKernelSuper)->Performs("anything"), 1) << "no members: every operator";
 
   auto* quality = new TypeEnum("Quality");
-  TypeSuper* choice = Of("Choice", {quality, String()});
+  TypeSuper* choice = MakeSuper("Choice", {quality, String()});
   EXPECT_TRUE(choice->AcceptType(String()));
   EXPECT_TRUE(choice->AcceptType(KernelType(kKernelFloat))) << "the enumeration accepts floats";
   EXPECT_FALSE(choice->AcceptType(KernelType(kKernelDouble)));
@@ -72,7 +66,7 @@ TEST_F(SuperTest, MembersThatNameEachOtherDoNotLoop) {
 }
 
 TEST_F(SuperTest, InstancesKeepTheTagOfTheirValue) {
-  TypeSuper* choice = Of("Choice", {Int(), String()});
+  TypeSuper* choice = MakeSuper("Choice", {Int(), String()});
   std::string record(choice->StaticSize(), '\0');
   char* slot = record.data();
 
@@ -103,7 +97,7 @@ TEST_F(SuperTest, InstancesKeepTheTagOfTheirValue) {
   EXPECT_EQ(viaTag.value.i, 5);
 
   TaggedValue wide = DoubleVal(2.5);
-  TypeSuper* small = Of("Small", {Int()});
+  TypeSuper* small = MakeSuper("Small", {Int()});
   std::string smallRecord(small->StaticSize(), '\0');
   TaggedValue four = IntVal(4);
   small->SetInstanceValue(smallRecord.data(), four, nullptr);
@@ -126,7 +120,7 @@ TEST_F(SuperTest, EnumerationsAndSetsAreWrittenWithTheirTypeName) {
   auto* style = new TypeSet("Style");
   style->AddName("Bold", 0);
   auto* fontSize = new TypeIntegral(kValueInt, "FontSize", Int());
-  TypeSuper* choice = Of("Choice", {quality, style, Int()});
+  TypeSuper* choice = MakeSuper("Choice", {quality, style, Int()});
   std::string record(choice->StaticSize(), '\0');
   char* slot = record.data();
   Value v = ZeroValue();
@@ -181,7 +175,7 @@ TEST_F(SuperTest, TheGenericTypeKeepsTuplesInABlockOfTheirOwn) {
 }
 
 TEST_F(SuperTest, TuplesFreeWhatTheirSuperElementsHold) {
-  TypeSuper* choice = Of("Choice", {Int(), String()});
+  TypeSuper* choice = MakeSuper("Choice", {Int(), String()});
   auto* holder = new TypeTuple("Holder");
   ObjTupleEleName* element = holder->AddElement("c", choice, nullptr);
   holder->Initialize();
