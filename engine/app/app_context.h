@@ -23,6 +23,7 @@ class Object;
 class ObjType;
 class ObjExpr;
 class ObjScript;
+class ObjEnvironment;
 class FontNode;
 class SearchResult;
 
@@ -79,6 +80,9 @@ class AppContext {
 
   // The running scripts: "enter" blocks registered by initialized objects.
   void RegisterScript(NamedObject* owner, ObjExpr* block);
+  // Steps every running script once, in `env` or in environments of their
+  // own; finished scripts leave the list and their owners are told.
+  void DoScript(ObjEnvironment* env);
   void UnregisterScript(NamedObject* owner);
   void PushScripts();
   void PopScripts();

@@ -1,6 +1,7 @@
 // The context's list of running scripts and its saved lists.
 #include "engine/app/app_context.h"
 #include "engine/app/obj_script.h"
+#include "engine/core/named_object.h"
 
 void AppContext::RegisterScript(NamedObject* owner, ObjExpr* block) {
   RunningScripts.Append(new ObjScript(owner, block));
@@ -10,6 +11,12 @@ void AppContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>
   ObjScript* script = list.First();
   while (script) {
     if (script->owner != owner) {
+      script = list.Next();
+      continue;
+    }
+    // A script that is running is only marked: its walk frees it.
+    if (script->stepping) {
+      script->dropped = true;
       script = list.Next();
       continue;
     }
@@ -26,6 +33,37 @@ void AppContext::UnregisterScript(NamedObject* owner) {
   RemoveOwnerScripts(RunningScripts, cursor, owner);
   for (auto& saved : savedScripts_) RemoveOwnerScripts(saved->scripts, saved->cursor, owner);
   RunningScripts.RestoreCurrent(cursor);
+}
+
+void AppContext::DoScript(ObjEnvironment* env) {
+  ObjScript* first = RunningScripts.First();
+  ObjScript* script = first;
+  while (script) {
+    script->stepping = true;
+    script->Step(env);
+    script->stepping = false;
+    if (script->dropped) {
+      // Its owner went while it ran: freed without telling the owner.
+      RunningScripts.Remove(script);
+      delete script;
+      if (StateFlags & kStateQuit) return;
+      script = RunningScripts.Current();
+      if (script == first) break;
+      continue;
+    }
+    if (StateFlags & kStateQuit) return;
+    ObjScript* at = RunningScripts.Current();
+    if (!at || !at->Finished()) {
+      script = RunningScripts.Next();
+      continue;
+    }
+    RunningScripts.RemoveCurrent();
+    NamedObject* finishedOwner = at->owner;
+    delete at;
+    if (finishedOwner) finishedOwner->ScriptFinished();
+    script = RunningScripts.Current();
+    if (script == first) break;
+  }
 }
 
 void AppContext::PushScripts() {

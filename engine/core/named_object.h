@@ -28,6 +28,7 @@ enum : unsigned long {
   kObjInternal = 0x80,
   kObjPersistent = 0x100,
   kObjDetached = 0x200,
+  kObjStatementRun = 0x800,
   kObjHasExit = 0x1000,
   kObjExitDone = 0x2000,
   kObjMarkedDestroy = 0x4000,

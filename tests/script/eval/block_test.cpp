@@ -1,0 +1,63 @@
+#include "engine/script/eval/block.h"
+
+#include "engine/app/obj_script.h"
+#include "tests/script/eval/node_builder.h"
+
+namespace {
+
+using namespace eval_testing;
+
+class BlockTest : public EvalTest {
+ protected:
+  void SetUp() override {
+    count = new VariableName("count", owner, intType);
+    TaggedValue zero = IntVal(0);
+    count->SetValue(zero);
+  }
+  ObjExprName* Failing() { return Name(new ObjExprLocalName("nowhere", operands, intType, nullptr)); }
+
+  VariableName* count = nullptr;
+};
+
+TEST_F(BlockTest, AScriptStepReportsAFailureRunsTheRestAndRunsEachStatementOnce) {
+  S(Failing());
+  S(Assign(Name(count), Int(1), "+="));
+  context.RegisterScript(owner, block);
+  context.DoScript(nullptr);
+  EXPECT_EQ(context.reported.size(), 1u);
+  EXPECT_EQ(count->stored.value.i, 1);
+  EXPECT_TRUE(context.RunningScripts.Empty()) << "a finished script leaves the list";
+
+  context.RegisterScript(owner, block);
+  context.DoScript(nullptr);
+  EXPECT_EQ(count->stored.value.i, 1) << "no statement runs twice";
+  EXPECT_TRUE(context.RunningScripts.Empty());
+}
+
+TEST_F(BlockTest, AScriptWhoseOwnerGoesWhileItRunsIsDroppedSafely) {
+  // The statement unregisters its own script, as deleting the owner would.
+  struct Unregistering : ObjExpr {
+    Unregistering(NamedNode* parent, NamedObject* target) : ObjExpr(nullptr, parent), owner(target) {}
+    unsigned long Evaluate(ObjEnvironment*, TaggedValue&, unsigned char) override {
+      g_appContext->UnregisterScript(owner);
+      return 0;
+    }
+    NamedObject* owner;
+  };
+  new Unregistering(block, owner);
+  S(Assign(Name(count), Int(1), "+="));
+  context.RegisterScript(owner, block);
+  context.DoScript(nullptr);
+  EXPECT_TRUE(context.RunningScripts.Empty());
+  EXPECT_EQ(count->stored.value.i, 1);
+}
+
+TEST_F(BlockTest, ExitBlocksRunInAnEnvironmentOfTheirOwner) {
+  ObjBlock* exit = owner->CreateBlock("exit");
+  S(Assign(Name(count), Int(5), "+="), exit);
+  owner->flags |= kObjHasExit;
+  owner->ExecuteExitFunc();
+  EXPECT_EQ(count->stored.value.i, 5);
+}
+
+}  // namespace
