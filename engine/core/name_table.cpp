@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/app_context.h"
-#include "engine/app/message_box.h"
+#include "engine/core/core_context.h"
 #include "engine/core/named_node.h"
 
 namespace {
@@ -39,11 +38,6 @@ long NextPrime(long n) {
 
 bool IsSynonym(void* ref) { return ref && static_cast<Node*>(ref)->Category() == kSynonymCategory; }
 
-void ReportTableFull() {
-  ShowMessageBox("Too many objects. System hash table full", "Exception Reporting", MessageIcon::Error);
-  if (g_appContext) g_appContext->StateFlags |= kStateQuit;
-}
-
 }  // namespace
 
 bool IsQualifiedKey(const char* key) { return key && (key[0] == 1 || key[0] == 2); }
@@ -63,7 +57,7 @@ char* QualifyName(char* out, const char* name, long qualifier) {
   return out;
 }
 
-VNameTable::VNameTable(long size) {
+VNameTable::VNameTable(long size, NameTableOwner* owner) : owner_(owner) {
   Generation g{0, size < 3 ? 3 : size, 0, {}};
   g.entries.resize(size_t(g.size));
   generations_.push_back(std::move(g));
@@ -166,7 +160,7 @@ long VNameTable::IDEnter(const char* key, void* ref, long index) {
   Entry* e = index > 0 ? EntryOf(index) : nullptr;
   char* copy = e ? NewString(size_t(NameLength(key)), key) : nullptr;
   if (!copy) {
-    ReportTableFull();
+    if (owner_) owner_->NameTableFull();
     return 0;
   }
   if (!e->name && !e->removed) GenerationOf(index).used++;

@@ -26,9 +26,19 @@ constexpr long kLowestPooledDummy = -999999;
 char* QualifyName(char* out, const char* name, long qualifier);
 bool IsQualifiedKey(const char* key);
 
+// The one who hears of a table that cannot take a name (the context that
+// made it); the table itself then answers 0.
+class NameTableOwner {
+ public:
+  virtual void NameTableFull() = 0;
+
+ protected:
+  ~NameTableOwner() = default;
+};
+
 class VNameTable {
  public:
-  explicit VNameTable(long size);
+  explicit VNameTable(long size, NameTableOwner* owner = nullptr);
   ~VNameTable();
   VNameTable(const VNameTable&) = delete;
   VNameTable& operator=(const VNameTable&) = delete;
@@ -87,6 +97,7 @@ class VNameTable {
   void FreeRootTrees();
 
   std::vector<Generation> generations_;
+  NameTableOwner* owner_;
   long dummyCounter_ = 1;
   DynamicStream<long> dummyPool_{256};
 };

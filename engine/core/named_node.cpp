@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/name_table.h"
 
 namespace {
@@ -98,7 +98,7 @@ void SynonymNode::Clearance() {
 // ---- NamedNode: identity --------------------------------------------------
 
 NamedNode::NamedNode(const char* name, VNameTable* nameTable) {
-  table = nameTable ? nameTable : (g_appContext ? g_appContext->NameTable : nullptr);
+  table = nameTable ? nameTable : (g_coreContext ? g_coreContext->NameTable : nullptr);
   if (table) create(name);
 }
 
@@ -107,7 +107,7 @@ NamedNode::NamedNode(const char* name, NamedNode* parentNode) {
     table = parentNode->table;
     create(name, parentNode);
   } else {
-    table = g_appContext ? g_appContext->NameTable : nullptr;
+    table = g_coreContext ? g_coreContext->NameTable : nullptr;
     if (table) create(name);
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/named_node.h"
 
 namespace {
@@ -27,7 +27,7 @@ class NameTableTest : public ::testing::Test {
     for (long id : entered) table.IDRemove(id);
     for (NamedNode* n : refs) TreeNode::Free(n);
   }
-  AppContext context{17387};
+  CoreContext context{17387};
   VNameTable& table = *context.NameTable;
   std::vector<NamedNode*> refs;
   std::vector<long> entered;
@@ -94,7 +94,7 @@ TEST_F(NameTableTest, TombstonesDoNotHideLaterEntries) {
 }
 
 TEST(NameTableGrowth, AFullTableGrowsAndKeepsIdentifiers) {
-  AppContext context(7);
+  CoreContext context(7);
   std::vector<NamedNode*> roots;
   std::vector<long> ids;
   for (int i = 0; i < 200; ++i) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/name_table.h"
 
 namespace {
@@ -22,7 +22,7 @@ class NamedNodeTest : public ::testing::Test {
     r.ForEach([&](NamedNode* n) { nodes.push_back(n); });
     return nodes;
   }
-  AppContext context;
+  CoreContext context;
   NamedNode* a = new NamedNode("a");
 };
 
@@ -185,7 +185,7 @@ TEST(PathTexts, DecomposeIsolateAndQualident) {
 
 // Many nodes created, renamed, moved and freed leave nothing behind.
 TEST(NamedNodeStress, HundredThousandNodesLeaveTheTableEmpty) {
-  AppContext context;
+  CoreContext context;
   std::mt19937 random(7);
   std::vector<NamedNode*> parents;
   for (int i = 0; i < 10; ++i) parents.push_back(new NamedNode(("root" + std::to_string(i)).c_str()));

@@ -6,10 +6,10 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/parser.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ void Lexica::OpenSource(FILE* file, const char* name, Parser* parser, bool byteM
 }
 
 unsigned long Lexica::PopLexica(int keepFile) {
-  if (state.errors && g_appContext) g_appContext->LogErrors(this);
+  if (state.errors && g_scriptContext) g_scriptContext->LogErrors(this);
   CloseSource(state, keepFile == 0);
   if (sources.empty()) return kSymEnd;
   state = sources.back();

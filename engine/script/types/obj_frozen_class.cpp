@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/object_value.h"

@@ -18,7 +18,7 @@ class SuperTest : public ::testing::Test {
  protected:
   ObjType* Int() { return KernelType(kKernelInt); }
   ObjType* String() { return KernelType(kKernelString); }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
 };
 

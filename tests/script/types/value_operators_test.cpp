@@ -22,7 +22,7 @@ class OperatorTest : public ::testing::Test {
     v.f = f;
     return Val(kKernelGeoScalar, v);
   }
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
 };
 

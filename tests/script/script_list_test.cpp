@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
-#include "engine/app/obj_script.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/script_context.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -26,7 +26,7 @@ class ScriptListTest : public ::testing::Test {
   }
   void TearDown() override { TreeNode::Free(root); }
 
-  AppContext context;
+  ScriptContext context;
   NamedObject* root = new NamedObject(0, "root");
 };
 

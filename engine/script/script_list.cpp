@@ -1,12 +1,12 @@
 // The context's list of running scripts and its saved lists.
-#include "engine/app/app_context.h"
-#include "engine/app/obj_script.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/script_context.h"
 
-void AppContext::RegisterScript(NamedObject* owner, ObjExpr* block) {
+void ScriptContext::RegisterScript(NamedObject* owner, ObjExpr* block) {
   RunningScripts.Append(new ObjScript(owner, block));
 }
 
-void AppContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner) {
+void ScriptContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner) {
   ObjScript* script = list.First();
   while (script) {
     if (script->owner != owner) {
@@ -21,21 +21,21 @@ void AppContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>
   }
 }
 
-void AppContext::UnregisterScript(NamedObject* owner) {
+void ScriptContext::UnregisterScript(NamedObject* owner) {
   LinkNode<ObjScript*>* cursor = RunningScripts.SaveCurrent();
   RemoveOwnerScripts(RunningScripts, cursor, owner);
   for (auto& saved : savedScripts_) RemoveOwnerScripts(saved->scripts, saved->cursor, owner);
   RunningScripts.RestoreCurrent(cursor);
 }
 
-void AppContext::PushScripts() {
+void ScriptContext::PushScripts() {
   auto saved = std::make_unique<SavedScripts>();
   saved->cursor = RunningScripts.SaveCurrent();
   saved->scripts.Combine(RunningScripts);
   savedScripts_.push_back(std::move(saved));
 }
 
-void AppContext::PopScripts() {
+void ScriptContext::PopScripts() {
   ClearScripts();
   if (savedScripts_.empty()) return;
   std::unique_ptr<SavedScripts> saved = std::move(savedScripts_.back());
@@ -46,14 +46,14 @@ void AppContext::PopScripts() {
 
 // Every script dropped from a list is freed: once out of the lists no owner
 // could find it again.
-void AppContext::FreeScripts(List<ObjScript*>& list) {
+void ScriptContext::FreeScripts(List<ObjScript*>& list) {
   for (ObjScript* script = list.First(); script; script = list.Next()) delete script;
   list.Clearance();
 }
 
-void AppContext::ClearScripts() { FreeScripts(RunningScripts); }
+void ScriptContext::ClearScripts() { FreeScripts(RunningScripts); }
 
-void AppContext::ClearAllScripts() {
+void ScriptContext::ClearAllScripts() {
   FreeScripts(RunningScripts);
   for (auto& saved : savedScripts_) FreeScripts(saved->scripts);
   savedScripts_.clear();

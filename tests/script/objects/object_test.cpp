@@ -1,10 +1,10 @@
-#include "engine/core/object.h"
+#include "engine/script/objects/object.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/dynamic_string.h"
 #include "tests/support/widgets.h"
 
@@ -24,7 +24,7 @@ class ObjectTest : public ::testing::Test {
     return static_cast<Widget*>(widget->NewObject(name, parentObject));
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   WidgetClass* widget = new WidgetClass("Widget", KernelType(kKernelObject));
   NamedObject* root = nullptr;

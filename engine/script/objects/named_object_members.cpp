@@ -1,5 +1,5 @@
 // NamedObject: per-object classes and attribute access by name.
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"

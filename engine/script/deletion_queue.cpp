@@ -1,16 +1,16 @@
 // Deferred deletion: objects still in use are queued and freed at the start
 // of the next pass of the main loop.
-#include "engine/app/app_context.h"
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
 
-void AppContext::DeleteObject(NamedObject* object) {
+void ScriptContext::DeleteObject(NamedObject* object) {
   if (!object) return;
   for (NamedObject* queued = DeletionQueue.First(); queued; queued = DeletionQueue.Next())
     if (queued == object || object->IsAncestorOf(queued, nullptr) || queued->IsAncestorOf(object, nullptr)) return;
   DeletionQueue.Append(object);
 }
 
-void AppContext::DeleteObjectInQueue() {
+void ScriptContext::DeleteObjectInQueue() {
   if (DeletionQueue.Empty()) return;
   List<NamedObject*> waiting;
   while (NamedObject* object = DeletionQueue.RemoveHead()) {

@@ -1,4 +1,4 @@
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
-#include "engine/core/sort_named_object.h"
+#include "engine/script/objects/sort_named_object.h"
 #include "tests/support/kernel_types.h"
 
 namespace {
@@ -21,7 +21,7 @@ class DictionaryTest : public ::testing::Test {
     return new NamedObject(0, name, static_cast<NamedNode*>(parent));
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   NamedObject* root = new NamedObject(0, "root");
 };

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/obj_script.h"
-#include "engine/core/named_object.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/objects/named_object.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using namespace testing_support;
 
 // A context that counts the failed statements it is told of.
-class ReportingContext : public AppContext {
+class ReportingContext : public ScriptContext {
  public:
   void ReportException(NamedObject* object) override { reported.push_back(NameOf(object)); }
   std::vector<std::string> reported;

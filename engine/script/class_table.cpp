@@ -1,10 +1,8 @@
 // The context's class table and class lookup by name.
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "engine/app/app_context.h"
-#include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -36,62 +34,57 @@ ObjType* FirstClass(SearchResult& found, const char* file) {
   return answer;
 }
 
-bool GrowClassTable(ObjType**& slots, unsigned long& capacity, unsigned long needed) {
-  if (needed < capacity) return true;
-  unsigned long grown = capacity;
+void GrowClassTable(std::vector<ObjType*>& slots, unsigned long needed) {
+  size_t grown = slots.size();
   while (grown <= needed) grown += kClassTableStep;
-  auto* more = static_cast<ObjType**>(MemRealloc(slots, sizeof(ObjType*) * grown));
-  if (!more) return false;
-  std::fill(more + capacity, more + grown, nullptr);
-  slots = more;
-  capacity = grown;
-  return true;
+  slots.resize(grown, nullptr);
 }
 
 }  // namespace
 
-void AppContext::AddType(unsigned long code, ObjType* type) {
-  if (!type || !GrowClassTable(classSlots_, classCapacity_, code)) return;
+void ScriptContext::AddType(unsigned long code, ObjType* type) {
+  if (!type) return;
+  GrowClassTable(classSlots_, code);
   if (code >= kFirstClassCode || !classSlots_[code]) classSlots_[code] = type;
   // A fixed identifier at or above the fresh range must never be handed out again.
   if (code >= nextClassId_) nextClassId_ = code + 1;
   if (!(StateFlags & kStateStartUp)) type->classFlags |= kClassBuiltIn;
 }
 
-unsigned long AppContext::AddType(ObjType* type) {
+unsigned long ScriptContext::AddType(ObjType* type) {
   unsigned long id;
   if (freeClassIds_.count > 0) {
     id = freeClassIds_.data[--freeClassIds_.count];
   } else {
-    if (!GrowClassTable(classSlots_, classCapacity_, nextClassId_)) return 0;
+    GrowClassTable(classSlots_, nextClassId_);
     id = nextClassId_++;
   }
   classSlots_[id] = type;
   return id;
 }
 
-void AppContext::DeleteType(unsigned long id) {
+void ScriptContext::DeleteType(unsigned long id) {
   // Fixed codes and identifiers already free are never handed out again.
-  if (id < kFirstClassCode || id >= classCapacity_ || !classSlots_[id]) return;
+  if (id < kFirstClassCode || id >= classSlots_.size() || !classSlots_[id]) return;
   classSlots_[id] = nullptr;
   freeClassIds_.Append(id);
 }
 
-ObjType* AppContext::ClassTableEntry(unsigned long id) const {
-  return id < classCapacity_ ? classSlots_[id] : nullptr;
+ObjType* ScriptContext::ClassTableEntry(unsigned long id) const {
+  return id < classSlots_.size() ? classSlots_[id] : nullptr;
 }
 
-ObjType* AppContext::GetObjectType(unsigned long id) {
+ObjType* ScriptContext::GetObjectType(unsigned long id) {
   ObjType* type = ClassTableEntry(id);
   return type ? type : KernelTypes[kKernelAny];
 }
 
-const char* AppContext::GetObjectClassName(unsigned long id) {
+const char* ScriptContext::GetObjectClassName(unsigned long id) {
   ObjType* type = ClassTableEntry(id);
   return type && !type->IsAnonymous() ? type->Name() : nullptr;
 }
 
-void AppContext::ObjClassName(unsigned long id, char* buffer) {
+void ScriptContext::ObjClassName(unsigned long id, char* buffer) {
   const char* name = GetObjectClassName(id);
   if (name)
     std::strcpy(buffer, name);
@@ -99,12 +92,12 @@ void AppContext::ObjClassName(unsigned long id, char* buffer) {
     buffer[0] = 0;
 }
 
-bool AppContext::IsClass(unsigned long id, const char* name) {
+bool ScriptContext::IsClass(unsigned long id, const char* name) {
   const char* className = GetObjectClassName(id);
   return className && name && std::strncmp(className, name, std::strlen(name)) == 0;
 }
 
-ObjType* AppContext::GetObjectClass(const char* name, const char* file) {
+ObjType* ScriptContext::GetObjectClass(const char* name, const char* file) {
   if (!name) return KernelTypes[kKernelVoid];
   const char* lookup = name;
   if (name[0] == ':') {
@@ -128,18 +121,18 @@ ObjType* AppContext::GetObjectClass(const char* name, const char* file) {
   return KernelTypes[kKernelVoid];
 }
 
-NamedObject* AppContext::CreateObject(ObjType* type, const char* name, NamedObject* parent) {
+NamedObject* ScriptContext::CreateObject(ObjType* type, const char* name, NamedObject* parent) {
   return type ? type->NewObject(name, parent) : nullptr;
 }
 
-const char* AppContext::NationTranslation(NamedObject*, const char* text, FontNode*& font) {
+const char* ScriptContext::NationTranslation(NamedObject*, const char* text, FontNode*& font) {
   font = nullptr;
   return text;
 }
 
 ObjType* KernelType(int slot) {
-  if (!g_appContext || slot < 0 || slot >= kKernelTypeTableSize) return nullptr;
-  return g_appContext->KernelTypes[slot];
+  if (!g_scriptContext || slot < 0 || slot >= kKernelTypeTableSize) return nullptr;
+  return g_scriptContext->KernelTypes[slot];
 }
 
 TypeTag* KernelTag(int slot) { return KernelType(slot); }

@@ -5,7 +5,7 @@
 // DataShared; the pool frees a block when its last user leaves.
 #pragma once
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 
 class VThread;
 

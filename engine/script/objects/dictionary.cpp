@@ -1,7 +1,7 @@
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -13,7 +13,7 @@ unsigned long KernelClassID(int slot) {
 }  // namespace
 
 unsigned long ClassIdByName(const char* name) {
-  ObjType* type = g_appContext ? g_appContext->GetObjectClass(name) : nullptr;
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
   return type && type != KernelType(kKernelVoid) ? type->ClassID() : 0;
 }
 

@@ -1,7 +1,7 @@
-#include "engine/core/copy_record.h"
+#include "engine/script/objects/copy_record.h"
 
-#include "engine/core/dictionary.h"
-#include "engine/core/object.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/object.h"
 
 namespace {
 constexpr const char* kControlDictionary = "$control_dictionary";

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "tests/support/kernel_types.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using namespace testing_support;
 
 // A context whose plug-in loader registers a class when asked for it.
-class PluginContext : public AppContext {
+class PluginContext : public ScriptContext {
  public:
   bool LoadClassPlugin(const char* name) override {
     asked.push_back(name);
@@ -28,7 +28,7 @@ class ClassTableTest : public ::testing::Test {
 };
 
 TEST(ClassTable, FreshIdentifiersStartAt64AndFreedOnesAreReused) {
-  AppContext bare;
+  ScriptContext bare;
   ObjClass* first = new ObjClass("First");
   EXPECT_EQ(first->ClassID(), 64u);
   ObjClass* second = new ObjClass("Second");

@@ -1,4 +1,4 @@
-#include "engine/core/data_pool.h"
+#include "engine/script/objects/data_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ class DataPoolTest : public ::testing::Test {
 
   NamedObject* User(const char* name) { return new NamedObject(0, name, static_cast<NamedNode*>(root)); }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   ObjType* sharedType = DataSharedType();
   ObjClass* poolClass = new ObjClass("DataPool", KernelType(kKernelDictionary));

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -24,7 +24,7 @@ class ChildrenTest : public ::testing::Test {
     return static_cast<Widget*>(cls->NewObject(name, parentObject));
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   WidgetClass* widget = new WidgetClass("Widget", KernelType(kKernelObject));
   WidgetClass* button = new WidgetClass("Button", widget);

@@ -1,10 +1,10 @@
-#include "engine/core/sort_named_object.h"
+#include "engine/script/objects/sort_named_object.h"
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 
 namespace {
 

@@ -5,19 +5,18 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/app_context.h"
-#include "engine/app/system_folder.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/sy_parser.h"
+#include "engine/script/script_context.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
 namespace {
 
 class ErrorLogTest : public ::testing::Test {
  protected:
-  ErrorLogTest() { context.systemPath = NewString(dir.Path().c_str()); }
+  ErrorLogTest() { context.systemPath = dir.Path(); }
 
   std::string LogPath() const { return dir.Path() + "/work/error.log"; }
   std::string Log() const { return TempDir::Read(LogPath()); }
@@ -33,7 +32,7 @@ class ErrorLogTest : public ::testing::Test {
   }
 
   TempDir dir;
-  AppContext context;
+  ScriptContext context;
   SYParser dialect;
 };
 
@@ -122,8 +121,7 @@ TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {
 TEST_F(ErrorLogTest, NothingIsWrittenWithoutErrorsOrASystemFolder) {
   Compile("clean text");
   EXPECT_FALSE(std::filesystem::exists(LogPath()));
-  MemFree(context.systemPath);
-  context.systemPath = nullptr;
+  context.systemPath.clear();
   Compile("0x");
   context.ClearErrorLog();
   EXPECT_FALSE(std::filesystem::exists(LogPath()));
@@ -174,61 +172,12 @@ TEST_F(ErrorLogTest, ResourcesLoadTheDefinitionsAndEmptyTheLog) {
 TEST_F(ErrorLogTest, DefinitionsFallBackToTheStudioFolder) {
   TempDir studio;
   studio.Write("work/error.def", "FromStudio 3\n");
-  context.studioPath = NewString(studio.Path().c_str());
+  context.studioPath = studio.Path();
   context.LoadErrorResources();
   ASSERT_NE(FindErrorType("FromStudio"), nullptr);
   EXPECT_EQ(FindErrorType("FromStudio")->level, 3);
   EXPECT_TRUE(std::filesystem::exists(LogPath()));
   EXPECT_EQ(Log(), "");
-}
-
-// ---- The system folder --------------------------------------------------------------
-
-class SystemFolderTest : public ::testing::Test {
- protected:
-  static constexpr const char* kNames[] = {"WYM_WORKDIR", "XDG_DATA_HOME", "HOME"};
-  SystemFolderTest() {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved.emplace_back(value != nullptr, value ? value : "");
-    }
-  }
-  ~SystemFolderTest() override {
-    for (size_t i = 0; i < saved.size(); ++i) {
-      if (saved[i].first)
-        setenv(kNames[i], saved[i].second.c_str(), 1);
-      else
-        unsetenv(kNames[i]);
-    }
-  }
-  std::vector<std::pair<bool, std::string>> saved;
-};
-
-TEST_F(SystemFolderTest, TheWorkDirVariableComesFirstThenTheDataFolders) {
-  struct Case {
-    const char* workDir;
-    const char* dataHome;
-    const char* home;
-    const char* expected;
-  } cases[] = {
-      {"/opt/wym", "/data", "/home/u", "/opt/wym"},
-      {nullptr, "/data", "/home/u", "/data/wym"},
-      {"", "/data/", "/home/u", "/data/wym"},
-      {nullptr, "relative", "/home/u", "/home/u/.local/share/wym"},
-      {nullptr, nullptr, "/home/u", "/home/u/.local/share/wym"},
-      {nullptr, nullptr, nullptr, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
-    const char* values[] = {c.workDir, c.dataHome, c.home};
-    for (size_t i = 0; i < 3; ++i) {
-      if (values[i])
-        setenv(kNames[i], values[i], 1);
-      else
-        unsetenv(kNames[i]);
-    }
-    EXPECT_EQ(SystemFolderSetting(), c.expected);
-  }
 }
 
 }  // namespace

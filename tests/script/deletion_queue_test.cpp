@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -17,7 +17,7 @@ class Doomed : public NamedObject {
   // The name itself is given back before the object is freed.
   void BeforeChildClearance() override {
     Log().push_back("free " + label);
-    if (next) g_appContext->DeleteObject(next);
+    if (next) g_scriptContext->DeleteObject(next);
     NamedObject::BeforeChildClearance();
   }
   NamedObject* next = nullptr;
@@ -32,7 +32,7 @@ class DeletionQueueTest : public ::testing::Test {
     return new Doomed(name, parentObject ? static_cast<NamedNode*>(parentObject) : static_cast<NamedNode*>(root));
   }
 
-  AppContext context;
+  ScriptContext context;
   NamedObject* root = new NamedObject(0, "root");
 };
 
@@ -99,7 +99,7 @@ TEST_F(DeletionQueueTest, AFreedObjectLeavesTheQueue) {
 TEST(DeletionQueue, TheContextFreesWhatIsStillQueuedWhenItEnds) {
   Log().clear();
   {
-    AppContext context;
+    ScriptContext context;
     Doomed* loose = new Doomed("loose", static_cast<NamedNode*>(nullptr));
     context.DeleteObject(loose);
   }

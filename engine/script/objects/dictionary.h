@@ -4,7 +4,7 @@
 // current item for walking its items in child order.
 #pragma once
 
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 
 class Dictionary : public NamedObject {
  public:

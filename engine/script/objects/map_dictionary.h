@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 
 // One entry of a map: its name is the key, `value` the owned text.
 class MapNode : public NamedObject {

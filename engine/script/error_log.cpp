@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/app_context.h"
-#include "engine/app/system_folder.h"
+#include "engine/core/text_utils.h"
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/lexica.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ void WriteFile(const std::string& path, const char* mode, const std::string& tex
 
 }  // namespace
 
-void AppContext::LogErrors(Lexica* lexer) {
+void ScriptContext::LogErrors(Lexica* lexer) {
   const char* root = SystemPath();
   if (!root || !root[0] || !lexer || !lexer->Errors() || lexer->Errors()->Total() == 0) return;
   std::string name;
@@ -86,20 +86,20 @@ void AppContext::LogErrors(Lexica* lexer) {
   WriteFile(JoinPath(folder, "error.log"), "a", LogEntry(*lexer, name));
 }
 
-void AppContext::ClearErrorLog() {
+void ScriptContext::ClearErrorLog() {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   const char* root = SystemPath();
   if (root && root[0]) WriteFile(JoinPath(WorkFolder(root), "error.log"), "w", "");
   loggedErrorSources.clear();
 }
 
-void AppContext::LoadErrorResources() {
+void ScriptContext::LoadErrorResources() {
   const char* root = SystemPath();
   if (!root || !root[0]) return;
   std::string definitions = JoinPath(WorkFolder(root), "error.def");
   std::error_code ignored;
-  if (!std::filesystem::exists(definitions, ignored) && studioPath && studioPath[0])
-    definitions = JoinPath(WorkFolder(studioPath), "error.def");
+  if (!std::filesystem::exists(definitions, ignored) && !studioPath.empty())
+    definitions = JoinPath(WorkFolder(studioPath.c_str()), "error.def");
   LoadErrorDefinitions(definitions.c_str());
   std::lock_guard<std::mutex> lock(errorLogMutex);
   std::filesystem::create_directories(WorkFolder(root), ignored);

@@ -1,7 +1,7 @@
-#include "engine/core/data_pool.h"
+#include "engine/script/objects/data_pool.h"
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 

@@ -1,4 +1,4 @@
-#include "engine/core/map_dictionary.h"
+#include "engine/script/objects/map_dictionary.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/list.h"
 #include "engine/core/named_node.h"
-#include "engine/core/object.h"
+#include "engine/script/objects/object.h"
 
 class ObjBlock;
 class ObjExpr;

@@ -1,4 +1,4 @@
-#include "engine/core/map_dictionary.h"
+#include "engine/script/objects/map_dictionary.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ class MapDictionaryTest : public ::testing::Test {
     return text;
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   ObjClass* mapClass = new ObjClass("MapDictionary", KernelType(kKernelDictionary));
   ObjClass* nodeClass = new ObjClass("MapNode", KernelType(kKernelObject));

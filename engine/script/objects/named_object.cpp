@@ -1,4 +1,4 @@
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -24,7 +24,7 @@ std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
   return children;
 }
 
-bool TearingDown() { return g_appContext && (g_appContext->StateFlags & kStateTreeFreed); }
+bool TearingDown() { return g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed); }
 
 // The sort key of a text: digits after the leading part are padded to six,
 // so that "Photo9" sorts before "Photo10".
@@ -104,7 +104,7 @@ const char* NamedObject::GetTitle(FontNode*& font, bool& isClassName) {
   font = nullptr;
   if (IsAnonymous()) return Object::GetTitle(font, isClassName);
   isClassName = false;
-  return g_appContext ? g_appContext->NationTranslation(this, Name(), font) : Name();
+  return g_scriptContext ? g_scriptContext->NationTranslation(this, Name(), font) : Name();
 }
 
 const char* NamedObject::VendorName() {
@@ -135,7 +135,7 @@ const char* NamedObject::GetInfoFileSource() {
 const char* NamedObject::GetText() {
   if (!IsAnonymous()) {
     FontNode* font = nullptr;
-    return g_appContext ? g_appContext->NationTranslation(this, Name(), font) : Name();
+    return g_scriptContext ? g_scriptContext->NationTranslation(this, Name(), font) : Name();
   }
   std::string text = "[unnamed";
   if (const char* className = MyClassName()) {
@@ -160,7 +160,7 @@ void NamedObject::Initialize() {
   for (NamedObject* object : waiting) object->Initialize();
   if (flags & kObjEnterRegistered) return;
   if (ObjExpr* block = GetBlock("enter")) {
-    if (g_appContext) g_appContext->RegisterScript(this, block);
+    if (g_scriptContext) g_scriptContext->RegisterScript(this, block);
     flags |= kObjEnterRegistered;
   }
 }
@@ -188,7 +188,7 @@ void NamedObject::RunExitBlock() {
     TaggedValue value;
     const unsigned long result = statement->Evaluate(env, value, 1);
     value.Clearance();
-    if ((result & 1) && g_appContext) g_appContext->ReportException(this);
+    if ((result & 1) && g_scriptContext) g_scriptContext->ReportException(this);
   }
   block->FreeEvaluationEnvironment(env);
   block->Remove();
@@ -217,20 +217,20 @@ void NamedObject::BeforeChildClearance() {
   // The objects its attributes hold must not tell a freed object later.
   // Expression nodes (types, values, literals) are no instances laid out by
   // the class they answer, so they have no attributes to read.
-  const bool classTeardown = g_appContext && (g_appContext->StateFlags & kStateClassTeardown);
+  const bool classTeardown = g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown);
   if (!classTeardown && !IsExpr())
     for (ObjType* type = MyClass(); type; type = type->SuperClass()) type->ReleaseObjectFields(this);
   TellReferrersDeleted();
 }
 
 void NamedObject::Clearance() {
-  const bool classTeardown = g_appContext && (g_appContext->StateFlags & kStateClassTeardown);
+  const bool classTeardown = g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown);
   if (!IsExpr() && !classTeardown) {
     ObjType* type = MyClass();
     if (type && type->IsMeltedClass()) type->DeleteInstance(this);
   }
-  if ((flags & kObjEnterRegistered) && g_appContext) g_appContext->UnregisterScript(this);
-  if (g_appContext) g_appContext->DeletionQueue.Remove(this);
+  if ((flags & kObjEnterRegistered) && g_scriptContext) g_scriptContext->UnregisterScript(this);
+  if (g_scriptContext) g_scriptContext->DeletionQueue.Remove(this);
   referrers.Clearance();
   NamedNode::Clearance();
 }
@@ -249,8 +249,8 @@ bool NamedObject::DeleteChild(NamedObject* child, unsigned char, unsigned char n
   child->RemoveForDelete();
   if (now)
     TreeNode::Free(child);
-  else if (g_appContext)
-    g_appContext->DeleteObject(child);
+  else if (g_scriptContext)
+    g_scriptContext->DeleteObject(child);
   return true;
 }
 
@@ -310,7 +310,7 @@ void NamedObject::WhenAttributeChanged(void*) {
   // referrer that refers back does not start over.
   List<NamedObject*> told;
   told.Combine(referrers);
-  NamedObject* application = g_appContext ? g_appContext->appModel : nullptr;
+  NamedObject* application = g_scriptContext ? g_scriptContext->appModel : nullptr;
   for (NamedObject* r = told.First(); r; r = told.Next())
     if (r != this && (r->parent || r == application)) r->WhenAttributeChanged(this);
   told.Combine(referrers);
@@ -322,7 +322,7 @@ bool NamedObject::FireRoute(NamedObject*, const char*, TaggedValue&) { return fa
 // ---- Attributes and children ------------------------------------------------------------------
 
 ObjType* NamedObject::AttributeValue(ObjType* type, TaggedValue& out, const char* name) {
-  ObjType* own = g_appContext ? g_appContext->GetObjectType(classID) : nullptr;
+  ObjType* own = g_scriptContext ? g_scriptContext->GetObjectType(classID) : nullptr;
   ObjName* member = own ? own->SearchMember(name) : nullptr;
   if (!member || member->ExprCategory() != kCategoryFrozenName) return nullptr;
   auto* field = static_cast<ObjFrozenName*>(member);
@@ -442,11 +442,11 @@ NamedObject* NamedObject::GetToClassObjectScope(ObjType* type) {
 void NamedObject::TransferObject(Object* target, Dictionary* map) {
   TransferAttributes(target, map);
   if (NamedObject* named = target ? target->AsNamedObject() : nullptr) TransferChildren(named, map);
-  if (target && (!g_appContext || target != g_appContext->CopyTarget)) target->Initialize();
+  if (target && (!g_scriptContext || target != g_scriptContext->CopyTarget)) target->Initialize();
 }
 
 void NamedObject::TransferChildren(Object* target, Dictionary* map) {
-  Object* copyTarget = g_appContext ? g_appContext->CopyTarget : nullptr;
+  Object* copyTarget = g_scriptContext ? g_scriptContext->CopyTarget : nullptr;
   for (TreeNode* node : ChildrenOf(this)) {
     NamedObject* child = NamedObjectOf(node);
     if (!child || child == copyTarget || child->NoTransfer() || child->NoSave() || (child->flags & kObjInternal))

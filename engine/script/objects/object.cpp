@@ -1,12 +1,12 @@
-#include "engine/core/object.h"
+#include "engine/script/objects/object.h"
 
 #include <charconv>
 #include <cstring>
 #include <vector>
 
-#include "engine/app/app_context.h"
-#include "engine/core/copy_record.h"
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/copy_record.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -21,7 +21,7 @@ NamedObject* Object::AsNamedObject() { return dynamic_cast<NamedObject*>(this); 
 
 // ---- Class tests ------------------------------------------------------------------
 
-ObjType* Object::MyClass() { return g_appContext ? g_appContext->GetObjectType(ClassID()) : nullptr; }
+ObjType* Object::MyClass() { return g_scriptContext ? g_scriptContext->GetObjectType(ClassID()) : nullptr; }
 
 const char* Object::MyClassName() {
   ObjType* type = MyClass();
@@ -45,15 +45,15 @@ bool Object::IsObjectOfType(ObjType* type) {
 }
 
 bool Object::IsObjectOf(const char* className) {
-  if (!g_appContext || !className) return false;
-  ObjType* type = g_appContext->GetObjectClass(className);
+  if (!g_scriptContext || !className) return false;
+  ObjType* type = g_scriptContext->GetObjectClass(className);
   if (!type || type == KernelType(kKernelVoid)) return false;
   return IsObjectOfType(type);
 }
 
 bool Object::IsObjectOf(unsigned long classId) {
   if (IsInstanceOf(classId)) return true;
-  ObjType* type = g_appContext ? g_appContext->ClassTableEntry(classId) : nullptr;
+  ObjType* type = g_scriptContext ? g_scriptContext->ClassTableEntry(classId) : nullptr;
   return type && IsObjectOfType(type);
 }
 
@@ -65,7 +65,7 @@ const char* Object::GetTitle(FontNode*& font, bool& isClassName) {
   ObjType* type = MyClass();
   if (!type) type = KernelType(kKernelAnyObject);
   const char* name = type && !type->IsAnonymous() ? type->Name() : "";
-  return g_appContext ? g_appContext->NationTranslation(AsNamedObject(), name, font) : name;
+  return g_scriptContext ? g_scriptContext->NationTranslation(AsNamedObject(), name, font) : name;
 }
 
 long Object::Convert(ObjType* to, TaggedValue& out) {
@@ -113,26 +113,26 @@ Object* Object::CopySelf(Object* parent, const char* name, int anonymousId) {
 }
 
 Object* Object::Copy(Object* parent, const char* name, int anonymousId, unsigned char configure) {
-  if (!g_appContext) return nullptr;
+  if (!g_scriptContext) return nullptr;
   auto* map = new Dictionary(nullptr, nullptr);
   map->Initialize();
   // The roots of an enclosing copy come back afterwards, so the outermost
   // copy leaves none behind for a later transfer to read.
-  Object* enclosingTop = g_appContext->CopyTop;
-  Object* enclosingTopSource = g_appContext->CopyTopSource;
-  g_appContext->CopyTop = nullptr;
-  g_appContext->CopyTopSource = this;
+  Object* enclosingTop = g_scriptContext->CopyTop;
+  Object* enclosingTopSource = g_scriptContext->CopyTopSource;
+  g_scriptContext->CopyTop = nullptr;
+  g_scriptContext->CopyTopSource = this;
   Object* copy = Copy(parent, map, name, anonymousId, configure);
-  g_appContext->CopyTop = enclosingTop;
-  g_appContext->CopyTopSource = enclosingTopSource;
+  g_scriptContext->CopyTop = enclosingTop;
+  g_scriptContext->CopyTopSource = enclosingTopSource;
   map->Remove();
   TreeNode::Free(map);
   return copy;
 }
 
 Object* Object::Copy(Object* parent, Dictionary* map, const char* name, int anonymousId, unsigned char configure) {
-  if (!g_appContext) return nullptr;
-  AppContext& context = *g_appContext;
+  if (!g_scriptContext) return nullptr;
+  ScriptContext& context = *g_scriptContext;
   Object* copy = CopySelf(parent, name, name ? 0 : anonymousId);
   if (!context.CopyTop) context.CopyTop = copy;
   // Records are named after the named object's address, as references hold it.
@@ -163,7 +163,7 @@ void Object::TransferAttributes(Object* target, Dictionary* map) {
 
 void Object::TransferObject(Object* target, Dictionary* map) {
   TransferAttributes(target, map);
-  if (target && (!g_appContext || target != g_appContext->CopyTarget)) target->Initialize();
+  if (target && (!g_scriptContext || target != g_scriptContext->CopyTarget)) target->Initialize();
 }
 
 Object* Object::Transfer(Object* parent, const char* name, int anonymousId, Dictionary* map) {
