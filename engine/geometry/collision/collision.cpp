@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/collision/box_contact.h"
 #include "engine/geometry/collision/mesh_intersection.h"
 #include "engine/geometry/collision/plane_intersection.h"
 #include "engine/geometry/collision/sphere_intersection.h"
@@ -63,8 +64,7 @@ float RangeOn(Object3DInterface* object, Path& path) {
 // The object or one of its 3D ancestors is scaled.
 bool ScaledOnTheWayUp(Object3DInterface& object) {
   std::vector<Object3DInterface*> seen;
-  for (Object3DInterface* o = &object; o && std::find(seen.begin(), seen.end(), o) == seen.end();
-       o = o->Parent3D()) {
+  for (Object3DInterface* o = &object; o && std::find(seen.begin(), seen.end(), o) == seen.end(); o = o->Parent3D()) {
     if (o->IsScaled()) return true;
     seen.push_back(o);
   }
@@ -88,7 +88,26 @@ uint8_t CollisionPlacedGrid(CollisionStruct& record, const XYZMatrix* grid, cons
   return CollisionGrid(record, copy.get(), texture);
 }
 
-uint8_t CollisionShape3D(CollisionStruct& record, Object3DInterface& obstacle) {
+using BoxOnPlane = int (*)(CollisionStruct&, Object3DInterface*, Object3DInterface*);
+using GroupOnPlane = uint8_t (*)(CollisionStruct&, Object3DInterface*, Object3DInterface*, bool&);
+
+// A box mover, or a group of boxes, lands on the plane instead of meeting it
+// as a sphere. False when the mover is neither or the group also holds other
+// objects and made no contact: the sphere test then decides.
+bool LandOnPlane(CollisionStruct& record, Object3DInterface& plane, Object3DInterface* mover, BoxOnPlane box,
+                 GroupOnPlane group, uint8_t& result) {
+  if (!mover) return false;
+  if (IsBoxMover(*mover)) {
+    result = box(record, &plane, mover) != 0;
+    return true;
+  }
+  if (!(mover->ObjTag3D() & kTag3DGroup)) return false;
+  bool othersFound = false;
+  result = group(record, &plane, mover, othersFound);
+  return result || !othersFound;
+}
+
+uint8_t CollisionShape3D(CollisionStruct& record, Object3DInterface& obstacle, Object3DInterface* mover) {
   Shape3DInterface* shape = obstacle.AsShape3D();
   SurfaceInterface* surface = shape ? shape->Surface() : nullptr;
   if (!surface) return 0;
@@ -102,6 +121,8 @@ uint8_t CollisionShape3D(CollisionStruct& record, Object3DInterface& obstacle) {
     return CollisionSphere(record, centre, surface->Radius());
   }
   if (type & kSurfacePlane) {
+    uint8_t landed;
+    if (LandOnPlane(record, obstacle, mover, CollisionPlaneBox, CollisionPlaneGroup, landed)) return landed;
     int code = CollisionPlane(record, &obstacle, texture);
     return code == 1 || code == 2;
   }
@@ -109,13 +130,17 @@ uint8_t CollisionShape3D(CollisionStruct& record, Object3DInterface& obstacle) {
   return CollisionPlacedGrid(record, surface->GetDrawPoints(), placed ? &placement : nullptr, texture);
 }
 
-uint8_t CollisionFaceSetKind(CollisionStruct& record, Object3DInterface& obstacle) {
+uint8_t CollisionFaceSetKind(CollisionStruct& record, Object3DInterface& obstacle, Object3DInterface* mover) {
   FaceSetInterface* faces = obstacle.AsFaceSet();
   if (!faces) return 0;
   uint32_t kind = faces->IndexedType();
   if ((kind & kIndexedKindMask) == kIndexedGeoSphere)
     return CollisionSphere(record, faces->SphereCenter(), faces->SphereRadius());
-  if (kind & kIndexedGeoPlane) return CollisionGeoPlane(record, &obstacle) > 0;
+  if (kind & kIndexedGeoPlane) {
+    uint8_t landed;
+    if (LandOnPlane(record, obstacle, mover, CollisionGeoPlaneBox, CollisionGeoPlaneGroup, landed)) return landed;
+    return CollisionGeoPlane(record, &obstacle) > 0;
+  }
   return CollisionFaceSet(record, &obstacle);
 }
 
@@ -139,8 +164,8 @@ uint8_t TestOn(CollisionStruct& record, Object3DInterface* obstacle, Object3DInt
       obstacle = proxy;
       continue;
     }
-    if (tag & kTag3DShape) return CollisionShape3D(record, *obstacle);
-    if (tag & kTag3DFaceSet) return CollisionFaceSetKind(record, *obstacle);
+    if (tag & kTag3DShape) return CollisionShape3D(record, *obstacle, mover);
+    if (tag & kTag3DFaceSet) return CollisionFaceSetKind(record, *obstacle, mover);
     if (tag & kTag3DGroup) return CollisionGroup(record, *obstacle, mover, path);
     if (!(tag & kTag3DModified)) return 0;
     obstacle = obstacle->ModifiedCopy();

@@ -15,8 +15,8 @@
 #include "engine/geometry/geo_types.h"
 
 struct CollisionStruct {
-  XYZ from = zeroPoint3;  // the mover's centre before the step
-  XYZ to = zeroPoint3;    // after the step; on a 3D contact, the centre at contact
+  XYZ from = zeroPoint3;   // the mover's centre before the step
+  XYZ to = zeroPoint3;     // after the step; on a 3D contact, the centre at contact
   XYZ axis = zeroVector3;  // the mover's orientation at the end of the step
   double angle = 0;
   XYZWHD box = zeroBox3;  // the mover's bound box, for callers that keep it
@@ -27,10 +27,10 @@ struct CollisionStruct {
   XYZ contact = zeroPoint3;
   XYZ direction = zeroVector3;
   float speed = 0;
-  float factor = 1;  // applied by the caller to its own speed after the step
+  float factor = 1;     // applied by the caller to its own speed after the step
   Matrix4 matrix = {};  // from the mover's own frame to the frame of the tests
   uint8_t matrix_valid = 0;
-  uint8_t bounce = 1;  // the bounce response also computes a direction
+  uint8_t bounce = 1;       // the bounce response also computes a direction
   uint8_t box_contact = 0;  // set by the tests of a box-shaped mover
   float tex_u = 0;
   float tex_v = 0;

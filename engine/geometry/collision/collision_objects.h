@@ -81,9 +81,9 @@ class SurfaceInterface {
   virtual uint32_t SurfaceType() = 0;
   // The grid of draw points, owned by the surface; null when none.
   virtual const XYZMatrix* GetDrawPoints() = 0;
-  virtual float Radius() = 0;       // a sphere's "r"
-  virtual XYZ PlaneNormal() = 0;    // a plane's "normal"
-  virtual XYZ BoxSize() = 0;        // a box's "size"
+  virtual float Radius() = 0;     // a sphere's "r"
+  virtual XYZ PlaneNormal() = 0;  // a plane's "normal"
+  virtual XYZ BoxSize() = 0;      // a box's "size"
 };
 
 class Shape3DInterface {
@@ -104,9 +104,9 @@ class FaceSetInterface {
   virtual const XYZStream* GetFaceNormals() = 0;  // one per face
   // Point indices, a negative index ending each face.
   virtual const IntegerStream* FaceIndices() = 0;
-  virtual XYZ SphereCenter() = 0;  // a "GeoSphere"'s "center"
+  virtual XYZ SphereCenter() = 0;    // a "GeoSphere"'s "center"
   virtual float SphereRadius() = 0;  // a "GeoSphere"'s "r"
-  virtual XYZ BoxSizes() = 0;  // a "GeoBox"'s three sizes
+  virtual XYZ BoxSizes() = 0;        // a "GeoBox"'s three sizes
 };
 
 // The part of a live particle the collision tests read; the particle

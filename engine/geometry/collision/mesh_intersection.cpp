@@ -174,9 +174,8 @@ void GridWalk::HitCell(int row, int column, XYZ n) {
   if ((t.z - record_.radius) * f.z > 0) return;
   XYZ q = PathAtHeight(t, f, record_.radius);
   if (q.x == kUnsetValue) return;
-  const XYZ polygon[5] = {frame.In(At(row, column)), frame.In(At(row, column + 1)),
-                          frame.In(At(row + 1, column + 1)), frame.In(At(row + 1, column)),
-                          frame.In(At(row, column))};
+  const XYZ polygon[5] = {frame.In(At(row, column)), frame.In(At(row, column + 1)), frame.In(At(row + 1, column + 1)),
+                          frame.In(At(row + 1, column)), frame.In(At(row, column))};
   int index;
   uint32_t hit = PolygonHit(polygon, q, index);
   if (hit == 0) return;

@@ -118,8 +118,8 @@ bool ProjectedHit(XY q, XY edge, float radius, XY f, XY t) {
   return onSegment || Distance(f, q) < r2 || Distance(t, q) < r2;
 }
 
-uint8_t ProjectedParticles(CollisionStruct& record, Object3DInterface& object, ParticleSystemInterface& system,
-                           float R, const ParticleState*& particle) {
+uint8_t ProjectedParticles(CollisionStruct& record, Object3DInterface& object, ParticleSystemInterface& system, float R,
+                           const ParticleState*& particle) {
   WorldView world;
   if (!system.GetWorldView(world)) return 0;
   XY t = Projected(world.view, record.to);

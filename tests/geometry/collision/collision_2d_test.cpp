@@ -34,12 +34,12 @@ TEST_F(SquareScene, Collision2DContactsAndNormals) {
     XYZ contact, normal;
   };
   const Case cases[] = {
-      {{5, 5, 0}, {6, 6, 0}, 1, 0, {}, {}},                  // moving inside
-      {{5, 5, 0}, {12, 5, 0}, 1, 1, {10, 5, 0}, {-1, 0, 0}},  // leaving: normal faces inwards
-      {{-5, 5, 0}, {2, 5, 0}, 1, 1, {0, 5, 0}, {-1, 0, 0}},   // entering
-      {{5, 20, 0}, {5, 9, 0}, 0, 1, {5, 10, 0}, {0, 1, 0}},   // entering from below, no radius
+      {{5, 5, 0}, {6, 6, 0}, 1, 0, {}, {}},                       // moving inside
+      {{5, 5, 0}, {12, 5, 0}, 1, 1, {10, 5, 0}, {-1, 0, 0}},      // leaving: normal faces inwards
+      {{-5, 5, 0}, {2, 5, 0}, 1, 1, {0, 5, 0}, {-1, 0, 0}},       // entering
+      {{5, 20, 0}, {5, 9, 0}, 0, 1, {5, 10, 0}, {0, 1, 0}},       // entering from below, no radius
       {{10, 5, 0}, {11.5f, 5, 0}, 2, 1, {10, 5, 0}, {-1, 0, 0}},  // from the boundary outwards
-      {{-3, 5, 0}, {-0.5f, 5, 0}, 1, 0, {}, {}},             // stops short
+      {{-3, 5, 0}, {-0.5f, 5, 0}, 1, 0, {}, {}},                  // stops short
   };
   for (const Case& c : cases) {
     CollisionStruct r = Step(c.from, c.to, c.radius);

@@ -76,7 +76,9 @@ class StandInObject : public Object3DInterface,
   uint32_t tag = kTag3DDrawn;
   Object3DInterface* proxy = nullptr;
   XYZWHD boundBox = zeroBox3;
-  std::optional<XYZ> centre;  // placement by translation
+  std::optional<XYZ> centre;  // placement: a translation, after the turn below
+  XYZ axis{0, 0, 1};
+  double angle = 0;
   bool scaled = false;
   Object3DInterface* parent = nullptr;
   Object3DInterface* cloneSource = nullptr;
@@ -103,8 +105,7 @@ class StandInObject : public Object3DInterface,
   bool GetGeometryMatrix(Matrix4& m) override {
     ++testedCount;
     if (!centre) return false;
-    translation_3d(centre->x, centre->y, centre->z, m);
-    return true;
+    return GetPlacementAt(*centre, axis, angle, m);
   }
   bool GetPlacementAt(XYZ c, XYZ axis, double angle, Matrix4& m) override {
     translation_3d(c.x, c.y, c.z, m);
@@ -169,8 +170,7 @@ class StandInObject : public Object3DInterface,
 // A polygon outline hit-tested like the engine's outlines.
 class StandInOutline : public OutlineInterface {
  public:
-  explicit StandInOutline(std::initializer_list<float> xy)
-      : points_(geometry_test_support::Stream(xy)) {}
+  explicit StandInOutline(std::initializer_list<float> xy) : points_(geometry_test_support::Stream(xy)) {}
   XYWH BoundRect() override { return GetRect(2, points_.get()); }
   const GeoStream* GetDrawPoints() override { return points_.get(); }
   int DrawPointStep() override { return 2; }

@@ -62,12 +62,11 @@ TEST(EstimateCollision, RejectsOnlyStepsBeyondOneFaceOfTheGrownBox) {
     uint8_t possible;
   };
   const Case cases[] = {
-      {{-3, 1, 1}, {-1.5f, 1, 1}, 0},  // both left of the box grown by 1
-      {{-3, 1, 1}, {5, 1, 1}, 1},      // from left to right
-      {{-3, 1, 1}, {-0.5f, 1, 1}, 1},  // ends within the radius
-      {{1, 1, 4}, {1, 1, 3.5f}, 0},    // both above
-      {{-3, -3, 1}, {-1.5f, 5, 1}, 0},
-      {{-3, 5, 1}, {5, -3, 1}, 1},  // passes by a corner: not rejected
+      {{-3, 1, 1}, {-1.5f, 1, 1}, 0},                                // both left of the box grown by 1
+      {{-3, 1, 1}, {5, 1, 1}, 1},                                    // from left to right
+      {{-3, 1, 1}, {-0.5f, 1, 1}, 1},                                // ends within the radius
+      {{1, 1, 4}, {1, 1, 3.5f}, 0},                                  // both above
+      {{-3, -3, 1}, {-1.5f, 5, 1}, 0}, {{-3, 5, 1}, {5, -3, 1}, 1},  // passes by a corner: not rejected
   };
   for (const Case& c : cases) {
     CollisionStruct r = Step(c.from, c.to, 1);

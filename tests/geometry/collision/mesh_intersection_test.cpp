@@ -64,8 +64,8 @@ struct FaceSetScene : ::testing::Test {
   StandInObject faces;
   void SetUp() override {
     faces.tag = kTag3DFaceSet;
-    faces.points = Points({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0},
-                           {-2, -2, -2}, {2, -2, -2}, {2, 2, -2}, {-2, 2, -2}});
+    faces.points =
+        Points({{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {-2, -2, -2}, {2, -2, -2}, {2, 2, -2}, {-2, 2, -2}});
     faces.faceNormals = Points({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
     faces.faceIndices = Indices({0, 1, 2, 3, -1, 4, 5, 99, -1, 4, 5, 6, 7, -1});
   }

@@ -19,11 +19,11 @@ TEST(RectContact, FaceEdgeOrNone) {
     XYZ centre;
   };
   const Case cases[] = {
-      {{0, 0, 5}, {0, 0, 2}, 0, {}},            // ends clear above
-      {{0, 0, 5}, {1, 2, -3}, 1, {0.5f, 1, 1}},  // crosses inside
-      {{9, 0, 5}, {9, 0, -5}, 0, {}},           // beside the rectangle
-      {{10, 0, 0.5f}, {0, 0, 0.5f}, 2, {6, 0, 0.5f}},  // parallel, meets the edge x = max.x
-      {{0, 0, 0.5f}, {3, 0, 0.5f}, 0, {}},      // parallel inside: no edge ahead
+      {{0, 0, 5}, {0, 0, 2}, 0, {}},                           // ends clear above
+      {{0, 0, 5}, {1, 2, -3}, 1, {0.5f, 1, 1}},                // crosses inside
+      {{9, 0, 5}, {9, 0, -5}, 0, {}},                          // beside the rectangle
+      {{10, 0, 0.5f}, {0, 0, 0.5f}, 2, {6, 0, 0.5f}},          // parallel, meets the edge x = max.x
+      {{0, 0, 0.5f}, {3, 0, 0.5f}, 0, {}},                     // parallel inside: no edge ahead
       {{5.5f, 0, 5}, {5.5f, 0, -5}, 2, {5.5f, 0, 0.866025f}},  // down beside the border
   };
   for (const Case& c : cases) {

@@ -16,8 +16,8 @@ TEST(SphereEntryPoint, FirstPointOfTheSegmentOnTheSphere) {
   // Starting inside, the way out is the only point.
   ASSERT_TRUE(SphereEntryPoint(p, 9, zeroPoint3, {0, 0, 0}, {0, 0, 12}));
   ExpectNear(p, {0, 0, 9});
-  EXPECT_FALSE(SphereEntryPoint(p, 3, zeroPoint3, {0, 0, 10}, {0, 0, 5}));  // ends short
-  EXPECT_FALSE(SphereEntryPoint(p, 3, zeroPoint3, {5, 0, 10}, {5, 0, -10}));  // passes by
+  EXPECT_FALSE(SphereEntryPoint(p, 3, zeroPoint3, {0, 0, 10}, {0, 0, 5}));         // ends short
+  EXPECT_FALSE(SphereEntryPoint(p, 3, zeroPoint3, {5, 0, 10}, {5, 0, -10}));       // passes by
   EXPECT_FALSE(SphereEntryPoint(p, 3, zeroPoint3, {0, 0, 3.5f}, {0, 0, 3.495f}));  // shorter than 0.01
   EXPECT_EQ(p, unsetPoint3);
 }
