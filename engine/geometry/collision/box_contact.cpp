@@ -417,23 +417,28 @@ namespace {
 
 using BoxTest = int (*)(CollisionStruct&, Object3DInterface*, Object3DInterface*);
 
+// `path` holds the groups being walked; a group met again inside itself is
+// not walked twice.
 uint8_t GroupOnPlane(CollisionStruct& record, Object3DInterface* plane, Object3DInterface& group, bool& othersFound,
-                     BoxTest test, bool anyContact) {
+                     BoxTest test, bool anyContact, std::vector<Object3DInterface*>& path) {
   othersFound = false;
-  for (Object3DInterface* child = group.NextChild3D(nullptr); child; child = group.NextChild3D(child)) {
+  if (std::find(path.begin(), path.end(), &group) != path.end()) return 0;
+  path.push_back(&group);
+  uint8_t hit = 0;
+  for (Object3DInterface* child = group.NextChild3D(nullptr); child && !hit; child = group.NextChild3D(child)) {
     if (IsBoxMover(*child)) {
       int code = test(record, plane, child);
-      if (code == 1 || (anyContact && code != 0)) return 1;
+      hit = code == 1 || (anyContact && code != 0);
     } else if (child->ObjTag3D() & kTag3DGroup) {
       bool childOthers = false;
-      uint8_t hit = GroupOnPlane(record, plane, *child, childOthers, test, anyContact);
+      hit = GroupOnPlane(record, plane, *child, childOthers, test, anyContact, path);
       othersFound = othersFound || childOthers;
-      if (hit) return 1;
     } else {
       othersFound = true;
     }
   }
-  return 0;
+  path.pop_back();
+  return hit;
 }
 
 }  // namespace
@@ -441,13 +446,15 @@ uint8_t GroupOnPlane(CollisionStruct& record, Object3DInterface* plane, Object3D
 uint8_t CollisionPlaneGroup(CollisionStruct& record, Object3DInterface* plane, Object3DInterface* group,
                             bool& othersFound) {
   othersFound = false;
-  return group ? GroupOnPlane(record, plane, *group, othersFound, CollisionPlaneBox, false) : 0;
+  std::vector<Object3DInterface*> path;
+  return group ? GroupOnPlane(record, plane, *group, othersFound, CollisionPlaneBox, false, path) : 0;
 }
 
 uint8_t CollisionGeoPlaneGroup(CollisionStruct& record, Object3DInterface* geoPlane, Object3DInterface* group,
                                bool& othersFound) {
   othersFound = false;
-  return group ? GroupOnPlane(record, geoPlane, *group, othersFound, CollisionGeoPlaneBox, true) : 0;
+  std::vector<Object3DInterface*> path;
+  return group ? GroupOnPlane(record, geoPlane, *group, othersFound, CollisionGeoPlaneBox, true, path) : 0;
 }
 
 void UpdateBounceMotion(CollisionStruct& record, XYZ d, float s, float f) {

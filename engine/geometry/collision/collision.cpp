@@ -1,6 +1,7 @@
 #include "engine/geometry/collision/collision.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -175,6 +176,11 @@ uint8_t TestOn(CollisionStruct& record, Object3DInterface* obstacle, Object3DInt
 
 }  // namespace
 
+bool IsFiniteStep(const CollisionStruct& record) {
+  auto finite = [](XYZ p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+  return finite(record.from) && finite(record.to) && std::isfinite(record.radius);
+}
+
 float Get3DRange(Object3DInterface* object) {
   Path path;
   return RangeOn(object, path);
@@ -195,7 +201,7 @@ uint8_t EstimateCollision(CollisionStruct& record, Object3DInterface* obstacle, 
 
 uint8_t Collision3D(CollisionStruct& record, Object3DInterface* obstacle, uint8_t quick,
                     const ParticleState*& hit_particle, Object3DInterface* mover) {
-  if (!obstacle) return 0;
+  if (!obstacle || !IsFiniteStep(record)) return 0;
   if (obstacle->ObjTag3D() & kTag3DParticles) return CollisionParticles(record, obstacle, quick, hit_particle);
   uint8_t possible = EstimateCollision(record, obstacle, mover);
   if (quick || !possible) return possible;
@@ -203,6 +209,7 @@ uint8_t Collision3D(CollisionStruct& record, Object3DInterface* obstacle, uint8_
 }
 
 uint8_t CollisionTest(CollisionStruct& record, Object3DInterface* obstacle, Object3DInterface* mover) {
+  if (!IsFiniteStep(record)) return 0;
   Path path;
   return TestOn(record, obstacle, mover, path);
 }

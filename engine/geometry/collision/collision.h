@@ -39,6 +39,9 @@ struct CollisionStruct {
 // Bit of `flags`: the mover moves inside the outline it is tested against.
 constexpr uint8_t kCollisionInside = 4;
 
+// The step's ends and radius are finite numbers.
+bool IsFiniteStep(const CollisionStruct& record);
+
 // The radius that stands for the object in collision tests; 0.5 for null.
 float Get3DRange(Object3DInterface* object);
 // The quick bound-box rejection: 0 when both ends of the step lie beyond the
@@ -53,4 +56,7 @@ uint8_t Collision3D(CollisionStruct& record, Object3DInterface* obstacle, uint8_
 // the obstacle's geometry. `mover` is the moving object's own geometry when a
 // box or a group of boxes meets a plane, else null. A chain of proxies that
 // comes back to an object already on the way reports no contact.
+//
+// Every test reports no contact for a step whose ends or radius are not
+// finite numbers.
 uint8_t CollisionTest(CollisionStruct& record, Object3DInterface* obstacle, Object3DInterface* mover);

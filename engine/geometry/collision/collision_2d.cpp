@@ -136,7 +136,7 @@ class RectOutline : public OutlineInterface {
 }  // namespace
 
 uint8_t CollisionOutline(CollisionStruct& record, OutlineInterface* outline) {
-  if (!outline || !PassesBounds(record, *outline)) return 0;
+  if (!outline || !IsFiniteStep(record) || !PassesBounds(record, *outline)) return 0;
   XY from = Plane(record.from);
   XY end = record.radius > 0 ? PushedEnd(record, 0.5f * record.radius) : Plane(record.to);
   uint32_t code = HitAt(*outline, end);
@@ -151,7 +151,7 @@ uint8_t CollisionOutline(CollisionStruct& record, OutlineInterface* outline) {
 }
 
 uint8_t Collision2D(CollisionStruct& record, Drawable2DInterface* obstacle) {
-  if (!obstacle || !(obstacle->ObjTag() & kTagDrawable2D)) return 0;
+  if (!obstacle || !(obstacle->ObjTag() & kTagDrawable2D) || !IsFiniteStep(record)) return 0;
   OutlineInterface* outline = obstacle->GetOutline();
   if (!outline) {
     RectOutline rect(obstacle->SizeBeforeTransform());

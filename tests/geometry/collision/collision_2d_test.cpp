@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "collision_stand_ins.h"
 
 namespace {
@@ -107,6 +109,10 @@ TEST_F(SquareScene, OnlyDrawablesWithExtentCollide) {
   EXPECT_EQ(Collision2D(r, &drawable), 0);
   EXPECT_EQ(Collision2D(r, nullptr), 0);
   EXPECT_EQ(CollisionOutline(r, nullptr), 0);
+  drawable.tag = kTagDrawable2D;
+  r.to.x = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(Collision2D(r, &drawable), 0);
+  EXPECT_EQ(CollisionOutline(r, &square), 0);
 }
 
 }  // namespace

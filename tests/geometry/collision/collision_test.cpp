@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "collision_stand_ins.h"
 
 namespace {
@@ -178,6 +180,61 @@ TEST(CollisionTest, NothingToTestGivesNoContact) {
   faceSetWithoutPoints.tag = kTag3DFaceSet;
   EXPECT_EQ(CollisionTest(r, &faceSetWithoutPoints, nullptr), 0);
   EXPECT_EQ(r.to, (XYZ{0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace collision_test;
+
+TEST(CollisionTest, StepsThatAreNotFiniteNumbersHaveNoContact) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  StandInSurface ball, plane = StandInSurface::Plane(10, 10), box;
+  ball.radius = 2;
+  box.type = kSurfaceBox;
+  StandInObject sphere = StandInObject::Shape(ball), floor = StandInObject::Shape(plane),
+                cube = StandInObject::Shape(box);
+  sphere.boundBox = {-100, -100, -100, 200, 200, 200};
+  const CollisionStruct steps[] = {Step({0, 0, kNaN}, {0, 0, 0}, 1), Step({0, 0, 10}, {kInf, 0, 0}, 1),
+                                   Step({0, 0, 10}, {0, 0, 0}, kNaN)};
+  for (const CollisionStruct& step : steps) {
+    for (Object3DInterface* obstacle :
+         {static_cast<Object3DInterface*>(&sphere), static_cast<Object3DInterface*>(&floor),
+          static_cast<Object3DInterface*>(&cube)}) {
+      CollisionStruct r = step;
+      const ParticleState* hit = nullptr;
+      EXPECT_EQ(Collision3D(r, obstacle, 0, hit, nullptr), 0);
+      EXPECT_EQ(CollisionTest(r, obstacle, &cube), 0);
+    }
+  }
+}
+
+TEST(CollisionTest, DegenerateObstaclesDoNotUpsetTheTests) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  StandInSurface cone;
+  cone.type = kSurfaceCone;
+  cone.drawPoints = Grid(3, 3, [&](int r, int c) { return XYZ{r == 1 ? kNaN : float(c), float(r), 0}; });
+  StandInObject nanMesh = StandInObject::Shape(cone);
+  StandInSurface flatBox;
+  flatBox.type = kSurfaceBox;
+  flatBox.size = {0, 0, 0};
+  StandInObject pointBox = StandInObject::Shape(flatBox);
+  StandInSurface tiltless = StandInSurface::Plane(0, 0);
+  tiltless.normal = {0, 0, 0};
+  StandInObject pointPlane = StandInObject::Shape(tiltless);
+  StandInObject faces;
+  faces.tag = kTag3DFaceSet;
+  faces.points = Points({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  faces.faceNormals = Points({{0, 0, 0}});
+  faces.faceIndices = Indices({0, 1, 2, -1});
+  for (Object3DInterface* obstacle :
+       {static_cast<Object3DInterface*>(&nanMesh), static_cast<Object3DInterface*>(&pointBox),
+        static_cast<Object3DInterface*>(&pointPlane), static_cast<Object3DInterface*>(&faces)}) {
+    CollisionStruct r = Step({0.5f, 0.5f, 5}, {0.5f, 0.5f, -5}, 0);
+    EXPECT_EQ(CollisionTest(r, obstacle, nullptr), 0);
+  }
 }
 
 }  // namespace
