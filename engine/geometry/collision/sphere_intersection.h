@@ -18,7 +18,9 @@ bool CylinderEntryPointX(XYZ& out, float R, float c, XYZ p0, XYZ p1);
 // Contact with the sphere (centre, R), met from outside or from inside; the
 // step is shortened to end at the contact.
 uint8_t CollisionSphere(CollisionStruct& record, XYZ centre, float R);
-// Contact with the live particles of a particle system, each a sphere. In
+// Contact with the live particles of a particle system, each a sphere of the
+// range of the system's 3D particle shape, or without one of its "size" in
+// screen pixel units. In
 // space (quick 0) like CollisionSphere at each particle's previous position;
 // in screen projection (quick set) the record is not written and `particle`
 // receives the particle hit.

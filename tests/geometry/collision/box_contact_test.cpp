@@ -42,6 +42,16 @@ TEST_F(FloorScene, BoxLandingFlatStopsAndRestsOnTheFloor) {
   ExpectNear(r.contact, r.to);
 }
 
+TEST_F(FloorScene, FloorFacingUpYIsWorkedInItsOwnFrame) {
+  floorSurface.normal = {0, 1, 0};
+  floorSurface.drawPoints = Grid(2, 2, [](int r, int c) { return XYZ{c * 10.0f - 5, 0, r * 10.0f - 5}; });
+  CollisionStruct r = Fall({0, 3, 0}, {0, 0.5f, 0});
+  ASSERT_EQ(CollisionTest(r, &floor, &box), 1);
+  EXPECT_EQ(r.speed, 0);
+  ExpectNear(r.to, {0, 1, 0}, 1e-5f);
+  ExpectNear(r.normal, {0, 1, 0}, 1e-5f);
+}
+
 TEST_F(FloorScene, GeoBoxLandsOnAGeoPlaneAlike) {
   StandInObject geoPlane;
   geoPlane.tag = kTag3DFaceSet;
