@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/memory.h"
 #include "engine/geometry/collision/box_contact.h"
+#include "engine/geometry/collision/collision_frame.h"
 #include "engine/geometry/collision/mesh_intersection.h"
 #include "engine/geometry/collision/plane_intersection.h"
 #include "engine/geometry/collision/sphere_intersection.h"
@@ -72,17 +72,13 @@ bool ScaledOnTheWayUp(Object3DInterface& object) {
   return false;
 }
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-
 // The grid mesh test on the surface's draw points, placed in the world.
 uint8_t CollisionPlacedGrid(CollisionStruct& record, const XYZMatrix* grid, const Matrix4* placement,
                             const XYMatrix* texture) {
   if (!grid || grid->PointCount() == 0) return 0;
   if (!placement) return CollisionGrid(record, grid, texture);
   size_t bytes = sizeof(XYZMatrix) + sizeof(XYZ) * size_t(grid->PointCount());
-  std::unique_ptr<XYZMatrix, BlockFree> copy(static_cast<XYZMatrix*>(MemAlloc(bytes)));
+  OwnedBlock<XYZMatrix> copy(static_cast<XYZMatrix*>(MemAlloc(bytes)));
   if (!copy) return 0;
   std::copy_n(reinterpret_cast<const unsigned char*>(grid), bytes, reinterpret_cast<unsigned char*>(copy.get()));
   Transform(*placement, copy.get());

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/memory.h"
+#include "engine/geometry/collision/collision_frame.h"
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
@@ -11,10 +11,7 @@
 
 namespace {
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, BlockFree>;
+using OwnedGeoStream = OwnedBlock<GeoStream>;
 
 XY Plane(XYZ p) { return XY{p.x, p.y}; }
 

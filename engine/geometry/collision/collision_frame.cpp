@@ -53,11 +53,6 @@ XYZ Frame::Out(XYZ p) const {
   return p;
 }
 
-XYZ Frame::InVector(XYZ v) const {
-  TransformVector(in, v);
-  return v;
-}
-
 XYZ Frame::OutVector(XYZ v) const {
   TransformVector(out, v);
   return v;

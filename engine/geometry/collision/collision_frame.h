@@ -1,9 +1,11 @@
-// Vector arithmetic, local frames and small path steps shared by the 3D
-// collision tests.
+// Vector arithmetic, local frames, small path steps and owned engine blocks
+// shared by the collision tests.
 #pragma once
 
 #include <cmath>
+#include <memory>
 
+#include "engine/core/memory.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/geo_types.h"
 
@@ -21,6 +23,13 @@ inline bool IsZero(XYZ a) { return a.x == 0 && a.y == 0 && a.z == 0; }
 XYZ MovedAlong(XYZ a, XYZ towards, float distance);
 
 }  // namespace collision_math
+
+// An engine block (MemAlloc) owned for the length of a test.
+struct BlockFree {
+  void operator()(void* block) const { MemFree(block); }
+};
+template <class T>
+using OwnedBlock = std::unique_ptr<T, BlockFree>;
 
 // An angle strictly between 3.141 and 3.142 counts as a half turn.
 bool IsHalfTurn(double angle);
@@ -40,7 +49,6 @@ struct Frame {
   bool Complete();
   XYZ In(XYZ p) const;
   XYZ Out(XYZ p) const;
-  XYZ InVector(XYZ v) const;
   XYZ OutVector(XYZ v) const;
   // Follows the frame by a half turn about x.
   void TurnOver();

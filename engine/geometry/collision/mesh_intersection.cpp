@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/memory.h"
 #include "engine/geometry/collision/collision_frame.h"
 #include "engine/geometry/collision/sphere_intersection.h"
 #include "engine/geometry/hit_settings.h"
@@ -17,10 +16,7 @@ using namespace collision_math;
 
 namespace {
 
-struct BlockFree {
-  void operator()(void* block) const { MemFree(block); }
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, BlockFree>;
+using OwnedGeoStream = OwnedBlock<GeoStream>;
 
 // The closed 2D polygon of the points' x and y.
 OwnedGeoStream Polygon(std::span<const XYZ> points) {
