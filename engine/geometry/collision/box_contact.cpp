@@ -274,7 +274,8 @@ bool BoxLanding::OverhangResponse(const XYZ* A, const XYZ* B, XYZ N, float p) {
   float f = Ratio(c.W - e, c.W);
   UpdateBounceMotion(record_, open ? c.t : ToWorld(c.t), s, f);
   contactNormal_ = c.clearY ? XYZ{N.x, 0, N.z} : XYZ{0, N.y, N.z};
-  if (ToWorld(contactNormal_).y < 0) contactNormal_ = Negated(contactNormal_);
+  // The box comes from +z: the normal faces that side whatever way the plane faces.
+  if (contactNormal_.z < 0) contactNormal_ = Negated(contactNormal_);
   if (std::fabs(p) > 0.0001f) {
     XYZ shift = TranslateToHeight(p, Minus(to_, from_));
     from_ = Plus(from_, shift);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "collision_stand_ins.h"
 
 namespace {
@@ -80,6 +82,21 @@ TEST_F(FloorScene, FaceOverhangingTheBorderTipsAlongIt) {
   EXPECT_FLOAT_EQ(r.factor, 0.25f);  // (max.x - cmin.x) / 2
   EXPECT_FLOAT_EQ(r.speed, 2.5f * 1.5f * 0.05f / 2);
   ExpectNear(r.direction, {0, 1, 0});
+}
+
+TEST_F(FloorScene, LowestEdgeBeyondTheBorderOverhangsIt) {
+  box.axis = {0, 1, 0};
+  box.angle = 0.3;  // corners 6 and 7 lowest, 0.66 to +x of the centre
+  CollisionStruct r = Fall({4.6f, 0, 3}, {4.6f, 0, 1});
+  ASSERT_EQ(CollisionTest(r, &floor, &box), 1);
+  // Both lowest corners lie beyond max.x = 5 while the bottom face crosses the
+  // floor inside it. The box's centre C = (4.6, 0, 1) is 1.077 from the
+  // border point (5, 0, 0); against the falling motion the speed turns round.
+  float e = std::sqrt(0.4f * 0.4f + 1);
+  EXPECT_NEAR(r.speed, -e * 2 * 0.05f / std::sqrt(3.0f), 1e-5);
+  EXPECT_EQ(r.direction, (XYZ{0, 0, -1}));
+  EXPECT_EQ(r.normal.y, 0);
+  EXPECT_GT(r.normal.z, 0);
 }
 
 TEST_F(FloorScene, BoxWellAboveTheFloorHasNoContact) {
