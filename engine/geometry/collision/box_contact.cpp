@@ -10,7 +10,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 
-using namespace collision_math;
+using namespace collision_detail;
 
 namespace {
 
@@ -71,7 +71,7 @@ class BoxLanding {
   float H_;  // the half diagonal
   XYZ from_ = zeroPoint3, to_ = zeroPoint3;
   XYZ cmin_ = zeroPoint3, cmax_ = zeroPoint3;
-  Frame frame_;
+  CollisionFrame frame_;
   bool halfTurn_ = false;
   bool movingAway_ = false;
 };

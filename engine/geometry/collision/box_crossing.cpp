@@ -9,7 +9,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 
-using namespace collision_math;
+using namespace collision_detail;
 
 namespace {
 

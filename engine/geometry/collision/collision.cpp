@@ -12,6 +12,8 @@
 #include "engine/geometry/collision/sphere_intersection.h"
 #include "engine/geometry/matrix.h"
 
+using namespace collision_detail;
+
 namespace {
 
 // The objects on the way to the one being tested (proxies, modified copies,

@@ -9,6 +9,8 @@
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
 
+using namespace collision_detail;
+
 namespace {
 
 using OwnedGeoStream = OwnedBlock<GeoStream>;

@@ -6,16 +6,12 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 
-using namespace collision_math;
-
-namespace collision_math {
+namespace collision_detail {
 
 XYZ MovedAlong(XYZ a, XYZ towards, float distance) {
   Normalization(towards);
   return Plus(a, Times(towards, distance));
 }
-
-}  // namespace collision_math
 
 bool IsHalfTurn(double angle) { return angle > 3.141 && angle < 3.142; }
 
@@ -38,33 +34,33 @@ bool RotationOnto(XYZ v, XYZ target, Matrix4& m) {
   return true;
 }
 
-bool Frame::Complete() {
+bool CollisionFrame::Complete() {
   std::copy(&in[0][0], &in[0][0] + 16, &out[0][0]);
   return GetInverseMatrix(out) != 0;
 }
 
-XYZ Frame::In(XYZ p) const {
+XYZ CollisionFrame::In(XYZ p) const {
   Transform(in, p);
   return p;
 }
 
-XYZ Frame::Out(XYZ p) const {
+XYZ CollisionFrame::Out(XYZ p) const {
   Transform(out, p);
   return p;
 }
 
-XYZ Frame::OutVector(XYZ v) const {
+XYZ CollisionFrame::OutVector(XYZ v) const {
   TransformVector(out, v);
   return v;
 }
 
-void Frame::TurnOver() {
+void CollisionFrame::TurnOver() {
   Matrix4 half;
   rotation_x(float(kEnginePi), half);
   array_multiplication_444(half, in, in);
 }
 
-bool MakePlaneFrame(XYZ origin, XYZ normal, XYZ from, Frame& frame, bool& turned) {
+bool MakePlaneFrame(XYZ origin, XYZ normal, XYZ from, CollisionFrame& frame, bool& turned) {
   translation_3d(-origin.x, -origin.y, -origin.z, frame.in);
   Matrix4 turn;
   if (RotationOnto(normal, XYZ{0, 0, 1}, turn)) array_multiplication_444(turn, frame.in, frame.in);
@@ -72,6 +68,8 @@ bool MakePlaneFrame(XYZ origin, XYZ normal, XYZ from, Frame& frame, bool& turned
   if (turned) frame.TurnOver();
   return frame.Complete();
 }
+
+}  // namespace collision_detail
 
 XYZ PathAtHeight(XYZ to, XYZ from, float R) {
   float c = to.z - from.z;
@@ -95,6 +93,8 @@ bool IsBetween(XYZ from, XYZ to, XYZ p) {
     if (std::fabs(t[axis] - q[axis]) > 0.00001f) return (q[axis] - f[axis]) / (t[axis] - q[axis]) >= 0;
   return true;
 }
+
+namespace collision_detail {
 
 XYZ GetNormal(XYZ a, XYZ b, XYZ c, XYZ d) {
   if (b == a) b = c;
@@ -148,3 +148,5 @@ XYZ PointNormal(int row, int column, const XYZMatrix* grid) {
   Normalization(sum);
   return sum;
 }
+
+}  // namespace collision_detail

@@ -119,7 +119,7 @@ struct ParticleState {
 
 // How the world that holds an object is seen: its view matrix, the eye's z
 // and the near distance (of the active camera when there is one).
-struct WorldView {
+struct ParticleWorldView {
   Matrix4 view;
   float eyeZ;
   float nearDistance;
@@ -135,7 +135,7 @@ class ParticleSystemInterface {
   // null; null at the end.
   virtual const ParticleState* NextParticle(const ParticleState* after) = 0;
   // The view of the system's world; false when it is in none.
-  virtual bool GetWorldView(WorldView& out) = 0;
+  virtual bool GetWorldView(ParticleWorldView& out) = 0;
 };
 
 class OutlineInterface {

@@ -12,7 +12,7 @@
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
 
-using namespace collision_math;
+using namespace collision_detail;
 
 namespace {
 
@@ -50,7 +50,7 @@ void MoveStepBack(CollisionStruct& record, float distance) {
 
 bool CollisionEdge(float R, XYZ a, XYZ b, XYZ from, XYZ to, XYZ& out) {
   XYZ along = Minus(b, a);
-  Frame frame;
+  CollisionFrame frame;
   translation_3d(-a.x, -a.y, -a.z, frame.in);
   Matrix4 turn;
   if (RotationOnto(along, XYZ{0, 1, 0}, turn)) array_multiplication_444(turn, frame.in, frame.in);
@@ -163,7 +163,7 @@ bool GridWalk::DegenerateCell(int row, int column) {
 }
 
 void GridWalk::HitCell(int row, int column, XYZ n) {
-  Frame frame;
+  CollisionFrame frame;
   bool turned;
   if (!MakePlaneFrame(At(row, column), n, record_.from, frame, turned)) return;
   XYZ f = frame.In(record_.from), t = frame.In(record_.to);
@@ -265,7 +265,7 @@ uint8_t CollisionGrid(CollisionStruct& record, const XYZMatrix* grid, const XYMa
 
 float CollisionFace(CollisionStruct& record, std::span<const XYZ> face) {
   if (face.empty()) return -1;
-  Frame frame;
+  CollisionFrame frame;
   bool turned;
   if (!MakePlaneFrame(face[0], record.normal, record.from, frame, turned)) return -1;
   if (turned) record.normal = Negated(record.normal);

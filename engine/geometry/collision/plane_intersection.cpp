@@ -10,7 +10,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 
-using namespace collision_math;
+using namespace collision_detail;
 
 namespace {
 
@@ -109,7 +109,7 @@ int RectContact(float R, XYZ min, XYZ max, XYZ from, XYZ to, XYZ& centre, XY& to
 
 int CollisionPlaneRect(CollisionStruct& record, const Matrix4* placement, const Matrix4* rotation, XYZ max, XYZ min,
                        XYZ n, XY& touch) {
-  Frame frame;
+  CollisionFrame frame;
   if (placement) {
     std::copy(&(*placement)[0][0], &(*placement)[0][0] + 16, &frame.in[0][0]);
     if (!GetInverseMatrix(frame.in)) return 0;

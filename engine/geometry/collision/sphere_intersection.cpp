@@ -7,7 +7,7 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/vector_geometry.h"
 
-using namespace collision_math;
+using namespace collision_detail;
 
 namespace {
 
@@ -120,7 +120,7 @@ bool ProjectedHit(XY q, XY edge, float radius, XY f, XY t) {
 
 uint8_t ProjectedParticles(CollisionStruct& record, Object3DInterface& object, ParticleSystemInterface& system, float R,
                            const ParticleState*& particle) {
-  WorldView world;
+  ParticleWorldView world;
   if (!system.GetWorldView(world)) return 0;
   XY t = Projected(world.view, record.to);
   XY f = Projected(world.view, record.from);

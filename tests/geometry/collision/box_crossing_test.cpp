@@ -43,7 +43,7 @@ TEST(BoxPlaneCrossings, LowestCornerThroughThePlaneChoosesTheMostLevelFaceAtIt) 
   XYZ normal = zeroVector3;
   ASSERT_EQ(Crossings(S, E, normal), 1);
   // Of the faces at corner 6 (F2, F4, F5), F2, the bottom, lies closest to level.
-  XYZ bottom = GetNormal(E[7], E[6], E[5], E[4]);
+  XYZ bottom = collision_detail::GetNormal(E[7], E[6], E[5], E[4]);
   EXPECT_NEAR(VectorAngle(normal, bottom), 0, 1e-5);
 }
 

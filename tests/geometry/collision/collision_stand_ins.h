@@ -96,7 +96,7 @@ class StandInObject : public Object3DInterface,
   Object3DInterface* particleShape = nullptr;
   float particleSize = 1;
   std::vector<ParticleState> particles;
-  std::optional<WorldView> world;
+  std::optional<ParticleWorldView> world;
   int testedCount = 0;  // times the tests asked for the object's geometry
 
   uint32_t ObjTag3D() override { return tag; }
@@ -153,7 +153,7 @@ class StandInObject : public Object3DInterface,
     size_t next = size_t(after - particles.data()) + 1;
     return next < particles.size() ? &particles[next] : nullptr;
   }
-  bool GetWorldView(WorldView& out) override {
+  bool GetWorldView(ParticleWorldView& out) override {
     if (world) out = *world;
     return world.has_value();
   }

@@ -81,7 +81,7 @@ TEST(CollisionParticles, ProjectedTestReportsTheParticleAndLeavesTheRecord) {
   system.tag = kTag3DParticles;
   system.particleShape = nullptr;
   system.particleSize = 0;
-  WorldView world{};
+  ParticleWorldView world{};
   InitialMatrix(world.view);
   world.eyeZ = 10;
   world.nearDistance = 1;
