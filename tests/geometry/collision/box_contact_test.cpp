@@ -99,6 +99,24 @@ TEST_F(FloorScene, LowestEdgeBeyondTheBorderOverhangsIt) {
   EXPECT_GT(r.normal.z, 0);
 }
 
+TEST_F(FloorScene, GroupOnAPlaneWaitsForALandingOnAGeoPlaneForAnyContact) {
+  box.axis = {0, 1, 0};
+  box.angle = 0.3;
+  StandInObject group;
+  group.tag = kTag3DGroup;
+  group.children = {&box};
+  StandInObject geoPlane;
+  geoPlane.tag = kTag3DFaceSet;
+  geoPlane.indexedType = kIndexedGeoPlane;
+  geoPlane.points = Points({{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}});
+  CollisionStruct r = Fall({4.6f, 0, 3}, {4.6f, 0, 1});  // an overhang, result 2
+  bool othersFound = true;
+  EXPECT_EQ(CollisionPlaneGroup(r, &floor, &group, othersFound), 0);
+  EXPECT_FALSE(othersFound);
+  r = Fall({4.6f, 0, 3}, {4.6f, 0, 1});
+  EXPECT_EQ(CollisionGeoPlaneGroup(r, &geoPlane, &group, othersFound), 1);
+}
+
 TEST_F(FloorScene, BoxWellAboveTheFloorHasNoContact) {
   CollisionStruct r = Fall({0, 0, 5}, {3, 0, 5});
   CollisionStruct before = r;

@@ -39,6 +39,16 @@ TEST(CollisionGrid, OfTwoCellsTheContactFarthestFromTheEndWins) {
   ExpectNear(r.normal, {-0.7071068f, 0, 0.7071068f}, 1e-5f);
 }
 
+TEST(CollisionGrid, EdgeContactCountsOneAndAHalfTimesItsDistance) {
+  auto grid = Grid(2, 2, [](int r, int c) { return XYZ{c * 2.0f, r * 2.0f, 0}; });
+  // Level at half the radius, towards the edge x = 0: the edge is met at
+  // x = -0.866, 1.366 back from the end, and the step goes back 1.5 times that.
+  CollisionStruct r = Step({-5, 1, 0.5f}, {0.5f, 1, 0.5f}, 1);
+  ASSERT_EQ(CollisionGrid(r, grid.get(), nullptr), 1);
+  ExpectNear(r.contact, {-0.8660254f, 1, 0.5f}, 1e-4f);
+  ExpectNear(r.to, {0.5f - 1.5f * 1.3660254f, 1, 0.5f}, 1e-4f);
+}
+
 TEST(CollisionGrid, CollapsedCellAnswersAtOnceWithABackOff) {
   auto point = Grid(2, 2, [](int, int) { return XYZ{0, 0, 0}; });
   CollisionStruct r = Step({0, 0, 5}, {0, 0, 0.25f}, 1);
