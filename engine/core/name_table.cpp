@@ -16,6 +16,14 @@ constexpr size_t kMinIndexSize = 16;
 
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 
+constexpr int kIdBits = 28;
+constexpr uint32_t kIdMask = (1U << kIdBits) - 1;
+static_assert(kMaxNameEntries <= long(kIdMask));
+
+uint32_t CellID(uint32_t cell) { return cell & kIdMask; }
+uint32_t CellOf(long id, uint64_t hash) { return uint32_t(id) | uint32_t(hash >> 60) << kIdBits; }
+bool TagMatches(uint32_t cell, uint64_t hash) { return (cell >> kIdBits) == uint32_t(hash >> 60); }
+
 uint64_t Avalanche(uint64_t x) {
   x ^= x >> 32;
   x *= 0xD6E8FEB86659FD93ULL;
@@ -44,7 +52,10 @@ bool IsQualifiedKey(const char* key) {
   return true;
 }
 
-char* QualifyName(char* out, const char* name, long qualifier) {
+namespace {
+
+// QualifyName, answering the key's length.
+size_t WriteQualifiedKey(char* out, const char* name, long qualifier) {
   unsigned long magnitude = qualifier < 0 ? 0UL - static_cast<unsigned long>(qualifier) : qualifier;
   out[0] = qualifier < 0 ? 2 : 1;
   for (int i = 1; i < kPrefixSize; ++i) {
@@ -55,13 +66,21 @@ char* QualifyName(char* out, const char* name, long qualifier) {
   const size_t length = name ? strnlen(name, kMaxQualifiedName) : 0;
   if (length) std::memcpy(out + kPrefixSize, name, length);
   out[kPrefixSize + length] = 0;
+  return kPrefixSize + length;
+}
+
+}  // namespace
+
+char* QualifyName(char* out, const char* name, long qualifier) {
+  WriteQualifiedKey(out, name, qualifier);
   return out;
 }
 
 // Eight bytes at a time, each word folded in with a multiply; the final
 // avalanche spreads every input bit over the low bits that pick the cell.
-uint64_t VNameTable::HashKey(const char* key) {
-  const size_t length = std::strlen(key);
+uint64_t VNameTable::HashKey(const char* key) { return HashKey(key, std::strlen(key)); }
+
+uint64_t VNameTable::HashKey(const char* key, size_t length) {
   uint64_t h = kMultiplier ^ length;
   size_t i = 0;
   for (; i + 8 <= length; i += 8) {
@@ -71,7 +90,7 @@ uint64_t VNameTable::HashKey(const char* key) {
     h ^= h >> 29;
   }
   uint64_t tail = 0;
-  std::memcpy(&tail, key + i, length - i);
+  for (; i < length; ++i) tail = tail << 8 | static_cast<unsigned char>(key[i]);
   h = (h ^ tail) * kMultiplier;
   return Avalanche(h);
 }
@@ -136,13 +155,12 @@ VNameTable::Entry* VNameTable::EntryOf(long id) {
 // The oldest live entry holding `key`, or 0.
 long VNameTable::Find(const char* key, uint64_t hash) const {
   const size_t mask = index_.size() - 1;
-  const auto tag = uint32_t(hash);
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Cell cell = index_[i];
-    if (!cell.id) return 0;
-    if (cell.tag != tag) continue;
-    const Entry& e = entries_[cell.id];
-    if (e.hash == hash && std::strcmp(e.name, key) == 0) return cell.id;
+    if (!cell) return 0;
+    if (!TagMatches(cell, hash)) continue;
+    const Entry& e = entries_[CellID(cell)];
+    if (e.hash == hash && std::strcmp(e.name, key) == 0) return CellID(cell);
   }
 }
 
@@ -158,10 +176,10 @@ long VNameTable::FreeID() const {
 void VNameTable::Index(long id) {
   if (size_t(count_ + 1) * 2 > index_.size()) GrowIndex();
   const size_t mask = index_.size() - 1;
-  const auto tag = uint32_t(entries_[size_t(id)].hash);
-  size_t i = tag & mask;
-  while (index_[i].id) i = (i + 1) & mask;
-  index_[i] = Cell{uint32_t(id), tag};
+  const uint64_t hash = entries_[size_t(id)].hash;
+  size_t i = hash & mask;
+  while (index_[i]) i = (i + 1) & mask;
+  index_[i] = CellOf(id, hash);
 }
 
 // Takes the entry's cell out and moves the later cells of its run back
@@ -169,16 +187,16 @@ void VNameTable::Index(long id) {
 void VNameTable::Unindex(long id) {
   const size_t mask = index_.size() - 1;
   size_t hole = entries_[size_t(id)].hash & mask;
-  while (index_[hole].id != uint32_t(id)) hole = (hole + 1) & mask;
-  for (size_t next = (hole + 1) & mask; index_[next].id; next = (next + 1) & mask) {
-    const size_t home = index_[next].tag & mask;
+  while (CellID(index_[hole]) != uint32_t(id)) hole = (hole + 1) & mask;
+  for (size_t next = (hole + 1) & mask; index_[next]; next = (next + 1) & mask) {
+    const size_t home = entries_[CellID(index_[next])].hash & mask;
     // The cell may move back unless its home lies after the hole, up to it.
     const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (stays) continue;
     index_[hole] = index_[next];
     hole = next;
   }
-  index_[hole] = Cell{};
+  index_[hole] = 0;
 }
 
 // Doubles the index. The cells are moved in probe order, starting after an
@@ -188,12 +206,12 @@ void VNameTable::GrowIndex() {
   old.swap(index_);
   const size_t mask = index_.size() - 1;
   size_t start = 0;
-  while (old[start].id) ++start;
+  while (old[start]) ++start;
   for (size_t k = 1; k <= old.size(); ++k) {
     const Cell cell = old[(start + k) % old.size()];
-    if (!cell.id) continue;
-    size_t i = cell.tag & mask;
-    while (index_[i].id) i = (i + 1) & mask;
+    if (!cell) continue;
+    size_t i = entries_[CellID(cell)].hash & mask;
+    while (index_[i]) i = (i + 1) & mask;
     index_[i] = cell;
   }
 }
@@ -265,8 +283,12 @@ void* VNameTable::Search(const char* key, bool insert, long& slot) {
     slot = 0;
     return nullptr;
   }
+  return SearchKey(key, HashKey(key), insert, slot);
+}
+
+void* VNameTable::SearchKey(const char* key, uint64_t hash, bool insert, long& slot) {
   GlobalLock lock;
-  const long found = Find(key, HashKey(key));
+  const long found = Find(key, hash);
   slot = insert ? FreeID() : found;
   return found ? entries_[size_t(found)].ref : nullptr;
 }
@@ -274,8 +296,9 @@ void* VNameTable::Search(const char* key, bool insert, long& slot) {
 void* VNameTable::QualifySearch(const char* name, long qualifier, bool insert) {
   if (!name) return nullptr;
   char key[kQualifiedKeySize];
+  const size_t length = WriteQualifiedKey(key, name, qualifier);
   long slot = 0;
-  return Search(QualifyName(key, name, qualifier), insert, slot);
+  return SearchKey(key, HashKey(key, length), insert, slot);
 }
 
 void* VNameTable::Link(const char* name, long qualifier, void* ref, long& slot) {

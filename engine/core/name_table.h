@@ -50,6 +50,7 @@ class VNameTable {
   static long NameLength(const char* key);
   // The hash of a key (all of its bytes).
   static uint64_t HashKey(const char* key);
+  static uint64_t HashKey(const char* key, size_t length);
 
   void* GetEntry(long id);
   void RefReplace(long id, void* ref);
@@ -86,14 +87,13 @@ class VNameTable {
     void* ref = nullptr;
     uint64_t hash = 0;
   };
-  // One cell of the hash index: the entry's identifier (0: empty) and the low
-  // bits of its hash, which spare most key comparisons.
-  struct Cell {
-    uint32_t id = 0;
-    uint32_t tag = 0;
-  };
+  // A cell of the hash index holds an entry's identifier (28 bits; 0: empty)
+  // and 4 high bits of its hash, which spare most key comparisons. Four
+  // bytes a cell keep the index small enough to stay in the cache.
+  using Cell = uint32_t;
 
   Entry* EntryOf(long id);
+  void* SearchKey(const char* key, uint64_t hash, bool insert, long& slot);
   long Find(const char* key, uint64_t hash) const;
   long FreeID() const;
   void Index(long id);

@@ -293,6 +293,7 @@ NamedNode* NamedNode::NewLink(NamedNode* other) {
 
 void NamedNode::SearchDown(const char* name, SearchResult& r) {
   if (!table || !name) return;
+  GlobalLock lock;  // a synonym's list is read after the probe
   r.AddName(static_cast<NamedNode*>(table->QualifySearch(name, id, false)), this);
 }
 
@@ -320,6 +321,7 @@ void NamedNode::Search(const char* name, SearchResult& r) {
 void NamedNode::FullNameSearch(const char* path, SearchResult& r) {
   if (!path || !table) return;
   if (*path == '|') ++path;
+  GlobalLock lock;
   std::string component;
   path = DecomposeFullName(path, component);
   LookupNamedNode(component.c_str(), table, r);
@@ -475,6 +477,7 @@ char* MakeQualident(char* full) {
 
 void LookupNamedNode(const char* name, VNameTable* table, SearchResult& r) {
   if (!name || !table) return;
+  GlobalLock lock;
   long slot = 0;
   r.AddName(static_cast<NamedNode*>(table->Search(name, false, slot)), nullptr);
 }
