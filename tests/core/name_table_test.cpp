@@ -206,6 +206,8 @@ TEST(NameTableThreads, AWorkerEntersRenamesAndRemovesWhileTheMainThreadSearches)
     SearchResult r;
     root->FullNameSearch("|root|fixed", r);
     ASSERT_EQ(r.FirstFound(), fixed);
+    ASSERT_EQ(context.NameTable->QualifySearch("fixed", root->id, false), fixed);
+    ASSERT_EQ(context.NameTable->GetEntry(fixed->id), fixed);
     EXPECT_EQ(root->MyChild(("w" + std::to_string(rounds % kNodes)).c_str()), nullptr);
   }
   worker.join();
