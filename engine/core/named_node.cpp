@@ -278,7 +278,7 @@ void NamedNode::Reparent(TreeNode* newParent) {
 }
 
 NamedNode* NamedNode::NewLink(NamedNode* other) {
-  if (!other || !table || id <= 0) return nullptr;
+  if (!other || !table) return nullptr;
   GlobalLock lock;
   long slot = 0;
   auto* previous = static_cast<NamedNode*>(table->Link(Name(), other->id, this, slot));
