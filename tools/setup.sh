@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds the engine.
-#   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test
+#   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test,
+#                         then build with ThreadSanitizer and run the tests
+#                         that start threads (ctest label "threads")
 #   tools/setup.sh bench  build optimised and run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,10 +52,13 @@ start_xvfb() {
   export DISPLAY=":$(tr -d '[:space:]' < "$xvfb_number_file")"
 }
 
+# configure_and_build DIR [--target TARGET] CMAKE-OPTIONS...
 configure_and_build() {
   local dir=$1; shift
+  local target=()
+  if [ "${1:-}" = --target ]; then target=(--target "$2"); shift 2; fi
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
-  cmake --build "$dir"
+  cmake --build "$dir" "${target[@]}"
 }
 
 start=$(date +%s)
@@ -74,6 +79,11 @@ case "$mode" in
     ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
+    # Only the test programs with threads are built under ThreadSanitizer.
+    configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
+    echo "setup: thread sanitizer stage $(($(date +%s) - done_at)) s"
     exit $status
     ;;
   bench)

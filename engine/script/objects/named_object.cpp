@@ -86,8 +86,9 @@ void NamedObject::Detach() {
   flags |= kObjDetached;
 }
 
+// Re-keys the name under the new parent, as re-parenting does.
 void NamedObject::Attach(TreeNode* newParent) {
-  TreeNode::Attach(newParent);
+  NamedNode::Attach(newParent);
   flags &= ~kObjDetached;
 }
 

@@ -159,6 +159,21 @@ TEST_F(ChildrenTest, TreeOverridesKeepTheirFlags) {
   EXPECT_EQ(inside->GetGraphicEncloser(), drawing);
 }
 
+// Attaching to another parent moves the name (and the names below it) there.
+TEST_F(ChildrenTest, AttachToAnotherParentRekeysTheName) {
+  Widget* w = Make(widget, "w", root);
+  Widget* inner = Make(widget, "inner", w);
+  Widget* other = Make(widget, "other", root);
+  w->Detach();
+  w->Attach(other);
+  EXPECT_FALSE(w->IsDetached());
+  EXPECT_EQ(w->parent, other);
+  EXPECT_EQ(other->MyChild("w"), w);
+  EXPECT_EQ(root->MyChild("w"), nullptr);
+  EXPECT_EQ(root->MyOffspring("other.w.inner"), inner);
+  EXPECT_STREQ(w->Name(), "w");
+}
+
 TEST_F(ChildrenTest, ChildrenInheritTheFileIndexOfTheirParent) {
   Widget* w = Make(widget, "w", root);
   w->fileIndex = 4;
