@@ -139,12 +139,14 @@ class Canvas {
 
  private:
   struct PaintSource;
+  struct SpanWriter;
   struct DashState;
 
   // Painting primitives: all apply the clip.
   template <class F>
   void ForClipped(int y, int x0, int x1, F&& f) const;
   void PaintSpans(const std::vector<Span>& spans, const PaintSource& source);
+  void PaintRect(const IRect& rect, const PaintSource& source);
   void PaintPixel(int x, int y, uint32_t color);
   PaintSource PenSource() const;
   PaintSource BrushSource(const Brush& brush) const;

@@ -44,21 +44,18 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
     rop2_ = Rop2::CopyPen;
     PaintSource background;
     background.color = Opaque(backgroundColor_);
-    std::vector<Span> spans;
     if (angle == 0) {
-      for (int row = std::max(y, clipBox_.top); row < std::min(int64_t(y) + size.height, int64_t(clipBox_.bottom));
-           ++row) {
-        spans.push_back({row, x, int(std::min<int64_t>(int64_t(x) + size.width, INT32_MAX))});
-      }
+      PaintRect(ClampedRect(x, y, int64_t(x) + size.width, int64_t(y) + size.height), background);
     } else {
+      std::vector<Span> spans;
       const double w = size.width, h = size.height;
       const Contour cell = {{double(x), double(y)},
                             {x + w * dirX, y + w * dirY},
                             {x + w * dirX + h * downX, y + w * dirY + h * downY},
                             {x + h * downX, y + h * downY}};
       ScanPolygon({cell}, FillMode::Alternate, clipBox_, spans);
+      PaintSpans(spans, background);
     }
-    PaintSpans(spans, background);
     rop2_ = saved;
   }
 
