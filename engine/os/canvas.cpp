@@ -298,9 +298,10 @@ void Canvas::StrokeFigures(const Path& path) {
 
 void Canvas::FillContours(const std::vector<Contour>& contours, FillMode mode) {
   if (brush_.IsNull()) return;
-  std::vector<Span> spans;
-  ScanPolygon(contours, mode, clipBox_, spans);
-  PaintSpans(spans, BrushSource(brush_));
+  spans_.clear();
+  ScanPolygon(contours, mode, clipBox_, spans_);
+  PaintSpans(spans_, BrushSource(brush_));
+  if (spans_.capacity() > kKeptSpans) spans_ = {};
 }
 
 void Canvas::Rectangle(IRect box) {
@@ -350,10 +351,11 @@ void Canvas::Polygon(const IPoint* points, size_t count) {
     path_.Close();
     return;
   }
-  Contour contour;
+  std::vector<Contour> contours(1);
+  Contour& contour = contours[0];
   contour.reserve(count);
   for (size_t i = 0; i < count; ++i) contour.push_back({double(points[i].x), double(points[i].y)});
-  FillContours({contour}, fillMode_);
+  FillContours(contours, fillMode_);
   if (pen_.IsNull() || count < 2) return;
   if (pen_.IsThin()) {
     ThinPolyline(std::vector<IPoint>(points, points + count), true);

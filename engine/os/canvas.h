@@ -182,6 +182,10 @@ class Canvas {
   Path path_;
   bool recording_ = false;
   bool pathReady_ = false;
+
+  // Spans of the last filled shape, kept for the next while they are few.
+  static constexpr size_t kKeptSpans = 4096;
+  std::vector<Span> spans_;
 };
 
 }  // namespace os

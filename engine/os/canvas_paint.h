@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,27 @@ struct Canvas::PaintSource {
     return true;
   }
 };
+
+// Runs of pixels two at a time in 64-bit words, the odd one alone.
+inline void FillRun(uint32_t* p, int n, uint32_t value) {
+  const uint64_t pair = uint64_t(value) << 32 | value;
+  int i = 0;
+  for (; i + 2 <= n; i += 2) std::memcpy(p + i, &pair, sizeof pair);
+  if (i < n) p[i] = value;
+}
+
+// Each pixel d of the run becomes low ^ (flip & d).
+inline void RopRun(uint32_t* p, int n, uint32_t low, uint32_t flip) {
+  const uint64_t low2 = uint64_t(low) << 32 | low, flip2 = uint64_t(flip) << 32 | flip;
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    uint64_t d;
+    std::memcpy(&d, p + i, sizeof d);
+    d = low2 ^ (flip2 & d);
+    std::memcpy(p + i, &d, sizeof d);
+  }
+  if (i < n) p[i] = low ^ (flip & p[i]);
+}
 
 // Writes runs of one row: the paint source through the binary raster
 // operation, worked out once per call rather than once per pixel. A pixel
@@ -65,9 +87,9 @@ struct Canvas::SpanWriter {
     if (solid) {
       const Rop r = rops[0];
       if (r.flip == 0) {
-        std::fill(row + a, row + b, r.low);
+        FillRun(row + a, b - a, r.low);
       } else {
-        for (int x = a; x < b; ++x) row[x] = r.low ^ (r.flip & row[x]);
+        RopRun(row + a, b - a, r.low, r.flip);
       }
       return;
     }

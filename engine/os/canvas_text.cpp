@@ -11,14 +11,18 @@
 namespace os {
 namespace {
 
+// Each channel becomes (t * coverage + d * (255 - coverage)) / 255, rounded
+// (exactly t at full coverage). Red and blue share one word (a 16-bit lane
+// each holds up to 255 * 255), and x / 255 rounded is (y + (y >> 8)) >> 8
+// with y = x + 128. No branch: glyph edges would mispredict it.
 inline uint32_t Blend(uint32_t text, uint32_t dest, uint32_t coverage) {
-  if (coverage >= 255) return text;
-  uint32_t out = kOpaqueByte;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t t = text >> shift & 0xFF, d = dest >> shift & 0xFF;
-    out |= ((t * coverage + d * (255 - coverage) + 127) / 255) << shift;
-  }
-  return out;
+  constexpr uint32_t kRedBlue = 0x00FF00FF, kGreen = 0x0000FF00;
+  const uint32_t rest = 255 - coverage;
+  uint32_t rb = (text & kRedBlue) * coverage + (dest & kRedBlue) * rest + 0x00800080;
+  rb = ((rb + (rb >> 8 & kRedBlue)) >> 8) & kRedBlue;
+  uint32_t g = (text >> 8 & 0xFF) * coverage + (dest >> 8 & 0xFF) * rest + 0x80;
+  g = (g + (g >> 8)) & kGreen;
+  return kOpaqueByte | rb | g;
 }
 
 }  // namespace

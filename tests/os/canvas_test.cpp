@@ -817,6 +817,31 @@ TEST_F(CanvasTest, TextIsDrawnInTheTextColourInsideItsCell) {
   EXPECT_EQ(Rgb(*surface, 2 + size.width - 1, 4), Rgb(kRed));  // the cell's background
 }
 
+// Every pixel of transparent text is the text colour and the old pixel mixed
+// by one coverage for all three channels, rounded.
+TEST_F(CanvasTest, GlyphEdgesMixTextAndDestinationChannelByChannel) {
+  const Color32 text = Color32::FromRGB(200, 100, 50), ground = Color32::FromRGB(10, 220, 130);
+  surface->Fill(ground);
+  canvas->SetFont(ArialFont());
+  canvas->SetTextColor(text);
+  canvas->SetBackgroundMode(BackgroundMode::Transparent);
+  canvas->TextOut(1, 4, "Wag");
+  int mixed = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const Color32 p = surface->GetPixel(x, y);
+      bool found = false;
+      for (int c = 0; c <= 255 && !found; ++c) {
+        auto mix = [c](int t, int d) { return (t * c + d * (255 - c) + 127) / 255; };
+        found = p.r == mix(text.r, ground.r) && p.g == mix(text.g, ground.g) && p.b == mix(text.b, ground.b);
+      }
+      EXPECT_TRUE(found) << x << "," << y;
+      mixed += !(p == ground) && !(p == text);
+    }
+  }
+  EXPECT_GT(mixed, 5);  // anti-aliased edges, not only full coverage
+}
+
 TEST(SurfaceDibTest, TwentyFourBitRoundTripPadsRowsAndPutsTheBottomFirst) {
   auto s = Surface::Create(3, 2);
   s->SetPixel(0, 0, Color32::FromRGB(1, 2, 3));
