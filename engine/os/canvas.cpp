@@ -307,10 +307,11 @@ void Canvas::FillContours(const std::vector<Contour>& contours, FillMode mode) {
 void Canvas::Rectangle(IRect box) {
   box = Ordered(box);
   if (recording_) {
+    const double right = double(box.right) - 1, bottom = double(box.bottom) - 1;
     path_.MoveTo({double(box.left), double(box.top)});
-    path_.LineTo({double(box.right - 1), double(box.top)});
-    path_.LineTo({double(box.right - 1), double(box.bottom - 1)});
-    path_.LineTo({double(box.left), double(box.bottom - 1)});
+    path_.LineTo({right, double(box.top)});
+    path_.LineTo({right, bottom});
+    path_.LineTo({double(box.left), bottom});
     path_.Close();
     return;
   }

@@ -664,6 +664,16 @@ const std::vector<WildCase>& WildCases() {
          EXPECT_TRUE(c.FillPath());
        },
        Everywhere(kRed)},
+      {"path of rectangles at the ends of int",
+       [](Canvas& c, Surface&) {
+         c.BeginPath();
+         c.Rectangle({INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN});
+         c.Rectangle({INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX});
+         c.Rectangle({INT32_MIN, 10, INT32_MAX, 20});
+         c.EndPath();
+         EXPECT_TRUE(c.FillPath());
+       },
+       Where([](int, int y) { return y >= 10 && y < 19; }, kRed, kWhite)},
       {"stroked path with a line across and a curve far away",
        [](Canvas& c, Surface&) {
          c.BeginPath();
