@@ -41,7 +41,9 @@ const std::vector<Item>& Items() {
       state = state * 214013u + 2531011u;
       return int(state >> 16 & 0x7FFF);
     };
-    for (int i = 0; i < kShapes; ++i) v.push_back({next() % (kWidth - 40), next() % (kHeight - 40), next() % 30 - 15, next() % 30 - 15});
+    for (int i = 0; i < kShapes; ++i) {
+      v.push_back({next() % (kWidth - 40), next() % (kHeight - 40), next() % 30 - 15, next() % 30 - 15});
+    }
     return v;
   }();
   return items;

@@ -16,9 +16,11 @@ struct Edge {
   int endRow;
 };
 
+// An edge that crosses the current row, and where.
 struct Crossing {
   double x;
   int dir;
+  const Edge* edge;
 };
 
 // First pixel whose centre is at or right of x, clamped into [lo, hi].
@@ -60,7 +62,8 @@ void CollectEdges(const std::vector<Contour>& contours, const IRect& limit, std:
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
 }
 
-// Most rows cross a handful of edges: insertion sort beats the general sort there.
+// Most rows cross a handful of edges in nearly the order of the row above:
+// insertion sort beats the general sort there.
 void SortCrossings(std::vector<Crossing>& crossings) {
   if (crossings.size() > 16) {
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
@@ -86,26 +89,27 @@ void ScanPolygon(const std::vector<Contour>& contours, FillMode mode, const IRec
   if (limit.IsEmpty()) return;
   // Working storage kept between calls: a canvas fills many small polygons.
   thread_local std::vector<Edge> edges;
-  thread_local std::vector<const Edge*> active;
+  // The edges crossing the current row, kept sorted by x from row to row.
   thread_local std::vector<Crossing> crossings;
   CollectEdges(contours, limit, edges);
   if (edges.empty()) return;
   int lastRow = limit.top;
   for (const Edge& e : edges) lastRow = std::max(lastRow, e.endRow);
 
-  active.clear();
+  crossings.clear();
   size_t next = 0;
   for (int y = edges.front().firstRow; y < lastRow; ++y) {
-    while (next < edges.size() && edges[next].firstRow <= y) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->endRow <= y; }),
-                 active.end());
-    if (active.empty()) {
+    for (; next < edges.size() && edges[next].firstRow <= y; ++next) {
+      crossings.push_back({0, edges[next].dir, &edges[next]});
+    }
+    const auto ended = [y](const Crossing& c) { return c.edge->endRow <= y; };
+    crossings.erase(std::remove_if(crossings.begin(), crossings.end(), ended), crossings.end());
+    if (crossings.empty()) {
       if (next < edges.size()) y = edges[next].firstRow - 1;
       continue;
     }
     const double yc = y + 0.5;
-    crossings.clear();
-    for (const Edge* e : active) crossings.push_back({e->x0 + (yc - e->y0) * e->dxdy, e->dir});
+    for (Crossing& c : crossings) c.x = c.edge->x0 + (yc - c.edge->y0) * c.edge->dxdy;
     SortCrossings(crossings);
     if (mode == FillMode::Alternate) {
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) EmitSpan(y, crossings[i].x, crossings[i + 1].x, limit, out);
@@ -123,7 +127,6 @@ void ScanPolygon(const std::vector<Contour>& contours, FillMode mode, const IRec
   // Keep the storage of small polygons only.
   constexpr size_t kKeptEdges = 1024;
   if (edges.capacity() > kKeptEdges) edges = {};
-  if (active.capacity() > kKeptEdges) active = {};
   if (crossings.capacity() > kKeptEdges) crossings = {};
 }
 

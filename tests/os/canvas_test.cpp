@@ -794,7 +794,9 @@ TEST(CanvasWildCoordinatesTest, EveryShapeDrawsOnlyItsVisiblePart) {
       for (int x = 0; x < 64; ++x) {
         const std::optional<uint32_t> want = test.expected(x, y);
         if (!want || Rgb(*surface, x, y) == *want) continue;
-        if (wrong++ == 0) ADD_FAILURE() << "first wrong pixel " << x << "," << y << ": " << std::hex << Rgb(*surface, x, y);
+        if (wrong++ == 0) {
+          ADD_FAILURE() << "first wrong pixel " << x << "," << y << ": " << std::hex << Rgb(*surface, x, y);
+        }
       }
     }
     EXPECT_EQ(wrong, 0);

@@ -79,7 +79,8 @@ TEST(RegionTest, OffsetPastTheEndsOfIntCutsTheRegionThere) {
   r.Offset(4, 0);
   EXPECT_EQ(r, Region::FromRects({{INT32_MIN + 4, 0, 12, 4}, {4, 10, INT32_MAX, 12}}));
   r.Offset(-10, INT32_MAX - 11);
-  EXPECT_EQ(r, Region::FromRects({{INT32_MIN, INT32_MAX - 11, 2, INT32_MAX - 7}, {-6, INT32_MAX - 1, INT32_MAX - 10, INT32_MAX}}));
+  EXPECT_EQ(r, Region::FromRects({{INT32_MIN, INT32_MAX - 11, 2, INT32_MAX - 7},
+                                  {-6, INT32_MAX - 1, INT32_MAX - 10, INT32_MAX}}));
   Region far(IRect{INT32_MAX - 2, INT32_MAX - 2, INT32_MAX, INT32_MAX});
   far.Offset(5, 5);
   EXPECT_TRUE(far.IsEmpty());
