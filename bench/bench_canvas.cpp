@@ -246,6 +246,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\n");  // the report may end inside a colour code
     for (const Comparison& c : kComparisons) {
       const auto engine = times_.find(c.engine);
       const auto anchor = times_.find(c.anchor);

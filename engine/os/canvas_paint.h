@@ -36,25 +36,28 @@ struct Canvas::PaintSource {
   }
 };
 
-// Runs of pixels two at a time in 64-bit words, the odd one alone.
+// Runs of pixels four at a time in 16-byte words (one SSE2 register on
+// x86-64), the rest one by one.
+using PixelQuad = uint32_t __attribute__((vector_size(16)));
+
 inline void FillRun(uint32_t* p, int n, uint32_t value) {
-  const uint64_t pair = uint64_t(value) << 32 | value;
+  const PixelQuad quad = {value, value, value, value};
   int i = 0;
-  for (; i + 2 <= n; i += 2) std::memcpy(p + i, &pair, sizeof pair);
-  if (i < n) p[i] = value;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, sizeof quad);
+  for (; i < n; ++i) p[i] = value;
 }
 
 // Each pixel d of the run becomes low ^ (flip & d).
 inline void RopRun(uint32_t* p, int n, uint32_t low, uint32_t flip) {
-  const uint64_t low2 = uint64_t(low) << 32 | low, flip2 = uint64_t(flip) << 32 | flip;
+  const PixelQuad low4 = {low, low, low, low}, flip4 = {flip, flip, flip, flip};
   int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    uint64_t d;
+  for (; i + 4 <= n; i += 4) {
+    PixelQuad d;
     std::memcpy(&d, p + i, sizeof d);
-    d = low2 ^ (flip2 & d);
+    d = low4 ^ (flip4 & d);
     std::memcpy(p + i, &d, sizeof d);
   }
-  if (i < n) p[i] = low ^ (flip & p[i]);
+  for (; i < n; ++i) p[i] = low ^ (flip & p[i]);
 }
 
 // Writes runs of one row: the paint source through the binary raster

@@ -143,6 +143,30 @@ TEST_F(CanvasTest, BinaryRasterOperationsFollowTheirTruthTables) {
   }
 }
 
+// Runs are written several pixels at a time: runs of every length from
+// every offset change exactly their own pixels.
+TEST_F(CanvasTest, RasterOperationRunsChangeExactlyTheirPixels) {
+  FillPattern();
+  const auto before = Pixels();
+  const uint32_t p = 0x5AA50F;
+  canvas->SetPen(Pen::None());
+  canvas->SetBrush(Brush::Solid(Color32::FromPacked(p)));
+  for (Rop2 op : {Rop2::XorPen, Rop2::CopyPen}) {
+    canvas->SetRop2(op);
+    for (int y = 0; y < 12; ++y) canvas->Rectangle({y % 5, y, y % 5 + y + 2, y + 2});  // y + 1 pixels of row y
+    const auto after = Pixels();
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t old = before[size_t(y * 32 + x)];
+        const bool inRun = y < 12 && x >= y % 5 && x < y % 5 + y + 1;
+        const uint32_t want = !inRun ? old : op == Rop2::XorPen ? (old ^ p) | 0xFF000000 : p | 0xFF000000;
+        EXPECT_EQ(after[size_t(y * 32 + x)], want) << int(op) << " " << x << "," << y;
+      }
+    }
+    FillPattern();
+  }
+}
+
 TEST_F(CanvasTest, SrcInvertTwiceRestoresTheDestination) {
   FillPattern();
   const auto before = Pixels();
