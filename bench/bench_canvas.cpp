@@ -5,8 +5,9 @@
 // face), and rectangles filled through an XOR pen beside the same rectangles
 // filled solid. After the runs one line per comparison prints
 // "<work>: engine / <anchor> ratio = <x>" (below 1: the engine is faster),
-// from CPU times. On a busy machine run with --benchmark_repetitions=5: the
-// ratios then use medians.
+// from CPU times. On a busy machine run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true: the ratios then use medians of
+// runs spread over the same stretch of time.
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
 #include <cairo.h>

@@ -352,19 +352,20 @@ void Canvas::Polygon(const IPoint* points, size_t count) {
     path_.Close();
     return;
   }
-  std::vector<Contour> contours(1);
-  Contour& contour = contours[0];
-  contour.reserve(count);
+  polygon_.resize(1);
+  Contour& contour = polygon_[0];
+  contour.clear();
   for (size_t i = 0; i < count; ++i) contour.push_back({double(points[i].x), double(points[i].y)});
-  FillContours(contours, fillMode_);
+  FillContours(polygon_, fillMode_);
+  if (contour.capacity() > kKeptSpans) contour = {};
   if (pen_.IsNull() || count < 2) return;
   if (pen_.IsThin()) {
     ThinPolyline(std::vector<IPoint>(points, points + count), true);
     return;
   }
   Path outline;
-  outline.MoveTo(contour[0]);
-  for (size_t i = 1; i < count; ++i) outline.LineTo(contour[i]);
+  outline.MoveTo({double(points[0].x), double(points[0].y)});
+  for (size_t i = 1; i < count; ++i) outline.LineTo({double(points[i].x), double(points[i].y)});
   outline.Close();
   StrokeWide(outline);
 }

@@ -183,8 +183,10 @@ class Canvas {
   bool recording_ = false;
   bool pathReady_ = false;
 
-  // Spans of the last filled shape, kept for the next while they are few.
+  // The last filled polygon and its spans, kept for the next while they are
+  // small: a canvas fills many small shapes.
   static constexpr size_t kKeptSpans = 4096;
+  std::vector<Contour> polygon_;
   std::vector<Span> spans_;
 };
 
