@@ -1,8 +1,10 @@
 // The hot geometry functions beside the same work done with Eigen: 4 × 4 and
 // 3 × 3 products and inverses, transforms of a million points and polygon hit
 // tests. After the runs a summary prints, for each piece of work, the
-// engine's time divided by Eigen's (below 1: the engine is faster). On a busy
-// machine run with --benchmark_repetitions=5: the ratios then use medians.
+// engine's time divided by Eigen's (below 1: the engine is faster), one line
+// "<work>: engine / <anchor> ratio = <x>" each. The ratios use CPU time,
+// which other programs on a shared machine disturb less than wall time; with
+// --benchmark_repetitions=5 they use the medians.
 
 #include <benchmark/benchmark.h>
 
@@ -288,23 +290,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       std::string name = run.run_name.str();
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedRealTime();
+        times_[name] = run.GetAdjustedCPUTime();
         medians_.insert(name);
       } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times_[name] = run.GetAdjustedRealTime();
+        times_[name] = run.GetAdjustedCPUTime();
       }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nengine time / Eigen time (below 1: the engine is faster)\n");
+    std::printf("\nengine CPU time / Eigen CPU time (below 1: the engine is faster)\n");
     for (const auto& [name, time] : times_) {
       size_t slash = name.find('/');
       if (slash == std::string::npos || name.compare(slash + 1, 5, "eigen") != 0) continue;
       auto engine = times_.find(name.substr(0, slash) + "/engine");
       if (engine == times_.end() || time <= 0) continue;
-      std::printf("  %-36s %8.3f\n", name.c_str(), engine->second / time);
+      std::printf("%s: engine / %s ratio = %.3f\n", name.substr(0, slash).c_str(), name.substr(slash + 1).c_str(),
+                  engine->second / time);
     }
   }
 
