@@ -111,7 +111,7 @@ void InverseEigen(benchmark::State& state) {
   }
 }
 
-// The same algorithm family as the engine's: elimination with full pivoting.
+// Elimination with full pivoting, the engine's way for matrices near singular.
 void Inverse44EigenFullPivLU(benchmark::State& state) {
   Matrix4 m;
   SampleMatrix(m);

@@ -279,9 +279,8 @@ bool ClearOfRounding(float det, float absoluteSum) {
   return std::fabs(det) > std::max(kClosedFormMargin * absoluteSum, FLT_MIN);
 }
 
-// The adjugate of a 3 × 3 matrix has the cross products of its columns as
-// rows. Beside each, the sums of the absolute values of the two products of
-// which each element is the difference.
+// The cross product of the first three lanes, beside the sums of the absolute
+// values of the two products of which each element is the difference.
 struct Cross {
   Float4 value;
   Float4 absolute;
@@ -293,17 +292,33 @@ struct Cross {
   }
 };
 
+// Four floats into a 3 × 3 matrix from a byte offset (the matrix is one block
+// of nine floats), or fewer.
+void StoreAt(Float4 v, Matrix3& m, size_t offset, size_t size) {
+  std::memcpy(reinterpret_cast<unsigned char*>(m) + offset, &v, size);
+}
+
+// The rows of the adjugate are the cross products of the columns. The
+// columns are gathered element by element: wider reads across the rows would
+// stall on the narrower writes that usually made the matrix.
 unsigned char Invert(Matrix3& m) {
-  Float4 column[4] = {Load(m[0]), Load(m[1]), Load(m[2]), Float4{}};
-  RowsToColumns(column);
+  const Float4 column[3] = {Float4{m[0][0], m[1][0], m[2][0], 0}, Float4{m[0][1], m[1][1], m[2][1], 0},
+                            Float4{m[0][2], m[1][2], m[2][2], 0}};
   const Cross adjugate[3] = {Cross(column[1], column[2]), Cross(column[2], column[0]), Cross(column[0], column[1])};
+  // The determinant in lane 0 and its absolute counterpart in lane 2, each
+  // the sum of three products (the fourth lane holds 0).
   Float4 terms = column[0] * adjugate[0].value;
   Float4 absoluteTerms = Abs(column[0]) * adjugate[0].absolute;
-  float det = terms[0] + terms[1] + terms[2];
-  if (!ClearOfRounding(det, absoluteTerms[0] + absoluteTerms[1] + absoluteTerms[2])) return Eliminate(m);
-  Store(adjugate[0].value / det, m[0]);
-  Store(adjugate[1].value / det, m[1]);
-  Store(adjugate[2].value / det, m[2]);
+  Float4 sums = __builtin_shufflevector(terms, absoluteTerms, 0, 1, 4, 5) +
+                __builtin_shufflevector(terms, absoluteTerms, 2, 3, 6, 7);
+  sums += Shuffle<1, 0, 3, 2>(sums);
+  float det = sums[0];
+  if (!ClearOfRounding(det, sums[2])) return Eliminate(m);
+  // Each row written whole with a fourth float, 0, that the next row then
+  // overwrites; the last row written as three.
+  StoreAt(adjugate[0].value / det, m, 0, 16);
+  StoreAt(adjugate[1].value / det, m, 12, 16);
+  StoreAt(adjugate[2].value / det, m, 24, 12);
   return 1;
 }
 
@@ -324,17 +339,24 @@ struct Minor {
 // The two halves of a vector exchanged.
 Float4 Halves(Float4 v) { return Shuffle<2, 3, 0, 1>(v); }
 
+// The elements of column j in rows (2, 2, 0, 0) of rows a = 2 and b = 0, or
+// in rows (3, 3, 1, 1) of rows a = 3 and b = 1.
+template <int J>
+Float4 Pair(Float4 a, Float4 b) {
+  return __builtin_shufflevector(a, b, J, J, 4 + J, 4 + J);
+}
+
 // Cofactor expansion by the 2 × 2 minors of the first two rows and of the last
 // two.
 unsigned char Invert(Matrix4& m) {
-  Float4 column[4] = {Load(m[0]), Load(m[1]), Load(m[2]), Load(m[3])};
-  RowsToColumns(column);
-  const Float4 low[4] = {Shuffle<2, 2, 0, 0>(column[0]), Shuffle<2, 2, 0, 0>(column[1]),
-                         Shuffle<2, 2, 0, 0>(column[2]), Shuffle<2, 2, 0, 0>(column[3])};
-  const Float4 high[4] = {Shuffle<3, 3, 1, 1>(column[0]), Shuffle<3, 3, 1, 1>(column[1]),
-                          Shuffle<3, 3, 1, 1>(column[2]), Shuffle<3, 3, 1, 1>(column[3])};
-  const Float4 swapped[4] = {Shuffle<1, 0, 3, 2>(column[0]), Shuffle<1, 0, 3, 2>(column[1]),
-                             Shuffle<1, 0, 3, 2>(column[2]), Shuffle<1, 0, 3, 2>(column[3])};
+  const Float4 row[4] = {Load(m[0]), Load(m[1]), Load(m[2]), Load(m[3])};
+  const Float4 low[4] = {Pair<0>(row[2], row[0]), Pair<1>(row[2], row[0]), Pair<2>(row[2], row[0]),
+                         Pair<3>(row[2], row[0])};
+  const Float4 high[4] = {Pair<0>(row[3], row[1]), Pair<1>(row[3], row[1]), Pair<2>(row[3], row[1]),
+                          Pair<3>(row[3], row[1])};
+  // The columns with their elements in the row order 1, 0, 3, 2.
+  Float4 swapped[4] = {row[1], row[0], row[3], row[2]};
+  RowsToColumns(swapped);
   // Column pairs (0, 1), (0, 2), (0, 3), (1, 2), (1, 3), (2, 3).
   const Minor minor[6] = {Minor(low[0], high[0], low[1], high[1]), Minor(low[0], high[0], low[2], high[2]),
                           Minor(low[0], high[0], low[3], high[3]), Minor(low[1], high[1], low[2], high[2]),
@@ -346,23 +368,22 @@ unsigned char Invert(Matrix4& m) {
   Float4 absoluteTerms = minor[0].absolute * Halves(minor[5].absolute) +
                          minor[1].absolute * Halves(minor[4].absolute) +
                          minor[2].absolute * Halves(minor[3].absolute);
-  float det = terms[0] + terms[2];
-  if (!ClearOfRounding(det, absoluteTerms[0] + absoluteTerms[2])) return Eliminate(m);
+  // The determinant in lane 0 and its absolute counterpart in lane 2.
+  Float4 sums = __builtin_shufflevector(terms, absoluteTerms, 0, 2, 4, 6);
+  sums += Shuffle<1, 0, 3, 2>(sums);
+  float det = sums[0];
+  if (!ClearOfRounding(det, sums[2])) return Eliminate(m);
 
-  // Row i of the adjugate: each other column j, its rows exchanged in pairs
-  // (1, 0, 3, 2), times the minors on the two columns left out with i and j,
-  // lanes 0 and 1 taking those of rows 2 and 3; the signs alternate.
-  const Float4 plusMinus{1, -1, 1, -1};
-  const Float4 minusPlus{-1, 1, -1, 1};
-  const Float4 adjugate[4] = {
-      plusMinus * (swapped[1] * minor[5].value - swapped[2] * minor[4].value + swapped[3] * minor[3].value),
-      minusPlus * (swapped[0] * minor[5].value - swapped[2] * minor[2].value + swapped[3] * minor[1].value),
-      plusMinus * (swapped[0] * minor[4].value - swapped[1] * minor[2].value + swapped[3] * minor[0].value),
-      minusPlus * (swapped[0] * minor[3].value - swapped[1] * minor[1].value + swapped[2] * minor[0].value)};
-  Store(adjugate[0] / det, m[0]);
-  Store(adjugate[1] / det, m[1]);
-  Store(adjugate[2] / det, m[2]);
-  Store(adjugate[3] / det, m[3]);
+  // Row i of the adjugate: each other column j, its rows exchanged in pairs,
+  // times the minors on the two columns left out with i and j (lanes 0 and 1
+  // taking those of rows 2 and 3), with alternating signs, which the
+  // divisors carry.
+  const Float4 plusMinus = det * Float4{1, -1, 1, -1};
+  const Float4 minusPlus = -plusMinus;
+  Store((swapped[1] * minor[5].value - swapped[2] * minor[4].value + swapped[3] * minor[3].value) / plusMinus, m[0]);
+  Store((swapped[0] * minor[5].value - swapped[2] * minor[2].value + swapped[3] * minor[1].value) / minusPlus, m[1]);
+  Store((swapped[0] * minor[4].value - swapped[1] * minor[2].value + swapped[3] * minor[0].value) / plusMinus, m[2]);
+  Store((swapped[0] * minor[3].value - swapped[1] * minor[1].value + swapped[2] * minor[0].value) / minusPlus, m[3]);
   return 1;
 }
 
