@@ -339,8 +339,9 @@ struct Minor {
 // The two halves of a vector exchanged.
 Float4 Halves(Float4 v) { return Shuffle<2, 3, 0, 1>(v); }
 
-// The elements of column j in rows (2, 2, 0, 0) of rows a = 2 and b = 0, or
-// in rows (3, 3, 1, 1) of rows a = 3 and b = 1.
+// Element J of row a twice, then element J of row b twice: with rows 2 and 0
+// the elements of column J in rows 2, 2, 0, 0; with rows 3 and 1 in rows 3,
+// 3, 1, 1.
 template <int J>
 Float4 Pair(Float4 a, Float4 b) {
   return __builtin_shufflevector(a, b, J, J, 4 + J, 4 + J);

@@ -429,7 +429,8 @@ TEST(Matrix, SingularAndNearlySingularMatricesInvertAsByElimination) {
   ExpectInvertedAsByElimination(sumOfRows, "sum of rows");
   const Matrix4 zeroRow{{1, 2, 3, 4}, {0, 0, 0, 0}, {5, 6, 7, 8}, {9, 1, 2, 3}};
   ExpectInvertedAsByElimination(zeroRow, "zero row");
-  const Matrix4 tenths4{{0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {0.9f, 1.0f, 1.1f, 1.2f}, {1.3f, 1.4f, 1.5f, 1.6f}};
+  const Matrix4 tenths4{
+      {0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {0.9f, 1.0f, 1.1f, 1.2f}, {1.3f, 1.4f, 1.5f, 1.6f}};
   ExpectInvertedAsByElimination(tenths4, "tenths 4");
   const Matrix4 withNaN{{1, 0, 0, 0}, {0, 1, std::nanf(""), 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   ExpectInvertedAsByElimination(withNaN, "NaN");

@@ -277,7 +277,8 @@ std::vector<XY> StarPolygon() {
   std::vector<XY> star;
   for (int k = 0; k < 10; ++k) {
     double angle = 2 * M_PI * k / 10, radius = k % 2 ? 4 : 10;
-    star.push_back(XY{float(std::round(10 + radius * std::cos(angle))), float(std::round(10 + radius * std::sin(angle)))});
+    star.push_back(
+        XY{float(std::round(10 + radius * std::cos(angle))), float(std::round(10 + radius * std::sin(angle)))});
   }
   return star;
 }
@@ -300,7 +301,7 @@ std::vector<XY> QueryPoints(const std::vector<XY>& polygon) {
 TEST(CommonHitTest, InsideTestAgreesWithADoublePrecisionCount) {
   const std::vector<XY> polygons[] = {
       {{0, 0}, {20, 0}, {20, 10}, {12, 4}, {0, 10}},  // dented
-      {{0, 0}, {20, 0}, {20, 10}, {15, 5}, {10, 10}, {5, 5}, {0, 10}},
+      {{0, 0}, {20, 0}, {20, 10}, {15, 5}, {10, 10}, {5, 5}, {0, 10}},  // two dents
       StarPolygon(),
       CombPolygon(),
   };
@@ -313,7 +314,8 @@ TEST(CommonHitTest, InsideTestAgreesWithADoublePrecisionCount) {
     for (XY p : QueryPoints(polygon)) {
       if (ReferenceEdgeDistance(polygon, p) <= 0.02) continue;
       uint32_t expected = ReferenceInside(polygon, p) ? kHitInside : 0u;
-      EXPECT_EQ(HitPolygon(open.get(), p.x, p.y, 1, 0.01f).hit, expected) << polygon.size() << ": " << p.x << ", " << p.y;
+      EXPECT_EQ(HitPolygon(open.get(), p.x, p.y, 1, 0.01f).hit, expected)
+          << polygon.size() << ": " << p.x << ", " << p.y;
       uint32_t hit = 0;
       PolygonInsideTest(closed.get(), p.x, p.y, hit, 0.01f);
       EXPECT_EQ(hit, expected) << polygon.size() << ": " << p.x << ", " << p.y;
