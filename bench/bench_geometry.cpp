@@ -288,7 +288,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // With repetitions the median stands for the benchmark.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      std::string name = run.run_name.str();
+      // The name without the settings that follow it, such as the warm-up.
+      std::string name = run.run_name.function_name;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         times_[name] = run.GetAdjustedCPUTime();
         medians_.insert(name);
@@ -316,24 +317,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::set<std::string> medians_;
 };
 
+// Each benchmark warms up first, so that the first one measured does not pay
+// for a cold cache or a clock still rising.
+benchmark::internal::Benchmark* Register(const char* name, void (*work)(benchmark::State&)) {
+  return benchmark::RegisterBenchmark(name, work)->MinWarmUpTime(0.1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Multiply444/engine", MultiplyEngine<Matrix4>);
-  benchmark::RegisterBenchmark("Multiply444/eigen", MultiplyEigen<Matrix4>);
-  benchmark::RegisterBenchmark("Multiply333/engine", MultiplyEngine<Matrix3>);
-  benchmark::RegisterBenchmark("Multiply333/eigen", MultiplyEigen<Matrix3>);
-  benchmark::RegisterBenchmark("Inverse44/engine", InverseEngine<Matrix4>);
-  benchmark::RegisterBenchmark("Inverse44/eigen", InverseEigen<Matrix4>);
-  benchmark::RegisterBenchmark("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
-  benchmark::RegisterBenchmark("Inverse33/engine", InverseEngine<Matrix3>);
-  benchmark::RegisterBenchmark("Inverse33/eigen", InverseEigen<Matrix3>);
-  benchmark::RegisterBenchmark("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("TransformPoints2D/eigen", TransformPoints2DEigen)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PolygonHit/engine", PolygonHitEngine)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("PolygonHit/eigen", PolygonHitEigen)->Unit(benchmark::kMicrosecond);
+  Register("Multiply444/engine", MultiplyEngine<Matrix4>);
+  Register("Multiply444/eigen", MultiplyEigen<Matrix4>);
+  Register("Multiply333/engine", MultiplyEngine<Matrix3>);
+  Register("Multiply333/eigen", MultiplyEigen<Matrix3>);
+  Register("Inverse44/engine", InverseEngine<Matrix4>);
+  Register("Inverse44/eigen", InverseEigen<Matrix4>);
+  Register("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
+  Register("Inverse33/engine", InverseEngine<Matrix3>);
+  Register("Inverse33/eigen", InverseEigen<Matrix3>);
+  Register("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
+  Register("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
+  Register("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);
+  Register("TransformPoints2D/eigen", TransformPoints2DEigen)->Unit(benchmark::kMillisecond);
+  Register("PolygonHit/engine", PolygonHitEngine)->Unit(benchmark::kMicrosecond);
+  Register("PolygonHit/eigen", PolygonHitEigen)->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
