@@ -3,13 +3,15 @@
 // tests. After the runs a summary prints, for each piece of work, the
 // engine's time divided by Eigen's (below 1: the engine is faster), one line
 // "<work>: engine / <anchor> ratio = <x>" each. The ratios use CPU time,
-// which other programs on a shared machine disturb less than wall time; with
-// --benchmark_repetitions=5 they use the medians.
+// which other programs on a shared machine disturb less than wall time. On a
+// busy machine run with --benchmark_repetitions=5: the ratios then use the
+// fastest repetition of each, the one least disturbed.
 
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -285,15 +287,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark.
+    // With repetitions the fastest stands for the benchmark.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
       // The name without the settings that follow it, such as the warm-up.
       std::string name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
         times_[name] = run.GetAdjustedCPUTime();
-        medians_.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+        fastest_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !fastest_.count(name)) {
         times_[name] = run.GetAdjustedCPUTime();
       }
     }
@@ -314,13 +316,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
-  std::set<std::string> medians_;
+  std::set<std::string> fastest_;
 };
 
 // Each benchmark warms up first, so that the first one measured does not pay
-// for a cold cache or a clock still rising.
+// for a cold cache or a clock still rising; with repetitions the fastest is
+// reported beside the mean and the median.
 benchmark::internal::Benchmark* Register(const char* name, void (*work)(benchmark::State&)) {
-  return benchmark::RegisterBenchmark(name, work)->MinWarmUpTime(0.1);
+  return benchmark::RegisterBenchmark(name, work)->MinWarmUpTime(0.1)->ComputeStatistics(
+      "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
 }
 
 }  // namespace
