@@ -64,9 +64,14 @@ float SampleCoordinate(int i, int axis) { return float(std::sin(i * 0.37 + axis 
 void Product(const Matrix4& a, const Matrix4& b, Matrix4& out) { array_multiplication_444(a, b, out); }
 void Product(const Matrix3& a, const Matrix3& b, Matrix3& out) { array_multiplication_333(a, b, out); }
 
+// The matrices of the product and inverse benchmarks lie each within one
+// cache line: wherever the stack happened to place them, reads and writes
+// across lines would make the times differ from run to run.
 template <class Matrix>
 void MultiplyEngine(benchmark::State& state) {
-  Matrix a, b, out;
+  alignas(64) Matrix a;
+  alignas(64) Matrix b;
+  alignas(64) Matrix out;
   SampleMatrix(a);
   SampleMatrix(b);
   for (auto _ : state) {
@@ -80,8 +85,9 @@ template <class Matrix>
 void MultiplyEigen(benchmark::State& state) {
   Matrix m;
   SampleMatrix(m);
-  const auto a = ToEigen(m), b = ToEigen(m);
-  decltype(ToEigen(m)) out;
+  alignas(64) const auto a = ToEigen(m);
+  alignas(64) const auto b = ToEigen(m);
+  alignas(64) decltype(ToEigen(m)) out;
   for (auto _ : state) {
     out.noalias() = a * b;
     benchmark::DoNotOptimize(out);
@@ -91,7 +97,8 @@ void MultiplyEigen(benchmark::State& state) {
 
 template <class Matrix>
 void InverseEngine(benchmark::State& state) {
-  Matrix source, m;
+  alignas(64) Matrix source;
+  alignas(64) Matrix m;
   SampleMatrix(source);
   for (auto _ : state) {
     std::memcpy(m, source, sizeof(Matrix));
@@ -104,8 +111,8 @@ template <class Matrix>
 void InverseEigen(benchmark::State& state) {
   Matrix m;
   SampleMatrix(m);
-  auto source = ToEigen(m);
-  decltype(source) out;
+  alignas(64) auto source = ToEigen(m);
+  alignas(64) decltype(source) out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(source);
     out = source.inverse();
