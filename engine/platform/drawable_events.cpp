@@ -8,9 +8,12 @@
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
+#include "engine/script/types/type_stream.h"
 
 namespace {
 
@@ -240,4 +243,35 @@ bool NamedDrawingObject::WhenKey(unsigned key, const char* text) {
   const bool taken = OfferKey(key);
   if (!taken) TellPageControlKey(key, text);
   return taken;
+}
+
+// ---- Dropped files ------------------------------------------------------------------------
+
+WinObject* NamedDrawingObject::GetViewPort() {
+  NamedDrawingObject* holder = GetViewHolder();
+  return holder && holder != this ? holder->GetViewPort() : nullptr;
+}
+
+bool NamedDrawingObject::OnDragDropFiles(XY) {
+  if (!HasScriptMethod(this, "OnDropFiles")) return false;
+  WinObject* window = GetViewPort();
+  if (!window || !window->GetFirstDragDropFile()) return false;
+  int count = 1;
+  while (window->GetNextDragDropFile()) ++count;
+  StringStream* files = NewStringStream(count);
+  char** texts = files->Texts();
+  int i = 0;
+  for (const char* name = window->GetFirstDragDropFile(); name && i < count; name = window->GetNextDragDropFile())
+    texts[i++] = NewString(name);
+  DictionaryPtr args = NewArguments(this);
+  if (ObjType* type = KernelType(kKernelStrings)) {
+    Value v = ZeroValue();
+    v.p = files;
+    TaggedValue value(type, v);
+    new ObjectValue("files", args.get(), value);
+  } else {
+    DeleteStringStream(files);
+  }
+  CallHandler("OnDropFiles", std::move(args));
+  return true;
 }

@@ -156,6 +156,11 @@ class NamedDrawingObject : public NamedObject {
   // Offers a key to the "OnKey" handlers; true when one took it.
   virtual bool WhenKey(unsigned key, const char* text);
   virtual bool WhenAcceleratorKey(unsigned key, const char* text) { return WhenKey(key, text); }
+  // Offers the files dropped on the object's window to its "OnDropFiles"
+  // handler; false when its class has no such handler or nothing was dropped.
+  virtual bool OnDragDropFiles(XY position);
+  // The window that shows the object: its top-level window's.
+  virtual WinObject* GetViewPort();
 
   void StartEnterEffects() { StartEffects("enter", "leave"); }
   void StartLeaveEffects() { StartEffects("leave", "enter"); }
@@ -165,8 +170,8 @@ class NamedDrawingObject : public NamedObject {
   // ---- Hooks that the script, media, 3D and page-control work fill; each
   // does nothing here.
   // Runs the script handler of that name with the "$input" dictionary
-  // (freed with the handler's environment); true when a handler ran, and
-  // then `result` holds what it returned.
+  // (none: no arguments; freed with the handler's environment); true when
+  // a handler ran, and then `result` holds what it returned.
   virtual bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
   // Effect sounds (objects of kind kKindSound): whether one plays, and
   // playing (from its current source, not looping) or stopping it.

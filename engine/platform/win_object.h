@@ -71,6 +71,10 @@ class WinObject : public NamedDrawingObject {
   virtual void EnableDoubleBuffer() { style &= ~kWinStyleSingleBuffer; }
   virtual void SetBackgroundColor(unsigned long colour) { background = colour; }
   virtual unsigned long Background() { return background; }
+  // The files dropped on the window, one by one; null at the end and in a
+  // window that takes no drops.
+  virtual const char* GetFirstDragDropFile() { return nullptr; }
+  virtual const char* GetNextDragDropFile() { return nullptr; }
   // The pointer relative to this window's top left.
   virtual void GetPointerPosition(float* px, float* py);
 

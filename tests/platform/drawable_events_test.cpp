@@ -163,3 +163,55 @@ TEST_F(DrawableEventsTest, AKeyTakenByTheKeyTargetNeverReachesTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window holding dropped files, and a composite that shows in it.
+class DropWindow : public WinObject {
+ public:
+  using WinObject::WinObject;
+  const char* GetFirstDragDropFile() override {
+    next = 0;
+    return GetNextDragDropFile();
+  }
+  const char* GetNextDragDropFile() override { return next < files.size() ? files[next++].c_str() : nullptr; }
+  std::vector<std::string> files;
+  size_t next = 0;
+};
+
+class ViewComposite : public RecordingDrawable {
+ public:
+  using RecordingDrawable::RecordingDrawable;
+  WinObject* GetViewPort() override { return view; }
+  WinObject* view = nullptr;
+};
+
+unsigned long NoNative(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+
+class DroppedFilesTest : public DrawableTest {
+ protected:
+  DroppedFilesTest() {
+    KernelTypes::Put(kKernelStrings, new StreamType("Strings", KernelType(kKernelString)));
+    composite->view = view;
+    dropper->handlers["OnDropFiles"] = 0;
+  }
+  void TearDown() override { TreeNode::Free(composite); }
+
+  ObjClass* dropperClass = new ObjClass("Dropper", drawableClass);
+  ViewComposite* composite = new ViewComposite(compositeClass->ClassID(), "composite", nullptr, kTagTopLevelWindow);
+  DropWindow* view = new DropWindow("view", composite);
+  RecordingDrawable* dropper = new RecordingDrawable(dropperClass->ClassID(), "dropper", composite);
+};
+
+TEST_F(DroppedFilesTest, DroppedFilesReachOnDropFilesInTheirOrder) {
+  EXPECT_FALSE(dropper->OnDragDropFiles(XY{0, 0})) << "no OnDropFiles method";
+  dropperClass->AddClass("OnDropFiles", KernelType(kKernelInt), NoNative, 0);
+  EXPECT_FALSE(dropper->OnDragDropFiles(XY{0, 0})) << "nothing dropped";
+  EXPECT_TRUE(dropper->calls.empty());
+  view->files = {"/tmp/a.png", "/tmp/b c.yobj"};
+  EXPECT_TRUE(dropper->OnDragDropFiles(XY{0, 0}));
+  ASSERT_EQ(dropper->calls.size(), 1u);
+  EXPECT_THAT(dropper->calls[0].texts, ElementsAre("/tmp/a.png", "/tmp/b c.yobj"));
+}
+
+}  // namespace

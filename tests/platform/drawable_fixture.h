@@ -14,6 +14,7 @@
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/types/object_value.h"
+#include "engine/script/types/type_stream.h"
 #include "tests/support/kernel_types.h"
 
 namespace testing_support {
@@ -37,6 +38,7 @@ struct HandlerCall {
   std::string handler;
   std::map<std::string, uint32_t> numbers;
   std::map<std::string, XY> points;
+  std::vector<std::string> texts;
 };
 
 class RecordingDrawable : public NamedDrawingObject {
@@ -48,11 +50,15 @@ class RecordingDrawable : public NamedDrawingObject {
   bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) override {
     auto found = handlers.find(handler);
     if (found == handlers.end()) return false;
-    HandlerCall call{handler, {}, {}};
+    HandlerCall call;
+    call.handler = handler;
     if (args) {
       for (NamedObject* item = args->FirstItem(); item; item = args->NextItem()) {
         auto* value = static_cast<ObjectValue*>(item);
-        if (value->value.tag && value->value.Kind() == kValueTuple) {
+        if (value->value.tag && value->value.Kind() == kValueStream) {
+          auto* stream = static_cast<StringStream*>(value->value.value.p);
+          for (uint32_t i = 0; i < stream->count; ++i) call.texts.push_back(stream->Texts()[i]);
+        } else if (value->value.tag && value->value.Kind() == kValueTuple) {
           auto* block = static_cast<float*>(value->value.value.p);
           call.points[item->Name()] = XY{block[0], block[1]};
         } else {
