@@ -6,7 +6,7 @@
 
 AppContext* g_appContext = nullptr;
 
-AppContext::AppContext(long nameTableSize) : ScriptContext(nameTableSize) { g_appContext = this; }
+AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) { g_appContext = this; }
 
 AppContext::~AppContext() {
   if (g_appContext == this) g_appContext = nullptr;
@@ -14,7 +14,7 @@ AppContext::~AppContext() {
 
 void AppContext::NameTableFull() {
   ShowMessageBox("Too many objects. System hash table full", "Exception Reporting", MessageIcon::Error);
-  ScriptContext::NameTableFull();
+  PlatformContext::NameTableFull();
 }
 
 void QuitApp(int exitCode) {

@@ -1,15 +1,15 @@
 // The application context: the one record of a running engine. It is built
-// on the script layer's context (itself built on the kernel core) and adds
-// what only the application knows: the run mode, the posted quit and the way
-// the user is told of failures.
+// on the platform layer's context (itself built on the script layer's and
+// the kernel core's) and adds what only the application knows: the posted
+// quit and the way the user is told of failures.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "engine/script/script_context.h"
+#include "engine/platform/platform_context.h"
 
-class AppContext : public ScriptContext {
+class AppContext : public PlatformContext {
  public:
   explicit AppContext(long nameTableSize = kDefaultNameTableSize);
   ~AppContext() override;
@@ -19,7 +19,6 @@ class AppContext : public ScriptContext {
   // Tells the user that the name table is full, then asks to quit.
   void NameTableFull() override;
 
-  int16_t appMode = 1;
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
 };
