@@ -2,6 +2,7 @@
 # Installs what is missing (Debian 12), configures and builds the engine.
 #   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test
 #   tools/setup.sh bench  build optimised and run the benchmarks
+#   tools/setup.sh tidy   run clang-tidy (.clang-tidy) over the engine sources
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -58,6 +59,7 @@ configure_and_build() {
 }
 
 start=$(date +%s)
+if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
 install_missing
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
 export CCACHE_BASEDIR="$root"
@@ -81,5 +83,17 @@ case "$mode" in
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
-  *) echo "usage: tools/setup.sh test|bench" >&2; exit 2 ;;
+  tidy)
+    # Configuring is enough: it writes the compile commands clang-tidy reads.
+    cmake -S "$root" -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYM_TESTS=OFF >/dev/null
+    report=build/tidy/findings.txt
+    run-clang-tidy -p build/tidy -j"$(nproc)" -quiet "$root/engine/.*\.cpp" >"$report" 2>&1 || true
+    if grep -q "warning:" "$report"; then
+      grep -A3 "warning:" "$report"
+      echo "setup: clang-tidy findings, see $report" >&2
+      exit 1
+    fi
+    echo "setup: clang-tidy found nothing"
+    ;;
+  *) echo "usage: tools/setup.sh test|bench|tidy" >&2; exit 2 ;;
 esac

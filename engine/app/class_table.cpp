@@ -40,6 +40,7 @@ bool GrowClassTable(ObjType**& slots, unsigned long& capacity, unsigned long nee
   if (needed < capacity) return true;
   unsigned long grown = capacity;
   while (grown <= needed) grown += kClassTableStep;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): a block of pointers
   auto* more = static_cast<ObjType**>(MemRealloc(slots, sizeof(ObjType*) * grown));
   if (!more) return false;
   std::fill(more + capacity, more + grown, nullptr);

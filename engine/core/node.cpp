@@ -284,6 +284,7 @@ TreeNode** TreeNode::GetChildNodePath(TreeNode* n, int& count) {
     }
     ++length;
   }
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): a block of pointers
   auto** path = static_cast<TreeNode**>(MemAlloc(sizeof(TreeNode*) * size_t(length)));
   if (!path) return nullptr;
   walk = n;

@@ -140,7 +140,7 @@ std::optional<CursorFrame> DecodeDib(std::span<const uint8_t> data) {
         const size_t bit = size_t(x) * bpp;
         const uint32_t index = U8At(dib, row + bit / 8) >> (8 - bpp - bit % 8) & ((1u << bpp) - 1);
         // An index past a short palette reads as black.
-        pixel = index < palette_size ? U32At(dib, palette_at + index * 4) & 0xFFFFFF : 0;
+        pixel = index < palette_size ? U32At(dib, palette_at + size_t(index) * 4) & 0xFFFFFF : 0;
       }
       uint32_t& out = frame.pixels[size_t(y) * width + x];
       if (bpp == 32) {
