@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/core/memory.h"
 #include "engine/core/named_node.h"
 
 namespace {
@@ -123,12 +124,14 @@ TEST_F(NameTableTest, ReplaceIDLeavesAnonymousNodesAlone) {
 }
 
 TEST_F(NameTableTest, DestroyingTheTableFreesTheTreesEnteredInIt) {
+  const long blocks = MemBlocksInUse();
   auto* owned = new VNameTable(101);
   NamedNode* root = new NamedNode("root", owned);
   new NamedNode("child", root);
   new NamedNode("twin", owned);
   new NamedNode("twin", owned);
-  delete owned;  // the sanitizer reports a leak if a node survives
+  delete owned;
+  EXPECT_EQ(MemBlocksInUse(), blocks) << "every node entered in the table is freed with it";
 }
 
 }  // namespace
