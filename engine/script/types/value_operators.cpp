@@ -305,6 +305,10 @@ unsigned long TaggedValue::PlusCharArray(TaggedValue& right) {
   const size_t own = value.p && length > 0 ? size_t(length) : 0;
   const size_t added = text.value.s ? std::strlen(text.value.s) : 0;
   char* joined = NewString(own + added);
+  if (!joined) {
+    text.Clearance();
+    return kNotApplicable;
+  }
   if (own) std::memcpy(joined, value.p, own);
   if (added) std::memcpy(joined + own, text.value.s, added);
   joined[own + added] = 0;
