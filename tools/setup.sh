@@ -4,6 +4,7 @@
 #                         then build with ThreadSanitizer and run the tests
 #                         that start threads (ctest label "threads")
 #   tools/setup.sh bench  build optimised and run the benchmarks
+#   tools/setup.sh tidy   run clang-tidy (.clang-tidy) over the engine sources
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -57,11 +58,13 @@ configure_and_build() {
   local dir=$1; shift
   local target=()
   if [ "${1:-}" = --target ]; then target=(--target "$2"); shift 2; fi
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -DWYM_WERROR=ON "$@"
   cmake --build "$dir" "${target[@]}"
 }
 
 start=$(date +%s)
+if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
 install_missing
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
 export CCACHE_BASEDIR="$root"
@@ -90,5 +93,17 @@ case "$mode" in
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
-  *) echo "usage: tools/setup.sh test|bench" >&2; exit 2 ;;
+  tidy)
+    # Configuring is enough: it writes the compile commands clang-tidy reads.
+    cmake -S "$root" -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYM_TESTS=OFF >/dev/null
+    report=build/tidy/findings.txt
+    run-clang-tidy -p build/tidy -j"$(nproc)" -quiet "$root/engine/.*\.cpp" >"$report" 2>&1 || true
+    if grep -q "warning:" "$report"; then
+      grep -A3 "warning:" "$report"
+      echo "setup: clang-tidy findings, see $report" >&2
+      exit 1
+    fi
+    echo "setup: clang-tidy found nothing"
+    ;;
+  *) echo "usage: tools/setup.sh test|bench|tidy" >&2; exit 2 ;;
 esac

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/core_context.h"
+#include "engine/core/memory.h"
 #include "engine/core/named_node.h"
 
 namespace {
@@ -170,12 +171,14 @@ TEST_F(NameTableTest, ReplaceIDLeavesAnonymousNodesAlone) {
 }
 
 TEST_F(NameTableTest, DestroyingTheTableFreesTheTreesEnteredInIt) {
+  const long blocks = MemBlocksInUse();
   auto* owned = new VNameTable(101);
   NamedNode* root = new NamedNode("root", owned);
   new NamedNode("child", root);
   new NamedNode("twin", owned);
   new NamedNode("twin", owned);
-  delete owned;  // the sanitizer reports a leak if a node survives
+  delete owned;
+  EXPECT_EQ(MemBlocksInUse(), blocks) << "every node entered in the table is freed with it";
 }
 
 // A worker changes names under the global lock while the main thread

@@ -33,6 +33,7 @@ void SortNamedObject(List<NamedObject*>& list, unsigned char ascending) {
     n = n->Next();
   } while (n != head);
   std::vector<NamedObject*> entries;
+  entries.reserve(nodes.size());
   for (auto* node : nodes) entries.push_back(node->item);
   for (size_t i = 0; i + 1 < entries.size(); ++i)
     for (size_t j = i + 1; j < entries.size(); ++j)

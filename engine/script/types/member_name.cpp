@@ -46,7 +46,8 @@ UntrackedMemberName::UntrackedMemberName(const char* name, NamedNode* parentNode
   RemoveReferringName(TrackedMeltedClass(type), this);
 }
 
-void UntrackedMemberName::Clearance() { ObjName::Clearance(); }
+// An untracked name was never registered, so MemberName's unregistering is skipped.
+void UntrackedMemberName::Clearance() { ObjName::Clearance(); }  // NOLINT(bugprone-parent-virtual-call)
 
 // ---- ValueMemberName -----------------------------------------------------------------
 

@@ -625,7 +625,7 @@ void ObjType::ValueName(DynamicString& out, void* address, NamedObject* context)
       float f;
       std::memcpy(&f, address, sizeof f);
       std::string text = FixedText(f);
-      CutFloatingTail(5, text.data());
+      CutFloatingTail(5, text);
       out.PutString(text.c_str());
       return;
     }

@@ -203,13 +203,16 @@ TEST_F(DataPoolTest, NodesAndBlocksAreFreedByTheirCode) {
   FreeShared(pool->RegisterData(nullptr, MemAlloc(16), image, User("u")));
   EXPECT_EQ(Freed(), std::vector<std::string>{"instance"});
 
-  // Plain blocks and blocks without a type go back to engine memory (the
-  // leak checker sees any left behind); so does the source text.
-  DataShared* text = pool->RegisterData(nullptr, NewString("text"), KernelType(kKernelString), User("u"));
+  // Plain blocks and blocks without a type go back to engine memory; so
+  // does the source text.
+  NamedObject* user = User("u");
+  const long blocks = MemBlocksInUse();
+  DataShared* text = pool->RegisterData(nullptr, NewString("text"), KernelType(kKernelString), user);
   text->source = NewString("/pictures/text.png");
   FreeShared(text);
-  FreeShared(pool->RegisterData(nullptr, MemAlloc(8), nullptr, User("u")));
+  FreeShared(pool->RegisterData(nullptr, MemAlloc(8), nullptr, user));
   EXPECT_TRUE(pool->Empty());
+  EXPECT_EQ(MemBlocksInUse(), blocks);
 }
 
 TEST_F(DataPoolTest, DataInAnotherTypeIsConvertedInPlace) {

@@ -100,13 +100,16 @@ TEST_F(DictionaryTest, AnItemRemovedForDeletionStopsBeingTheCurrentOne) {
 }
 
 TEST_F(DictionaryTest, DictionaryItemFreesItsBlock) {
+  const long blocks = MemBlocksInUse();
   auto* dictionary = new Dictionary("d", root);
   auto* item = new DictionaryItem("x", dictionary);
   EXPECT_EQ(item->MyClass(), KernelType(kKernelObject));
   EXPECT_EQ(item->data, nullptr);
   item->data = NewString("owned");
   EXPECT_EQ(dictionary->Lookup("x"), item);
-  // Freed with the tree; the leak checker sees a block left behind.
+  dictionary->Remove();
+  TreeNode::Free(dictionary);
+  EXPECT_EQ(MemBlocksInUse(), blocks) << "the item's block goes with the tree";
 }
 
 std::vector<std::string> Names(List<NamedObject*>& list) {
