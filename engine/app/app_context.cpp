@@ -1,61 +1,44 @@
 #include "engine/app/app_context.h"
 
+#include <cstdlib>
 #include <ctime>
-#include <mutex>
 
-#include "engine/core/memory.h"
-#include "engine/core/name_table.h"
-#include "engine/core/named_node.h"
-#include "engine/script/compiler/parser.h"
+#include "engine/app/message_box.h"
 
 AppContext* g_appContext = nullptr;
 
-namespace {
-std::recursive_mutex& GlobalMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-}  // namespace
-
-void EnterGlobalCriticalSection() { GlobalMutex().lock(); }
-void LeaveGlobalCriticalSection() { GlobalMutex().unlock(); }
-
-AppContext::AppContext(long nameTableSize) {
-  g_appContext = this;
-  NameTable = new VNameTable(nameTableSize);
-  defaultParser = new Parser;
-}
-
-NamedNode* AppContext::GetClassLibrary() {
-  if (!ClassLibrary) ClassLibrary = new NamedNode("$ClassLibrary", NameTable);
-  return ClassLibrary;
-}
+AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) { g_appContext = this; }
 
 AppContext::~AppContext() {
-  StateFlags |= kStateDestroying;
-  DeleteObjectInQueue();
-  StateFlags |= kStateClassTeardown | kStateTreeFreed;
-  TreeNode::Free(ClassLibrary);
-  ClassLibrary = nullptr;
-  ClearAllScripts();
-  MemFree(classSlots_);
-  delete errorNameTable;
-  errorNameTable = nullptr;
-  delete defaultParser;
-  defaultParser = nullptr;
-  MemFree(workingPath);
-  MemFree(systemPath);
-  MemFree(studioPath);
-  workingPath = systemPath = studioPath = nullptr;
-  delete NameTable;
-  NameTable = nullptr;
   if (g_appContext == this) g_appContext = nullptr;
 }
 
-char* SharedTextBuffer() {
-  if (g_appContext) return g_appContext->TextBuffer;
-  thread_local char fallback[kTextBufferSize];
-  return fallback;
+void AppContext::NameTableFull() {
+  ShowMessageBox("Too many objects. System hash table full", "Exception Reporting", MessageIcon::Error);
+  PlatformContext::NameTableFull();
+}
+
+namespace {
+
+// The button the WYM_DIALOG_ANSWER test hook chooses; -1 when it is unset.
+int HookAnswer() {
+  const char* answer = std::getenv("WYM_DIALOG_ANSWER");
+  return answer ? std::atoi(answer) : -1;
+}
+
+}  // namespace
+
+void AppContext::ReportException(NamedObject* object) {
+  if ((StateFlags & kStateQuit) || ignoreAllExceptions) return;
+  PlatformContext::ReportException(object);
+  const int answer = HookAnswer();
+  if (answer == 1) ignoreAllExceptions = true;
+  if (answer == 2) QuitApp(1);
+}
+
+void AppContext::DynamicReportError(const char* path, NamedObject* object) {
+  PlatformContext::DynamicReportError(path, object);
+  if (HookAnswer() == 0 && appMode != 2) QuitApp(1);
 }
 
 void QuitApp(int exitCode) {

@@ -29,7 +29,8 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   TaggedValue reference;
   auto* element = expr->ExprCategory() == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(expr) : nullptr;
   int32_t at = 0;
-  NamedObject* holder = element ? element->EvaluateName(env, name, reference, at) : expr->EvaluateName(env, name, reference);
+  NamedObject* holder =
+      element ? element->EvaluateName(env, name, reference, at) : expr->EvaluateName(env, name, reference);
   if (!holder) return EvalFailed;
   if (value->Evaluate(env, out, 1) == EvalFailed) return EvalFailed;
   if (op[0]) {

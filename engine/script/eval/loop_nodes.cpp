@@ -7,9 +7,9 @@
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/eval/statement_nodes.h"
-#include "engine/script/types/obj_name.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_blocks.h"
 

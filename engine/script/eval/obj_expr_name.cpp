@@ -21,9 +21,7 @@ ObjExprName::ObjExprName(const char* name, NamedNode* parentNode, NamedObject* p
 
 const char* ObjExprName::LookupName() { return declaration ? declaration->Name() : nullptr; }
 
-NamedObject* ObjExprName::Encloser() {
-  return resolvedMember ? resolvedMember->Encloser() : NamedObjectOf(parent);
-}
+NamedObject* ObjExprName::Encloser() { return resolvedMember ? resolvedMember->Encloser() : NamedObjectOf(parent); }
 
 unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!env) return EvalFailed;

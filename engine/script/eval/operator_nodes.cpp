@@ -5,8 +5,8 @@
 
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_nodes.h"
-#include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_type.h"
@@ -453,8 +453,7 @@ NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name,
   return EvaluateName(env, name, reference, at);
 }
 
-NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference,
-                                        int32_t& at) {
+NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference, int32_t& at) {
   name = nullptr;
   reference = TaggedValue();
   at = 0;

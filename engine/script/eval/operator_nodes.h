@@ -6,9 +6,9 @@
 // scope the compiler built them in (member expressions own theirs).
 #pragma once
 
-#include "engine/script/eval/eval_result.h"
 #include <cstdint>
 
+#include "engine/script/eval/eval_result.h"
 #include "engine/script/types/value.h"
 
 class ObjExprBinary : public ObjExpr {

@@ -133,8 +133,7 @@ class ObjExprInspect : public ObjExpr {
 // The tested name of an assume statement: named as given before the colon.
 class ObjExprAssumedName : public ObjExpr {
  public:
-  ObjExprAssumedName(const char* name, NamedNode* parent, NamedObject* testedExpr, unsigned long mode,
-                     ObjType* type);
+  ObjExprAssumedName(const char* name, NamedNode* parent, NamedObject* testedExpr, unsigned long mode, ObjType* type);
   unsigned long ExprCategory() override { return kCategoryAssumedName; }
   using ObjExpr::GetFaceType;
   ObjType* GetFaceType() override;

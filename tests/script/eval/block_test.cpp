@@ -1,6 +1,6 @@
 #include "engine/script/eval/block.h"
 
-#include "engine/app/obj_script.h"
+#include "engine/script/obj_script.h"
 #include "tests/script/eval/node_builder.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_F(BlockTest, AScriptWhoseOwnerGoesWhileItRunsIsDroppedSafely) {
   struct Unregistering : ObjExpr {
     Unregistering(NamedNode* parent, NamedObject* target) : ObjExpr(nullptr, parent), owner(target) {}
     unsigned long Evaluate(ObjEnvironment*, TaggedValue&, unsigned char) override {
-      g_appContext->UnregisterScript(owner);
+      g_scriptContext->UnregisterScript(owner);
       return 0;
     }
     NamedObject* owner;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/eval/assignment_nodes.h"
 #include "engine/script/eval/block.h"
@@ -20,6 +19,7 @@
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/operator_nodes.h"
 #include "engine/script/eval/statement_nodes.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/object_literal.h"
@@ -31,7 +31,7 @@ namespace eval_testing {
 using namespace testing_support;
 
 // A context that counts reported failures instead of showing them.
-class ReportingContext : public AppContext {
+class ReportingContext : public ScriptContext {
  public:
   void ReportException(NamedObject* object) override { reported.push_back(object); }
   std::vector<NamedObject*> reported;
@@ -53,8 +53,7 @@ class EvalTest : public ::testing::Test {
     return new StringLiteral(nullptr, Where(where), NewString(text));
   }
   // A local declaration, a statement of the block (or of `where`).
-  ObjExprLocalName* Local(const char* name, ObjType* type, NamedObject* initial = nullptr,
-                          NamedNode* where = nullptr) {
+  ObjExprLocalName* Local(const char* name, ObjType* type, NamedObject* initial = nullptr, NamedNode* where = nullptr) {
     return new ObjExprLocalName(name, where ? where : block, type, initial);
   }
   // A name expression referring to a declaration.
