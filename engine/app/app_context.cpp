@@ -3,10 +3,14 @@
 #include <ctime>
 
 #include "engine/app/message_box.h"
+#include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
 
-AppContext::AppContext(long nameTableSize) : ScriptContext(nameTableSize) { g_appContext = this; }
+AppContext::AppContext(long nameTableSize) : ScriptContext(nameTableSize) {
+  g_appContext = this;
+  timeOuts.InitializeTimer(this, nullptr);
+}
 
 AppContext::~AppContext() {
   if (g_appContext == this) g_appContext = nullptr;
@@ -16,6 +20,8 @@ void AppContext::NameTableFull() {
   ShowMessageBox("Too many objects. System hash table full", "Exception Reporting", MessageIcon::Error);
   ScriptContext::NameTableFull();
 }
+
+bool AppContext::LoadClassPlugin(const char* name) { return LoadPlugin(nullptr, name) != nullptr; }
 
 void QuitApp(int exitCode) {
   if (!g_appContext) return;

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "engine/script/script_context.h"
+#include "engine/script/system/context_folders.h"
+#include "engine/script/system/global_timeout.h"
 
 class AppContext : public ScriptContext {
  public:
@@ -18,10 +20,15 @@ class AppContext : public ScriptContext {
 
   // Tells the user that the name table is full, then asks to quit.
   void NameTableFull() override;
+  // Loads the plug-in named after the class (see LoadPlugin).
+  bool LoadClassPlugin(const char* name) override;
 
   int16_t appMode = 1;
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
+  // The folders the path functions resolve, and the global time-outs.
+  ContextFolders folders;
+  GlobalTimeOuts timeOuts;
 };
 
 extern AppContext* g_appContext;
