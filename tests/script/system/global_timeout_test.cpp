@@ -1,3 +1,5 @@
+// The time-outs expire on the timer's own std::thread; these tests wait for its
+// messages on the event loop with generous bounds.
 #include "engine/script/system/global_timeout.h"
 
 #include <gtest/gtest.h>
