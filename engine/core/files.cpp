@@ -72,6 +72,30 @@ bool RemoveTree(const std::string& path, int depth) {
   return fs::remove(path, error) && !error;
 }
 
+// A name beside `path` that no file has yet, for writing before a rename.
+std::string TemporaryBeside(const std::string& path) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string name = path + ".wym" + std::to_string(attempt);
+    if (!Exists(name)) return name;
+  }
+  return {};
+}
+
+// Replaces `destination` by what `write` puts into a temporary file beside
+// it, so that a failed write leaves the old file whole.
+template <typename Write>
+bool WriteThenRename(const std::string& destination, Write write) {
+  const std::string temporary = TemporaryBeside(destination);
+  std::error_code error;
+  if (temporary.empty() || !write(temporary)) {
+    if (!temporary.empty()) fs::remove(temporary, error);
+    return false;
+  }
+  fs::rename(temporary, destination, error);
+  if (error) fs::remove(temporary, error);
+  return !error;
+}
+
 bool CopyTree(const std::string& source, const std::string& destination, int depth);
 
 bool CopyEntry(const std::string& source, const std::string& destination, int depth) {
@@ -83,8 +107,10 @@ bool CopyEntry(const std::string& source, const std::string& destination, int de
     return !error;
   }
   if (fs::is_directory(status)) return CopyTree(source, destination, depth + 1);
-  fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-  return !error;
+  return WriteThenRename(destination, [&](const std::string& temporary) {
+    std::error_code copyError;
+    return fs::copy_file(source, temporary, copyError) && !copyError;
+  });
 }
 
 bool CopyTree(const std::string& source, const std::string& destination, int depth) {
@@ -108,6 +134,11 @@ bool LiesWithin(const std::string& outer, const std::string& inner) {
 }
 
 bool CopyBytes(const std::string& source, const std::string& destination, long offset, const char* mode) {
+  if (std::strcmp(mode, "wb") == 0) {
+    return WriteThenRename(destination, [&](const std::string& temporary) {
+      return CopyBytes(source, temporary, offset, "wbx");
+    });
+  }
   FILE* in = std::fopen(source.c_str(), "rb");
   if (!in) return false;
   FILE* out = std::fopen(destination.c_str(), mode);
@@ -421,22 +452,10 @@ bool MakeNumberedFileName(const char* folder, const char* base, const char* exte
 bool ReplaceFileContent(const char* path, const void* data, size_t size) {
   const std::string resolved = ResolveFilePath(path);
   if (resolved.empty()) return false;
-  // A fresh name beside the file keeps the rename on one file system.
-  std::string temporary;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = resolved + ".tmp" + std::to_string(attempt);
-    if (!Exists(temporary)) break;
-  }
-  FILE* out = std::fopen(temporary.c_str(), "wbx");
-  if (!out) return false;
-  bool ok = std::fwrite(data, 1, size, out) == size;
-  ok = std::fflush(out) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  std::error_code error;
-  if (ok) fs::rename(temporary, resolved, error);
-  if (!ok || error) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
+  return WriteThenRename(resolved, [&](const std::string& temporary) {
+    FILE* out = std::fopen(temporary.c_str(), "wbx");
+    if (!out) return false;
+    bool ok = std::fwrite(data, 1, size, out) == size;
+    return std::fclose(out) == 0 && ok;
+  });
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/list.h"
+#include "engine/core/node.h"
 
 // Sort kinds: 0 none; names 1 ascending, 2 descending (case-insensitive);
 // entries also 3 and 4 by size, 5 and 6 by last write.
@@ -43,3 +44,18 @@ void SetDirMediaType(const char* path, uint32_t& attributes);
 char* GetUplevelPath(const char* path);
 // 0 the same place, 1 inner lies below outer, -1 otherwise.
 int IsSubDirPath(const char* outer, const char* inner);
+
+// Appends each node of `list`, in order, to `out` unless a node already in
+// `out` is it or one of its ancestors. The whole of `out` is searched, so a
+// node never enters twice.
+template <typename T>
+void RemoveChildInList(List<T*>& list, List<T*>& out) {
+  for (auto* link = list.Head(); link; link = link->Next() == list.Head() ? nullptr : link->Next()) {
+    T* node = link->item;
+    bool covered = false;
+    for (auto* kept = out.Head(); kept && !covered; kept = kept->Next() == out.Head() ? nullptr : kept->Next()) {
+      covered = kept->item->IsAncestorOf(node, nullptr);
+    }
+    if (!covered) out.Append(node);
+  }
+}

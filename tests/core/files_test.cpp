@@ -73,10 +73,10 @@ TEST_F(Files, StreamsOpenNormalisedPathsAndReadText) {
   MemFree(bytes);
   EXPECT_EQ(FileTell(file), 0);
   CloseFile(file);
-  // ".." never climbs above the root of an absolute path.
-  FILE* root = OpenFile("/../../etc/../tmp/../", "rb", false);
-  EXPECT_NE(root, nullptr);
-  CloseFile(root);
+  // ".." never climbs above the root, and an absolute path stays absolute.
+  FILE* rooted = OpenFile(("/../.." + temp.Path() + "/x/../y/f.txt").c_str(), "rb", false);
+  EXPECT_NE(rooted, nullptr);
+  CloseFile(rooted);
   FILE* made = OpenFile((temp / "new/sub").c_str(), "f.bin", "wb");
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(FileWriteBin("xyz", 1, 3, made), 3u);
@@ -92,6 +92,10 @@ TEST_F(Files, AppendExtractCopyMoveDelete) {
   EXPECT_EQ(ReadAll(temp / "d"), "ab0123456789");
   EXPECT_TRUE(FileExtract((temp / "s").c_str(), (temp / "e").c_str(), 7));
   EXPECT_EQ(ReadAll(temp / "e"), "789");
+  EXPECT_TRUE(FileExtract((temp / "s").c_str(), (temp / "e").c_str(), 8));
+  EXPECT_EQ(ReadAll(temp / "e"), "89");
+  EXPECT_FALSE(FileExtract((temp / "missing").c_str(), (temp / "e").c_str(), 0));
+  EXPECT_EQ(ReadAll(temp / "e"), "89");  // a failed extract leaves the old file
   EXPECT_FALSE(FileAppend((temp / "missing").c_str(), (temp / "d").c_str()));
   EXPECT_TRUE(FileCopy((temp / "s").c_str(), (temp / "deep/c").c_str(), false));
   EXPECT_EQ(ReadAll(temp / "deep/c"), "0123456789");
@@ -109,6 +113,7 @@ TEST_F(Files, RecursiveCopyAndDeleteKeepLinksAsLinks) {
   TempFolder outside;
   std::ofstream(outside / "keep") << "k";
   Write("tree/a/f", "1");
+  Write("s", "0123456789");
   fs::create_directory_symlink(outside.Path(), temp / "tree/a/out");
   fs::create_directory_symlink(temp / "tree", temp / "tree/a/loop");
   EXPECT_TRUE(FileCopy((temp / "tree").c_str(), (temp / "copy").c_str(), false));
@@ -119,12 +124,15 @@ TEST_F(Files, RecursiveCopyAndDeleteKeepLinksAsLinks) {
   EXPECT_TRUE(FileDelete((temp / "tree").c_str(), false));
   EXPECT_FALSE(fs::exists(temp / "tree"));
   EXPECT_TRUE(fs::exists(outside / "keep"));
+  EXPECT_TRUE(FileCopy((temp / "s").c_str(), (temp / "copy/a/f").c_str(), false));
+  EXPECT_EQ(ReadAll(temp / "copy/a/f"), "0123456789");
   EXPECT_TRUE(EmptyFolder((temp / "copy").c_str()));
   EXPECT_TRUE(fs::is_empty(temp / "copy"));
   EXPECT_TRUE(fs::exists(outside / "keep"));
 }
 
 TEST_F(Files, EmptyFolderThatCannotDeleteAnswersFailure) {
+  EXPECT_FALSE(EmptyFolder((temp / "missing").c_str()));
   Write("locked/inner/f", "x");
   fs::permissions(temp / "locked/inner", fs::perms::owner_write, fs::perm_options::remove);
   if (std::ofstream(temp / "locked/inner/probe")) {
@@ -133,7 +141,6 @@ TEST_F(Files, EmptyFolderThatCannotDeleteAnswersFailure) {
   }
   EXPECT_FALSE(EmptyFolder((temp / "locked").c_str()));
   fs::permissions(temp / "locked/inner", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_FALSE(EmptyFolder((temp / "missing").c_str()));
 }
 
 TEST_F(Files, EntriesAndNumberedNames) {

@@ -119,6 +119,21 @@ TEST_F(Listing, LargeFolderSortsByNameAndDate) {
   EXPECT_TRUE(std::is_sorted(dated.rbegin(), dated.rend()));
 }
 
+TEST(Places, RemoveChildInListKeepsTheOutermostNodes) {
+  TreeNode root;
+  auto* a = new TreeNode(&root);
+  auto* a1 = new TreeNode(a);
+  auto* b = new TreeNode(&root);
+  List<TreeNode*> selected, outermost;
+  for (TreeNode* n : {a1, a, a1, b, a}) selected.Append(n);
+  RemoveChildInList(selected, outermost);
+  std::vector<TreeNode*> kept;
+  for (TreeNode* n = outermost.First(); n; n = outermost.Next()) kept.push_back(n);
+  // a1 came first and stays beside a; the second a and a1 do not enter again.
+  EXPECT_EQ(kept, (std::vector<TreeNode*>{a1, a, b}));
+  root.FreeChildren();
+}
+
 TEST(Places, ParentsAndContainment) {
   auto parent = [](const char* path) {
     char* up = GetUplevelPath(path);
