@@ -398,3 +398,67 @@ int IsSubDirPath(const char* outer, const char* inner) {
       return -1;
   }
 }
+
+void SplitPathLevels(const char* path, std::vector<std::string>& ancestors, std::vector<std::string>& names) {
+  ancestors.clear();
+  names.clear();
+  std::string rest = path ? path : "";
+  while (!rest.empty()) {
+    std::string folder, name;
+    GetFilePathAndName(rest.c_str(), folder, name, true);
+    if (name.empty()) break;
+    // The root of an absolute path is the outermost folder.
+    if (folder.empty() && (rest[0] == '/' || rest[0] == '\\')) folder = "/";
+    names.insert(names.begin(), name);
+    if (!folder.empty()) ancestors.insert(ancestors.begin(), folder);
+    if (folder == "/" || folder == rest) break;
+    rest = folder;
+  }
+}
+
+TreeNode* ExpandColumnList(TreeNode* start, const char* path, ColumnCallback callback, TreeNode* owner,
+                           float* values, int argument) {
+  if (!path || !callback) return nullptr;
+  const Place place = Decode(path);
+  const bool documents = CompareNoCase(std::string(place.text).substr(0, 12).c_str(), "My Documents") == 0;
+  const int type = documents ? kPathDocuments : place.type;
+  TreeNode* node = start;
+  auto level = [&](const char* name, const char* levelPath, int placeType) {
+    node = callback(node, name, levelPath, owner, values, argument, placeType);
+    return node != nullptr;
+  };
+  auto levelAt = [&](const std::string& name, const std::string& folder) {
+    char* levelPath = MakeVirtualPath(kPathFileSystem, folder.c_str(), 0, 0);
+    const bool going = level(name.c_str(), levelPath, 0);
+    MemFree(levelPath);
+    return going;
+  };
+  std::string text = place.text;
+  if (type >= kPathNetwork) {
+    // The network levels below these two are not enumerated here.
+    if (!level("NetworkNeighbor", "NetworkNeighbor", kPathNetwork)) return nullptr;
+    return level("EntireNetwork", "EntireNetwork", kPathEntireNetwork) ? node : nullptr;
+  }
+  if (type == kPathDocuments) {
+    if (!level("My Documents", "My Documents", kPathDocuments)) return nullptr;
+  } else if (type == kPathCollection) {
+    const std::string top = text.substr(0, text.find_first_of("/\\"));
+    if (!level(top.c_str(), top.c_str(), kPathCollection)) return nullptr;
+  } else {
+    if (!level("My Computer", "My Computer", kPathComputer)) return nullptr;
+    if (type == kPathComputer) return node;
+    if (type == kPathDesktop) {
+      const std::string desktop = GetFolderSource() ? GetFolderSource()->SpecialFolder(0) : std::string();
+      if (desktop.empty()) return node;
+      text = desktop;
+    }
+  }
+  std::vector<std::string> ancestors, names;
+  SplitPathLevels(text.c_str(), ancestors, names);
+  if (names.empty()) return node;
+  const bool drivePath = type != kPathDocuments && type != kPathCollection;
+  if (drivePath && !ancestors.empty() && !levelAt(ancestors[0], ancestors[0])) return nullptr;
+  for (size_t i = 0; i + 1 < names.size(); ++i)
+    if (!levelAt(names[i], i + 1 < ancestors.size() ? ancestors[i + 1] : text)) return nullptr;
+  return level(names.back().c_str(), path, 0) ? node : nullptr;
+}

@@ -45,6 +45,20 @@ char* GetUplevelPath(const char* path);
 // 0 the same place, 1 inner lies below outer, -1 otherwise.
 int IsSubDirPath(const char* outer, const char* inner);
 
+// ---- Column views
+// The ancestor folders of a path and the names below them, outermost first:
+// for "/a/b" the ancestors are "/" and "/a" and the names "a" and "b".
+void SplitPathLevels(const char* path, std::vector<std::string>& ancestors, std::vector<std::string>& names);
+// Makes the node of one level of a column view: the node of the level
+// before, the display name and engine path of this level, then the
+// arguments ExpandColumnList was given and the place type.
+using ColumnCallback = TreeNode* (*)(TreeNode* previous, const char* name, const char* path, TreeNode* owner,
+                                     float* values, int argument, int placeType);
+// One callback per level from the top of the folder tree down to the path;
+// the last node made, or null when the callback stopped the walk.
+TreeNode* ExpandColumnList(TreeNode* start, const char* path, ColumnCallback callback, TreeNode* owner,
+                           float* values, int argument);
+
 // Appends each node of `list`, in order, to `out` unless a node already in
 // `out` is it or one of its ancestors. The whole of `out` is searched, so a
 // node never enters twice.

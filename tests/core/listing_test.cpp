@@ -134,6 +134,44 @@ TEST(Places, RemoveChildInListKeepsTheOutermostNodes) {
   root.FreeChildren();
 }
 
+struct ColumnLevel {
+  std::string name;
+  std::string path;
+  int placeType;
+  bool operator==(const ColumnLevel&) const = default;
+};
+std::vector<ColumnLevel> g_levels;
+TreeNode* g_levelNode = nullptr;
+int g_stopAfter = 100;
+
+TreeNode* RecordLevel(TreeNode*, const char* name, const char* path, TreeNode*, float*, int, int placeType) {
+  const char* text = GetOSDirPath(path);
+  g_levels.push_back({name, (path[0] == kPathFileSystem ? "V:" : "") + std::string(text), placeType});
+  return static_cast<int>(g_levels.size()) >= g_stopAfter ? nullptr : g_levelNode;
+}
+
+TEST(Places, ColumnListWalksFromTheTopDownToThePath) {
+  TreeNode node;
+  g_levelNode = &node;
+  g_levels.clear();
+  EXPECT_EQ(ExpandColumnList(nullptr, "/home/u/f.txt", RecordLevel, nullptr, nullptr, 0), &node);
+  EXPECT_EQ(g_levels, (std::vector<ColumnLevel>{{"My Computer", "My Computer", 2},
+                                                {"/", "V:/", 0},
+                                                {"home", "V:/home", 0},
+                                                {"u", "V:/home/u", 0},
+                                                {"f.txt", "/home/u/f.txt", 0}}));
+  g_levels.clear();
+  EXPECT_EQ(ExpandColumnList(nullptr, "My Documents\\a\\b", RecordLevel, nullptr, nullptr, 0), &node);
+  EXPECT_EQ(g_levels, (std::vector<ColumnLevel>{{"My Documents", "My Documents", 4},
+                                                {"a", "V:My Documents\\a", 0},
+                                                {"b", "My Documents\\a\\b", 0}}));
+  g_levels.clear();
+  g_stopAfter = 2;
+  EXPECT_EQ(ExpandColumnList(nullptr, "/home/u", RecordLevel, nullptr, nullptr, 0), nullptr);
+  EXPECT_EQ(g_levels.size(), 2u);
+  g_stopAfter = 100;
+}
+
 TEST(Places, ParentsAndContainment) {
   auto parent = [](const char* path) {
     char* up = GetUplevelPath(path);
