@@ -276,6 +276,9 @@ bool GetAllFile(const char* pattern, List<char*>& list, int sort, bool includeIn
 
 bool ListAllFileName(const char* folder, List<char*>& list, const char* filter, int sort) {
   if (!folder) return false;
+  // A folder that cannot be read is a failure, not an empty listing.
+  std::error_code error;
+  if (!fs::is_directory(ResolveFilePath(folder), error)) return false;
   const std::string base = GetOSDirPath(folder);
   if (!filter || !*filter) {
     GetAllFile((base + "/*").c_str(), list, sort, true);
@@ -296,7 +299,7 @@ bool ListAllSubDirName(const char* folder, List<char*>& list, const char* patter
   for (const Found& item : found) names.push_back(NewString(item.name.c_str()));
   const bool sorted = sort == kSortNameUp || sort == kSortNameDown;
   AddAll(names, list, sorted, [sort](const char* a, const char* b) { return NameSortsBefore(a, b, sort); });
-  return !found.empty();
+  return true;  // an empty folder was still read
 }
 
 bool ListAllFile(const char* path, List<FileDescription*>& list, const char* filter, bool withDates, int sort) {

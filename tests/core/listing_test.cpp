@@ -53,6 +53,12 @@ TEST_F(Listing, FiltersByMediaWordAndExtensions) {
   EXPECT_TRUE(ListAllFileName(temp.Path().c_str(), names, "txt,yspc", kSortNameUp));
   EXPECT_EQ(Names(names), std::vector<std::string>{"b.txt"});  // index files hidden
   EXPECT_FALSE(ListAllFileName(nullptr, names, nullptr, 0));
+  EXPECT_FALSE(ListAllFileName((temp / "missing").c_str(), names, nullptr, 0));
+  fs::create_directory(temp / "empty");
+  EXPECT_TRUE(ListAllFileName((temp / "empty").c_str(), names, nullptr, 0));
+  EXPECT_TRUE(ListAllSubDirName((temp / "empty").c_str(), names, nullptr, 0));
+  EXPECT_FALSE(ListAllSubDirName((temp / "missing").c_str(), names, nullptr, 0));
+  EXPECT_TRUE(names.Empty());
 }
 
 TEST_F(Listing, SubfoldersAndVirtualTree) {
