@@ -341,6 +341,25 @@ bool IsThumbnailSpecFile(const char* name) {
   return std::any_of(std::begin(kIndexFiles), std::end(kIndexFiles), [&](const char* f) { return EqualNoCase(name, f); });
 }
 
+char* GetFirstFixedDrive() {
+  if (!g_folderSource) return nullptr;
+  const std::vector<std::string> mounts = g_folderSource->MountPoints();
+  return mounts.empty() ? nullptr : NewStringOf(mounts.front());
+}
+
+void ListCDROM(List<char*>& list) {
+  if (!g_folderSource) return;
+  for (const std::string& mount : g_folderSource->OpticalMountPoints()) list.Append(NewStringOf(mount));
+}
+
+bool IsCDROMPath(const char* path) {
+  if (!path || !g_folderSource) return false;
+  const std::string resolved = ResolveFilePath(path);
+  for (const std::string& mount : g_folderSource->OpticalMountPoints())
+    if (ComparePathContainment(mount.c_str(), resolved.c_str()) >= 0) return true;
+  return false;
+}
+
 char* GetSpecialFolder(int code) {
   const std::string folder = g_folderSource ? g_folderSource->SpecialFolder(code) : std::string();
   return folder.empty() ? nullptr : NewStringOf(folder);

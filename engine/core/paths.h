@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/list.h"
+
 // Path types; also the first byte of a virtual path.
 enum PathType : uint16_t {
   kPathDesktop = 1,
@@ -56,6 +58,8 @@ class FolderSource {
   virtual std::string SpecialFolder(int code) = 0;
   // The mount points, "/" first.
   virtual std::vector<std::string> MountPoints() = 0;
+  // The mount points of CDs and DVDs.
+  virtual std::vector<std::string> OpticalMountPoints() { return {}; }
   // The running application's folder; empty when unset.
   virtual std::string WorkingFolder() { return {}; }
 };
@@ -92,6 +96,14 @@ char* RemoveLastSeparatorChar(char* path, bool alsoSlash);
 char* GetRootDir();
 bool IsSystemDirectory(const char* name);
 bool IsThumbnailSpecFile(const char* name);
+
+// ---- Drives: mount points stand for them
+// A new string of the first mount point ("/"), or null without a source.
+char* GetFirstFixedDrive();
+// Appends a new string for every CD or DVD mount point.
+void ListCDROM(List<char*>& list);
+// True when the path lies on a CD or DVD mount point.
+bool IsCDROMPath(const char* path);
 
 // ---- Special folders
 char* GetSpecialFolder(int code);

@@ -80,21 +80,36 @@ std::string MakePrivateTempFolder() {
   return mkdtemp(pattern.data()) ? pattern : "";
 }
 
-std::vector<std::string> MountPoints() {
-  std::vector<std::string> points{"/"};
+namespace {
+
+// Every mount point the filter accepts, once each, after `points`.
+template <typename Accept>
+std::vector<std::string> ReadMounts(std::vector<std::string> points, Accept accept) {
   FILE* table = setmntent("/proc/self/mounts", "r");
   if (!table) return points;
   mntent entry{};
   char buffer[4096];
   while (getmntent_r(table, &entry, buffer, sizeof buffer)) {
     const std::string point = entry.mnt_dir;
-    if (!IsRealFileSystem(entry) || point.rfind("/proc", 0) == 0 || point.rfind("/sys", 0) == 0 ||
-        point.rfind("/dev", 0) == 0 || point.rfind("/run", 0) == 0)
-      continue;
-    if (std::find(points.begin(), points.end(), point) == points.end()) points.push_back(point);
+    if (accept(entry, point) && std::find(points.begin(), points.end(), point) == points.end()) points.push_back(point);
   }
   endmntent(table);
   return points;
+}
+
+}  // namespace
+
+std::vector<std::string> MountPoints() {
+  return ReadMounts({"/"}, [](const mntent& entry, const std::string& point) {
+    return IsRealFileSystem(entry) && point.rfind("/proc", 0) != 0 && point.rfind("/sys", 0) != 0 &&
+           point.rfind("/dev", 0) != 0 && point.rfind("/run", 0) != 0;
+  });
+}
+
+std::vector<std::string> OpticalMountPoints() {
+  return ReadMounts({}, [](const mntent& entry, const std::string&) {
+    return std::strcmp(entry.mnt_type, "iso9660") == 0 || std::strcmp(entry.mnt_type, "udf") == 0;
+  });
 }
 
 }  // namespace os

@@ -18,5 +18,7 @@ std::string DataHome();
 std::string MakePrivateTempFolder();
 // The mount points of real file systems, "/" first.
 std::vector<std::string> MountPoints();
+// The mount points of CD and DVD file systems (ISO 9660, UDF).
+std::vector<std::string> OpticalMountPoints();
 
 }  // namespace os

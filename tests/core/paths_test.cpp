@@ -124,7 +124,8 @@ class FixedFolders : public FolderSource {
  public:
   explicit FixedFolders(std::string documents) : documents_(std::move(documents)) {}
   std::string SpecialFolder(int code) override { return code == 3 ? documents_ : std::string(); }
-  std::vector<std::string> MountPoints() override { return {"/"}; }
+  std::vector<std::string> MountPoints() override { return {"/", "/media/disc"}; }
+  std::vector<std::string> OpticalMountPoints() override { return {"/media/disc"}; }
 
  private:
   std::string documents_;
@@ -139,6 +140,16 @@ TEST_F(FileSystemPath, SpecialFolderNamesMapToTheirFolders) {
   Owned documents(GetSpecialFolder(3));
   EXPECT_STREQ(documents.text, temp.Path().c_str());
   EXPECT_EQ(GetSpecialFolder(20), nullptr);
+  Owned drive(GetFirstFixedDrive());
+  EXPECT_STREQ(drive.text, "/");
+  List<char*> discs;
+  ListCDROM(discs);
+  ASSERT_EQ(discs.Size(), 1u);
+  EXPECT_STREQ(discs.First(), "/media/disc");
+  discs.DeepClearance();
+  EXPECT_TRUE(IsCDROMPath("/media/disc/track.wav"));
+  EXPECT_FALSE(IsCDROMPath("/media/discs/track.wav"));
+  EXPECT_FALSE(IsCDROMPath(temp.Path().c_str()));
   SetFolderSource(nullptr);
 }
 

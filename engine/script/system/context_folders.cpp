@@ -50,6 +50,7 @@ std::string ContextFolders::SpecialFolder(int code) {
 }
 
 std::vector<std::string> ContextFolders::MountPoints() { return os::MountPoints(); }
+std::vector<std::string> ContextFolders::OpticalMountPoints() { return os::OpticalMountPoints(); }
 
 std::string ContextFolders::WorkingFolder() {
   return g_scriptContext ? Text(g_scriptContext->WorkingPath(nullptr)) : "";

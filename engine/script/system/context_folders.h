@@ -19,6 +19,7 @@ class ContextFolders : public FolderSource {
 
   std::string SpecialFolder(int code) override;
   std::vector<std::string> MountPoints() override;
+  std::vector<std::string> OpticalMountPoints() override;
   std::string WorkingFolder() override;
 
  private:
