@@ -266,9 +266,28 @@ char* FileGetStr(FILE* stream, long start, long end) {
   return NewString(text.size(), text.data());
 }
 
+namespace {
+
+// A name that stays inside the folder it is joined to: relative, without
+// ".." components.
+bool StaysInFolder(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 FILE* OpenFile(const char* folder, const char* name, const char* mode) {
   if (!name || !*name || !mode) return nullptr;
   if (!folder || !*folder) return OpenFile(name, mode, false);
+  if (!StaysInFolder(name)) return nullptr;
   std::string base = ResolveFilePath(folder);
   if (base.empty()) return nullptr;
   if (base.size() > 1 && base.back() == '/') base.pop_back();

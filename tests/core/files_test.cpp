@@ -83,6 +83,12 @@ TEST_F(Files, StreamsOpenNormalisedPathsAndReadText) {
   CloseFile(made);
   EXPECT_EQ(ReadAll(temp / "new/sub/f.bin"), "xyz");
   EXPECT_EQ(OpenFile(temp.Path().c_str(), "", "rb"), nullptr);
+  // A name joined to a folder never leaves it.
+  for (const char* outside : {"../f.txt", "y/../../f.txt", "/etc/passwd", "..\\f.txt"})
+    EXPECT_EQ(OpenFile((temp / "y").c_str(), outside, "rb"), nullptr) << outside;
+  FILE* inside = OpenFile(temp.Path().c_str(), "y/f.txt", "rb");
+  EXPECT_NE(inside, nullptr);
+  CloseFile(inside);
 }
 
 TEST_F(Files, AppendExtractCopyMoveDelete) {
