@@ -4,10 +4,14 @@
 #include <ctime>
 
 #include "engine/app/message_box.h"
+#include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
 
-AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) { g_appContext = this; }
+AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
+  g_appContext = this;
+  timeOuts.InitializeTimer(this, nullptr);
+}
 
 AppContext::~AppContext() {
   if (g_appContext == this) g_appContext = nullptr;
@@ -40,6 +44,8 @@ void AppContext::DynamicReportError(const char* path, NamedObject* object) {
   PlatformContext::DynamicReportError(path, object);
   if (HookAnswer() == 0 && appMode != 2) QuitApp(1);
 }
+
+bool AppContext::LoadClassPlugin(const char* name) { return LoadPlugin(nullptr, name) != nullptr; }
 
 void QuitApp(int exitCode) {
   if (!g_appContext) return;

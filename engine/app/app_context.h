@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "engine/platform/platform_context.h"
+#include "engine/script/system/context_folders.h"
+#include "engine/script/system/global_timeout.h"
 
 class AppContext : public PlatformContext {
  public:
@@ -24,9 +26,14 @@ class AppContext : public PlatformContext {
   // mode 2), 1 ignores.
   void ReportException(NamedObject* object) override;
   void DynamicReportError(const char* path, NamedObject* object) override;
+  // Loads the plug-in named after the class (see LoadPlugin).
+  bool LoadClassPlugin(const char* name) override;
 
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
+  // The folders the path functions resolve, and the global time-outs.
+  ContextFolders folders;
+  GlobalTimeOuts timeOuts;
 };
 
 extern AppContext* g_appContext;

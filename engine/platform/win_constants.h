@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/os/key_codes.h"
+#include "engine/script/system/global_timeout.h"
 
 // Message numbers.
 enum WinMessageNumber : unsigned {
@@ -57,7 +58,7 @@ enum WinMessageNumber : unsigned {
 
 // The engine's private messages (WM_USER + n).
 enum PrivateMessage : unsigned {
-  kMsgTimerSlot = kWmUser + 91,        // 1115: wParam = the fired time-out slot
+  kMsgTimerSlot = kTimeOutMessage,     // 1115: wParam = the fired time-out slot
   kMsgPreloadFinished = kWmUser + 92,  // 1116: lParam = the finished preload
   kMsgHttpFinished = kWmUser + 93,     // 1117: lParam = the finished HTTP command
   kMsgDownloadFirst = kWmUser + 94,    // 1118 to 1123: lParam = the download record

@@ -1,0 +1,108 @@
+#include "engine/script/system/global_timeout.h"
+
+#include "engine/core/core_context.h"
+#include "engine/os/event_loop.h"
+#include "engine/os/timer_thread.h"
+
+GlobalTimeOuts* g_globalTimeOuts = nullptr;
+
+namespace {
+bool ValidSlot(int index) { return index >= 0 && index < kTimeOutSlotCount; }
+}  // namespace
+
+GlobalTimeOuts::GlobalTimeOuts() { g_globalTimeOuts = this; }
+
+GlobalTimeOuts::~GlobalTimeOuts() {
+  timer_.reset();
+  if (g_globalTimeOuts == this) g_globalTimeOuts = nullptr;
+}
+
+void GlobalTimeOuts::InitializeTimer(void* context, os::EventLoop* loop, os::WindowId window) {
+  GlobalLock lock;
+  for (TimeOutSlot& slot : slots_) {
+    if (slot.timerId) timer_->Cancel(slot.timerId);  // a running timer means timer_ exists
+    slot = TimeOutSlot{};
+    slot.context = context;
+  }
+  loop_ = loop;
+  window_ = window;
+}
+
+int GlobalTimeOuts::SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument) {
+  if (!ValidSlot(index)) return 0;
+  // Held while the timer starts, so its expiry finds the new id stored.
+  GlobalLock lock;
+  KillGlobalTimeOut(index);
+  // The thread starts with the first delay, so an engine without time-outs runs none.
+  if (!timer_) timer_ = std::make_unique<os::TimerThread>();
+  TimeOutSlot& slot = slots_[index];
+  slot.callback = callback;
+  slot.argument = argument;
+  slot.fired = 0;
+  slot.timerId = timer_->Start(delay, [this, index](uint32_t id) { Expired(index, id); });
+  return 1;
+}
+
+int GlobalTimeOuts::KillGlobalTimeOut(int index) {
+  if (!ValidSlot(index)) return 0;
+  GlobalLock lock;
+  TimeOutSlot& slot = slots_[index];
+  if (slot.timerId) timer_->Cancel(slot.timerId);
+  slot.timerId = 0;
+  slot.fired = 0;
+  return 0;
+}
+
+void GlobalTimeOuts::ClearGlobalTimeOut(int index) {
+  if (!ValidSlot(index)) return;
+  GlobalLock lock;  // the timer thread reads the same fields
+  slots_[index].timerId = 0;
+  slots_[index].fired = 0;
+}
+
+void GlobalTimeOuts::Expired(int index, uint32_t timerId) {
+  GlobalLock lock;
+  TimeOutSlot& slot = slots_[index];
+  // A timer that was killed or replaced after it expired marks nothing.
+  if (!slot.context || slot.timerId != timerId) return;
+  slot.fired = 1;
+  if (!loop_) return;
+  os::Event message;
+  message.kind = os::EventKind::kUser;
+  message.window = window_;
+  message.message = kTimeOutMessage;
+  message.wparam = static_cast<uint64_t>(index);
+  loop_->Post(message);
+}
+
+void GlobalTimeOuts::RunIfFired(int index) {
+  TimeOutCallback callback = nullptr;
+  void* argument = nullptr;
+  {
+    GlobalLock lock;
+    TimeOutSlot& slot = slots_[index];
+    if (slot.fired <= 0) return;
+    slot.fired = 0;
+    slot.timerId = 0;
+    callback = slot.callback;
+    argument = slot.argument;
+  }
+  // Unlocked: the callback may re-arm its slot.
+  if (callback) callback(argument);
+}
+
+void GlobalTimeOuts::DispatchGlobalTimeOut(int index) {
+  if (ValidSlot(index)) return RunIfFired(index);
+  for (int i = 0; i < kTimeOutSlotCount; ++i) RunIfFired(i);
+}
+
+int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument) {
+  return g_globalTimeOuts ? g_globalTimeOuts->SetGlobalTimeOut(delay, callback, index, argument) : 0;
+}
+int KillGlobalTimeOut(int index) { return g_globalTimeOuts ? g_globalTimeOuts->KillGlobalTimeOut(index) : 0; }
+void ClearGlobalTimeOut(int index) {
+  if (g_globalTimeOuts) g_globalTimeOuts->ClearGlobalTimeOut(index);
+}
+void DispatchGlobalTimeOut(int index) {
+  if (g_globalTimeOuts) g_globalTimeOuts->DispatchGlobalTimeOut(index);
+}

@@ -1,0 +1,68 @@
+// The global time-outs: sixteen one-shot slots whose delays run on the timer
+// thread. An expiry only marks its slot under the global lock and posts
+// kTimeOutMessage with the slot's index; the main loop hands that message to
+// DispatchGlobalTimeOut, which runs the slot's callback on the main thread.
+// Slot 0 carries the timer events, 1 the repeat timers of controls, 3 hints.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/os/event.h"
+
+namespace os {
+class EventLoop;
+class TimerThread;
+}  // namespace os
+
+// WM_USER + 91: the message of an expired slot; wparam is the slot index.
+constexpr uint32_t kTimeOutMessage = 0x400 + 91;
+constexpr int kTimeOutSlotCount = 16;
+
+using TimeOutCallback = void (*)(void* argument);
+
+struct TimeOutSlot {
+  TimeOutCallback callback = nullptr;
+  void* argument = nullptr;
+  uint32_t timerId = 0;  // 0: no timer running
+  int8_t fired = 0;      // above 0: expired, callback not yet run
+  void* context = nullptr;
+};
+
+class GlobalTimeOuts {
+ public:
+  // Sets the process's table to this one.
+  GlobalTimeOuts();
+  // Stops the timer thread first, so no expiry outlives the table.
+  ~GlobalTimeOuts();
+  GlobalTimeOuts(const GlobalTimeOuts&) = delete;
+  GlobalTimeOuts& operator=(const GlobalTimeOuts&) = delete;
+
+  // Every slot idle and owned by `context`; expiries are posted to `loop`
+  // (for `window`, 0 the loop itself).
+  void InitializeTimer(void* context, os::EventLoop* loop, os::WindowId window = 0);
+  int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument);
+  int KillGlobalTimeOut(int index);
+  void ClearGlobalTimeOut(int index);
+  // Runs the callback of a fired slot; an index outside 0-15 runs every
+  // fired slot in index order.
+  void DispatchGlobalTimeOut(int index);
+
+ private:
+  void Expired(int index, uint32_t timerId);
+  void RunIfFired(int index);
+
+  std::array<TimeOutSlot, kTimeOutSlotCount> slots_{};
+  os::EventLoop* loop_ = nullptr;
+  os::WindowId window_ = 0;
+  std::unique_ptr<os::TimerThread> timer_;  // made with the first delay
+};
+
+// The table of the running engine (the last one made), or null.
+extern GlobalTimeOuts* g_globalTimeOuts;
+
+int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument);
+int KillGlobalTimeOut(int index);
+void ClearGlobalTimeOut(int index);
+void DispatchGlobalTimeOut(int index);
