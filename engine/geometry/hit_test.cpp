@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -12,9 +13,15 @@
 
 namespace {
 
-XY Point2(const float* f, int step, int k) { return XY{f[k * step], f[k * step + 1]}; }
+XY Point2(const float* f, int step, int k) {
+  const float* p = f + std::ptrdiff_t{k} * step;
+  return XY{p[0], p[1]};
+}
 
-XYZ Point3(const float* f, int step, int k) { return XYZ{f[k * step], f[k * step + 1], f[k * step + 2]}; }
+XYZ Point3(const float* f, int step, int k) {
+  const float* p = f + std::ptrdiff_t{k} * step;
+  return XYZ{p[0], p[1], p[2]};
+}
 
 void Widen(XY& low, XY& high, XY p) {
   low = XY{std::min(low.x, p.x), std::min(low.y, p.y)};
@@ -57,7 +64,10 @@ float HeightAt(XYZ a, XYZ b, XY foot) {
 }
 
 // A point of a stream resampled to three floats (z = 0 for 2D points).
-XYZ Sample(const float* f, int step, int k) { return XYZ{f[k * step], f[k * step + 1], step == 3 ? f[k * step + 2] : 0}; }
+XYZ Sample(const float* f, int step, int k) {
+  const float* p = f + std::ptrdiff_t{k} * step;
+  return XYZ{p[0], p[1], step == 3 ? p[2] : 0};
+}
 
 // The points of a stream evenly resampled to n points of three floats.
 std::vector<XYZ> Resample(const GeoStream* s, int step, int n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -201,7 +202,10 @@ template <int kStride>
 void TransformPacked(const Matrix3& m, GeoStream* s) {
   LocalMatrix3 apply(m);
   float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, kStride); i < n; ++i) apply(f[kStride * i], f[kStride * i + 1]);
+  for (int i = 0, n = PointCount(s, kStride); i < n; ++i) {
+    float* p = f + std::ptrdiff_t{kStride} * i;
+    apply(p[0], p[1]);
+  }
 }
 
 void TransformPoints(const Matrix4& m, XYZ* p, int64_t n) {
@@ -586,7 +590,10 @@ void Transform(const Matrix4& m, XYZMatrix* grid) {
 void Transform(const Matrix4& m, GeoStream* s) {
   LocalMatrix4 apply(m);
   float* f = s ? s->Elements() : nullptr;
-  for (int i = 0, n = PointCount(s, 3); i < n; ++i) apply(f[3 * i], f[3 * i + 1], f[3 * i + 2]);
+  for (int i = 0, n = PointCount(s, 3); i < n; ++i) {
+    float* p = f + std::ptrdiff_t{3} * i;
+    apply(p[0], p[1], p[2]);
+  }
 }
 
 void Transform2DPoints(const Matrix4& m, GeoStream* s) {
@@ -594,7 +601,8 @@ void Transform2DPoints(const Matrix4& m, GeoStream* s) {
   float* f = s ? s->Elements() : nullptr;
   for (int i = 0, n = PointCount(s, 2); i < n; ++i) {
     float z = 0;
-    apply(f[2 * i], f[2 * i + 1], z);
+    float* p = f + std::ptrdiff_t{2} * i;
+    apply(p[0], p[1], z);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
@@ -40,7 +41,10 @@ float ClampToEnds(float v, float e1, float e2) {
   return std::fabs(v - e1) < std::fabs(v - e2) ? e1 : e2;
 }
 
-XY PolygonPoint(const float* f, int k) { return XY{f[2 * k], f[2 * k + 1]}; }
+XY PolygonPoint(const float* f, int k) {
+  const float* p = f + std::ptrdiff_t{2} * k;
+  return XY{p[0], p[1]};
+}
 
 // Where q lies against the line of the inside test's ray from p. The ray runs
 // toward +x with a slope of 0.2 (direction (5, 1)), slanted so that it does
@@ -227,9 +231,9 @@ void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, 
     if (int64_t(n) * 2 + 2 > INT_MAX) return;
     closedCopy = NewGeoStream(2 * n + 2);
     if (!closedCopy) return;
-    std::copy(f, f + 2 * n, closedCopy->Elements());
-    closedCopy->Elements()[2 * n] = f[0];
-    closedCopy->Elements()[2 * n + 1] = f[1];
+    float* end = std::copy(f, f + std::ptrdiff_t{2} * n, closedCopy->Elements());
+    end[0] = f[0];
+    end[1] = f[1];
   }
   const GeoStream* closed = closedCopy ? closedCopy : polygon;
   XY scratch;

@@ -1,6 +1,7 @@
 #include "engine/geometry/transform_2d.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/core/memory.h"
@@ -150,7 +151,7 @@ void RotateAndScale(float sx, float sy, const XY& centre, float angle, Target& t
 template <int Step>
 void ForEachPoint(GeoStream* s, void (*visit)(float*, const float*), const float (&arguments)[Step]) {
   float* f = s ? s->Elements() : nullptr;
-  for (int k = 0, n = PointCount(s, Step); k < n; ++k) visit(f + Step * k, arguments);
+  for (int k = 0, n = PointCount(s, Step); k < n; ++k) visit(f + std::ptrdiff_t{Step} * k, arguments);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
@@ -94,8 +95,9 @@ XY FirstCrossing(const GeoStream* s, XY p, XY q, XY& dir, int* index, bool ray) 
   int n = PointCount(s, 2);
   const float* f = n ? s->Elements() : nullptr;
   for (int k = 1; k < n; ++k) {
-    XY start{f[2 * k - 2], f[2 * k - 1]};
-    XY e = Minus(XY{f[2 * k], f[2 * k + 1]}, start);
+    const float* end = f + std::ptrdiff_t{2} * k;
+    XY start{end[-2], end[-1]};
+    XY e = Minus(XY{end[0], end[1]}, start);
     double t, u;
     if (!SegmentAgainstQuery(start, e, p, q, t, u)) continue;
     if (u < 0 || (!ray && u > 1)) continue;
@@ -220,7 +222,7 @@ float DistanceToLine(const XY& p, const XY& a, const XY& b) {
 
 float DistanceToLine(const float* p, int i, const GeoStream* s) {
   if (!p || i < 0 || int64_t(i) * 4 + 3 >= ElementCount(s)) return kUnsetValue;
-  const float* f = s->Elements() + 4 * i;
+  const float* f = s->Elements() + std::ptrdiff_t{4} * i;
   double x1 = f[0], y1 = f[1], x2 = f[2], y2 = f[3];
   double A, B, C;
   if (x1 == x2) {
@@ -417,7 +419,10 @@ XYZ Get3DDirection(int i, const GeoStream* s) {
   if (n == 0) return unsetPoint3;
   if (n == 1) return zeroVector3;
   const float* f = s->Elements();
-  auto at = [f](int j) { return XYZ{f[3 * j], f[3 * j + 1], f[3 * j + 2]}; };
+  auto at = [f](int j) {
+    const float* p = f + std::ptrdiff_t{3} * j;
+    return XYZ{p[0], p[1], p[2]};
+  };
   XYZ direction = Scan(at, n, std::clamp(i, 0, n - 1), +1, kDirectionThreshold);
   Normalization(direction);
   return direction;
@@ -428,7 +433,10 @@ XYZ Get2DDirection(int i, const GeoStream* s) {
   if (i < 0 || i >= n) return unsetPoint3;
   if (n == 1) return zeroVector3;
   const float* f = s->Elements();
-  auto at = [f](int j) { return XYZ{f[2 * j], f[2 * j + 1], 0.0f}; };
+  auto at = [f](int j) {
+    const float* p = f + std::ptrdiff_t{2} * j;
+    return XYZ{p[0], p[1], 0.0f};
+  };
   XYZ direction = Scan(at, n, i, +1, kDirectionThreshold);
   Normalization(direction);
   return direction;

@@ -199,12 +199,12 @@ void Canvas::AlphaBlend(IRect dest, const Surface& source, IRect sourceRect) {
   const int64_t dw = int64_t(dest.right) - dest.left, dh = int64_t(dest.bottom) - dest.top;
   const int64_t sw = int64_t(sourceRect.right) - sourceRect.left, sh = int64_t(sourceRect.bottom) - sourceRect.top;
   for (int py = area.top; py < area.bottom; ++py) {
-    const int64_t srcY = sourceRect.top + int64_t(((__int128(py) - dest.top) * 2 + 1) * sh / (dh * 2));
+    const int64_t srcY = sourceRect.top + int64_t(((__int128(py) - dest.top) * 2 + 1) * sh / (__int128(dh) * 2));
     if (srcY < readArea.top || srcY >= readArea.bottom) continue;
     uint32_t* row = surface_->Row(py);
     ForClipped(py, area.left, area.right, [&](int a, int b) {
       for (int px = a; px < b; ++px) {
-        const int64_t srcX = sourceRect.left + int64_t(((__int128(px) - dest.left) * 2 + 1) * sw / (dw * 2));
+        const int64_t srcX = sourceRect.left + int64_t(((__int128(px) - dest.left) * 2 + 1) * sw / (__int128(dw) * 2));
         if (srcX < readArea.left || srcX >= readArea.right) continue;
         const uint32_t s = src.At(int(srcX), int(srcY));
         const uint32_t alpha = s >> 24;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/os/canvas.h"
@@ -149,7 +150,8 @@ bool Covered(const CairoMask& m, int x, int y) {
 
 void Canvas::StrokeWide(const Path& path) {
   if (pen_.IsNull() || path.IsEmpty()) return;
-  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  double x0 = kInfinity, y0 = kInfinity, x1 = -kInfinity, y1 = -kInfinity;
   for (const Path::Element& e : path.Elements()) {
     const int n = e.op == Path::Op::Bezier ? 3 : e.op == Path::Op::Close ? 0 : 1;
     for (int i = 0; i < n; ++i) {

@@ -13,7 +13,7 @@ namespace {
 constexpr unsigned kMouseButtons = kMkLButton | kMkRButton | kMkMButton;
 
 unsigned Keyboard() { return g_platformContext ? g_platformContext->keyboardState : 0; }
-int16_t AppMode() { return g_platformContext ? g_platformContext->appMode : 1; }
+int16_t AppMode() { return g_platformContext ? g_platformContext->appMode : int16_t{1}; }
 
 void SetModifier(unsigned bit, bool down) {
   if (!g_platformContext) return;

@@ -84,12 +84,9 @@ const char* ScriptContext::GetObjectClassName(unsigned long id) {
   return type && !type->IsAnonymous() ? type->Name() : nullptr;
 }
 
-void ScriptContext::ObjClassName(unsigned long id, char* buffer) {
+std::string ScriptContext::ObjClassName(unsigned long id) {
   const char* name = GetObjectClassName(id);
-  if (name)
-    std::strcpy(buffer, name);
-  else
-    buffer[0] = 0;
+  return name ? name : "";
 }
 
 bool ScriptContext::IsClass(unsigned long id, const char* name) {

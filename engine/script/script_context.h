@@ -45,7 +45,8 @@ class ScriptContext : public CoreContext {
   // The type registered under an identifier, or null.
   ObjType* ClassTableEntry(unsigned long id) const;
   const char* GetObjectClassName(unsigned long id);
-  void ObjClassName(unsigned long id, char* buffer);
+  // The class name of an identifier; empty when it has none.
+  std::string ObjClassName(unsigned long id);
   bool IsClass(unsigned long id, const char* name);
   // The class of a name (see the class library); the kernel type "Void"
   // when no class bears it.

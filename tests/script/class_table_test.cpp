@@ -72,11 +72,8 @@ TEST_F(ClassTableTest, NamesAndPrefixes) {
   EXPECT_TRUE(context.IsClass(frame->ClassID(), "Frame"));
   EXPECT_FALSE(context.IsClass(frame->ClassID(), "frame"));
   EXPECT_FALSE(context.IsClass(3000, "Frame"));
-  char buffer[64] = "x";
-  context.ObjClassName(3000, buffer);
-  EXPECT_STREQ(buffer, "");
-  context.ObjClassName(frame->ClassID(), buffer);
-  EXPECT_STREQ(buffer, "FrameWindow");
+  EXPECT_EQ(context.ObjClassName(3000), "");
+  EXPECT_EQ(context.ObjClassName(frame->ClassID()), "FrameWindow");
 }
 
 TEST_F(ClassTableTest, FixedCodesAreMarkedBuiltInAfterStartUp) {
