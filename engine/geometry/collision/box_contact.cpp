@@ -254,13 +254,16 @@ bool BoxLanding::OverhangResponse(const XYZ* A, const XYZ* B, XYZ N, float p) {
   if (beyond([&](XYZ q) { return q.x > max_.x; }))
     c = {{0, C.x < max_.x ? -1.0f : 1.0f, 0}, {max_.x, C.y, 0}, widthX, true};
   else if (beyond([&](XYZ q) { return q.x < min_.x; }))
-    c = {{0, C.x > min_.x ? 1.0f : -1.0f, 0}, {min_.x, C.y, 0}, widthX, true};
+    c = {{0, C.x > min_.x ? 1.0f : -1.0f, 0}, {min_.x, C.y, 0}, widthX, true};  // NOLINT(bugprone-branch-clone)
   else if (beyond([&](XYZ q) { return q.y > max_.y; }))
     c = {{C.y < max_.y ? 1.0f : -1.0f, 0, 0}, {C.x, max_.y, 0}, widthY, false};
   else if (beyond([&](XYZ q) { return q.y < min_.y; }))
     c = {{C.y > min_.y ? -1.0f : 1.0f, 0, 0}, {C.x, min_.y, 0}, widthY, false};
   else if (cmax_.x > max_.x)
     c = {{0, C.x < max_.x ? 1.0f : -1.0f, 0}, {max_.x, C.y, 0}, widthX, true};
+  // The overhang table gives this row the same direction as the row "beyond
+  // min.x" above, not the mirror of the row "cmax.x > max.x"; kept as the
+  // table has it (hence the checker's note on the repeated branch).
   else if (cmin_.x < min_.x)
     c = {{0, C.x > min_.x ? 1.0f : -1.0f, 0}, {min_.x, C.y, 0}, widthX, true};
   else if (cmax_.y > max_.y)
