@@ -24,6 +24,7 @@ class ObjType;
 class ObjExpr;
 class ObjScript;
 class FontNode;
+class SearchResult;
 
 // StateFlags bits.
 enum : uint32_t {
@@ -88,9 +89,20 @@ class AppContext {
   void DeleteObject(NamedObject* object);
   void DeleteObjectInQueue();
 
-  // Reports a failed script statement of an object; the exception dialogue
-  // of the application overrides it.
-  virtual void ReportException(NamedObject*) {}
+  // Reports a failed script statement of an object. Until report windows
+  // exist the report goes to standard error and the error log; with the
+  // WYM_DIALOG_ANSWER test hook the answer chooses its button (0 ignore,
+  // 1 ignore all, 2 quit). Nothing while quitting or after "ignore all".
+  virtual void ReportException(NamedObject* object);
+  // Shows the run-time error report of the error log `path` (script text
+  // compiled while the application runs) for `object`: standard error, and
+  // with the test hook 0 quits, 1 ignores.
+  virtual void DynamicReportError(const char* path, NamedObject* object);
+  // A bare script name that the compiler's or the running code's scopes do
+  // not know: the global name table, then the class library. Fills `result`;
+  // answers the standard library object when the name was found there (none
+  // exists yet), else null.
+  NamedObject* SearchGlobalName(const char* name, SearchResult& result);
   // The icon object of that name for an object; null when none.
   virtual NamedObject* GetIcon(NamedObject*, const char*) { return nullptr; }
   // A text in the current language with its font; the text itself when no
@@ -121,6 +133,8 @@ class AppContext {
   char* systemPath = nullptr;
   // The application object of the running application.
   NamedObject* appModel = nullptr;
+  // The user chose to ignore every further script exception.
+  bool ignoreAllExceptions = false;
   List<NamedObject*> DeletionQueue;
   List<ObjScript*> RunningScripts;
 

@@ -128,6 +128,13 @@ ObjType* AppContext::GetObjectClass(const char* name, const char* file) {
   return KernelTypes[kKernelVoid];
 }
 
+NamedObject* AppContext::SearchGlobalName(const char* name, SearchResult& result) {
+  if (!name || !name[0]) return nullptr;
+  LookupNamedNode(name, NameTable, result);
+  if (!result.Found()) GetClassLibrary()->SearchDown(name, result);
+  return nullptr;
+}
+
 NamedObject* AppContext::CreateObject(ObjType* type, const char* name, NamedObject* parent) {
   return type ? type->NewObject(name, parent) : nullptr;
 }

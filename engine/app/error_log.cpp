@@ -1,11 +1,14 @@
 // The error log: one entry per source whose compilation reported errors or
 // warnings, in "work/error.log" of the system folder.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/app/app_context.h"
+#include "engine/app/message_box.h"
 #include "engine/app/system_folder.h"
+#include "engine/core/named_object.h"
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/lexica.h"
 
@@ -66,7 +69,63 @@ void WriteFile(const std::string& path, const char* mode, const std::string& tex
   std::fclose(file);
 }
 
+// The lines a report shows of a file: empty lines skipped, the tab that
+// starts an error line dropped, at most 38 lines of up to 1023 characters.
+std::string ReportLines(const char* path) {
+  constexpr int kShownLines = 38;
+  constexpr int kLineLength = 1023;
+  std::string shown;
+  FILE* file = path ? std::fopen(path, "r") : nullptr;
+  if (!file) return shown;
+  char line[kLineLength + 1];
+  for (int count = 0; count < kShownLines && std::fgets(line, sizeof line, file);) {
+    std::string text(line);
+    const bool ended = !text.empty() && text.back() == '\n';
+    if (ended) text.pop_back();
+    if (text.empty()) continue;
+    shown += text + "\n";
+    ++count;
+    if (ended) std::fgetc(file);
+  }
+  std::fclose(file);
+  return shown;
+}
+
+constexpr const char* kExceptionText =
+    "An unhandled run-time exception is detected in ScriptY scripts. You may click the ignore button to "
+    "continue, or click the quit button to exit.";
+
 }  // namespace
+
+void AppContext::ReportException(NamedObject* object) {
+  if ((StateFlags & kStateQuit) || ignoreAllExceptions) return;
+  std::string text = kExceptionText;
+  if (object && !object->IsAnonymous()) text += std::string(" (in \"") + object->Name() + "\")";
+  const char* root = SystemPath();
+  if (root && root[0]) {
+    std::lock_guard<std::mutex> lock(errorLogMutex);
+    std::error_code ignored;
+    std::filesystem::create_directories(WorkFolder(root), ignored);
+    WriteFile(JoinPath(WorkFolder(root), "error.log"), "a", "Run-time Script Exception Report: " + text + "\n");
+  }
+  const bool answered = std::getenv("WYM_DIALOG_ANSWER") != nullptr;
+  const int answer = ShowMessageBox(text.c_str(), "Run-time Script Exception Report", MessageIcon::Error);
+  if (!answered) return;
+  if (answer == 1) ignoreAllExceptions = true;
+  if (answer == 2) QuitApp(1);
+}
+
+void AppContext::DynamicReportError(const char* path, NamedObject*) {
+  FILE* file = path ? std::fopen(path, "r") : nullptr;
+  if (!file) return;
+  std::fclose(file);
+  std::string text = "Script errors detected\n";
+  const char* root = SystemPath();
+  text += std::string("Errors are recorded in ") + (root ? root : "") + "/work/error.log\n" + ReportLines(path);
+  const bool answered = std::getenv("WYM_DIALOG_ANSWER") != nullptr;
+  const int answer = ShowMessageBox(text.c_str(), "Run-Time Script Error Report", MessageIcon::Error);
+  if (answered && answer == 0 && appMode != 2) QuitApp(1);
+}
 
 void AppContext::LogErrors(Lexica* lexer) {
   const char* root = SystemPath();

@@ -177,6 +177,8 @@ class NamedObject : public NamedNode, public Object {
   // References and blocks.
   void NotifyRefChange(NamedObject* replacement);
   ObjExpr* GetBlock(const char* name);
+  // A new statement block called `name`, a control node of this object.
+  ObjBlock* CreateBlock(const char* name);
 
   bool IsSingleton() const { return flags & kObjSingleton; }
   void SetSingleton() { flags |= kObjSingleton; }

@@ -20,6 +20,11 @@ unsigned long ObjExpr::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char
   return 0;
 }
 
+NamedObject* ObjExpr::EvaluateName(ObjEnvironment*, NamedObject*& name, TaggedValue&) {
+  name = nullptr;
+  return nullptr;
+}
+
 unsigned long ObjExpr::Evaluate(ObjEnvironment* env, unsigned char deep) {
   TaggedValue value;
   const unsigned long result = Evaluate(env, value, deep);

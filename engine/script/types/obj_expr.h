@@ -75,6 +75,18 @@ class ObjExpr : public NamedObject {
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
   unsigned long Evaluate(ObjEnvironment* env, unsigned char deep) override;
 
+  // Name expressions (names, members, elements) can stand on the left of
+  // an assignment; executable nodes are the operators with effects.
+  virtual bool IsNameExpression() { return false; }
+  virtual bool IsExecutable() { return false; }
+  // A node that names an object held in it (the reference literal).
+  virtual bool IsDynamicName() { return false; }
+  // The object that holds what this node names now, in `env`: `name`
+  // receives the name node that was matched (or null), `reference` the type
+  // and address of an attribute inside the holder when there is one. Null
+  // when the node names nothing.
+  virtual NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference);
+
   // The evaluation environment in which this node's statements run for
   // `owner`, and its release. Blocks make one; the default has none and the
   // statements are then evaluated without an environment.

@@ -12,6 +12,8 @@
 
 enum : unsigned long { kCategoryTupleExpr = 0x80000004 };
 
+class ObjExprCreate;
+
 class ObjExprTuple : public ObjExpr {
  public:
   ObjExprTuple(const char* name, NamedNode* parent);
@@ -22,6 +24,15 @@ class ObjExprTuple : public ObjExpr {
   using ObjExpr::GetFaceType;
   ObjType* GetFaceType() override;
 
+  // Converts the items at compile time into an array, stream or tuple
+  // value of `type`: 0 done, -1 refused.
+  long Convert(ObjType* type, TaggedValue& out) override;
+  // The value: a block of the result's type (the kernel tuple type when
+  // it has none) filled with the items in order.
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+  // The items in order for their effects, up to the first that fails.
+  unsigned long Evaluate(ObjEnvironment* env, unsigned char deep) override;
+
   void AppendItem(NamedObject* item);
   std::vector<NamedObject*> Items();
   // The item that bears `name`, or null.
@@ -29,4 +40,11 @@ class ObjExprTuple : public ObjExpr {
 
   unsigned char named = 0;
   List<NamedObject*> items;
+  // The call whose argument list this is, when the call owns it.
+  ObjExprCreate* call = nullptr;
+
+ private:
+  // One item as a value of `type` that owns its blocks.
+  static bool ConvertItem(NamedObject* item, ObjType* type, TaggedValue& out);
+  static long ConvertToElements(ObjType* type, const std::vector<NamedObject*>& all, TaggedValue& out);
 };

@@ -2,6 +2,10 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/eval/eval_context.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/argument_binding.h"
+#include "engine/script/types/type_io.h"
 
 namespace {
 
@@ -91,6 +95,32 @@ void ObjMeltedClass::SetSuperClass(ObjType* super) {
 }
 
 void ObjMeltedClass::DeleteInstance(NamedObject* object) { ::DeleteInstance(this, object); }
+
+unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io,
+                                   TaggedValue& result, NamedObject* scope, NamedObject* owner) {
+  if (!io) {
+    auto* first = interfaces.Head();
+    ObjType* type = first ? first->item : nullptr;
+    io = type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
+  }
+  NamedObject* body = io ? NamedObjectOf(io->body) : nullptr;
+  if (!body) return 1;
+  CallDepth depth;
+  if (!depth.Entered()) return 1;
+  ObjEnvironment* callEnv = CreateNewEnv(nullptr, env, nullptr);
+  callEnv->owner = self;
+  unsigned long answer = 1;
+  {
+    ArgumentBinding arguments(env, self, scope, owner, callEnv, callEnv);
+    if (arguments.Bind(io, args, true) && arguments.Accepted()) answer = 0;
+  }
+  if (answer == 0) {
+    answer = body->Evaluate(callEnv, result, 1);
+    if (io->resultType && !result.tag) result = TaggedValue(io->resultType, ZeroValue());
+  }
+  DeleteEnv(callEnv);
+  return answer;
+}
 
 void ObjMeltedClass::AddInstance(NamedObject* object) {
   if (!object) return;

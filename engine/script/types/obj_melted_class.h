@@ -26,6 +26,11 @@ class ObjMeltedClass : public ObjClass {
   bool IsMeltedClass() override { return true; }
   bool IsOperatorType() override { return nameFlags & kNameOperatorType; }
   NamedObject* FirstInstance() override { return instances.First(); }
+  // Runs the compiled body of the chosen interface (the first without one)
+  // for `self` in a new environment inside `env`, whose locals are the
+  // bound parameters. 1 without a body or when a parameter is not bound.
+  unsigned long Call(ObjEnvironment* env, NamedObject* self, ObjExprTuple* args, TypeIO* io, TaggedValue& result,
+                     NamedObject* scope, NamedObject* owner) override;
   void DeleteInstance(NamedObject* object) override;
   const char* SourceFile() override { return classFile; }
 

@@ -114,6 +114,8 @@ class RefLiteral : public ObjectLiteral {
   // Holds `object` as its own class.
   RefLiteral(const char* name, NamedNode* parent, NamedObject* object);
   unsigned long ExprCategory() override { return kCategoryRefLiteral; }
+  // It names the object it holds.
+  bool IsDynamicName() override { return true; }
   bool ToValue(TaggedValue& out) override;
   bool SetValue(TaggedValue& in) override;
   void* ValueAddress() override { return &object; }

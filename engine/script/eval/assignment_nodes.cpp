@@ -1,0 +1,58 @@
+#include "engine/script/eval/assignment_nodes.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/operator_nodes.h"
+#include "engine/script/types/obj_type.h"
+
+ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char* text, NamedObject* targetExpr,
+                             NamedObject* valueExpr)
+    : ObjExpr(name, parentNode), target(targetExpr), value(valueExpr) {
+  if (text) std::strncpy(op, text, sizeof op - 1);
+}
+
+// The value operator of a compound assignment: "+=" combines with "+".
+std::string ObjExprAssign::BaseOperator() const {
+  std::string text(op);
+  if (text.size() > 1 && text.back() == '=') text.pop_back();
+  return text;
+}
+
+ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
+
+unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  ObjExpr* expr = AsExpr(target);
+  if (!expr || !value) return EvalFailed;
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  auto* element = expr->ExprCategory() == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(expr) : nullptr;
+  int32_t at = 0;
+  NamedObject* holder = element ? element->EvaluateName(env, name, reference, at) : expr->EvaluateName(env, name, reference);
+  if (!holder) return EvalFailed;
+  if (value->Evaluate(env, out, 1) == EvalFailed) return EvalFailed;
+  if (op[0]) {
+    // target op= value: the operator's refusal is not looked at; what it
+    // left is stored.
+    TaggedValue current;
+    target->Evaluate(env, current, 1);
+    current.BinaryEvaluate(BaseOperator().c_str(), out);
+    out.Clearance();
+    out = current;
+  }
+  // The value may have moved the element (a stream that grew): its place
+  // is found again, with the index of the first reading.
+  if (element) {
+    holder = element->LocateElement(env, at, reference);
+    if (!holder) return EvalFailed;
+  }
+  bool stored = false;
+  if (name)
+    stored = StoreThroughName(name, holder, out);
+  else if (!reference.tag || !reference.value.p)
+    stored = StoreIntoHolder(holder, out);
+  else
+    stored = StoreAtAddress(reference, holder, out, true);
+  return stored ? 0 : EvalFailed;
+}

@@ -1,0 +1,77 @@
+#include "engine/script/eval/block.h"
+
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+ObjBlock::ObjBlock(const char* name, NamedNode* owner) : ObjExpr(name, owner) {}
+
+ObjBlock::ObjBlock(const char* name) : ObjExpr(name, static_cast<NamedNode*>(nullptr)) {}
+
+NamedObject* ObjBlock::Encloser() {
+  NamedObject* holder = NamedObjectOf(parent);
+  if (!holder) return nullptr;
+  const bool transparent = holder->flags & kObjEncloserTransparent;
+  ObjExpr* expr = AsExpr(holder);
+  const bool signature = expr && expr->IsType() && static_cast<ObjType*>(expr)->IsIOType();
+  return transparent || signature ? NamedObjectOf(holder->parent) : holder;
+}
+
+NamedObject* ObjBlock::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  SearchDown(name, r);
+  if (r.Found()) return this;
+  NamedObject* holder = NamedObjectOf(parent);
+  if (CategoryOf(holder) == kCategoryTypeIO) {
+    holder->SearchDown(name, r);
+    if (r.Found()) return holder;
+  }
+  if (climb && scope) return scope->SearchScope(name, nullptr, r, 1);
+  return nullptr;
+}
+
+ObjType* ObjBlock::GetFaceType() { return outputType ? outputType : KernelType(kKernelBlock); }
+
+unsigned long ObjBlock::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  unsigned long result = 0;
+  TreeNode* first = firstChild;
+  for (TreeNode* node = first; node; node = node->Next() == first ? nullptr : node->Next()) {
+    NamedObject* statement = NamedObjectOf(node);
+    if (!statement || !statement->IsExpr()) continue;
+    TaggedValue scratch;
+    result = statement->Evaluate(env, scratch, 1);
+    if (result & EvalReturn) {
+      out.Clearance();
+      out = scratch;
+      return result & ~EvalReturn;
+    }
+    if (result & EvalFailed) {
+      scratch.Clearance();
+      return result;
+    }
+    scratch.Clearance();
+  }
+  return result;
+}
+
+unsigned long ObjBlock::Evaluate(NamedObject* owner, TaggedValue& out, unsigned char deep) {
+  if (!firstChild) return 0;
+  ObjEnvironment* env = NewEvaluationEnvironment(owner);
+  const unsigned long result = Evaluate(env, out, deep);
+  FreeEvaluationEnvironment(env);
+  return result;
+}
+
+ObjEnvironment* ObjBlock::NewEvaluationEnvironment(NamedObject* owner) {
+  ObjEnvironment* env = CreateNewEnv(nullptr, nullptr, this);
+  env->owner = owner;
+  return env;
+}
+
+void ObjBlock::FreeEvaluationEnvironment(ObjEnvironment* env) { DeleteEnv(env); }
+
+ObjBlock* NamedObject::CreateBlock(const char* name) {
+  auto* block = new ObjBlock(name, this);
+  AddControlNode(block);
+  return block;
+}

@@ -1,0 +1,31 @@
+// ObjBlock: the statements of a method, constructor ("enter"), destructor
+// ("exit"), handler or command, its children in order.
+#pragma once
+
+#include "engine/script/eval/eval_result.h"
+
+class ObjBlock : public ObjExpr {
+ public:
+  ObjBlock(const char* name, NamedNode* owner);
+  explicit ObjBlock(const char* name);
+
+  NamedObject* Encloser() override;
+  NamedObject* SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) override;
+  unsigned long ExprCategory() override { return kCategoryBlock; }
+  using ObjExpr::GetFaceType;
+  // The output type; the kernel type "Block" without one.
+  ObjType* GetFaceType() override;
+  void SetOutputType(ObjType* type) { outputType = type; }
+  using ObjExpr::Evaluate;
+  // Runs the statements in `env` until one fails or returns.
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+  // Runs the block for `owner` in a root environment of its own.
+  unsigned long Evaluate(NamedObject* owner, TaggedValue& out, unsigned char deep);
+  ObjEnvironment* NewEvaluationEnvironment(NamedObject* owner) override;
+  void FreeEvaluationEnvironment(ObjEnvironment* env) override;
+
+  ObjType* outputType = nullptr;
+  // The object on whose behalf a compiled constructor call in the block
+  // was compiled; not read by the evaluator.
+  NamedObject* contextObject = nullptr;
+};

@@ -1,0 +1,149 @@
+#include "engine/script/eval/call_nodes.h"
+
+#include <cstring>
+
+#include "engine/core/memory.h"
+#include "engine/script/eval/eval_context.h"
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_expr_tuple.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/stream_methods.h"
+#include "engine/script/types/type_io.h"
+
+namespace {
+
+char* CopyText(const char* text) { return text ? NewString(text) : nullptr; }
+
+// The type a constant type text names ("Any" and "Void" name none).
+ObjType* NamedType(ObjectValue* constant) {
+  if (!constant || constant->value.tag != KernelTag(kKernelType) || !constant->value.value.p) return nullptr;
+  ObjType* type = ClassNamed(constant->value.value.s);
+  if (type == KernelType(kKernelAny) || type == KernelType(kKernelVoid)) return nullptr;
+  return type;
+}
+
+}  // namespace
+
+ObjExprCreate::ObjExprCreate(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
+
+ObjExprCreate::ObjExprCreate(const char* name, NamedNode* parentNode, NamedObject* targetExpr, ObjClass* called,
+                             ObjExprTuple* argumentTuple, TypeIO* io, NamedObject* scope, NamedObject* owner)
+    : ObjExpr(name, parentNode),
+      target(targetExpr),
+      calledClass(called),
+      arguments(argumentTuple),
+      signature(io),
+      contextScope(scope),
+      contextOwner(owner) {
+  if (called && !called->IsAnonymous()) methodName = CopyText(called->Name());
+}
+
+void ObjExprCreate::Clearance() {
+  MemFree(methodName);
+  methodName = nullptr;
+  MemFree(sourceFolder);
+  sourceFolder = nullptr;
+  if (ownsTuple && arguments && arguments->parent != this) {
+    arguments->call = nullptr;
+    arguments->Remove();
+    TreeNode::Free(arguments);
+  }
+  arguments = nullptr;
+  ObjExpr::Clearance();
+}
+
+void ObjExprCreate::SetMethodName(const char* text) {
+  MemFree(methodName);
+  methodName = CopyText(text);
+}
+
+void ObjExprCreate::SetSourceFolder(const char* folder) {
+  MemFree(sourceFolder);
+  sourceFolder = CopyText(folder);
+}
+
+ObjType* ObjExprCreate::GetFaceType() {
+  if (calledClass && methodName && std::strcmp(methodName, "Create") == 0 && arguments &&
+      calledClass->Parent() == KernelType(kKernelObject)) {
+    NamedObject* first = arguments->items.First();
+    if (CategoryOf(first) == kCategoryObjectValue)
+      if (ObjType* type = NamedType(static_cast<ObjectValue*>(first))) return type;
+  }
+  auto* first = calledClass ? calledClass->interfaces.Head() : nullptr;
+  ObjType* io = first ? first->item : nullptr;
+  if (io && io->IsIOType() && static_cast<TypeIO*>(io)->resultType) return static_cast<TypeIO*>(io)->resultType;
+  return KernelType(kKernelVoid);
+}
+
+struct ObjExprCreate::Resolution {
+  ObjClass* method = nullptr;
+  TypeIO* io = nullptr;
+};
+
+bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen) {
+  chosen.method = calledClass;
+  chosen.io = signature;
+  if (streamMember || !methodName) return true;
+  chosen.method = SearchAdaptFuncIO(env, receiver, methodName, arguments, chosen.io, calledClass, target);
+  return chosen.method != nullptr;
+}
+
+unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!TakeScriptStep()) return EvalFailed;
+  TaggedValue held;
+  NamedObject* receiver = target ? ResolveDesignator(env, target, &held) : (env ? env->OwnerObject() : nullptr);
+  // A stream or array value is called as a record of its own (the block
+  // stays the target's).
+  StreamCallTarget record;
+  bool streamTarget = false;
+  if (!receiver) receiver = HeldObject(held);
+  if (!receiver) {
+    const ValueType kind = held.Kind();
+    if (kind != kValueStream && kind != kValueArray) return EvalFailed;
+    record.value = held;
+    receiver = AsMethodSelf(&record);
+    streamTarget = true;
+  }
+  if (!calledClass) return EvalFailed;
+  Resolution chosen;
+  // A value target has no class to look the method up in.
+  if (!streamTarget && !Resolve(env, receiver, chosen)) return EvalFailed;
+  if (streamTarget) chosen = {calledClass, signature};
+  const char* savedFolder = env ? env->sourceFolder : nullptr;
+  if (env && sourceFolder) env->sourceFolder = sourceFolder;
+  unsigned long result = chosen.method->Call(env, receiver, arguments, chosen.io, out, contextScope, contextOwner);
+  if (env) env->sourceFolder = savedFolder;
+  const bool changesStream =
+      methodName && (std::strcmp(methodName, "Append") == 0 || std::strcmp(methodName, "Remove") == 0);
+  // Only a stream the method answered is stored back: a call that changed
+  // nothing leaves the target as it is.
+  if (streamMember && streamTarget && changesStream && held.Kind() == kValueStream && out.tag)
+    result = StoreStreamBack(env, out);
+  return result;
+}
+
+unsigned long ObjExprCreate::StoreStreamBack(ObjEnvironment* env, TaggedValue& out) {
+  ObjExpr* expr = AsExpr(target);
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  NamedObject* holder = expr ? expr->EvaluateName(env, name, reference) : nullptr;
+  if (!holder || !name) return EvalFailed;
+  if (StoreThroughName(name, holder, out)) return 0;
+  const bool stored =
+      reference.tag && reference.value.p ? StoreAtAddress(reference, holder, out, false) : StoreIntoHolder(holder, out);
+  return stored ? 0 : EvalFailed;
+}
+
+NamedObject* ObjExprCreate::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
+  name = nullptr;
+  reference = TaggedValue();
+  TaggedValue value;
+  NamedObject* holder = nullptr;
+  if (!(Evaluate(env, value, 0) & EvalFailed)) holder = HeldObject(value);
+  if (!holder) value.Clearance();
+  return holder;
+}

@@ -1,0 +1,63 @@
+// Calls: ObjExprCreate calls a class (a method, native or written in
+// script, or a class that makes an object) on a target object with an
+// argument tuple.
+#pragma once
+
+#include "engine/script/eval/eval_result.h"
+
+class ObjClass;
+class ObjExprTuple;
+class TypeIO;
+
+class ObjExprCreate : public ObjExpr {
+ public:
+  ObjExprCreate(const char* name, NamedNode* parent);
+  // A call of `calledClass` on what `targetExpr` denotes (null: the
+  // running code's owner) with `arguments` and the interface the compiler
+  // chose; `scope` and `owner` are handed on to the class's Call. The
+  // method name is a copy of the class's name (none for an anonymous
+  // class).
+  ObjExprCreate(const char* name, NamedNode* parent, NamedObject* targetExpr, ObjClass* calledClass,
+                ObjExprTuple* arguments, TypeIO* signature, NamedObject* scope, NamedObject* owner);
+
+  void Clearance() override;
+  bool IsExecutable() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryCreate; }
+  using ObjExpr::GetFaceType;
+  // The type of the class's first output ("Void" without one); a call of
+  // Object's Create with a constant type text has that type.
+  ObjType* GetFaceType() override;
+  NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) override;
+  using ObjExpr::Evaluate;
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+
+  // Replaces the method name (an owned copy; null: none).
+  void SetMethodName(const char* text);
+  // The folder of the source file that held the call (an owned copy).
+  void SetSourceFolder(const char* folder);
+
+  NamedObject* target = nullptr;
+  ObjClass* calledClass = nullptr;
+  ObjExprTuple* arguments = nullptr;
+  TypeIO* signature = nullptr;
+  // 1 when the called class is a method of the kernel stream type.
+  unsigned char streamMember = 0;
+  char* methodName = nullptr;
+  NamedObject* contextScope = nullptr;
+  NamedObject* contextOwner = nullptr;
+  // The argument tuple is freed with the node.
+  unsigned char ownsTuple = 0;
+  char* sourceFolder = nullptr;
+
+ private:
+  struct Resolution;
+  bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
+  unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);
+
+  // The method last chosen for receivers of one class: a call whose
+  // receiver has that class again and whose method has a single
+  // interface skips the overload search.
+  ObjType* cachedReceiverClass = nullptr;
+  ObjClass* cachedMethod = nullptr;
+  TypeIO* cachedSignature = nullptr;
+};

@@ -1,0 +1,76 @@
+#include "engine/script/eval/eval_context.h"
+
+#include <cstdio>
+
+#include "engine/app/app_context.h"
+#include "engine/core/named_node.h"
+#include "engine/script/types/kernel_types.h"
+
+namespace {
+
+// Main thread only, as all evaluation.
+uint64_t stepsLeft = 0;
+bool exhausted = false;
+int callDepth = 0;
+
+}  // namespace
+
+namespace eval_detail {
+
+bool budgetOn = false;
+
+bool TakeBudgetedStep() {
+  if (stepsLeft > 0) {
+    --stepsLeft;
+    return true;
+  }
+  if (!exhausted) std::fputs("Script step budget exhausted: the running script is stopped\n", stderr);
+  exhausted = true;
+  return false;
+}
+
+}  // namespace eval_detail
+
+void SetScriptStepBudget(uint64_t steps) {
+  eval_detail::budgetOn = steps > 0;
+  stepsLeft = steps;
+  exhausted = false;
+}
+
+uint64_t ScriptStepsLeft() { return eval_detail::budgetOn ? stepsLeft : 0; }
+bool ScriptStepBudgetExhausted() { return eval_detail::budgetOn && exhausted; }
+
+void ReportScriptFailure(NamedObject* owner) {
+  // A stopped script fails everywhere at once: its one message is enough.
+  if (g_appContext && !ScriptStepBudgetExhausted()) g_appContext->ReportException(owner);
+}
+
+bool ApplicationQuitting() { return g_appContext && (g_appContext->StateFlags & kStateQuit); }
+
+ObjType* ClassNamed(const char* name) {
+  if (!g_appContext || !name) return nullptr;
+  ObjType* type = g_appContext->GetObjectClass(name);
+  return type == KernelType(kKernelVoid) ? nullptr : type;
+}
+
+NamedObject* SearchGlobalScriptName(const char* name, SearchResult& result) {
+  return g_appContext ? g_appContext->SearchGlobalName(name, result) : nullptr;
+}
+
+void ReleaseClassCode(unsigned long id) {
+  if (g_appContext) g_appContext->DeleteType(id);
+}
+
+CallDepth::CallDepth() : entered_(callDepth < kMaxScriptCallDepth) {
+  if (entered_) {
+    ++callDepth;
+  } else {
+    static bool told = false;
+    if (!told) std::fputs("Script calls nested too deeply: the innermost call fails\n", stderr);
+    told = true;
+  }
+}
+
+CallDepth::~CallDepth() {
+  if (entered_) --callDepth;
+}

@@ -1,0 +1,306 @@
+#include "engine/script/eval/loop_nodes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/script/eval/eval_context.h"
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/eval/statement_nodes.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/member_name.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+enum class Pass { kGoOn, kEnd };
+
+bool Holds(ObjEnvironment* env, NamedObject* condition, unsigned long& result) {
+  TaggedValue value;
+  result = condition->Evaluate(env, value, 1);
+  const bool holds = !(result & EvalFailed) && value.HasNonZeroValue();
+  value.Clearance();
+  return holds;
+}
+
+// What a loop does after its body: a break aimed at it (or at the
+// innermost target) ends it and is removed; a continue aimed at it is
+// removed and the loop goes on; other transfers and returns end it.
+Pass AfterBody(ObjExpr* loop, unsigned long& result, TaggedValue& out) {
+  if (result & EvalBreak) {
+    result = EndBreakAt(loop, result, out, true);
+    return Pass::kEnd;
+  }
+  if (result & EvalContinue) {
+    if (TransferTarget(out) != loop) return Pass::kEnd;
+    result &= ~EvalContinue;
+  }
+  return result & EvalReturn ? Pass::kEnd : Pass::kGoOn;
+}
+
+void EvaluateAll(ObjEnvironment* env, List<NamedObject*>& list) {
+  auto* head = list.Head();
+  for (auto* link = head; link; link = link->Next() == head ? nullptr : link->Next())
+    if (link->item) link->item->Evaluate(env, 1);
+}
+
+}  // namespace
+
+// ---- while and do ----------------------------------------------------------------------
+
+ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject* conditionExpr,
+                           NamedObject* bodyStatement)
+    : ObjExpr(name, parentNode), condition(conditionExpr), body(bodyStatement) {}
+
+unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!condition) return EvalFailed;
+  unsigned long result = 0;
+  bool holds = Holds(env, condition, result);
+  while (holds) {
+    if (!TakeScriptStep()) return EvalFailed;
+    result = body ? body->Evaluate(env, out, 1) : 0;
+    if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
+    holds = Holds(env, condition, result);
+    out.Clearance();
+  }
+  return result;
+}
+
+ObjExprDo::ObjExprDo(const char* name, NamedNode* parentNode, NamedObject* conditionExpr, NamedObject* bodyStatement)
+    : ObjExpr(name, parentNode), condition(conditionExpr), body(bodyStatement) {}
+
+unsigned long ObjExprDo::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!condition) return EvalFailed;
+  unsigned long result = 0;
+  bool holds = true;
+  while (holds) {
+    if (!TakeScriptStep()) return EvalFailed;
+    result = body ? body->Evaluate(env, out, 1) : 0;
+    if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
+    out.Clearance();
+    holds = Holds(env, condition, result);
+  }
+  return result;
+}
+
+// ---- for ---------------------------------------------------------------------------------
+
+ObjExprFor::ObjExprFor(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
+
+void ObjExprFor::Clearance() {
+  initials.Clearance();
+  steps.Clearance();
+  ObjExpr::Clearance();
+}
+
+unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  EvaluateAll(env, initials);
+  unsigned long result = 0;
+  for (;;) {
+    if (condition) {
+      unsigned long tested = 0;
+      if (!Holds(env, condition, tested)) return tested;
+    }
+    if (!TakeScriptStep()) return EvalFailed;
+    // A failing body does not end the loop.
+    result = body ? body->Evaluate(env, out, 1) : 0;
+    if (AfterBody(this, result, out) == Pass::kEnd) return result;
+    out.Clearance();
+    EvaluateAll(env, steps);
+  }
+}
+
+// ---- foreach -----------------------------------------------------------------------------
+
+namespace {
+
+// The elements of one collection value and the walk over them.
+class ElementWalk {
+ public:
+  // False when the value is no collection.
+  bool Start(TaggedValue& collection) {
+    kind_ = collection.Kind();
+    ObjType* type = collection.Type();
+    switch (kind_) {
+      case kValueString:
+        text_ = collection.value.s;
+        count_ = text_ ? uint32_t(std::strlen(text_)) : 0;
+        element_ = KernelType(kKernelChar);
+        return true;
+      case kValueTuple:
+        tuple_ = type;
+        block_ = static_cast<char*>(collection.value.p);
+        member_ = block_ ? type->FirstElement() : nullptr;
+        for (ObjTupleEleName* m = member_; m; m = type->NextElement(m)) ++count_;
+        element_ = member_ ? member_->declaredType : nullptr;
+        return true;
+      case kValueArray:
+        element_ = type->ElementType();
+        block_ = static_cast<char*>(collection.value.p);
+        count_ = block_ ? uint32_t(std::max(type->ArrayLength(), 0)) : 0;
+        return true;
+      case kValueStream: {
+        StreamView view = ViewStream(type, collection.value.p);
+        element_ = view.element;
+        block_ = view.data;
+        count_ = collection.value.p ? view.count : 0;
+        return true;
+      }
+      default:
+        if (!IsObjectCode(kind_)) return false;
+        object_ = static_cast<NamedObject*>(collection.value.p);
+        child_ = object_ ? object_->firstChild : nullptr;
+        count_ = child_ ? 1 : 0;
+        return true;
+    }
+  }
+
+  bool Empty() const { return count_ == 0; }
+  ObjType* ElementType() const { return element_; }
+
+  // The current element as a value of its own.
+  void Load(TaggedValue& out) {
+    out = TaggedValue();
+    if (kind_ == kValueString) {
+      out = TaggedValue(KernelTag(kKernelChar), ZeroValue());
+      out.value.w = uint16_t(int16_t(static_cast<signed char>(text_[index_])));
+      return;
+    }
+    if (IsObjectCode(kind_)) {
+      SetObjectValue(out, NamedObjectOf(child_));
+      return;
+    }
+    if (!element_) return;
+    out.tag = element_;
+    element_->GetInstanceValue(Address(), out, 1);
+    if (!out.tag) out.tag = element_;
+  }
+
+  // Writes the loop variable back into the element it came from.
+  void Store(TaggedValue& variable) {
+    if (kind_ == kValueString) {
+      text_[index_] = char(variable.value.b);
+      return;
+    }
+    if (IsObjectCode(kind_) || !element_) return;
+    TaggedValue copy;
+    if (!ConvertOwned(element_, variable, nullptr, copy)) return;
+    if (!element_->SetInstanceValue(Address(), copy, nullptr)) copy.Clearance();
+  }
+
+  // Moves to the next element; false after the last.
+  bool Advance() {
+    if (IsObjectCode(kind_)) {
+      TreeNode* next = child_ ? child_->Next() : nullptr;
+      child_ = next && next != object_->firstChild ? next : nullptr;
+      return child_ != nullptr;
+    }
+    if (index_ + 1 >= count_) return false;
+    if (kind_ == kValueTuple) {
+      member_ = tuple_->NextElement(member_);
+      element_ = member_ ? member_->declaredType : nullptr;
+    }
+    ++index_;
+    return true;
+  }
+
+ private:
+  char* Address() {
+    if (kind_ == kValueTuple) return block_ + member_->offset;
+    return block_ + element_->HeadOffset() + size_t(index_) * ElementSize(element_);
+  }
+
+  ValueType kind_ = kValueVoid;
+  uint32_t count_ = 0;
+  uint32_t index_ = 0;
+  ObjType* element_ = nullptr;
+  char* text_ = nullptr;
+  char* block_ = nullptr;
+  ObjType* tuple_ = nullptr;
+  ObjTupleEleName* member_ = nullptr;
+  NamedObject* object_ = nullptr;
+  TreeNode* child_ = nullptr;
+};
+
+// The collection's own storage when it is a name the running code can
+// reach; otherwise an evaluated copy (`owned`).
+unsigned long CollectionValue(ObjEnvironment* env, NamedObject* collection, TaggedValue& value, bool& owned) {
+  owned = false;
+  if (CategoryOf(collection) == kCategoryExprName) {
+    NamedObject* name = nullptr;
+    TaggedValue reference;
+    NamedObject* holder = static_cast<ObjExpr*>(collection)->EvaluateName(env, name, reference);
+    const unsigned long category = CategoryOf(name);
+    if (holder && (category == kCategoryValueMemberName || category == kCategoryVariableName)) {
+      value = static_cast<VariableName*>(name)->stored;
+      return 0;
+    }
+  }
+  owned = true;
+  return collection->Evaluate(env, value, 1);
+}
+
+// Runs the body once per element with the loop variable in an
+// environment of its own.
+unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, TaggedValue& out) {
+  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  ObjExprLocalName* declaration = loop->loopVariable;
+  auto* variable = new ValueMemberName(declaration->Name(), inner, declaration->declaredType);
+  TaggedValue element;
+  walk.Load(element);
+  variable->SetValue(element);
+  unsigned long result = 0;
+  for (;;) {
+    if (!TakeScriptStep()) {
+      result = EvalFailed;
+      break;
+    }
+    // A failing body does not end the loop.
+    result = loop->body->Evaluate(inner, out, 1);
+    walk.Store(variable->stored);
+    if (AfterBody(loop, result, out) == Pass::kEnd) break;
+    out.Clearance();
+    if (!walk.Advance()) break;
+    walk.Load(element);
+    variable->SetValue(element);
+  }
+  DeleteEnv(inner);
+  return result;
+}
+
+}  // namespace
+
+ObjExprForeach::ObjExprForeach(const char* name, NamedNode* parentNode, ObjExprLocalName* variable,
+                               NamedObject* collectionExpr, NamedObject* bodyStatement)
+    : ObjExpr(name, parentNode), loopVariable(variable), collection(collectionExpr), body(bodyStatement) {}
+
+NamedObject* ObjExprForeach::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  if (loopVariable && !loopVariable->IsAnonymous() && name && std::strcmp(loopVariable->Name(), name) == 0) {
+    r.AddName(loopVariable, nullptr);
+    return this;
+  }
+  return ObjExpr::SearchScope(name, scope, r, climb);
+}
+
+unsigned long ObjExprForeach::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!loopVariable || !collection) return EvalFailed;
+  if (!body) return 0;
+  TaggedValue whole;
+  bool owned = false;
+  unsigned long result = CollectionValue(env, collection, whole, owned);
+  if (result & EvalFailed) {
+    if (owned) whole.Clearance();
+    return result;
+  }
+  ElementWalk walk;
+  if (!walk.Start(whole)) {
+    if (owned) whole.Clearance();
+    return EvalFailed;
+  }
+  result = 0;
+  if (!walk.Empty()) result = RunForeach(this, env, walk, out);
+  if (owned) whole.Clearance();
+  return result;
+}

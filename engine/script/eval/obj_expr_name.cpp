@@ -1,0 +1,95 @@
+#include "engine/script/eval/obj_expr_name.h"
+
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+
+ObjName* AsFrozenMember(NamedObject* node) {
+  return CategoryOf(node) == kCategoryFrozenName ? static_cast<ObjName*>(node) : nullptr;
+}
+
+}  // namespace
+
+ObjExprName::ObjExprName(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
+
+ObjExprName::ObjExprName(const char* name, NamedNode* parentNode, NamedObject* prefixDesignator,
+                         NamedObject* declarationNode)
+    : ObjExpr(name, parentNode), declaration(declarationNode), prefix(prefixDesignator) {}
+
+const char* ObjExprName::LookupName() { return declaration ? declaration->Name() : nullptr; }
+
+NamedObject* ObjExprName::Encloser() {
+  return resolvedMember ? resolvedMember->Encloser() : NamedObjectOf(parent);
+}
+
+unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!env) return EvalFailed;
+  ObjName* name = nullptr;
+  TaggedValue scratch;
+  NamedObject* found = env->SearchName(LookupName(), name, scratch);
+  if (!found) return EvalFailed;
+  if (!resolvedMember) return found->Evaluate(env, out, 1);
+  ObjName* member = AsFrozenMember(found);
+  NamedObject* owner = member ? env->OwnerObject() : nullptr;
+  if (!owner) return EvalFailed;
+  member->GetValue(owner, out);
+  return 0;
+}
+
+NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
+  name = nullptr;
+  reference = TaggedValue();
+  if (!env) return nullptr;
+  const char* text = LookupName();
+  ObjName* unused = nullptr;
+  if (resolvedMember) {
+    TaggedValue scratch;
+    NamedObject* hit = env->SearchName(text, unused, scratch);
+    if (AsFrozenMember(hit)) {
+      for (NamedObject* object = env->OwnerObject(); object; object = object->Encloser()) {
+        ObjType* type = object->MyClass();
+        if (type && type->SearchMember(text) == hit) {
+          name = hit;
+          return object;
+        }
+      }
+      return nullptr;
+    }
+  }
+  // The reference of a name stays empty: the owner's value read on the
+  // way is not what the name refers to.
+  TaggedValue scratch;
+  NamedObject* found = env->SearchName(text, unused, scratch);
+  name = found;
+  return found;
+}
+
+ObjType* ObjExprName::GetFaceType() { return declaration ? StaticTypeOf(declaration) : ObjExpr::GetFaceType(); }
+
+ObjType* ObjExprName::GetFaceType(ObjEnvironment* env) {
+  TaggedValue value;
+  if (env && !(Evaluate(env, value, 0) & EvalFailed)) {
+    NamedObject* object = HeldObject(value);
+    value.Clearance();
+    if (object) return object->MyClass();
+  }
+  value.Clearance();
+  return GetFaceType();
+}
+
+NamedObject* ObjExprName::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  if (resolvedMember) {
+    resolvedMember->SearchScope(name, resolvedMember, r, climb);
+    return this;
+  }
+  if (NamedObject* hit = ObjExpr::SearchScope(name, scope, r, climb)) return hit;
+  const unsigned long category = CategoryOf(declaration);
+  if (category != kCategoryLocalName && category != kCategoryTupleEleName) return nullptr;
+  ObjType* type = StaticTypeOf(declaration);
+  if (!type || !type->IsMeltedClass()) return nullptr;
+  type->SearchMember(name, r);
+  return r.Found() ? this : nullptr;
+}

@@ -1,0 +1,37 @@
+// Name expressions: a name in compiled code, looked up at run time through
+// the chain of environments by its declaration's name.
+#pragma once
+
+#include "engine/script/types/obj_expr.h"
+
+class ObjName;
+
+class ObjExprName : public ObjExpr {
+ public:
+  ObjExprName(const char* name, NamedNode* parent);
+  // The compiler's form: with the designator that qualified the name (or
+  // null) and the declaration it found.
+  ObjExprName(const char* name, NamedNode* parent, NamedObject* prefixDesignator, NamedObject* declarationNode);
+
+  NamedObject* Encloser() override;
+  NamedObject* SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) override;
+  bool IsNameExpression() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryExprName; }
+  ObjType* GetFaceType(ObjEnvironment* env) override;
+  NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) override;
+  // The declaration's static type.
+  ObjType* GetFaceType() override;
+  using ObjExpr::Evaluate;
+  // Always evaluates what it names with a deep copy.
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+
+  // The declaration the compiler found; its name is what is looked up.
+  NamedObject* declaration = nullptr;
+  // The designator that qualified the name at compile time, or null.
+  NamedObject* prefix = nullptr;
+  // A frozen member that already designates an object, or null.
+  NamedObject* resolvedMember = nullptr;
+
+ private:
+  const char* LookupName();
+};

@@ -1,0 +1,503 @@
+#include "engine/script/eval/operator_nodes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/script/eval/context_names.h"
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_expr_name.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/member_name.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+void CopyOperator(char* to, size_t size, const char* op) {
+  if (op) std::strncpy(to, op, size - 1);
+  to[size - 1] = 0;
+}
+
+bool IsBoolOperator(const char* op) {
+  static const char* const kBool[] = {"!", "!=", "&&", "<", "<=", "==", ">", ">=", "?", "||"};
+  for (const char* text : kBool)
+    if (IsOperator(op, text)) return true;
+  return false;
+}
+
+// Writes a changed operand back into what it names; `value` stays the
+// caller's. Without a holder there is nothing to store (`missing`).
+bool StoreBack(ObjEnvironment* env, NamedObject* operand, TaggedValue& value, bool& missing) {
+  missing = false;
+  ObjExpr* expr = AsExpr(operand);
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  NamedObject* holder = expr ? expr->EvaluateName(env, name, reference) : nullptr;
+  if (!holder) {
+    missing = true;
+    return false;
+  }
+  if (name) return StoreThroughName(name, holder, value);
+  if (reference.tag && reference.value.p) return StoreAtAddress(reference, holder, value, false);
+  return StoreIntoHolder(holder, value);
+}
+
+// What one reading of an array or stream value gives: its element type,
+// element count and first element.
+struct Elements {
+  ObjType* type = nullptr;
+  uint32_t count = 0;
+  char* data = nullptr;
+};
+
+bool ViewElements(ObjType* collectionType, void* block, Elements& view) {
+  const ValueType kind = collectionType ? collectionType->GetValueType() : kValueVoid;
+  if (kind == kValueArray) {
+    view.type = collectionType->ElementType();
+    view.count = uint32_t(std::max(collectionType->ArrayLength(), 0));
+    view.data = static_cast<char*>(block);
+    return true;
+  }
+  if (kind != kValueStream) return false;
+  StreamView stream = ViewStream(collectionType, block);
+  view.type = stream.element;
+  view.count = stream.count;
+  view.data = stream.data;
+  return true;
+}
+
+char* ElementAt(const Elements& view, uint32_t index) {
+  return view.data + view.type->HeadOffset() + size_t(index) * ElementSize(view.type);
+}
+
+// The index operand converted to "Int" (0 when it does not convert).
+unsigned long EvaluateIndex(ObjEnvironment* env, NamedObject* index, int32_t& at) {
+  at = 0;
+  TaggedValue raw;
+  const unsigned long result = index->Evaluate(env, raw, 1);
+  TaggedValue converted;
+  ObjType* intType = KernelType(kKernelInt);
+  if (intType && intType->InstanceConvertFrom(converted, raw, nullptr) >= 0) at = converted.value.i;
+  if (converted.value.p != raw.value.p || !IsPointerKind(converted.Kind())) converted.Clearance();
+  raw.Clearance();
+  return result;
+}
+
+// The element's value, owned; an object reference typed by the object's class.
+void LoadElement(const Elements& view, char* at, TaggedValue& out) {
+  TaggedValue element(view.type, ZeroValue());
+  view.type->GetInstanceValue(at, element, 1);
+  if (!element.tag) element.tag = view.type;
+  NamedObject* object = HeldObject(element);
+  if (object && object->MyClass()) element.tag = object->MyClass();
+  out.Clearance();
+  out = element;
+}
+
+// The collection a name designates inside its holder: its type and block.
+bool CollectionOf(NamedObject* name, NamedObject* holder, TaggedValue& reference, ObjType*& type, void*& block) {
+  switch (CategoryOf(name)) {
+    case kCategoryTupleEleName:
+    case kCategoryFrozenName: {
+      TaggedValue address;
+      static_cast<ObjName*>(name)->GetAddress(holder, address);
+      reference = address;
+      break;
+    }
+    case kCategoryValueMemberName:
+    case kCategoryVariableName:
+      type = static_cast<VariableName*>(name)->stored.Type();
+      block = static_cast<VariableName*>(name)->stored.value.p;
+      return true;
+    case kCategoryObjectValue:
+      type = static_cast<ObjectValue*>(name)->value.Type();
+      block = static_cast<ObjectValue*>(name)->value.value.p;
+      return true;
+    default:
+      if (name) return false;
+  }
+  // An attribute: arrays lie in the holder, streams are reached through
+  // their pointer.
+  type = reference.Type();
+  if (!type || !reference.value.p) return false;
+  block = type->GetValueType() == kValueStream ? LoadPointer(reference.value.p) : reference.value.p;
+  return true;
+}
+
+}  // namespace
+
+NamedObject* FirstInScope(NamedObject* object, const char* name, unsigned char climb) {
+  if (!object || !name) return nullptr;
+  SearchResult found;
+  object->SearchScope(name, object, found, climb);
+  return NamedObjectOf(found.FirstFound());
+}
+
+// ---- ObjExprBinary ---------------------------------------------------------------------
+
+ObjExprBinary::ObjExprBinary(const char* name, NamedNode* parentNode, const char* text, NamedObject* leftOperand,
+                             NamedObject* rightOperand)
+    : ObjExpr(name, parentNode), left(leftOperand), right(rightOperand) {
+  CopyOperator(op, sizeof op, text);
+}
+
+ObjType* ObjExprBinary::GetFaceType() {
+  if (IsBoolOperator(op)) return KernelType(kKernelBool);
+  return left ? StaticTypeOf(left) : ObjExpr::GetFaceType();
+}
+
+unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!left) return EvalFailed;
+  if (!right) return EvaluateSuffix(env, out);
+  unsigned long result = left->Evaluate(env, out, 1);
+  if (result) return result;
+  if ((IsOperator(op, "||") && out.value.w == 1) || (IsOperator(op, "&&") && out.value.w == 0)) return 0;
+  TaggedValue second;
+  result = right->Evaluate(env, second, 1);
+  if (result) {
+    second.Clearance();
+    return result;
+  }
+  result = out.BinaryEvaluate(op, second);
+  second.Clearance();
+  return result;
+}
+
+unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& out) {
+  if (left->Evaluate(env, out, 1) & EvalFailed) return EvalFailed;
+  if (!IsOperator(op, "++") && !IsOperator(op, "--")) return EvalFailed;
+  TaggedValue old;
+  if (!OwnedCopy(out, old)) return EvalFailed;
+  TaggedValue none;
+  if (out.BinaryEvaluate(op, none)) {
+    old.Clearance();
+    return EvalFailed;
+  }
+  bool missing = false;
+  const bool stored = StoreBack(env, left, out, missing);
+  out.Clearance();
+  out = old;
+  return stored ? 0 : EvalFailed;
+}
+
+// ---- ObjExprPrefix ---------------------------------------------------------------------
+
+ObjExprPrefix::ObjExprPrefix(const char* name, NamedNode* parentNode, const char* text, NamedObject* operandNode)
+    : ObjExpr(name, parentNode), operand(operandNode) {
+  CopyOperator(op, sizeof op, text);
+}
+
+ObjType* ObjExprPrefix::GetFaceType() {
+  if (IsOperator(op, "!")) return KernelType(kKernelBool);
+  return operand ? StaticTypeOf(operand) : ObjExpr::GetFaceType();
+}
+
+unsigned long ObjExprPrefix::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!operand || (operand->Evaluate(env, out, 1) & EvalFailed)) return EvalFailed;
+  if (out.PrefixEvaluate(op) == 1) return EvalFailed;
+  if (!IsOperator(op, "++") && !IsOperator(op, "--")) return 0;
+  if (!AsExpr(operand)) return 0;
+  bool missing = false;
+  if (StoreBack(env, operand, out, missing) || missing) return 0;
+  return EvalFailed;
+}
+
+// ---- ObjExprMember ---------------------------------------------------------------------
+
+ObjExprMember::ObjExprMember(const char* name, NamedNode* parentNode, NamedObject* objectDesignator,
+                             NamedObject* memberNode)
+    : ObjExpr(name, parentNode), object(objectDesignator), member(memberNode) {}
+
+NamedObject* ObjExprMember::Encloser() { return member ? member->Encloser() : ObjExpr::Encloser(); }
+
+NamedObject* ObjExprMember::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  const unsigned long category = CategoryOf(member);
+  if (category == kCategorySelf || category == kCategoryOwner || category == kCategoryDynamicName) {
+    member->SearchScope(name, member, r, climb);
+    return this;
+  }
+  if (category == kCategoryExprName) {
+    NamedObject* resolved = static_cast<ObjExprName*>(member)->resolvedMember;
+    if (resolved) {
+      resolved->SearchScope(name, resolved, r, climb);
+      return this;
+    }
+  }
+  return ObjExpr::SearchScope(name, scope, r, climb);
+}
+
+ObjType* ObjExprMember::GetFaceType() { return member ? StaticTypeOf(member) : ObjExpr::GetFaceType(); }
+
+unsigned long ObjExprMember::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  TaggedValue reference;
+  NamedObject* target = ResolveDesignator(env, object, &reference);
+  if (!member) return EvalFailed;
+  if (!target) target = HeldObject(reference);
+  if (!target) return EvalFailed;
+  if (member->IsExpr()) return EvaluateExpressionMember(target, reference, out);
+  EvaluateNamedMember(target, out);
+  return 0;
+}
+
+unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, TaggedValue& reference, TaggedValue& out) {
+  switch (CategoryOf(member)) {
+    case kCategoryTupleEleName: {
+      void* block = reference.tag && reference.value.p ? reference.value.p : target;
+      out.Clearance();
+      static_cast<ObjName*>(member)->GetValue(block, out);
+      return 0;
+    }
+    case kCategoryFrozenName:
+    case kCategoryMemberName:
+    case kCategoryVariableName:
+      out.Clearance();
+      static_cast<ObjName*>(member)->GetValue(target, out);
+      return 0;
+    case kCategorySelf:
+      SetObjectValue(out, target);
+      return 0;
+    case kCategoryExprName: {
+      auto* name = static_cast<ObjExprName*>(member);
+      out.Clearance();
+      if (name->resolvedMember && name->declaration && name->declaration->IsName())
+        static_cast<ObjName*>(name->declaration)->GetValue(target, out);
+      else
+        out = TaggedValue(StaticTypeOf(name->declaration), ZeroValue());
+      return 0;
+    }
+    case kCategoryOwner: {
+      NamedObject* encloser = target->Encloser();
+      SetObjectValue(out, encloser);
+      if (!encloser) out.tag = KernelTag(kKernelObject);
+      return 0;
+    }
+    case kCategoryDynamicName: {
+      NamedObject* hit = FirstInScope(target, static_cast<ObjExprDynamicName*>(member)->referencedName, 0);
+      if (!hit) return EvalFailed;
+      out = TaggedValue(StaticTypeOf(hit), ZeroValue());
+      out.value.p = hit;
+      return 0;
+    }
+    default:
+      return EvalFailed;
+  }
+}
+
+void ObjExprMember::EvaluateNamedMember(NamedObject* target, TaggedValue& out) {
+  NamedObject* hit = FirstInScope(target, member->Name(), 1);
+  if (!hit) return;
+  NamedObject* shown = hit->IsExpr() ? member : hit;
+  out.Clearance();
+  out = TaggedValue(StaticTypeOf(shown), ZeroValue());
+  out.value.p = shown;
+}
+
+NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
+  name = nullptr;
+  reference = TaggedValue();
+  TaggedValue held;
+  NamedObject* target = ResolveDesignator(env, object, &held);
+  NamedObject* answer = nullptr;
+  if (!target) {
+    answer = HeldObject(held);
+    if (answer) name = member;
+  } else if (held.tag && member && member->IsExpr()) {
+    answer = NameWithReference(target, name, reference);
+  } else if (member) {
+    answer = NameWithoutReference(target, name);
+  }
+  return answer;
+}
+
+NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference) {
+  switch (CategoryOf(member)) {
+    case kCategoryFrozenName:
+      if (IsObjectClass(StaticTypeOf(member))) {
+        name = member;
+        return target;
+      }
+      [[fallthrough]];
+    case kCategoryTupleEleName:
+      static_cast<ObjName*>(member)->GetAddress(target, reference);
+      return target;
+    case kCategoryExprName:
+      name = static_cast<ObjExprName*>(member)->declaration;
+      return target;
+    case kCategoryDynamicName:
+      return FirstInScope(target, static_cast<ObjExprDynamicName*>(member)->referencedName, 0);
+    default:
+      return target;
+  }
+}
+
+NamedObject* ObjExprMember::NameWithoutReference(NamedObject* target, NamedObject*& name) {
+  if (!member->IsExpr() && member->IsSingleton()) {
+    NamedObject* hit = FirstInScope(target, member->Name(), 1);
+    return hit ? hit : member;
+  }
+  switch (CategoryOf(member)) {
+    case kCategoryMemberName: {
+      SearchResult found;
+      target->SearchDown(member->Name(), found);
+      NamedObject* hit = NamedObjectOf(found.FirstFound());
+      name = hit ? hit : member;
+      return target;
+    }
+    case kCategorySelf:
+      return target;
+    case kCategoryExprName:
+      name = static_cast<ObjExprName*>(member)->declaration;
+      return target;
+    case kCategoryOwner:
+      return target->Encloser();
+    case kCategoryDynamicName:
+      return FirstInScope(target, static_cast<ObjExprDynamicName*>(member)->referencedName, 0);
+    default:
+      name = member;
+      return target;
+  }
+}
+
+// ---- ObjExprIndex ----------------------------------------------------------------------
+
+ObjExprIndex::ObjExprIndex(const char* name, NamedNode* parentNode, NamedObject* collectionOperand,
+                           NamedObject* indexOperand)
+    : ObjExpr(name, parentNode), collection(collectionOperand), index(indexOperand) {}
+
+ObjType* ObjExprIndex::GetFaceType() {
+  ObjType* type = StaticTypeOf(collection);
+  if (type && (type->IsArrayType() || type->IsStreamType()) && type->ElementType()) return type->ElementType();
+  return type ? type : ObjExpr::GetFaceType();
+}
+
+unsigned long ObjExprIndex::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!collection || !index) return EvalFailed;
+  unsigned long result = 0;
+  if (EvaluateInPlace(env, out, result)) return result;
+  return EvaluateCopy(env, out);
+}
+
+// What one evaluation reads lives on its own stack: the index may call
+// code that evaluates this very node again, or changes the collection.
+bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsigned long& result) {
+  ObjExpr* expr = AsExpr(collection);
+  if (!expr || expr->ExprCategory() != kCategoryExprName) return false;
+  NamedObject* name = nullptr;
+  TaggedValue attribute;
+  ObjType* type = nullptr;
+  void* block = nullptr;
+  NamedObject* holder = expr->EvaluateName(env, name, attribute);
+  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block)) return false;
+  Elements view;
+  if (!ViewElements(type, block, view)) {
+    result = EvalFailed;
+    return true;
+  }
+  result = 0;
+  if (!block) return true;
+  int32_t at = 0;
+  EvaluateIndex(env, index, at);
+  // The collection is read again after the index: its storage may have moved.
+  holder = expr->EvaluateName(env, name, attribute);
+  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
+      !ViewElements(type, block, view) || !view.type || uint32_t(at) >= view.count) {
+    lastElementType = nullptr;
+    result = EvalFailed;
+    return true;
+  }
+  char* element = ElementAt(view, uint32_t(at));
+  LoadElement(view, element, out);
+  lastElementType = view.type;
+  lastElement = element;
+  return true;
+}
+
+unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) {
+  TaggedValue whole;
+  const bool shared = collection->IsExpr() && collection->IsName();
+  collection->Evaluate(env, whole, shared ? 0 : 1);
+  Elements view;
+  if (!ViewElements(whole.Type(), whole.value.p, view)) {
+    if (!shared) whole.Clearance();
+    return EvalFailed;
+  }
+  if (!whole.value.p) return 0;
+  if (shared) {
+    // The name's own storage: read it again after the index.
+    int32_t at = 0;
+    EvaluateIndex(env, index, at);
+    TaggedValue again;
+    collection->Evaluate(env, again, 0);
+    lastElementType = nullptr;
+    if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p || !view.type || uint32_t(at) >= view.count)
+      return EvalFailed;
+    LoadElement(view, ElementAt(view, uint32_t(at)), out);
+    return 0;
+  }
+  int32_t at = 0;
+  EvaluateIndex(env, index, at);
+  unsigned long result = EvalFailed;
+  if (view.type && uint32_t(at) < view.count) {
+    LoadElement(view, ElementAt(view, uint32_t(at)), out);
+    result = 0;
+  }
+  lastElementType = nullptr;
+  whole.Clearance();
+  return result;
+}
+
+NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
+  int32_t at = 0;
+  return EvaluateName(env, name, reference, at);
+}
+
+NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference,
+                                        int32_t& at) {
+  name = nullptr;
+  reference = TaggedValue();
+  at = 0;
+  ObjExpr* expr = AsExpr(collection);
+  if (!expr || !index) return nullptr;
+  NamedObject* collectionName = nullptr;
+  TaggedValue attribute;
+  if (!expr->EvaluateName(env, collectionName, attribute)) return nullptr;
+  EvaluateIndex(env, index, at);
+  // Read after the index: the index may have changed the collection.
+  return LocateElement(env, at, reference);
+}
+
+NamedObject* ObjExprIndex::LocateElement(ObjEnvironment* env, int32_t at, TaggedValue& reference) {
+  reference = TaggedValue();
+  ObjExpr* expr = AsExpr(collection);
+  NamedObject* collectionName = nullptr;
+  TaggedValue attribute;
+  NamedObject* holder = expr ? expr->EvaluateName(env, collectionName, attribute) : nullptr;
+  ObjType* type = nullptr;
+  void* block = nullptr;
+  Elements view;
+  if (!holder || !CollectionOf(collectionName, holder, attribute, type, block) || !block ||
+      !ViewElements(type, block, view) || !view.type || uint32_t(at) >= view.count)
+    return nullptr;
+  reference.tag = view.type;
+  reference.value.p = ElementAt(view, uint32_t(at));
+  return holder;
+}
+
+bool ObjExprIndex::SetValue(TaggedValue& value) {
+  if (!lastElementType || !lastElement) return false;
+  TaggedValue reference(lastElementType, ZeroValue());
+  reference.value.p = lastElement;
+  return StoreAtAddress(reference, nullptr, value, false);
+}
+
+NamedObject* ObjExprIndex::ElementObject() {
+  if (!lastElementType || !lastElement || !IsObjectCode(lastElementType->Tag())) return nullptr;
+  return static_cast<NamedObject*>(LoadPointer(lastElement));
+}
+
+NamedObject* ElementObjectAt(const TaggedValue& reference) {
+  if (!reference.tag || !reference.value.p || !IsObjectCode(reference.Kind())) return nullptr;
+  return static_cast<NamedObject*>(LoadPointer(reference.value.p));
+}

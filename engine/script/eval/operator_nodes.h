@@ -1,0 +1,128 @@
+// Operator expression nodes: binary and suffix operators, prefix
+// operators, member access and indexing. The arithmetic is the values'
+// own (BinaryEvaluate, PrefixEvaluate); the nodes decide the order of
+// evaluation, short-circuiting and how a changed value is stored back.
+// Operand fields are plain references: the operands are children of the
+// scope the compiler built them in (member expressions own theirs).
+#pragma once
+
+#include "engine/script/eval/eval_result.h"
+#include <cstdint>
+
+#include "engine/script/types/value.h"
+
+class ObjExprBinary : public ObjExpr {
+ public:
+  // `op` is copied, at most three characters. A suffix "++" or "--" has
+  // no right operand.
+  ObjExprBinary(const char* name, NamedNode* parent, const char* op, NamedObject* leftOperand,
+                NamedObject* rightOperand);
+
+  bool IsExecutable() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryBinary; }
+  using ObjExpr::GetFaceType;
+  // "Bool" for comparisons and logic, else the left operand's type.
+  ObjType* GetFaceType() override;
+  using ObjExpr::Evaluate;
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+
+  char op[4] = {};
+  NamedObject* left = nullptr;
+  NamedObject* right = nullptr;
+
+ private:
+  unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
+};
+
+class ObjExprPrefix : public ObjExpr {
+ public:
+  ObjExprPrefix(const char* name, NamedNode* parent, const char* op, NamedObject* operandNode);
+
+  bool IsExecutable() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryPrefix; }
+  using ObjExpr::GetFaceType;
+  ObjType* GetFaceType() override;
+  using ObjExpr::Evaluate;
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+
+  char op[4] = {};
+  NamedObject* operand = nullptr;
+};
+
+// object.member: the designator is resolved at run time (an object, a
+// name or member expression), the member is a name object, a name
+// expression or a context node (self, owner, dynamic name).
+class ObjExprMember : public ObjExpr {
+ public:
+  ObjExprMember(const char* name, NamedNode* parent, NamedObject* objectDesignator, NamedObject* memberNode);
+
+  NamedObject* Encloser() override;
+  NamedObject* SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) override;
+  bool IsNameExpression() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryMemberExpr; }
+  NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) override;
+  using ObjExpr::GetFaceType;
+  // The member's static type.
+  ObjType* GetFaceType() override;
+  using ObjExpr::Evaluate;
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+
+  NamedObject* object = nullptr;
+  NamedObject* member = nullptr;
+
+ private:
+  unsigned long EvaluateExpressionMember(NamedObject* target, TaggedValue& reference, TaggedValue& out);
+  void EvaluateNamedMember(NamedObject* target, TaggedValue& out);
+  NamedObject* NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference);
+  NamedObject* NameWithoutReference(NamedObject* target, NamedObject*& name);
+};
+
+// collection[index] over arrays and streams. What one evaluation reads is
+// kept on the stack of that evaluation, so a recursive evaluation of the
+// same node (an index that calls back into it) cannot disturb it; the node
+// remembers only the element the last completed evaluation selected.
+class ObjExprIndex : public ObjExpr {
+ public:
+  ObjExprIndex(const char* name, NamedNode* parent, NamedObject* collectionOperand, NamedObject* indexOperand);
+
+  bool IsNameExpression() override { return true; }
+  unsigned long ExprCategory() override { return kCategoryIndexExpr; }
+  NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) override;
+  using ObjExpr::GetFaceType;
+  // The collection's element type (the collection's type when it has none).
+  ObjType* GetFaceType() override;
+  // Stores into the element the last evaluation selected; false when it
+  // selected none.
+  bool SetValue(TaggedValue& value) override;
+  using ObjExpr::Evaluate;
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+  // The object held in the element the last evaluation selected, or null.
+  NamedObject* ElementObject();
+  // EvaluateName that also tells the index it used.
+  NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference, int32_t& at);
+  // The element `at` of the collection as it is now, without evaluating
+  // the index again: the reference receives its type and address; null
+  // when it is out of range.
+  NamedObject* LocateElement(ObjEnvironment* env, int32_t at, TaggedValue& reference);
+
+  NamedObject* collection = nullptr;
+  NamedObject* index = nullptr;
+
+ private:
+  // Reads the element in place when the collection is a name whose
+  // storage can be reached; answers false to have it evaluated as a copy.
+  bool EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsigned long& result);
+  unsigned long EvaluateCopy(ObjEnvironment* env, TaggedValue& out);
+
+  // The element last selected: its type and address inside storage that
+  // outlives the evaluation (null when the collection was a copy).
+  TypeTag* lastElementType = nullptr;
+  void* lastElement = nullptr;
+};
+
+// The object held in an element reference (an element's type and address);
+// null when the element holds no object.
+NamedObject* ElementObjectAt(const TaggedValue& reference);
+// The first match of `name` in the scope of `object` (the first synonym
+// item when several), searching outward when `climb`.
+NamedObject* FirstInScope(NamedObject* object, const char* name, unsigned char climb);

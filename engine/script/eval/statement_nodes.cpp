@@ -1,0 +1,405 @@
+#include "engine/script/eval/statement_nodes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/script/eval/eval_context.h"
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/member_name.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_adapt_cost.h"
+
+namespace {
+
+// The value of a condition: whether it holds; the result word in `result`.
+bool Holds(ObjEnvironment* env, NamedObject* condition, unsigned long& result) {
+  TaggedValue value;
+  result = condition->Evaluate(env, value, 1);
+  const bool holds = !(result & EvalFailed) && value.HasNonZeroValue();
+  value.Clearance();
+  return holds;
+}
+
+// Converts a value into a kernel type; false when it does not convert.
+bool ConvertsTo(int slot, TaggedValue& value, TaggedValue& converted) {
+  ObjType* type = KernelType(slot);
+  return ConvertOwned(type, value, nullptr, converted);
+}
+
+bool TypeMatches(ObjType* valueType, ObjType* caseType, unsigned long mode) {
+  if (!valueType || !caseType) return false;
+  return mode == kMatchSuper ? GetTypeAdaptCost(caseType, valueType) >= 0 : GetTypeAdaptCost(valueType, caseType) >= 0;
+}
+
+bool IsOneOf(NamedObject* node, const char* name) {
+  return node && !node->IsAnonymous() && name && std::strcmp(node->Name(), name) == 0;
+}
+
+}  // namespace
+
+NamedObject* TransferTarget(const TaggedValue& carrier) {
+  return carrier.tag == KernelTag(kKernelObject) ? static_cast<NamedObject*>(carrier.value.p) : nullptr;
+}
+
+void SetTransferTarget(TaggedValue& carrier, NamedObject* target) {
+  carrier.Clearance();
+  carrier.tag = KernelTag(kKernelObject);
+  carrier.value.p = target;
+}
+
+unsigned long EndBreakAt(ObjExpr* node, unsigned long result, TaggedValue& out, bool innermostToo) {
+  if (!(result & EvalBreak)) return result;
+  NamedObject* target = TransferTarget(out);
+  if (target != node && !(innermostToo && !target)) return result;
+  out.Clearance();
+  return result & ~EvalBreak;
+}
+
+// ---- Local declarations --------------------------------------------------------------
+
+ObjExprLocalName::ObjExprLocalName(const char* name, NamedNode* parentNode, ObjType* type, NamedObject* initial)
+    : ObjExpr(name, parentNode), declaredType(type), initialExpression(initial) {}
+
+ObjType* ObjExprLocalName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelAnyObject); }
+
+NamedObject* ObjExprLocalName::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
+  name = nullptr;
+  reference = TaggedValue();
+  if (!env) return nullptr;
+  ObjName* unused = nullptr;
+  TaggedValue shared;
+  NamedObject* found = env->SearchName(Name(), unused, shared);
+  name = found;
+  return found;
+}
+
+ValueMemberName* ObjExprLocalName::LocalIn(ObjEnvironment* env) {
+  NamedObject* existing = NamedObjectOf(env->MyChild(Name()));
+  if (CategoryOf(existing) == kCategoryValueMemberName) {
+    auto* local = static_cast<ValueMemberName*>(existing);
+    TaggedValue empty(declaredType, ZeroValue());
+    local->SetValue(empty);
+    return local;
+  }
+  if (CategoryOf(existing) == kCategoryRefLiteral) {
+    existing->Remove();
+    TreeNode::Free(existing);
+  }
+  return new ValueMemberName(Name(), env, declaredType);
+}
+
+unsigned long ObjExprLocalName::ApplyDeclaredType(ObjEnvironment* env, ValueMemberName* local) {
+  const unsigned long category = declaredType ? declaredType->ExprCategory() : 0;
+  if (category == kCategoryTypeOf) {
+    NamedObject* name = nullptr;
+    TaggedValue reference;
+    NamedObject* type = declaredType->EvaluateName(env, name, reference);
+    if (type && type->IsType()) local->stored.tag = static_cast<ObjType*>(type);
+  }
+  if (category == kCategoryTypeTypeName) {
+    ObjName* unused = nullptr;
+    TaggedValue shared;
+    NamedObject* binding = env->SearchName(declaredType->Name(), unused, shared);
+    TaggedValue value;
+    if (!binding || !binding->ToValue(value)) return EvalFailed;
+    TaggedValue copy;
+    if (OwnedCopy(value, copy)) local->SetValue(copy);
+  }
+  return 0;
+}
+
+unsigned long ObjExprLocalName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!env) return EvalFailed;
+  ValueMemberName* local = LocalIn(env);
+  const unsigned long result = ApplyDeclaredType(env, local);
+  if (!initialExpression) return result;
+  out.Clearance();
+  out.tag = declaredType;
+  initialExpression->Evaluate(env, out, 1);
+  TaggedValue stored;
+  const bool converted = declaredType ? ConvertOwned(declaredType, out, nullptr, stored) : OwnedCopy(out, stored);
+  out.Clearance();
+  if (!converted) return EvalFailed;
+  local->SetValue(stored);
+  return result;
+}
+
+// ---- Compound statements -----------------------------------------------------------------
+
+ObjExprCompound::ObjExprCompound(const char* name, NamedNode* parentNode) : ObjExpr(name, parentNode) {}
+
+void ObjExprCompound::Clearance() {
+  statements.Clearance();
+  ObjExpr::Clearance();
+}
+
+void ObjExprCompound::AddExpr(NamedObject* statement) {
+  if (statement) statements.Append(statement);
+}
+
+unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!firstChild) return 0;
+  ObjEnvironment* inner = ownEnvironment ? CreateNewEnv(nullptr, env, nullptr) : env;
+  unsigned long result = 0;
+  // The walking position is this evaluation's own: a recursive evaluation
+  // of the same compound keeps its place.
+  auto* head = statements.Head();
+  for (auto* link = head; link; link = link->Next() == head ? nullptr : link->Next()) {
+    NamedObject* statement = link->item;
+    if (!statement || !statement->IsExpr()) continue;
+    result = statement->Evaluate(inner, out, 1);
+    if (result & EvalFailed) {
+      ReportScriptFailure(inner ? inner->OwnerObject() : nullptr);
+      if (ApplicationQuitting()) break;
+      result &= ~EvalFailed;
+    }
+    if (result & (EvalReturn | EvalBreak | EvalContinue)) break;
+    out.Clearance();
+  }
+  if (inner != env) DeleteEnv(inner);
+  return EndBreakAt(this, result, out, false);
+}
+
+ObjExprCaseGroup::ObjExprCaseGroup(const char* name, NamedNode* parentNode, long value, ObjExprCaseGroup* first)
+    : ObjExprCompound(name, parentNode), caseValue(value), firstLabel(first) {}
+
+unsigned long ObjExprCaseGroup::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) {
+  if (firstLabel && firstLabel != this) return firstLabel->Evaluate(env, out, deep);
+  return ObjExprCompound::Evaluate(env, out, deep);
+}
+
+ObjExprInspectCase::ObjExprInspectCase(const char* name, NamedNode* parentNode, ObjType* type, unsigned long mode)
+    : ObjExprCompound(name, parentNode), caseType(type), matchMode(mode) {}
+
+unsigned long ObjExprInspectCase::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  return body ? body->Evaluate(env, out, 1) : 0;
+}
+
+// ---- Branches ------------------------------------------------------------------------------
+
+ObjExprIf::ObjExprIf(const char* name, NamedNode* parentNode, NamedObject* conditionExpr, NamedObject* thenStatement,
+                     NamedObject* elseStatement)
+    : ObjExpr(name, parentNode), condition(conditionExpr), thenPart(thenStatement), elsePart(elseStatement) {}
+
+unsigned long ObjExprIf::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!condition) return EvalFailed;
+  unsigned long result = 0;
+  const bool holds = Holds(env, condition, result);
+  if (result & EvalFailed) return result;
+  NamedObject* branch = holds ? thenPart : elsePart;
+  return branch ? branch->Evaluate(env, out, 1) : 0;
+}
+
+ObjExprSwitch::ObjExprSwitch(const char* name, NamedNode* parentNode, NamedObject* selectorExpr)
+    : ObjExpr(name, parentNode), selector(selectorExpr) {}
+
+unsigned long ObjExprSwitch::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!selector) return EvalFailed;
+  TaggedValue value;
+  unsigned long result = selector->Evaluate(env, value, 1);
+  if (result & EvalFailed) {
+    value.Clearance();
+    return result;
+  }
+  TaggedValue number;
+  const bool converted = ConvertsTo(kKernelInt, value, number);
+  value.Clearance();
+  if (!converted) return EvalFailed;
+  char name[16];
+  std::snprintf(name, sizeof name, "%u", number.value.u);
+  number.Clearance();
+  NamedObject* group = NamedObjectOf(MyChild(name));
+  if (!group) group = NamedObjectOf(MyChild("default"));
+  if (!group) return 0;
+  result = group->Evaluate(env, out, 1);
+  return EndBreakAt(this, result, out, true);
+}
+
+ObjExprInspect::ObjExprInspect(const char* name, NamedNode* parentNode, ObjExprLocalName* bound,
+                               NamedObject* inspectedExpr)
+    : ObjExpr(name, parentNode), boundName(bound), inspected(inspectedExpr) {}
+
+NamedObject* ObjExprInspect::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  if (boundName && IsOneOf(boundName, name)) {
+    r.AddName(boundName, nullptr);
+    return this;
+  }
+  return ObjExpr::SearchScope(name, scope, r, climb);
+}
+
+ObjExprInspectCase* ObjExprInspect::ChooseCase(ObjType* valueType) {
+  ObjExprInspectCase* fallback = nullptr;
+  TreeNode* first = firstChild;
+  for (TreeNode* node = first; node; node = node->Next() == first ? nullptr : node->Next()) {
+    NamedObject* child = NamedObjectOf(node);
+    if (CategoryOf(child) != kCategoryInspectCase) continue;
+    auto* item = static_cast<ObjExprInspectCase*>(child);
+    if (IsOneOf(item, "default")) {
+      if (!fallback) fallback = item;
+      continue;
+    }
+    // A case whose type was not found ends the walk.
+    if (!item->caseType) return fallback;
+    if (TypeMatches(valueType, item->caseType, item->matchMode)) return item;
+  }
+  return fallback;
+}
+
+unsigned long ObjExprInspect::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!inspected) return EvalFailed;
+  TaggedValue value;
+  const unsigned long result = inspected->Evaluate(env, value, 1);
+  if (result & EvalFailed) {
+    value.Clearance();
+    return result;
+  }
+  ObjType* type = value.Type();
+  if (type && type->ExprCategory() == kCategoryTypeTypeName) type = type->GetFaceType();
+  ObjExprInspectCase* chosen = ChooseCase(type);
+  if (!chosen) {
+    value.Clearance();
+    return 0;
+  }
+  return EvaluateCase(env, chosen, value, out);
+}
+
+unsigned long ObjExprInspect::EvaluateCase(ObjEnvironment* env, ObjExprInspectCase* chosen, TaggedValue& value,
+                                           TaggedValue& out) {
+  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  if (boundName)
+    new ObjectValue(boundName->Name(), inner, value);
+  else
+    value.Clearance();
+  const unsigned long result = chosen->Evaluate(inner, out, 1);
+  DeleteEnv(inner);
+  return EndBreakAt(this, result, out, true);
+}
+
+ObjExprAssumedName::ObjExprAssumedName(const char* name, NamedNode* parentNode, NamedObject* testedExpr,
+                                       unsigned long mode, ObjType* type)
+    : ObjExpr(name, parentNode), tested(testedExpr), matchMode(mode), assumedType(type) {}
+
+ObjType* ObjExprAssumedName::GetFaceType() { return assumedType ? assumedType : ObjExpr::GetFaceType(); }
+
+ObjExprAssume::ObjExprAssume(const char* name, NamedNode* parentNode, ObjExprAssumedName* assumed,
+                             NamedObject* thenStatement, NamedObject* elseStatement)
+    : ObjExpr(name, parentNode), assumedName(assumed), thenPart(thenStatement), elsePart(elseStatement) {}
+
+NamedObject* ObjExprAssume::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  if (assumedName && IsOneOf(assumedName, name)) {
+    r.AddName(assumedName, nullptr);
+    return this;
+  }
+  return ObjExpr::SearchScope(name, scope, r, climb);
+}
+
+unsigned long ObjExprAssume::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!assumedName || !assumedName->tested || !assumedName->assumedType) return EvalFailed;
+  TaggedValue value;
+  unsigned long result = assumedName->tested->Evaluate(env, value, 1);
+  if (result & EvalFailed) {
+    value.Clearance();
+    return result;
+  }
+  ObjType* type = value.Type();
+  if (NamedObject* object = HeldObject(value)) type = object->MyClass();
+  const bool holds = TypeMatches(type, assumedName->assumedType, assumedName->matchMode);
+  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  new ObjectValue(assumedName->IsAnonymous() ? nullptr : assumedName->Name(), inner, value);
+  NamedObject* branch = holds && thenPart ? thenPart : elsePart;
+  result = branch ? branch->Evaluate(inner, out, 1) : 0;
+  DeleteEnv(inner);
+  return result;
+}
+
+// ---- With, assert, return, break, continue ----------------------------------------------
+
+ObjExprWith::ObjExprWith(const char* name, NamedNode* parentNode, ObjExprLocalName* bound, NamedObject* objectExpr,
+                         NamedObject* bodyStatement)
+    : ObjExpr(name, parentNode), boundName(bound), object(objectExpr), body(bodyStatement) {}
+
+NamedObject* ObjExprWith::SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb) {
+  if (boundName && IsOneOf(boundName, name)) {
+    r.AddName(boundName, nullptr);
+    return this;
+  }
+  if (boundName) {
+    if (ObjType* type = boundName->GetFaceType()) type->SearchMember(name, r);
+    if (r.Found()) return this;
+  } else if (object && object->SearchScope(name, object, r, 0)) {
+    return this;
+  }
+  return ObjExpr::SearchScope(name, scope, r, climb);
+}
+
+unsigned long ObjExprWith::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!object) return EvalFailed;
+  if (!body) return 0;
+  TaggedValue value;
+  unsigned long result = object->Evaluate(env, value, 1);
+  if (result & EvalFailed) {
+    value.Clearance();
+    return result;
+  }
+  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  if (boundName) {
+    new ObjectValue(boundName->Name(), inner, value);
+  } else {
+    if (NamedObject* target = HeldObject(value)) {
+      inner->owner = target;
+      inner->flags |= kEnvWithOwner;
+    }
+    value.Clearance();
+  }
+  result = body->Evaluate(inner, out, 1);
+  DeleteEnv(inner);
+  return EndBreakAt(this, result, out, false);
+}
+
+ObjExprAssert::ObjExprAssert(const char* name, NamedNode* parentNode, NamedObject* conditionExpr)
+    : ObjExpr(name, parentNode), condition(conditionExpr) {}
+
+unsigned long ObjExprAssert::Evaluate(ObjEnvironment* env, TaggedValue&, unsigned char) {
+  if (!condition) return EvalFailed;
+  TaggedValue value;
+  const unsigned long result = condition->Evaluate(env, value, 1);
+  if (result & EvalFailed) {
+    value.Clearance();
+    return result;
+  }
+  TaggedValue truth;
+  const bool converted = ConvertsTo(kKernelBool, value, truth);
+  value.Clearance();
+  truth.Clearance();
+  return converted ? 0 : EvalFailed;
+}
+
+ObjExprReturn::ObjExprReturn(const char* name, NamedNode* parentNode, NamedObject* valueExpr)
+    : ObjExpr(name, parentNode), value(valueExpr) {}
+
+unsigned long ObjExprReturn::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (!value) {
+    out.Clearance();
+    return EvalReturn;
+  }
+  return value->Evaluate(env, out, 1) | EvalReturn;
+}
+
+ObjExprBreak::ObjExprBreak(const char* name, NamedNode* parentNode, NamedObject* targetStatement)
+    : ObjExpr(name, parentNode), target(targetStatement) {}
+
+unsigned long ObjExprBreak::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char) {
+  SetTransferTarget(out, target);
+  return EvalBreak;
+}
+
+ObjExprContinue::ObjExprContinue(const char* name, NamedNode* parentNode, NamedObject* targetStatement)
+    : ObjExpr(name, parentNode), target(targetStatement) {}
+
+unsigned long ObjExprContinue::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char) {
+  SetTransferTarget(out, target);
+  return EvalContinue;
+}

@@ -1,0 +1,115 @@
+#include "engine/script/types/argument_binding.h"
+
+#include "engine/core/dictionary.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_expr_tuple.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_io.h"
+
+ArgumentBinding::ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
+                                 NamedObject* into, ObjEnvironment* typeEnv)
+    : env_(env), typeEnv_(typeEnv ? typeEnv : env), self_(self), scope_(scope), owner_(owner), into_(into) {}
+
+ArgumentBinding::~ArgumentBinding() {
+  TreeNode::Free(dictionary_);
+  for (TaggedValue& value : scratch_) value.Clearance();
+}
+
+bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) {
+  ObjTupleEleName* parameter = io ? io->FirstElement() : nullptr;
+  if (!parameter) return true;
+  if (!into_) into_ = dictionary_ = new Dictionary(nullptr, nullptr);
+  const bool named = args && args->named;
+  auto* head = args ? args->items.Head() : nullptr;
+  auto* next = head;
+  for (; parameter; parameter = io->NextElement(parameter)) {
+    NamedObject* argument = nullptr;
+    if (named) {
+      argument = args->ItemNamed(parameter->Name());
+    } else if (next) {
+      argument = next->item;
+      next = next->Next() == head ? nullptr : next->Next();
+    }
+    switch (BindParameter(parameter, argument)) {
+      case Binding::kFailed:
+        return false;
+      case Binding::kLeftOut:
+        // A named call must name every parameter without a default.
+        if (named || everyParameter) return false;
+        break;
+      case Binding::kRefused:
+        accepted_ = false;
+        break;
+      case Binding::kBound:
+        if (!named && IsTypeParameter(parameter)) AddStaticContext();
+        break;
+    }
+  }
+  return true;
+}
+
+bool ArgumentBinding::IsTypeParameter(ObjTupleEleName* parameter) {
+  ObjType* type = KernelType(kKernelType);
+  return type && parameter->declaredType && parameter->declaredType->IsSubtypeOf(type);
+}
+
+ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* parameter, NamedObject* argument) {
+  NamedObject* source = argument ? argument : parameter->valueHolder;
+  if (!source) return Binding::kLeftOut;
+  ObjType* type = parameter->declaredType;
+  ObjExpr* expression = ExprOf(source);
+  // The generic tuple type owns no block, so the expression stays the
+  // tree's.
+  if (type && type == KernelType(kKernelTuple) && expression && expression->ExprCategory() == kCategoryTupleExpr) {
+    TaggedValue itself(type, ZeroValue());
+    itself.value.p = expression;
+    new ObjectValue(parameter->Name(), into_, itself);
+    return Binding::kBound;
+  }
+  TaggedValue raw;
+  if (source->Evaluate(env_, raw, 1) & 1) {
+    raw.Clearance();
+    return Binding::kFailed;
+  }
+  TaggedValue converted;
+  if (!Convert(type, raw, converted)) return Binding::kRefused;
+  new ObjectValue(parameter->Name(), into_, converted);
+  return Binding::kBound;
+}
+
+// Converts `raw` into the parameter's type. A copy releases `raw` at
+// once; a converted value that shares its block under the same type takes
+// it over; under another type (the generic tuple type, which owns nothing)
+// `raw` is kept until the call is over. False when the value is refused.
+bool ArgumentBinding::Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted) {
+  if (!type || type->ExprCategory() == kCategoryTypeSuper) {
+    converted = raw;
+    return true;
+  }
+  // A parameter typed by an expression's type takes the type that
+  // expression has in this call.
+  if (type->ExprCategory() == kCategoryTypeOf) type = type->GetFaceType(typeEnv_);
+  const long answer = type ? type->InstanceConvertFrom(converted, raw, self_) : -1;
+  const bool shared = IsPointerKind(raw.Kind()) && raw.value.p && converted.value.p == raw.value.p;
+  if (!shared)
+    raw.Clearance();
+  else if (converted.tag != raw.tag)
+    scratch_.push_back(raw);
+  if (answer < 0) {
+    converted.Clearance();
+    return false;
+  }
+  return true;
+}
+
+void ArgumentBinding::AddStaticContext() {
+  TagObject("%static_scope%", scope_);
+  TagObject("%static_owner%", owner_);
+}
+
+void ArgumentBinding::TagObject(const char* name, NamedObject* object) {
+  TaggedValue value(KernelTag(kKernelObject), ZeroValue());
+  value.value.p = object;
+  new ObjectValue(name, into_, value);
+}

@@ -1,0 +1,78 @@
+#include "engine/script/eval/call_nodes.h"
+
+#include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/type_io.h"
+#include "tests/script/eval/node_builder.h"
+
+namespace {
+
+using namespace eval_testing;
+
+// A class "Counter" with a script method "step(n: Int): Int" whose body
+// the test fills.
+class CallTest : public EvalTest {
+ protected:
+  void SetUp() override {
+    counterClass = new ObjClass("Counter", KernelType(kKernelObject));
+    counter = new NamedObject(counterClass->ClassID(), "counter", static_cast<NamedNode*>(root));
+    method = new ObjMeltedClass("step", counterClass);
+    io = method->AddInterface(intType);
+    parameter = io->AddElement("n", intType, static_cast<ObjExpr*>(nullptr));
+    io->Initialize();
+    io->nameFlags |= kNameCompiledInterface;
+    io->resultType = intType;
+    body = new ObjBlock(nullptr);
+    io->body = body;
+  }
+  // step(argument) called on the counter.
+  ObjExprCreate* Call(NamedObject* argument, NamedNode* where = nullptr) {
+    auto* args = new ObjExprTuple(nullptr, Where(where));
+    args->AppendItem(argument);
+    auto* target = new RefLiteral(nullptr, Where(where), counter);
+    return new ObjExprCreate(nullptr, Where(where), target, method, args, io, nullptr, nullptr);
+  }
+  ObjExprName* Parameter(NamedNode* where) { return new ObjExprName(nullptr, where, nullptr, parameter); }
+
+  ObjClass* counterClass = nullptr;
+  NamedObject* counter = nullptr;
+  ObjMeltedClass* method = nullptr;
+  TypeIO* io = nullptr;
+  ObjTupleEleName* parameter = nullptr;
+  ObjBlock* body = nullptr;
+};
+
+TEST_F(CallTest, AScriptMethodRunsWithItsParametersAsLocalsAndSelfAsOwner) {
+  // step(n) { if (self == counter) return n * 2; }
+  auto* isCounter = new ObjExprBinary(nullptr, operands, "==", new ObjExprSelf(nullptr, operands, nullptr),
+                                      new RefLiteral(nullptr, operands, counter));
+  auto* doubled = new ObjExprBinary(nullptr, operands, "*", Parameter(operands), new IntLiteral(nullptr, operands, 2));
+  new ObjExprIf(nullptr, body, isCounter, new ObjExprReturn(nullptr, operands, doubled), nullptr);
+  S(new ObjExprReturn(nullptr, operands, Call(Int(20))));
+  TaggedValue out;
+  EXPECT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 40);
+}
+
+TEST_F(CallTest, AMethodWithAResultTypeThatReturnsNothingGivesAZeroOfThatType) {
+  S(new ObjExprReturn(nullptr, operands, Call(Int(1))));
+  TaggedValue out;
+  EXPECT_EQ(Run(out), 0u);
+  EXPECT_EQ(out.Type(), intType);
+  EXPECT_EQ(IntOf(out), 0);
+}
+
+TEST_F(CallTest, EndlessRecursionFailsInsteadOfExhaustingTheStack) {
+  // step(n) { return step(n); }
+  new ObjExprReturn(nullptr, body, Call(Parameter(operands)));
+  S(new ObjExprReturn(nullptr, operands, Call(Int(1))));
+  EXPECT_EQ(Run(), EvalFailed);
+}
+
+TEST_F(CallTest, AMissingArgumentFailsTheCall) {
+  auto* args = new ObjExprTuple(nullptr, operands);
+  S(new ObjExprCreate(nullptr, operands, new RefLiteral(nullptr, operands, counter), method, args, io, nullptr,
+                      nullptr));
+  EXPECT_EQ(Run(), EvalFailed);
+}
+
+}  // namespace

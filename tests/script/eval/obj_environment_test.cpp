@@ -1,0 +1,97 @@
+#include "engine/script/eval/obj_environment.h"
+
+#include "engine/core/dictionary.h"
+#include "engine/script/types/obj_melted_class.h"
+#include "tests/script/eval/node_builder.h"
+
+namespace {
+
+using namespace eval_testing;
+
+// The owner's class declares a member "x"; environments hold locals and
+// arguments of the same name.
+class EnvironmentTest : public EvalTest {
+ protected:
+  void SetUp() override {
+    ownerClass = new ObjMeltedClass(nullptr, nullptr, KernelType(kKernelObject));
+    ownerClass->AddInstance(owner);
+    owner->SetClassID(ownerClass->ClassID());
+    member = new MemberName("x", ownerClass, intType);
+    outer = CreateNewEnv(nullptr, nullptr, nullptr);
+    outer->owner = owner;
+  }
+  void TearDown() override {
+    DeleteEnv(outer);
+    EvalTest::TearDown();
+  }
+  NamedObject* Found(ObjEnvironment* env, const char* name) {
+    ObjName* unused = nullptr;
+    TaggedValue shared;
+    return env->SearchName(name, unused, shared);
+  }
+  ObjectValue* Argument(ObjEnvironment* env, const char* name) {
+    auto* input = new Dictionary("$input", env);
+    TaggedValue value = IntVal(1);
+    return new ObjectValue(name, input, value);
+  }
+
+  ObjMeltedClass* ownerClass = nullptr;
+  MemberName* member = nullptr;
+  ObjEnvironment* outer = nullptr;
+};
+
+TEST_F(EnvironmentTest, LocalsShadowArgumentsWhichShadowTheOwner) {
+  EXPECT_EQ(Found(outer, "x"), member);
+  ObjectValue* argument = Argument(outer, "x");
+  EXPECT_EQ(Found(outer, "x"), argument);
+  auto* local = new ValueMemberName("x", outer, intType);
+  EXPECT_EQ(Found(outer, "x"), local);
+  EXPECT_EQ(Found(outer, "y"), nullptr);
+}
+
+TEST_F(EnvironmentTest, OnlyAWithOwnerLetsTheSearchGoOutward) {
+  NamedObject* other = new NamedObject(KernelType(kKernelObject)->ClassID(), "other", static_cast<NamedNode*>(root));
+  auto* outerLocal = new ValueMemberName("z", outer, intType);
+  ObjEnvironment* inner = CreateNewEnv(nullptr, outer, nullptr);
+  inner->owner = other;
+  EXPECT_EQ(Found(inner, "x"), nullptr) << "the first owner ends the search";
+  EXPECT_EQ(Found(inner, "z"), nullptr);
+  inner->flags |= kEnvWithOwner;
+  EXPECT_EQ(Found(inner, "z"), outerLocal) << "outer locals are reached";
+  EXPECT_EQ(Found(inner, "x"), nullptr) << "the owner's scope is consulted once";
+}
+
+TEST_F(EnvironmentTest, EnvironmentsAreMadeOnlyForLocals) {
+  auto* compound = new ObjExprCompound(nullptr, operands);
+  EXPECT_EQ(CreateNewEnvOnlyNeed(outer, compound), outer);
+  new ObjExprLocalName("a", compound, intType, nullptr);
+  ObjEnvironment* made = CreateNewEnvOnlyNeed(outer, compound);
+  ASSERT_NE(made, outer);
+  EXPECT_EQ(made->parent, outer);
+  EXPECT_EQ(CategoryOf(NamedObjectOf(made->MyChild("a"))), kCategoryRefLiteral);
+  DeleteEnv(made);
+  EXPECT_EQ(outer->firstChild, nullptr);
+}
+
+TEST_F(EnvironmentTest, ADeclarationRunTwiceKeepsOneLocal) {
+  ObjExprLocalName* a = Local("a", intType, Int(1));
+  ObjEnvironment* env = block->NewEvaluationEnvironment(owner);
+  EXPECT_EQ(a->Evaluate(env, 1), 0u);
+  EXPECT_EQ(a->Evaluate(env, 1), 0u);
+  EXPECT_EQ(env->ChildNumber(), 1u);
+  EXPECT_EQ(CategoryOf(NamedObjectOf(env->MyChild("a"))), kCategoryValueMemberName);
+  block->FreeEvaluationEnvironment(env);
+}
+
+TEST_F(EnvironmentTest, ContextNamesDenoteTheOwnerItsEncloserAndTheRoot) {
+  NamedObject* child = new NamedObject(0, "child", static_cast<NamedNode*>(owner));
+  NamedObject* grandchild = new NamedObject(0, "grandchild", static_cast<NamedNode*>(child));
+  ObjEnvironment* env = CreateNewEnv(nullptr, outer, nullptr);
+  env->owner = grandchild;
+  EXPECT_EQ((new ObjExprSelf(nullptr, operands, nullptr))->Denoted(env), grandchild);
+  EXPECT_EQ((new ObjExprOwner(nullptr, operands, nullptr))->Denoted(env), child);
+  EXPECT_EQ((new ObjExprRoot(nullptr, operands, nullptr))->Denoted(env), root);
+  DeleteEnv(env);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "engine/script/eval/operator_nodes.h"
+
+#include "engine/script/types/value_blocks.h"
+#include "tests/script/eval/node_builder.h"
+
+namespace {
+
+using namespace eval_testing;
+
+class OperatorTest : public EvalTest {
+ protected:
+  void SetUp() override {
+    env = CreateNewEnv(nullptr, nullptr, nullptr);
+    env->owner = owner;
+  }
+  void TearDown() override {
+    DeleteEnv(env);
+    EvalTest::TearDown();
+  }
+  // A declared local of the environment holding `value`.
+  ObjExprLocalName* Declared(const char* name, ObjType* type, NamedObject* initial) {
+    ObjExprLocalName* local = Local(name, type, initial, operands);
+    EXPECT_EQ(local->Evaluate(env, 1), 0u);
+    return local;
+  }
+  unsigned long Eval(NamedObject* node, TaggedValue& out) { return node->Evaluate(env, out, 1); }
+  int32_t ValueOf(NamedObject* node) {
+    TaggedValue out;
+    EXPECT_EQ(Eval(node, out), 0u);
+    const int32_t value = out.value.i;
+    out.Clearance();
+    return value;
+  }
+  ObjExprName* Undeclared() { return Name(new ObjExprLocalName("missing", operands, intType, nullptr)); }
+
+  ObjEnvironment* env = nullptr;
+};
+
+TEST_F(OperatorTest, LogicShortCircuitsWithTheLeftValue) {
+  struct Case {
+    const char* op;
+    int left;
+    unsigned long result;
+  } cases[] = {{"||", 1, 0}, {"&&", 0, 0}, {"||", 0, EvalFailed}, {"&&", 1, EvalFailed}};
+  for (const Case& c : cases) {
+    TaggedValue out;
+    EXPECT_EQ(Eval(Binary(c.op, Int(c.left), Undeclared()), out), c.result) << c.op << c.left;
+    if (!c.result) {
+      EXPECT_EQ(out.value.i, c.left);
+    }
+    out.Clearance();
+  }
+  EXPECT_EQ(ValueOf(Binary("*", Int(6), Int(7))), 42);
+}
+
+TEST_F(OperatorTest, SuffixAnswersTheOldValuePrefixTheNew) {
+  ObjExprLocalName* x = Declared("x", intType, Int(5));
+  EXPECT_EQ(ValueOf(Binary("++", Name(x), nullptr)), 5);
+  EXPECT_EQ(ValueOf(Name(x)), 6);
+  EXPECT_EQ(ValueOf(new ObjExprPrefix(nullptr, operands, "--", Name(x))), 5);
+  EXPECT_EQ(ValueOf(Name(x)), 5);
+  EXPECT_EQ(ValueOf(new ObjExprPrefix(nullptr, operands, "++", Int(1))), 2) << "nothing to store back into";
+}
+
+class IndexTest : public OperatorTest {
+ protected:
+  void SetUp() override {
+    OperatorTest::SetUp();
+    ints = new StreamType("Ints", intType);
+  }
+  // A stream value of the given numbers.
+  TaggedValue Stream(std::initializer_list<int32_t> numbers) {
+    void* block = NewStreamBlock(intType, false, uint32_t(numbers.size()));
+    int32_t* at = reinterpret_cast<int32_t*>(ViewStream(ints, block).data);
+    for (int32_t n : numbers) *at++ = n;
+    TaggedValue value(ints, ZeroValue());
+    value.value.p = block;
+    return value;
+  }
+  ObjExprLocalName* StreamLocal(const char* name, std::initializer_list<int32_t> numbers) {
+    ObjExprLocalName* local = Declared(name, ints, nullptr);
+    TaggedValue value = Stream(numbers);
+    static_cast<ValueMemberName*>(NamedObjectOf(env->MyChild(name)))->SetValue(value);
+    return local;
+  }
+  ObjType* ints = nullptr;
+};
+
+TEST_F(IndexTest, ElementsInsideTheCountAreReadOthersFail) {
+  ObjExprLocalName* s = StreamLocal("s", {10, 20, 30});
+  EXPECT_EQ(ValueOf(new ObjExprIndex(nullptr, operands, Name(s), Int(2))), 30);
+  TaggedValue out = IntVal(-7);
+  EXPECT_EQ(Eval(new ObjExprIndex(nullptr, operands, Name(s), Int(3)), out), EvalFailed);
+  EXPECT_EQ(out.value.i, -7) << "the result is left alone";
+}
+
+TEST_F(IndexTest, AnIndexThatReplacesTheCollectionReadsTheNewOne) {
+  // s[s = other]: the index frees the stream s held (a stream is no
+  // number, so the index is 0).
+  ObjExprLocalName* s = StreamLocal("s", {1, 2});
+  ObjExprLocalName* other = StreamLocal("other", {7, 8});
+  EXPECT_EQ(ValueOf(new ObjExprIndex(nullptr, operands, Name(s), Assign(Name(s), Name(other)))), 7);
+}
+
+TEST_F(IndexTest, AssigningAnElementStoresIntoTheStream) {
+  ObjExprLocalName* s = StreamLocal("s", {1, 2, 3});
+  TaggedValue out;
+  EXPECT_EQ(Eval(Assign(new ObjExprIndex(nullptr, operands, Name(s), Int(1)), Int(9)), out), 0u);
+  EXPECT_EQ(ValueOf(new ObjExprIndex(nullptr, operands, Name(s), Int(1))), 9);
+}
+
+}  // namespace
