@@ -70,9 +70,7 @@ void SYCompiler::Clearance() {
 }
 
 unsigned char SYCompiler::PushLexica(const char* text, char isText, Parser* parser) {
-  const unsigned char pushed = lexer.PushLexica(text, isText, parser ? parser : &dialect, 0);
-  if (pushed == 1) nestingOverflow = false;
-  return pushed;
+  return lexer.PushLexica(text, isText, parser ? parser : &dialect, 0);
 }
 
 unsigned long SYCompiler::PopLexica(int keepFile) { return lexer.PopLexica(keepFile); }

@@ -13,6 +13,7 @@
 // declarations (compile_declaration.cpp).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ constexpr int kMaxNestingDepth = 200;
 constexpr long kMaxCaseRange = 4096;
 // A constant stream holds at most this many elements, repetitions included.
 constexpr unsigned long kMaxConstantElements = 1u << 20;
+// An array type declares at most this many bytes.
+constexpr uint64_t kMaxArrayBytes = uint64_t(1) << 26;
 // The names of one qualified name a.b.c ...
 constexpr int kMaxQualidentNames = 16;
 
@@ -227,7 +230,6 @@ class SYCompiler {
   void RegisterScript(NamedObject* object, ObjExpr* block);
   // The registered scripts move to the context's script list.
   void HandOverScripts();
-  unsigned long compileFlags = 0;
   ObjEnvironment* environment = nullptr;
   std::string classPath;
   long fileIndex = -1;
@@ -245,7 +247,7 @@ class SYCompiler {
   void Adopt(NamedObject* node);
   // Detaches and frees a node the compiler made and no longer needs.
   void DropNode(NamedObject* node);
-  bool DropTempExpr(NamedObject* node, bool notify);
+  bool DropTempExpr(NamedObject* node);
   NamedObject* UnwrapSingleTuple(NamedObject* node);
   ObjType* StaticType(NamedObject* node);
   ObjType* Kernel(int slot) const;
@@ -283,7 +285,6 @@ class SYCompiler {
   int ReadTypeConstant(TaggedValue& out, bool folding);
   int ReadBlockConstant(TaggedValue& out);
   std::string ClassText();
-  NamedObject* ArgumentExpression(std::vector<ObjTupleEleName*>& candidates, int level);
   ObjExprTuple* NewArgumentTuple(ObjExprCreate* call, NamedObject* holder, NamedObject* owner, bool& pushed);
   NamedObject* MemberJoin(NamedObject* designator, NamedObject* member);
   NamedObject* EffectiveObject(NamedObject* designator);
@@ -299,7 +300,6 @@ class SYCompiler {
   void RequireSemicolon(const char* key);
   ObjType* InterfaceResultType();
   void CompileBodyInto(ObjBlock* block);
-  TypeIO* FunctionInterface(ObjMeltedClass* function, bool predefine, bool& existed);
   bool ImportedFromCurrentFile(NamedObject* owner);
   void ChainConstructor(ObjBlock* block);
   void StoreInitialValue(NamedObject* variable, ObjType* type, NamedObject* initial);
@@ -308,9 +308,7 @@ class SYCompiler {
   NamedObject* WithDesignator();
   void WithItems(bool single);
   bool SkipToSemicolonAndOne();
-  void RegisterObjectScripts(NamedObject* object, ObjBlock* constructorCall);
 
-  ErrorList errorList;
   SYParser dialect;
   Lexica lexer;
   std::vector<NamedObject*> ownerStack;

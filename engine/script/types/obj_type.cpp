@@ -7,6 +7,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/float_text.h"
 #include "engine/script/types/kernel_types.h"
@@ -595,6 +596,10 @@ long ObjType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, 
 }
 
 // ---- Text ----------------------------------------------------------------------------------------
+
+int ObjType::ValueFromName(const char* text, TaggedValue& out, NamedObject* context) {
+  return ReadValueFromText(this, text, out, context);
+}
 
 void ObjType::ValueName(DynamicString& out, void* address, NamedObject* context) {
   if (!address) return;

@@ -132,4 +132,19 @@ TEST(SYCompilerCountedStrings, ReadLengthPrefixedTexts) {
   std::fclose(file);
 }
 
+TEST(SYCompilerValues, TypesReadTheirConstantsFromText) {
+  ScriptHost host;
+  TaggedValue value;
+  EXPECT_GT(KernelType(kKernelInt)->ValueFromName("-42", value, nullptr), 0);
+  EXPECT_EQ(value.value.i, -42);
+  EXPECT_GT(KernelType(kKernelInt)->ValueFromName("MAX_VALUE", value, nullptr), 0);
+  EXPECT_EQ(value.value.i, -1);
+  EXPECT_EQ(KernelType(kKernelInt)->ValueFromName("x", value, nullptr), -1);
+  EXPECT_GT(KernelType(kKernelString)->ValueFromName("\"text\"", value, nullptr), 0);
+  EXPECT_STREQ(value.value.s, "text");
+  value.Clearance();
+  EXPECT_GT(KernelType(kKernelIntegers)->ValueFromName("(1, 2 ; 3)", value, nullptr), 0);
+  value.Clearance();
+}
+
 }  // namespace
