@@ -1,13 +1,17 @@
 // The hot geometry functions beside the same work done with Eigen: 4 × 4 and
 // 3 × 3 products and inverses, transforms of a million points and polygon hit
 // tests. After the runs a summary prints, for each piece of work, the
-// engine's time divided by Eigen's (below 1: the engine is faster). On a busy
-// machine run with --benchmark_repetitions=5: the ratios then use medians.
+// engine's time divided by Eigen's (below 1: the engine is faster), one line
+// "<work>: engine / <anchor> ratio = <x>" each. The ratios use CPU time,
+// which other programs on a shared machine disturb less than wall time. On a
+// busy machine run with --benchmark_repetitions=5: the ratios then use the
+// fastest repetition of each, the one least disturbed.
 
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -60,9 +64,14 @@ float SampleCoordinate(int i, int axis) { return float(std::sin(i * 0.37 + axis 
 void Product(const Matrix4& a, const Matrix4& b, Matrix4& out) { array_multiplication_444(a, b, out); }
 void Product(const Matrix3& a, const Matrix3& b, Matrix3& out) { array_multiplication_333(a, b, out); }
 
+// The matrices of the product and inverse benchmarks lie each within one
+// cache line: wherever the stack happened to place them, reads and writes
+// across lines would make the times differ from run to run.
 template <class Matrix>
 void MultiplyEngine(benchmark::State& state) {
-  Matrix a, b, out;
+  alignas(64) Matrix a;
+  alignas(64) Matrix b;
+  alignas(64) Matrix out;
   SampleMatrix(a);
   SampleMatrix(b);
   for (auto _ : state) {
@@ -76,8 +85,9 @@ template <class Matrix>
 void MultiplyEigen(benchmark::State& state) {
   Matrix m;
   SampleMatrix(m);
-  const auto a = ToEigen(m), b = ToEigen(m);
-  decltype(ToEigen(m)) out;
+  alignas(64) const auto a = ToEigen(m);
+  alignas(64) const auto b = ToEigen(m);
+  alignas(64) decltype(ToEigen(m)) out;
   for (auto _ : state) {
     out.noalias() = a * b;
     benchmark::DoNotOptimize(out);
@@ -87,7 +97,8 @@ void MultiplyEigen(benchmark::State& state) {
 
 template <class Matrix>
 void InverseEngine(benchmark::State& state) {
-  Matrix source, m;
+  alignas(64) Matrix source;
+  alignas(64) Matrix m;
   SampleMatrix(source);
   for (auto _ : state) {
     std::memcpy(m, source, sizeof(Matrix));
@@ -100,8 +111,8 @@ template <class Matrix>
 void InverseEigen(benchmark::State& state) {
   Matrix m;
   SampleMatrix(m);
-  auto source = ToEigen(m);
-  decltype(source) out;
+  alignas(64) auto source = ToEigen(m);
+  alignas(64) decltype(source) out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(source);
     out = source.inverse();
@@ -109,7 +120,7 @@ void InverseEigen(benchmark::State& state) {
   }
 }
 
-// The same algorithm family as the engine's: elimination with full pivoting.
+// Elimination with full pivoting, the engine's way for matrices near singular.
 void Inverse44EigenFullPivLU(benchmark::State& state) {
   Matrix4 m;
   SampleMatrix(m);
@@ -283,54 +294,64 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark.
+    // With repetitions the fastest stands for the benchmark.
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedRealTime();
-        medians_.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times_[name] = run.GetAdjustedRealTime();
+      // The name without the settings that follow it, such as the warm-up.
+      std::string name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+        times_[name] = run.GetAdjustedCPUTime();
+        fastest_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !fastest_.count(name)) {
+        times_[name] = run.GetAdjustedCPUTime();
       }
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nengine time / Eigen time (below 1: the engine is faster)\n");
+    std::printf("\nengine CPU time / Eigen CPU time (below 1: the engine is faster)\n");
     for (const auto& [name, time] : times_) {
       size_t slash = name.find('/');
       if (slash == std::string::npos || name.compare(slash + 1, 5, "eigen") != 0) continue;
       auto engine = times_.find(name.substr(0, slash) + "/engine");
       if (engine == times_.end() || time <= 0) continue;
-      std::printf("  %-36s %8.3f\n", name.c_str(), engine->second / time);
+      std::printf("%s: engine / %s ratio = %.3f\n", name.substr(0, slash).c_str(), name.substr(slash + 1).c_str(),
+                  engine->second / time);
     }
   }
 
  private:
   std::map<std::string, double> times_;
-  std::set<std::string> medians_;
+  std::set<std::string> fastest_;
 };
+
+// Each benchmark warms up first, so that the first one measured does not pay
+// for a cold cache or a clock still rising; with repetitions the fastest is
+// reported beside the mean and the median.
+benchmark::internal::Benchmark* Register(const char* name, void (*work)(benchmark::State&)) {
+  return benchmark::RegisterBenchmark(name, work)->MinWarmUpTime(0.1)->ComputeStatistics(
+      "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Multiply444/engine", MultiplyEngine<Matrix4>);
-  benchmark::RegisterBenchmark("Multiply444/eigen", MultiplyEigen<Matrix4>);
-  benchmark::RegisterBenchmark("Multiply333/engine", MultiplyEngine<Matrix3>);
-  benchmark::RegisterBenchmark("Multiply333/eigen", MultiplyEigen<Matrix3>);
-  benchmark::RegisterBenchmark("Inverse44/engine", InverseEngine<Matrix4>);
-  benchmark::RegisterBenchmark("Inverse44/eigen", InverseEigen<Matrix4>);
-  benchmark::RegisterBenchmark("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
-  benchmark::RegisterBenchmark("Inverse33/engine", InverseEngine<Matrix3>);
-  benchmark::RegisterBenchmark("Inverse33/eigen", InverseEigen<Matrix3>);
-  benchmark::RegisterBenchmark("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("TransformPoints2D/eigen", TransformPoints2DEigen)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("PolygonHit/engine", PolygonHitEngine)->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark("PolygonHit/eigen", PolygonHitEigen)->Unit(benchmark::kMicrosecond);
+  Register("Multiply444/engine", MultiplyEngine<Matrix4>);
+  Register("Multiply444/eigen", MultiplyEigen<Matrix4>);
+  Register("Multiply333/engine", MultiplyEngine<Matrix3>);
+  Register("Multiply333/eigen", MultiplyEigen<Matrix3>);
+  Register("Inverse44/engine", InverseEngine<Matrix4>);
+  Register("Inverse44/eigen", InverseEigen<Matrix4>);
+  Register("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
+  Register("Inverse33/engine", InverseEngine<Matrix3>);
+  Register("Inverse33/eigen", InverseEigen<Matrix3>);
+  Register("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);
+  Register("TransformPoints3D/eigen", TransformPoints3DEigen)->Unit(benchmark::kMillisecond);
+  Register("TransformPoints2D/engine", TransformPoints2DEngine)->Unit(benchmark::kMillisecond);
+  Register("TransformPoints2D/eigen", TransformPoints2DEigen)->Unit(benchmark::kMillisecond);
+  Register("PolygonHit/engine", PolygonHitEngine)->Unit(benchmark::kMicrosecond);
+  Register("PolygonHit/eigen", PolygonHitEigen)->Unit(benchmark::kMicrosecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

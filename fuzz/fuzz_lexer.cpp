@@ -1,9 +1,9 @@
 // libFuzzer target: the lexer and the token scanners on arbitrary input.
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "fuzz/lexer_fuzz_entry.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static AppContext context;  // the default dialect; no system folder, so no log
+  static ScriptContext context;  // the default dialect; no system folder, so no log
   return 0;
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds the engine.
-#   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test
+#   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test,
+#                         then build with ThreadSanitizer and run the tests
+#                         that start threads (ctest label "threads")
 #   tools/setup.sh bench  build optimised and run the benchmarks
+#   tools/setup.sh tidy   run clang-tidy (.clang-tidy) over the engine sources
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -50,13 +53,18 @@ start_xvfb() {
   export DISPLAY=":$(tr -d '[:space:]' < "$xvfb_number_file")"
 }
 
+# configure_and_build DIR [--target TARGET] CMAKE-OPTIONS...
 configure_and_build() {
   local dir=$1; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@"
-  cmake --build "$dir"
+  local target=()
+  if [ "${1:-}" = --target ]; then target=(--target "$2"); shift 2; fi
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -DWYM_WERROR=ON "$@"
+  cmake --build "$dir" "${target[@]}"
 }
 
 start=$(date +%s)
+if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
 install_missing
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
 export CCACHE_BASEDIR="$root"
@@ -74,11 +82,28 @@ case "$mode" in
     ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
+    # Only the test programs with threads are built under ThreadSanitizer.
+    configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+      ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
+    echo "setup: thread sanitizer stage $(($(date +%s) - done_at)) s"
     exit $status
     ;;
   bench)
     configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
     ;;
-  *) echo "usage: tools/setup.sh test|bench" >&2; exit 2 ;;
+  tidy)
+    # Configuring is enough: it writes the compile commands clang-tidy reads.
+    cmake -S "$root" -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWYM_TESTS=OFF >/dev/null
+    report=build/tidy/findings.txt
+    run-clang-tidy -p build/tidy -j"$(nproc)" -quiet "$root/engine/.*\.cpp" >"$report" 2>&1 || true
+    if grep -q "warning:" "$report"; then
+      grep -A3 "warning:" "$report"
+      echo "setup: clang-tidy findings, see $report" >&2
+      exit 1
+    fi
+    echo "setup: clang-tidy found nothing"
+    ;;
+  *) echo "usage: tools/setup.sh test|bench|tidy" >&2; exit 2 ;;
 esac

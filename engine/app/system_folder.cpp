@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/text_utils.h"
+
 namespace {
 
 const char* Variable(const char* name) {
@@ -17,10 +19,4 @@ std::string SystemFolderSetting() {
   if (const char* data = Variable("XDG_DATA_HOME"); data && data[0] == '/') return JoinPath(data, "wym");
   if (const char* home = Variable("HOME")) return JoinPath(home, ".local/share/wym");
   return {};
-}
-
-std::string JoinPath(const std::string& folder, const char* name) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  return path + name;
 }

@@ -7,6 +7,3 @@
 // empty when none of them is known. The registry's "WorkDir" value ranks
 // after WYM_WORKDIR once the registry store reads it.
 std::string SystemFolderSetting();
-
-// `folder` and `name` joined by one '/'.
-std::string JoinPath(const std::string& folder, const char* name);

@@ -1,13 +1,34 @@
 #include "engine/core/memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
-void* MemAlloc(size_t size) { return std::malloc(size ? size : 1); }
+namespace {
 
-void* MemRealloc(void* block, size_t size) { return std::realloc(block, size ? size : 1); }
+std::atomic<long> g_blocksInUse{0};
 
-void MemFree(void* block) { std::free(block); }
+}  // namespace
+
+void* MemAlloc(size_t size) {
+  void* block = std::malloc(size ? size : 1);
+  if (block) g_blocksInUse.fetch_add(1, std::memory_order_relaxed);
+  return block;
+}
+
+void* MemRealloc(void* block, size_t size) {
+  void* moved = std::realloc(block, size ? size : 1);
+  if (moved && !block) g_blocksInUse.fetch_add(1, std::memory_order_relaxed);
+  return moved;
+}
+
+void MemFree(void* block) {
+  if (!block) return;
+  g_blocksInUse.fetch_sub(1, std::memory_order_relaxed);
+  std::free(block);
+}
+
+long MemBlocksInUse() { return g_blocksInUse.load(std::memory_order_relaxed); }
 
 size_t MemCopy(void* destination, const void* source, size_t size) {
   if (size) std::memmove(destination, source, size);

@@ -1,54 +1,55 @@
 #include "engine/core/name_table.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/app_context.h"
-#include "engine/app/message_box.h"
+#include "engine/core/core_context.h"
 #include "engine/core/named_node.h"
 
 namespace {
 
 constexpr int kPrefixSize = 5;
-// A generation takes new entries until this share of its slots is used, so
-// probes always meet an empty slot soon.
-constexpr long kLoadPercent = 80;
+constexpr size_t kMinIndexSize = 16;
 
-unsigned long HashKey(const char* key) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(key);
-  unsigned long h = 0;
-  if (IsQualifiedKey(key)) {
-    h = 1;
-    ++bytes;
-  }
-  for (; *bytes; ++bytes) h = (h % 257) * *bytes + 1;
-  return h;
-}
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
 
-bool IsPrime(long n) {
-  if (n < 2) return false;
-  for (long d = 2; d * d <= n; ++d)
-    if (n % d == 0) return false;
-  return true;
-}
+constexpr int kIdBits = 28;
+constexpr uint32_t kIdMask = (1U << kIdBits) - 1;
+static_assert(kMaxNameEntries <= long(kIdMask));
 
-long NextPrime(long n) {
-  while (!IsPrime(n)) ++n;
-  return n;
+uint32_t CellID(uint32_t cell) { return cell & kIdMask; }
+uint32_t CellOf(long id, uint64_t hash) { return uint32_t(id) | uint32_t(hash >> 60) << kIdBits; }
+bool TagMatches(uint32_t cell, uint64_t hash) { return (cell >> kIdBits) == uint32_t(hash >> 60); }
+
+uint64_t Avalanche(uint64_t x) {
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ULL;
+  x ^= x >> 32;
+  x *= 0xD6E8FEB86659FD93ULL;
+  x ^= x >> 32;
+  return x;
 }
 
 bool IsSynonym(void* ref) { return ref && static_cast<Node*>(ref)->Category() == kSynonymCategory; }
 
-void ReportTableFull() {
-  ShowMessageBox("Too many objects. System hash table full", "Exception Reporting", MessageIcon::Error);
-  if (g_appContext) g_appContext->StateFlags |= kStateQuit;
-}
-
 }  // namespace
 
-bool IsQualifiedKey(const char* key) { return key && (key[0] == 1 || key[0] == 2); }
+// A qualified key has a type byte of 1 or 2 and four prefix bytes with bit 7
+// set; checking all five keeps a short plain name that happens to begin with
+// byte 1 or 2 from being read past its end.
+bool IsQualifiedKey(const char* key) {
+  if (!key || (key[0] != 1 && key[0] != 2)) return false;
+  for (int i = 1; i < kPrefixSize; ++i)
+    if (!(key[i] & 0x80)) return false;
+  return true;
+}
 
-char* QualifyName(char* out, const char* name, long qualifier) {
+namespace {
+
+// QualifyName, answering the key's length.
+size_t WriteQualifiedKey(char* out, const char* name, long qualifier) {
   unsigned long magnitude = qualifier < 0 ? 0UL - static_cast<unsigned long>(qualifier) : qualifier;
   out[0] = qualifier < 0 ? 2 : 1;
   for (int i = 1; i < kPrefixSize; ++i) {
@@ -56,92 +57,162 @@ char* QualifyName(char* out, const char* name, long qualifier) {
     magnitude >>= 7;
   }
   if (IsQualifiedKey(name)) name += kPrefixSize;
-  size_t length = name ? std::strlen(name) : 0;
-  if (length > kMaxQualifiedName) length = kMaxQualifiedName;
+  const size_t length = name ? strnlen(name, kMaxQualifiedName) : 0;
   if (length) std::memcpy(out + kPrefixSize, name, length);
   out[kPrefixSize + length] = 0;
+  return kPrefixSize + length;
+}
+
+}  // namespace
+
+char* QualifyName(char* out, const char* name, long qualifier) {
+  WriteQualifiedKey(out, name, qualifier);
   return out;
 }
 
-VNameTable::VNameTable(long size) {
-  Generation g{0, size < 3 ? 3 : size, 0, {}};
-  g.entries.resize(size_t(g.size));
-  generations_.push_back(std::move(g));
+// Eight bytes at a time, each word folded in with a multiply; the final
+// avalanche spreads every input bit over the low bits that pick the cell.
+uint64_t VNameTable::HashKey(const char* key) { return HashKey(key, std::strlen(key)); }
+
+uint64_t VNameTable::HashKey(const char* key, size_t length) {
+  uint64_t h = kMultiplier ^ length;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, key + i, 8);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  uint64_t tail = 0;
+  for (; i < length; ++i) tail = tail << 8 | static_cast<unsigned char>(key[i]);
+  h = (h ^ tail) * kMultiplier;
+  return Avalanche(h);
+}
+
+VNameTable::VNameTable(long size, NameTableOwner* owner) : owner_(owner) {
+  const size_t expected = size_t(std::clamp(size, 1L, kMaxNameEntries));
+  entries_.reserve(expected + 1);
+  entries_.emplace_back();  // identifier 0 means "none"
+  index_.resize(std::max(kMinIndexSize, std::bit_ceil(expected * 2)));
 }
 
 VNameTable::~VNameTable() {
   FreeRootTrees();
-  for (Generation& g : generations_) {
-    for (Entry& e : g.entries) {
-      if (IsSynonym(e.ref)) {
-        auto* synonym = static_cast<SynonymNode*>(e.ref);
-        synonym->id = 0;  // the entry goes with the table
-        synonym->synonyms.Clearance();
-        delete synonym;
-      }
-      MemFree(e.name);
+  for (Entry& e : entries_) {
+    if (!e.name) continue;
+    if (IsSynonym(e.ref)) {
+      auto* synonym = static_cast<SynonymNode*>(e.ref);
+      synonym->id = 0;  // the entry goes with the table
+      synonym->synonyms.Clearance();
+      delete synonym;
     }
+    MemFree(e.name);
   }
   dummyPool_.Clearance();
 }
 
 // Frees the trees whose roots are entered here; their nodes leave the table
-// as they go.
+// as they go. A root may hold several entries (links), so each is freed once.
 void VNameTable::FreeRootTrees() {
   std::vector<NamedNode*> roots;
   auto collect = [&](NamedNode* node) {
     if (node && !node->parent) roots.push_back(node);
   };
-  for (Generation& g : generations_) {
-    for (Entry& e : g.entries) {
-      if (!e.name) continue;
-      if (IsSynonym(e.ref)) {
-        List<NamedNode*>& list = static_cast<SynonymNode*>(e.ref)->synonyms;
-        for (NamedNode* n = list.First(); n; n = list.Next()) collect(n);
-      } else {
-        collect(static_cast<NamedNode*>(e.ref));
-      }
+  for (Entry& e : entries_) {
+    if (!e.name) continue;
+    if (IsSynonym(e.ref)) {
+      List<NamedNode*>& list = static_cast<SynonymNode*>(e.ref)->synonyms;
+      for (NamedNode* n = list.First(); n; n = list.Next()) collect(n);
+    } else {
+      collect(static_cast<NamedNode*>(e.ref));
     }
   }
+  std::sort(roots.begin(), roots.end());
+  roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
   for (NamedNode* root : roots) TreeNode::Free(root);
 }
 
 long VNameTable::Capacity() const {
-  const Generation& last = generations_.back();
-  return last.offset + last.size;
+  GlobalLock lock;
+  return long(entries_.size());
 }
 
 long VNameTable::Count() const {
-  long count = 0;
-  for (const Generation& g : generations_)
-    for (const Entry& e : g.entries)
-      if (e.name) ++count;
-  return count;
-}
-
-VNameTable::Generation& VNameTable::GenerationOf(long id) {
-  for (Generation& g : generations_)
-    if (id > g.offset && id < g.offset + g.size) return g;
-  return generations_.back();
+  GlobalLock lock;
+  return count_;
 }
 
 VNameTable::Entry* VNameTable::EntryOf(long id) {
-  return const_cast<Entry*>(static_cast<const VNameTable*>(this)->EntryOf(id));
+  return id > 0 && size_t(id) < entries_.size() ? &entries_[size_t(id)] : nullptr;
 }
 
-const VNameTable::Entry* VNameTable::EntryOf(long id) const {
-  for (const Generation& g : generations_) {
-    const long slot = id - g.offset;
-    if (slot > 0 && slot < g.size) return &g.entries[size_t(slot)];
+// The oldest live entry holding `key`, or 0.
+long VNameTable::Find(const char* key, uint64_t hash) const {
+  const size_t mask = index_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Cell cell = index_[i];
+    if (!cell) return 0;
+    if (!TagMatches(cell, hash)) continue;
+    const Entry& e = entries_[CellID(cell)];
+    if (e.hash == hash && std::strcmp(e.name, key) == 0) return CellID(cell);
   }
-  return nullptr;
+}
+
+// The identifier the next entry takes: the last one given back, else a new
+// one; 0 when the identifiers are used up.
+long VNameTable::FreeID() const {
+  if (!freeIDs_.empty()) return freeIDs_.back();
+  return long(entries_.size()) <= kMaxNameEntries ? long(entries_.size()) : 0;
+}
+
+// Linear probing puts an entry behind every entry of the same key, so the
+// older ones are found first.
+void VNameTable::Index(long id) {
+  if (size_t(count_ + 1) * 2 > index_.size()) GrowIndex();
+  const size_t mask = index_.size() - 1;
+  const uint64_t hash = entries_[size_t(id)].hash;
+  size_t i = hash & mask;
+  while (index_[i]) i = (i + 1) & mask;
+  index_[i] = CellOf(id, hash);
+}
+
+// Takes the entry's cell out and moves the later cells of its run back
+// (keeping their order), so no search needs a tombstone.
+void VNameTable::Unindex(long id) {
+  const size_t mask = index_.size() - 1;
+  size_t hole = entries_[size_t(id)].hash & mask;
+  while (CellID(index_[hole]) != uint32_t(id)) hole = (hole + 1) & mask;
+  for (size_t next = (hole + 1) & mask; index_[next]; next = (next + 1) & mask) {
+    const size_t home = entries_[CellID(index_[next])].hash & mask;
+    // The cell may move back unless its home lies after the hole, up to it.
+    const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+    if (stays) continue;
+    index_[hole] = index_[next];
+    hole = next;
+  }
+  index_[hole] = 0;
+}
+
+// Doubles the index. The cells are moved in probe order, starting after an
+// empty cell, so entries of one key keep their order.
+void VNameTable::GrowIndex() {
+  std::vector<Cell> old(index_.size() * 2);
+  old.swap(index_);
+  const size_t mask = index_.size() - 1;
+  size_t start = 0;
+  while (old[start]) ++start;
+  for (size_t k = 1; k <= old.size(); ++k) {
+    const Cell cell = old[(start + k) % old.size()];
+    if (!cell) continue;
+    size_t i = entries_[CellID(cell)].hash & mask;
+    while (index_[i]) i = (i + 1) & mask;
+    index_[i] = cell;
+  }
 }
 
 char* VNameTable::Name(long id) {
-  if (id > 0) {
-    Entry* e = EntryOf(id);
-    if (e && e->name) return e->name;
-  }
+  GlobalLock lock;
+  if (Entry* e = EntryOf(id); e && e->name) return e->name;
   char* buffer = SharedTextBuffer();
   std::snprintf(buffer, kTextBufferSize, "#%ld", id < 0 ? -id : id);
   return buffer;
@@ -154,84 +225,51 @@ long VNameTable::NameLength(const char* key) {
 }
 
 void* VNameTable::GetEntry(long id) {
-  Entry* e = id ? EntryOf(id) : nullptr;
+  GlobalLock lock;
+  Entry* e = EntryOf(id);
   return e ? e->ref : nullptr;
 }
 
 void VNameTable::RefReplace(long id, void* ref) {
-  if (Entry* e = EntryOf(id)) e->ref = ref;
+  GlobalLock lock;
+  if (Entry* e = EntryOf(id); e && e->name) e->ref = ref;
 }
 
 long VNameTable::IDEnter(const char* key, void* ref, long index) {
-  Entry* e = index > 0 ? EntryOf(index) : nullptr;
-  char* copy = e ? NewString(size_t(NameLength(key)), key) : nullptr;
+  GlobalLock lock;
+  const bool valid = key && index > 0 && index <= kMaxNameEntries && size_t(index) <= entries_.size();
+  char* copy = valid ? NewString(size_t(NameLength(key)), key) : nullptr;
   if (!copy) {
-    ReportTableFull();
+    if (owner_) owner_->NameTableFull();
     return 0;
   }
-  if (!e->name && !e->removed) GenerationOf(index).used++;
-  MemFree(e->name);
-  e->name = copy;
-  e->ref = ref;
-  e->removed = false;
+  if (size_t(index) == entries_.size()) {
+    entries_.emplace_back();
+  } else if (Entry& e = entries_[size_t(index)]; e.name) {
+    Unindex(index);
+    MemFree(e.name);
+    --count_;
+  } else {
+    freeIDs_.erase(std::find(freeIDs_.rbegin(), freeIDs_.rend(), uint32_t(index)).base() - 1);
+  }
+  Entry& e = entries_[size_t(index)];
+  e.name = copy;
+  e.ref = ref;
+  e.hash = HashKey(copy);
+  Index(index);
+  ++count_;
   return index;
 }
 
 void VNameTable::IDRemove(long index) {
-  if (index < 1) return;
+  GlobalLock lock;
   Entry* e = EntryOf(index);
   if (!e || !e->name) return;
+  Unindex(index);
   MemFree(e->name);
-  e->name = nullptr;
-  e->ref = nullptr;
-  e->removed = true;
-}
-
-void VNameTable::ProbeGeneration(Generation& g, const char* key, unsigned long hash, bool insert,
-                                 long& freeSlot, long& foundSlot) {
-  long start = long(hash % static_cast<unsigned long>(g.size));
-  if (start == 0) start = g.size - 1;
-  const bool acceptsNew = g.used * 100 < g.size * kLoadPercent;
-  long s = start;
-  do {
-    Entry& e = g.entries[size_t(s)];
-    if (e.removed) {
-      if (insert && !freeSlot) freeSlot = g.offset + s;
-    } else if (!e.name) {
-      if (insert && !freeSlot && acceptsNew) freeSlot = g.offset + s;
-      return;
-    } else if (!foundSlot && std::strcmp(e.name, key) == 0) {
-      foundSlot = g.offset + s;
-      if (!insert || freeSlot) return;
-    }
-    s = (s + start) % g.size;
-  } while (s != 0);
-}
-
-// Search mode answers the matching slot; insert mode a free slot, growing
-// the table when none is left, and foundSlot tells of a matching entry.
-long VNameTable::Probe(const char* key, bool insert, long& foundSlot) {
-  foundSlot = 0;
-  long freeSlot = 0;
-  const unsigned long hash = HashKey(key);
-  for (Generation& g : generations_) {
-    ProbeGeneration(g, key, hash, insert, freeSlot, foundSlot);
-    if (!insert && foundSlot) return foundSlot;
-  }
-  if (!insert) return 0;
-  if (!freeSlot) {
-    AddGeneration();
-    long ignored = 0;
-    ProbeGeneration(generations_.back(), key, hash, true, freeSlot, ignored);
-  }
-  return freeSlot;
-}
-
-void VNameTable::AddGeneration() {
-  const Generation& last = generations_.back();
-  Generation g{last.offset + last.size, NextPrime(last.size * 2 + 1), 0, {}};
-  g.entries.resize(size_t(g.size));
-  generations_.push_back(std::move(g));
+  *e = Entry{};
+  freeIDs_.push_back(uint32_t(index));
+  --count_;
 }
 
 void* VNameTable::Search(const char* key, bool insert, long& slot) {
@@ -239,25 +277,31 @@ void* VNameTable::Search(const char* key, bool insert, long& slot) {
     slot = 0;
     return nullptr;
   }
-  long found = 0;
-  slot = Probe(key, insert, found);
-  return found ? EntryOf(found)->ref : nullptr;
+  return SearchKey(key, HashKey(key), insert, slot);
+}
+
+void* VNameTable::SearchKey(const char* key, uint64_t hash, bool insert, long& slot) {
+  GlobalLock lock;
+  const long found = Find(key, hash);
+  slot = insert ? FreeID() : found;
+  return found ? entries_[size_t(found)].ref : nullptr;
 }
 
 void* VNameTable::QualifySearch(const char* name, long qualifier, bool insert) {
   if (!name) return nullptr;
   char key[kQualifiedKeySize];
+  const size_t length = WriteQualifiedKey(key, name, qualifier);
   long slot = 0;
-  return Search(QualifyName(key, name, qualifier), insert, slot);
+  return SearchKey(key, HashKey(key, length), insert, slot);
 }
 
-void* VNameTable::Link(const char* name, long qualifier, void* ref) {
+void* VNameTable::Link(const char* name, long qualifier, void* ref, long& slot) {
+  slot = 0;
   if (!name) return nullptr;
   GlobalLock lock;
   char key[kQualifiedKeySize];
-  long slot = 0;
   void* previous = Search(QualifyName(key, name, qualifier), true, slot);
-  IDEnter(key, ref, slot);
+  slot = IDEnter(key, ref, slot);
   return previous;
 }
 
@@ -275,9 +319,12 @@ void VNameTable::PoolDummyID(long id) {
 
 long VNameTable::EnterNode(const char* key, NamedNode* node) {
   GlobalLock lock;
-  long slot = 0;
-  void* holder = Search(key, true, slot);
-  if (!holder) return IDEnter(key, node, slot);
+  const long found = Find(key, HashKey(key));
+  void* holder = found ? entries_[size_t(found)].ref : nullptr;
+  // A link entry (a node entered under a second key) is no holder to share
+  // with: the new entry comes after it and is found once the link is gone.
+  const bool linked = holder && !IsSynonym(holder) && static_cast<NamedNode*>(holder)->id != found;
+  if (!holder || linked) return IDEnter(key, node, FreeID());
   SynonymNode* synonym = IsSynonym(holder) ? static_cast<SynonymNode*>(holder)
                                             : new SynonymNode(static_cast<NamedNode*>(holder));
   synonym->AddSynonym(node);
@@ -285,22 +332,20 @@ long VNameTable::EnterNode(const char* key, NamedNode* node) {
 }
 
 long VNameTable::Rename(long index, const char* name) {
-  Entry* e = index > 0 ? EntryOf(index) : nullptr;
-  if (!e || !e->name || !name) return 0;
+  if (!name) return 0;
   GlobalLock lock;
+  Entry* e = EntryOf(index);
+  if (!e || !e->name) return 0;
   char key[kQualifiedKeySize];
   if (IsQualifiedKey(e->name)) {
-    std::memcpy(key, e->name, kPrefixSize);
     QualifyName(key, name, 0);
     std::memcpy(key, e->name, kPrefixSize);
   } else {
-    size_t length = std::strlen(name);
-    if (length > kMaxPlainName) length = kMaxPlainName;
+    const size_t length = strnlen(name, kMaxPlainName);
     std::memcpy(key, name, length);
     key[length] = 0;
   }
-  long found = 0;
-  const long slot = IDEnter(key, e->ref, Probe(key, true, found));
+  const long slot = IDEnter(key, e->ref, FreeID());  // may move the entries: e is stale after this
   if (slot && slot != index) IDRemove(index);
   return slot;
 }
@@ -309,17 +354,16 @@ long VNameTable::RenameFromDummy(long qualifier, const char* name, void* ref) {
   if (!name) return 0;
   GlobalLock lock;
   char key[kQualifiedKeySize];
-  long found = 0;
   QualifyName(key, name, qualifier);
-  return IDEnter(key, ref, Probe(key, true, found));
+  return IDEnter(key, ref, FreeID());
 }
 
 long VNameTable::ReplaceID(NamedNode* node, long qualifier) {
+  GlobalLock lock;
   const long id = node->id;
   if (id < 0) return id;
   Entry* e = EntryOf(id);
   if (!e || !e->name) return 0;
-  GlobalLock lock;
   char key[kQualifiedKeySize];
   QualifyName(key, e->name, qualifier);
   if (IsSynonym(e->ref)) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/name_table.h"
 
 namespace {
@@ -98,7 +98,7 @@ void SynonymNode::Clearance() {
 // ---- NamedNode: identity --------------------------------------------------
 
 NamedNode::NamedNode(const char* name, VNameTable* nameTable) {
-  table = nameTable ? nameTable : (g_appContext ? g_appContext->NameTable : nullptr);
+  table = nameTable ? nameTable : (g_coreContext ? g_coreContext->NameTable : nullptr);
   if (table) create(name);
 }
 
@@ -107,7 +107,7 @@ NamedNode::NamedNode(const char* name, NamedNode* parentNode) {
     table = parentNode->table;
     create(name, parentNode);
   } else {
-    table = g_appContext ? g_appContext->NameTable : nullptr;
+    table = g_coreContext ? g_coreContext->NameTable : nullptr;
     if (table) create(name);
   }
 }
@@ -115,11 +115,11 @@ NamedNode::NamedNode(const char* name, NamedNode* parentNode) {
 void NamedNode::create(const char* name) {
   id = 0;
   if (name && name[0] == '|') {
-    char path[kQualifiedKeySize * 4];
+    std::string path;
     const char* last = IsolateQualifier(name, path);
-    if (path[0]) {
+    if (!path.empty()) {
       SearchResult r;
-      FullNameSearch(path, r);
+      FullNameSearch(path.c_str(), r);
       if (NamedNode* holder = r.FirstFound()) {
         holder->AddChild(this, last);
         return;
@@ -162,23 +162,20 @@ bool NamedNode::IsAnonymous() { return id < 0 || (id > 0 && table && table->Name
 
 long NamedNode::ParentQualifier() { return IsNamed(parent) ? Parent()->id : 0; }
 
-int NamedNode::WritePath(char* out, char separator, bool leading) {
+int NamedNode::WritePath(std::string& out, char separator, bool leading) {
   std::vector<NamedNode*> chain;
   for (TreeNode* n = this; IsNamed(n); n = n->parent) chain.push_back(static_cast<NamedNode*>(n));
-  int length = 0;
+  out.clear();
+  GlobalLock lock;  // the names are the table's texts
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (leading || it != chain.rbegin()) out[length++] = separator;
-    const char* name = (*it)->Name();
-    const size_t n = std::strlen(name);
-    std::memcpy(out + length, name, n);
-    length += int(n);
+    if (leading || it != chain.rbegin()) out += separator;
+    out += (*it)->Name();
   }
-  out[length] = 0;
-  return length;
+  return int(out.size());
 }
 
-int NamedNode::FullName(char* out) { return WritePath(out, '|', true); }
-int NamedNode::QualifiedName(char* out) { return WritePath(out, '.', false); }
+int NamedNode::FullName(std::string& out) { return WritePath(out, '|', true); }
+int NamedNode::QualifiedName(std::string& out) { return WritePath(out, '.', false); }
 
 // Gives up the entry (or the place in a synonym entry) the node holds.
 void NamedNode::LeaveEntry() {
@@ -202,14 +199,22 @@ long NamedNode::RenameToAnonymous() {
   return id;
 }
 
+// Removes the link entries that still refer to this node.
+void NamedNode::RemoveLinks() {
+  if (!links) return;
+  for (long slot : *links)
+    if (table->GetEntry(slot) == this) table->IDRemove(slot);
+  links.reset();
+}
+
 void NamedNode::Clearance() {
   if (table) {
-    if (id > 0) {
-      GlobalLock lock;
+    GlobalLock lock;
+    RemoveLinks();
+    if (id > 0)
       LeaveEntry();
-    } else if (id < 0) {
+    else if (id < 0)
       table->PoolDummyID(id);
-    }
   }
   id = 0;
 }
@@ -220,8 +225,8 @@ long NamedNode::Rename(const char* name) {
     RenameToAnonymous();
     return 0;
   }
-  if (id > 0 && std::strcmp(Name(), name) == 0) return 0;
   GlobalLock lock;
+  if (id > 0 && std::strcmp(Name(), name) == 0) return 0;
   char key[kQualifiedKeySize];
   const char* newKey = name;
   if (parent) newKey = QualifyName(key, name, IsNamed(parent) ? Parent()->id : id);
@@ -266,21 +271,29 @@ void NamedNode::Attach(TreeNode* newParent) {
   if (IsNamed(newParent)) ReplaceID(static_cast<NamedNode*>(newParent)->id);
 }
 
+// The tree's Reparent attaches through the virtual Attach, which re-keys.
 void NamedNode::Reparent(TreeNode* newParent) {
   if (!newParent || newParent == parent) return;
   TreeNode::Reparent(newParent);
-  if (IsNamed(newParent)) ReplaceID(static_cast<NamedNode*>(newParent)->id);
 }
 
 NamedNode* NamedNode::NewLink(NamedNode* other) {
   if (!other || !table) return nullptr;
-  return static_cast<NamedNode*>(table->Link(Name(), other->id, this));
+  GlobalLock lock;
+  long slot = 0;
+  auto* previous = static_cast<NamedNode*>(table->Link(Name(), other->id, this, slot));
+  if (slot) {
+    if (!links) links = std::make_unique<std::vector<long>>();
+    links->push_back(slot);
+  }
+  return previous;
 }
 
 // ---- NamedNode: search ---------------------------------------------------
 
 void NamedNode::SearchDown(const char* name, SearchResult& r) {
   if (!table || !name) return;
+  GlobalLock lock;  // a synonym's list is read after the probe
   r.AddName(static_cast<NamedNode*>(table->QualifySearch(name, id, false)), this);
 }
 
@@ -308,15 +321,15 @@ void NamedNode::Search(const char* name, SearchResult& r) {
 void NamedNode::FullNameSearch(const char* path, SearchResult& r) {
   if (!path || !table) return;
   if (*path == '|') ++path;
-  const size_t size = std::strlen(path) + 1;
-  std::vector<char> component(size);
-  path = DecomposeFullName(path, component.data());
-  LookupNamedNode(component.data(), table, r);
+  GlobalLock lock;
+  std::string component;
+  path = DecomposeFullName(path, component);
+  LookupNamedNode(component.c_str(), table, r);
   while (r.Found() && path) {
-    path = DecomposeFullName(path, component.data());
+    path = DecomposeFullName(path, component);
     SearchResult step;
     r.ForEach([&](NamedNode* n) {
-      step.AddName(static_cast<NamedNode*>(table->QualifySearch(component.data(), n->id, false)), nullptr);
+      step.AddName(static_cast<NamedNode*>(table->QualifySearch(component.c_str(), n->id, false)), nullptr);
     });
     r.Clearance();
     r.first = step.first;
@@ -434,26 +447,20 @@ void NamedNode::SortChild(unsigned char ascending) {
 
 // ---- Path texts ------------------------------------------------------------
 
-const char* DecomposeFullName(const char* path, char* out) {
-  out[0] = 0;
+// The first character is taken whatever it is (a leading "|" included).
+const char* DecomposeFullName(const char* path, std::string& out) {
+  out.clear();
   if (!path || !path[0]) return nullptr;
-  size_t i = 0;
-  out[i] = path[i];
-  for (i = 1; path[i - 1] && path[i] && path[i] != '|'; ++i) out[i] = path[i];
-  if (!path[0]) i = 0;
-  out[i] = 0;
-  return path[i] == '|' ? path + i + 1 : nullptr;
+  const char* bar = std::strchr(path + 1, '|');
+  out.assign(path, bar ? size_t(bar - path) : std::strlen(path));
+  return bar ? bar + 1 : nullptr;
 }
 
-const char* IsolateQualifier(const char* full, char* out) {
-  const char* bar = std::strrchr(full, '|');
-  if (!bar) {
-    out[0] = 0;
-    return full;
-  }
-  const size_t length = size_t(bar - full);
-  std::memcpy(out, full, length);
-  out[length] = 0;
+const char* IsolateQualifier(const char* full, std::string& out) {
+  out.clear();
+  const char* bar = full ? std::strrchr(full, '|') : nullptr;
+  if (!bar) return full;
+  out.assign(full, size_t(bar - full));
   return bar + 1;
 }
 
@@ -470,6 +477,7 @@ char* MakeQualident(char* full) {
 
 void LookupNamedNode(const char* name, VNameTable* table, SearchResult& r) {
   if (!name || !table) return;
+  GlobalLock lock;
   long slot = 0;
   r.AddName(static_cast<NamedNode*>(table->Search(name, false, slot)), nullptr);
 }

@@ -4,6 +4,10 @@
 // share one entry, held by a SynonymNode.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/list.h"
 #include "engine/core/node.h"
 
@@ -94,10 +98,14 @@ class NamedNode : public TreeNode {
 
   const char* Name();
   bool IsAnonymous();
-  int FullName(char* out);
-  int QualifiedName(char* out);
+  // "|a|b" and "a.b"; both answer the length written.
+  int FullName(std::string& out);
+  int QualifiedName(std::string& out);
   long RenameToAnonymous();
   void ReplaceAnonymousID(int n);
+  // Enters this node a second time, under `other`: other->MyChild(Name())
+  // finds it while no older child of that name is there. The entry goes
+  // when this node is freed.
   NamedNode* NewLink(NamedNode* other);
   void SortChild(unsigned char ascending);
   void GetChildNodePathInName(NamedNode* node, int& count, List<ObjectSearchName*>& steps);
@@ -111,8 +119,11 @@ class NamedNode : public TreeNode {
 
  private:
   void LeaveEntry();
+  void RemoveLinks();
   long ParentQualifier();
-  int WritePath(char* out, char separator, bool leading);
+  int WritePath(std::string& out, char separator, bool leading);
+
+  std::unique_ptr<std::vector<long>> links;  // identifiers of the entries NewLink made
 };
 
 class SynonymNode : public Node {
@@ -155,8 +166,8 @@ class ObjectListNode : public NamedNode {
 };
 
 // Path texts.
-const char* DecomposeFullName(const char* path, char* out);
-const char* IsolateQualifier(const char* full, char* out);
+const char* DecomposeFullName(const char* path, std::string& out);
+const char* IsolateQualifier(const char* full, std::string& out);
 char* MakeQualident(char* full);
 
 void LookupNamedNode(const char* name, VNameTable* table, SearchResult& r);

@@ -1,5 +1,7 @@
 #include "engine/core/node.h"
 
+#include <new>
+
 #include "engine/core/memory.h"
 
 namespace {
@@ -13,7 +15,9 @@ unsigned GetNodeExtraSize() { return pendingExtraSize; }
 void* Node::operator new(size_t size) {
   const size_t total = size + pendingExtraSize;
   pendingExtraSize = 0;
-  return MemAlloc(total);
+  void* block = MemAlloc(total);
+  if (!block) throw std::bad_alloc();  // a throwing operator new never answers null
+  return block;
 }
 
 void Node::operator delete(void* block) { MemFree(block); }
@@ -284,6 +288,7 @@ TreeNode** TreeNode::GetChildNodePath(TreeNode* n, int& count) {
     }
     ++length;
   }
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): a block of pointers
   auto** path = static_cast<TreeNode**>(MemAlloc(sizeof(TreeNode*) * size_t(length)));
   if (!path) return nullptr;
   walk = n;

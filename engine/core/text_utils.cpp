@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/named_node.h"
 
 namespace {
@@ -91,4 +91,10 @@ char* AskForName(const char* base, NamedNode* parent) {
 char* AskForIndexedName(const char* base, NamedNode* parent, int index) {
   return FirstFreeName(
       parent, [&](char* buffer, int n) { std::snprintf(buffer, kTextBufferSize, "%s_%d_%d", base, index, n); });
+}
+
+std::string JoinPath(const std::string& folder, const char* name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  return path + name;
 }

@@ -2,6 +2,8 @@
 // child names.
 #pragma once
 
+#include <string>
+
 #include "engine/core/list.h"
 
 class NamedNode;
@@ -19,3 +21,6 @@ void IsolateStringWithSeparator(const char* text, List<char*>& items, char separ
 // 998) in the shared text buffer; null when every one is taken.
 char* AskForName(const char* base, NamedNode* parent);
 char* AskForIndexedName(const char* base, NamedNode* parent, int index);
+
+// `folder` and `name` joined by one '/'.
+std::string JoinPath(const std::string& folder, const char* name);

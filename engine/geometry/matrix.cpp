@@ -1,6 +1,7 @@
 #include "engine/geometry/matrix.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -16,17 +17,77 @@ void Identity(float (&m)[N][N]) {
     for (int c = 0; c < N; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
 }
 
-template <int N>
-void Multiply(const float (&a)[N][N], const float (&b)[N][N], float (&out)[N][N]) {
-  float product[N][N];
-  for (int r = 0; r < N; ++r) {
-    for (int c = 0; c < N; ++c) {
-      float sum = 0;
-      for (int k = 0; k < N; ++k) sum += a[r][k] * b[k][c];
-      product[r][c] = sum;
-    }
-  }
-  std::memcpy(out, product, sizeof(product));
+// Four floats as one vector (the GCC and Clang vector extension): a row or a
+// column of a matrix, worked on by one instruction per operation.
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+
+// Loops over the four or three rows are written out: at -O2 the compiler
+// would keep them as loops over vectors in memory.
+Float4 Load(const float (&row)[4]) {
+  Float4 v;
+  std::memcpy(&v, row, sizeof(row));
+  return v;
+}
+
+void Store(Float4 v, float (&row)[4]) { std::memcpy(row, &v, sizeof(row)); }
+
+// A row of three, 0 in the fourth lane.
+Float4 Load(const float (&row)[3]) { return Float4{row[0], row[1], row[2], 0}; }
+
+void Store(Float4 v, float (&row)[3]) {
+  row[0] = v[0];
+  row[1] = v[1];
+  row[2] = v[2];
+}
+
+template <int... Lanes>
+Float4 Shuffle(Float4 v) {
+  return __builtin_shufflevector(v, v, Lanes...);
+}
+
+Float4 Abs(Float4 v) { return Float4(Int4(v) & 0x7fffffff); }
+
+// Four rows become four columns.
+void RowsToColumns(Float4 (&v)[4]) {
+  Float4 low01 = __builtin_shufflevector(v[0], v[1], 0, 4, 1, 5);
+  Float4 low23 = __builtin_shufflevector(v[2], v[3], 0, 4, 1, 5);
+  Float4 high01 = __builtin_shufflevector(v[0], v[1], 2, 6, 3, 7);
+  Float4 high23 = __builtin_shufflevector(v[2], v[3], 2, 6, 3, 7);
+  v[0] = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+  v[1] = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+  v[2] = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+  v[3] = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+}
+
+// A row of a product: the rows of the second matrix weighted by the elements
+// of a row of the first, added from 0 in the order of a scalar loop (the
+// same roundings).
+Float4 WeightedSum(const float (&w)[4], const Float4 (&rows)[4]) {
+  return Float4{} + w[0] * rows[0] + w[1] * rows[1] + w[2] * rows[2] + w[3] * rows[3];
+}
+
+Float4 WeightedSum(const float (&w)[3], const Float4 (&rows)[3]) {
+  return Float4{} + w[0] * rows[0] + w[1] * rows[1] + w[2] * rows[2];
+}
+
+// Every element is read before the first is written, so out may be a or b.
+void Multiply(const Matrix4& a, const Matrix4& b, Matrix4& out) {
+  const Float4 rowsOfB[4] = {Load(b[0]), Load(b[1]), Load(b[2]), Load(b[3])};
+  const Float4 product[4] = {WeightedSum(a[0], rowsOfB), WeightedSum(a[1], rowsOfB), WeightedSum(a[2], rowsOfB),
+                             WeightedSum(a[3], rowsOfB)};
+  Store(product[0], out[0]);
+  Store(product[1], out[1]);
+  Store(product[2], out[2]);
+  Store(product[3], out[3]);
+}
+
+void Multiply(const Matrix3& a, const Matrix3& b, Matrix3& out) {
+  const Float4 rowsOfB[3] = {Load(b[0]), Load(b[1]), Load(b[2])};
+  const Float4 product[3] = {WeightedSum(a[0], rowsOfB), WeightedSum(a[1], rowsOfB), WeightedSum(a[2], rowsOfB)};
+  Store(product[0], out[0]);
+  Store(product[1], out[1]);
+  Store(product[2], out[2]);
 }
 
 // The 2 × 2 rotation block of an angle, cos and sin computed in double.
@@ -107,7 +168,7 @@ struct LocalMatrix3 {
 // extension), so that the four rows of a point are computed together by one
 // vector operation per column, in the same order of operations as Apply3D.
 struct LocalMatrix4 {
-  typedef float Column __attribute__((vector_size(16)));
+  typedef Float4 Column;
 
   explicit LocalMatrix4(const Matrix4& source) {
     for (int c = 0; c < 4; ++c) column[c] = Column{source[0][c], source[1][c], source[2][c], source[3][c]};
@@ -154,9 +215,11 @@ void RotateAboutPoint(Matrix4& m, XYZ p) {
   for (int r = 0; r < 3; ++r) m[r][3] = px[r] - (m[r][0] * px[0] + m[r][1] * px[1] + m[r][2] * px[2]);
 }
 
-// Gauss-Jordan elimination in place with full pivoting.
+// Gauss-Jordan elimination in place with full pivoting: the engine's
+// inverse, and its result for a singular matrix (an exactly zero pivot).
+// Kept out of line: the closed forms below fall back on it only rarely.
 template <int N>
-unsigned char Invert(float (&m)[N][N]) {
+[[gnu::noinline]] unsigned char Eliminate(float (&m)[N][N]) {
   int pivotRow[N];
   int pivotColumn[N];
   for (int k = 0; k < N; ++k) {
@@ -201,6 +264,127 @@ unsigned char Invert(float (&m)[N][N]) {
     if (row != k)
       for (int i = 0; i < N; ++i) std::swap(m[i][k], m[i][row]);
   }
+  return 1;
+}
+
+// The closed forms below are taken only when the determinant stands clear of
+// its rounding error: |det| must exceed this fraction of the same sum taken
+// over absolute values, which bounds that error at about 2^-21 of it. Other
+// matrices (near or at singular, or holding infinities or NaNs) go through
+// the elimination, so a singular matrix is reported and left as it always
+// was; inverses of the others differ from the elimination's only by rounding.
+constexpr float kClosedFormMargin = 1e-3f;
+
+bool ClearOfRounding(float det, float absoluteSum) {
+  return std::fabs(det) > std::max(kClosedFormMargin * absoluteSum, FLT_MIN);
+}
+
+// The cross product of the first three lanes, beside the sums of the absolute
+// values of the two products of which each element is the difference.
+struct Cross {
+  Float4 value;
+  Float4 absolute;
+  Cross(Float4 u, Float4 v) {
+    Float4 p = Shuffle<1, 2, 0, 3>(u) * Shuffle<2, 0, 1, 3>(v);
+    Float4 q = Shuffle<2, 0, 1, 3>(u) * Shuffle<1, 2, 0, 3>(v);
+    value = p - q;
+    absolute = Abs(p) + Abs(q);
+  }
+};
+
+// Four floats into a 3 × 3 matrix from a byte offset (the matrix is one block
+// of nine floats), or fewer.
+void StoreAt(Float4 v, Matrix3& m, size_t offset, size_t size) {
+  std::memcpy(reinterpret_cast<unsigned char*>(m) + offset, &v, size);
+}
+
+// The rows of the adjugate are the cross products of the columns. The
+// columns are gathered element by element: wider reads across the rows would
+// stall on the narrower writes that usually made the matrix.
+unsigned char Invert(Matrix3& m) {
+  const Float4 column[3] = {Float4{m[0][0], m[1][0], m[2][0], 0}, Float4{m[0][1], m[1][1], m[2][1], 0},
+                            Float4{m[0][2], m[1][2], m[2][2], 0}};
+  const Cross adjugate[3] = {Cross(column[1], column[2]), Cross(column[2], column[0]), Cross(column[0], column[1])};
+  // The determinant in lane 0 and its absolute counterpart in lane 2, each
+  // the sum of three products (the fourth lane holds 0).
+  Float4 terms = column[0] * adjugate[0].value;
+  Float4 absoluteTerms = Abs(column[0]) * adjugate[0].absolute;
+  Float4 sums = __builtin_shufflevector(terms, absoluteTerms, 0, 1, 4, 5) +
+                __builtin_shufflevector(terms, absoluteTerms, 2, 3, 6, 7);
+  sums += Shuffle<1, 0, 3, 2>(sums);
+  float det = sums[0];
+  if (!ClearOfRounding(det, sums[2])) return Eliminate(m);
+  // Each row written whole with a fourth float, 0, that the next row then
+  // overwrites; the last row written as three.
+  StoreAt(adjugate[0].value / det, m, 0, 16);
+  StoreAt(adjugate[1].value / det, m, 12, 16);
+  StoreAt(adjugate[2].value / det, m, 24, 12);
+  return 1;
+}
+
+// The 2 × 2 minors of a 4 × 4 matrix on the columns j and l: in lanes 0 and 1
+// the minor of rows 2 and 3, in lanes 2 and 3 that of rows 0 and 1; with the
+// sums of the absolute products beside them.
+struct Minor {
+  Float4 value;
+  Float4 absolute;
+  Minor(Float4 lowJ, Float4 highJ, Float4 lowL, Float4 highL) {
+    Float4 p = lowJ * highL;
+    Float4 q = highJ * lowL;
+    value = p - q;
+    absolute = Abs(p) + Abs(q);
+  }
+};
+
+// The two halves of a vector exchanged.
+Float4 Halves(Float4 v) { return Shuffle<2, 3, 0, 1>(v); }
+
+// Element J of row a twice, then element J of row b twice: with rows 2 and 0
+// the elements of column J in rows 2, 2, 0, 0; with rows 3 and 1 in rows 3,
+// 3, 1, 1.
+template <int J>
+Float4 Pair(Float4 a, Float4 b) {
+  return __builtin_shufflevector(a, b, J, J, 4 + J, 4 + J);
+}
+
+// Cofactor expansion by the 2 × 2 minors of the first two rows and of the last
+// two.
+unsigned char Invert(Matrix4& m) {
+  const Float4 row[4] = {Load(m[0]), Load(m[1]), Load(m[2]), Load(m[3])};
+  const Float4 low[4] = {Pair<0>(row[2], row[0]), Pair<1>(row[2], row[0]), Pair<2>(row[2], row[0]),
+                         Pair<3>(row[2], row[0])};
+  const Float4 high[4] = {Pair<0>(row[3], row[1]), Pair<1>(row[3], row[1]), Pair<2>(row[3], row[1]),
+                          Pair<3>(row[3], row[1])};
+  // The columns with their elements in the row order 1, 0, 3, 2.
+  Float4 swapped[4] = {row[1], row[0], row[3], row[2]};
+  RowsToColumns(swapped);
+  // Column pairs (0, 1), (0, 2), (0, 3), (1, 2), (1, 3), (2, 3).
+  const Minor minor[6] = {Minor(low[0], high[0], low[1], high[1]), Minor(low[0], high[0], low[2], high[2]),
+                          Minor(low[0], high[0], low[3], high[3]), Minor(low[1], high[1], low[2], high[2]),
+                          Minor(low[1], high[1], low[3], high[3]), Minor(low[2], high[2], low[3], high[3])};
+  // Each minor of two rows times the minor of the other two rows on the
+  // other two columns.
+  Float4 terms = minor[0].value * Halves(minor[5].value) - minor[1].value * Halves(minor[4].value) +
+                 minor[2].value * Halves(minor[3].value);
+  Float4 absoluteTerms = minor[0].absolute * Halves(minor[5].absolute) +
+                         minor[1].absolute * Halves(minor[4].absolute) +
+                         minor[2].absolute * Halves(minor[3].absolute);
+  // The determinant in lane 0 and its absolute counterpart in lane 2.
+  Float4 sums = __builtin_shufflevector(terms, absoluteTerms, 0, 2, 4, 6);
+  sums += Shuffle<1, 0, 3, 2>(sums);
+  float det = sums[0];
+  if (!ClearOfRounding(det, sums[2])) return Eliminate(m);
+
+  // Row i of the adjugate: each other column j, its rows exchanged in pairs,
+  // times the minors on the two columns left out with i and j (lanes 0 and 1
+  // taking those of rows 2 and 3), with alternating signs, which the
+  // divisors carry.
+  const Float4 plusMinus = det * Float4{1, -1, 1, -1};
+  const Float4 minusPlus = -plusMinus;
+  Store((swapped[1] * minor[5].value - swapped[2] * minor[4].value + swapped[3] * minor[3].value) / plusMinus, m[0]);
+  Store((swapped[0] * minor[5].value - swapped[2] * minor[2].value + swapped[3] * minor[1].value) / minusPlus, m[1]);
+  Store((swapped[0] * minor[4].value - swapped[1] * minor[2].value + swapped[3] * minor[0].value) / plusMinus, m[2]);
+  Store((swapped[0] * minor[3].value - swapped[1] * minor[1].value + swapped[2] * minor[0].value) / minusPlus, m[3]);
   return 1;
 }
 

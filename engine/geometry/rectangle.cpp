@@ -3,19 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/screen_metrics.h"
-#include "engine/geometry/vector_geometry.h"
 
 namespace {
-
-// The edge retest of the inside test nudges a vertex off the ray and doubles
-// the nudge when the ray still meets it; this bounds the doublings for
-// degenerate input.
-constexpr int kMaxEdgeRetests = 64;
 
 int32_t LastPixel(int32_t edge) { return edge == INT32_MIN ? INT32_MIN : edge - 1; }
 
@@ -49,71 +42,45 @@ float ClampToEnds(float v, float e1, float e2) {
 
 XY PolygonPoint(const float* f, int k) { return XY{f[2 * k], f[2 * k + 1]}; }
 
-// The even-odd test along a ray of the given length (twice the larger
-// horizontal distance to the polygon's bounds).
-void InsideTestAlong(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance, float length) {
-  int n = PointCount(polygon, 2);
-  if (n < 2) return;
-  const float* f = polygon->Elements();
-  // A slanted ray, so that it does not run along horizontal edges.
-  XY rayStart{px, py};
-  XY rayEnd{px + length, py + 0.2f * length};
+// Where q lies against the line of the inside test's ray from p. The ray runs
+// toward +x with a slope of 0.2 (direction (5, 1)), slanted so that it does
+// not run along horizontal edges. The value is positive below the line (y
+// grows downward) and 0 on it. For coordinates of like magnitude the
+// differences of floats and their small multiples are exact in double, so
+// the sign is exact; and a vertex's side depends on the vertex alone, so the
+// two edges that meet there always agree on it.
+double SideOfRay(XY q, XY p) { return 5 * (double(q.y) - p.y) - (double(q.x) - p.x); }
 
-  // A vertex the ray meets exactly is raised off the ray by the nudge, so
-  // that the two edges meeting there count it once or not at all.
-  float nudge = tolerance + 0.001f;
-  std::vector<int> nudged;
-  auto isNudged = [&nudged](int k) { return std::find(nudged.begin(), nudged.end(), k) != nudged.end(); };
-  auto vertex = [&](int k) {
-    XY v = PolygonPoint(f, k);
-    if (isNudged(k)) v.y += nudge;
-    return v;
-  };
-  auto nudgeVertex = [&](int k) {
-    if (isNudged(k)) {
-      nudge *= 2;
-      return;
-    }
-    nudged.push_back(k);
-    if (k == 0) nudged.push_back(n - 1);  // the closing copy of the first point
-  };
-
-  // Edges wholly to one side of the ray, by a margin far above rounding
-  // error, cannot meet it; skipping them spares the intersection.
-  const double margin = 1e-4 * (1.0 + std::fabs(px) + std::fabs(py) + length);
-  const double rayDx = double(rayEnd.x) - rayStart.x, rayDy = double(rayEnd.y) - rayStart.y;
-  const double sideMargin = margin * std::sqrt(rayDx * rayDx + rayDy * rayDy);
-  auto side = [&](XY q) { return rayDx * (double(q.y) - py) - rayDy * (double(q.x) - px); };
-  auto besideRay = [&](XY a, XY b) {
-    if ((a.x < px - margin && b.x < px - margin) || (a.x > rayEnd.x + margin && b.x > rayEnd.x + margin))
-      return true;
-    double sa = side(a), sb = side(b);
-    return (sa > sideMargin && sb > sideMargin) || (sa < -sideMargin && sb < -sideMargin);
-  };
-
-  int crossings = 0;
-  for (int e = 1; e < n; ++e) {
-    for (int attempt = 0; attempt < kMaxEdgeRetests; ++attempt) {
-      XY start = vertex(e - 1);
-      XY end = vertex(e);
-      if (besideRay(start, end)) break;
-      XY out;
-      if (!GetIntersection(start, end, rayStart, rayEnd, out, 0)) break;
-      if (out == start || out == end) {
-        // Every edge, the first one included, is tested again against the
-        // moved vertex, so that a crossing at a vertex is never lost.
-        nudgeVertex(out == start ? e - 1 : e);
-        continue;
-      }
-      ++crossings;
-      break;
-    }
-  }
-  if (crossings % 2) hit = kHitInside;
+// Twice the signed area of the triangle p, a, b; products of two float
+// differences are exact in double, so its sign is exact as above.
+double Turn(XY p, XY a, XY b) {
+  return (double(a.x) - p.x) * (double(b.y) - p.y) - (double(a.y) - p.y) * (double(b.x) - p.x);
 }
 
-float RayLength(const XY& low, const XY& high, float px) {
-  return 2 * std::max(std::fabs(px - low.x), std::fabs(px - high.x));
+// The even-odd count of the polygon's edges that cross the ray from p; the
+// edge from the last point to the first closes it (an edge of no length when
+// the polygon is already closed). Half-open rule: a vertex on the ray's line
+// counts as lying below it, so the two edges that meet at a vertex the ray
+// passes through count it once where the outline crosses the ray and not at
+// all where it only touches it.
+bool InsideByRay(const float* f, int n, XY p) {
+  bool inside = false;
+  XY a = PolygonPoint(f, n - 1);
+  bool aAbove = SideOfRay(a, p) < 0;
+  for (int k = 0; k < n; ++k) {
+    XY b = PolygonPoint(f, k);
+    bool bAbove = SideOfRay(b, p) < 0;
+    // An edge that crosses the line crosses the ray when the crossing lies
+    // ahead of p: the turn p, a, b then has the sign that goes with the
+    // edge's direction across the line (an edge through p counts as neither).
+    if (aAbove != bAbove) {
+      double turn = Turn(p, a, b);
+      if (turn != 0 && (turn > 0) == aAbove) inside = !inside;
+    }
+    a = b;
+    aAbove = bAbove;
+  }
+  return inside;
 }
 
 }  // namespace
@@ -237,11 +204,12 @@ void GetSegmentOffset(float* dx, float* dy, float px, float py, float x1, float 
 float GetHitRayLength(const GeoStream* polygon, float px) {
   XY low, high;
   GetMax(2, polygon, low, high);
-  return RayLength(low, high, px);
+  return 2 * std::max(std::fabs(px - low.x), std::fabs(px - high.x));
 }
 
-void PolygonInsideTest(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance) {
-  InsideTestAlong(polygon, px, py, hit, tolerance, GetHitRayLength(polygon, px));
+void PolygonInsideTest(const GeoStream* polygon, float px, float py, uint32_t& hit, float /*tolerance*/) {
+  int n = PointCount(polygon, 2);
+  if (n >= 2 && InsideByRay(polygon->Elements(), n, XY{px, py})) hit = kHitInside;
 }
 
 void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, uint32_t insideTest,
@@ -266,8 +234,7 @@ void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, 
   const GeoStream* closed = closedCopy ? closedCopy : polygon;
   XY scratch;
   EdgeHitTest(closed, px, py, tolerance, hit, index, scratch);
-  // The closing point repeats the first, so the bounds are the polygon's.
-  if (hit == 0 && insideTest) InsideTestAlong(closed, px, py, hit, tolerance, RayLength(low, high, px));
+  if (hit == 0 && insideTest) PolygonInsideTest(closed, px, py, hit, tolerance);
   MemFree(closedCopy);
 }
 

@@ -52,7 +52,11 @@ void GetSegmentOffset(float* dx, float* dy, float px, float py, float x1, float 
 // from its first. A point outside the polygon's bounds is never hit.
 void CommonHitTest(const GeoStream* polygon, float px, float py, uint32_t& hit, uint32_t insideTest,
                    float tolerance, int& index);
-// Sets hit to 1 when the point lies inside the closed polygon (even-odd).
+// Sets hit to 1 when the point lies inside the polygon (even-odd), closed
+// by its first point. Crossings are counted exactly along a slanted ray, a
+// vertex on the ray once or not at all. A point on an edge may come out
+// either way: CommonHitTest decides those first, within the tolerance, which
+// the count itself does not need.
 void PolygonInsideTest(const GeoStream* polygon, float px, float py, uint32_t& hit, float tolerance);
 // Twice the larger horizontal distance from px to the polygon's bounds.
 float GetHitRayLength(const GeoStream* polygon, float px);

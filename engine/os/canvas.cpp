@@ -26,11 +26,6 @@ IRect Ordered(IRect r) {
   return r;
 }
 
-void AddRectSpans(const IRect& r, std::vector<Span>& spans) {
-  if (r.IsEmpty()) return;
-  for (int y = r.top; y < r.bottom; ++y) spans.push_back({y, r.left, r.right});
-}
-
 }  // namespace
 
 Canvas::Canvas(Surface& target) : surface_(&target) { RemoveClipRegion(); }
@@ -62,8 +57,10 @@ bool Canvas::CombineClip(const Region& region, RegionOp op) {
 }
 
 bool Canvas::PointVisible(int x, int y) const {
+  if (!clipBox_.Contains(x, y)) return false;
+  if (clipIsBox_) return true;
   bool inside = false;
-  ForClipped(y, x, x + 1, [&](int, int) { inside = true; });
+  ForClipped(y, x, x + 1, [&](int, int) { inside = true; });  // x + 1 <= clipBox_.right
   return inside;
 }
 
@@ -110,30 +107,29 @@ Canvas::PaintSource Canvas::BrushSource(const Brush& brush) const {
 
 void Canvas::PaintSpans(const std::vector<Span>& spans, const PaintSource& source) {
   if (rop2_ == Rop2::Nop) return;
-  const Rop2 op = rop2_;
+  const SpanWriter writer(source, rop2_);
   for (const Span& span : spans) {
-    uint32_t* row = nullptr;
-    ForClipped(span.y, span.x0, span.x1, [&](int a, int b) {
-      if (!row) row = surface_->Row(span.y);
-      if (source.solid && op == Rop2::CopyPen) {
-        std::fill(row + a, row + b, source.color);
-      } else if (source.solid) {
-        for (int x = a; x < b; ++x) row[x] = ApplyRop2(op, source.color, row[x]);
-      } else {
-        uint32_t c;
-        for (int x = a; x < b; ++x) {
-          if (source.At(x, span.y, c)) row[x] = ApplyRop2(op, c, row[x]);
-        }
-      }
-    });
+    ForClipped(span.y, span.x0, span.x1, [&](int a, int b) { writer.Write(surface_->Row(span.y), span.y, a, b); });
+  }
+}
+
+// The rectangle is cut to the clip before any row is visited, so its size
+// does not matter.
+void Canvas::PaintRect(const IRect& rect, const PaintSource& source) {
+  if (rop2_ == Rop2::Nop || rect.IsEmpty()) return;
+  const SpanWriter writer(source, rop2_);
+  for (const IRect& clip : clipRects_) {
+    if (clip.top >= rect.bottom) break;  // the clip rectangles run in bands from the top
+    const IRect part = Intersect(rect, clip);
+    if (part.IsEmpty()) continue;
+    for (int y = part.top; y < part.bottom; ++y) writer.Write(surface_->Row(y), y, part.left, part.right);
   }
 }
 
 void Canvas::PaintPixel(int x, int y, uint32_t color) {
-  ForClipped(y, x, x + 1, [&](int, int) {
-    uint32_t& p = surface_->Row(y)[x];
-    p = ApplyRop2(rop2_, color, p);
-  });
+  if (!PointVisible(x, y)) return;
+  uint32_t& p = surface_->Row(y)[x];
+  p = ApplyRop2(rop2_, color, p);
 }
 
 // ---- One-pixel lines ----
@@ -151,9 +147,9 @@ void Canvas::ThinLine(IPoint a, IPoint b, DashState& dash) {
   const uint32_t gapColor = Opaque(backgroundColor_);
 
   if (dy == 0 && dash.Solid()) {
-    const int x0 = dx > 0 ? a.x : b.x + 1;
-    const int x1 = dx > 0 ? b.x : a.x + 1;
-    PaintSpans({Span{a.y, x0, x1}}, PenSource());
+    const int64_t x0 = dx > 0 ? a.x : int64_t(b.x) + 1;
+    const int64_t x1 = dx > 0 ? b.x : int64_t(a.x) + 1;
+    PaintRect(ClampedRect(x0, a.y, x1, int64_t(a.y) + 1), PenSource());
     return;
   }
 
@@ -302,30 +298,29 @@ void Canvas::StrokeFigures(const Path& path) {
 
 void Canvas::FillContours(const std::vector<Contour>& contours, FillMode mode) {
   if (brush_.IsNull()) return;
-  std::vector<Span> spans;
-  ScanPolygon(contours, mode, clipBox_, spans);
-  PaintSpans(spans, BrushSource(brush_));
+  spans_.clear();
+  ScanPolygon(contours, mode, clipBox_, spans_);
+  PaintSpans(spans_, BrushSource(brush_));
+  if (spans_.capacity() > kKeptSpans) spans_ = {};
 }
 
 void Canvas::Rectangle(IRect box) {
   box = Ordered(box);
   if (recording_) {
+    const double right = double(box.right) - 1, bottom = double(box.bottom) - 1;
     path_.MoveTo({double(box.left), double(box.top)});
-    path_.LineTo({double(box.right - 1), double(box.top)});
-    path_.LineTo({double(box.right - 1), double(box.bottom - 1)});
-    path_.LineTo({double(box.left), double(box.bottom - 1)});
+    path_.LineTo({right, double(box.top)});
+    path_.LineTo({right, bottom});
+    path_.LineTo({double(box.left), bottom});
     path_.Close();
     return;
   }
   if (box.IsEmpty()) return;
-  std::vector<Span> spans;
   if (pen_.IsNull()) {
-    AddRectSpans({box.left, box.top, box.right - 1, box.bottom - 1}, spans);
-    if (!brush_.IsNull()) PaintSpans(spans, BrushSource(brush_));
+    if (!brush_.IsNull()) PaintRect({box.left, box.top, box.right - 1, box.bottom - 1}, BrushSource(brush_));
     return;
   }
-  AddRectSpans({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, spans);
-  if (!brush_.IsNull()) PaintSpans(spans, BrushSource(brush_));
+  if (!brush_.IsNull()) PaintRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, BrushSource(brush_));
   const IPoint corners[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
                              {box.left, box.bottom - 1}};
   if (!pen_.IsThin()) {
@@ -340,14 +335,13 @@ void Canvas::Rectangle(IRect box) {
     ThinPolyline({corners[0], corners[1], corners[2], corners[3]}, true);
     return;
   }
-  spans.clear();
-  spans.push_back({box.top, box.left, box.right});
-  if (box.bottom - 1 > box.top) spans.push_back({box.bottom - 1, box.left, box.right});
-  for (int y = box.top + 1; y < box.bottom - 1; ++y) {
-    spans.push_back({y, box.left, box.left + 1});
-    if (box.right - 1 > box.left) spans.push_back({y, box.right - 1, box.right});
-  }
-  PaintSpans(spans, PenSource());
+  // A solid one-pixel frame: the top and bottom rows, then the two columns
+  // between them, so that no pixel is painted twice.
+  const PaintSource pen = PenSource();
+  PaintRect({box.left, box.top, box.right, box.top + 1}, pen);
+  if (box.bottom - 1 > box.top) PaintRect({box.left, box.bottom - 1, box.right, box.bottom}, pen);
+  PaintRect({box.left, box.top + 1, box.left + 1, box.bottom - 1}, pen);
+  if (box.right - 1 > box.left) PaintRect({box.right - 1, box.top + 1, box.right, box.bottom - 1}, pen);
 }
 
 void Canvas::Polygon(const IPoint* points, size_t count) {
@@ -358,18 +352,20 @@ void Canvas::Polygon(const IPoint* points, size_t count) {
     path_.Close();
     return;
   }
-  Contour contour;
-  contour.reserve(count);
+  polygon_.resize(1);
+  Contour& contour = polygon_[0];
+  contour.clear();
   for (size_t i = 0; i < count; ++i) contour.push_back({double(points[i].x), double(points[i].y)});
-  FillContours({contour}, fillMode_);
+  FillContours(polygon_, fillMode_);
+  if (contour.capacity() > kKeptSpans) contour = {};
   if (pen_.IsNull() || count < 2) return;
   if (pen_.IsThin()) {
     ThinPolyline(std::vector<IPoint>(points, points + count), true);
     return;
   }
   Path outline;
-  outline.MoveTo(contour[0]);
-  for (size_t i = 1; i < count; ++i) outline.LineTo(contour[i]);
+  outline.MoveTo({double(points[0].x), double(points[0].y)});
+  for (size_t i = 1; i < count; ++i) outline.LineTo({double(points[i].x), double(points[i].y)});
   outline.Close();
   StrokeWide(outline);
 }
@@ -377,7 +373,7 @@ void Canvas::Polygon(const IPoint* points, size_t count) {
 // ---- Pixels ----
 
 void Canvas::SetPixel(int x, int y, Color32 c) {
-  ForClipped(y, x, x + 1, [&](int, int) { surface_->Row(y)[x] = Opaque(c); });
+  if (PointVisible(x, y)) surface_->Row(y)[x] = Opaque(c);
 }
 
 Color32 Canvas::GetPixel(int x, int y) const { return surface_->GetPixel(x, y); }
@@ -386,11 +382,10 @@ Color32 Canvas::GetPixel(int x, int y) const { return surface_->GetPixel(x, y); 
 
 void Canvas::FillRegion(const Region& region, const Brush& brush) {
   if (brush.IsNull()) return;
-  std::vector<Span> spans;
   Region visible(clipBox_);
   visible.Combine(visible, region, RegionOp::And);
-  for (const IRect& r : visible.Rects()) AddRectSpans(r, spans);
-  PaintSpans(spans, BrushSource(brush));
+  const PaintSource source = BrushSource(brush);
+  for (const IRect& r : visible.Rects()) PaintRect(r, source);
 }
 
 // The frame is the part of the region that the region moved by the frame's

@@ -139,12 +139,14 @@ class Canvas {
 
  private:
   struct PaintSource;
+  struct SpanWriter;
   struct DashState;
 
   // Painting primitives: all apply the clip.
   template <class F>
   void ForClipped(int y, int x0, int x1, F&& f) const;
   void PaintSpans(const std::vector<Span>& spans, const PaintSource& source);
+  void PaintRect(const IRect& rect, const PaintSource& source);
   void PaintPixel(int x, int y, uint32_t color);
   PaintSource PenSource() const;
   PaintSource BrushSource(const Brush& brush) const;
@@ -180,6 +182,12 @@ class Canvas {
   Path path_;
   bool recording_ = false;
   bool pathReady_ = false;
+
+  // The last filled polygon and its spans, kept for the next while they are
+  // small: a canvas fills many small shapes.
+  static constexpr size_t kKeptSpans = 4096;
+  std::vector<Contour> polygon_;
+  std::vector<Span> spans_;
 };
 
 }  // namespace os

@@ -10,16 +10,8 @@
 namespace os {
 namespace {
 
-IRect Intersect(const IRect& a, const IRect& b) {
-  return IRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-               std::min(a.bottom, b.bottom)};
-}
-
 // A rectangle given by position and a size that may exceed int.
-IRect RectOf(int64_t x, int64_t y, int64_t w, int64_t h) {
-  auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-  return IRect{clamp(x), clamp(y), clamp(x + w), clamp(y + h)};
-}
+IRect RectOf(int64_t x, int64_t y, int64_t w, int64_t h) { return ClampedRect(x, y, x + w, y + h); }
 
 // A private copy of the part of a surface that a blit reads, so that a blit
 // from a surface onto itself reads the pixels as they were before it.

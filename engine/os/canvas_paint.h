@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,81 @@ struct Canvas::PaintSource {
     out = colors[bit];
     return true;
   }
+};
+
+// Runs of pixels four at a time in 16-byte words (one SSE2 register on
+// x86-64), the rest one by one.
+using PixelQuad = uint32_t __attribute__((vector_size(16)));
+
+inline void FillRun(uint32_t* p, int n, uint32_t value) {
+  const PixelQuad quad = {value, value, value, value};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) std::memcpy(p + i, &quad, sizeof quad);
+  for (; i < n; ++i) p[i] = value;
+}
+
+// Each pixel d of the run becomes low ^ (flip & d).
+inline void RopRun(uint32_t* p, int n, uint32_t low, uint32_t flip) {
+  const PixelQuad low4 = {low, low, low, low}, flip4 = {flip, flip, flip, flip};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    PixelQuad d;
+    std::memcpy(&d, p + i, sizeof d);
+    d = low4 ^ (flip4 & d);
+    std::memcpy(p + i, &d, sizeof d);
+  }
+  for (; i < n; ++i) p[i] = low ^ (flip & p[i]);
+}
+
+// Writes runs of one row: the paint source through the binary raster
+// operation, worked out once per call rather than once per pixel. A pixel
+// with destination d becomes low ^ (flip & d): low is the result where d's
+// bit is 0, flip the bits where the result follows d. Operations that do not
+// read the destination (flip 0) become plain stores.
+struct Canvas::SpanWriter {
+  struct Rop {
+    uint32_t low = 0;
+    uint32_t flip = 0;
+  };
+  static Rop MakeRop(Rop2 op, uint32_t p) {
+    const unsigned t = unsigned(op) - 1u;
+    const uint32_t whereZero = (MintermMask(t, 0) & ~p) | (MintermMask(t, 2) & p);
+    const uint32_t whereOne = (MintermMask(t, 1) & ~p) | (MintermMask(t, 3) & p);
+    return Rop{(whereZero & kColorBits) | kOpaqueByte, (whereZero ^ whereOne) & kColorBits};
+  }
+
+  SpanWriter(const PaintSource& source, Rop2 op) : solid(source.solid), rows(source.rows), skipBit(source.skipBit) {
+    if (solid) {
+      rops[0] = rops[1] = MakeRop(op, source.color);
+    } else {
+      rops[0] = MakeRop(op, source.colors[0]);
+      rops[1] = MakeRop(op, source.colors[1]);
+    }
+  }
+
+  void Write(uint32_t* row, int y, int a, int b) const {
+    if (solid) {
+      const Rop r = rops[0];
+      if (r.flip == 0) {
+        FillRun(row + a, b - a, r.low);
+      } else {
+        RopRun(row + a, b - a, r.low, r.flip);
+      }
+      return;
+    }
+    const unsigned bits = rows[unsigned(y) & 7u];
+    for (int x = a; x < b; ++x) {
+      const int bit = int(bits >> (7 - (unsigned(x) & 7u)) & 1u);
+      if (bit == skipBit) continue;
+      const Rop& r = rops[bit];
+      row[x] = r.low ^ (r.flip & row[x]);
+    }
+  }
+
+  bool solid;
+  std::array<uint8_t, 8> rows;
+  int skipBit;
+  Rop rops[2];
 };
 
 // Where a one-pixel pen is in its dash pattern; pixels count along the
@@ -106,6 +183,17 @@ inline std::vector<int> ThinDashes(const Pen& pen) {
     default:
       return {};
   }
+}
+
+// A rectangle from edges that may lie beyond int, cut to int's range.
+inline IRect ClampedRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  return IRect{clamp(left), clamp(top), clamp(right), clamp(bottom)};
+}
+
+inline IRect Intersect(const IRect& a, const IRect& b) {
+  return IRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
 }
 
 // Packs a colour for writing: colour bytes as given, fourth byte 255.

@@ -123,11 +123,12 @@ void Canvas::EllipseShape(IRect box, int kind, IPoint start, IPoint end) {
   if (box.top > box.bottom) std::swap(box.top, box.bottom);
   const bool outlined = !pen_.IsNull();
   if (kind == kArc && !outlined) return;
+  if (box.IsEmpty()) return;
   if (!outlined) {
     --box.right;
     --box.bottom;
+    if (box.IsEmpty()) return;
   }
-  if (box.IsEmpty()) return;
   const EllipseGeometry g(box);
   const Sector sector = kind == kEllipse ? Sector{} : MakeSector(g, start, end);
   const PointD startPoint = PointOnOutline(g, sector.start);
@@ -214,7 +215,7 @@ void Canvas::EllipseShape(IRect box, int kind, IPoint start, IPoint end) {
     const IPoint c = ToPixel({g.cx - 0.5, g.cy - 0.5});
     ThinLine(s, c, solid);
     ThinLine(c, e, solid);
-  } else {
+  } else if (kind == kChord) {
     ThinLine(e, s, solid);
   }
 }

@@ -11,14 +11,18 @@
 namespace os {
 namespace {
 
+// Each channel becomes (t * coverage + d * (255 - coverage)) / 255, rounded
+// (exactly t at full coverage). Red and blue share one word (a 16-bit lane
+// each holds up to 255 * 255), and x / 255 rounded is (y + (y >> 8)) >> 8
+// with y = x + 128. No branch: glyph edges would mispredict it.
 inline uint32_t Blend(uint32_t text, uint32_t dest, uint32_t coverage) {
-  if (coverage >= 255) return text;
-  uint32_t out = kOpaqueByte;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t t = text >> shift & 0xFF, d = dest >> shift & 0xFF;
-    out |= ((t * coverage + d * (255 - coverage) + 127) / 255) << shift;
-  }
-  return out;
+  constexpr uint32_t kRedBlue = 0x00FF00FF, kGreen = 0x0000FF00;
+  const uint32_t rest = 255 - coverage;
+  uint32_t rb = (text & kRedBlue) * coverage + (dest & kRedBlue) * rest + 0x00800080;
+  rb = ((rb + (rb >> 8 & kRedBlue)) >> 8) & kRedBlue;
+  uint32_t g = (text >> 8 & 0xFF) * coverage + (dest >> 8 & 0xFF) * rest + 0x80;
+  g = (g + (g >> 8)) & kGreen;
+  return kOpaqueByte | rb | g;
 }
 
 }  // namespace
@@ -44,21 +48,18 @@ void Canvas::TextOut(int x, int y, std::string_view text) {
     rop2_ = Rop2::CopyPen;
     PaintSource background;
     background.color = Opaque(backgroundColor_);
-    std::vector<Span> spans;
     if (angle == 0) {
-      for (int row = std::max(y, clipBox_.top); row < std::min(int64_t(y) + size.height, int64_t(clipBox_.bottom));
-           ++row) {
-        spans.push_back({row, x, int(std::min<int64_t>(int64_t(x) + size.width, INT32_MAX))});
-      }
+      PaintRect(ClampedRect(x, y, int64_t(x) + size.width, int64_t(y) + size.height), background);
     } else {
+      std::vector<Span> spans;
       const double w = size.width, h = size.height;
       const Contour cell = {{double(x), double(y)},
                             {x + w * dirX, y + w * dirY},
                             {x + w * dirX + h * downX, y + w * dirY + h * downY},
                             {x + h * downX, y + h * downY}};
       ScanPolygon({cell}, FillMode::Alternate, clipBox_, spans);
+      PaintSpans(spans, background);
     }
-    PaintSpans(spans, background);
     rop2_ = saved;
   }
 

@@ -122,15 +122,18 @@ std::u32string DecodeUtf8(std::string_view s) {
   return out;
 }
 
+// iconv's own "no descriptor" value.
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr): the API's value
+
 // iconv descriptors are not safe to share between threads: each use locks.
 struct CodePage::Converter {
   std::mutex lock;
-  iconv_t decode = reinterpret_cast<iconv_t>(-1);
-  iconv_t encode = reinterpret_cast<iconv_t>(-1);
+  iconv_t decode = kNoIconv;
+  iconv_t encode = kNoIconv;
   std::unordered_map<char32_t, uint8_t> reverse;  // single-byte pages
   ~Converter() {
-    if (decode != reinterpret_cast<iconv_t>(-1)) iconv_close(decode);
-    if (encode != reinterpret_cast<iconv_t>(-1)) iconv_close(encode);
+    if (decode != kNoIconv) iconv_close(decode);
+    if (encode != kNoIconv) iconv_close(encode);
   }
 };
 
@@ -143,7 +146,7 @@ CodePage::CodePage(std::string name, bool multiByte)
   // same number, as on Windows.
   for (int b = 0; b < 256; ++b) {
     table_[b] = char32_t(b);
-    if (converter_->decode == reinterpret_cast<iconv_t>(-1)) continue;
+    if (converter_->decode == kNoIconv) continue;
     char in[1] = {char(b)};
     char32_t outChar[4] = {};
     char* inPtr = in;
@@ -198,7 +201,7 @@ std::u32string CodePage::Decode(std::string_view bytes) const {
   size_t i = 0;
   while (i < bytes.size()) {
     const auto b = uint8_t(bytes[i]);
-    if (b < 0x80 || converter_->decode == reinterpret_cast<iconv_t>(-1)) {
+    if (b < 0x80 || converter_->decode == kNoIconv) {
       out += b < 0x80 ? char32_t(b) : kReplacement;
       ++i;
       continue;
@@ -240,7 +243,7 @@ std::string CodePage::Encode(std::u32string_view text) const {
     size_t inLeft = sizeof(c);
     char* outPtr = buffer;
     size_t outLeft = sizeof(buffer);
-    bool ok = converter_->encode != reinterpret_cast<iconv_t>(-1);
+    bool ok = converter_->encode != kNoIconv;
     if (ok) {
       iconv(converter_->encode, nullptr, nullptr, nullptr, nullptr);
       ok = iconv(converter_->encode, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 
+#include "engine/core/byte_reader.h"
 #include "engine/os/cursor.h"
 
 namespace os {
@@ -20,60 +22,36 @@ constexpr uint32_t kMaxAniSteps = 4096;
 constexpr size_t kMaxCursorFileSize = 64u << 20;
 constexpr int kPreferredSide = 32;
 
-// Little-endian reads within [data, data + size); a failed read sets ok to
-// false and answers 0, so a parser checks ok once after a group of reads.
-class ByteReader {
- public:
-  ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool ok = true;
-  size_t Size() const { return size_; }
-  const uint8_t* At(size_t offset, size_t length) {
-    if (offset > size_ || length > size_ - offset) {
-      ok = false;
-      return nullptr;
-    }
-    return data_ + offset;
-  }
-  uint32_t U8(size_t offset) {
-    const uint8_t* p = At(offset, 1);
-    return p ? p[0] : 0;
-  }
-  uint32_t U16(size_t offset) {
-    const uint8_t* p = At(offset, 2);
-    return p ? uint32_t(p[0]) | uint32_t(p[1]) << 8 : 0;
-  }
-  uint32_t U32(size_t offset) {
-    const uint8_t* p = At(offset, 4);
-    return p ? uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24 : 0;
-  }
-  int32_t I32(size_t offset) { return int32_t(U32(offset)); }
+// Reads at absolute offsets, as the directory and chunk formats address
+// their parts; a read outside the file fails the reader and answers 0.
+uint32_t U8At(ByteReader& in, size_t at) { return in.Seek(at) ? in.U8() : 0; }
+uint32_t U16At(ByteReader& in, size_t at) { return in.Seek(at) ? in.U16() : 0; }
+uint32_t U32At(ByteReader& in, size_t at) { return in.Seek(at) ? in.U32() : 0; }
 
- private:
-  const uint8_t* data_;
-  size_t size_;
-};
+// The length bytes at offset, or an empty span (and a failed reader).
+std::span<const uint8_t> BytesAt(ByteReader& in, size_t at, size_t length) {
+  return in.Seek(at) ? in.Bytes(length) : std::span<const uint8_t>();
+}
+
+bool StartsWith(std::span<const uint8_t> bytes, const char* tag) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), tag, 4) == 0;
+}
 
 uint32_t Pack(uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
   return uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16 | uint32_t(a) << 24;
 }
 
-struct PngSource {
-  const uint8_t* data;
-  size_t size;
-  size_t pos;
-};
-
 cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int length) {
-  auto* src = static_cast<PngSource*>(closure);
-  if (length > src->size - src->pos) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(out, src->data + src->pos, length);
-  src->pos += length;
+  auto* in = static_cast<ByteReader*>(closure);
+  const std::span<const uint8_t> bytes = in->Bytes(length);
+  if (in->Failed()) return CAIRO_STATUS_READ_ERROR;
+  std::copy(bytes.begin(), bytes.end(), out);
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::optional<CursorFrame> DecodePng(const uint8_t* data, size_t size) {
-  PngSource src{data, size, 0};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPngBytes, &src);
+std::optional<CursorFrame> DecodePng(std::span<const uint8_t> data) {
+  ByteReader in(data);
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(ReadPngBytes, &in);
   std::optional<CursorFrame> frame;
   const cairo_format_t format = cairo_image_surface_get_format(image);
   if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS &&
@@ -106,16 +84,18 @@ std::optional<CursorFrame> DecodePng(const uint8_t* data, size_t size) {
 
 // A device-independent bitmap with its colour picture above an AND mask,
 // both bottom-up, as icon and cursor entries store them.
-std::optional<CursorFrame> DecodeDib(ByteReader& in, size_t base, size_t length) {
-  ByteReader dib(in.At(base, length), length);
-  if (!in.ok) return std::nullopt;
-  const uint32_t header = dib.U32(0);
-  const int32_t width = dib.I32(4);
-  const int32_t double_height = dib.I32(8);
-  const uint32_t bpp = dib.U16(14);
-  const uint32_t compression = dib.U32(16);
-  const uint32_t colours_used = dib.U32(32);
-  if (!dib.ok || header < 40 || header > length) return std::nullopt;
+std::optional<CursorFrame> DecodeDib(std::span<const uint8_t> data) {
+  ByteReader dib(data);
+  const size_t length = data.size();
+  const uint32_t header = dib.U32();
+  const int32_t width = dib.I32();
+  const int32_t double_height = dib.I32();
+  dib.Skip(2);  // planes
+  const uint32_t bpp = dib.U16();
+  const uint32_t compression = dib.U32();
+  dib.Skip(12);  // image size and resolution
+  const uint32_t colours_used = dib.U32();
+  if (dib.Failed() || header < 40 || header > length) return std::nullopt;
   if (width <= 0 || width > kMaxCursorSide || double_height <= 0 || double_height % 2 != 0 ||
       double_height / 2 > kMaxCursorSide)
     return std::nullopt;
@@ -133,10 +113,10 @@ std::optional<CursorFrame> DecodeDib(ByteReader& in, size_t base, size_t length)
   const size_t colour_stride = (size_t(width) * bpp + 31) / 32 * 4;
   const size_t mask_stride = (size_t(width) + 31) / 32 * 4;
   const size_t mask_at = colour_at + colour_stride * height;
-  if (!dib.At(palette_at, palette_size * 4) || !dib.At(colour_at, colour_stride * height)) return std::nullopt;
+  if (!dib.Contains(palette_at, palette_size * 4) || !dib.Contains(colour_at, colour_stride * height))
+    return std::nullopt;
   // Some writers leave the AND mask out of 32-bit pictures.
-  const bool has_mask = dib.At(mask_at, mask_stride * height) != nullptr;
-  dib.ok = true;
+  const bool has_mask = dib.Contains(mask_at, mask_stride * height);
   if (!has_mask && bpp != 32) return std::nullopt;
 
   CursorFrame frame;
@@ -148,19 +128,19 @@ std::optional<CursorFrame> DecodeDib(ByteReader& in, size_t base, size_t length)
     const size_t row = colour_at + colour_stride * (height - 1 - y);
     const size_t mrow = mask_at + mask_stride * (height - 1 - y);
     for (int x = 0; x < width; ++x) {
-      const bool masked = has_mask && (dib.U8(mrow + x / 8) >> (7 - x % 8) & 1);
+      const bool masked = has_mask && (U8At(dib, mrow + x / 8) >> (7 - x % 8) & 1);
       uint32_t pixel = 0;
       if (bpp == 32) {
-        pixel = dib.U32(row + size_t(x) * 4);
+        pixel = U32At(dib, row + size_t(x) * 4);
         any_alpha = any_alpha || (pixel >> 24) != 0;
       } else if (bpp == 24) {
         const size_t p = row + size_t(x) * 3;
-        pixel = Pack(uint8_t(dib.U8(p)), uint8_t(dib.U8(p + 1)), uint8_t(dib.U8(p + 2)), 0);
+        pixel = Pack(uint8_t(U8At(dib, p)), uint8_t(U8At(dib, p + 1)), uint8_t(U8At(dib, p + 2)), 0);
       } else {
         const size_t bit = size_t(x) * bpp;
-        const uint32_t index = dib.U8(row + bit / 8) >> (8 - bpp - bit % 8) & ((1u << bpp) - 1);
+        const uint32_t index = U8At(dib, row + bit / 8) >> (8 - bpp - bit % 8) & ((1u << bpp) - 1);
         // An index past a short palette reads as black.
-        pixel = index < palette_size ? dib.U32(palette_at + index * 4) & 0xFFFFFF : 0;
+        pixel = index < palette_size ? U32At(dib, palette_at + size_t(index) * 4) & 0xFFFFFF : 0;
       }
       uint32_t& out = frame.pixels[size_t(y) * width + x];
       if (bpp == 32) {
@@ -174,13 +154,13 @@ std::optional<CursorFrame> DecodeDib(ByteReader& in, size_t base, size_t length)
       }
     }
   }
-  if (!dib.ok) return std::nullopt;
+  if (dib.Failed()) return std::nullopt;
   if (bpp == 32 && !any_alpha) {
     // A 32-bit picture without alpha takes its transparency from the mask.
     for (int y = 0; y < height; ++y) {
       const size_t mrow = mask_at + mask_stride * (height - 1 - y);
       for (int x = 0; x < width; ++x) {
-        const bool masked = has_mask && (dib.U8(mrow + x / 8) >> (7 - x % 8) & 1);
+        const bool masked = has_mask && (U8At(dib, mrow + x / 8) >> (7 - x % 8) & 1);
         uint32_t& p = frame.pixels[size_t(y) * width + x];
         p = masked ? 0 : (p | 0xFF000000u);
       }
@@ -192,28 +172,27 @@ std::optional<CursorFrame> DecodeDib(ByteReader& in, size_t base, size_t length)
 // An icon directory (".ico", ".cur"): picks the entry nearest the usual
 // cursor size, preferring more colours.
 std::optional<CursorFrame> ParseIconDirectory(ByteReader& in) {
-  const uint32_t reserved = in.U16(0);
-  const uint32_t type = in.U16(2);
-  const uint32_t count = in.U16(4);
-  if (!in.ok || reserved != 0 || (type != 1 && type != 2) || count == 0) return std::nullopt;
+  in.Seek(0);
+  const uint32_t reserved = in.U16();
+  const uint32_t type = in.U16();
+  const uint32_t count = in.U16();
+  if (in.Failed() || reserved != 0 || (type != 1 && type != 2) || count == 0) return std::nullopt;
   int best = -1;
   int best_distance = 0;
   uint32_t best_bpp = 0;
   for (uint32_t i = 0; i < count; ++i) {
-    const size_t e = 6 + size_t(i) * 16;
-    const int side = in.U8(e) ? int(in.U8(e)) : 256;
-    const uint32_t bytes = in.U32(e + 8);
-    const uint32_t offset = in.U32(e + 12);
-    if (!in.ok) return std::nullopt;
-    if (!in.At(offset, bytes)) {
-      in.ok = true;
-      continue;
-    }
+    in.Seek(6 + size_t(i) * 16);
+    const uint32_t width = in.U8();
+    in.Skip(7);
+    const uint32_t bytes = in.U32();
+    const uint32_t offset = in.U32();
+    if (in.Failed()) return std::nullopt;
+    if (!in.Contains(offset, bytes)) continue;
+    const int side = width ? int(width) : 256;
     // A DIB entry names its depth in its header; PNG entries count as 32.
-    const uint8_t* head = in.At(offset, 4);
     uint32_t bpp = 32;
-    if (head && std::memcmp(head, "\x89PNG", 4) != 0) bpp = in.U16(size_t(offset) + 14);
-    in.ok = true;
+    if (in.Contains(offset, 4) && !StartsWith(BytesAt(in, offset, 4), "\x89PNG"))
+      bpp = in.Contains(size_t(offset) + 14, 2) ? U16At(in, size_t(offset) + 14) : 0;
     const int distance = std::abs(side - kPreferredSide);
     if (best < 0 || distance < best_distance || (distance == best_distance && bpp > best_bpp)) {
       best = int(i);
@@ -222,25 +201,22 @@ std::optional<CursorFrame> ParseIconDirectory(ByteReader& in) {
     }
   }
   if (best < 0) return std::nullopt;
-  const size_t e = 6 + size_t(best) * 16;
-  const uint32_t hot_x = type == 2 ? in.U16(e + 4) : 0;
-  const uint32_t hot_y = type == 2 ? in.U16(e + 6) : 0;
-  const uint32_t bytes = in.U32(e + 8);
-  const uint32_t offset = in.U32(e + 12);
-  const uint8_t* data = in.At(offset, bytes);
-  if (!in.ok || bytes < 8) return std::nullopt;
-  std::optional<CursorFrame> frame =
-      std::memcmp(data, "\x89PNG", 4) == 0 ? DecodePng(data, bytes) : DecodeDib(in, offset, bytes);
+  in.Seek(6 + size_t(best) * 16 + 4);
+  const uint32_t hot_x = in.U16();
+  const uint32_t hot_y = in.U16();
+  const uint32_t bytes = in.U32();
+  const uint32_t offset = in.U32();
+  const std::span<const uint8_t> data = BytesAt(in, offset, bytes);
+  if (in.Failed() || bytes < 8) return std::nullopt;
+  std::optional<CursorFrame> frame = StartsWith(data, "\x89PNG") ? DecodePng(data) : DecodeDib(data);
   if (!frame) return std::nullopt;
-  frame->hot_x = std::min<int>(int(hot_x), frame->width - 1);
-  frame->hot_y = std::min<int>(int(hot_y), frame->height - 1);
+  // Only cursors (type 2) have a hot spot; icons point with their corner.
+  frame->hot_x = type == 2 ? std::min<int>(int(hot_x), frame->width - 1) : 0;
+  frame->hot_y = type == 2 ? std::min<int>(int(hot_y), frame->height - 1) : 0;
   return frame;
 }
 
-bool ChunkIs(ByteReader& in, size_t at, const char* id) {
-  const uint8_t* p = in.At(at, 4);
-  return p && std::memcmp(p, id, 4) == 0;
-}
+bool ChunkIs(ByteReader& in, size_t at, const char* id) { return StartsWith(BytesAt(in, at, 4), id); }
 
 struct AniHeader {
   uint32_t frames = 0;
@@ -250,8 +226,8 @@ struct AniHeader {
 };
 
 std::optional<CursorImage> ParseAni(ByteReader& in) {
-  const size_t riff_end = std::min<size_t>(in.Size(), size_t(in.U32(4)) + 8);
-  if (!in.ok || !ChunkIs(in, 8, "ACON")) return std::nullopt;
+  const size_t riff_end = std::min<size_t>(in.Size(), size_t(U32At(in, 4)) + 8);
+  if (in.Failed() || !ChunkIs(in, 8, "ACON")) return std::nullopt;
   AniHeader header;
   bool have_header = false;
   std::vector<uint32_t> rates;
@@ -260,20 +236,20 @@ std::optional<CursorImage> ParseAni(ByteReader& in) {
 
   auto read_words = [&](size_t at, uint32_t size, std::vector<uint32_t>& out) {
     out.clear();
-    for (size_t i = 0; i + 4 <= size && out.size() < kMaxAniSteps; i += 4) out.push_back(in.U32(at + i));
+    for (size_t i = 0; i + 4 <= size && out.size() < kMaxAniSteps; i += 4) out.push_back(U32At(in, at + i));
   };
 
   size_t at = 12;
   while (at + 8 <= riff_end) {
-    const uint32_t size = in.U32(at + 4);
+    const uint32_t size = U32At(in, at + 4);
     const size_t body = at + 8;
-    if (!in.ok || size > riff_end - body) return std::nullopt;
+    if (in.Failed() || size > riff_end - body) return std::nullopt;
     if (ChunkIs(in, at, "anih")) {
       if (size < 36) return std::nullopt;
-      header.frames = in.U32(body + 4);
-      header.steps = in.U32(body + 8);
-      header.rate = in.U32(body + 28);
-      header.flags = in.U32(body + 32);
+      header.frames = U32At(in, body + 4);
+      header.steps = U32At(in, body + 8);
+      header.rate = U32At(in, body + 28);
+      header.flags = U32At(in, body + 32);
       have_header = true;
     } else if (ChunkIs(in, at, "rate")) {
       read_words(body, size, rates);
@@ -283,11 +259,11 @@ std::optional<CursorImage> ParseAni(ByteReader& in) {
       size_t sub = body + 4;
       const size_t list_end = body + size;
       while (sub + 8 <= list_end) {
-        const uint32_t sub_size = in.U32(sub + 4);
-        if (!in.ok || sub_size > list_end - sub - 8) return std::nullopt;
+        const uint32_t sub_size = U32At(in, sub + 4);
+        if (in.Failed() || sub_size > list_end - sub - 8) return std::nullopt;
         if (ChunkIs(in, sub, "icon")) {
           if (image.frames.size() >= kMaxAniFrames) return std::nullopt;
-          ByteReader icon(in.At(sub + 8, sub_size), sub_size);
+          ByteReader icon(BytesAt(in, sub + 8, sub_size));
           std::optional<CursorFrame> frame = ParseIconDirectory(icon);
           if (!frame) return std::nullopt;
           image.frames.push_back(std::move(*frame));
@@ -295,7 +271,7 @@ std::optional<CursorImage> ParseAni(ByteReader& in) {
         sub += 8 + sub_size + (sub_size & 1);
       }
     }
-    in.ok = true;
+    in.ClearFailure();
     at = body + size + (size & 1);
   }
   // Only frames stored as icons are understood (flag 1 of the header).
@@ -322,7 +298,7 @@ std::optional<CursorImage> ParseAni(ByteReader& in) {
 std::optional<CursorImage> ParseCursorFile(const uint8_t* data, size_t size) {
   if (!data || size < 6 || size > kMaxCursorFileSize) return std::nullopt;
   ByteReader in(data, size);
-  if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0) return ParseAni(in);
+  if (size >= 12 && StartsWith(in.All(), "RIFF")) return ParseAni(in);
   std::optional<CursorFrame> frame = ParseIconDirectory(in);
   if (!frame) return std::nullopt;
   CursorImage image;

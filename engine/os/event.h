@@ -80,7 +80,7 @@ struct Event {
   uint32_t flags = 0;  // InputFlags
   int wheel_delta = 0;
 
-  int key = 0;         // virtual-key number (engine/platform/key_codes.h)
+  int key = 0;         // virtual-key number (engine/os/key_codes.h)
   bool repeat = false; // a key-down that repeats a held key
   uint8_t character = 0;
 

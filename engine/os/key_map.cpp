@@ -3,7 +3,7 @@
 #include <X11/keysym.h>
 
 #include "engine/os/event.h"
-#include "engine/platform/key_codes.h"
+#include "engine/os/key_codes.h"
 
 namespace os {
 namespace {

@@ -6,7 +6,7 @@
 
 namespace os {
 
-// The virtual-key number (engine/platform/key_codes.h) of a key symbol; 0
+// The virtual-key number (engine/os/key_codes.h) of a key symbol; 0
 // for symbols the engine has no key for.
 int VirtualKeyFromKeysym(uint32_t keysym);
 

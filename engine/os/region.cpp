@@ -3,6 +3,8 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <utility>
 
 namespace os {
@@ -165,7 +167,22 @@ void Region::SetRect(IRect rect) {
 
 void Region::Clear() { pixman_region32_clear(R(raw())); }
 
-void Region::Offset(int dx, int dy) { pixman_region32_translate(R(raw()), dx, dy); }
+// pixman adds the offset in int and would wrap around; a region moved past
+// the ends of int is cut there instead.
+void Region::Offset(int dx, int dy) {
+  const IRect box = Box();
+  auto fits = [](int64_t lo, int64_t hi, int d) { return lo + d >= INT32_MIN && hi + d <= INT32_MAX; };
+  if (fits(box.left, box.right, dx) && fits(box.top, box.bottom, dy)) {
+    pixman_region32_translate(R(raw()), dx, dy);
+    return;
+  }
+  auto move = [](int v, int d) { return int(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX)); };
+  std::vector<IRect> moved;
+  for (const IRect& r : Rects()) {
+    moved.push_back({move(r.left, dx), move(r.top, dy), move(r.right, dx), move(r.bottom, dy)});
+  }
+  *this = FromRects(moved);
+}
 
 RegionKind Region::Kind() const {
   const int n = pixman_region32_n_rects(R(raw()));

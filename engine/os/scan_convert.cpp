@@ -16,21 +16,24 @@ struct Edge {
   int endRow;
 };
 
+// An edge that crosses the current row, and where.
 struct Crossing {
   double x;
   int dir;
+  const Edge* edge;
 };
 
 // First pixel whose centre is at or right of x, clamped into [lo, hi].
-int PixelAtOrAfter(double x, int lo, int hi) {
-  const double v = std::ceil(x - 0.5);
+inline int PixelAtOrAfter(double x, int lo, int hi) {
+  const double v = x - 0.5;
   if (!(v > lo)) return lo;  // also catches NaN
   if (v > hi) return hi;
-  return int(v);
+  const int whole = int(v);  // in range now; truncation is the ceiling except for positive fractions
+  return whole < v ? whole + 1 : whole;
 }
 
-std::vector<Edge> CollectEdges(const std::vector<Contour>& contours, const IRect& limit) {
-  std::vector<Edge> edges;
+void CollectEdges(const std::vector<Contour>& contours, const IRect& limit, std::vector<Edge>& edges) {
+  edges.clear();
   for (const Contour& c : contours) {
     const size_t n = c.size();
     if (n < 2) continue;
@@ -57,10 +60,24 @@ std::vector<Edge> CollectEdges(const std::vector<Contour>& contours, const IRect
     }
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.firstRow < r.firstRow; });
-  return edges;
 }
 
-void EmitSpan(int y, double xa, double xb, const IRect& limit, std::vector<Span>& out) {
+// Most rows cross a handful of edges in nearly the order of the row above:
+// insertion sort beats the general sort there.
+void SortCrossings(std::vector<Crossing>& crossings) {
+  if (crossings.size() > 16) {
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    return;
+  }
+  for (size_t i = 1; i < crossings.size(); ++i) {
+    const Crossing c = crossings[i];
+    size_t j = i;
+    for (; j > 0 && c.x < crossings[j - 1].x; --j) crossings[j] = crossings[j - 1];
+    crossings[j] = c;
+  }
+}
+
+inline void EmitSpan(int y, double xa, double xb, const IRect& limit, std::vector<Span>& out) {
   const int x0 = PixelAtOrAfter(xa, limit.left, limit.right);
   const int x1 = PixelAtOrAfter(xb, limit.left, limit.right);
   if (x0 < x1) out.push_back(Span{y, x0, x1});
@@ -70,26 +87,30 @@ void EmitSpan(int y, double xa, double xb, const IRect& limit, std::vector<Span>
 
 void ScanPolygon(const std::vector<Contour>& contours, FillMode mode, const IRect& limit, std::vector<Span>& out) {
   if (limit.IsEmpty()) return;
-  const std::vector<Edge> edges = CollectEdges(contours, limit);
+  // Working storage kept between calls: a canvas fills many small polygons.
+  thread_local std::vector<Edge> edges;
+  // The edges crossing the current row, kept sorted by x from row to row.
+  thread_local std::vector<Crossing> crossings;
+  CollectEdges(contours, limit, edges);
   if (edges.empty()) return;
   int lastRow = limit.top;
   for (const Edge& e : edges) lastRow = std::max(lastRow, e.endRow);
 
-  std::vector<const Edge*> active;
-  std::vector<Crossing> crossings;
+  crossings.clear();
   size_t next = 0;
   for (int y = edges.front().firstRow; y < lastRow; ++y) {
-    while (next < edges.size() && edges[next].firstRow <= y) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->endRow <= y; }),
-                 active.end());
-    if (active.empty()) {
+    for (; next < edges.size() && edges[next].firstRow <= y; ++next) {
+      crossings.push_back({0, edges[next].dir, &edges[next]});
+    }
+    const auto ended = [y](const Crossing& c) { return c.edge->endRow <= y; };
+    crossings.erase(std::remove_if(crossings.begin(), crossings.end(), ended), crossings.end());
+    if (crossings.empty()) {
       if (next < edges.size()) y = edges[next].firstRow - 1;
       continue;
     }
     const double yc = y + 0.5;
-    crossings.clear();
-    for (const Edge* e : active) crossings.push_back({e->x0 + (yc - e->y0) * e->dxdy, e->dir});
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    for (Crossing& c : crossings) c.x = c.edge->x0 + (yc - c.edge->y0) * c.edge->dxdy;
+    SortCrossings(crossings);
     if (mode == FillMode::Alternate) {
       for (size_t i = 0; i + 1 < crossings.size(); i += 2) EmitSpan(y, crossings[i].x, crossings[i + 1].x, limit, out);
     } else {
@@ -103,6 +124,10 @@ void ScanPolygon(const std::vector<Contour>& contours, FillMode mode, const IRec
       }
     }
   }
+  // Keep the storage of small polygons only.
+  constexpr size_t kKeptEdges = 1024;
+  if (edges.capacity() > kKeptEdges) edges = {};
+  if (crossings.capacity() > kKeptEdges) crossings = {};
 }
 
 }  // namespace os

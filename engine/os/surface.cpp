@@ -63,8 +63,8 @@ std::vector<uint8_t> Surface::ToDib24(int top, int count) const {
     uint8_t* dst = out.data() + size_t(end - 1 - y) * rowBytes;
     const uint32_t* src = Row(y);
     for (int x = 0; x < width_; ++x) {
-      dst[3 * x] = uint8_t(src[x]);
-      dst[3 * x + 1] = uint8_t(src[x] >> 8);
+      dst[3 * size_t(x)] = uint8_t(src[x]);
+      dst[3 * size_t(x) + 1] = uint8_t(src[x] >> 8);
       dst[3 * x + 2] = uint8_t(src[x] >> 16);
     }
   }
@@ -80,7 +80,8 @@ bool Surface::FromDib24(const uint8_t* data, size_t size, int top, int count) {
     const uint8_t* src = data + size_t(end - 1 - y) * rowBytes;
     uint32_t* dst = Row(y);
     for (int x = 0; x < width_; ++x) {
-      dst[x] = uint32_t(src[3 * x]) | uint32_t(src[3 * x + 1]) << 8 | uint32_t(src[3 * x + 2]) << 16 | 0xFF000000u;
+      const uint8_t* rgb = src + 3 * size_t(x);
+      dst[x] = uint32_t(rgb[0]) | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]) << 16 | 0xFF000000u;
     }
   }
   return true;

@@ -16,11 +16,14 @@
 #include "engine/os/backend_window.h"
 #include "engine/os/display.h"
 
+// Xlib's own structure names, declared here to keep its headers out.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 struct _XDisplay;
 union _XEvent;
 struct _XIM;
 struct _XIC;
 struct _XGC;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace os {
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -184,7 +185,7 @@ void X11Display::ReadDpi() {
   while (*p == ' ' || *p == '\t') ++p;
   double value = 0;
   auto [end, ec] = std::from_chars(p, p + std::strcspn(p, "\n"), value);
-  if (ec == std::errc() && value >= 24 && value <= 960) SetDpi(int(value + 0.5));
+  if (ec == std::errc() && value >= 24 && value <= 960) SetDpi(int(std::lround(value)));
 }
 
 XId X11Display::Intern(const char* name) {

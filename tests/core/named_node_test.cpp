@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/name_table.h"
 
 namespace {
@@ -22,17 +22,17 @@ class NamedNodeTest : public ::testing::Test {
     r.ForEach([&](NamedNode* n) { nodes.push_back(n); });
     return nodes;
   }
-  AppContext context;
+  CoreContext context;
   NamedNode* a = new NamedNode("a");
 };
 
 TEST_F(NamedNodeTest, FullAndQualifiedNames) {
   NamedNode* b = new NamedNode("b", a);
-  char out[256];
+  std::string out;
   EXPECT_EQ(b->FullName(out), 4);
-  EXPECT_STREQ(out, "|a|b");
+  EXPECT_EQ(out, "|a|b");
   EXPECT_EQ(b->QualifiedName(out), 3);
-  EXPECT_STREQ(out, "a.b");
+  EXPECT_EQ(out, "a.b");
   EXPECT_STREQ(b->Name(), "b");
   EXPECT_STREQ(a->Name(), "a");
 }
@@ -150,13 +150,33 @@ TEST_F(NamedNodeTest, NewLinkFindsTheNodeUnderAnother) {
   SearchResult r;
   LookupNamedNode(std::vector<const char*>{"a", "other", "b", nullptr}.data(), context.NameTable, r);
   EXPECT_EQ(r.FirstFound(), b);
-  // The link is an entry of its own; it goes with the table.
-  context.NameTable->IDRemove([&] {
-    long slot = 0;
-    char key[kQualifiedKeySize];
-    context.NameTable->Search(QualifyName(key, "b", other->id), false, slot);
-    return slot;
-  }());
+}
+
+// The link is the older entry: a real child of that name is found once the
+// linked node is gone, and the link never outlives its node.
+TEST_F(NamedNodeTest, ALinkGoesWithItsNode) {
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* other = new NamedNode("other", a);
+  b->NewLink(other);
+  NamedNode* own = new NamedNode("b", other);
+  EXPECT_EQ(other->MyChild("b"), b);
+  EXPECT_EQ(a->MyChild("b"), b);
+  EXPECT_EQ(own->id == b->id, false) << "the child shares no entry with the linked node";
+  const long entries = context.NameTable->Count();
+  b->Remove();
+  TreeNode::Free(b);
+  EXPECT_EQ(context.NameTable->Count(), entries - 2);
+  EXPECT_EQ(other->MyChild("b"), own);
+  EXPECT_EQ(a->MyChild("b"), nullptr);
+}
+
+TEST_F(NamedNodeTest, ALinkToARootGoesWithTheTable) {
+  auto* owned = new VNameTable(101);
+  NamedNode* root = new NamedNode("root", owned);
+  NamedNode* other = new NamedNode("other", owned);
+  root->NewLink(other);
+  EXPECT_EQ(other->MyChild("root"), root);
+  delete owned;  // frees root once, though two entries refer to it
 }
 
 TEST_F(NamedNodeTest, ReleaseSubtreeNameIDsEmptiesTheSubtree) {
@@ -169,23 +189,53 @@ TEST_F(NamedNodeTest, ReleaseSubtreeNameIDsEmptiesTheSubtree) {
 }
 
 TEST(PathTexts, DecomposeIsolateAndQualident) {
-  char out[64];
+  std::string out;
   EXPECT_STREQ(DecomposeFullName("a|b|c", out), "b|c");
-  EXPECT_STREQ(out, "a");
+  EXPECT_EQ(out, "a");
   EXPECT_EQ(DecomposeFullName("c", out), nullptr);
-  EXPECT_STREQ(out, "c");
+  EXPECT_EQ(out, "c");
+  EXPECT_STREQ(DecomposeFullName("|b", out), nullptr);
+  EXPECT_EQ(out, "|b") << "the first character is taken as it is";
+  EXPECT_EQ(DecomposeFullName("", out), nullptr);
+  EXPECT_EQ(out, "");
   EXPECT_STREQ(IsolateQualifier("|a|b", out), "b");
-  EXPECT_STREQ(out, "|a");
+  EXPECT_EQ(out, "|a");
   EXPECT_STREQ(IsolateQualifier("plain", out), "plain");
-  EXPECT_STREQ(out, "");
+  EXPECT_EQ(out, "");
   char full[] = "|a|b|c";
   EXPECT_STREQ(MakeQualident(full), "b.c");
   EXPECT_STREQ(full, "|a.b.c");
 }
 
+// Names and paths come from script text: any length is taken whole where it
+// is kept as text and cut to the key limit where it becomes a key.
+TEST_F(NamedNodeTest, LongNamesAndPaths) {
+  const std::string longPath = "|" + std::string(2998, 'p') + "|x";
+  NamedNode* x = new NamedNode(longPath.c_str());
+  EXPECT_EQ(x->parent, nullptr) << "the path names no node";
+  EXPECT_STREQ(x->Name(), "x");
+  TreeNode::Free(x);
+
+  const std::string longName(3000, 'n');
+  NamedNode* b = new NamedNode("b", a);
+  NamedNode* child = new NamedNode(longName.c_str(), b);
+  EXPECT_EQ(std::string(child->Name()), longName.substr(0, kMaxQualifiedName));
+  EXPECT_EQ(b->MyChild(longName.c_str()), child);
+  NamedNode* deep = new NamedNode(("|a|b|" + longName + "|" + longName).c_str());
+  EXPECT_EQ(deep->parent, child);
+  std::string full;
+  EXPECT_EQ(deep->FullName(full), 4 + 2 * (1 + kMaxQualifiedName));
+  EXPECT_EQ(b->MyChild(longName.c_str()), child);
+  std::string part;
+  EXPECT_EQ(std::string(IsolateQualifier(longPath.c_str(), part)), "x");
+  EXPECT_EQ(part.size(), 2999u);
+  EXPECT_EQ(std::string(DecomposeFullName(longPath.c_str() + 1, part)), "x");
+  EXPECT_EQ(part.size(), 2998u);
+}
+
 // Many nodes created, renamed, moved and freed leave nothing behind.
 TEST(NamedNodeStress, HundredThousandNodesLeaveTheTableEmpty) {
-  AppContext context;
+  CoreContext context;
   std::mt19937 random(7);
   std::vector<NamedNode*> parents;
   for (int i = 0; i < 10; ++i) parents.push_back(new NamedNode(("root" + std::to_string(i)).c_str()));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/core/core_context.h"
 #include "engine/core/named_node.h"
 
 namespace {
@@ -47,7 +47,7 @@ TEST(TextUtils, IsolateStringSplitsAtSeparators) {
 }
 
 TEST(TextUtils, AskForNameFindsTheFirstFreeChildName) {
-  AppContext context;
+  CoreContext context;
   NamedNode* parent = new NamedNode("parent");
   new NamedNode("Item1", parent);
   new NamedNode("Item2", parent);
@@ -59,16 +59,11 @@ TEST(TextUtils, AskForNameFindsTheFirstFreeChildName) {
   TreeNode::Free(parent);
 }
 
-TEST(AppFunctions, QuitAppPostsUnlessHosted) {
-  AppContext context;
-  QuitApp(3);
-  EXPECT_EQ(context.postedQuitCode, 3);
-  EXPECT_TRUE(context.StateFlags & kStateQuit);
-  AppContext hosted;
-  hosted.appMode = 4;
-  QuitApp(5);
-  EXPECT_FALSE(hosted.postedQuitCode.has_value());
-  EXPECT_TRUE(hosted.StateFlags & kStateQuit);
+TEST(TextUtils, JoinPathPutsOneSeparatorBetween) {
+  EXPECT_EQ(JoinPath("/opt/wym", "work"), "/opt/wym/work");
+  EXPECT_EQ(JoinPath("/opt/wym/", "work"), "/opt/wym/work");
+  EXPECT_EQ(JoinPath("C:\\wym\\", "work"), "C:\\wym\\work");
+  EXPECT_EQ(JoinPath("", "work"), "work");
 }
 
 }  // namespace

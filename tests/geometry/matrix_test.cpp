@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/memory.h"
+#include "engine/core/random.h"
 #include "engine/geometry/vector_geometry.h"
 #include "geometry_test_support.h"
 
@@ -344,6 +346,156 @@ TEST(Matrix, InverseTimesMatrixIsTheIdentity) {
   ASSERT_EQ(GetInverseMatrix(inverse), 1);
   array_multiplication_333(m, inverse, product);
   ExpectMatrixNear(product, identity3, 1e-5f);
+}
+
+// Gauss-Jordan elimination with full pivoting, step by step as the engine's
+// inverse is defined: what singular and nearly singular matrices must give.
+template <int N>
+unsigned char EliminationInverse(float (&m)[N][N]) {
+  int pivotRow[N], pivotColumn[N];
+  for (int k = 0; k < N; ++k) {
+    float largest = 0;
+    pivotRow[k] = pivotColumn[k] = k;
+    for (int i = k; i < N; ++i) {
+      for (int j = k; j < N; ++j) {
+        if (std::fabs(m[i][j]) > largest) {
+          largest = std::fabs(m[i][j]);
+          pivotRow[k] = i;
+          pivotColumn[k] = j;
+        }
+      }
+    }
+    if (largest == 0) return 0;
+    for (int j = 0; j < N; ++j) std::swap(m[pivotRow[k]][j], m[k][j]);
+    for (int i = 0; i < N; ++i) std::swap(m[i][pivotColumn[k]], m[i][k]);
+    float p = 1.0f / m[k][k];
+    m[k][k] = p;
+    for (int j = 0; j < N; ++j)
+      if (j != k) m[k][j] *= p;
+    for (int i = 0; i < N; ++i)
+      for (int j = 0; j < N; ++j)
+        if (i != k && j != k) m[i][j] -= m[k][j] * m[i][k];
+    for (int i = 0; i < N; ++i)
+      if (i != k) m[i][k] = -m[i][k] * p;
+  }
+  for (int k = N - 1; k >= 0; --k) {
+    for (int j = 0; j < N; ++j) std::swap(m[k][j], m[pivotColumn[k]][j]);
+    for (int i = 0; i < N; ++i) std::swap(m[i][k], m[i][pivotRow[k]]);
+  }
+  return 1;
+}
+
+// The engine's inverse gives the elimination's flag and, bit for bit, its
+// matrix.
+template <int N>
+void ExpectInvertedAsByElimination(const float (&m)[N][N], const char* name) {
+  float engine[N][N], reference[N][N];
+  std::memcpy(engine, m, sizeof(engine));
+  std::memcpy(reference, m, sizeof(reference));
+  EXPECT_EQ(GetInverseMatrix(engine), EliminationInverse(reference)) << name;
+  EXPECT_EQ(std::memcmp(engine, reference, sizeof(engine)), 0) << name;
+}
+
+TEST(Matrix, SingularAndNearlySingularMatricesInvertAsByElimination) {
+  // Rows dependent in exact arithmetic but not after rounding.
+  const Matrix3 thirds{{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f}};
+  ExpectInvertedAsByElimination(thirds, "tenths");
+  // A projection onto a line through the origin, then a move.
+  Matrix3 turn, flatten, back, t, projection;
+  rotation_2d(0.7f, turn);
+  scale_2d(1, 0, flatten);
+  rotation_2d(-0.7f, back);
+  translation_2d(3, -2, t);
+  array_multiplication_333(turn, flatten, projection);
+  array_multiplication_333(projection, back, projection);
+  array_multiplication_333(t, projection, projection);
+  ExpectInvertedAsByElimination(projection, "projection 3");
+  const Matrix3 huge{{1e20f, 2e20f, 0}, {-3e20f, 1e20f, 0}, {0, 0, 1e20f}};
+  ExpectInvertedAsByElimination(huge, "huge");
+  const Matrix3 tiny{{1e-15f, 2e-15f, 0}, {-3e-15f, 1e-15f, 0}, {0, 0, 1e-15f}};
+  ExpectInvertedAsByElimination(tiny, "tiny");
+  const Matrix3 infinite{{INFINITY, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  ExpectInvertedAsByElimination(infinite, "infinite");
+
+  Matrix4 turn4, flatten4, back4, projection4;
+  rotation_arbitrary(0.7f, XYZ{1, 2, 3}, turn4);
+  scale_3d(1, 1, 0, flatten4);
+  rotation_arbitrary(-0.7f, XYZ{1, 2, 3}, back4);
+  array_multiplication_444(turn4, flatten4, projection4);
+  array_multiplication_444(projection4, back4, projection4);
+  ExpectInvertedAsByElimination(projection4, "projection 4");
+  Matrix4 sumOfRows{{0.3f, -1.7f, 2.9f, 0.1f}, {1.3f, 0.7f, -0.6f, 2.2f}, {}, {0.5f, 0.25f, 4, -1}};
+  for (int c = 0; c < 4; ++c) sumOfRows[2][c] = 0.35f * sumOfRows[0][c] + 0.65f * sumOfRows[1][c];
+  ExpectInvertedAsByElimination(sumOfRows, "sum of rows");
+  const Matrix4 zeroRow{{1, 2, 3, 4}, {0, 0, 0, 0}, {5, 6, 7, 8}, {9, 1, 2, 3}};
+  ExpectInvertedAsByElimination(zeroRow, "zero row");
+  const Matrix4 tenths4{
+      {0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f}, {0.9f, 1.0f, 1.1f, 1.2f}, {1.3f, 1.4f, 1.5f, 1.6f}};
+  ExpectInvertedAsByElimination(tenths4, "tenths 4");
+  const Matrix4 withNaN{{1, 0, 0, 0}, {0, 1, std::nanf(""), 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  ExpectInvertedAsByElimination(withNaN, "NaN");
+}
+
+// Well-conditioned matrices: the inverse agrees with the elimination's to
+// rounding.
+TEST(Matrix, InversesAgreeWithElimination) {
+  EngineRandom random(7);
+  auto element = [&random] { return float(random.Next() % 2001 - 1000) / 100; };
+  for (int round = 0; round < 200; ++round) {
+    Matrix4 m4, engine4, reference4;
+    for (auto& row : m4)
+      for (float& e : row) e = element();
+    for (int k = 0; k < 4; ++k) m4[k][k] += 40;
+    std::memcpy(engine4, m4, sizeof(m4));
+    std::memcpy(reference4, m4, sizeof(m4));
+    ASSERT_EQ(GetInverseMatrix(engine4), 1);
+    ASSERT_EQ(EliminationInverse(reference4), 1);
+    ExpectMatrixNear(engine4, reference4, 1e-6f);
+
+    Matrix3 m3, engine3, reference3;
+    for (auto& row : m3)
+      for (float& e : row) e = element();
+    for (int k = 0; k < 3; ++k) m3[k][k] += 30;
+    std::memcpy(engine3, m3, sizeof(m3));
+    std::memcpy(reference3, m3, sizeof(m3));
+    ASSERT_EQ(GetInverseMatrix(engine3), 1);
+    ASSERT_EQ(EliminationInverse(reference3), 1);
+    ExpectMatrixNear(engine3, reference3, 1e-6f);
+  }
+  // An affine transform with a far translation.
+  Matrix4 r, t, affine, inverse, product, identity;
+  rotation_arbitrary(1.2f, XYZ{3, -1, 2}, r);
+  translation_3d(5000, -7000, 9000, t);
+  array_multiplication_444(t, r, affine);
+  std::memcpy(inverse, affine, sizeof(affine));
+  ASSERT_EQ(GetInverseMatrix(inverse), 1);
+  InitialMatrix(identity);
+  array_multiplication_444(inverse, affine, product);
+  ExpectMatrixNear(product, identity, 1e-3f);
+}
+
+// Products add the terms of each element from 0 in order, as a scalar loop
+// does: the same roundings, and a sum of negative zeros is +0.
+TEST(Matrix, ProductsRoundAsAScalarLoop) {
+  EngineRandom random(5);
+  auto element = [&random] { return float(random.Next() % 20001 - 10000) / 997; };
+  for (int round = 0; round < 50; ++round) {
+    Matrix4 a, b, product;
+    for (auto* m : {&a, &b})
+      for (auto& row : *m)
+        for (float& e : row) e = element();
+    array_multiplication_444(a, b, product);
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) sum += a[r][k] * b[k][c];
+        EXPECT_EQ(product[r][c], sum) << r << ", " << c;
+      }
+    }
+  }
+  Matrix3 ones{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}, negativeZeros{{-0.0f, 0, 0}, {-0.0f, 0, 0}, {-0.0f, 0, 0}}, product;
+  array_multiplication_333(ones, negativeZeros, product);
+  EXPECT_FALSE(std::signbit(product[0][0]));
 }
 
 TEST(Matrix, ArbitraryAxisRotations) {

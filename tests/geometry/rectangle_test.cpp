@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/memory.h"
@@ -188,6 +190,10 @@ TEST(CommonHitTest, ARayThroughAVertexCountsItOnce) {
   // The same with the tip as the first vertex.
   auto tipFirst = Stream({10, 6, 0, 10, 0, 0});
   EXPECT_EQ(HitPolygon(tipFirst.get(), 5, 5, 1, 0.1f).hit, kHitInside);
+  // The ray from (2, 2) runs exactly through the dent's vertex (12, 4), where
+  // the outline crosses it.
+  auto dented = Stream({0, 0, 20, 0, 20, 10, 12, 4, 0, 10});
+  EXPECT_EQ(HitPolygon(dented.get(), 2, 2, 1, 0.01f).hit, kHitInside);
   // From outside, the ray enters through a vertex and leaves through an edge.
   uint32_t hit = 0;
   auto wedge = Stream({10, 4, 20, 0, 20, 10, 10, 4});
@@ -198,14 +204,37 @@ TEST(CommonHitTest, ARayThroughAVertexCountsItOnce) {
   EXPECT_EQ(hit, 0u);
 }
 
-// The textbook even-odd test along a horizontal ray.
+// The textbook even-odd test along a horizontal ray, in double precision.
 bool ReferenceInside(const std::vector<XY>& polygon, XY p) {
   bool inside = false;
+  const double px = p.x, py = p.y;
   for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    XY a = polygon[i], b = polygon[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    const double ax = polygon[i].x, ay = polygon[i].y, bx = polygon[j].x, by = polygon[j].y;
+    if ((ay > py) != (by > py) && px < (bx - ax) * (py - ay) / (by - ay) + ax) inside = !inside;
   }
   return inside;
+}
+
+// The distance from p to the nearest edge of the polygon, in double precision.
+double ReferenceEdgeDistance(const std::vector<XY>& polygon, XY p) {
+  double nearest = INFINITY;
+  for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+    const double ax = polygon[j].x, ay = polygon[j].y, dx = polygon[i].x - ax, dy = polygon[i].y - ay;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((p.x - ax) * dx + (p.y - ay) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    nearest = std::min(nearest, std::hypot(p.x - (ax + t * dx), p.y - (ay + t * dy)));
+  }
+  return nearest;
+}
+
+OwnedGeoStream StreamOf(const std::vector<XY>& points) {
+  OwnedGeoStream s(NewGeoStream(2 * int(points.size())));
+  for (size_t k = 0; k < points.size(); ++k) {
+    (*s)[2 * int(k)] = points[k].x;
+    (*s)[2 * int(k) + 1] = points[k].y;
+  }
+  return s;
 }
 
 TEST(CommonHitTest, InsideTestAgreesWithTheTextbookAwayFromEdges) {
@@ -214,12 +243,8 @@ TEST(CommonHitTest, InsideTestAgreesWithTheTextbookAwayFromEdges) {
   for (int round = 0; round < 100; ++round) {
     int n = 3 + random.Next() % 8;
     std::vector<XY> polygon;
-    OwnedGeoStream s(NewGeoStream(2 * n));
-    for (int k = 0; k < n; ++k) {
-      polygon.push_back(XY{coordinate(), coordinate()});
-      (*s)[2 * k] = polygon.back().x;
-      (*s)[2 * k + 1] = polygon.back().y;
-    }
+    for (int k = 0; k < n; ++k) polygon.push_back(XY{coordinate(), coordinate()});
+    OwnedGeoStream s = StreamOf(polygon);
     for (int q = 0; q < 100; ++q) {
       XY p{coordinate(), coordinate()};
       bool nearEdge = false;
@@ -231,6 +256,72 @@ TEST(CommonHitTest, InsideTestAgreesWithTheTextbookAwayFromEdges) {
       EXPECT_EQ(HitPolygon(s.get(), p.x, p.y, 1, 0.01f).hit, ReferenceInside(polygon, p) ? kHitInside : 0u)
           << round << "/" << q;
     }
+  }
+}
+
+std::vector<XY> CombPolygon() {
+  std::vector<XY> comb{{0, 0}, {33, 0}};
+  for (float x = 33; x > 3; x -= 6) {
+    comb.push_back(XY{x, 12});
+    comb.push_back(XY{x - 3, 12});
+    comb.push_back(XY{x - 3, 3});
+    comb.push_back(XY{x - 6, 3});
+  }
+  comb.push_back(XY{3, 12});
+  comb.push_back(XY{0, 12});
+  return comb;
+}
+
+// Ten points alternately 10 and 4 from (10, 10), rounded to whole numbers.
+std::vector<XY> StarPolygon() {
+  std::vector<XY> star;
+  for (int k = 0; k < 10; ++k) {
+    double angle = 2 * M_PI * k / 10, radius = k % 2 ? 4 : 10;
+    star.push_back(
+        XY{float(std::round(10 + radius * std::cos(angle))), float(std::round(10 + radius * std::sin(angle)))});
+  }
+  return star;
+}
+
+// Points on a grid over the polygon, and points whose ray (direction (5, 1))
+// runs exactly through a vertex, or whose ray's line passes through a vertex
+// behind them.
+std::vector<XY> QueryPoints(const std::vector<XY>& polygon) {
+  std::vector<XY> points;
+  for (float y = -1; y <= 21; y += 0.75f)
+    for (float x = -1; x <= 34; x += 0.75f) points.push_back(XY{x, y});
+  for (XY v : polygon) {
+    for (int j = -12; j <= 60; ++j) {
+      if (j != 0) points.push_back(XY{v.x - 1.25f * float(j), v.y - 0.25f * float(j)});
+    }
+  }
+  return points;
+}
+
+TEST(CommonHitTest, InsideTestAgreesWithADoublePrecisionCount) {
+  const std::vector<XY> polygons[] = {
+      {{0, 0}, {20, 0}, {20, 10}, {12, 4}, {0, 10}},  // dented
+      {{0, 0}, {20, 0}, {20, 10}, {15, 5}, {10, 10}, {5, 5}, {0, 10}},  // two dents
+      StarPolygon(),
+      CombPolygon(),
+  };
+  for (const std::vector<XY>& polygon : polygons) {
+    OwnedGeoStream open = StreamOf(polygon);
+    std::vector<XY> closedPoints = polygon;
+    closedPoints.push_back(polygon.front());
+    OwnedGeoStream closed = StreamOf(closedPoints);
+    int checked = 0;
+    for (XY p : QueryPoints(polygon)) {
+      if (ReferenceEdgeDistance(polygon, p) <= 0.02) continue;
+      uint32_t expected = ReferenceInside(polygon, p) ? kHitInside : 0u;
+      EXPECT_EQ(HitPolygon(open.get(), p.x, p.y, 1, 0.01f).hit, expected)
+          << polygon.size() << ": " << p.x << ", " << p.y;
+      uint32_t hit = 0;
+      PolygonInsideTest(closed.get(), p.x, p.y, hit, 0.01f);
+      EXPECT_EQ(hit, expected) << polygon.size() << ": " << p.x << ", " << p.y;
+      ++checked;
+    }
+    EXPECT_GT(checked, 1000);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace os {
 namespace {
@@ -137,6 +140,30 @@ TEST_F(CanvasTest, BinaryRasterOperationsFollowTheirTruthTables) {
     canvas->Rectangle({3, 3, 5, 5});  // the null pen leaves pixel (3, 3) only
     EXPECT_EQ(Rgb(*surface, 3, 3), fn(p, d) & 0xFFFFFF) << int(op);
     EXPECT_EQ(Rgb(*surface, 4, 4), Rgb(kWhite)) << int(op);
+  }
+}
+
+// Runs are written several pixels at a time: runs of every length from
+// every offset change exactly their own pixels.
+TEST_F(CanvasTest, RasterOperationRunsChangeExactlyTheirPixels) {
+  FillPattern();
+  const auto before = Pixels();
+  const uint32_t p = 0x5AA50F;
+  canvas->SetPen(Pen::None());
+  canvas->SetBrush(Brush::Solid(Color32::FromPacked(p)));
+  for (Rop2 op : {Rop2::XorPen, Rop2::CopyPen}) {
+    canvas->SetRop2(op);
+    for (int y = 0; y < 12; ++y) canvas->Rectangle({y % 5, y, y % 5 + y + 2, y + 2});  // y + 1 pixels of row y
+    const auto after = Pixels();
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t old = before[size_t(y * 32 + x)];
+        const bool inRun = y < 12 && x >= y % 5 && x < y % 5 + y + 1;
+        const uint32_t want = !inRun ? old : op == Rop2::XorPen ? (old ^ p) | 0xFF000000 : p | 0xFF000000;
+        EXPECT_EQ(after[size_t(y * 32 + x)], want) << int(op) << " " << x << "," << y;
+      }
+    }
+    FillPattern();
   }
 }
 
@@ -340,6 +367,8 @@ TEST_F(CanvasTest, ArcDrawsOnlyItsSweep) {
     for (int x = 0; x < 32; ++x)
       if (Rgb(*surface, x, y) == Rgb(kBlack)) {
         EXPECT_TRUE(x >= 15 && y <= 16) << x << "," << y;
+        // Near the circle only: no chord joins the ends.
+        EXPECT_GE(std::hypot(x - 15.5, y - 15.5), 14) << x << "," << y;
       }
 }
 
@@ -503,6 +532,301 @@ TEST_F(CanvasTest, WildCoordinatesAreClippedNotWalked) {
   EXPECT_EQ(Rgb(*surface, 16, 16), Rgb(kRed));  // inside the huge ellipse and polygon
 }
 
+// Every drawing call with coordinates far beyond a 64 x 64 surface returns
+// at once and draws exactly the part that shows.
+struct WildCase {
+  const char* name;
+  std::function<void(Canvas&, Surface&)> draw;
+  // The colour each pixel must have afterwards; nullopt: not checked.
+  std::function<std::optional<uint32_t>(int x, int y)> expected;
+};
+
+constexpr int kFar = 1'000'000'000;
+constexpr int kFarther = 2'000'000'000;
+
+std::function<std::optional<uint32_t>(int, int)> Everywhere(Color32 c) {
+  return [c](int, int) { return std::optional<uint32_t>(Rgb(c)); };
+}
+
+std::function<std::optional<uint32_t>(int, int)> Where(std::function<bool(int, int)> inside, Color32 in, Color32 out) {
+  return [=](int x, int y) { return std::optional<uint32_t>(inside(x, y) ? Rgb(in) : Rgb(out)); };
+}
+
+std::unique_ptr<Surface> FilledSurface(int w, int h, Color32 c) {
+  auto s = Surface::Create(w, h);
+  s->Fill(c);
+  return s;
+}
+
+std::shared_ptr<Font> ArialFont() {
+  FontRequest request;
+  request.face = "Arial";
+  request.height = -12;
+  return Font::Open(request);
+}
+
+const std::vector<WildCase>& WildCases() {
+  static const std::vector<WildCase> cases = {
+      {"null-pen rectangle around the surface",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::None());
+         c.Rectangle({-kFar, -kFar, kFar, kFar});
+       },
+       Everywhere(kRed)},
+      {"null-pen rectangle from y = -10^9 to 10^9",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::None());
+         c.Rectangle({0, -kFar, 64, kFar});
+       },
+       Where([](int x, int) { return x < 63; }, kRed, kWhite)},
+      {"outlined rectangle whose sides cross the surface",
+       [](Canvas& c, Surface&) { c.Rectangle({10, -kFar, 20, kFar}); },
+       [](int x, int) {
+         return std::optional<uint32_t>(x == 10 || x == 19 ? Rgb(kBlack) : x > 10 && x < 19 ? Rgb(kRed) : Rgb(kWhite));
+       }},
+      {"rectangle with a dashed pen",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::Styled(PenStyle::Dash, kBlack));
+         c.Rectangle({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+       },
+       Everywhere(kRed)},
+      {"rectangle with a wide pen whose top edge crosses the surface",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::Solid(kBlack, 3));
+         c.Rectangle({-kFar, 30, kFar, kFar});
+       },
+       [](int, int y) {
+         return std::optional<uint32_t>(y < 29 ? Rgb(kWhite) : y <= 31 ? Rgb(kBlack) : Rgb(kRed));
+       }},
+      {"rectangle through a raster operation",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::None());
+         c.SetBrush(Brush::Solid(kWhite));
+         c.SetRop2(Rop2::XorPen);
+         c.Rectangle({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+       },
+       Everywhere(kBlack)},
+      {"ellipse around the surface",
+       [](Canvas& c, Surface&) { c.Ellipse({-kFarther, -kFarther, kFarther, kFarther}); }, Everywhere(kRed)},
+      {"ellipse whose top crosses the surface",
+       [](Canvas& c, Surface&) { c.Ellipse({-kFar, 32, kFar, kFarther + 32}); },
+       [](int, int y) {
+         return std::optional<uint32_t>(y < 32 ? Rgb(kWhite) : y == 32 ? Rgb(kBlack) : Rgb(kRed));
+       }},
+      {"ellipse with a dashed pen",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::Styled(PenStyle::Dash, kBlack));
+         c.Ellipse({-kFarther, -kFarther, kFarther, kFarther});
+       },
+       Everywhere(kRed)},
+      {"ellipse with a wide pen",
+       [](Canvas& c, Surface&) {
+         c.SetPen(Pen::Solid(kBlack, 5));
+         c.Ellipse({-kFarther, -kFarther, kFarther, kFarther});
+       },
+       Everywhere(kRed)},
+      {"pie whose quarter holds the surface",
+       [](Canvas& c, Surface&) {
+         // Centre (-100, -100); from straight down counter-clockwise to the right.
+         c.Pie({-kFarther, -kFarther, kFarther - 200, kFarther - 200}, {-100, kFarther}, {kFarther, -100});
+       },
+       Everywhere(kRed)},
+      {"pie that leaves the surface out",
+       [](Canvas& c, Surface&) {
+         c.Pie({-kFarther, -kFarther, kFarther - 200, kFarther - 200}, {kFarther, -100}, {-100, kFarther});
+       },
+       Everywhere(kWhite)},
+      {"chord whose half holds the surface",
+       [](Canvas& c, Surface&) {
+         c.Chord({-kFarther, -kFarther, kFarther - 200, kFarther - 200}, {-kFarther, -100}, {kFarther, -100});
+       },
+       Everywhere(kRed)},
+      {"arc whose top crosses the surface",
+       [](Canvas& c, Surface&) { c.Arc({-kFar, 32, kFar, kFarther + 32}, {kFar, kFar + 32}, {-kFar, kFar + 32}); },
+       Where([](int, int y) { return y == 32; }, kBlack, kWhite)},
+      {"polygon around the surface",
+       [](Canvas& c, Surface&) {
+         const IPoint huge[] = {{INT32_MIN, 0}, {INT32_MAX, 0}, {0, INT32_MAX}};
+         c.Polygon(huge, 3);
+       },
+       Where([](int, int y) { return y == 0; }, kBlack, kRed)},
+      {"polyline along the diagonal",
+       [](Canvas& c, Surface&) {
+         const IPoint diagonal[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}};
+         c.Polyline(diagonal, 2);
+       },
+       Where([](int x, int y) { return x == y; }, kBlack, kWhite)},
+      {"line drawn backwards from the largest x",
+       [](Canvas& c, Surface&) {
+         c.MoveTo(INT32_MAX, 7);
+         c.LineTo(INT32_MIN, 7);
+       },
+       Where([](int, int y) { return y == 7; }, kBlack, kWhite)},
+      {"flat Bezier curve across the surface",
+       [](Canvas& c, Surface&) {
+         c.MoveTo(INT32_MIN, 40);
+         const IPoint controls[] = {{-kFar, 40}, {kFar, 40}, {INT32_MAX, 40}};
+         c.PolyBezierTo(controls, 3);
+       },
+       Where([](int, int y) { return y == 40; }, kBlack, kWhite)},
+      {"region around the surface",
+       [](Canvas& c, Surface&) { c.FillRegion(Region(IRect{-kFar, -kFar, kFar, kFar}), Brush::Solid(kBlue)); },
+       Everywhere(kBlue)},
+      {"frame of a region reaching the ends of int",
+       [](Canvas& c, Surface&) {
+         c.FrameRegion(Region(IRect{INT32_MIN, INT32_MIN, 8, INT32_MAX}), Brush::Solid(kBlack), 4, 4);
+       },
+       Where([](int x, int) { return x >= 4 && x < 8; }, kBlack, kWhite)},
+      {"inverted region around the surface",
+       [](Canvas& c, Surface&) { c.InvertRegion(Region(IRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX})); },
+       Everywhere(kBlack)},
+      {"filled path around the surface",
+       [](Canvas& c, Surface&) {
+         c.BeginPath();
+         c.Rectangle({-kFar, -kFar, kFar, kFar});
+         c.EndPath();
+         EXPECT_TRUE(c.FillPath());
+       },
+       Everywhere(kRed)},
+      {"path of rectangles at the ends of int",
+       [](Canvas& c, Surface&) {
+         c.BeginPath();
+         c.Rectangle({INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN});
+         c.Rectangle({INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX});
+         c.Rectangle({INT32_MIN, 10, INT32_MAX, 20});
+         c.EndPath();
+         EXPECT_TRUE(c.FillPath());
+       },
+       Where([](int, int y) { return y >= 10 && y < 19; }, kRed, kWhite)},
+      {"stroked path with a line across and a curve far away",
+       [](Canvas& c, Surface&) {
+         c.BeginPath();
+         c.MoveTo(-kFar, 20);
+         c.LineTo(kFar, 20);
+         const IPoint curve[] = {{kFar, -kFar}, {-kFar, -kFar}, {-kFar, -kFarther}};
+         c.PolyBezierTo(curve, 3);
+         c.EndPath();
+         EXPECT_TRUE(c.StrokePath());
+       },
+       Where([](int, int y) { return y == 20; }, kBlack, kWhite)},
+      {"clip to a path around the surface",
+       [](Canvas& c, Surface&) {
+         c.BeginPath();
+         c.Rectangle({-kFar, -kFar, kFar, kFar});
+         c.EndPath();
+         EXPECT_TRUE(c.ClipToPath(RegionOp::Copy));
+         c.SetPen(Pen::None());
+         c.Rectangle({0, 0, 65, 65});
+       },
+       Everywhere(kRed)},
+      {"text at the ends of int",
+       [](Canvas& c, Surface&) {
+         c.SetFont(ArialFont());
+         c.SetBackgroundColor(kRed);
+         for (const IPoint at : {IPoint{INT32_MAX - 3, 10}, IPoint{INT32_MIN, 10}, IPoint{10, INT32_MAX - 3},
+                                 IPoint{10, INT32_MIN}, IPoint{INT32_MIN, INT32_MIN}}) {
+           c.TextOut(at.x, at.y, "Far away");
+         }
+       },
+       Everywhere(kWhite)},
+      {"rotated text at the ends of int",
+       [](Canvas& c, Surface&) {
+         FontRequest request;
+         request.face = "Arial";
+         request.height = -12;
+         request.escapement = 450;
+         c.SetFont(Font::Open(request));
+         c.SetBackgroundColor(kRed);
+         c.TextOut(INT32_MAX - 3, INT32_MAX - 3, "Far away");
+         c.TextOut(INT32_MIN, INT32_MAX, "Far away");
+       },
+       Everywhere(kWhite)},
+      {"text whose character extra sends the rest away",
+       [](Canvas& c, Surface&) {
+         c.SetFont(ArialFont());
+         c.SetBackgroundColor(kRed);
+         c.SetCharacterExtra(INT32_MAX);
+         c.TextOut(2, 4, "HH");
+       },
+       [](int x, int y) -> std::optional<uint32_t> {
+         static const int height = ArialFont()->Metrics().height;
+         if (x >= 2 && y >= 4 && y < 4 + height) return std::nullopt;  // the cell: background and one letter
+         return Rgb(kWhite);
+       }},
+      {"pattern blit over a huge destination",
+       [](Canvas& c, Surface&) { c.BitBlt(-kFar, -kFar, kFarther, kFarther, nullptr, 0, 0, rop3::kPatCopy); },
+       Everywhere(kRed)},
+      {"blit from a source position far away",
+       [](Canvas& c, Surface& s) {
+         c.BitBlt(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, &s, INT32_MAX, INT32_MAX, rop3::kSrcCopy);
+         c.BitBlt(0, 0, INT32_MAX, INT32_MAX, &s, INT32_MIN, INT32_MIN, rop3::kSrcInvert);
+       },
+       Everywhere(kWhite)},
+      {"stretched blit over a huge destination",
+       [](Canvas& c, Surface&) {
+         const auto blue = FilledSurface(1, 1, kBlue);
+         c.StretchBlt(-kFar, -kFar, kFarther, kFarther, blue.get(), 0, 0, 1, 1, rop3::kSrcCopy);
+       },
+       Everywhere(kBlue)},
+      {"mirrored stretched blit over a huge destination",
+       [](Canvas& c, Surface&) {
+         const auto blue = FilledSurface(1, 1, kBlue);
+         c.StretchBlt(kFar, kFar, -kFarther, -kFarther, blue.get(), 0, 0, 1, 1, rop3::kSrcCopy);
+       },
+       Everywhere(kBlue)},
+      {"masked blit over a huge destination",
+       [](Canvas& c, Surface&) {
+         c.MaskBlt(-kFar, -kFar, kFarther, kFarther, nullptr, 0, 0, Mask1(1, 1), 0, 0, rop3::kPatCopy,
+                   rop3::kPatCopy);
+       },
+       Everywhere(kRed)},
+      {"parallelogram blit over a huge destination",
+       [](Canvas& c, Surface&) {
+         const auto blue = FilledSurface(2, 2, kBlue);
+         const IPoint corners[3] = {{-kFar, -kFar}, {kFar, -kFar}, {-kFar, kFar}};
+         c.PlgBlt(corners, *blue, 0, 0, 2, 2, nullptr, 0, 0);
+       },
+       Everywhere(kBlue)},
+      {"alpha blend over a huge destination",
+       [](Canvas& c, Surface&) {
+         const auto blue = FilledSurface(1, 1, kBlue);
+         c.AlphaBlend({-kFar, -kFar, kFar, kFar}, *blue, {0, 0, 1, 1});
+       },
+       Everywhere(kBlue)},
+      {"pixels at the ends of int",
+       [](Canvas& c, Surface&) {
+         c.SetPixel(INT32_MIN, INT32_MAX, kBlue);
+         c.SetPixel(INT32_MAX, INT32_MIN, kBlue);
+         c.SetPixel(63, 0, kBlue);
+         EXPECT_EQ(c.GetPixel(INT32_MIN, INT32_MIN), Color32::FromPacked(0));
+       },
+       Where([](int x, int y) { return x == 63 && y == 0; }, kBlue, kWhite)},
+  };
+  return cases;
+}
+
+TEST(CanvasWildCoordinatesTest, EveryShapeDrawsOnlyItsVisiblePart) {
+  for (const WildCase& test : WildCases()) {
+    SCOPED_TRACE(test.name);
+    auto surface = FilledSurface(64, 64, kWhite);
+    Canvas canvas(*surface);
+    canvas.SetPen(Pen::Solid(kBlack));
+    canvas.SetBrush(Brush::Solid(kRed));
+    test.draw(canvas, *surface);
+    int wrong = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const std::optional<uint32_t> want = test.expected(x, y);
+        if (!want || Rgb(*surface, x, y) == *want) continue;
+        if (wrong++ == 0) {
+          ADD_FAILURE() << "first wrong pixel " << x << "," << y << ": " << std::hex << Rgb(*surface, x, y);
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(CanvasTest, TextIsDrawnInTheTextColourInsideItsCell) {
   FontRequest request;
   request.face = "Arial";
@@ -527,6 +851,31 @@ TEST_F(CanvasTest, TextIsDrawnInTheTextColourInsideItsCell) {
   }
   EXPECT_GT(ink, 10);
   EXPECT_EQ(Rgb(*surface, 2 + size.width - 1, 4), Rgb(kRed));  // the cell's background
+}
+
+// Every pixel of transparent text is the text colour and the old pixel mixed
+// by one coverage for all three channels, rounded.
+TEST_F(CanvasTest, GlyphEdgesMixTextAndDestinationChannelByChannel) {
+  const Color32 text = Color32::FromRGB(200, 100, 50), ground = Color32::FromRGB(10, 220, 130);
+  surface->Fill(ground);
+  canvas->SetFont(ArialFont());
+  canvas->SetTextColor(text);
+  canvas->SetBackgroundMode(BackgroundMode::Transparent);
+  canvas->TextOut(1, 4, "Wag");
+  int mixed = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const Color32 p = surface->GetPixel(x, y);
+      bool found = false;
+      for (int c = 0; c <= 255 && !found; ++c) {
+        auto mix = [c](int t, int d) { return (t * c + d * (255 - c) + 127) / 255; };
+        found = p.r == mix(text.r, ground.r) && p.g == mix(text.g, ground.g) && p.b == mix(text.b, ground.b);
+      }
+      EXPECT_TRUE(found) << x << "," << y;
+      mixed += !(p == ground) && !(p == text);
+    }
+  }
+  EXPECT_GT(mixed, 5);  // anti-aliased edges, not only full coverage
 }
 
 TEST(SurfaceDibTest, TwentyFourBitRoundTripPadsRowsAndPutsTheBottomFirst) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/os/event.h"
+#include "engine/os/key_codes.h"
 #include "engine/os/key_map.h"
-#include "engine/platform/key_codes.h"
 
 namespace os {
 namespace {

@@ -74,6 +74,18 @@ TEST(RegionTest, OffsetIntersectsAndValueSemantics) {
   EXPECT_EQ(copy, moved);
 }
 
+TEST(RegionTest, OffsetPastTheEndsOfIntCutsTheRegionThere) {
+  Region r = Region::FromRects({{INT32_MIN, 0, 8, 4}, {0, 10, INT32_MAX, 12}});
+  r.Offset(4, 0);
+  EXPECT_EQ(r, Region::FromRects({{INT32_MIN + 4, 0, 12, 4}, {4, 10, INT32_MAX, 12}}));
+  r.Offset(-10, INT32_MAX - 11);
+  EXPECT_EQ(r, Region::FromRects({{INT32_MIN, INT32_MAX - 11, 2, INT32_MAX - 7},
+                                  {-6, INT32_MAX - 1, INT32_MAX - 10, INT32_MAX}}));
+  Region far(IRect{INT32_MAX - 2, INT32_MAX - 2, INT32_MAX, INT32_MAX});
+  far.Offset(5, 5);
+  EXPECT_TRUE(far.IsEmpty());
+}
+
 TEST(RegionTest, FromRectsIsTheirUnion) {
   const Region r = Region::FromRects({{0, 0, 10, 10}, {5, 5, 15, 15}, {9, 9, 9, 20}});
   Region expected;

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "engine/os/headless_display.h"
+#include "engine/os/key_codes.h"
 #include "engine/os/tick.h"
-#include "engine/platform/key_codes.h"
 
 namespace os {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/os/display.h"
+#include "engine/os/key_codes.h"
 #include "engine/os/tick.h"
-#include "engine/platform/key_codes.h"
 #include "tests/os/x11_test_lock.h"
 
 #include <X11/Xlib.h>

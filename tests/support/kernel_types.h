@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -120,7 +120,7 @@ struct KernelTypes {
     Put(kKernelDictionary, new ObjClass("Dictionary", Kernel(kKernelObject)));
     Put(kKernelExpression, new ObjType(kValueExpression, "Expression"));
   }
-  static void Put(int slot, ObjType* type) { g_appContext->KernelTypes[slot] = type; }
+  static void Put(int slot, ObjType* type) { g_scriptContext->KernelTypes[slot] = type; }
   static ObjType* Kernel(int slot) { return KernelType(slot); }
 
   ObjType* keySym;

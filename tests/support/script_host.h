@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/app/app_context.h"
-#include "engine/app/kernel_classes.h"
-#include "engine/core/named_object.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/core/name_table.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -25,8 +25,8 @@ class PlainObjectClass : public ObjClass {
 
 class ScriptHost {
  public:
-  ScriptHost() : context_(std::make_unique<AppContext>()) {
-    InitializeWYMKernelClasses();
+  ScriptHost() : context_(std::make_unique<ScriptContext>()) {
+    RegisterKernelValueTypes();
     if (!KernelType(kKernelObject)) context_->KernelTypes[kKernelObject] = new PlainObjectClass;
     root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_->NameTable);
   }
@@ -37,11 +37,11 @@ class ScriptHost {
   ScriptHost(const ScriptHost&) = delete;
   ScriptHost& operator=(const ScriptHost&) = delete;
 
-  AppContext& Context() { return *context_; }
+  ScriptContext& Context() { return *context_; }
   NamedObject* Root() { return root_; }
 
  private:
-  std::unique_ptr<AppContext> context_;
+  std::unique_ptr<ScriptContext> context_;
   NamedObject* root_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_array.h"
@@ -24,8 +24,8 @@ namespace testing_support {
 struct TypeClassKernel {
   TypeClassKernel() {
     RegisterKernelValueTypes();
-    g_appContext->KernelTypes[kKernelObject] = new ObjClass("Object", KernelType(kKernelAnyObject));
-    null = g_appContext->GetObjectClass("$NULL");
+    g_scriptContext->KernelTypes[kKernelObject] = new ObjClass("Object", KernelType(kKernelAnyObject));
+    null = g_scriptContext->GetObjectClass("$NULL");
     int10 = KernelType(kKernelInt10);
     int100 = KernelType(kKernelInt100);
     ints = static_cast<TypeStream*>(KernelType(kKernelIntegers));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 #include "tests/support/kernel_types.h"
 
 namespace testing_support {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -641,7 +641,7 @@ ObjType* SYCompiler::GetTypeName(std::string& className) {
   }
   className = Text();
   NextSym();
-  ObjType* type = g_appContext ? g_appContext->GetObjectClass(className.c_str()) : nullptr;
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(className.c_str()) : nullptr;
   if (type && type != Kernel(kKernelVoid)) return type;
   SearchResult r;
   SearchFromCurrentScope(className.c_str(), r);
@@ -656,8 +656,8 @@ ObjType* SYCompiler::GetObjectName(std::string& objectName, std::string& classNa
     objectName = Text();
     NextSym();
   } else if (Sym() == kSymString) {
-    const char* text = lexer.Element().value.string;
-    objectName.assign(text ? text : "", 0, 512);
+    const std::optional<std::string>& text = lexer.Element().string;
+    if (text) objectName.assign(*text, 0, 512);
     NextSym();
   }
   if (Sym() != kSymColon && Sym() != kSymIs) return nullptr;
@@ -680,7 +680,7 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
   }
   std::string place;
   if (Sym() == kSymAt) {
-    if (NextSym() == kSymString && lexer.Element().value.string) place = lexer.Element().value.string;
+    if (NextSym() == kSymString && lexer.Element().string) place = *lexer.Element().string;
     NextSym();
   }
   if (!owner) {
@@ -940,7 +940,7 @@ NamedObject* SYCompiler::WithDesignator() {
       start = currentOwner ? currentOwner->Encloser() : nullptr;
       break;
     case kSymRoot:
-      start = g_appContext ? g_appContext->appModel : nullptr;
+      start = g_scriptContext ? g_scriptContext->appModel : nullptr;
       break;
     default: {
       ObjName* member = nullptr;

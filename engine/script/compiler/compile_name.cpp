@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -125,7 +125,7 @@ NamedObject* SYCompiler::NameExpression(NamedObject*& prefix) {
 // whose script class bears that name.
 NamedObject* SYCompiler::ScopeSelector() {
   const std::string name = Text();
-  ObjType* cls = g_appContext ? g_appContext->GetObjectClass(name.c_str()) : nullptr;
+  ObjType* cls = g_scriptContext ? g_scriptContext->GetObjectClass(name.c_str()) : nullptr;
   if (cls && cls != Kernel(kKernelVoid) && cls->ClassID() <= kFirstClassCode) {
     NextSym();
     NextSym();
@@ -228,9 +228,9 @@ NamedObject* SYCompiler::FindName(NamedObject*& prefix) {
   }
   if (!hit && !prefix) {
     SearchResult global;
-    if (g_appContext && g_appContext->ClassLibrary) g_appContext->ClassLibrary->SearchDown(name.c_str(), global);
-    if (!global.Found() && g_appContext && g_appContext->appModel) {
-      prefix = g_appContext->appModel->SearchScope(name.c_str(), nullptr, global, 0);
+    if (g_scriptContext && g_scriptContext->ClassLibrary) g_scriptContext->ClassLibrary->SearchDown(name.c_str(), global);
+    if (!global.Found() && g_scriptContext && g_scriptContext->appModel) {
+      prefix = g_scriptContext->appModel->SearchScope(name.c_str(), nullptr, global, 0);
     }
     hit = NamedObjectOf(global.FirstFound());
   }

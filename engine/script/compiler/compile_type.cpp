@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -60,7 +60,7 @@ ObjType* SYCompiler::DeclaredType() {
 }
 
 ObjType* SYCompiler::ResolveTypeName(const char* name) {
-  ObjType* cls = g_appContext ? g_appContext->GetObjectClass(name) : nullptr;
+  ObjType* cls = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
   if (cls && cls != Kernel(kKernelVoid)) return cls;
   SearchResult r;
   if (currentScope) currentScope->SearchScope(name, currentOwner, r, 1);
@@ -473,7 +473,7 @@ ObjType* SYCompiler::ImportScriptClass(const char* className) {
     NextSym();
     if (Sym() == kSymString) NextSym();
   }
-  ObjType* super = g_appContext->GetObjectClass(superName.c_str());
+  ObjType* super = g_scriptContext->GetObjectClass(superName.c_str());
   if (!super || super == Kernel(kKernelVoid)) {
     super = ReadTypeSpec(superName.c_str(), "ycls", nullptr);
     if (super && super != Kernel(kKernelVoid))
@@ -483,7 +483,7 @@ ObjType* SYCompiler::ImportScriptClass(const char* className) {
   } else if (ObjMeltedClass* melted = AsMeltedClass(super); melted && !(melted->classFlags & kClassReRead)) {
     Error("InheritanceLoop");
   }
-  ObjType* cls = g_appContext->GetObjectClass(className);
+  ObjType* cls = g_scriptContext->GetObjectClass(className);
   const bool created = !cls || cls == Kernel(kKernelVoid);
   if (created) {
     auto* melted = new ObjMeltedClass(className, nullptr, super);

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -38,7 +38,7 @@ Value FloatValue(float f) {
 bool IsSeparatorSym(unsigned long sym) { return sym != kSymIdentifier && sym != kSymOperator; }
 
 ObjType* NullType() {
-  ObjType* type = g_appContext ? g_appContext->GetObjectClass("$NULL") : nullptr;
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("$NULL") : nullptr;
   return type && type != KernelType(kKernelVoid) ? type : nullptr;
 }
 
@@ -285,7 +285,7 @@ std::string SYCompiler::ClassText() {
   if (Sym() == kSymAt) {
     if (NextSym() == kSymString) {
       text += " at \"";
-      text += lexer.Element().value.string ? lexer.Element().value.string : "";
+      text += lexer.Element().string.value_or("");
       text += "\"";
       NextSym();
     }
@@ -581,8 +581,8 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
   out = TaggedValue();
   if (!wanted) return -1;
   // Conversion form: a record value type applied to an expression.
-  if (Sym() == kSymIdentifier && g_appContext) {
-    ObjType* record = g_appContext->GetObjectClass(Text());
+  if (Sym() == kSymIdentifier && g_scriptContext) {
+    ObjType* record = g_scriptContext->GetObjectClass(Text());
     if (record && record->ClassID() == kValueTypeDefined && lexer.PeerSym() == kSymLParen) {
       lexer.RestoreSym();
       NextSym();

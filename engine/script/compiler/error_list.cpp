@@ -1,12 +1,13 @@
 #include "engine/script/compiler/error_list.h"
 
 #include <cstring>
+#include <memory>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/name_table.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 
 // ---- ErrorTypeNode ---------------------------------------------------------
 
@@ -113,20 +114,21 @@ bool ErrorList::ErrorGot() {
 // ---- Definitions -----------------------------------------------------------
 
 ErrorTypeNode* FindErrorType(const char* key) {
-  if (!key || !g_appContext || !g_appContext->errorNameTable) return nullptr;
+  if (!key || !g_scriptContext || !g_scriptContext->errorNameTable) return nullptr;
   SearchResult found;
-  LookupNamedNode(key, g_appContext->errorNameTable, found);
+  LookupNamedNode(key, g_scriptContext->errorNameTable.get(), found);
   return static_cast<ErrorTypeNode*>(found.FirstFound());
 }
 
 void LoadErrorDefinitions(const char* path) {
-  if (!g_appContext || !path) return;
-  if (!g_appContext->errorNameTable) g_appContext->errorNameTable = new VNameTable(kErrorDefinitionTableSize);
+  if (!g_scriptContext || !path) return;
+  if (!g_scriptContext->errorNameTable)
+    g_scriptContext->errorNameTable = std::make_unique<VNameTable>(kErrorDefinitionTableSize);
   Lexica lexer;
-  if (lexer.PushLexica(path, 0, g_appContext->defaultParser, 0) != 1) return;
+  if (lexer.PushLexica(path, 0, g_scriptContext->defaultParser.get(), 0) != 1) return;
   lexer.GetSym();
   while (lexer.Sym() == kSymIdentifier) {
-    auto* definition = new ErrorTypeNode(lexer.GetName(), g_appContext->errorNameTable);
+    auto* definition = new ErrorTypeNode(lexer.GetName(), g_scriptContext->errorNameTable.get());
     lexer.GetSym();
     if (lexer.Sym() == kSymInteger) {
       definition->level = int(lexer.IntVal());

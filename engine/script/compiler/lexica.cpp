@@ -6,31 +6,24 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/parser.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
 unsigned char FoldUpper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
-bool HoldsString(const LexicalElement& e) { return e.symbol == kSymString || e.symbol == kSymWideString; }
-
-size_t WideTextBytes(const Bit16ArrayVal* text) { return sizeof(uint32_t) + size_t(WideTextCount(text)) * 2; }
-
-// A copy of the element whose string value, if any, is its own.
-void CopyElement(LexicalElement& to, const LexicalElement& from) {
-  to = from;
-  if (!HoldsString(from) || !from.value.string) return;
-  if (from.symbol == kSymString) {
-    to.value.string = NewString(from.value.string);
-  } else {
-    const size_t bytes = WideTextBytes(from.value.wide);
-    void* block = MemAlloc(bytes);
-    std::memcpy(block, from.value.wide, bytes);
-    to.value.wide = static_cast<Bit16ArrayVal*>(block);
-  }
+// A wide-text value block: a 32-bit count, then the units; null when memory
+// runs out.
+Bit16ArrayVal* NewWideText(const std::vector<uint16_t>& units) {
+  const uint32_t count = uint32_t(units.size());
+  auto* block = static_cast<char*>(MemAlloc(sizeof count + units.size() * 2));
+  if (!block) return nullptr;
+  std::memcpy(block, &count, sizeof count);
+  if (count) std::memcpy(block + sizeof count, units.data(), units.size() * 2);
+  return reinterpret_cast<Bit16ArrayVal*>(block);
 }
 
 // A float truncated as the engine's 32-bit integer conversion does: values
@@ -53,36 +46,15 @@ const uint16_t* WideTextUnits(const Bit16ArrayVal* text) {
   return text ? reinterpret_cast<const uint16_t*>(reinterpret_cast<const char*>(text) + sizeof(uint32_t)) : nullptr;
 }
 
-LexicaStatus::~LexicaStatus() {
-  if (HoldsString(element)) MemFree(element.value.string);
-}
-
 // ---- Construction ------------------------------------------------------------
 
 Lexica::Lexica() { state.parser = DefaultParser(); }
 
-Lexica::~Lexica() {
-  CloseSource(state, true);
-  for (SourceState& s : sources) CloseSource(s, true);
-  for (LexicalElement& e : lookAhead) FreeStringValue(e);
-  for (LexicalElement& e : pushBack) FreeStringValue(e);
-}
+Lexica::~Lexica() = default;
 
-void Lexica::FreeStringValue(LexicalElement& e) {
-  if (!HoldsString(e)) return;
-  MemFree(e.value.string);
-  e.value.raw = 0;
-}
-
-void Lexica::CloseSource(SourceState& s, bool closeFile) {
-  delete s.errors;
-  s.errors = nullptr;
-  if (s.file && closeFile) std::fclose(s.file);
-  s.file = nullptr;
-  MemFree(s.path);
-  s.path = nullptr;
-  s.source = s.textStart = nullptr;
-  FreeStringValue(s.element);
+const char* Lexica::SourceName(const SourceState& s) {
+  if (!s.open) return nullptr;
+  return s.file ? s.path.c_str() : s.position;
 }
 
 // ---- Sources -------------------------------------------------------------------
@@ -94,7 +66,8 @@ unsigned char Lexica::PushLexica(const char* text, char isText, Parser* parser, 
   if (!file) return 0;
   const size_t length = std::strlen(text);
   for (const SourceState& s : sources) {
-    if (s.source && strncasecmp(s.source, text, length) == 0) {
+    const char* name = SourceName(s);
+    if (name && strncasecmp(name, text, length) == 0) {
       std::fclose(file);
       return 2;
     }
@@ -110,31 +83,34 @@ unsigned char Lexica::PushLexica(FILE* file, const char* name, Parser* parser) {
 
 void Lexica::OpenSource(FILE* file, const char* name, Parser* parser, bool byteMode) {
   if (!name) name = "";
-  if (state.source) {
-    sources.push_back(state);
-  } else {
-    FreeStringValue(state.element);
-  }
+  if (state.open) sources.push_back(std::move(state));
   state = SourceState{};
+  state.open = true;
   state.parser = parser ? parser : DefaultParser();
   state.element.Initialize();
-  state.file = file;
-  if (file) {
-    state.path = NewString(name);
-    state.source = state.path;
-  } else {
-    state.source = state.textStart = name;
-  }
+  state.file.reset(file);
+  if (file)
+    state.path = name;
+  else
+    state.position = state.textStart = name;
   state.byteMode = byteMode;
-  state.errors = new ErrorList;
+  state.errors = std::make_unique<ErrorList>();
   nextchar();
 }
 
 unsigned long Lexica::PopLexica(int keepFile) {
-  if (state.errors && g_appContext) g_appContext->LogErrors(this);
-  CloseSource(state, keepFile == 0);
+  if (state.errors && g_scriptContext) g_scriptContext->LogErrors(this);
+  if (keepFile) (void)state.file.release();  // the caller goes on with the file
+  // The idle lexer keeps its window, dialect and token, without the value.
+  state.file.reset();
+  state.errors.reset();
+  state.path.clear();
+  state.position = state.textStart = nullptr;
+  state.open = false;
+  state.element.string.reset();
+  state.element.wide.reset();
   if (sources.empty()) return kSymEnd;
-  state = sources.back();
+  state = std::move(sources.back());
   sources.pop_back();
   return state.element.symbol;
 }
@@ -151,24 +127,25 @@ unsigned char Lexica::ReadByte() {
   if (state.file) {
     if (state.byteMode) {
       unsigned char b = 0;
-      if (std::fread(&b, 1, 1, state.file) != 1) {
+      if (std::fread(&b, 1, 1, state.file.get()) != 1) {
         state.endOfInput = true;
         return 0;
       }
       return b == '\r' ? '\n' : b;
     }
-    const int c = getc(state.file);
+    FILE* file = state.file.get();
+    const int c = getc(file);
     if (c == EOF) return 0xFF;
     if (c == '\r') {  // text reading delivers a line feed for CR LF
-      const int following = getc(state.file);
+      const int following = getc(file);
       if (following == '\n') return '\n';
-      if (following != EOF) ungetc(following, state.file);
+      if (following != EOF) ungetc(following, file);
     }
     return static_cast<unsigned char>(c);
   }
-  if (!state.source) return 0;
-  const unsigned char b = static_cast<unsigned char>(*state.source);
-  if (b) ++state.source;
+  if (!state.position) return 0;
+  const unsigned char b = static_cast<unsigned char>(*state.position);
+  if (b) ++state.position;
   return b;
 }
 
@@ -240,7 +217,7 @@ char Lexica::get_to_char(char c) {
 
 bool Lexica::FileOffset(long& offset) {
   if (!state.file) return false;
-  offset = std::ftell(state.file);
+  offset = std::ftell(state.file.get());
   return offset >= 0;
 }
 
@@ -249,11 +226,10 @@ void Lexica::GetStatus(LexicaStatus& status) {
   status.next = static_cast<char>(state.next);
   status.advance = state.advance;
   status.end = state.endOfInput;
-  if (HoldsString(status.element)) MemFree(status.element.value.string);
-  CopyElement(status.element, state.element);
+  status.element = state.element;
   status.fileOffset = 0;
   status.textPosition = nullptr;
-  if (!FileOffset(status.fileOffset)) status.textPosition = state.source;
+  if (!FileOffset(status.fileOffset)) status.textPosition = state.position;
 }
 
 void Lexica::SetStatus(const LexicaStatus& status) {
@@ -261,21 +237,21 @@ void Lexica::SetStatus(const LexicaStatus& status) {
   state.next = static_cast<unsigned char>(status.next);
   state.advance = status.advance != 0;
   state.endOfInput = status.end != 0;
-  FreeStringValue(state.element);
-  CopyElement(state.element, status.element);
+  state.element = status.element;
   if (state.file)
-    std::fseek(state.file, status.fileOffset, SEEK_SET);
+    std::fseek(state.file.get(), status.fileOffset, SEEK_SET);
   else if (status.textPosition)
-    state.source = status.textPosition;
+    state.position = status.textPosition;
 }
 
 // ---- Tokens --------------------------------------------------------------------------
 
 unsigned long Lexica::GetSym() {
   LexicalElement& e = state.element;
-  FreeStringValue(e);
+  e.string.reset();
+  e.wide.reset();
   if (!pushBack.empty()) {
-    e = pushBack.back();
+    e = std::move(pushBack.back());
     pushBack.pop_back();
     if (state.switches & kFoldCase)
       for (int i = 0; i < e.length; ++i) e.text[i] = static_cast<char>(FoldUpper(static_cast<unsigned char>(e.text[i])));
@@ -296,14 +272,14 @@ unsigned long Lexica::GetSymIgnoreCase() {
 
 unsigned long Lexica::PeerSym() {
   lookAhead.push_back(state.element);
-  state.element.value.raw = 0;  // a string value now belongs to the saved copy
+  state.element.ClearValue();  // a string value now belongs to the saved copy
   return GetSym();
 }
 
 unsigned long Lexica::RestoreSym() {
   if (lookAhead.empty()) return state.element.symbol;
-  pushBack.push_back(state.element);
-  state.element = lookAhead.back();
+  pushBack.push_back(std::move(state.element));
+  state.element = std::move(lookAhead.back());
   lookAhead.pop_back();
   return state.element.symbol;
 }
@@ -376,17 +352,19 @@ uint16_t Lexica::CharVal() const {
 }
 
 char* Lexica::GetString() {
-  if (state.element.symbol != kSymString) return nullptr;
-  char* text = state.element.value.string;
-  state.element.value.raw = 0;
-  return text;
+  std::optional<std::string>& text = state.element.string;
+  if (state.element.symbol != kSymString || !text) return nullptr;
+  char* copy = NewString(text->size(), text->data());
+  text.reset();
+  return copy;
 }
 
 Bit16ArrayVal* Lexica::GetWString() {
-  if (state.element.symbol != kSymWideString) return nullptr;
-  Bit16ArrayVal* text = state.element.value.wide;
-  state.element.value.raw = 0;
-  return text;
+  std::optional<std::vector<uint16_t>>& units = state.element.wide;
+  if (state.element.symbol != kSymWideString || !units) return nullptr;
+  Bit16ArrayVal* block = NewWideText(*units);
+  units.reset();
+  return block;
 }
 
 unsigned long Lexica::KeywordCode(Parser* dialect) {
@@ -452,28 +430,29 @@ void Lexica::SkipEmptyList() {
 std::string Lexica::RawTextFrom(long start, const char* textPosition) {
   std::string raw;
   if (!state.file) {
-    if (textPosition && state.source && textPosition <= state.source) raw.assign(textPosition, state.source);
+    if (textPosition && state.position && textPosition <= state.position) raw.assign(textPosition, state.position);
     return raw;
   }
-  const long end = std::ftell(state.file);
+  FILE* file = state.file.get();
+  const long end = std::ftell(file);
   if (start < 0 || end <= start) return raw;
-  if (std::fseek(state.file, start, SEEK_SET) != 0) return raw;
+  if (std::fseek(file, start, SEEK_SET) != 0) return raw;
   if (state.byteMode) {
     raw.resize(size_t(end - start));
-    raw.resize(std::fread(raw.data(), 1, raw.size(), state.file));
-    std::fseek(state.file, end, SEEK_SET);
+    raw.resize(std::fread(raw.data(), 1, raw.size(), file));
+    std::fseek(file, end, SEEK_SET);
     return raw;
   }
-  while (std::ftell(state.file) < end) {
-    const int c = getc(state.file);
+  while (std::ftell(file) < end) {
+    const int c = getc(file);
     if (c == EOF) break;
     if (c == '\r') {
-      const int following = getc(state.file);
+      const int following = getc(file);
       if (following == '\n') {
         raw += '\n';
         continue;
       }
-      if (following != EOF) ungetc(following, state.file);
+      if (following != EOF) ungetc(following, file);
     }
     raw += static_cast<char>(c);
   }
@@ -484,7 +463,7 @@ void Lexica::RawContent(std::string& out, unsigned long closing) {
   const char remembered = static_cast<char>(state.next);
   long offset = -1;
   const bool inFile = FileOffset(offset);
-  const char* position = inFile ? nullptr : state.source;
+  const char* position = inFile ? nullptr : state.position;
   GetSym();
   unsigned long code = kSymEnd;
   if (closing == kSymRParen)

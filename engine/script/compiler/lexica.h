@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,17 +31,15 @@ constexpr int kMaxWideStringLength = 4096;
 // Switch bits.
 enum : uint32_t { kFoldCase = 0x1, kIgnoreKeyword = 0x2 };
 
-// The eight bytes of a token's value, read according to its symbol code.
+// The eight bytes of a number's value, read according to its symbol code.
 union LexicalValue {
   uint64_t raw;
   int32_t integer;  // 71, 74
   uint8_t bit8;     // 72
   uint16_t bit16;   // 73, 79, 80
   uint32_t bit32;
-  float real;          // 77
-  double doubleReal;   // 78
-  char* string;        // 81: a MemAlloc text
-  Bit16ArrayVal* wide;  // 82: a MemAlloc block of a 32-bit count and 16-bit units
+  float real;         // 77
+  double doubleReal;  // 78
 };
 
 // One token. Its line and column are the running position of the lexer: the
@@ -50,10 +50,21 @@ struct LexicalElement {
     column = 1;
     symbol = 0;
   }
+  // Forgets the value, the literal texts included.
+  void ClearValue() {
+    value.raw = 0;
+    string.reset();
+    wide.reset();
+  }
 
   int line = 1;
   int column = 1;
   LexicalValue value{};
+  // The text of a string literal (81) and the units of a wide one (82); none
+  // for a malformed literal and once the value was handed over. A copy of
+  // the token copies them.
+  std::optional<std::string> string;
+  std::optional<std::vector<uint16_t>> wide;
   unsigned long symbol = 0;
   char text[kTokenTextSize] = {};
   int length = 0;
@@ -62,13 +73,7 @@ struct LexicalElement {
 // A snapshot of the window, the flags, the token and the reading position,
 // for back-tracking over any stretch of input. It holds its own copy of a
 // string value, so the lexer's token may change meanwhile.
-class LexicaStatus {
- public:
-  LexicaStatus() = default;
-  ~LexicaStatus();
-  LexicaStatus(const LexicaStatus&) = delete;
-  LexicaStatus& operator=(const LexicaStatus&) = delete;
-
+struct LexicaStatus {
   char current = 0;
   char next = 0;
   unsigned char advance = 1;
@@ -102,11 +107,11 @@ class Lexica {
   Parser* SetParser(Parser* parser);
   Parser* GetParser() const { return state.parser; }
   // A file source's path, or the reading position in a text source.
-  const char* Source() const { return state.source; }
+  const char* Source() const { return SourceName(state); }
   // The whole text of a text source (null for a file source).
   const char* SourceText() const { return state.file ? nullptr : state.textStart; }
   bool IsFileSource() const { return state.file != nullptr; }
-  ErrorList* Errors() const { return state.errors; }
+  ErrorList* Errors() const { return state.errors.get(); }
   int SourceLine() const { return state.element.line; }
   int SourceColumn() const { return state.element.column; }
   unsigned long Sym() const { return state.element.symbol; }
@@ -218,6 +223,10 @@ class Lexica {
   unsigned long KeywordCode(Parser* dialect);
 
  private:
+  struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+  };
+
   // Everything that belongs to one source; a stacked source keeps it whole.
   struct SourceState {
     unsigned char current = 0;
@@ -225,28 +234,29 @@ class Lexica {
     bool endOfInput = false;
     bool advance = true;
     bool byteMode = false;
+    bool open = false;
     uint32_t switches = 0;
-    FILE* file = nullptr;
-    const char* source = nullptr;  // the path (owned copy) or the reading position
-    const char* textStart = nullptr;
-    char* path = nullptr;  // owned
+    std::unique_ptr<FILE, FileCloser> file;
+    std::string path;                  // a file source's path
+    const char* position = nullptr;   // a text source's reading position
+    const char* textStart = nullptr;  // and its whole text
     Parser* parser = nullptr;
-    ErrorList* errors = nullptr;  // owned
+    std::unique_ptr<ErrorList> errors;
     LexicalElement element;
   };
 
+  // A file source's path or a text source's reading position; null when no
+  // source is open.
+  static const char* SourceName(const SourceState& source);
   void OpenSource(FILE* file, const char* name, Parser* parser, bool byteMode);
   unsigned char ReadByte();
   void CountPosition();
-  void FreeStringValue(LexicalElement& element);
-  void CloseSource(SourceState& source, bool closeFile);
   void Terminate() { state.element.text[state.element.length] = 0; }
   // Empties the current token's text and value for a new literal.
   LexicalElement& StartLiteral();
   bool FileOffset(long& offset);
   std::string RawTextFrom(long fileOffset, const char* textPosition);
   void RawContent(std::string& out, unsigned long closing);
-  void StoreWideString(const std::vector<uint16_t>& units);
 
   SourceState state;
   std::vector<SourceState> sources;

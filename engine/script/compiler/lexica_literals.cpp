@@ -55,19 +55,11 @@ float ToFloat(double d) {
   return float(d);
 }
 
-Bit16ArrayVal* NewWideText(const std::vector<uint16_t>& units) {
-  const uint32_t count = uint32_t(units.size());
-  auto* block = static_cast<char*>(MemAlloc(sizeof count + units.size() * 2));
-  std::memcpy(block, &count, sizeof count);
-  if (count) std::memcpy(block + sizeof count, units.data(), units.size() * 2);
-  return reinterpret_cast<Bit16ArrayVal*>(block);
-}
-
 }  // namespace
 
 LexicalElement& Lexica::StartLiteral() {
   LexicalElement& e = state.element;
-  e.value.raw = 0;
+  e.ClearValue();
   e.length = 0;
   Terminate();
   return e;
@@ -308,7 +300,7 @@ char Lexica::oct_escape() {
 
 unsigned long Lexica::get_string() {
   LexicalElement& e = StartLiteral();
-  ErrorList* errors = state.errors;
+  ErrorList* errors = state.errors.get();
   if (errors) errors->AssumeNoError();
   std::string text;
   for (;;) {
@@ -321,13 +313,13 @@ unsigned long Lexica::get_string() {
   const bool closed = state.current == '"';
   if (!closed) ErrorRegister("StrNonClose");
   const bool failed = errors && errors->ErrorGot();
-  if (closed && !failed) e.value.string = NewString(text.size(), text.data());
+  if (closed && !failed) e.string = std::move(text);
   return kSymString;
 }
 
 unsigned long Lexica::get_wstring() {
   LexicalElement& e = StartLiteral();
-  ErrorList* errors = state.errors;
+  ErrorList* errors = state.errors.get();
   if (errors) errors->AssumeNoError();
   std::vector<uint16_t> units;
   units.reserve(256);
@@ -351,13 +343,13 @@ unsigned long Lexica::get_wstring() {
   }
   if (!closedByQuote && state.current != '"') ErrorRegister("StrNonClose");
   const bool failed = errors && errors->ErrorGot();
-  if (closedByQuote && !failed) e.value.wide = NewWideText(units);
+  if (closedByQuote && !failed) e.wide = std::move(units);
   return kSymWideString;
 }
 
 unsigned long Lexica::get_char() {
   LexicalElement& e = state.element;
-  e.value.raw = 0;
+  e.ClearValue();
   nextchar();
   char first = static_cast<char>(state.current);
   if (first == '\\') first = escape_code();
@@ -376,7 +368,7 @@ unsigned long Lexica::get_char() {
 
 unsigned long Lexica::get_wchar() {
   LexicalElement& e = state.element;
-  e.value.raw = 0;
+  e.ClearValue();
   nextchar();
   const unsigned char high = state.current;
   nextchar();

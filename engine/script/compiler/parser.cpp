@@ -1,8 +1,8 @@
 #include "engine/script/compiler/parser.h"
 
-#include "engine/app/app_context.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ unsigned long Parser::get_sy(Lexica* lexer) {
 }
 
 Parser* DefaultParser() {
-  if (g_appContext && g_appContext->defaultParser) return g_appContext->defaultParser;
+  if (g_scriptContext && g_scriptContext->defaultParser) return g_scriptContext->defaultParser.get();
   static Parser plain;
   return &plain;
 }

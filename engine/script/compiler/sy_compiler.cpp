@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/app/app_context.h"
-#include "engine/app/obj_script.h"
+#include "engine/script/script_context.h"
+#include "engine/script/obj_script.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/types/kernel_types.h"
@@ -17,10 +17,10 @@ namespace {
 // The names a bare name may mean when no scope knows it: the class
 // library, then the application object.
 void SearchGlobalNames(const char* name, SearchResult& r) {
-  if (!name || !g_appContext) return;
-  if (NamedNode* library = g_appContext->ClassLibrary) library->SearchDown(name, r);
+  if (!name || !g_scriptContext) return;
+  if (NamedNode* library = g_scriptContext->ClassLibrary) library->SearchDown(name, r);
   if (r.Found()) return;
-  if (NamedObject* application = g_appContext->appModel) application->SearchDown(name, r);
+  if (NamedObject* application = g_scriptContext->appModel) application->SearchDown(name, r);
 }
 
 NamedObject* FirstObject(SearchResult& r) { return NamedObjectOf(r.FirstFound()); }
@@ -59,8 +59,8 @@ void SYCompiler::RegisterScript(NamedObject* object, ObjExpr* block) {
 }
 
 void SYCompiler::HandOverScripts() {
-  if (!g_appContext) return;
-  g_appContext->RunningScripts.Combine(registeredScripts);
+  if (!g_scriptContext) return;
+  g_scriptContext->RunningScripts.Combine(registeredScripts);
 }
 
 void SYCompiler::Clearance() {

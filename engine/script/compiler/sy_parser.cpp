@@ -56,6 +56,10 @@ struct WordOperator {
   const char* symbol;
 };
 constexpr WordOperator kWordOperators[] = {{"and", "&&"}, {"or", "||"}, {"not", "!"}, {"has", "?"}};
+// A word is rewritten in its own place, so no symbol may be longer than its word.
+static_assert(std::ranges::all_of(kWordOperators, [](const WordOperator& w) {
+  return std::string_view(w.symbol).size() <= std::string_view(w.word).size();
+}));
 
 struct Priority {
   std::string_view text;
@@ -81,7 +85,8 @@ unsigned long ScriptYKeyWord(char* text, unsigned char rewrite) {
   if (!text) return kSymIdentifier;
   for (const WordOperator& w : kWordOperators) {
     if (std::strcmp(text, w.word) == 0) {
-      if (rewrite) std::strcpy(text, w.symbol);
+      // The text holds the word, which is at least as long as its symbol.
+      if (rewrite) std::memcpy(text, w.symbol, std::strlen(w.symbol) + 1);
       return kSymOperator;
     }
   }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/core/named_node.h"
 #include "engine/script/types/kernel_types.h"
 
@@ -42,23 +42,23 @@ bool ScriptStepBudgetExhausted() { return eval_detail::budgetOn && exhausted; }
 
 void ReportScriptFailure(NamedObject* owner) {
   // A stopped script fails everywhere at once: its one message is enough.
-  if (g_appContext && !ScriptStepBudgetExhausted()) g_appContext->ReportException(owner);
+  if (g_scriptContext && !ScriptStepBudgetExhausted()) g_scriptContext->ReportException(owner);
 }
 
-bool ApplicationQuitting() { return g_appContext && (g_appContext->StateFlags & kStateQuit); }
+bool ApplicationQuitting() { return g_scriptContext && (g_scriptContext->StateFlags & kStateQuit); }
 
 ObjType* ClassNamed(const char* name) {
-  if (!g_appContext || !name) return nullptr;
-  ObjType* type = g_appContext->GetObjectClass(name);
+  if (!g_scriptContext || !name) return nullptr;
+  ObjType* type = g_scriptContext->GetObjectClass(name);
   return type == KernelType(kKernelVoid) ? nullptr : type;
 }
 
 NamedObject* SearchGlobalScriptName(const char* name, SearchResult& result) {
-  return g_appContext ? g_appContext->SearchGlobalName(name, result) : nullptr;
+  return g_scriptContext ? g_scriptContext->SearchGlobalName(name, result) : nullptr;
 }
 
 void ReleaseClassCode(unsigned long id) {
-  if (g_appContext) g_appContext->DeleteType(id);
+  if (g_scriptContext) g_scriptContext->DeleteType(id);
 }
 
 CallDepth::CallDepth() : entered_(callDepth < kMaxScriptCallDepth) {

@@ -2,7 +2,7 @@
 // without copying them, and telling node kinds apart by category.
 #pragma once
 
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/script/types/obj_expr.h"
 
 // Calls f for each child of `node` in order; the walk reads the next

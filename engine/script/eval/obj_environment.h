@@ -5,7 +5,7 @@
 // Its owner is the object on whose behalf the code runs.
 #pragma once
 
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/script/types/value.h"
 
 class ObjExpr;

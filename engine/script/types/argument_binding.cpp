@@ -1,6 +1,6 @@
 #include "engine/script/types/argument_binding.h"
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_type.h"

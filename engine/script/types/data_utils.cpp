@@ -26,7 +26,7 @@ void DataSet(void* block, unsigned char byte, size_t length) {
 char* NewString(size_t length, const Value* values) {
   char* text = NewString(length);
   if (!text) return nullptr;
-  for (size_t i = 0; i < length; ++i) text[i] = values ? static_cast<char>(values[i].b) : 0;
+  for (size_t i = 0; i < length; ++i) text[i] = values ? static_cast<char>(values[i].b) : '\0';
   text[length] = 0;
   return text;
 }

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 std::string FixedText(double value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
@@ -18,46 +17,46 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Adds one to the integer part ending just before `point`; the text is cut
 // at the point.
-void CarryIntoInteger(char* text, char* point) {
-  *point = 0;
-  char* p = point - 1;
-  while (p >= text && *p == '9') *p-- = '0';
-  if (p >= text && IsDigit(*p)) {
-    ++*p;
+void CarryIntoInteger(std::string& text, size_t point) {
+  text.resize(point);
+  size_t p = point;
+  while (p > 0 && text[p - 1] == '9') text[--p] = '0';
+  if (p > 0 && IsDigit(text[p - 1])) {
+    ++text[p - 1];
     return;
   }
   // Out of digits: a '1' goes in front of them (after a minus sign).
-  char* first = p + 1;
-  std::memmove(first + 1, first, std::strlen(first) + 1);
-  *first = '1';
+  text.insert(p, 1, '1');
 }
+
+bool RoundsUp(const std::string& text, size_t at) { return at < text.size() && text[at] >= '5' && text[at] <= '9'; }
 
 }  // namespace
 
-void CutFloatingTail(int n, char* text) {
-  char* point = std::strchr(text, '.');
-  if (!point) return;
-  char* mark = point;
+void CutFloatingTail(int n, std::string& text) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return;
+  size_t mark = point;  // the last digit that stays
   bool carry = false;
-  if (n == 0 && point[1] >= '5' && point[1] <= '9') {
+  if (n == 0 && RoundsUp(text, point + 1)) {
     carry = true;
   } else {
     int scanned = 0;
-    char* p = point + 1;
-    for (; scanned < n && IsDigit(*p); ++scanned, ++p)
-      if (*p != '0') mark = p;
-    if (scanned == n && n > 0 && *p >= '5' && *p <= '9') {
-      *p = 0;
+    size_t p = point + 1;
+    for (; scanned < n && p < text.size() && IsDigit(text[p]); ++scanned, ++p)
+      if (text[p] != '0') mark = p;
+    if (scanned == n && n > 0 && RoundsUp(text, p)) {
+      text.resize(p);
       carry = true;
-      char* q = p - 1;
-      while (q > point && *q == '9') {
-        *q = 0;
+      size_t q = p - 1;
+      while (q > point && text[q] == '9') {
+        text.resize(q);
         if (mark >= q) mark = q - 1;
         --q;
       }
       if (q > point) {
-        if (*q == '0') mark = q;
-        ++*q;
+        if (text[q] == '0') mark = q;
+        ++text[q];
         carry = false;
       }
     }
@@ -66,9 +65,9 @@ void CutFloatingTail(int n, char* text) {
     if (carry)
       CarryIntoInteger(text, point);
     else
-      *point = 0;
-    if (!text[0] || (text[0] == '-' && !text[1])) std::strcat(text, "0");
+      text.resize(point);
+    if (text.empty() || text == "-") text += '0';
     return;
   }
-  mark[1] = 0;
+  text.resize(mark + 1);
 }

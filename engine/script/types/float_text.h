@@ -6,7 +6,7 @@
 
 // The value printed as "%f" prints it: fixed, six decimals.
 std::string FixedText(double value);
-// Shortens in place a decimal text that contains a point to at most n
-// decimals, rounding up when the next digit is 5 or more; trailing zeros and
-// a bare point go.
-void CutFloatingTail(int n, char* text);
+// Shortens a decimal text that contains a point to at most n decimals,
+// rounding up when the next digit is 5 or more; trailing zeros and a bare
+// point go.
+void CutFloatingTail(int n, std::string& text);

@@ -2,9 +2,9 @@
 
 #include <initializer_list>
 
-#include "engine/app/app_context.h"
-#include "engine/core/data_pool.h"
-#include "engine/core/map_dictionary.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/type_array.h"
 #include "engine/script/types/type_enum.h"
@@ -23,7 +23,7 @@ constexpr int kNoSlot = -1;
 
 template <typename T>
 T* Put(int slot, T* type) {
-  if (slot != kNoSlot) g_appContext->KernelTypes[slot] = type;
+  if (slot != kNoSlot) g_scriptContext->KernelTypes[slot] = type;
   return type;
 }
 
@@ -146,7 +146,7 @@ void RegisterKernelClasses() {
 }  // namespace
 
 void RegisterKernelValueTypes() {
-  if (!g_appContext || g_appContext->KernelTypes[kKernelAny]) return;
+  if (!g_scriptContext || g_scriptContext->KernelTypes[kKernelAny]) return;
   RegisterRootAndValueTypes();
   RegisterStructuralTypes();
   RegisterEnumerations();

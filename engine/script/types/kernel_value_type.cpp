@@ -1,46 +1,13 @@
 #include "engine/script/types/kernel_value_type.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "engine/script/types/object_literal.h"
 #include "engine/script/types/operator_table.h"
 #include "engine/script/types/type_numeric.h"
+#include "engine/script/types/value_kind.h"
 
 namespace {
-
-constexpr uint64_t Codes(std::initializer_list<ValueType> codes) {
-  uint64_t mask = 0;
-  for (ValueType code : codes) mask |= uint64_t(1) << code;
-  return mask;
-}
-
-// The value codes each kind accepts besides its own type.
-constexpr uint64_t kCharCodes = Codes({kValueNull, kValueChar, kValueByte, kValueWideChar, kValueWord, kValueKeySym});
-constexpr uint64_t kSmallIntegerCodes =
-    Codes({kValueNull, kValueEnum, kValueChar, kValueByte, kValueWideChar, kValueWord, kValueInt, kValueKeySym});
-constexpr uint64_t kIntegerCodes = kSmallIntegerCodes | Codes({kValueSet, kValueFloat, kValueDouble});
-constexpr uint64_t kFloatingCodes = kSmallIntegerCodes | Codes({kValueFloat, kValueDouble});
-constexpr uint64_t kTextCodes = Codes({kValueNull, kValueString});
-
-uint64_t AcceptedCodes(ValueType kind) {
-  switch (kind) {
-    case kValueChar:
-      return kCharCodes;
-    case kValueByte:
-    case kValueWord:
-      return kSmallIntegerCodes;
-    case kValueInt:
-      return kIntegerCodes;
-    case kValueFloat:
-    case kValueDouble:
-      return kFloatingCodes;
-    case kValueString:
-      return kTextCodes;
-    default:
-      return 0;
-  }
-}
 
 bool IsFloating(ValueType kind) { return kind == kValueFloat || kind == kValueDouble; }
 
@@ -67,7 +34,7 @@ bool KernelValueType::AcceptType(ObjType* from) {
   if (from == this) return true;
   const ValueType code = from->GetValueType();
   if (code == kValueSuper) return from->AcceptType(this);
-  return code < 64 && (AcceptedCodes(Tag()) >> code & 1);
+  return code < 64 && (KindFacts(Tag()).accepts >> code & 1);
 }
 
 NamedObject* KernelValueType::NewObject(const char* name, NamedObject* parent) {

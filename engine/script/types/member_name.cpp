@@ -1,8 +1,8 @@
 #include "engine/script/types/member_name.h"
 
-#include "engine/app/app_context.h"
-#include "engine/core/data_pool.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
 
@@ -78,7 +78,8 @@ UntrackedMemberName::UntrackedMemberName(const char* name, NamedNode* parentNode
   RemoveReferringName(TrackedMeltedClass(type), this);
 }
 
-void UntrackedMemberName::Clearance() { ObjName::Clearance(); }
+// An untracked name was never registered, so MemberName's unregistering is skipped.
+void UntrackedMemberName::Clearance() { ObjName::Clearance(); }  // NOLINT(bugprone-parent-virtual-call)
 
 // ---- ValueMemberName -----------------------------------------------------------------
 
@@ -89,7 +90,7 @@ DataShared* ValueMemberName::HeldSharedData() {
 
 void ValueMemberName::Leave(DataShared* shared) {
   // While the tree is torn down the shared data may be gone already.
-  const bool treeFreed = g_appContext && (g_appContext->StateFlags & kStateTreeFreed);
+  const bool treeFreed = g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed);
   if (shared && !treeFreed) UnregisterSharedData(shared, this);
 }
 

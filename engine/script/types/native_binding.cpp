@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/type_adapt_cost.h"
 #include "engine/script/types/type_io.h"
@@ -70,7 +70,7 @@ std::vector<TypeIO*> InterfacesOf(ObjClass* method) {
 }  // namespace
 
 NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent) {
-  return g_appContext ? g_appContext->CreateObject(type, name, parent) : nullptr;
+  return g_scriptContext ? g_scriptContext->CreateObject(type, name, parent) : nullptr;
 }
 
 unsigned long NewClass(const char* name, ObjType* super) { return (new ObjClass(name, super))->ClassID(); }

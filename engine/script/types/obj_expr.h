@@ -3,7 +3,7 @@
 // apart by its expression category.
 #pragma once
 
-#include "engine/core/named_object.h"
+#include "engine/script/objects/named_object.h"
 
 // Expression categories of the names, types, values and literals.
 enum : unsigned long {

@@ -1,15 +1,15 @@
 #include "engine/script/types/obj_melted_class.h"
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/type_io.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
-bool ClassesTornDown() { return g_appContext && (g_appContext->StateFlags & kStateClassTeardown); }
+bool ClassesTornDown() { return g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown); }
 
 void FreeClass(ObjMeltedClass* type) {
   type->Remove();
@@ -53,13 +53,13 @@ void ObjMeltedClass::BeforeChildClearance() {
     // The prototype is an instance of this very class: while it goes, no
     // class list is updated and no class freed, and its exit block does
     // not run.
-    const uint32_t saved = g_appContext ? g_appContext->StateFlags : 0;
-    if (g_appContext) g_appContext->StateFlags |= kStateClassTeardown;
+    const uint32_t saved = g_scriptContext ? g_scriptContext->StateFlags.load() : 0u;
+    if (g_scriptContext) g_scriptContext->StateFlags |= kStateClassTeardown;
     prototype->flags |= kObjExitDone;
     prototype->Remove();
     TreeNode::Free(prototype);
     prototype = nullptr;
-    if (g_appContext) g_appContext->StateFlags = saved;
+    if (g_scriptContext) g_scriptContext->StateFlags = saved;
   }
   ObjClass::BeforeChildClearance();
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
@@ -30,7 +30,7 @@ ObjType* ObjName::NameClass() {
   return KernelType(reference ? kKernelRef : kKernelStatic);
 }
 
-bool ObjName::IsGlobalName() { return !parent || (g_appContext && parent == g_appContext->ClassLibrary); }
+bool ObjName::IsGlobalName() { return !parent || (g_scriptContext && parent == g_scriptContext->ClassLibrary); }
 
 // ---- ObjDeclaredName ----------------------------------------------------------------
 

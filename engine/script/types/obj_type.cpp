@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/float_text.h"
 #include "engine/script/types/kernel_types.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-NamedNode* ClassLibraryNode() { return g_appContext ? g_appContext->GetClassLibrary() : nullptr; }
+NamedNode* ClassLibraryNode() { return g_scriptContext ? g_scriptContext->GetClassLibrary() : nullptr; }
 
 unsigned PointerSize() { return unsigned(sizeof(void*)); }
 
@@ -119,11 +119,11 @@ const char* AfterFolder(const char* path, const char* prefix) {
 std::string ShortenedPath(const char* path, NamedObject* context) {
   const char* rest = nullptr;
   bool inSystemFolder = false;
-  if (g_appContext) {
-    rest = AfterFolder(path, g_appContext->WorkingPath(nullptr));
-    if (!rest && context) rest = AfterFolder(path, g_appContext->WorkingPath(context));
+  if (g_scriptContext) {
+    rest = AfterFolder(path, g_scriptContext->WorkingPath(nullptr));
+    if (!rest && context) rest = AfterFolder(path, g_scriptContext->WorkingPath(context));
     if (!rest) {
-      rest = AfterFolder(path, g_appContext->SystemPath());
+      rest = AfterFolder(path, g_scriptContext->SystemPath());
       inSystemFolder = rest != nullptr;
     }
   }
@@ -165,24 +165,24 @@ void ObjType::Register(unsigned long code, ObjType* super) {
   superClass = super;
   classFlags = super && (super->classFlags & kClassHidesMembers) ? static_cast<unsigned long>(kClassHidesMembers) : 0ul;
   SetClassID(code);
-  if (!g_appContext) return;
+  if (!g_scriptContext) return;
   if (code >= kFirstClassCode) {
-    SetClassID(g_appContext->AddType(this));
+    SetClassID(g_scriptContext->AddType(this));
     if (super) super->subTypes.Append(this);
   } else {
-    g_appContext->AddType(code, this);
+    g_scriptContext->AddType(code, this);
   }
 }
 
 void ObjType::Clearance() {
   ReleaseMemberHolder();
-  const bool teardown = !g_appContext || (g_appContext->StateFlags & kStateClassTeardown);
+  const bool teardown = !g_scriptContext || (g_scriptContext->StateFlags & kStateClassTeardown);
   if (!teardown) {
     if (superClass) superClass->subTypes.Remove(this);
     // Sub types must not reach back into a freed type.
     for (ObjType* sub = subTypes.First(); sub; sub = subTypes.Next()) sub->superClass = nullptr;
     const unsigned long id = ClassID();
-    if (id >= kFirstClassCode && g_appContext->ClassTableEntry(id) == this) g_appContext->DeleteType(id);
+    if (id >= kFirstClassCode && g_scriptContext->ClassTableEntry(id) == this) g_scriptContext->DeleteType(id);
   }
   subTypes.Clearance();
   ObjName::Clearance();
@@ -423,7 +423,7 @@ bool ObjType::SetInstanceValue(void* address, TaggedValue& in, NamedObject* owne
       return true;
     case kValueTypeName:
       if ((in.Kind() == kValueString || in.Kind() == kValueTypeName) && in.value.s) {
-        ObjType* named = g_appContext ? g_appContext->GetObjectClass(in.value.s) : nullptr;
+        ObjType* named = g_scriptContext ? g_scriptContext->GetObjectClass(in.value.s) : nullptr;
         StorePointer(address, named == KernelType(kKernelVoid) ? nullptr : named);
         MemFree(in.value.s);
         in.value.p = nullptr;
@@ -630,7 +630,7 @@ void ObjType::ValueName(DynamicString& out, void* address, NamedObject* context)
       float f;
       std::memcpy(&f, address, sizeof f);
       std::string text = FixedText(f);
-      CutFloatingTail(5, text.data());
+      CutFloatingTail(5, text);
       out.PutString(text.c_str());
       return;
     }
@@ -686,10 +686,10 @@ void ObjType::ValueName(DynamicString& out, void* address, NamedObject* context)
 // ---- Icons ---------------------------------------------------------------------------------------
 
 NamedObject* ObjType::LookUpIcon(const char* name, bool open) {
-  if (!g_appContext || IsAnonymous() || !name) return nullptr;
-  if (!open) return g_appContext->GetIcon(this, name);
+  if (!g_scriptContext || IsAnonymous() || !name) return nullptr;
+  if (!open) return g_scriptContext->GetIcon(this, name);
   const std::string openName = std::string(name) + "Open";
-  return g_appContext->GetIcon(this, openName.c_str());
+  return g_scriptContext->GetIcon(this, openName.c_str());
 }
 
 NamedObject* ObjType::GetIconData(unsigned long kind) {

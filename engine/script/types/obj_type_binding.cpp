@@ -1,10 +1,10 @@
 // Native attributes of a class and their copying between objects.
 #include <vector>
 
-#include "engine/app/app_context.h"
-#include "engine/core/copy_record.h"
-#include "engine/core/dictionary.h"
 #include "engine/core/memory.h"
+#include "engine/script/objects/copy_record.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
@@ -48,15 +48,15 @@ NamedObject* SamePlaceIn(NamedObject* sourceRoot, NamedObject* copyRoot, NamedOb
 
 // A type found by name; "Any" when no type bears it.
 ObjType* TypeNamed(const char* name) {
-  ObjType* type = g_appContext ? g_appContext->GetObjectClass(name) : nullptr;
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
   return !type || type == KernelType(kKernelVoid) ? KernelType(kKernelAny) : type;
 }
 
 // A reference that leaves the copied object: into the tree of the whole
 // copy it points at the copied counterpart, once that exists.
 void StoreAcrossCopy(ObjFrozenName* field, NamedObject* to, NamedObject* object, Dictionary* fixups) {
-  Object* top = g_appContext ? g_appContext->CopyTop : nullptr;
-  Object* topSource = g_appContext ? g_appContext->CopyTopSource : nullptr;
+  Object* top = g_scriptContext ? g_scriptContext->CopyTop : nullptr;
+  Object* topSource = g_scriptContext ? g_scriptContext->CopyTopSource : nullptr;
   NamedObject* copyRoot = top ? top->AsNamedObject() : nullptr;
   NamedObject* sourceRoot = topSource ? topSource->AsNamedObject() : nullptr;
   if (!sourceRoot || !copyRoot || !sourceRoot->IsAncestorOf(object, nullptr)) return;
@@ -136,9 +136,9 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
 }
 
 void ObjType::ModifyMember(NamedObject* to, NamedObject* from) {
-  if (!to || !from || !g_appContext || !g_appContext->CopyTop) return;
-  NamedObject* copyRoot = g_appContext->CopyTop->AsNamedObject();
-  Object* topSource = g_appContext->CopyTopSource;
+  if (!to || !from || !g_scriptContext || !g_scriptContext->CopyTop) return;
+  NamedObject* copyRoot = g_scriptContext->CopyTop->AsNamedObject();
+  Object* topSource = g_scriptContext->CopyTopSource;
   NamedObject* sourceRoot = topSource ? topSource->AsNamedObject() : nullptr;
   if (!copyRoot || !sourceRoot) return;
   for (ObjFrozenName* field : FieldsOf(this)) {

@@ -1,7 +1,7 @@
 #include "engine/script/types/object_literal.h"
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_records.h"
@@ -9,7 +9,7 @@
 namespace {
 
 ObjType* NullType() {
-  ObjType* type = g_appContext ? g_appContext->GetObjectClass("$NULL") : nullptr;
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("$NULL") : nullptr;
   return type && type != KernelType(kKernelVoid) ? type : nullptr;
 }
 

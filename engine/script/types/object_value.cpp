@@ -1,7 +1,7 @@
 #include "engine/script/types/object_value.h"
 
-#include "engine/app/app_context.h"
-#include "engine/core/data_pool.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -54,7 +54,7 @@ void ObjectValue::TakeOver(TaggedValue& in) {
 
 void ObjectValue::Release(TaggedValue& old) {
   // While the tree is torn down the shared data may be gone already.
-  const bool tearingDown = g_appContext && (g_appContext->StateFlags & kStateTreeFreed);
+  const bool tearingDown = g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed);
   if (DataShared* shared = SharedDataOf(old); shared && !tearingDown) UnregisterSharedData(shared, this);
   old.Clearance();
 }

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/object_value.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/stream_methods.h"
@@ -153,8 +153,8 @@ void TypeStream::ValueName(DynamicString& out, void* address, NamedObject* conte
 void TypeStream::WriteElements(DynamicString& out, ObjType* element, char* data, uint32_t count, NamedObject* context,
                                bool lineBreaks) {
   const size_t size = ElementSize(element);
-  const bool ownLines = lineBreaks && (element->IsTupleType() || element->IsStreamType()) && g_appContext &&
-                        (g_appContext->StateFlags & kStateWritingObject);
+  const bool ownLines = lineBreaks && (element->IsTupleType() || element->IsStreamType()) && g_scriptContext &&
+                        (g_scriptContext->StateFlags & kStateWritingObject);
   int sinceBreak = 0;
   for (uint32_t i = 0; i < count;) {
     char* at = data + size_t(i) * size;

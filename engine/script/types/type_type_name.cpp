@@ -1,7 +1,7 @@
 #include "engine/script/types/type_type_name.h"
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
@@ -36,8 +36,8 @@ long TypeTypeName::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedO
     out.value.s = in.value.s ? NewString(in.value.s) : nullptr;
     return 1;
   }
-  if (in.Kind() == kValueString && in.value.s && g_appContext && typeType) {
-    ObjType* named = g_appContext->GetObjectClass(in.value.s);
+  if (in.Kind() == kValueString && in.value.s && g_scriptContext && typeType) {
+    ObjType* named = g_scriptContext->GetObjectClass(in.value.s);
     if (named && named != KernelType(kKernelVoid) && constraint && named->IsSubtypeOf(constraint)) {
       out.tag = typeType;
       out.value = ZeroValue();

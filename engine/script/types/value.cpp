@@ -10,6 +10,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_blocks.h"
+#include "engine/script/types/value_kind.h"
 #include "engine/script/types/value_records.h"
 
 namespace {
@@ -385,43 +386,9 @@ bool SameMatrix(Matrix kind, Value a, Value b) {
 
 }  // namespace
 
-bool IsNumberKind(ValueType kind) {
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueByte:
-    case kValueWord:
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-    case kValueFloat:
-    case kValueDouble:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsNumberKind(ValueType kind) { return KindFacts(kind).number; }
 
-bool IsPointerKind(ValueType code) {
-  switch (code) {
-    case kValueTypeName:
-    case kValueRef:
-    case kValueExpression:
-    case kValueStatement:
-    case kValueBlock:
-    case kValueFunction:
-    case kValueEnvironment:
-    case kValueString:
-    case kValueWideString:
-    case kValueTuple:
-    case kValueArray:
-    case kValueCounted:
-    case kValueStream:
-      return true;
-    default:
-      return IsObjectCode(code);
-  }
-}
+bool IsPointerKind(ValueType code) { return KindFacts(code).width == ValueWidth::kPointer; }
 
 // ---- TaggedValue --------------------------------------------------------------
 
@@ -496,46 +463,17 @@ void* TaggedValue::GetValueAddress() {
 }
 
 unsigned TaggedValue::ValueSize() {
-  const ValueType kind = Kind();
-  switch (kind) {
-    case kValueVoid:
-      return 0;
-    case kValueEnum:
-    case kValueChar:
-    case kValueWideChar:
-    case kValueWord:
-      return 2;
-    case kValueByte:
-      return 1;
-    case kValueDouble:
-      return 8;
+  switch (const ValueType kind = Kind()) {
     case kValueString:
       return value.s ? unsigned(std::strlen(value.s) + 1) : 0;
     case kValueWideString:
       return value.p ? static_cast<Bit16ArrayVal*>(value.p)->Size() : 0;
     default:
-      return IsPointerKind(kind) ? unsigned(sizeof(void*)) : 4;
+      return KindFacts(kind).size;
   }
 }
 
-bool TaggedValue::HasNonZeroValue() {
-  const ValueType kind = Kind();
-  switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWideChar:
-    case kValueWord:
-      return value.w != 0;
-    case kValueByte:
-      return value.b != 0;
-    case kValueFloat:
-      return value.f != 0.0f;
-    case kValueDouble:
-      return value.d != 0.0;
-    default:
-      return IsPointerKind(kind) ? value.p != nullptr : value.u != 0;
-  }
-}
+bool TaggedValue::HasNonZeroValue() { return !SameAtWidth(KindFacts(Kind()).width, value, ZeroValue()); }
 
 void TaggedValue::ValueName(DynamicString& out, NamedObject* context) {
   const ValueType kind = Kind();
@@ -619,21 +557,6 @@ bool DeepSameValue(ObjType* firstType, Value first, ObjType* secondType, Value s
   const ValueType kind = firstType->GetValueType();
   if (kind != secondType->GetValueType()) return false;
   switch (kind) {
-    case kValueEnum:
-    case kValueChar:
-    case kValueWideChar:
-    case kValueWord:
-      return first.w == second.w;
-    case kValueByte:
-      return first.b == second.b;
-    case kValueInt:
-    case kValueKeySym:
-    case kValueSet:
-      return first.u == second.u;
-    case kValueFloat:
-      return first.f == second.f;
-    case kValueDouble:
-      return first.d == second.d;
     case kValueString:
       return first.p == second.p || (first.s && second.s && std::strcmp(first.s, second.s) == 0);
     case kValueWideString:
@@ -658,6 +581,6 @@ bool DeepSameValue(ObjType* firstType, Value first, ObjType* secondType, Value s
       return first.u == second.u;
     }
     default:
-      return IsPointerKind(kind) ? first.p == second.p : first.u == second.u;
+      return SameAtWidth(KindFacts(kind).width, first, second);
   }
 }

@@ -191,6 +191,7 @@ bool PassesThrough(ValueType to, ValueType from, Value& out, const Value& in) {
 
 char* TextOf(TupleVal& chars) {
   char* text = NewString(size_t(chars.count));
+  if (!text) return nullptr;
   for (uint32_t i = 0; i < chars.count; ++i) text[i] = char(chars.Values()[i].value.b);
   text[chars.count] = 0;
   return text;

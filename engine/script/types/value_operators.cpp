@@ -277,8 +277,13 @@ unsigned long TaggedValue::PlusText(TaggedValue& right) {
     const size_t a = std::strlen(left);
     const size_t b = std::strlen(added);
     char* joined = NewString(a + b);
+    if (!joined) {
+      text.Clearance();
+      return kNotApplicable;
+    }
     std::memcpy(joined, left, a);
-    std::memcpy(joined + a, added, b + 1);
+    std::memcpy(joined + a, added, b);
+    joined[a + b] = 0;
     MemFree(left);
     MemFree(added);
     value.s = joined;
@@ -300,6 +305,10 @@ unsigned long TaggedValue::PlusCharArray(TaggedValue& right) {
   const size_t own = value.p && length > 0 ? size_t(length) : 0;
   const size_t added = text.value.s ? std::strlen(text.value.s) : 0;
   char* joined = NewString(own + added);
+  if (!joined) {
+    text.Clearance();
+    return kNotApplicable;
+  }
   if (own) std::memcpy(joined, value.p, own);
   if (added) std::memcpy(joined + own, text.value.s, added);
   joined[own + added] = 0;
@@ -437,7 +446,7 @@ unsigned long TaggedValue::RShift(TaggedValue& right) {
       value.w = uint16_t(value.w >> count);
       return kDone;
     case kValueInt:
-      value.i >>= count;
+      value.i = value.i >> count;
       return kDone;
     case kValueKeySym:
       value.u >>= count;

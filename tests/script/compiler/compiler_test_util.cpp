@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/types/kernel_types.h"

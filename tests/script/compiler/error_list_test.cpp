@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/name_table.h"
 #include "engine/script/compiler/lexica.h"
+#include "engine/script/script_context.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
 namespace {
 
 class ErrorListTest : public ::testing::Test {
  protected:
-  ErrorListTest() { context.errorNameTable = new VNameTable(kErrorDefinitionTableSize); }
+  ErrorListTest() { context.errorNameTable = std::make_unique<VNameTable>(kErrorDefinitionTableSize); }
 
   ErrorTypeNode* Define(const char* key, int level, const char* message) {
-    auto* definition = new ErrorTypeNode(key, context.errorNameTable);
+    auto* definition = new ErrorTypeNode(key, context.errorNameTable.get());
     definition->level = level;
     definition->message = message ? NewString(message) : nullptr;
     return definition;
@@ -28,7 +28,7 @@ class ErrorListTest : public ::testing::Test {
     return line;
   }
 
-  AppContext context;
+  ScriptContext context;
 };
 
 TEST_F(ErrorListTest, UndefinedKeysAndErrorsCountAsErrorsWarningsApart) {
@@ -54,8 +54,7 @@ TEST_F(ErrorListTest, FindErrorTypeNeedsATableAndADefinition) {
   EXPECT_EQ(FindErrorType(nullptr), nullptr);
   Define("K", 1, "second");  // a duplicate: the first one listed wins
   EXPECT_EQ(FindErrorType("K"), k);
-  delete context.errorNameTable;
-  context.errorNameTable = nullptr;
+  context.errorNameTable.reset();
   EXPECT_EQ(FindErrorType("K"), nullptr);
 }
 
@@ -158,7 +157,7 @@ TEST_F(ErrorListTest, OuterLevelsAnswerByTheirSavedCountsPastTheLimit) {
 class ErrorDefinitionFileTest : public ::testing::Test {
  protected:
   void Load(const std::string& text) { LoadErrorDefinitions(dir.Write("error.def", text).c_str()); }
-  AppContext context;
+  ScriptContext context;
   TempDir dir;
 };
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "fuzz/lexer_fuzz_entry.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
 namespace {
 
 TEST(LexerFuzzCorpus, EveryInputScansToItsEnd) {
-  AppContext context;
+  ScriptContext context;
   const std::filesystem::path corpus = std::filesystem::path(WYM_TEST_DATA) / "fuzz_lexer";
   std::vector<std::filesystem::path> inputs;
   for (const auto& entry : std::filesystem::directory_iterator(corpus))

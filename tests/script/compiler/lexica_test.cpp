@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/name_table.h"
 #include "engine/script/compiler/sy_parser.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
 namespace {
@@ -19,7 +19,7 @@ class LexicaTest : public ::testing::Test {
  protected:
   void Open(const char* text) { ASSERT_EQ(lexer.PushLexica(text, 1, &dialect), 1); }
 
-  AppContext context;
+  ScriptContext context;
   SYParser dialect;
   Lexica lexer;
 };
@@ -442,10 +442,10 @@ TEST_F(LexicaTest, SetStatusGoesBackAndKeepsTheSavedStringValid) {
 // ---- Error registration ---------------------------------------------------------------------------
 
 TEST_F(LexicaTest, RegistrationHonoursTheWarningMaskAndAnOpenSource) {
-  context.errorNameTable = new VNameTable(kErrorDefinitionTableSize);
-  auto* high = new ErrorTypeNode("High", context.errorNameTable);
+  context.errorNameTable = std::make_unique<VNameTable>(kErrorDefinitionTableSize);
+  auto* high = new ErrorTypeNode("High", context.errorNameTable.get());
   high->level = 150;
-  auto* defined = new ErrorTypeNode("Defined", context.errorNameTable);
+  auto* defined = new ErrorTypeNode("Defined", context.errorNameTable.get());
   defined->message = NewString("defined %s");
 
   lexer.ErrorRegister("Defined", NewString("lost"));  // no source: nothing, nothing leaked

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/parser.h"
 #include "engine/script/compiler/sy_parser.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
 namespace {
@@ -42,7 +42,7 @@ class LiteralScanTest : public ::testing::Test {
     return units;
   }
 
-  AppContext context;
+  ScriptContext context;
   SYParser dialect;
   Lexica lexer;
   std::string source;
@@ -363,9 +363,9 @@ TEST_F(LiteralScanTest, AFileEndingInsideAnEscapeEndsCleanly) {
 // ---- The plain dialect -----------------------------------------------------------------------------
 
 TEST(PlainDialect, KnowsNamesNumbersStringsAndBracketsOnly) {
-  AppContext context;
+  ScriptContext context;
   Lexica lexer;  // starts with the context's plain dialect
-  EXPECT_EQ(lexer.GetParser(), context.defaultParser);
+  EXPECT_EQ(lexer.GetParser(), context.defaultParser.get());
   lexer.PushLexica("class and : x.y (1, 2); {} / u'ab' u\"cd\" 'c' \"s\" 0x1F # + 1.5", 1);
   EXPECT_EQ(ScanAll(lexer), (std::vector<Token>{{600, "class"},
                                                  {600, "and"},
@@ -389,12 +389,12 @@ TEST(PlainDialect, KnowsNamesNumbersStringsAndBracketsOnly) {
 }
 
 TEST(PlainDialect, ADialectCanBeSwitchedWhileReading) {
-  AppContext context;
+  ScriptContext context;
   SYParser scriptY;
   Lexica lexer;
   lexer.PushLexica("a and b and", 1);
   EXPECT_EQ(lexer.GetSym(), kSymIdentifier);
-  EXPECT_EQ(lexer.SetParser(&scriptY), context.defaultParser);
+  EXPECT_EQ(lexer.SetParser(&scriptY), context.defaultParser.get());
   EXPECT_EQ(lexer.GetSym(), kSymOperator);
   EXPECT_EQ(lexer.SetParser(nullptr), &scriptY);  // null: back to the default
   EXPECT_EQ(lexer.GetSym(), kSymIdentifier);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
 namespace {
@@ -21,7 +21,7 @@ std::vector<Token> Scan(const char* text) {
 }
 
 TEST(SYParser, ScansOperatorsSeparatorsAndWords) {
-  AppContext context;
+  ScriptContext context;
   struct Case {
     const char* text;
     std::vector<Token> tokens;
@@ -57,7 +57,7 @@ TEST(SYParser, ScansOperatorsSeparatorsAndWords) {
 }
 
 TEST(SYParser, KeywordsAreExactButNullTakesCapitals) {
-  AppContext context;
+  ScriptContext context;
   struct Case {
     const char* word;
     unsigned long code;
@@ -149,7 +149,7 @@ TEST(SYParser, TheDialectsTestsClassifyCharacters) {
 }
 
 TEST(SYParser, OperatorsBeginningWithAPointOrSlashSkipTheTemporaryKeyword) {
-  AppContext context;
+  ScriptContext context;
   SYParser dialect;
   Lexica lexer;
   lexer.PushLexica("./ ./ +", 1, &dialect);

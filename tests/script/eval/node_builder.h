@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_context.h"
+#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/eval/assignment_nodes.h"
 #include "engine/script/eval/block.h"
@@ -31,7 +31,7 @@ namespace eval_testing {
 using namespace testing_support;
 
 // A context that counts reported failures instead of showing them.
-class ReportingContext : public AppContext {
+class ReportingContext : public ScriptContext {
  public:
   void ReportException(NamedObject* object) override { reported.push_back(object); }
   std::vector<NamedObject*> reported;

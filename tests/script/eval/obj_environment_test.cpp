@@ -1,6 +1,6 @@
 #include "engine/script/eval/obj_environment.h"
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "tests/script/eval/node_builder.h"
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstring>
 
 namespace {
 
@@ -19,10 +18,9 @@ TEST(CutFloatingTail, CutsAndRounds) {
       {"17", 2, "17"},           {"1.090000", 2, "1.09"},
   };
   for (const auto& c : cases) {
-    char buffer[32];
-    std::strcpy(buffer, c.text);
-    CutFloatingTail(c.n, buffer);
-    EXPECT_STREQ(buffer, c.expected) << c.text << " to " << c.n;
+    std::string text = c.text;
+    CutFloatingTail(c.n, text);
+    EXPECT_EQ(text, c.expected) << c.text << " to " << c.n;
   }
 }
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "engine/app/app_context.h"
-#include "engine/core/data_pool.h"
-#include "engine/core/map_dictionary.h"
 #include "engine/core/memory.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/object_literal.h"
@@ -36,7 +36,7 @@ class KernelTypesTest : public ::testing::Test {
     return out.Text();
   }
 
-  AppContext context;
+  ScriptContext context;
   NamedObject* root = new NamedObject(0, "root");
 };
 
@@ -226,7 +226,7 @@ TEST_F(KernelTypesTest, LiteralsAnswerTheTypeTheyWereMadeAsNotTheFirstOfTheirCod
 }
 
 TEST_F(KernelTypesTest, APlainTextIsNeverWrittenAsAFileName) {
-  context.workingPath = NewString("/apps/demo");
+  context.workingPath = "/apps/demo";
   auto* text = new StringLiteral("s", root, NewString("/apps/demo/notes.txt"));
   EXPECT_EQ(Text(text), "\"/apps/demo/notes.txt\"");
 

@@ -21,7 +21,7 @@ class KernelValueTypeTest : public ::testing::Test {
 
   ObjType* Named(const char* name) { return context.GetObjectClass(name); }
 
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
   NamedObject* root = new NamedObject(0, "root");
 };

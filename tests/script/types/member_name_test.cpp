@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/data_pool.h"
 #include "engine/core/memory.h"
+#include "engine/script/objects/data_pool.h"
 #include "tests/support/kernel_types.h"
 
 namespace {
@@ -25,7 +25,7 @@ class ValueMemberNameTest : public ::testing::Test {
     return value;
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   ObjType* sharedType = DataSharedType();
   NamedObject* root = new NamedObject(0, "root");

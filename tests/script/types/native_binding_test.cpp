@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/dictionary.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -116,7 +116,7 @@ class NativeBindingTest : public ::testing::Test {
     return nullptr;
   }
 
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
   WidgetClass* widgets;
   Widget* root;

@@ -39,7 +39,7 @@ class MeltedClassTest : public ::testing::Test {
     TreeNode::Free(node);
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   WidgetClass* widgets;
   std::vector<NamedObject*> roots;

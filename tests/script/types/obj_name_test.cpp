@@ -50,7 +50,7 @@ class NameTest : public ::testing::Test {
   }
   void TearDown() override { TreeNode::Free(root); }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   GuardedClass* guarded = new GuardedClass("Guarded", KernelType(kKernelObject));
   NamedObject* root = new NamedObject(0, "root");

@@ -14,7 +14,7 @@ namespace {
 using namespace testing_support;
 
 // A context whose icon resources are a fixed list of objects.
-class IconContext : public AppContext {
+class IconContext : public ScriptContext {
  public:
   NamedObject* GetIcon(NamedObject*, const char* name) override {
     for (NamedObject* icon : icons)
@@ -210,8 +210,8 @@ TEST_F(ObjTypeTest, TextForms) {
 }
 
 TEST_F(ObjTypeTest, FileNamesAreWrittenRelativeToTheirFolder) {
-  context.workingPath = NewString("/apps/demo");
-  context.systemPath = NewString("/opt/wym");
+  context.workingPath = "/apps/demo";
+  context.systemPath = "/opt/wym";
   ObjType* fileName = KernelType(kKernelFileName);
   const char* underApp = "/apps/demo/images\\cat.png";
   EXPECT_EQ(Text(fileName, &underApp), "\"images/cat.png\"");

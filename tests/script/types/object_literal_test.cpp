@@ -26,7 +26,7 @@ class ObjectLiteralTest : public ::testing::Test {
     return v;
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   ObjType* nullType = new ObjType(kValueNull, "$NULL");
   EnumType* quality = new EnumType("Quality", 4);

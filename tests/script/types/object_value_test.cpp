@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/data_pool.h"
 #include "engine/core/memory.h"
+#include "engine/script/objects/data_pool.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -24,7 +24,7 @@ class ObjectValueTest : public ::testing::Test {
     return TaggedValue(sharedType, v);
   }
 
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   ObjType* sharedType = SharedType();
   NamedObject* root = new NamedObject(0, "root");

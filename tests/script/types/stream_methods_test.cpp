@@ -72,7 +72,7 @@ class StreamMethodsTest : public ::testing::Test {
     result = TaggedValue();
   }
 
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
   NamedObject* root = new NamedObject(0, "root");
   StreamCallTarget target;

@@ -38,7 +38,7 @@ class AdaptCostTest : public ::testing::Test {
     tuple->Initialize();
     return tuple;
   }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
 };
 

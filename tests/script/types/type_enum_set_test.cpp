@@ -17,7 +17,7 @@ class EnumSetTest : public ::testing::Test {
     v.u = bits;
     return TaggedValue(type, v);
   }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
 };
 

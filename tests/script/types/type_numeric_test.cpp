@@ -10,7 +10,7 @@ using namespace testing_support;
 
 class TypeNumericTest : public ::testing::Test {
  protected:
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
   ObjType* Int() { return KernelType(kKernelInt); }
   ObjType* Float() { return KernelType(kKernelFloat); }

@@ -38,7 +38,7 @@ class StreamTest : public ::testing::Test {
     v.ValueName(out, nullptr);
     return out.Text();
   }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
 };
 

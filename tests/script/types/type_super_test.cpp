@@ -18,7 +18,7 @@ class SuperTest : public ::testing::Test {
  protected:
   ObjType* Int() { return KernelType(kKernelInt); }
   ObjType* String() { return KernelType(kKernelString); }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
 };
 
@@ -179,13 +179,16 @@ TEST_F(SuperTest, TuplesFreeWhatTheirSuperElementsHold) {
   auto* holder = new TypeTuple("Holder");
   ObjTupleEleName* element = holder->AddElement("c", choice, nullptr);
   holder->Initialize();
+  const long blocks = MemBlocksInUse();
   Value v = ZeroValue();
   v.p = MemAlloc(holder->StaticSize());
   std::memset(v.p, 0, holder->StaticSize());
   TaggedValue text = TextVal("held");
   element->SetValue(v.p, text, nullptr);
   TaggedValue tuple(holder, v);
-  tuple.Clearance();  // the leak checker sees the text if it stays
+  tuple.Clearance();
+  text.Clearance();
+  EXPECT_EQ(MemBlocksInUse(), blocks) << "the tuple block and the text its element held are freed";
 }
 
 }  // namespace

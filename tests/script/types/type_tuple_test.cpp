@@ -37,7 +37,7 @@ class TupleTest : public ::testing::Test {
     StorePointer(block + 4, b ? NewString(b) : nullptr);
     return block;
   }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
 };
 

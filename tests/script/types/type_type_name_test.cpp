@@ -24,7 +24,7 @@ class TypeNameTest : public ::testing::Test {
     v.s = NewString(name);
     return TaggedValue(KernelType(kKernelType), v);
   }
-  AppContext context;
+  ScriptContext context;
   TypeClassKernel kernel;
   ObjClass* shape;
   ObjClass* box;

@@ -22,7 +22,7 @@ class OperatorTest : public ::testing::Test {
     v.f = f;
     return Val(kKernelGeoScalar, v);
   }
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
 };
 
@@ -140,10 +140,12 @@ TEST_F(OperatorTest, OperatorsACharArrayLacksLeaveNoCopyOfTheRightText) {
   array.value.p = MemAlloc(3);
   std::memcpy(array.value.p, "abc", 3);
   TaggedValue text = TextVal("de");
-  // Taking the text in the array's kind would copy it; the leak checker
-  // catches a copy that is made and dropped.
+  // Taking the text in the array's kind would copy it; no copy may be made
+  // and dropped.
+  const long blocks = MemBlocksInUse();
   for (const char* op : {"-", "*", "/", "%", "<", ">=", "&", "|", "^"}) {
     EXPECT_EQ(array.BinaryEvaluate(op, text), 1u) << op;
+    EXPECT_EQ(MemBlocksInUse(), blocks) << op;
     EXPECT_EQ(array.tag, three) << op;
     EXPECT_EQ(std::memcmp(array.value.p, "abc", 3), 0) << op;
   }

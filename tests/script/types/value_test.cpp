@@ -19,7 +19,7 @@ using namespace testing_support;
 
 class ValueTest : public ::testing::Test {
  protected:
-  AppContext context;
+  ScriptContext context;
   KernelTypes kernel;
   ObjType* Char() { return KernelType(kKernelChar); }
   ObjType* String() { return KernelType(kKernelString); }

@@ -1,0 +1,235 @@
+#include "engine/platform/named_drawing_object.h"
+
+#include <vector>
+
+#include "engine/core/memory.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/types/value.h"
+
+namespace {
+
+constexpr float kUnsetPosition = 100000.0f;
+
+std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
+  std::vector<TreeNode*> children;
+  if (TreeNode* first = parent->firstChild) {
+    TreeNode* n = first;
+    do {
+      children.push_back(n);
+      n = n->Next();
+    } while (n != first);
+  }
+  return children;
+}
+
+void FreeText(char*& text) {
+  MemFree(text);
+  text = nullptr;
+}
+
+template <typename T>
+void ClearIfSame(T*& record, NamedObject* object) {
+  if (record && static_cast<NamedObject*>(record) == object) record = nullptr;
+}
+
+}  // namespace
+
+NamedDrawingObject* DrawableOf(TreeNode* node) {
+  NamedObject* object = NamedObjectOf(node);
+  return object && (object->ObjTag() & kTagDrawing) ? static_cast<NamedDrawingObject*>(object) : nullptr;
+}
+
+// ---- Construction ------------------------------------------------------------------------
+
+NamedDrawingObject::NamedDrawingObject(unsigned long classId, const char* name, NamedObject* parentObject)
+    : NamedObject(classId, name, static_cast<NamedNode*>(parentObject)) {
+  initState();
+  if (NamedDrawingObject* drawable = DrawableOf(parentObject))
+    state |= drawable->state & kDrawStateNoAncestorTransform;
+}
+
+NamedDrawingObject::NamedDrawingObject(unsigned long classId, const char* name) : NamedObject(classId, name) {
+  initState();
+}
+
+void NamedDrawingObject::initState() {
+  draw_style = 0;
+  state = kDrawStateShowName;
+  modeFlags = 0;
+  x = kUnsetPosition;
+  y = kUnsetPosition;
+  pixelCacheWidth = 0;
+  pixelCacheHeight = 0;
+}
+
+// ---- Initialisation ----------------------------------------------------------------------
+
+void NamedDrawingObject::Initialize() {
+  if (controlNodes) {
+    for (TreeNode* node : ChildrenOf(controlNodes)) {
+      NamedObject* control = NamedObjectOf(node);
+      if (control && (control->flags & kObjSingleton) && !(control->flags & kObjInitialized)) control->Initialize();
+    }
+  }
+  NamedObject::Initialize();
+  flags |= kObjSingleton;
+  NamedDrawingObject* window = GetViewHolder();
+  if ((draw_style & kDrawStyleSenseActive) && window) window->AddActiveSensor(this);
+  CallHandler("OnCreation", nullptr);
+  if ((draw_style & kDrawStyleInitialGrab) && window) window->ChildRequestGrab(this, 0);
+}
+
+// ---- Teardown ----------------------------------------------------------------------------
+
+void NamedDrawingObject::MarkDestroy() {
+  draw_style |= kDrawStyleHidden;
+  if (controlNodes) controlNodes->MarkDestroy();
+  NamedObject::MarkDestroy();
+}
+
+void NamedDrawingObject::BeforeChildClearance() {
+  if (user_cursor) user_cursor->SubRefObject(this);
+  if (sensor) sensor->SubRefObject(this);
+  NamedObject::BeforeChildClearance();
+  if (!controlNodes) return;
+  for (TreeNode* node : ChildrenOf(controlNodes)) {
+    NamedObject* control = NamedObjectOf(node);
+    if (!control || control->IsType()) continue;
+    control->RemoveForDelete();
+    TreeNode::Free(control);
+  }
+}
+
+void NamedDrawingObject::Clearance() {
+  MemFree(pixelCache);
+  pixelCache = nullptr;
+  FreeText(sourceFolder);
+  state &= ~kDrawStateTextureValid;
+  FreeText(group);
+  FreeText(link);
+  FreeText(target);
+  if (PlatformContext* context = g_platformContext) {
+    if ((draw_style & kDrawStylePopHint) && context->appModel) context->HideHintInfo(this);
+    if (context->pendingUpdateRoot == this) {
+      context->pendingUpdateRoot = nullptr;
+      context->pendingUpdateRegion = os::Region();
+    }
+    ClearIfSame(context->cursorOwner, this);
+  }
+  if (controlNodes) {
+    TreeNode::Free(controlNodes);
+    controlNodes = nullptr;
+  }
+  if (NamedDrawingObject* window = GetViewHolder()) LeaveWindowRecords(window);
+  if (PlatformContext* context = g_platformContext) {
+    ClearIfSame(context->dragSource, this);
+    ClearIfSame(context->draggedObject, this);
+    ClearIfSame(context->currentEventTarget, this);
+  }
+  NamedObject::Clearance();
+}
+
+void NamedDrawingObject::LeaveWindowRecords(NamedDrawingObject* window) {
+  window->ClearFocusRecord(this);
+  if (draw_style & kDrawStyleSenseActive) window->RemoveActiveSensor(this);
+}
+
+void NamedDrawingObject::RemoveForDelete() {
+  NamedObject::RemoveForDelete();
+  ReleaseControlNodeNameIDs(this);
+}
+
+void NamedDrawingObject::ClearChildRecord(NamedObject* child) {
+  NamedDrawingObject* window = nullptr;
+  if (NamedDrawingObject* drawable = DrawableOf(child))
+    window = drawable->GetViewHolder();
+  else
+    window = GetViewHolder();
+  if (window && child) {
+    window->ClearFocusRecord(child);
+    if (NamedDrawingObject* drawable = DrawableOf(child); drawable && (drawable->draw_style & kDrawStyleSenseActive))
+      window->RemoveActiveSensor(drawable);
+  }
+  if (g_platformContext) ClearIfSame(g_platformContext->currentEventTarget, child);
+}
+
+void* NamedDrawingObject::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == user_cursor) {
+    user_cursor = nullptr;
+    return &user_cursor;
+  }
+  if (gone && gone == sensor) {
+    sensor = nullptr;
+    return &sensor;
+  }
+  return NamedObject::RefObjectDeleted(gone);
+}
+
+void NamedDrawingObject::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (user_cursor == old) user_cursor = now;
+  if (sensor == old) sensor = now;
+  NamedObject::RefObjectChanged(old, now);
+}
+
+// ---- Control nodes -----------------------------------------------------------------------
+
+void NamedDrawingObject::AddControlNode(NamedObject* node) { AddControlNodeAfter(node, nullptr); }
+
+void NamedDrawingObject::AddControlNodeAfter(NamedObject* node, NamedObject* after) {
+  if (!node) return;
+  if (!controlNodes) {
+    // The dictionary belongs to the object (its names are qualified by the
+    // object's) but is none of its children.
+    controlNodes = new Dictionary("$CONTROL", this);
+    controlNodes->Detach();
+  }
+  if (node->parent) node->Remove();
+  if (after && after->parent == controlNodes)
+    controlNodes->AppendChildrenAfter(node, after->Next());
+  else
+    controlNodes->AppendChildren(node);
+  node->ReplaceID(controlNodes->id);
+  node->flags |= kObjControlNode;
+}
+
+NamedObject* NamedDrawingObject::GetControlNode(const char* name, ObjType* type) {
+  return controlNodes && name ? controlNodes->GetControlNode(name, type) : nullptr;
+}
+
+void NamedDrawingObject::DeleteControlNode(const char* name) {
+  if (controlNodes) controlNodes->DeleteControlNode(name);
+}
+
+// ---- Window and geometry -----------------------------------------------------------------
+
+NamedDrawingObject* NamedDrawingObject::GetViewHolder() {
+  for (NamedDrawingObject* d = this; d; d = DrawableOf(d->parent))
+    if (d->ObjTag() & kTagTopLevelWindow) return d;
+  return nullptr;
+}
+
+XY NamedDrawingObject::ActualDrawPosition() {
+  XY own{x < kUnsetPosition ? x : 0.0f, y < kUnsetPosition ? y : 0.0f};
+  if (ObjTag() & kTagTopLevelWindow) return XY{0, 0};
+  NamedDrawingObject* encloser = DrawableOf(GetGraphicEncloser());
+  if (!encloser) return own;
+  const XY base = encloser->ActualDrawPosition();
+  return XY{base.x + own.x, base.y + own.y};
+}
+
+void NamedDrawingObject::PositionConfigure(float px, float py, unsigned char) {
+  x = px;
+  y = py;
+}
+
+// ---- Name release of removed subtrees ------------------------------------------------------
+
+void ReleaseControlNodeNameIDs(NamedNode* root) {
+  if (!root) return;
+  for (TreeNode* child : ChildrenOf(root))
+    if (child->StructureType() & kNamedStructure) ReleaseControlNodeNameIDs(static_cast<NamedNode*>(child));
+  NamedDrawingObject* drawable = DrawableOf(root);
+  if (!drawable || !drawable->controlNodes) return;
+  ReleaseControlNodeNameIDs(drawable->controlNodes);
+  ReleaseSubtreeNameIDs(drawable->controlNodes);
+}

@@ -1,0 +1,234 @@
+// NamedDrawingObject: the base of everything the engine draws (script class
+// "Drawable"). It adds to NamedObject the drawing style, the run-time state,
+// the position, the control nodes (animators and modifiers, kept in the
+// dictionary "$CONTROL" apart from the children), the cursor, sensor, group
+// and hyperlink references, its life cycle ("OnCreation", teardown, the
+// release of a removed subtree's names) and the dispatch of engine events to
+// the object's script handlers and effects.
+#pragma once
+
+#include <memory>
+
+#include "engine/geometry/geo_types.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/named_object.h"
+
+class TaggedValue;
+class WinEventStruct;
+class WinObject;
+
+// Bits of `draw_style`: bit n is the DrawStyle set name numbered n.
+enum DrawStyleBit : unsigned long {
+  kDrawStyleHidden = 1ul << 1,
+  kDrawStyleShowHidden = 1ul << 2,
+  kDrawStyleMoveDisable = 1ul << 3,
+  kDrawStyleSizeDisable = 1ul << 4,
+  kDrawStylePickDisable = 1ul << 5,
+  kDrawStyleSelfPickDisable = 1ul << 6,
+  kDrawStyleStretchDisable = 1ul << 7,
+  kDrawStyleNoChildren = 1ul << 9,  // children neither drawn nor searched
+  kDrawStyleDoubleClick = 1ul << 10,
+  kDrawStyleCursorSensitive = 1ul << 11,
+  kDrawStyleTopLevel = 1ul << 12,
+  kDrawStyleNonClient = 1ul << 13,
+  kDrawStyleNoErase = 1ul << 14,
+  kDrawStyleNotSelfDraw = 1ul << 15,
+  kDrawStyleNotifyChange = 1ul << 16,
+  kDrawStyleSenseActive = 1ul << 17,
+  kDrawStyleWinMoveSash = 1ul << 18,
+  kDrawStylePopHint = 1ul << 19,
+  kDrawStyleBlink = 1ul << 20,
+  kDrawStyleKeepValue = 1ul << 21,
+  kDrawStyleGrabMouse = 1ul << 22,
+  kDrawStyleGrabKeyboard = 1ul << 23,
+  kDrawStyleMaster = 1ul << 24,
+  kDrawStyleIsSample = 1ul << 25,
+  kDrawStyleNoRefract = 1ul << 26,
+  kDrawStyleLuminous = 1ul << 27,
+  kDrawStyleDrawInTexture = 1ul << 28,
+  kDrawStyleGroup = 1ul << 29,
+  kDrawStyleInitialGrab = 1ul << 30,
+};
+
+// Bits of `state`.
+enum DrawStateBit : unsigned long {
+  kDrawStateHiddenMark = 0x2,
+  kDrawStateFocus = 0x4,
+  kDrawStateCursorInside = 0x8,
+  kDrawStateMoved = 0x10,
+  kDrawStateSashDrag = 0x20,
+  kDrawStateDisabled = 0x80,
+  kDrawStateShowName = 0x100,
+  kDrawStateNoAncestorTransform = 0x200,
+  kDrawStateChanged = 0x400,
+  kDrawStateTransferred = 0x2000,
+  kDrawStateParentIndexName = 0x4000,
+  kDrawStateCapturingChildren = 0x8000,
+  kDrawStateCapturing = 0x10000,
+  kDrawStateTempDevice = 0x40000,
+  kDrawStateBlinking = 0x100000,
+  kDrawStateOrderedByX = 0x200000,
+  kDrawStateOrderedByY = 0x400000,
+  kDrawStateDrawn = 0x800000,
+  kDrawStateTextureValid = 0x4000000,
+  kDrawStateInAncestorTexture = 0x8000000,
+  kDrawStateEnterActor = 0x10000000,
+  kDrawStateEnterActorDefault = 0x20000000,
+  kDrawStateInCursor = 0x40000000,
+  kDrawStateGroupMember = 0x80000000,
+};
+
+// Bits of `modeFlags`.
+enum DrawModeBit : unsigned long { kModeSizable = 0x1, kModeChildDrawing = 0x2, kModeKeyboardGrab = 0x4 };
+
+// Class-tag bits of drawables (ObjTag) and object kinds (ObjTag2).
+enum : unsigned long {
+  kTagDrawable = 0x1001,
+  kTagTopLevelWindow = 0x4000,
+  kTagWindowObject = 0x8000,
+  kTagOSWindow = 0x10000,
+  kTagFrame = 0x20000,
+  kTag3DObject = 0x800000,
+};
+enum : unsigned long { kKindContentControl = 8, kKindPageControl = 9, kKindSound = 33, kKindWorldView = 37 };
+
+// Commands of an effect animation.
+enum EffectAnimationCommand : int { kAnimationStart = 2, kAnimationStop = 3 };
+
+// Frees a node with its subtree.
+struct NodeFree {
+  void operator()(TreeNode* node) const { TreeNode::Free(node); }
+};
+using DictionaryPtr = std::unique_ptr<Dictionary, NodeFree>;
+
+class NamedDrawingObject : public NamedObject {
+ public:
+  NamedDrawingObject(unsigned long classId, const char* name, NamedObject* parent);
+  NamedDrawingObject(unsigned long classId, const char* name);
+
+  // ---- Life cycle
+  void Initialize() override;
+  void MarkDestroy() override;
+  void BeforeChildClearance() override;
+  void Clearance() override;
+  void RemoveForDelete() override;
+  void ClearChildRecord(NamedObject* child) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  unsigned long ObjTag() override { return kTagDrawable; }
+
+  // ---- Control nodes: kept in the dictionary "$CONTROL", made on first use.
+  void AddControlNode(NamedObject* node) override;
+  void AddControlNodeAfter(NamedObject* node, NamedObject* after) override;
+  NamedObject* GetControlNode(const char* name, ObjType* type) override;
+  void DeleteControlNode(const char* name) override;
+
+  // ---- Window relations
+  // The top-level window that shows the object: the nearest drawable
+  // ancestor (or the object itself) that is a top-level window; null when
+  // none.
+  virtual NamedDrawingObject* GetViewHolder();
+  // Requests of a child to its window; nothing in the base.
+  virtual void ChildRequestFocus(NamedDrawingObject* /*child*/, unsigned char /*flag*/, unsigned char /*mouse*/) {}
+  virtual void ChildReleaseFocus() {}
+  virtual void ChildRequestGrab(NamedDrawingObject* /*child*/, unsigned char /*flag*/) {}
+  // The window's records of a child that is going away (focus, grab,
+  // pointer child) and its list of active sensors; nothing in the base.
+  virtual void ClearFocusRecord(NamedObject* /*child*/) {}
+  virtual void AddActiveSensor(NamedDrawingObject* /*object*/) {}
+  virtual void RemoveActiveSensor(NamedDrawingObject* /*object*/) {}
+
+  // ---- Geometry used by events and windows
+  // The top left in the coordinates of the window that draws the object:
+  // the object's position (unset counts as 0) plus its encloser's, up to the
+  // top-level window.
+  virtual XY ActualDrawPosition();
+  virtual WH SizeBeforeTransform() { return WH{0, 0}; }
+  virtual void SetGeometric(float /*w*/, float /*h*/) {}
+  virtual void PositionConfigure(float px, float py, unsigned char force);
+  virtual NamedObject* GetCursor() { return user_cursor; }
+
+  // ---- Events
+  // Dispatches one engine event to the object's script handlers, sensor,
+  // effects, hint and hyperlink; answers 0, except for a wheel turn handed
+  // to the parent, whose answer it gives.
+  virtual int WhenEvent(WinObject* window, int code, WinEventStruct* event);
+  // Offers a key to the "OnKey" handlers; true when one took it.
+  virtual bool WhenKey(unsigned key, const char* text);
+  virtual bool WhenAcceleratorKey(unsigned key, const char* text) { return WhenKey(key, text); }
+  // Offers the files dropped on the object's window to its "OnDropFiles"
+  // handler; false when its class has no such handler or nothing was dropped.
+  virtual bool OnDragDropFiles(XY position);
+  // The window that shows the object: its top-level window's.
+  virtual WinObject* GetViewPort();
+
+  void StartEnterEffects() { StartEffects("enter", "leave"); }
+  void StartLeaveEffects() { StartEffects("leave", "enter"); }
+  void StartPressEffects() { StartEffects("press", "release"); }
+  void StartReleaseEffects() { StartEffects("release", "press"); }
+
+  // ---- Hooks that the script, media, 3D and page-control work fill; each
+  // does nothing here.
+  // Runs the script handler of that name with the "$input" dictionary
+  // (none: no arguments; freed with the handler's environment); true when
+  // a handler ran, and then `result` holds what it returned.
+  virtual bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
+  // Effect sounds (objects of kind kKindSound): whether one plays, and
+  // playing (from its current source, not looping) or stopping it.
+  virtual bool EffectSoundPlaying(NamedObject* /*sound*/) { return false; }
+  virtual void PlayEffectSound(NamedObject* /*sound*/, bool /*play*/) {}
+  // Starts or stops an effect animation (EffectAnimationCommand).
+  virtual void RunEffectAnimation(NamedObject* /*animation*/, int /*command*/) {}
+  // Tells the object's pointer sensor of a button, cursor or wheel event.
+  virtual void TellSensor(WinObject* /*window*/, int /*code*/, WinEventStruct* /*event*/) {}
+  // The object that is offered keys before this one (the 3D world's key
+  // target); null when none.
+  virtual NamedDrawingObject* KeyTarget() { return nullptr; }
+  // The page control that refers to the object hears the events and keys
+  // that the object's handlers leave.
+  virtual void TellPageControl(WinObject* /*window*/, int /*code*/, WinEventStruct* /*event*/) {}
+  virtual void TellPageControlKey(unsigned /*key*/, const char* /*text*/) {}
+
+  unsigned long draw_style = 0;
+  unsigned long state = kDrawStateShowName;
+  unsigned long modeFlags = 0;
+  float x = 100000.0f;
+  float y = 100000.0f;
+  Dictionary* controlNodes = nullptr;  // owned
+  NamedObject* user_cursor = nullptr;  // referenced
+  char* group = nullptr;               // owned
+  NamedObject* sensor = nullptr;       // referenced
+  char* link = nullptr;                // owned
+  char* sourceFolder = nullptr;        // owned
+  char* target = nullptr;              // owned
+  unsigned char* pixelCache = nullptr;  // owned
+  float pixelCacheWidth = 0;
+  float pixelCacheHeight = 0;
+
+ protected:
+  // The "$input" dictionaries of button and cursor handlers: "pos" (and
+  // "key_status" for buttons).
+  DictionaryPtr MakeButtonCallback(WinEventStruct* event);
+  DictionaryPtr MakeCursorCallback(WinEventStruct* event);
+  // Calls a handler with the arguments; true when a handler ran.
+  bool CallHandler(const char* handler, DictionaryPtr args);
+  bool CallHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
+
+ private:
+  void initState();
+  void StartEffects(const char* starting, const char* stopping);
+  NamedObject* EffectSound(const char* name);
+  NamedObject* EffectAnimation(const char* name);
+  XY EventPosition(WinEventStruct* event, NamedObject* relativeTo);
+  bool OfferKey(unsigned key);
+  void HideHint();
+  void LeaveWindowRecords(NamedDrawingObject* window);
+};
+
+// The drawable a node is, or null.
+NamedDrawingObject* DrawableOf(TreeNode* node);
+
+// Releases the names of the control nodes of every drawable in a subtree
+// that was taken out of the tree: their identifiers return to the name
+// table and end as 0, as the subtree's own do.
+void ReleaseControlNodeNameIDs(NamedNode* root);

@@ -1,0 +1,68 @@
+// The platform layer's part of the running engine: the engine-wide input
+// state that window objects, events and drawables share (the modifier
+// state, the pointer, the last press), the records a drawable's teardown
+// clears, and the hooks that only the application model can answer (hints,
+// hyperlinks, cursors, the focus window). The application context derives
+// from it and fills the hooks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry/geo_types.h"
+#include "engine/os/region.h"
+#include "engine/script/script_context.h"
+
+class NamedDrawingObject;
+class WinObject;
+
+// Bit of the pop-up flags: hint pop-ups are suppressed.
+constexpr uint32_t kPopupHintsSuppressed = 0x1;
+
+class PlatformContext : public ScriptContext {
+ public:
+  explicit PlatformContext(long nameTableSize = kDefaultNameTableSize);
+  ~PlatformContext() override;
+
+  // ---- Hooks of the application model (nothing here; the application
+  // context answers them)
+  // Hides the hint pop-up of that owner (null: any).
+  virtual void HideHintInfo(NamedDrawingObject*) {}
+  // Arms the hint pop-up of an object that the cursor entered.
+  virtual void HintInfoPending(NamedDrawingObject*) {}
+  // Follows a hyperlink into the named target window or frame; null when
+  // it fails.
+  virtual NamedDrawingObject* LoadHyperTarget(const char* /*link*/, const char* /*target*/,
+                                              NamedDrawingObject* /*source*/) {
+    return nullptr;
+  }
+  // Shows the cursor in the window that holds the object and records the
+  // object as the cursor owner.
+  virtual void ChangeCursor(NamedDrawingObject* object, NamedObject* /*cursor*/) { cursorOwner = object; }
+  // The window object under the pointer (null: none), told to the model.
+  virtual void SetFocusWindow(WinObject*) {}
+
+  // 4 and 5 are the embedded modes, in which a host runs the message loop.
+  int16_t appMode = 1;
+  // Shift, Ctrl and Alt (KeyStatusFlag) as the key messages left them.
+  uint32_t modifierState = 0;
+  // The keyboard as of the input event being handled (KeyStatusFlag): what
+  // events read when they rebuild their flags from the keyboard.
+  uint32_t keyboardState = 0;
+  // The pointer's last position, and the position of the last button press
+  // (which follows the pointer while a button is held), in logical units.
+  XY lastPointerPosition{0, 0};
+  XY lastPressPosition{0, 0};
+  uint32_t popupFlags = 0;
+
+  // The application's main window object; null until it opens.
+  WinObject* mainWindow = nullptr;
+  // Records that point to a drawable; its teardown clears them.
+  NamedDrawingObject* cursorOwner = nullptr;
+  NamedObject* currentEventTarget = nullptr;
+  NamedDrawingObject* dragSource = nullptr;
+  NamedDrawingObject* draggedObject = nullptr;
+  NamedDrawingObject* pendingUpdateRoot = nullptr;
+  os::Region pendingUpdateRegion;
+};
+
+extern PlatformContext* g_platformContext;

@@ -1,0 +1,96 @@
+#include "engine/script/objects/map_dictionary.h"
+
+#include <string>
+
+#include "engine/core/memory.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+
+constexpr unsigned long kMapNodeTag2 = 14;
+
+class MapNodeClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new MapNode(name, parent); }
+};
+
+MapNode* AsMapNode(NamedNode* node) {
+  NamedObject* object = NamedObjectOf(node);
+  return object && object->ObjTag2() == kMapNodeTag2 ? static_cast<MapNode*>(object) : nullptr;
+}
+
+// The String text form of a mapped text: quoted and escaped; "" for none.
+std::string MappedText(MapNode* node) {
+  ObjType* text = KernelType(kKernelString);
+  if (!node->value || !text) return "\"\"";
+  DynamicString out;
+  text->ValueName(out, &node->value, nullptr);
+  return out.length > 0 ? std::string(out.Text()) : std::string("\"\"");
+}
+
+void WriteLine(FILE* file, int& lines, int tabs, const std::string& text) {
+  for (int i = 0; i < tabs; ++i) std::fputc('\t', file);
+  std::fputs(text.c_str(), file);
+  std::fputc('\n', file);
+  if (lines) ++lines;
+}
+
+}  // namespace
+
+// ---- MapNode -----------------------------------------------------------------------------
+
+MapNode::MapNode(const char* name, NamedObject* parent)
+    : NamedObject(ClassIdByName("MapNode"), name, static_cast<NamedNode*>(parent)) {
+  if (parent) parent->AddControlNode(this);
+}
+
+void MapNode::Initialize() {
+  SetSingleton();
+  NamedObject::Initialize();
+}
+
+void MapNode::Clearance() {
+  MemFree(value);
+  value = nullptr;
+  NamedObject::Clearance();
+}
+
+// ---- MapDictionary -------------------------------------------------------------------------
+
+MapDictionary::MapDictionary(const char* name, NamedObject* parent)
+    : Dictionary(ClassIdByName("MapDictionary"), name, parent) {}
+
+const char* MapDictionary::Map(const char* name) {
+  MapNode* node = AsMapNode(MyChild(name));
+  return node ? node->value : nullptr;
+}
+
+void MapDictionary::WriteCompactBody(FILE* file, int& lines, int indent) {
+  if (!file) return;
+  if (TreeNode* first = firstChild) {
+    TreeNode* n = first;
+    do {
+      MapNode* node = AsMapNode(static_cast<NamedNode*>(n));
+      if (node && !node->IsAnonymous())
+        WriteLine(file, lines, indent + 1, "\"" + std::string(node->Name()) + "\"    " + MappedText(node));
+      n = n->Next();
+    } while (n != first);
+  }
+  WriteLine(file, lines, indent, "};");
+}
+
+// ---- Script class ------------------------------------------------------------------------
+
+void RegisterMapNodeClass() {
+  auto* type = new MapNodeClass("MapNode", KernelType(kKernelObject));
+  type->DisableMember("route_spec");
+  // The text's place inside a node, measured on one made for the purpose.
+  auto* sample = new MapNode(nullptr, nullptr);
+  const auto offset =
+      unsigned(reinterpret_cast<char*>(&sample->value) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+  TreeNode::Free(sample);
+  type->AddField("map_string", KernelType(kKernelString), offset, ZeroValue(), 1);
+}

@@ -1,0 +1,209 @@
+// NamedObject: the base of every script-visible object, a named tree node
+// that is also an Object. It keeps the object's class identifier, its state
+// flags, the objects that refer to it and the one it refers to, and fills
+// the life cycle of the tree: initialization with the "enter" block, the
+// "exit" block, marking for destruction, deferred deletion and clearance.
+#pragma once
+
+#include "engine/core/list.h"
+#include "engine/core/named_node.h"
+#include "engine/script/objects/object.h"
+
+class ObjBlock;
+class ObjExpr;
+class ObjMeltedClass;
+class ObjName;
+class SYCompiler;
+struct ConnectionRecord;
+
+// Object flag bits.
+enum : unsigned long {
+  kObjDynamic = 0x1,
+  kObjEnterRegistered = 0x2,
+  kObjSingleton = 0x4,
+  kObjAuto = 0x8,
+  kObjNeedMeltedClass = 0x10,
+  kObjFullRead = 0x20,
+  kObjContent = 0x40,
+  kObjInternal = 0x80,
+  kObjPersistent = 0x100,
+  kObjDetached = 0x200,
+  kObjHasExit = 0x1000,
+  kObjExitDone = 0x2000,
+  kObjMarkedDestroy = 0x4000,
+  kObjControlNode = 0x10000,
+  kObjClassFile = 0x20000,
+  kObjOtherFile = 0x40000,
+  kObjInitialized = 0x80000,
+  kObjDeleteWaits = 0x100000,
+  kObjToolFormat = 0x200000,
+  kObjInherited = 0x1000000,
+  kObjSharedReference = 0x2000000,
+  kObjEncloserTransparent = 0x8000000,
+  kObjWritePredefine = 0x20000000,
+  kObjDeleteFlag = 0x80000000,
+};
+
+// ObjTag bits.
+enum : unsigned long { kTagObject = 0x1, kTagDrawing = 0x1000, kTagRoute = 0x2000 };
+
+// Expression categories the object model tests.
+enum : unsigned long {
+  kCategoryBlock = 0x8000000F,
+  kCategoryExprCreate = 0x8000000A,
+  kCategoryIndexExpr = 0x80000014,
+  kCategoryVariableName = 0x10010047,
+};
+
+class NamedObject : public NamedNode, public Object {
+ public:
+  NamedObject(unsigned long classID, const char* name);
+  NamedObject(unsigned long classID, const char* name, VNameTable* table);
+  NamedObject(unsigned long classID, const char* name, NamedNode* parent);
+
+  // Node and tree.
+  bool IsObject() override { return true; }
+  void Clearance() override;
+  void Detach() override;
+  void Attach(TreeNode* parent) override;
+  void Reparent(TreeNode* parent) override;
+  void BeforeChildClearance() override;
+  void ExecuteExitFunc() override;
+
+  // Object.
+  const char* GetTitle(FontNode*& font, bool& isClassName) override;
+  unsigned long ClassID() override { return classID; }
+  void SetClassID(unsigned long id) override { classID = id; }
+  unsigned long ObjTag() override { return kTagObject; }
+  bool IsNamedObject() override { return true; }
+  const char* VendorName() override;
+  bool IsDynamic() override { return flags & kObjDynamic; }
+  void SetDynamic() override { flags |= kObjDynamic; }
+  void MarkDestroy() override;
+  void Initialize() override;
+  bool ToValue(TaggedValue& v) override;
+  void WhenAttributeChanged(void* field) override;
+  Object* MyOwner() override;
+  Object* HasChild(const char* name, unsigned long classId) override;
+  void TransferObject(Object* target, Dictionary* map) override;
+
+  // The named-object chain.
+  virtual bool IsReferred(NamedObject* within);
+  virtual const char* GetInfoFileSource();
+  virtual void UpdateSelf(unsigned char) {}
+  virtual unsigned long SizeHint() { return 0; }
+  virtual unsigned long ObjTag2() { return 0; }
+  virtual bool ChildTogether() { return true; }
+  virtual NamedObject* NewObject(const char*, NamedObject*) { return nullptr; }
+  virtual bool SetText(const char*, unsigned char) { return false; }
+  virtual const char* GetText();
+  virtual bool DisableGeometryConversion() { return false; }
+  virtual void LockeeDeleted(NamedObject*) {}
+  virtual bool EnvironmentChanged(unsigned short) { return false; }
+  virtual bool IsDefaultAttrValue(void*, void*, unsigned char&) { return false; }
+  virtual bool SupportTransform() { return false; }
+  virtual void SortChildOnText(unsigned char ascending, unsigned long unused);
+  virtual void TransferChildren(Object* target, Dictionary* map);
+  virtual NamedObject* Encloser();
+  virtual NamedObject* GetGraphicEncloser();
+  virtual NamedObject* SearchScope(const char* name, NamedObject* scope, SearchResult& r, unsigned char climb);
+  virtual void SearchThisScope(const char* name, SearchResult& r) { SearchDown(name, r); }
+  virtual NamedObject* GetToClassObjectScope(ObjType* type);
+  // Gives the object its own melted class (when its class is melted
+  // already and flag 0x10 asks for none) and moves `member` under it.
+  virtual void ReparentMemberClass(ObjMeltedClass* member);
+  virtual ObjType* AttributeValue(ObjType* type, TaggedValue& out, const char* name);
+  virtual void ModifyOperandTypeInfo(char* out) { out[0] = 0; }
+  virtual void ScriptFinished() {}
+  virtual int KPAnimationStep() { return 0; }
+  virtual void KPAnimationReset() {}
+  virtual void WhenTimerEvent(unsigned int, void*) {}
+  virtual int ActionNotify(NamedObject*, unsigned short, void*) { return 1; }
+  virtual void SetCompileInfo(SYCompiler*) {}
+  virtual void ListComponents(List<NamedObject*>& out, ObjType* type, unsigned long options);
+  virtual void AddControlNode(NamedObject* node);
+  virtual void AddControlNodeAfter(NamedObject* node, NamedObject* after);
+  virtual void DeleteControlNode(const char* name);
+  virtual NamedObject* GetControlNode(const char* name, ObjType* type);
+  virtual int Perform(const char*, NamedObject*, NamedObject*) { return 0; }
+  virtual NamedObject* Perform(const char*, NamedObject*) { return nullptr; }
+  virtual NamedObject* Perform(const char*) { return nullptr; }
+  virtual void ClearChildRecord(NamedObject*) {}
+  virtual void RemoveForDelete();
+  virtual bool DeleteChild(NamedObject* child, unsigned char flag, unsigned char now);
+  virtual NamedObject* WhenChildAdded(NamedObject* child, unsigned char) { return child; }
+  virtual Object* CopyObject(Object* object, NamedObject* where);
+  virtual void AddRefObject(NamedObject* r);
+  virtual bool SubRefObject(NamedObject* r);
+  virtual void* RefObjectDeleted(NamedObject* o);
+  virtual void RefObjectChanged(NamedObject* old, NamedObject* now);
+  virtual bool IsConnectableWith(NamedObject*) { return true; }
+  // Connections come with the script-call layer; without a connection
+  // record there is nothing to clear.
+  virtual void ClearAllConnection() {}
+  virtual void SetAnimateStartFrame(int, float) {}
+  virtual float AnimateStartFrame(float) { return 0; }
+  // Fires a route of this object's route specification (a route node,
+  // ObjTag bit 0x2000) for a changed attribute of `source`; answers whether
+  // it fired. Only route objects fire; every other object answers false.
+  virtual bool FireRoute(NamedObject* source, const char* attribute, TaggedValue& value);
+
+  // Children by class.
+  NamedObject* FirstChildInType(unsigned long classId);
+  NamedObject* LastChildInType(unsigned long classId);
+  NamedObject* NextChildInType(NamedObject* child, unsigned long classId);
+  NamedObject* PrevChildInType(NamedObject* child, unsigned long classId);
+  int ChildNumberInType(unsigned long classId);
+  NamedObject* MyChildInType(const char* name, unsigned long classId);
+  NamedObject* ParentInType(unsigned long classId, unsigned char together);
+  NamedObject* FirstOffspringInType(unsigned long classId, unsigned char together);
+  NamedObject* LastOffspringInType(unsigned long classId, unsigned char together);
+  NamedObject* NextOffspringInType(NamedObject* root, NamedObject* current, unsigned long classId,
+                                   unsigned char together, unsigned char wrap);
+  NamedObject* PrevOffspringInType(NamedObject* root, NamedObject* current, unsigned long classId,
+                                   unsigned char together, unsigned char wrap);
+
+  // Member classes: the object's own melted class, made on first need
+  // (derived from its class, the object its instance); classes of members
+  // made for it, methods (sub types of "Function") under its own class.
+  ObjMeltedClass* GetMeltedClass();
+  ObjMeltedClass* CreateMemberClass(const char* name, ObjType* base, NamedObject* instance);
+
+  // An attribute (a native attribute or a member) by name; false when the
+  // name is no attribute of this object (`out` is then untagged).
+  bool GetAttributeValue(const char* name, TaggedValue& out);
+  bool SetAttributeValue(const char* name, TaggedValue& in);
+
+  // References and blocks.
+  void NotifyRefChange(NamedObject* replacement);
+  ObjExpr* GetBlock(const char* name);
+  // A new statement block called `name`, a control node of this object.
+  ObjBlock* CreateBlock(const char* name);
+
+  bool IsSingleton() const { return flags & kObjSingleton; }
+  void SetSingleton() { flags |= kObjSingleton; }
+  bool IsDetached() const { return flags & kObjDetached; }
+  NamedObject* ParentObject() const;
+
+  unsigned long classID = 0;
+  unsigned long flags = 0;
+  ConnectionRecord* connections = nullptr;
+  List<NamedObject*> referrers;
+  NamedObject* reference = nullptr;
+  long fileIndex = 0;
+
+ private:
+  void InheritFromParent();
+  ObjMeltedClass* MakeOwnMeltedClass();
+  ObjName* AttributeName(const char* name);
+  void RunExitBlock();
+  void TellReferrersDeleted();
+  bool Matches(NamedObject* o, unsigned long classId) { return o && o->IsObjectOf(classId); }
+  NamedObject* LaterSiblingsInType(NamedObject* from, unsigned long classId, unsigned char together);
+  NamedObject* EarlierSiblingsInType(NamedObject* from, unsigned long classId, unsigned char together);
+};
+
+// The named object a node is, or null.
+NamedObject* NamedObjectOf(TreeNode* node);
+// The expression node a node is, or null.
+ObjExpr* ExprOf(TreeNode* node);

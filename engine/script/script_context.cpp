@@ -1,0 +1,31 @@
+#include "engine/script/script_context.h"
+
+#include "engine/core/named_node.h"
+#include "engine/script/compiler/parser.h"
+
+ScriptContext* g_scriptContext = nullptr;
+
+ScriptContext::ScriptContext(long nameTableSize)
+    : CoreContext(nameTableSize), defaultParser(std::make_unique<Parser>()) {
+  g_scriptContext = this;
+}
+
+NamedNode* ScriptContext::GetClassLibrary() {
+  if (!ClassLibrary) ClassLibrary = new NamedNode("$ClassLibrary", NameTable);
+  return ClassLibrary;
+}
+
+ScriptContext::~ScriptContext() {
+  StateFlags |= kStateDestroying;
+  DeleteObjectInQueue();
+  StateFlags |= kStateClassTeardown | kStateTreeFreed;
+  TreeNode::Free(ClassLibrary);
+  ClassLibrary = nullptr;
+  ClearAllScripts();
+  errorNameTable.reset();
+  defaultParser.reset();
+  // The trees still entered in the name table are objects of this layer:
+  // they go while the context they reach through is still whole.
+  FreeNameTable();
+  if (g_scriptContext == this) g_scriptContext = nullptr;
+}

@@ -1,0 +1,148 @@
+// The script layer's part of the running engine: the class table and the
+// class library, the kernel type table, the copy state, the running scripts,
+// the deletion queue, the error log and the default parser. The hooks that
+// only the application can answer are virtuals that the application context
+// fills.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/core_context.h"
+#include "engine/core/list.h"
+
+class Lexica;
+class Parser;
+class NamedNode;
+class NamedObject;
+class SearchResult;
+class Object;
+class ObjType;
+class ObjExpr;
+class ObjScript;
+class FontNode;
+
+constexpr int kKernelTypeTableSize = 150;
+// Class identifiers: 0 to 38 are fixed codes, fresh ones start at 64.
+constexpr unsigned long kFirstFreshClassId = 64;
+constexpr unsigned long kClassTableStep = 400;
+
+class ScriptContext : public CoreContext {
+ public:
+  explicit ScriptContext(long nameTableSize = kDefaultNameTableSize);
+  ~ScriptContext() override;
+
+  // The class table: class identifiers to types.
+  void AddType(unsigned long code, ObjType* type);
+  unsigned long AddType(ObjType* type);
+  void DeleteType(unsigned long id);
+  // The type of an identifier; the kernel type "Any" when there is none.
+  ObjType* GetObjectType(unsigned long id);
+  // The type registered under an identifier, or null.
+  ObjType* ClassTableEntry(unsigned long id) const;
+  const char* GetObjectClassName(unsigned long id);
+  void ObjClassName(unsigned long id, char* buffer);
+  bool IsClass(unsigned long id, const char* name);
+  // The class of a name (see the class library); the kernel type "Void"
+  // when no class bears it.
+  ObjType* GetObjectClass(const char* name, const char* file = nullptr);
+  // Made on first use.
+  NamedNode* GetClassLibrary();
+  // An instance of `type` under `parent` (the type's NewObject); null
+  // without a type.
+  virtual NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent);
+  // Loads the plug-in library of a class name so that it registers its
+  // classes; true when one was loaded. The plug-in loader overrides it.
+  virtual bool LoadClassPlugin(const char*) { return false; }
+
+  // The running scripts: "enter" blocks registered by initialized objects.
+  void RegisterScript(NamedObject* owner, ObjExpr* block);
+  void UnregisterScript(NamedObject* owner);
+  void PushScripts();
+  void PopScripts();
+  void ClearScripts();
+  void ClearAllScripts();
+
+  // Deferred deletion: queued objects are freed at the next pass.
+  void DeleteObject(NamedObject* object);
+  void DeleteObjectInQueue();
+
+  // Reports a failed script statement of an object; the exception dialogue
+  // of the application overrides it.
+  virtual void ReportException(NamedObject*) {}
+  // Shows the run-time error report of the error log `path` (script text
+  // compiled while the application runs) for `object`; the application
+  // overrides it.
+  virtual void DynamicReportError(const char*, NamedObject*) {}
+  // A bare script name that the compiler's or the running code's scopes do
+  // not know: the global name table, then the class library. Fills `result`;
+  // answers the standard library object when the name was found there (none
+  // exists yet), else null.
+  NamedObject* SearchGlobalName(const char* name, SearchResult& result);
+  // The icon object of that name for an object; null when none.
+  virtual NamedObject* GetIcon(NamedObject*, const char*) { return nullptr; }
+  // A text in the current language with its font; the text itself when no
+  // language translates it.
+  virtual const char* NationTranslation(NamedObject* context, const char* text, FontNode*& font);
+  // The application's folder and the engine's system folder; null when
+  // unset. The system folder's "work" sub-folder holds the error log and
+  // the error definitions.
+  virtual const char* WorkingPath(NamedObject*) { return TextOrNull(workingPath); }
+  virtual const char* SystemPath() { return TextOrNull(systemPath); }
+
+  // The node under which every top-level type and class hangs.
+  NamedNode* ClassLibrary = nullptr;
+  ObjType* KernelTypes[kKernelTypeTableSize] = {};
+  // The copy in progress and the roots of the outermost copy.
+  Object* CopyTarget = nullptr;
+  Object* CopySource = nullptr;
+  Object* CopyTop = nullptr;
+  Object* CopyTopSource = nullptr;
+  std::string workingPath;
+  std::string systemPath;
+  std::string studioPath;  // the authoring studio's work folder
+  // The application object of the running application.
+  NamedObject* appModel = nullptr;
+  List<NamedObject*> DeletionQueue;
+  List<ObjScript*> RunningScripts;
+
+  // ---- Script errors
+  // Appends the error report of the lexer's current source to
+  // "work/error.log" of the system folder, once per source name.
+  void LogErrors(Lexica* lexer);
+  // Empties the error log and forgets the logged sources.
+  virtual void ClearErrorLog();
+  // The error part of loading the application's resources: the definitions
+  // of "work/error.def" (of the system folder, else of the studio folder),
+  // then an empty error log.
+  void LoadErrorResources();
+
+  // The plain dialect that every lexer starts with.
+  std::unique_ptr<Parser> defaultParser;
+  // Error definitions by key; null until they are loaded.
+  std::unique_ptr<VNameTable> errorNameTable;
+
+ private:
+  struct SavedScripts {
+    List<ObjScript*> scripts;
+    LinkNode<ObjScript*>* cursor = nullptr;
+  };
+  static const char* TextOrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+  void FreeScripts(List<ObjScript*>& list);
+  void RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner);
+
+  // Grows in steps of kClassTableStep.
+  std::vector<ObjType*> classSlots_;
+  unsigned long nextClassId_ = kFirstFreshClassId;
+  DynamicStream<unsigned long> freeClassIds_{256};
+  std::vector<std::unique_ptr<SavedScripts>> savedScripts_;
+
+  // Serialises the log: workers that load content compile too.
+  std::mutex errorLogMutex;
+  std::set<std::string> loggedErrorSources;
+};
+
+extern ScriptContext* g_scriptContext;

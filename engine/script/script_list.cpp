@@ -1,0 +1,60 @@
+// The context's list of running scripts and its saved lists.
+#include "engine/script/obj_script.h"
+#include "engine/script/script_context.h"
+
+void ScriptContext::RegisterScript(NamedObject* owner, ObjExpr* block) {
+  RunningScripts.Append(new ObjScript(owner, block));
+}
+
+void ScriptContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner) {
+  ObjScript* script = list.First();
+  while (script) {
+    if (script->owner != owner) {
+      script = list.Next();
+      continue;
+    }
+    // A cursor on a removed entry would dangle: the walk resumes from the start.
+    if (cursor == list.SaveCurrent()) cursor = nullptr;
+    list.RemoveCurrent();
+    delete script;
+    script = list.Current();
+  }
+}
+
+void ScriptContext::UnregisterScript(NamedObject* owner) {
+  LinkNode<ObjScript*>* cursor = RunningScripts.SaveCurrent();
+  RemoveOwnerScripts(RunningScripts, cursor, owner);
+  for (auto& saved : savedScripts_) RemoveOwnerScripts(saved->scripts, saved->cursor, owner);
+  RunningScripts.RestoreCurrent(cursor);
+}
+
+void ScriptContext::PushScripts() {
+  auto saved = std::make_unique<SavedScripts>();
+  saved->cursor = RunningScripts.SaveCurrent();
+  saved->scripts.Combine(RunningScripts);
+  savedScripts_.push_back(std::move(saved));
+}
+
+void ScriptContext::PopScripts() {
+  ClearScripts();
+  if (savedScripts_.empty()) return;
+  std::unique_ptr<SavedScripts> saved = std::move(savedScripts_.back());
+  savedScripts_.pop_back();
+  RunningScripts.Combine(saved->scripts);
+  RunningScripts.RestoreCurrent(saved->cursor);
+}
+
+// Every script dropped from a list is freed: once out of the lists no owner
+// could find it again.
+void ScriptContext::FreeScripts(List<ObjScript*>& list) {
+  for (ObjScript* script = list.First(); script; script = list.Next()) delete script;
+  list.Clearance();
+}
+
+void ScriptContext::ClearScripts() { FreeScripts(RunningScripts); }
+
+void ScriptContext::ClearAllScripts() {
+  FreeScripts(RunningScripts);
+  for (auto& saved : savedScripts_) FreeScripts(saved->scripts);
+  savedScripts_.clear();
+}

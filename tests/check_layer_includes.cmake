@@ -1,0 +1,51 @@
+# Fails when a file under engine/ includes a header of a layer that is not
+# below its own. Run as: cmake -DROOT=<source folder> -P check_layer_includes.cmake
+#
+# Layer ranks; a file may include its own layer and any layer of a lower
+# rank (geometry and os are side by side: neither includes the other).
+set(rank_core 0)
+set(rank_geometry 1)
+set(rank_os 1)
+set(rank_script 2)
+set(rank_platform 3)
+set(rank_app 4)
+
+function(layer_rank layer out)
+  if(NOT DEFINED rank_${layer})
+    set(${out} "" PARENT_SCOPE)
+  else()
+    set(${out} ${rank_${layer}} PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/engine/*.h ${ROOT}/engine/*.cpp)
+set(faults "")
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "^engine/([^/]+)/")
+    continue()  # engine/library.cpp and the like belong to no layer
+  endif()
+  set(layer ${CMAKE_MATCH_1})
+  layer_rank(${layer} rank)
+  if(rank STREQUAL "")
+    list(APPEND faults "${file}: folder '${layer}' is no layer")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"engine/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE ".*\"engine/([^/\"]+)/.*" "\\1" used "${line}")
+    if(used STREQUAL layer)
+      continue()
+    endif()
+    layer_rank(${used} used_rank)
+    if(used_rank STREQUAL "" OR NOT used_rank LESS rank)
+      string(STRIP "${line}" line)
+      list(APPEND faults "${file} (${layer}): ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " report)
+  message(FATAL_ERROR "Includes of a layer that is not below:\n  ${report}")
+endif()
+message(STATUS "Every engine include points to the same or a lower layer")

@@ -1,0 +1,138 @@
+// Test support of the platform layer: a context that records what the
+// application model is asked, drawables that record their handler calls,
+// effects and window requests, and a sound stand-in.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_object.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_stream.h"
+#include "tests/support/kernel_types.h"
+
+namespace testing_support {
+
+inline std::string Label(NamedObject* o) { return o && !o->IsAnonymous() ? o->Name() : "?"; }
+
+class RecordingContext : public PlatformContext {
+ public:
+  void HideHintInfo(NamedDrawingObject* o) override { calls.push_back("hide hint " + Label(o)); }
+  void HintInfoPending(NamedDrawingObject* o) override { calls.push_back("hint " + Label(o)); }
+  NamedDrawingObject* LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source) override {
+    calls.push_back(std::string("load ") + link + " into " + (target ? target : "-") + " for " + Label(source));
+    return nullptr;
+  }
+  void SetFocusWindow(WinObject* window) override { calls.push_back("focus window " + Label(window)); }
+  std::vector<std::string> calls;
+};
+
+// The arguments a handler was called with: key_status, key and pos.
+struct HandlerCall {
+  std::string handler;
+  std::map<std::string, uint32_t> numbers;
+  std::map<std::string, XY> points;
+  std::vector<std::string> texts;
+};
+
+class RecordingDrawable : public NamedDrawingObject {
+ public:
+  RecordingDrawable(unsigned long classId, const char* name, NamedObject* parentObject, unsigned long tag = 0)
+      : NamedDrawingObject(classId, name, parentObject), extraTag(tag) {}
+
+  unsigned long ObjTag() override { return kTagDrawable | extraTag; }
+  bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) override {
+    auto found = handlers.find(handler);
+    if (found == handlers.end()) return false;
+    HandlerCall call;
+    call.handler = handler;
+    if (args) {
+      for (NamedObject* item = args->FirstItem(); item; item = args->NextItem()) {
+        auto* value = static_cast<ObjectValue*>(item);
+        if (value->value.tag && value->value.Kind() == kValueStream) {
+          auto* stream = static_cast<StringStream*>(value->value.value.p);
+          for (uint32_t i = 0; i < stream->count; ++i) call.texts.push_back(stream->Texts()[i]);
+        } else if (value->value.tag && value->value.Kind() == kValueTuple) {
+          auto* block = static_cast<float*>(value->value.value.p);
+          call.points[item->Name()] = XY{block[0], block[1]};
+        } else {
+          call.numbers[item->Name()] = value->value.value.u;
+        }
+      }
+    }
+    calls.push_back(call);
+    result = TaggedValue(KernelTag(kKernelInt), Value{});
+    result.value.u = found->second;
+    return true;
+  }
+  bool EffectSoundPlaying(NamedObject* sound) override { return playing[sound]; }
+  void PlayEffectSound(NamedObject* sound, bool play) override {
+    playing[sound] = play;
+    effects.push_back(std::string(play ? "play " : "stop ") + Label(sound));
+  }
+  void RunEffectAnimation(NamedObject* animation, int command) override {
+    effects.push_back(std::string(command == kAnimationStart ? "start " : "stop ") + Label(animation));
+  }
+  void ChildRequestFocus(NamedDrawingObject* child, unsigned char, unsigned char) override {
+    requests.push_back("focus " + Label(child));
+  }
+  void ChildReleaseFocus() override { requests.push_back("release focus"); }
+  void ChildRequestGrab(NamedDrawingObject* child, unsigned char) override { requests.push_back("grab " + Label(child)); }
+  void ClearFocusRecord(NamedObject* child) override { requests.push_back("clear " + Label(child)); }
+  void AddActiveSensor(NamedDrawingObject* o) override { requests.push_back("sensor + " + Label(o)); }
+  void RemoveActiveSensor(NamedDrawingObject* o) override { requests.push_back("sensor - " + Label(o)); }
+  NamedDrawingObject* KeyTarget() override { return keyTarget; }
+
+  std::vector<std::string> CalledHandlers() const {
+    std::vector<std::string> names;
+    for (const HandlerCall& c : calls) names.push_back(c.handler);
+    return names;
+  }
+
+  unsigned long extraTag;
+  // Handlers the object has, with the value each returns.
+  std::map<std::string, uint32_t> handlers;
+  std::vector<HandlerCall> calls;
+  std::vector<std::string> effects;
+  std::vector<std::string> requests;
+  std::map<NamedObject*, bool> playing;
+  NamedDrawingObject* keyTarget = nullptr;
+};
+
+class SoundStub : public NamedObject {
+ public:
+  SoundStub(const char* name, NamedObject* parentObject)
+      : NamedObject(KernelType(kKernelObject)->ClassID(), name, static_cast<NamedNode*>(parentObject)) {}
+  unsigned long ObjTag2() override { return kKindSound; }
+};
+
+// A context with the kernel types, the classes "Drawable" and "Composite",
+// and an "XY" tuple for the "pos" arguments.
+class DrawableTest : public ::testing::Test {
+ protected:
+  DrawableTest() {
+    auto* xy = new TupleType("XY");
+    xy->AddElement("x", KernelType(kKernelFloat));
+    xy->AddElement("y", KernelType(kKernelFloat));
+  }
+  RecordingDrawable* Make(const char* name, NamedObject* parentObject, unsigned long tag = 0) {
+    return new RecordingDrawable(drawableClass->ClassID(), name, parentObject, tag);
+  }
+  RecordingDrawable* MakeComposite(const char* name, NamedObject* parentObject) {
+    return new RecordingDrawable(compositeClass->ClassID(), name, parentObject, kTagTopLevelWindow);
+  }
+
+  RecordingContext context;
+  KernelTypes kernel;
+  ObjClass* drawableClass = new ObjClass("Drawable", KernelType(kKernelObject));
+  ObjClass* compositeClass = new ObjClass("Composite", drawableClass);
+  ObjClass* winObjectClass = new ObjClass("WinObject", KernelType(kKernelObject));
+};
+
+}  // namespace testing_support

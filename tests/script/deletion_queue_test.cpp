@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/script/script_context.h"
+#include "tests/support/widgets.h"
+
+namespace {
+
+using namespace testing_support;
+
+// An object that logs when it is freed and may queue another on its way.
+class Doomed : public NamedObject {
+ public:
+  Doomed(const char* name, NamedNode* parentNode) : NamedObject(0, name, parentNode), label(name) {}
+  // The name itself is given back before the object is freed.
+  void BeforeChildClearance() override {
+    Log().push_back("free " + label);
+    if (next) g_scriptContext->DeleteObject(next);
+    NamedObject::BeforeChildClearance();
+  }
+  NamedObject* next = nullptr;
+  std::string label;
+};
+
+class DeletionQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log().clear(); }
+  void TearDown() override { TreeNode::Free(root); }
+  Doomed* Make(const char* name, NamedObject* parentObject = nullptr) {
+    return new Doomed(name, parentObject ? static_cast<NamedNode*>(parentObject) : static_cast<NamedNode*>(root));
+  }
+
+  ScriptContext context;
+  NamedObject* root = new NamedObject(0, "root");
+};
+
+TEST_F(DeletionQueueTest, AnObjectQueuedTwiceIsFreedOnce) {
+  Doomed* a = Make("a");
+  context.DeleteObject(a);
+  context.DeleteObject(a);
+  EXPECT_EQ(context.DeletionQueue.Size(), 1u);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), std::vector<std::string>{"free a"});
+  EXPECT_EQ(root->MyChild("a"), nullptr);
+}
+
+TEST_F(DeletionQueueTest, AncestorsAndDescendantsOfQueuedObjectsAreNotQueued) {
+  Doomed* parent = Make("parent");
+  Doomed* child = Make("child", parent);
+  context.DeleteObject(child);
+  context.DeleteObject(parent);
+  EXPECT_EQ(context.DeletionQueue.Size(), 1u) << "the parent request is dropped";
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), std::vector<std::string>{"free child"});
+
+  Doomed* other = Make("other");
+  Doomed* inside = Make("inside", other);
+  context.DeleteObject(other);
+  context.DeleteObject(inside);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free child", "free other", "free inside"}));
+  EXPECT_EQ(root->MyChild("parent"), parent);
+}
+
+TEST_F(DeletionQueueTest, ObjectsInUseWaitWhileLaterOnesGo) {
+  Doomed* busy = Make("busy");
+  Doomed* idle = Make("idle");
+  busy->flags |= kObjDeleteWaits;
+  context.DeleteObject(busy);
+  context.DeleteObject(idle);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), std::vector<std::string>{"free idle"});
+  EXPECT_TRUE(context.DeletionQueue.Contains(busy));
+  busy->flags &= ~kObjDeleteWaits;
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free idle", "free busy"}));
+}
+
+TEST_F(DeletionQueueTest, ObjectsQueuedDuringThePassAreFreedInIt) {
+  Doomed* first = Make("first");
+  Doomed* second = Make("second");
+  first->next = second;
+  context.DeleteObject(first);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free first", "free second"}));
+  EXPECT_TRUE(context.DeletionQueue.Empty());
+}
+
+TEST_F(DeletionQueueTest, AFreedObjectLeavesTheQueue) {
+  Doomed* a = Make("a");
+  context.DeleteObject(a);
+  a->Remove();
+  TreeNode::Free(a);
+  EXPECT_TRUE(context.DeletionQueue.Empty());
+}
+
+TEST(DeletionQueue, TheContextFreesWhatIsStillQueuedWhenItEnds) {
+  Log().clear();
+  {
+    ScriptContext context;
+    Doomed* loose = new Doomed("loose", static_cast<NamedNode*>(nullptr));
+    context.DeleteObject(loose);
+  }
+  EXPECT_EQ(Log(), std::vector<std::string>{"free loose"});
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/memory.h"
+#include "engine/script/compiler/error_list.h"
+#include "engine/script/compiler/lexica.h"
+#include "engine/script/compiler/sy_parser.h"
+#include "engine/script/script_context.h"
+#include "tests/script/compiler/lexer_test_util.h"
+
+namespace {
+
+class ErrorLogTest : public ::testing::Test {
+ protected:
+  ErrorLogTest() { context.systemPath = dir.Path(); }
+
+  std::string LogPath() const { return dir.Path() + "/work/error.log"; }
+  std::string Log() const { return TempDir::Read(LogPath()); }
+  // Compiles a text to its end and closes it, which logs its errors.
+  void Compile(const std::string& text) {
+    Lexica lexer;
+    lexer.PushLexica(text.c_str(), 1, &dialect);
+    ScanAll(lexer);
+    lexer.PopLexica(0);
+  }
+  void DefineErrors(const std::string& definitions) {
+    LoadErrorDefinitions(dir.Write("defs/error.def", definitions).c_str());
+  }
+
+  TempDir dir;
+  ScriptContext context;
+  SYParser dialect;
+};
+
+TEST_F(ErrorLogTest, AnEntryHasAHeaderItsLinesAndThreeLineFeeds) {
+  DefineErrors("K 0 \"x %s y\"\nMinor 2 \"minor %s\"\n");
+  const std::string path = dir.Write("app/main.yobj", "a\n  b 0x c");
+  Lexica lexer;
+  ASSERT_EQ(lexer.PushLexica(path.c_str(), 0, &dialect), 1);
+  lexer.GetSym();
+  lexer.ErrorRegister("K", NewString("z"));
+  lexer.ErrorRegister("Minor", NewString("w"));
+  ScanAll(lexer);
+  lexer.PopLexica(0);
+  EXPECT_EQ(Log(), "In File \"" + path + "\": 2 errors and 1 warning\n"
+                   "\terror at (1,2): x z y\n"
+                   "\twarning at (1,2): minor %s\n"
+                   "\terror at (2,6): HexNumErr1\n"
+                   "\n\n\n");
+}
+
+TEST_F(ErrorLogTest, HeadersCountErrorsAndWarnings) {
+  DefineErrors("Minor 1\n");
+  struct Case {
+    int errors, warnings;
+    const char* counts;
+  } cases[] = {{1, 0, "1 error"}, {2, 0, "2 errors"}, {0, 1, "1 warning"}, {1, 2, "1 error and 2 warnings"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counts);
+    context.ClearErrorLog();
+    Lexica lexer;
+    lexer.PushLexica("script", 1, &dialect);
+    for (int i = 0; i < c.errors; ++i) lexer.ErrorRegister("Bad");
+    for (int i = 0; i < c.warnings; ++i) lexer.ErrorRegister("Minor");
+    lexer.PopLexica(0);
+    const std::string log = Log();
+    EXPECT_EQ(log.substr(0, log.find('\n')), std::string("In Script \"script\": ") + c.counts);
+  }
+}
+
+TEST_F(ErrorLogTest, ScriptsAreNamedByAOneLineSummary) {
+  struct Case {
+    std::string text;
+    std::string name;
+  } cases[] = {
+      {" \n\t a  b\n\n\tc\t 0x", "a b c 0x"},
+      {std::string(200, 'q') + " 0x", std::string(80, 'q') + "..."},
+      {std::string(79, 'r') + " 0x", std::string(79, 'r') + " 0..."},
+      {"0x  ", "0x "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context.ClearErrorLog();
+    Compile(c.text);
+    const std::string log = Log();
+    EXPECT_EQ(log.substr(0, log.find('\n')), "In Script \"" + c.name + "\": 1 error");
+  }
+}
+
+TEST_F(ErrorLogTest, ASourceIsLoggedOnceUntilTheLogIsCleared) {
+  Compile("x = 0x;");
+  Compile("x = 0x;");
+  Compile("y = 0x;");
+  const std::string once = "In Script \"x = 0x;\": 1 error\n\terror at (1,7): HexNumErr1\n\n\n\n";
+  const std::string other = "In Script \"y = 0x;\": 1 error\n\terror at (1,7): HexNumErr1\n\n\n\n";
+  EXPECT_EQ(Log(), once + other);
+  context.ClearErrorLog();
+  EXPECT_EQ(Log(), "");
+  Compile("x = 0x;");
+  EXPECT_EQ(Log(), once);
+}
+
+TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {
+  const std::string path = dir.Write(std::string(200, 'd') + "/" + std::string(60, 'f') + ".yobj", "0x");
+  ASSERT_GE(path.size(), 256u);
+  for (int i = 0; i < 2; ++i) {
+    Lexica lexer;
+    ASSERT_EQ(lexer.PushLexica(path.c_str(), 0, &dialect), 1);
+    ScanAll(lexer);
+    lexer.PopLexica(0);
+  }
+  const std::string log = Log();
+  EXPECT_EQ(log.find("In File"), 0u);
+  EXPECT_NE(log.find("In File", 1), std::string::npos);
+}
+
+TEST_F(ErrorLogTest, NothingIsWrittenWithoutErrorsOrASystemFolder) {
+  Compile("clean text");
+  EXPECT_FALSE(std::filesystem::exists(LogPath()));
+  context.systemPath.clear();
+  Compile("0x");
+  context.ClearErrorLog();
+  EXPECT_FALSE(std::filesystem::exists(LogPath()));
+}
+
+TEST_F(ErrorLogTest, ConcurrentWritersNeverInterleaveEntries) {
+  constexpr int kThreads = 8;
+  constexpr int kSources = 25;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < kThreads; ++t) {
+    workers.emplace_back([t] {
+      SYParser ownDialect;
+      for (int s = 0; s < kSources; ++s) {
+        const std::string text = "w" + std::to_string(t) + "_" + std::to_string(s) + " 0x 019 0x";
+        Lexica lexer;
+        lexer.PushLexica(text.c_str(), 1, &ownDialect);
+        ScanAll(lexer);
+        lexer.PopLexica(0);
+      }
+    });
+  }
+  for (std::thread& w : workers) w.join();
+  const std::string log = Log();
+  int entries = 0;
+  for (size_t at = 0; at < log.size(); ++entries) {
+    const size_t end = log.find("\n\n\n\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string entry = log.substr(at, end + 4 - at);
+    const std::string name = entry.substr(11, entry.find(' ', 11) - 11);
+    EXPECT_EQ(entry, "In Script \"" + name + " 0x 019 0x\": 3 errors\n"
+                     "\terror at (1," + std::to_string(name.size() + 4) + "): HexNumErr1\n"
+                     "\terror at (1," + std::to_string(name.size() + 8) + "): NumTooBig\n"
+                     "\terror at (1," + std::to_string(name.size() + 11) + "): HexNumErr1\n\n\n\n");
+    at = end + 4;
+  }
+  EXPECT_EQ(entries, kThreads * kSources);
+}
+
+TEST_F(ErrorLogTest, ResourcesLoadTheDefinitionsAndEmptyTheLog) {
+  dir.Write("work/error.log", "an old log\n");
+  dir.Write("work/error.def", "Syntax 0 \"syntax error\"\n");
+  context.LoadErrorResources();
+  EXPECT_EQ(Log(), "");
+  ASSERT_NE(FindErrorType("Syntax"), nullptr);
+  EXPECT_STREQ(FindErrorType("Syntax")->Text(), "syntax error");
+}
+
+TEST_F(ErrorLogTest, DefinitionsFallBackToTheStudioFolder) {
+  TempDir studio;
+  studio.Write("work/error.def", "FromStudio 3\n");
+  context.studioPath = studio.Path();
+  context.LoadErrorResources();
+  ASSERT_NE(FindErrorType("FromStudio"), nullptr);
+  EXPECT_EQ(FindErrorType("FromStudio")->level, 3);
+  EXPECT_TRUE(std::filesystem::exists(LogPath()));
+  EXPECT_EQ(Log(), "");
+}
+
+}  // namespace
