@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/core/node.h"
-#include "engine/script/eval/block.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/eval/block.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/support/script_host.h"
 

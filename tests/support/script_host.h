@@ -5,10 +5,9 @@
 
 #include <memory>
 
-#include "engine/script/script_context.h"
-#include "engine/script/types/kernel_types.h"
-#include "engine/script/objects/named_object.h"
 #include "engine/core/name_table.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 

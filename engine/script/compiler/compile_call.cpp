@@ -152,8 +152,7 @@ NamedObject* SYCompiler::Expression(std::vector<ObjTupleEleName*>& candidates, i
 // The argument tuple of a call: under the holder (with the owner pushed
 // while the arguments are read) when one is given apart from the current
 // scope, else under the call node.
-ObjExprTuple* SYCompiler::NewArgumentTuple(ObjExprCreate* call, NamedObject* holder, NamedObject* owner,
-                                           bool& pushed) {
+ObjExprTuple* SYCompiler::NewArgumentTuple(ObjExprCreate* call, NamedObject* holder, NamedObject* owner, bool& pushed) {
   pushed = false;
   ObjExprTuple* tuple = nullptr;
   if (holder && owner && holder != currentScope) {
@@ -309,7 +308,8 @@ ObjExprTuple* SYCompiler::GetNamedParas(ObjExprCreate* call, NamedObject* holder
 // A member name given as a named argument: a member expression of the
 // innermost enclosing object whose class has that member.
 NamedObject* SYCompiler::MemberOfEnclosingObject(NamedObject* member, const char* parameter) {
-  ObjType* type = member->Encloser() && member->Encloser()->IsType() ? static_cast<ObjType*>(member->Encloser()) : nullptr;
+  ObjType* type =
+      member->Encloser() && member->Encloser()->IsType() ? static_cast<ObjType*>(member->Encloser()) : nullptr;
   for (NamedObject* o = currentOwner; o && type; o = o->Encloser()) {
     ObjType* cls = o->MyClass();
     if (!cls || !cls->IsSubtypeOf(type)) continue;
@@ -328,8 +328,8 @@ NamedObject* SYCompiler::MemberOfEnclosingObject(NamedObject* member, const char
 TypeIO* SYCompiler::InheritedParameterlessIO(ObjClass* cls) {
   ObjExpr* holder = ExprOf(cls->parent);
   if (!holder || !holder->IsType() || cls->IsAnonymous()) return nullptr;
-  for (ObjType* super = static_cast<ObjType*>(static_cast<NamedObject*>(holder))->SuperClass(); super && super->IsClass();
-       super = super->SuperClass()) {
+  for (ObjType* super = static_cast<ObjType*>(static_cast<NamedObject*>(holder))->SuperClass();
+       super && super->IsClass(); super = super->SuperClass()) {
     SearchResult r;
     super->SearchDown(cls->Name(), r);
     ObjExpr* found = ExprOf(r.FirstFound());

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/native_binding.h"
@@ -170,12 +170,23 @@ void SYCompiler::NameSpecifier(unsigned long& specifiers) {
   for (;;) {
     unsigned long bit = 0;
     switch (Sym()) {
-      case kSymAbstract: bit = kSpecAbstract; break;
-      case kSymConcrete: bit = kSpecConcrete; break;
-      case kSymConst: bit = kSpecConst; break;
-      case kSymExact: bit = kSpecExact; break;
-      case kSymValue: bit = kSpecValue; break;
-      default: return;
+      case kSymAbstract:
+        bit = kSpecAbstract;
+        break;
+      case kSymConcrete:
+        bit = kSpecConcrete;
+        break;
+      case kSymConst:
+        bit = kSpecConst;
+        break;
+      case kSymExact:
+        bit = kSpecExact;
+        break;
+      case kSymValue:
+        bit = kSpecValue;
+        break;
+      default:
+        return;
     }
     if (specifiers & bit) {
       Error("DeclSpecifier1");
@@ -195,8 +206,8 @@ void SYCompiler::NameDeclaration(unsigned long& specifiers, std::vector<std::str
   type = nullptr;
   initial = nullptr;
   NameSpecifier(specifiers);
-  bool anonymous = Sym() == kSymLParen || Sym() == kSymRParen || Sym() == kSymSelfClass || Sym() == kSymEnum ||
-                   Sym() == kSymSet;
+  bool anonymous =
+      Sym() == kSymLParen || Sym() == kSymRParen || Sym() == kSymSelfClass || Sym() == kSymEnum || Sym() == kSymSet;
   if (!anonymous && Sym() == kSymIdentifier) {
     const unsigned long next = lexer.PeerSym();
     lexer.RestoreSym();
@@ -373,7 +384,8 @@ ObjType* SYCompiler::DeclareType(bool predefine) {
     SearchResult r;
     cls->SearchDown(name.c_str(), r);
     if (NamedObject* existing = NamedObjectOf(r.FirstFound())) {
-      if (!existing->IsType() || !(existing->flags & kFlagPredefined)) ErrorWithName("NameAlreadyDefined", name.c_str());
+      if (!existing->IsType() || !(existing->flags & kFlagPredefined))
+        ErrorWithName("NameAlreadyDefined", name.c_str());
       SkipToSemicolonAndOne();
       return nullptr;
     }
@@ -421,9 +433,9 @@ TypeIO* SYCompiler::JudgeInterfaceHasDecl(ObjMeltedClass* function, TypeIO* io, 
     if (bool(candidate->nameFlags & kIOPrefix) != prefix) continue;
     if (!sameFormat) sameFormat = candidate;
     if (GetTupleAdaptCost(io, candidate) != 0) continue;
-    const bool sameResult = (!io->resultType && !candidate->resultType) ||
-                            (io->resultType && candidate->resultType &&
-                             GetTypeAdaptCost(io->resultType, candidate->resultType) == 0);
+    const bool sameResult =
+        (!io->resultType && !candidate->resultType) ||
+        (io->resultType && candidate->resultType && GetTypeAdaptCost(io->resultType, candidate->resultType) == 0);
     if (!sameResult) Error("InterfaceDiffOutput");
     io->Remove();
     TreeNode::Free(io);

@@ -158,7 +158,8 @@ NamedObject* SYCompiler::OpExpr(const char* op, NamedObject* left, int level) {
     if (!AsTupleExpr(left)) type = StaticType(left);
   }
   ObjType* wanted = type;
-  if ((text == "/" || text == "*" || text == "%") && type->ClassID() == kValueTypeDefined) wanted = Kernel(kKernelDouble);
+  if ((text == "/" || text == "*" || text == "%") && type->ClassID() == kValueTypeDefined)
+    wanted = Kernel(kKernelDouble);
   const long priority = operatorPriority(op);
   ErrorList* errors = lexer.Errors();
   const int before = errors ? errors->Total() : 0;
@@ -409,7 +410,8 @@ NamedObject* SYCompiler::SuffixLoop(NamedObject* result, NamedObject* designator
     }
     break;
   }
-  if (result && (IsNativeMethod(result) || (result->IsName() && (static_cast<ObjName*>(result)->nameFlags & kClassFunction))))
+  if (result &&
+      (IsNativeMethod(result) || (result->IsName() && (static_cast<ObjName*>(result)->nameFlags & kClassFunction))))
     Error("ParameterWanted");
   return result;
 }

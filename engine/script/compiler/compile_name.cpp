@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -228,7 +228,8 @@ NamedObject* SYCompiler::FindName(NamedObject*& prefix) {
   }
   if (!hit && !prefix) {
     SearchResult global;
-    if (g_scriptContext && g_scriptContext->ClassLibrary) g_scriptContext->ClassLibrary->SearchDown(name.c_str(), global);
+    if (g_scriptContext && g_scriptContext->ClassLibrary)
+      g_scriptContext->ClassLibrary->SearchDown(name.c_str(), global);
     if (!global.Found() && g_scriptContext && g_scriptContext->appModel) {
       prefix = g_scriptContext->appModel->SearchScope(name.c_str(), nullptr, global, 0);
     }

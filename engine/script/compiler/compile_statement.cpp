@@ -342,7 +342,8 @@ NamedObject* SYCompiler::WithStatement(const char* label, NamedObject* holder) {
       // is; another expression is constant when it names an object fixed
       // while compiling, or a constant name.
       NamedObject* object = expression->IsExpr() ? StaticContextOrResolved(expression) : expression;
-      bool constant = object != nullptr || (expression->IsName() && (static_cast<ObjName*>(expression)->nameFlags & 0x4));
+      bool constant =
+          object != nullptr || (expression->IsName() && (static_cast<ObjName*>(expression)->nameFlags & 0x4));
       if (object && (object->ObjTag() & kTagDrawing)) {
         ObjType* cls = object->MyClass();
         if (cls) SetDeclaredType(bound, cls);
@@ -658,7 +659,8 @@ ObjType* SYCompiler::InterfaceResultType() {
     ObjExpr* expr = ExprOf(n);
     if (!expr || expr->ExprCategory() != kCategoryBlock) continue;
     ObjExpr* io = ExprOf(n->parent);
-    if (io && io->ExprCategory() == kCategoryTypeIO) return static_cast<TypeIO*>(static_cast<NamedObject*>(io))->resultType;
+    if (io && io->ExprCategory() == kCategoryTypeIO)
+      return static_cast<TypeIO*>(static_cast<NamedObject*>(io))->resultType;
   }
   return nullptr;
 }

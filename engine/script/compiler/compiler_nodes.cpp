@@ -57,9 +57,7 @@ bool IsSelfOrOwner(NamedObject* node) {
 
 bool IsResolvedNameExpression(NamedObject* node) { return ResolvedMemberOf(node) != nullptr; }
 
-bool IsAnonymousMeltedClass(NamedObject* node) {
-  return Category(node) == kCategoryMeltedClass && node->IsAnonymous();
-}
+bool IsAnonymousMeltedClass(NamedObject* node) { return Category(node) == kCategoryMeltedClass && node->IsAnonymous(); }
 
 bool IsContextName(unsigned long category) {
   return category == kCategoryScopeSelector || category == kCategoryOwner || category == kCategorySelf ||
@@ -95,7 +93,8 @@ NamedObject* StaticContextOf(ObjExpr* node) {
   if (category == kCategorySelf || category == kCategoryOwner || category == kCategoryRoot ||
       category == kCategoryScopeSelector)
     return static_cast<ObjExprContextName*>(static_cast<NamedObject*>(node))->context;
-  if (category == kCategoryDynamicName) return static_cast<ObjExprDynamicName*>(static_cast<NamedObject*>(node))->referenced;
+  if (category == kCategoryDynamicName)
+    return static_cast<ObjExprDynamicName*>(static_cast<NamedObject*>(node))->referenced;
   return nullptr;
 }
 
@@ -149,11 +148,15 @@ NamedObject* NewName(NamedObject* scope, NamedObject* prefix, NamedObject* decla
   return name;
 }
 
-NamedObject* NewSelf(NamedObject* scope, NamedObject* context) { return new ObjExprSelf(nullptr, Parent(scope), context); }
+NamedObject* NewSelf(NamedObject* scope, NamedObject* context) {
+  return new ObjExprSelf(nullptr, Parent(scope), context);
+}
 NamedObject* NewOwner(NamedObject* scope, NamedObject* context) {
   return new ObjExprOwner(nullptr, Parent(scope), context);
 }
-NamedObject* NewRoot(NamedObject* scope, NamedObject* context) { return new ObjExprRoot(nullptr, Parent(scope), context); }
+NamedObject* NewRoot(NamedObject* scope, NamedObject* context) {
+  return new ObjExprRoot(nullptr, Parent(scope), context);
+}
 
 NamedObject* NewScopeSelector(NamedObject* scope, const char* name, NamedObject* context) {
   return new ObjExprScopeSelector(name, Parent(scope), context);
@@ -316,7 +319,9 @@ NamedObject* NewIf(const char* label, NamedObject* holder) {
 NamedObject* NewWhile(const char* label, NamedObject* holder) {
   return new ObjExprWhile(label, Parent(holder), nullptr, nullptr);
 }
-NamedObject* NewDo(const char* label, NamedObject* holder) { return new ObjExprDo(label, Parent(holder), nullptr, nullptr); }
+NamedObject* NewDo(const char* label, NamedObject* holder) {
+  return new ObjExprDo(label, Parent(holder), nullptr, nullptr);
+}
 NamedObject* NewFor(const char* label, NamedObject* holder) { return new ObjExprFor(label, Parent(holder)); }
 NamedObject* NewForeach(const char* label, NamedObject* holder) {
   return new ObjExprForeach(label, Parent(holder), nullptr, nullptr, nullptr);
@@ -359,25 +364,51 @@ NamedObject* NewAssert(NamedObject* holder) { return new ObjExprAssert(nullptr, 
 
 void SetCondition(NamedObject* statement, NamedObject* condition) {
   switch (Category(statement)) {
-    case kCategoryIf: static_cast<ObjExprIf*>(statement)->condition = condition; break;
-    case kCategoryWhile: static_cast<ObjExprWhile*>(statement)->condition = condition; break;
-    case kCategoryDo: static_cast<ObjExprDo*>(statement)->condition = condition; break;
-    case kCategoryFor: static_cast<ObjExprFor*>(statement)->condition = condition; break;
-    case kCategoryAssert: static_cast<ObjExprAssert*>(statement)->condition = condition; break;
-    default: break;
+    case kCategoryIf:
+      static_cast<ObjExprIf*>(statement)->condition = condition;
+      break;
+    case kCategoryWhile:
+      static_cast<ObjExprWhile*>(statement)->condition = condition;
+      break;
+    case kCategoryDo:
+      static_cast<ObjExprDo*>(statement)->condition = condition;
+      break;
+    case kCategoryFor:
+      static_cast<ObjExprFor*>(statement)->condition = condition;
+      break;
+    case kCategoryAssert:
+      static_cast<ObjExprAssert*>(statement)->condition = condition;
+      break;
+    default:
+      break;
   }
 }
 
 void SetBody(NamedObject* statement, NamedObject* body) {
   switch (Category(statement)) {
-    case kCategoryIf: static_cast<ObjExprIf*>(statement)->thenPart = body; break;
-    case kCategoryWhile: static_cast<ObjExprWhile*>(statement)->body = body; break;
-    case kCategoryDo: static_cast<ObjExprDo*>(statement)->body = body; break;
-    case kCategoryFor: static_cast<ObjExprFor*>(statement)->body = body; break;
-    case kCategoryForeach: static_cast<ObjExprForeach*>(statement)->body = body; break;
-    case kCategoryWith: static_cast<ObjExprWith*>(statement)->body = body; break;
-    case kCategoryAssume: static_cast<ObjExprAssume*>(statement)->thenPart = body; break;
-    default: break;
+    case kCategoryIf:
+      static_cast<ObjExprIf*>(statement)->thenPart = body;
+      break;
+    case kCategoryWhile:
+      static_cast<ObjExprWhile*>(statement)->body = body;
+      break;
+    case kCategoryDo:
+      static_cast<ObjExprDo*>(statement)->body = body;
+      break;
+    case kCategoryFor:
+      static_cast<ObjExprFor*>(statement)->body = body;
+      break;
+    case kCategoryForeach:
+      static_cast<ObjExprForeach*>(statement)->body = body;
+      break;
+    case kCategoryWith:
+      static_cast<ObjExprWith*>(statement)->body = body;
+      break;
+    case kCategoryAssume:
+      static_cast<ObjExprAssume*>(statement)->thenPart = body;
+      break;
+    default:
+      break;
   }
 }
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/script/script_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
@@ -100,9 +100,10 @@ int SYCompiler::ReadSpecialConstant(ValueType kind, TaggedValue& out, ObjType* w
         lexer.GetToSym(kSymSemicolon);
         return -1;
       }
-      const int slot = kind == kValueChar ? kKernelChar : kind == kValueByte ? kKernelByte
-                       : kind == kValueWord                  ? kKernelWord
-                                                             : kKernelInt;
+      const int slot = kind == kValueChar   ? kKernelChar
+                       : kind == kValueByte ? kKernelByte
+                       : kind == kValueWord ? kKernelWord
+                                            : kKernelInt;
       int32_t number = 0;
       if (kind == kValueChar) number = isMax ? 127 : 0;
       if (kind == kValueByte) number = isMax ? 255 : 0;
@@ -414,7 +415,8 @@ int SYCompiler::ReadTupleConstant(ObjType* wanted, TaggedValue& out, bool foldin
 int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool folding) {
   const bool isArray = wanted->ClassID() == kValueArray;
   ObjType* element = wanted->ElementType() ? wanted->ElementType() : Kernel(kKernelAny);
-  const unsigned long fixed = isArray ? static_cast<unsigned long>(std::max(wanted->ArrayLength(), 0)) : kMaxConstantElements;
+  const unsigned long fixed =
+      isArray ? static_cast<unsigned long>(std::max(wanted->ArrayLength(), 0)) : kMaxConstantElements;
   if (!isArray && folding && expectedType == wanted) {
     const long read = wanted->ReadInstanceValue(this, out, currentOwner);
     if (read > 0) return 0;
@@ -639,12 +641,12 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
       if (ReadBlockConstant(out) == 0) return 0;
       break;
     case kValueTuple:
-      if (Sym() == kSymNull || (Sym() == kSymLParen && wanted->FirstElement())) return ReadTupleConstant(wanted, out, true);
+      if (Sym() == kSymNull || (Sym() == kSymLParen && wanted->FirstElement()))
+        return ReadTupleConstant(wanted, out, true);
       break;
     case kValueArray:
     case kValueStream:
-      if (Sym() == kSymNull || Sym() == kSymLParen ||
-          (wanted->ClassID() == kValueStream && expectedType == wanted))
+      if (Sym() == kSymNull || Sym() == kSymLParen || (wanted->ClassID() == kValueStream && expectedType == wanted))
         if (ReadSequenceConstant(wanted, out, true) == 0) return 0;
       break;
     default:
@@ -663,8 +665,7 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
   return GetExpressionValue(wanted, out, node, level, nameWanted);
 }
 
-int SYCompiler::GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level,
-                                   bool nameWanted) {
+int SYCompiler::GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted) {
   node = Expression(level);
   if (!node) return -1;
   const unsigned long tag = node->ObjTag();
@@ -745,7 +746,8 @@ int ReadValueFromText(ObjType* type, const char* text, TaggedValue& out, NamedOb
   if (read == 0) {
     // The characters up to the token after the constant.
     const long scanned = long(lexer.Source() - lexer.SourceText());
-    consumed = lexer.Sym() == kSymEnd ? int(std::strlen(text)) : int(std::max(1L, scanned - lexer.Element().length - 1));
+    consumed =
+        lexer.Sym() == kSymEnd ? int(std::strlen(text)) : int(std::max(1L, scanned - lexer.Element().length - 1));
   }
   if (context) compiler.PopOwner();
   compiler.PopLexica();

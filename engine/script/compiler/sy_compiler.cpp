@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/script/script_context.h"
-#include "engine/script/obj_script.h"
 #include "engine/core/memory.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -204,8 +204,10 @@ NamedObject* SYCompiler::GetMemberNameForUse(const char* name, NamedObject* obje
     face->SearchMember(name, r);
   }
   NamedObject* first = FirstObject(r);
-  if (!first) error = "NameNotDefined";
-  else if (r.MultipleFound()) error = "NameAmbiguous";
+  if (!first)
+    error = "NameNotDefined";
+  else if (r.MultipleFound())
+    error = "NameAmbiguous";
   return first;
 }
 
@@ -400,4 +402,6 @@ char* SYCompiler::ReadTaggedCountedString(FILE* file, char* buffer) {
 
 ObjType* SYCompiler::Kernel(int slot) const { return KernelType(slot); }
 
-bool SYCompiler::IsOperatorText(const char* text) const { return Sym() == kSymOperator && std::strcmp(Text(), text) == 0; }
+bool SYCompiler::IsOperatorText(const char* text) const {
+  return Sym() == kSymOperator && std::strcmp(Text(), text) == 0;
+}

@@ -30,8 +30,8 @@ const RunCase kRunCases[] = {
     {"constants fold while compiling", "func run(): Int { return 2 * 3 + 4; }", 10},
     {"an index inside the count reads the element",
      "func run(): Int { v: Int[3] = (1, 2, 9); r: Int = 1; r = v[2]; return r; }", 9},
-    {"an element of a member array is stored and read",
-     "v: Int[3]; func run(): Int { v[2] = 9; return v[2] + v[1]; }", 9},
+    {"an element of a member array is stored and read", "v: Int[3]; func run(): Int { v[2] = 9; return v[2] + v[1]; }",
+     9},
     {"an index equal to the count fails and leaves the target",
      "func run(): Int { v: Int[3]; r: Int = 1; r = v[3]; return r; }", 1},
     {"a null collection succeeds and leaves the result", "func run(): Int { s: Int[] = null; return s[0]; }", 0},
@@ -71,9 +71,9 @@ const RunCase kRunCases[] = {
      "func f(n: Int): Int { return 1; } func f(s: String): Int { return 2; } func run(): Int { return f(7); }", 1},
     {"named arguments fill their parameters in any order",
      "func f(a: Int, b: Int): Int { return a * 10 + b; } func run(): Int { return f(b = 2, a = 1); }", 12},
-    {"a local shadows a member of the owner",
-     "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
-    {"a parameter shadows a member of the owner", "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
+    {"a local shadows a member of the owner", "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
+    {"a parameter shadows a member of the owner",
+     "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
 };
 
 class CompileAndRun : public testing::TestWithParam<RunCase> {};

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/script/objects/dictionary.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/object_value.h"

@@ -95,7 +95,8 @@ TEST(SYCompilerQualident, ResolvesChildPathsAndLimitsTheirLength) {
   NamedObject* b = Child(a, "b");
   std::string deep = "a";
   for (int i = 0; i < 20; ++i) deep += ".a";
-  const QualidentCase cases[] = {{"a.b", true, 0}, {"a. 1", true, 1}, {"a.nothing", false, 1}, {deep.c_str(), false, 2}};
+  const QualidentCase cases[] = {
+      {"a.b", true, 0}, {"a. 1", true, 1}, {"a.nothing", false, 1}, {deep.c_str(), false, 2}};
   for (const QualidentCase& c : cases) {
     SYCompiler compiler;
     compiler.PushLexica(c.text, 1, nullptr);
