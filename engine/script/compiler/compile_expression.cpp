@@ -104,8 +104,9 @@ NamedObject* SYCompiler::Expression(int level) {
     NextSym();
     NamedObject* result = StandardOpExpr(left, op.c_str(), level);
     if (!result) {
+      // The left operand may be gone with it (an empty tuple is freed).
       Error("NameOperatorExpected");
-      break;
+      return nullptr;
     }
     left = result;
   }
