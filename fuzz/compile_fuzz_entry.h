@@ -13,6 +13,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/eval/block.h"
+#include "engine/script/eval/eval_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/support/script_host.h"
 
@@ -46,6 +47,9 @@ inline void CompileConstant(const std::string& text, NamedObject* owner) {
 inline int RunCompileFuzzInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // Nothing is run on purpose, but the object model runs the "exit" blocks
+  // of the objects made when they go: a step budget ends endless ones.
+  SetScriptStepBudget(100000);
   testing_support::ScriptHost host;
   switch (data[0] % kModes) {
     case kBody:
