@@ -1,5 +1,6 @@
 #include "engine/script/types/member_name.h"
 
+#include "engine/script/eval/obj_environment.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -37,6 +38,37 @@ unsigned MemberName::GetValue(void* object, TaggedValue& out) {
 unsigned long MemberName::SetValue(void* object, TaggedValue& value, NamedObject* owner) {
   VariableName* variable = VariableIn(object);
   return variable ? variable->SetValue(object, value, owner) : 0;
+}
+
+NamedObject* MemberName::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
+  name = nullptr;
+  reference = TaggedValue();
+  for (NamedObject* owner = env ? env->OwnerObject() : nullptr; owner; owner = owner->Encloser()) {
+    NamedObject* holder = owner->GetControlNode(nullptr, nullptr);
+    NamedObject* match = NamedObjectOf((holder ? holder : owner)->MyChild(Name()));
+    if (!match) continue;
+    ObjExpr* expr = ExprOf(match);
+    if (expr && expr->ExprCategory() == kCategoryVariableName) {
+      name = match;
+      return owner;
+    }
+    name = this;
+    return match;
+  }
+  return nullptr;
+}
+
+unsigned long MemberName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) {
+  if (!declaredType) return 1;
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  if (!EvaluateName(env, name, reference) || name == this || !name) return 1;
+  auto* variable = static_cast<VariableName*>(name);
+  if (deep)
+    variable->GetValue(out);
+  else
+    out = variable->stored;
+  return 0;
 }
 
 // ---- UntrackedMemberName -------------------------------------------------------------

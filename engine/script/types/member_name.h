@@ -19,6 +19,14 @@ class MemberName : public ObjName {
   unsigned GetValue(void* object, TaggedValue& out) override;
   using ObjName::SetValue;
   unsigned long SetValue(void* object, TaggedValue& value, NamedObject* owner) override;
+  // From the running code's owner outward: the first owner that holds a
+  // variable of this name (`name` is that variable); another match found
+  // first answers itself with this node as `name`. Null when none.
+  NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) override;
+  using ObjName::Evaluate;
+  // The value of the variable EvaluateName finds (shared with it unless a
+  // deep copy is asked for); 1 without one.
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 
   ObjType* declaredType;
 

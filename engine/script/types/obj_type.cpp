@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/float_text.h"
@@ -595,6 +596,10 @@ long ObjType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, 
 }
 
 // ---- Text ----------------------------------------------------------------------------------------
+
+int ObjType::ValueFromName(const char* text, TaggedValue& out, NamedObject* context) {
+  return ReadValueFromText(this, text, out, context);
+}
 
 void ObjType::ValueName(DynamicString& out, void* address, NamedObject* context) {
   if (!address) return;

@@ -89,9 +89,9 @@ class ObjType : public ObjName, public TypeTag {
   virtual long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*);
   virtual long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*);
   virtual void ValueName(DynamicString& out, void* address, NamedObject* context);
-  // Reading a value from text needs the compiler; until a type reads its
-  // own literals it answers -1 (not read).
-  virtual int ValueFromName(const char*, TaggedValue&, NamedObject*) { return -1; }
+  // Reads a constant of this type from the start of a text with a
+  // temporary compiler: the characters used, -1 when there is none.
+  virtual int ValueFromName(const char* text, TaggedValue& out, NamedObject* context);
   virtual long ReadInstanceValue(SYCompiler*, TaggedValue&, NamedObject*) { return -1; }
   virtual unsigned GetInstanceValueAndClearValue(void* address, TaggedValue& out, NamedObject* owner);
   virtual bool ReadClassBody(SYCompiler* compiler, NamedObject* object, unsigned char flag);

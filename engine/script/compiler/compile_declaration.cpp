@@ -1,0 +1,1044 @@
+// SYCompiler: declarations and bodies of classes and objects. A body is
+// executed while it is read: classes, types and objects are created and
+// attribute values computed and stored at once; only the bodies of
+// functions, constructors ("enter") and destructors ("exit") become
+// statement trees, run later.
+#include <cstring>
+#include <string>
+
+#include "engine/core/memory.h"
+#include "engine/script/compiler/compiler_nodes.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/member_name.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_adapt_cost.h"
+#include "engine/script/types/type_io.h"
+
+namespace {
+
+bool IsAssignText(const char* text) { return std::strcmp(text, "=") == 0 || std::strcmp(text, ":=") == 0; }
+
+bool IsSameFile(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+
+// The member flags that declaration specifiers give.
+unsigned long MemberFlags(unsigned long specifiers) {
+  unsigned long flags = 0;
+  if (specifiers & kSpecExact) flags |= 0x20;
+  if (specifiers & kSpecConst) flags |= 0x4;
+  if (specifiers & kSpecValue) flags |= 0x10;
+  return flags;
+}
+
+// Whether two interfaces have the same operator format: the same count of
+// leading parameters and the same words with the same counts.
+bool SameOperatorFormat(TypeIO* a, TypeIO* b) {
+  if (a->leadingParameters != b->leadingParameters) return false;
+  OperatorString* x = a->words;
+  OperatorString* y = b->words;
+  if (!x || !y) return !x && !y;
+  do {
+    if (std::strcmp(x->word, y->word) != 0 || x->parameterCount != y->parameterCount) return false;
+    x = static_cast<OperatorString*>(x->next);
+    y = static_cast<OperatorString*>(y->next);
+  } while (x != a->words && y != b->words);
+  return x == a->words && y == b->words;
+}
+
+}  // namespace
+
+// ---- Bodies -------------------------------------------------------------------------------
+
+void SYCompiler::ClassBody(bool hypertextTag, bool predefine) {
+  NestingGuard guard(*this);
+  if (guard.Refused()) return;
+  while (Sym() != kSymRBrace) {
+    if (Sym() == kSymEnd) {
+      Error("RConBrExpected");
+      return;
+    }
+    lexer.SavePosition();
+    DeclarationInClassBody(predefine);
+    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+  }
+  if (!hypertextTag || lexer.PeerNonSpaceChar() != '>') NextSym();
+}
+
+bool SYCompiler::SkipToSemicolonAndOne() {
+  lexer.GetToSym(kSymSemicolon);
+  NextSym();
+  return false;
+}
+
+void SYCompiler::DeclarationInClassBody(bool predefine) {
+  switch (Sym()) {
+    case kSymClass:
+      DeclareType(predefine);
+      return;
+    case kSymFunc:
+      FunctionDeclaration(predefine);
+      return;
+    case kSymExit:
+      Destructor();
+      return;
+    case kSymAuto:
+      if (NextSym() != kSymEnter) {
+        Error("Syntax");
+        SkipToSemicolonAndOne();
+      }
+      if (currentOwner) currentOwner->flags |= kObjAuto;
+      Constructor();
+      if (currentOwner) currentOwner->flags &= ~kObjAuto;
+      return;
+    case kSymEnter:
+      Constructor();
+      if (currentOwner) currentOwner->flags &= ~kObjAuto;
+      return;
+    case kSymWith:
+      WithBlock();
+      return;
+    case kSymPersistent:
+      if (NextSym() != kSymObject) {
+        Error("ObjectExpected");
+        return;
+      }
+      NextSym();
+      CreateObject(false, true, predefine);
+      if (Sym() == kSymSemicolon) NextSym();
+      return;
+    case kSymObject:
+      NextSym();
+      CreateObject(false, false, predefine);
+      if (Sym() == kSymSemicolon) NextSym();
+      return;
+    case kSymPredefine: {
+      const unsigned long next = NextSym();
+      if (next == kSymClass || next == kSymObject || next == kSymFunc || next == kSymIdentifier)
+        DeclarationInClassBody(true);
+      return;
+    }
+    case kSymSemicolon:
+      NextSym();
+      return;
+    case kSymIdentifier: {
+      const unsigned long next = lexer.PeerSym();
+      const std::string nextText = Text();
+      lexer.RestoreSym();
+      if (next == kSymComma) {
+        MemberDeclaration(false, predefine);
+      } else if (next == kSymColon) {
+        if (NativeObjectAttribute(Text()))
+          CreateObject(false, false, predefine);
+        else
+          MemberDeclaration(false, predefine);
+      } else if (next == kSymOperator && (nextText == "=" || nextText == ".")) {
+        NameInitialization();
+      } else {
+        Error("Syntax");
+        SkipToSemicolonAndOne();
+      }
+      return;
+    }
+    default:
+      if (IsOperatorText("<") && currentOwner && IsHyperTextOwner(currentOwner)) {
+        currentOwner->MyClass()->ReadClassBody(this, currentOwner, 1);
+        return;
+      }
+      Error("Syntax");
+      SkipToSemicolonAndOne();
+      return;
+  }
+}
+
+// Whether the owner's class derives from "Object" and has a native
+// attribute of that name: "name :" then declares an object for it.
+bool SYCompiler::NativeObjectAttribute(const char* name) {
+  ObjType* cls = currentOwner ? currentOwner->MyClass() : nullptr;
+  ObjType* object = Kernel(kKernelObject);
+  if (!cls || !object || !cls->IsSubtypeOf(object)) return false;
+  ObjName* member = cls->SearchMember(name);
+  return member && member->ExprCategory() == kCategoryFrozenName;
+}
+
+// ---- Specifiers and name declarations -----------------------------------------------------
+
+void SYCompiler::NameSpecifier(unsigned long& specifiers) {
+  for (;;) {
+    unsigned long bit = 0;
+    switch (Sym()) {
+      case kSymAbstract:
+        bit = kSpecAbstract;
+        break;
+      case kSymConcrete:
+        bit = kSpecConcrete;
+        break;
+      case kSymConst:
+        bit = kSpecConst;
+        break;
+      case kSymExact:
+        bit = kSpecExact;
+        break;
+      case kSymValue:
+        bit = kSpecValue;
+        break;
+      default:
+        return;
+    }
+    if (specifiers & bit) {
+      Error("DeclSpecifier1");
+    } else if ((bit == kSpecAbstract && (specifiers & (kSpecConcrete | kSpecExact))) ||
+               (bit == kSpecConcrete && (specifiers & kSpecAbstract)) ||
+               (bit == kSpecExact && (specifiers & kSpecAbstract))) {
+      Error("DeclSpecifier2");
+    }
+    specifiers |= bit;
+    NextSym();
+  }
+}
+
+void SYCompiler::NameDeclaration(unsigned long& specifiers, std::vector<std::string>& names, ObjType*& type,
+                                 NamedObject*& initial, int kind, bool predefine) {
+  names.clear();
+  type = nullptr;
+  initial = nullptr;
+  NameSpecifier(specifiers);
+  bool anonymous =
+      Sym() == kSymLParen || Sym() == kSymRParen || Sym() == kSymSelfClass || Sym() == kSymEnum || Sym() == kSymSet;
+  if (!anonymous && Sym() == kSymIdentifier) {
+    const unsigned long next = lexer.PeerSym();
+    lexer.RestoreSym();
+    anonymous = next != kSymColon && next != kSymComma;
+  }
+  if (anonymous) {
+    specifiers |= kSpecNoNames;
+    if (kind != kDeclareElement) Error("AnonymousNameNotAllowed");
+  } else {
+    if (Sym() != kSymIdentifier) {
+      Error("DeclNameExpected");
+      return;
+    }
+    while (Sym() == kSymIdentifier) {
+      const std::string name = Text();
+      bool keep = true;
+      for (const std::string& earlier : names)
+        if (earlier == name) keep = false;
+      if (!keep) {
+        ErrorWithName("NameAlreadyDefined", name.c_str());
+      } else if (NamedObject* existing = DeclaredMemberName(name.c_str())) {
+        keep = false;
+        if (!(existing->flags & kFlagPredefined) && !(static_cast<ObjName*>(existing)->nameFlags & kFlagPredefined))
+          ErrorWithName("NameAlreadyDefined", name.c_str());
+      }
+      if (keep) names.push_back(name);
+      if (NextSym() == kSymComma) NextSym();
+    }
+    if (Sym() != kSymColon) {
+      Error("ColonMissing");
+    } else {
+      NextSym();
+    }
+  }
+  type = DeclaredType();
+  if (!type || type == Kernel(kKernelVoid)) {
+    Error("TypeExprExpected");
+    if (!type) type = Kernel(kKernelAny);
+  }
+  (void)predefine;
+  if (Sym() != kSymOperator || !IsAssignText(Text())) return;
+  NextSym();
+  if (type->ExprCategory() == kCategoryTypeOf) {
+    Error("UnknownType");
+    lexer.GetToSym(kSymComma, kSymSemicolon, kSymRParen);
+    return;
+  }
+  initial = Expression(type, 12);
+}
+
+// A member name of that name declared in the owner's class (not inherited).
+NamedObject* SYCompiler::DeclaredMemberName(const char* name) {
+  if (!currentOwner || currentScope != currentOwner) return nullptr;
+  ObjType* cls = currentOwner->MyClass();
+  if (!cls || !cls->IsMeltedClass() || (currentOwner->flags & kObjNeedMeltedClass)) return nullptr;
+  SearchResult r;
+  cls->SearchDown(name, r);
+  ObjExpr* found = ExprOf(r.FirstFound());
+  return found && found->ExprCategory() == kCategoryMemberName ? found : nullptr;
+}
+
+// ---- Members ------------------------------------------------------------------------------
+
+void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
+  (void)reuseVariable;
+  unsigned long specifiers = 0;
+  std::vector<std::string> names;
+  ObjType* type = nullptr;
+  NamedObject* initial = nullptr;
+  NameDeclaration(specifiers, names, type, initial, kDeclareMember, predefine);
+  if (!currentOwner) {
+    DropNode(initial);
+    return;
+  }
+  if (type == Kernel(kKernelVoid)) {
+    DropNode(initial);
+    lexer.GetToSym(kSymSemicolon);
+    return;
+  }
+  ObjMeltedClass* own = AsMeltedClass(currentOwner->MyClass());
+  if (!own || (currentOwner->flags & kObjNeedMeltedClass)) {
+    currentOwner->ReparentMemberClass(nullptr);
+    own = AsMeltedClass(currentOwner->MyClass());
+  }
+  // A type made for this declaration under the object itself (a type-of, a
+  // type name, a super type) lives as long as the member name that the
+  // class keeps for it, not only as long as the object's children.
+  if (own && type->parent == currentOwner) type->Reparent(own);
+  for (const std::string& name : names) {
+    VariableName* variable = nullptr;
+    if (ObjExpr* existing = ExprOf(currentOwner->MyChild(name.c_str()));
+        existing && existing->ExprCategory() == kCategoryVariableName) {
+      variable = static_cast<VariableName*>(static_cast<NamedObject*>(existing));
+    } else {
+      variable = new VariableName(name.c_str(), currentOwner, type);
+      currentOwner->AddControlNode(variable);
+      if (predefine) variable->flags |= kFlagPredefined;
+      variable->nameFlags |= MemberFlags(specifiers);
+      variable->SetDynamic();
+      // A tuple, array or stream variable starts with a zero-filled
+      // instance; a type of no size (the generic tuple) has none.
+      TaggedValue empty(type, ZeroValue());
+      if (!initial && type->StaticSize() > 0) variable->SetValue(empty);
+    }
+    if (initial) StoreInitialValue(variable, type, initial);
+    if (!own) continue;
+    SearchResult r;
+    own->SearchMember(name.c_str(), r);
+    ObjExpr* declared = ExprOf(r.FirstFound());
+    if (!declared) {
+      auto* member = new MemberName(name.c_str(), own, type);
+      if (predefine) member->nameFlags |= kFlagPredefined;
+      if (initial) member->nameFlags |= kNameHasInitialValue;
+      member->nameFlags |= MemberFlags(specifiers);
+      member->SetDynamic();
+      if (initial && initial->IsExpr() && !initial->IsName()) initial->Reparent(member);
+    } else if (initial && declared->IsName() && declared->ExprCategory() != kCategoryMemberName) {
+      ErrorWithName("NameAlreadyDefined", name.c_str());
+    }
+  }
+  if (initial && initial->parent == currentScope) DropNode(initial);
+}
+
+// Evaluates an initial value at once for the owner and stores it in the
+// variable, converted into the declared type.
+void SYCompiler::StoreInitialValue(NamedObject* variable, ObjType* type, NamedObject* initial) {
+  TaggedValue value;
+  if (!EvaluateInOwner(initial, value)) {
+    Error("ExceptionExtra");
+    return;
+  }
+  auto* name = static_cast<VariableName*>(variable);
+  if (type->IsCustomized()) {
+    TaggedValue converted;
+    const long answer = type->InstanceConvertFrom(converted, value, currentOwner);
+    if (answer < 0) {
+      Error("ExceptionInputType");
+      value.Clearance();
+      return;
+    }
+    name->SetValue(converted);
+    if (answer == 1) value.Clearance();
+  } else {
+    TaggedValue converted(type, ZeroValue());
+    if (type->InstanceConvertFrom(converted, value, currentOwner) >= 0) {
+      name->SetValue(converted);
+      value.Clearance();
+    } else {
+      name->SetValue(value);
+    }
+  }
+  name->nameFlags |= kNameHasInitialValue;
+}
+
+bool SYCompiler::EvaluateInOwner(NamedObject* node, TaggedValue& out) {
+  if (!node) return false;
+  ObjEnvironment* env = NewOwnerEnvironment(environment, currentOwner);
+  const unsigned long result = node->Evaluate(env, out, 1);
+  FreeOwnerEnvironment(env, environment);
+  return (result & 1) == 0;
+}
+
+// ---- Types --------------------------------------------------------------------------------
+
+ObjType* SYCompiler::DeclareType(bool predefine) {
+  if (NextSym() != kSymIdentifier) {
+    Error("NotAClassName");
+    SkipToSemicolonAndOne();
+    return nullptr;
+  }
+  const std::string name = Text();
+  ObjType* cls = currentOwner ? currentOwner->MyClass() : nullptr;
+  if (cls && cls->IsMeltedClass() && !(currentOwner->flags & kObjNeedMeltedClass)) {
+    SearchResult r;
+    cls->SearchDown(name.c_str(), r);
+    if (NamedObject* existing = NamedObjectOf(r.FirstFound())) {
+      if (!existing->IsType() || !(existing->flags & kFlagPredefined))
+        ErrorWithName("NameAlreadyDefined", name.c_str());
+      SkipToSemicolonAndOne();
+      return nullptr;
+    }
+  }
+  const unsigned long separator = NextSym();
+  if (separator != kSymColon && separator != kSymIs) {
+    Error("Syntax");
+    SkipToSemicolonAndOne();
+    return nullptr;
+  }
+  ObjType* type = nullptr;
+  switch (NextSym()) {
+    case kSymEnum:
+      NextSym();
+      type = GetEnumType(name.c_str(), false);
+      break;
+    case kSymSet:
+      NextSym();
+      type = GetSetType(name.c_str(), false);
+      break;
+    case kSymTuple:
+    case kSymLParen:
+      type = GetTupleType(name.c_str(), false);
+      break;
+    default:
+      Error("WrongClass");
+      SkipToSemicolonAndOne();
+      return nullptr;
+  }
+  if (type && predefine && type != Kernel(kKernelEnum) && type != Kernel(kKernelSet)) type->flags |= kFlagPredefined;
+  return nullptr;
+}
+
+// ---- Functions ----------------------------------------------------------------------------
+
+bool SYCompiler::isInterfaceDeclStart(unsigned long code) { return code == kSymLParen || code == kSymPrefix; }
+
+TypeIO* SYCompiler::JudgeInterfaceHasDecl(ObjMeltedClass* function, TypeIO* io, bool& existed) {
+  existed = false;
+  const bool prefix = io->nameFlags & kIOPrefix;
+  TypeIO* sameFormat = nullptr;
+  for (ObjType* other = function->FirstIO(); other; other = function->NextIO()) {
+    if (other == io) continue;
+    auto* candidate = static_cast<TypeIO*>(other);
+    if (bool(candidate->nameFlags & kIOPrefix) != prefix) continue;
+    if (!sameFormat) sameFormat = candidate;
+    if (GetTupleAdaptCost(io, candidate) != 0) continue;
+    const bool sameResult =
+        (!io->resultType && !candidate->resultType) ||
+        (io->resultType && candidate->resultType && GetTypeAdaptCost(io->resultType, candidate->resultType) == 0);
+    if (!sameResult) Error("InterfaceDiffOutput");
+    io->Remove();
+    TreeNode::Free(io);
+    existed = true;
+    return candidate;
+  }
+  if (sameFormat && !SameOperatorFormat(sameFormat, io)) Error("OPFormatConflict");
+  function->interfaces.Append(io);
+  return io;
+}
+
+TypeIO* SYCompiler::InterfaceDeclaration(ObjMeltedClass* function, bool& existed) {
+  TypeIO* io = isInterfaceDeclStart(Sym()) ? GetTypeIO(nullptr, function) : new TypeIO(nullptr, function);
+  return JudgeInterfaceHasDecl(function, io, existed);
+}
+
+void SYCompiler::InterfaceList(ObjMeltedClass* function) {
+  while (isInterfaceDeclStart(Sym())) {
+    if (function) {
+      bool existed = false;
+      InterfaceDeclaration(function, existed);
+    } else {
+      lexer.SkipParentheses();
+      NextSym();
+    }
+    if (Sym() != kSymComma) return;
+    NextSym();
+  }
+}
+
+// Whether the owner's class, or a melted super class of it, was imported
+// from the class file that is being read now.
+bool SYCompiler::ImportedFromCurrentFile(NamedObject* owner) {
+  if (!owner || !lexer.IsFileSource()) return false;
+  for (ObjType* cls = owner->MyClass(); cls && cls->IsMeltedClass(); cls = cls->SuperClass())
+    if ((cls->classFlags & kClassImported) && IsSameFile(cls->SourceFile(), lexer.Source())) return true;
+  return false;
+}
+
+// Compiles the statement after "{" into a block.
+void SYCompiler::CompileBodyInto(ObjBlock* block) {
+  PushScope(block);
+  if (NamedObject* statement = Statement(nullptr, block)) AppendToBlock(block, statement);
+  PopScope();
+}
+
+void SYCompiler::FunctionDeclaration(bool predefine) {
+  bool isOperator = false;
+  if (NextSym() == kSymOperatorKeyword) {
+    isOperator = true;
+    NextSym();
+  }
+  if (!(Sym() == kSymIdentifier || (isOperator && Sym() == kSymOperator))) {
+    Error("FuncNameExpected");
+    SkipToSemicolonAndOne();
+    return;
+  }
+  const std::string name = Text();
+  NextSym();
+  if (!currentOwner) {
+    Error("FuncNameExpected");
+    SkipToSemicolonAndOne();
+    return;
+  }
+  if (ImportedFromCurrentFile(currentOwner)) {
+    if (isInterfaceDeclStart(Sym())) {
+      lexer.SkipParentheses();
+      NextSym();
+      if (Sym() == kSymColon) lexer.GetToSym(kSymLBrace, kSymSemicolon);
+    }
+    if (Sym() == kSymLBrace) lexer.SkipCurlyBrackets();
+    NextSym();
+    return;
+  }
+  ObjMeltedClass* function = currentOwner->CreateMemberClass(name.c_str(), Kernel(kKernelFunction), nullptr);
+  function->nameFlags |= isOperator ? kClassOperator : kClassFunction;
+  bool existed = false;
+  TypeIO* io = InterfaceDeclaration(function, existed);
+  if (predefine) io->nameFlags |= kFlagPredefined;
+  if (Sym() == kSymLBrace) {
+    if (io->nameFlags & kIOHasBody) Error("FuncIOAlreadyImp");
+    ObjBlock* block = InterfaceBody(io);
+    PushOwner(currentOwner);
+    PushScope(block);
+    NamedObject* statement = Statement(nullptr, block);
+    if (statement) AppendToBlock(block, statement);
+    PopScope();
+    PopOwner();
+    io->nameFlags |= kIOHasBody;
+    if (Sym() == kSymSemicolon) NextSym();
+  } else if (Sym() == kSymSemicolon) {
+    io->nameFlags &= ~kIOHasBody;
+    NextSym();
+  } else {
+    Error("SColonExpected");
+    NextSym();
+  }
+}
+
+// ---- Constructors and destructors ---------------------------------------------------------
+
+void SYCompiler::Constructor() {
+  NextSym();
+  NamedObject* owner = currentOwner;
+  if (!owner) {
+    lexer.SkipOneStatement();
+    return;
+  }
+  const bool hasInterface = isInterfaceDeclStart(Sym());
+  if (hasInterface && ImportedFromCurrentFile(owner)) {
+    lexer.SkipParentheses();
+    NextSym();
+    if (Sym() == kSymLBrace) lexer.SkipCurlyBrackets();
+    NextSym();
+    if (Sym() == kSymSemicolon) NextSym();
+    return;
+  }
+  ObjBlock* block = nullptr;
+  const bool declared = !(owner->flags & kObjSingleton) || (owner->flags & kObjClassFile);
+  if (hasInterface && declared) {
+    ObjMeltedClass* own = owner->GetMeltedClass();
+    bool existed = false;
+    TypeIO* io = InterfaceDeclaration(own, existed);
+    if (owner->flags & kObjAuto) {
+      if (io->FirstElement())
+        Error("ConstrcutorBodyExpected");
+      else
+        io->nameFlags |= kIOAutoCall;
+    }
+    if (existed) {
+      if (Sym() == kSymLBrace) {
+        lexer.SkipCurlyBrackets();
+        NextSym();
+      } else {
+        Error("ConstrcutorBodyExpected");
+      }
+      if (Sym() == kSymSemicolon) NextSym();
+      return;
+    }
+    if (Sym() != kSymLBrace) {
+      Error("ConstrcutorBodyExpected");
+      return;
+    }
+    if (io->nameFlags & kIOHasBody) Error("FuncIOAlreadyImp");
+    block = InterfaceBody(io);
+    io->nameFlags |= kIOHasBody;
+  } else {
+    if (hasInterface) {
+      NextSym();
+      if (Sym() != kSymRParen) Error("RParentExpected");
+      lexer.SkipParentheses();
+      NextSym();
+    }
+    if (Sym() != kSymLBrace) {
+      Error("ConstrcutorBodyExpected");
+      return;
+    }
+    block = EnterBlockOf(owner);
+    owner->ReparentMemberClass(nullptr);
+  }
+  PushOwner(owner);
+  PushScope(block);
+  if (NamedObject* statement = Statement(nullptr, block)) AppendToBlock(block, statement);
+  PopScope();
+  PopOwner();
+  ChainConstructor(block);
+  if (Sym() == kSymSemicolon) NextSym();
+}
+
+// The automatic call of the first super class constructor marked for it,
+// inserted first into the body's compound statement.
+void SYCompiler::ChainConstructor(ObjBlock* block) {
+  ObjType* cls = currentOwner ? currentOwner->MyClass() : nullptr;
+  for (ObjType* super = cls ? cls->SuperClass() : nullptr; super && super->IsMeltedClass();
+       super = super->SuperClass()) {
+    auto* melted = static_cast<ObjMeltedClass*>(super);
+    for (ObjType* io = melted->FirstIO(); io; io = melted->NextIO()) {
+      if (!(io->nameFlags & kIOAutoCall)) continue;
+      InsertAutoCall(block, melted, static_cast<TypeIO*>(io), currentOwner);
+      return;
+    }
+  }
+}
+
+void SYCompiler::Destructor() {
+  NamedObject* owner = currentOwner;
+  NextSym();
+  if (Sym() == kSymLParen) {
+    if (NextSym() != kSymRParen) {
+      Error("RParentExpected");
+      lexer.SkipParentheses();
+    }
+    NextSym();
+  }
+  if (!owner) {
+    lexer.SkipOneStatement();
+    return;
+  }
+  ObjBlock* block = CreateNamedBlock(owner, "exit");
+  owner->flags |= kObjHasExit;
+  PushOwner(owner);
+  PushScope(block);
+  if (NamedObject* statement = Statement(nullptr, block)) AppendToBlock(block, statement);
+  PopScope();
+  PopOwner();
+  if (Sym() == kSymSemicolon) NextSym();
+}
+
+// ---- Objects ------------------------------------------------------------------------------
+
+ObjType* SYCompiler::GetTypeName(std::string& className) {
+  if (Sym() != kSymIdentifier) {
+    Error("ClassExpected");
+    return nullptr;
+  }
+  className = Text();
+  NextSym();
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(className.c_str()) : nullptr;
+  if (type && type != Kernel(kKernelVoid)) return type;
+  SearchResult r;
+  SearchFromCurrentScope(className.c_str(), r);
+  ObjExpr* found = ExprOf(r.FirstFound());
+  return found && found->IsType() ? static_cast<ObjType*>(static_cast<NamedObject*>(found)) : type;
+}
+
+ObjType* SYCompiler::GetObjectName(std::string& objectName, std::string& className, bool) {
+  objectName.clear();
+  className = "AnyObject";
+  if (Sym() == kSymIdentifier) {
+    objectName = Text();
+    NextSym();
+  } else if (Sym() == kSymString) {
+    const std::optional<std::string>& text = lexer.Element().string;
+    if (text) objectName.assign(*text, 0, 512);
+    NextSym();
+  }
+  if (Sym() != kSymColon && Sym() != kSymIs) return nullptr;
+  NextSym();
+  if (Sym() == kSymLBrace) {
+    Error("ClassNameExpected");
+    return nullptr;
+  }
+  return GetTypeName(className);
+}
+
+NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool predefine) {
+  NamedObject* owner = currentOwner;
+  std::string objectName, className;
+  ObjType* cls = GetObjectName(objectName, className, hypertextTag);
+  std::string arguments;
+  if (Sym() == kSymLParen) {
+    lexer.GetParentheseContent(arguments);
+    NextSym();
+  }
+  std::string place;
+  if (Sym() == kSymAt) {
+    if (NextSym() == kSymString && lexer.Element().string) place = *lexer.Element().string;
+    NextSym();
+  }
+  if (!owner) {
+    if (Sym() == kSymLBrace) lexer.SkipCurlyBrackets();
+    return nullptr;
+  }
+  NamedObject* object = nullptr;
+  bool reopened = false;
+  if (!objectName.empty()) {
+    if (NamedObject* existing = NamedObjectOf(owner->MyChild(objectName.c_str()))) {
+      ObjType* existingClass = existing->MyClass();
+      if ((existing->flags & kObjSingleton) && (!cls || (existingClass && existingClass->IsSubtypeOf(cls)))) {
+        object = existing;
+        reopened = true;
+        if ((existing->flags & kFlagPredefined) && !(existing->flags & (kObjDetached | kObjControlNode)))
+          existing->BackToFront(0);
+      } else {
+        ErrorWithName("NameAlreadyDefined", objectName.c_str());
+        if (Sym() == kSymLBrace) {
+          lexer.SkipCurlyBrackets();
+          NextSym();
+        }
+        return nullptr;
+      }
+    }
+  }
+  const char* name = objectName.empty() ? nullptr : objectName.c_str();
+  if (!object) {
+    if (!cls || cls == Kernel(kKernelVoid)) {
+      Error("ClassExpected");
+      if (Sym() == kSymLBrace) {
+        lexer.SkipCurlyBrackets();
+        NextSym();
+      }
+      return nullptr;
+    }
+    if (!cls->IsClass()) {
+      Error("NotAInstClass");
+      lexer.GetToSym(kSymSemicolon);
+      return nullptr;
+    }
+    object = ::CreateObject(cls, name, owner);
+    if (!object) {
+      Error("NotAInstClass");
+      lexer.GetToSym(kSymSemicolon);
+      return nullptr;
+    }
+    object->flags |= kObjSingleton;
+    object->fileIndex = fileIndex;
+    object->SetDynamic();
+    if (persistent) object->flags |= kObjPersistent;
+    owner->ChildAdded(object);
+  }
+  if (!reopened) AssignToAttribute(owner, object);
+  ObjBlock* constructorCall = nullptr;
+  if (!predefine && !reopened) {
+    if (!arguments.empty())
+      constructorCall = CompileConstructorCall(object, arguments, owner);
+    else if (HasParameterlessInterface(object->MyClass()))
+      constructorCall = CompileConstructorCall(object, "()", owner);
+  }
+  if (Sym() == kSymLBrace) {
+    NextSym();
+    PushOwner(object);
+    ObjType* own = object->MyClass();
+    if (!(own && own->IsMeltedClass() && own->IsAnonymous())) object->flags |= kObjNeedMeltedClass;
+    if (!own || !own->ReadClassBody(this, object, 0)) ClassBody(hypertextTag, predefine);
+    PopOwner();
+  } else if (Sym() != kSymSemicolon && !hypertextTag) {
+    Error("SColonExpected");
+  }
+  if (predefine) {
+    object->flags |= kFlagPredefined;
+    return object;
+  }
+  if (!reopened) {
+    RegisterScript(owner, constructorCall);
+    object->SetCompileInfo(this);
+    if (ObjExpr* enter = object->GetBlock("enter")) RegisterScript(object, enter);
+    object->Initialize();
+  }
+  return object;
+}
+
+// An object declared under the name of an attribute of its owner's class
+// becomes that attribute's value.
+void SYCompiler::AssignToAttribute(NamedObject* owner, NamedObject*& object) {
+  if (object->IsAnonymous()) return;
+  ObjType* cls = owner->MyClass();
+  ObjName* attribute = cls ? cls->SearchMember(object->Name()) : nullptr;
+  if (!attribute || attribute->ExprCategory() != kCategoryFrozenName) return;
+  ObjType* type = attribute->GetFaceType();
+  ObjType* own = object->MyClass();
+  if (type && own && !own->IsSubtypeOf(type)) {
+    bool reused = false;
+    NamedObject* replacement = type->ConvertObject(object->Name(), owner, object, reused, 0);
+    if (replacement && replacement != object) {
+      if (!reused) {
+        object->Remove();
+        TreeNode::Free(object);
+      }
+      object = replacement;
+    }
+    own = object->MyClass();
+  }
+  if (type && own && !own->IsSubtypeOf(type)) {
+    Error("TypeMismatch");
+    return;
+  }
+  TaggedValue current;
+  attribute->GetValue(owner, current);
+  if (!(IsObjectCode(current.Kind()) && current.value.p == object)) {
+    TaggedValue value(own, ZeroValue());
+    value.value.p = object;
+    attribute->SetValue(owner, value, owner);
+  }
+  object->flags |= kObjSharedReference;
+}
+
+bool SYCompiler::HasParameterlessInterface(ObjType* cls) {
+  ObjMeltedClass* melted = AsMeltedClass(cls);
+  if (melted && melted->IsAnonymous()) melted = AsMeltedClass(melted->SuperClass());
+  if (!melted) return false;
+  for (ObjType* io = melted->FirstIO(); io; io = melted->NextIO())
+    if (!io->FirstElement()) return true;
+  return false;
+}
+
+ObjBlock* SYCompiler::CompileConstructorCall(NamedObject* object, const std::string& arguments,
+                                             NamedObject* callOwner) {
+  ObjBlock* block = ReplaceEnterBlock(object);
+  if (!block || PushLexica(arguments.c_str(), 1, nullptr) != 1) return block;
+  NextSym();
+  PushOwner(callOwner);
+  PushScope(block);
+  if (Sym() == kSymLParen) {
+    NextSym();
+    ObjType* cls = object->MyClass();
+    NamedObject* call = cls && cls->IsClass() ? ClassCall(object, cls, block, callOwner) : nullptr;
+    if (call) AppendToBlock(block, call);
+  }
+  PopScope();
+  PopOwner();
+  lexer.PopLexica(0);
+  return block;
+}
+
+// ---- Initializations ----------------------------------------------------------------------
+
+void SYCompiler::NameInitialization() {
+  ObjName* member = nullptr;
+  TaggedValue reference;
+  NamedObject* object = GetQualident(currentOwner, member, reference);
+  if (member && member->IsExpr() && static_cast<ObjExpr*>(static_cast<NamedObject*>(member))->IsClass())
+    Error("MemberNameExpected");
+  if (Sym() != kSymOperator || !IsAssignText(Text())) {
+    lexer.GetToSym(kSymSemicolon);
+    NextSym();
+    return;
+  }
+  NextSym();
+  ObjType* type = member ? member->GetFaceType() : Kernel(kKernelAny);
+  if (!type) type = Kernel(kKernelAny);
+  ObjType* saved = expectedType;
+  if (type->IsCustomized()) expectedType = type;
+  TaggedValue value;
+  NamedObject* node = nullptr;
+  const int read = ExpressionValue(type, value, node, 12, false);
+  expectedType = saved;
+  bool haveValue = read == 0 && !node;
+  if (!haveValue && node) {
+    ObjExpr* expr = ExprOf(node);
+    if (expr && expr->ExprCategory() == kCategoryExprName && ResolvedMemberOf(node) &&
+        ResolvedMemberOf(node)->MyClass() && ResolvedMemberOf(node)->MyClass()->IsSubtypeOf(type)) {
+      value = TaggedValue(ResolvedMemberOf(node)->MyClass(), ZeroValue());
+      value.value.p = ResolvedMemberOf(node);
+      haveValue = true;
+    } else if (!node->IsExpr()) {
+      value = TaggedValue(node->MyClass(), ZeroValue());
+      value.value.p = node;
+      haveValue = true;
+      node = nullptr;
+    } else {
+      TaggedValue evaluated;
+      if (EvaluateInOwner(node, evaluated)) {
+        haveValue = type->InstanceConvertFrom(value, evaluated, currentOwner) >= 0;
+        if (!haveValue) value.Clearance();
+        evaluated.Clearance();
+      } else {
+        Error("ExceptionExtra");
+      }
+    }
+  }
+  if (!object || !haveValue) {
+    Error("NameExpressionExpected");
+    value.Clearance();
+  } else if (reference.tag && reference.value.p) {
+    TypeOfTag(reference.tag)->SetInstanceValue(reference.value.p, value, object);
+    object->WhenAttributeChanged(reference.value.p);
+  } else if (member) {
+    member->SetValue(object, value, object);
+    value.Clearance();
+  } else {
+    value.Clearance();
+  }
+  if (node && node->IsExpr() && !node->IsName()) DropNode(node);
+  if (Sym() != kSymSemicolon) {
+    NextSym();
+    if (Sym() != kSymSemicolon) {
+      Error("SColonExpected");
+      return;
+    }
+  }
+  NextSym();
+}
+
+void SYCompiler::WithNameInitialization() { NameInitialization(); }
+
+void SYCompiler::NameInitializationList() {
+  while (Sym() != kSymRBrace && Sym() != kSymEnd) {
+    lexer.SavePosition();
+    if (Sym() == kSymSemicolon) {
+      NextSym();
+    } else if (Sym() == kSymWith) {
+      WithBlock();
+    } else if (Sym() == kSymObject) {
+      NextSym();
+      CreateObject(false, false, false);
+    } else if (Sym() == kSymIdentifier) {
+      const bool declaration = lexer.PeerSym() == kSymColon;
+      lexer.RestoreSym();
+      if (declaration)
+        CreateObject(false, false, false);
+      else
+        NameInitialization();
+    } else {
+      Error("Syntax");
+      SkipToSemicolonAndOne();
+    }
+    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+  }
+  if (Sym() == kSymRBrace)
+    NextSym();
+  else
+    Error("RConBrExpected");
+}
+
+// ---- With blocks --------------------------------------------------------------------------
+
+NamedObject* SYCompiler::WithDesignator() {
+  NamedObject* start = nullptr;
+  switch (Sym()) {
+    case kSymSelf:
+      start = currentOwner;
+      break;
+    case kSymOwner:
+      start = currentOwner ? currentOwner->Encloser() : nullptr;
+      break;
+    case kSymRoot:
+      start = g_scriptContext ? g_scriptContext->appModel : nullptr;
+      break;
+    default: {
+      ObjName* member = nullptr;
+      TaggedValue reference;
+      NamedObject* object = GetQualident(currentOwner, member, reference);
+      return member ? nullptr : object;
+    }
+  }
+  NextSym();
+  if (!IsOperatorText(".")) return start;
+  if (NextSym() != kSymIdentifier) {
+    Error("MemberNameExpected");
+    return nullptr;
+  }
+  ObjName* member = nullptr;
+  TaggedValue reference;
+  NamedObject* object = start ? GetQualident(start, member, reference) : nullptr;
+  return member ? nullptr : object;
+}
+
+void SYCompiler::WithBlock() {
+  if (NextSym() != kSymLParen)
+    Error("LParentExpected");
+  else
+    NextSym();
+  NamedObject* object = WithDesignator();
+  if (!object) Error("ObjectNameExpected");
+  RequireRParen();
+  if (!object) {
+    if (Sym() == kSymLBrace) {
+      lexer.SkipCurlyBrackets();
+      NextSym();
+    } else {
+      SkipToSemicolonAndOne();
+    }
+    return;
+  }
+  PushOwner(object);
+  WithItems(Sym() != kSymLBrace);
+  PopOwner();
+}
+
+void SYCompiler::WithItems(bool single) {
+  if (single) {
+    if (Sym() == kSymSemicolon) {
+      NextSym();
+    } else if (Sym() == kSymFunc) {
+      FunctionDeclaration(false);
+    } else if (Sym() == kSymIdentifier) {
+      NameInitialization();
+    } else {
+      Error("UnexpectedSymbol");
+      SkipToSemicolonAndOne();
+    }
+    return;
+  }
+  NextSym();
+  while (Sym() != kSymRBrace && Sym() != kSymEnd) {
+    lexer.SavePosition();
+    if (Sym() == kSymIdentifier) {
+      const unsigned long next = lexer.PeerSym();
+      const std::string text = Text();
+      lexer.RestoreSym();
+      if (next == kSymColon) {
+        ObjType* cls = currentOwner->MyClass();
+        ObjName* member = cls ? cls->SearchMember(Text()) : nullptr;
+        if (member && member->ExprCategory() != kCategoryMemberName && cls->IsSubtypeOf(Kernel(kKernelObject)))
+          CreateObject(false, false, false);
+        else
+          MemberDeclaration(false, false);
+      } else if (next == kSymOperator && (text == "=" || text == ".")) {
+        NameInitialization();
+      } else {
+        Error("Syntax");
+        SkipToSemicolonAndOne();
+      }
+    } else if (Sym() != kSymPredefine) {
+      DeclarationInClassBody(false);
+    } else {
+      Error("Syntax");
+      SkipToSemicolonAndOne();
+    }
+    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+  }
+  if (Sym() == kSymRBrace)
+    NextSym();
+  else
+    Error("RConBrExpected");
+}

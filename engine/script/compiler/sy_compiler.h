@@ -1,0 +1,342 @@
+// The ScriptY compiler: one object that holds a lexer with the ScriptY
+// dialect, the stacks of scopes and owners under which names are declared
+// and looked up, and the state of one load. A loading routine makes one on
+// the stack, pushes a source, compiles declarations, objects, expressions
+// or statements with it and lets it go. Problems are registered on the
+// lexer's error list under their message keys; compiling goes on at a safe
+// token and a construct that failed yields null.
+//
+// The members are spread over one file per topic: state and look-up here
+// (sy_compiler.cpp), types (compile_type.cpp), expressions
+// (compile_expression.cpp, compile_name.cpp), calls (compile_call.cpp),
+// constants (constant_folding.cpp), statements (compile_statement.cpp) and
+// declarations (compile_declaration.cpp).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/list.h"
+#include "engine/script/compiler/error_list.h"
+#include "engine/script/compiler/lexica.h"
+#include "engine/script/compiler/sy_parser.h"
+#include "engine/script/types/value.h"
+
+class NamedObject;
+class ObjType;
+class ObjClass;
+class ObjExpr;
+class ObjName;
+class ObjTupleEleName;
+class ObjExprTuple;
+class ObjMeltedClass;
+class ObjEnvironment;
+class ObjScript;
+class TypeIO;
+class TypeTuple;
+class Parser;
+class SearchResult;
+class ObjBlock;
+class ObjExprCompound;
+class ObjExprCreate;
+class ObjExprSwitch;
+class ObjExprCaseGroup;
+class ObjExprLocalName;
+
+// Text nested deeper than this (expressions, statements, types, bodies
+// together) is refused with "NestingTooDeep"; the native stack of the
+// recursive descent stays small whatever the input.
+constexpr int kMaxNestingDepth = 200;
+// A case range of a switch names at most this many values.
+constexpr long kMaxCaseRange = 4096;
+// A constant stream holds at most this many elements, repetitions included.
+constexpr unsigned long kMaxConstantElements = 1u << 20;
+// An array type declares at most this many bytes.
+constexpr uint64_t kMaxArrayBytes = uint64_t(1) << 26;
+// The names of one qualified name a.b.c ...
+constexpr int kMaxQualidentNames = 16;
+
+// Declaration specifier bits.
+enum : unsigned long {
+  kSpecExact = 0x1,
+  kSpecConst = 0x2,
+  kSpecNoNames = 0x8,
+  kSpecValue = 0x10,
+  kSpecAbstract = 0x20,
+  kSpecConcrete = 0x40,
+};
+
+// Flags of created items.
+enum : unsigned long {
+  kFlagPredefined = 0x400000,
+  kNameHasInitialValue = 0x40000000,
+  kClassImported = 0x20,
+  kClassReRead = 0x80,
+  kClassFunction = 0x2000000,
+  kClassOperator = 0x12000000,
+  kIOHasBody = 0x80,
+  kIOAutoCall = 0x8,
+  kIOPrefix = 0x8000000,
+};
+
+// Declaration kinds of NameDeclaration.
+enum : int { kDeclareElement = 4, kDeclareMember = 5, kDeclareLocal = 6 };
+
+class SYCompiler {
+ public:
+  SYCompiler();
+  ~SYCompiler();
+  // A compiler holds sources, stacks and owned lists: it is never copied.
+  SYCompiler(const SYCompiler&) = delete;
+  SYCompiler& operator=(const SYCompiler&) = delete;
+
+  // ---- Life cycle and sources
+  void Clearance();
+  unsigned char PushLexica(const char* text, char isText, Parser* parser = nullptr);
+  unsigned long PopLexica(int keepFile = 0);
+  void Error(const char* key);
+  // The extra text is a MemAlloc string that passes to the error entry.
+  void Error(const char* key, char* extra);
+  // The key with a heap copy of a name, or with the name in double quotes.
+  void ErrorWithName(const char* key, const char* name);
+  void ErrorWithQuotedName(const char* key, const char* name);
+  Lexica& Lexer() { return lexer; }
+
+  // ---- Scopes and owners
+  void PushScope(NamedObject* scope);
+  void PopScope();
+  void PushOwner(NamedObject* owner);
+  void PopOwner();
+  NamedObject* CurrentOwner() const { return currentOwner; }
+  NamedObject* CurrentScope() const { return currentScope; }
+
+  // ---- Searching
+  void SearchCurrentScope(const char* name, SearchResult& r);
+  void SearchScope(NamedObject* scope, const char* name, SearchResult& r);
+  void SearchFromCurrentScope(const char* name, SearchResult& r);
+  bool IsSameNameDeclared(const char* name, NamedObject* scope);
+  NamedObject* GetNameAndCheckUnique(const char* name, NamedObject* scope);
+  NamedObject* GetNameForUse(const char* name, NamedObject* scope, const char*& error);
+  NamedObject* GetMemberNameForUse(const char* name, NamedObject* object, const char*& error);
+  ObjClass* GetOperatorTypeName(const char* name, NamedObject* object);
+  NamedObject* GetQualident(NamedObject* scope, ObjName*& member, TaggedValue& reference);
+
+  // ---- Length-prefixed strings of compiled files
+  char* ReadCountedString(FILE* file);
+  // `buffer` holds 65,536 characters.
+  char* ReadCountedStringInto(FILE* file, char* buffer);
+  char* ReadTaggedCountedString(FILE* file, char* buffer);
+
+  // ---- Type specifications
+  ObjType* DeclaredType();
+  ObjType* PrimitiveDeclaredType();
+  ObjType* GetEnumType(const char* name, bool global);
+  ObjType* GetSetType(const char* name, bool global);
+  ObjType* GetTupleType(const char* name, bool global);
+  ObjType* GetArrayClass(const char* name, ObjType* element);
+  ObjType* ReadTypeSpec(const char* className, const char* extension, const char* folder);
+  TypeIO* GetTypeIO(const char* name, ObjClass* function);
+  bool IsTypeSpec(const char* text);
+
+  // ---- Expressions
+  NamedObject* Expression(int level);
+  NamedObject* Expression(ObjType* wanted, int level);
+  NamedObject* Expression(std::vector<ObjTupleEleName*>& candidates, int level);
+  NamedObject* PrefixExpression();
+  NamedObject* SimpleExpression();
+  NamedObject* PrimaryExpression(NamedObject*& prefix);
+  NamedObject* NameExpression(NamedObject*& prefix);
+  NamedObject* ExpressionList();
+  NamedObject* OpExpr(const char* op, NamedObject* left, int level);
+  NamedObject* StandardOpExpr(NamedObject* left, const char* op, int level);
+  NamedObject* PrefixOpExpr(const char* op, NamedObject* operand);
+  NamedObject* AssignOpExpr(NamedObject* target, const char* op);
+  NamedObject* SuffixOperands(int level, ObjClass* op, TypeIO* io);
+  NamedObject* GetPara(ObjTupleEleName* param, ObjExprTuple* tuple);
+  bool IsExpressionSeparator();
+  bool PeerNumberExpr(unsigned long maxKind);
+  bool PeerCharExpr();
+  bool PeerStringExpr();
+
+  // ---- Calls
+  NamedObject* ClassCall(NamedObject* target, NamedObject* className, NamedObject* holder, NamedObject* owner);
+  ObjExprTuple* GetParas(ObjExprCreate* call, NamedObject* holder, NamedObject* owner);
+  ObjExprTuple* GetNamedParas(ObjExprCreate* call, NamedObject* holder, NamedObject* owner);
+  bool PrepareCompatiblePara(ObjClass* cls, std::vector<ObjTupleEleName*>& list, const char* name);
+  bool PrepareNextCompatiblePara(std::vector<ObjTupleEleName*>& list, const char* name);
+  TypeIO* GetCompatibleIO(std::vector<ObjTupleEleName*>& list);
+  TypeIO* SelectInputType(NamedObject* left, ObjClass* op, NamedObject* operands, bool prefix);
+
+  // ---- Constants
+  int ConstantValue(ObjType* wanted, TaggedValue& out);
+  int ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
+  int GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
+
+  // ---- Statements
+  NamedObject* Statement(const char* label, NamedObject* holder);
+  NamedObject* LabeledStatement(NamedObject* holder);
+  void StatementInCompound(ObjExprCompound* compound);
+  NamedObject* CompoundStatement(const char* label, NamedObject* holder);
+  NamedObject* IfStatement(const char* label, NamedObject* holder);
+  NamedObject* WhileStatement(const char* label, NamedObject* holder);
+  NamedObject* DoStatement(const char* label, NamedObject* holder);
+  NamedObject* ForStatement(const char* label, NamedObject* holder);
+  NamedObject* ForeachStatement(const char* label, NamedObject* holder);
+  NamedObject* SwitchStatement(const char* label, NamedObject* holder);
+  NamedObject* InspectStatement(const char* label, NamedObject* holder);
+  NamedObject* AssumeStatement(const char* label, NamedObject* holder);
+  NamedObject* WithStatement(const char* label, NamedObject* holder);
+  NamedObject* BreakStatement(NamedObject* holder);
+  NamedObject* ContinueStatement(NamedObject* holder);
+  NamedObject* ReturnStatement(NamedObject* holder);
+  NamedObject* AssertStatement(NamedObject* holder);
+  NamedObject* ExpressionStatement(NamedObject* holder);
+  NamedObject* BlockNameDeclaration(NamedObject* holder);
+  NamedObject* LocateBreakableStatement(const char* label);
+  NamedObject* LocateContinuableStatement(const char* label);
+  long CheckCaseExpr(NamedObject* value, ObjType* type, std::string& name, const char*& error);
+  void CheckStatement(bool& isDeclaration, bool& labelable, bool& isLabel);
+  // One statement of a command text compiled into a new unattached block.
+  ObjBlock* TranslateCommand(const char* text);
+
+  // ---- Declarations and bodies
+  void ClassBody(bool hypertextTag, bool predefine);
+  void DeclarationInClassBody(bool predefine);
+  void MemberDeclaration(bool reuseVariable, bool predefine);
+  void NameDeclaration(unsigned long& specifiers, std::vector<std::string>& names, ObjType*& type,
+                       NamedObject*& initial, int kind, bool predefine);
+  void NameSpecifier(unsigned long& specifiers);
+  ObjType* DeclareType(bool predefine);
+  void FunctionDeclaration(bool predefine);
+  void Constructor();
+  void Destructor();
+  TypeIO* InterfaceDeclaration(ObjMeltedClass* function, bool& existed);
+  void InterfaceList(ObjMeltedClass* function);
+  TypeIO* JudgeInterfaceHasDecl(ObjMeltedClass* function, TypeIO* io, bool& existed);
+  static bool isInterfaceDeclStart(unsigned long code);
+  NamedObject* CreateObject(bool hypertextTag, bool persistent, bool predefine);
+  ObjType* GetObjectName(std::string& objectName, std::string& className, bool hypertextTag);
+  ObjType* GetTypeName(std::string& className);
+  void NameInitialization();
+  void WithNameInitialization();
+  void NameInitializationList();
+  // Compiles a constructor call of the object's class from argument text
+  // ("(" ... ")") into a new "enter" block of the object.
+  ObjBlock* CompileConstructorCall(NamedObject* object, const std::string& arguments, NamedObject* callOwner);
+
+  // ---- Loading state
+  void RegisterScript(NamedObject* object, ObjExpr* block);
+  // The registered scripts move to the context's script list.
+  void HandOverScripts();
+  ObjEnvironment* environment = nullptr;
+  std::string classPath;
+  long fileIndex = -1;
+  List<ObjScript*> registeredScripts;
+
+ private:
+  friend class NestingGuard;
+
+  // Steps shared by the topics.
+  unsigned long Sym() const { return lexer.Sym(); }
+  unsigned long NextSym() { return lexer.GetSym(); }
+  const char* Text() const { return lexer.Text(); }
+  bool IsOperatorText(const char* text) const;
+  // Hands a new node to the current scope as one of its control nodes.
+  void Adopt(NamedObject* node);
+  // Detaches and frees a node the compiler made and no longer needs.
+  void DropNode(NamedObject* node);
+  bool DropTempExpr(NamedObject* node);
+  NamedObject* UnwrapSingleTuple(NamedObject* node);
+  ObjType* StaticType(NamedObject* node);
+  ObjType* Kernel(int slot) const;
+  NamedObject* TypeHome(const char* name, bool global);
+  NamedObject* ResolveQualifiedMembers(NamedObject* object, const std::vector<std::string>& names, size_t first,
+                                       ObjName*& member, TaggedValue& reference, bool& settled);
+  NamedObject* WalkQualident(NamedObject* scope, const std::vector<std::string>& names, ObjName*& member,
+                             TaggedValue& reference, std::string& stoppedAt);
+  ObjType* ResolveTypeName(const char* name);
+  bool ReadElementDeclarations(TypeTuple* tuple);
+  ObjType* TypeOfType();
+  ObjType* SuperTypeSpec();
+  ObjType* ImportClassFile(const char* className);
+  ObjType* ImportScriptClass(const char* className);
+  NamedObject* ScopeSelector();
+  NamedObject* SelfName(NamedObject*& prefix);
+  NamedObject* OwnerName(NamedObject*& prefix);
+  NamedObject* RootName(NamedObject*& prefix);
+  NamedObject* FindName(NamedObject*& prefix);
+  NamedObject* ResolvedName(NamedObject* designator, NamedObject* declaration, NamedObject* member);
+  NamedObject* ObjectHeldBy(NamedObject* object, NamedObject* hit);
+  NamedObject* OwnerOfDesignator(NamedObject* designator);
+  NamedObject* MemberOfEnclosingObject(NamedObject* member, const char* parameter);
+  TypeIO* InheritedParameterlessIO(ObjClass* cls);
+  bool NativeObjectAttribute(const char* name);
+  NamedObject* DeclaredMemberName(const char* name);
+  void AssignToAttribute(NamedObject* owner, NamedObject*& object);
+  bool HasParameterlessInterface(ObjType* cls);
+  NamedObject* FoldedValueNode(TaggedValue& value);
+  int ReadSpecialConstant(ValueType kind, TaggedValue& out, ObjType* wanted, bool& handled);
+  int ReadNumberConstant(ObjType* wanted, TaggedValue& out);
+  int ReadSetConstant(ObjType* wanted, TaggedValue& out, bool reportMissing);
+  int ReadTupleConstant(ObjType* wanted, TaggedValue& out, bool folding);
+  int ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool folding);
+  int ReadTypeConstant(TaggedValue& out, bool folding);
+  int ReadBlockConstant(TaggedValue& out);
+  std::string ClassText();
+  ObjExprTuple* NewArgumentTuple(ObjExprCreate* call, NamedObject* holder, NamedObject* owner, bool& pushed);
+  NamedObject* MemberJoin(NamedObject* designator, NamedObject* member);
+  NamedObject* EffectiveObject(NamedObject* designator);
+  NamedObject* NameFromDesignator(NamedObject* designator, NamedObject* hit);
+  NamedObject* SuffixLoop(NamedObject* result, NamedObject* designator);
+  NamedObject* ClassOperatorCall(ObjClass* cls, NamedObject* left, int level, bool prefix);
+  NamedObject* CaseClause(ObjExprSwitch* node, ObjType* selectorType);
+  void InspectClauses(NamedObject* node, ObjExprLocalName* bound);
+  void ClauseStatements(ObjExprCompound* group, ObjExprLocalName* bound, ObjType* caseType);
+  NamedObject* ParenthesisedHead(const char* missingKey, bool& ok);
+  NamedObject* BoundName(NamedObject* holder);
+  void RequireRParen();
+  void RequireSemicolon(const char* key);
+  ObjType* InterfaceResultType();
+  void CompileBodyInto(ObjBlock* block);
+  bool ImportedFromCurrentFile(NamedObject* owner);
+  void ChainConstructor(ObjBlock* block);
+  void StoreInitialValue(NamedObject* variable, ObjType* type, NamedObject* initial);
+  bool EvaluateInOwner(NamedObject* node, TaggedValue& out);
+  void WithBlock();
+  NamedObject* WithDesignator();
+  void WithItems(bool single);
+  bool SkipToSemicolonAndOne();
+
+  SYParser dialect;
+  Lexica lexer;
+  std::vector<NamedObject*> ownerStack;
+  std::vector<NamedObject*> scopeStack;
+  NamedObject* currentOwner = nullptr;
+  NamedObject* currentScope = nullptr;
+  ObjType* expectedType = nullptr;
+  int nestingDepth = 0;
+  bool nestingOverflow = false;
+};
+
+// Counts one level of nesting while it lives; Refused() when the text is
+// nested too deep (the key is registered once and the rest of the source
+// skipped, so that nothing below goes deeper).
+class NestingGuard {
+ public:
+  explicit NestingGuard(SYCompiler& compiler);
+  ~NestingGuard() { --compiler_.nestingDepth; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+  bool Refused() const { return refused_; }
+
+ private:
+  SYCompiler& compiler_;
+  bool refused_ = false;
+};
+
+// Reads a constant of the type from the start of a text with a fresh
+// compiler: the number of characters it used, -1 when the text starts with
+// no constant of the type.
+int ReadValueFromText(ObjType* type, const char* text, TaggedValue& out, NamedObject* context);

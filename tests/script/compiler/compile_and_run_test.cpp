@@ -1,0 +1,104 @@
+// Script text compiled into an object and run in-process: each case is a
+// small body with a method "run" and the Int it must answer.
+#include <gtest/gtest.h>
+
+#include "tests/script/compiler/compiler_test_util.h"
+
+namespace {
+
+using compiler_testing::Compiled;
+
+struct RunCase {
+  const char* what;
+  const char* body;
+  int expected;
+};
+
+const RunCase kRunCases[] = {
+    {"|| with a true left operand does not evaluate the right one",
+     "func run(): Int { a: Int = 1; b: Int = 0; c: Int = a || (b = 5); return b; }", 0},
+    {"&& with a false left operand does not evaluate the right one",
+     "func run(): Int { a: Int = 0; b: Int = 0; c: Int = a && (b = 5); return b; }", 0},
+    {"x++ yields the old value and stores the new one",
+     "func run(): Int { x: Int = 5; y: Int = x++; return y * 100 + x; }", 506},
+    {"a prefix ++ yields the new value", "func run(): Int { x: Int = 5; y: Int = ++x; return y * 100 + x; }", 606},
+    {"a = b = c groups to the right",
+     "func run(): Int { a: Int = 0; b: Int = 0; c: Int = 7; a = b = c; return a * 10 + b; }", 77},
+    {"a - b - c groups to the left", "func run(): Int { a: Int = 10; b: Int = 3; c: Int = 2; return a - b - c; }", 5},
+    {"* binds tighter than +", "func run(): Int { a: Int = 2; return 1 + a * 3; }", 7},
+    {"a compound assignment", "func run(): Int { a: Int = 2; a += 5; return a; }", 7},
+    {"constants fold while compiling", "func run(): Int { return 2 * 3 + 4; }", 10},
+    {"an index inside the count reads the element",
+     "func run(): Int { v: Int[3] = (1, 2, 9); r: Int = 1; r = v[2]; return r; }", 9},
+    {"an element of a member array is stored and read", "v: Int[3]; func run(): Int { v[2] = 9; return v[2] + v[1]; }",
+     9},
+    {"an index equal to the count fails and leaves the target",
+     "func run(): Int { v: Int[3]; r: Int = 1; r = v[3]; return r; }", 1},
+    {"a null collection succeeds and leaves the result", "func run(): Int { s: Int[] = null; return s[0]; }", 0},
+    {"an unlabeled break inside an if inside a while ends only the while",
+     "func run(): Int { n: Int = 0; while (n < 10) { n++; if (n == 3) break; } n = n + 100; return n; }", 103},
+    {"a continue in a for runs the step before the condition",
+     "func run(): Int { i: Int = 0; c: Int = 0; g: Int = 0;"
+     " for (i = 0; i < 5 && g < 50; i++) { g++; if (i < 3) continue; c++; } return c * 100 + g; }",
+     205},
+    {"a labelled continue and break reach the named loop",
+     "func run(): Int { n: Int = 0; k: Int = 0;"
+     " outer: while (n < 100) { n++; inner: while (1) { k++; if (n < 5) continue outer; break outer; } }"
+     " return n * 100 + k; }",
+     505},
+    {"a do loop runs its body before the condition",
+     "func run(): Int { n: Int = 10; do n++; while (n < 5); return n; }", 11},
+    {"a switch without a match and without a default completes",
+     "func run(): Int { r: Int = 5; switch (r) { case 1: r = 1; case 2: r = 2; } return r; }", 5},
+    {"a switch case does not fall through",
+     "func run(): Int { r: Int = 1; k: Int = 0;"
+     " switch (r) { case 1: k = k + 1; case 2: k = k + 10; default: k = k + 100; } return k; }",
+     1},
+    {"a case range covers its inner values",
+     "func run(): Int { r: Int = 3; switch (r) { case 1 .. 4: r = 40; default: r = 0; } return r; }", 40},
+    {"a descending case range", "func run(): Int { r: Int = 2; switch (r) { case 4 .. 1, 9: r = 7; } return r; }", 7},
+    {"the default case takes what no case names",
+     "func run(): Int { r: Int = 12; switch (r) { case 1, 2: r = 0; default: r = 99; } return r; }", 99},
+    {"a recursive Fibonacci of 20",
+     "func fib(n: Int): Int { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }"
+     " func run(): Int { return fib(20); }",
+     6765},
+    {"a member of the owner is read and written by its methods",
+     "total: Int = 5; func add(n: Int) { total = total + n; } func run(): Int { add(3); add(4); return total; }", 12},
+    {"overloads: a text argument picks the String interface",
+     "func f(n: Int): Int { return 1; } func f(s: String): Int { return 2; } func run(): Int { return f(\"a\"); }", 2},
+    {"overloads: an Int argument picks the Int interface",
+     "func f(n: Int): Int { return 1; } func f(s: String): Int { return 2; } func run(): Int { return f(7); }", 1},
+    {"named arguments fill their parameters in any order",
+     "func f(a: Int, b: Int): Int { return a * 10 + b; } func run(): Int { return f(b = 2, a = 1); }", 12},
+    {"a local shadows a member of the owner", "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
+    {"a parameter shadows a member of the owner",
+     "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
+};
+
+class CompileAndRun : public testing::TestWithParam<RunCase> {};
+
+TEST_P(CompileAndRun, AnswersTheExpectedValue) {
+  const RunCase& c = GetParam();
+  Compiled compiled(c.body);
+  EXPECT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Snippets, CompileAndRun, testing::ValuesIn(kRunCases));
+
+// A handler's names: a local shadows the "$input" argument of the same
+// name, which shadows the owner's member.
+TEST(CompileAndRunHandlers, ALocalShadowsAnInputArgumentWhichShadowsTheMember) {
+  Compiled compiled(
+      "v: Int = 1;"
+      " func member(): Int { return v; }"
+      " func argument(v: Int): Int { return v; }"
+      " func local(v: Int): Int { { v: Int = 3; return v; } }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunHandler("member", "v", 2), 1);
+  EXPECT_EQ(compiled.RunHandler("argument", "v", 2), 2);
+  EXPECT_EQ(compiled.RunHandler("local", "v", 2), 3);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Test support: a context with the kernel classes and a plain instantiable
+// class "Object" in its kernel slot, for compiling script text into objects
+// and running it. The root object it makes is freed before the context.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/name_table.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace testing_support {
+
+// The kernel class "Object": its instances are plain named objects.
+class PlainObjectClass : public ObjClass {
+ public:
+  PlainObjectClass() : ObjClass("Object", KernelType(kKernelAnyObject)) {}
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new NamedObject(ClassID(), name, static_cast<NamedNode*>(parent));
+  }
+};
+
+class ScriptHost {
+ public:
+  ScriptHost() : context_(std::make_unique<ScriptContext>()) {
+    RegisterKernelValueTypes();
+    if (!KernelType(kKernelObject)) context_->KernelTypes[kKernelObject] = new PlainObjectClass;
+    root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_->NameTable);
+  }
+  ~ScriptHost() {
+    TreeNode::Free(root_);
+    context_.reset();
+  }
+  ScriptHost(const ScriptHost&) = delete;
+  ScriptHost& operator=(const ScriptHost&) = delete;
+
+  ScriptContext& Context() { return *context_; }
+  NamedObject* Root() { return root_; }
+
+ private:
+  std::unique_ptr<ScriptContext> context_;
+  NamedObject* root_ = nullptr;
+};
+
+}  // namespace testing_support
