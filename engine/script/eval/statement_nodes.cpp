@@ -88,7 +88,14 @@ ValueMemberName* ObjExprLocalName::LocalIn(ObjEnvironment* env) {
     existing->Remove();
     TreeNode::Free(existing);
   }
-  return new ValueMemberName(Name(), env, declaredType);
+  auto* local = new ValueMemberName(Name(), env, declaredType);
+  // A tuple, array or stream local starts with a zero-filled instance, as a
+  // member does, so its elements can be stored before anything is assigned.
+  if (declaredType && declaredType->StaticSize() > 0) {
+    TaggedValue empty(declaredType, ZeroValue());
+    local->SetValue(empty);
+  }
+  return local;
 }
 
 unsigned long ObjExprLocalName::ApplyDeclaredType(ObjEnvironment* env, ValueMemberName* local) {

@@ -30,6 +30,8 @@ const RunCase kRunCases[] = {
     {"constants fold while compiling", "func run(): Int { return 2 * 3 + 4; }", 10},
     {"an index inside the count reads the element",
      "func run(): Int { v: Int[3] = (1, 2, 9); r: Int = 1; r = v[2]; return r; }", 9},
+    {"an element of a local array is stored and read",
+     "func run(): Int { v: Int[3]; v[2] = 9; return v[2] + v[1]; }", 9},
     {"an element of a member array is stored and read", "v: Int[3]; func run(): Int { v[2] = 9; return v[2] + v[1]; }",
      9},
     {"an index equal to the count fails and leaves the target",
