@@ -461,22 +461,25 @@ NamedObject* SYCompiler::CaseClause(ObjExprSwitch* node, ObjType* selectorType) 
     ObjExprCaseGroup* group = NewCaseGroup(name.empty() ? nullptr : name.c_str(), node, value, first);
     if (!first) first = group;
   };
-  NextSym();
-  for (;;) {
+  // One case value compiled, checked and dropped: its number, its group name and its error.
+  auto readCaseValue = [&](std::string& name, const char*& error) {
     NamedObject* valueNode = selectorType ? Expression(selectorType, 12) : Expression(12);
-    std::string name;
-    const char* error = nullptr;
     const long value = CheckCaseExpr(valueNode, selectorType, name, error);
     DropNode(valueNode);
+    return value;
+  };
+  NextSym();
+  for (;;) {
+    std::string name;
+    const char* error = nullptr;
+    const long value = readCaseValue(name, error);
     if (error) lastError = error;
     addGroup(name, value);
     if (Sym() == kSymRange) {
       NextSym();
-      NamedObject* lastNode = selectorType ? Expression(selectorType, 12) : Expression(12);
       std::string lastName;
       const char* lastValueError = nullptr;
-      const long last = CheckCaseExpr(lastNode, selectorType, lastName, lastValueError);
-      DropNode(lastNode);
+      const long last = readCaseValue(lastName, lastValueError);
       if (lastValueError) lastError = lastValueError;
       const long step = last >= value ? 1 : -1;
       const long span = (last - value) * step;
