@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/os/canvas.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -229,36 +230,21 @@ constexpr Comparison kComparisons[] = {
 };
 
 // The console report, then one ratio line per comparison.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedCPUTime();
-        medians_.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times_[name] = run.GetAdjustedCPUTime();
-      }
-    }
-  }
+  // With repetitions the median stands for the benchmark.
+  RatioReporter() : bench::RatioReporter("median", false) {}
+
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n");  // the report may end inside a colour code
     for (const Comparison& c : kComparisons) {
-      const auto engine = times_.find(c.engine);
-      const auto anchor = times_.find(c.anchor);
-      if (engine == times_.end() || anchor == times_.end() || anchor->second <= 0) continue;
-      std::printf("%s: engine / %s ratio = %.2f\n", c.work, c.anchorName, engine->second / anchor->second);
+      const auto engine = Times().find(c.engine);
+      const auto anchor = Times().find(c.anchor);
+      if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
+      PrintRatio(c.work, c.anchorName, engine->second, anchor->second, 2);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -290,40 +291,22 @@ void PolygonHitEigen(benchmark::State& state) {
 
 // Console output as usual, and at the end the engine's time over Eigen's for
 // every pair "<work>/engine" and "<work>/eigen...".
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the fastest stands for the benchmark.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      // The name without the settings that follow it, such as the warm-up.
-      std::string name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-        times_[name] = run.GetAdjustedCPUTime();
-        fastest_.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && !fastest_.count(name)) {
-        times_[name] = run.GetAdjustedCPUTime();
-      }
-    }
-  }
+  // With repetitions the fastest stands for the benchmark.
+  RatioReporter() : bench::RatioReporter("min", true) {}
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nengine CPU time / Eigen CPU time (below 1: the engine is faster)\n");
-    for (const auto& [name, time] : times_) {
+    for (const auto& [name, time] : Times()) {
       size_t slash = name.find('/');
       if (slash == std::string::npos || name.compare(slash + 1, 5, "eigen") != 0) continue;
-      auto engine = times_.find(name.substr(0, slash) + "/engine");
-      if (engine == times_.end() || time <= 0) continue;
-      std::printf("%s: engine / %s ratio = %.3f\n", name.substr(0, slash).c_str(), name.substr(slash + 1).c_str(),
-                  engine->second / time);
+      auto engine = Times().find(name.substr(0, slash) + "/engine");
+      if (engine == Times().end() || time <= 0) continue;
+      PrintRatio(name.substr(0, slash).c_str(), name.substr(slash + 1).c_str(), engine->second, time, 3);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> fastest_;
 };
 
 // Each benchmark warms up first, so that the first one measured does not pay

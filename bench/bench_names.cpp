@@ -21,6 +21,7 @@
 
 #include "engine/core/name_table.h"
 #include "engine/core/named_node.h"
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -149,39 +150,23 @@ void RemoveMap(benchmark::State& state, int set) {
   state.SetItemsProcessed(state.iterations() * kNameCount);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With repetitions the median stands for the benchmark.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedCPUTime();
-        medians_.insert(name);
-      } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times_[name] = run.GetAdjustedCPUTime();
-      }
-    }
-  }
+  // With repetitions the median stands for the benchmark.
+  RatioReporter() : bench::RatioReporter("median", false) {}
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n");
-    for (const auto& [name, time] : times_) {
+    for (const auto& [name, time] : Times()) {
       const size_t slash = name.rfind('/');
       if (slash == std::string::npos || name.compare(slash + 1, std::string::npos, "unordered_map") != 0) continue;
       const std::string work = name.substr(0, slash);
-      auto engine = times_.find(work + "/engine");
-      if (engine == times_.end() || time <= 0) continue;
-      std::printf("%s: engine / unordered_map ratio = %.3f\n", work.c_str(), engine->second / time);
+      auto engine = Times().find(work + "/engine");
+      if (engine == Times().end() || time <= 0) continue;
+      PrintRatio(work.c_str(), "unordered_map", engine->second, time, 3);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
 };
 
 }  // namespace

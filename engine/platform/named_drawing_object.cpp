@@ -10,18 +10,6 @@ namespace {
 
 constexpr float kUnsetPosition = 100000.0f;
 
-std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
-  std::vector<TreeNode*> children;
-  if (TreeNode* first = parent->firstChild) {
-    TreeNode* n = first;
-    do {
-      children.push_back(n);
-      n = n->Next();
-    } while (n != first);
-  }
-  return children;
-}
-
 void FreeText(char*& text) {
   MemFree(text);
   text = nullptr;

@@ -63,7 +63,7 @@ void SYCompiler::ClassBody(bool hypertextTag, bool predefine) {
     }
     lexer.SavePosition();
     DeclarationInClassBody(predefine);
-    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+    SkipSymbolIfStuck();
   }
   if (!hypertextTag || lexer.PeerNonSpaceChar() != '>') NextSym();
 }
@@ -87,8 +87,7 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       return;
     case kSymAuto:
       if (NextSym() != kSymEnter) {
-        Error("Syntax");
-        SkipToSemicolonAndOne();
+        SyntaxErrorToSemicolon();
       }
       if (currentOwner) currentOwner->flags |= kObjAuto;
       Constructor();
@@ -138,8 +137,7 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       } else if (next == kSymOperator && (nextText == "=" || nextText == ".")) {
         NameInitialization();
       } else {
-        Error("Syntax");
-        SkipToSemicolonAndOne();
+        SyntaxErrorToSemicolon();
       }
       return;
     }
@@ -148,8 +146,7 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
         currentOwner->MyClass()->ReadClassBody(this, currentOwner, 1);
         return;
       }
-      Error("Syntax");
-      SkipToSemicolonAndOne();
+      SyntaxErrorToSemicolon();
       return;
   }
 }
@@ -392,8 +389,7 @@ ObjType* SYCompiler::DeclareType(bool predefine) {
   }
   const unsigned long separator = NextSym();
   if (separator != kSymColon && separator != kSymIs) {
-    Error("Syntax");
-    SkipToSemicolonAndOne();
+    SyntaxErrorToSemicolon();
     return nullptr;
   }
   ObjType* type = nullptr;
@@ -929,15 +925,11 @@ void SYCompiler::NameInitializationList() {
       else
         NameInitialization();
     } else {
-      Error("Syntax");
-      SkipToSemicolonAndOne();
+      SyntaxErrorToSemicolon();
     }
-    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+    SkipSymbolIfStuck();
   }
-  if (Sym() == kSymRBrace)
-    NextSym();
-  else
-    Error("RConBrExpected");
+  CloseBrace("RConBrExpected");
 }
 
 // ---- With blocks --------------------------------------------------------------------------
@@ -974,10 +966,7 @@ NamedObject* SYCompiler::WithDesignator() {
 }
 
 void SYCompiler::WithBlock() {
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   NamedObject* object = WithDesignator();
   if (!object) Error("ObjectNameExpected");
   RequireRParen();
@@ -1026,19 +1015,14 @@ void SYCompiler::WithItems(bool single) {
       } else if (next == kSymOperator && (text == "=" || text == ".")) {
         NameInitialization();
       } else {
-        Error("Syntax");
-        SkipToSemicolonAndOne();
+        SyntaxErrorToSemicolon();
       }
     } else if (Sym() != kSymPredefine) {
       DeclarationInClassBody(false);
     } else {
-      Error("Syntax");
-      SkipToSemicolonAndOne();
+      SyntaxErrorToSemicolon();
     }
-    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+    SkipSymbolIfStuck();
   }
-  if (Sym() == kSymRBrace)
-    NextSym();
-  else
-    Error("RConBrExpected");
+  CloseBrace("RConBrExpected");
 }

@@ -43,6 +43,41 @@ bool IsLoop(unsigned long category) {
 
 }  // namespace
 
+// Moves on by one symbol when the statement just compiled consumed none, so
+// that a body loop always ends.
+void SYCompiler::SkipSymbolIfStuck() {
+  if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+}
+
+// Consumes the closing brace of a body, or reports `error` when it is missing.
+void SYCompiler::CloseBrace(const char* error) {
+  if (Sym() == kSymRBrace)
+    NextSym();
+  else
+    Error(error);
+}
+
+// Consumes the symbol `expected`, or reports `error` when another stands there.
+void SYCompiler::SkipExpected(unsigned long expected, const char* error) {
+  if (Sym() != expected)
+    Error(error);
+  else
+    NextSym();
+}
+
+// Consumes the keyword that opens a statement and the parenthesis after it.
+void SYCompiler::SkipKeywordAndLParen() {
+  if (NextSym() != kSymLParen)
+    Error("LParentExpected");
+  else
+    NextSym();
+}
+
+void SYCompiler::SyntaxErrorToSemicolon() {
+  Error("Syntax");
+  SkipToSemicolonAndOne();
+}
+
 // ---- Dispatch -----------------------------------------------------------------------------
 
 void SYCompiler::CheckStatement(bool& isDeclaration, bool& labelable, bool& isLabel) {
@@ -153,12 +188,9 @@ NamedObject* SYCompiler::CompoundStatement(const char* label, NamedObject* holde
     lexer.SavePosition();
     StatementInCompound(compound);
     // A statement that consumed nothing must not stop the walk.
-    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+    SkipSymbolIfStuck();
   }
-  if (Sym() == kSymRBrace)
-    NextSym();
-  else
-    Error("RConBrExpected");
+  CloseBrace("RConBrExpected");
   PopScope();
   return compound;
 }
@@ -249,10 +281,7 @@ NamedObject* SYCompiler::DoStatement(const char* label, NamedObject* holder) {
 NamedObject* SYCompiler::ForStatement(const char* label, NamedObject* holder) {
   NamedObject* node = NewFor(label, holder);
   PushScope(node);
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   auto expressionList = [&](bool step) {
     for (;;) {
       NamedObject* expression = Expression(12);
@@ -279,10 +308,7 @@ NamedObject* SYCompiler::ForStatement(const char* label, NamedObject* holder) {
 NamedObject* SYCompiler::ForeachStatement(const char* label, NamedObject* holder) {
   NamedObject* node = NewForeach(label, holder);
   PushScope(node);
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   ObjExprLocalName* variable = nullptr;
   if (Sym() != kSymIdentifier) {
     Error("IdentfierExpected");
@@ -291,10 +317,7 @@ NamedObject* SYCompiler::ForeachStatement(const char* label, NamedObject* holder
     SetLoopVariable(node, variable);
     NextSym();
   }
-  if (Sym() != kSymIn)
-    Error("InMissing");
-  else
-    NextSym();
+  SkipExpected(kSymIn, "InMissing");
   NamedObject* collection = Expression(12);
   if (!collection) {
     Error("ListValueWanted");
@@ -325,10 +348,7 @@ NamedObject* SYCompiler::BoundName(NamedObject* holder) {
 
 NamedObject* SYCompiler::WithStatement(const char* label, NamedObject* holder) {
   NamedObject* node = NewWith(label, holder);
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   auto* bound = static_cast<ObjExprLocalName*>(BoundName(node));
   if (bound) SetBoundName(node, bound);
   PushScope(node);
@@ -362,10 +382,7 @@ NamedObject* SYCompiler::WithStatement(const char* label, NamedObject* holder) {
 NamedObject* SYCompiler::AssumeStatement(const char* label, NamedObject* holder) {
   NamedObject* node = NewAssume(label, holder);
   PushScope(node);
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   std::string name;
   if (Sym() == kSymIdentifier && lexer.PeerSym() == kSymColon) {
     lexer.RestoreSym();
@@ -378,10 +395,7 @@ NamedObject* SYCompiler::AssumeStatement(const char* label, NamedObject* holder)
   NamedObject* assumed = NewAssumedName(name.empty() ? nullptr : name.c_str(), node);
   SetAssumedName(node, assumed);
   SetTestedExpression(assumed, Expression(12));
-  if (Sym() != kSymIs)
-    Error("IsMissing");
-  else
-    NextSym();
+  SkipExpected(kSymIs, "IsMissing");
   int mode = 0;
   if (Sym() == kSymSub) mode = 1;
   if (Sym() == kSymSuper) mode = 2;
@@ -447,22 +461,25 @@ NamedObject* SYCompiler::CaseClause(ObjExprSwitch* node, ObjType* selectorType) 
     ObjExprCaseGroup* group = NewCaseGroup(name.empty() ? nullptr : name.c_str(), node, value, first);
     if (!first) first = group;
   };
-  NextSym();
-  for (;;) {
+  // One case value compiled, checked and dropped: its number, its group name and its error.
+  auto readCaseValue = [&](std::string& name, const char*& error) {
     NamedObject* valueNode = selectorType ? Expression(selectorType, 12) : Expression(12);
-    std::string name;
-    const char* error = nullptr;
     const long value = CheckCaseExpr(valueNode, selectorType, name, error);
     DropNode(valueNode);
+    return value;
+  };
+  NextSym();
+  for (;;) {
+    std::string name;
+    const char* error = nullptr;
+    const long value = readCaseValue(name, error);
     if (error) lastError = error;
     addGroup(name, value);
     if (Sym() == kSymRange) {
       NextSym();
-      NamedObject* lastNode = selectorType ? Expression(selectorType, 12) : Expression(12);
       std::string lastName;
       const char* lastValueError = nullptr;
-      const long last = CheckCaseExpr(lastNode, selectorType, lastName, lastValueError);
-      DropNode(lastNode);
+      const long last = readCaseValue(lastName, lastValueError);
       if (lastValueError) lastError = lastValueError;
       const long step = last >= value ? 1 : -1;
       const long span = (last - value) * step;
@@ -488,16 +505,13 @@ NamedObject* SYCompiler::CaseClause(ObjExprSwitch* node, ObjType* selectorType) 
 }
 
 void SYCompiler::ClauseStatements(ObjExprCompound* group, ObjExprLocalName* bound, ObjType* caseType) {
-  if (Sym() != kSymColon)
-    Error("ColonMissing");
-  else
-    NextSym();
+  SkipExpected(kSymColon, "ColonMissing");
   PushScope(group);
   while (Sym() != kSymRBrace && Sym() != kSymCase && Sym() != kSymDefault && Sym() != kSymEnd) {
     if (bound) SetDeclaredType(bound, caseType);
     lexer.SavePosition();
     StatementInCompound(group);
-    if (lexer.PositionUnchanged() && Sym() != kSymRBrace && Sym() != kSymEnd) NextSym();
+    SkipSymbolIfStuck();
     if (bound) SetDeclaredType(bound, Kernel(kKernelAny));
   }
   PopScope();
@@ -506,10 +520,7 @@ void SYCompiler::ClauseStatements(ObjExprCompound* group, ObjExprLocalName* boun
 NamedObject* SYCompiler::SwitchStatement(const char* label, NamedObject* holder) {
   ObjExprSwitch* node = NewSwitch(label, holder);
   PushScope(node);
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   NamedObject* selector = Expression(12);
   SetSelector(node, selector);
   ObjType* selectorType = selector ? StaticType(selector) : nullptr;
@@ -519,10 +530,7 @@ NamedObject* SYCompiler::SwitchStatement(const char* label, NamedObject* holder)
     selectorType = nullptr;
   }
   RequireRParen();
-  if (Sym() != kSymLBrace)
-    Error("LConBrExpected");
-  else
-    NextSym();
+  SkipExpected(kSymLBrace, "LConBrExpected");
   while (Sym() == kSymCase || Sym() == kSymDefault) {
     ObjExprCompound* group = nullptr;
     if (Sym() == kSymDefault) {
@@ -538,10 +546,7 @@ NamedObject* SYCompiler::SwitchStatement(const char* label, NamedObject* holder)
     else
       lexer.GetToSym(kSymCase, kSymDefault, kSymRBrace);
   }
-  if (Sym() == kSymRBrace)
-    NextSym();
-  else
-    Error("LConBrExpected");
+  CloseBrace("LConBrExpected");
   PopScope();
   return node;
 }
@@ -575,64 +580,67 @@ void SYCompiler::InspectClauses(NamedObject* node, ObjExprLocalName* bound) {
 NamedObject* SYCompiler::InspectStatement(const char* label, NamedObject* holder) {
   NamedObject* node = NewInspect(label, holder);
   PushScope(node);
-  if (NextSym() != kSymLParen)
-    Error("LParentExpected");
-  else
-    NextSym();
+  SkipKeywordAndLParen();
   auto* bound = static_cast<ObjExprLocalName*>(BoundName(node));
   if (bound) SetBoundName(node, bound);
   NamedObject* expression = Expression(12);
   if (!expression) Error("CondExprMissing");
   SetInspected(node, expression);
   RequireRParen();
-  if (Sym() != kSymLBrace)
-    Error("LConBrExpected");
-  else
-    NextSym();
+  SkipExpected(kSymLBrace, "LConBrExpected");
   InspectClauses(node, bound);
-  if (Sym() == kSymRBrace)
-    NextSym();
-  else
-    Error("LConBrExpected");
+  CloseBrace("LConBrExpected");
   PopScope();
   return node;
 }
 
 // ---- Transfers ----------------------------------------------------------------------------
 
-NamedObject* SYCompiler::LocateBreakableStatement(const char* label) {
+namespace {
+
+bool IsBreakable(unsigned long category) {
+  return IsLoop(category) || category == kCategorySwitch || category == kCategoryInspect;
+}
+
+bool IsContinuable(unsigned long category) { return IsLoop(category); }
+
+}  // namespace
+
+// The innermost enclosing statement named `label`, or without a label the innermost one whose
+// category `unlabelledTarget` accepts.
+NamedObject* SYCompiler::LocateTransferTarget(const char* label, bool (*unlabelledTarget)(unsigned long)) {
   for (NamedObject* n = currentScope; n && n->IsExpr(); n = n->Encloser()) {
     ObjExpr* statement = StatementNode(n);
     if (!statement) continue;
-    const unsigned long category = statement->ExprCategory();
     if (label) {
       if (!statement->IsAnonymous() && std::strcmp(statement->Name(), label) == 0) return statement;
-    } else if (IsLoop(category) || category == kCategorySwitch || category == kCategoryInspect) {
+    } else if (unlabelledTarget(statement->ExprCategory())) {
       return statement;
     }
   }
   return nullptr;
+}
+
+NamedObject* SYCompiler::LocateBreakableStatement(const char* label) {
+  return LocateTransferTarget(label, IsBreakable);
 }
 
 NamedObject* SYCompiler::LocateContinuableStatement(const char* label) {
-  for (NamedObject* n = currentScope; n && n->IsExpr(); n = n->Encloser()) {
-    ObjExpr* statement = StatementNode(n);
-    if (!statement) continue;
-    if (label) {
-      if (!statement->IsAnonymous() && std::strcmp(statement->Name(), label) == 0) return statement;
-    } else if (IsLoop(statement->ExprCategory())) {
-      return statement;
-    }
-  }
-  return nullptr;
+  return LocateTransferTarget(label, IsContinuable);
 }
 
-NamedObject* SYCompiler::BreakStatement(NamedObject* holder) {
+// The optional label after `break` or `continue`; empty when there is none.
+std::string SYCompiler::TransferLabel() {
   std::string label;
   if (NextSym() == kSymIdentifier) {
     label = Text();
     NextSym();
   }
+  return label;
+}
+
+NamedObject* SYCompiler::BreakStatement(NamedObject* holder) {
+  const std::string label = TransferLabel();
   NamedObject* target = LocateBreakableStatement(label.empty() ? nullptr : label.c_str());
   if (!target) Error("WrongBreakTarget");
   NamedObject* node = NewBreak(holder, target);
@@ -641,11 +649,7 @@ NamedObject* SYCompiler::BreakStatement(NamedObject* holder) {
 }
 
 NamedObject* SYCompiler::ContinueStatement(NamedObject* holder) {
-  std::string label;
-  if (NextSym() == kSymIdentifier) {
-    label = Text();
-    NextSym();
-  }
+  const std::string label = TransferLabel();
   NamedObject* target = LocateContinuableStatement(label.empty() ? nullptr : label.c_str());
   if (!target) Error("WrongContinueTarget");
   NamedObject* node = NewContinue(holder, target);

@@ -196,6 +196,13 @@ class SYCompiler {
   NamedObject* BlockNameDeclaration(NamedObject* holder);
   NamedObject* LocateBreakableStatement(const char* label);
   NamedObject* LocateContinuableStatement(const char* label);
+  NamedObject* LocateTransferTarget(const char* label, bool (*unlabelledTarget)(unsigned long category));
+  std::string TransferLabel();
+  void SkipSymbolIfStuck();
+  void CloseBrace(const char* error);
+  void SyntaxErrorToSemicolon();
+  void SkipExpected(unsigned long expected, const char* error);
+  void SkipKeywordAndLParen();
   long CheckCaseExpr(NamedObject* value, ObjType* type, std::string& name, const char*& error);
   void CheckStatement(bool& isDeclaration, bool& labelable, bool& isLabel);
   // One statement of a command text compiled into a new unattached block.

@@ -12,18 +12,6 @@
 
 namespace {
 
-std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
-  std::vector<TreeNode*> children;
-  if (TreeNode* first = parent->firstChild) {
-    TreeNode* n = first;
-    do {
-      children.push_back(n);
-      n = n->Next();
-    } while (n != first);
-  }
-  return children;
-}
-
 bool TearingDown() { return g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed); }
 
 // The sort key of a text: digits after the leading part are padded to six,
@@ -45,6 +33,18 @@ std::string SortKey(const char* text) {
 bool KeyBefore(const std::string& a, const std::string& b) { return a < b; }
 
 }  // namespace
+
+std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
+  std::vector<TreeNode*> children;
+  if (TreeNode* first = parent->firstChild) {
+    TreeNode* n = first;
+    do {
+      children.push_back(n);
+      n = n->Next();
+    } while (n != first);
+  }
+  return children;
+}
 
 NamedObject* NamedObjectOf(TreeNode* node) {
   if (!node || !(node->StructureType() & kNamedStructure)) return nullptr;

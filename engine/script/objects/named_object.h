@@ -5,6 +5,8 @@
 // "exit" block, marking for destruction, deferred deletion and clearance.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/list.h"
 #include "engine/core/named_node.h"
 #include "engine/script/objects/object.h"
@@ -208,3 +210,5 @@ class NamedObject : public NamedNode, public Object {
 NamedObject* NamedObjectOf(TreeNode* node);
 // The expression node a node is, or null.
 ObjExpr* ExprOf(TreeNode* node);
+// The children of a node, listed first so that they can be removed while walked.
+std::vector<TreeNode*> ChildrenOf(TreeNode* parent);

@@ -1,0 +1,52 @@
+#pragma once
+// The console report of a benchmark program that keeps each benchmark's CPU
+// time, so that it can end with lines "<work>: engine / <anchor> ratio = <x>".
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // `aggregate` names the repetition statistic that stands for a benchmark
+  // ("median", "min"); with `functionNameOnly` a benchmark is named without
+  // the settings that follow its name, such as the warm-up.
+  RatioReporter(const char* aggregate, bool functionNameOnly)
+      : aggregate_(aggregate), functionNameOnly_(functionNameOnly) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string name = functionNameOnly_ ? run.run_name.function_name : run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == aggregate_) {
+        times_[name] = run.GetAdjustedCPUTime();
+        aggregated_.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !aggregated_.count(name)) {
+        times_[name] = run.GetAdjustedCPUTime();
+      }
+    }
+  }
+
+ protected:
+  const std::map<std::string, double>& Times() const { return times_; }
+
+  static void PrintRatio(const char* work, const char* anchor, double engineTime, double anchorTime,
+                         int decimals) {
+    std::printf("%s: engine / %s ratio = %.*f\n", work, anchor, decimals, engineTime / anchorTime);
+  }
+
+ private:
+  std::string aggregate_;
+  bool functionNameOnly_;
+  std::map<std::string, double> times_;
+  std::set<std::string> aggregated_;
+};
+
+}  // namespace bench
