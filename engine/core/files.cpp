@@ -47,7 +47,7 @@ void SetDayAndTime(fs::file_time_type when, int32_t& date, int32_t& time) {
                                         std::chrono::day(unsigned(local.tm_mday))};
   date = static_cast<int32_t>(std::chrono::sys_days(day).time_since_epoch().count());
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count() % 1000;
-  time = static_cast<int32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + millis);
+  time = static_cast<int32_t>(int64_t{(local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec} * 1000 + millis);
 }
 
 // Removes a link or file; a folder with its contents, never following links.
@@ -351,8 +351,9 @@ int MakeSubdirectory(const char* parent, const char* name, FileDescription* entr
   std::string entryName = name;
   int result = MakeFolder(folder.c_str());
   for (int n = 2; result == -2 && findFree && n <= 100; ++n) {
-    entryName = std::string(name) + " (" + std::to_string(n) + ")";
-    folder = base + "/" + entryName;
+    entryName = std::string(name).append(" (").append(std::to_string(n)).append(")");
+    folder = base;
+    folder.append("/").append(entryName);
     result = MakeFolder(folder.c_str());
   }
   if (result == 1 && entry) {

@@ -286,7 +286,11 @@ bool ListAllFileName(const char* folder, List<char*>& list, const char* filter, 
   }
   const std::vector<std::string> patterns = FilterPatterns(filter);
   if (patterns.size() == 1 && patterns[0] == "*") list.DeepClearance();
-  for (const std::string& pattern : patterns) GetAllFile((base + "/" + pattern).c_str(), list, sort, pattern == "*");
+  for (const std::string& pattern : patterns) {
+    std::string path = base;
+    path.append("/").append(pattern);
+    GetAllFile(path.c_str(), list, sort, pattern == "*");
+  }
   return true;
 }
 
@@ -296,6 +300,7 @@ bool ListAllSubDirName(const char* folder, List<char*>& list, const char* patter
   std::vector<Found> found;
   if (resolved.empty() || !Search(resolved, pattern ? pattern : "*", true, found)) return false;
   std::vector<char*> names;
+  names.reserve(found.size());
   for (const Found& item : found) names.push_back(NewString(item.name.c_str()));
   const bool sorted = sort == kSortNameUp || sort == kSortNameDown;
   AddAll(names, list, sorted, [sort](const char* a, const char* b) { return NameSortsBefore(a, b, sort); });

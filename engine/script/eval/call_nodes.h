@@ -53,11 +53,4 @@ class ObjExprCreate : public ObjExpr {
   struct Resolution;
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
   unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);
-
-  // The method last chosen for receivers of one class: a call whose
-  // receiver has that class again and whose method has a single
-  // interface skips the overload search.
-  ObjType* cachedReceiverClass = nullptr;
-  ObjClass* cachedMethod = nullptr;
-  TypeIO* cachedSignature = nullptr;
 };

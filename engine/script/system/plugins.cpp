@@ -99,7 +99,9 @@ void LoadPlugins(const char* group) {
     const std::string file = name;
     if (file.size() < 4 || file.compare(file.size() - 3, 3, ".so") != 0 || !IsPluginName(file.substr(0, file.size() - 3)))
       continue;
-    const std::string checked = CheckedCandidate(root, folder + "/" + file);
+    std::string candidate = folder;
+    candidate.append("/").append(file);
+    const std::string checked = CheckedCandidate(root, candidate);
     // Loaded plug-ins stay until the process ends.
     if (!checked.empty()) LoadChecked(checked);
   }
