@@ -21,7 +21,7 @@ std::string Variable(const char* name) {
 std::string Home() { return Variable("HOME"); }
 
 std::string ConfigHome() {
-  const std::string config = Variable("XDG_CONFIG_HOME");
+  std::string config = Variable("XDG_CONFIG_HOME");
   if (!config.empty() && config[0] == '/') return config;
   return Home().empty() ? "" : Home() + "/.config";
 }
@@ -68,7 +68,7 @@ std::string UserFolder(const std::string& key) {
 }
 
 std::string DataHome() {
-  const std::string data = Variable("XDG_DATA_HOME");
+  std::string data = Variable("XDG_DATA_HOME");
   if (!data.empty() && data[0] == '/') return data;
   return Home().empty() ? "" : Home() + "/.local/share";
 }
