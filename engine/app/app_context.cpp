@@ -1,9 +1,9 @@
 #include "engine/app/app_context.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/app/message_box.h"
+#include "engine/os/tick.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
@@ -53,8 +53,4 @@ void QuitApp(int exitCode) {
   g_appContext->StateFlags |= kStateQuit;
 }
 
-uint32_t GetSysTime() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint32_t>(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_nsec) / 1000000u);
-}
+uint32_t GetSysTime() { return os::TickMs(); }
