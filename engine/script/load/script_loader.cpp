@@ -92,7 +92,8 @@ void ReadHeaderLines(SYCompiler& compiler, const char* path, SYHeader* header) {
       if (line.size() < kHeaderLineLength) line += char(c);
     if (compiler.PushLexica(line.c_str(), 1, nullptr) == 1) {
       Lexica& lexer = compiler.Lexer();
-      if (lexer.GetSym() == kSymIdentifier && std::strcmp(lexer.Text(), "by") == 0) {
+      lexer.GetSym();
+      if (std::strcmp(lexer.Text(), "by") == 0) {
         if (lexer.GetSym() == kSymIdentifier) {
           MemFree(header->name);
           header->name = NewString(lexer.Text());
@@ -225,6 +226,8 @@ NamedObject* SYCompiler::LoadObjectFromSpec(NamedObject* parent, ObjType* wanted
   }
   std::string arguments, place;
   ReadArgumentsAndPlace(lexer, arguments, place);
+  // An object without a class is a plain "Object".
+  if (className == "AnyObject") cls = KernelType(kKernelObject);
   if (!IsKnownClass(cls)) cls = ImportClassSpec(className.c_str(), place.c_str(), "ycls");
   if (!IsKnownClass(cls) || (wantedClass && !cls->IsSubtypeOf(wantedClass))) {
     Error(IsKnownClass(cls) ? "ObjectExpected" : "NotAInstClass");
