@@ -372,7 +372,8 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
       } else if (Sym() != kSymSemicolon) {
         Error("LConBrExpected");
       }
-      if (classHeader) object->MyClass()->classFlags |= kClassImported;
+      if (ObjMeltedClass* own = AsMeltedClass(object->MyClass()); own && classHeader)
+        own->classFlags |= kClassImported;
       // The saved values of a persistent object come back with the
       // persistent store.
       if (persistent) object->flags |= kObjPersistent;
