@@ -129,6 +129,19 @@ TEST_F(ScriptLoader, HeaderLinesNameTheWriter) {
   }
 }
 
+TEST_F(ScriptLoader, ADetachedLoadKnowsItsParentButIsNotItsChild) {
+  const std::string path = Write("app/content.yobj", "object Content { x : Int = 5; };");
+  List<ObjScript*> scripts;
+  NamedObject* object = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, kLoadDetached, nullptr, &scripts);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->parent, Root());
+  EXPECT_EQ(Children(), 0);
+  EXPECT_TRUE(object->flags & kObjLoadedDetached);
+  EXPECT_EQ(IntOf(object, "x"), 5);
+  object->Attach(Root());
+  EXPECT_EQ(Root()->MyChild("Content"), object);
+}
+
 TEST_F(ScriptLoader, SeveralObjectsOfOneFile) {
   const std::string path = Write("app/two.yobj", "object a : Object { };\nobject b : Object { }; object c { };");
   LoadObjsFromSpec(path.c_str(), Root(), 0, nullptr, 0);
