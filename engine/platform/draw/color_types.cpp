@@ -1,6 +1,5 @@
 #include "engine/platform/draw/color_types.h"
 
-#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -8,7 +7,9 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/color_cell.h"
 #include "engine/platform/draw/draw_defaults.h"
+#include "engine/platform/draw/named_colors.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
@@ -20,36 +21,6 @@
 
 namespace {
 
-struct NamedColor {
-  const char* name;
-  RGBA rgba;
-};
-
-// The built-in colour list.
-constexpr std::array<NamedColor, 21> kNamedColors = {{
-    {"null", {0, 0, 0, 0}},
-    {"black", {0, 0, 0, 255}},
-    {"white", {255, 255, 255, 255}},
-    {"light gray", {229, 229, 229, 255}},
-    {"gray", {192, 192, 192, 255}},
-    {"green", {0, 255, 0, 255}},
-    {"blue", {0, 0, 255, 255}},
-    {"red", {255, 0, 0, 255}},
-    {"cyan", {0, 255, 255, 255}},
-    {"magenta", {255, 0, 255, 255}},
-    {"brown", {153, 102, 51, 255}},
-    {"sky blue", {0, 204, 255, 255}},
-    {"light blue", {153, 255, 255, 255}},
-    {"light green", {51, 204, 102, 255}},
-    {"dark green", {0, 102, 51, 255}},
-    {"orange", {255, 102, 0, 255}},
-    {"pink", {255, 153, 204, 255}},
-    {"yellow", {255, 255, 0, 255}},
-    {"light yellow", {255, 255, 127, 255}},
-    {"dim gray", {102, 102, 102, 255}},
-    {"dark blue", {0, 0, 127, 255}},
-}};
-
 // The first letter in either case, the rest exactly.
 bool IsKeyword(const char* name, const char* keyword) {
   return std::tolower(static_cast<unsigned char>(name[0])) == std::tolower(static_cast<unsigned char>(keyword[0])) &&
@@ -57,9 +28,13 @@ bool IsKeyword(const char* name, const char* keyword) {
 }
 
 bool LookUpNamedColor(const char* name, uint32_t& out, bool rgba) {
+  if (ColorCell* cell = FindColorCell(GetColorList(), name)) {
+    out = rgba ? cell->RGBAColor() : cell->ColorWord();
+    return true;
+  }
   std::string lower(name);
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  for (const NamedColor& entry : kNamedColors) {
+  for (const NamedColor& entry : NamedColors()) {
     if (lower != entry.name) continue;
     const RGBA& c = entry.rgba;
     // "null" is no colour in either form.
@@ -339,4 +314,5 @@ void InitializeColorTypes() {
   g_scriptContext->KernelTypes[kKernelColor] = new ColorType("Color", ColorForm::Word);
   g_scriptContext->KernelTypes[kKernelRGBA] = new ColorType("RGBA", ColorForm::Rgba);
   new ColorType("RGB", ColorForm::Rgb);
+  RegisterColorCellClass();
 }

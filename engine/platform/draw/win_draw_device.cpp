@@ -81,25 +81,28 @@ void WinDrawDevice::ReleaseDrawDevice(os::Window* /*window*/) {
   dc_ = nullptr;
   mask_.reset();
   SetGLContext(GLContextRecordPtr(nullptr, nullptr));
-  (void)attached_.release();
+  // The attached device is owned by this one alone: forgetting it would
+  // lose it, so it goes.
+  attached_.reset();
   currentColor_ = 0;
   backgroundColor_ = 0;
 }
 
 void WinDrawDevice::ClearDrawDevice() {
   RestoreInitialObjects();
-  // The handles were handed to another device; what is still owned here
-  // goes with this device.
+  // A borrowed canvas is forgotten. Handles are owned by one device at a
+  // time (the graphics context moves them out before clearing), so what is
+  // still here belongs to nobody else and is freed rather than lost.
   dc_ = nullptr;
   ownCanvas_.reset();
   bitmap_.reset();
   mask_.reset();
-  (void)TakeGLContext().release();
+  SetGLContext(GLContextRecordPtr(nullptr, nullptr));
   initialPen_.reset();
   initialBrush_.reset();
   currentColor_ = 0;
   backgroundColor_ = 0;
-  (void)attached_.release();
+  attached_.reset();
 }
 
 void WinDrawDevice::BeginDraw2D() {

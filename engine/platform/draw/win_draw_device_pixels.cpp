@@ -182,6 +182,9 @@ void WinDrawDevice::StrokeAndFillPath(const StrokeAndFillStyle* style, int pass)
 std::vector<uint8_t> WinDrawDevice::GetDeviceBits(int& x, int& y, int& width, int& height, int& alignment,
                                                   int deviceWidth, int deviceHeight) {
   if (!dc_ || !bitmap_) return {};
+  // Rows are read from the device's own bitmap: never past its size.
+  deviceWidth = std::min(deviceWidth, bitmap_->Width());
+  deviceHeight = std::min(deviceHeight, bitmap_->Height());
   x = std::max(x, 0);
   y = std::max(y, 0);
   width = std::min(width, deviceWidth - x);
@@ -223,6 +226,8 @@ std::vector<uint8_t> WinDrawDevice::GetRGBPixels(int& width, int& height, bool w
 void WinDrawDevice::SetTransparentColor(uint32_t colour, int width, int height) {
   if (!dc_ || !bitmap_) return;
   mask_.reset();
+  width = std::clamp(width, 0, bitmap_->Width());
+  height = std::clamp(height, 0, bitmap_->Height());
   os::Mask1 mask(width, height);
   const uint32_t key = colour & 0xFFFFFF;
   for (int row = 0; row < height; ++row) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/color_cell.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
@@ -118,6 +119,30 @@ TEST_F(ColorTypesTest, ConversionsBetweenForms) {
   EXPECT_EQ(out.value.u, 0xFF030201u);
   Type("RGB")->InstanceConvertFrom(out, word, nullptr);
   EXPECT_EQ(out.value.u, 0x030201u);
+}
+
+TEST_F(ColorTypesTest, ColourListOfCells) {
+  ASSERT_NE(Type("ColorCell"), nullptr);
+  auto* list = new NamedObject(KernelType(kKernelObject)->ClassID(), "$ColorList", host.Root());
+  list->Initialize();
+  LoadNamedColors(list);
+  ColorCell* sky = FindColorCell(list, "Sky Blue");
+  ASSERT_NE(sky, nullptr);
+  EXPECT_EQ(sky->ColorWord(), AllocColor(0, 204, 255));
+  EXPECT_EQ(sky->RGBAColor(), 0xFFFFCC00u);
+  EXPECT_EQ(FindColorCell(list, "no such"), nullptr);
+
+  // A cell of the application's list wins over the built-in names.
+  auto* own = new NamedObject(KernelType(kKernelObject)->ClassID(), "$Own", host.Root());
+  own->Initialize();
+  auto* red = new ColorCell("red", own);
+  red->rgba = RGBA{200, 0, 0, 255};
+  red->Initialize();
+  SetColorList(own);
+  uint32_t word = 0;
+  EXPECT_TRUE(ResolveColorName("Red", word, false));
+  EXPECT_EQ(word, AllocColor(200, 0, 0));
+  SetColorList(nullptr);
 }
 
 }  // namespace
