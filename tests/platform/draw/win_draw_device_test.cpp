@@ -161,6 +161,14 @@ TEST_F(DeviceFixture, ReleaseAfterClearReleasesNothing) {
   device.DrawLine(0, 0, 1, 1);  // no context: nothing happens
 }
 
+TEST_F(DeviceFixture, ReleaseFreesTheAttachedDevice) {
+  device.AttachDevice(std::make_unique<WinDrawDevice>());
+  device.ReleaseDrawDevice(nullptr);
+  // Owned by this device alone: freed, not forgotten (the leak checker
+  // would see it).
+  EXPECT_EQ(device.GetAttachDevice(), nullptr);
+}
+
 TEST_F(DeviceFixture, TextThroughTheDeviceMatchesTheCanvas) {
   device.DrawText(Px(3), Px(4), "Hello", 5, AllocColor(0, 0, 0));
   canvas->SetBackgroundMode(os::BackgroundMode::Transparent);
