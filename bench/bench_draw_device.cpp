@@ -180,9 +180,9 @@ class RatioReporter : public bench::RatioReporter {
 
 int main(int argc, char** argv) {
   const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
-      {"Texts/device", DeviceTexts},           {"Texts/canvas", CanvasTexts},   {"Points/device", DevicePoints},
-      {"PointArray/device", DevicePointArray}, {"Points/canvas", CanvasPoints},
-      {"LogicalPoints/canvas", CanvasLogicalPoints},
+      {"Texts/device", DeviceTexts},   {"Texts/canvas", CanvasTexts},
+      {"Points/device", DevicePoints}, {"PointArray/device", DevicePointArray},
+      {"Points/canvas", CanvasPoints}, {"LogicalPoints/canvas", CanvasLogicalPoints},
   };
   for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
