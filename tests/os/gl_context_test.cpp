@@ -1,12 +1,13 @@
 // OpenGL contexts: off-screen drawing over CPU pixels with the hand-over in
 // both directions, window contexts on X11 and on headless windows.
+#include "engine/os/gl_context.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/os/display.h"
-#include "engine/os/gl_context.h"
 #include "engine/os/headless_display.h"
 #include "tests/os/x11_test_lock.h"
 
@@ -112,6 +113,22 @@ TEST(GLContextTest, EmptySurfaceGivesNoContextAndProcAddressesResolve) {
   EXPECT_EQ(GLContext::CreateOffscreen(*empty), nullptr);
   EXPECT_NE(GLContext::ProcAddress("glActiveTextureARB"), nullptr);
   EXPECT_EQ(GLContext::ProcAddress(nullptr), nullptr);
+}
+
+TEST(GLContextTest, DriverInfoComesFromTheCurrentContextOnly) {
+  GLContext::ReleaseCurrent();
+  EXPECT_FALSE(GLContext::CurrentDriverInfo().has_value());
+  auto surface = Surface::Create(8, 8);
+  auto gl = GLContext::CreateOffscreen(*surface);
+  ASSERT_NE(gl, nullptr);
+  ASSERT_TRUE(gl->MakeCurrent());
+  const auto info = GLContext::CurrentDriverInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->renderer, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  EXPECT_FALSE(info->version.empty());
+  EXPECT_NE(info->extensions.find("GL_ARB_multitexture"), std::string::npos);
+  EXPECT_GE(info->maxTextureUnits, 2);
+  GLContext::ReleaseCurrent();
 }
 
 TEST(GLContextTest, HeadlessWindowContextPresentsOnSwap) {
