@@ -1,6 +1,10 @@
 #include "engine/os/gl_context.h"
 
 // The engine headers come before EGL's, which bring Xlib and its macros.
+#include "engine/os/display.h"
+#include "engine/os/window.h"
+#include "engine/os/x11_backend.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -10,10 +14,6 @@
 #include <map>
 #include <mutex>
 #include <vector>
-
-#include "engine/os/display.h"
-#include "engine/os/window.h"
-#include "engine/os/x11_backend.h"
 
 namespace os {
 namespace {
@@ -69,21 +69,9 @@ void ReleaseEglDisplay(void* x_display) {
 // RGB of eight bits each, no alpha (as the Windows pixel formats had), the
 // deepest depth buffer offered and an 8-bit stencil, desktop OpenGL.
 EGLConfig ChooseConfig(EGLDisplay d, EGLint surface_type) {
-  const EGLint attributes[] = {EGL_SURFACE_TYPE,
-                               surface_type,
-                               EGL_RENDERABLE_TYPE,
-                               EGL_OPENGL_BIT,
-                               EGL_RED_SIZE,
-                               8,
-                               EGL_GREEN_SIZE,
-                               8,
-                               EGL_BLUE_SIZE,
-                               8,
-                               EGL_DEPTH_SIZE,
-                               16,
-                               EGL_STENCIL_SIZE,
-                               8,
-                               EGL_NONE};
+  const EGLint attributes[] = {EGL_SURFACE_TYPE, surface_type, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                               EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16,
+                               EGL_STENCIL_SIZE, 8, EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(d, attributes, nullptr, 0, &count) || count <= 0) return nullptr;
   std::vector<EGLConfig> configs(size_t(count), nullptr);
@@ -239,9 +227,10 @@ void GLContext::MarkCpuDirty(const IRect& rect) {
   if (!surface_ || rect.IsEmpty()) return;
   const IRect r = Intersect(rect, surface_->Bounds());
   if (r.IsEmpty()) return;
-  cpu_dirty_ = cpu_dirty_.IsEmpty() ? r
-                                    : IRect{std::min(cpu_dirty_.left, r.left), std::min(cpu_dirty_.top, r.top),
-                                            std::max(cpu_dirty_.right, r.right), std::max(cpu_dirty_.bottom, r.bottom)};
+  cpu_dirty_ = cpu_dirty_.IsEmpty()
+                   ? r
+                   : IRect{std::min(cpu_dirty_.left, r.left), std::min(cpu_dirty_.top, r.top),
+                           std::max(cpu_dirty_.right, r.right), std::max(cpu_dirty_.bottom, r.bottom)};
 }
 
 bool GLContext::AcquireForGL() {
@@ -282,8 +271,8 @@ bool GLContext::Upload(const IRect& rect) {
     glDisable(GL_TEXTURE_CUBE_MAP);
   }
   glActiveTexture(GLenum(active_unit));
-  for (GLenum cap : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_FOG, GL_LIGHTING,
-                     GL_COLOR_LOGIC_OP, GL_DITHER}) {
+  for (GLenum cap : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_BLEND, GL_ALPHA_TEST, GL_SCISSOR_TEST, GL_FOG,
+                     GL_LIGHTING, GL_COLOR_LOGIC_OP, GL_DITHER}) {
     glDisable(cap);
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

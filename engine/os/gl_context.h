@@ -68,9 +68,9 @@ class GLContext {
   bool ReadBack();
 
   std::unique_ptr<Egl> egl_;
-  Surface* surface_ = nullptr;            // off-screen target
-  std::unique_ptr<Surface> own_surface_;  // headless window contexts
-  Window* present_to_ = nullptr;          // headless window contexts
+  Surface* surface_ = nullptr;             // off-screen target
+  std::unique_ptr<Surface> own_surface_;   // headless window contexts
+  Window* present_to_ = nullptr;           // headless window contexts
   Owner owner_ = Owner::kCpu;
   IRect cpu_dirty_;
 };

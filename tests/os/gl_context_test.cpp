@@ -1,13 +1,12 @@
 // OpenGL contexts: off-screen drawing over CPU pixels with the hand-over in
 // both directions, window contexts on X11 and on headless windows.
-#include "engine/os/gl_context.h"
-
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/os/display.h"
+#include "engine/os/gl_context.h"
 #include "engine/os/headless_display.h"
 #include "tests/os/x11_test_lock.h"
 
