@@ -1,0 +1,29 @@
+#include "engine/platform/draw/draw_gc.h"
+
+#include "engine/geometry/screen_metrics.h"
+#include "engine/platform/draw/draw_defaults.h"
+
+namespace {
+
+float PitchOr96(float pitch) { return pitch > 0 ? pitch : kDefaultDpi; }
+
+DrawGC* g_currentDrawGC = nullptr;
+
+}  // namespace
+
+DrawGC::DrawGC()
+    : logicalPitchX(PitchOr96(GetScreenMetrics().pixelsPerInchX)),
+      logicalPitchY(PitchOr96(GetScreenMetrics().pixelsPerInchY)) {}
+
+DrawGC& CurrentDrawGC() {
+  if (g_currentDrawGC) return *g_currentDrawGC;
+  static DrawGC fallback;
+  return fallback;
+}
+
+void SetCurrentDrawGC(DrawGC* gc) { g_currentDrawGC = gc; }
+
+DrawDefaults& GetDrawDefaults() {
+  static DrawDefaults defaults;
+  return defaults;
+}
