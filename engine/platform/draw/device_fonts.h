@@ -17,7 +17,7 @@ class DeviceFonts {
   // The current style's font, else the application's default font.
   virtual FontNode* StyleFont() = 0;
   virtual FontNode* DefaultFont() = 0;
-  // Keeps a font's measured metrics in it (logical units).
+  // Keeps a font's metrics, measured in pixels, in it (each × 0.013837).
   virtual void StoreMetrics(FontNode* font, const os::FontMetrics& metrics) = 0;
   // The font's rotation in degrees, counter-clockwise.
   virtual float Angle(FontNode* font) = 0;

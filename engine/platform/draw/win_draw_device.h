@@ -212,6 +212,13 @@ class WinDrawDevice : public DrawDeviceInterface {
   void SelectBrush(const os::Brush& brush);
   void RestoreInitialObjects();
   void ResetDefaultTextColors();
+  // Text: the font node's font becomes the canvas font (kept when the font
+  // layer has none for it); the font the canvas draws with.
+  void SelectFont(FontNode* font);
+  std::shared_ptr<os::Font> FontInUse() const;
+  void DrawTextExHere(float x, float y, const char* text, int length, FontNode* font, uint32_t colour, float spacing);
+  void DrawTextByCharacter(XY start, const char* text, int length, FontNode* font, uint32_t colour, float spacing,
+                           float radians, float textLimit);
   os::Color32 PixelUnder(os::IPoint p) const;
   // The point colour: `colour` through the colour modifiers at p.
   uint32_t PointColor(uint32_t colour, XY transformed, os::IPoint pixel) const;

@@ -3,15 +3,23 @@
 
 #include <cstdint>
 
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/pen.h"
 #include "engine/os/raster_op.h"
 #include "engine/platform/draw/draw_defaults.h"
+#include "engine/platform/draw/draw_gc.h"
 
 namespace draw_internal {
 
 // A colour of 0 given to a pen, brush or text stands for the default
 // foreground colour.
 inline uint32_t ColorOrDefault(uint32_t colour) { return colour ? colour : GetDrawDefaults().foreground; }
+
+// The logical length of one device pixel.
+inline float OnePixelLength() {
+  const float size = GetScreenMetrics().pixelSize;
+  return size > 0 ? size : 1.0f / CurrentDrawGC().logicalPitchX;
+}
 
 // 1 dash, 3 dot, 4 dash-dot, 5 dash-dot-dot, 6 invisible, 255 user dashes,
 // every other value solid.

@@ -6,14 +6,9 @@
 #include "engine/platform/draw/draw_defaults.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/draw/win_draw_device_internal.h"
 
 namespace {
-
-// The logical length of one device pixel.
-float OnePixel() {
-  const float size = GetScreenMetrics().pixelSize;
-  return size > 0 ? size : 1.0f / CurrentDrawGC().logicalPitchX;
-}
 
 // Degrees to radians as the engine has always converted them.
 constexpr double kDegreeToRadian = 0.017452922222222222;
@@ -41,7 +36,7 @@ void WinDrawDevice::ColorPenAndBrush(uint32_t colour) {
 
 void WinDrawDevice::DrawRectFrame(float x, float y, float w, float h) {
   if (dc_) {
-    const float p = OnePixel();
+    const float p = draw_internal::OnePixelLength();
     const os::IPoint corners[5] = {PipelinePixel(XY{x, y}), PipelinePixel(XY{x + w - p, y}),
                                    PipelinePixel(XY{x + w - p, y + h - p}), PipelinePixel(XY{x, y + h - p}),
                                    PipelinePixel(XY{x, y})};
@@ -77,7 +72,7 @@ void WinDrawDevice::XorDrawRectFrame(float x, float y, float w, float h, uint32_
 void WinDrawDevice::FillRect(float x, float y, float w, float h) {
   if (dc_) {
     if (GetTransformMatrix() && TransformEnabled()) {
-      const float p = OnePixel();
+      const float p = draw_internal::OnePixelLength();
       const os::IPoint corners[5] = {PipelinePixel(XY{x, y}), PipelinePixel(XY{x + w - p, y}),
                                      PipelinePixel(XY{x + w - p, y + h - p}), PipelinePixel(XY{x, y + h - p}),
                                      PipelinePixel(XY{x, y})};
@@ -170,7 +165,7 @@ void WinDrawDevice::FillPolygon(float x, float y, const XY* points, int n, uint3
 // ---- Arcs, circles and ellipses ----------------------------------------------
 
 os::IRect WinDrawDevice::ArcBox(float x, float y, float w, float h) {
-  const float p = OnePixel();
+  const float p = draw_internal::OnePixelLength();
   return Box(PipelinePixel(XY{x, y}), PipelinePixel(XY{x + w - p, y + h - p}));
 }
 
@@ -183,8 +178,7 @@ void WinDrawDevice::DrawArc(float x, float y, float w, float h, int start, int s
   if (auto* next = Next()) next->DrawArc(x, y, w, h, start, sweep);
 }
 
-void WinDrawDevice::DrawArc(float x, float y, float w, float h, float penWidth, uint32_t colour, int start,
-                            int sweep) {
+void WinDrawDevice::DrawArc(float x, float y, float w, float h, float penWidth, uint32_t colour, int start, int sweep) {
   if (dc_) {
     ForwardSuppressor quiet(*this);
     SetPen(0, PenWidthPixels(penWidth), colour);
