@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/font_types.h"
+#include "engine/platform/draw/win_draw_device.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 
@@ -176,6 +178,24 @@ TEST_F(FontNodeTest, StockFontsAndLocks) {
   EXPECT_FALSE(font->IsXorStroke(0x8000));
   EXPECT_TRUE(font->IsXorStroke(0));
   TreeNode::Free(list);
+}
+
+TEST_F(FontNodeTest, TheDeviceMeasuresAndTurnsFontNodesWithTheirOwnFonts) {
+  FontNodeFonts fonts;
+  SetDeviceFonts(&fonts);
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(8, 8);
+  const WH measured = device.TextInfo("Hello", 5, font);
+  EXPECT_FLOAT_EQ(measured.w, Width("Hello"));
+  EXPECT_EQ(fonts.CharBytes(font, "ab"), 1);
+  EXPECT_EQ(fonts.CharBytes(font, ""), 0);
+  EXPECT_EQ(fonts.TransformedFont(nullptr, 2, 0), nullptr);
+  FontNode* big = fonts.TransformedFont(font, 2, 90);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(fonts.TransformedFont(font, 2, 90), big) << "kept for the next text";
+  EXPECT_NEAR(fonts.Angle(big), 90, 0.01);
+  EXPECT_GT(big->Height(), font->Height() * 1.5f);
+  EXPECT_NE(fonts.TransformedFont(font, 3, 0), big);
 }
 
 }  // namespace
