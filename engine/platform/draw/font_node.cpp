@@ -1,5 +1,6 @@
 #include "engine/platform/draw/font_node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -313,7 +314,9 @@ WH FontNode::StringSize(const char* str, int n) const {
   TextWidth width(*this);
   const char* cursor = str;
   const char* end = str + n;
-  while (cursor < end) {
+  const bool units = Style() == Bytes::kTwoByte;
+  // The count ends early at the terminator.
+  while (cursor < end && (units ? !UnitIsEnd(cursor, 0) : *cursor != 0)) {
     const char* start = cursor;
     const uint32_t code = GetChar(cursor);
     if (cursor > end) cursor = end;  // a lead byte cut off by n

@@ -105,6 +105,8 @@ TEST_F(FontNodeTest, StringSizeSumsCharacterAdvances) {
   const os::TextSize pixels = font->fontHandle->TextExtent("Hello");
   EXPECT_FLOAT_EQ(Width("Hello"), GEO_SCALAR_X(pixels.width + 1));
   EXPECT_FLOAT_EQ(font->StringSize("Hello", 5).h, font->Height());
+  // A count past the terminator measures up to it.
+  EXPECT_FLOAT_EQ(font->StringSize("Hello", 50).w, Width("Hello"));
   font->extraSpacing = 0.25f;
   EXPECT_FLOAT_EQ(Width("Hello"), GEO_SCALAR_X(pixels.width + 1) + 4 * 0.25f);
   font->style |= kFontMeasureByAverage;
