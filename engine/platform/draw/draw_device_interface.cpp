@@ -152,7 +152,7 @@ void DrawDeviceInterface::PopColorModifier(ColorModifier* previous) {
   ForChain([previous](DrawDeviceInterface& d) { PopTo(d.colorModifiers_, previous); });
 }
 
-XY DrawDeviceInterface::TransformPoint(XY p) const {
+XY DrawDeviceInterface::BendPoint(XY p) const {
   if (current_ && transformEnabled_) Transform(current_[0], p);
   for (auto it = spaceModifiers_.rbegin(); it != spaceModifiers_.rend(); ++it) {
     if (!*it) continue;

@@ -87,7 +87,9 @@ class DrawDeviceInterface {
   // ---- The point pipeline -----------------------------------------------
   // A logical point through the matrix (when enabled) and the space
   // modifiers, still in logical units.
-  XY TransformPoint(XY p) const;
+  XY TransformPoint(XY p) const {
+    return (current_ && transformEnabled_) || !spaceModifiers_.empty() ? BendPoint(p) : p;
+  }
   // The same, then into device pixels.
   os::IPoint PipelinePixel(XY p) const;
   // A colour word as drawn at logical point p (already transformed) through
@@ -294,6 +296,7 @@ class DrawDeviceInterface {
   void TakeTransforms(DrawDeviceInterface& source);
 
  private:
+  XY BendPoint(XY p) const;
   // Calls f on this device and every device of the attached chain.
   template <class F>
   void ForChain(F&& f);

@@ -7,16 +7,15 @@ namespace {
 
 float PitchOr96(float pitch) { return pitch > 0 ? pitch : kDefaultDpi; }
 
-DrawGC* g_currentDrawGC = nullptr;
-
 }  // namespace
+
+DrawGC* g_currentDrawGC = nullptr;
 
 DrawGC::DrawGC()
     : logicalPitchX(PitchOr96(GetScreenMetrics().pixelsPerInchX)),
       logicalPitchY(PitchOr96(GetScreenMetrics().pixelsPerInchY)) {}
 
-DrawGC& CurrentDrawGC() {
-  if (g_currentDrawGC) return *g_currentDrawGC;
+DrawGC& FallbackDrawGC() {
   static DrawGC fallback;
   return fallback;
 }

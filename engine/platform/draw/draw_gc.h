@@ -43,6 +43,8 @@ class DrawGC {
 // The application's current graphics context; before the first one is made
 // (and in tests), a context at the display's resolution without a device,
 // so that pixel conversions always have an answer.
-DrawGC& CurrentDrawGC();
+DrawGC& FallbackDrawGC();
+extern DrawGC* g_currentDrawGC;
+inline DrawGC& CurrentDrawGC() { return g_currentDrawGC ? *g_currentDrawGC : FallbackDrawGC(); }
 // Installs the current graphics context (null: back to the default one).
 void SetCurrentDrawGC(DrawGC* gc);

@@ -21,8 +21,6 @@ WinDrawDevice::~WinDrawDevice() {
   attached_.reset();
 }
 
-DrawDeviceInterface* WinDrawDevice::Next() { return forwardSuppressed_ ? nullptr : attached_.get(); }
-
 uint32_t WinDrawDevice::RasterOpCode(int kind) {
   switch (kind) {
     case 1:
@@ -201,10 +199,14 @@ int WinDrawDevice::PointSize() const {
   return int(std::min(std::fabs((*m)[0][0]), std::fabs((*m)[1][1])) + 0.5f);
 }
 
-void WinDrawDevice::PlotPoint(XY p, uint32_t colour, int size) {
+inline void WinDrawDevice::PlotPoint(const DrawGC& gc, XY p, uint32_t colour, int size) {
   const XY t = TransformPoint(p);
-  const DrawGC& gc = CurrentDrawGC();
   const os::IPoint px{int(gc.PixelX(t.x)), int(gc.PixelY(t.y))};
+  if (size <= 1 && !HasColorModifiers()) {
+    // The plain point, the one drawn most.
+    dc_->SetPixel(px.x, px.y, ToColor32(colour));
+    return;
+  }
   if (HasColorModifiers()) colour = ModifyColor(colour, t, PixelUnder(px));
   if (size > 1) {
     if (HasColorModifiers()) SetBrush(0, nullptr, colour);
@@ -218,16 +220,33 @@ void WinDrawDevice::PlotPoint(XY p, uint32_t colour, int size) {
 void WinDrawDevice::DrawPoint(float x, float y) { DrawPoint(x, y, currentColor_); }
 
 void WinDrawDevice::DrawPoint(float x, float y, uint32_t colour) {
-  if (dc_) {
+  if (dc_ && PlainPoints()) {
+    const DrawGC& gc = CurrentDrawGC();
+    dc_->SetPixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));
+  } else if (dc_) {
     const int size = PointSize();
     if (size > 1) {
       ForwardSuppressor quiet(*this);
       SetPen(kPenNull, 1, currentColor_);
       if (!HasColorModifiers()) SetBrush(0, nullptr, colour);
     }
-    PlotPoint(XY{x, y}, colour, size);
+    PlotPoint(CurrentDrawGC(), XY{x, y}, colour, size);
   }
   if (auto* next = Next()) next->DrawPoint(x, y, colour);
+}
+
+// Points that only need turning into pixels: the conversion factors and the
+// canvas are held in locals for the whole loop.
+void WinDrawDevice::PlotPlainPoints(const DrawGC& gc, float x, float y, const XY* points, int n, os::Color32 c) {
+  const float pitchX = gc.logicalPitchX;
+  const float pitchY = gc.logicalPitchY;
+  const float scaleX = gc.displayScaleX;
+  const float scaleY = gc.displayScaleY;
+  os::Canvas& canvas = *dc_;
+  for (int i = 0; i < n; ++i) {
+    canvas.SetPixel(int(RoundPixel((x + points[i].x) * pitchX * scaleX)),
+                    int(RoundPixel((y + points[i].y) * pitchY * scaleY)), c);
+  }
 }
 
 void WinDrawDevice::DrawPoints(float x, float y, const XY* points, int n) {
@@ -242,7 +261,12 @@ void WinDrawDevice::DrawPoints(float x, float y, const XY* points, int n, uint32
       SetPen(kPenNull, 1, currentColor_);
       if (!HasColorModifiers()) SetBrush(0, nullptr, colour);
     }
-    for (int i = 0; i < n; ++i) PlotPoint(XY{x + points[i].x, y + points[i].y}, colour, size);
+    const DrawGC& gc = CurrentDrawGC();
+    if (PlainPoints()) {
+      PlotPlainPoints(gc, x, y, points, n, ToColor32(colour));
+    } else {
+      for (int i = 0; i < n; ++i) PlotPoint(gc, XY{x + points[i].x, y + points[i].y}, colour, size);
+    }
   }
   if (auto* next = Next()) next->DrawPoints(x, y, points, n, colour);
 }

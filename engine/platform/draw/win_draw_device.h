@@ -28,6 +28,8 @@ constexpr int kPenNull = 6;
 // Brush kinds: 0 solid, 1 to 6 hatches, 255 an 8 x 8 pattern, others solid.
 constexpr int kBrushPattern = 255;
 
+class DrawGC;
+
 class WinDrawDevice : public DrawDeviceInterface {
  public:
   WinDrawDevice();
@@ -224,7 +226,7 @@ class WinDrawDevice : public DrawDeviceInterface {
 
   // The device an operation forwards to: the attached one, unless a
   // composite operation is under way.
-  DrawDeviceInterface* Next();
+  DrawDeviceInterface* Next() { return forwardSuppressed_ ? nullptr : attached_.get(); }
   // The offset points through the pipeline into the reused pixel array;
   // `close` repeats the first.
   const std::vector<os::IPoint>& PipelinePixels(float x, float y, const XY* points, int n, bool close);
@@ -245,7 +247,14 @@ class WinDrawDevice : public DrawDeviceInterface {
   os::Color32 PixelUnder(os::IPoint p) const;
   // The point colour: `colour` through the colour modifiers at p.
   uint32_t PointColor(uint32_t colour, XY transformed, os::IPoint pixel) const;
-  void PlotPoint(XY p, uint32_t colour, int size);
+  // Inline: the point loops call it for every point.
+  // Whether points need nothing but turning into pixels: no matrix, no
+  // modifiers (a point is then one pixel).
+  bool PlainPoints() const {
+    return !HasColorModifiers() && !HasSpaceModifiers() && !(GetTransformMatrix() && TransformEnabled());
+  }
+  inline void PlotPoint(const DrawGC& gc, XY p, uint32_t colour, int size);
+  void PlotPlainPoints(const DrawGC& gc, float x, float y, const XY* points, int n, os::Color32 c);
   int PointSize() const;
   // The pixel box of (x, y, w, h), the top-left through the pipeline and the
   // corner less one pixel.
