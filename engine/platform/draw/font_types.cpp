@@ -226,16 +226,16 @@ Value IntValue(int32_t i) {
 }
 
 void RegisterFontSpec(ObjType* styleType, ObjType* charSetType, ObjType* weightType) {
-  auto* spec = new FontSpecClass("FontSpec", KernelType(kKernelObject));
-  spec->DisableMember("route_spec");
+  auto* fontSpec = new FontSpecClass("FontSpec", KernelType(kKernelObject));
+  fontSpec->DisableMember("route_spec");
   // The fields' places inside a font, measured on one made for the purpose.
   auto* sample = new FontNode(nullptr, nullptr);
   const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
   auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
-  spec->AddField("size", KernelType(kKernelInt), offset(&sample->size), IntValue(0), 1);
-  spec->AddField("char_set", charSetType, offset(&sample->char_set), IntValue(0), 1);
-  spec->AddField("weight", weightType, offset(&sample->weight), IntValue(400), 1);
-  spec->AddField("style", styleType, offset(&sample->style), IntValue(0), 1);
+  fontSpec->AddField("size", KernelType(kKernelInt), offset(&sample->size), IntValue(0), 1);
+  fontSpec->AddField("char_set", charSetType, offset(&sample->char_set), IntValue(0), 1);
+  fontSpec->AddField("weight", weightType, offset(&sample->weight), IntValue(400), 1);
+  fontSpec->AddField("style", styleType, offset(&sample->style), IntValue(0), 1);
   TreeNode::Free(sample);
 }
 

@@ -107,15 +107,15 @@ TEST_F(FontTypesTest, StyleCharSetAndTheFontSpecClass) {
   ASSERT_NE(font, nullptr);
   EXPECT_TRUE(font->IsTupleType());
 
-  ObjType* spec = context.GetObjectClass("FontSpec");
-  ASSERT_NE(spec, nullptr);
-  NamedObject* made = spec->NewObject("f", nullptr);
+  ObjType* fontSpec = context.GetObjectClass("FontSpec");
+  ASSERT_NE(fontSpec, nullptr);
+  NamedObject* made = fontSpec->NewObject("f", nullptr);
   ASSERT_NE(made, nullptr);
   auto* node = static_cast<FontNode*>(made);
   EXPECT_EQ(node->weight, 400);
-  EXPECT_EQ(node->ClassID(), spec->ClassID());
-  EXPECT_NE(spec->SearchMember("weight"), nullptr);
-  EXPECT_NE(spec->SearchMember("char_set"), nullptr);
+  EXPECT_EQ(node->ClassID(), fontSpec->ClassID());
+  EXPECT_NE(fontSpec->SearchMember("weight"), nullptr);
+  EXPECT_NE(fontSpec->SearchMember("char_set"), nullptr);
   TreeNode::Free(made);
 }
 
