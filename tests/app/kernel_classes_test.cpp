@@ -20,6 +20,10 @@ TEST(KernelClasses, TheKernelValueTypesComeFirstAndOnce) {
   // The drawing layer's colour types are among them, in their slots.
   EXPECT_STREQ(KernelType(kKernelRGBA)->Name(), "RGBA");
   EXPECT_STREQ(KernelType(kKernelColor)->Name(), "Color");
+  // So are the font types.
+  EXPECT_STREQ(KernelType(kKernelFontSize)->Name(), "FontSize");
+  EXPECT_STREQ(KernelType(kKernelFontWeight)->Name(), "FontWeight");
+  EXPECT_NE(context.GetObjectClass("FontSpec"), KernelType(kKernelVoid));
   InitializeWYMKernelClasses();
   EXPECT_EQ(KernelType(kKernelAny), any) << "registered once";
 }
