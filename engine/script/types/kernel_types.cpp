@@ -4,6 +4,7 @@
 
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/type_array.h"
@@ -139,6 +140,9 @@ void RegisterEnumerations() {
 
 void RegisterKernelClasses() {
   Put(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
+  InitializeObjectClass();
+  InitializeDictionaryClass();
+  InitializeMapDictionaryClass();
   RegisterMapNodeClass();
   RegisterDataPoolClass();
 }
