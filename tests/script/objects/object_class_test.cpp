@@ -64,9 +64,33 @@ const NativeCase kCases[] = {
      "object a: Object {} func run(): Int { a.Clone(\"b\"); DeleteChild(\"b\"); if (GetChild(\"b\") == null) return 1;"
      " return 0; }",
      1},
+    {"ArrangeOrder matches names up to the first slash",
+     "object s: Object { object a: Object {} object b: Object {} } object r: Object { object b: Object {} object a: "
+     "Object {} }"
+     " func run(): Int { s.b.Rename(\"b/2\"); s.ArrangeOrder(r); if (s.FirstChild().Name() == \"b/2\") return 1; "
+     "return 0; }",
+     1},
+    {"Delete takes the object out of the tree",
+     "object a: Object {} func run(): Int { a.Delete(); if (GetChild(\"a\") == null) return 1; return 0; }", 1},
+    {"CopyChildren refuses to copy an ancestor's children into its descendant",
+     "object a: Object { object b: Object {} }"
+     " func run(): Int { n: Int = a.b.ChildNumber(); a.b.CopyChildren(a); return a.b.ChildNumber() - n; }",
+     0},
+    {"LoadContent with the name of an existing child does nothing; without a file it clears the content",
+     "object a: Object {}"
+     " func run(): Int { a.Clone(\"b\"); n: Int = ChildNumber(); LoadContent(\"a\"); m: Int = ChildNumber(); "
+     "LoadContent();"
+     " return (n - m) * 10 + (n - ChildNumber()); }",
+     1},
+    {"GetObjStatus of an object that is not drawn answers -1", "func run(): Int { return GetObjStatus(\"InFocus\"); }",
+     -1},
     // Attributes and calls by name.
     {"GetInteger converts an attribute of the object a path names",
      "object a: Object { v: Int = 3; } func run(): Int { return GetInteger(\"a\", \"v\"); }", 3},
+    {"CallFunction calls a method by name with the argument tuple",
+     "x: Int = 0; func add(a: Int, b: Int) { x = a * 10 + b; } func run(): Int { CallFunction(\"add\", (3, 4)); return "
+     "x; }",
+     34},
     {"SetAttribute stores into a member", "v: Int = 1; func run(): Int { SetAttribute(\"v\", 7); return v; }", 7},
     {"Set stores into an attribute of the object a path names",
      "object a: Object { v: Int = 3; } func run(): Int { Set(\"a\", \"v\", 8); return GetInteger(\"a\", \"v\"); }", 8},
