@@ -46,6 +46,18 @@ ObjType* TypeByName(const char* name) {
   return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
 }
 
+// The class text of a map holds its mappings.
+class MapDictionaryClass : public KernelObjectClass<MapDictionary> {
+ public:
+  using KernelObjectClass::KernelObjectClass;
+  bool WriteClassBody(FILE* file, NamedObject* object) override {
+    const unsigned long id = ClassID();
+    if (!file || !object || !object->IsObjectOf(id)) return false;
+    static_cast<MapDictionary*>(object)->WriteClassLines(file);
+    return true;
+  }
+};
+
 void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
   for (const Method& m : methods) {
     ObjType* result = m.result ? TypeByName(m.result) : nullptr;
@@ -164,7 +176,7 @@ void InitializeDictionaryClass() {
 }
 
 void InitializeMapDictionaryClass() {
-  auto* map = new KernelObjectClass<MapDictionary>("MapDictionary", KernelType(kKernelDictionary));
+  auto* map = new MapDictionaryClass("MapDictionary", KernelType(kKernelDictionary));
   AddMethods(map, {
                       {"Map", "String", Map, {{"str"}}},
                       {"SetMap", nullptr, SetMap, {{"str"}, {"val"}}},

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "tests/script/objects/script_object_fixture.h"
 
 namespace {
@@ -131,6 +135,22 @@ TEST_P(ObjectNativeTest, AnswersAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjectNativeTest, ::testing::ValuesIn(kCases));
+
+TEST(MapDictionaryClassText, OneLinePerMappedKeyWithItsTextOrTwoQuotes) {
+  ScriptObject object(
+      "object m: MapDictionary {} func run(): Int { m.SetMap(\"k\", \"v\"); m.SetMap(\"e\", \"\"); return 0; }");
+  ASSERT_EQ(object.RunInt(), 0);
+  NamedObject* map = NamedObjectOf(object.Root()->MyChild("m"));
+  ASSERT_NE(map, nullptr);
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(map->MyClass()->WriteClassBody(file, map));
+  std::rewind(file);
+  std::string text;
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text += char(c);
+  std::fclose(file);
+  EXPECT_EQ(text, "\t\t\"k\"    \"v\"\n\t\t\"e\"    \"\"\n");
+}
 
 TEST(ObjectTextLines, LineEndsOfEveryKindSplitAndEmptyLinesDrop) {
   EXPECT_EQ(GetTextLines("a\r\n\r\nb"), (std::vector<std::string>{"a", "b"}));
