@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/objects/object_natives.h"
@@ -52,19 +54,56 @@ void CollectContents(NamedObject* holder, unsigned char all, std::vector<NamedOb
   }
 }
 
-// A new child of the class "StringIcon" per text, each holding its text.
-void CreateStringIcons(NamedObject* self, const std::vector<std::string>& texts) {
+// One new child per text: a copy of the template, or an object of the class
+// "StringIcon"; each holds its text.
+void CreateStringIcons(NamedObject* self, const std::vector<std::string>& texts, NamedObject* pattern) {
   ObjType* icon = g_scriptContext ? g_scriptContext->GetObjectClass("StringIcon") : nullptr;
-  if (!icon || icon == KernelType(kKernelVoid)) return;
+  if (!pattern && (!icon || icon == KernelType(kKernelVoid))) return;
   bool made = false;
   for (const std::string& text : texts) {
-    NamedObject* item = CreateObject(icon, nullptr, self);
+    Object* copy = pattern ? pattern->Copy(self, nullptr, 0, 1) : nullptr;
+    NamedObject* item = pattern ? (copy ? copy->AsNamedObject() : nullptr) : CreateObject(icon, nullptr, self);
     if (!item) continue;
     if (!text.empty()) item->SetText(text.c_str(), 0);
     item->Initialize();
     made = true;
   }
   if (made) self->ChildAdded(nullptr);
+}
+
+// A child of the class `className` compiled from its name under `self`, its
+// start-up scripts run; the running scripts are set aside meanwhile and
+// restored once. Null when the class cannot be made.
+NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const char* name, bool reportErrors,
+                                bool notify, Dictionary* args, ObjEnvironment* env) {
+  if (!g_scriptContext || !className) return nullptr;
+  g_scriptContext->PushScripts();
+  NamedObject* child = nullptr;
+  {
+    SYCompiler compiler;
+    const unsigned long options = kLoadInitialize | (reportErrors ? static_cast<unsigned long>(kLoadReport) : 0ul);
+    child = compiler.CreateObjectFromDynamicSpec(className, self, name, options, ObjectArg(args, "%static_scope%"),
+                                                 ObjectArg(args, "%static_owner%"), env);
+  }
+  if (child) {
+    child->SetDynamic();
+    if (notify) self->WhenChildAdded(child, 0);
+    g_scriptContext->DoScript(env);
+  }
+  g_scriptContext->PopScripts();
+  return child;
+}
+
+// The template item of "item_type", made under `self`; null without one.
+NamedObject* ItemTemplate(NamedObject* self, Dictionary* args, ObjEnvironment* env) {
+  ObjType* type = TypeArg(args, "item_type");
+  return type ? CreateDynamicChild(self, type->Name(), nullptr, false, true, args, env) : nullptr;
+}
+
+void FreeTemplate(NamedObject* pattern) {
+  if (!pattern) return;
+  pattern->Remove();
+  TreeNode::Free(pattern);
 }
 
 std::vector<std::string> StreamTexts(TaggedValue* items) {
@@ -149,18 +188,17 @@ unsigned long ArrangeOrder(NamedObject* self, Dictionary* args, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long AddTextItems(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long AddTextItems(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
   TaggedValue* items = ValueArg(args, "items");
-  if (!items) return 0;
-  // A template item of "item_type" is compiled from its class name by the
-  // script loader's dynamic objects, which this build does not have yet.
-  if (TypeArg(args, "item_type")) return 1;
-  CreateStringIcons(self, StreamTexts(items));
+  if (!items || !items->tag) return 0;
+  NamedObject* pattern = ItemTemplate(self, args, env);
+  CreateStringIcons(self, StreamTexts(items), pattern);
+  FreeTemplate(pattern);
   return 0;
 }
 
-// The application's text file search and the script loader come with the
-// loading work; until then the natives that need them answer a failed call.
+// The application's text file search comes with the text subsystem; until
+// then the natives that need it answer a failed call.
 unsigned long LoadTextItems(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
   const char* file = TextArg(args, "file");
   return file && *file ? 1 : 0;
@@ -171,9 +209,16 @@ unsigned long LoadText(NamedObject*, Dictionary*, TaggedValue& result, ObjEnviro
   return 1;
 }
 
-unsigned long Create(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
   SetObject(result, nullptr);
-  return TypeArg(args, "obj_type") ? 1 : 0;
+  ObjType* type = TypeArg(args, "obj_type");
+  if (!type) return 0;
+  NamedObject* child = CreateDynamicChild(self, type->Name(), TextArg(args, "name"), BoolArg(args, "reporterror"),
+                                          BoolArg(args, "notify"), args, env);
+  if (!child) return 0;
+  SetObject(result, child);
+  if ((child->ObjTag() & kTagDrawing) && BoolArg(args, "update")) child->UpdateSelf(0);
+  return 0;
 }
 
 unsigned long SaveToClass(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {

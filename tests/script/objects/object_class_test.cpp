@@ -74,6 +74,10 @@ const NativeCase kCases[] = {
      " func run(): Int { s.b.Rename(\"b/2\"); s.ArrangeOrder(r); if (s.FirstChild().Name() == \"b/2\") return 1; "
      "return 0; }",
      1},
+    {"Create makes a child of the named class",
+     "func run(): Int { n: Int = ChildNumber(); c: Object = Create(\"kid\", \"MapDictionary\");"
+     " if (GetChild(\"kid\") == c && c.ClassName() == \"MapDictionary\") return ChildNumber() - n; return 0; }",
+     1},
     {"Delete takes the object out of the tree",
      "object a: Object {} func run(): Int { a.Delete(); if (GetChild(\"a\") == null) return 1; return 0; }", 1},
     {"CopyChildren refuses to copy an ancestor's children into its descendant",
