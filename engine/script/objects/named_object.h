@@ -248,7 +248,7 @@ class NamedObject : public NamedNode, public Object {
   ConnectionRecord* connections = nullptr;
   List<NamedObject*> referrers;
   NamedObject* reference = nullptr;
-  // The route specification of the object (the script field "route_spec").
+  // The routes of the object: the script field "route_spec", a route node.
   NamedObject* route_spec = nullptr;
   long fileIndex = 0;
 

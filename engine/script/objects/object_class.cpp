@@ -159,7 +159,7 @@ void AddObjectMethods(ObjType* object) {
 void InitializeObjectClass() {
   auto* object = new KernelObjectClass<NamedObject>("Object", KernelType(kKernelAnyObject));
   g_scriptContext->KernelTypes[kKernelObject] = object;
-  // The route specification of the object, a reference to a route node.
+  // The routes of the object ("route_spec"), a reference to a route node.
   object->AddField("route_spec", object, RouteSpecOffset(), ZeroValue(), 4);
   AddObjectMethods(object);
 }
