@@ -12,10 +12,12 @@
 #include "engine/script/objects/object.h"
 
 class ObjBlock;
+class ObjEnvironment;
 class ObjExpr;
 class ObjMeltedClass;
 class ObjName;
 class SYCompiler;
+class ThreadPreload;
 struct ConnectionRecord;
 
 // Object flag bits.
@@ -151,6 +153,18 @@ class NamedObject : public NamedNode, public Object {
   // it fired. Only route objects fire; every other object answers false.
   virtual bool FireRoute(NamedObject* source, const char* attribute, TaggedValue& value);
 
+  // Content files. LoadContent loads an object file (its tree comes under
+  // this object) on the calling thread, or takes the tree a preload worker
+  // parked for it; inside a worker (`worker` given) the tree is parked
+  // instead. Preload starts such a worker; LoadChildren loads an object
+  // file as a child and runs its start-up scripts. Each answers the tree,
+  // or null.
+  virtual NamedObject* LoadContent(const char* path, ObjType* type, const char* key, const char* folder,
+                                   ThreadPreload* worker);
+  NamedObject* Preload(const char* path, ObjType* type, const char* key, const char* folder, unsigned short imageKind);
+  virtual NamedObject* LoadChildren(const char* path, const char* key, unsigned char configure, const char* folder,
+                                    ObjEnvironment* env);
+
   // Children by class.
   NamedObject* FirstChildInType(unsigned long classId);
   NamedObject* LastChildInType(unsigned long classId);
@@ -200,6 +214,11 @@ class NamedObject : public NamedNode, public Object {
   ObjMeltedClass* MakeOwnMeltedClass();
   ObjName* AttributeName(const char* name);
   void RunExitBlock();
+  NamedObject* LoadContentFile(const char* path, ObjType* type, const char* key, const char* folder,
+                               ThreadPreload* worker);
+  NamedObject* TakeParkedContent(const char* path, ObjType* type, const char* key, const char* folder, bool last);
+  NamedObject* WaitForPreload(ThreadPreload* worker, const char* path, const char* key);
+  NamedObject* AttachParkedTree(NamedObject* tree);
   void TellReferrersDeleted();
   bool Matches(NamedObject* o, unsigned long classId) { return o && o->IsObjectOf(classId); }
   NamedObject* LaterSiblingsInType(NamedObject* from, unsigned long classId, unsigned char together);
