@@ -161,3 +161,17 @@ class ScriptContext : public CoreContext {
 };
 
 extern ScriptContext* g_scriptContext;
+
+// While one lives, the scripts that the calling thread registers go to
+// `list` instead of the running scripts: a tree loaded apart (by a preload
+// worker, or before its scripts run) keeps its own.
+class ScriptCollector {
+ public:
+  explicit ScriptCollector(List<ObjScript*>& list);
+  ~ScriptCollector();
+  ScriptCollector(const ScriptCollector&) = delete;
+  ScriptCollector& operator=(const ScriptCollector&) = delete;
+
+ private:
+  List<ObjScript*>* previous_;
+};

@@ -27,15 +27,6 @@ std::string NormalizedPath(const char* path) {
   return normalized;
 }
 
-// Initializes a loaded tree; the start-up scripts it registers join
-// `scripts` instead of the context's running scripts.
-void InitializeInto(NamedObject* tree, List<ObjScript*>& scripts) {
-  g_scriptContext->PushScripts();
-  tree->Initialize();
-  scripts.Combine(g_scriptContext->RunningScripts);
-  g_scriptContext->PopScripts();
-}
-
 // Runs the start-up scripts of a tree loaded on the calling thread once,
 // apart from the scripts already running.
 void RunScripts(List<ObjScript*>& scripts) {
@@ -116,12 +107,17 @@ NamedObject* NamedObject::LoadContentFile(const char* path, ObjType* type, const
   if (category != kFileCategoryObject) return nullptr;
   const long index = file.fromWeb ? hooks->GetNewFileIndex(file.path.c_str()) : -1;
   List<ObjScript*> scripts;
-  NamedObject* tree =
-      hooks->LoadObjFromSpec(file.path.c_str(), this, index, type, worker ? kLoadOptionPreload : 0, key, &scripts);
-  if (tree) {
-    tree->SetDynamic();
-    tree->flags |= kObjContent;
-    InitializeInto(tree, scripts);
+  NamedObject* tree = nullptr;
+  {
+    // Whatever registers scripts during the load registers them with the
+    // tree, never with the scripts running on the main thread.
+    ScriptCollector collect(scripts);
+    tree = hooks->LoadObjFromSpec(file.path.c_str(), this, index, type, worker ? kLoadOptionPreload : 0, key, &scripts);
+    if (tree) {
+      tree->SetDynamic();
+      tree->flags |= kObjContent;
+      tree->Initialize();
+    }
   }
   if (!worker) {
     RunScripts(scripts);
