@@ -198,6 +198,7 @@ bool ContentStore::StartPreloadThread(ThreadPreload* worker) {
 void ContentStore::WorkerFinished(ThreadPreload* worker) {
   GlobalLock lock;
   finished_.push_back(worker);
+  if (announceFinished) announceFinished();
 }
 
 void ContentStore::FreeWorker(ThreadPreload* worker) {

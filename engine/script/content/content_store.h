@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class ContentStore {
   // The loader and the script calls; null until the layer that has them
   // gives them.
   std::unique_ptr<ContentHooks> hooks;
+  // Called on a worker's thread when it has ended its work: the main loop
+  // sets it to post itself a wake-up (kMsgPreloadFinished) and then calls
+  // ProcessFinishedPreloads.
+  std::function<void()> announceFinished;
 
   // The tree of the first record of `owner` with exactly that key, or
   // (without a key) the first keyless one for the same file; null when

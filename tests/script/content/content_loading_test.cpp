@@ -197,8 +197,11 @@ TEST_F(ContentLoading, ConcurrentFinishedPreloadCallsOnPreloadWithTheKey) {
 }
 
 TEST_F(ContentLoading, ConcurrentFinishedPreloadWithoutHandlerAttachesTheTreeParkedUnderItsKey) {
+  std::atomic<int> announced = 0;
+  Store().announceFinished = [&announced] { ++announced; };
   owner->Preload("/app/scene.yobj", nullptr, "k", nullptr, 0);
   AwaitWorker(nullptr, "k", owner);
+  EXPECT_EQ(announced, 1);
   EXPECT_EQ(Store().ProcessFinishedPreloads(), 1);
   NamedObject* tree = Child(owner, "scene");
   ASSERT_NE(tree, nullptr);
