@@ -3,7 +3,9 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -85,10 +87,19 @@ bool ObjectClipboard::GetObjectFromClipboard(List<NamedObject*>& out, NamedObjec
   if (!parent || !compileObjects) return false;
   std::optional<std::string> text = GetTextFromClipboard(objectFormat_);
   if (!text) return false;
+  std::vector<NamedObject*> objects;
+  {
+    // Pasting runs no start-up script: what the pasted objects register is
+    // dropped.
+    List<ObjScript*> registered;
+    ScriptCollector drop(registered);
+    objects = compileObjects(*text, parent);
+    for (ObjScript* script = registered.First(); script; script = registered.Next()) delete script;
+  }
   bool pasted = false;
   // Flow objects are grouped as they are pasted once the drawing objects
   // have the Flow class; until then no pasted object is one.
-  for (NamedObject* object : compileObjects(*text, parent)) {
+  for (NamedObject* object : objects) {
     if (!object) continue;
     out.Append(object);
     Place(object, parent, after);

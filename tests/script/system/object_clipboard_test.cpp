@@ -29,6 +29,7 @@ class ObjectClipboardTest : public ::testing::Test {
         if (!word.empty() && word.back() == ';') word.pop_back();
         if (word.starts_with("bad")) continue;
         made.push_back(Make(word.c_str(), parent));
+        host.Context().RegisterScript(made.back(), new TestBlock("enter", made.back()));
       }
       return made;
     };
@@ -65,6 +66,7 @@ TEST_F(ObjectClipboardTest, PastedObjectsComeFirstInTheirOrderWithoutAnAfterObje
   EXPECT_EQ(Names(pasted), (std::vector<std::string>{"pasted1", "pasted2"}));
   EXPECT_EQ(ChildNames(), (std::vector<std::string>{"pasted1", "pasted2", "a", "b"}));
   EXPECT_EQ(NamedObjectOf(parent->MyChild("pasted2"))->parent, parent);
+  EXPECT_TRUE(host.Context().RunningScripts.Empty());  // pasting runs no scripts
 }
 
 TEST_F(ObjectClipboardTest, PastedObjectsFollowTheAfterObject) {
