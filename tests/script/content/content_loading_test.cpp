@@ -194,6 +194,9 @@ TEST_F(ContentLoading, ConcurrentFinishedPreloadCallsOnPreloadWithTheKey) {
   // The handler decides: the trees stay parked.
   EXPECT_TRUE(Store().HasLoaded("k", owner));
   EXPECT_EQ(owner->firstChild, nullptr);
+  // A key that has a parked tree starts no second worker.
+  EXPECT_EQ(owner->Preload("/app/scene.yobj", nullptr, "k", nullptr, 0), nullptr);
+  EXPECT_EQ(Store().FindPreloadWorker(nullptr, "k", owner), nullptr);
 }
 
 TEST_F(ContentLoading, ConcurrentFinishedPreloadWithoutHandlerAttachesTheTreeParkedUnderItsKey) {
