@@ -30,8 +30,8 @@ constexpr int kClipboardReadTimeoutMs = 1000;
 class ObjectClipboard {
  public:
   // Compiles clipboard object text (an optional folder literal, then object
-  // specifications) under `parent` and answers the objects made, in order.
-  // A specification with errors makes no object; no start-up script runs.
+  // definitions) under `parent` and answers the objects made, in order.
+  // An object definition with errors makes no object; no start-up script runs.
   using ObjectCompiler = std::function<std::vector<NamedObject*>(const std::string& text, NamedObject* parent)>;
 
   // Registers the engine's formats on `clipboard`.

@@ -83,7 +83,7 @@ TEST_F(ObjectClipboardTest, PasteAnswersFalseWhenNothingWasPasted) {
   EXPECT_EQ(clipboard.GetClipboardFormat(), kClipboardClassText);
   EXPECT_FALSE(clipboard.GetObjectFromClipboard(pasted, parent, nullptr));
   EXPECT_TRUE(compiledTexts.empty());
-  // Every specification with errors.
+  // Every object definition with errors.
   PutObjects("object bad1; object bad2");
   EXPECT_FALSE(clipboard.GetObjectFromClipboard(pasted, parent, nullptr));
   EXPECT_TRUE(pasted.Empty());
