@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/list.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/system/file_type.h"
 
 class Dictionary;
 class NamedObject;
@@ -14,11 +16,12 @@ class ObjScript;
 class ObjType;
 class ThreadPreload;
 
-// File categories of CheckFileType that content loading tells apart.
-enum : int { kFileCategoryImage = 1, kFileCategoryObject = 3 };
+// Object files are of the category of engine files.
+constexpr int kFileCategoryObject = kFileCategoryEngine;
 
-// Load option of object files loaded by a preload worker.
-constexpr unsigned long kLoadOptionPreload = 4;
+// Load option of object files loaded by a preload worker: the tree is made
+// detached from the object it is loaded for.
+constexpr unsigned long kLoadOptionPreload = kLoadDetached;
 
 struct ResolvedFile {
   std::string path;
@@ -29,7 +32,7 @@ struct ResolvedFile {
 class ContentHooks {
  public:
   virtual ~ContentHooks() = default;
-  // The category of a file by its name.
+  // The category of a file by its name (CheckFileType).
   virtual int CheckFileType(const char* path) = 0;
   // Resolves `path` in the folders `requester` searches (`folder` and the
   // category's folder first); false when there is no such file.

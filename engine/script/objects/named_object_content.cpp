@@ -8,17 +8,19 @@
 #include "engine/core/paths.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 
 namespace {
 
-// Clears the inherited mark on an object and its object descendants.
-void ClearInherited(NamedObject* object) {
-  object->flags &= ~kObjInherited;
+// Clears the mark of a detached load on an object and its object
+// descendants.
+void ClearLoadedDetached(NamedObject* object) {
+  object->flags &= ~kObjLoadedDetached;
   for (TreeNode* node : ChildrenOf(object))
-    if (NamedObject* child = NamedObjectOf(node)) ClearInherited(child);
+    if (NamedObject* child = NamedObjectOf(node)) ClearLoadedDetached(child);
 }
 
 std::string NormalizedPath(const char* path) {
@@ -47,7 +49,7 @@ NamedObject* NamedObject::AttachParkedTree(NamedObject* tree) {
   else
     tree->Reparent(this);
   tree->flags |= kObjContent;
-  ClearInherited(tree);
+  ClearLoadedDetached(tree);
   // Timer events held back for the tree join the timer queue with the
   // timer subsystem; until then none are held back.
   return tree;
