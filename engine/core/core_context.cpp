@@ -9,10 +9,27 @@ std::recursive_mutex& GlobalMutex() {
   static std::recursive_mutex mutex;
   return mutex;
 }
+// How often the calling thread holds the global lock.
+thread_local int t_globalLockDepth = 0;
 }  // namespace
 
-void EnterGlobalCriticalSection() { GlobalMutex().lock(); }
-void LeaveGlobalCriticalSection() { GlobalMutex().unlock(); }
+void EnterGlobalCriticalSection() {
+  GlobalMutex().lock();
+  ++t_globalLockDepth;
+}
+
+void LeaveGlobalCriticalSection() {
+  --t_globalLockDepth;
+  GlobalMutex().unlock();
+}
+
+GlobalUnlock::GlobalUnlock() : depth_(t_globalLockDepth) {
+  for (int i = 0; i < depth_; ++i) LeaveGlobalCriticalSection();
+}
+
+GlobalUnlock::~GlobalUnlock() {
+  for (int i = 0; i < depth_; ++i) EnterGlobalCriticalSection();
+}
 
 CoreContext::CoreContext(long nameTableSize) : nameTable_(std::make_unique<VNameTable>(nameTableSize, this)) {
   NameTable = nameTable_.get();

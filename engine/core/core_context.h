@@ -12,11 +12,11 @@
 
 // StateFlags bits.
 enum : uint32_t {
-  kStateStartUp = 0x1,          // types entered under a fixed code are not built-in
-  kStateQuit = 0x2,             // quit requested: the main loop ends at its next pass
-  kStateClassTeardown = 0x4,    // the class library's instances are being freed
-  kStateTreeFreed = 0x8,        // rest of the teardown: referrers are not told
-  kStateWritingObject = 0x10,   // object text is being written
+  kStateStartUp = 0x1,         // types entered under a fixed code are not built-in
+  kStateQuit = 0x2,            // quit requested: the main loop ends at its next pass
+  kStateClassTeardown = 0x4,   // the class library's instances are being freed
+  kStateTreeFreed = 0x8,       // rest of the teardown: referrers are not told
+  kStateWritingObject = 0x10,  // object text is being written
   kStateErrorReported = 0x40,
   kStateDestroying = 0x800000,
 };
@@ -64,6 +64,21 @@ class GlobalLock {
   ~GlobalLock() { LeaveGlobalCriticalSection(); }
   GlobalLock(const GlobalLock&) = delete;
   GlobalLock& operator=(const GlobalLock&) = delete;
+};
+
+// Lets go of every level of the global lock that the calling thread holds
+// and takes them again at the end of its scope: a thread that waits for
+// another thread (joining a worker) must not hold the lock that thread may
+// need to finish.
+class GlobalUnlock {
+ public:
+  GlobalUnlock();
+  ~GlobalUnlock();
+  GlobalUnlock(const GlobalUnlock&) = delete;
+  GlobalUnlock& operator=(const GlobalUnlock&) = delete;
+
+ private:
+  int depth_;
 };
 
 // The calling thread's text buffer (kTextBufferSize bytes): name and path

@@ -2,6 +2,7 @@
 
 #include "engine/core/named_node.h"
 #include "engine/script/compiler/parser.h"
+#include "engine/script/content/content_store.h"
 
 ScriptContext* g_scriptContext = nullptr;
 
@@ -18,6 +19,8 @@ NamedNode* ScriptContext::GetClassLibrary() {
 ScriptContext::~ScriptContext() {
   StateFlags |= kStateDestroying;
   DeleteObjectInQueue();
+  // Workers stop, and parked trees go while their classes still exist.
+  content_.reset();
   StateFlags |= kStateClassTeardown | kStateTreeFreed;
   TreeNode::Free(ClassLibrary);
   ClassLibrary = nullptr;

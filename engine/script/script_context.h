@@ -14,6 +14,7 @@
 #include "engine/core/core_context.h"
 #include "engine/core/list.h"
 
+class ContentStore;
 class Lexica;
 class Parser;
 class NamedNode;
@@ -70,6 +71,12 @@ class ScriptContext : public CoreContext {
   void PopScripts();
   void ClearScripts();
   void ClearAllScripts();
+
+  // Content loaded in the background and its workers; made on first use.
+  ContentStore& Content();
+  // An object is being freed: its preload workers are abandoned and the
+  // trees parked for it freed.
+  void ContentOwnerGone(NamedObject* owner);
 
   // Deferred deletion: queued objects are freed at the next pass.
   void DeleteObject(NamedObject* object);
@@ -146,6 +153,7 @@ class ScriptContext : public CoreContext {
   unsigned long nextClassId_ = kFirstFreshClassId;
   DynamicStream<unsigned long> freeClassIds_{256};
   std::vector<std::unique_ptr<SavedScripts>> savedScripts_;
+  std::unique_ptr<ContentStore> content_;
 
   // Serialises the log: workers that load content compile too.
   std::mutex errorLogMutex;
@@ -153,3 +161,17 @@ class ScriptContext : public CoreContext {
 };
 
 extern ScriptContext* g_scriptContext;
+
+// While one lives, the scripts that the calling thread registers go to
+// `list` instead of the running scripts: a tree loaded apart (by a preload
+// worker, or before its scripts run) keeps its own.
+class ScriptCollector {
+ public:
+  explicit ScriptCollector(List<ObjScript*>& list);
+  ~ScriptCollector();
+  ScriptCollector(const ScriptCollector&) = delete;
+  ScriptCollector& operator=(const ScriptCollector&) = delete;
+
+ private:
+  List<ObjScript*>* previous_;
+};

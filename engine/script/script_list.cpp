@@ -3,8 +3,17 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 
+namespace {
+thread_local List<ObjScript*>* t_scriptCollector = nullptr;
+}
+
+ScriptCollector::ScriptCollector(List<ObjScript*>& list) : previous_(t_scriptCollector) { t_scriptCollector = &list; }
+
+ScriptCollector::~ScriptCollector() { t_scriptCollector = previous_; }
+
 void ScriptContext::RegisterScript(NamedObject* owner, ObjExpr* block) {
-  RunningScripts.Append(new ObjScript(owner, block));
+  List<ObjScript*>& list = t_scriptCollector ? *t_scriptCollector : RunningScripts;
+  list.Append(new ObjScript(owner, block));
 }
 
 void ScriptContext::RemoveOwnerScripts(List<ObjScript*>& list, LinkNode<ObjScript*>*& cursor, NamedObject* owner) {

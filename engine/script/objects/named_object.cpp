@@ -212,6 +212,7 @@ void NamedObject::MarkDestroy() {
 }
 
 void NamedObject::BeforeChildClearance() {
+  if (g_scriptContext) g_scriptContext->ContentOwnerGone(this);
   ExecuteExitFunc();
   ClearAllConnection();
   if (reference) reference->SubRefObject(this);

@@ -13,10 +13,12 @@
 #include "engine/script/objects/object.h"
 
 class ObjBlock;
+class ObjEnvironment;
 class ObjExpr;
 class ObjMeltedClass;
 class ObjName;
 class SYCompiler;
+class ThreadPreload;
 struct ConnectionRecord;
 
 // One report of the joystick controller: the axes, the point-of-view angle,
@@ -206,6 +208,18 @@ class NamedObject : public NamedNode, public Object {
   // ActionNotify(animation, code, data) on every object referring to it.
   static void NotifyKPAnimationTargets(NamedObject* animation, unsigned short code, void* data);
 
+  // Content files. LoadContent loads an object file (its tree comes under
+  // this object) on the calling thread, or takes the tree a preload worker
+  // parked for it; inside a worker (`worker` given) the tree is parked
+  // instead. Preload starts such a worker; LoadChildren loads an object
+  // file as a child and runs its start-up scripts. Each answers the tree,
+  // or null.
+  virtual NamedObject* LoadContent(const char* path, ObjType* type, const char* key, const char* folder,
+                                   ThreadPreload* worker);
+  NamedObject* Preload(const char* path, ObjType* type, const char* key, const char* folder, unsigned short imageKind);
+  virtual NamedObject* LoadChildren(const char* path, const char* key, unsigned char configure, const char* folder,
+                                    ObjEnvironment* env);
+
   // Children by class.
   NamedObject* FirstChildInType(unsigned long classId);
   NamedObject* LastChildInType(unsigned long classId);
@@ -257,6 +271,11 @@ class NamedObject : public NamedNode, public Object {
   ObjMeltedClass* MakeOwnMeltedClass();
   ObjName* AttributeName(const char* name);
   void RunExitBlock();
+  NamedObject* LoadContentFile(const char* path, ObjType* type, const char* key, const char* folder,
+                               ThreadPreload* worker);
+  NamedObject* TakeParkedContent(const char* path, ObjType* type, const char* key, const char* folder, bool last);
+  NamedObject* WaitForPreload(ThreadPreload* worker, const char* path, const char* key);
+  NamedObject* AttachParkedTree(NamedObject* tree);
   void TellReferrersDeleted();
   bool Matches(NamedObject* o, unsigned long classId) { return o && o->IsObjectOf(classId); }
   NamedObject* LaterSiblingsInType(NamedObject* from, unsigned long classId, unsigned char together);

@@ -1,0 +1,140 @@
+#include "engine/script/system/object_clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/os/headless_display.h"
+#include "tests/support/script_host.h"
+#include "tests/support/widgets.h"
+
+namespace {
+
+using namespace testing_support;
+
+class ObjectClipboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Stands in for the loader: each "object NAME" makes a child NAME of
+    // the parent, appended last; a NAME starting with "bad" has errors.
+    clipboard.compileObjects = [this](const std::string& text, NamedObject* parent) {
+      compiledTexts.push_back(text);
+      std::vector<NamedObject*> made;
+      std::istringstream words(text);
+      std::string word;
+      while (words >> word) {
+        if (word != "object" || !(words >> word)) continue;
+        if (!word.empty() && word.back() == ';') word.pop_back();
+        if (word.starts_with("bad")) continue;
+        made.push_back(Make(word.c_str(), parent));
+        host.Context().RegisterScript(made.back(), new TestBlock("enter", made.back()));
+      }
+      return made;
+    };
+    parent = Make("parent", host.Root());
+    Make("a", parent);
+    Make("b", parent);
+  }
+  NamedObject* Make(const char* name, NamedObject* under) {
+    return new NamedObject(KernelType(kKernelObject)->ClassID(), name, static_cast<NamedNode*>(under));
+  }
+  void PutObjects(const char* text) { ASSERT_TRUE(clipboard.PutTextToClipboard(text, true, clipboard.ObjectFormat())); }
+  std::vector<std::string> ChildNames() {
+    std::vector<std::string> names;
+    for (TreeNode* node : ChildrenOf(parent)) names.push_back(NameOf(NamedObjectOf(node)));
+    return names;
+  }
+  static std::vector<std::string> Names(List<NamedObject*>& list) {
+    std::vector<std::string> names;
+    for (NamedObject* o = list.First(); o; o = list.Next()) names.push_back(NameOf(o));
+    return names;
+  }
+
+  ScriptHost host;
+  os::HeadlessDisplay display;
+  ObjectClipboard clipboard{display.GetClipboard()};
+  std::vector<std::string> compiledTexts;
+  NamedObject* parent = nullptr;
+};
+
+TEST_F(ObjectClipboardTest, PastedObjectsComeFirstInTheirOrderWithoutAnAfterObject) {
+  PutObjects("\"/app\" object pasted1; object pasted2");
+  List<NamedObject*> pasted;
+  EXPECT_TRUE(clipboard.GetObjectFromClipboard(pasted, parent, nullptr));
+  EXPECT_EQ(Names(pasted), (std::vector<std::string>{"pasted1", "pasted2"}));
+  EXPECT_EQ(ChildNames(), (std::vector<std::string>{"pasted1", "pasted2", "a", "b"}));
+  EXPECT_EQ(NamedObjectOf(parent->MyChild("pasted2"))->parent, parent);
+  EXPECT_TRUE(host.Context().RunningScripts.Empty());  // pasting runs no scripts
+}
+
+TEST_F(ObjectClipboardTest, PastedObjectsFollowTheAfterObject) {
+  PutObjects("object p1 object bad1 object p2");
+  List<NamedObject*> pasted;
+  EXPECT_TRUE(clipboard.GetObjectFromClipboard(pasted, parent, NamedObjectOf(parent->MyChild("a"))));
+  EXPECT_EQ(ChildNames(), (std::vector<std::string>{"a", "p1", "p2", "b"}));
+}
+
+TEST_F(ObjectClipboardTest, PasteAnswersFalseWhenNothingWasPasted) {
+  List<NamedObject*> pasted;
+  // Text only: nothing is compiled.
+  ASSERT_TRUE(clipboard.PutTextToClipboard("object x", true, os::kClipboardText));
+  EXPECT_EQ(clipboard.GetClipboardFormat(), kClipboardClassText);
+  EXPECT_FALSE(clipboard.GetObjectFromClipboard(pasted, parent, nullptr));
+  EXPECT_TRUE(compiledTexts.empty());
+  // Every object definition with errors.
+  PutObjects("object bad1; object bad2");
+  EXPECT_FALSE(clipboard.GetObjectFromClipboard(pasted, parent, nullptr));
+  EXPECT_TRUE(pasted.Empty());
+  EXPECT_EQ(ChildNames(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ObjectClipboardTest, TextEndsAtItsFirstZeroByte) {
+  const os::ClipboardFormat custom = display.GetClipboard().RegisterFormat("Custom");
+  ASSERT_TRUE(display.GetClipboard().Set({{custom, {'o', 'k', 0, 'x'}}}, true));
+  EXPECT_EQ(clipboard.GetTextFromClipboard(custom), "ok");
+  EXPECT_EQ(clipboard.GetTextFromClipboard(os::kClipboardText), std::nullopt);
+  // Without emptying first the other formats stay.
+  ASSERT_TRUE(clipboard.PutTextToClipboard("hello", false, os::kClipboardText));
+  EXPECT_EQ(clipboard.GetTextFromClipboard(os::kClipboardText), "hello");
+  EXPECT_EQ(clipboard.GetTextFromClipboard(custom), "ok");
+  EXPECT_EQ(clipboard.GetClipboardFormat(), kClipboardClassNone);  // "Custom" came first
+}
+
+TEST_F(ObjectClipboardTest, FormatNumbersOutsideThirtyTwoBitsAreRefused) {
+  for (uint64_t format : {uint64_t{0}, uint64_t{1} << 32, uint64_t{1} << 32 | 1}) {
+    EXPECT_FALSE(clipboard.PutTextToClipboard("x", true, format)) << format;
+    EXPECT_EQ(clipboard.GetTextFromClipboard(format), std::nullopt) << format;
+  }
+  EXPECT_FALSE(clipboard.PutTextToClipboard(nullptr, true, os::kClipboardText));
+}
+
+TEST_F(ObjectClipboardTest, FirstFormatGivesTheFormatClass) {
+  EXPECT_EQ(clipboard.GetClipboardFormat(), kClipboardClassNone);  // empty
+  const struct {
+    os::ClipboardFormat format;
+    uint32_t expected;
+  } cases[] = {
+      {1, kClipboardClassText},
+      {7, kClipboardClassText},
+      {2, kClipboardClassPicture},
+      {6, kClipboardClassPicture},
+      {8, kClipboardClassPicture},
+      {49161, kClipboardClassPicture},
+      {12, kClipboardClassSound},
+      {3, kClipboardClassNone},
+      {clipboard.FileFormat(), kClipboardClassNone},
+      {clipboard.ImageFormat(), 0},
+      {clipboard.ObjectFormat(), clipboard.ObjectFormat()},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(clipboard.PutTextToClipboard("x", true, c.format));
+    EXPECT_EQ(clipboard.GetClipboardFormat(), c.expected) << c.format;
+  }
+  EXPECT_EQ(display.GetClipboard().FormatName(clipboard.ObjectFormat()), "ScriptY");
+  EXPECT_EQ(display.GetClipboard().FormatName(clipboard.FileFormat()), "ScriptYFile");
+  EXPECT_EQ(display.GetClipboard().FormatName(clipboard.ImageFormat()), "YIMG");
+}
+
+}  // namespace
