@@ -34,16 +34,6 @@ bool HasLocalDeclaration(ObjExpr* node) {
   return found;
 }
 
-// The variable a member name reaches in an object (in its control node
-// when it has one).
-VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
-  if (!holder) return nullptr;
-  SearchResult found;
-  holder->SearchDown(name->Name(), found);
-  NamedObject* hit = NamedObjectOf(found.FirstFound());
-  return CategoryOf(hit) == kCategoryVariableName ? static_cast<VariableName*>(hit) : nullptr;
-}
-
 // The value a name node gives of its holder, read in place: the reference
 // shares what the holder keeps and is never freed by its reader.
 void ReadName(NamedObject* name, NamedObject* holder, TaggedValue& out) {
@@ -158,6 +148,14 @@ NamedObject* ResolveExpression(ObjEnvironment* env, ObjExpr* designator, TaggedV
 }
 
 }  // namespace
+
+VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
+  if (!holder || !name) return nullptr;
+  SearchResult found;
+  holder->SearchDown(name->Name(), found);
+  NamedObject* hit = NamedObjectOf(found.FirstFound());
+  return CategoryOf(hit) == kCategoryVariableName ? static_cast<VariableName*>(hit) : nullptr;
+}
 
 // ---- ObjEnvironment --------------------------------------------------------------------
 

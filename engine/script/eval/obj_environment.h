@@ -11,6 +11,7 @@
 class ObjExpr;
 class ObjName;
 class VNameTable;
+class VariableName;
 
 // Class identifier of environments.
 constexpr unsigned long kEnvironmentClassId = 24;
@@ -58,3 +59,6 @@ void DeleteEnv(ObjEnvironment* env);
 // that was read on the way, shared with its holder (never freed by the
 // caller). Null when nothing is found.
 NamedObject* ResolveDesignator(ObjEnvironment* env, NamedObject* designator, TaggedValue* reference);
+// The variable a member name reaches in an object (in its control node
+// when it has one); null when the object has none.
+VariableName* MemberVariable(NamedObject* name, NamedObject* holder);

@@ -126,6 +126,73 @@ bool CollectionOf(NamedObject* name, NamedObject* holder, TaggedValue& reference
   return true;
 }
 
+// Where the elements of a tuple lie: the bytes of the tuple a designator
+// names (a variable's block, or an attribute, element or array element
+// inside its holder) and what keeps them (told when an element changes).
+struct TupleStorage {
+  NamedObject* keeper = nullptr;
+  char* block = nullptr;
+};
+
+// What a designator names: a name expression's holder and name, or for a
+// declaration itself (a member of the running code's owner) what its name
+// finds now and the owner.
+NamedObject* DesignatedName(ObjEnvironment* env, ObjExpr* expr, NamedObject*& name, TaggedValue& attribute) {
+  if (expr->IsNameExpression()) return expr->EvaluateName(env, name, attribute);
+  if (!env || !expr->IsName() || expr->IsAnonymous()) return nullptr;
+  ObjName* unused = nullptr;
+  TaggedValue scratch;
+  NamedObject* found = env->SearchName(expr->Name(), unused, scratch);
+  name = found ? found : expr;
+  return env->OwnerObject();
+}
+
+bool LocateTuple(ObjEnvironment* env, NamedObject* designator, TupleStorage& storage) {
+  ObjExpr* expr = AsExpr(designator);
+  if (!expr) return false;
+  NamedObject* name = nullptr;
+  TaggedValue attribute;
+  NamedObject* holder = DesignatedName(env, expr, name, attribute);
+  if (!holder) return false;
+  // The tuple's type and the address of its bytes.
+  TaggedValue place;
+  NamedObject* keeper = holder;
+  switch (CategoryOf(name)) {
+    case kCategoryValueMemberName:
+    case kCategoryVariableName:
+      place = static_cast<VariableName*>(name)->stored;
+      keeper = name;
+      break;
+    case kCategoryMemberName:
+      if (VariableName* variable = MemberVariable(name, holder)) place = variable->stored;
+      break;
+    case kCategoryFrozenName:
+    case kCategoryTupleEleName:
+      static_cast<ObjName*>(name)->GetAddress(holder, place);
+      break;
+    case kCategoryObjectValue:
+      place = static_cast<ObjectValue*>(name)->value;
+      keeper = name;
+      break;
+    default:
+      if (name) return false;
+      place = attribute;
+  }
+  ObjType* type = place.tag ? place.Type() : nullptr;
+  if (!type || type->GetValueType() != kValueTuple || !place.value.p) return false;
+  storage.keeper = keeper;
+  storage.block = static_cast<char*>(place.value.p);
+  return true;
+}
+
+// The variable that holds a member declared in the target's body, reached
+// from outside that body; null for any other kind of member.
+VariableName* DeclaredVariable(NamedObject* target, NamedObject* member) {
+  const unsigned long category = CategoryOf(member);
+  if (category != kCategoryDeclaredName && category != kCategoryMemberName) return nullptr;
+  return MemberVariable(member, target);
+}
+
 }  // namespace
 
 NamedObject* FirstInScope(NamedObject* object, const char* name, unsigned char climb) {
@@ -167,7 +234,11 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 
 unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& out) {
   if (left->Evaluate(env, out, 1) & EvalFailed) return EvalFailed;
-  if (!IsOperator(op, "++") && !IsOperator(op, "--")) return EvalFailed;
+  if (!IsOperator(op, "++") && !IsOperator(op, "--")) {
+    // The value read is the node's own: it goes before the failure.
+    out.Clearance();
+    return EvalFailed;
+  }
   TaggedValue old;
   if (!OwnedCopy(out, old)) return EvalFailed;
   TaggedValue none;
@@ -231,24 +302,47 @@ NamedObject* ObjExprMember::SearchScope(const char* name, NamedObject* scope, Se
 ObjType* ObjExprMember::GetFaceType() { return member ? StaticTypeOf(member) : ObjExpr::GetFaceType(); }
 
 unsigned long ObjExprMember::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (CategoryOf(member) == kCategoryTupleEleName) return EvaluateElement(env, out);
   TaggedValue reference;
   NamedObject* target = ResolveDesignator(env, object, &reference);
   if (!member) return EvalFailed;
   if (!target) target = HeldObject(reference);
   if (!target) return EvalFailed;
-  if (member->IsExpr()) return EvaluateExpressionMember(target, reference, out);
+  if (member->IsExpr()) return EvaluateExpressionMember(target, out);
   EvaluateNamedMember(target, out);
   return 0;
 }
 
-unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, TaggedValue& reference, TaggedValue& out) {
+// A tuple element is read in the tuple's own storage; a tuple that no
+// name keeps (a call's answer) is read from its value.
+unsigned long ObjExprMember::EvaluateElement(ObjEnvironment* env, TaggedValue& out) {
+  auto* element = static_cast<ObjName*>(member);
+  TupleStorage storage;
+  if (LocateTuple(env, object, storage)) {
+    out.Clearance();
+    element->GetValue(storage.block, out);
+    return 0;
+  }
+  if (!object) return EvalFailed;
+  TaggedValue whole;
+  const unsigned long result = object->Evaluate(env, whole, 1);
+  ObjType* type = whole.tag ? whole.Type() : nullptr;
+  const bool tuple = !(result & EvalFailed) && type && type->GetValueType() == kValueTuple && whole.value.p;
+  if (tuple) {
+    out.Clearance();
+    element->GetValue(whole.value.p, out);
+  }
+  whole.Clearance();
+  return tuple ? 0 : EvalFailed;
+}
+
+unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, TaggedValue& out) {
+  if (VariableName* variable = DeclaredVariable(target, member)) {
+    out.Clearance();
+    variable->GetValue(out);
+    return 0;
+  }
   switch (CategoryOf(member)) {
-    case kCategoryTupleEleName: {
-      void* block = reference.tag && reference.value.p ? reference.value.p : target;
-      out.Clearance();
-      static_cast<ObjName*>(member)->GetValue(block, out);
-      return 0;
-    }
     case kCategoryFrozenName:
     case kCategoryMemberName:
     case kCategoryVariableName:
@@ -297,6 +391,13 @@ void ObjExprMember::EvaluateNamedMember(NamedObject* target, TaggedValue& out) {
 NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
   name = nullptr;
   reference = TaggedValue();
+  if (CategoryOf(member) == kCategoryTupleEleName) {
+    // The element's address inside the tuple's own storage.
+    TupleStorage storage;
+    if (!LocateTuple(env, object, storage)) return nullptr;
+    static_cast<ObjName*>(member)->GetAddress(storage.block, reference);
+    return storage.keeper;
+  }
   TaggedValue held;
   NamedObject* target = ResolveDesignator(env, object, &held);
   NamedObject* answer = nullptr;
@@ -312,14 +413,16 @@ NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name
 }
 
 NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference) {
+  if (VariableName* variable = DeclaredVariable(target, member)) {
+    name = variable;
+    return target;
+  }
   switch (CategoryOf(member)) {
     case kCategoryFrozenName:
       if (IsObjectClass(StaticTypeOf(member))) {
         name = member;
         return target;
       }
-      [[fallthrough]];
-    case kCategoryTupleEleName:
       static_cast<ObjName*>(member)->GetAddress(target, reference);
       return target;
     case kCategoryExprName:
@@ -333,6 +436,10 @@ NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*&
 }
 
 NamedObject* ObjExprMember::NameWithoutReference(NamedObject* target, NamedObject*& name) {
+  if (VariableName* variable = DeclaredVariable(target, member)) {
+    name = variable;
+    return target;
+  }
   if (!member->IsExpr() && member->IsSingleton()) {
     NamedObject* hit = FirstInScope(target, member->Name(), 1);
     return hit ? hit : member;

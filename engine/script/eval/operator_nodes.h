@@ -71,7 +71,8 @@ class ObjExprMember : public ObjExpr {
   NamedObject* member = nullptr;
 
  private:
-  unsigned long EvaluateExpressionMember(NamedObject* target, TaggedValue& reference, TaggedValue& out);
+  unsigned long EvaluateElement(ObjEnvironment* env, TaggedValue& out);
+  unsigned long EvaluateExpressionMember(NamedObject* target, TaggedValue& out);
   void EvaluateNamedMember(NamedObject* target, TaggedValue& out);
   NamedObject* NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference);
   NamedObject* NameWithoutReference(NamedObject* target, NamedObject*& name);

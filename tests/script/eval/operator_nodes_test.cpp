@@ -62,6 +62,16 @@ TEST_F(OperatorTest, SuffixAnswersTheOldValuePrefixTheNew) {
   EXPECT_EQ(ValueOf(new ObjExprPrefix(nullptr, operands, "++", Int(1))), 2) << "nothing to store back into";
 }
 
+// A suffix node with any other operator fails and frees the text it read
+// (a leak shows under the sanitizer).
+TEST_F(OperatorTest, ASuffixWithAnotherOperatorFailsWithoutKeepingTheValue) {
+  ObjExprLocalName* s = Declared("s", stringType, Text("a text long enough to live in a block"));
+  TaggedValue out;
+  EXPECT_EQ(Eval(Binary("+", Name(s), nullptr), out), EvalFailed);
+  EXPECT_EQ(out.tag, nullptr);
+  out.Clearance();
+}
+
 class IndexTest : public OperatorTest {
  protected:
   void SetUp() override {
