@@ -20,6 +20,19 @@ void CopyOperator(char* to, size_t size, const char* op) {
   to[size - 1] = 0;
 }
 
+ObjExprBinary::Code OperatorCode(const char* op) {
+  using Code = ObjExprBinary::Code;
+  static const struct {
+    const char* text;
+    Code code;
+  } kCodes[] = {{"+", Code::kPlus},       {"-", Code::kMinus},   {"*", Code::kTimes},         {"<", Code::kLess},
+                {"<=", Code::kLessEqual}, {">", Code::kGreater}, {">=", Code::kGreaterEqual}, {"==", Code::kEqual},
+                {"!=", Code::kNotEqual},  {"||", Code::kOr},     {"&&", Code::kAnd}};
+  for (const auto& entry : kCodes)
+    if (IsOperator(op, entry.text)) return entry.code;
+  return Code::kOther;
+}
+
 bool IsBoolOperator(const char* op) {
   static const char* const kBool[] = {"!", "!=", "&&", "<", "<=", "==", ">", ">=", "?", "||"};
   for (const char* text : kBool)
@@ -208,6 +221,7 @@ ObjExprBinary::ObjExprBinary(const char* name, NamedNode* parentNode, const char
                              NamedObject* rightOperand)
     : ObjExpr(name, parentNode), left(leftOperand), right(rightOperand) {
   CopyOperator(op, sizeof op, text);
+  code = OperatorCode(op);
 }
 
 ObjType* ObjExprBinary::GetFaceType() {
@@ -220,13 +234,14 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   if (!right) return EvaluateSuffix(env, out);
   unsigned long result = left->Evaluate(env, out, 1);
   if (result) return result;
-  if ((IsOperator(op, "||") && out.value.w == 1) || (IsOperator(op, "&&") && out.value.w == 0)) return 0;
+  if ((code == Code::kOr && out.value.w == 1) || (code == Code::kAnd && out.value.w == 0)) return 0;
   TaggedValue second;
   result = right->Evaluate(env, second, 1);
   if (result) {
     second.Clearance();
     return result;
   }
+  if (EvaluateIntOperator(code, out, second)) return 0;
   result = out.BinaryEvaluate(op, second);
   second.Clearance();
   return result;
@@ -251,6 +266,49 @@ unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& ou
   out.Clearance();
   out = old;
   return stored ? 0 : EvalFailed;
+}
+
+bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const TaggedValue& right) {
+  using Code = ObjExprBinary::Code;
+  TypeTag* intTag = KernelTag(kKernelInt);
+  if (!intTag || left.tag != intTag || right.tag != intTag) return false;
+  const uint32_t a = left.value.u;
+  const uint32_t b = right.value.u;
+  bool truth = false;
+  switch (code) {
+    case Code::kPlus:
+      left.value.u = a + b;
+      return true;
+    case Code::kMinus:
+      left.value.u = a - b;
+      return true;
+    case Code::kTimes:
+      left.value.u = a * b;
+      return true;
+    case Code::kLess:
+      truth = left.value.i < right.value.i;
+      break;
+    case Code::kLessEqual:
+      truth = left.value.i <= right.value.i;
+      break;
+    case Code::kGreater:
+      truth = left.value.i > right.value.i;
+      break;
+    case Code::kGreaterEqual:
+      truth = left.value.i >= right.value.i;
+      break;
+    case Code::kEqual:
+      truth = a == b;
+      break;
+    case Code::kNotEqual:
+      truth = a != b;
+      break;
+    default:
+      return false;
+  }
+  left.tag = KernelTag(kKernelBool);
+  left.value.w = truth ? 1 : 0;
+  return true;
 }
 
 // ---- ObjExprPrefix ---------------------------------------------------------------------

@@ -30,9 +30,32 @@ class ObjExprBinary : public ObjExpr {
   NamedObject* left = nullptr;
   NamedObject* right = nullptr;
 
+  // The operators the node tells apart itself, resolved from the text
+  // when the node is made.
+  enum class Code : uint8_t {
+    kOther,
+    kPlus,
+    kMinus,
+    kTimes,
+    kLess,
+    kLessEqual,
+    kGreater,
+    kGreaterEqual,
+    kEqual,
+    kNotEqual,
+    kOr,
+    kAnd
+  };
+  Code code = Code::kOther;
+
  private:
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
 };
+
+// The direct path of Int operands: false when `code` is no operator it
+// takes, else `left` holds the result, as the values' own arithmetic
+// gives it (32-bit wrap, "Bool" comparisons).
+bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const TaggedValue& right);
 
 class ObjExprPrefix : public ObjExpr {
  public:

@@ -102,6 +102,12 @@ const RunCase kRunCases[] = {
      "func f(a: Int, b: Int): Int { return a * 10 + b; } func run(): Int { a: Int = 3; b: Int = 4; return f(b = a, a = "
      "b); }",
      43},
+    {"Int arithmetic and stores wrap at 32 bits",
+     "func run(): Int { x: Int = 2147483647; x = x + 1; x++; y: Int = -2147483647; y -= 1; y = y * 2;"
+     " if (x == y + -2147483647 && y == 0) return 1; return 0; }",
+     1},
+    {"values of another kind are converted when stored",
+     "func run(): Int { d: Double = 0; d = 3; d = d / 2; x: Int = 0; x = d * 4; x += d; return x; }", 7},
     {"a local shadows a member of the owner", "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
     {"a parameter shadows a member of the owner",
      "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
