@@ -91,6 +91,7 @@ void ObjMeltedClass::SetSuperClass(ObjType* super) {
   if (super == old || (super && super->IsSubtypeOf(this))) return;
   // The old super type must not keep a sub type that may be freed.
   if (old) old->subTypes.Remove(this);
+  MoveClassEpoch();
   superClass = super;
   if (!super) return;
   if (super->classFlags & kClassHidesMembers) classFlags |= kClassHidesMembers;

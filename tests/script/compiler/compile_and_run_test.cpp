@@ -251,6 +251,39 @@ TEST(CompileAndRunObjects, AClassNameForATypeParameterIsATypeValue) {
   EXPECT_EQ(compiled.RunInt(), 12);
 }
 
+unsigned long AnswerOne(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = 1;
+  return 0;
+}
+
+unsigned long AnswerTwo(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = 2;
+  return 0;
+}
+
+ObjFrozenClass* AddAnswer(NativeFunction native) {
+  ObjFrozenClass* method = KernelType(kKernelObject)->AddClass("Answer", KernelType(kKernelInt), native, 0);
+  method->AddInterface(KernelType(kKernelInt))->Initialize();
+  return method;
+}
+
+// A call remembers the method it chose, but not past the method's going:
+// a method freed and replaced is found anew.
+TEST(CompileAndRunObjects, ACallFindsTheMethodThatReplacedItsChoice) {
+  ObjFrozenClass* first = nullptr;
+  Compiled compiled(
+      "func run(): Int { n: Int = 0; i: Int = 0; for (i = 0; i < 3; i++) n = n * 10 + Answer(); return n; }",
+      [&](NamedObject*) { first = AddAnswer(AnswerOne); });
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 111);
+  first->Remove();
+  TreeNode::Free(first);
+  AddAnswer(AnswerTwo);
+  EXPECT_EQ(compiled.RunInt(), 222);
+}
+
 // A melted class that a local declaration names stays while the compiled
 // code refers to it, even after its last instance has gone.
 TEST(CompileAndRunObjects, AClassNamedByALocalOutlivesItsInstances) {
