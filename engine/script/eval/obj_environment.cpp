@@ -159,11 +159,29 @@ VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
 
 // ---- ObjEnvironment --------------------------------------------------------------------
 
+namespace {
+uint64_t environmentSerial = 0;
+}  // namespace
+
 ObjEnvironment::ObjEnvironment(const char* name, NamedObject* parentObject)
-    : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)) {}
+    : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)), serial(++environmentSerial) {}
 
 ObjEnvironment::ObjEnvironment(const char* name, VNameTable* nameTable)
-    : NamedObject(kEnvironmentClassId, name, nameTable) {}
+    : NamedObject(kEnvironmentClassId, name, nameTable), serial(++environmentSerial) {}
+
+void ObjEnvironment::AddChild(NamedNode* child, const char* name) {
+  ++version;
+  NamedObject::AddChild(child, name);
+}
+
+NamedObject* ObjEnvironment::SearchName(const char* text, LocalHit& hit, ObjName*& name, TaggedValue& value) {
+  name = nullptr;
+  if (hit.env == this && hit.serial == serial && hit.version == version) return hit.found;
+  NamedObject* local = text && firstChild ? NamedObjectOf(MyChild(text)) : nullptr;
+  if (!local) return SearchName(text, name, value);
+  hit = {this, serial, version, local};
+  return local;
+}
 
 NamedObject* ObjEnvironment::OwnerObject() {
   for (ObjEnvironment* env = this; env; env = AsEnvironment(env->parent))

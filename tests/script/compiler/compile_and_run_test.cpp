@@ -108,6 +108,10 @@ const RunCase kRunCases[] = {
      1},
     {"values of another kind are converted when stored",
      "func run(): Int { d: Double = 0; d = 3; d = d / 2; x: Int = 0; x = d * 4; x += d; return x; }", 7},
+    {"names found again in fresh environments and behind shadowing locals",
+     "v: Int = 1; func run(): Int { r: Int = 0; i: Int = 0;"
+     " for (i = 0; i < 2; i++) { k: Int = i; r = r * 10 + v + k; { v: Int = 5; r = r * 10 + v; } } return r; }",
+     1525},
     {"a local shadows a member of the owner", "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
     {"a parameter shadows a member of the owner",
      "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
