@@ -176,7 +176,7 @@ void ObjEnvironment::AddChild(NamedNode* child, const char* name) {
 
 NamedObject* ObjEnvironment::SearchName(const char* text, LocalHit& hit, ObjName*& name, TaggedValue& value) {
   name = nullptr;
-  if (hit.env == this && hit.serial == serial && hit.version == version) return hit.found;
+  if (NamedObject* remembered = Remembered(hit)) return remembered;
   NamedObject* local = text && firstChild ? NamedObjectOf(MyChild(text)) : nullptr;
   if (!local) return SearchName(text, name, value);
   hit = {this, serial, version, local};

@@ -44,6 +44,10 @@ class ObjEnvironment : public NamedObject {
   // SearchName, answering at once what `hit` remembers while this is the
   // environment it was found in and no local has been added since.
   NamedObject* SearchName(const char* text, LocalHit& hit, ObjName*& name, TaggedValue& value);
+  // What `hit` remembers while it is still valid here; null otherwise.
+  NamedObject* Remembered(const LocalHit& hit) const {
+    return hit.env == this && hit.serial == serial && hit.version == version ? hit.found : nullptr;
+  }
   // Every local entered counts: a remembered lookup is then made again.
   void AddChild(NamedNode* child, const char* name) override;
 

@@ -20,18 +20,23 @@ void CopyOperator(char* to, size_t size, const char* op) {
   to[size - 1] = 0;
 }
 
-ObjExprBinary::Code OperatorCode(const char* op) {
+}  // namespace
+
+ObjExprBinary::Code BinaryOperatorCode(const char* op) {
   using Code = ObjExprBinary::Code;
   static const struct {
     const char* text;
     Code code;
   } kCodes[] = {{"+", Code::kPlus},       {"-", Code::kMinus},   {"*", Code::kTimes},         {"<", Code::kLess},
                 {"<=", Code::kLessEqual}, {">", Code::kGreater}, {">=", Code::kGreaterEqual}, {"==", Code::kEqual},
-                {"!=", Code::kNotEqual},  {"||", Code::kOr},     {"&&", Code::kAnd}};
+                {"!=", Code::kNotEqual},  {"||", Code::kOr},     {"&&", Code::kAnd},          {"++", Code::kIncrement},
+                {"--", Code::kDecrement}};
   for (const auto& entry : kCodes)
     if (IsOperator(op, entry.text)) return entry.code;
   return Code::kOther;
 }
+
+namespace {
 
 bool IsBoolOperator(const char* op) {
   static const char* const kBool[] = {"!", "!=", "&&", "<", "<=", "==", ">", ">=", "?", "||"};
@@ -221,7 +226,7 @@ ObjExprBinary::ObjExprBinary(const char* name, NamedNode* parentNode, const char
                              NamedObject* rightOperand)
     : ObjExpr(name, parentNode), left(leftOperand), right(rightOperand) {
   CopyOperator(op, sizeof op, text);
-  code = OperatorCode(op);
+  code = BinaryOperatorCode(op);
 }
 
 ObjType* ObjExprBinary::GetFaceType() {
@@ -249,7 +254,7 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 
 unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& out) {
   if (left->Evaluate(env, out, 1) & EvalFailed) return EvalFailed;
-  if (!IsOperator(op, "++") && !IsOperator(op, "--")) {
+  if (code != Code::kIncrement && code != Code::kDecrement) {
     // The value read is the node's own: it goes before the failure.
     out.Clearance();
     return EvalFailed;
@@ -257,7 +262,10 @@ unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& ou
   TaggedValue old;
   if (!OwnedCopy(out, old)) return EvalFailed;
   TaggedValue none;
-  if (out.BinaryEvaluate(op, none)) {
+  if (out.tag && out.tag == KernelTag(kKernelInt)) {
+    // An Int steps by one with a 32-bit wrap, as its own operator does.
+    out.value.u += code == Code::kIncrement ? 1u : ~0u;
+  } else if (out.BinaryEvaluate(op, none)) {
     old.Clearance();
     return EvalFailed;
   }

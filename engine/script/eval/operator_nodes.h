@@ -44,7 +44,9 @@ class ObjExprBinary : public ObjExpr {
     kEqual,
     kNotEqual,
     kOr,
-    kAnd
+    kAnd,
+    kIncrement,
+    kDecrement
   };
   Code code = Code::kOther;
 
@@ -52,6 +54,9 @@ class ObjExprBinary : public ObjExpr {
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
 };
 
+// The code of an operator text (kOther for those the nodes leave to the
+// values' own operators).
+ObjExprBinary::Code BinaryOperatorCode(const char* op);
 // The direct path of Int operands: false when `code` is no operator it
 // takes, else `left` holds the result, as the values' own arithmetic
 // gives it (32-bit wrap, "Bool" comparisons).
