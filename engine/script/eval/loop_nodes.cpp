@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
@@ -126,6 +127,7 @@ class ChildCursor : public NamedObject {
 
   // Takes the cursor off the objects it watches and frees it.
   void Release() {
+    for (NamedObject* object : adopted_) object->referrers.Remove(this);
     Unwatch(parent_);
     Unwatch(current_);
     Unwatch(next_);
@@ -148,6 +150,7 @@ class ChildCursor : public NamedObject {
 
   void* RefObjectDeleted(NamedObject* o) override {
     if (!o) return nullptr;
+    std::erase(adopted_, o);
     if (o == parent_) {
       Unwatch(current_);
       Unwatch(next_);
@@ -164,6 +167,13 @@ class ChildCursor : public NamedObject {
       Watch(next_);
     }
     return nullptr;
+  }
+  // An object replaced by another counts as deleted here; the replacement
+  // lists the cursor as its referrer afterwards, so it is kept to be told
+  // when the cursor goes.
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override {
+    RefObjectDeleted(old);
+    if (now) adopted_.push_back(now);
   }
 
  private:
@@ -182,6 +192,7 @@ class ChildCursor : public NamedObject {
   NamedObject* parent_ = nullptr;
   TreeNode* current_ = nullptr;
   TreeNode* next_ = nullptr;
+  std::vector<NamedObject*> adopted_;
 };
 
 // The elements of one collection value and the walk over them.
