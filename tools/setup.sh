@@ -65,6 +65,7 @@ configure_and_build() {
 
 start=$(date +%s)
 if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
+if [ "$mode" = bench ]; then packages+=(liblua5.4-dev); fi
 install_missing
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
 export CCACHE_BASEDIR="$root"

@@ -272,12 +272,8 @@ ObjExprTuple* SYCompiler::GetNamedParas(ObjExprCreate* call, NamedObject* holder
       lexer.SkipParentheses();
       break;
     }
-    if (argument->IsExpr() && !argument->IsName()) {
-      argument->Rename(parameter.c_str());
-    } else if (IsMemberNameNode(argument)) {
-      argument = MemberOfEnclosingObject(argument, parameter.c_str());
-    }
-    tuple->AppendItem(argument);
+    if (IsMemberNameNode(argument)) argument = MemberOfEnclosingObject(argument, parameter.c_str());
+    tuple->AppendNamedItem(argument, parameter.c_str());
     if (Sym() != kSymComma) {
       SetCallInterface(call, GetCompatibleIO(candidates));
       break;

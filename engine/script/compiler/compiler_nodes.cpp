@@ -311,7 +311,7 @@ void ApplyLocalFlags(ObjExprLocalName* local, unsigned long specifiers) {
   if (specifiers & 0x10) local->declarationFlags |= 0x10;
 }
 
-void SetDeclaredType(ObjExprLocalName* local, ObjType* type) { local->declaredType = type; }
+void SetDeclaredType(ObjExprLocalName* local, ObjType* type) { local->SetDeclaredType(type); }
 
 NamedObject* NewIf(const char* label, NamedObject* holder) {
   return new ObjExprIf(label, Parent(holder), nullptr, nullptr, nullptr);
@@ -455,7 +455,7 @@ void SetTestedExpression(NamedObject* assumedName, NamedObject* expression) {
 void SetAssumedType(NamedObject* assumedName, ObjType* type, int mode) {
   auto* node = As<ObjExprAssumedName>(assumedName, kCategoryAssumedName);
   if (!node) return;
-  node->assumedType = type;
+  node->SetAssumedType(type);
   node->matchMode = static_cast<unsigned long>(mode);
 }
 

@@ -48,9 +48,11 @@ NestingGuard::NestingGuard(SYCompiler& compiler) : compiler_(compiler) {
 
 // ---- Life cycle ---------------------------------------------------------------------------
 
-SYCompiler::SYCompiler() = default;
+// What compiling declares may change which method a call chooses.
+SYCompiler::SYCompiler() { MoveClassEpoch(); }
 
 SYCompiler::~SYCompiler() {
+  MoveClassEpoch();
   for (ObjScript* script = registeredScripts.First(); script; script = registeredScripts.Next()) delete script;
 }
 

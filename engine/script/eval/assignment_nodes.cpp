@@ -1,7 +1,6 @@
 #include "engine/script/eval/assignment_nodes.h"
 
 #include <cstring>
-#include <string>
 
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/operator_nodes.h"
@@ -11,13 +10,10 @@ ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char
                              NamedObject* valueExpr)
     : ObjExpr(name, parentNode), target(targetExpr), value(valueExpr) {
   if (text) std::strncpy(op, text, sizeof op - 1);
-}
-
-// The value operator of a compound assignment: "+=" combines with "+".
-std::string ObjExprAssign::BaseOperator() const {
-  std::string text(op);
-  if (text.size() > 1 && text.back() == '=') text.pop_back();
-  return text;
+  std::memcpy(base_, op, sizeof base_);
+  const size_t length = std::strlen(base_);
+  if (length > 1 && base_[length - 1] == '=') base_[length - 1] = 0;
+  code_ = BinaryOperatorCode(base_);
 }
 
 ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
@@ -38,7 +34,7 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     // left is stored.
     TaggedValue current;
     target->Evaluate(env, current, 1);
-    current.BinaryEvaluate(BaseOperator().c_str(), out);
+    if (!EvaluateIntOperator(code_, current, out)) current.BinaryEvaluate(base_, out);
     out.Clearance();
     out = current;
   }

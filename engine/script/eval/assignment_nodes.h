@@ -1,9 +1,8 @@
 // Assignment: target = value and the compound forms (target += value ...).
 #pragma once
 
-#include <string>
-
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/operator_nodes.h"
 
 class ObjExprAssign : public ObjExpr {
  public:
@@ -25,5 +24,8 @@ class ObjExprAssign : public ObjExpr {
   NamedObject* value = nullptr;
 
  private:
-  std::string BaseOperator() const;
+  // The value operator of a compound assignment ("+=" combines with "+")
+  // and its code, resolved when the node is made.
+  char base_[5] = {};
+  ObjExprBinary::Code code_ = ObjExprBinary::Code::kOther;
 };

@@ -84,11 +84,37 @@ struct ObjExprCreate::Resolution {
   TypeIO* io = nullptr;
 };
 
+bool ObjExprCreate::ArgumentsTypedStatically() {
+  if (staticArguments_ >= 0) return staticArguments_;
+  bool known = true;
+  if (arguments)
+    for (NamedObject* item : arguments->Items()) {
+      ObjType* type = StaticTypeOf(item);
+      known = known && type && type != KernelType(kKernelAny) && type != KernelType(kKernelAnyObject) &&
+              !IsObjectClass(type) && type->ExprCategory() != kCategoryTypeOf;
+    }
+  staticArguments_ = known ? 1 : 0;
+  return known;
+}
+
 bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen) {
   chosen.method = calledClass;
   chosen.io = signature;
   if (streamMember || !methodName) return true;
+  ObjType* receiverClass = receiver ? receiver->MyClass() : nullptr;
+  const uint64_t epoch = ClassEpoch();
+  if (choiceMethod_ && choiceEpoch_ == epoch && choiceClass_ == receiverClass) {
+    chosen.method = choiceMethod_;
+    chosen.io = choiceIO_;
+    return true;
+  }
   chosen.method = SearchAdaptFuncIO(env, receiver, methodName, arguments, chosen.io, calledClass, target);
+  if (chosen.method && ArgumentsTypedStatically()) {
+    choiceEpoch_ = epoch;
+    choiceClass_ = receiverClass;
+    choiceMethod_ = chosen.method;
+    choiceIO_ = chosen.io;
+  }
   return chosen.method != nullptr;
 }
 

@@ -3,6 +3,8 @@
 // argument tuple.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/eval/eval_result.h"
 
 class ObjClass;
@@ -52,5 +54,18 @@ class ObjExprCreate : public ObjExpr {
  private:
   struct Resolution;
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
+  // Whether the method the call chooses depends only on the receiver's
+  // class: every argument's type is known while compiling and holds no
+  // object whose class could vary.
+  bool ArgumentsTypedStatically();
+
+  // The method chosen last, while the class epoch and the receiver's
+  // class stay those it was chosen under.
+  uint64_t choiceEpoch_ = 0;
+  ObjType* choiceClass_ = nullptr;
+  ObjClass* choiceMethod_ = nullptr;
+  TypeIO* choiceIO_ = nullptr;
+  // -1 not yet known, else whether ArgumentsTypedStatically holds.
+  signed char staticArguments_ = -1;
   unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);
 };

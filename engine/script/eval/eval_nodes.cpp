@@ -48,7 +48,24 @@ bool ConvertOwned(ObjType* type, TaggedValue& value, NamedObject* context, Tagge
   return OwnedCopy(raw, converted);
 }
 
+namespace {
+
+// A number of exactly the variable's declared type: converting it and
+// handing it over would give the same bits, so it is written in place.
+bool StoreSameKindNumber(NamedObject* name, TaggedValue& value) {
+  const unsigned long category = CategoryOf(name);
+  if (category != kCategoryValueMemberName && category != kCategoryVariableName) return false;
+  auto* variable = static_cast<VariableName*>(name);
+  if (!value.tag || variable->stored.tag != value.tag || variable->declaredType != value.tag) return false;
+  if (!IsNumberKind(value.Kind()) || IsPointerKind(value.Kind())) return false;
+  variable->stored.value = value.value;
+  return true;
+}
+
+}  // namespace
+
 bool StoreThroughName(NamedObject* name, NamedObject* holder, TaggedValue& value) {
+  if (StoreSameKindNumber(name, value)) return true;
   TaggedValue converted;
   if (!ConvertOwned(StaticTypeOf(name), value, holder, converted)) return false;
   bool stored = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
@@ -116,9 +117,94 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
 
 namespace {
 
+// Where a walk over an object's children stands: the child visited and
+// the one after it. The cursor is a referrer of both and of the parent, so
+// deleting one of them, at once or deferred, moves the cursor on instead of
+// leaving it on a freed child.
+class ChildCursor : public NamedObject {
+ public:
+  explicit ChildCursor(NamedObject* parentObject) : NamedObject(0, nullptr), parent_(parentObject) { Watch(parent_); }
+
+  // Takes the cursor off the objects it watches and frees it.
+  void Release() {
+    for (NamedObject* object : adopted_) object->referrers.Remove(this);
+    Unwatch(parent_);
+    Unwatch(current_);
+    Unwatch(next_);
+    parent_ = nullptr;
+    current_ = next_ = nullptr;
+    TreeNode::Free(this);
+  }
+
+  // Visits `child`: it and its following sibling are watched.
+  void Visit(TreeNode* child) {
+    Unwatch(current_);
+    Unwatch(next_);
+    current_ = child;
+    next_ = Following(child);
+    Watch(current_);
+    Watch(next_);
+  }
+  TreeNode* Visited() const { return current_; }
+  TreeNode* Upcoming() const { return next_; }
+
+  void* RefObjectDeleted(NamedObject* o) override {
+    if (!o) return nullptr;
+    std::erase(adopted_, o);
+    if (o == parent_) {
+      Unwatch(current_);
+      Unwatch(next_);
+      parent_ = nullptr;
+      current_ = next_ = nullptr;
+      return nullptr;
+    }
+    if (o == current_) current_ = nullptr;
+    if (o == next_) {
+      // Still among the children (deferred deletion, or not yet taken
+      // out): the walk goes on after it; else after the visited child.
+      TreeNode* from = o->parent == parent_ ? o : current_;
+      next_ = from && from->parent == parent_ ? Following(from) : nullptr;
+      Watch(next_);
+    }
+    return nullptr;
+  }
+  // An object replaced by another counts as deleted here; the replacement
+  // lists the cursor as its referrer afterwards, so it is kept to be told
+  // when the cursor goes.
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override {
+    RefObjectDeleted(old);
+    if (now) adopted_.push_back(now);
+  }
+
+ private:
+  TreeNode* Following(TreeNode* child) const {
+    if (!child || !parent_ || child->parent != parent_) return nullptr;
+    TreeNode* following = child->Next();
+    return following == parent_->firstChild || following == child ? nullptr : following;
+  }
+  void Watch(TreeNode* node) {
+    if (NamedObject* object = NamedObjectOf(node)) object->referrers.Append(this);
+  }
+  void Unwatch(TreeNode* node) {
+    if (NamedObject* object = NamedObjectOf(node)) object->referrers.Remove(this);
+  }
+
+  NamedObject* parent_ = nullptr;
+  TreeNode* current_ = nullptr;
+  TreeNode* next_ = nullptr;
+  std::vector<NamedObject*> adopted_;
+};
+
 // The elements of one collection value and the walk over them.
 class ElementWalk {
  public:
+  ElementWalk() = default;
+  ~ElementWalk() {
+    if (cursor_) cursor_->Release();
+  }
+  ElementWalk(const ElementWalk&) = delete;
+  ElementWalk& operator=(const ElementWalk&) = delete;
+
   // False when the value is no collection.
   bool Start(TaggedValue& collection) {
     kind_ = collection.Kind();
@@ -150,10 +236,15 @@ class ElementWalk {
       }
       default:
         if (!IsObjectCode(kind_)) return false;
-        object_ = static_cast<NamedObject*>(collection.value.p);
-        child_ = object_ ? object_->firstChild : nullptr;
-        count_ = child_ ? 1 : 0;
-        return true;
+        {
+          auto* object = static_cast<NamedObject*>(collection.value.p);
+          count_ = object && object->firstChild ? 1 : 0;
+          if (count_) {
+            cursor_ = new ChildCursor(object);
+            cursor_->Visit(object->firstChild);
+          }
+          return true;
+        }
     }
   }
 
@@ -169,7 +260,7 @@ class ElementWalk {
       return;
     }
     if (IsObjectCode(kind_)) {
-      SetObjectValue(out, NamedObjectOf(child_));
+      SetObjectValue(out, NamedObjectOf(cursor_->Visited()));
       return;
     }
     if (!element_) return;
@@ -193,9 +284,9 @@ class ElementWalk {
   // Moves to the next element; false after the last.
   bool Advance() {
     if (IsObjectCode(kind_)) {
-      TreeNode* next = child_ ? child_->Next() : nullptr;
-      child_ = next && next != object_->firstChild ? next : nullptr;
-      return child_ != nullptr;
+      TreeNode* next = cursor_->Upcoming();
+      if (next) cursor_->Visit(next);
+      return next != nullptr;
     }
     if (index_ + 1 >= count_) return false;
     if (kind_ == kValueTuple) {
@@ -220,8 +311,7 @@ class ElementWalk {
   char* block_ = nullptr;
   ObjType* tuple_ = nullptr;
   ObjTupleEleName* member_ = nullptr;
-  NamedObject* object_ = nullptr;
-  TreeNode* child_ = nullptr;
+  ChildCursor* cursor_ = nullptr;
 };
 
 // The collection's own storage when it is a name the running code can

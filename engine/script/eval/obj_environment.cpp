@@ -34,16 +34,6 @@ bool HasLocalDeclaration(ObjExpr* node) {
   return found;
 }
 
-// The variable a member name reaches in an object (in its control node
-// when it has one).
-VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
-  if (!holder) return nullptr;
-  SearchResult found;
-  holder->SearchDown(name->Name(), found);
-  NamedObject* hit = NamedObjectOf(found.FirstFound());
-  return CategoryOf(hit) == kCategoryVariableName ? static_cast<VariableName*>(hit) : nullptr;
-}
-
 // The value a name node gives of its holder, read in place: the reference
 // shares what the holder keeps and is never freed by its reader.
 void ReadName(NamedObject* name, NamedObject* holder, TaggedValue& out) {
@@ -159,13 +149,39 @@ NamedObject* ResolveExpression(ObjEnvironment* env, ObjExpr* designator, TaggedV
 
 }  // namespace
 
+VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
+  if (!holder || !name) return nullptr;
+  SearchResult found;
+  holder->SearchDown(name->Name(), found);
+  NamedObject* hit = NamedObjectOf(found.FirstFound());
+  return CategoryOf(hit) == kCategoryVariableName ? static_cast<VariableName*>(hit) : nullptr;
+}
+
 // ---- ObjEnvironment --------------------------------------------------------------------
 
+namespace {
+uint64_t environmentSerial = 0;
+}  // namespace
+
 ObjEnvironment::ObjEnvironment(const char* name, NamedObject* parentObject)
-    : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)) {}
+    : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)), serial(++environmentSerial) {}
 
 ObjEnvironment::ObjEnvironment(const char* name, VNameTable* nameTable)
-    : NamedObject(kEnvironmentClassId, name, nameTable) {}
+    : NamedObject(kEnvironmentClassId, name, nameTable), serial(++environmentSerial) {}
+
+void ObjEnvironment::AddChild(NamedNode* child, const char* name) {
+  ++version;
+  NamedObject::AddChild(child, name);
+}
+
+NamedObject* ObjEnvironment::SearchName(const char* text, LocalHit& hit, ObjName*& name, TaggedValue& value) {
+  name = nullptr;
+  if (NamedObject* remembered = Remembered(hit)) return remembered;
+  NamedObject* local = text && firstChild ? NamedObjectOf(MyChild(text)) : nullptr;
+  if (!local) return SearchName(text, name, value);
+  hit = {this, serial, version, local};
+  return local;
+}
 
 NamedObject* ObjEnvironment::OwnerObject() {
   for (ObjEnvironment* env = this; env; env = AsEnvironment(env->parent))

@@ -27,7 +27,9 @@ unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsig
   if (!env) return EvalFailed;
   ObjName* name = nullptr;
   TaggedValue scratch;
-  NamedObject* found = env->SearchName(LookupName(), name, scratch);
+  // The remembered local spares reading the declaration's name.
+  NamedObject* found = env->Remembered(localHit_);
+  if (!found) found = env->SearchName(LookupName(), localHit_, name, scratch);
   if (!found) return EvalFailed;
   if (!resolvedMember) return found->Evaluate(env, out, 1);
   ObjName* member = AsFrozenMember(found);
@@ -41,6 +43,11 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   name = nullptr;
   reference = TaggedValue();
   if (!env) return nullptr;
+  if (!resolvedMember)
+    if (NamedObject* remembered = env->Remembered(localHit_)) {
+      name = remembered;
+      return remembered;
+    }
   const char* text = LookupName();
   ObjName* unused = nullptr;
   if (resolvedMember) {
@@ -60,7 +67,7 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   // The reference of a name stays empty: the owner's value read on the
   // way is not what the name refers to.
   TaggedValue scratch;
-  NamedObject* found = env->SearchName(text, unused, scratch);
+  NamedObject* found = env->SearchName(text, localHit_, unused, scratch);
   name = found;
   return found;
 }

@@ -2,6 +2,7 @@
 // the chain of environments by its declaration's name.
 #pragma once
 
+#include "engine/script/eval/obj_environment.h"
 #include "engine/script/types/obj_expr.h"
 
 class ObjName;
@@ -34,4 +35,6 @@ class ObjExprName : public ObjExpr {
 
  private:
   const char* LookupName();
+
+  ObjEnvironment::LocalHit localHit_;
 };

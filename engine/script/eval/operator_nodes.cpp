@@ -20,6 +20,24 @@ void CopyOperator(char* to, size_t size, const char* op) {
   to[size - 1] = 0;
 }
 
+}  // namespace
+
+ObjExprBinary::Code BinaryOperatorCode(const char* op) {
+  using Code = ObjExprBinary::Code;
+  static const struct {
+    const char* text;
+    Code code;
+  } kCodes[] = {{"+", Code::kPlus},       {"-", Code::kMinus},   {"*", Code::kTimes},         {"<", Code::kLess},
+                {"<=", Code::kLessEqual}, {">", Code::kGreater}, {">=", Code::kGreaterEqual}, {"==", Code::kEqual},
+                {"!=", Code::kNotEqual},  {"||", Code::kOr},     {"&&", Code::kAnd},          {"++", Code::kIncrement},
+                {"--", Code::kDecrement}};
+  for (const auto& entry : kCodes)
+    if (IsOperator(op, entry.text)) return entry.code;
+  return Code::kOther;
+}
+
+namespace {
+
 bool IsBoolOperator(const char* op) {
   static const char* const kBool[] = {"!", "!=", "&&", "<", "<=", "==", ">", ">=", "?", "||"};
   for (const char* text : kBool)
@@ -126,6 +144,73 @@ bool CollectionOf(NamedObject* name, NamedObject* holder, TaggedValue& reference
   return true;
 }
 
+// Where the elements of a tuple lie: the bytes of the tuple a designator
+// names (a variable's block, or an attribute, element or array element
+// inside its holder) and what keeps them (told when an element changes).
+struct TupleStorage {
+  NamedObject* keeper = nullptr;
+  char* block = nullptr;
+};
+
+// What a designator names: a name expression's holder and name, or for a
+// declaration itself (a member of the running code's owner) what its name
+// finds now and the owner.
+NamedObject* DesignatedName(ObjEnvironment* env, ObjExpr* expr, NamedObject*& name, TaggedValue& attribute) {
+  if (expr->IsNameExpression()) return expr->EvaluateName(env, name, attribute);
+  if (!env || !expr->IsName() || expr->IsAnonymous()) return nullptr;
+  ObjName* unused = nullptr;
+  TaggedValue scratch;
+  NamedObject* found = env->SearchName(expr->Name(), unused, scratch);
+  name = found ? found : expr;
+  return env->OwnerObject();
+}
+
+bool LocateTuple(ObjEnvironment* env, NamedObject* designator, TupleStorage& storage) {
+  ObjExpr* expr = AsExpr(designator);
+  if (!expr) return false;
+  NamedObject* name = nullptr;
+  TaggedValue attribute;
+  NamedObject* holder = DesignatedName(env, expr, name, attribute);
+  if (!holder) return false;
+  // The tuple's type and the address of its bytes.
+  TaggedValue place;
+  NamedObject* keeper = holder;
+  switch (CategoryOf(name)) {
+    case kCategoryValueMemberName:
+    case kCategoryVariableName:
+      place = static_cast<VariableName*>(name)->stored;
+      keeper = name;
+      break;
+    case kCategoryMemberName:
+      if (VariableName* variable = MemberVariable(name, holder)) place = variable->stored;
+      break;
+    case kCategoryFrozenName:
+    case kCategoryTupleEleName:
+      static_cast<ObjName*>(name)->GetAddress(holder, place);
+      break;
+    case kCategoryObjectValue:
+      place = static_cast<ObjectValue*>(name)->value;
+      keeper = name;
+      break;
+    default:
+      if (name) return false;
+      place = attribute;
+  }
+  ObjType* type = place.tag ? place.Type() : nullptr;
+  if (!type || type->GetValueType() != kValueTuple || !place.value.p) return false;
+  storage.keeper = keeper;
+  storage.block = static_cast<char*>(place.value.p);
+  return true;
+}
+
+// The variable that holds a member declared in the target's body, reached
+// from outside that body; null for any other kind of member.
+VariableName* DeclaredVariable(NamedObject* target, NamedObject* member) {
+  const unsigned long category = CategoryOf(member);
+  if (category != kCategoryDeclaredName && category != kCategoryMemberName) return nullptr;
+  return MemberVariable(member, target);
+}
+
 }  // namespace
 
 NamedObject* FirstInScope(NamedObject* object, const char* name, unsigned char climb) {
@@ -141,6 +226,7 @@ ObjExprBinary::ObjExprBinary(const char* name, NamedNode* parentNode, const char
                              NamedObject* rightOperand)
     : ObjExpr(name, parentNode), left(leftOperand), right(rightOperand) {
   CopyOperator(op, sizeof op, text);
+  code = BinaryOperatorCode(op);
 }
 
 ObjType* ObjExprBinary::GetFaceType() {
@@ -153,13 +239,14 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   if (!right) return EvaluateSuffix(env, out);
   unsigned long result = left->Evaluate(env, out, 1);
   if (result) return result;
-  if ((IsOperator(op, "||") && out.value.w == 1) || (IsOperator(op, "&&") && out.value.w == 0)) return 0;
+  if ((code == Code::kOr && out.value.w == 1) || (code == Code::kAnd && out.value.w == 0)) return 0;
   TaggedValue second;
   result = right->Evaluate(env, second, 1);
   if (result) {
     second.Clearance();
     return result;
   }
+  if (EvaluateIntOperator(code, out, second)) return 0;
   result = out.BinaryEvaluate(op, second);
   second.Clearance();
   return result;
@@ -167,11 +254,18 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 
 unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& out) {
   if (left->Evaluate(env, out, 1) & EvalFailed) return EvalFailed;
-  if (!IsOperator(op, "++") && !IsOperator(op, "--")) return EvalFailed;
+  if (code != Code::kIncrement && code != Code::kDecrement) {
+    // The value read is the node's own: it goes before the failure.
+    out.Clearance();
+    return EvalFailed;
+  }
   TaggedValue old;
   if (!OwnedCopy(out, old)) return EvalFailed;
   TaggedValue none;
-  if (out.BinaryEvaluate(op, none)) {
+  if (out.tag && out.tag == KernelTag(kKernelInt)) {
+    // An Int steps by one with a 32-bit wrap, as its own operator does.
+    out.value.u += code == Code::kIncrement ? 1u : ~0u;
+  } else if (out.BinaryEvaluate(op, none)) {
     old.Clearance();
     return EvalFailed;
   }
@@ -180,6 +274,49 @@ unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& ou
   out.Clearance();
   out = old;
   return stored ? 0 : EvalFailed;
+}
+
+bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const TaggedValue& right) {
+  using Code = ObjExprBinary::Code;
+  TypeTag* intTag = KernelTag(kKernelInt);
+  if (!intTag || left.tag != intTag || right.tag != intTag) return false;
+  const uint32_t a = left.value.u;
+  const uint32_t b = right.value.u;
+  bool truth = false;
+  switch (code) {
+    case Code::kPlus:
+      left.value.u = a + b;
+      return true;
+    case Code::kMinus:
+      left.value.u = a - b;
+      return true;
+    case Code::kTimes:
+      left.value.u = a * b;
+      return true;
+    case Code::kLess:
+      truth = left.value.i < right.value.i;
+      break;
+    case Code::kLessEqual:
+      truth = left.value.i <= right.value.i;
+      break;
+    case Code::kGreater:
+      truth = left.value.i > right.value.i;
+      break;
+    case Code::kGreaterEqual:
+      truth = left.value.i >= right.value.i;
+      break;
+    case Code::kEqual:
+      truth = a == b;
+      break;
+    case Code::kNotEqual:
+      truth = a != b;
+      break;
+    default:
+      return false;
+  }
+  left.tag = KernelTag(kKernelBool);
+  left.value.w = truth ? 1 : 0;
+  return true;
 }
 
 // ---- ObjExprPrefix ---------------------------------------------------------------------
@@ -231,24 +368,47 @@ NamedObject* ObjExprMember::SearchScope(const char* name, NamedObject* scope, Se
 ObjType* ObjExprMember::GetFaceType() { return member ? StaticTypeOf(member) : ObjExpr::GetFaceType(); }
 
 unsigned long ObjExprMember::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
+  if (CategoryOf(member) == kCategoryTupleEleName) return EvaluateElement(env, out);
   TaggedValue reference;
   NamedObject* target = ResolveDesignator(env, object, &reference);
   if (!member) return EvalFailed;
   if (!target) target = HeldObject(reference);
   if (!target) return EvalFailed;
-  if (member->IsExpr()) return EvaluateExpressionMember(target, reference, out);
+  if (member->IsExpr()) return EvaluateExpressionMember(target, out);
   EvaluateNamedMember(target, out);
   return 0;
 }
 
-unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, TaggedValue& reference, TaggedValue& out) {
+// A tuple element is read in the tuple's own storage; a tuple that no
+// name keeps (a call's answer) is read from its value.
+unsigned long ObjExprMember::EvaluateElement(ObjEnvironment* env, TaggedValue& out) {
+  auto* element = static_cast<ObjName*>(member);
+  TupleStorage storage;
+  if (LocateTuple(env, object, storage)) {
+    out.Clearance();
+    element->GetValue(storage.block, out);
+    return 0;
+  }
+  if (!object) return EvalFailed;
+  TaggedValue whole;
+  const unsigned long result = object->Evaluate(env, whole, 1);
+  ObjType* type = whole.tag ? whole.Type() : nullptr;
+  const bool tuple = !(result & EvalFailed) && type && type->GetValueType() == kValueTuple && whole.value.p;
+  if (tuple) {
+    out.Clearance();
+    element->GetValue(whole.value.p, out);
+  }
+  whole.Clearance();
+  return tuple ? 0 : EvalFailed;
+}
+
+unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, TaggedValue& out) {
+  if (VariableName* variable = DeclaredVariable(target, member)) {
+    out.Clearance();
+    variable->GetValue(out);
+    return 0;
+  }
   switch (CategoryOf(member)) {
-    case kCategoryTupleEleName: {
-      void* block = reference.tag && reference.value.p ? reference.value.p : target;
-      out.Clearance();
-      static_cast<ObjName*>(member)->GetValue(block, out);
-      return 0;
-    }
     case kCategoryFrozenName:
     case kCategoryMemberName:
     case kCategoryVariableName:
@@ -297,6 +457,13 @@ void ObjExprMember::EvaluateNamedMember(NamedObject* target, TaggedValue& out) {
 NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
   name = nullptr;
   reference = TaggedValue();
+  if (CategoryOf(member) == kCategoryTupleEleName) {
+    // The element's address inside the tuple's own storage.
+    TupleStorage storage;
+    if (!LocateTuple(env, object, storage)) return nullptr;
+    static_cast<ObjName*>(member)->GetAddress(storage.block, reference);
+    return storage.keeper;
+  }
   TaggedValue held;
   NamedObject* target = ResolveDesignator(env, object, &held);
   NamedObject* answer = nullptr;
@@ -312,14 +479,16 @@ NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name
 }
 
 NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference) {
+  if (VariableName* variable = DeclaredVariable(target, member)) {
+    name = variable;
+    return target;
+  }
   switch (CategoryOf(member)) {
     case kCategoryFrozenName:
       if (IsObjectClass(StaticTypeOf(member))) {
         name = member;
         return target;
       }
-      [[fallthrough]];
-    case kCategoryTupleEleName:
       static_cast<ObjName*>(member)->GetAddress(target, reference);
       return target;
     case kCategoryExprName:
@@ -333,6 +502,10 @@ NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*&
 }
 
 NamedObject* ObjExprMember::NameWithoutReference(NamedObject* target, NamedObject*& name) {
+  if (VariableName* variable = DeclaredVariable(target, member)) {
+    name = variable;
+    return target;
+  }
   if (!member->IsExpr() && member->IsSingleton()) {
     NamedObject* hit = FirstInScope(target, member->Name(), 1);
     return hit ? hit : member;

@@ -30,9 +30,37 @@ class ObjExprBinary : public ObjExpr {
   NamedObject* left = nullptr;
   NamedObject* right = nullptr;
 
+  // The operators the node tells apart itself, resolved from the text
+  // when the node is made.
+  enum class Code : uint8_t {
+    kOther,
+    kPlus,
+    kMinus,
+    kTimes,
+    kLess,
+    kLessEqual,
+    kGreater,
+    kGreaterEqual,
+    kEqual,
+    kNotEqual,
+    kOr,
+    kAnd,
+    kIncrement,
+    kDecrement
+  };
+  Code code = Code::kOther;
+
  private:
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
 };
+
+// The code of an operator text (kOther for those the nodes leave to the
+// values' own operators).
+ObjExprBinary::Code BinaryOperatorCode(const char* op);
+// The direct path of Int operands: false when `code` is no operator it
+// takes, else `left` holds the result, as the values' own arithmetic
+// gives it (32-bit wrap, "Bool" comparisons).
+bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const TaggedValue& right);
 
 class ObjExprPrefix : public ObjExpr {
  public:
@@ -71,7 +99,8 @@ class ObjExprMember : public ObjExpr {
   NamedObject* member = nullptr;
 
  private:
-  unsigned long EvaluateExpressionMember(NamedObject* target, TaggedValue& reference, TaggedValue& out);
+  unsigned long EvaluateElement(ObjEnvironment* env, TaggedValue& out);
+  unsigned long EvaluateExpressionMember(NamedObject* target, TaggedValue& out);
   void EvaluateNamedMember(NamedObject* target, TaggedValue& out);
   NamedObject* NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference);
   NamedObject* NameWithoutReference(NamedObject* target, NamedObject*& name);

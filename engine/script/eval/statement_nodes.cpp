@@ -8,6 +8,7 @@
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
+#include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
@@ -61,7 +62,26 @@ unsigned long EndBreakAt(ObjExpr* node, unsigned long result, TaggedValue& out, 
 // ---- Local declarations --------------------------------------------------------------
 
 ObjExprLocalName::ObjExprLocalName(const char* name, NamedNode* parentNode, ObjType* type, NamedObject* initial)
-    : ObjExpr(name, parentNode), declaredType(type), initialExpression(initial) {}
+    : ObjExpr(name, parentNode), initialExpression(initial) {
+  SetDeclaredType(type);
+}
+
+void ObjExprLocalName::Clearance() {
+  SetDeclaredType(nullptr);
+  ObjExpr::Clearance();
+}
+
+void* ObjExprLocalName::RefObjectDeleted(NamedObject* o) {
+  if (o && o == declaredType) declaredType = nullptr;
+  return ObjExpr::RefObjectDeleted(o);
+}
+
+void ObjExprLocalName::SetDeclaredType(ObjType* type) {
+  if (type == declaredType) return;
+  RemoveReferringName(TrackedMeltedClass(declaredType), this);
+  declaredType = type;
+  AddReferringName(TrackedMeltedClass(type), this);
+}
 
 ObjType* ObjExprLocalName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelAnyObject); }
 
@@ -287,7 +307,26 @@ unsigned long ObjExprInspect::EvaluateCase(ObjEnvironment* env, ObjExprInspectCa
 
 ObjExprAssumedName::ObjExprAssumedName(const char* name, NamedNode* parentNode, NamedObject* testedExpr,
                                        unsigned long mode, ObjType* type)
-    : ObjExpr(name, parentNode), tested(testedExpr), matchMode(mode), assumedType(type) {}
+    : ObjExpr(name, parentNode), tested(testedExpr), matchMode(mode) {
+  SetAssumedType(type);
+}
+
+void ObjExprAssumedName::Clearance() {
+  SetAssumedType(nullptr);
+  ObjExpr::Clearance();
+}
+
+void* ObjExprAssumedName::RefObjectDeleted(NamedObject* o) {
+  if (o && o == assumedType) assumedType = nullptr;
+  return ObjExpr::RefObjectDeleted(o);
+}
+
+void ObjExprAssumedName::SetAssumedType(ObjType* type) {
+  if (type == assumedType) return;
+  RemoveReferringName(TrackedMeltedClass(assumedType), this);
+  assumedType = type;
+  AddReferringName(TrackedMeltedClass(type), this);
+}
 
 ObjType* ObjExprAssumedName::GetFaceType() { return assumedType ? assumedType : ObjExpr::GetFaceType(); }
 

@@ -25,6 +25,12 @@ class ObjExprLocalName : public ObjExpr {
  public:
   ObjExprLocalName(const char* name, NamedNode* parent, ObjType* type, NamedObject* initial);
 
+  void Clearance() override;
+  // Sets the declared type; a melted class lists the name among its
+  // referring names, so it stays while the declaration refers to it.
+  void SetDeclaredType(ObjType* type);
+  // A class that goes before the declaration is no longer its type.
+  void* RefObjectDeleted(NamedObject* o) override;
   unsigned long ExprCategory() override { return kCategoryLocalName; }
   using ObjExpr::GetFaceType;
   // The declared type; "AnyObject" without one.
@@ -134,6 +140,10 @@ class ObjExprInspect : public ObjExpr {
 class ObjExprAssumedName : public ObjExpr {
  public:
   ObjExprAssumedName(const char* name, NamedNode* parent, NamedObject* testedExpr, unsigned long mode, ObjType* type);
+  void Clearance() override;
+  // Sets the assumed type, listed by a melted class as a referring name.
+  void SetAssumedType(ObjType* type);
+  void* RefObjectDeleted(NamedObject* o) override;
   unsigned long ExprCategory() override { return kCategoryAssumedName; }
   using ObjExpr::GetFaceType;
   ObjType* GetFaceType() override;

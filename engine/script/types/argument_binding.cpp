@@ -1,5 +1,6 @@
 #include "engine/script/types/argument_binding.h"
 
+#include "engine/core/memory.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_expr_tuple.h"
@@ -49,6 +50,12 @@ bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) 
   return true;
 }
 
+// A type object itself (a class named in the text), not a name holding a
+// type value: a type is its own face type.
+bool ArgumentBinding::IsNamedType(NamedObject* source) {
+  return source->IsType() && source->GetFaceType() == source && !source->IsAnonymous();
+}
+
 bool ArgumentBinding::IsTypeParameter(ObjTupleEleName* parameter) {
   ObjType* type = KernelType(kKernelType);
   return type && parameter->declaredType && parameter->declaredType->IsSubtypeOf(type);
@@ -57,6 +64,14 @@ bool ArgumentBinding::IsTypeParameter(ObjTupleEleName* parameter) {
 ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* parameter, NamedObject* argument) {
   NamedObject* source = argument ? argument : parameter->valueHolder;
   if (!source) return Binding::kLeftOut;
+  if (IsTypeParameter(parameter) && IsNamedType(source)) {
+    // A class name given for a "Type" parameter is a type value: the
+    // class's name.
+    TaggedValue typeValue(KernelTag(kKernelType), ZeroValue());
+    typeValue.value.s = NewString(source->Name());
+    new ObjectValue(parameter->Name(), into_, typeValue);
+    return Binding::kBound;
+  }
   ObjType* type = parameter->declaredType;
   ObjExpr* expression = ExprOf(source);
   // The generic tuple type owns no block, so the expression stays the

@@ -43,6 +43,7 @@ class ArgumentBinding {
   enum class Binding { kBound, kLeftOut, kRefused, kFailed };
 
   static bool IsTypeParameter(ObjTupleEleName* parameter);
+  static bool IsNamedType(NamedObject* source);
   Binding BindParameter(ObjTupleEleName* parameter, NamedObject* argument);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
   void AddStaticContext();

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/script/script_context.h"
@@ -47,6 +48,27 @@ bool InterfaceFits(TypeIO* io, const std::vector<ObjType*>& arguments, bool nati
     parameter = io->NextElement(parameter);
   }
   return !parameter || parameter->valueHolder || native;
+}
+
+ObjTupleEleName* ParameterNamed(TypeIO* io, const char* name) {
+  for (ObjTupleEleName* parameter = io->FirstElement(); parameter && name; parameter = io->NextElement(parameter))
+    if (!parameter->IsAnonymous() && std::strcmp(parameter->Name(), name) == 0) return parameter;
+  return nullptr;
+}
+
+// Whether the arguments of a named call fit the interface: each fills the
+// parameter it names, and every parameter not named has a default (a
+// native's too).
+bool NamedInterfaceFits(TypeIO* io, ObjExprTuple* args, const std::vector<ObjType*>& arguments) {
+  size_t position = 0;
+  auto* head = args->items.Head();
+  for (auto* link = head; link; link = link->Next() == head ? nullptr : link->Next(), ++position) {
+    ObjTupleEleName* parameter = ParameterNamed(io, args->ParameterOf(position, link->item));
+    if (!parameter || !Fits(arguments[position], parameter->declaredType)) return false;
+  }
+  for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter))
+    if (!parameter->valueHolder && !args->ItemNamed(parameter->Name())) return false;
+  return true;
 }
 
 std::vector<ObjClass*> Candidates(ObjType* type, const char* name) {
@@ -102,7 +124,9 @@ ObjClass* SearchAdaptFuncIO(ObjEnvironment* env, NamedObject* object, const char
     if (native && interfaces.empty()) return method;
     for (TypeIO* io : interfaces) {
       const bool compiled = io->nameFlags & kNameCompiledInterface;
-      if ((native || compiled) && InterfaceFits(io, arguments, native)) {
+      const bool fits =
+          args && args->named ? NamedInterfaceFits(io, args, arguments) : InterfaceFits(io, arguments, native);
+      if ((native || compiled) && fits) {
         chosen = io;
         return method;
       }

@@ -18,7 +18,16 @@ void ObjExprTuple::Clearance() {
 ObjType* ObjExprTuple::GetFaceType() { return KernelType(kKernelTuple); }
 
 void ObjExprTuple::AppendItem(NamedObject* item) {
-  if (item) items.Append(item);
+  if (!item) return;
+  items.Append(item);
+  if (named) parameters.emplace_back();
+}
+
+void ObjExprTuple::AppendNamedItem(NamedObject* item, const char* parameter) {
+  if (!item) return;
+  items.Append(item);
+  parameters.resize(items.Size() - 1);
+  parameters.emplace_back(parameter ? parameter : "");
 }
 
 std::vector<NamedObject*> ObjExprTuple::Items() {
@@ -28,10 +37,19 @@ std::vector<NamedObject*> ObjExprTuple::Items() {
   return all;
 }
 
+const char* ObjExprTuple::ParameterOf(size_t position, NamedObject* item) {
+  if (position < parameters.size() && !parameters[position].empty()) return parameters[position].c_str();
+  return item && !item->IsAnonymous() ? item->Name() : nullptr;
+}
+
 NamedObject* ObjExprTuple::ItemNamed(const char* name) {
   if (!name) return nullptr;
-  for (NamedObject* item : Items())
-    if (!item->IsAnonymous() && std::strcmp(item->Name(), name) == 0) return item;
+  size_t position = 0;
+  auto* head = items.Head();
+  for (auto* link = head; link; link = link->Next() == head ? nullptr : link->Next(), ++position) {
+    const char* filled = ParameterOf(position, link->item);
+    if (filled && std::strcmp(filled, name) == 0) return link->item;
+  }
   return nullptr;
 }
 

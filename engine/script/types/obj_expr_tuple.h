@@ -5,6 +5,7 @@
 // fills.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/list.h"
@@ -34,12 +35,21 @@ class ObjExprTuple : public ObjExpr {
   unsigned long Evaluate(ObjEnvironment* env, unsigned char deep) override;
 
   void AppendItem(NamedObject* item);
+  // A named argument: the item and the name of the parameter it fills.
+  void AppendNamedItem(NamedObject* item, const char* parameter);
   std::vector<NamedObject*> Items();
-  // The item that bears `name`, or null.
+  // The item that fills the parameter `name` (or, when no parameter was
+  // recorded for it, bears that name itself), or null.
   NamedObject* ItemNamed(const char* name);
+  // The parameter the item at `position` fills: its recorded parameter or
+  // its own name; null when it has neither.
+  const char* ParameterOf(size_t position, NamedObject* item);
 
   unsigned char named = 0;
   List<NamedObject*> items;
+  // Per item of a named list, the parameter it fills ("" when none was
+  // recorded: the item's own name counts).
+  std::vector<std::string> parameters;
   // The call whose argument list this is, when the call owns it.
   ObjExprCreate* call = nullptr;
 

@@ -19,7 +19,7 @@ void FreeClass(ObjMeltedClass* type) {
 // Names that hold a value (value member names and variables) of an object
 // that is going away hold null from now on.
 void ForgetHeldObject(ObjMeltedClass* type, NamedObject* object) {
-  for (ObjName* name = type->referringNames.First(); name; name = type->referringNames.Next()) {
+  for (ObjExpr* name = type->referringNames.First(); name; name = type->referringNames.Next()) {
     const unsigned long category = name->ExprCategory();
     if (category != kCategoryValueMemberName && category != kCategoryVariableName) continue;
     auto* variable = static_cast<VariableName*>(name);
@@ -68,6 +68,10 @@ void ObjMeltedClass::Clearance() {
   MemFree(classFile);
   classFile = nullptr;
   instances.Clearance();
+  // Names still listed (locals of compiled code that outlives the class)
+  // drop their type instead of keeping a freed one.
+  if (!ClassesTornDown())
+    for (ObjExpr* name = referringNames.First(); name; name = referringNames.Next()) name->RefObjectDeleted(this);
   referringNames.Clearance();
   ObjClass::Clearance();
 }
@@ -87,6 +91,7 @@ void ObjMeltedClass::SetSuperClass(ObjType* super) {
   if (super == old || (super && super->IsSubtypeOf(this))) return;
   // The old super type must not keep a sub type that may be freed.
   if (old) old->subTypes.Remove(this);
+  MoveClassEpoch();
   superClass = super;
   if (!super) return;
   if (super->classFlags & kClassHidesMembers) classFlags |= kClassHidesMembers;
@@ -137,17 +142,17 @@ void ObjMeltedClass::SetClassFile(const char* path) {
 
 // ---- Bookkeeping ---------------------------------------------------------------------
 
-void AddReferringName(ObjMeltedClass* type, ObjName* name) {
+void AddReferringName(ObjMeltedClass* type, ObjExpr* name) {
   if (!name || ClassesTornDown()) return;
   for (; type; type = AsMeltedClass(type->SuperClass())) type->referringNames.Append(name);
 }
 
-void RemoveReferringName(ObjMeltedClass* type, ObjName* name) {
+void RemoveReferringName(ObjMeltedClass* type, ObjExpr* name) {
   if (!name || ClassesTornDown()) return;
   for (; type; type = AsMeltedClass(type->SuperClass())) type->referringNames.Remove(name);
 }
 
-void ReleaseMeltedClass(ObjMeltedClass* type, ObjName* name) {
+void ReleaseMeltedClass(ObjMeltedClass* type, ObjExpr* name) {
   if (!name || ClassesTornDown()) return;
   while (type) {
     ObjMeltedClass* super = AsMeltedClass(type->SuperClass());

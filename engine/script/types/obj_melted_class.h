@@ -43,7 +43,7 @@ class ObjMeltedClass : public ObjClass {
   bool Unused() { return instances.Empty() && referringNames.Empty() && !clearing; }
 
   List<NamedObject*> instances;
-  List<ObjName*> referringNames;
+  List<ObjExpr*> referringNames;
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.
   NamedObject* prototype = nullptr;
@@ -60,12 +60,13 @@ ObjMeltedClass* AsMeltedClass(ObjType* type);
 ObjMeltedClass* TrackedMeltedClass(ObjType* type);
 
 // Referring names: a name node whose declared or held type is a melted class
-// is listed by that class and its melted super classes.
-void AddReferringName(ObjMeltedClass* type, ObjName* name);
-void RemoveReferringName(ObjMeltedClass* type, ObjName* name);
+// (a member, a variable, a local, a loop variable or an assumed name) is
+// listed by that class and its melted super classes.
+void AddReferringName(ObjMeltedClass* type, ObjExpr* name);
+void RemoveReferringName(ObjMeltedClass* type, ObjExpr* name);
 // Takes `name` off the lists; a class that listed it and is left unused is
 // freed (and so on up the melted super classes).
-void ReleaseMeltedClass(ObjMeltedClass* type, ObjName* name);
+void ReleaseMeltedClass(ObjMeltedClass* type, ObjExpr* name);
 // Takes `object` off the instance lists of `type` and its melted super
 // classes; names that held it hold null; a class left unused is freed.
 void DeleteInstance(ObjMeltedClass* type, NamedObject* object);

@@ -146,6 +146,13 @@ NamedObject* NoIconSentinel() {
   return reinterpret_cast<NamedObject*>(const_cast<char*>(&sentinel));
 }
 
+namespace {
+uint64_t classEpoch = 1;
+}  // namespace
+
+uint64_t ClassEpoch() { return classEpoch; }
+void MoveClassEpoch() { ++classEpoch; }
+
 // ---- Construction and registration ------------------------------------------------
 
 ObjType::ObjType(unsigned long code, const char* name) : ObjName(code, name, ClassLibraryNode()) {
@@ -162,6 +169,7 @@ ObjType::ObjType(unsigned long code, const char* name, NamedObject* owner, ObjTy
 }
 
 void ObjType::Register(unsigned long code, ObjType* super) {
+  MoveClassEpoch();
   superClass = super;
   classFlags = super && (super->classFlags & kClassHidesMembers) ? static_cast<unsigned long>(kClassHidesMembers) : 0ul;
   SetClassID(code);
@@ -175,6 +183,7 @@ void ObjType::Register(unsigned long code, ObjType* super) {
 }
 
 void ObjType::Clearance() {
+  MoveClassEpoch();
   ReleaseMemberHolder();
   const bool teardown = !g_scriptContext || (g_scriptContext->StateFlags & kStateClassTeardown);
   if (!teardown) {
@@ -217,6 +226,7 @@ void ObjType::ValueName(DynamicString& out, NamedObject*) { out.PutString(Name()
 void ObjType::SetSuperClass(ObjType* super) {
   // A type never becomes its own ancestor: the chain walks would not end.
   if (super && super->IsSubtypeOf(this)) return;
+  MoveClassEpoch();
   superClass = super;
   if (super && (super->classFlags & kClassHidesMembers)) classFlags |= kClassHidesMembers;
 }

@@ -5,6 +5,7 @@
 // per class. ObjClass adds the calling interfaces of classes and methods.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/list.h"
@@ -201,5 +202,11 @@ class ObjClass : public ObjType {
 inline ObjType* TypeOfTag(TypeTag* tag) { return static_cast<ObjType*>(tag); }
 // The sentinel that records an icon lookup that found nothing; never drawn.
 NamedObject* NoIconSentinel();
+
+// A count that moves whenever a type is made or freed, a class gets another
+// super class, or compiling starts or ends: a method chosen by name before
+// it moved may be chosen otherwise now.
+uint64_t ClassEpoch();
+void MoveClassEpoch();
 // Whether a value names a type's class code of an object (39 and above).
 inline bool IsObjectType(ObjType* type) { return type && IsObjectCode(type->GetValueType()); }

@@ -536,7 +536,8 @@ int DeepCopy(TaggedValue& to, TaggedValue& from) {
       to.value.u = 0;
     return 0;
   }
-  const Matrix matrix = MatrixKind(from.Type());
+  // A number is never a matrix block: its type needs no look-up by name.
+  const Matrix matrix = IsNumberKind(source) ? Matrix::kNone : MatrixKind(from.Type());
   if (matrix != Matrix::kNone) return CopyMatrix(to, from, matrix);
   switch (source) {
     case kValueString:

@@ -2,6 +2,14 @@
 // small body with a method "run" and the Int it must answer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_io.h"
 #include "tests/script/compiler/compiler_test_util.h"
 
 namespace {
@@ -30,8 +38,8 @@ const RunCase kRunCases[] = {
     {"constants fold while compiling", "func run(): Int { return 2 * 3 + 4; }", 10},
     {"an index inside the count reads the element",
      "func run(): Int { v: Int[3] = (1, 2, 9); r: Int = 1; r = v[2]; return r; }", 9},
-    {"an element of a local array is stored and read",
-     "func run(): Int { v: Int[3]; v[2] = 9; return v[2] + v[1]; }", 9},
+    {"an element of a local array is stored and read", "func run(): Int { v: Int[3]; v[2] = 9; return v[2] + v[1]; }",
+     9},
     {"an element of a member array is stored and read", "v: Int[3]; func run(): Int { v[2] = 9; return v[2] + v[1]; }",
      9},
     {"an index equal to the count fails and leaves the target",
@@ -73,6 +81,37 @@ const RunCase kRunCases[] = {
      "func f(n: Int): Int { return 1; } func f(s: String): Int { return 2; } func run(): Int { return f(7); }", 1},
     {"named arguments fill their parameters in any order",
      "func f(a: Int, b: Int): Int { return a * 10 + b; } func run(): Int { return f(b = 2, a = 1); }", 12},
+    {"an element of a member tuple is stored in the member",
+     "class P : (x: Int, y: Int); p: P; func run(): Int { p.x = 5; p.y = 7; p.y += 1; p.x++; return p.x * 10 + p.y; }",
+     68},
+    {"an element of a local tuple is stored in the local",
+     "class P : (x: Int, y: Int); func run(): Int { q: P; q.x = 3; q.y += 4; q.x++; return q.x * 10 + q.y; }", 44},
+    {"elements of nested tuples",
+     "class P : (x: Int, y: Int); class Q : (a: Int, p: P); q: Q;"
+     " func run(): Int { r: Q; r.p.y = 6; r.p.y++; q.p.x = 2; q.p.x += 3; return r.p.y * 10 + q.p.x; }",
+     75},
+    {"an element of a tuple in an array",
+     "class P : (x: Int, y: Int); func run(): Int { v: P[2]; v[1].x = 8; v[1].x++; v[0].y += 2; return v[1].x * 10 + "
+     "v[0].y; }",
+     92},
+    {"a member of another object is written and read from outside",
+     "object counter : Object { n: Int = 1; } object a : Object { v: Int = 4; }"
+     " func run(): Int { counter.n = 5; counter.n += 2; return counter.n * 10 + a.v; }",
+     74},
+    {"variables passed by name fill the parameters they name",
+     "func f(a: Int, b: Int): Int { return a * 10 + b; } func run(): Int { a: Int = 3; b: Int = 4; return f(b = a, a = "
+     "b); }",
+     43},
+    {"Int arithmetic and stores wrap at 32 bits",
+     "func run(): Int { x: Int = 2147483647; x = x + 1; x++; y: Int = -2147483647; y -= 1; y = y * 2;"
+     " if (x == y + -2147483647 && y == 0) return 1; return 0; }",
+     1},
+    {"values of another kind are converted when stored",
+     "func run(): Int { d: Double = 0; d = 3; d = d / 2; x: Int = 0; x = d * 4; x += d; return x; }", 7},
+    {"names found again in fresh environments and behind shadowing locals",
+     "v: Int = 1; func run(): Int { r: Int = 0; i: Int = 0;"
+     " for (i = 0; i < 2; i++) { k: Int = i; r = r * 10 + v + k; { v: Int = 5; r = r * 10 + v; } } return r; }",
+     1525},
     {"a local shadows a member of the owner", "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
     {"a parameter shadows a member of the owner",
      "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
@@ -101,6 +140,167 @@ TEST(CompileAndRunHandlers, ALocalShadowsAnInputArgumentWhichShadowsTheMember) {
   EXPECT_EQ(compiled.RunHandler("member", "v", 2), 1);
   EXPECT_EQ(compiled.RunHandler("argument", "v", 2), 2);
   EXPECT_EQ(compiled.RunHandler("local", "v", 2), 3);
+}
+
+// ---- Natives and objects the text reaches ------------------------------------------
+
+// The argument `name` a native received.
+ObjectValue* ArgumentNamed(Dictionary* args, const char* name) {
+  for (NamedObject* item = args ? args->FirstItem() : nullptr; item; item = args->NextItem())
+    if (!item->IsAnonymous() && std::strcmp(item->Name(), name) == 0) return static_cast<ObjectValue*>(item);
+  return nullptr;
+}
+
+NamedObject* ObjectArgument(Dictionary* args) {
+  ObjectValue* value = ArgumentNamed(args, "o");
+  return value && IsObjectCode(value->value.Kind()) ? static_cast<NamedObject*>(value->value.value.p) : nullptr;
+}
+
+unsigned long DeleteNow(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedObject* object = ObjectArgument(args);
+  if (!object) return 1;
+  object->Remove();
+  TreeNode::Free(object);
+  return 0;
+}
+
+unsigned long DeleteLater(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedObject* object = ObjectArgument(args);
+  if (!object) return 1;
+  object->MarkDestroy();
+  return 0;
+}
+
+unsigned long DeleteFollowing(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedObject* object = ObjectArgument(args);
+  TreeNode* following = object && object->parent ? object->Next() : nullptr;
+  if (!following || following == object->parent->firstChild) return 0;
+  following->Remove();
+  TreeNode::Free(following);
+  return 0;
+}
+
+// Int a * 10 + the length of String b.
+unsigned long Pair(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjectValue* a = ArgumentNamed(args, "a");
+  ObjectValue* b = ArgumentNamed(args, "b");
+  if (!a || !b || a->value.Kind() != kValueInt || b->value.Kind() != kValueString) return 1;
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = a->value.value.i * 10 + int32_t(b->value.value.s ? std::strlen(b->value.value.s) : 0);
+  return 0;
+}
+
+void AddObjectNative(const char* name, NativeFunction native) {
+  ObjFrozenClass* method = KernelType(kKernelObject)->AddClass(name, static_cast<ObjType*>(nullptr), native, 0);
+  TypeIO* io = method->AddInterface(nullptr);
+  io->AddElement("o", KernelType(kKernelObject), nullptr);
+  io->Initialize();
+}
+
+// 1 for the type value "Int", 2 for another type value, 3 for any other value.
+unsigned long TypeText(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjectValue* type = ArgumentNamed(args, "type");
+  if (!type) return 1;
+  const bool typeValue = type->value.Kind() == kValueTypeName && type->value.value.s;
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = !typeValue ? 3 : std::strcmp(type->value.value.s, "Int") == 0 ? 1 : 2;
+  return 0;
+}
+
+void AddNatives(NamedObject*) {
+  ObjFrozenClass* typeText = KernelType(kKernelObject)->AddClass("TypeText", KernelType(kKernelInt), TypeText, 0);
+  TypeIO* typeIO = typeText->AddInterface(KernelType(kKernelInt));
+  typeIO->AddElement("type", KernelType(kKernelType), nullptr);
+  typeIO->Initialize();
+  AddObjectNative("DeleteNow", DeleteNow);
+  AddObjectNative("DeleteLater", DeleteLater);
+  AddObjectNative("DeleteFollowing", DeleteFollowing);
+  ObjFrozenClass* pair = KernelType(kKernelObject)->AddClass("Pair", KernelType(kKernelInt), Pair, 0);
+  TypeIO* io = pair->AddInterface(KernelType(kKernelInt));
+  io->AddElement("a", KernelType(kKernelInt), nullptr);
+  io->AddElement("b", KernelType(kKernelString), nullptr);
+  io->Initialize();
+}
+
+// A foreach over an object's children keeps its place when the body
+// deletes the child it visits, at once or deferred, or the one after it.
+TEST(CompileAndRunObjects, AForeachOverChildrenSurvivesDeletionsInItsBody) {
+  const char* const kBox = "object box : Object { object a : Object { } object b : Object { } object c : Object { } }";
+  struct Case {
+    const char* call;
+    int visited;
+  } cases[] = {{"DeleteNow(c)", 3}, {"DeleteLater(c)", 3}, {"DeleteFollowing(c)", 2}};
+  for (const Case& c : cases) {
+    Compiled compiled(
+        std::string(kBox) + " func run(): Int { n: Int = 0; foreach (c in box) { n++; " + c.call + "; } return n; }",
+        AddNatives);
+    ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+    EXPECT_EQ(compiled.RunInt(), c.visited) << c.call;
+  }
+}
+
+// Named arguments reach a native by the parameters they name, not by
+// their places.
+TEST(CompileAndRunObjects, ANativeReceivesNamedArgumentsByName) {
+  Compiled compiled("func run(): Int { s: String = \"abcd\"; return Pair(b = s, a = 3); }", AddNatives);
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 34);
+}
+
+// A class name given for a "Type" parameter arrives as a type value, by
+// place or by name.
+TEST(CompileAndRunObjects, AClassNameForATypeParameterIsATypeValue) {
+  Compiled compiled("func run(): Int { return TypeText(Int) * 10 + TypeText(type = String); }", AddNatives);
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 12);
+}
+
+unsigned long AnswerOne(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = 1;
+  return 0;
+}
+
+unsigned long AnswerTwo(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = 2;
+  return 0;
+}
+
+ObjFrozenClass* AddAnswer(NativeFunction native) {
+  ObjFrozenClass* method = KernelType(kKernelObject)->AddClass("Answer", KernelType(kKernelInt), native, 0);
+  method->AddInterface(KernelType(kKernelInt))->Initialize();
+  return method;
+}
+
+// A call remembers the method it chose, but not past the method's going:
+// a method freed and replaced is found anew.
+TEST(CompileAndRunObjects, ACallFindsTheMethodThatReplacedItsChoice) {
+  ObjFrozenClass* first = nullptr;
+  Compiled compiled(
+      "func run(): Int { n: Int = 0; i: Int = 0; for (i = 0; i < 3; i++) n = n * 10 + Answer(); return n; }",
+      [&](NamedObject*) { first = AddAnswer(AnswerOne); });
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 111);
+  first->Remove();
+  TreeNode::Free(first);
+  AddAnswer(AnswerTwo);
+  EXPECT_EQ(compiled.RunInt(), 222);
+}
+
+// A melted class that a local declaration names stays while the compiled
+// code refers to it, even after its last instance has gone.
+TEST(CompileAndRunObjects, AClassNamedByALocalOutlivesItsInstances) {
+  NamedObject* instance = nullptr;
+  Compiled compiled("func run(): Int { x: Shape; n: Int = 2; return n; }", [&](NamedObject* root) {
+    auto* shape = new ObjMeltedClass("Shape", root, KernelType(kKernelObject));
+    instance = shape->NewObject("one", root);
+  });
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  instance->Remove();
+  TreeNode::Free(instance);
+  EXPECT_NE(compiled.Root()->MyChild("Shape"), nullptr);
+  EXPECT_EQ(compiled.RunInt(), 2);
 }
 
 }  // namespace

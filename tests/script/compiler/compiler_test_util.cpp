@@ -47,7 +47,11 @@ void Collect(ErrorList* list, std::vector<Reported>& out) {
 
 }  // namespace
 
-Compiled::Compiled(const std::string& body) : text_(body + "\n}") {
+Compiled::Compiled(const std::string& body) : Compiled(body, [](NamedObject*) {}) {}
+
+Compiled::Compiled(const std::string& body, const std::function<void(NamedObject* root)>& prepare)
+    : text_(body + "\n}") {
+  prepare(host_.Root());
   LoadDefinitions();
   SYCompiler compiler;
   compiler.PushLexica(text_.c_str(), 1, nullptr);

@@ -3,6 +3,7 @@
 // of the host's methods.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class Compiled {
   // Compiles `body` as the body of the host's root object (a closing
   // brace is added).
   explicit Compiled(const std::string& body);
+  // As above, with `prepare` run on the root before compiling (natives,
+  // classes the text refers to).
+  Compiled(const std::string& body, const std::function<void(NamedObject* root)>& prepare);
 
   NamedObject* Root() { return host_.Root(); }
   const std::vector<Reported>& Errors() const { return errors_; }

@@ -62,6 +62,45 @@ TEST_F(OperatorTest, SuffixAnswersTheOldValuePrefixTheNew) {
   EXPECT_EQ(ValueOf(new ObjExprPrefix(nullptr, operands, "++", Int(1))), 2) << "nothing to store back into";
 }
 
+// A suffix node with any other operator fails and frees the text it read
+// (a leak shows under the sanitizer).
+TEST_F(OperatorTest, ASuffixWithAnotherOperatorFailsWithoutKeepingTheValue) {
+  ObjExprLocalName* s = Declared("s", stringType, Text("a text long enough to live in a block"));
+  TaggedValue out;
+  EXPECT_EQ(Eval(Binary("+", Name(s), nullptr), out), EvalFailed);
+  EXPECT_EQ(out.tag, nullptr);
+  out.Clearance();
+}
+
+// The direct path of Int operands gives what the values' own arithmetic
+// gives, overflow included; other kinds are left to the general path.
+TEST_F(OperatorTest, TheIntPathAgreesWithTheGeneralOne) {
+  const int32_t numbers[] = {0, 1, -1, 7, -13, INT32_MAX, INT32_MIN, 65536, -65536};
+  const char* const ops[] = {"+", "-", "*", "<", "<=", ">", ">=", "==", "!="};
+  for (const char* op : ops) {
+    const ObjExprBinary::Code code = Binary(op, nullptr, nullptr)->code;
+    for (int32_t a : numbers)
+      for (int32_t b : numbers) {
+        TaggedValue direct = IntVal(a), general = IntVal(a), right = IntVal(b);
+        ASSERT_TRUE(EvaluateIntOperator(code, direct, right)) << op;
+        EXPECT_EQ(general.BinaryEvaluate(op, right), 0u);
+        EXPECT_EQ(direct.tag, general.tag) << a << op << b;
+        if (direct.tag == KernelTag(kKernelBool)) {
+          EXPECT_EQ(direct.value.w, general.value.w) << a << op << b;
+        } else {
+          EXPECT_EQ(direct.value.u, general.value.u) << a << op << b;
+        }
+      }
+    TaggedValue mixed = IntVal(2), real(KernelTag(kKernelDouble), ZeroValue());
+    real.value.d = 0.5;
+    EXPECT_FALSE(EvaluateIntOperator(code, mixed, real)) << op;
+    EXPECT_FALSE(EvaluateIntOperator(code, real, mixed)) << op;
+  }
+  TaggedValue a = IntVal(7), b = IntVal(2);
+  EXPECT_FALSE(EvaluateIntOperator(Binary("%", nullptr, nullptr)->code, a, b));
+  EXPECT_EQ(ValueOf(Binary("<", Int(1), Int(2))), 1);
+}
+
 class IndexTest : public OperatorTest {
  protected:
   void SetUp() override {
