@@ -23,6 +23,9 @@ enum : unsigned long {
   kWriteCompactMap = 0x80,    // the compact form of a MapDictionary
 };
 
+// Option bit of a native attribute (ObjFrozenName::options): never written.
+enum : unsigned long { kFieldNotSaved = 0x10000 };
+
 // `count` tab characters.
 void WriteIndent(FILE* f, int count);
 // Nothing for a null or empty text; an identifier as it is; any other text
