@@ -146,8 +146,7 @@ std::string ReferenceText(NamedObject* from, NamedObject* target, NamedObject* r
   std::vector<NamedObject*> targetChain = ChainFrom(root, target);
   if (fromChain.empty() || targetChain.empty()) return {};
   size_t shared = 0;
-  while (shared < fromChain.size() && shared < targetChain.size() && fromChain[shared] == targetChain[shared])
-    ++shared;
+  while (shared < fromChain.size() && shared < targetChain.size() && fromChain[shared] == targetChain[shared]) ++shared;
   if (shared >= targetChain.size()) return target->IsAnonymous() ? std::string() : std::string(target->Name());
   const std::string down = JoinedNames(targetChain, shared);
   if (down.empty()) return {};
@@ -178,10 +177,9 @@ bool Unchanged(NamedObject* object, ObjFrozenName* field, NamedObject* classFile
     if (IsReferenceField(field)) {
       auto* mine = static_cast<NamedObject*>(value.value.p);
       auto* theirs = static_cast<NamedObject*>(other.value.p);
-      same = (!mine && !theirs) ||
-             (mine && theirs &&
-              ReferenceText(object, mine, root) ==
-                  ReferenceText(classFileObject, theirs, OutermostEncloser(classFileObject)));
+      same = (!mine && !theirs) || (mine && theirs &&
+                                    ReferenceText(object, mine, root) ==
+                                        ReferenceText(classFileObject, theirs, OutermostEncloser(classFileObject)));
     } else {
       same = DeepSameValue(field->type, value.value, other.Type(), other.value);
     }
@@ -261,8 +259,8 @@ void NamedObject::WriteToFile(const char* fileName, NamedObject* root, FILE* f, 
   WriteToFileWhenEditing(fileName, nullptr, root, f, lines, indent, options);
 }
 
-void NamedObject::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f,
-                                         int& lines, int indent, unsigned long options) {
+void NamedObject::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
+                                         int indent, unsigned long options) {
   if (!f) return;
   NamedObject* classFileObject = nullptr;
   ObjType* type = WriteObjectHeader(classFileObject, fileName, name, root, f, lines, indent, options);
@@ -318,7 +316,8 @@ void NamedObject::WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int in
       if (!field->type || (field->options & kFieldNotSaved)) continue;
       if (own && own->MemberDisabled(declaring, field, nullptr, this)) continue;
       if ((options & kWriteChangedOnly) && Unchanged(this, field, classFileObject, root)) continue;
-      Put(f, lines, IsReferenceField(field) ? ReferenceLine(this, field, root, lead, pre) : ValueLine(this, field, lead));
+      Put(f, lines,
+          IsReferenceField(field) ? ReferenceLine(this, field, root, lead, pre) : ValueLine(this, field, lead));
     }
   }
 }

@@ -142,7 +142,8 @@ void WriteObjectBody(FILE* f, NamedObject* object, const char* name, bool variab
   if (variables) WriteVariables(f, object);
   if (children)
     for (TreeNode* node : ChildrenOf(object))
-      if (NamedObject* child = NamedObjectOf(node); IsSavedChild(child)) WriteChildObjects(f, 1, child, nullptr, nullptr);
+      if (NamedObject* child = NamedObjectOf(node); IsSavedChild(child))
+        WriteChildObjects(f, 1, child, nullptr, nullptr);
   std::fputs("};\n", f);
 }
 
@@ -351,9 +352,12 @@ void NamedObject::ReadPersistentObj(SYCompiler* compiler) {
   compiler->GetObjectName(objectName, className, false);
   if (compiler->Lexer().Sym() == kSymLBrace) {
     compiler->Lexer().GetSym();
+    const bool wasReading = compiler->readingPersistentValues;
+    compiler->readingPersistentValues = true;
     compiler->PushOwner(this);
     compiler->ClassBody(false, false);
     compiler->PopOwner();
+    compiler->readingPersistentValues = wasReading;
   }
   compiler->PopLexica();
 }

@@ -15,12 +15,12 @@ class NamedObject;
 
 // Option bits of the editing writer.
 enum : unsigned long {
-  kWriteHeader = 0x1,         // the keyword and the name in the header
-  kWritePredefines = 0x2,     // the predefinitions of the root, flagged and anonymous objects
-  kWriteChangedOnly = 0x4,    // only attributes that differ from the class file or the default
-  kWriteClassKeyword = 0x8,   // "class " instead of "object "
-  kWriteAlwaysAt = 0x10,      // always the " at" clause with the class file's folder
-  kWriteCompactMap = 0x80,    // the compact form of a MapDictionary
+  kWriteHeader = 0x1,        // the keyword and the name in the header
+  kWritePredefines = 0x2,    // the predefinitions of the root, flagged and anonymous objects
+  kWriteChangedOnly = 0x4,   // only attributes that differ from the class file or the default
+  kWriteClassKeyword = 0x8,  // "class " instead of "object "
+  kWriteAlwaysAt = 0x10,     // always the " at" clause with the class file's folder
+  kWriteCompactMap = 0x80,   // the compact form of a MapDictionary
 };
 
 // Option bit of a native attribute (ObjFrozenName::options): never written.

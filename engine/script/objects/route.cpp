@@ -187,9 +187,13 @@ void Route::CallRouteFunc(TaggedValue& value) {
 
 ObjFrozenName* InitializeRouteClasses() {
   auto* function = new TypeEnum("RouteFunc");
-  for (auto [name, code] : {std::pair{"AsIs", kRouteAsIs}, {"Negative", kRouteNegative}, {"Factor", kRouteFactor},
-                            {"Reciprocal", kRouteReciprocal}, {"MaxMinus", kRouteMaxMinus},
-                            {"Quadratic", kRouteQuadratic}, {"QuadRecip", kRouteQuadRecip},
+  for (auto [name, code] : {std::pair{"AsIs", kRouteAsIs},
+                            {"Negative", kRouteNegative},
+                            {"Factor", kRouteFactor},
+                            {"Reciprocal", kRouteReciprocal},
+                            {"MaxMinus", kRouteMaxMinus},
+                            {"Quadratic", kRouteQuadratic},
+                            {"QuadRecip", kRouteQuadRecip},
                             {"Customize", kRouteCustomize}})
     function->AddName(name, code);
 
