@@ -4,6 +4,7 @@
 
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/route.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/type_array.h"
@@ -141,6 +142,8 @@ void RegisterKernelClasses() {
   Put(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
   RegisterMapNodeClass();
   RegisterDataPoolClass();
+  // Routes derive from the kernel class "Object" and type its "route_spec".
+  if (KernelType(kKernelObject)) InitializeRouteClasses();
 }
 
 }  // namespace
