@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kPersistentFolder = "persistent";
 constexpr const char* kPersistentExtension = ".yspc";
 constexpr const char* kClassExtension = "ycls";
+// A persistent file holds a few values; a larger one is not read.
+constexpr size_t kMaxPersistentFileSize = 16u << 20;
 
 // The objects whose blocks are being written on this thread: a reference
 // back to one of them is not written again.
@@ -38,26 +41,30 @@ class WritingObject {
   }
 };
 
-// What `write` puts into a FILE, as text.
+// What `write` puts into a FILE, as text; nothing when the text could not
+// be made, so that no file is replaced by a partial one.
 template <typename Write>
-std::string TextOf(Write write) {
+std::optional<std::string> TextOf(Write write) {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* f = open_memstream(&buffer, &size);
-  if (!f) return {};
+  if (!f) return std::nullopt;
   write(f);
-  std::fclose(f);
-  std::string text(buffer, size);
+  const bool failed = std::ferror(f) != 0;
+  const bool closed = std::fclose(f) == 0;
+  std::optional<std::string> text;
+  if (!failed && closed) text.emplace(buffer, size);
   std::free(buffer);
   return text;
 }
 
 // The file gets `text` through a temporary file beside it and a rename;
 // its folder is made when missing.
-bool WriteFileText(const std::string& path, const std::string& text) {
+bool WriteFileText(const std::string& path, const std::optional<std::string>& text) {
+  if (!text) return false;
   const std::string folder = GetFilePath(path.c_str());
   if (!folder.empty() && !isDirectory(folder.c_str()) && !CreateFolder(folder.c_str(), true, nullptr)) return false;
-  return ReplaceFileContent(path.c_str(), text.data(), text.size());
+  return ReplaceFileContent(path.c_str(), text->data(), text->size());
 }
 
 bool IsClassExtension(const char* extension) { return extension && strcasecmp(extension, kClassExtension) == 0; }
@@ -219,15 +226,16 @@ void WriteObjectFile(FILE* f, NamedObject* object, const char* name, unsigned ch
 }
 
 std::string ObjectFileText(NamedObject* object, const char* name, unsigned char withValues) {
-  return TextOf([&](FILE* f) { WriteObjectFile(f, object, name, withValues); });
+  return TextOf([&](FILE* f) { WriteObjectFile(f, object, name, withValues); }).value_or("");
 }
 
 std::string ObjectText(NamedObject* object, unsigned long options) {
   if (!object) return {};
   return TextOf([&](FILE* f) {
-    int lines = 0;
-    object->WriteToFile(nullptr, object, f, lines, 0, options);
-  });
+           int lines = 0;
+           object->WriteToFile(nullptr, object, f, lines, 0, options);
+         })
+      .value_or("");
 }
 
 bool SaveObject(NamedObject* object, const char* name, const char* folder, const char* extension,
@@ -242,7 +250,7 @@ bool SaveObject(NamedObject* object, const char* name, const char* folder, const
     path = folder;
     if (!objectName.empty() && objectName[0] == ' ') objectName.clear();
   }
-  const std::string text = TextOf([&](FILE* f) {
+  const auto text = TextOf([&](FILE* f) {
     std::fputs(IsClassExtension(extension) ? "class " : "object ", f);
     WriteObjectFile(f, object, objectName.c_str(), withValues);
   });
@@ -252,7 +260,7 @@ bool SaveObject(NamedObject* object, const char* name, const char* folder, const
 bool WriteObjects4Tesk(const char* path, NamedObject* object, NamedObject* others) {
   if (!path || !object) return false;
   ObjType* type = object->MyClass();
-  const std::string text = TextOf([&](FILE* f) {
+  const auto text = TextOf([&](FILE* f) {
     if (!type) return;
     WritingObject writing(object);
     std::fprintf(f, "object graph:%s\n{\n", type->Name());
@@ -285,7 +293,7 @@ bool SaveToClass(NamedObject* object, const char* name, const char* path, const 
     else
       madeClass = object->ChangeToYclsObject(file.c_str(), nullptr, nullptr);
   }
-  const std::string text = TextOf([&](FILE* f) {
+  const auto text = TextOf([&](FILE* f) {
     int lines = 0;
     object->WriteToFile(file.c_str(), object, f, lines, 0, kWriteHeader | kWritePredefines | kWriteChangedOnly);
   });
@@ -322,7 +330,7 @@ bool NamedObject::SavePersistentObj(unsigned char force) {
     if (path.empty()) return false;
     // The object's own variables go with it, so that the members its script
     // declares come back when the file is read into it.
-    const std::string text = TextOf([&](FILE* f) { WriteObjectBody(f, this, Name(), true, false); });
+    const auto text = TextOf([&](FILE* f) { WriteObjectBody(f, this, Name(), true, false); });
     if (!WriteFileText(path, text)) return false;
     written = true;
   }
@@ -343,9 +351,10 @@ void NamedObject::ReadPersistentObj(SYCompiler* compiler) {
   std::string text;
   char chunk[4096];
   size_t read = 0;
-  while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, read);
+  while (text.size() <= kMaxPersistentFileSize && (read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    text.append(chunk, read);
   std::fclose(file);
-  if (text.empty()) return;
+  if (text.empty() || text.size() > kMaxPersistentFileSize) return;
   compiler->PushLexica(text.c_str(), 1, nullptr);
   compiler->Lexer().GetSym();
   std::string objectName, className;

@@ -14,6 +14,8 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_melted_class.h"
 #include "tests/support/script_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widgets.h"
@@ -136,6 +138,35 @@ TEST_F(ObjectWriterTest, ReferredAnonymousObjectsAreNamedBeforeWriting) {
   EXPECT_STREQ(loose->Name(), "_unnamed_2_1");
   EXPECT_NE(text.find("\tobject _unnamed_2_1:Widget\n"), std::string::npos) << text;
   EXPECT_NE(text.find("partner=owner._unnamed_2_1;"), std::string::npos) << text;
+}
+
+TEST_F(ObjectWriterTest, AClassFileBesideTheFileNeedsNoAtClause) {
+  auto* knob = new ObjMeltedClass("Knob", nullptr, widgets);
+  knob->SetClassFile("/apps/demo/class/Knob.ycls");
+  NamedObject* object = CreateObject(knob, "k", host.Root());
+  ASSERT_NE(object, nullptr);
+  object->SetSingleton();
+  const struct {
+    const char* fileName;
+    unsigned long options;
+    const char* header;
+  } cases[] = {
+      {"/apps/demo/main.yobj", kWriteHeader, "object k:Knob\n"},
+      {"/apps/demo/class/other.yobj", kWriteHeader, "object k:Knob\n"},
+      {"/apps/demo/main.yobj", kWriteHeader | kWriteAlwaysAt, "object k:Knob at \"/apps/demo/class\"\n"},
+      {"/elsewhere/main.yobj", kWriteHeader, "object k:Knob at \"/apps/demo/class\"\n"},
+      {nullptr, kWriteHeader | kWriteClassKeyword, "class k:Knob at \"/apps/demo/class\"\n"},
+  };
+  for (const auto& c : cases) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    int lines = 0;
+    object->WriteToFile(c.fileName, host.Root(), f, lines, 0, c.options);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buffer, size).rfind(c.header, 0), 0u) << (c.fileName ? c.fileName : "no file");
+    std::free(buffer);
+  }
 }
 
 TEST_F(ObjectWriterTest, ALineCounterCountsOnlyWhenStarted) {
