@@ -262,8 +262,7 @@ class SYCompiler {
   ObjType* StaticType(NamedObject* node);
   ObjType* Kernel(int slot) const;
   NamedObject* TypeHome(const char* name, bool global);
-  ObjName* PersistentVariable(NamedObject* object, const std::vector<std::string>& names, size_t first,
-                              ObjName* found);
+  ObjName* PersistentVariable(NamedObject* object, const std::vector<std::string>& names, size_t first, ObjName* found);
   NamedObject* ResolveQualifiedMembers(NamedObject* object, const std::vector<std::string>& names, size_t first,
                                        ObjName*& member, TaggedValue& reference, bool& settled);
   NamedObject* WalkQualident(NamedObject* scope, const std::vector<std::string>& names, ObjName*& member,

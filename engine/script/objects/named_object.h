@@ -161,13 +161,13 @@ class NamedObject : public NamedNode, public Object {
   virtual void WriteToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
                            unsigned long options);
   // One block; `name` replaces the object's own name in the header.
-  virtual void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f,
-                                      int& lines, int indent, unsigned long options);
+  virtual void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
+                                      int indent, unsigned long options);
   // The header lines of a block; answers the class whose attributes are
   // written and leaves the class file's object in `classFileObject` (the
   // class's own prototype, not to be freed) when there is one.
-  ObjType* WriteObjectHeader(NamedObject*& classFileObject, const char* fileName, const char* name,
-                             NamedObject* root, FILE* f, int& lines, int indent, unsigned long options);
+  ObjType* WriteObjectHeader(NamedObject*& classFileObject, const char* fileName, const char* name, NamedObject* root,
+                             FILE* f, int& lines, int indent, unsigned long options);
   virtual void WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int indent, ObjType* type,
                                NamedObject* classFileObject, const char* prefix, unsigned long options);
   virtual void WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,

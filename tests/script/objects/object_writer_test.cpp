@@ -169,6 +169,35 @@ TEST_F(ObjectWriterTest, AClassFileBesideTheFileNeedsNoAtClause) {
   }
 }
 
+TEST_F(ObjectWriterTest, ChildrenFromTheClassFileWriteOnlyTheirChangedAttributes) {
+  auto* knob = new ObjMeltedClass("Knob", nullptr, widgets);
+  knob->SetClassFile("/apps/demo/class/Knob.ycls");
+  auto* prototype = static_cast<Widget*>(widgets->NewObject("Knob", nullptr));
+  prototype->count = 2;
+  static_cast<Widget*>(widgets->NewObject("dial", prototype))->count = 1;
+  knob->prototype = prototype;
+  auto* object = static_cast<Widget*>(CreateObject(knob, "k", host.Root()));
+  object->SetSingleton();
+  object->count = 2;
+  auto* dial = static_cast<Widget*>(widgets->NewObject("dial", object));
+  dial->flags |= kObjSingleton | kObjOtherFile;
+  dial->count = 5;
+  dial->label = NewString("t");
+  std::string text;
+  {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    int lines = 0;
+    object->WriteToFile("/apps/demo/main.yobj", host.Root(), f, lines, 0, kWriteHeader | kWriteChangedOnly);
+    std::fclose(f);
+    text.assign(buffer, size);
+    std::free(buffer);
+  }
+  EXPECT_EQ(text, "object k:Knob\n{\n\tdial.count=5;\n\tdial.label=\"t\";\n};\n")
+      << "count equals the class file's; the dial lives in the class file";
+}
+
 TEST_F(ObjectWriterTest, ALineCounterCountsOnlyWhenStarted) {
   ASSERT_TRUE(Compile("object panel: Widget { object button: Widget { } }"));
   for (int start : {0, 1}) {
