@@ -1,5 +1,9 @@
 #include "engine/app/kernel_classes.h"
 
+#include "engine/platform/draw/color_types.h"
 #include "engine/script/types/kernel_types.h"
 
-void InitializeWYMKernelClasses() { RegisterKernelValueTypes(); }
+void InitializeWYMKernelClasses() {
+  SetColorTypeRegistration(InitializeColorTypes);
+  RegisterKernelValueTypes();
+}

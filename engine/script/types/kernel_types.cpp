@@ -138,6 +138,8 @@ void RegisterEnumerations() {
               {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"});
 }
 
+void (*g_colorTypeRegistration)() = nullptr;
+
 void RegisterKernelClasses() {
   Put(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
   RegisterMapNodeClass();
@@ -154,4 +156,7 @@ void RegisterKernelValueTypes() {
   RegisterStructuralTypes();
   RegisterEnumerations();
   RegisterKernelClasses();
+  if (g_colorTypeRegistration) g_colorTypeRegistration();
 }
+
+void SetColorTypeRegistration(void (*registration)()) { g_colorTypeRegistration = registration; }
