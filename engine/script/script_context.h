@@ -116,6 +116,9 @@ class ScriptContext : public CoreContext {
   std::string workingPath;
   std::string systemPath;
   std::string studioPath;  // the authoring studio's work folder
+  std::string workFolder;  // the folder that holds the "persistent" folder
+  // When set, object texts that begin with it are written relative to it.
+  std::string basePath;
   // The application object of the running application.
   NamedObject* appModel = nullptr;
   // The user chose to ignore every further script exception.

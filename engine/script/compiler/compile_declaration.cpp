@@ -786,6 +786,7 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
   } else if (Sym() != kSymSemicolon && !hypertextTag) {
     Error("SColonExpected");
   }
+  if (persistent && !reopened) object->ReadPersistentObj(this);
   if (predefine) {
     object->flags |= kFlagPredefined;
     return object;

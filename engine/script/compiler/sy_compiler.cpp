@@ -223,6 +223,17 @@ ObjClass* SYCompiler::GetOperatorTypeName(const char* name, NamedObject* object)
 
 // ---- Qualified names ----------------------------------------------------------------------
 
+// While a persistent file is read back, a single name that the object's
+// script declared as a member stands for the object's variable of that name,
+// which keeps the member's value.
+ObjName* SYCompiler::PersistentVariable(NamedObject* object, const std::vector<std::string>& names, size_t first,
+                                        ObjName* found) {
+  if (!readingPersistentValues || first != 0 || names.size() != 1 || found->ExprCategory() != kCategoryMemberName)
+    return nullptr;
+  ObjExpr* variable = ExprOf(object->MyChild(names[0].c_str()));
+  return variable && variable->ExprCategory() == kCategoryVariableName ? static_cast<ObjName*>(variable) : nullptr;
+}
+
 NamedObject* SYCompiler::ResolveQualifiedMembers(NamedObject* object, const std::vector<std::string>& names,
                                                  size_t first, ObjName*& member, TaggedValue& reference,
                                                  bool& settled) {
@@ -233,6 +244,10 @@ NamedObject* SYCompiler::ResolveQualifiedMembers(NamedObject* object, const std:
   if (!found) return nullptr;
   settled = true;
   if (found->ExprCategory() != kCategoryFrozenName) {
+    if (ObjName* variable = PersistentVariable(object, names, first, found)) {
+      member = variable;
+      return object;
+    }
     Error("Syntax");
     return nullptr;
   }

@@ -273,6 +273,9 @@ class SYCompiler {
   std::string classPath;
   long fileIndex = -1;
   List<ObjScript*> registeredScripts;
+  // Set while an object's persistent file is read back into it: there
+  // "name = value;" also sets a member that the object's script declares.
+  bool readingPersistentValues = false;
 
  private:
   friend class NestingGuard;
@@ -291,6 +294,7 @@ class SYCompiler {
   ObjType* StaticType(NamedObject* node);
   ObjType* Kernel(int slot) const;
   NamedObject* TypeHome(const char* name, bool global);
+  ObjName* PersistentVariable(NamedObject* object, const std::vector<std::string>& names, size_t first, ObjName* found);
   NamedObject* ResolveQualifiedMembers(NamedObject* object, const std::vector<std::string>& names, size_t first,
                                        ObjName*& member, TaggedValue& reference, bool& settled);
   NamedObject* WalkQualident(NamedObject* scope, const std::vector<std::string>& names, ObjName*& member,

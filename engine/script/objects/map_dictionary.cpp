@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -66,6 +67,18 @@ MapDictionary::MapDictionary(const char* name, NamedObject* parent)
 const char* MapDictionary::Map(const char* name) {
   MapNode* node = AsMapNode(MyChild(name));
   return node ? node->value : nullptr;
+}
+
+void MapDictionary::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f,
+                                           int& lines, int indent, unsigned long options) {
+  if (!(options & kWriteCompactMap)) {
+    NamedObject::WriteToFileWhenEditing(fileName, name, root, f, lines, indent, options);
+    return;
+  }
+  if (!f) return;
+  NamedObject* classFileObject = nullptr;
+  WriteObjectHeader(classFileObject, fileName, name, root, f, lines, indent, options);
+  WriteCompactBody(f, lines, indent);
 }
 
 void MapDictionary::WriteCompactBody(FILE* file, int& lines, int indent) {

@@ -30,6 +30,11 @@ class MapDictionary : public Dictionary {
   // a MapNode.
   const char* Map(const char* name);
 
+  // With option kWriteCompactMap (0x80) the compact form: the object
+  // header and the compact body; otherwise the block of any object.
+  void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
+                              int indent, unsigned long options) override;
+
   // The body of the compact form: for each named MapNode in child order,
   // indent + 1 tabs, the quoted key, four blanks and the text as a String
   // value ("" without text); then indent tabs and "};". `lines` counts the

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "engine/core/list.h"
@@ -219,6 +220,46 @@ class NamedObject : public NamedNode, public Object {
   NamedObject* Preload(const char* path, ObjType* type, const char* key, const char* folder, unsigned short imageKind);
   virtual NamedObject* LoadChildren(const char* path, const char* key, unsigned char configure, const char* folder,
                                     ObjEnvironment* env);
+  // Object text, the editing form: one block per object with its attributes
+  // as "name=value;" lines and its children nested, references written as
+  // paths relative to the object ("owner", "self", "owner.panel"). `root` is
+  // the object the file is written for, `fileName` the file's path (null
+  // when unknown); `lines` counts the lines written unless it is 0; the
+  // option bits are those of kWrite* in engine/script/objects/object_writer.h.
+  virtual void WriteToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
+                           unsigned long options);
+  // One block; `name` replaces the object's own name in the header.
+  virtual void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
+                                      int indent, unsigned long options);
+  // The header lines of a block; answers the class whose attributes are
+  // written and leaves the class file's object in `classFileObject` (the
+  // class's own prototype, not to be freed) when there is one.
+  ObjType* WriteObjectHeader(NamedObject*& classFileObject, const char* fileName, const char* name, NamedObject* root,
+                             FILE* f, int& lines, int indent, unsigned long options);
+  virtual void WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int indent, ObjType* type,
+                               NamedObject* classFileObject, const char* prefix, unsigned long options);
+  virtual void WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
+                                   unsigned long options);
+  // The changed attributes of children that come from the class file, as
+  // "child.field=value;" lines.
+  void WriteOtherFileChildChangedAttrToFile(NamedObject* root, FILE* f, int& lines, int indent,
+                                            NamedObject* classFileObject, const char* prefix);
+  // Subclasses write their predefinitions; nothing at this level.
+  virtual bool WritePredefine(const char*, FILE*, int&, NamedObject*, int, unsigned char) { return false; }
+
+  // Persistent objects: "<work folder>/persistent/<enclosers>/<name>.yspc".
+  // Writes this object (when persistent or forced) and its singleton
+  // children that were not loaded from a file; answers whether this object
+  // was written, else `force`.
+  virtual bool SavePersistentObj(unsigned char force);
+  // Compiles the object's persistent file, when there is one, into it.
+  void ReadPersistentObj(SYCompiler* compiler);
+
+  // The object becomes the prototype of a class file (a melted class named
+  // `className`, or after the file, owned by `owner`), and back.
+  bool ChangeToYclsObject(const char* path, const char* className, NamedObject* owner);
+  bool ChangeToYobjObject(const char* path);
+  bool IsToolFormatSave();
 
   // Children by class.
   NamedObject* FirstChildInType(unsigned long classId);

@@ -5,6 +5,7 @@
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_class.h"
+#include "engine/script/objects/route.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/type_array.h"
@@ -147,6 +148,8 @@ void RegisterKernelClasses() {
   InitializeMapDictionaryClass();
   RegisterMapNodeClass();
   RegisterDataPoolClass();
+  // Routes derive from the kernel class "Object" and type its "route_spec".
+  if (KernelType(kKernelObject)) InitializeRouteClasses();
 }
 
 }  // namespace
