@@ -11,7 +11,7 @@ root=$(pwd)
 mode=${1:-test}
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev

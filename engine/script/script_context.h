@@ -5,6 +5,7 @@
 // fills.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -97,6 +98,13 @@ class ScriptContext : public CoreContext {
   // the error definitions.
   virtual const char* WorkingPath(NamedObject*) { return TextOrNull(workingPath); }
   virtual const char* SystemPath() { return TextOrNull(systemPath); }
+  // The application's unit of lengths (the ScalarUnit codes: 0 inch,
+  // 1 millimetre, 2 pixel, 3 point, 4 centimetre); pixels until the
+  // application model tells otherwise.
+  virtual unsigned short GetGeoScalarUnit() { return 2; }
+  // The system's colour of text in windows (red in the low byte, then
+  // green and blue); black until the platform tells.
+  virtual uint32_t GetWindowTextColor() { return 0; }
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;

@@ -731,6 +731,19 @@ int SYCompiler::GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObjec
   return 0;
 }
 
+int SYCompiler::ConstantExpression(ObjType* wanted, TaggedValue& out) {
+  out = TaggedValue();
+  ObjType* saved = expectedType;
+  expectedType = wanted;
+  NamedObject* node = nullptr;
+  const int read = ExpressionValue(wanted, out, node, 12, false);
+  expectedType = saved;
+  DropNode(node);
+  if (read == 0) return 0;
+  out.Clearance();
+  return -1;
+}
+
 // ---- Values from text ---------------------------------------------------------------------
 
 int ReadValueFromText(ObjType* type, const char* text, TaggedValue& out, NamedObject* context) {

@@ -5,6 +5,8 @@
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/evolvement.h"
+#include "engine/script/types/geometry_value_types.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/type_array.h"
 #include "engine/script/types/type_enum.h"
@@ -14,6 +16,7 @@
 #include "engine/script/types/type_stream.h"
 #include "engine/script/types/type_super.h"
 #include "engine/script/types/type_tuple.h"
+#include "engine/script/types/type_key_sym.h"
 #include "engine/script/types/type_type_name.h"
 
 namespace {
@@ -133,6 +136,8 @@ void RegisterEnumerations() {
   WithMembers(new TypeEnum("ScalarUnit"), {"Inch", "Millimeter", "Pixel", "Point", "Centimeter"});
   WithMembers(new TypeEnum("AnimationCode"), {"Begin", "End", "Play", "Stop", "Step", "Next", "Back", "Goto", "Pause",
                                               "GotoKey", "NextKey", "BackKey"});
+  InitializeKeySymType();
+  RegisterGeometryValueTypes();
   WithMembers(new TypeSet("JoystickButton"),
               {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"});
 }
@@ -151,4 +156,5 @@ void RegisterKernelValueTypes() {
   RegisterStructuralTypes();
   RegisterEnumerations();
   RegisterKernelClasses();
+  RegisterAnimationValueTypes();
 }
