@@ -36,6 +36,15 @@ install_missing() {
   fi
 }
 
+# The decimal-comma locale that the locale tests read numbers under.
+generate_test_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  $sudo locale-gen >/dev/null
+}
+
 # A private Xvfb on the first free display number (chosen by the server itself,
 # so concurrent runs never share or kill each other's server).
 # -noreset: without it the server resets whenever its last client leaves and
@@ -66,6 +75,7 @@ configure_and_build() {
 start=$(date +%s)
 if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
 install_missing
+generate_test_locale
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
 export CCACHE_BASEDIR="$root"
 ccache -M 5G >/dev/null
