@@ -283,8 +283,8 @@ void TypeMatrix::ReadElements(SYCompiler& compiler, char* elements, int64_t tota
   Lexica& lexer = compiler.Lexer();
   const size_t size = LayoutOf(kind_).element;
   const bool points = kind_ == MatrixKind::kXY || kind_ == MatrixKind::kXYZ;
+  // A colour is read as the 32-bit word whose bytes are red, green, blue and alpha.
   ObjType* component = points ? KernelType(kKernelFloat) : KernelType(kKernelInt);
-  if (kind_ == MatrixKind::kColor && KernelType(kKernelRGBA)) component = KernelType(kKernelRGBA);
   const int coordinates = kind_ == MatrixKind::kXYZ ? 3 : kind_ == MatrixKind::kXY ? 2 : 1;
   int64_t filled = 0;
   while (filled < total && !AtListEnd(lexer)) {
