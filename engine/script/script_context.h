@@ -26,6 +26,7 @@ class ObjScript;
 class ObjEnvironment;
 class SearchResult;
 class FontNode;
+class LanguageSpec;
 
 constexpr int kKernelTypeTableSize = 150;
 // Class identifiers: 0 to 38 are fixed codes, fresh ones start at 64.
@@ -105,6 +106,21 @@ class ScriptContext : public CoreContext {
   // The system's colour of text in windows (red in the low byte, then
   // green and blue); black until the platform tells.
   virtual uint32_t GetWindowTextColor() { return 0; }
+  // Fonts and languages, which the application keeps. The shared font of
+  // these parameters (null when none can be made); whoever keeps one locks
+  // it and unlocks it when letting go.
+  virtual FontNode* GetFont(NamedObject* /*owner*/, const char* /*face*/, unsigned long /*style*/, int /*weight*/,
+                            int /*size*/, unsigned short /*charSet*/, double /*angle*/, LanguageSpec* /*language*/,
+                            unsigned char /*flag*/) {
+    return nullptr;
+  }
+  virtual void LockFont(FontNode*) {}
+  virtual void UnlockFont(FontNode*) {}
+  // The loaded language of that name; null when none.
+  virtual LanguageSpec* GetLanguage(const char* /*name*/, NamedObject* /*context*/) { return nullptr; }
+  // The language of that name in the language list of the settings that
+  // govern `context`; null when none.
+  virtual LanguageSpec* SettingsLanguage(NamedObject* /*context*/, const char* /*name*/) { return nullptr; }
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;
