@@ -471,6 +471,11 @@ bool EvolveType::SetInstanceValue(void* address, TaggedValue& in, NamedObject* o
   return TypeTuple::SetInstanceValue(address, in, owner);
 }
 
+bool EvolveType::ClearInstanceValue(void* address, NamedObject* owner, unsigned char embedded) {
+  if (address) RecordAt(address, headOffset_)->ClearPoints();
+  return TypeTuple::ClearInstanceValue(address, owner, embedded);
+}
+
 bool EvolveType::IsDefaultValue(void* address, NamedObject* owner) {
   if (!address) return false;
   unsigned char answer = 0;
@@ -564,13 +569,19 @@ class VelocityType : public TypeTuple {
   int HeadOffset() override { return int(offsetof(Velocity, steps)); }
   bool SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) override {
     if (!address || in.value.p == address) return false;
-    auto* record = reinterpret_cast<Velocity*>(static_cast<char*>(address) - HeadOffset());
     const bool stored = TypeTuple::SetInstanceValue(address, in, owner);
-    FreeStream(record->positions);
+    FreeStream(RecordOf(address)->positions);
     return stored;
   }
-  bool IsDefaultValue(void* address, NamedObject*) override {
-    return !address || !reinterpret_cast<Velocity*>(static_cast<char*>(address) - HeadOffset())->curvePoints;
+  bool ClearInstanceValue(void* address, NamedObject* owner, unsigned char embedded) override {
+    if (address) FreeStream(RecordOf(address)->positions);
+    return TypeTuple::ClearInstanceValue(address, owner, embedded);
+  }
+  bool IsDefaultValue(void* address, NamedObject*) override { return !address || !RecordOf(address)->curvePoints; }
+
+ private:
+  Velocity* RecordOf(void* tupleData) {
+    return reinterpret_cast<Velocity*>(static_cast<char*>(tupleData) - HeadOffset());
   }
 };
 

@@ -164,6 +164,8 @@ class EvolveType : public TypeTuple {
   int HeadOffset() override { return headOffset_; }
   // Drops the caches of the target and copies the elements of `in`.
   bool SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) override;
+  // The caches go with the elements.
+  bool ClearInstanceValue(void* address, NamedObject* owner, unsigned char embedded) override;
   bool IsDefaultValue(void* address, NamedObject* owner) override;
 
   virtual void SetConstValue(Evolvement*, double) {}

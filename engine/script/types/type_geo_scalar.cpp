@@ -164,9 +164,16 @@ unsigned TypeGeoValue::GetInstanceValueAndClearValue(void* address, TaggedValue&
   return GetInstanceValue(address, out, 0);
 }
 
-bool TypeGeoValue::SetInstanceValue(void* address, TaggedValue& in, NamedObject*) {
+bool TypeGeoValue::SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) {
   if (!address) return false;
-  std::memcpy(address, &in.value, size_);
+  if (in.tag == this || in.Kind() == numberKind_) {
+    std::memcpy(address, &in.value, size_);
+    return true;
+  }
+  // A plain number is stored in this kind's representation.
+  TaggedValue converted;
+  if (InstanceConvertFrom(converted, in, owner) < 0) return false;
+  std::memcpy(address, &converted.value, size_);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <string>
 
+#include "engine/script/types/geo_scalar_text.h"
 #include "tests/script/compiler/compiler_test_util.h"
 
 namespace {
@@ -60,7 +61,7 @@ class NumericLocale {
   bool active_ = false;
 };
 
-TEST(ValueTypeLiteralsLocaleTest, TextsReadTheSameUnderADecimalCommaLocale) {
+TEST(ValueTypeLiteralsLocaleTest, TextsReadAndWriteTheSameUnderADecimalCommaLocale) {
   NumericLocale german("de_DE.UTF-8");
   if (!german.Active()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
   for (const RunCase& c : kCases) {
@@ -68,6 +69,8 @@ TEST(ValueTypeLiteralsLocaleTest, TextsReadTheSameUnderADecimalCommaLocale) {
     EXPECT_EQ(compiled.Keys(), "") << c.what;
     EXPECT_EQ(compiled.RunInt(), c.expected) << c.what;
   }
+  EXPECT_EQ(AngleText(2.0), "114.59");
+  EXPECT_EQ(GetGeoXYString(kUnitCentimetre, 1.0f, 2.0f), "2.54x5.08 cm");
 }
 
 }  // namespace

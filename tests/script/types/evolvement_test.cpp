@@ -141,4 +141,26 @@ TEST_F(EvolvementTest, TupleTypesViewTheRecordsFromTheirStyleMember) {
   EXPECT_STREQ(first->Name(), "style");
 }
 
+TEST_F(EvolvementTest, StoringAValueDropsTheCachesAndRebuildsThemLater) {
+  auto* type = static_cast<EvolveType*>(KernelType(kKernelFloatEvolve));
+  FloatEvolvement source;
+  const std::vector<float> rising = {0, 1, 1, 0};
+  source.base.SetEvolvePoints(rising, kCurveStraightLines, 0, 10, 0);
+  FloatEvolvement target;
+  target.base.SetEvolvePoints(rising, kCurveStraightLines, 0, 1, 0);
+  ASSERT_NE(target.base.values, nullptr);
+  TaggedValue copy;
+  type->GetInstanceValue(&source.base.style, copy, 1);
+  ASSERT_TRUE(type->SetInstanceValue(&target.base.style, copy, nullptr));
+  copy.Clearance();
+  EXPECT_EQ(target.base.values, nullptr);
+  ASSERT_NE(target.base.curvePoints, nullptr);
+  EXPECT_NE(target.base.curvePoints, source.base.curvePoints);
+  EXPECT_FLOAT_EQ(target.maxValue, 10.0f);
+  EXPECT_NEAR(target.base.GetEvolveValue(1, 3), 5.0, 1e-4);
+  type->ClearInstanceValue(&target.base.style, nullptr, 1);
+  EXPECT_EQ(target.base.values, nullptr);
+  EXPECT_EQ(target.base.curvePoints, nullptr);
+}
+
 }  // namespace
