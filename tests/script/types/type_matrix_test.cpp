@@ -129,4 +129,37 @@ TEST_F(MatrixTypesTest, InstancesOwnTheirBlocksAndConversionsCopyThem) {
   EXPECT_EQ(intMatrix->InstanceConvertFrom(converted, copy, nullptr), -2);
 }
 
+TEST_F(MatrixTypesTest, BrokenTextsEndEveryReaderWithoutHanging) {
+  const char* texts[] = {"(",
+                         "[",
+                         "[1,",
+                         "[1,1](",
+                         "((((",
+                         "( ;;;; )",
+                         "-",
+                         "+",
+                         "[3,3]{ ( ( ) } ) )",
+                         "( (1,2);-5 )",
+                         "[2,2] ( ; ; ; ; ; )",
+                         "( , , , )",
+                         "[1,1] ( \"x\" )",
+                         "pi pi",
+                         "-pi"};
+  ObjType* readers[] = {xyMatrix,
+                        xyzMatrix,
+                        intMatrix,
+                        colorMatrix,
+                        KernelType(kKernelXYStream),
+                        KernelType(kKernelXYZAngleStream),
+                        KernelType(kKernelGeoScalar),
+                        KernelType(kKernelAngle),
+                        KernelType(kKernelKeySym)};
+  for (ObjType* reader : readers)
+    for (const char* text : texts) {
+      Read read;
+      ReadLiteral(reader, text, read);
+      EXPECT_GE(read.answer, 0) << reader->Name() << " " << text;
+    }
+}
+
 }  // namespace
