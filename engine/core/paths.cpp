@@ -1,5 +1,7 @@
 #include "engine/core/paths.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -434,4 +436,17 @@ bool SetFileAttr(const char* path, uint32_t flags) {
 bool IsSafeComponent(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos &&
          name.find('\0') == std::string::npos;
+}
+
+bool IsInternetPath(const char* path) {
+  if (!path) return false;
+  size_t scheme = 0;
+  if (strncasecmp(path, "http://", 7) == 0)
+    scheme = 7;
+  else if (strncasecmp(path, "ftp://", 6) == 0)
+    scheme = 6;
+  else
+    return false;
+  const char* host = path + scheme;
+  return host[0] && host[0] != '/' && std::strchr(host + 1, '/') != nullptr;
 }

@@ -119,6 +119,9 @@ bool FilePathAvailable(const char* path, bool allowFetch);
 int CheckVirtualPathDisk(const char* path, const char* displayPath);
 uint32_t GetFileAttr(const char* path);
 bool SetFileAttr(const char* path, uint32_t flags);
+// Whether the path is an internet address: "http://" or "ftp://" (any
+// case), a host that does not start with '/', and a '/' after it.
+bool IsInternetPath(const char* path);
 // Whether a single name taken from outside may be used inside a folder: not
 // empty, not "." or "..", no separator.
 bool IsSafeComponent(const std::string& name);

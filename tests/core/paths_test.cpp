@@ -153,4 +153,22 @@ TEST_F(FileSystemPath, SpecialFolderNamesMapToTheirFolders) {
   SetFolderSource(nullptr);
 }
 
+TEST(InternetPath, SchemeHostAndPathMakeAnInternetAddress) {
+  struct Case {
+    const char* path;
+    bool internet;
+  };
+  const Case cases[] = {
+      {"HTTP://example.org/a.yobj", true},
+      {"ftp://host/dir/file", true},
+      {"http://example.org", false},
+      {"http:///a.yobj", false},
+      {"http://", false},
+      {"/home/user/a.yobj", false},
+      {"www.example.org/a", false},
+      {nullptr, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsInternetPath(c.path), c.internet) << (c.path ? c.path : "null");
+}
+
 }  // namespace

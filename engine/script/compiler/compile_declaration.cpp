@@ -68,6 +68,17 @@ void SYCompiler::ClassBody(bool hypertextTag, bool predefine) {
   if (!hypertextTag || lexer.PeerNonSpaceChar() != '>') NextSym();
 }
 
+// From an opening bracket to the token after its match.
+void SYCompiler::SkipBracketed() {
+  const unsigned long opening = Sym();
+  NextSym();
+  if (opening == kSymLParen)
+    lexer.SkipParentheses();
+  else
+    lexer.SkipCurlyBrackets();
+  NextSym();
+}
+
 bool SYCompiler::SkipToSemicolonAndOne() {
   lexer.GetToSym(kSymSemicolon);
   NextSym();
@@ -226,8 +237,11 @@ void SYCompiler::NameDeclaration(unsigned long& specifiers, std::vector<std::str
       if (!keep) {
         ErrorWithName("NameAlreadyDefined", name.c_str());
       } else if (NamedObject* existing = DeclaredMemberName(name.c_str())) {
-        keep = false;
-        if (!(existing->flags & kFlagPredefined) && !(static_cast<ObjName*>(existing)->nameFlags & kFlagPredefined))
+        // Reading its class file again for another instance, the member is
+        // the class's own: the object gets its variable and start value.
+        keep = ImportedFromCurrentFile(currentOwner);
+        if (!keep && !(existing->flags & kFlagPredefined) &&
+            !(static_cast<ObjName*>(existing)->nameFlags & kFlagPredefined))
           ErrorWithName("NameAlreadyDefined", name.c_str());
       }
       if (keep) names.push_back(name);
@@ -381,7 +395,7 @@ ObjType* SYCompiler::DeclareType(bool predefine) {
     SearchResult r;
     cls->SearchDown(name.c_str(), r);
     if (NamedObject* existing = NamedObjectOf(r.FirstFound())) {
-      if (!existing->IsType() || !(existing->flags & kFlagPredefined))
+      if ((!existing->IsType() || !(existing->flags & kFlagPredefined)) && !ImportedFromCurrentFile(currentOwner))
         ErrorWithName("NameAlreadyDefined", name.c_str());
       SkipToSemicolonAndOne();
       return nullptr;
@@ -497,13 +511,16 @@ void SYCompiler::FunctionDeclaration(bool predefine) {
     return;
   }
   if (ImportedFromCurrentFile(currentOwner)) {
-    if (isInterfaceDeclStart(Sym())) {
-      lexer.SkipParentheses();
-      NextSym();
+    // The class has the method already: its declaration is passed over.
+    if (Sym() == kSymPrefix) NextSym();
+    if (Sym() == kSymLParen) {
+      SkipBracketed();
       if (Sym() == kSymColon) lexer.GetToSym(kSymLBrace, kSymSemicolon);
     }
-    if (Sym() == kSymLBrace) lexer.SkipCurlyBrackets();
-    NextSym();
+    if (Sym() == kSymLBrace)
+      SkipBracketed();
+    else
+      NextSym();
     return;
   }
   ObjMeltedClass* function = currentOwner->CreateMemberClass(name.c_str(), Kernel(kKernelFunction), nullptr);
@@ -542,10 +559,10 @@ void SYCompiler::Constructor() {
   }
   const bool hasInterface = isInterfaceDeclStart(Sym());
   if (hasInterface && ImportedFromCurrentFile(owner)) {
-    lexer.SkipParentheses();
-    NextSym();
-    if (Sym() == kSymLBrace) lexer.SkipCurlyBrackets();
-    NextSym();
+    // The class has this constructor already.
+    if (Sym() == kSymPrefix) NextSym();
+    if (Sym() == kSymLParen) SkipBracketed();
+    if (Sym() == kSymLBrace) SkipBracketed();
     if (Sym() == kSymSemicolon) NextSym();
     return;
   }
@@ -695,6 +712,15 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
     if (Sym() == kSymLBrace) lexer.SkipCurlyBrackets();
     return nullptr;
   }
+  // A class the context does not know comes from its class file; a missing
+  // file has been reported by the import.
+  bool importTried = false;
+  if ((!cls || cls == Kernel(kKernelVoid)) && !className.empty() && className != "AnyObject" &&
+      !NamedObjectOf(owner->MyChild(objectName.c_str()))) {
+    importTried = true;
+    if (ObjType* imported = ImportClassSpec(className.c_str(), place.empty() ? nullptr : place.c_str(), "ycls"))
+      cls = imported;
+  }
   NamedObject* object = nullptr;
   bool reopened = false;
   if (!objectName.empty()) {
@@ -718,7 +744,7 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
   const char* name = objectName.empty() ? nullptr : objectName.c_str();
   if (!object) {
     if (!cls || cls == Kernel(kKernelVoid)) {
-      Error("ClassExpected");
+      if (!importTried) Error("ClassExpected");
       if (Sym() == kSymLBrace) {
         lexer.SkipCurlyBrackets();
         NextSym();
@@ -743,12 +769,12 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
     owner->ChildAdded(object);
   }
   if (!reopened) AssignToAttribute(owner, object);
-  ObjBlock* constructorCall = nullptr;
   if (!predefine && !reopened) {
     if (!arguments.empty())
-      constructorCall = CompileConstructorCall(object, arguments, owner);
+      CompileConstructorCall(object, arguments, owner);
     else if (HasParameterlessInterface(object->MyClass()))
-      constructorCall = CompileConstructorCall(object, "()", owner);
+      CompileConstructorCall(object, "()", owner);
+    FillFromClassFiles(object, object->MyClass());
   }
   if (Sym() == kSymLBrace) {
     NextSym();
@@ -765,9 +791,10 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
     return object;
   }
   if (!reopened) {
-    RegisterScript(owner, constructorCall);
+    // The constructor call, when there is one, is the start of the "enter"
+    // block: the block is registered once, for the object.
     object->SetCompileInfo(this);
-    if (ObjExpr* enter = object->GetBlock("enter")) RegisterScript(object, enter);
+    RegisterScript(object);
     object->Initialize();
   }
   return object;

@@ -402,12 +402,8 @@ TypeIO* SYCompiler::GetTypeIO(const char* name, ObjClass* function) {
 
 ObjType* SYCompiler::ReadTypeSpec(const char* className, const char* extension, const char* folder) {
   if (!className) return nullptr;
-  std::string path = folder ? folder : classPath;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += className;
-  path += '.';
-  path += extension ? extension : "ycls";
-  const unsigned char opened = PushLexica(path.c_str(), 0, nullptr);
+  std::string path, foundFolder;
+  const unsigned char opened = SearchFile(className, folder, extension ? extension : "ycls", path, foundFolder);
   if (opened == 0) {
     Error("ClassExpected");
     return Kernel(kKernelVoid);
@@ -417,7 +413,7 @@ ObjType* SYCompiler::ReadTypeSpec(const char* className, const char* extension, 
     return nullptr;
   }
   const std::string savedPath = classPath;
-  classPath = folder ? folder : classPath;
+  classPath = foundFolder;
   ObjType* result = ImportClassFile(className);
   PopLexica();
   classPath = savedPath;
@@ -480,10 +476,11 @@ ObjType* SYCompiler::ImportScriptClass(const char* className) {
       super->classFlags |= kClassImported;
     else
       super = Kernel(kKernelAny);
-  } else if (ObjMeltedClass* melted = AsMeltedClass(super); melted && !(melted->classFlags & kClassReRead)) {
-    Error("InheritanceLoop");
   }
   ObjType* cls = g_scriptContext->GetObjectClass(className);
+  // Only a super class that derives from the class itself closes a loop; a
+  // super class imported earlier is simply used again.
+  if (cls && cls != Kernel(kKernelVoid) && super != cls && super->IsSubtypeOf(cls)) Error("InheritanceLoop");
   const bool created = !cls || cls == Kernel(kKernelVoid);
   if (created) {
     auto* melted = new ObjMeltedClass(className, nullptr, super);

@@ -99,6 +99,7 @@ void Lexica::OpenSource(FILE* file, const char* name, Parser* parser, bool byteM
 }
 
 unsigned long Lexica::PopLexica(int keepFile) {
+  if (state.errors) closedSourceErrors += state.errors->Errors();
   if (state.errors && g_scriptContext) g_scriptContext->LogErrors(this);
   if (keepFile) (void)state.file.release();  // the caller goes on with the file
   // The idle lexer keeps its window, dialect and token, without the value.

@@ -112,6 +112,9 @@ class Lexica {
   const char* SourceText() const { return state.file ? nullptr : state.textStart; }
   bool IsFileSource() const { return state.file != nullptr; }
   ErrorList* Errors() const { return state.errors.get(); }
+  // The errors (not warnings) of every source closed so far: a load tells
+  // its own errors by the difference across it.
+  long ClosedSourceErrors() const { return closedSourceErrors; }
   int SourceLine() const { return state.element.line; }
   int SourceColumn() const { return state.element.column; }
   unsigned long Sym() const { return state.element.symbol; }
@@ -265,6 +268,7 @@ class Lexica {
   std::vector<std::pair<int, int>> positions;
   std::vector<const char*> tempKeys;  // the head is the back; texts belong to the caller
   int warningLevelMask = kDefaultWarningLevelMask;
+  long closedSourceErrors = 0;
 };
 
 // Wide-text value blocks (a 32-bit count, then 16-bit units).

@@ -44,6 +44,7 @@ class ObjExprCreate;
 class ObjExprSwitch;
 class ObjExprCaseGroup;
 class ObjExprLocalName;
+class SYHeader;
 
 // Text nested deeper than this (expressions, statements, types, bodies
 // together) is refused with "NestingTooDeep"; the native stack of the
@@ -237,6 +238,37 @@ class SYCompiler {
   // ("(" ... ")") into a new "enter" block of the object.
   ObjBlock* CompileConstructorCall(NamedObject* object, const std::string& arguments, NamedObject* callOwner);
 
+  // ---- Loading files (engine/script/load)
+  // Finds "<name>.<extension>" and opens it as the current source: 0 not
+  // found, 1 opened, 2 already being read by an enclosing source. `path`
+  // receives the file and `foundFolder` its folder.
+  unsigned char SearchFile(const char* name, const char* folder, const char* extension, std::string& path,
+                           std::string& foundFolder);
+  // The class of that name, imported from its class file when the context
+  // does not know it yet; null when it cannot be had.
+  ObjType* ImportClassSpec(const char* className, const char* place, const char* extension);
+  // Reads the bodies of the class files of the object's imported classes
+  // into it, the top-most super class first.
+  void FillFromClassFiles(NamedObject* object, ObjType* cls);
+  NamedObject* ReadClassSpec(const char* className, const char* objectName, ObjType*& cls, NamedObject* object,
+                             NamedObject* parent, const char* extension, const char* place, bool fromSpec,
+                             bool persistent);
+  NamedObject* LoadObjectFromSpec(NamedObject* parent, ObjType* wantedClass, unsigned long options,
+                                  const char* objectName);
+  NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass, unsigned long options,
+                               const char* objectName, SYHeader* header);
+  void LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass, unsigned long options);
+  NamedObject* LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed);
+  NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject* parent, const char* objectName,
+                                           unsigned long options, NamedObject* scope, NamedObject* callOwner,
+                                           ObjEnvironment* env);
+  // Registers the "enter" blocks of the object's subtree that are not
+  // registered yet, children first (object flag 0x2 marks them).
+  void RegisterScript(NamedObject* object);
+  // Forgets the registered scripts of the object's subtree.
+  void DropScripts(NamedObject* object);
+  unsigned long compileFlags = 0;
+
   // ---- Loading state
   void RegisterScript(NamedObject* object, ObjExpr* block);
   // The registered scripts move to the context's script list.
@@ -319,6 +351,7 @@ class SYCompiler {
   NamedObject* WithDesignator();
   void WithItems(bool single);
   bool SkipToSemicolonAndOne();
+  void SkipBracketed();
 
   SYParser dialect;
   Lexica lexer;

@@ -1,0 +1,252 @@
+// SYCompiler: finding class files and importing the classes they declare.
+// A class file is read once to declare the class (its members, methods and
+// types, into a prototype the class keeps); every object of the class is
+// then filled by reading the file's body again into it, which gives the
+// object its variables and start values, its "enter" and "exit" blocks and
+// its child objects.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/load/class_header.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+// A folder of its own: absolute, or with a drive or scheme (':').
+bool IsAbsoluteFolder(const char* folder) {
+  return folder[0] == '/' || folder[0] == '\\' || std::string(folder).find(':') != std::string::npos;
+}
+
+// The folders a class file is looked for in, in order.
+std::vector<std::string> CandidateFolders(const std::string& classPath, const char* folder) {
+  std::vector<std::string> folders;
+  const char* working = g_scriptContext ? g_scriptContext->WorkingPath(nullptr) : nullptr;
+  const char* system = g_scriptContext ? g_scriptContext->SystemPath() : nullptr;
+  const std::string application = working ? working : "";
+  if (folder && folder[0]) {
+    if (IsAbsoluteFolder(folder)) {
+      folders.emplace_back(folder);
+      return folders;
+    }
+    if (!classPath.empty()) {
+      folders.push_back(JoinPath(classPath, folder));
+      folders.push_back(JoinPath(JoinPath(classPath, "class"), folder));
+    }
+    if (!application.empty())
+      folders.push_back(folder[0] == '.' ? JoinPath(application, folder)
+                                         : JoinPath(JoinPath(application, "class"), folder));
+    if (system && system[0] && application != system) folders.push_back(JoinPath(JoinPath(system, "class"), folder));
+    return folders;
+  }
+  if (!classPath.empty()) {
+    folders.push_back(classPath);
+    folders.push_back(JoinPath(classPath, "class"));
+  }
+  if (!application.empty()) {
+    folders.push_back(application);
+    folders.push_back(JoinPath(application, "class"));
+  }
+  if (system && system[0] && application != system) folders.push_back(JoinPath(system, "class"));
+  return folders;
+}
+
+// Instances listed while a prototype was built are none: the prototype is
+// the class's own.
+void ForgetPrototypeInstance(ObjMeltedClass* melted) {
+  for (ObjMeltedClass* m = melted; m; m = AsMeltedClass(m->SuperClass())) m->instances.Remove(melted->prototype);
+}
+
+}  // namespace
+
+// ---- Class headers ------------------------------------------------------------------------
+
+bool ReadClassHeader(SYCompiler& compiler, ClassHeader& header) {
+  Lexica& lexer = compiler.Lexer();
+  if (lexer.Sym() != kSymClass && lexer.Sym() != kSymObject) {
+    compiler.Error("ClassNotFound");
+    return false;
+  }
+  header.classKeyword = lexer.Sym() == kSymClass;
+  if (lexer.GetSym() != kSymIdentifier) {
+    compiler.Error("NameExpected");
+    return false;
+  }
+  header.name = lexer.Text();
+  if (lexer.GetSym() == kSymColon || lexer.Sym() == kSymIs) {
+    // A ":" without a class name after it is passed over.
+    if (lexer.GetSym() == kSymIdentifier) {
+      header.superName = lexer.Text();
+      lexer.GetSym();
+    }
+  }
+  ReadArgumentsAndPlace(lexer, header.arguments, header.place);
+  return true;
+}
+
+void ReadArgumentsAndPlace(Lexica& lexer, std::string& arguments, std::string& place) {
+  if (lexer.Sym() == kSymLParen) {
+    lexer.GetParentheseContent(arguments);
+    lexer.GetSym();
+  }
+  if (lexer.Sym() == kSymAt) {
+    if (lexer.GetSym() == kSymString && lexer.Element().string) place = *lexer.Element().string;
+    lexer.GetSym();
+  }
+}
+
+// ---- Searching ----------------------------------------------------------------------------
+
+unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const char* extension, std::string& path,
+                                     std::string& foundFolder) {
+  path.clear();
+  foundFolder.clear();
+  // Internet folders are fetched by the network layer; until it exists
+  // nothing is found there.
+  if (!name || (folder && IsInternetPath(folder))) return 0;
+  const std::string file = std::string(name) + "." + (extension ? extension : "ycls");
+  for (const std::string& candidateFolder : CandidateFolders(classPath, folder)) {
+    const std::string candidate = JoinPath(candidateFolder, file.c_str());
+    if (!IsRegularFile(candidate)) continue;
+    const unsigned char opened = PushLexica(candidate.c_str(), 0, nullptr);
+    if (opened == 0) continue;
+    if (opened == 1) {
+      path = candidate;
+      foundFolder = candidateFolder;
+    }
+    return opened;
+  }
+  return 0;
+}
+
+// ---- Importing ----------------------------------------------------------------------------
+
+ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, const char* extension) {
+  if (!className) return nullptr;
+  std::string path, foundFolder;
+  const unsigned char found = SearchFile(className, place && place[0] ? place : nullptr, extension, path, foundFolder);
+  if (found == 0) {
+    Error("ClassExpected");
+    return nullptr;
+  }
+  if (found == 2) {
+    ErrorWithName("CircularImporting", className);
+    return nullptr;
+  }
+  const std::string savedClassPath = classPath;
+  classPath = foundFolder;
+  NextSym();
+  ClassHeader header;
+  ObjType* cls = nullptr;
+  if (ReadClassHeader(*this, header)) {
+    ObjType* super = Kernel(kKernelAny);
+    if (!header.superName.empty()) {
+      ObjType* known = g_scriptContext->GetObjectClass(header.superName.c_str());
+      if (known && known != Kernel(kKernelVoid))
+        super = known;
+      else if (ObjType* imported = ImportClassSpec(header.superName.c_str(), header.place.c_str(), "ycls"))
+        super = imported;
+    }
+    cls = g_scriptContext->GetObjectClass(className, path.c_str());
+    const bool created = !cls || cls == Kernel(kKernelVoid);
+    // Only a super class that derives from the class itself closes a loop.
+    if (!created && super != cls && super->IsSubtypeOf(cls)) Error("InheritanceLoop");
+    if (created) {
+      auto* melted = new ObjMeltedClass(className, nullptr, super);
+      melted->SetDynamic();
+      melted->SetClassFile(path.c_str());
+      cls = melted;
+      NamedObject* prototype = ::CreateObject(cls, nullptr, nullptr);
+      if (prototype && Sym() == kSymLBrace) {
+        // The prototype takes what the super classes' files give first, so
+        // that the class's own start values may use them.
+        FillFromClassFiles(prototype, super);
+        PushOwner(prototype);
+        prototype->flags |= kObjOtherFile;
+        NextSym();
+        if (!cls->ReadClassBody(this, prototype, 0)) ClassBody(false, false);
+        prototype->flags &= ~kObjOtherFile;
+        PopOwner();
+        // What the prototype's children registered never runs.
+        DropScripts(prototype);
+      }
+      if (prototype) {
+        melted->prototype = prototype;
+        ForgetPrototypeInstance(melted);
+      }
+      cls->classFlags |= kClassImported;
+    }
+  }
+  PopLexica();
+  classPath = savedClassPath;
+  return cls;
+}
+
+void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
+  ObjMeltedClass* melted = AsMeltedClass(cls);
+  if (!object || !melted || !(melted->classFlags & kClassImported) || !melted->SourceFile()) return;
+  FillFromClassFiles(object, melted->SuperClass());
+  const std::string path = melted->SourceFile();
+  if (!IsRegularFile(path)) return;
+  const unsigned char opened = PushLexica(path.c_str(), 0, nullptr);
+  if (opened == 2) ErrorWithName("CircularImporting", melted->Name());
+  if (opened != 1) return;
+  const std::string savedClassPath = classPath;
+  classPath = GetFilePath(path.c_str());
+  NextSym();
+  ClassHeader header;
+  if (ReadClassHeader(*this, header) && Sym() == kSymLBrace) {
+    PushOwner(object);
+    object->flags |= kObjOtherFile;
+    NextSym();
+    if (!melted->ReadClassBody(this, object, 0)) ClassBody(false, false);
+    object->flags &= ~kObjOtherFile;
+    PopOwner();
+  }
+  PopLexica();
+  classPath = savedClassPath;
+}
+
+NamedObject* SYCompiler::ReadClassSpec(const char* className, const char* objectName, ObjType*& cls,
+                                       NamedObject* object, NamedObject* parent, const char* extension,
+                                       const char* place, bool fromSpec, bool persistent) {
+  if (!className) return object;
+  ObjType* wanted = cls;
+  ObjType* imported = ImportClassSpec(className, place, extension ? extension : "ycls");
+  if (!imported) return object;
+  if (wanted && !imported->IsSubtypeOf(wanted)) {
+    Error("WrongSuperClass");
+    return object;
+  }
+  cls = imported;
+  if (!object) {
+    if (!parent) return nullptr;
+    object = ::CreateObject(imported, objectName, parent);
+    if (!object) {
+      Error("WrongSuperClass");
+      return nullptr;
+    }
+    object->fileIndex = fileIndex;
+    object->SetDynamic();
+    parent->ChildAdded(object);
+  }
+  if (fromSpec) object->flags |= kObjContent;
+  if (persistent) object->flags |= kObjPersistent;
+  FillFromClassFiles(object, imported);
+  return object;
+}

@@ -1,0 +1,28 @@
+# Runs one script fixture: the driver on SCRIPT in a fresh folder OUT, then
+# every expected file ("<out>.expected", '|'-separated in EXPECTED) against
+# the file "<out>" written there. LOAD_FAILS=1: the load must fail.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${DRIVER} ${SCRIPT} WORKING_DIRECTORY ${OUT}
+  RESULT_VARIABLE result OUTPUT_FILE ${OUT}/stdout.txt ERROR_VARIABLE errors)
+if(LOAD_FAILS)
+  if(NOT result EQUAL 1)
+    message(FATAL_ERROR "the load was expected to fail; the driver answered ${result}\n${errors}")
+  endif()
+elseif(NOT result EQUAL 0)
+  file(READ ${OUT}/stdout.txt shown)
+  message(FATAL_ERROR "the driver answered ${result}\n${shown}${errors}")
+endif()
+string(REPLACE "|" ";" EXPECTED "${EXPECTED}")
+foreach(expected IN LISTS EXPECTED)
+  get_filename_component(name ${expected} NAME)
+  string(REGEX REPLACE "\\.expected$" "" name ${name})
+  if(NOT EXISTS ${OUT}/${name})
+    message(FATAL_ERROR "the script wrote no ${name}")
+  endif()
+  file(READ ${expected} want)
+  file(READ ${OUT}/${name} got)
+  if(NOT want STREQUAL got)
+    message(FATAL_ERROR "${name} differs from ${expected}:\n--- expected\n${want}--- written\n${got}")
+  endif()
+endforeach()

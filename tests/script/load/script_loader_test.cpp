@@ -1,0 +1,294 @@
+#include "engine/script/load/script_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/eval/block.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
+#include "tests/support/script_host.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class ScriptLoader : public ::testing::Test {
+ protected:
+  ScriptLoader() {
+    host_.Context().systemPath = folder_ / "sys";
+    host_.Context().workingPath = folder_ / "app";
+  }
+
+  std::string Write(const std::string& relative, const std::string& text) {
+    const std::string path = folder_ / relative;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::string Log() const {
+    std::ifstream in(folder_ / "sys/work/error.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  int IntOf(NamedObject* object, const char* member) {
+    TaggedValue value;
+    if (!object || !object->GetAttributeValue(member, value)) return -999;
+    return value.value.i;
+  }
+  int Children() {
+    int count = 0;
+    for (TreeNode* child : ChildrenOf(Root()))
+      if (NamedObject* named = NamedObjectOf(child); named && !named->IsExpr()) ++count;
+    return count;
+  }
+  NamedObject* Root() { return host_.Root(); }
+  ScriptContext& Context() { return host_.Context(); }
+
+  TempFolder folder_;
+  testing_support::ScriptHost host_;
+};
+
+// ---- Object files -------------------------------------------------------------------------
+
+TEST_F(ScriptLoader, AFirstTokenOtherThanObjectOrClassLoadsNothing) {
+  const std::string path = Write("app/value.yobj", "value Demo { x : Int = 1; };");
+  for (unsigned long options : {0ul, static_cast<unsigned long>(kLoadReport)}) {
+    EXPECT_EQ(LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, options), nullptr);
+    EXPECT_EQ(Children(), 0);
+    EXPECT_EQ(Log().find("ObjectExpected") != std::string::npos, options == kLoadReport) << options;
+  }
+}
+
+TEST_F(ScriptLoader, TextWithAnErrorLeavesNothingAndRunsNothing) {
+  const std::string path = Write("app/broken.yobj", "object Demo\n{\n  x : Int = 1;\n  enter { x = 2; }\n  ~~;\n};\n");
+  List<ObjScript*> scripts;
+  EXPECT_EQ(LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0, nullptr, &scripts), nullptr);
+  EXPECT_TRUE(scripts.Empty());
+  EXPECT_EQ(LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0), nullptr);
+  EXPECT_EQ(Children(), 0);
+  EXPECT_TRUE(Context().RunningScripts.Empty());
+}
+
+TEST_F(ScriptLoader, SuccessComesFromTheLoadsOwnErrorsNotFromTheWordInTheLog) {
+  const std::string path =
+      Write("app/words.yobj", "object error\n{\n  message : String = \"error: none\";\n  errors : Int = 3;\n};\n");
+  NamedObject* object = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0);
+  ASSERT_NE(object, nullptr);
+  EXPECT_STREQ(object->Name(), "error");
+  EXPECT_EQ(IntOf(object, "errors"), 3);
+}
+
+TEST_F(ScriptLoader, StartScriptsRunAtTheEndOrGoToTheCallersList) {
+  const std::string path = Write("app/demo.yobj",
+                                 "object Demo\n{\n  x : Int = 1;\n  enter { x = x + 1; }\n"
+                                 "  object inner : Object { y : Int = 1; enter { y = y + 1; } };\n};\n");
+  List<ObjScript*> scripts;
+  NamedObject* listed = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0, "listed", &scripts);
+  ASSERT_NE(listed, nullptr);
+  int count = 0;
+  for (ObjScript* script = scripts.First(); script; script = scripts.Next()) ++count;
+  EXPECT_EQ(count, 2) << "each \"enter\" block once";
+  EXPECT_EQ(IntOf(listed, "x"), 1) << "nothing ran";
+  for (ObjScript* script = scripts.First(); script; script = scripts.Next()) delete script;
+  scripts.Clearance();
+
+  NamedObject* run = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0, "run");
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(IntOf(run, "x"), 2) << "each block runs once";
+  EXPECT_EQ(IntOf(NamedObjectOf(run->MyChild("inner")), "y"), 2);
+  EXPECT_TRUE(Context().RunningScripts.Empty());
+}
+
+TEST_F(ScriptLoader, HeaderLinesNameTheWriter) {
+  struct Case {
+    const char* text;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"//by ULM3.00\nobject A { };", "ULM3"},
+      {"// by hand\nobject A { };", "hand"},
+      {"// written by hand\nobject A { };", nullptr},
+      {"/* one slash */\nobject A { };", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("app/header.yobj", c.text);
+    SYHeader header;
+    NamedObject* object = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0, nullptr, nullptr, &header);
+    ASSERT_NE(object, nullptr) << c.text;
+    EXPECT_STREQ(object->Name(), "A") << "no character of the file is lost";
+    EXPECT_STREQ(header.name, c.name) << c.text;
+    EXPECT_EQ(header.version, 0.0f);
+    object->RemoveForDelete();
+    TreeNode::Free(object);
+  }
+}
+
+TEST_F(ScriptLoader, ADetachedLoadKnowsItsParentButIsNotItsChild) {
+  const std::string path = Write("app/content.yobj", "object Content { x : Int = 5; };");
+  List<ObjScript*> scripts;
+  NamedObject* object = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, kLoadDetached, nullptr, &scripts);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->parent, Root());
+  EXPECT_EQ(Children(), 0);
+  EXPECT_TRUE(object->flags & kObjLoadedDetached);
+  EXPECT_EQ(IntOf(object, "x"), 5);
+  object->Attach(Root());
+  EXPECT_EQ(Root()->MyChild("Content"), object);
+}
+
+TEST_F(ScriptLoader, SeveralObjectsOfOneFile) {
+  const std::string path = Write("app/two.yobj", "object a : Object { };\nobject b : Object { }; object c { };");
+  LoadObjsFromSpec(path.c_str(), Root(), 0, nullptr, 0);
+  EXPECT_NE(Root()->MyChild("a"), nullptr);
+  EXPECT_NE(Root()->MyChild("b"), nullptr);
+  EXPECT_NE(Root()->MyChild("c"), nullptr);
+}
+
+TEST_F(ScriptLoader, CompiledAndInternetFilesAreNotRead) {
+  const std::string compiled = Write("app/main.ybin", "object A { };");
+  EXPECT_EQ(LoadObjFromSpec(compiled.c_str(), Root(), 0, nullptr, 0), nullptr);
+  EXPECT_NE(Log().find("CompiledFileNotSupported"), std::string::npos);
+  EXPECT_EQ(LoadObjFromSpec("http://example.org/main.yobj", Root(), 0, nullptr, 0), nullptr);
+  EXPECT_EQ(LoadObjFromSpec(nullptr, Root(), 0, nullptr, 0), nullptr);
+  EXPECT_EQ(Children(), 0);
+}
+
+// ---- The application file -----------------------------------------------------------------
+
+TEST_F(ScriptLoader, AnApplicationFileWithErrorsFailsAndHandsOverNothing) {
+  const std::string path = Write("app/main.yobj", "object Demo\n{\n  x : Int = 1;\n  enter { x = 2; }\n  ~~;\n};\n");
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(path.c_str(), Root(), failed);
+  EXPECT_EQ(failed, 1);
+  EXPECT_NE(object, nullptr) << "the object made is answered";
+  EXPECT_TRUE(Root()->flags & kObjLoadFailed);
+  EXPECT_TRUE(Context().RunningScripts.Empty());
+}
+
+TEST_F(ScriptLoader, AnApplicationFileHandsItsStartScriptsOverOnce) {
+  const std::string path = Write("app/main.yobj",
+                                 "object Demo\n{\n  x : Int = 1;\n  enter { x = x + 1; }\n"
+                                 "  object a : Object { y : Int = 1; enter { y = 7; } };\n};\n");
+  unsigned char failed = 1;
+  NamedObject* object = LoadEnvironment(path.c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(failed, 0);
+  EXPECT_FALSE(Root()->flags & kObjLoadFailed);
+  int count = 0;
+  for (ObjScript* script = Context().RunningScripts.First(); script; script = Context().RunningScripts.Next()) ++count;
+  EXPECT_EQ(count, 2);
+  Context().DoScript(nullptr);
+  EXPECT_EQ(IntOf(object, "x"), 2);
+  EXPECT_EQ(IntOf(NamedObjectOf(object->MyChild("a")), "y"), 7);
+}
+
+TEST_F(ScriptLoader, MissingOrUnusableApplicationFilesFail) {
+  unsigned char failed = 0;
+  EXPECT_EQ(LoadEnvironment((folder_ / "app/none.yobj").c_str(), Root(), failed), nullptr);
+  EXPECT_EQ(failed, 1);
+  const std::string path = Write("app/main.yobj", "value Demo { };");
+  failed = 0;
+  EXPECT_EQ(LoadEnvironment(path.c_str(), Root(), failed), nullptr);
+  EXPECT_EQ(failed, 1);
+  EXPECT_NE(Log().find("ObjectExpected"), std::string::npos);
+}
+
+// ---- Object texts and commands ------------------------------------------------------------
+
+TEST_F(ScriptLoader, ObjectTexts) {
+  NamedObject* made = CreateObject("made", Root(), "Object { x : Int = 4; }", 0);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(IntOf(made, "x"), 4);
+  EXPECT_EQ(CreateObject("made", Root(), "Object { }", 0), nullptr) << "the name is taken";
+  EXPECT_EQ(CreateObjectFromDynamicSpec("Object { y : Int = 1; ~~; }", Root(), "broken", 0), nullptr);
+  EXPECT_EQ(Root()->MyChild("broken"), nullptr);
+  EXPECT_EQ(CreateObjectFromDynamicSpec(nullptr, Root(), "none", 0), nullptr);
+  EXPECT_EQ(Children(), 1);
+}
+
+TEST_F(ScriptLoader, ObjectTextsNameTheirClassFolder) {
+  Write("lib folder/Ball.ycls", "class Ball : Object { radius : Int = 3; };");
+  Write("plain/Cube.ycls", "class Cube : Object { side : Int = 2; };");
+  const std::string quoted = ": \"" + (folder_ / "lib folder") + "\" Ball";
+  NamedObject* ball = CreateObjectFromDynamicSpec(quoted.c_str(), Root(), "ball", 0);
+  EXPECT_EQ(IntOf(ball, "radius"), 3);
+  const std::string plain = ":" + (folder_ / "plain") + " Cube { }";
+  EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec(plain.c_str(), Root(), "cube", 0), "side"), 2);
+}
+
+TEST_F(ScriptLoader, Commands) {
+  EXPECT_EQ(TranslateCommand(nullptr, Root()), nullptr);
+  ObjBlock* block = TranslateCommand("x = 1;", Root());
+  ASSERT_NE(block, nullptr);
+  TreeNode::Free(block);
+}
+
+// ---- Class files --------------------------------------------------------------------------
+
+TEST(ClassSearch, ClassPathThenItsClassFolderThenTheApplicationThenTheSystem) {
+  const char* places[] = {"app/obj/", "app/obj/class/", "app/", "app/class/", "sys/class/"};
+  for (int first = 0; first < 5; ++first) {
+    TempFolder folder;
+    testing_support::ScriptHost host;
+    host.Context().systemPath = folder / "sys";
+    host.Context().workingPath = folder / "app";
+    for (int place = first; place < 5; ++place) {
+      const std::string path = folder / (std::string(places[place]) + "Ball.ycls");
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::ofstream(path) << "class Ball : Object { origin : Int = " << place << "; };";
+    }
+    // A folder of the class file's name is passed over.
+    if (first > 0) std::filesystem::create_directories(folder / (std::string(places[first - 1]) + "Ball.ycls"));
+    std::filesystem::create_directories(folder / "app/obj");
+    const std::string main = folder / "app/obj/main.yobj";
+    std::ofstream(main) << "object one : Ball { };";
+    NamedObject* object = LoadObjFromSpec(main.c_str(), host.Root(), 0, nullptr, 0);
+    TaggedValue value;
+    ASSERT_NE(object, nullptr) << first;
+    ASSERT_TRUE(object->GetAttributeValue("origin", value)) << first;
+    EXPECT_EQ(value.value.i, first);
+  }
+}
+
+TEST_F(ScriptLoader, ScriptSuperClassesLoadAgainWithoutALoop) {
+  Write("app/Shape.ycls", "class Shape : Object { sides : Int = 1; };");
+  Write("app/Ball.ycls", "class Ball : Shape { radius : Int = 2; };");
+  Write("app/Cube.ycls", "class Cube : Shape { edge : Int = 3; };");
+  const std::string path = Write("app/main.yobj",
+                                 "object Demo\n{\n  b : Ball;\n  c : Cube;\n"
+                                 "  object one : Ball { };\n  object two : Cube { };\n};\n");
+  NamedObject* object = LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(Log().find("InheritanceLoop"), std::string::npos);
+  NamedObject* two = NamedObjectOf(object->MyChild("two"));
+  EXPECT_EQ(IntOf(two, "sides"), 1);
+  EXPECT_EQ(IntOf(two, "edge"), 3);
+}
+
+TEST_F(ScriptLoader, AClassThatImportsItselfIsCircular) {
+  Write("app/Loop.ycls", "class Loop : Loop { };");
+  const std::string path = Write("app/main.yobj", "object one : Loop { };");
+  EXPECT_EQ(LoadObjFromSpec(path.c_str(), Root(), 0, nullptr, 0), nullptr);
+  EXPECT_NE(Log().find("CircularImporting"), std::string::npos);
+  EXPECT_EQ(Children(), 0);
+}
+
+TEST_F(ScriptLoader, ReadClassSpecMakesAnObjectOfTheClass) {
+  Write("app/Ball.ycls", "class Ball : Object { radius : Int = 2; enter { radius = 9; } };");
+  ObjType* cls = nullptr;
+  NamedObject* ball = ReadClassSpec("Ball", "ball", cls, nullptr, Root(), "ycls", nullptr);
+  ASSERT_NE(ball, nullptr);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_STREQ(cls->Name(), "Ball");
+  EXPECT_EQ(IntOf(ball, "radius"), 2);
+  NamedObject* unchanged = nullptr;
+  EXPECT_EQ(ReadClassSpec(nullptr, "x", cls, unchanged, Root(), "ycls", nullptr), nullptr);
+}
+
+}  // namespace
