@@ -1,6 +1,7 @@
 #include "engine/script/types/literal_reading.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
@@ -41,4 +42,26 @@ int64_t ReadRepeatCount(Lexica& lexer, bool skipOther) {
   lexer.GetSym();
   Accept(lexer, kSymComma);
   return count;
+}
+
+bool ReadDataFile(SYCompiler& compiler, const char* fileName, const char* typeName,
+                  const std::function<void()>& readLiteral) {
+  // Only a plain name: a script names a data file, never another place.
+  if (!fileName || !fileName[0] || fileName[0] == '.' || std::strpbrk(fileName, "/\\:")) return false;
+  const char* dot = std::strrchr(fileName, '.');
+  if (!dot || !dot[1]) return false;
+  const std::string stem(fileName, dot);
+  std::string path;
+  std::string folder;
+  // 2: the file is already being read further out; nothing was opened.
+  if (compiler.SearchFile(stem.c_str(), "data", dot + 1, path, folder) != 1) return false;
+  Lexica& lexer = compiler.Lexer();
+  lexer.GetSym();
+  const bool typed = lexer.IsIdentifier(typeName);
+  if (typed) {
+    lexer.GetSym();
+    readLiteral();
+  }
+  compiler.PopLexica();
+  return typed;
 }

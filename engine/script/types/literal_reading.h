@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/script/types/value.h"
 
@@ -21,3 +22,10 @@ bool AtListEnd(Lexica& lexer);
 // it and consumes it with a "," after it; otherwise 1 (the token after ";"
 // is skipped when `skipOther` is set).
 int64_t ReadRepeatCount(Lexica& lexer, bool skipOther);
+
+// A literal kept in a data file: `fileName` (a plain file name with an
+// extension, no folders) is looked for in the "data" folders of the class
+// search; when its first word is `typeName`, `readLiteral` reads the rest
+// from the file. False when no such file was read.
+bool ReadDataFile(SYCompiler& compiler, const char* fileName, const char* typeName,
+                  const std::function<void()>& readLiteral);

@@ -21,8 +21,11 @@ long TypeGeoStream::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, Na
   Lexica& lexer = compiler->Lexer();
   Value v = ZeroValue();
   if (lexer.Sym() == kSymString) {
-    // Streams in data files need the application's file search; the name
-    // gives no stream until the loader offers one.
+    char* fileName = lexer.GetString();
+    ReadDataFile(*compiler, fileName, Name(), [&] {
+      if (compiler->Lexer().Sym() == kSymLParen) v.p = ReadLiteral(*compiler);
+    });
+    MemFree(fileName);
     lexer.GetSym();
   } else if (lexer.Sym() == kSymLParen) {
     v.p = ReadLiteral(*compiler);

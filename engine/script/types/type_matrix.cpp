@@ -241,8 +241,12 @@ long TypeMatrix::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, Named
   Lexica& lexer = compiler->Lexer();
   Value v = ZeroValue();
   if (kind_ != MatrixKind::kColor && lexer.Sym() == kSymString) {
-    // Matrices in data files need the application's file search; the name
-    // gives no matrix until the loader offers one.
+    char* fileName = lexer.GetString();
+    ReadDataFile(*compiler, fileName, Name(), [&] {
+      bool headerValid = false;
+      if (compiler->Lexer().IsOperator('[')) v.p = ReadLiteral(*compiler, headerValid);
+    });
+    MemFree(fileName);
     lexer.GetSym();
   } else if (kind_ != MatrixKind::kColor && lexer.Sym() == kSymLParen) {
     // Without its size no matrix is made; the group is passed over.

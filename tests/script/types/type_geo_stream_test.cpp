@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
 #include "tests/script/types/literal_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -86,12 +89,32 @@ TEST_F(GeoStreamTypesTest, RepeatCountsAreCappedBeforeAllocation) {
   EXPECT_EQ(strings.next, "rest");
 }
 
-TEST_F(GeoStreamTypesTest, ADataFileNameGivesNoStreamAndIsConsumed) {
+TEST_F(GeoStreamTypesTest, StreamsAndMatricesAreReadFromDataFilesOfTheirType) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "class/data");
+  std::ofstream(folder / "class/data/path.pts") << "XYStream ( (1, 2), (3, 4) )";
+  std::ofstream(folder / "class/data/other.pts") << "XYZStream ( (1, 2, 3) )";
+  std::ofstream(folder / "class/data/grid.mat") << "IntMatrix [1, 2] ( 7, 8 )";
+  host.Context().workingPath = folder.Path();
+  ObjType* xyStream = KernelType(kKernelXYStream);
   Read file;
-  ReadLiteral(KernelType(kKernelXYStream), "\"points.txt\" rest", file);
+  ReadLiteral(xyStream, "\"path.pts\" rest", file);
   EXPECT_EQ(file.answer, 4);
-  EXPECT_EQ(file.value.value.p, nullptr);
+  EXPECT_EQ(Elements<XY>(xyStream, file.value), (std::vector<XY>{{1, 2}, {3, 4}}));
   EXPECT_EQ(file.next, "rest");
+  ObjType* intMatrix = host.Context().GetObjectClass("IntMatrix");
+  Read grid;
+  ReadLiteral(intMatrix, "\"grid.mat\"", grid);
+  ASSERT_NE(grid.value.value.p, nullptr);
+  EXPECT_EQ(static_cast<int32_t*>(grid.value.value.p)[3], 8);
+  // Another type's file, a missing file and a name that leaves the data
+  // folders give nothing.
+  for (const char* text : {"\"other.pts\"", "\"none.pts\"", "\"../data/path.pts\"", "\"path\""}) {
+    Read nothing;
+    ReadLiteral(xyStream, text, nothing);
+    EXPECT_EQ(nothing.answer, 4) << text;
+    EXPECT_EQ(nothing.value.value.p, nullptr) << text;
+  }
 }
 
 }  // namespace
