@@ -95,7 +95,9 @@ DictionaryPtr NamedDrawingObject::MakeCursorCallback(WinEventStruct* event) {
 
 // ---- Handler calls ------------------------------------------------------------------------
 
-bool NamedDrawingObject::CallScriptHandler(const char*, DictionaryPtr, TaggedValue&) { return false; }
+bool NamedDrawingObject::CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) {
+  return CallScript(handler, args.release(), result);
+}
 
 bool NamedDrawingObject::CallHandler(const char* handler, DictionaryPtr args) {
   TaggedValue result;

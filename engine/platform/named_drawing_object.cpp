@@ -32,8 +32,7 @@ NamedDrawingObject* DrawableOf(TreeNode* node) {
 NamedDrawingObject::NamedDrawingObject(unsigned long classId, const char* name, NamedObject* parentObject)
     : NamedObject(classId, name, static_cast<NamedNode*>(parentObject)) {
   initState();
-  if (NamedDrawingObject* drawable = DrawableOf(parentObject))
-    state |= drawable->state & kDrawStateNoAncestorTransform;
+  if (NamedDrawingObject* drawable = DrawableOf(parentObject)) state |= drawable->state & kDrawStateNoAncestorTransform;
 }
 
 NamedDrawingObject::NamedDrawingObject(unsigned long classId, const char* name) : NamedObject(classId, name) {
@@ -181,7 +180,9 @@ void NamedDrawingObject::AddControlNodeAfter(NamedObject* node, NamedObject* aft
 }
 
 NamedObject* NamedDrawingObject::GetControlNode(const char* name, ObjType* type) {
-  return controlNodes && name ? controlNodes->GetControlNode(name, type) : nullptr;
+  // Without a name: the holder itself, where the object's script members live.
+  if (!name) return type ? nullptr : controlNodes;
+  return controlNodes ? controlNodes->GetControlNode(name, type) : nullptr;
 }
 
 void NamedDrawingObject::DeleteControlNode(const char* name) {

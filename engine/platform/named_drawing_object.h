@@ -116,6 +116,7 @@ class NamedDrawingObject : public NamedObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   unsigned long ObjTag() override { return kTagDrawable; }
+  unsigned long* DrawStateWord() override { return &state; }
 
   // ---- Control nodes: kept in the dictionary "$CONTROL", made on first use.
   void AddControlNode(NamedObject* node) override;
@@ -169,9 +170,9 @@ class NamedDrawingObject : public NamedObject {
 
   // ---- Hooks that the script, media, 3D and page-control work fill; each
   // does nothing here.
-  // Runs the script handler of that name with the "$input" dictionary
-  // (none: no arguments; freed with the handler's environment); true when
-  // a handler ran, and then `result` holds what it returned.
+  // Runs the script handler of that name (CallScript) with the "$input"
+  // dictionary (none: no arguments; freed with the handler's environment);
+  // true when a handler ran, and then `result` holds what it returned.
   virtual bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
   // Effect sounds (objects of kind kKindSound): whether one plays, and
   // playing (from its current source, not looping) or stopping it.
@@ -194,13 +195,13 @@ class NamedDrawingObject : public NamedObject {
   unsigned long modeFlags = 0;
   float x = 100000.0f;
   float y = 100000.0f;
-  Dictionary* controlNodes = nullptr;  // owned
-  NamedObject* user_cursor = nullptr;  // referenced
-  char* group = nullptr;               // owned
-  NamedObject* sensor = nullptr;       // referenced
-  char* link = nullptr;                // owned
-  char* sourceFolder = nullptr;        // owned
-  char* target = nullptr;              // owned
+  Dictionary* controlNodes = nullptr;   // owned
+  NamedObject* user_cursor = nullptr;   // referenced
+  char* group = nullptr;                // owned
+  NamedObject* sensor = nullptr;        // referenced
+  char* link = nullptr;                 // owned
+  char* sourceFolder = nullptr;         // owned
+  char* target = nullptr;               // owned
   unsigned char* pixelCache = nullptr;  // owned
   float pixelCacheWidth = 0;
   float pixelCacheHeight = 0;

@@ -17,6 +17,13 @@ TEST(KernelClasses, TheKernelValueTypesComeFirstAndOnce) {
   EXPECT_STREQ(KernelType(kKernelInt)->Name(), "Int");
   EXPECT_EQ(context.GetObjectType(kValueVoid), KernelType(kKernelVoid));
   EXPECT_EQ(context.GetObjectClass("JoystickButton")->GetValueType(), ValueType(kValueSet));
+  // The drawing layer's colour types are among them, in their slots.
+  EXPECT_STREQ(KernelType(kKernelRGBA)->Name(), "RGBA");
+  EXPECT_STREQ(KernelType(kKernelColor)->Name(), "Color");
+  // So are the font types.
+  EXPECT_STREQ(KernelType(kKernelFontSize)->Name(), "FontSize");
+  EXPECT_STREQ(KernelType(kKernelFontWeight)->Name(), "FontWeight");
+  EXPECT_NE(context.GetObjectClass("FontSpec"), KernelType(kKernelVoid));
   InitializeWYMKernelClasses();
   EXPECT_EQ(KernelType(kKernelAny), any) << "registered once";
 }

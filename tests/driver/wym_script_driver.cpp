@@ -25,7 +25,6 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
-#include "tests/support/script_host.h"
 
 namespace {
 
@@ -76,9 +75,6 @@ int Run(const char* file, uint64_t steps) {
   context.systemPath = std::filesystem::current_path(error).string();
   context.workingPath = path.parent_path().string();
   InitializeWYMKernelClasses();
-  // Until the kernel registers its "Object" class, its instances are plain
-  // named objects.
-  if (!KernelType(kKernelObject)) context.KernelTypes[kKernelObject] = new testing_support::PlainObjectClass;
   auto* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
   context.appModel = root;
   SetScriptStepBudget(steps);

@@ -3,6 +3,9 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/compiler/error_list.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/types/kernel_types.h"
 #include "tests/platform/drawable_fixture.h"
 
 namespace {
@@ -212,6 +215,62 @@ TEST_F(DroppedFilesTest, DroppedFilesReachOnDropFilesInTheirOrder) {
   EXPECT_TRUE(dropper->OnDragDropFiles(XY{0, 0}));
   ASSERT_EQ(dropper->calls.size(), 1u);
   EXPECT_THAT(dropper->calls[0].texts, ElementsAre("/tmp/a.png", "/tmp/b c.yobj"));
+}
+
+}  // namespace
+
+namespace {
+
+// A drawable whose handlers are compiled from script text, in a context
+// with the kernel's own classes.
+class DrawableScriptHandlers : public ::testing::Test {
+ protected:
+  DrawableScriptHandlers() {
+    RegisterKernelValueTypes();
+    auto* drawableClass = new ObjClass("Drawable", KernelType(kKernelObject));
+    drawable = new NamedDrawingObject(drawableClass->ClassID(), "button", nullptr);
+  }
+  ~DrawableScriptHandlers() override { TreeNode::Free(drawable); }
+
+  void Compile(const std::string& body) {
+    text = body + "\n}";
+    SYCompiler compiler;
+    compiler.PushLexica(text.c_str(), 1, nullptr);
+    compiler.PushOwner(drawable);
+    compiler.Lexer().GetSym();
+    compiler.ClassBody(false, false);
+    compiler.PopOwner();
+    errors = compiler.Lexer().Errors() ? compiler.Lexer().Errors()->Errors() : 0;
+    compiler.PopLexica();
+  }
+  int Hits() {
+    TaggedValue value;
+    const int hits = drawable->GetAttributeValue("hits", value) && value.Kind() == kValueInt ? value.value.i : -1;
+    value.Clearance();
+    return hits;
+  }
+
+  PlatformContext context;
+  NamedDrawingObject* drawable = nullptr;
+  std::string text;
+  int errors = 0;
+};
+
+// The key reaches the script's "OnKey", whose member the script reads and
+// writes through the drawable's control nodes.
+TEST_F(DrawableScriptHandlers, AKeyReachesTheScriptHandlerWhichUpdatesAMember) {
+  Compile("hits: Int = 1; func OnKey(key: Int): Int { hits = hits + key; return 1; }");
+  ASSERT_EQ(errors, 0);
+  EXPECT_EQ(Hits(), 1);
+  EXPECT_TRUE(drawable->WhenKey(5, ""));
+  EXPECT_EQ(Hits(), 6);
+}
+
+TEST_F(DrawableScriptHandlers, WithoutAHandlerTheKeyIsNotTaken) {
+  Compile("hits: Int = 1;");
+  ASSERT_EQ(errors, 0);
+  EXPECT_FALSE(drawable->WhenKey(5, ""));
+  EXPECT_EQ(Hits(), 1);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST_F(DrawableModelTest, ControlNodesLiveInTheirDictionaryAndAreInitializedFirs
   EXPECT_EQ(owner->firstChild, nullptr);
   EXPECT_EQ(owner->GetControlNode("animator", nullptr), animator);
   EXPECT_STREQ(owner->controlNodes->Name(), "$CONTROL");
+  // Without a name the holder itself answers: the script members live there.
+  EXPECT_EQ(owner->GetControlNode(nullptr, nullptr), owner->controlNodes);
   owner->Initialize();
   EXPECT_THAT(animator->CalledHandlers(), ElementsAre("OnCreation"));
   TreeNode::Free(owner);

@@ -1,6 +1,6 @@
-// Test support: a context with the kernel classes and a plain instantiable
-// class "Object" in its kernel slot, for compiling script text into objects
-// and running it. The root object it makes is freed before the context.
+// Test support: a context with the kernel classes, for compiling script
+// text into objects and running it. The root object it makes, an "Object",
+// is freed before the context.
 #pragma once
 
 #include <memory>
@@ -13,20 +13,10 @@
 
 namespace testing_support {
 
-// The kernel class "Object": its instances are plain named objects.
-class PlainObjectClass : public ObjClass {
- public:
-  PlainObjectClass() : ObjClass("Object", KernelType(kKernelAnyObject)) {}
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new NamedObject(ClassID(), name, static_cast<NamedNode*>(parent));
-  }
-};
-
 class ScriptHost {
  public:
   ScriptHost() : context_(std::make_unique<ScriptContext>()) {
     RegisterKernelValueTypes();
-    if (!KernelType(kKernelObject)) context_->KernelTypes[kKernelObject] = new PlainObjectClass;
     root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_->NameTable);
   }
   ~ScriptHost() {

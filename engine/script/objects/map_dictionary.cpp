@@ -82,6 +82,16 @@ void MapDictionary::WriteCompactBody(FILE* file, int& lines, int indent) {
   WriteLine(file, lines, indent, "};");
 }
 
+void MapDictionary::WriteClassLines(FILE* file) {
+  if (!file) return;
+  int lines = 0;
+  for (TreeNode* n : ChildrenOf(this)) {
+    MapNode* node = AsMapNode(static_cast<NamedNode*>(n));
+    if (node && !node->IsAnonymous() && node->value)
+      WriteLine(file, lines, 2, "\"" + std::string(node->Name()) + "\"    " + MappedText(node));
+  }
+}
+
 // ---- Script class ------------------------------------------------------------------------
 
 void RegisterMapNodeClass() {

@@ -35,6 +35,10 @@ class MapDictionary : public Dictionary {
   // value ("" without text); then indent tabs and "};". `lines` counts the
   // lines written unless it is 0.
   void WriteCompactBody(FILE* file, int& lines, int indent);
+  // The lines of the class text of a map: for each named MapNode that has a
+  // text, two tabs, the quoted key, four blanks and the text as a String
+  // value ("" when that form is empty).
+  void WriteClassLines(FILE* file);
 };
 
 // The script class "MapNode" (under the kernel class "Object"): it hides the

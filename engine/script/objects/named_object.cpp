@@ -232,6 +232,7 @@ void NamedObject::Clearance() {
   }
   if ((flags & kObjEnterRegistered) && g_scriptContext) g_scriptContext->UnregisterScript(this);
   if (g_scriptContext) g_scriptContext->DeletionQueue.Remove(this);
+  ClearAllConnection();
   referrers.Clearance();
   NamedNode::Clearance();
 }

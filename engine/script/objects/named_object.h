@@ -5,6 +5,7 @@
 // "exit" block, marking for destruction, deferred deletion and clearance.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/list.h"
@@ -17,6 +18,16 @@ class ObjMeltedClass;
 class ObjName;
 class SYCompiler;
 struct ConnectionRecord;
+
+// One report of the joystick controller: the axes, the point-of-view angle,
+// the buttons held and the button that changed.
+struct JoystickMessage {
+  float x = 0, y = 0, z = 0;
+  float r = 0, u = 0, v = 0;
+  double pov = 0;
+  uint32_t buttons = 0;
+  uint16_t button = 0;
+};
 
 // Object flag bits.
 enum : unsigned long {
@@ -141,15 +152,59 @@ class NamedObject : public NamedNode, public Object {
   virtual void* RefObjectDeleted(NamedObject* o);
   virtual void RefObjectChanged(NamedObject* old, NamedObject* now);
   virtual bool IsConnectableWith(NamedObject*) { return true; }
-  // Connections come with the script-call layer; without a connection
-  // record there is nothing to clear.
-  virtual void ClearAllConnection() {}
   virtual void SetAnimateStartFrame(int, float) {}
   virtual float AnimateStartFrame(float) { return 0; }
   // Fires a route of this object's route specification (a route node,
   // ObjTag bit 0x2000) for a changed attribute of `source`; answers whether
   // it fired. Only route objects fire; every other object answers false.
   virtual bool FireRoute(NamedObject* source, const char* attribute, TaggedValue& value);
+
+  // ---- Script calls
+  // Runs the script handler `name` of the object's class (a method written
+  // in script; native methods are never called) in a new environment owned
+  // by the object, with `args` (may be null) re-parented under it so that
+  // the argument names are visible. `args` is taken over and freed in every
+  // case. False when the class has no such handler or the call nests too
+  // deep; otherwise `result` holds what the handler produced.
+  virtual unsigned char CallScript(const char* name, Dictionary* args, TaggedValue& result);
+  // Hands a joystick report to the handler its kind names; false for an
+  // unknown kind or without a message.
+  virtual unsigned char WhenJoystickInput(unsigned long kind, JoystickMessage* message);
+  // The argument dictionary "$input" of a handler call: a control node of
+  // this object.
+  Dictionary* NewInputDictionary();
+  // The drawable state word that "SetObjStatus" changes; null for objects
+  // that are not drawn.
+  virtual unsigned long* DrawStateWord() { return nullptr; }
+
+  // ---- Connections: a directed graph along which objects notify each
+  // other. B is in A's outgoing list exactly when A is in B's incoming one.
+  void AddConnect(NamedObject* other, unsigned char unique);
+  bool IsConnected();
+  bool IsDirectConnectedTo(NamedObject* other);
+  // 0 when `other` cannot be reached along outgoing connections, otherwise
+  // the number of connections on the path found (depth first).
+  int IsConnectedTo(NamedObject* other);
+  NamedObject* GetFirstConnection();
+  NamedObject* GetNextConnection();
+  void Disconnect(NamedObject* other);
+  virtual void WhenConnectionRemoved(NamedObject* from);
+  virtual void WhenConnectedRemoved(NamedObject* to);
+  // Drops the outgoing connections; the incoming ones stay.
+  void DisconnectAll();
+  // Drops every connection of the object and its record.
+  virtual void ClearAllConnection();
+  // ActionNotify on every object this one is connected to, except `from`
+  // and expressions; false without outgoing connections.
+  unsigned char NotifyConnection(NamedObject* from, unsigned short code, void* data);
+
+  // ---- Animation hooks: the keyframe animations ("KPAnimation") whose
+  // actor the object is.
+  virtual NamedObject* IsAnimateObj(List<NamedObject*>& out);
+  virtual int ExecuteAnimation(unsigned short code);
+  virtual int ExecuteAnimation(unsigned short code, int value);
+  // ActionNotify(animation, code, data) on every object referring to it.
+  static void NotifyKPAnimationTargets(NamedObject* animation, unsigned short code, void* data);
 
   // Children by class.
   NamedObject* FirstChildInType(unsigned long classId);
@@ -193,6 +248,8 @@ class NamedObject : public NamedNode, public Object {
   ConnectionRecord* connections = nullptr;
   List<NamedObject*> referrers;
   NamedObject* reference = nullptr;
+  // The routes of the object: the script field "route_spec", a route node.
+  NamedObject* route_spec = nullptr;
   long fileIndex = 0;
 
  private:

@@ -4,6 +4,7 @@
 
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/evolvement.h"
 #include "engine/script/types/geometry_value_types.h"
@@ -142,8 +143,13 @@ void RegisterEnumerations() {
               {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"});
 }
 
+void (*g_colorTypeRegistration)() = nullptr;
+
 void RegisterKernelClasses() {
   Put(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
+  InitializeObjectClass();
+  InitializeDictionaryClass();
+  InitializeMapDictionaryClass();
   RegisterMapNodeClass();
   RegisterDataPoolClass();
 }
@@ -156,5 +162,8 @@ void RegisterKernelValueTypes() {
   RegisterStructuralTypes();
   RegisterEnumerations();
   RegisterKernelClasses();
+  if (g_colorTypeRegistration) g_colorTypeRegistration();
   RegisterAnimationValueTypes();
 }
+
+void SetColorTypeRegistration(void (*registration)()) { g_colorTypeRegistration = registration; }

@@ -100,6 +100,7 @@ enum KernelSlot : int {
   kKernelFontSize = 117,
   kKernelFontWeight = 118,
   kKernelDataShared = 123,
+  kKernelColor = 125,
   kKernelWHDScale = 127,
   kKernelFolderName = 128,
   kKernelTypeCount = 150,
@@ -115,3 +116,8 @@ TypeTag* KernelTag(int slot);
 // enumerations and set, and the kernel classes. Called once at start-up,
 // before any other class is registered; a second call changes nothing.
 void RegisterKernelValueTypes();
+
+// The colour types ("Color", "RGBA", "RGB") belong to the drawing layer,
+// which hands its registration in here: RegisterKernelValueTypes runs it
+// after the kernel's own types, before any type made of colours.
+void SetColorTypeRegistration(void (*registration)());

@@ -51,8 +51,8 @@ TEST_F(LifecycleTest, InitializeRunsEnterBlocksOfChildrenBeforeTheirParents) {
   Widget* root = Make("root", nullptr);
   Widget* child = Make("child", root);
   Widget* grandchild = Make("grandchild", child);
-  for (NamedObject* o : {static_cast<NamedObject*>(root), static_cast<NamedObject*>(child),
-                         static_cast<NamedObject*>(grandchild)})
+  for (NamedObject* o :
+       {static_cast<NamedObject*>(root), static_cast<NamedObject*>(child), static_cast<NamedObject*>(grandchild)})
     GiveEnter(o);
   root->Initialize();
   EXPECT_EQ(ScriptOwners(), (std::vector<std::string>{"grandchild", "child", "root"}));

@@ -93,6 +93,8 @@ TEST_F(KernelTypesTest, EveryTypeHasItsSlotCodeAndSuperType) {
       {kKernelFloat4, "Float4", kValueArray, "stream"},
       {kKernelBool, "Bool", kValueEnum, "enum"},
       {kKernelAnyObject, "AnyObject", kFresh, "Any"},
+      {kKernelObject, "Object", kFresh, "AnyObject"},
+      {kKernelDictionary, "Dictionary", kFresh, "Object"},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.name);
@@ -262,6 +264,27 @@ TEST_F(KernelTypesTest, MapNodeAndDataPoolAreMadeByTheirClasses) {
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pool->ObjTag2(), 16u);
   EXPECT_EQ(pool->MyClass(), Named("DataPool"));
+}
+
+// "Object" is registered before the native classes that derive from it.
+TEST_F(KernelTypesTest, TheKernelObjectClassesAreTheRootOfTheNativeClasses) {
+  EXPECT_EQ(SuperName(Named("MapDictionary")), "Dictionary");
+  EXPECT_EQ(SuperName(Named("MapNode")), "Object");
+  EXPECT_EQ(SuperName(Named("DataPool")), "Dictionary");
+  ObjType* object = KernelType(kKernelObject);
+  ASSERT_NE(object->SearchMember("route_spec"), nullptr);
+  ASSERT_NE(object->SearchMember("Rename"), nullptr);
+  ObjType* dictionary = KernelType(kKernelDictionary);
+  EXPECT_TRUE(dictionary->hiddenMembers && dictionary->hiddenMembers->MyChild("route_spec"));
+  EXPECT_NE(dictionary->SearchMember("item_type"), nullptr);
+
+  NamedObject* plain = context.CreateObject(object, "plain", root);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->MyClass(), object);
+  NamedObject* map = context.CreateObject(Named("MapDictionary"), "map", root);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->ObjTag2(), 16u) << "a dictionary";
+  EXPECT_EQ(map->MyClass(), Named("MapDictionary"));
 }
 
 }  // namespace

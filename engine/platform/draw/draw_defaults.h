@@ -1,0 +1,19 @@
+// The application's drawing defaults that the device reads: the colour that
+// stands for a colour of 0, the text and background colours restored after
+// each text, and the text limit. The application context fills them.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry/geo_types.h"
+#include "engine/platform/draw/color.h"
+
+struct DrawDefaults {
+  uint32_t foreground = AllocColor(0, 0, 0);
+  uint32_t textColor = AllocColor(0, 0, 0);
+  uint32_t backgroundColor = AllocColor(255, 255, 255);
+  // Text is not drawn from this logical x on; kUnsetValue means no limit.
+  float textLimit = kUnsetValue;
+};
+
+DrawDefaults& GetDrawDefaults();

@@ -1,0 +1,311 @@
+// The abstract drawing device through which the engine draws: GDI-style 2D
+// primitives, pens, brushes and paint modes, clipping, paths, copies
+// between devices, pixel access and the OpenGL hooks of 3D drawing.
+//
+// Every device carries the state that drawing consults for each point:
+// a stack of 2D transform matrices, a stack of space modifiers and one of
+// colour modifiers, and an optional attached second device on which drawing
+// is repeated. Operations marked "fwd" do their own work and then the same
+// on the attached device; with one attached, they answer its result.
+//
+// Coordinates given as float are logical (inches); they run through the
+// point pipeline: current matrix (when enabled), space modifiers from the
+// most recent, then PixelX / PixelY of the current graphics context.
+// Operations with Pixel in their names, the copies between devices and the
+// raw Polyline take device pixels. Colours are colour words 0x02BBGGRR
+// (AllocColor); 0 given to a pen, brush or text means the application's
+// default foreground colour. Angles are whole degrees, counter-clockwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/geometry/geo_stream.h"
+#include "engine/geometry/geo_types.h"
+#include "engine/os/mask1.h"
+#include "engine/os/region.h"
+#include "engine/os/surface.h"
+#include "engine/os/types.h"
+
+class ColorModifier;
+class FontNode;         // a font of the application (the font layer)
+class GLContextRecord;  // the OpenGL rendering context of a device (the GL layer)
+class Modifier;
+class StrokeAndFillStyle;  // stroke and fill of vector shapes (the vector-graphics layer)
+
+namespace os {
+class Canvas;
+class Window;
+}  // namespace os
+
+// The device's rendering context; the GL code that makes it gives the way
+// to free it.
+using GLContextRecordPtr = std::unique_ptr<GLContextRecord, void (*)(GLContextRecord*)>;
+
+class DrawDeviceInterface {
+ public:
+  DrawDeviceInterface() = default;
+  DrawDeviceInterface(const DrawDeviceInterface&) = delete;
+  DrawDeviceInterface& operator=(const DrawDeviceInterface&) = delete;
+  virtual ~DrawDeviceInterface();
+
+  // ---- Transform stack (each acts on the whole attached chain) ----------
+  // The current matrix, null for identity.
+  const Matrix3* GetTransformMatrix() const { return current_.get(); }
+  // This device only: drawing applies the current matrix only while enabled.
+  void EnableTransformMatrix() { transformEnabled_ = true; }
+  void DisableTransformMatrix() { transformEnabled_ = false; }
+  bool TransformEnabled() const { return transformEnabled_; }
+  // Saves the current matrix; the new one is a copy of m (null: identity).
+  void PushTransformMatrix(const Matrix3* m);
+  // Saves the current matrix; the new one is current × m.
+  void MultiTransformMatrix(const Matrix3* m);
+  // Back to the matrix saved by the matching push (none when the stack is
+  // empty).
+  void PopTransformMatrix();
+  // Drops the matrices and both modifier stacks.
+  void ClearTransformMatrix();
+  // This device only: how far the current matrix stretches the unit y
+  // vector; 1 without a matrix or while the transform is disabled.
+  float GetScaleFactor();
+
+  // ---- Modifier stacks (each acts on the whole attached chain) ----------
+  // Pushes m and gives it the reference rectangle of its drawable.
+  void PushSpaceModifier(Modifier* m);
+  // Pops down to `previous` (LastModifier read before the pushes); null
+  // drops the whole stack.
+  void PopSpaceModifier(Modifier* previous);
+  Modifier* LastModifier() const { return spaceModifiers_.empty() ? nullptr : spaceModifiers_.back(); }
+  void PushColorModifier(ColorModifier* m);
+  void PopColorModifier(ColorModifier* previous);
+  ColorModifier* LastColorModifier() const { return colorModifiers_.empty() ? nullptr : colorModifiers_.back(); }
+  bool HasSpaceModifiers() const { return !spaceModifiers_.empty(); }
+  bool HasColorModifiers() const { return !colorModifiers_.empty(); }
+
+  // ---- The point pipeline -----------------------------------------------
+  // A logical point through the matrix (when enabled) and the space
+  // modifiers, still in logical units.
+  XY TransformPoint(XY p) const {
+    return (current_ && transformEnabled_) || !spaceModifiers_.empty() ? BendPoint(p) : p;
+  }
+  // The same, then into device pixels.
+  os::IPoint PipelinePixel(XY p) const;
+  // A colour word as drawn at logical point p (already transformed) through
+  // the colour modifiers; `under` is the device pixel there, for blending.
+  uint32_t ModifyColor(uint32_t colour, XY p, os::Color32 under) const;
+
+  // The colour's channels through the colour modifiers at p, which they
+  // receive as it is (not normalised).
+  RGBA ModifyRGBA(RGBA colour, XY p) const;
+
+  // Whether `device` lies on this device's attached chain (this included).
+  bool ChainHolds(const DrawDeviceInterface* device);
+
+  // ---- Capabilities found by the OpenGL probe ---------------------------
+  uint32_t capabilityBits = 0;
+  uint32_t quirkBits = 0;
+  int32_t textureUnits = 1;
+
+  // ---- Virtual operations ------------------------------------------------
+  virtual bool LockDC() { return true; }
+  virtual bool Unlock() { return true; }
+  // OpenGL (the GL layer fills these in for the concrete device).
+  virtual bool Is3DAvailable() { return false; }
+  virtual bool Enable3DDevice(int /*width*/, int /*height*/, os::Window* /*window*/) { return false; }
+  virtual bool Disable3DDevice() { return false; }
+  virtual void BeginDraw2D() {}
+  virtual void EndDraw2D() {}
+  virtual void BeginDraw3D() {}
+  virtual void EndDraw3D() {}
+  virtual void BeginDraw() {}
+  virtual void EndDraw() {}
+  virtual void ProbeGLCapabilities() {}
+  virtual void SwapBuffers() {}
+
+  // The attached second device (owned) and the handles.
+  virtual void AttachDevice(std::unique_ptr<DrawDeviceInterface> /*device*/) {}
+  virtual DrawDeviceInterface* GetAttachDevice() { return nullptr; }
+  virtual void CreateDrawDevice(os::Window* /*window*/) {}
+  virtual void ReleaseDrawDevice(os::Window* /*window*/) {}
+  virtual void ClearDrawDevice() {}
+  // The canvas drawn on (the device context); null while there is none.
+  virtual os::Canvas* GetDrawDevice() { return nullptr; }
+  virtual void RealizePalette() {}
+  // Whole 24-bit bottom-up rows of the device covering the clipped
+  // rectangle; x becomes 0, width the device width, alignment 4. Empty
+  // when there is nothing to read.
+  virtual std::vector<uint8_t> GetDeviceBits(int& /*x*/, int& /*y*/, int& /*width*/, int& /*height*/,
+                                             int& /*alignment*/, int /*deviceWidth*/, int /*deviceHeight*/) {
+    return {};
+  }
+
+  // Pens, brushes and modes.
+  virtual void SetBackgroundColor(uint32_t colour) = 0;
+  virtual void SetPaintMode(int mode) = 0;
+  virtual void SetPen(const StrokeAndFillStyle* style) = 0;
+  virtual void SetPen(int style, int width, uint32_t colour) = 0;
+  virtual void SetBrush(int kind, const uint8_t* pattern, uint32_t colour) = 0;
+  virtual void SetTextPen(int mode, FontNode* font, uint32_t colour) = 0;
+  virtual void SetPixmapBrush(uint32_t foreground, uint32_t background) = 0;
+  virtual void SetTransparentColor(uint32_t colour, int width, int height) = 0;
+
+  // Points.
+  virtual void DrawPoint(float x, float y) = 0;
+  virtual void DrawPoint(float x, float y, uint32_t colour) = 0;
+  virtual void BlendPoint(float x, float y, RGBA colour) = 0;
+  virtual void DrawPoints(float x, float y, const XY* points, int n) = 0;
+  virtual void DrawPoints(float x, float y, const XY* points, int n, uint32_t colour) = 0;
+
+  // Lines in pixels.
+  virtual void DrawPixelSegments(const int* segments, int pass, int n, int width, uint32_t colour) = 0;
+  virtual void DrawPixelPolyPolyline(const os::IPoint* points, const int* counts, int n, int width,
+                                     uint32_t colour) = 0;
+  virtual void DrawPixelLine(int x1, int y1, int x2, int y2, int width, uint32_t colour, int style) = 0;
+  virtual void Polyline(const os::IPoint* points, int n) = 0;
+
+  // Lines.
+  virtual void DrawLine(float x1, float y1, float x2, float y2) = 0;
+  virtual void DrawLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) = 0;
+  virtual void DrawLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour, int style) = 0;
+  virtual void DrawStream(float x, float y, const GeoStream* stream, int step, float scaleX, float scaleY,
+                          int pass) = 0;
+  virtual void DrawStream(float x, float y, const GeoStream* stream, int step, float penWidth, uint32_t colour,
+                          float scaleX, float scaleY) = 0;
+  virtual void DrawPolyline(float x, float y, const XY* points, int n) = 0;
+  virtual void DrawPolyline(float x, float y, const XY* points, int n, float penWidth, uint32_t colour) = 0;
+  virtual void XorDrawLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) = 0;
+  virtual void XorDrawLine(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour, int style) = 0;
+  virtual void DrawZigzagLine(float x1, float y1, float x2, float y2, float width, uint32_t colour) = 0;
+  virtual void XorDrawStream(float x, float y, const GeoStream* stream, int step, uint32_t colour, float scaleX,
+                             float scaleY, int width) = 0;
+  virtual void XorDrawStream(float x, float y, const GeoStream* stream, int step, uint32_t colour, float scaleX,
+                             float scaleY, int style, int width) = 0;
+
+  // Rectangles and polygons.
+  virtual void DrawRectFrame(float x, float y, float w, float h) = 0;
+  virtual void DrawRectFrame(float x, float y, float w, float h, uint32_t colour, float penWidth) = 0;
+  virtual void XorDrawRectFrame(float x, float y, float w, float h, uint32_t colour, int width) = 0;
+  virtual void XorDrawRectFrame(float x, float y, float w, float h, uint32_t colour, int style, int width) = 0;
+  virtual void FillRect(float x, float y, float w, float h) = 0;
+  virtual void FillRect(float x, float y, float w, float h, uint32_t colour) = 0;
+  virtual void XorFillRect(float x, float y, float w, float h, uint32_t colour) = 0;
+  virtual void EraseRect(float x, float y, float w, float h) = 0;
+  virtual void MergeEraseRect(float x, float y, float w, float h) = 0;
+  virtual void DrawPolygonFrame(float x, float y, const XY* points, int n) = 0;
+  virtual void DrawPolygonFrame(float x, float y, const XY* points, int n, float penWidth, uint32_t colour) = 0;
+  virtual void FillPolygon(float x, float y, const XY* points, int n) = 0;
+  virtual void FillPolygon(float x, float y, const XY* points, int n, uint32_t colour) = 0;
+
+  // Arcs, circles and ellipses.
+  virtual void DrawArc(float x, float y, float w, float h, int start, int sweep) = 0;
+  virtual void DrawArc(float x, float y, float w, float h, float penWidth, uint32_t colour, int start, int sweep) = 0;
+  virtual void FillPie(float x, float y, float w, float h, int start, int sweep) = 0;
+  virtual void FillPie(float x, float y, float w, float h, uint32_t colour, int start, int sweep) = 0;
+  virtual void XorDrawArc(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour, int start,
+                          int sweep) = 0;
+  virtual void XorDrawArc(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour, int start,
+                          int sweep, int style) = 0;
+  virtual void DrawSemicircle(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) = 0;
+  virtual void DrawCircle(float x, float y, float r) = 0;
+  virtual void DrawCircle(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) = 0;
+  virtual void DrawCircle(float x, float y, float r, float penWidth, uint32_t colour) = 0;
+  virtual void XorDrawCircle(float x, float y, float r, uint32_t colour, int width) = 0;
+  virtual void XorDrawCircle(float x, float y, float r, uint32_t colour, int style, int width) = 0;
+  virtual void FillCircle(float x, float y, float r) = 0;
+  virtual void FillCircle(float x, float y, float r, uint32_t colour) = 0;
+  virtual void DrawEllipse(float x1, float y1, float x2, float y2) = 0;
+  virtual void DrawEllipse(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) = 0;
+  virtual void XorDrawEllipse(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour) = 0;
+  virtual void XorDrawEllipse(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour, int style) = 0;
+
+  // Text. A null font means the style font (the current style's, else the
+  // application's default font).
+  virtual WH TextInfo(const char* text, int length, FontNode* font) = 0;
+  virtual WH TextInfo(const char* text, int length) = 0;
+  virtual WH GetTextMatrix(FontNode* font) = 0;
+  virtual void DrawText(float x, float y, const char* text, int length) = 0;
+  virtual void DrawText(float x, float y, const char* text, int length, uint32_t colour) = 0;
+  virtual void DrawText(float x, float y, const char* text, uint32_t colour) = 0;
+  virtual void DrawCharText(float x, float y, const char* text, uint32_t colour) = 0;
+  virtual void DrawTextEx(float x, float y, const char* text, int length, FontNode* font, uint32_t colour,
+                          float spacing) = 0;
+  virtual void DrawCharText(float x, float y, const char* text, FontNode* font, uint32_t colour) = 0;
+  virtual void DrawTextCaret(float x, float y) = 0;
+
+  // Regions and clipping (a null region: none).
+  virtual void FillRegion(const os::Region& region) = 0;
+  virtual void FillRegion(const os::Region& region, const StrokeAndFillStyle* style) = 0;
+  virtual void FillRegion(const os::Region& region, uint32_t colour) = 0;
+  virtual void SetClipper(void* /*clipper*/) {}
+  virtual void* GetClipper() { return nullptr; }
+  virtual void SetClipRegion(const os::Region* region) = 0;
+  virtual int SelectClipRegion(const os::Region* /*region*/) { return 0; }
+  // A copy of the clip region; none without one.
+  virtual std::optional<os::Region> GetClipRegion() { return std::nullopt; }
+  virtual bool RectInRegion(const os::Region& /*region*/, XY /*position*/, WH /*size*/) { return false; }
+  virtual bool PointInRegion(const os::Region& /*region*/, XY /*point*/) { return false; }
+
+  // Paths.
+  virtual std::optional<os::Region> PathToRegion() { return std::nullopt; }
+  virtual void BeginPath() = 0;
+  virtual void EndPath(int pass) = 0;
+  // Kinds: 1 a line to one point, 2 a quadratic piece (control, end), 3 a
+  // cubic piece (two controls, end); others take no point.
+  virtual int AddPath(float x, float y, const XY* points, int pointCount, const uint8_t* kinds, int n) = 0;
+  virtual bool ClipPath(int /*mode*/, const os::Region* /*region*/) { return false; }
+  virtual void FillPath(const StrokeAndFillStyle* style, int pass) = 0;
+  virtual void StrokePath(const StrokeAndFillStyle* style, int pass) = 0;
+  virtual void StrokeAndFillPath(const StrokeAndFillStyle* style, int pass) = 0;
+
+  // Pixels and copies.
+  virtual void DrawIcon(float x, float y, float w, float h, const os::Surface* icon) = 0;
+  virtual void DrawPixmap(float x, float y, float w, float h, const void* bits) = 0;
+  virtual void DrawPixmap(float x, float y, float w, float h, const void* bits, uint32_t foreground,
+                          uint32_t background) = 0;
+  // The device's picture as 24-bit DIB rows, or as 32-bit rows (with the
+  // mask: red first, alpha from the transparency mask). Empty without one.
+  virtual std::vector<uint8_t> GetRGBPixels(int& /*width*/, int& /*height*/, bool /*withAlpha*/, bool /*withMask*/) {
+    return {};
+  }
+  // rop is a Windows ternary raster-operation code (0xCC0020 copies).
+  virtual void BitBlt(int /*x*/, int /*y*/, int /*w*/, int /*h*/, DrawDeviceInterface* /*source*/, int /*sx*/,
+                      int /*sy*/, uint32_t /*rop*/) {}
+  // Inclusive rectangles; stretched when the sizes differ.
+  virtual void CopyRect(int x1, int y1, int x2, int y2, DrawDeviceInterface* source, int sx1, int sy1, int sx2, int sy2,
+                        int kind, int pass) = 0;
+  virtual void StretchBlt(int x, int y, int w, int h, DrawDeviceInterface* source, int sx, int sy, int sw, int sh,
+                          uint32_t rop) = 0;
+  virtual void StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const os::Surface& image,
+                             uint32_t rop) = 0;
+  virtual void MaskBlt(int /*x*/, int /*y*/, int /*w*/, int /*h*/, DrawDeviceInterface* /*source*/, int /*sx*/,
+                       int /*sy*/, const os::Mask1* /*mask*/, int /*mx*/, int /*my*/, uint32_t /*rop*/) {}
+  virtual void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx,
+                              int sy, int w, int h, int rowLength, int rowCount, int pass) = 0;
+  virtual void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx,
+                                       int sy, int w, int h, int imageWidth, int imageHeight, int pass2) = 0;
+
+  // The rendering context record (owned); null while the device has none.
+  GLContextRecord* GLContext() const { return glContext_.get(); }
+  void SetGLContext(GLContextRecordPtr record) { glContext_ = std::move(record); }
+  GLContextRecordPtr TakeGLContext() { return std::move(glContext_); }
+  // This device takes the current matrix, the transform stack and the
+  // transform-enabled flag of `source`, which keeps no matrices and is
+  // enabled again.
+  void TakeTransforms(DrawDeviceInterface& source);
+
+ private:
+  XY BendPoint(XY p) const;
+  // Calls f on this device and every device of the attached chain.
+  template <class F>
+  void ForChain(F&& f);
+
+  std::unique_ptr<Matrix3[]> current_;
+  std::vector<std::unique_ptr<Matrix3[]>> transformStack_;  // oldest first
+  bool transformEnabled_ = true;
+  std::vector<Modifier*> spaceModifiers_;  // most recent last
+  std::vector<ColorModifier*> colorModifiers_;
+  float scaleFactor_ = -1.0f;
+  GLContextRecordPtr glContext_{nullptr, nullptr};
+};

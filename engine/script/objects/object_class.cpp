@@ -1,0 +1,184 @@
+#include "engine/script/objects/object_class.h"
+
+#include <initializer_list>
+#include <type_traits>
+
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/type_io.h"
+
+namespace {
+
+using namespace object_natives;
+
+// The kernel classes make their instances by name and parent.
+template <typename Instance>
+class KernelObjectClass : public ObjClass {
+ public:
+  KernelObjectClass(const char* name, ObjType* super) : ObjClass(name, super) {}
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    if constexpr (std::is_same_v<Instance, NamedObject>)
+      return new NamedObject(ClassID(), name, static_cast<NamedNode*>(parent));
+    else
+      return new Instance(name, parent);
+  }
+};
+
+// A parameter: its name and the name of its type ("String" when none is
+// given; "Object" is the class itself).
+struct Parameter {
+  const char* name;
+  const char* type = "String";
+};
+
+struct Method {
+  const char* name;
+  const char* result;  // null: no result
+  NativeFunction native;
+  std::initializer_list<Parameter> parameters;
+};
+
+ObjType* TypeByName(const char* name) {
+  ObjType* type = g_scriptContext->GetObjectClass(name);
+  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
+}
+
+// The class text of a map holds its mappings.
+class MapDictionaryClass : public KernelObjectClass<MapDictionary> {
+ public:
+  using KernelObjectClass::KernelObjectClass;
+  bool WriteClassBody(FILE* file, NamedObject* object) override {
+    const unsigned long id = ClassID();
+    if (!file || !object || !object->IsObjectOf(id)) return false;
+    static_cast<MapDictionary*>(object)->WriteClassLines(file);
+    return true;
+  }
+};
+
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
+  for (const Method& m : methods) {
+    ObjType* result = m.result ? TypeByName(m.result) : nullptr;
+    ObjFrozenClass* method = cls->AddClass(m.name, result, m.native, 0);
+    TypeIO* io = method->AddInterface(result);
+    for (const Parameter& p : m.parameters) io->AddElement(p.name, TypeByName(p.type), static_cast<ObjExpr*>(nullptr));
+    io->Initialize();
+  }
+}
+
+// The place of a field inside an instance, measured on one made for the purpose.
+template <typename Field>
+unsigned FieldOffset(NamedObject* sample, Field* field) {
+  const auto offset = unsigned(reinterpret_cast<char*>(field) - reinterpret_cast<char*>(sample));
+  TreeNode::Free(sample);
+  return offset;
+}
+
+unsigned RouteSpecOffset() {
+  auto* sample = new NamedObject(0, static_cast<const char*>(nullptr));
+  return FieldOffset(sample, &sample->route_spec);
+}
+
+unsigned ItemTypeOffset() {
+  auto* sample = new Dictionary(nullptr, nullptr);
+  return FieldOffset(sample, &sample->item_type);
+}
+
+void AddObjectMethods(ObjType* object) {
+  AddMethods(object,
+             {
+                 {"Class", "Type", Class, {}},
+                 {"Name", "String", Name, {}},
+                 {"ClassName", "String", ClassName, {}},
+                 {"Rename", "Int", Rename, {{"name"}}},
+                 {"IsAnonymous", "Bool", IsAnonymous, {}},
+                 {"IsObjectOf", "Bool", IsObjectOf, {{"type", "Type"}}},
+                 {"IsInstanceOf", "Bool", IsObjectOf, {{"type", "Type"}}},
+                 {"SameTypeOf", "Bool", SameTypeOf, {{"other", "Object"}}},
+                 {"SetObjStatus", nullptr, SetObjStatus, {{"status"}, {"val", "Int"}}},
+                 {"GetObjStatus", "Int", GetObjStatus, {{"status"}}},
+                 {"GetChild", "Object", GetChild, {{"name"}, {"type", "Type"}, {"searchdown", "Bool"}}},
+                 {"Parent", "Object", Parent, {{"type", "Type"}}},
+                 {"ChildNumber", "Int", ChildNumber, {{"type", "Type"}}},
+                 {"ArrangeOrder", nullptr, ArrangeOrder, {{"ref", "Object"}}},
+                 {"FirstChild", "Object", FirstChild, {{"type", "Type"}}},
+                 {"NextChild", "Object", NextChild, {{"child", "Object"}, {"type", "Type"}}},
+                 {"LastChild", "Object", LastChild, {{"type", "Type"}}},
+                 {"PrevChild", "Object", PrevChild, {{"child", "Object"}, {"type", "Type"}}},
+                 {"Reparent", nullptr, Reparent, {{"parent", "Object"}}},
+                 {"SaveToClass", nullptr, SaveToClass, {{"name"}, {"path"}, {"ext"}, {"simple", "Bool"}}},
+                 {"Create",
+                  "Object",
+                  Create,
+                  {{"name"}, {"obj_type", "Type"}, {"update", "Bool"}, {"reporterror", "Bool"}, {"notify", "Bool"}}},
+                 {"LoadChild", "Object", LoadChild, {{"name"}, {"file", "FileName"}, {"update", "Bool"}}},
+                 {"LoadContent", "Object", LoadContent, {{"name"}, {"file", "FileName"}, {"update", "Bool"}}},
+                 {"AddTextItems", nullptr, AddTextItems, {{"items", "Strings"}, {"item_type", "Type"}}},
+                 {"LoadTextItems", nullptr, LoadTextItems, {{"file", "FileName"}, {"item_type", "Type"}}},
+                 {"LoadText", "String", LoadText, {{"file", "FileName"}}},
+                 {"Preload", nullptr, Preload, {{"name"}, {"file", "FileName"}}},
+                 {"StopThread", nullptr, StopThread, {}},
+                 {"GetLoadStatus", "LoadStatus", GetLoadStatus, {{"name"}}},
+                 {"HasLoaded", "Bool", HasLoaded, {{"name"}}},
+                 {"Delete", nullptr, Delete, {{"update", "Bool"}}},
+                 {"DeleteChild", nullptr, DeleteChild, {{"name"}, {"update", "Bool"}, {"all", "Bool"}}},
+                 {"Clone", "Object", Clone, {{"string"}, {"parent", "Object"}}},
+                 {"CloneSelf", "Object", CloneSelf, {{"string"}, {"parent", "Object"}}},
+                 {"Import", "Object", Import, {{"name"}, {"file"}, {"update", "Bool"}}},
+                 {"Export", nullptr, Export, {{"name"}, {"file"}}},
+                 {"GetAttributeValue", "Any", GetAttributeValue, {{"attr"}}},
+                 {"SetAttribute", nullptr, SetAttribute, {{"attr"}, {"val", "Any"}}},
+                 {"CopyAttribute", nullptr, CopyAttribute, {{"other", "Object"}}},
+                 {"CopyChildren", nullptr, CopyChildren, {{"other", "Object"}}},
+                 {"CallFunction", "Any", CallFunction, {{"method"}, {"input", "tuple"}}},
+                 {"HasFunction", "Bool", HasFunction, {{"name"}}},
+                 {"GetObject", "Object", GetObject, {{"name"}}},
+                 {"Set", nullptr, Set, {{"obj"}, {"attr"}, {"val", "super"}}},
+                 {"Get", "super", Get, {{"obj"}, {"attr"}}},
+                 {"Call", "super", Call, {{"obj"}, {"method"}, {"input", "tuple"}}},
+                 {"GetString", "String", GetString, {{"obj"}, {"attr"}}},
+                 {"GetInteger", "Int", GetInteger, {{"obj"}, {"attr"}}},
+                 {"GetFloat", "Float", GetFloat, {{"obj"}, {"attr"}}},
+                 {"SetText", nullptr, SetText, {{"text"}, {"update", "Bool"}}},
+                 {"DoAnimation", nullptr, DoAnimation, {{"code", "AnimationCode"}, {"step", "Int"}}},
+                 {"Wait", nullptr, Wait, {{"signal", "Object"}}},
+                 {"IsDirectConnectedTo", "Bool", IsDirectConnectedTo, {{"obj", "Object"}}},
+                 {"IsConnectedTo", "Int", IsConnectedTo, {{"obj", "Object"}}},
+                 {"Connect", nullptr, Connect, {{"obj", "Object"}}},
+                 {"Disconnect", nullptr, Disconnect, {{"obj", "Object"}}},
+                 {"DisconnectAll", nullptr, DisconnectAll, {}},
+                 {"GrabJoystick", nullptr, GrabJoystick, {{"id", "Int"}}},
+                 {"ReleaseJoystick", nullptr, ReleaseJoystick, {}},
+             });
+}
+
+}  // namespace
+
+void InitializeObjectClass() {
+  auto* object = new KernelObjectClass<NamedObject>("Object", KernelType(kKernelAnyObject));
+  g_scriptContext->KernelTypes[kKernelObject] = object;
+  // The routes of the object ("route_spec"), a reference to a route node.
+  object->AddField("route_spec", object, RouteSpecOffset(), ZeroValue(), 4);
+  AddObjectMethods(object);
+}
+
+void InitializeDictionaryClass() {
+  auto* dictionary = new KernelObjectClass<Dictionary>("Dictionary", KernelType(kKernelObject));
+  g_scriptContext->KernelTypes[kKernelDictionary] = dictionary;
+  dictionary->DisableMember("route_spec");
+  dictionary->AddField("item_type", KernelType(kKernelType), ItemTypeOffset(), ZeroValue(), 0);
+  AddMethods(dictionary, {
+                             {"Lookup", "Object", Lookup, {{"name"}}},
+                             {"NumberOfItems", "Int", NumberOfItems, {}},
+                         });
+}
+
+void InitializeMapDictionaryClass() {
+  auto* map = new MapDictionaryClass("MapDictionary", KernelType(kKernelDictionary));
+  AddMethods(map, {
+                      {"Map", "String", Map, {{"str"}}},
+                      {"SetMap", nullptr, SetMap, {{"str"}, {"val"}}},
+                  });
+}

@@ -1,0 +1,273 @@
+// The natives of the kernel class "Object" that create, order, load, save
+// and delete an object's children, and the operations they share.
+#include <string>
+#include <vector>
+
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/object_class.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+using namespace object_natives;
+
+std::string NameUpToSlash(NamedNode* node) {
+  if (node->IsAnonymous()) return {};
+  const std::string name = node->Name();
+  return name.substr(0, name.find('/'));
+}
+
+// The order "ArrangeOrder" follows: the reference's children (only the
+// drawables of a drawable reference).
+std::vector<NamedObject*> ReferenceOrder(NamedObject* ref) {
+  const bool drawable = ref->ObjTag() & kTagDrawing;
+  std::vector<NamedObject*> order;
+  for (TreeNode* node : ChildrenOf(ref)) {
+    NamedObject* object = NamedObjectOf(node);
+    if (object && !object->IsAnonymous() && (!drawable || (object->ObjTag() & kTagDrawing))) order.push_back(object);
+  }
+  return order;
+}
+
+void RelinkChildren(NamedObject* parent, const std::vector<TreeNode*>& children) {
+  if (children.empty()) return;
+  for (TreeNode* n : children) n->next = n->prev = n;
+  parent->firstChild = children[0];
+  for (size_t i = 1; i < children.size(); ++i) parent->firstChild->RingNode::Append(children[i]);
+}
+
+bool IsTransferredDrawable(NamedObject* object) {
+  const unsigned long* state = object->DrawStateWord();
+  return state && (*state & 0x2000);
+}
+
+void CollectContents(NamedObject* holder, unsigned char all, std::vector<NamedObject*>& out) {
+  for (TreeNode* node : ChildrenOf(holder)) {
+    NamedObject* child = NamedObjectOf(node);
+    if (child && (all || (child->flags & kObjContent)) && !IsTransferredDrawable(child)) out.push_back(child);
+  }
+}
+
+// One new child per text: a copy of the template, or an object of the class
+// "StringIcon"; each holds its text.
+void CreateStringIcons(NamedObject* self, const std::vector<std::string>& texts, NamedObject* pattern) {
+  ObjType* icon = g_scriptContext ? g_scriptContext->GetObjectClass("StringIcon") : nullptr;
+  if (!pattern && (!icon || icon == KernelType(kKernelVoid))) return;
+  bool made = false;
+  for (const std::string& text : texts) {
+    Object* copy = pattern ? pattern->Copy(self, nullptr, 0, 1) : nullptr;
+    NamedObject* item = pattern ? (copy ? copy->AsNamedObject() : nullptr) : CreateObject(icon, nullptr, self);
+    if (!item) continue;
+    if (!text.empty()) item->SetText(text.c_str(), 0);
+    item->Initialize();
+    made = true;
+  }
+  if (made) self->ChildAdded(nullptr);
+}
+
+// A child of the class `className` compiled from its name under `self`, its
+// start-up scripts run; the running scripts are set aside meanwhile and
+// restored once. Null when the class cannot be made.
+NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const char* name, bool reportErrors,
+                                bool notify, Dictionary* args, ObjEnvironment* env) {
+  if (!g_scriptContext || !className) return nullptr;
+  g_scriptContext->PushScripts();
+  NamedObject* child = nullptr;
+  {
+    SYCompiler compiler;
+    const unsigned long options = kLoadInitialize | (reportErrors ? static_cast<unsigned long>(kLoadReport) : 0ul);
+    child = compiler.CreateObjectFromDynamicSpec(className, self, name, options, ObjectArg(args, "%static_scope%"),
+                                                 ObjectArg(args, "%static_owner%"), env);
+  }
+  if (child) {
+    child->SetDynamic();
+    if (notify) self->WhenChildAdded(child, 0);
+    g_scriptContext->DoScript(env);
+  }
+  g_scriptContext->PopScripts();
+  return child;
+}
+
+// The template item of "item_type", made under `self`; null without one.
+NamedObject* ItemTemplate(NamedObject* self, Dictionary* args, ObjEnvironment* env) {
+  ObjType* type = TypeArg(args, "item_type");
+  return type ? CreateDynamicChild(self, type->Name(), nullptr, false, true, args, env) : nullptr;
+}
+
+void FreeTemplate(NamedObject* pattern) {
+  if (!pattern) return;
+  pattern->Remove();
+  TreeNode::Free(pattern);
+}
+
+std::vector<std::string> StreamTexts(TaggedValue* items) {
+  std::vector<std::string> texts;
+  if (!items || items->Kind() != kValueStream || !items->value.p) return texts;
+  const StreamView view = ViewStream(items->Type(), items->value.p);
+  for (uint32_t i = 0; i < view.count; ++i) {
+    const auto* text = static_cast<const char*>(LoadPointer(view.data + i * sizeof(char*)));
+    texts.emplace_back(text ? text : "");
+  }
+  return texts;
+}
+
+}  // namespace
+
+// ---- Shared operations ------------------------------------------------------------------------
+
+NamedObject* ResolveObjectPath(NamedObject* object, const char* path) {
+  if (!object || !path || !*path) return nullptr;
+  const std::string text(path);
+  size_t end = text.find('.');
+  const std::string first = text.substr(0, end);
+  SearchResult found;
+  object->Search(first.c_str(), found);
+  NamedObject* current = NamedObjectOf(found.FirstFound());
+  while (current && end != std::string::npos) {
+    const size_t start = end + 1;
+    end = text.find('.', start);
+    const std::string component = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    current = NamedObjectOf(current->MyChild(component.c_str()));
+  }
+  return current;
+}
+
+std::vector<std::string> GetTextLines(const char* text) {
+  std::vector<std::string> lines;
+  if (!text) return lines;
+  std::string line;
+  for (const char* p = text;; ++p) {
+    if (*p && *p != '\n' && *p != '\f' && *p != '\r') {
+      line += *p;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line.clear();
+    if (!*p) break;
+  }
+  return lines;
+}
+
+void DeleteContents(NamedObject* object, unsigned char all) {
+  if (!object) return;
+  std::vector<NamedObject*> doomed;
+  CollectContents(object, all, doomed);
+  if (object->ObjTag() & kTagDrawing)
+    if (NamedObject* control = object->GetControlNode(nullptr, nullptr)) CollectContents(control, 0, doomed);
+  for (NamedObject* child : doomed) object->DeleteChild(child, 0, 0);
+}
+
+namespace object_natives {
+
+unsigned long ArrangeOrder(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedObject* ref = ObjectArg(args, "ref");
+  if (!ref) {
+    self->SortChildOnText(1, 0);
+    return 0;
+  }
+  std::vector<TreeNode*> rest = ChildrenOf(self);
+  std::vector<TreeNode*> ordered;
+  for (NamedObject* model : ReferenceOrder(ref)) {
+    const std::string wanted = NameUpToSlash(model);
+    for (auto it = rest.begin(); it != rest.end(); ++it) {
+      auto* child = static_cast<NamedNode*>(*it);
+      if (!(child->StructureType() & kNamedStructure) || NameUpToSlash(child) != wanted) continue;
+      ordered.push_back(*it);
+      rest.erase(it);
+      break;
+    }
+  }
+  ordered.insert(ordered.end(), rest.begin(), rest.end());
+  RelinkChildren(self, ordered);
+  return 0;
+}
+
+unsigned long AddTextItems(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+  TaggedValue* items = ValueArg(args, "items");
+  if (!items || !items->tag) return 0;
+  NamedObject* pattern = ItemTemplate(self, args, env);
+  CreateStringIcons(self, StreamTexts(items), pattern);
+  FreeTemplate(pattern);
+  return 0;
+}
+
+// The application's text file search comes with the text subsystem; until
+// then the natives that need it answer a failed call.
+unsigned long LoadTextItems(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* file = TextArg(args, "file");
+  return file && *file ? 1 : 0;
+}
+
+unsigned long LoadText(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetText(result, nullptr, kKernelString);
+  return 1;
+}
+
+unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+  SetObject(result, nullptr);
+  ObjType* type = TypeArg(args, "obj_type");
+  if (!type) return 0;
+  NamedObject* child = CreateDynamicChild(self, type->Name(), TextArg(args, "name"), BoolArg(args, "reporterror"),
+                                          BoolArg(args, "notify"), args, env);
+  if (!child) return 0;
+  SetObject(result, child);
+  if ((child->ObjTag() & kTagDrawing) && BoolArg(args, "update")) child->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long SaveToClass(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* path = TextArg(args, "path");
+  if (!path) return 0;
+  if (TextArg(args, "ext") && !TextArg(args, "name")) return 0;
+  return 1;
+}
+
+unsigned long LoadChild(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  return TextArg(args, "file") && TextArg(args, "name") ? 1 : 0;
+}
+
+unsigned long LoadContent(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  if (name && *name && self->MyChild(name)) return 0;
+  SetObject(result, nullptr);
+  DeleteContents(self, 0);
+  if (!TextArg(args, "file")) {
+    if (BoolArg(args, "update") && (self->ObjTag() & kTagDrawing)) self->UpdateSelf(0);
+    return 0;
+  }
+  return 1;
+}
+
+// Advance loads come with the content loader.
+unsigned long Preload(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  return TextArg(args, "file") ? 1 : 0;
+}
+
+unsigned long StopThread(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+
+unsigned long GetLoadStatus(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 1; }
+
+unsigned long HasLoaded(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetBool(result, false);
+  return 0;
+}
+
+// No file filter is registered yet: nothing can be imported, and an
+// extension without a filter counts as exported.
+unsigned long Import(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetObject(result, nullptr);
+  return 1;
+}
+
+unsigned long Export(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+
+// Signals come with the animation classes.
+unsigned long Wait(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 1; }
+
+}  // namespace object_natives

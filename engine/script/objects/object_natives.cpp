@@ -1,0 +1,579 @@
+// The natives of the kernel class "Object" that work on names, classes,
+// children, attributes, calls by name and connections, and those of
+// "Dictionary" and "MapDictionary".
+#include "engine/script/objects/object_natives.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/memory.h"
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/object_class.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
+#include "engine/script/types/obj_expr_tuple.h"
+#include "engine/script/types/object_value.h"
+
+namespace object_natives {
+
+namespace {
+
+ObjectValue* Entry(Dictionary* args, const char* name) {
+  ObjExpr* expr = args ? ExprOf(args->Lookup(name)) : nullptr;
+  return expr && expr->ExprCategory() == kCategoryObjectValue ? static_cast<ObjectValue*>(expr) : nullptr;
+}
+
+ObjectValue* Given(Dictionary* args, const char* name) {
+  ObjectValue* entry = Entry(args, name);
+  return entry && entry->value.tag ? entry : nullptr;
+}
+
+NamedObject* ChildNamed(NamedObject* parent, const char* name, ObjType* type) {
+  if (!parent || !name) return nullptr;
+  return type ? parent->MyChildInType(name, type->ClassID()) : NamedObjectOf(parent->MyChild(name));
+}
+
+// The children in ring order after `child` (all of them without `child`).
+NamedObject* SiblingAfter(NamedObject* parent, NamedObject* child) {
+  if (!child) return NamedObjectOf(parent->firstChild);
+  if (child->parent != parent || child->Next() == parent->firstChild) return nullptr;
+  return NamedObjectOf(child->Next());
+}
+
+NamedObject* SiblingBefore(NamedObject* parent, NamedObject* child) {
+  if (!parent->firstChild) return nullptr;
+  if (!child) return NamedObjectOf(parent->firstChild->Prev());
+  if (child->parent != parent || child == parent->firstChild) return nullptr;
+  return NamedObjectOf(child->Prev());
+}
+
+// Whether one of the two objects lies inside the other (or they are one).
+bool Related(NamedObject* a, NamedObject* b) {
+  return a == b || a->IsAncestorOf(b, nullptr) || b->IsAncestorOf(a, nullptr);
+}
+
+// The object whose method "CallFunction" and "Call" choose, and the choice.
+ObjClass* ChooseMethod(ObjEnvironment* env, NamedObject*& target, const char* method, ObjExprTuple* input,
+                       TypeIO*& io) {
+  ObjClass* chosen = SearchAdaptFuncIO(env, target, method, input, io, nullptr, nullptr);
+  // The controller of a 3D model stands in for the model's methods.
+  NamedObject* owner = target->ParentObject();
+  if (!chosen && owner && target->IsInstanceOf("Group3D") && !target->IsAnonymous() &&
+      std::strcmp(target->Name(), "$Model3DControler") == 0) {
+    chosen = SearchAdaptFuncIO(env, owner, method, input, io, nullptr, nullptr);
+    if (chosen) target = owner;
+  }
+  return chosen;
+}
+
+ObjExprTuple* TupleArg(Dictionary* args, const char* name) {
+  ObjectValue* entry = Given(args, name);
+  ObjExpr* expr =
+      entry && entry->value.Kind() == kValueTuple ? ExprOf(static_cast<NamedObject*>(entry->value.value.p)) : nullptr;
+  return expr && expr->ExprCategory() == kCategoryTupleExpr ? static_cast<ObjExprTuple*>(expr) : nullptr;
+}
+
+// Reads `attr` of the object `obj` names (from `self`) into a temporary
+// and converts it into the kernel type in `slot`.
+void GetConverted(NamedObject* self, Dictionary* args, TaggedValue& result, int slot) {
+  const char* path = TextArg(args, "obj");
+  const char* attr = TextArg(args, "attr");
+  NamedObject* target = path && attr ? ResolveObjectPath(self, path) : nullptr;
+  if (!target) {
+    result.Clearance();
+    result = TaggedValue(KernelTag(slot), ZeroValue());
+    return;
+  }
+  TaggedValue read;
+  if (!target->GetAttributeValue(attr, read)) return;
+  TaggedValue converted;
+  if (KernelType(slot)->InstanceConvertFrom(converted, read, self) >= 0) {
+    result.Clearance();
+    result = converted;
+  } else {
+    converted.Clearance();
+  }
+  read.Clearance();
+}
+
+Dictionary* AsDictionary(NamedObject* self) {
+  ObjType* dictionary = KernelType(kKernelDictionary);
+  return self && dictionary && self->IsObjectOf(dictionary->ClassID()) ? static_cast<Dictionary*>(self) : nullptr;
+}
+
+MapDictionary* AsMapDictionary(NamedObject* self) {
+  const unsigned long id = ClassIdByName("MapDictionary");
+  return self && id && self->IsObjectOf(id) ? static_cast<MapDictionary*>(self) : nullptr;
+}
+
+}  // namespace
+
+// ---- Arguments and results ------------------------------------------------------------
+
+const char* TextArg(Dictionary* args, const char* name) {
+  ObjectValue* entry = Given(args, name);
+  const ValueType kind = entry ? entry->value.Kind() : ValueType(0);
+  return (kind == kValueString || kind == kValueTypeName) ? entry->value.value.s : nullptr;
+}
+
+bool BoolArg(Dictionary* args, const char* name, bool fallback) {
+  ObjectValue* entry = Given(args, name);
+  return entry ? entry->value.value.w != 0 : fallback;
+}
+
+int IntArg(Dictionary* args, const char* name, int fallback) {
+  ObjectValue* entry = Given(args, name);
+  return entry ? entry->value.value.i : fallback;
+}
+
+NamedObject* ObjectArg(Dictionary* args, const char* name) {
+  ObjectValue* entry = Given(args, name);
+  return entry && IsObjectCode(entry->value.Kind()) ? static_cast<NamedObject*>(entry->value.value.p) : nullptr;
+}
+
+ObjType* TypeArg(Dictionary* args, const char* name) {
+  const char* className = TextArg(args, name);
+  ObjType* type = className && g_scriptContext ? g_scriptContext->GetObjectClass(className) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+TaggedValue* ValueArg(Dictionary* args, const char* name) {
+  ObjectValue* entry = Entry(args, name);
+  return entry ? &entry->value : nullptr;
+}
+
+void SetObject(TaggedValue& result, NamedObject* object) {
+  result.Clearance();
+  ObjType* type = object ? object->MyClass() : nullptr;
+  result.tag = type ? static_cast<TypeTag*>(type) : KernelTag(kKernelObject);
+  result.value = ZeroValue();
+  result.value.p = object;
+}
+
+void SetInt(TaggedValue& result, int number) {
+  result.Clearance();
+  result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
+  result.value.i = number;
+}
+
+void SetBool(TaggedValue& result, bool truth) {
+  result.Clearance();
+  result = TaggedValue(KernelTag(kKernelBool), ZeroValue());
+  result.value.w = truth ? 1 : 0;
+}
+
+void SetText(TaggedValue& result, const char* text, int slot) {
+  result.Clearance();
+  result = TaggedValue(KernelTag(slot), ZeroValue());
+  result.value.s = text ? NewString(text) : nullptr;
+}
+
+// ---- Names, classes and status -----------------------------------------------------------
+
+unsigned long Class(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetText(result, self->MyClassName(), kKernelType);
+  return 0;
+}
+
+unsigned long Name(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetText(result, self->IsAnonymous() ? nullptr : self->Name(), kKernelString);
+  return 0;
+}
+
+unsigned long ClassName(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetText(result, self->MyClassName(), kKernelString);
+  return 0;
+}
+
+unsigned long Rename(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  if (!name) name = "";
+  while (*name == ' ' || *name == '\t' || *name == '\r' || *name == '\n') ++name;
+  int answer = 1;
+  if (!*name) {
+    if (self->IsAnonymous())
+      answer = 0;
+    else
+      self->RenameToAnonymous();
+  } else if (!self->IsAnonymous() && std::strcmp(self->Name(), name) == 0) {
+    answer = 0;
+  } else if (NamedNode* owner = self->Parent(); owner && owner->MyChild(name)) {
+    answer = -1;
+  } else {
+    self->Rename(name);
+  }
+  SetInt(result, answer);
+  return 0;
+}
+
+unsigned long IsAnonymous(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetBool(result, self->IsAnonymous());
+  return 0;
+}
+
+unsigned long IsObjectOf(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  SetBool(result, type && self->IsObjectOf(type->ClassID()));
+  return 0;
+}
+
+unsigned long SameTypeOf(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  NamedObject* other = ObjectArg(args, "other");
+  SetBool(result, other && self->SameTypeOf(other));
+  return 0;
+}
+
+namespace {
+
+// The bit a status name stands for: in the drawable's state word, or (for
+// "BuiltIn") in the object flags. Null for other names.
+unsigned long* StatusWord(NamedObject* self, const char* status, unsigned long& bit) {
+  unsigned long* state = self->DrawStateWord();
+  if (!state || !status) return nullptr;
+  if (std::strcmp(status, "InFocus") == 0) {
+    bit = 0x8;
+    return state;
+  }
+  if (std::strcmp(status, "InGrab") == 0) {
+    bit = 0x4;
+    return state;
+  }
+  if (std::strcmp(status, "BuiltIn") == 0) {
+    bit = kObjInternal;
+    return &self->flags;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+unsigned long SetObjStatus(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  unsigned long bit = 0;
+  unsigned long* word = StatusWord(self, TextArg(args, "status"), bit);
+  if (!word) return 0;
+  if (IntArg(args, "val", 0) & 1)
+    *word |= bit;
+  else
+    *word &= ~bit;
+  return 0;
+}
+
+unsigned long GetObjStatus(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  unsigned long bit = 0;
+  unsigned long* word = StatusWord(self, TextArg(args, "status"), bit);
+  SetInt(result, word ? ((*word & bit) ? 1 : 0) : -1);
+  return 0;
+}
+
+// ---- Children and parents ------------------------------------------------------------------
+
+unsigned long GetChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  ObjType* type = TypeArg(args, "type");
+  NamedObject* found = nullptr;
+  if (name && BoolArg(args, "searchdown")) {
+    // One level per component; empty components (as in "a.") are skipped.
+    found = self;
+    const std::string path(name);
+    size_t start = 0;
+    while (found && start <= path.size()) {
+      size_t end = path.find('.', start);
+      if (end == std::string::npos) end = path.size();
+      const std::string component = path.substr(start, end - start);
+      const bool last = path.find_first_not_of('.', end) == std::string::npos;
+      if (!component.empty()) found = ChildNamed(found, component.c_str(), last ? type : nullptr);
+      start = end + 1;
+    }
+    if (found == self) found = nullptr;
+  } else {
+    found = ChildNamed(self, name, type);
+  }
+  SetObject(result, found);
+  return 0;
+}
+
+unsigned long Parent(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  SetObject(result, type ? self->ParentInType(type->ClassID(), 0) : self->ParentObject());
+  return 0;
+}
+
+unsigned long ChildNumber(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  SetInt(result, type ? self->ChildNumberInType(type->ClassID()) : int(self->ChildNumber()));
+  return 0;
+}
+
+unsigned long FirstChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  SetObject(result, type ? self->FirstChildInType(type->ClassID()) : SiblingAfter(self, nullptr));
+  return 0;
+}
+
+unsigned long NextChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  NamedObject* child = ObjectArg(args, "child");
+  SetObject(result, type ? self->NextChildInType(child, type->ClassID()) : SiblingAfter(self, child));
+  return 0;
+}
+
+unsigned long LastChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  SetObject(result, type ? self->LastChildInType(type->ClassID()) : SiblingBefore(self, nullptr));
+  return 0;
+}
+
+unsigned long PrevChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = TypeArg(args, "type");
+  NamedObject* child = ObjectArg(args, "child");
+  SetObject(result, type ? self->PrevChildInType(child, type->ClassID()) : SiblingBefore(self, child));
+  return 0;
+}
+
+unsigned long Reparent(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedObject* parent = ObjectArg(args, "parent");
+  // An object cannot move under itself or under one of its descendants:
+  // the subtree would leave the tree.
+  if (!parent || parent == self->parent || parent == self || self->IsAncestorOf(parent, nullptr)) return 0;
+  self->Reparent(parent);
+  return 0;
+}
+
+unsigned long Delete(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (!self->parent) return 0;
+  const bool update = BoolArg(args, "update");
+  if (update)
+    self->flags |= kObjDeleteFlag;
+  else
+    self->flags &= ~kObjDeleteFlag;
+  if (NamedObject* owner = self->ParentObject()) {
+    owner->DeleteChild(self, update, 0);
+  } else {
+    self->RemoveForDelete();
+    if (g_scriptContext) g_scriptContext->DeleteObject(self);
+  }
+  return 0;
+}
+
+unsigned long DeleteChild(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  const bool update = BoolArg(args, "update");
+  if (name && name[0] != '*') {
+    NamedObject* child = NamedObjectOf(self->MyChild(name));
+    // Deferred: the script asking may be running inside the child.
+    if (child && (child->flags & kObjContent)) self->DeleteChild(child, update, 0);
+    return 0;
+  }
+  DeleteContents(self, BoolArg(args, "all", false));
+  if (update) self->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long Clone(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  NamedObject* parent = ObjectArg(args, "parent");
+  if (!parent) parent = self->ParentObject();
+  if (!parent) return 1;
+  Object* made = self->Copy(parent, TextArg(args, "string"), 0, 1);
+  NamedObject* copy = made ? made->AsNamedObject() : nullptr;
+  if (copy) copy->flags |= kObjContent;
+  SetObject(result, copy);
+  return 0;
+}
+
+unsigned long CloneSelf(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  NamedObject* parent = ObjectArg(args, "parent");
+  if (!parent) parent = self->ParentObject();
+  if (!parent) return 1;
+  Object* made = self->CopySelf(parent, TextArg(args, "string"), 0);
+  SetObject(result, made ? made->AsNamedObject() : nullptr);
+  return 0;
+}
+
+unsigned long CopyAttribute(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (NamedObject* other = ObjectArg(args, "other")) other->TransferAttributes(self, nullptr);
+  return 0;
+}
+
+unsigned long CopyChildren(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedObject* other = ObjectArg(args, "other");
+  // Copying into the own subtree would copy the copies again.
+  if (other && !Related(self, other)) other->TransferChildren(self, nullptr);
+  return 0;
+}
+
+unsigned long SetText(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (const char* text = TextArg(args, "text")) self->SetText(text, BoolArg(args, "update"));
+  return 0;
+}
+
+// ---- Attributes and calls by name -----------------------------------------------------------
+
+unsigned long GetAttributeValue(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* attr = TextArg(args, "attr");
+  if (!attr) return 1;
+  TaggedValue read;
+  if (!self->GetAttributeValue(attr, read) || !read.tag) return 1;
+  result.Clearance();
+  result = read;
+  return 0;
+}
+
+unsigned long SetAttribute(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* attr = TextArg(args, "attr");
+  TaggedValue* value = ValueArg(args, "val");
+  if (!attr || !value || !value->tag) return 1;
+  return self->SetAttributeValue(attr, *value) ? 0 : 1;
+}
+
+unsigned long CallFunction(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+  const char* method = TextArg(args, "method");
+  if (!method) return 0;
+  ObjExprTuple* input = TupleArg(args, "input");
+  NamedObject* target = self;
+  TypeIO* io = nullptr;
+  ObjClass* chosen = ChooseMethod(env, target, method, input, io);
+  return chosen ? chosen->Call(env, target, input, io, result, nullptr, nullptr) : 0;
+}
+
+unsigned long HasFunction(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  SetBool(result, name && HasScriptMethod(self, name));
+  return 0;
+}
+
+unsigned long GetObject(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  SetObject(result, name ? ResolveObjectPath(self, name) : nullptr);
+  return 0;
+}
+
+unsigned long Set(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* path = TextArg(args, "obj");
+  const char* attr = TextArg(args, "attr");
+  TaggedValue* value = ValueArg(args, "val");
+  NamedObject* target = path && attr && value && value->tag ? ResolveObjectPath(self, path) : nullptr;
+  if (target) target->SetAttributeValue(attr, *value);
+  return 0;
+}
+
+unsigned long Get(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* path = TextArg(args, "obj");
+  const char* attr = TextArg(args, "attr");
+  NamedObject* target = path && attr ? ResolveObjectPath(self, path) : nullptr;
+  result.Clearance();
+  if (target) target->GetAttributeValue(attr, result);
+  return 0;
+}
+
+unsigned long Call(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+  const char* path = TextArg(args, "obj");
+  const char* method = TextArg(args, "method");
+  NamedObject* target = path && method ? ResolveObjectPath(self, path) : nullptr;
+  result.Clearance();
+  if (!target) return 0;
+  ObjExprTuple* input = TupleArg(args, "input");
+  TypeIO* io = nullptr;
+  if (ObjClass* chosen = ChooseMethod(env, target, method, input, io))
+    chosen->Call(env, target, input, io, result, nullptr, nullptr);
+  return 0;
+}
+
+unsigned long GetString(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  GetConverted(self, args, result, kKernelString);
+  return 0;
+}
+
+unsigned long GetInteger(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  GetConverted(self, args, result, kKernelInt);
+  return 0;
+}
+
+unsigned long GetFloat(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  GetConverted(self, args, result, kKernelFloat);
+  return 0;
+}
+
+// ---- Animation, connections and joysticks ------------------------------------------------------
+
+unsigned long DoAnimation(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  ObjectValue* code = Given(args, "code");
+  const unsigned short number = code ? code->GetEnum() : 0;
+  // "Goto" and "GotoKey" take the step.
+  if (number == 7 || number == 9)
+    self->ExecuteAnimation(number, IntArg(args, "step", 1));
+  else
+    self->ExecuteAnimation(number);
+  return 0;
+}
+
+unsigned long IsDirectConnectedTo(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  SetBool(result, self->IsDirectConnectedTo(ObjectArg(args, "obj")));
+  return 0;
+}
+
+unsigned long IsConnectedTo(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  SetInt(result, self->IsConnectedTo(ObjectArg(args, "obj")));
+  return 0;
+}
+
+unsigned long Connect(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  self->AddConnect(ObjectArg(args, "obj"), 1);
+  return 0;
+}
+
+unsigned long Disconnect(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  self->Disconnect(ObjectArg(args, "obj"));
+  return 0;
+}
+
+unsigned long DisconnectAll(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  self->DisconnectAll();
+  return 0;
+}
+
+// The application's joystick table comes with the joystick controller;
+// until then it has no slots, so no id can be grabbed and the object owns
+// none to release.
+unsigned long GrabJoystick(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+
+unsigned long ReleaseJoystick(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+
+// ---- Dictionary and MapDictionary ----------------------------------------------------------------
+
+unsigned long Lookup(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  Dictionary* dictionary = AsDictionary(self);
+  const char* name = TextArg(args, "name");
+  SetObject(result, dictionary && name ? dictionary->Lookup(name) : nullptr);
+  return 0;
+}
+
+unsigned long NumberOfItems(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  Dictionary* dictionary = AsDictionary(self);
+  SetInt(result, dictionary ? int(dictionary->NumberOfItems()) : 0);
+  return 0;
+}
+
+unsigned long Map(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  MapDictionary* map = AsMapDictionary(self);
+  const char* key = TextArg(args, "str");
+  const char* text = map && key ? map->Map(key) : nullptr;
+  SetText(result, text && *text ? text : nullptr, kKernelString);
+  return 0;
+}
+
+unsigned long SetMap(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  MapDictionary* map = AsMapDictionary(self);
+  const char* key = TextArg(args, "str");
+  if (!map || !key) return 0;
+  NamedObject* child = NamedObjectOf(map->MyChild(key));
+  if (!child) child = new MapNode(key, map);
+  if (child->ObjTag2() != 14) return 0;
+  auto* node = static_cast<MapNode*>(child);
+  const char* text = TextArg(args, "val");
+  MemFree(node->value);
+  node->value = NewString(text ? text : "");
+  return 0;
+}
+
+}  // namespace object_natives
