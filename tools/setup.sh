@@ -11,7 +11,7 @@ root=$(pwd)
 mode=${1:-test}
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git locales
   googletest libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils libx11-dev libxext-dev libxtst-dev libxcursor-dev libxrandr-dev
@@ -34,6 +34,15 @@ install_missing() {
   else
     echo "setup: every package is installed"
   fi
+}
+
+# The decimal-comma locale that the locale tests read numbers under.
+generate_test_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  $sudo locale-gen >/dev/null
 }
 
 # A private Xvfb on the first free display number (chosen by the server itself,
@@ -67,6 +76,7 @@ start=$(date +%s)
 if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
 if [ "$mode" = bench ]; then packages+=(liblua5.4-dev); fi
 install_missing
+generate_test_locale
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
 export CCACHE_BASEDIR="$root"
 ccache -M 5G >/dev/null

@@ -5,6 +5,7 @@
 // fills.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -26,6 +27,7 @@ class ObjScript;
 class ObjEnvironment;
 class SearchResult;
 class FontNode;
+class LanguageSpec;
 
 constexpr int kKernelTypeTableSize = 150;
 // Class identifiers: 0 to 38 are fixed codes, fresh ones start at 64.
@@ -104,6 +106,28 @@ class ScriptContext : public CoreContext {
   // the error definitions.
   virtual const char* WorkingPath(NamedObject*) { return TextOrNull(workingPath); }
   virtual const char* SystemPath() { return TextOrNull(systemPath); }
+  // The application's unit of lengths (the ScalarUnit codes: 0 inch,
+  // 1 millimetre, 2 pixel, 3 point, 4 centimetre); pixels until the
+  // application model tells otherwise.
+  virtual unsigned short GetGeoScalarUnit() { return 2; }
+  // The system's colour of text in windows (red in the low byte, then
+  // green and blue); black until the platform tells.
+  virtual uint32_t GetWindowTextColor() { return 0; }
+  // Fonts and languages, which the application keeps. The shared font of
+  // these parameters (null when none can be made); whoever keeps one locks
+  // it and unlocks it when letting go.
+  virtual FontNode* GetFont(NamedObject* /*owner*/, const char* /*face*/, unsigned long /*style*/, int /*weight*/,
+                            int /*size*/, unsigned short /*charSet*/, double /*angle*/, LanguageSpec* /*language*/,
+                            unsigned char /*flag*/) {
+    return nullptr;
+  }
+  virtual void LockFont(FontNode*) {}
+  virtual void UnlockFont(FontNode*) {}
+  // The loaded language of that name; null when none.
+  virtual LanguageSpec* GetLanguage(const char* /*name*/, NamedObject* /*context*/) { return nullptr; }
+  // The language of that name in the language list of the settings that
+  // govern `context`; null when none.
+  virtual LanguageSpec* SettingsLanguage(NamedObject* /*context*/, const char* /*name*/) { return nullptr; }
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;

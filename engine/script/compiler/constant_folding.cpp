@@ -731,6 +731,27 @@ int SYCompiler::GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObjec
   return 0;
 }
 
+int SYCompiler::ConstantExpression(ObjType* wanted, TaggedValue& out) {
+  out = TaggedValue();
+  // Outside any scope the nodes compiled on the way would have no owner: a
+  // scratch scope takes them and goes with them.
+  NamedObject* scratch = currentScope ? nullptr : new NamedObject(0, nullptr);
+  if (scratch) PushScope(scratch);
+  ObjType* saved = expectedType;
+  expectedType = wanted;
+  NamedObject* node = nullptr;
+  const int read = ExpressionValue(wanted, out, node, 12, false);
+  expectedType = saved;
+  DropNode(node);
+  if (scratch) {
+    PopScope();
+    TreeNode::Free(scratch);
+  }
+  if (read == 0) return 0;
+  out.Clearance();
+  return -1;
+}
+
 // ---- Values from text ---------------------------------------------------------------------
 
 int ReadValueFromText(ObjType* type, const char* text, TaggedValue& out, NamedObject* context) {

@@ -174,6 +174,10 @@ class SYCompiler {
   int ConstantValue(ObjType* wanted, TaggedValue& out);
   int ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   int GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
+  // A constant expression of `wanted` for the literal readers of value
+  // types, read while `wanted` is the expected type: 0 with `out` set, -1
+  // when the text is no constant of the type (what was compiled is dropped).
+  int ConstantExpression(ObjType* wanted, TaggedValue& out);
 
   // ---- Statements
   NamedObject* Statement(const char* label, NamedObject* holder);

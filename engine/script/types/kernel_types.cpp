@@ -7,6 +7,8 @@
 #include "engine/script/objects/object_class.h"
 #include "engine/script/objects/route.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/evolvement.h"
+#include "engine/script/types/geometry_value_types.h"
 #include "engine/script/types/kernel_value_type.h"
 #include "engine/script/types/type_array.h"
 #include "engine/script/types/type_enum.h"
@@ -16,6 +18,7 @@
 #include "engine/script/types/type_stream.h"
 #include "engine/script/types/type_super.h"
 #include "engine/script/types/type_tuple.h"
+#include "engine/script/types/type_key_sym.h"
 #include "engine/script/types/type_type_name.h"
 
 namespace {
@@ -135,6 +138,8 @@ void RegisterEnumerations() {
   WithMembers(new TypeEnum("ScalarUnit"), {"Inch", "Millimeter", "Pixel", "Point", "Centimeter"});
   WithMembers(new TypeEnum("AnimationCode"), {"Begin", "End", "Play", "Stop", "Step", "Next", "Back", "Goto", "Pause",
                                               "GotoKey", "NextKey", "BackKey"});
+  InitializeKeySymType();
+  RegisterGeometryValueTypes();
   WithMembers(new TypeSet("JoystickButton"),
               {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"});
 }
@@ -161,6 +166,7 @@ void RegisterKernelValueTypes() {
   RegisterEnumerations();
   RegisterKernelClasses();
   if (g_colorTypeRegistration) g_colorTypeRegistration();
+  RegisterAnimationValueTypes();
 }
 
 void SetColorTypeRegistration(void (*registration)()) { g_colorTypeRegistration = registration; }

@@ -3,6 +3,8 @@
 // numbers, and the function keys lie from 0x10000000 up.
 #pragma once
 
+#include <string>
+
 enum EngineKey : unsigned {
   kKeyBack = 1,
   kKeyEnter = 2,
@@ -22,6 +24,7 @@ enum EngineKey : unsigned {
   kKeyPgDn = 16,
   kKeyTop = 17,     // Shift+Page Up
   kKeyBottom = 18,  // Shift+Page Down
+  kKeyControl = 19,
   kKeyShift = 20,
   kKeyCtrl = 21,
   kKeyAlt = 22,
@@ -34,3 +37,17 @@ enum EngineKey : unsigned {
 // The key code of a virtual-key number (engine/os/key_codes.h); 0 for keys
 // without one.
 unsigned MapKey(unsigned virtualKey);
+
+// The name of a key code: the special keys by their names ("Enter", "F10"),
+// printable characters by a word ("lbracket:", "Zero", "space"), letters by
+// themselves; the empty text for a code without a name.
+std::string KeyName(unsigned key);
+// The unshifted key of a shifted one on a US keyboard ('A' gives 'a', '!'
+// gives '1', TabBack gives Tab); false with `out` 0 for any other key.
+bool GetLowercaseKey(unsigned key, unsigned& out);
+// The shifted key, the inverse of GetLowercaseKey.
+bool GetUppercaseKey(unsigned key, unsigned& out);
+// The code of a name that a "KeySym" literal writes after the prefix Key_
+// ("Enter", "F1" to "F16", ...); false for any other name, the printable
+// key names and "TabBack", "Top" and "Bottom" included.
+bool KeySymCode(const char* name, unsigned& out);

@@ -537,8 +537,11 @@ unsigned ObjType::GetInstanceValueAndClearValue(void* address, TaggedValue& out,
       auto* block = static_cast<char*>(MemAlloc(size ? size : 1));
       if (!block) return 0;
       std::memset(block, 0, size ? size : 1);
-      if (size > unsigned(head)) std::memcpy(block, address, size - unsigned(head));
-      std::memset(address, 0, size);
+      // The instance holds the record less its native head.
+      if (size > unsigned(head)) {
+        std::memcpy(block, address, size - unsigned(head));
+        std::memset(address, 0, size - unsigned(head));
+      }
       out.value.p = block;
       return size;
     }

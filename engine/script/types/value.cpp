@@ -481,7 +481,7 @@ void TaggedValue::ValueName(DynamicString& out, NamedObject* context) {
   if (!type) return;
   if ((kind >= kValueEnum && kind <= kValueSet) || kind == kValueFloat || kind == kValueDouble ||
       kind == kValueString || kind == kValueWideString || kind == kValueCounted || kind == kValueStream ||
-      IsObjectCode(kind))
+      kind == kValueTypeDefined || IsObjectCode(kind))
     type->ValueName(out, &value, context);
   else if (kind == kValueTuple || kind == kValueArray)
     type->ValueName(out, value.p, context);
@@ -502,6 +502,13 @@ void ClearVal(TypeTag* tag, Value& value, bool embedded) {
     case kValueString:
       MemFree(value.p);
       value.p = nullptr;
+      break;
+    case kValueTypeDefined:
+      // A matrix value owns its block; the other self-read values are words.
+      if (MatrixKind(type) != Matrix::kNone) {
+        MemFree(value.p);
+        value.p = nullptr;
+      }
       break;
     case kValueTuple:
       if (value.p && type != KernelType(kKernelTuple)) type->ClearValue(value, embedded);

@@ -257,9 +257,9 @@ TEST(ClassSearch, ClassPathThenItsClassFolderThenTheApplicationThenTheSystem) {
 }
 
 TEST_F(ScriptLoader, ScriptSuperClassesLoadAgainWithoutALoop) {
-  Write("app/Shape.ycls", "class Shape : Object { sides : Int = 1; };");
-  Write("app/Ball.ycls", "class Ball : Shape { radius : Int = 2; };");
-  Write("app/Cube.ycls", "class Cube : Shape { edge : Int = 3; };");
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 1; };");
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 2; };");
+  Write("app/Cube.ycls", "class Cube : Figure { edge : Int = 3; };");
   const std::string path = Write("app/main.yobj",
                                  "object Demo\n{\n  b : Ball;\n  c : Cube;\n"
                                  "  object one : Ball { };\n  object two : Cube { };\n};\n");

@@ -13,7 +13,7 @@ using namespace testing_support;
 class TypeNameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    shape = new ObjClass("Shape", KernelType(kKernelObject));
+    shape = new ObjClass("Figure", KernelType(kKernelObject));
     box = new ObjClass("Box", shape);
     other = new ObjClass("Other", KernelType(kKernelObject));
     shapes = new TypeTypeName("ShapeClass");
@@ -71,7 +71,7 @@ TEST_F(TypeNameTest, ConversionNamesClassesOfTheConstraint) {
   const struct {
     const char* text;
     long answer;
-  } texts[] = {{"Box", 1}, {"Shape", 1}, {"Other", -1}, {"Nothing", -1}};
+  } texts[] = {{"Box", 1}, {"Figure", 1}, {"Other", -1}, {"Nothing", -1}};
   for (const auto& row : texts) {
     TaggedValue text = TextVal(row.text);
     EXPECT_EQ(shapes->InstanceConvertFrom(out, text, nullptr), row.answer) << row.text;

@@ -1,0 +1,314 @@
+#include "engine/script/types/type_matrix.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/memory.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/float_text.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/literal_reading.h"
+#include "engine/script/types/value_blocks.h"
+
+namespace {
+
+struct Layout {
+  size_t header;
+  size_t element;
+  size_t rowsOffset;  // the columns follow the rows
+};
+
+Layout LayoutOf(MatrixKind kind) {
+  switch (kind) {
+    case MatrixKind::kXY:
+      return {sizeof(XYMatrix), sizeof(XY), 0};
+    case MatrixKind::kXYZ:
+      return {sizeof(XYZMatrix), sizeof(XYZ), offsetof(XYZMatrix, rows)};
+    case MatrixKind::kInt:
+      return {sizeof(IntMatrix), sizeof(int32_t), 0};
+    case MatrixKind::kColor:
+      return {sizeof(ColorMatrix), sizeof(RGBA), 0};
+  }
+  return {0, 0, 0};
+}
+
+// rows × columns of a block, 0 when either is below 1.
+int64_t ElementsOf(MatrixKind kind, const void* block) {
+  const auto* bytes = static_cast<const char*>(block);
+  const Layout layout = LayoutOf(kind);
+  const auto rows = int32_t(LoadU32(bytes + layout.rowsOffset));
+  const auto columns = int32_t(LoadU32(bytes + layout.rowsOffset + 4));
+  return rows > 0 && columns > 0 ? int64_t(rows) * columns : 0;
+}
+
+void* AllocMatrix(MatrixKind kind, int rows, int columns) {
+  if (rows < 0 || columns < 0 || int64_t(rows) * columns > kMaxMatrixElements) return nullptr;
+  const Layout layout = LayoutOf(kind);
+  const size_t size = layout.header + size_t(int64_t(rows) * columns) * layout.element;
+  auto* block = static_cast<char*>(MemAlloc(size));
+  if (!block) return nullptr;
+  std::memset(block, 0, size);
+  StoreU32(block + layout.rowsOffset, uint32_t(rows));
+  StoreU32(block + layout.rowsOffset + 4, uint32_t(columns));
+  return block;
+}
+
+void* CopyMatrixBlock(MatrixKind kind, const void* source) {
+  if (!source || ElementsOf(kind, source) == 0) return nullptr;
+  const Layout layout = LayoutOf(kind);
+  const size_t size = layout.header + size_t(ElementsOf(kind, source)) * layout.element;
+  void* block = MemAlloc(size);
+  if (block) std::memcpy(block, source, size);
+  return block;
+}
+
+std::string Number(float v) {
+  std::string text = FixedText(v);
+  CutFloatingTail(4, text);
+  return text;
+}
+
+std::string ElementText(MatrixKind kind, const char* element) {
+  switch (kind) {
+    case MatrixKind::kXY: {
+      XY p;
+      std::memcpy(&p, element, sizeof p);
+      return "( " + Number(p.x) + ", " + Number(p.y) + " )";
+    }
+    case MatrixKind::kXYZ: {
+      XYZ p;
+      std::memcpy(&p, element, sizeof p);
+      return "( " + Number(p.x) + " , " + Number(p.y) + " , " + Number(p.z) + " )";
+    }
+    case MatrixKind::kInt:
+      return std::to_string(int32_t(LoadU32(element)));
+    case MatrixKind::kColor: {
+      const auto* c = reinterpret_cast<const uint8_t*>(element);
+      return "(" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," +
+             std::to_string(c[3]) + ")";
+    }
+  }
+  return {};
+}
+
+// Skips to the next ")" or "}" of this level; groups inside are skipped whole.
+void SkipToClosing(Lexica& lexer) {
+  for (;;) {
+    const unsigned long sym = lexer.Sym();
+    if (sym == kSymRParen || sym == kSymRBrace || sym == kSymEnd) return;
+    lexer.GetSym();
+    if (sym == kSymLParen && lexer.SkipParentheses() == kSymRParen) lexer.GetSym();
+    if (sym == kSymLBrace && lexer.SkipCurlyBrackets() == kSymRBrace) lexer.GetSym();
+  }
+}
+
+// The count after "[" or ",": an integer token, consumed.
+int64_t ReadCount(Lexica& lexer) {
+  if (lexer.Sym() < kSymInteger || lexer.Sym() > kSymHex32) return 0;
+  const int64_t count = lexer.IntVal();
+  lexer.GetSym();
+  return count;
+}
+
+// The colour the context gives text in windows, for elements a literal leaves out.
+RGBA WindowTextColor() {
+  const uint32_t colour = g_scriptContext ? g_scriptContext->GetWindowTextColor() : 0;
+  return {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 0};
+}
+
+}  // namespace
+
+XYMatrix* NewXYMatrix(int rows, int columns) {
+  return static_cast<XYMatrix*>(AllocMatrix(MatrixKind::kXY, rows, columns));
+}
+IntMatrix* NewIntMatrix(int rows, int columns) {
+  return static_cast<IntMatrix*>(AllocMatrix(MatrixKind::kInt, rows, columns));
+}
+XYZMatrix* NewXYZMatrix(int rows, int columns, unsigned char flag1, unsigned char flag2) {
+  auto* matrix = static_cast<XYZMatrix*>(AllocMatrix(MatrixKind::kXYZ, rows, columns));
+  if (matrix) {
+    matrix->closedRows = flag1;
+    matrix->closedColumns = flag2;
+  }
+  return matrix;
+}
+ColorMatrix* NewColorMatrix(int rows, int columns) {
+  if (rows == 0 || columns == 0) return nullptr;
+  return static_cast<ColorMatrix*>(AllocMatrix(MatrixKind::kColor, rows, columns));
+}
+IntMatrix* NewIntMatrix(const IntMatrix* source) {
+  return static_cast<IntMatrix*>(CopyMatrixBlock(MatrixKind::kInt, source));
+}
+XYZMatrix* NewXYZMatrix(const XYZMatrix* source) {
+  return static_cast<XYZMatrix*>(CopyMatrixBlock(MatrixKind::kXYZ, source));
+}
+ColorMatrix* NewColorMatrix(const ColorMatrix* source) {
+  return static_cast<ColorMatrix*>(CopyMatrixBlock(MatrixKind::kColor, source));
+}
+
+TypeMatrix::TypeMatrix(const char* name, MatrixKind kind)
+    : ObjType(kValueTypeDefined, name, KernelType(kKernelAny)), kind_(kind) {}
+
+unsigned TypeMatrix::GetInstanceValue(void* address, TaggedValue& out, unsigned char deepCopy) {
+  out.tag = this;
+  out.value = ZeroValue();
+  if (!address) return 0;
+  void* block = LoadPointer(address);
+  out.value.p = deepCopy ? CopyMatrixBlock(kind_, block) : block;
+  return 4;
+}
+
+unsigned TypeMatrix::GetInstanceValueAndClearValue(void* address, TaggedValue& out, NamedObject*) {
+  out.tag = this;
+  out.value = ZeroValue();
+  if (!address) return 0;
+  out.value.p = LoadPointer(address);
+  StorePointer(address, nullptr);
+  return 4;
+}
+
+bool TypeMatrix::SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) {
+  if (!address) return false;
+  void* incoming = in.tag == this ? in.value.p : nullptr;
+  if (incoming == LoadPointer(address)) {
+    in.value.p = nullptr;
+    return true;
+  }
+  ClearInstanceValue(address, owner, 1);
+  StorePointer(address, incoming);
+  if (in.tag == this) in.value.p = nullptr;
+  return true;
+}
+
+bool TypeMatrix::ClearInstanceValue(void* address, NamedObject*, unsigned char) {
+  if (!address) return false;
+  void* block = LoadPointer(address);
+  if (!block) return false;
+  MemFree(block);
+  StorePointer(address, nullptr);
+  return true;
+}
+
+long TypeMatrix::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*) {
+  if (to != this || in.tag != this) return -2;
+  out = TaggedValue(this, ZeroValue());
+  out.value.p = CopyMatrixBlock(kind_, in.value.p);
+  return 0;
+}
+
+long TypeMatrix::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*) {
+  if (in.tag != this) return -2;
+  out = TaggedValue(this, ZeroValue());
+  out.value.p = CopyMatrixBlock(kind_, in.value.p);
+  return 0;
+}
+
+void TypeMatrix::ValueName(DynamicString& out, void* address, NamedObject*) {
+  const char* block = address ? static_cast<const char*>(LoadPointer(address)) : nullptr;
+  if (!block) {
+    out.PutString("null");
+    return;
+  }
+  const Layout layout = LayoutOf(kind_);
+  const auto rows = int32_t(LoadU32(block + layout.rowsOffset));
+  const auto columns = int32_t(LoadU32(block + layout.rowsOffset + 4));
+  const std::string header = kind_ == MatrixKind::kInt
+                                 ? "[" + std::to_string(rows) + ", " + std::to_string(columns) + "] ( \n\t\t "
+                                 : "[ " + std::to_string(rows) + " , " + std::to_string(columns) + " ] ( \n\t\t ";
+  out.PutString(header.c_str());
+  const int64_t total = ElementsOf(kind_, block);
+  const char* elements = block + layout.header;
+  for (int64_t i = 0; i < total;) {
+    const char* element = elements + size_t(i) * layout.element;
+    int64_t run = 1;
+    while (i + run < total && std::memcmp(element, elements + size_t(i + run) * layout.element, layout.element) == 0)
+      ++run;
+    std::string text = ElementText(kind_, element);
+    if (run > 1) text += ";" + std::to_string(run);
+    text += ",\n\t\t";
+    out.PutString(text.c_str());
+    i += run;
+  }
+  out.PutChar(')');
+}
+
+long TypeMatrix::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, NamedObject*) {
+  if (!compiler) return 0;
+  Lexica& lexer = compiler->Lexer();
+  Value v = ZeroValue();
+  if (kind_ != MatrixKind::kColor && lexer.Sym() == kSymString) {
+    char* fileName = lexer.GetString();
+    ReadDataFile(*compiler, fileName, Name(), [&] {
+      bool headerValid = false;
+      if (compiler->Lexer().IsOperator('[')) v.p = ReadLiteral(*compiler, headerValid);
+    });
+    MemFree(fileName);
+    lexer.GetSym();
+  } else if (kind_ != MatrixKind::kColor && lexer.Sym() == kSymLParen) {
+    // Without its size no matrix is made; the group is passed over.
+    lexer.GetSym();
+    if (lexer.SkipParentheses() == kSymRParen) lexer.GetSym();
+  } else if (lexer.IsOperator('[')) {
+    bool headerValid = false;
+    v.p = ReadLiteral(*compiler, headerValid);
+    if (kind_ == MatrixKind::kColor && !headerValid) return 0;
+  } else {
+    return 0;
+  }
+  out = TaggedValue(this, v);
+  return 4;
+}
+
+void* TypeMatrix::ReadLiteral(SYCompiler& compiler, bool& headerValid) {
+  Lexica& lexer = compiler.Lexer();
+  lexer.GetSym();
+  const int64_t rows = ReadCount(lexer);
+  Accept(lexer, kSymComma);
+  const int64_t columns = ReadCount(lexer);
+  headerValid = false;
+  if (!lexer.IsOperator(']')) return nullptr;
+  lexer.GetSym();
+  if (lexer.Sym() != kSymLParen && lexer.Sym() != kSymLBrace) return nullptr;
+  if (rows <= 0 || columns <= 0 || rows * columns > kMaxMatrixElements) return nullptr;
+  headerValid = true;
+  void* block = AllocMatrix(kind_, int(rows), int(columns));
+  if (!block) return nullptr;
+  lexer.GetSym();
+  ReadElements(compiler, static_cast<char*>(block) + LayoutOf(kind_).header, rows * columns);
+  if (lexer.Sym() != kSymEnd) lexer.GetSym();
+  return block;
+}
+
+void TypeMatrix::ReadElements(SYCompiler& compiler, char* elements, int64_t total) {
+  Lexica& lexer = compiler.Lexer();
+  const size_t size = LayoutOf(kind_).element;
+  const bool points = kind_ == MatrixKind::kXY || kind_ == MatrixKind::kXYZ;
+  // A colour is read as the 32-bit word whose bytes are red, green, blue and alpha.
+  ObjType* component = points ? KernelType(kKernelFloat) : KernelType(kKernelInt);
+  const int coordinates = kind_ == MatrixKind::kXYZ ? 3 : kind_ == MatrixKind::kXY ? 2 : 1;
+  int64_t filled = 0;
+  while (filled < total && !AtListEnd(lexer)) {
+    char* element = elements + size_t(filled) * size;
+    const bool parenthesised = points && Accept(lexer, kSymLParen);
+    for (int k = 0; k < coordinates && !AtListEnd(lexer); ++k) {
+      ReadComponent(compiler, component, element + size_t(k) * 4, 4);
+      Accept(lexer, kSymComma);
+    }
+    ++filled;
+    if (parenthesised && !Accept(lexer, kSymRParen)) continue;
+    if (Accept(lexer, kSymComma)) continue;
+    if (lexer.Sym() != kSymSemicolon) continue;
+    const int64_t repeat = ReadRepeatCount(lexer, false);
+    for (int64_t copies = 1; copies < repeat && filled < total; ++copies, ++filled)
+      std::memcpy(elements + size_t(filled) * size, element, size);
+  }
+  if (kind_ == MatrixKind::kColor && filled < total && lexer.Sym() != kSymEnd) {
+    const RGBA text = WindowTextColor();
+    for (int64_t i = filled; i < total; ++i) std::memcpy(elements + size_t(i) * size, &text, 3);
+  }
+  SkipToClosing(lexer);
+}

@@ -1,0 +1,39 @@
+#include "engine/script/types/type_key_sym.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/script/types/kernel_types.h"
+#include "tests/script/types/literal_test_util.h"
+
+namespace {
+
+using literal_testing::Read;
+using literal_testing::ReadLiteral;
+
+TEST(KeySymTest, LiteralsAreCharactersIntegersAndKeyNames) {
+  testing_support::ScriptHost host;
+  ObjType* keySym = KernelType(kKernelKeySym);
+  ASSERT_NE(keySym, nullptr);
+  EXPECT_EQ(keySym->Tag(), 11u);
+  EXPECT_EQ(keySym->SuperClass(), KernelType(kKernelNumeric));
+  const struct {
+    const char* text;
+    long answer;
+    unsigned key;
+  } cases[] = {
+      {"Key_F10", 4, 0x10000009}, {"Key_F1", 4, 0x10000000}, {"Key_Enter", 4, 2},
+      {"Key_Ctrl", 4, 21},        {"'x'", 4, 'x'},           {"65", 4, 65},
+      {"Key_F17", 0, 0},          {"Key_TabBack", 0, 0},     {"Key_up", 0, 0},
+      {"Key_F01", 0, 0},          {"Enter", 0, 0},           {"\"a\"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    Read read;
+    ReadLiteral(keySym, c.text, read);
+    EXPECT_EQ(read.answer, c.answer) << c.text;
+    if (c.answer) {
+      EXPECT_EQ(read.value.value.u, c.key) << c.text;
+    }
+  }
+}
+
+}  // namespace
