@@ -3,6 +3,7 @@
 #include "engine/core/memory.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
@@ -35,9 +36,12 @@ class RouteSpecClass : public ObjClass {
   NamedObject* NewObject(const char* name, NamedObject* parent) override {
     return new RouteSpec(name, static_cast<NamedNode*>(parent));
   }
-  // "route_spec" must not keep a type that is going.
+  // "route_spec" must not keep a type that is going. During the class
+  // teardown "Object" may already be gone, and nothing reads it any more.
   void Clearance() override {
-    if (ObjFrozenName* member = RouteSpecMember(); member && member->type == this) member->type = nullptr;
+    const bool classesGoing = g_scriptContext && (g_scriptContext->StateFlags & kStateClassTeardown);
+    if (ObjFrozenName* member = classesGoing ? nullptr : RouteSpecMember(); member && member->type == this)
+      member->type = nullptr;
     ObjClass::Clearance();
   }
 };

@@ -45,7 +45,6 @@ class LanguageSpecTest : public ::testing::Test {
  protected:
   LanguageSpecTest() {
     RegisterKernelValueTypes();
-    if (!KernelType(kKernelObject)) context->KernelTypes[kKernelObject] = new testing_support::PlainObjectClass;
     InitializeLanguageClasses();
     root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context->NameTable);
     english = new LanguageSpec("en", root);
