@@ -4,6 +4,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/paths.h"
+#include "engine/script/content/loader_content_hooks.h"
 #include "engine/script/content/thread_preload.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/dictionary.h"
@@ -48,6 +49,13 @@ void DeleteContents(NamedObject* object) {
 }
 
 }  // namespace
+
+bool ContentHooks::CallScript(NamedObject* object, const char* handler, Dictionary* args) {
+  TaggedValue result;
+  const bool called = object->CallScript(handler, args, result);
+  result.Clearance();
+  return called;
+}
 
 ContentRecord::~ContentRecord() {
   // The scripts first: their owners are objects of the tree.
@@ -285,7 +293,10 @@ void ContentStore::OwnerGone(NamedObject* owner) {
 
 ContentStore& ScriptContext::Content() {
   GlobalLock lock;
-  if (!content_) content_ = std::make_unique<ContentStore>();
+  if (!content_) {
+    content_ = std::make_unique<ContentStore>();
+    content_->hooks = std::make_unique<LoaderContentHooks>();
+  }
   return *content_;
 }
 
