@@ -9,6 +9,7 @@
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -38,14 +39,6 @@ Dictionary* NameArgument(NamedObject* receiver, const std::string& text) {
     new ObjectValue("name", args, value);
   }
   return args;
-}
-
-// The content children of an object (flag 0x40) are deleted.
-void DeleteContents(NamedObject* object) {
-  for (TreeNode* node : ChildrenOf(object)) {
-    NamedObject* child = NamedObjectOf(node);
-    if (child && (child->flags & kObjContent) && !(child->flags & kObjControlNode)) object->DeleteChild(child, 0, 0);
-  }
 }
 
 }  // namespace
@@ -261,7 +254,7 @@ void ContentStore::PreloadFinish(ThreadPreload* worker) {
   // parked; when that tree was taken meanwhile, what the object shows stays.
   const char* keyText = key ? key->c_str() : nullptr;
   if (!FindContentRecord(path.c_str(), keyText, target)) return;
-  DeleteContents(target);
+  DeleteContents(target, 0);
   target->LoadContent(path.c_str(), nullptr, keyText, nullptr, nullptr);
 }
 

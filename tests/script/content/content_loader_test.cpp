@@ -108,4 +108,37 @@ TEST(ContentWithScriptHandler, ConcurrentFinishedPreloadRunsTheOnPreloadHandler)
   EXPECT_TRUE(store.HasLoaded("scene", owner.Root()));
 }
 
+// The Object methods that load content, through script text: a preload
+// parks the tree ("HasLoaded" sees it), "LoadContent" takes it as the
+// object's content, "LoadChild" adds a child from a file.
+TEST(ContentObjectMethods, ConcurrentPreloadHasLoadedAndLoadContentFromScript) {
+  TempFolder folder;
+  std::ofstream(folder.Path() + "/scene.yobj") << "object Scene { x : Int = 7; };";
+  testing_support::ScriptObject owner;
+  owner.Context().workingPath = folder.Path();
+  owner.Compile(
+      "func start(): Int { if (HasLoaded(\"scene\")) return 90; Preload(\"scene\", \"scene.yobj\"); return 1; }\n"
+      "func take(): Int {\n"
+      "  if (!HasLoaded(\"scene\")) return 91;\n"
+      "  s: Object = LoadContent(\"scene\", \"scene.yobj\");\n"
+      "  if (s == null) return 92;\n"
+      "  if (HasLoaded(\"scene\")) return 93;\n"
+      "  n: Int = ChildNumber();\n"
+      "  LoadChild(\"more\", \"scene.yobj\");\n"
+      "  LoadChild(\"none\", \"missing.yobj\");\n"
+      "  if (ChildNumber() != n + 1) return 94;\n"
+      "  if (LoadContent(\"other\", \"missing.yobj\") != null) return 95;\n"
+      "  StopThread();\n"
+      "  return 1;\n"
+      "}");
+  ASSERT_EQ(owner.Errors(), 0);
+  ASSERT_EQ(owner.RunInt("start"), 1);
+  ContentStore& store = owner.Context().Content();
+  ThreadPreload* worker = store.FindPreloadWorker(nullptr, "scene", owner.Root());
+  ASSERT_NE(worker, nullptr);
+  worker->WaitFinish();
+  EXPECT_EQ(owner.RunInt("take"), 1);
+  EXPECT_EQ(store.ProcessFinishedPreloads(), 1);
+}
+
 }  // namespace
