@@ -1,7 +1,6 @@
-// What loading content needs of the layers that read files and run script
-// handlers: the file search, the file classes, the object-file loader and
-// script handler calls. The loader and the script-call code fill it; until
-// a context is given hooks, content loading finds nothing.
+// What loading content needs of the code that finds, classifies and compiles
+// files, and the call of the handlers that tell an object its preload has
+// finished. A context's content store starts with LoaderContentHooks.
 #pragma once
 
 #include <string>
@@ -46,6 +45,7 @@ class ContentHooks {
   virtual NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,
                                        unsigned long options, const char* name, List<ObjScript*>* scripts) = 0;
   // Calls the script handler `handler` of `object` with `args` (taken over
-  // in every case); false when the object has no such handler.
-  virtual bool CallScript(NamedObject* object, const char* handler, Dictionary* args) = 0;
+  // in every case); false when the object has no such handler. A script
+  // call of the object's handler (NamedObject::CallScript).
+  virtual bool CallScript(NamedObject* object, const char* handler, Dictionary* args);
 };

@@ -4,10 +4,12 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/paths.h"
+#include "engine/script/content/loader_content_hooks.h"
 #include "engine/script/content/thread_preload.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -39,15 +41,14 @@ Dictionary* NameArgument(NamedObject* receiver, const std::string& text) {
   return args;
 }
 
-// The content children of an object (flag 0x40) are deleted.
-void DeleteContents(NamedObject* object) {
-  for (TreeNode* node : ChildrenOf(object)) {
-    NamedObject* child = NamedObjectOf(node);
-    if (child && (child->flags & kObjContent) && !(child->flags & kObjControlNode)) object->DeleteChild(child, 0, 0);
-  }
-}
-
 }  // namespace
+
+bool ContentHooks::CallScript(NamedObject* object, const char* handler, Dictionary* args) {
+  TaggedValue result;
+  const bool called = object->CallScript(handler, args, result);
+  result.Clearance();
+  return called;
+}
 
 ContentRecord::~ContentRecord() {
   // The scripts first: their owners are objects of the tree.
@@ -253,7 +254,7 @@ void ContentStore::PreloadFinish(ThreadPreload* worker) {
   // parked; when that tree was taken meanwhile, what the object shows stays.
   const char* keyText = key ? key->c_str() : nullptr;
   if (!FindContentRecord(path.c_str(), keyText, target)) return;
-  DeleteContents(target);
+  DeleteContents(target, 0);
   target->LoadContent(path.c_str(), nullptr, keyText, nullptr, nullptr);
 }
 
@@ -285,7 +286,10 @@ void ContentStore::OwnerGone(NamedObject* owner) {
 
 ContentStore& ScriptContext::Content() {
   GlobalLock lock;
-  if (!content_) content_ = std::make_unique<ContentStore>();
+  if (!content_) {
+    content_ = std::make_unique<ContentStore>();
+    content_->hooks = std::make_unique<LoaderContentHooks>();
+  }
   return *content_;
 }
 

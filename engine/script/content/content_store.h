@@ -42,8 +42,8 @@ class ContentStore {
   ContentStore(const ContentStore&) = delete;
   ContentStore& operator=(const ContentStore&) = delete;
 
-  // The loader and the script calls; null until the layer that has them
-  // gives them.
+  // Finding, classifying and compiling files, and the handler calls; the
+  // context's store starts with LoaderContentHooks.
   std::unique_ptr<ContentHooks> hooks;
   // Called on a worker's thread when it has ended its work: the main loop
   // sets it to post itself a wake-up (kMsgPreloadFinished) and then calls

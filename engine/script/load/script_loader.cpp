@@ -13,6 +13,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/eval/block.h"
@@ -372,8 +373,7 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
       } else if (Sym() != kSymSemicolon) {
         Error("LConBrExpected");
       }
-      if (ObjMeltedClass* own = AsMeltedClass(object->MyClass()); own && classHeader)
-        own->classFlags |= kClassImported;
+      if (ObjMeltedClass* own = AsMeltedClass(object->MyClass()); own && classHeader) own->classFlags |= kClassImported;
       // The saved values of a persistent object come back with the
       // persistent store.
       if (persistent) object->flags |= kObjPersistent;
@@ -466,6 +466,38 @@ NamedObject* SYCompiler::CreateObjectFromDynamicSpec(const char* specification, 
 }
 
 // ---- Entry points -------------------------------------------------------------------------
+
+namespace {
+
+int OpenSourceErrors(Lexica& lexer) { return lexer.Errors() ? lexer.Errors()->Errors() : 0; }
+
+}  // namespace
+
+std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent) {
+  std::vector<NamedObject*> objects;
+  if (!text || !parent) return objects;
+  SYCompiler compiler;
+  if (compiler.PushLexica(text, 1, nullptr) != 1) return objects;
+  Lexica& lexer = compiler.Lexer();
+  if (lexer.GetSym() == kSymString) {
+    compiler.classPath = lexer.Text() ? lexer.Text() : "";
+    lexer.GetSym();
+  }
+  while (lexer.Sym() == kSymObject) {
+    if (g_scriptContext) g_scriptContext->ClearErrorLog();
+    const int errorsBefore = OpenSourceErrors(lexer);
+    NamedObject* object = compiler.LoadObjectFromSpec(parent, KernelType(kKernelObject), 0, nullptr);
+    if (object && OpenSourceErrors(lexer) != errorsBefore) {
+      Discard(compiler, object);
+      object = nullptr;
+    }
+    if (object) objects.push_back(object);
+    if (lexer.Sym() == kSymSemicolon) lexer.GetSym();
+  }
+  compiler.PopLexica();
+  // What the objects registered is dropped with the compiler.
+  return objects;
+}
 
 NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* wantedClass,
                              unsigned long options, const char* objectName, List<ObjScript*>* scripts,

@@ -10,6 +10,8 @@
 // the "class" folder of the engine's system folder.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/list.h"
 #include "engine/core/node.h"
 
@@ -82,6 +84,11 @@ NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject*
 // the file cannot be used.
 NamedObject* ReadClassSpec(const char* className, const char* objectName, ObjType*& cls, NamedObject* object,
                            NamedObject* parent, const char* extension, const char* place);
+// The objects of an object text (an optional quoted folder to search classes
+// in, then object specifications, each optionally followed by ";") compiled
+// under `parent` as plain objects, in order. An object whose specification
+// registered an error is dropped; no start-up script is registered or run.
+std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent);
 // One statement of the text compiled into a new unattached block; null for
 // a null text. Names resolve globally.
 ObjBlock* TranslateCommand(const char* text, NamedObject* object);

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_class.h"
@@ -16,6 +18,9 @@
 namespace {
 
 using namespace object_natives;
+
+// Objects drawn as textures preload their images for texture use.
+constexpr unsigned long kObjDrawnAsTexture = 0x800000;
 
 std::string NameUpToSlash(NamedNode* node) {
   if (node->IsAnonymous()) return {};
@@ -228,33 +233,55 @@ unsigned long SaveToClass(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvir
   return 1;
 }
 
-unsigned long LoadChild(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
-  return TextArg(args, "file") && TextArg(args, "name") ? 1 : 0;
+unsigned long LoadChild(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+  const char* file = TextArg(args, "file");
+  const char* name = TextArg(args, "name");
+  if (file && name) self->LoadChildren(file, name, BoolArg(args, "update"), nullptr, env);
+  return 0;
 }
 
-unsigned long LoadContent(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long LoadContent(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
   const char* name = TextArg(args, "name");
-  if (name && *name && self->MyChild(name)) return 0;
+  // A tree parked for this object under the name is known by it but is no
+  // child yet.
+  NamedObject* existing = name && *name ? NamedObjectOf(self->MyChild(name)) : nullptr;
+  if (existing && !existing->IsDetached()) return 0;
   SetObject(result, nullptr);
   DeleteContents(self, 0);
-  if (!TextArg(args, "file")) {
-    if (BoolArg(args, "update") && (self->ObjTag() & kTagDrawing)) self->UpdateSelf(0);
+  const char* file = TextArg(args, "file");
+  const bool update = BoolArg(args, "update");
+  if (!file) {
+    if (update && (self->ObjTag() & kTagDrawing)) self->UpdateSelf(0);
     return 0;
   }
-  return 1;
+  SetObject(result, self->LoadChildren(file, name, update, nullptr, env));
+  return 0;
 }
 
-// Advance loads come with the content loader.
-unsigned long Preload(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
-  return TextArg(args, "file") ? 1 : 0;
+unsigned long Preload(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* file = TextArg(args, "file");
+  if (!file || !g_scriptContext) return 0;
+  ContentStore& store = g_scriptContext->Content();
+  // An image is loaded for texture use by objects drawn as textures, else
+  // as an image; object files load as content.
+  unsigned short kind = 0;
+  if (store.hooks && store.hooks->CheckFileType(file) == kFileCategoryImage)
+    kind = (self->flags & kObjDrawnAsTexture) ? kPreloadTexture : kPreloadImage;
+  self->Preload(file, nullptr, TextArg(args, "name"), nullptr, kind);
+  return 0;
 }
 
-unsigned long StopThread(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long StopThread(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (g_scriptContext) g_scriptContext->Content().MarkPreloadFrameDone(self);
+  return 0;
+}
 
+// The status record of an advance load comes with the image loading that
+// reports progress; until then the call fails.
 unsigned long GetLoadStatus(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 1; }
 
-unsigned long HasLoaded(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
-  SetBool(result, false);
+unsigned long HasLoaded(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  SetBool(result, g_scriptContext && g_scriptContext->Content().HasLoaded(TextArg(args, "name"), self));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/script/load/script_loader.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
@@ -26,7 +27,15 @@ ObjectClipboard::ObjectClipboard(os::Clipboard& clipboard)
     : clipboard_(clipboard),
       objectFormat_(clipboard.RegisterFormat("ScriptY")),
       fileFormat_(clipboard.RegisterFormat("ScriptYFile")),
-      imageFormat_(clipboard.RegisterFormat("YIMG")) {}
+      imageFormat_(clipboard.RegisterFormat("YIMG")) {
+  compileObjects = [](const std::string& text, NamedObject* parent) {
+    return LoadObjectsFromText(text.c_str(), parent);
+  };
+}
+
+std::unique_ptr<ObjectClipboard> AttachObjectClipboard(os::Clipboard& displayClipboard) {
+  return std::make_unique<ObjectClipboard>(displayClipboard);
+}
 
 bool ObjectClipboard::PutTextToClipboard(const char* text, bool emptyFirst, uint64_t format) {
   if (!text || !ValidFormat(format)) return false;

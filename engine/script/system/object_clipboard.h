@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ class ObjectClipboard {
   // An object definition with errors makes no object; no start-up script runs.
   using ObjectCompiler = std::function<std::vector<NamedObject*>(const std::string& text, NamedObject* parent)>;
 
-  // Registers the engine's formats on `clipboard`.
+  // Registers the engine's formats on `clipboard`; objects are compiled by
+  // the script loader.
   explicit ObjectClipboard(os::Clipboard& clipboard);
 
   // Puts `text` on the clipboard in `format` (emptied first when asked);
@@ -55,7 +57,8 @@ class ObjectClipboard {
   os::ClipboardFormat FileFormat() const { return fileFormat_; }
   os::ClipboardFormat ImageFormat() const { return imageFormat_; }
 
-  // Filled by the loader; without it nothing can be pasted.
+  // The script loader's object text compiler (LoadObjectsFromText); without
+  // one nothing can be pasted.
   ObjectCompiler compileObjects;
 
  private:
@@ -66,3 +69,7 @@ class ObjectClipboard {
   os::ClipboardFormat fileFormat_;
   os::ClipboardFormat imageFormat_;
 };
+
+// Start-up calls this once with the display's clipboard; the object
+// clipboard it answers serves the application until the display goes.
+std::unique_ptr<ObjectClipboard> AttachObjectClipboard(os::Clipboard& displayClipboard);

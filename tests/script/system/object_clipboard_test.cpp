@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +75,30 @@ TEST_F(ObjectClipboardTest, PastedObjectsFollowTheAfterObject) {
   List<NamedObject*> pasted;
   EXPECT_TRUE(clipboard.GetObjectFromClipboard(pasted, parent, NamedObjectOf(parent->MyChild("a"))));
   EXPECT_EQ(ChildNames(), (std::vector<std::string>{"a", "p1", "p2", "b"}));
+}
+
+// The script loader compiles the pasted text: an object with errors is
+// dropped, the others keep their order, and their "enter" blocks do not run.
+TEST(ObjectClipboardWithLoader, ObjectTextIsCompiledAndObjectsWithErrorsAreDropped) {
+  ScriptHost host;
+  os::HeadlessDisplay display;
+  std::unique_ptr<ObjectClipboard> clipboard = AttachObjectClipboard(display.GetClipboard());
+  ASSERT_TRUE(
+      clipboard->PutTextToClipboard("\"/nowhere\"\n"
+                                    "object first { n : Int = 1; enter { n = 5; } };\n"
+                                    "object broken { n : Int = 1; ~~; };\n"
+                                    "object second { };",
+                                    true, clipboard->ObjectFormat()));
+  List<NamedObject*> pasted;
+  EXPECT_TRUE(clipboard->GetObjectFromClipboard(pasted, host.Root(), nullptr));
+  std::vector<std::string> names;
+  for (NamedObject* o = pasted.First(); o; o = pasted.Next()) names.push_back(NameOf(o));
+  EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(host.Root()->MyChild("broken"), nullptr);
+  TaggedValue n;
+  ASSERT_TRUE(NamedObjectOf(host.Root()->MyChild("first"))->GetAttributeValue("n", n));
+  EXPECT_EQ(n.value.i, 1);
+  EXPECT_TRUE(host.Context().RunningScripts.Empty());
 }
 
 TEST_F(ObjectClipboardTest, PasteAnswersFalseWhenNothingWasPasted) {
