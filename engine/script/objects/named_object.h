@@ -302,9 +302,9 @@ class NamedObject : public NamedNode, public Object {
   unsigned long flags = 0;
   ConnectionRecord* connections = nullptr;
   List<NamedObject*> referrers;
+  // The object's reference; the script field "route_spec" (the object's
+  // route specification) is this word.
   NamedObject* reference = nullptr;
-  // The routes of the object: the script field "route_spec", a route node.
-  NamedObject* route_spec = nullptr;
   long fileIndex = 0;
 
  private:

@@ -78,7 +78,7 @@ unsigned FieldOffset(NamedObject* sample, Field* field) {
 
 unsigned RouteSpecOffset() {
   auto* sample = new NamedObject(0, static_cast<const char*>(nullptr));
-  return FieldOffset(sample, &sample->route_spec);
+  return FieldOffset(sample, &sample->reference);
 }
 
 unsigned ItemTypeOffset() {

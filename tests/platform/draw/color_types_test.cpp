@@ -13,9 +13,15 @@
 
 namespace {
 
+// The kernel registers the colour types through its hook, before the types
+// made of colours, as the application does.
+struct ColorTypeHook {
+  ColorTypeHook() { SetColorTypeRegistration(InitializeColorTypes); }
+  ~ColorTypeHook() { SetColorTypeRegistration(nullptr); }
+};
+
 class ColorTypesTest : public ::testing::Test {
  protected:
-  ColorTypesTest() { InitializeColorTypes(); }
 
   ObjType* Type(const char* name) { return host.Context().GetObjectClass(name); }
 
@@ -37,6 +43,7 @@ class ColorTypesTest : public ::testing::Test {
     return out.Text() ? out.Text() : "";
   }
 
+  ColorTypeHook hook;
   testing_support::ScriptHost host;
 };
 

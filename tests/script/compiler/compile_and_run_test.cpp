@@ -292,14 +292,14 @@ TEST(CompileAndRunObjects, ACallFindsTheMethodThatReplacedItsChoice) {
 // code refers to it, even after its last instance has gone.
 TEST(CompileAndRunObjects, AClassNamedByALocalOutlivesItsInstances) {
   NamedObject* instance = nullptr;
-  Compiled compiled("func run(): Int { x: Shape; n: Int = 2; return n; }", [&](NamedObject* root) {
-    auto* shape = new ObjMeltedClass("Shape", root, KernelType(kKernelObject));
-    instance = shape->NewObject("one", root);
+  Compiled compiled("func run(): Int { x: Figure; n: Int = 2; return n; }", [&](NamedObject* root) {
+    auto* figure = new ObjMeltedClass("Figure", root, KernelType(kKernelObject));
+    instance = figure->NewObject("one", root);
   });
   ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
   instance->Remove();
   TreeNode::Free(instance);
-  EXPECT_NE(compiled.Root()->MyChild("Shape"), nullptr);
+  EXPECT_NE(compiled.Root()->MyChild("Figure"), nullptr);
   EXPECT_EQ(compiled.RunInt(), 2);
 }
 

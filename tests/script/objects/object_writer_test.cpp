@@ -213,8 +213,7 @@ TEST_F(ObjectWriterTest, ALineCounterCountsOnlyWhenStarted) {
 }
 
 TEST_F(ObjectWriterTest, AMapWritesItsCompactFormOnlyWhenAsked) {
-  auto* mapClass = new ObjClass("MapDictionary", KernelType(kKernelDictionary));
-  new ObjClass("MapNode", KernelType(kKernelObject));
+  ObjType* mapClass = host.Context().GetObjectClass("MapDictionary");
   auto* map = new MapDictionary("fonts", host.Root());
   (new MapNode("a", map))->value = NewString("x");
   new MapNode(nullptr, map);
