@@ -373,7 +373,10 @@ bool Decoder::Method() {
   if (!EmitName(String())) return false;
   Byte();
   if (!Signature()) return false;
-  if (Byte() == kSymLBrace) {
+  // A method without a body is declared only.
+  if (Byte() != kSymLBrace) {
+    Emit(";");
+  } else {
     Emit(" ");
     if (!Required()) return false;
     Byte();
@@ -385,18 +388,20 @@ bool Decoder::Method() {
 bool Decoder::EnterBlock() {
   Emit("enter");
   if (Byte() == kSymTuple) return NotRead("constructor parameters", kSymTuple);
-  if (Byte() == kSymLBrace) {
-    Emit(" ");
-    if (!Required()) return false;
-  }
+  Emit(" ");
+  if (Byte() != kSymLBrace)
+    Emit("{}");
+  else if (!Required())
+    return false;
   Emit("\n");
   return Check();
 }
 
 bool Decoder::ExitBlock() {
-  Emit("exit");
-  if (Byte() == kSymLBrace) {
-    Emit(" ");
+  Emit("exit ");
+  if (Byte() != kSymLBrace) {
+    Emit("{}");
+  } else {
     if (!Required()) return false;
     Byte();
   }
