@@ -1,8 +1,21 @@
 # Runs one script fixture: the driver on SCRIPT in a fresh folder OUT, then
 # every expected file ("<out>.expected", '|'-separated in EXPECTED) against
-# the file "<out>" written there. LOAD_FAILS=1: the load must fail.
+# the file "<out>" written there. LOAD_FAILS=1: the load must fail. With
+# TWIN (the twin writer) the fixture's folder is copied to OUT/app and the
+# driver runs on the compiled twin of SCRIPT there instead.
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
+if(TWIN)
+  get_filename_component(folder ${SCRIPT} DIRECTORY)
+  get_filename_component(stem ${SCRIPT} NAME_WE)
+  file(COPY ${folder}/ DESTINATION ${OUT}/app PATTERN "*.expected" EXCLUDE)
+  file(REMOVE ${OUT}/app/${stem}.yobj)
+  execute_process(COMMAND ${TWIN} ${SCRIPT} ${OUT}/app/${stem}.yexe RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "no compiled twin of ${SCRIPT}")
+  endif()
+  set(SCRIPT ${OUT}/app/${stem}.yexe)
+endif()
 execute_process(COMMAND ${DRIVER} ${SCRIPT} WORKING_DIRECTORY ${OUT}
   RESULT_VARIABLE result OUTPUT_FILE ${OUT}/stdout.txt ERROR_VARIABLE errors)
 if(LOAD_FAILS)

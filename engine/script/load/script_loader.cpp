@@ -18,6 +18,7 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/load/class_header.h"
+#include "engine/script/load/compiled_source.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
@@ -116,12 +117,15 @@ bool OpenSourceFile(SYCompiler& compiler, const char* path) {
   return compiler.PushLexica(path, 0, nullptr) == 1;
 }
 
-// Compiled files are read by the compiled-file reader, which this engine
-// does not have yet: the file is named in the error log.
-void RefuseCompiledFile(SYCompiler& compiler, const char* path) {
-  if (!OpenSourceFile(compiler, path)) return;
-  compiler.Error("CompiledFileNotSupported");
-  compiler.PopLexica();
+// Opens the file as the compiler's source: a compiled file through its
+// reader, its text kept in `compiledText`; otherwise the source file.
+bool OpenLoadSource(SYCompiler& compiler, const char* path, bool application, std::string& compiledText) {
+  if (!IsCompiledFile(path)) return OpenSourceFile(compiler, path);
+  if (IsInternetPath(path) || !IsRegularFile(path)) return false;
+  uint16_t category = 0;
+  CompiledLayout layout = application ? CompiledLayout::kApplication : CompiledLayout::kObject;
+  if (CheckFileType(path, category) == kFileTypeCompiledClass) layout = CompiledLayout::kClass;
+  return OpenCompiledSource(compiler, path, layout, compiledText);
 }
 
 // A specification text: "[: folder] class ...". The folder may be quoted;
@@ -268,13 +272,10 @@ NamedObject* SYCompiler::LoadObjectFromSpec(NamedObject* parent, ObjType* wanted
 NamedObject* SYCompiler::LoadObjFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass,
                                          unsigned long options, const char* objectName, SYHeader* header) {
   if (!path) return nullptr;
-  if (IsCompiledFile(path)) {
-    RefuseCompiledFile(*this, path);
-    return nullptr;
-  }
   const long errorsBefore = lexer.ClosedSourceErrors();
-  if (!OpenSourceFile(*this, path)) return nullptr;
   if (g_scriptContext) g_scriptContext->ClearErrorLog();
+  std::string compiledText;
+  if (!OpenLoadSource(*this, path, false, compiledText)) return nullptr;
   const std::string savedClassPath = classPath;
   classPath = GetFilePath(path);
   ReadHeaderLines(*this, path, header);
@@ -292,13 +293,11 @@ NamedObject* SYCompiler::LoadObjFromSpec(const char* path, NamedObject* parent, 
 }
 
 void SYCompiler::LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass, unsigned long options) {
-  if (!path || IsCompiledFile(path)) {
-    RefuseCompiledFile(*this, path);
-    return;
-  }
+  if (!path) return;
   const long errorsBefore = lexer.ClosedSourceErrors();
-  if (!OpenSourceFile(*this, path)) return;
   if (g_scriptContext) g_scriptContext->ClearErrorLog();
+  std::string compiledText;
+  if (!OpenLoadSource(*this, path, false, compiledText)) return;
   const std::string savedClassPath = classPath;
   classPath = GetFilePath(path);
   NextSym();
@@ -314,13 +313,13 @@ void SYCompiler::LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType
 NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed) {
   failed = 0;
   const long errorsBefore = lexer.ClosedSourceErrors();
-  if (IsCompiledFile(path)) RefuseCompiledFile(*this, path);
-  if (IsCompiledFile(path) || !OpenSourceFile(*this, path)) {
+  if (g_scriptContext) g_scriptContext->ClearErrorLog();
+  std::string compiledText;
+  if (!OpenLoadSource(*this, path, true, compiledText)) {
     failed = 1;
     if (parent) parent->flags |= kObjLoadFailed;
     return nullptr;
   }
-  if (g_scriptContext) g_scriptContext->ClearErrorLog();
   const std::string savedClassPath = classPath;
   classPath = GetFilePath(path);
   NamedObject* object = nullptr;

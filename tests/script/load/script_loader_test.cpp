@@ -150,10 +150,10 @@ TEST_F(ScriptLoader, SeveralObjectsOfOneFile) {
   EXPECT_NE(Root()->MyChild("c"), nullptr);
 }
 
-TEST_F(ScriptLoader, CompiledAndInternetFilesAreNotRead) {
+TEST_F(ScriptLoader, CompiledFilesWithoutTagAndInternetFilesAreNotRead) {
   const std::string compiled = Write("app/main.ybin", "object A { };");
   EXPECT_EQ(LoadObjFromSpec(compiled.c_str(), Root(), 0, nullptr, 0), nullptr);
-  EXPECT_NE(Log().find("CompiledFileNotSupported"), std::string::npos);
+  EXPECT_NE(Log().find("CompiledFileTag"), std::string::npos);
   EXPECT_EQ(LoadObjFromSpec("http://example.org/main.yobj", Root(), 0, nullptr, 0), nullptr);
   EXPECT_EQ(LoadObjFromSpec(nullptr, Root(), 0, nullptr, 0), nullptr);
   EXPECT_EQ(Children(), 0);

@@ -1,0 +1,835 @@
+// Each coding of the body is written back as the ScriptY text it stands
+// for: the loader compiles that text as it compiles a source file, so a
+// compiled file makes the same objects, classes and trees as its source.
+// Names are checked to be names, texts are quoted, and every count read is
+// checked against the bytes left and a cap before it is used.
+#include "engine/script/load/compiled_decoder.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/script/compiler/symbol_codes.h"
+
+namespace {
+
+// Coded expressions, types and bodies nest at most this deep.
+constexpr int kMaxNesting = 64;
+// The text a body is read into stays below this size.
+constexpr size_t kMaxTextSize = 16u << 20;
+// Elements of one constant array or stream.
+constexpr uint32_t kMaxElements = 1u << 16;
+
+// Codes of the file that have no source token.
+enum : uint8_t {
+  kCodeArrayType = 10,
+  kCodeValue = 18,
+  kCodePathStep = 20,
+  kCodeTypedConstant = 31,
+  kCodeMatrixRepeat = 59,
+  kCodeTupleConstant = 88,
+  kCodeArrayConstant = 89,
+  kCodeStreamConstant = 90,
+  kCodeName = 200,  // also the String constant and a named type
+  kCodeInt = 201,   // also an array type's element count and a repeat count
+  kCodeFloat = 202,
+  kCodeWord = 203,
+  kCodeDouble = 204,
+  kCodeChar = 205,
+  kCodeExistingNode = 206,
+  kCodeObjectReference = 207,
+  kCodeNameText = 216,
+  kCodeNull = 217,
+  kCodeAssign = 222,
+  kCodeCall = 223,
+  kCodeMember = 225,
+  kCodeScopeSelector = 227,
+  kCodeIndex = 228,
+  kCodeBinary = 229,
+  kCodePrefix = 230,
+  kCodeNameNode = 231,
+  kCodeRefLiteral = 232,
+  kCodeDeclaration = 233,
+  kCodeDynamicName = 234,
+  kCodeLocalNameFirst = 235,
+  kCodeLocalNameLast = 238,
+  kCodeRelativeFile = 239,
+  kCodeEnterEnd = 240,
+  kCodeBodyEnd = 241,
+  kCodeSource = 242,
+};
+
+bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
+
+// Codes of expressions and statements that this reader does not read yet:
+// a body that holds one is refused with the code named in the error log.
+bool IsRefusedCode(uint8_t code) {
+  switch (code) {
+    case kSymScope:
+    case kSymOwner:
+    case kSymDo:
+    case kSymFor:
+    case kSymForeach:
+    case kSymSwitch:
+    case kSymInspect:
+    case kSymWith:
+    case kSymAssume:
+    case kCodeTupleConstant:
+    case kCodeObjectReference:
+    case kCodeRefLiteral:
+    case kCodeDynamicName:
+    case kCodeScopeSelector:
+    case kCodeRelativeFile:
+      return true;
+    default:
+      return code >= 208 && code <= 219;
+  }
+}
+
+class Decoder {
+ public:
+  Decoder(ByteReader& reader, CompiledSource& out) : r_(reader), out_(out), text_(out.text) {}
+
+  bool ObjectFile(CompiledLayout layout);
+  bool ClassFile();
+
+ private:
+  // ---- Primitive items ----
+  bool Ok() const { return out_.errorKey.empty() && !r_.Failed() && text_.size() < kMaxTextSize; }
+  bool Fail(const char* key, const std::string& detail = {}) {
+    if (out_.errorKey.empty()) {
+      out_.errorKey = key;
+      out_.errorDetail = detail;
+    }
+    return false;
+  }
+  bool Damaged() { return Fail("CompiledFileDamaged"); }
+  bool NotRead(const char* what, uint8_t code) {
+    return Fail("CompiledCodeNotRead", what + std::string(" ") + std::to_string(code));
+  }
+  bool Check() { return Ok() || (out_.errorKey.empty() ? Damaged() : false); }
+  uint8_t Byte() { return r_.U8(); }
+  std::string String() {
+    const uint16_t length = r_.U16();
+    const std::span<const uint8_t> bytes = r_.Bytes(length);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  void Emit(const std::string& text) { text_ += text; }
+  // A name of the file: letters, digits, "_" and "::" only, so that it
+  // reads back as the one name it is.
+  bool EmitName(const std::string& name);
+  void EmitQuoted(const std::string& text);
+  // A negative number is the minus operator on its magnitude.
+  void EmitInt(int32_t value) { Emit(value < 0 ? "(" + std::to_string(int64_t(value)) + ")" : std::to_string(value)); }
+
+  // One level of nesting, refused past the cap.
+  struct Level {
+    explicit Level(Decoder& d) : decoder(d) { ++decoder.depth_; }
+    ~Level() { --decoder.depth_; }
+    bool Fits() const { return decoder.depth_ <= kMaxNesting || decoder.Fail("CompiledNestingTooDeep"); }
+    Decoder& decoder;
+  };
+
+  // ---- Layouts ----
+  bool ObjectHeader(bool voidClass);
+  bool BodyChoice(uint8_t code);
+  bool ClassBody();
+  bool ObjectEntry();
+  bool AttributeSetting();
+  bool AttributeDeclaration();
+  bool Method();
+  bool EnterBlock();
+  bool ExitBlock();
+  bool Signature();
+  bool Schedule();
+  bool Type();
+  bool Constant();
+  bool ElementList(bool stream);
+  // ---- Expressions: true with `made` set when a node was read ----
+  bool Expression(bool& made);
+  bool Required();
+  bool Statement(uint8_t code, bool& made);
+  bool Operand(uint8_t code, bool& made);
+
+  ByteReader& r_;
+  CompiledSource& out_;
+  std::string& text_;
+  int depth_ = 0;
+};
+
+bool Decoder::EmitName(const std::string& name) {
+  if (name.empty()) return Damaged();
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = name[i];
+    const bool fits = std::isalnum(c) || c == '_' || c >= 0x80 || (c == ':' && i > 0);
+    if (!fits || (i == 0 && std::isdigit(c))) return Damaged();
+  }
+  Emit(name);
+  return true;
+}
+
+void Decoder::EmitQuoted(const std::string& text) {
+  text_ += '"';
+  for (const char ch : text) {
+    const unsigned char c = ch;
+    if (c == '"' || c == '\\') {
+      text_ += '\\';
+      text_ += ch;
+    } else if (c < 0x20 || c == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      text_ += escape;
+    } else {
+      text_ += ch;
+    }
+  }
+  text_ += '"';
+}
+
+// ---- Files --------------------------------------------------------------------------------
+
+bool Decoder::ObjectFile(CompiledLayout layout) {
+  uint8_t tag = Byte();
+  if (tag == kSymPersistent) {
+    Emit("persistent ");
+    tag = Byte();
+  }
+  if (!Check()) return false;
+  if (tag != kSymObject && tag != kSymClass) return Fail("ObjectExpected");
+  Emit(tag == kSymClass ? "class " : "object ");
+  return ObjectHeader(layout == CompiledLayout::kApplication);
+}
+
+// Object name, class name, constructor text, location and body; an
+// application whose class is "Void" fills the application object itself,
+// the source's object without a class.
+bool Decoder::ObjectHeader(bool application) {
+  const std::string name = String();
+  const std::string className = String();
+  if (!Check()) return false;
+  if (!name.empty()) EmitQuoted(name);
+  uint8_t code = Byte();
+  if (!(application && className == "Void")) {
+    Emit(" : ");
+    if (!EmitName(className)) return false;
+    if (code == kSymLParen) {
+      const std::string arguments = String();
+      if (arguments.size() < 2 || arguments.front() != '(' || arguments.back() != ')') return Damaged();
+      Emit(arguments);
+      code = Byte();
+    }
+    if (code == kSymAt) {
+      Emit(" at ");
+      EmitQuoted(String());
+      code = Byte();
+    }
+  }
+  return Check() && BodyChoice(code);
+}
+
+bool Decoder::ClassFile() {
+  if (Byte() != kSymClass) return Check() && Fail("ObjectExpected");
+  const std::string name = String();
+  const std::string super = String();
+  if (!Check()) return false;
+  Emit("class ");
+  if (!EmitName(name)) return false;
+  if (!super.empty()) {
+    Emit(" : ");
+    if (!EmitName(super)) return false;
+  }
+  uint8_t code = Byte();
+  // The super class's own path is found by the class search.
+  if (code == kSymLParen) {
+    String();
+    code = Byte();
+  }
+  if (code == kSymAt) {
+    Emit(" at ");
+    EmitQuoted(String());
+    code = Byte();
+  }
+  return Check() && BodyChoice(code);
+}
+
+bool Decoder::BodyChoice(uint8_t code) {
+  if (code == kSymLBrace) {
+    Emit("\n{\n");
+    if (!ClassBody()) return false;
+    Emit("}");
+  } else if (code == kCodeSource) {
+    Emit("\n{\n");
+    Emit(String());
+    Emit("\n}");
+  }
+  Emit(";\n");
+  return Check();
+}
+
+// ---- Class bodies -------------------------------------------------------------------------
+
+bool Decoder::ClassBody() {
+  Level level(*this);
+  if (!level.Fits()) return false;
+  for (;;) {
+    if (!Check()) return false;
+    const uint8_t tag = Byte();
+    if (r_.Failed()) return Damaged();
+    switch (tag) {
+      case kSymRBrace:
+      case kCodeBodyEnd:
+        return true;
+      case kSymObject:
+        if (!ObjectEntry()) return false;
+        break;
+      case kSymPersistent:
+        Byte();
+        Emit("persistent ");
+        if (!ObjectEntry()) return false;
+        break;
+      case kCodeName:
+        if (!AttributeSetting()) return false;
+        break;
+      case kCodeDeclaration:
+        if (!AttributeDeclaration()) return false;
+        break;
+      case kSymFunc:
+        if (!Method()) return false;
+        break;
+      case kSymEnter:
+        if (!EnterBlock()) return false;
+        break;
+      case kSymAuto:
+        Byte();
+        Emit("auto ");
+        if (!EnterBlock()) return false;
+        break;
+      case kSymExit:
+        if (!ExitBlock()) return false;
+        break;
+      case kSymAt:
+        if (!Schedule()) return false;
+        break;
+      case kCodeSource:
+        // Source text in a body is the content of a hypertext object only.
+        String();
+        out_.warnings.push_back("CompiledSourceIgnored");
+        break;
+      case kSymClass:
+      case kSymWith:
+      case kSymPredefine:
+        return NotRead("body entry", tag);
+      default:
+        break;  // an entry this body does not know: one byte
+    }
+  }
+}
+
+bool Decoder::ObjectEntry() {
+  Emit("object ");
+  return ObjectHeader(false);
+}
+
+bool Decoder::AttributeSetting() {
+  const size_t start = text_.size();
+  if (!EmitName(String())) return false;
+  uint8_t code = Byte();
+  while (code == kCodePathStep && Check()) {
+    Emit(".");
+    if (!EmitName(String())) return false;
+    code = Byte();
+  }
+  // A setting without a value sets nothing.
+  if (code != kCodeValue) {
+    text_.resize(start);
+    return Check();
+  }
+  Emit(" = ");
+  if (!Constant()) return false;
+  Emit(";\n");
+  return Check();
+}
+
+bool Decoder::AttributeDeclaration() {
+  const uint32_t flags = r_.U32();
+  if (flags != 0) return NotRead("declaration flags", uint8_t(flags));
+  if (!EmitName(String())) return false;
+  Emit(" : ");
+  if (!Type()) return false;
+  if (Byte() == kCodeValue) {
+    if (Byte() == kCodeCall) {
+      Emit(" = ");
+      if (!Required()) return false;
+    }
+  }
+  Emit(";\n");
+  return Check();
+}
+
+bool Decoder::Method() {
+  Emit("func ");
+  if (Byte() == kSymOperatorKeyword) return NotRead("operator method", kSymOperatorKeyword);
+  if (!EmitName(String())) return false;
+  Byte();
+  if (!Signature()) return false;
+  // A method without a body is declared only.
+  if (Byte() != kSymLBrace) {
+    Emit(";");
+  } else {
+    Emit(" ");
+    if (!Required()) return false;
+    Byte();
+  }
+  Emit("\n");
+  return Check();
+}
+
+bool Decoder::EnterBlock() {
+  Emit("enter");
+  if (Byte() == kSymTuple) return NotRead("constructor parameters", kSymTuple);
+  Emit(" ");
+  if (Byte() != kSymLBrace)
+    Emit("{}");
+  else if (!Required())
+    return false;
+  Emit("\n");
+  return Check();
+}
+
+bool Decoder::ExitBlock() {
+  Emit("exit ");
+  if (Byte() != kSymLBrace) {
+    Emit("{}");
+  } else {
+    if (!Required()) return false;
+    Byte();
+  }
+  Emit("\n");
+  return Check();
+}
+
+// "(a : T = default, ...) : Result"
+bool Decoder::Signature() {
+  String();
+  Emit("(");
+  bool first = true;
+  uint8_t code = Byte();
+  while (code == kSymComma && Check()) {
+    if (!first) Emit(", ");
+    first = false;
+    if (!EmitName(String())) return false;
+    Emit(" : ");
+    if (!Type()) return false;
+    code = Byte();
+    if (code == kCodeValue) {
+      Emit(" = ");
+      if (!Required()) return false;
+      code = Byte();
+    }
+  }
+  Emit(")");
+  if (Byte() == kSymColon) {
+    Emit(" : ");
+    if (!Type()) return false;
+    Byte();
+  }
+  return Check();
+}
+
+// Timed events are made by the schedule reader, which this engine does not
+// have yet: the events are read past and the skip is logged.
+bool Decoder::Schedule() {
+  const size_t textSize = text_.size();
+  uint8_t code = Byte();
+  while (code == kSymAt && Check()) {
+    const uint8_t kind = Byte();
+    r_.U32();
+    if (Byte() == kSymLBrace) {
+      if (!Required()) return false;
+      Byte();
+    }
+    if (kind != 'E') r_.Skip(16);
+    Byte();
+    code = Byte();
+  }
+  text_.resize(textSize);
+  out_.warnings.push_back("CompiledScheduleSkipped");
+  return Check();
+}
+
+// ---- Types and constants ------------------------------------------------------------------
+
+bool Decoder::Type() {
+  Level level(*this);
+  if (!level.Fits() || !Check()) return false;
+  const uint8_t code = Byte();
+  switch (code) {
+    case kCodeName:
+      return EmitName(String()) && Check();
+    case kCodeArrayType: {
+      if (!String().empty()) return NotRead("named array type", code);
+      if (!Type()) return false;
+      if (Byte() == kCodeInt) {
+        const uint32_t count = r_.U32();
+        Emit("[" + std::to_string(count) + "]");
+        Byte();
+      } else {
+        Emit("[]");
+      }
+      return Check();
+    }
+    default:
+      return NotRead("type", code);
+  }
+}
+
+bool Decoder::Constant() {
+  Level level(*this);
+  if (!level.Fits() || !Check()) return false;
+  const uint8_t code = Byte();
+  char number[64];
+  switch (code) {
+    case kCodeName:
+      EmitQuoted(String());
+      break;
+    case kCodeInt:
+      EmitInt(r_.I32());
+      break;
+    case kCodeWord:
+      Emit(std::to_string(r_.U16()));
+      break;
+    case kCodeChar: {
+      const uint8_t c = Byte();
+      std::snprintf(number, sizeof number, "'\\x%02x'", c);
+      Emit(number);
+      break;
+    }
+    case kCodeFloat:
+    case kCodeDouble: {
+      const double value = code == kCodeFloat ? double(r_.Float()) : r_.Double();
+      if (!std::isfinite(value)) return NotRead("constant that is not finite", code);
+      std::snprintf(number, sizeof number, code == kCodeFloat ? "%.9e" : "%.17ed", std::fabs(value));
+      Emit(value < 0 || std::signbit(value) ? std::string("(-") + number + ")" : std::string(number));
+      break;
+    }
+    case kCodeNull:
+      Emit("null");
+      break;
+    case kSymLBrace:
+      if (!Required()) return false;
+      Byte();
+      break;
+    case kCodeArrayConstant:
+    case kCodeStreamConstant:
+      return ElementList(code == kCodeStreamConstant);
+    default:
+      return NotRead("constant", code);
+  }
+  return Check();
+}
+
+// "(e1, e2, ...)": an element with a repeat count stands there that many
+// times; no more elements than the count given are written.
+bool Decoder::ElementList(bool stream) {
+  const uint32_t count = r_.U32();
+  r_.U32();  // the element size: the compiler knows it from the type
+  if (!Check()) return false;
+  if (count > kMaxElements) return Fail("CompiledFileTooLarge");
+  Emit("(");
+  uint32_t written = 0;
+  uint8_t code = Byte();
+  while ((code == kSymComma || code == kCodeInt) && Check()) {
+    const uint32_t repeat = code == kCodeInt ? r_.U32() : 1;
+    if (!stream && repeat > count - std::min(written, count)) return Damaged();
+    if (stream && repeat > kMaxElements - written) return Fail("CompiledFileTooLarge");
+    const size_t start = text_.size();
+    if (!Constant()) return false;
+    const std::string element = text_.substr(start);
+    text_.resize(start);
+    for (uint32_t i = 0; i < repeat && Check(); ++i) {
+      if (written++) Emit(", ");
+      Emit(element);
+    }
+    code = Byte();
+  }
+  // One element alone would read as a value in parentheses.
+  if (written == 1) Emit(",");
+  Emit(")");
+  return Check();
+}
+
+// ---- Expressions --------------------------------------------------------------------------
+
+// An expression that must be there.
+bool Decoder::Required() {
+  bool made = false;
+  if (!Expression(made)) return false;
+  return made || Damaged();
+}
+
+bool Decoder::Expression(bool& made) {
+  Level level(*this);
+  made = false;
+  if (!level.Fits() || !Check()) return false;
+  const uint8_t code = Byte();
+  if (r_.Failed()) return Damaged();
+  switch (code) {
+    case kSymRParen:
+    case kSymRBrace:
+    case kSymSemicolon:
+    case kSymComma:
+      return true;
+    case kSymLBrace:
+    case kSymIf:
+    case kSymWhile:
+    case kSymReturn:
+    case kSymBreak:
+    case kSymContinue:
+    case kCodeDeclaration:
+      return Statement(code, made);
+    default:
+      return Operand(code, made);
+  }
+}
+
+// The statement's label as source text: "label: ".
+static std::string LabelText(const std::string& label) { return label.empty() ? std::string() : label + ": "; }
+
+bool Decoder::Statement(uint8_t code, bool& made) {
+  made = true;
+  switch (code) {
+    case kSymLBrace: {
+      const std::string label = String();
+      r_.U32();
+      if (!label.empty()) return NotRead("labelled block", code);
+      Emit("{\n");
+      for (bool item = true; item;) {
+        if (!Expression(item)) return false;
+        if (item) Emit(";\n");
+      }
+      Emit("}");
+      return Check();
+    }
+    case kSymIf: {
+      const std::string label = String();
+      if (!label.empty()) return NotRead("labelled if", code);
+      Emit("if (");
+      uint8_t next = Byte();
+      if (next == kSymLParen) {
+        if (!Required()) return false;
+        next = Byte();
+      }
+      Emit(")");
+      if (next == kSymLBrace) {
+        Emit(" ");
+        if (!Required()) return false;
+        next = Byte();
+      } else {
+        Emit(" {}");
+      }
+      if (next == kSymElse) {
+        Emit(" else ");
+        if (!Required()) return false;
+        Byte();
+      }
+      return Check();
+    }
+    case kSymWhile: {
+      Emit(LabelText(String()) + "while (");
+      uint8_t next = Byte();
+      if (next == kSymLParen) {
+        if (!Required()) return false;
+        next = Byte();
+      }
+      Emit(") ");
+      if (next == kSymLBrace) {
+        if (!Required()) return false;
+        Byte();
+      } else {
+        Emit("{}");
+      }
+      return Check();
+    }
+    case kSymReturn:
+      Emit("return");
+      if (Byte() == kSymLBrace) {
+        Emit(" ");
+        if (!Required()) return false;
+        Byte();
+      }
+      return Check();
+    case kSymBreak:
+    case kSymContinue: {
+      const std::string label = String();
+      Byte();
+      Emit(code == kSymBreak ? "break" : "continue");
+      if (!label.empty()) {
+        Emit(" ");
+        if (!EmitName(label)) return false;
+      }
+      return Check();
+    }
+    case kCodeDeclaration: {
+      if (r_.U32() != 0) return NotRead("declaration flags", code);
+      if (!EmitName(String())) return false;
+      Emit(" : ");
+      if (!Type()) return false;
+      if (Byte() == kCodeValue) {
+        Emit(" = ");
+        if (!Required()) return false;
+        Byte();
+      }
+      return Check();
+    }
+    default:
+      return NotRead("statement", code);
+  }
+}
+
+bool Decoder::Operand(uint8_t code, bool& made) {
+  made = true;
+  switch (code) {
+    case kCodeInt:
+      EmitInt(r_.I32());
+      return Check();
+    case kCodeName:
+      EmitQuoted(String());
+      return Check();
+    case kCodeWord:
+    case kCodeChar:
+    case kCodeFloat:
+    case kCodeDouble:
+    case kCodeNull:
+    case kCodeArrayConstant:
+    case kCodeStreamConstant:
+      r_.Seek(r_.Position() - 1);
+      return Constant();
+    case kSymSelf: {
+      bool unused = false;
+      const size_t start = text_.size();
+      if (!Expression(unused)) return false;
+      text_.resize(start);
+      Emit("self");
+      return Check();
+    }
+    case kSymRoot:
+      Emit("root");
+      return Check();
+    case kCodeExistingNode:
+    case kCodeLocalNameFirst:
+    case kCodeLocalNameFirst + 1:
+    case kCodeLocalNameFirst + 2:
+    case kCodeLocalNameLast:
+      return EmitName(String()) && Check();
+    case kCodeNameNode:
+      Byte();
+      return Required();
+    case kCodeMember: {
+      r_.U32();
+      if (!Required()) return false;
+      Emit(".");
+      return Required();
+    }
+    case kCodeIndex:
+      if (!Required()) return false;
+      Emit("[");
+      if (!Required()) return false;
+      Emit("]");
+      return Check();
+    case kCodeAssign: {
+      if (!Required()) return false;
+      const std::string op = String();
+      if (!op.empty() && (op.size() > 4 || op.back() != '=' || !IsOperatorText(op))) return Damaged();
+      Byte();
+      Emit(" " + op + (op.empty() ? "= " : " "));
+      if (!Required()) return false;
+      Byte();
+      return Check();
+    }
+    case kCodeBinary: {
+      Emit("(");
+      uint8_t next = Byte();
+      if (next == kSymLParen) {
+        if (!Required()) return false;
+        next = Byte();
+      }
+      if (next == kSymOperatorKeyword) {
+        const std::string op = String();
+        if (op.empty() || op.size() > 4 || !IsOperatorText(op)) return Damaged();
+        Emit(" " + op + " ");
+        next = Byte();
+      }
+      if (next == kSymRParen) {
+        if (!Required()) return false;
+        Byte();
+      }
+      Emit(")");
+      return Check();
+    }
+    case kCodePrefix: {
+      Emit("(");
+      uint8_t next = Byte();
+      if (next == kSymOperatorKeyword) {
+        const std::string op = String();
+        if (op.empty() || op.size() > 2 || !IsOperatorText(op)) return Damaged();
+        Emit(op);
+        next = Byte();
+      }
+      if (next == kSymLParen) {
+        if (!Required()) return false;
+        Byte();
+      }
+      Emit(")");
+      return Check();
+    }
+    case kCodeCall: {
+      bool target = false;
+      if (!Expression(target)) return false;
+      if (target) Emit(".");
+      const std::string method = String();
+      r_.U32();  // the overload: the compiler matches the arguments again
+      String();  // the declaring class: found again by the lookup
+      if (!EmitName(method)) return false;
+      if (Byte() == kSymLParen) {
+        bool tuple = false;
+        if (!Expression(tuple)) return false;
+        if (!tuple) Emit("()");
+        Byte();
+      } else {
+        Emit("()");
+      }
+      return Check();
+    }
+    case kSymLParen: {
+      const uint8_t named = Byte();
+      if (named) return NotRead("named arguments", code);
+      Emit("(");
+      bool first = true;
+      uint8_t next = Byte();
+      while (next == kSymComma && Check()) {
+        if (!first) Emit(", ");
+        first = false;
+        if (!Required()) return false;
+        next = Byte();
+      }
+      Emit(")");
+      return Check();
+    }
+    default:
+      made = false;
+      // Every other code ends a list and makes no node.
+      return !IsRefusedCode(code) || NotRead("expression", code);
+  }
+}
+
+}  // namespace
+
+bool DecodeCompiledBody(ByteReader& reader, CompiledLayout layout, CompiledSource& out) {
+  out.text.clear();
+  Decoder decoder(reader, out);
+  const bool ok = layout == CompiledLayout::kClass ? decoder.ClassFile() : decoder.ObjectFile(layout);
+  if (!ok && out.errorKey.empty()) out.errorKey = "CompiledFileDamaged";
+  if (!ok) out.text.clear();
+  return ok;
+}
