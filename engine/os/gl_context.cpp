@@ -207,6 +207,22 @@ void* GLContext::ProcAddress(const char* name) {
   return name ? reinterpret_cast<void*>(eglGetProcAddress(name)) : nullptr;
 }
 
+std::optional<GLDriverInfo> GLContext::CurrentDriverInfo() {
+  if (!t_current) return std::nullopt;
+  auto text = [](GLenum name) {
+    const auto* s = reinterpret_cast<const char*>(glGetString(name));
+    return s ? std::string(s) : std::string();
+  };
+  GLDriverInfo info;
+  info.renderer = text(GL_RENDERER);
+  info.version = text(GL_VERSION);
+  info.extensions = text(GL_EXTENSIONS);
+  GLint units = 1;
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  info.maxTextureUnits = units;
+  return info;
+}
+
 void GLContext::MarkCpuDirty(const IRect& rect) {
   if (!surface_ || rect.IsEmpty()) return;
   const IRect r = Intersect(rect, surface_->Bounds());

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/os/surface.h"
 #include "engine/os/types.h"
@@ -19,6 +21,14 @@
 namespace os {
 
 class Window;
+
+// What the driver of a context says of itself.
+struct GLDriverInfo {
+  std::string renderer;
+  std::string version;
+  std::string extensions;  // space-separated names
+  int maxTextureUnits = 1;
+};
 
 class GLContext {
  public:
@@ -40,6 +50,8 @@ class GLContext {
   bool SwapBuffers();
   // An OpenGL or EGL entry point; null when the driver lacks it.
   static void* ProcAddress(const char* name);
+  // The strings of the calling thread's current context; none without one.
+  static std::optional<GLDriverInfo> CurrentDriverInfo();
 
   enum class Owner { kCpu, kGl };
   Owner PictureOwner() const { return owner_; }

@@ -114,6 +114,22 @@ TEST(GLContextTest, EmptySurfaceGivesNoContextAndProcAddressesResolve) {
   EXPECT_EQ(GLContext::ProcAddress(nullptr), nullptr);
 }
 
+TEST(GLContextTest, DriverInfoComesFromTheCurrentContextOnly) {
+  GLContext::ReleaseCurrent();
+  EXPECT_FALSE(GLContext::CurrentDriverInfo().has_value());
+  auto surface = Surface::Create(8, 8);
+  auto gl = GLContext::CreateOffscreen(*surface);
+  ASSERT_NE(gl, nullptr);
+  ASSERT_TRUE(gl->MakeCurrent());
+  const auto info = GLContext::CurrentDriverInfo();
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->renderer, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  EXPECT_FALSE(info->version.empty());
+  EXPECT_NE(info->extensions.find("GL_ARB_multitexture"), std::string::npos);
+  EXPECT_GE(info->maxTextureUnits, 2);
+  GLContext::ReleaseCurrent();
+}
+
 TEST(GLContextTest, HeadlessWindowContextPresentsOnSwap) {
   HeadlessDisplay display;
   WindowParams params;

@@ -290,6 +290,10 @@ class DrawDeviceInterface {
   GLContextRecord* GLContext() const { return glContext_.get(); }
   void SetGLContext(GLContextRecordPtr record) { glContext_ = std::move(record); }
   GLContextRecordPtr TakeGLContext() { return std::move(glContext_); }
+  // This device takes the current matrix, the transform stack and the
+  // transform-enabled flag of `source`, which keeps no matrices and is
+  // enabled again.
+  void TakeTransforms(DrawDeviceInterface& source);
 
  private:
   XY BendPoint(XY p) const;

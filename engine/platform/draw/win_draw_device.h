@@ -11,6 +11,7 @@
 
 #include "engine/os/brush.h"
 #include "engine/os/canvas.h"
+#include "engine/os/gl_context.h"
 #include "engine/os/pen.h"
 #include "engine/platform/draw/draw_device_interface.h"
 
@@ -183,6 +184,28 @@ class WinDrawDevice : public DrawDeviceInterface {
   void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx, int sy,
                                int w, int h, int imageWidth, int imageHeight, int pass2) override;
 
+  // ---- OpenGL (win_draw_device_gl.cpp) ------------------------------------
+  // A canvas and a rendering context.
+  bool Is3DAvailable() override;
+  // Gives the device a bitmap of width x height that keeps the picture it
+  // had, and a rendering context on it; true when it has one.
+  bool Enable3DDevice(int width, int height, os::Window* window) override;
+  bool Disable3DDevice() override;
+  // Between these two the device's rendering context is current (made and
+  // probed when missing) and owns the picture; EndDraw3D gives the caller's
+  // context back.
+  void BeginDraw3D() override;
+  void EndDraw3D() override;
+  void ProbeGLCapabilities() override;
+  // Makes the record's context current; none leaves no context current.
+  bool MakeCurrent(GLContextRecord* record);
+
+  // ---- Lending handles (the graphics context, win_draw_device_gl.cpp) ----
+  // Takes every handle of `source`: canvas, bitmaps, mask, the pen and brush
+  // to give back, colours, attached device, rendering context, probe
+  // results and transforms; `source` keeps none.
+  void TakeHandles(WinDrawDevice& source);
+
  private:
   // While one lives, the device's operations do not forward: a composite
   // operation draws with its simpler ones on this device alone and is then
@@ -251,4 +274,7 @@ class WinDrawDevice : public DrawDeviceInterface {
   std::unique_ptr<DrawDeviceInterface> attached_;
   std::vector<os::IPoint> points_;  // reused by the polyline operations
   bool forwardSuppressed_ = false;
+  // The context that was current when BeginDraw3D began.
+  os::GLContext* savedGLContext_ = nullptr;
+  bool glContextSaved_ = false;
 };

@@ -1,0 +1,256 @@
+#include "engine/platform/draw/win_draw_gc.h"
+
+#include <algorithm>
+
+#include "engine/os/window.h"
+#include "engine/platform/draw/gl_context_record.h"
+
+namespace {
+
+// The largest side in pixels of an off-screen buffer.
+constexpr long kMaxBufferSide = 16384;
+
+void DeleteRecord(GLContextRecord* record) { delete record; }
+
+}  // namespace
+
+void DrawDeviceContext::Clearance() {
+  if (device) device->ReleaseDrawDevice(nullptr);
+  device.reset();
+  pixelCache.clear();
+  width = 0;
+  height = 0;
+}
+
+WinDrawGC::WinDrawGC() : devicePitchX_(logicalPitchX), devicePitchY_(logicalPitchY) {}
+
+WinDrawGC::~WinDrawGC() {
+  if (&CurrentDrawGC() == this) SetCurrentDrawGC(nullptr);
+}
+
+DrawDeviceInterface* WinDrawGC::GetDrawDevice() {
+  if (device_ && device_->GetDrawDevice()) return device_.get();
+  return backBuffer_;
+}
+
+// ---- Scale and buffer size --------------------------------------------------------------
+
+bool WinDrawGC::SetDisplayScale(float sx, float sy) {
+  if (displayScaleX == sx && displayScaleY == sy) return false;
+  displayScaleX = savedScaleX_ = sx;
+  displayScaleY = savedScaleY_ = sy;
+  return true;
+}
+
+void WinDrawGC::SetScale(float sx, float sy) {
+  displayScaleX = sx;
+  displayScaleY = sy;
+}
+
+XY WinDrawGC::RestoreScale() {
+  displayScaleX = savedScaleX_;
+  displayScaleY = savedScaleY_;
+  return XY{savedScaleX_, savedScaleY_};
+}
+
+void WinDrawGC::SetBufferSize(float w, float h) {
+  bufferWidth_ = w;
+  bufferHeight_ = h;
+}
+
+// ---- Connections ------------------------------------------------------------------------
+
+bool WinDrawGC::SaveConnection() {
+  if (!device_) {
+    device_ = std::make_unique<WinDrawDevice>();
+    return false;
+  }
+  auto record = std::make_unique<DrawDeviceContext>();
+  record->device = std::make_unique<WinDrawDevice>();
+  record->device->TakeHandles(*device_);
+  record->width = bufferWidth_;
+  record->height = bufferHeight_;
+  record->attachedWindow = attachedWindow_;
+  stack_.push_back(std::move(record));
+  device_->ClearTransformMatrix();
+  return true;
+}
+
+void WinDrawGC::RestoreConnection(bool release) {
+  if (!device_) return;
+  if (release) {
+    PresentToWindow();
+    device_->ReleaseDrawDevice(attachedWindow_);
+  } else {
+    device_->ClearDrawDevice();
+  }
+  if (stack_.empty()) {
+    device_.reset();
+    attachedWindow_ = nullptr;
+    return;
+  }
+  std::unique_ptr<DrawDeviceContext> record = std::move(stack_.back());
+  stack_.pop_back();
+  device_->TakeHandles(*record->device);
+  bufferWidth_ = record->width;
+  bufferHeight_ = record->height;
+  attachedWindow_ = record->attachedWindow;
+  if (device_->GLContext()) device_->MakeCurrent(device_->GLContext());
+}
+
+void WinDrawGC::PresentToWindow() {
+  if (!attachedWindow_ || attachedWindow_->IsDestroyed()) return;
+  if (os::Surface* picture = device_->DeviceBitmap()) attachedWindow_->Present(*picture, nullptr);
+}
+
+void WinDrawGC::ConnectDrawable(os::Window* window) {
+  if (!window) return;
+  SaveConnection();
+  attachedWindow_ = window;
+  const os::IRect r = window->Geometry();
+  device_->CreateDeviceBitmap(std::clamp(r.Width(), 1, int(kMaxBufferSide)),
+                              std::clamp(r.Height(), 1, int(kMaxBufferSide)));
+  device_->SetPaintMode(kPaintCopy);
+}
+
+void WinDrawGC::DisconnectDrawable() { RestoreConnection(true); }
+
+void WinDrawGC::ReleaseDrawable(os::Window* window) {
+  if (!device_ || !window || window != attachedWindow_) return;
+  device_->ReleaseDrawDevice(window);
+  device_.reset();
+}
+
+void WinDrawGC::ConnectDrawDevice(os::Window* window, WinDrawDevice* other) {
+  if (!other) return;
+  SaveConnection();
+  attachedWindow_ = window;
+  // The other device lends its canvas; it keeps its bitmap, rendering
+  // context and transforms.
+  device_->BorrowCanvas(other->GetDrawDevice());
+  device_->capabilityBits = other->capabilityBits;
+  device_->quirkBits = other->quirkBits;
+  device_->textureUnits = other->textureUnits;
+  device_->SetPaintMode(kPaintCopy);
+}
+
+void WinDrawGC::DisconnectDrawDevice() { RestoreConnection(false); }
+
+std::unique_ptr<WinDrawDevice> WinDrawGC::SwitchDevice(WinDrawDevice* other, const WH* size, os::Window** window,
+                                                       WH* oldSize) {
+  if (!other) return nullptr;
+  auto saved = std::make_unique<WinDrawDevice>();
+  if (device_) saved->TakeHandles(*device_);
+  if (oldSize) *oldSize = WH{bufferWidth_, bufferHeight_};
+  if (window) *window = attachedWindow_;
+  const size_t depth = stack_.size();
+  ConnectDrawDevice(nullptr, other);
+  if (stack_.size() > depth) stack_.back()->switched = true;
+  if (other->GLContext()) other->BeginDraw3D();
+  if (size) SetBufferSize(size->w, size->h);
+  return saved;
+}
+
+void WinDrawGC::RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* window, const WH* size) {
+  if (!saved) {
+    DisconnectDrawDevice();
+    return;
+  }
+  if (!device_) device_ = std::make_unique<WinDrawDevice>();
+  device_->ClearDrawDevice();
+  attachedWindow_ = window;
+  device_->TakeHandles(*saved);
+  if (size) SetBufferSize(size->w, size->h);
+  // The connection SwitchDevice saved holds nothing any more: it goes, so
+  // that the stack does not grow with every switch.
+  if (!stack_.empty() && stack_.back()->switched) stack_.pop_back();
+  if (device_->GLContext()) device_->BeginDraw3D();
+}
+
+// ---- Off-screen buffers -----------------------------------------------------------------
+
+bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* reuse) {
+  if (!device_) return false;
+  const float onePixelX = 1.0f / (logicalPitchX * displayScaleX);
+  const float onePixelY = 1.0f / (logicalPitchY * displayScaleY);
+  w = std::max(w, onePixelX);
+  h = std::max(h, onePixelY);
+  SaveConnection();
+  if (reuse && reuse->device) {
+    device_->TakeHandles(*reuse->device);
+    SetBufferSize(w, h);
+    if (withGL && device_->GLContext()) device_->MakeCurrent(device_->GLContext());
+    return true;
+  }
+  const long pw = PixelX(w);
+  const long ph = PixelY(h);
+  if (pw < 1 || ph < 1 || pw > kMaxBufferSide || ph > kMaxBufferSide) {
+    device_.reset();
+    return false;
+  }
+  device_->CreateDeviceBitmap(int(pw), int(ph));
+  SetBufferSize(w, h);
+  if (withGL) {
+    auto* record = new GLContextRecord(os::GLContext::CreateOffscreen(*device_->DeviceBitmap()));
+    device_->SetGLContext(GLContextRecordPtr(record, &DeleteRecord));
+    device_->MakeCurrent(record);
+    device_->ProbeGLCapabilities();
+  }
+  return true;
+}
+
+void WinDrawGC::EndBuffer() {
+  if (stack_.empty() || !device_) return;
+  if (!finished_.device) finished_.device = std::make_unique<WinDrawDevice>();
+  finished_.device->TakeHandles(*device_);
+  finished_.width = bufferWidth_;
+  finished_.height = bufferHeight_;
+  RestoreConnection(false);
+}
+
+std::unique_ptr<DrawDeviceContext> WinDrawGC::EndBufferToContext() {
+  if (stack_.empty() || !device_) return nullptr;
+  auto buffer = std::make_unique<DrawDeviceContext>();
+  buffer->device = std::make_unique<WinDrawDevice>();
+  buffer->device->TakeHandles(*device_);
+  buffer->width = bufferWidth_;
+  buffer->height = bufferHeight_;
+  RestoreConnection(false);
+  return buffer;
+}
+
+// ---- The device's settings --------------------------------------------------------------
+
+void WinDrawGC::SetPaintMode(int mode) {
+  if (device_) device_->SetPaintMode(mode);
+}
+
+void WinDrawGC::SetPen(int style, int width, uint32_t colour) {
+  if (device_) device_->SetPen(style, width, colour);
+}
+
+void WinDrawGC::SetBrush(int kind, const uint8_t* pattern, uint32_t colour) {
+  if (device_) device_->SetBrush(kind, pattern, colour);
+}
+
+void WinDrawGC::SetTextPen(int mode, FontNode* font, uint32_t colour) {
+  if (device_) device_->SetTextPen(mode, font, colour);
+}
+
+void WinDrawGC::SetPixmapBrush(uint32_t foreground, uint32_t background) {
+  if (device_) device_->SetPixmapBrush(foreground, background);
+}
+
+int WinDrawGC::SetClip(const os::Region* region) { return device_ ? device_->SelectClipRegion(region) : 0; }
+
+std::optional<os::Region> WinDrawGC::GetClip() {
+  return device_ ? device_->GetClipRegion() : std::optional<os::Region>();
+}
+
+WH WinDrawGC::TextInfo(const char* text, int length, FontNode* font) {
+  if (device_) return device_->TextInfo(text, length, font);
+  WinDrawDevice measuring;
+  return measuring.TextInfo(text, length, font);
+}
+
+bool WinDrawGC::Support(int feature) const { return feature == 1 && device_ && device_->GetDrawDevice(); }

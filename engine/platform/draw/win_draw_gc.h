@@ -1,0 +1,135 @@
+// The engine's graphics context: it owns one drawing device and moves
+// handles in and out of it. A connection (to a window, to another device or
+// to an off-screen buffer) saves the previous one on a stack and its end
+// restores it, so connections nest.
+//
+// A window's device context here is a bitmap of the window's size that is
+// presented to the window when the connection ends.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/geometry/geo_types.h"
+#include "engine/os/region.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/win_draw_device.h"
+
+namespace os {
+class Window;
+}
+
+// A small off-screen pixel device: one drawing device with its logical
+// size. The graphics context also keeps its saved connections in these.
+class DrawDeviceContext {
+ public:
+  DrawDeviceContext() = default;
+  ~DrawDeviceContext() { Clearance(); }
+  DrawDeviceContext(const DrawDeviceContext&) = delete;
+  DrawDeviceContext& operator=(const DrawDeviceContext&) = delete;
+
+  WinDrawDevice* GetDrawDevice() const { return device.get(); }
+  // Releases and deletes the device and forgets the size.
+  void Clearance();
+
+  std::unique_ptr<WinDrawDevice> device;
+  std::vector<RGBA> pixelCache;
+  float width = 0;
+  float height = 0;
+  os::Window* attachedWindow = nullptr;
+  // A connection that SwitchDevice made; RestoreDevice ends it.
+  bool switched = false;
+};
+
+class WinDrawGC : public DrawGC {
+ public:
+  WinDrawGC();
+  ~WinDrawGC() override;
+  WinDrawGC(const WinDrawGC&) = delete;
+  WinDrawGC& operator=(const WinDrawGC&) = delete;
+
+  // The device when it has a canvas, else the back buffer's device.
+  DrawDeviceInterface* GetDrawDevice() override;
+  // The device itself, with or without a canvas; null before the first
+  // connection and after the last.
+  WinDrawDevice* Device() const { return device_.get(); }
+  os::Window* GetAttachedWindow() const { return attachedWindow_; }
+  void SetBackBufferDevice(DrawDeviceInterface* device) { backBuffer_ = device; }
+  size_t ConnectionDepth() const { return stack_.size(); }
+
+  // ---- Scale and buffer size ----------------------------------------------
+  // False when the scale is already (sx, sy); else it becomes the display
+  // scale and the one RestoreScale returns to.
+  bool SetDisplayScale(float sx, float sy);
+  XY GetGCScale() const { return XY{displayScaleX, displayScaleY}; }
+  void SetScale(float sx, float sy);
+  float ScaleX() const { return displayScaleX; }
+  float ScaleY() const { return displayScaleY; }
+  XY RestoreScale();
+  void SetBufferSize(float w, float h);
+  WH GetBufferSize() const { return WH{bufferWidth_, bufferHeight_}; }
+  float DevicePichX() const { return devicePitchX_; }
+  float DevicePichY() const { return devicePitchY_; }
+  float LogicalPichX() const { return logicalPitchX; }
+  float LogicalPichY() const { return logicalPitchY; }
+
+  // ---- Connections ----------------------------------------------------------
+  void ConnectDrawable(os::Window* window);
+  // Ends a window connection: the window gets the picture and the previous
+  // connection comes back.
+  void DisconnectDrawable();
+  // For the attached window only: its picture goes and so does the device.
+  void ReleaseDrawable(os::Window* window);
+  // Draws on another device's canvas, which it lends until the connection
+  // ends.
+  void ConnectDrawDevice(os::Window* window, WinDrawDevice* other);
+  void DisconnectDrawDevice();
+  // Starts drawing on `other`; the returned device holds the state to give
+  // back to RestoreDevice. Null for a null `other`.
+  std::unique_ptr<WinDrawDevice> SwitchDevice(WinDrawDevice* other, const WH* size, os::Window** window, WH* oldSize);
+  void RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* window, const WH* size);
+
+  // ---- Off-screen buffers ---------------------------------------------------
+  // Draws into a new w x h buffer (or the handles of `reuse`) until
+  // EndBuffer; false without a device or a bitmap.
+  bool BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* reuse);
+  // Keeps the buffer as the finished buffer and restores the connection.
+  void EndBuffer();
+  // The same into a new context the caller owns; null without a buffer.
+  std::unique_ptr<DrawDeviceContext> EndBufferToContext();
+  DrawDeviceContext& FinishedBuffer() { return finished_; }
+  void ClearBuffer() { finished_.Clearance(); }
+
+  // ---- The device's settings (nothing without a device) -------------------
+  void SetPaintMode(int mode);
+  void SetPen(int style, int width, uint32_t colour);
+  void SetBrush(int kind, const uint8_t* pattern, uint32_t colour);
+  void SetTextPen(int mode, FontNode* font, uint32_t colour);
+  void SetPixmapBrush(uint32_t foreground, uint32_t background);
+  int SetClip(const os::Region* region);
+  std::optional<os::Region> GetClip();
+  WH TextInfo(const char* text, int length, FontNode* font);
+  // Feature 1: whether the device has a canvas; every other feature 0.
+  bool Support(int feature) const;
+
+ private:
+  // Saves the connection on the stack, or makes the device when there is
+  // none; false when it made the device.
+  bool SaveConnection();
+  // Gives back the device's handles (releasing them or only forgetting
+  // them) and restores the saved connection.
+  void RestoreConnection(bool release);
+  void PresentToWindow();
+
+  std::unique_ptr<WinDrawDevice> device_;
+  os::Window* attachedWindow_ = nullptr;
+  float devicePitchX_;
+  float devicePitchY_;
+  float bufferWidth_ = 0;
+  float bufferHeight_ = 0;
+  float savedScaleX_ = 1.0f;
+  float savedScaleY_ = 1.0f;
+  std::vector<std::unique_ptr<DrawDeviceContext>> stack_;  // most recent last
+  DrawDeviceContext finished_;
+  DrawDeviceInterface* backBuffer_ = nullptr;
+};
