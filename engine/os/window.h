@@ -29,6 +29,8 @@ struct WindowParams {
   Window* owner = nullptr;   // top-level windows: kept above their owner
   std::string title;            // UTF-8
   bool caption = true;          // top-level: decorated by the window manager
+  bool minimize_box = true;     // top-level with caption: the manager offers minimising
+  bool resizable = true;        // top-level with caption: the manager offers resizing
   bool no_activate = false;     // top-level: never takes the focus (menus, hints, overlays)
   bool tool_window = false;     // top-level: a utility window, left out of task lists
   bool opengl = false;          // will carry an OpenGL window context

@@ -80,6 +80,13 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
     const long motif[5] = {2, 0, 0, 0, 0};
     const XId atom = display.Intern("_MOTIF_WM_HINTS");
     XChangeProperty(x, xid_, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+  } else if (!params.minimize_box || !params.resizable) {
+    // Motif hints: functions given (flag 1): all (1) less the ones named,
+    // which then stand for those taken away (resize 2, minimise 8).
+    const long functions = 1 | (params.resizable ? 0 : 2) | (params.minimize_box ? 0 : 8);
+    const long motif[5] = {1, functions, 0, 0, 0};
+    const XId atom = display.Intern("_MOTIF_WM_HINTS");
+    XChangeProperty(x, xid_, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
   }
   if (params.tool_window) {
     const ::Atom type = display.Intern("_NET_WM_WINDOW_TYPE_UTILITY");

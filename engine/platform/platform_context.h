@@ -14,6 +14,9 @@
 
 class NamedDrawingObject;
 class WinObject;
+namespace os {
+class Display;
+}
 
 // Bit of the pop-up flags: hint pop-ups are suppressed.
 constexpr uint32_t kPopupHintsSuppressed = 0x1;
@@ -53,6 +56,11 @@ class PlatformContext : public ScriptContext {
   XY lastPointerPosition{0, 0};
   XY lastPressPosition{0, 0};
   uint32_t popupFlags = 0;
+
+  // The display that the window objects open their windows on; null: none.
+  os::Display* display = nullptr;
+  // Set by the quit event; the loops end when they see it.
+  bool quitRequested = false;
 
   // The application's main window object; null until it opens.
   WinObject* mainWindow = nullptr;

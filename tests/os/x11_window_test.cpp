@@ -105,6 +105,28 @@ TEST_F(X11Test, WindowPaintedRedReadsBackRed) {
   for (IPoint p : {IPoint{0, 0}, IPoint{40, 30}, IPoint{79, 59}}) EXPECT_EQ(shot->GetPixel(p.x, p.y), kRed);
 }
 
+TEST_F(X11Test, CaptionWithoutMinimisingTellsTheWindowManager) {
+  WindowParams params;
+  params.rect = IRect{100, 100, 300, 250};
+  params.minimize_box = false;
+  auto window = display->CreateWindow(params);
+  ASSERT_NE(window, nullptr);
+  const ::Atom atom = XInternAtom(tester, "_MOTIF_WM_HINTS", False);
+  ::Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(tester, window->NativeHandles().window, atom, 0, 5, False, atom, &type, &format,
+                               &count, &after, &data),
+            Success);
+  ASSERT_EQ(count, 5u);
+  const long* motif = reinterpret_cast<const long*>(data);
+  EXPECT_EQ(motif[0], 1);      // functions given
+  EXPECT_EQ(motif[1], 1 | 8);  // all but minimising
+  XFree(data);
+}
+
 TEST_F(X11Test, XTestClickArrivesAsButtonEventsAtThePoint) {
   Window& window = MakeWindow({200, 150, 400, 300});
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));

@@ -30,7 +30,12 @@ class RecordingContext : public PlatformContext {
     return nullptr;
   }
   void SetFocusWindow(WinObject* window) override { calls.push_back("focus window " + Label(window)); }
+  const char* NationTranslation(NamedObject* object, const char* text, FontNode*& font) override {
+    auto found = text ? translations.find(text) : translations.end();
+    return found != translations.end() ? found->second.c_str() : PlatformContext::NationTranslation(object, text, font);
+  }
   std::vector<std::string> calls;
+  std::map<std::string, std::string> translations;
 };
 
 // The arguments a handler was called with: key_status, key and pos.

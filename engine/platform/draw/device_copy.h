@@ -1,0 +1,36 @@
+// Copies between drawing devices: whole devices, through a clip region
+// (one blit per region rectangle), stretched or not, and regions moved by
+// logical offsets.
+#pragma once
+
+#include <vector>
+
+#include "engine/os/region.h"
+#include "engine/platform/draw/draw_device_interface.h"
+
+// Releases the device's handles, deletes it and nulls the reference.
+void DeleteDevice(DrawDeviceInterface*& device);
+
+// One blit of a region copy: target rectangle and source rectangle.
+struct RegionBlit {
+  int x, y, w, h;
+  int sx, sy, sw, sh;
+};
+
+// The blits that copy the source's (sx, sy, sw, sh) to the target's
+// (x, y, w, h) through a region in target pixels (null: the whole target
+// rectangle). A same-size copy covers exactly the region's part of the
+// target rectangle; a stretched one gives each region rectangle its own
+// stretch, starting at the whole source pixel that the rectangle begins in.
+std::vector<RegionBlit> PlanRegionCopy(int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                                       const os::Region* region);
+
+// Copies the source device's (sx, sy, sw, sh) into the target's (x, y, w,
+// h) through the region; a null target is the current graphics context's
+// device. Nothing without a source or a target.
+void CopyDevice(DrawDeviceInterface* target, DrawDeviceInterface* source, int x, int y, int w, int h, int sx, int sy,
+                int sw, int sh, const os::Region* region);
+
+// A new region: the region moved by the logical offsets in pixels of the
+// current graphics context (unscaled).
+os::Region TranslateRegion(const os::Region& region, float dx, float dy);

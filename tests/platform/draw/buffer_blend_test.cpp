@@ -1,0 +1,88 @@
+// The key-colour edge blend and the alpha blend of the finished buffer.
+#include "engine/platform/draw/buffer_blend.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/os/surface.h"
+#include "engine/platform/draw/win_draw_gc.h"
+
+namespace {
+
+// A 24-bit picture of w x h filled with the key (1, 2, 3).
+std::vector<uint8_t> KeyPicture(int w, int h) {
+  std::vector<uint8_t> p(os::Surface::Dib24RowBytes(w) * size_t(h));
+  for (int row = 0; row < h; ++row) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* px = p.data() + row * os::Surface::Dib24RowBytes(w) + x * 3;
+      px[0] = 1;
+      px[1] = 2;
+      px[2] = 3;
+    }
+  }
+  return p;
+}
+uint8_t* Pixel(std::vector<uint8_t>& p, int w, int x, int row) {
+  return p.data() + row * os::Surface::Dib24RowBytes(w) + x * 3;
+}
+
+TEST(KeyColorBlend, KeyPixelsMixWithTheirNonKeyNeighbours) {
+  const RGB key{1, 2, 3};
+  std::vector<uint8_t> p = KeyPicture(3, 3);
+  // The centre: byte 0 is 0 (not the key's 1 — make the centre the key
+  // with byte 0 changed to match a key of (0, 2, 3)).
+  const RGB zeroKey{0, 2, 3};
+  for (int row = 0; row < 3; ++row) {
+    for (int x = 0; x < 3; ++x) Pixel(p, 3, x, row)[0] = 0;
+  }
+  // Three neighbours that are not the key, byte 0 summing to 100.
+  Pixel(p, 3, 0, 1)[0] = 30;
+  Pixel(p, 3, 1, 0)[0] = 30;
+  Pixel(p, 3, 2, 1)[0] = 40;
+  AntialiasingBlend(p.data(), 3, 3, 24, zeroKey, 0);
+  EXPECT_EQ(Pixel(p, 3, 1, 1)[0], 16);  // 0.52 × 0 + 0.16 × 100
+  EXPECT_EQ(Pixel(p, 3, 1, 1)[1], 2 * 0.52 + 0.16 * 6);
+  EXPECT_EQ(Pixel(p, 3, 0, 1)[0], 30);  // not the key: unchanged
+
+  // Surrounded by the key, or alone: unchanged; other depths do nothing.
+  std::vector<uint8_t> all = KeyPicture(3, 3);
+  const std::vector<uint8_t> before = all;
+  AntialiasingBlend(all.data(), 3, 3, 24, key, 0);
+  EXPECT_EQ(all, before);
+  std::vector<uint8_t> one = KeyPicture(1, 1);
+  AntialiasingBlend(one.data(), 1, 1, 24, key, 0);
+  EXPECT_EQ(one, KeyPicture(1, 1));
+  Pixel(all, 3, 0, 0)[0] = 200;
+  const std::vector<uint8_t> changed = all;
+  AntialiasingBlend(all.data(), 3, 3, 16, key, 0);
+  EXPECT_EQ(all, changed);
+}
+
+TEST(BlendBuffer, AlphaLevelsMixOldAndNewAndMarkPartlyBlendedPixels) {
+  WinDrawGC gc;
+  gc.logicalPitchX = 1;
+  gc.logicalPitchY = 1;
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(3, 1);
+  device.DeviceBitmap()->Fill(os::Color32::FromRGB(0, 0, 0));
+  gc.ConnectDrawDevice(nullptr, &device);
+  ASSERT_TRUE(gc.BeginBuffer(3, 1, false, nullptr));
+  gc.Device()->GetDrawDevice()->Target().Fill(os::Color32::FromRGB(255, 255, 255));
+  gc.EndBuffer();
+
+  const uint8_t alpha[3] = {128, 0, 255};
+  uint8_t done[3] = {0, 0, 0};
+  const XYWH rect{0, 0, 3, 1};
+  BlendBuffer(gc, &rect, alpha, 0, 0, 3, 1, done, nullptr, nullptr);
+  const os::Surface& result = *device.DeviceBitmap();
+  EXPECT_EQ(result.GetPixel(0, 0).r, 128);
+  EXPECT_EQ(result.GetPixel(1, 0).r, 0);
+  EXPECT_EQ(result.GetPixel(2, 0).r, 255);
+  EXPECT_EQ(done[0], 1);
+  EXPECT_EQ(done[1], 0);
+  EXPECT_EQ(done[2], 0);
+  gc.DisconnectDrawDevice();
+}
+
+}  // namespace

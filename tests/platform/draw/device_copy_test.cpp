@@ -1,0 +1,102 @@
+// Region copies between devices and moved regions.
+#include "engine/platform/draw/device_copy.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/os/canvas.h"
+#include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/draw/win_draw_gc.h"
+
+namespace {
+
+const os::Color32 kRed = os::Color32::FromRGB(255, 0, 0);
+const os::Color32 kWhite = os::Color32::FromRGB(255, 255, 255);
+
+int CountPixels(const os::Surface& s, os::Color32 c) {
+  int count = 0;
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) count += s.GetPixel(x, y) == c;
+  }
+  return count;
+}
+
+TEST(DeviceCopy, ThroughTheTargetRectangleCopiesExactlyItsPixels) {
+  WinDrawDevice source;
+  source.CreateDeviceBitmap(40, 40);
+  source.DeviceBitmap()->Fill(kRed);
+  WinDrawDevice target;
+  target.CreateDeviceBitmap(40, 40);
+  target.DeviceBitmap()->Fill(kWhite);
+  const os::Region region(os::IRect{5, 6, 5 + 10, 6 + 7});
+  CopyDevice(&target, &source, 5, 6, 10, 7, 0, 0, 10, 7, &region);
+  EXPECT_EQ(CountPixels(*target.DeviceBitmap(), kRed), 10 * 7);
+  EXPECT_EQ(target.DeviceBitmap()->GetPixel(14, 12), kRed);
+  EXPECT_EQ(target.DeviceBitmap()->GetPixel(15, 12), kWhite);
+  EXPECT_EQ(target.DeviceBitmap()->GetPixel(14, 13), kWhite);
+
+  // A region rectangle inside the target copies that rectangle only.
+  target.DeviceBitmap()->Fill(kWhite);
+  const os::Region inner(os::IRect{8, 8, 10, 11});
+  CopyDevice(&target, &source, 5, 6, 10, 7, 0, 0, 10, 7, &inner);
+  EXPECT_EQ(CountPixels(*target.DeviceBitmap(), kRed), 2 * 3);
+}
+
+TEST(DeviceCopy, PlansOneBlitPerRegionRectangle) {
+  // Same size: source offsets follow the rectangle.
+  const os::Region two = os::Region::FromRects({{0, 0, 4, 4}, {10, 10, 12, 12}});
+  std::vector<RegionBlit> blits = PlanRegionCopy(2, 2, 20, 20, 100, 200, 20, 20, &two);
+  ASSERT_EQ(blits.size(), 2u);
+  EXPECT_EQ(blits[0].x, 2);
+  EXPECT_EQ(blits[0].w, 2);
+  EXPECT_EQ(blits[0].sx, 100);
+  EXPECT_EQ(blits[1].sx, 108);
+  EXPECT_EQ(blits[1].sy, 208);
+
+  // Stretched by 2 from an odd target offset: the source pixel begins one
+  // target pixel earlier.
+  const os::Region odd(os::IRect{3, 3, 7, 7});
+  blits = PlanRegionCopy(0, 0, 20, 20, 0, 0, 10, 10, &odd);
+  ASSERT_EQ(blits.size(), 1u);
+  EXPECT_EQ(blits[0].x, 2);
+  EXPECT_EQ(blits[0].y, 2);
+  EXPECT_EQ(blits[0].sx, 1);
+  EXPECT_EQ(blits[0].sw, 3);
+  EXPECT_EQ(blits[0].w, 6);
+
+  // No region: one blit of the whole rectangles; an empty region: none.
+  EXPECT_EQ(PlanRegionCopy(0, 0, 5, 5, 1, 1, 6, 6, nullptr).size(), 1u);
+  const os::Region empty;
+  EXPECT_TRUE(PlanRegionCopy(0, 0, 5, 5, 1, 1, 5, 5, &empty).empty());
+}
+
+TEST(DeviceCopy, NothingWithoutSourceOrTargetAndDeleteNullsTheReference) {
+  WinDrawDevice target;
+  target.CreateDeviceBitmap(4, 4);
+  target.DeviceBitmap()->Fill(kWhite);
+  CopyDevice(&target, nullptr, 0, 0, 4, 4, 0, 0, 4, 4, nullptr);
+  EXPECT_EQ(CountPixels(*target.DeviceBitmap(), kWhite), 16);
+  DrawDeviceInterface* none = nullptr;
+  DeleteDevice(none);
+  EXPECT_EQ(none, nullptr);
+  DrawDeviceInterface* device = new WinDrawDevice();
+  DeleteDevice(device);
+  EXPECT_EQ(device, nullptr);
+}
+
+TEST(DeviceCopy, TranslatedRegionsAreNewRegions) {
+  WinDrawGC gc;
+  gc.logicalPitchX = 2;
+  gc.logicalPitchY = 2;
+  SetCurrentDrawGC(&gc);
+  const os::Region empty;
+  const os::Region movedEmpty = TranslateRegion(empty, 3, 4);
+  EXPECT_TRUE(movedEmpty.IsEmpty());
+  const os::Region box(os::IRect{1, 1, 5, 5});
+  os::Region same = TranslateRegion(box, 0, 0);
+  EXPECT_EQ(same, box);
+  EXPECT_NE(&same, &box);
+  EXPECT_EQ(TranslateRegion(box, 3, 4).Box(), (os::IRect{7, 9, 11, 13}));
+  SetCurrentDrawGC(nullptr);
+}
+
+}  // namespace
