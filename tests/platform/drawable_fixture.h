@@ -23,6 +23,12 @@ inline std::string Label(NamedObject* o) { return o && !o->IsAnonymous() ? o->Na
 
 class RecordingContext : public PlatformContext {
  public:
+  void DeleteTimerEvents(NamedObject* o) override { timersDeleted.push_back(o); }
+  void JoinObjectGroup(const char* group, NamedObject* o) override {
+    calls.push_back(std::string("join ") + group + " " + Label(o));
+  }
+  std::vector<NamedObject*> timersDeleted;
+
   void HideHintInfo(NamedDrawingObject* o) override { calls.push_back("hide hint " + Label(o)); }
   void HintInfoPending(NamedDrawingObject* o) override { calls.push_back("hint " + Label(o)); }
   NamedDrawingObject* LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source) override {
@@ -30,12 +36,7 @@ class RecordingContext : public PlatformContext {
     return nullptr;
   }
   void SetFocusWindow(WinObject* window) override { calls.push_back("focus window " + Label(window)); }
-  void DeleteTimerEvents(NamedObject* o) override { timersDeleted.push_back(o); }
-  void JoinObjectGroup(const char* group, NamedObject* o) override {
-    calls.push_back(std::string("join ") + group + " " + Label(o));
-  }
   std::vector<std::string> calls;
-  std::vector<NamedObject*> timersDeleted;
 };
 
 // The arguments a handler was called with: key_status, key and pos.
