@@ -52,19 +52,38 @@ void NamedDrawingObject::initState() {
 // ---- Initialisation ----------------------------------------------------------------------
 
 void NamedDrawingObject::Initialize() {
+  LoadControlledContent();
   if (controlNodes) {
     for (TreeNode* node : ChildrenOf(controlNodes)) {
       NamedObject* control = NamedObjectOf(node);
       if (control && (control->flags & kObjSingleton) && !(control->flags & kObjInitialized)) control->Initialize();
     }
   }
+  if (group && *group && g_platformContext) g_platformContext->JoinObjectGroup(group, this);
   NamedObject::Initialize();
   flags |= kObjSingleton;
+  // The bit that marks a value read from the registry is the one that also
+  // asks for a melted class of the object's own.
+  if (KeepsRegistryValue() && ReadRegistryBoundValue()) flags |= kObjNeedMeltedClass;
   NamedDrawingObject* window = GetViewHolder();
   if ((draw_style & kDrawStyleSenseActive) && window) window->AddActiveSensor(this);
+  if (draw_style & kDrawStyleBlink) StartBlink();
+  GoBehindTopLevel();
   CallHandler("OnCreation", nullptr);
   if ((draw_style & kDrawStyleInitialGrab) && window) window->ChildRequestGrab(this, 0);
 }
+
+void NamedDrawingObject::LoadControlledContent() {
+  NamedObject* control = GetReferredObject(this, kKindContentControl);
+  if (!control) return;
+  TaggedValue content;
+  if (control->GetAttributeValue("start_content", content) && content.Kind() == kValueString && content.value.s &&
+      *content.value.s)
+    LoadStartContent(content.value.s);
+  content.Clearance();
+}
+
+bool NamedDrawingObject::KeepsRegistryValue() { return (draw_style & kDrawStyleKeepValue) && !IsAnonymous(); }
 
 // ---- Teardown ----------------------------------------------------------------------------
 
@@ -77,6 +96,7 @@ void NamedDrawingObject::MarkDestroy() {
 void NamedDrawingObject::BeforeChildClearance() {
   if (user_cursor) user_cursor->SubRefObject(this);
   if (sensor) sensor->SubRefObject(this);
+  if (KeepsRegistryValue()) WriteRegistryBoundValue();
   NamedObject::BeforeChildClearance();
   if (!controlNodes) return;
   for (TreeNode* node : ChildrenOf(controlNodes)) {
@@ -91,6 +111,7 @@ void NamedDrawingObject::Clearance() {
   MemFree(pixelCache);
   pixelCache = nullptr;
   FreeText(sourceFolder);
+  ReleaseTexture();
   state &= ~kDrawStateTextureValid;
   FreeText(group);
   FreeText(link);
@@ -101,6 +122,7 @@ void NamedDrawingObject::Clearance() {
       context->pendingUpdateRoot = nullptr;
       context->pendingUpdateRegion = os::Region();
     }
+    if (state & kDrawStateBlinking) context->DeleteTimerEvents(this);
     ClearIfSame(context->cursorOwner, this);
   }
   if (controlNodes) {
@@ -122,6 +144,9 @@ void NamedDrawingObject::LeaveWindowRecords(NamedDrawingObject* window) {
 }
 
 void NamedDrawingObject::RemoveForDelete() {
+  if (KeepsRegistryValue()) WriteRegistryBoundValue();
+  SaveRegistryBoundValues(this);
+  ClearDeviceHandle();
   NamedObject::RemoveForDelete();
   ReleaseControlNodeNameIDs(this);
 }
@@ -189,6 +214,29 @@ void NamedDrawingObject::DeleteControlNode(const char* name) {
   if (controlNodes) controlNodes->DeleteControlNode(name);
 }
 
+// ---- Stacking and device handles --------------------------------------------------------
+
+void NamedDrawingObject::GoBehindTopLevel() {
+  if ((flags & kObjMarkedDestroy) || (draw_style & kDrawStyleTopLevel) || !parent) return;
+  auto isTopLevel = [](TreeNode* node) {
+    NamedDrawingObject* drawable = DrawableOf(node);
+    return drawable && (drawable->draw_style & kDrawStyleTopLevel);
+  };
+  TreeNode* behind = Prev();
+  bool skipped = false;
+  for (; behind != this && isTopLevel(behind); behind = behind->Prev()) skipped = true;
+  if (skipped && behind != this) TreeNode::PlaceInFrontOf(behind, 0);
+}
+
+void NamedDrawingObject::ClearDeviceHandle() {
+  ReleaseTexture();
+  state &= ~kDrawStateTextureValid;
+  for (TreeNode* node : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(node);
+    if (child && child->IsObjectOf("Drawable")) child->ClearDeviceHandle();
+  }
+}
+
 // ---- Window and geometry -----------------------------------------------------------------
 
 NamedDrawingObject* NamedDrawingObject::GetViewHolder() {
@@ -209,6 +257,34 @@ XY NamedDrawingObject::ActualDrawPosition() {
 void NamedDrawingObject::PositionConfigure(float px, float py, unsigned char) {
   x = px;
   y = py;
+}
+
+// ---- References and registry values ------------------------------------------------------
+
+NamedObject* GetReferredObject(NamedObject* object, unsigned long kind) {
+  if (!object) return nullptr;
+  // Walked by links, so that the list's cursor stays where its user left it.
+  List<NamedObject*>::Link* const head = object->referrers.Head();
+  if (!head) return nullptr;
+  List<NamedObject*>::Link* link = head;
+  do {
+    if (link->item && link->item->ObjTag2() == kind) return link->item;
+    link = link->Next();
+  } while (link != head);
+  return nullptr;
+}
+
+void SaveRegistryBoundValues(NamedObject* root) {
+  if (!root) return;
+  for (TreeNode* node : ChildrenOf(root)) {
+    NamedObject* child = NamedObjectOf(node);
+    if (!child) continue;
+    SaveRegistryBoundValues(child);
+    NamedDrawingObject* drawable = DrawableOf(child);
+    if (!drawable || !(drawable->draw_style & kDrawStyleKeepValue)) continue;
+    if (!drawable->IsAnonymous()) drawable->WriteRegistryBoundValue();
+    drawable->draw_style &= ~kDrawStyleKeepValue;
+  }
 }
 
 // ---- Name release of removed subtrees ------------------------------------------------------

@@ -124,6 +124,16 @@ class NamedDrawingObject : public NamedObject {
   NamedObject* GetControlNode(const char* name, ObjType* type) override;
   void DeleteControlNode(const char* name) override;
 
+  // ---- Stacking
+  // Puts an object that is not "TopLevel" just behind the run of "TopLevel"
+  // siblings that lies directly behind it.
+  virtual void GoBehindTopLevel();
+
+  // ---- Device handles
+  // Releases the texture and the device handles of the object and of its
+  // children of the class "Drawable".
+  virtual void ClearDeviceHandle();
+
   // ---- Window relations
   // The top-level window that shows the object: the nearest drawable
   // ancestor (or the object itself) that is a top-level window; null when
@@ -168,8 +178,22 @@ class NamedDrawingObject : public NamedObject {
   void StartPressEffects() { StartEffects("press", "release"); }
   void StartReleaseEffects() { StartEffects("release", "press"); }
 
-  // ---- Hooks that the script, media, 3D and page-control work fill; each
-  // does nothing here.
+  // ---- Hooks that later work fills; each does nothing here.
+  // Loads the content that a "ContentControl" referring to the object names
+  // in its "start_content", from the object's source folder; content loading
+  // (NamedObject::LoadContent) fills it.
+  virtual void LoadStartContent(const char* /*content*/) {}
+  // The value kept in the settings registry under the object's name: read
+  // and applied at initialisation (true when a value was found), written at
+  // teardown. The registry store fills both.
+  virtual bool ReadRegistryBoundValue() { return false; }
+  virtual void WriteRegistryBoundValue() {}
+  // Starts and stops blinking (the blink timer, state kDrawStateBlinking);
+  // focus and blinking fill them.
+  virtual void StartBlink() {}
+  virtual void StopBlink() {}
+  // Releases the texture made from the object's picture; 3D drawing fills it.
+  virtual void ReleaseTexture() {}
   // Runs the script handler of that name (CallScript) with the "$input"
   // dictionary (none: no arguments; freed with the handler's environment);
   // true when a handler ran, and then `result` holds what it returned.
@@ -217,6 +241,8 @@ class NamedDrawingObject : public NamedObject {
 
  private:
   void initState();
+  void LoadControlledContent();
+  bool KeepsRegistryValue();
   void StartEffects(const char* starting, const char* stopping);
   NamedObject* EffectSound(const char* name);
   NamedObject* EffectAnimation(const char* name);
@@ -228,6 +254,15 @@ class NamedDrawingObject : public NamedObject {
 
 // The drawable a node is, or null.
 NamedDrawingObject* DrawableOf(TreeNode* node);
+
+// The first object referring to `object` whose kind (ObjTag2) is `kind`;
+// null when none.
+NamedObject* GetReferredObject(NamedObject* object, unsigned long kind);
+
+// Writes the registry-bound values of every drawable in the subtree under
+// `root` (not `root` itself) that keeps one, depth first; each loses its
+// "KeepValue" bit so that it is written once.
+void SaveRegistryBoundValues(NamedObject* root);
 
 // Releases the names of the control nodes of every drawable in a subtree
 // that was taken out of the tree: their identifiers return to the name

@@ -43,6 +43,12 @@ class PlatformContext : public ScriptContext {
   virtual void ChangeCursor(NamedDrawingObject* object, NamedObject* /*cursor*/) { cursorOwner = object; }
   // The window object under the pointer (null: none), told to the model.
   virtual void SetFocusWindow(WinObject*) {}
+  // Deletes every timer event of the object (the application's timers).
+  virtual void DeleteTimerEvents(NamedObject*) {}
+  // Adds the object to the application's object group of that name, making
+  // the group when missing, unless the object is a member already (the
+  // application's object groups).
+  virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
 
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;

@@ -23,6 +23,12 @@ inline std::string Label(NamedObject* o) { return o && !o->IsAnonymous() ? o->Na
 
 class RecordingContext : public PlatformContext {
  public:
+  void DeleteTimerEvents(NamedObject* o) override { timersDeleted.push_back(o); }
+  void JoinObjectGroup(const char* group, NamedObject* o) override {
+    calls.push_back(std::string("join ") + group + " " + Label(o));
+  }
+  std::vector<NamedObject*> timersDeleted;
+
   void HideHintInfo(NamedDrawingObject* o) override { calls.push_back("hide hint " + Label(o)); }
   void HintInfoPending(NamedDrawingObject* o) override { calls.push_back("hint " + Label(o)); }
   NamedDrawingObject* LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source) override {
@@ -88,11 +94,21 @@ class RecordingDrawable : public NamedDrawingObject {
     requests.push_back("focus " + Label(child));
   }
   void ChildReleaseFocus() override { requests.push_back("release focus"); }
-  void ChildRequestGrab(NamedDrawingObject* child, unsigned char) override { requests.push_back("grab " + Label(child)); }
+  void ChildRequestGrab(NamedDrawingObject* child, unsigned char) override {
+    requests.push_back("grab " + Label(child));
+  }
   void ClearFocusRecord(NamedObject* child) override { requests.push_back("clear " + Label(child)); }
   void AddActiveSensor(NamedDrawingObject* o) override { requests.push_back("sensor + " + Label(o)); }
   void RemoveActiveSensor(NamedDrawingObject* o) override { requests.push_back("sensor - " + Label(o)); }
   NamedDrawingObject* KeyTarget() override { return keyTarget; }
+  void LoadStartContent(const char* content) override { hooks.push_back(std::string("load ") + content); }
+  bool ReadRegistryBoundValue() override {
+    hooks.push_back("read value");
+    return registryHasValue;
+  }
+  void WriteRegistryBoundValue() override { hooks.push_back("write value " + Label(this)); }
+  void StartBlink() override { hooks.push_back("blink"); }
+  void ReleaseTexture() override { hooks.push_back("release texture " + Label(this)); }
 
   std::vector<std::string> CalledHandlers() const {
     std::vector<std::string> names;
@@ -108,6 +124,9 @@ class RecordingDrawable : public NamedDrawingObject {
   std::vector<std::string> requests;
   std::map<NamedObject*, bool> playing;
   NamedDrawingObject* keyTarget = nullptr;
+  // The hooks that later work fills, in the order they were reached.
+  std::vector<std::string> hooks;
+  bool registryHasValue = false;
 };
 
 class SoundStub : public NamedObject {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/name_table.h"
+#include "engine/script/compiler/error_list.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/types/kernel_types.h"
 #include "tests/platform/drawable_fixture.h"
 
 namespace {
 
 using namespace testing_support;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class DrawableModelTest : public DrawableTest {};
 
@@ -134,6 +138,137 @@ TEST_F(DrawableModelTest, ReferencedCursorAndSensorAreForgottenWhenTheyGo) {
   TreeNode::Free(item);
   TreeNode::Free(cursor);
   TreeNode::Free(replacement);
+}
+
+TEST_F(DrawableModelTest, InitializeJoinsTheGroupReadsTheKeptValueAndStartsBlinking) {
+  RecordingDrawable* item = Make("item", nullptr);
+  item->draw_style = kDrawStyleKeepValue | kDrawStyleBlink;
+  item->group = NewString("team");
+  item->registryHasValue = true;
+  item->handlers["OnCreation"] = 0;
+  item->Initialize();
+  EXPECT_THAT(context.calls, ElementsAre("join team item"));
+  EXPECT_THAT(item->hooks, ElementsAre("read value", "blink"));
+  EXPECT_TRUE(item->flags & kObjNeedMeltedClass);
+
+  // Without a name no value is kept; without a value found the mark stays off.
+  RecordingDrawable* anonymous = Make(nullptr, nullptr);
+  anonymous->draw_style = kDrawStyleKeepValue;
+  anonymous->Initialize();
+  EXPECT_THAT(anonymous->hooks, IsEmpty());
+  RecordingDrawable* unsaved = Make("unsaved", nullptr);
+  unsaved->draw_style = kDrawStyleKeepValue;
+  unsaved->Initialize();
+  EXPECT_THAT(unsaved->hooks, ElementsAre("read value"));
+  EXPECT_FALSE(unsaved->flags & kObjNeedMeltedClass);
+  for (RecordingDrawable* d : {item, anonymous, unsaved}) TreeNode::Free(d);
+}
+
+// Children from back to front; "T" names a "TopLevel" drawable.
+std::vector<std::string> Stacking(NamedObject* parentObject) {
+  std::vector<std::string> names;
+  for (TreeNode* node : ChildrenOf(parentObject)) names.push_back(Label(NamedObjectOf(node)));
+  return names;
+}
+
+TEST_F(DrawableModelTest, InitializedObjectGoesBehindTheTopLevelSiblingsInFrontOfIt) {
+  RecordingDrawable* root = Make("root", nullptr);
+  Make("a", root);
+  for (const char* name : {"T1", "T2"}) Make(name, root)->draw_style = kDrawStyleTopLevel;
+  RecordingDrawable* item = Make("item", root);
+  item->Initialize();
+  EXPECT_THAT(Stacking(root), ElementsAre("a", "item", "T1", "T2"));
+
+  // In front of an ordinary sibling, or when every sibling is "TopLevel",
+  // nothing moves; a "TopLevel" object stays in front.
+  RecordingDrawable* front = Make("front", root);
+  front->draw_style = kDrawStyleTopLevel;
+  front->Initialize();
+  item->Initialize();
+  EXPECT_THAT(Stacking(root), ElementsAre("a", "item", "T1", "T2", "front"));
+  RecordingDrawable* lone = Make("lone", nullptr);
+  RecordingDrawable* last = Make("last", lone);
+  Make("T", lone)->draw_style = kDrawStyleTopLevel;
+  last->Initialize();
+  EXPECT_THAT(Stacking(lone), ElementsAre("last", "T"));
+  TreeNode::Free(lone);
+  TreeNode::Free(root);
+}
+
+TEST_F(DrawableModelTest, RemovalWritesKeptValuesOnceAndReleasesTheSubtreesTextures) {
+  RecordingDrawable* root = Make("root", nullptr);
+  RecordingDrawable* item = Make("item", root);
+  RecordingDrawable* child = Make("child", item);
+  RecordingDrawable* anonymous = Make(nullptr, item);
+  for (RecordingDrawable* d : {item, child, anonymous}) {
+    d->draw_style = kDrawStyleKeepValue;
+    d->state |= kDrawStateTextureValid | kDrawStateBlinking;
+  }
+  item->RemoveForDelete();
+  EXPECT_THAT(child->hooks, ElementsAre("write value child", "release texture child"));
+  EXPECT_THAT(anonymous->hooks, ElementsAre("release texture ?"));
+  EXPECT_FALSE(child->draw_style & kDrawStyleKeepValue);
+  EXPECT_FALSE(child->state & kDrawStateTextureValid);
+  EXPECT_THAT(item->hooks, ElementsAre("write value item", "release texture item"));
+  EXPECT_TRUE(item->draw_style & kDrawStyleKeepValue);
+
+  // A running blink timer takes the object's timer events with it.
+  const std::vector<NamedObject*> blinking{child, anonymous, item};
+  TreeNode::Free(item);
+  EXPECT_THAT(context.timersDeleted, ::testing::UnorderedElementsAreArray(blinking));
+  TreeNode::Free(root);
+}
+
+// A content control that refers to a drawable names the content that the
+// drawable loads at initialisation; its "start_content" is a script member.
+class ContentControlStub : public NamedObject {
+ public:
+  explicit ContentControlStub(unsigned long classId) : NamedObject(classId, "control") {}
+  unsigned long ObjTag2() override { return kKindContentControl; }
+};
+
+class DrawableContentTest : public ::testing::Test {
+ protected:
+  DrawableContentTest() { RegisterKernelValueTypes(); }
+  int Compile(NamedObject* owner, const std::string& body) {
+    text = body + "\n}";
+    SYCompiler compiler;
+    compiler.PushLexica(text.c_str(), 1, nullptr);
+    compiler.PushOwner(owner);
+    compiler.Lexer().GetSym();
+    compiler.ClassBody(false, false);
+    compiler.PopOwner();
+    const int errors = compiler.Lexer().Errors() ? compiler.Lexer().Errors()->Errors() : 0;
+    compiler.PopLexica();
+    return errors;
+  }
+
+  PlatformContext context;
+  ObjClass* drawableClass = new ObjClass("Drawable", KernelType(kKernelObject));
+  ObjClass* controlClass = new ObjClass("ContentControl", KernelType(kKernelObject));
+  std::string text;
+};
+
+TEST_F(DrawableContentTest, AReferringContentControlNamesTheContentLoadedAtInitialisation) {
+  auto* container = new RecordingDrawable(drawableClass->ClassID(), "container", nullptr);
+  auto* control = new ContentControlStub(controlClass->ClassID());
+  ASSERT_EQ(Compile(control, "start_content: String = \"pages/home.yobj\";"), 0);
+  container->AddRefObject(control);
+  EXPECT_EQ(GetReferredObject(container, kKindContentControl), control);
+  EXPECT_EQ(GetReferredObject(container, kKindPageControl), nullptr);
+  container->Initialize();
+  EXPECT_THAT(container->hooks, ElementsAre("load pages/home.yobj"));
+
+  // An empty content name loads nothing.
+  auto* empty = new RecordingDrawable(drawableClass->ClassID(), "empty", nullptr);
+  auto* quiet = new ContentControlStub(controlClass->ClassID());
+  ASSERT_EQ(Compile(quiet, "start_content: String = \"\";"), 0);
+  empty->AddRefObject(quiet);
+  empty->Initialize();
+  EXPECT_THAT(empty->hooks, IsEmpty());
+  container->SubRefObject(control);
+  empty->SubRefObject(quiet);
+  for (NamedObject* o : std::initializer_list<NamedObject*>{container, control, empty, quiet}) TreeNode::Free(o);
 }
 
 }  // namespace
