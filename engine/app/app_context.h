@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
+#include "engine/platform/draw/font_node_fonts.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/system/context_folders.h"
 #include "engine/script/system/global_timeout.h"
@@ -15,6 +19,12 @@ class AppContext : public PlatformContext {
  public:
   explicit AppContext(long nameTableSize = kDefaultNameTableSize);
   ~AppContext() override;
+
+  // The working path becomes the folder of `path` (the current directory
+  // when it has none) and the application name its file name up to the
+  // first '.'.
+  void SetAppPathAndName(const char* path);
+  void ClearAppPathAndName();
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
@@ -34,9 +44,19 @@ class AppContext : public PlatformContext {
   // The folders the path functions resolve, and the global time-outs.
   ContextFolders folders;
   GlobalTimeOuts timeOuts;
+  std::string appName;
+  // The graphics context and the font answers the drawing layer uses,
+  // installed for the life of the context.
+  std::unique_ptr<WinDrawGC> drawGC;
+  std::unique_ptr<FontNodeFonts> deviceFonts;
 };
 
 extern AppContext* g_appContext;
+
+// The seed of the C library's random generator for the time `now` (seconds
+// since 1970, taken as an unsigned 32-bit number): ten formulas chosen by the
+// last decimal digit spread neighbouring start times apart.
+uint32_t RandomSeedFromTime(uint32_t now);
 
 // Ends the application: posts the quit (unless hosted) and sets the quit bit.
 void QuitApp(int exitCode);
