@@ -84,16 +84,26 @@ void QuitApp(int exitCode) {
 
 uint32_t RandomSeedFromTime(uint32_t h) {
   switch (h % 10) {
-    case 0: return (h / 10) * (h % 1000);
-    case 1: return h / 363 + h % 100;
-    case 2: return (h / 7987) * (h % 5000) + h % 1000;
-    case 3: return (h / 55555) * (h % 60) + h % 10000;
-    case 4: return (h % 8000) * (h / 99999) + h % 50000;
-    case 5: return (h % 100000) * (h / 193474 + 1);
-    case 6: return (h % 50000) * (h / 333333) + h % 500000;
-    case 7: return (h / 697896) * (h % 500) + h % 1000000;
-    case 8: return (h / 4758477) * (h % 100) + h % 5000000;
-    default: return h * (h / 93475439) + h % 10000000;
+    case 0:
+      return (h / 10) * (h % 1000);
+    case 1:
+      return h / 363 + h % 100;
+    case 2:
+      return (h / 7987) * (h % 5000) + h % 1000;
+    case 3:
+      return (h / 55555) * (h % 60) + h % 10000;
+    case 4:
+      return (h % 8000) * (h / 99999) + h % 50000;
+    case 5:
+      return (h % 100000) * (h / 193474 + 1);
+    case 6:
+      return (h % 50000) * (h / 333333) + h % 500000;
+    case 7:
+      return (h / 697896) * (h % 500) + h % 1000000;
+    case 8:
+      return (h / 4758477) * (h % 100) + h % 5000000;
+    default:
+      return h * (h / 93475439) + h % 10000000;
   }
 }
 

@@ -9,11 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/system/context_folders.h"
 #include "engine/script/system/global_timeout.h"
+
+// Milliseconds of the monotonic clock, wrapping at 32 bits.
+uint32_t GetSysTime();
 
 class AppContext : public PlatformContext {
  public:
@@ -44,6 +48,9 @@ class AppContext : public PlatformContext {
   // The folders the path functions resolve, and the global time-outs.
   ContextFolders folders;
   GlobalTimeOuts timeOuts;
+  // The timer events; slot 0 of the time-outs drives them once StartTimer
+  // found the main window.
+  TimerQueue timers{GetSysTime};
   std::string appName;
   // The graphics context and the font answers the drawing layer uses,
   // installed for the life of the context.
@@ -60,5 +67,3 @@ uint32_t RandomSeedFromTime(uint32_t now);
 
 // Ends the application: posts the quit (unless hosted) and sets the quit bit.
 void QuitApp(int exitCode);
-// Milliseconds of the monotonic clock, wrapping at 32 bits.
-uint32_t GetSysTime();

@@ -68,7 +68,8 @@ TEST_F(KeyValueDictionaryTest, NoUsablePairGivesNoMap) {
 }
 
 TEST_F(KeyValueDictionaryTest, SavedMapsReadBackTheSame) {
-  MapDictionary* map = LoadKeyValueDictionary(Write("plain \"a \\\"quoted\\\" text\" \"two words\" x empty \"\"").c_str(), nullptr);
+  MapDictionary* map =
+      LoadKeyValueDictionary(Write("plain \"a \\\"quoted\\\" text\" \"two words\" x empty \"\"").c_str(), nullptr);
   ASSERT_NE(map, nullptr);
   const std::string saved = folder / "sub/saved";
   SaveKeyValueDictionary(map, saved.c_str());
