@@ -22,6 +22,8 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
 }
 
 AppContext::~AppContext() {
+  SaveAppVariableDic();
+  openDictionaries.clear();
   // Both uninstall themselves when they go.
   deviceFonts.reset();
   drawGC.reset();

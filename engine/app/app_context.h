@@ -8,11 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/objects/map_dictionary.h"
 #include "engine/script/system/context_folders.h"
 #include "engine/script/system/global_timeout.h"
 
@@ -29,6 +31,23 @@ class AppContext : public PlatformContext {
   // first '.'.
   void SetAppPathAndName(const char* path);
   void ClearAppPathAndName();
+
+  // Makes a dictionary's names visible to bare-name lookups, newest first;
+  // with `expand`, a dictionary of dictionaries opens its members instead.
+  // An empty dictionary is ignored. A dictionary is closed before it goes.
+  void OpenDictionary(Dictionary* dictionary, bool expand);
+  void CloseDictionary(Dictionary* dictionary);
+  void SearchOpenDictionaries(const char* name, SearchResult& result);
+  // Loads a dictionary file found in the working folder, its "supp" and
+  // "supp/dictionary" folders, then the system folder's two: a name with a
+  // '.' is an object file, any other a key-value file. Null when unread.
+  Dictionary* LoadDictionary(const char* name);
+  // The application's variables, read from the working folder's
+  // "supp/dictionary/variables" on first use (empty when unread), written
+  // back and freed when the context goes.
+  MapDictionary* GetAppVariableDic();
+  // Writes the variables back and frees them (the first step of teardown).
+  void SaveAppVariableDic();
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
@@ -52,6 +71,8 @@ class AppContext : public PlatformContext {
   // found the main window.
   TimerQueue timers{GetSysTime};
   std::string appName;
+  std::vector<Dictionary*> openDictionaries;  // newest first, not owned
+  MapDictionary* variableDictionary = nullptr;
   // The graphics context and the font answers the drawing layer uses,
   // installed for the life of the context.
   std::unique_ptr<WinDrawGC> drawGC;
