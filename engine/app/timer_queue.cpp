@@ -31,10 +31,11 @@ TimerQueue::TimerQueue(Clock clock) : clock_(clock) {}
 TimerQueue::~TimerQueue() { ClearTimerEventQueue(); }
 
 // Behind every event due at the same moment: equal due times keep their
-// order of arrival.
-void TimerQueue::Insert(std::unique_ptr<TimerEvent> event) {
+// order of arrival. A current event that is put back arrived before those
+// and goes in front of them.
+void TimerQueue::Insert(std::unique_ptr<TimerEvent> event, bool arrivedEarlier) {
   auto at = queue_.begin();
-  while (at != queue_.end() && (*at)->due <= event->due) ++at;
+  while (at != queue_.end() && ((*at)->due < event->due || (!arrivedEarlier && (*at)->due == event->due))) ++at;
   queue_.insert(at, std::move(event));
 }
 
@@ -57,7 +58,7 @@ void TimerQueue::Schedule(std::unique_ptr<TimerEvent> event) {
     TakeFirstAsCurrent();
   } else if (current_->due > queue_.front()->due) {
     if (!current_->fired) {
-      Insert(std::move(current_));
+      Insert(std::move(current_), true);
     } else if (current_->repeat) {
       // Its handler is running: a repeating event is re-armed, not lost.
       current_->IncreaseTickCount(clock_());

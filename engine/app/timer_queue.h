@@ -72,7 +72,7 @@ class TimerQueue {
 
  private:
   void Schedule(std::unique_ptr<TimerEvent> event);
-  void Insert(std::unique_ptr<TimerEvent> event);
+  void Insert(std::unique_ptr<TimerEvent> event, bool arrivedEarlier = false);
   void TakeFirstAsCurrent();
   void Arm(int32_t delay);
   int32_t Remaining() const;

@@ -75,7 +75,7 @@ TEST_F(KeyValueDictionaryTest, SavedMapsReadBackTheSame) {
   SaveKeyValueDictionary(map, saved.c_str());
   const std::string text = Read(saved);
   EXPECT_NE(text.find("plain\t\t\"a \\\"quoted\\\" text\"\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"two words\"\t\tx\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"two words\"\t\t\"x\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("empty\t\t\n"), std::string::npos) << text;
   MapDictionary* again = LoadKeyValueDictionary(saved.c_str(), nullptr);
   ASSERT_NE(again, nullptr);
