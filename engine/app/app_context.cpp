@@ -1,8 +1,11 @@
 #include "engine/app/app_context.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 #include "engine/app/message_box.h"
+#include "engine/core/paths.h"
 #include "engine/os/tick.h"
 #include "engine/script/system/plugins.h"
 
@@ -11,10 +14,38 @@ AppContext* g_appContext = nullptr;
 AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
   g_appContext = this;
   timeOuts.InitializeTimer(this, nullptr);
+  drawGC = std::make_unique<WinDrawGC>();
+  SetCurrentDrawGC(drawGC.get());
+  deviceFonts = std::make_unique<FontNodeFonts>();
+  SetDeviceFonts(deviceFonts.get());
+  std::srand(RandomSeedFromTime(static_cast<uint32_t>(std::time(nullptr))));
 }
 
 AppContext::~AppContext() {
+  SaveAppVariableDic();
+  openDictionaries.clear();
+  // Both uninstall themselves when they go.
+  deviceFonts.reset();
+  drawGC.reset();
   if (g_appContext == this) g_appContext = nullptr;
+}
+
+void AppContext::SetAppPathAndName(const char* path) {
+  std::string folder;
+  std::string name;
+  GetFilePathAndName(path ? path : "", folder, name, false);
+  if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  if (folder.empty()) {
+    std::error_code error;
+    folder = std::filesystem::current_path(error).string();
+  }
+  workingPath = folder;
+  appName = name.substr(0, name.find('.'));
+}
+
+void AppContext::ClearAppPathAndName() {
+  workingPath.clear();
+  appName.clear();
 }
 
 void AppContext::NameTableFull() {
@@ -51,6 +82,31 @@ void QuitApp(int exitCode) {
   if (!g_appContext) return;
   if (!g_appContext->IsHosted()) g_appContext->postedQuitCode = exitCode;
   g_appContext->StateFlags |= kStateQuit;
+}
+
+uint32_t RandomSeedFromTime(uint32_t h) {
+  switch (h % 10) {
+    case 0:
+      return (h / 10) * (h % 1000);
+    case 1:
+      return h / 363 + h % 100;
+    case 2:
+      return (h / 7987) * (h % 5000) + h % 1000;
+    case 3:
+      return (h / 55555) * (h % 60) + h % 10000;
+    case 4:
+      return (h % 8000) * (h / 99999) + h % 50000;
+    case 5:
+      return (h % 100000) * (h / 193474 + 1);
+    case 6:
+      return (h % 50000) * (h / 333333) + h % 500000;
+    case 7:
+      return (h / 697896) * (h % 500) + h % 1000000;
+    case 8:
+      return (h / 4758477) * (h % 100) + h % 5000000;
+    default:
+      return h * (h / 93475439) + h % 10000000;
+  }
 }
 
 uint32_t GetSysTime() { return os::TickMs(); }

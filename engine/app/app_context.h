@@ -5,16 +5,49 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/app/timer_queue.h"
+#include "engine/platform/draw/font_node_fonts.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/objects/map_dictionary.h"
 #include "engine/script/system/context_folders.h"
 #include "engine/script/system/global_timeout.h"
+
+// Milliseconds of the monotonic clock, wrapping at 32 bits.
+uint32_t GetSysTime();
 
 class AppContext : public PlatformContext {
  public:
   explicit AppContext(long nameTableSize = kDefaultNameTableSize);
   ~AppContext() override;
+
+  // The working path becomes the folder of `path` (the current directory
+  // when it has none) and the application name its file name up to the
+  // first '.'.
+  void SetAppPathAndName(const char* path);
+  void ClearAppPathAndName();
+
+  // Makes a dictionary's names visible to bare-name lookups, newest first;
+  // with `expand`, a dictionary of dictionaries opens its members instead.
+  // An empty dictionary is ignored. A dictionary is closed before it goes.
+  void OpenDictionary(Dictionary* dictionary, bool expand);
+  void CloseDictionary(Dictionary* dictionary);
+  void SearchOpenDictionaries(const char* name, SearchResult& result);
+  // Loads a dictionary file found in the working folder, its "supp" and
+  // "supp/dictionary" folders, then the system folder's two: a name with a
+  // '.' is an object file, any other a key-value file. Null when unread.
+  Dictionary* LoadDictionary(const char* name);
+  // The application's variables, read from the working folder's
+  // "supp/dictionary/variables" on first use (empty when unread), written
+  // back and freed when the context goes.
+  MapDictionary* GetAppVariableDic();
+  // Writes the variables back and frees them (the first step of teardown).
+  void SaveAppVariableDic();
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
@@ -34,11 +67,24 @@ class AppContext : public PlatformContext {
   // The folders the path functions resolve, and the global time-outs.
   ContextFolders folders;
   GlobalTimeOuts timeOuts;
+  // The timer events; slot 0 of the time-outs drives them once StartTimer
+  // found the main window.
+  TimerQueue timers{GetSysTime};
+  std::string appName;
+  std::vector<Dictionary*> openDictionaries;  // newest first, not owned
+  MapDictionary* variableDictionary = nullptr;
+  // The graphics context and the font answers the drawing layer uses,
+  // installed for the life of the context.
+  std::unique_ptr<WinDrawGC> drawGC;
+  std::unique_ptr<FontNodeFonts> deviceFonts;
 };
 
 extern AppContext* g_appContext;
 
+// The seed of the C library's random generator for the time `now` (seconds
+// since 1970, taken as an unsigned 32-bit number): ten formulas chosen by the
+// last decimal digit spread neighbouring start times apart.
+uint32_t RandomSeedFromTime(uint32_t now);
+
 // Ends the application: posts the quit (unless hosted) and sets the quit bit.
 void QuitApp(int exitCode);
-// Milliseconds of the monotonic clock, wrapping at 32 bits.
-uint32_t GetSysTime();

@@ -5,10 +5,43 @@
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
 
-void InitializeWYMKernelClasses() {
+namespace {
+
+void RegisterKernelTypesWithColors() {
   SetColorTypeRegistration(InitializeColorTypes);
   RegisterKernelValueTypes();
-  InitializeFontClasses();
-  // Languages use the font types.
-  InitializeLanguageClasses();
+}
+
+// Every script class of the engine, registered in this order. A row without
+// a registration belongs to a subsystem that is not part of the engine yet
+// and registers nothing.
+struct ClassRegistration {
+  const char* subsystem;
+  void (*registration)();
+};
+
+constexpr ClassRegistration kClassRegistrations[] = {
+    {"kernel value types, colours and kernel classes", RegisterKernelTypesWithColors},
+    {"fonts", InitializeFontClasses},
+    {"dates and times", nullptr},
+    {"languages", InitializeLanguageClasses},
+    {"schedules, state machines and signals", nullptr},
+    {"text type", nullptr},
+    {"resources and string histories", nullptr},
+    {"joysticks", nullptr},
+    {"drawing classes", nullptr},
+    {"bitmaps", nullptr},
+    {"windows", nullptr},
+    {"modifiers and animators", nullptr},
+    {"composites", nullptr},
+    {"settings and the application class", nullptr},
+    {"2D classes, interface styles and the standard library", nullptr},
+    {"built-in file filters", nullptr},
+};
+
+}  // namespace
+
+void InitializeWYMKernelClasses() {
+  for (const ClassRegistration& row : kClassRegistrations)
+    if (row.registration) row.registration();
 }

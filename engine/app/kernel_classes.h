@@ -1,5 +1,6 @@
 // The kernel's class registration at start-up.
 #pragma once
 
-// Registers the kernel's classes, the kernel value types first.
+// Registers the engine's script classes from one table, the kernel value
+// types first.
 void InitializeWYMKernelClasses();

@@ -5,8 +5,20 @@
 
 void ScriptContext::DeleteObject(NamedObject* object) {
   if (!object) return;
+  // Already queued, or inside a queued subtree: it goes with that one.
   for (NamedObject* queued = DeletionQueue.First(); queued; queued = DeletionQueue.Next())
-    if (queued == object || object->IsAncestorOf(queued, nullptr) || queued->IsAncestorOf(object, nullptr)) return;
+    if (queued == object || queued->IsAncestorOf(object, nullptr)) return;
+  // Queued descendants go with their ancestor; left queued they would be
+  // freed twice, and dropping the ancestor instead would never free it.
+  NamedObject* queued = DeletionQueue.First();
+  while (queued) {
+    if (object->IsAncestorOf(queued, nullptr)) {
+      DeletionQueue.RemoveCurrent();
+      queued = DeletionQueue.Current();
+    } else {
+      queued = DeletionQueue.Next();
+    }
+  }
   DeletionQueue.Append(object);
 }
 

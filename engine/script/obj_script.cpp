@@ -25,6 +25,11 @@ ObjScript::~ObjScript() {
 }
 
 void ObjScript::Step(ObjEnvironment* env) {
+  // Nothing to run: finished at once, without an environment for nothing.
+  if (!block || !block->firstChild) {
+    state = kScriptFinished;
+    return;
+  }
   if (!env) {
     if (!environment) {
       environment = CreateNewEnv(nullptr, nullptr, block);
@@ -56,6 +61,5 @@ void ObjScript::RunStatements() {
         g_scriptContext->ReportException(environment ? environment->OwnerObject() : owner);
     }
   }
-  // A block without statements has nothing left to run either.
   state = kScriptFinished;
 }

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "engine/app/kernel_classes.h"
+#include "engine/platform/draw/device_fonts.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -34,6 +41,59 @@ TEST(AppContext, AFullNameTableTellsTheUserAndQuits) {
   EXPECT_NE(shown.find("Too many objects. System hash table full"), std::string::npos);
   EXPECT_TRUE(context.StateFlags & kStateQuit);
   EXPECT_FALSE(context.postedQuitCode.has_value());
+}
+
+TEST(AppContext, AFreshContextIsStartingUpInModeOneWithItsDrawingAnswers) {
+  {
+    AppContext context;
+    EXPECT_EQ(context.StateFlags & 0x1u, 0x1u);
+    EXPECT_EQ(context.appMode, 1);
+    EXPECT_EQ(&CurrentDrawGC(), context.drawGC.get());
+    EXPECT_EQ(GetDeviceFonts(), context.deviceFonts.get());
+  }
+  EXPECT_EQ(g_currentDrawGC, nullptr) << "the graphics context is uninstalled with the context";
+  EXPECT_EQ(GetDeviceFonts(), nullptr);
+}
+
+TEST(AppContext, FreshTypesNumberFrom64AndReuseFreedNumbers) {
+  AppContext context;
+  ObjClass* type = new ObjClass("Fresh");
+  EXPECT_EQ(type->ClassID(), 64u);
+  context.DeleteType(64);
+  EXPECT_EQ(context.AddType(type), 64u);
+  InitializeWYMKernelClasses();
+  EXPECT_EQ(context.GetObjectType(5000), KernelType(kKernelAny));
+  EXPECT_STREQ(context.GetObjectType(5000)->Name(), "Any");
+  EXPECT_EQ(context.GetObjectClass("NoSuchClass"), KernelType(kKernelVoid));
+  type->Remove();
+  TreeNode::Free(type);
+}
+
+TEST(AppContext, TheAppPathIsTheFolderAndTheNameUpToItsFirstDot) {
+  AppContext context;
+  context.SetAppPathAndName("/apps/demo.old.yobj");
+  EXPECT_EQ(context.workingPath, "/apps");
+  EXPECT_EQ(context.appName, "demo");
+  context.SetAppPathAndName("show.yexe");
+  EXPECT_EQ(context.workingPath, std::filesystem::current_path().string());
+  EXPECT_EQ(context.appName, "show");
+  context.ClearAppPathAndName();
+  EXPECT_EQ(context.workingPath, "");
+  EXPECT_EQ(context.appName, "");
+}
+
+TEST(AppContext, TheRandomSeedFollowsTheLastDigitOfTheTime) {
+  struct Case {
+    uint32_t time;
+    uint32_t seed;
+  };
+  const Case cases[] = {
+      {1000000005u, 25845u},
+      {1700000009u, 535229099u},  // wraps at 32 bits
+      {1700000000u, 0u},          // h mod 1000 is 0
+      {1700000001u, 1700000001u / 363 + 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RandomSeedFromTime(c.time), c.seed) << c.time;
 }
 
 }  // namespace

@@ -46,22 +46,27 @@ TEST_F(DeletionQueueTest, AnObjectQueuedTwiceIsFreedOnce) {
   EXPECT_EQ(root->MyChild("a"), nullptr);
 }
 
-TEST_F(DeletionQueueTest, AncestorsAndDescendantsOfQueuedObjectsAreNotQueued) {
+TEST_F(DeletionQueueTest, AQueuedAncestorReplacesItsQueuedDescendants) {
   Doomed* parent = Make("parent");
   Doomed* child = Make("child", parent);
+  Doomed* grandchild = Make("grandchild", child);
+  Doomed* bystander = Make("bystander");
+  context.DeleteObject(grandchild);
+  context.DeleteObject(bystander);
   context.DeleteObject(child);
   context.DeleteObject(parent);
-  EXPECT_EQ(context.DeletionQueue.Size(), 1u) << "the parent request is dropped";
+  EXPECT_EQ(context.DeletionQueue.Size(), 2u) << "the parent stands for its queued descendants";
   context.DeleteObjectInQueue();
-  EXPECT_EQ(Log(), std::vector<std::string>{"free child"});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free bystander", "free parent", "free child", "free grandchild"}));
+  EXPECT_EQ(root->MyChild("parent"), nullptr);
+  Log().clear();
 
   Doomed* other = Make("other");
   Doomed* inside = Make("inside", other);
   context.DeleteObject(other);
   context.DeleteObject(inside);
   context.DeleteObjectInQueue();
-  EXPECT_EQ(Log(), (std::vector<std::string>{"free child", "free other", "free inside"}));
-  EXPECT_EQ(root->MyChild("parent"), parent);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free other", "free inside"}));
 }
 
 TEST_F(DeletionQueueTest, ObjectsInUseWaitWhileLaterOnesGo) {

@@ -42,6 +42,28 @@ TEST_F(ScriptListTest, ScriptsJoinTheEndOfTheRunningList) {
   EXPECT_EQ(Owners(), std::vector<std::string>{"b"});
 }
 
+// Counts how often it is told that its script ran to the end.
+class Finisher : public NamedObject {
+ public:
+  Finisher(const char* name, NamedNode* parentNode) : NamedObject(0, name, parentNode) {}
+  void ScriptFinished() override { ++finished; }
+  int finished = 0;
+};
+
+TEST_F(ScriptListTest, AnEmptyBlockFinishesAtOnceWithoutAnEnvironment) {
+  auto* owner = new Finisher("owner", root);
+  context.RegisterScript(owner, nullptr);
+  ObjScript* script = context.RunningScripts.First();
+  script->Step(nullptr);
+  EXPECT_TRUE(script->Finished());
+  EXPECT_EQ(script->environment, nullptr);
+  context.DoScript(nullptr);
+  EXPECT_TRUE(context.RunningScripts.Empty());
+  EXPECT_EQ(owner->finished, 1);
+  context.DoScript(nullptr);
+  EXPECT_EQ(owner->finished, 1) << "told exactly once";
+}
+
 TEST_F(ScriptListTest, PushAndPopBracketAFreshList) {
   NamedObject* outer = Make("outer");
   NamedObject* inner = Make("inner");
