@@ -14,16 +14,6 @@ bool Matches(const TimerEvent& event, NamedObject* target, uint32_t code) {
 
 bool MarkedDestroy(NamedObject* object) { return object->flags & kObjMarkedDestroy; }
 
-// Leaves the global lock for the length of a scope: timer handlers run
-// without it, so that workers waiting for it are not held up by scripts.
-class GlobalUnlock {
- public:
-  GlobalUnlock() { LeaveGlobalCriticalSection(); }
-  ~GlobalUnlock() { EnterGlobalCriticalSection(); }
-  GlobalUnlock(const GlobalUnlock&) = delete;
-  GlobalUnlock& operator=(const GlobalUnlock&) = delete;
-};
-
 }  // namespace
 
 TimerQueue::TimerQueue(Clock clock) : clock_(clock) {}
