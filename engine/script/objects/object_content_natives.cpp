@@ -10,6 +10,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/objects/object_natives.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
@@ -226,11 +227,11 @@ unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, O
   return 0;
 }
 
-unsigned long SaveToClass(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+// A file that cannot be written leaves nothing behind and fails nothing.
+unsigned long SaveToClass(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
   const char* path = TextArg(args, "path");
-  if (!path) return 0;
-  if (TextArg(args, "ext") && !TextArg(args, "name")) return 0;
-  return 1;
+  if (path) ::SaveToClass(self, TextArg(args, "name"), path, TextArg(args, "ext"), BoolArg(args, "simple"));
+  return 0;
 }
 
 unsigned long LoadChild(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
