@@ -146,34 +146,12 @@ void CanvasLogicalPoints(benchmark::State& state) {
   }
 }
 
-struct Comparison {
-  const char* work;
-  const char* engine;
-  const char* anchor;
-};
-
-constexpr Comparison kComparisons[] = {
+const std::vector<bench::Comparison> kComparisons = {
     {"device texts", "Texts/device", "Texts/canvas"},
     {"device points", "Points/device", "Points/canvas"},
     {"device point array", "PointArray/device", "Points/canvas"},
     {"device points from logical units", "Points/device", "LogicalPoints/canvas"},
     {"device point array from logical units", "PointArray/device", "LogicalPoints/canvas"},
-};
-
-class RatioReporter : public bench::RatioReporter {
- public:
-  RatioReporter() : bench::RatioReporter("median", false) {}
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n");
-    for (const Comparison& c : kComparisons) {
-      const auto engine = Times().find(c.engine);
-      const auto anchor = Times().find(c.anchor);
-      if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
-      PrintRatio(c.work, "bare canvas", engine->second, anchor->second, 2);
-    }
-  }
 };
 
 }  // namespace
@@ -187,7 +165,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::ComparisonReporter reporter(kComparisons, "bare canvas");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

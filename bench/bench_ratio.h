@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -47,6 +48,37 @@ class RatioReporter : public benchmark::ConsoleReporter {
   bool functionNameOnly_;
   std::map<std::string, double> times_;
   std::set<std::string> aggregated_;
+};
+
+// One line of the final report: the benchmark named `engine` against the
+// one named `anchor`.
+struct Comparison {
+  std::string work;
+  std::string engine;
+  std::string anchor;
+};
+
+// Ends the report with a ratio line for every comparison whose two
+// benchmarks both ran; the median of the repetitions stands for each.
+class ComparisonReporter : public RatioReporter {
+ public:
+  ComparisonReporter(std::vector<Comparison> comparisons, const char* anchorName)
+      : RatioReporter("median", false), comparisons_(std::move(comparisons)), anchorName_(anchorName) {}
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n");
+    for (const Comparison& c : comparisons_) {
+      const auto engine = Times().find(c.engine);
+      const auto anchor = Times().find(c.anchor);
+      if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
+      PrintRatio(c.work.c_str(), anchorName_, engine->second, anchor->second, 2);
+    }
+  }
+
+ private:
+  std::vector<Comparison> comparisons_;
+  const char* anchorName_;
 };
 
 }  // namespace bench

@@ -148,23 +148,6 @@ void RunLua(benchmark::State& state, const Program* program) {
   }
 }
 
-class RatioReporter : public bench::RatioReporter {
- public:
-  // With repetitions the median stands for the benchmark.
-  RatioReporter() : bench::RatioReporter("median", false) {}
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n");
-    for (const Program& program : kPrograms) {
-      auto engine = Times().find(std::string(program.work) + "/engine");
-      auto lua = Times().find(std::string(program.work) + "/lua");
-      if (engine == Times().end() || lua == Times().end() || lua->second <= 0) continue;
-      PrintRatio(program.work, "Lua 5.4", engine->second, lua->second, 2);
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +158,10 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  std::vector<bench::Comparison> comparisons;
+  for (const Program& program : kPrograms)
+    comparisons.push_back({program.work, std::string(program.work) + "/engine", std::string(program.work) + "/lua"});
+  bench::ComparisonReporter reporter(std::move(comparisons), "Lua 5.4");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -71,31 +71,9 @@ void Anchor(benchmark::State& state, const std::string& text) {
   }
 }
 
-struct Comparison {
-  const char* work;
-  const char* engine;
-  const char* anchor;
-};
-
-constexpr Comparison kComparisons[] = {
+const std::vector<bench::Comparison> kComparisons = {
     {"paragraph width and position", "Paragraph/engine", "Paragraph/font"},
     {"long word width and position", "LongWord/engine", "LongWord/font"},
-};
-
-class RatioReporter : public bench::RatioReporter {
- public:
-  RatioReporter() : bench::RatioReporter("median", false) {}
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n");
-    for (const Comparison& c : kComparisons) {
-      const auto engine = Times().find(c.engine);
-      const auto anchor = Times().find(c.anchor);
-      if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
-      PrintRatio(c.work, "font text extent", engine->second, anchor->second, 2);
-    }
-  }
 };
 
 }  // namespace
@@ -109,7 +87,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("LongWord/font", [](benchmark::State& s) { Anchor(s, word); });
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::ComparisonReporter reporter(kComparisons, "font text extent");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
