@@ -230,7 +230,7 @@ unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, O
 // A file that cannot be written leaves nothing behind and fails nothing.
 unsigned long SaveToClass(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
   const char* path = TextArg(args, "path");
-  if (path) ::SaveToClass(self, TextArg(args, "name"), path, TextArg(args, "ext"), BoolArg(args, "simple"));
+  if (path) ::SaveToClass(self, TextArg(args, "name"), path, TextArg(args, "ext"), BoolArg(args, "simple", false));
   return 0;
 }
 
