@@ -1,7 +1,6 @@
 #include "tests/script/compiler/compiler_test_util.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/script/eval/block.h"
@@ -11,6 +10,7 @@
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
+#include "tests/support/temp_folder.h"
 
 namespace compiler_testing {
 
@@ -18,15 +18,16 @@ namespace {
 
 // Definitions for the keys whose extra text the tests read: without a
 // definition the lexer keeps the key alone.
+// The file lies in a private folder: test programs run side by side.
 void LoadDefinitions() {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "compiler_test_error.def";
+  const TempFolder folder;
+  const std::string path = folder / "error.def";
   {
     std::ofstream out(path);
     for (const char* key : {"NameNotDefined", "NameAlreadyDefined", "NameAmbiguous", "CircularImporting"})
       out << key << " 0 \"%s\"\n";
   }
-  LoadErrorDefinitions(path.string().c_str());
-  std::filesystem::remove(path);
+  LoadErrorDefinitions(path.c_str());
 }
 
 void Collect(ErrorList* list, std::vector<Reported>& out) {
