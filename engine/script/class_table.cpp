@@ -134,6 +134,11 @@ const char* ScriptContext::NationTranslation(NamedObject*, const char* text, Fon
   return text;
 }
 
+ObjType* PutKernelType(int slot, ObjType* type) {
+  if (slot != kNoKernelSlot) g_scriptContext->KernelTypes[slot] = type;
+  return type;
+}
+
 ObjType* KernelType(int slot) {
   if (!g_scriptContext || slot < 0 || slot >= kKernelTypeTableSize) return nullptr;
   return g_scriptContext->KernelTypes[slot];

@@ -593,12 +593,6 @@ class ColorWordType : public ObjType {
   unsigned StaticSize() override { return sizeof(RGBA); }
 };
 
-template <typename T>
-T* Put(int slot, T* type) {
-  g_scriptContext->KernelTypes[slot] = type;
-  return type;
-}
-
 TypeSet* FlagSet(const char* name, std::initializer_list<std::pair<const char*, unsigned short>> names) {
   auto* set = new TypeSet(name);
   for (const auto& [member, bit] : names) {
@@ -617,13 +611,13 @@ void RegisterEvolveTypes() {
   base->Initialize();
   base->instanceSize = sizeof(Evolvement);
   constexpr uint32_t kClamped = kEvolveForceMax | kEvolveForceMin | kEvolvePercentage;
-  Put(kKernelFloatEvolve, TypedEvolve<FloatEvolvement, float>(
+  PutKernelType(kKernelFloatEvolve, TypedEvolve<FloatEvolvement, float>(
                               "FloatEvolve", kKernelFloat,
                               {{kClamped, 0, 0, 100}, {kEvolvePercentage, 100, 0, 100}, {0, 100, 0, 1}}, true));
-  Put(kKernelGeoEvolve, TypedEvolve<GeoEvolvement, float>("GeoEvolve", kKernelGeoScalar, {{0, 0, -100, 100}}, false));
-  Put(kKernelAngleEvolve,
+  PutKernelType(kKernelGeoEvolve, TypedEvolve<GeoEvolvement, float>("GeoEvolve", kKernelGeoScalar, {{0, 0, -100, 100}}, false));
+  PutKernelType(kKernelAngleEvolve,
       TypedEvolve<AngleEvolvement, double>("AngleEvolve", kKernelAngle, {{0, 0, 0, 6.283185307179586}}, false));
-  Put(kKernelIntegerEvolve, TypedEvolve<IntegerEvolvement, int32_t>("IntegerEvolve", kKernelInt,
+  PutKernelType(kKernelIntegerEvolve, TypedEvolve<IntegerEvolvement, int32_t>("IntegerEvolve", kKernelInt,
                                                                     {{kClamped, 0, 0, 100}, {0, 100, 0, 100}}, true));
   auto* colour = new TypeTuple("ColorEvolve");
   colour->AddElement("style", g_scriptContext->GetObjectClass("EvolveStyle"), offsetof(ColorEvolvement, style),
@@ -632,13 +626,13 @@ void RegisterEvolveTypes() {
   colour->AddElement("distribution", KernelType(kKernelFloats), offsetof(ColorEvolvement, distribution), nullptr);
   colour->AddElement("const_val", KernelType(kKernelRGBA), offsetof(ColorEvolvement, constColor), nullptr);
   colour->Initialize();
-  Put(kKernelColorEvolve, colour);
+  PutKernelType(kKernelColorEvolve, colour);
   auto* velocity = new VelocityType;
   velocity->AddElement("steps", KernelType(kKernelInt), offsetof(Velocity, steps), nullptr);
   velocity->AddElement("curve_points", KernelType(kKernelFloats), offsetof(Velocity, curvePoints), nullptr);
   velocity->Initialize();
   velocity->instanceSize = sizeof(Velocity);
-  Put(kKernelVelocity, velocity);
+  PutKernelType(kKernelVelocity, velocity);
   FlagSet("AniFrameStyle", {{"Loop", 0}, {"PingPong", 1}, {"AutoStart", 2}, {"Once", 30}, {"AsIs", 31}});
 }
 
@@ -646,8 +640,8 @@ void RegisterEvolveTypes() {
 
 void RegisterAnimationValueTypes() {
   if (!g_scriptContext || g_scriptContext->KernelTypes[kKernelColorStream]) return;
-  if (!KernelType(kKernelRGBA)) Put(kKernelRGBA, new ColorWordType);
-  Put(kKernelColorStream, new TypeStream("ColorStream", KernelType(kKernelRGBA)));
-  Put(kKernelColorMatrix, new TypeMatrix("ColorMatrix", MatrixKind::kColor));
+  if (!KernelType(kKernelRGBA)) PutKernelType(kKernelRGBA, new ColorWordType);
+  PutKernelType(kKernelColorStream, new TypeStream("ColorStream", KernelType(kKernelRGBA)));
+  PutKernelType(kKernelColorMatrix, new TypeMatrix("ColorMatrix", MatrixKind::kColor));
   RegisterEvolveTypes();
 }

@@ -17,14 +17,6 @@
 
 namespace {
 
-constexpr int kNoSlot = -1;
-
-template <typename T>
-T* Put(int slot, T* type) {
-  if (slot != kNoSlot) g_scriptContext->KernelTypes[slot] = type;
-  return type;
-}
-
 struct Member {
   const char* name;
   int typeSlot;
@@ -41,7 +33,7 @@ TypeGeoTuple* Record(int slot, const char* name, std::initializer_list<Member> m
     offset += type->StaticSize();
   }
   tuple->Initialize();
-  return Put(slot, tuple);
+  return PutKernelType(slot, tuple);
 }
 
 void Pair(TypeGeoTuple* a, TypeGeoTuple* b) {
@@ -64,13 +56,13 @@ T* WithNames(int slot, T* type, std::initializer_list<Named> names) {
     if constexpr (requires { member->nameFlags; })
       if (n.flagged) member->nameFlags |= kNameSecondBitName;
   }
-  return Put(slot, type);
+  return PutKernelType(slot, type);
 }
 
 void RegisterScalarsAndRecords() {
-  auto* scalar = Put(kKernelGeoScalar, new TypeGeoScalar("GeoScalar", KernelType(kKernelNumeric), false));
-  Put(kKernelGeoDimension, new TypeGeoScalar("GeoDimension", scalar, true));
-  Put(kKernelGeoStream, new TypeStream("GeoStream", scalar));
+  auto* scalar = PutKernelType(kKernelGeoScalar, new TypeGeoScalar("GeoScalar", KernelType(kKernelNumeric), false));
+  PutKernelType(kKernelGeoDimension, new TypeGeoScalar("GeoDimension", scalar, true));
+  PutKernelType(kKernelGeoStream, new TypeStream("GeoStream", scalar));
   auto* xy = Record(kKernelXY, "XY", {{"x", kKernelGeoScalar}, {"y", kKernelGeoScalar}});
   auto* xyz = Record(kKernelXYZ, "XYZ", {{"x", kKernelGeoScalar}, {"y", kKernelGeoScalar}, {"z", kKernelGeoScalar}});
   auto* wh = Record(kKernelWH, "WH", {{"w", kKernelGeoDimension}, {"h", kKernelGeoDimension}});
@@ -88,8 +80,8 @@ void RegisterScalarsAndRecords() {
           {"w", kKernelGeoDimension},
           {"h", kKernelGeoDimension},
           {"d", kKernelGeoDimension}});
-  Put(kKernelXYMatrix, new TypeMatrix("XYMatrix", MatrixKind::kXY));
-  Put(kKernelXYZMatrix, new TypeMatrix("XYZMatrix", MatrixKind::kXYZ));
+  PutKernelType(kKernelXYMatrix, new TypeMatrix("XYMatrix", MatrixKind::kXY));
+  PutKernelType(kKernelXYZMatrix, new TypeMatrix("XYZMatrix", MatrixKind::kXYZ));
   auto* xyScale = Record(kKernelXYScale, "XYScale", {{"x", kKernelFloat}, {"y", kKernelFloat}});
   auto* xyzScale = Record(kKernelXYZScale, "XYZScale", {{"x", kKernelFloat}, {"y", kKernelFloat}, {"z", kKernelFloat}});
   Pair(xy, xyScale);
@@ -105,20 +97,20 @@ void RegisterScalarsAndRecords() {
 
 void RegisterStreamsAndAngles() {
   ObjType* floatType = KernelType(kKernelFloat);
-  auto* xyScaleStream = Put(kKernelXYScaleStream,
+  auto* xyScaleStream = PutKernelType(kKernelXYScaleStream,
                             new TypeGeoStream("XYScaleStream", KernelType(kKernelXYScale), floatType, 2, {0, 0, 0}));
-  Put(kKernelXYZScaleStream, new TypeGeoStream("XYZScaleStream", KernelType(kKernelXYZScale), floatType, 3, {0, 0, 0}));
-  auto* angle = Put(kKernelAngle, new TypeAngle("Angle", KernelType(kKernelNumeric)));
-  Put(kKernelAngle360, new TypeAngle("Angle360", angle));
+  PutKernelType(kKernelXYZScaleStream, new TypeGeoStream("XYZScaleStream", KernelType(kKernelXYZScale), floatType, 3, {0, 0, 0}));
+  auto* angle = PutKernelType(kKernelAngle, new TypeAngle("Angle", KernelType(kKernelNumeric)));
+  PutKernelType(kKernelAngle360, new TypeAngle("Angle360", angle));
   Record(kKernelXYAngle, "XYAngle", {{"x", kKernelAngle}, {"y", kKernelAngle}});
   Record(kKernelXYZAngle, "XYZAngle", {{"x", kKernelAngle}, {"y", kKernelAngle}, {"z", kKernelAngle}});
-  Put(kKernelXYZAngleStream, new TypeGeoStream("XYZAngleStream", KernelType(kKernelXYZAngle), angle, 3, {0, 0, 0}));
-  Put(kKernelXYZAngleStream2, new TypeGeoStream("XYZAngleStream", KernelType(kKernelXYZAngle), angle, 3, {0, 0, 0}));
-  Put(kKernelAngleStream, new TypeStream("AngleStream", angle));
+  PutKernelType(kKernelXYZAngleStream, new TypeGeoStream("XYZAngleStream", KernelType(kKernelXYZAngle), angle, 3, {0, 0, 0}));
+  PutKernelType(kKernelXYZAngleStream2, new TypeGeoStream("XYZAngleStream", KernelType(kKernelXYZAngle), angle, 3, {0, 0, 0}));
+  PutKernelType(kKernelAngleStream, new TypeStream("AngleStream", angle));
   ObjType* scalar = KernelType(kKernelGeoScalar);
   auto* xyStream =
-      Put(kKernelXYStream, new TypeGeoStream("XYStream", KernelType(kKernelXY), scalar, 2, {0, kGeoUnset, 0}));
-  Put(kKernelXYZStream, new TypeGeoStream("XYZStream", KernelType(kKernelXYZ), scalar, 3, {0, 0, 0}));
+      PutKernelType(kKernelXYStream, new TypeGeoStream("XYStream", KernelType(kKernelXY), scalar, 2, {0, kGeoUnset, 0}));
+  PutKernelType(kKernelXYZStream, new TypeGeoStream("XYZStream", KernelType(kKernelXYZ), scalar, 3, {0, 0, 0}));
   xyStream->AcceptAlso(xyScaleStream);
   xyScaleStream->AcceptAlso(xyStream);
   new TypeArray("TM2D", KernelType(kKernelFloat3), 3);
@@ -215,7 +207,7 @@ void RegisterStyleSets() {
              {"KeepValue", 21},       {"GrabMouse", 22},       {"GrabKeyboard", 23},   {"InitialGrab", 30},
              {"DrawInTexture", 28},   {"NoShadow", 24, true},  {"Master", 24},         {"NoReflect", 25, true},
              {"NoRefract", 26, true}, {"Luminous", 27, true},  {"IsSample", 25}});
-  WithNames(kNoSlot, new TypeEnum("BorderStyle"),
+  WithNames(kNoKernelSlot, new TypeEnum("BorderStyle"),
             {{"NoBorder", 0},
              {"Simple", 1},
              {"Extrude", 2},
@@ -224,7 +216,7 @@ void RegisterStyleSets() {
              {"SizeSash", 5},
              {"Plain", 6},
              {"CustomSash", 7}});
-  WithNames(kNoSlot, new TypeEnum("Shape"),
+  WithNames(kNoKernelSlot, new TypeEnum("Shape"),
             {{"NoShape", 0},       {"Rect", 1},       {"Round", 2},        {"OvalRect", 4},      {"TriangleLeft", 5},
              {"TriangleRight", 6}, {"TriangleUp", 7}, {"TriangleDown", 8}, {"Rhombus", 9},       {"TopTag", 11},
              {"BottomTag", 12},    {"LeftTag", 13},   {"RightTag", 14},    {"Client", 16, true}, {"Push", 17},

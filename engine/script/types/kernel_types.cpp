@@ -23,15 +23,6 @@
 
 namespace {
 
-// Types without a slot are found by name.
-constexpr int kNoSlot = -1;
-
-template <typename T>
-T* Put(int slot, T* type) {
-  if (slot != kNoSlot) g_scriptContext->KernelTypes[slot] = type;
-  return type;
-}
-
 struct TypeRow {
   const char* name;
   ValueType code;
@@ -40,12 +31,12 @@ struct TypeRow {
 };
 
 void RegisterValueTypes(std::initializer_list<TypeRow> rows) {
-  for (const TypeRow& row : rows) Put(row.slot, new KernelValueType(row.code, row.name, KernelType(row.superSlot)));
+  for (const TypeRow& row : rows) PutKernelType(row.slot, new KernelValueType(row.code, row.name, KernelType(row.superSlot)));
 }
 
 // Types that only mark the code of their values.
 void RegisterCodeTypes(std::initializer_list<TypeRow> rows) {
-  for (const TypeRow& row : rows) Put(row.slot, new ObjType(row.code, row.name, KernelType(row.superSlot)));
+  for (const TypeRow& row : rows) PutKernelType(row.slot, new ObjType(row.code, row.name, KernelType(row.superSlot)));
 }
 
 struct ElementRow {
@@ -56,7 +47,7 @@ struct ElementRow {
 
 void RegisterStreams(std::initializer_list<ElementRow> rows) {
   for (const ElementRow& row : rows) {
-    auto* stream = Put(row.slot, new TypeStream(row.name, KernelType(row.elementSlot)));
+    auto* stream = PutKernelType(row.slot, new TypeStream(row.name, KernelType(row.elementSlot)));
     stream->flags |= kObjInternal;
   }
 }
@@ -70,10 +61,10 @@ T* WithMembers(T* type, std::initializer_list<const char*> names) {
 }
 
 void RegisterRootAndValueTypes() {
-  ObjType* any = Put(kKernelAny, new ObjType(kValueAny, "Any"));
-  Put(kKernelVoid, new ObjType(kValueVoid, "Void"));
-  Put(kKernelNumeric, new TypeNumeric(kValueAny, "Numeric", any));
-  Put(kKernelIntegral, new TypeIntegral(kValueAny, "Integral", any));
+  ObjType* any = PutKernelType(kKernelAny, new ObjType(kValueAny, "Any"));
+  PutKernelType(kKernelVoid, new ObjType(kValueVoid, "Void"));
+  PutKernelType(kKernelNumeric, new TypeNumeric(kValueAny, "Numeric", any));
+  PutKernelType(kKernelIntegral, new TypeIntegral(kValueAny, "Integral", any));
   RegisterValueTypes({
       {"Char", kValueChar, kKernelIntegral, kKernelChar},
       {"Byte", kValueByte, kKernelIntegral, kKernelByte},
@@ -100,20 +91,20 @@ void RegisterRootAndValueTypes() {
       {"Block", kValueBlock, kKernelAny, kKernelBlock},
       {"Function", kValueFunction, kKernelAny, kKernelFunction},
       {"Statement", kValueStatement, kKernelAny, kKernelStatement},
-      {"Environment", kValueEnvironment, kKernelAny, kNoSlot},
+      {"Environment", kValueEnvironment, kKernelAny, kNoKernelSlot},
   });
 }
 
 // The generic structural types, each made before the types made from it.
 void RegisterStructuralTypes() {
-  Put(kKernelTuple, new TypeTuple);
-  Put(kKernelSuper, new TypeSuper);
-  Put(kKernelEnum, new TypeEnum);
-  Put(kKernelSet, new TypeSet);
-  Put(kKernelStream, new TypeStream);
-  Put(kKernelArray, new TypeArray);
-  Put(kKernelIO, new TypeIO);
-  Put(kKernelType, new TypeTypeName("Type"));
+  PutKernelType(kKernelTuple, new TypeTuple);
+  PutKernelType(kKernelSuper, new TypeSuper);
+  PutKernelType(kKernelEnum, new TypeEnum);
+  PutKernelType(kKernelSet, new TypeSet);
+  PutKernelType(kKernelStream, new TypeStream);
+  PutKernelType(kKernelArray, new TypeArray);
+  PutKernelType(kKernelIO, new TypeIO);
+  PutKernelType(kKernelType, new TypeTypeName("Type"));
   RegisterCodeTypes({
       {"Static", kValueStatic, kKernelAny, kKernelStatic},
       {"Ref", kValueRef, kKernelAny, kKernelRef},
@@ -127,12 +118,12 @@ void RegisterStructuralTypes() {
       {"Doubles", kKernelDouble, kKernelDoubles},
       {"Strings", kKernelString, kKernelStrings},
   });
-  Put(kKernelFloat3, new TypeArray("Float3", KernelType(kKernelFloat), 3));
-  Put(kKernelFloat4, new TypeArray("Float4", KernelType(kKernelFloat), 4));
+  PutKernelType(kKernelFloat3, new TypeArray("Float3", KernelType(kKernelFloat), 3));
+  PutKernelType(kKernelFloat4, new TypeArray("Float4", KernelType(kKernelFloat), 4));
 }
 
 void RegisterEnumerations() {
-  Put(kKernelBool, WithMembers(new TypeBool("Bool"), {"False", "True"}));
+  PutKernelType(kKernelBool, WithMembers(new TypeBool("Bool"), {"False", "True"}));
   WithMembers(new TypeEnum("State"), {"Off", "On"});
   WithMembers(new TypeEnum("Quality"), {"Low", "MediumLow", "Medium", "MediumHigh", "High"});
   WithMembers(new TypeEnum("ScalarUnit"), {"Inch", "Millimeter", "Pixel", "Point", "Centimeter"});
@@ -147,7 +138,7 @@ void RegisterEnumerations() {
 void (*g_colorTypeRegistration)() = nullptr;
 
 void RegisterKernelClasses() {
-  Put(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
+  PutKernelType(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
   InitializeObjectClass();
   InitializeDictionaryClass();
   InitializeMapDictionaryClass();

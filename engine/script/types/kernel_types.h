@@ -110,6 +110,17 @@ enum KernelSlot : int {
 ObjType* KernelType(int slot);
 TypeTag* KernelTag(int slot);
 
+// Registration tables name this slot for types found by name only.
+constexpr int kNoKernelSlot = -1;
+// Puts a type made at registration into its slot (none for kNoKernelSlot)
+// and hands it back.
+ObjType* PutKernelType(int slot, ObjType* type);
+template <typename T>
+T* PutKernelType(int slot, T* type) {
+  PutKernelType(slot, static_cast<ObjType*>(type));
+  return type;
+}
+
 // Creates the kernel's built-in types in their fixed order and puts each
 // into its slot: the root, number and text types, the code types, the
 // generic structural types and their named instances, the kernel
