@@ -392,6 +392,10 @@ class NamedDrawingObject : public NamedObject {
   virtual void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
                             const XY* offset, const Matrix3* matrix);
   virtual void PickAll(ObjectTreeList& list);
+  // Script names: the class's members, the children, then the control nodes;
+  // outward, the object's own name and then its enclosers.
+  NamedObject* SearchScope(const char* name, NamedObject* requester, SearchResult& result,
+                           unsigned char outward) override;
   // The child under the window point (the children walk fills it; none here).
   virtual NamedDrawingObject* CatchChild(float /*x*/, float /*y*/, unsigned long& /*code*/, unsigned long /*flags*/,
                                          XY* /*clientPoint*/) {

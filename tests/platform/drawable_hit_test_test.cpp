@@ -181,3 +181,29 @@ TEST_F(HitTest, PickingCollectsTheObjectsInTheRegionAndTheWayToThem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+class ScopeTest : public GeometryTest {};
+
+TEST_F(ScopeTest, ScriptNamesReachTheControlNodesBeforeTheEnclosers) {
+  Box* panel = MakeBox("panel", nullptr, WH{10, 10});
+  Box* button = MakeBox("button", panel, WH{1, 1});
+  RecordingDrawable* spin = Make("spin", nullptr);
+  panel->AddControlNode(spin);
+  SearchResult own;
+  EXPECT_EQ(panel->SearchScope("spin", panel, own, 0), panel);
+  EXPECT_EQ(own.FirstFound(), spin);
+  SearchResult inner;
+  EXPECT_EQ(button->SearchScope("spin", button, inner, 0), nullptr);
+  SearchResult outward;
+  EXPECT_EQ(button->SearchScope("spin", button, outward, 1), panel);
+  SearchResult self;
+  EXPECT_EQ(button->SearchScope("button", button, self, 1), button);
+  SearchResult none;
+  EXPECT_EQ(button->SearchScope("missing", button, none, 1), nullptr);
+}
+
+}  // namespace
