@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/space_modifier_node.h"
+#include "engine/platform/win_object.h"
 #include "tests/platform/geometry_drawables.h"
 
 namespace {
@@ -190,6 +192,29 @@ TEST_F(PositionTest, ModifiersOfTheAncestorsBendDrawPositionsSizesAndBounds) {
   EXPECT_EQ(s, (WH{20, 22}));
   child->draw_style |= kDrawStyleNonClient;
   ExpectNear(child->DrawPosition(), XY{10, 10});
+}
+
+TEST_F(PositionTest, DevicePositionsSumTheAncestorsWithoutClientOrigins) {
+  DrawGC gc;
+  gc.logicalPitchX = gc.logicalPitchY = 96;
+  SetCurrentDrawGC(&gc);
+  parentBox->x = parentBox->y = 1;
+  Box* child = MakeBoxAt("child", parentBox, XY{0.5f, 0.25f}, WH{1, 1});
+  EXPECT_EQ(child->AbsPosition(), (os::IPoint{144, 120}));
+  SetCurrentDrawGC(nullptr);
+}
+
+TEST_F(PositionTest, TheViewPortIsTheNearestWindow) {
+  auto* window = new WinObject(winObjectClass->ClassID(), "window", parentBox);
+  window->width = 50;
+  window->height = 40;
+  Box* inWindow = MakeBox("inWindow", window, WH{1, 1});
+  Box* deeper = MakeBox("deeper", inWindow, WH{1, 1});
+  EXPECT_EQ(inWindow->GetViewPort(), window);
+  EXPECT_EQ(deeper->GetViewPort(), window);
+  EXPECT_EQ(deeper->ViewSize(), (WH{50, 40}));
+  EXPECT_EQ(parentBox->GetViewPort(), nullptr) << "no window of its own";
+  EXPECT_EQ(MakeBox("under", parentBox, WH{1, 1})->GetViewPort(), nullptr);
 }
 
 }  // namespace

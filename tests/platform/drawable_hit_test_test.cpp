@@ -57,6 +57,30 @@ TEST_F(HitTest, AZeroWidthIsNeverHitAndAnswersTheUnsetPoint) {
   EXPECT_EQ(Hit(panel, 30, 20), panel);
 }
 
+// Draws only in the left half of its box.
+class HalfClipped : public Box {
+ public:
+  using Box::Box;
+  bool GetClipRegion(os::Region& out) override {
+    const XY p = DrawPositionBeforeTransform(nullptr);
+    const DrawGC& gc = CurrentDrawGC();
+    out.SetRect(os::IRect{int(gc.PixelX(p.x)), int(gc.PixelY(p.y)), int(gc.PixelX(p.x + size.w / 2)),
+                          int(gc.PixelY(p.y + size.h))});
+    return true;
+  }
+};
+
+TEST_F(HitTest, BeyondTheBoxTheClipRegionDecides) {
+  auto* half = new HalfClipped(drawableClass->ClassID(), "half", panel, WH{2, 1});
+  half->x = 0;
+  half->y = 0;
+  // Drawn at (10, 10) to (12, 11) in the window.
+  EXPECT_TRUE(half->HitBox(10.5f, 10.5f, nullptr, 0));
+  EXPECT_FALSE(half->HitBox(11.5f, 10.5f, nullptr, 0));
+  EXPECT_TRUE(half->HitBox(11.5f, 10.5f, nullptr, 1));
+  EXPECT_FALSE(button->HitBox(40, 30, nullptr, 0)) << "no clip region, nothing to hit";
+}
+
 TEST_F(HitTest, ATurnedObjectIsHitWhereItIsDrawn) {
   button->angle = std::numbers::pi / 2;  // about (45, 30): now (35, 15) to (55, 45)
   XY local{};
