@@ -15,6 +15,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
+struct HitStruct;
 class ObjectTreeList;
 class TaggedValue;
 class WinEventStruct;
@@ -392,6 +393,11 @@ class NamedDrawingObject : public NamedObject {
   virtual void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
                             const XY* offset, const Matrix3* matrix);
   virtual void PickAll(ObjectTreeList& list);
+  // The collision of the object, moving by move, with other, answered in hit
+  // with the response mode (BounceStyle); 3D objects answer it, the base
+  // leaves hit as it is.
+  virtual void CollisionTest(const XYZ& /*move*/, NamedDrawingObject* /*other*/, unsigned short /*mode*/,
+                             HitStruct* /*hit*/) {}
   // Script names: the class's members, the children, then the control nodes;
   // outward, the object's own name and then its enclosers.
   NamedObject* SearchScope(const char* name, NamedObject* requester, SearchResult& result,
