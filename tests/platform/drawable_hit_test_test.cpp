@@ -204,6 +204,18 @@ TEST_F(HitTest, PickingCollectsTheObjectsInTheRegionAndTheWayToThem) {
   }
 }
 
+TEST_F(HitTest, PickingGoesStraightThroughPassThroughClassesToTheObjectAskedFor) {
+  Box* root = MakeBox("root", nullptr, WH{300, 200});
+  Box* pass = MakeBox("pass", root, WH{300, 200}, kTagPassThrough);
+  Box* inner = MakeBox("inner", pass, WH{300, 200});
+  Box* target = MakeBox("target", inner, WH{300, 200});
+  MakeBox("beside", root, WH{300, 200});
+  const os::Region everything(os::IRect{0, 0, 100000, 100000});
+  ObjectTreeList list;
+  root->PickHit(list, everything, target, nullptr, nullptr);
+  EXPECT_EQ(Listed(&list), "root(inner(target ) beside ) ");
+}
+
 }  // namespace
 
 namespace {
