@@ -12,6 +12,7 @@
 #include "engine/platform/object_tree_list.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/types/obj_expr.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ bool IsClosedTopLevel(NamedDrawingObject* o) { return (o->ObjTag() & kTagTopLeve
 bool ShownWhileHidden(NamedDrawingObject* o) {
   NamedDrawingObject* window = o->GetViewHolder();
   return window && (window->draw_style & kDrawStyleShowHidden);
+}
+
+// Whether the object's class or one of its super classes has the name. The
+// hit path asks no class library, which could go looking for a plug-in.
+bool InClassNamed(NamedObject* o, const char* name) {
+  for (ObjType* t = o->MyClass(); t; t = t->SuperClass())
+    if (!t->IsAnonymous() && std::strcmp(t->Name(), name) == 0) return true;
+  return false;
 }
 
 XYWH OwnRect(NamedDrawingObject* o) {
@@ -87,14 +96,14 @@ NamedDrawingObject* NamedDrawingObject::HitTest(float px, float py, unsigned lon
       (draw_style & kDrawStyleGroup) && (hitFlags & kHitFlagGroup) && !(hitFlags & kHitFlagInsideGroup);
   // An icon is hit only on one of its parts.
   auto selfOrIcon = [&]() -> NamedDrawingObject* {
-    return IsObjectOf("Icon") && !(code & kHitCodeIconParts) ? nullptr : this;
+    return InClassNamed(this, "Icon") && !(code & kHitCodeIconParts) ? nullptr : this;
   };
 
   NamedDrawingObject* result = nullptr;
   if (draw_style & kDrawStyleGrabMouse) {
     result = this;
   } else if ((code & kHitCodeChildren) && !IsClosedTopLevel(this) && !(draw_style & kDrawStyleNoChildren) &&
-             !IsObjectOf("VObjectModified")) {
+             !InClassNamed(this, "VObjectModified")) {
     const unsigned long childFlags = (code & kHitCodeClient) ? hitFlags | kHitFlagClient : hitFlags & ~kHitFlagClient;
     NamedDrawingObject* catcher = this;
     if (ObjTag() & kTagWindowObject)

@@ -114,6 +114,17 @@ TEST_F(HitTest, TheDeepestObjectUnlessTheStylesSayOtherwise) {
   EXPECT_EQ(Hit(panel, 40, 30), panel);
 }
 
+TEST_F(HitTest, IconsAreHitOnlyOnTheirPartsAndModifiedShapesKeepTheirChildren) {
+  auto* iconClass = new ObjClass("Icon", drawableClass);
+  auto* icon = new Box(iconClass->ClassID(), "icon", window, WH{10, 10});
+  icon->x = icon->y = 200;
+  EXPECT_EQ(Hit(icon, 205, 205), nullptr);
+  auto* shapeClass = new ObjClass("VObjectModified", drawableClass);
+  auto* shape = new Box(shapeClass->ClassID(), "shape", window, WH{100, 100});
+  MakeBox("inside", shape, WH{10, 10});
+  EXPECT_EQ(Hit(shape, 5, 5), shape);
+}
+
 TEST_F(HitTest, HiddenObjectsCountOnlyForTheBoxesOfAShowHiddenWindow) {
   button->draw_style |= kDrawStyleHidden;
   EXPECT_FALSE(button->HitBox(40, 30, nullptr, 1));
