@@ -3,6 +3,7 @@
 // the parent's client coordinates, in the drawing window, on the screen and
 // in device pixels; and the windows that show an object.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
@@ -13,6 +14,7 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/space_modifier_node.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -78,11 +80,18 @@ WH SizeReference(NamedDrawingObject* object) {
 }
 
 // Relative positions: as sizes, but a top-level window always gives the
-// reference of its children.
+// reference of its children, and a frame that takes the most it can, in a
+// client area without extent, the most its parent offers.
 WH PositionReference(NamedDrawingObject* object) {
   NamedDrawingObject* encloser = DrawableOf(object->GetGraphicEncloser());
   if (encloser && (encloser->ObjTag() & kTagTopLevelWindow)) return encloser->ClientSize4PercentChildren();
-  return SizeReference(object);
+  WH reference = SizeReference(object);
+  if (!encloser || IsNonClient(object) || (reference.w != 0 && reference.h != 0)) return reference;
+  const unsigned long layout = object->GetLayout();
+  if (!(layout & (kLayoutUseMaxW | kLayoutUseMaxH)) || !InClassNamed(object, "Frame")) return reference;
+  if (reference.w == 0 && (layout & kLayoutUseMaxW)) reference.w = object->AskParentMaxWidth(0);
+  if (reference.h == 0 && (layout & kLayoutUseMaxH)) reference.h = object->AskParentMaxHeight(0);
+  return reference;
 }
 
 // ---- Windows
@@ -171,7 +180,7 @@ XY AncestorOffset(NamedDrawingObject* a, NamedDrawingObject* child) {
   for (;;) {
     if (IsOSWindow(a) || IsClosedTopLevel(a) || (a->state & (kDrawStateCapturingChildren | kDrawStateCapturing))) break;
     XY position = zeroPoint;
-    if (HoldsPosition(a->parent) || (a->GetLayout() & (1ul << 30))) {
+    if (HoldsPosition(a->parent) || (a->GetLayout() & kLayoutTopLevel)) {
       position = zeroPoint;
     } else if (a->HasWindow()) {
       WinObject* window = a->Window();
@@ -527,4 +536,11 @@ void ConvertLog2AbsPos(NamedDrawingObject* object, XY& point) {
   point = Plus(point, object->DrawPositionBeforeTransform(nullptr));
   Matrix3 m;
   if (object->GetTransformMatrix(m)) Transform(m, point);
+}
+
+bool InClassNamed(NamedObject* object, const char* name) {
+  if (!object || !name) return false;
+  for (ObjType* t = object->MyClass(); t; t = t->SuperClass())
+    if (!t->IsAnonymous() && std::strcmp(t->Name(), name) == 0) return true;
+  return false;
 }

@@ -12,7 +12,6 @@
 #include "engine/platform/object_tree_list.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/types/obj_expr.h"
-#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -25,14 +24,6 @@ bool IsClosedTopLevel(NamedDrawingObject* o) { return (o->ObjTag() & kTagTopLeve
 bool ShownWhileHidden(NamedDrawingObject* o) {
   NamedDrawingObject* window = o->GetViewHolder();
   return window && (window->draw_style & kDrawStyleShowHidden);
-}
-
-// Whether the object's class or one of its super classes has the name. The
-// hit path asks no class library, which could go looking for a plug-in.
-bool InClassNamed(NamedObject* o, const char* name) {
-  for (ObjType* t = o->MyClass(); t; t = t->SuperClass())
-    if (!t->IsAnonymous() && std::strcmp(t->Name(), name) == 0) return true;
-  return false;
 }
 
 XYWH OwnRect(NamedDrawingObject* o) {

@@ -114,6 +114,13 @@ enum : unsigned long {
   kSizeHintTransformThrough = 0x40,  // neither a position nor a transform of its own counts for its children
 };
 
+// Bits of GetLayout (the set LayoutStyle) read by positions.
+enum : unsigned long {
+  kLayoutUseMaxW = 1ul << 20,
+  kLayoutUseMaxH = 1ul << 21,
+  kLayoutTopLevel = 1ul << 30,
+};
+
 // Bits of GetRenderCap: what the four corners of an object may change.
 enum : unsigned long {
   kRenderCapDraw = 0x1,
@@ -310,6 +317,10 @@ class NamedDrawingObject : public NamedObject {
   virtual unsigned long GetShowStyle() { return 0; }
   virtual float ChildQueryMaxX(float v) { return v; }
   virtual float ChildQueryMaxY(float v) { return v; }
+  // The widest (highest) extent the parent offers a frame that takes the
+  // most it can (the frames answer; none here).
+  virtual float AskParentMaxWidth(float /*v*/) { return 0; }
+  virtual float AskParentMaxHeight(float /*v*/) { return 0; }
 
   // ---- Windows that show the object
   // The window object of the object itself (windows, top-level windows).
@@ -498,6 +509,10 @@ class NamedDrawingObject : public NamedObject {
 
 // The drawable a node is, or null.
 NamedDrawingObject* DrawableOf(TreeNode* node);
+
+// Whether the object's class or one of its super classes has the name. Asks
+// no class library, which could go looking for a plug-in.
+bool InClassNamed(NamedObject* object, const char* name);
 
 // The first object referring to `object` whose kind (ObjTag2) is `kind`;
 // null when none.

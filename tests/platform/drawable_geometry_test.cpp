@@ -53,6 +53,25 @@ TEST_F(PositionTest, StoredCodesResolveAgainstTheParentClientAndTheOwnSize) {
   }
 }
 
+// A frame that takes the widest extent its parent offers: 300.
+class WidestFrame : public Box {
+ public:
+  using Box::Box;
+  unsigned long GetLayout() override { return kLayoutUseMaxW; }
+  float AskParentMaxWidth(float) override { return 300; }
+};
+
+TEST_F(PositionTest, AFrameTakingTheMostItCanRefersToWhatItsParentOffers) {
+  Box* flat = MakeBox("flat", nullptr, WH{0, 50});
+  auto* frameClass = new ObjClass("Frame", drawableClass);
+  auto* frame = new WidestFrame(frameClass->ClassID(), "frame", flat, WH{40, 20});
+  frame->x = kGeoRight;
+  EXPECT_NEAR(frame->PositionBeforeTransform().x, 260, 1e-4f);
+  auto* plain = new WidestFrame(drawableClass->ClassID(), "plain", flat, WH{40, 20});
+  plain->x = kGeoRight;
+  EXPECT_NEAR(plain->PositionBeforeTransform().x, -40, 1e-4f) << "only frames ask";
+}
+
 TEST_F(PositionTest, RelativeSizesReferToTheClientAreaOrTheWholeParentOrTheDisplay) {
   Box* child = MakeBox("child", parentBox, WH{605000, 610000});
   EXPECT_EQ(child->SizeBeforeTransform(), (WH{150, 200}));
