@@ -46,6 +46,9 @@ float CoordinateOrZero(float v) {
 
 float UnsetAsZero(float v) { return v == kGeoUnset ? 0.0f : v; }
 
+// A size whose sides no rule resolved (unset, a code) has no extent.
+WH ExtentOf(WH s) { return WH{s.w >= kGeoUnset ? 0.0f : s.w, s.h >= kGeoUnset ? 0.0f : s.h}; }
+
 XY Plus(XY a, XY b) { return XY{a.x + b.x, a.y + b.y}; }
 
 // ---- Object tests
@@ -273,7 +276,7 @@ WH NamedDrawingObject::ChildrenSize(bool useDefault) {
   do {
     NamedDrawingObject* c = DrawableOf(n);
     if (c && CountsAsChild(c) && !(c->draw_style & kDrawStyleNotCounted)) {
-      const WH s = useDefault ? c->DefaSize() : c->Size();
+      const WH s = ExtentOf(useDefault ? c->DefaSize() : c->Size());
       const XY p = c->Position();
       extent.w = std::max(extent.w, UnsetAsZero(p.x) + s.w);
       extent.h = std::max(extent.h, UnsetAsZero(p.y) + s.h);
@@ -292,7 +295,7 @@ void NamedDrawingObject::GetChildrenRect(XYWH& rect) {
     NamedDrawingObject* c = DrawableOf(n);
     if (c && CountsAsChild(c)) {
       const XY p{UnsetAsZero(c->Position().x), UnsetAsZero(c->Position().y)};
-      const WH s = c->Size();
+      const WH s = ExtentOf(c->Size());
       rect.x = std::min(rect.x, p.x);
       rect.y = std::min(rect.y, p.y);
       rect.w = std::max(rect.w, p.x + s.w);
@@ -313,7 +316,7 @@ XY NamedDrawingObject::PositionBeforeTransform() {
   }
   p.x = ResolvePixels(p.x);
   p.y = ResolvePixels(p.y);
-  if (p.x > kGeoUnset || p.y > kGeoUnset) p = GetGeoXY(p, PositionReference(this), SizeBeforeTransform());
+  if (p.x > kGeoUnset || p.y > kGeoUnset) p = GetGeoXY(p, PositionReference(this), ExtentOf(SizeBeforeTransform()));
   return XY{CoordinateOrZero(p.x), CoordinateOrZero(p.y)};
 }
 

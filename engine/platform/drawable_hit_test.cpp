@@ -26,6 +26,12 @@ bool ShownWhileHidden(NamedDrawingObject* o) {
   return window && (window->draw_style & kDrawStyleShowHidden);
 }
 
+// The stored size resolved; sides that no rule resolved have no extent.
+WH ResolvedSize(NamedDrawingObject* o) {
+  const WH s = o->SizeBeforeTransform();
+  return WH{s.w >= kGeoUnset ? 0.0f : s.w, s.h >= kGeoUnset ? 0.0f : s.h};
+}
+
 XYWH OwnRect(NamedDrawingObject* o) {
   const XY p = o->DrawPosition();
   const WH s = o->Size();
@@ -39,7 +45,7 @@ XYWH OwnRect(NamedDrawingObject* o) {
 bool NamedDrawingObject::HitBox(float px, float py, XY* local, unsigned char boxOnly) {
   if (IsDestroyed(this) || (draw_style & kDrawStylePickDisable)) return false;
   if (IsHidden(this) && !(state & kDrawStateInAncestorTexture) && !ShownWhileHidden(this)) return false;
-  const WH size = SizeBeforeTransform();
+  const WH size = ResolvedSize(this);
   if (size.w == 0 || size.h == 0) {
     if (local) *local = unsetPoint;
     return false;
@@ -123,7 +129,7 @@ NamedDrawingObject* NamedDrawingObject::HitTest(float px, float py, unsigned lon
 NamedDrawingObject* NamedDrawingObject::LHitTest(float px, float py, unsigned long& code, unsigned long) {
   if (px < 0 || py < 0 || (draw_style & kDrawStylePickDisable)) return nullptr;
   if (IsHidden(this) && !ShownWhileHidden(this)) return nullptr;
-  const WH size = SizeBeforeTransform();
+  const WH size = ResolvedSize(this);
   if (size.w <= 0 || size.h <= 0 || px > size.w || py > size.h) return nullptr;
   code = kHitCodeHit;
   return this;

@@ -102,6 +102,7 @@ TEST_F(PositionTest, ChildrenExtentCountsOnlyVisibleClientChildren) {
   MakeBoxAt("hidden", parentBox, XY{500, 500}, WH{10, 10})->draw_style |= kDrawStyleHidden;
   MakeBoxAt("outside", parentBox, XY{600, 600}, WH{10, 10})->draw_style |= kDrawStyleNonClient;
   MakeBoxAt("window", parentBox, XY{700, 700}, WH{10, 10})->draw_style |= kDrawStyleNotCounted;
+  MakeBoxAt("unsized", parentBox, XY{2, 6}, WH{kGeoUnset, kGeoUnset});  // no extent
   EXPECT_EQ(parentBox->ChildrenSize(false), (WH{35, 35}));
   // The rectangle ignores the not-counted bit; w and h are its right and
   // bottom edges.

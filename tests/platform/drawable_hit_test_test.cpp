@@ -55,6 +55,8 @@ TEST_F(HitTest, AZeroWidthIsNeverHitAndAnswersTheUnsetPoint) {
   EXPECT_FALSE(button->HitBox(30, 20, &local, 1));
   EXPECT_EQ(local, (XY{kGeoUnset, kGeoUnset}));
   EXPECT_EQ(Hit(panel, 30, 20), panel);
+  button->size = WH{kGeoUnset, 20};
+  EXPECT_FALSE(button->HitBox(30, 20, &local, 1)) << "an unresolved side has no extent";
 }
 
 // Draws only in the left half of its box.
