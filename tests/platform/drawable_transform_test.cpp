@@ -100,6 +100,24 @@ TEST_F(TransformTest, WhileAWindowDrawsThePushedMatrixIsTheWholeAnswer) {
   gc.device.PopTransformMatrix();
 }
 
+TEST_F(TransformTest, BoundsAfterTheOwnTurn) {
+  Box* bar = MakeBoxAt("bar", container, XY{0, 0}, WH{100, 20});
+  bar->angle = std::numbers::pi / 2;
+  XYWH r{};
+  bar->SelfBoundRect(r);
+  EXPECT_NEAR(r.x, 40, 1e-4f);
+  EXPECT_NEAR(r.y, -40, 1e-4f);
+  EXPECT_NEAR(r.w, 20, 1e-4f);
+  EXPECT_NEAR(r.h, 100, 1e-4f);
+  XY p{0, 0};
+  WH s{100, 20};
+  Matrix3 m;
+  ASSERT_TRUE(bar->TransformBoundRect(p, s, m));
+  EXPECT_NEAR(p.x, 40, 1e-4f);
+  EXPECT_NEAR(s.h, 100, 1e-4f);
+  EXPECT_FALSE(child->TransformBoundRect(p, s, m));
+}
+
 TEST_F(TransformTest, SetScaleRequestsTheScaledRawSize) {
   child->size = WH{10, 10};
   child->SetScale(XY{-2, 0});
