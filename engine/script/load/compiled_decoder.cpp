@@ -72,9 +72,6 @@ bool IsRefusedCode(uint8_t code) {
     case kSymScope:
     case kSymSwitch:
     case kSymInspect:
-    case kSymWith:
-    case kSymAssume:
-    case kCodeRefLiteral:
     case kCodeDynamicName:
     case kCodeScopeSelector:
     case kCodeRelativeFile:
@@ -159,6 +156,8 @@ class Decoder {
   bool ListItems(const char* separator);
   bool Statement(uint8_t code, bool& made);
   bool Loop(uint8_t code);
+  bool With();
+  bool Assume();
   bool Operand(uint8_t code, bool& made);
 
   ByteReader& r_;
@@ -416,12 +415,15 @@ bool Decoder::Method() {
 
 bool Decoder::EnterBlock() {
   Emit("enter");
-  if (Byte() == kSymTuple) return NotRead("constructor parameters", kSymTuple);
+  // A constructor with parameters: its signature, and a closing 240.
+  const bool parameters = Byte() == kSymTuple;
+  if (parameters && !Signature()) return false;
   Emit(" ");
   if (Byte() != kSymLBrace)
     Emit("{}");
   else if (!Required())
     return false;
+  if (parameters && Byte() != kCodeEnterEnd) return Check() && Damaged();
   Emit("\n");
   return Check();
 }
@@ -719,6 +721,12 @@ bool Decoder::Expression(bool& made) {
     case kSymForeach:
       made = true;
       return Loop(code);
+    case kSymWith:
+      made = true;
+      return With();
+    case kSymAssume:
+      made = true;
+      return Assume();
     default:
       return Operand(code, made);
   }
@@ -908,6 +916,65 @@ bool Decoder::Loop(uint8_t code) {
   return Check();
 }
 
+// "with ([name:] object) body": the body's names are looked up in the object.
+bool Decoder::With() {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  Emit("with (");
+  uint8_t next = Byte();
+  if (next == kSymLParen) {
+    if (!EmitName(String())) return false;
+    Emit(": ");
+    next = Byte();
+  }
+  if (next != kSymColon) return Check() && Damaged();
+  if (!Required()) return false;
+  next = Byte();
+  Emit(") ");
+  if (next == kSymLBrace) {
+    if (!Held()) return false;
+    Byte();
+  } else {
+    Emit("{}");
+  }
+  return Check();
+}
+
+// "assume ([name:] value is [sub|super] Type) then [else other]".
+bool Decoder::Assume() {
+  const std::string name = String();
+  if (!Check()) return false;
+  Emit("assume (");
+  if (!name.empty()) {
+    if (!EmitName(name)) return false;
+    Emit(": ");
+  }
+  if (Byte() != kSymColon || !Required()) return Check() && Damaged();
+  Byte();
+  const uint32_t mode = r_.U32();
+  if (mode > 2) return Check() && Damaged();
+  Emit(mode == 1 ? " is sub " : mode == 2 ? " is super " : " is ");
+  if (!EmitName(String())) return false;
+  Emit(") ");
+  uint8_t next = Byte();
+  if (next == kSymLBrace) {
+    if (!Held()) return false;
+    next = Byte();
+  } else {
+    Emit("{}");
+  }
+  if (next == kSymElse) {
+    Emit(" else ");
+    if (!Held()) return false;
+    Byte();
+  }
+  return Check();
+}
+
 bool Decoder::Operand(uint8_t code, bool& made) {
   made = true;
   switch (code) {
@@ -948,6 +1015,12 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kSymRoot:
       Emit("root");
       return Check();
+    case kCodeRefLiteral: {
+      // The referenced object by its name, found again from the context.
+      r_.U32();
+      Byte();
+      return EmitPath(String()) && Check();
+    }
     case kCodeExistingNode:
     case kCodeLocalNameFirst:
     case kCodeLocalNameFirst + 1:

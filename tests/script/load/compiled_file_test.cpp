@@ -394,7 +394,7 @@ class Coder {
 // Statements coded in an "enter" block run as their source does: each case
 // is read from a compiled application file and from its source, and the
 // member "n" that the block sets must agree.
-TEST_F(CompiledFile, LoopsLabelsAndLocalSpecifiersRunAsTheirSource) {
+TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
   struct Case {
     const char* what;
     std::function<void(Coder&)> items;
@@ -436,6 +436,18 @@ TEST_F(CompiledFile, LoopsLabelsAndLocalSpecifiersRunAsTheirSource) {
          c.Assign("n", "", [&] { c.Local("k"); });
        },
        "const k : Int = 3; n = k", "const k : Int = 3", 3},
+      {"a with statement",
+       [](Coder& c) {
+         c.B({147}).S("").B({50, 124, 217, 56}).Compound("", [] {}).B({0});
+         c.Assign("n", "", [&] { c.Int(7); });
+       },
+       "with (self) {}; n = 7", "with (self) {\n}", 7},
+      {"an assume statement",
+       [](Coder& c) {
+         c.B({150}).S("it").B({50, 124, 217, 0}).U(0).S("Object").B({56});
+         c.Assign("n", "", [&] { c.Int(8); }).B({164}).Assign("n", "", [&] { c.Int(9); }).B({0});
+       },
+       "assume (it: self is Object) n = 8; else n = 9", "assume (it: self is Object) n = 8; else n = 9;", 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -484,6 +496,11 @@ TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
          c.B({106, 103, 0}).S("+").B({0}).S("").B({63}).S("other").B({200}).S("Int").B({55, 60, 60});
        },
        "func operator + (other : Int);"},
+      {"a constructor with parameters",
+       [](Coder& c) {
+         c.B({122, 182}).S("").B({63}).S("a").B({200}).S("Int").B({55, 60, 56}).Compound("", [] {}).B({240});
+       },
+       "enter(a : Int) {\n}"},
       {"a predefined member",
        [](Coder& c) {
          c.B({185, 233}).U(0).S("p").B({200}).S("Int").B({60});
@@ -519,6 +536,11 @@ TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
          c.B({200}).S("style").B({18, 216}).S("Horizontal");
        },
        "style = Horizontal;"},
+      {"a reference literal",
+       [](Coder& c) {
+         c.B({122, 0, 56}).Compound("", [&] { c.Assign("t", "", [&] { c.B({232}).U(0).B({0}).S("panel.button"); }); });
+       },
+       "t = panel.button;"},
       {"the owner in an expression",
        [](Coder& c) {
          c.B({122, 0, 56}).Compound("", [&] { c.Assign("n", "", [&] { c.B({225}).U(0).B({129, 217}).Name("k"); }); });
