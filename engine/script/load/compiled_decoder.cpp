@@ -71,7 +71,6 @@ bool IsRefusedCode(uint8_t code) {
   switch (code) {
     case kSymScope:
     case kSymSwitch:
-    case kSymInspect:
     case kCodeDynamicName:
     case kCodeScopeSelector:
     case kCodeRelativeFile:
@@ -158,6 +157,7 @@ class Decoder {
   bool Loop(uint8_t code);
   bool With();
   bool Assume();
+  bool Inspect();
   bool Operand(uint8_t code, bool& made);
 
   ByteReader& r_;
@@ -727,6 +727,9 @@ bool Decoder::Expression(bool& made) {
     case kSymAssume:
       made = true;
       return Assume();
+    case kSymInspect:
+      made = true;
+      return Inspect();
     default:
       return Operand(code, made);
   }
@@ -972,6 +975,55 @@ bool Decoder::Assume() {
     if (!Held()) return false;
     Byte();
   }
+  return Check();
+}
+
+// "inspect ([name:] value) { case [sub|super] Type: ... default: ... }":
+// a case's body compound gives the statements of its clause.
+bool Decoder::Inspect() {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  Emit("inspect (");
+  uint8_t next = Byte();
+  if (next == kSymLParen) {
+    if (!EmitName(String())) return false;
+    Emit(": ");
+    next = Byte();
+  }
+  if (next != kSymColon || !Required()) return Check() && Damaged();
+  Emit(") {\n");
+  next = Byte();
+  while (next == kSymCase && Check()) {
+    const std::string type = String();
+    const uint32_t mode = r_.U32();
+    if (mode > 2) return Check() && Damaged();
+    if (type == "default") {
+      Emit("default:");
+    } else {
+      Emit(mode == 1 ? "case sub " : mode == 2 ? "case super " : "case ");
+      if (!EmitName(type)) return false;
+      Emit(":");
+    }
+    next = Byte();
+    if (next == kSymLBrace) {
+      Emit(" ");
+      const size_t start = text_.size();
+      if (!Required()) return false;
+      if (text_.size() > start && text_[start] == '{' && text_.back() == '}') {
+        text_.pop_back();
+        text_.erase(start, 1);
+      } else {
+        Emit(";");
+      }
+      next = Byte();
+    }
+    Emit("\n");
+  }
+  Emit("}");
   return Check();
 }
 

@@ -442,6 +442,13 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
          c.Assign("n", "", [&] { c.Int(7); });
        },
        "with (self) {}; n = 7", "with (self) {\n}", 7},
+      {"an inspect statement",
+       [](Coder& c) {
+         c.B({144}).S("").B({50, 124, 217, 160}).S("Object").U(0).B({56});
+         c.Compound("", [&] { c.Assign("n", "", [&] { c.Int(5); }); });
+         c.B({160}).S("default").U(0).B({56}).Compound("", [&] { c.Assign("n", "", [&] { c.Int(6); }); }).B({0});
+       },
+       "inspect (self) { case Object: n = 5; default: n = 6; }", "case Object: \nn = 5;\n", 5},
       {"an assume statement",
        [](Coder& c) {
          c.B({150}).S("it").B({50, 124, 217, 0}).U(0).S("Object").B({56});
