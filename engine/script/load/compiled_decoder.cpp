@@ -5,10 +5,12 @@
 // checked against the bytes left and a cap before it is used.
 #include "engine/script/load/compiled_decoder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/script/compiler/symbol_codes.h"
 
@@ -70,7 +72,6 @@ bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+
 bool IsRefusedCode(uint8_t code) {
   switch (code) {
     case kSymScope:
-    case kSymSwitch:
     case kCodeDynamicName:
     case kCodeScopeSelector:
     case kCodeRelativeFile:
@@ -158,6 +159,9 @@ class Decoder {
   bool With();
   bool Assume();
   bool Inspect();
+  bool Switch();
+  // The statements of a case clause: a compound's items, or one statement.
+  bool ClauseBody(std::string& body);
   bool Operand(uint8_t code, bool& made);
 
   ByteReader& r_;
@@ -730,6 +734,9 @@ bool Decoder::Expression(bool& made) {
     case kSymInspect:
       made = true;
       return Inspect();
+    case kSymSwitch:
+      made = true;
+      return Switch();
     default:
       return Operand(code, made);
   }
@@ -1010,18 +1017,73 @@ bool Decoder::Inspect() {
     }
     next = Byte();
     if (next == kSymLBrace) {
-      Emit(" ");
-      const size_t start = text_.size();
-      if (!Required()) return false;
-      if (text_.size() > start && text_[start] == '{' && text_.back() == '}') {
-        text_.pop_back();
-        text_.erase(start, 1);
-      } else {
-        Emit(";");
-      }
+      std::string body;
+      if (!ClauseBody(body)) return false;
+      Emit(" " + body);
       next = Byte();
     }
     Emit("\n");
+  }
+  Emit("}");
+  return Check();
+}
+
+bool Decoder::ClauseBody(std::string& body) {
+  const size_t start = text_.size();
+  if (!Required()) return false;
+  body = text_.substr(start);
+  text_.resize(start);
+  if (body.size() >= 2 && body.front() == '{' && body.back() == '}')
+    body = body.substr(1, body.size() - 2);
+  else
+    body += ";";
+  return Check();
+}
+
+// "switch (selector) { case 1, 2: ... default: ... }": the first group of a
+// case list holds the statements; the other values of the list name it.
+bool Decoder::Switch() {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  Emit("switch (");
+  if (Byte() != kSymLParen || !Required()) return Check() && Damaged();
+  Emit(") {\n");
+  struct Clause {
+    std::string name;
+    std::string values;
+    std::string body;
+  };
+  std::vector<Clause> clauses;
+  uint8_t next = Byte();
+  while ((next == kSymCase || next == kSymRange) && Check()) {
+    if (clauses.size() >= kMaxElements) return Fail("CompiledFileTooLarge");
+    const std::string name = String();
+    const std::string value = std::to_string(int32_t(r_.U32()));
+    if (Byte() == kSymLBrace) {
+      Clause clause{name, value, {}};
+      if (!ClauseBody(clause.body)) return false;
+      clauses.push_back(std::move(clause));
+    } else {
+      const std::string first = String();
+      auto group = std::find_if(clauses.begin(), clauses.end(), [&](const Clause& c) { return c.name == first; });
+      if (group != clauses.end() && first != "default")
+        group->values += ", " + value;
+      else
+        clauses.push_back({name, value, {}});
+    }
+    next = Byte();
+  }
+  if (!Check()) return false;
+  for (const Clause& clause : clauses) {
+    if (clause.name == "default")
+      Emit("default: ");
+    else
+      Emit("case " + clause.values + ": ");
+    Emit(clause.body + "\n");
   }
   Emit("}");
   return Check();

@@ -243,7 +243,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
-      {"a switch statement", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 145, 0, 0}, "CompiledCodeNotRead"},
+      {"a dynamic name", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 234, 57, 57}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
     ByteWriter file = ApplicationHead("Demo", "Object");
@@ -449,6 +449,14 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
          c.B({160}).S("default").U(0).B({56}).Compound("", [&] { c.Assign("n", "", [&] { c.Int(6); }); }).B({0});
        },
        "inspect (self) { case Object: n = 5; default: n = 6; }", "case Object: \nn = 5;\n", 5},
+      {"a switch with a case list",
+       [](Coder& c) {
+         c.B({145}).S("").B({54}).Name("n").B({160}).S("0").U(0).B({56});
+         c.Compound("", [&] { c.Assign("n", "", [&] { c.Int(10); }); });
+         c.B({160}).S("1").U(1).B({0}).S("0");
+         c.B({160}).S("default").U(0).B({56}).Compound("", [&] { c.Assign("n", "", [&] { c.Int(20); }); }).B({0});
+       },
+       "switch (n) { case 0, 1: n = 10; default: n = 20; }", "case 0, 1: \nn = 10;\n", 10},
       {"an assume statement",
        [](Coder& c) {
          c.B({150}).S("it").B({50, 124, 217, 0}).U(0).S("Object").B({56});
