@@ -71,9 +71,6 @@ bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+
 // a body that holds one is refused with the code named in the error log.
 bool IsRefusedCode(uint8_t code) {
   switch (code) {
-    case kSymScope:
-    case kCodeDynamicName:
-    case kCodeScopeSelector:
     case kCodeRelativeFile:
       return true;
     default:
@@ -168,6 +165,8 @@ class Decoder {
   CompiledSource& out_;
   std::string& text_;
   int depth_ = 0;
+  // The designator just read was a scope selector.
+  bool scopeSelector_ = false;
 };
 
 bool Decoder::EmitName(const std::string& name) {
@@ -1146,9 +1145,32 @@ bool Decoder::Operand(uint8_t code, bool& made) {
       return Required();
     case kCodeMember: {
       r_.U32();
+      scopeSelector_ = false;
       if (!Required()) return false;
-      Emit(".");
+      // "Class::member" after a scope selector, "a.member" otherwise.
+      Emit(scopeSelector_ ? "::" : ".");
+      scopeSelector_ = false;
       return Required();
+    }
+    case kSymScope:
+    case kCodeScopeSelector: {
+      const std::string className = String();
+      // The static context: the text finds it again by the class name.
+      bool unused = false;
+      const size_t start = text_.size();
+      if (!Expression(unused)) return false;
+      text_.resize(start);
+      if (!EmitName(className)) return false;
+      scopeSelector_ = true;
+      return Check();
+    }
+    case kCodeDynamicName: {
+      // An object found by its path at run time: the text names the path.
+      bool start = false;
+      if (!Expression(start)) return false;
+      if (start) Emit(".");
+      r_.U32();
+      return EmitPath(String()) && Check();
     }
     case kCodeIndex:
       if (!Required()) return false;

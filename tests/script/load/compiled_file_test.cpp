@@ -243,7 +243,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
-      {"a dynamic name", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 234, 57, 57}, "CompiledCodeNotRead"},
+      {"a matrix in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 208, 57, 57}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
     ByteWriter file = ApplicationHead("Demo", "Object");
@@ -556,6 +556,14 @@ TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
          c.B({122, 0, 56}).Compound("", [&] { c.Assign("t", "", [&] { c.B({232}).U(0).B({0}).S("panel.button"); }); });
        },
        "t = panel.button;"},
+      {"a scope selector and a dynamic name",
+       [](Coder& c) {
+         c.B({122, 0, 56}).Compound("", [&] {
+           c.Assign("t", "", [&] { c.B({225}).U(0).B({227}).S("Panel").B({217}).Name("k"); });
+           c.Assign("u", "", [&] { c.B({225}).U(0).B({234, 60}).U(1).S("panel").Name("k"); });
+         });
+       },
+       "t = Panel::k;\nu = panel.k;"},
       {"the owner in an expression",
        [](Coder& c) {
          c.B({122, 0, 56}).Compound("", [&] { c.Assign("n", "", [&] { c.B({225}).U(0).B({129, 217}).Name("k"); }); });
