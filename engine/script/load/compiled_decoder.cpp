@@ -41,6 +41,9 @@ enum : uint8_t {
   kCodeChar = 205,
   kCodeExistingNode = 206,
   kCodeObjectReference = 207,
+  kCodeXYMatrix = 208,
+  kCodeXYZMatrix = 209,
+  kCodeIntMatrix = 218,
   kCodeNameText = 216,
   kCodeNull = 217,
   kCodeAssign = 222,
@@ -65,6 +68,17 @@ enum : uint8_t {
 // Declaration flags, as the specifiers of a local declaration give them.
 enum : uint32_t { kDeclExact = 0x1, kDeclConst = 0x2, kDeclValue = 0x10 };
 
+std::string NumberText(double value, const char* format) {
+  if (!std::isfinite(value)) return {};
+  char number[64];
+  std::snprintf(number, sizeof number, format, std::fabs(value));
+  return value < 0 || std::signbit(value) ? std::string("(-") + number + ")" : std::string(number);
+}
+
+// A number as the text reads it back exactly; empty when it is not finite.
+std::string FloatText(float value) { return NumberText(double(value), "%.9e"); }
+std::string DoubleText(double value) { return NumberText(value, "%.17ed"); }
+
 bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
 
 // Codes of expressions and statements that this reader does not read yet:
@@ -74,7 +88,7 @@ bool IsRefusedCode(uint8_t code) {
     case kCodeRelativeFile:
       return true;
     default:
-      return code >= 208 && code <= 219;
+      return code >= 208 && code <= 219 && code != kCodeXYMatrix && code != kCodeXYZMatrix && code != kCodeIntMatrix;
   }
 }
 
@@ -144,6 +158,7 @@ class Decoder {
   bool Constant();
   bool ElementList(bool stream);
   bool TupleList();
+  bool Matrix(uint8_t code);
   // ---- Expressions: true with `made` set when a node was read ----
   bool Expression(bool& made);
   bool Required();
@@ -593,12 +608,15 @@ bool Decoder::Constant() {
     }
     case kCodeFloat:
     case kCodeDouble: {
-      const double value = code == kCodeFloat ? double(r_.Float()) : r_.Double();
-      if (!std::isfinite(value)) return NotRead("constant that is not finite", code);
-      std::snprintf(number, sizeof number, code == kCodeFloat ? "%.9e" : "%.17ed", std::fabs(value));
-      Emit(value < 0 || std::signbit(value) ? std::string("(-") + number + ")" : std::string(number));
+      const std::string text = code == kCodeFloat ? FloatText(r_.Float()) : DoubleText(r_.Double());
+      if (text.empty()) return NotRead("constant that is not finite", code);
+      Emit(text);
       break;
     }
+    case kCodeXYMatrix:
+    case kCodeXYZMatrix:
+    case kCodeIntMatrix:
+      return Matrix(code);
     case kCodeNull:
       Emit("null");
       break;
@@ -669,6 +687,42 @@ bool Decoder::ElementList(bool stream) {
   }
   // One element alone would read as a value in parentheses.
   if (written == 1) Emit(",");
+  Emit(")");
+  return Check();
+}
+
+// "[rows, columns] (element;run, ...)": a run gives how often its element
+// stands there in all, and never reaches past the last element.
+bool Decoder::Matrix(uint8_t code) {
+  const uint64_t rows = r_.U32();
+  const uint64_t columns = r_.U32();
+  if (!Check()) return false;
+  const uint64_t count = rows * columns;
+  if (count > kMaxElements) return Fail("CompiledFileTooLarge");
+  if (count == 0) return Damaged();
+  Emit("[" + std::to_string(rows) + ", " + std::to_string(columns) + "] (");
+  const int coordinates = code == kCodeXYMatrix ? 2 : code == kCodeXYZMatrix ? 3 : 0;
+  for (uint64_t written = 0; written < count && Check();) {
+    std::string element;
+    if (coordinates == 0) {
+      const int32_t value = r_.I32();
+      element = value < 0 ? "(" + std::to_string(int64_t(value)) + ")" : std::to_string(value);
+    } else {
+      element = "(";
+      for (int i = 0; i < coordinates; ++i) {
+        const std::string number = FloatText(r_.Float());
+        if (number.empty()) return Check() && NotRead("constant that is not finite", code);
+        element += (i ? ", " : "") + number;
+      }
+      element += ")";
+    }
+    uint32_t run = 1;
+    if (Byte() == kCodeMatrixRepeat) run = r_.U32();
+    if (!Check()) return false;
+    if (run == 0 || run > count - written) return Damaged();
+    Emit(element + (run > 1 ? ";" + std::to_string(run) : std::string()) + ", ");
+    written += run;
+  }
   Emit(")");
   return Check();
 }
@@ -1106,6 +1160,9 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeStreamConstant:
     case kCodeTupleConstant:
     case kCodeObjectReference:
+    case kCodeXYMatrix:
+    case kCodeXYZMatrix:
+    case kCodeIntMatrix:
       r_.Seek(r_.Position() - 1);
       return Constant();
     case kSymSelf: {

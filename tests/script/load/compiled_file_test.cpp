@@ -243,7 +243,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
-      {"a matrix in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 208, 57, 57}, "CompiledCodeNotRead"},
+      {"a colour matrix in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 210, 57, 57}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
     ByteWriter file = ApplicationHead("Demo", "Object");
@@ -594,6 +594,34 @@ TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
   ASSERT_TRUE(ReadCompiledFile(Write("relative.yexe", relative.Data()).c_str(), CompiledLayout::kApplication, read));
   const std::string app = folder_ / "app";
   EXPECT_NE(read.text.find("img = \": \\\"" + app + "\\\" pic.png\";"), std::string::npos) << read.text;
+}
+
+// A matrix constant with a run reads as the literal the source writes: the
+// run gives how often its element stands there in all.
+TEST_F(CompiledFile, AMatrixWithARunReadsAsItsLiteral) {
+  ByteWriter file = ApplicationHead("Grid", "Object");
+  Coder coder(file);
+  coder.B({200}).S("m").B({18, 218}).U(1).U(3);
+  file.I32(5);
+  coder.B({59}).U(2);
+  file.I32(7);
+  coder.B({0, 200}).S("p").B({18, 208}).U(1).U(1);
+  file.Float(1.5f);
+  file.Float(-2.0f);
+  coder.B({0, 57});
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(file.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  EXPECT_NE(read.text.find("m = [1, 3] (5;2, 7, );"), std::string::npos) << read.text;
+  EXPECT_NE(read.text.find("p = [1, 1] ((1.500000000e+00, (-2.000000000e+00)), );"), std::string::npos) << read.text;
+
+  // A run past the last element, or a matrix without elements, is damaged.
+  for (const uint32_t rows : {1u, 0u}) {
+    ByteWriter damaged = ApplicationHead("Grid", "Object");
+    Coder(damaged).B({200}).S("m").B({18, 218}).U(rows).U(3).Int(0).B({59}).U(4).B({57});
+    CompiledSource refused;
+    EXPECT_FALSE(ReadCompiledBytes(damaged.Data(), CompiledLayout::kApplication, refused));
+    EXPECT_EQ(refused.errorKey, "CompiledFileDamaged");
+  }
 }
 
 // ---- Applications of compiled files ---------------------------------------------------------
