@@ -5,10 +5,12 @@
 // checked against the bytes left and a cap before it is used.
 #include "engine/script/load/compiled_decoder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/script/compiler/symbol_codes.h"
 
@@ -39,6 +41,9 @@ enum : uint8_t {
   kCodeChar = 205,
   kCodeExistingNode = 206,
   kCodeObjectReference = 207,
+  kCodeXYMatrix = 208,
+  kCodeXYZMatrix = 209,
+  kCodeIntMatrix = 218,
   kCodeNameText = 216,
   kCodeNull = 217,
   kCodeAssign = 222,
@@ -60,30 +65,30 @@ enum : uint8_t {
   kCodeSource = 242,
 };
 
+// Declaration flags, as the specifiers of a local declaration give them.
+enum : uint32_t { kDeclExact = 0x1, kDeclConst = 0x2, kDeclValue = 0x10 };
+
+std::string NumberText(double value, const char* format) {
+  if (!std::isfinite(value)) return {};
+  char number[64];
+  std::snprintf(number, sizeof number, format, std::fabs(value));
+  return value < 0 || std::signbit(value) ? std::string("(-") + number + ")" : std::string(number);
+}
+
+// A number as the text reads it back exactly; empty when it is not finite.
+std::string FloatText(float value) { return NumberText(double(value), "%.9e"); }
+std::string DoubleText(double value) { return NumberText(value, "%.17ed"); }
+
 bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
 
 // Codes of expressions and statements that this reader does not read yet:
 // a body that holds one is refused with the code named in the error log.
 bool IsRefusedCode(uint8_t code) {
   switch (code) {
-    case kSymScope:
-    case kSymOwner:
-    case kSymDo:
-    case kSymFor:
-    case kSymForeach:
-    case kSymSwitch:
-    case kSymInspect:
-    case kSymWith:
-    case kSymAssume:
-    case kCodeTupleConstant:
-    case kCodeObjectReference:
-    case kCodeRefLiteral:
-    case kCodeDynamicName:
-    case kCodeScopeSelector:
     case kCodeRelativeFile:
       return true;
     default:
-      return code >= 208 && code <= 219;
+      return code >= 208 && code <= 219 && code != kCodeXYMatrix && code != kCodeXYZMatrix && code != kCodeIntMatrix;
   }
 }
 
@@ -93,6 +98,8 @@ class Decoder {
 
   bool ObjectFile(CompiledLayout layout);
   bool ClassFile();
+  // The folder of the file being read, for file names relative to it.
+  std::string folder;
 
  private:
   // ---- Primitive items ----
@@ -119,6 +126,8 @@ class Decoder {
   // A name of the file: letters, digits, "_" and "::" only, so that it
   // reads back as the one name it is.
   bool EmitName(const std::string& name);
+  // An object path: names joined by ".".
+  bool EmitPath(const std::string& path);
   void EmitQuoted(const std::string& text);
   // A negative number is the minus operator on its magnitude.
   void EmitInt(int32_t value) { Emit(value < 0 ? "(" + std::to_string(int64_t(value)) + ")" : std::to_string(value)); }
@@ -143,19 +152,36 @@ class Decoder {
   bool ExitBlock();
   bool Signature();
   bool Schedule();
+  bool WithEntry();
+  bool Predefined();
   bool Type();
   bool Constant();
   bool ElementList(bool stream);
+  bool TupleList();
+  bool Matrix(uint8_t code);
   // ---- Expressions: true with `made` set when a node was read ----
   bool Expression(bool& made);
   bool Required();
+  // A statement that another one holds (a loop's body): a statement that
+  // does not end in "}" gets its ";".
+  bool Held();
+  bool ListItems(const char* separator);
   bool Statement(uint8_t code, bool& made);
+  bool Loop(uint8_t code);
+  bool With();
+  bool Assume();
+  bool Inspect();
+  bool Switch();
+  // The statements of a case clause: a compound's items, or one statement.
+  bool ClauseBody(std::string& body);
   bool Operand(uint8_t code, bool& made);
 
   ByteReader& r_;
   CompiledSource& out_;
   std::string& text_;
   int depth_ = 0;
+  // The designator just read was a scope selector.
+  bool scopeSelector_ = false;
 };
 
 bool Decoder::EmitName(const std::string& name) {
@@ -167,6 +193,16 @@ bool Decoder::EmitName(const std::string& name) {
   }
   Emit(name);
   return true;
+}
+
+bool Decoder::EmitPath(const std::string& path) {
+  size_t start = 0;
+  for (size_t dot = path.find('.');; dot = path.find('.', start)) {
+    if (start) Emit(".");
+    if (!EmitName(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start))) return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
 }
 
 void Decoder::EmitQuoted(const std::string& text) {
@@ -316,9 +352,13 @@ bool Decoder::ClassBody() {
         String();
         out_.warnings.push_back("CompiledSourceIgnored");
         break;
-      case kSymClass:
       case kSymWith:
+        if (!WithEntry()) return false;
+        break;
       case kSymPredefine:
+        if (!Predefined()) return false;
+        break;
+      case kSymClass:
         return NotRead("body entry", tag);
       default:
         break;  // an entry this body does not know: one byte
@@ -369,8 +409,14 @@ bool Decoder::AttributeDeclaration() {
 
 bool Decoder::Method() {
   Emit("func ");
-  if (Byte() == kSymOperatorKeyword) return NotRead("operator method", kSymOperatorKeyword);
-  if (!EmitName(String())) return false;
+  if (Byte() == kSymOperatorKeyword) {
+    Byte();
+    const std::string op = String();
+    if (op.empty() || op.size() > 4 || !IsOperatorText(op)) return Check() && Damaged();
+    Emit("operator " + op + " ");
+  } else if (!EmitName(String())) {
+    return false;
+  }
   Byte();
   if (!Signature()) return false;
   // A method without a body is declared only.
@@ -387,12 +433,15 @@ bool Decoder::Method() {
 
 bool Decoder::EnterBlock() {
   Emit("enter");
-  if (Byte() == kSymTuple) return NotRead("constructor parameters", kSymTuple);
+  // A constructor with parameters: its signature, and a closing 240.
+  const bool parameters = Byte() == kSymTuple;
+  if (parameters && !Signature()) return false;
   Emit(" ");
   if (Byte() != kSymLBrace)
     Emit("{}");
   else if (!Required())
     return false;
+  if (parameters && Byte() != kCodeEnterEnd) return Check() && Damaged();
   Emit("\n");
   return Check();
 }
@@ -458,6 +507,58 @@ bool Decoder::Schedule() {
   return Check();
 }
 
+// "with (owner.a.b) { body }" or with one item: the entries act on the
+// object reached from the current one.
+bool Decoder::WithEntry() {
+  Emit("with (");
+  const uint8_t start = Byte();
+  if (start == kSymOwner) {
+    Emit("owner");
+  } else if (start == kSymRoot) {
+    Emit("root");
+  } else if (start == kCodeName) {
+    if (!EmitName(String())) return false;
+  } else {
+    Emit("self");
+  }
+  uint8_t code = Byte();
+  while (code == kCodePathStep && Check()) {
+    Emit(".");
+    if (!EmitName(String())) return false;
+    code = Byte();
+  }
+  Emit(")");
+  if (code == kSymLBrace) {
+    Emit("\n{\n");
+    if (!ClassBody()) return false;
+    Emit("}\n");
+  } else if (code == kSymLParen) {
+    Emit(" ");
+    if (!Required()) return false;
+    Emit(";\n");
+  } else {
+    return Check() && Damaged();
+  }
+  Byte();
+  return Check();
+}
+
+// "predefine" before an object, a method or a member declaration.
+bool Decoder::Predefined() {
+  const uint8_t code = Byte();
+  Emit("predefine ");
+  switch (code) {
+    case kSymObject:
+      return ObjectEntry();
+    case kSymFunc:
+      return Method();
+    case kCodeDeclaration:
+      return AttributeDeclaration();
+    default:
+      return Check() && NotRead("predefined entry", code);
+  }
+}
+
 // ---- Types and constants ------------------------------------------------------------------
 
 bool Decoder::Type() {
@@ -507,12 +608,15 @@ bool Decoder::Constant() {
     }
     case kCodeFloat:
     case kCodeDouble: {
-      const double value = code == kCodeFloat ? double(r_.Float()) : r_.Double();
-      if (!std::isfinite(value)) return NotRead("constant that is not finite", code);
-      std::snprintf(number, sizeof number, code == kCodeFloat ? "%.9e" : "%.17ed", std::fabs(value));
-      Emit(value < 0 || std::signbit(value) ? std::string("(-") + number + ")" : std::string(number));
+      const std::string text = code == kCodeFloat ? FloatText(r_.Float()) : DoubleText(r_.Double());
+      if (text.empty()) return NotRead("constant that is not finite", code);
+      Emit(text);
       break;
     }
+    case kCodeXYMatrix:
+    case kCodeXYZMatrix:
+    case kCodeIntMatrix:
+      return Matrix(code);
     case kCodeNull:
       Emit("null");
       break;
@@ -523,6 +627,34 @@ bool Decoder::Constant() {
     case kCodeArrayConstant:
     case kCodeStreamConstant:
       return ElementList(code == kCodeStreamConstant);
+    case kCodeTupleConstant:
+      return TupleList();
+    case kCodeObjectReference: {
+      const std::string name = String();
+      String();  // the class: a reference by name finds it again
+      if (!Check()) return false;
+      if (name.empty()) {
+        Emit("null");
+        break;
+      }
+      return EmitPath(name) && Check();
+    }
+    case kCodeNameText: {
+      const std::string text = String();
+      if (!Check()) return false;
+      if (text == "Null" || text == "null") {
+        Emit("null");
+        break;
+      }
+      return EmitPath(text) && Check();
+    }
+    case kCodeRelativeFile: {
+      std::string place = folder;
+      for (char& c : place)
+        if (c == '\\') c = '/';
+      EmitQuoted(": \"" + place + "\" " + String());
+      break;
+    }
     default:
       return NotRead("constant", code);
   }
@@ -559,6 +691,59 @@ bool Decoder::ElementList(bool stream) {
   return Check();
 }
 
+// "[rows, columns] (element;run, ...)": a run gives how often its element
+// stands there in all, and never reaches past the last element.
+bool Decoder::Matrix(uint8_t code) {
+  const uint64_t rows = r_.U32();
+  const uint64_t columns = r_.U32();
+  if (!Check()) return false;
+  const uint64_t count = rows * columns;
+  if (count > kMaxElements) return Fail("CompiledFileTooLarge");
+  if (count == 0) return Damaged();
+  Emit("[" + std::to_string(rows) + ", " + std::to_string(columns) + "] (");
+  const int coordinates = code == kCodeXYMatrix ? 2 : code == kCodeXYZMatrix ? 3 : 0;
+  for (uint64_t written = 0; written < count && Check();) {
+    std::string element;
+    if (coordinates == 0) {
+      const int32_t value = r_.I32();
+      element = value < 0 ? "(" + std::to_string(int64_t(value)) + ")" : std::to_string(value);
+    } else {
+      element = "(";
+      for (int i = 0; i < coordinates; ++i) {
+        const std::string number = FloatText(r_.Float());
+        if (number.empty()) return Check() && NotRead("constant that is not finite", code);
+        element += (i ? ", " : "") + number;
+      }
+      element += ")";
+    }
+    uint32_t run = 1;
+    if (Byte() == kCodeMatrixRepeat) run = r_.U32();
+    if (!Check()) return false;
+    if (run == 0 || run > count - written) return Damaged();
+    Emit(element + (run > 1 ? ";" + std::to_string(run) : std::string()) + ", ");
+    written += run;
+  }
+  Emit(")");
+  return Check();
+}
+
+// "(e1, e2, ...)": the elements of a tuple in order.
+bool Decoder::TupleList() {
+  r_.U32();  // the storage size: the compiler knows it from the type
+  Emit("(");
+  uint32_t written = 0;
+  uint8_t code = Byte();
+  while (code == kSymComma && Check()) {
+    if (written++ == kMaxElements) return Fail("CompiledFileTooLarge");
+    if (written > 1) Emit(", ");
+    if (!Constant()) return false;
+    code = Byte();
+  }
+  if (written == 1) Emit(",");
+  Emit(")");
+  return Check();
+}
+
 // ---- Expressions --------------------------------------------------------------------------
 
 // An expression that must be there.
@@ -588,6 +773,23 @@ bool Decoder::Expression(bool& made) {
     case kSymContinue:
     case kCodeDeclaration:
       return Statement(code, made);
+    case kSymDo:
+    case kSymFor:
+    case kSymForeach:
+      made = true;
+      return Loop(code);
+    case kSymWith:
+      made = true;
+      return With();
+    case kSymAssume:
+      made = true;
+      return Assume();
+    case kSymInspect:
+      made = true;
+      return Inspect();
+    case kSymSwitch:
+      made = true;
+      return Switch();
     default:
       return Operand(code, made);
   }
@@ -602,7 +804,10 @@ bool Decoder::Statement(uint8_t code, bool& made) {
     case kSymLBrace: {
       const std::string label = String();
       r_.U32();
-      if (!label.empty()) return NotRead("labelled block", code);
+      if (!label.empty()) {
+        if (!EmitName(label)) return false;
+        Emit(": ");
+      }
       Emit("{\n");
       for (bool item = true; item;) {
         if (!Expression(item)) return false;
@@ -671,7 +876,11 @@ bool Decoder::Statement(uint8_t code, bool& made) {
       return Check();
     }
     case kCodeDeclaration: {
-      if (r_.U32() != 0) return NotRead("declaration flags", code);
+      const uint32_t flags = r_.U32();
+      if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
+      if (flags & kDeclConst) Emit("const ");
+      if (flags & kDeclExact) Emit("exact ");
+      if (flags & kDeclValue) Emit("value ");
       if (!EmitName(String())) return false;
       Emit(" : ");
       if (!Type()) return false;
@@ -685,6 +894,252 @@ bool Decoder::Statement(uint8_t code, bool& made) {
     default:
       return NotRead("statement", code);
   }
+}
+
+bool Decoder::Held() {
+  if (!Required()) return false;
+  if (text_.empty() || text_.back() != '}') Emit(";");
+  return Check();
+}
+
+// Expressions until one ends the list, joined by `separator`.
+bool Decoder::ListItems(const char* separator) {
+  bool first = true;
+  uint8_t code = Byte();
+  while (code == kSymComma && Check()) {
+    if (!first) Emit(separator);
+    first = false;
+    if (!Required()) return false;
+    code = Byte();
+  }
+  r_.Seek(r_.Position() - 1);
+  return Check();
+}
+
+// do, for and foreach, each with its label.
+bool Decoder::Loop(uint8_t code) {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  uint8_t next = Byte();
+  if (code == kSymDo) {
+    Emit("do ");
+    if (next == kSymLBrace) {
+      if (!Held()) return false;
+      next = Byte();
+    } else {
+      Emit("{}");
+    }
+    Emit(" while (");
+    if (next == kSymLParen) {
+      if (!Required()) return false;
+      Byte();
+    }
+    Emit(")");
+    return Check();
+  }
+  if (code == kSymFor) {
+    Emit("for (");
+    if (next == kSymLParen) {
+      if (!ListItems(", ")) return false;
+      next = Byte();
+    }
+    Emit("; ");
+    if (next == kSymRParen) {
+      if (!Required()) return false;
+      next = Byte();
+    }
+    Emit("; ");
+    if (next == kSymColon) {
+      if (!ListItems(", ")) return false;
+      next = Byte();
+    }
+    Emit(")");
+  } else {
+    Emit("foreach (");
+    if (next != kSymLParen) return Check() && Damaged();
+    if (!EmitName(String())) return false;
+    next = Byte();
+    Emit(" in ");
+    if (next != kSymColon) return Check() && Damaged();
+    if (!Required()) return false;
+    next = Byte();
+    Emit(")");
+  }
+  Emit(" ");
+  if (next == kSymLBrace) {
+    if (!Held()) return false;
+    Byte();
+  } else {
+    Emit("{}");
+  }
+  return Check();
+}
+
+// "with ([name:] object) body": the body's names are looked up in the object.
+bool Decoder::With() {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  Emit("with (");
+  uint8_t next = Byte();
+  if (next == kSymLParen) {
+    if (!EmitName(String())) return false;
+    Emit(": ");
+    next = Byte();
+  }
+  if (next != kSymColon) return Check() && Damaged();
+  if (!Required()) return false;
+  next = Byte();
+  Emit(") ");
+  if (next == kSymLBrace) {
+    if (!Held()) return false;
+    Byte();
+  } else {
+    Emit("{}");
+  }
+  return Check();
+}
+
+// "assume ([name:] value is [sub|super] Type) then [else other]".
+bool Decoder::Assume() {
+  const std::string name = String();
+  if (!Check()) return false;
+  Emit("assume (");
+  if (!name.empty()) {
+    if (!EmitName(name)) return false;
+    Emit(": ");
+  }
+  if (Byte() != kSymColon || !Required()) return Check() && Damaged();
+  Byte();
+  const uint32_t mode = r_.U32();
+  if (mode > 2) return Check() && Damaged();
+  Emit(mode == 1 ? " is sub " : mode == 2 ? " is super " : " is ");
+  if (!EmitName(String())) return false;
+  Emit(") ");
+  uint8_t next = Byte();
+  if (next == kSymLBrace) {
+    if (!Held()) return false;
+    next = Byte();
+  } else {
+    Emit("{}");
+  }
+  if (next == kSymElse) {
+    Emit(" else ");
+    if (!Held()) return false;
+    Byte();
+  }
+  return Check();
+}
+
+// "inspect ([name:] value) { case [sub|super] Type: ... default: ... }":
+// a case's body compound gives the statements of its clause.
+bool Decoder::Inspect() {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  Emit("inspect (");
+  uint8_t next = Byte();
+  if (next == kSymLParen) {
+    if (!EmitName(String())) return false;
+    Emit(": ");
+    next = Byte();
+  }
+  if (next != kSymColon || !Required()) return Check() && Damaged();
+  Emit(") {\n");
+  next = Byte();
+  while (next == kSymCase && Check()) {
+    const std::string type = String();
+    const uint32_t mode = r_.U32();
+    if (mode > 2) return Check() && Damaged();
+    if (type == "default") {
+      Emit("default:");
+    } else {
+      Emit(mode == 1 ? "case sub " : mode == 2 ? "case super " : "case ");
+      if (!EmitName(type)) return false;
+      Emit(":");
+    }
+    next = Byte();
+    if (next == kSymLBrace) {
+      std::string body;
+      if (!ClauseBody(body)) return false;
+      Emit(" " + body);
+      next = Byte();
+    }
+    Emit("\n");
+  }
+  Emit("}");
+  return Check();
+}
+
+bool Decoder::ClauseBody(std::string& body) {
+  const size_t start = text_.size();
+  if (!Required()) return false;
+  body = text_.substr(start);
+  text_.resize(start);
+  if (body.size() >= 2 && body.front() == '{' && body.back() == '}')
+    body = body.substr(1, body.size() - 2);
+  else
+    body += ";";
+  return Check();
+}
+
+// "switch (selector) { case 1, 2: ... default: ... }": the first group of a
+// case list holds the statements; the other values of the list name it.
+bool Decoder::Switch() {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  Emit("switch (");
+  if (Byte() != kSymLParen || !Required()) return Check() && Damaged();
+  Emit(") {\n");
+  struct Clause {
+    std::string name;
+    std::string values;
+    std::string body;
+  };
+  std::vector<Clause> clauses;
+  uint8_t next = Byte();
+  while ((next == kSymCase || next == kSymRange) && Check()) {
+    if (clauses.size() >= kMaxElements) return Fail("CompiledFileTooLarge");
+    const std::string name = String();
+    const std::string value = std::to_string(int32_t(r_.U32()));
+    if (Byte() == kSymLBrace) {
+      Clause clause{name, value, {}};
+      if (!ClauseBody(clause.body)) return false;
+      clauses.push_back(std::move(clause));
+    } else {
+      const std::string first = String();
+      auto group = std::find_if(clauses.begin(), clauses.end(), [&](const Clause& c) { return c.name == first; });
+      if (group != clauses.end() && first != "default")
+        group->values += ", " + value;
+      else
+        clauses.push_back({name, value, {}});
+    }
+    next = Byte();
+  }
+  if (!Check()) return false;
+  for (const Clause& clause : clauses) {
+    if (clause.name == "default")
+      Emit("default: ");
+    else
+      Emit("case " + clause.values + ": ");
+    Emit(clause.body + "\n");
+  }
+  Emit("}");
+  return Check();
 }
 
 bool Decoder::Operand(uint8_t code, bool& made) {
@@ -703,6 +1158,11 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeNull:
     case kCodeArrayConstant:
     case kCodeStreamConstant:
+    case kCodeTupleConstant:
+    case kCodeObjectReference:
+    case kCodeXYMatrix:
+    case kCodeXYZMatrix:
+    case kCodeIntMatrix:
       r_.Seek(r_.Position() - 1);
       return Constant();
     case kSymSelf: {
@@ -713,9 +1173,24 @@ bool Decoder::Operand(uint8_t code, bool& made) {
       Emit("self");
       return Check();
     }
+    case kSymOwner: {
+      // The static context: the text names the encloser again.
+      bool unused = false;
+      const size_t start = text_.size();
+      if (!Expression(unused)) return false;
+      text_.resize(start);
+      Emit("owner");
+      return Check();
+    }
     case kSymRoot:
       Emit("root");
       return Check();
+    case kCodeRefLiteral: {
+      // The referenced object by its name, found again from the context.
+      r_.U32();
+      Byte();
+      return EmitPath(String()) && Check();
+    }
     case kCodeExistingNode:
     case kCodeLocalNameFirst:
     case kCodeLocalNameFirst + 1:
@@ -727,9 +1202,32 @@ bool Decoder::Operand(uint8_t code, bool& made) {
       return Required();
     case kCodeMember: {
       r_.U32();
+      scopeSelector_ = false;
       if (!Required()) return false;
-      Emit(".");
+      // "Class::member" after a scope selector, "a.member" otherwise.
+      Emit(scopeSelector_ ? "::" : ".");
+      scopeSelector_ = false;
       return Required();
+    }
+    case kSymScope:
+    case kCodeScopeSelector: {
+      const std::string className = String();
+      // The static context: the text finds it again by the class name.
+      bool unused = false;
+      const size_t start = text_.size();
+      if (!Expression(unused)) return false;
+      text_.resize(start);
+      if (!EmitName(className)) return false;
+      scopeSelector_ = true;
+      return Check();
+    }
+    case kCodeDynamicName: {
+      // An object found by its path at run time: the text names the path.
+      bool start = false;
+      if (!Expression(start)) return false;
+      if (start) Emit(".");
+      r_.U32();
+      return EmitPath(String()) && Check();
     }
     case kCodeIndex:
       if (!Required()) return false;
@@ -828,6 +1326,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
 bool DecodeCompiledBody(ByteReader& reader, CompiledLayout layout, CompiledSource& out) {
   out.text.clear();
   Decoder decoder(reader, out);
+  decoder.folder = out.folder;
   const bool ok = layout == CompiledLayout::kClass ? decoder.ClassFile() : decoder.ObjectFile(layout);
   if (!ok && out.errorKey.empty()) out.errorKey = "CompiledFileDamaged";
   if (!ok) out.text.clear();
