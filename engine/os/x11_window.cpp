@@ -47,6 +47,10 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
     attributes.override_redirect = True;
     mask |= CWOverrideRedirect;
   }
+  if (params.save_under) {
+    attributes.save_under = True;
+    mask |= CWSaveUnder;
+  }
   if (colormap_) {
     attributes.colormap = colormap_;
     mask |= CWColormap;

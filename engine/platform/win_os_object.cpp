@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/os/brush.h"
 #include "engine/os/canvas.h"
@@ -33,7 +34,13 @@ os::WindowParams WindowParamsOfStyle(unsigned long style) {
   params.resizable = style & (kWinStyleHasThickBorder | kWinStyleOverlapped);
   params.no_activate = style & kWinStyleNoActivate;
   params.tool_window = style & kWinStyleToolWindow;
+  params.save_under = style & kWinStyleSaveUnder;
   return params;
+}
+
+void AdjustWindowSize(unsigned long /*style*/, WH& size) {
+  size.w = std::min(size.w, DisplayWidth());
+  size.h = std::min(size.h, DisplayHeight());
 }
 
 std::optional<int> WindowSidePixels(float size, bool horizontal) {
@@ -174,10 +181,148 @@ void WinOSObject::Minimize() {
 }
 
 void WinOSObject::Restore() {
-  if (window_) window_->Restore();
+  if (!window_) return;
+  if (maximizedRect_) {
+    g_windowGeometryChanged = true;
+    window_->SetGeometry(restoredRect_);
+    width = LogicalX(restoredRect_.Width());
+    height = LogicalY(restoredRect_.Height());
+    maximizedRect_.reset();
+    return;
+  }
+  window_->Restore();
 }
 
 bool WinOSObject::IsMinimized() { return window_ && window_->State() == os::WindowState::kMinimized; }
+
+void WinOSObject::Maximize(unsigned char useWholeScreen) {
+  if (!window_ || !g_platformContext || !g_platformContext->display) return;
+  os::Display& display = *g_platformContext->display;
+  const os::IRect area =
+      useWholeScreen ? os::IRect{0, 0, display.ScreenWidth(), display.ScreenHeight()} : display.WorkArea();
+  if (!maximizedRect_) restoredRect_ = window_->Geometry();
+  g_windowGeometryChanged = true;
+  window_->SetGeometry(area);
+  maximizedRect_ = area;
+  width = LogicalX(area.Width());
+  height = LogicalY(area.Height());
+}
+
+bool WinOSObject::IsMaximized() {
+  if (!window_) return false;
+  if (window_->State() == os::WindowState::kMaximized) return true;
+  return maximizedRect_ && window_->Geometry() == *maximizedRect_;
+}
+
+bool WinOSObject::IsNormal() { return window_ && !IsMinimized() && !IsMaximized(); }
+
+// ---- Geometry ----------------------------------------------------------------------------
+
+float WinOSObject::LogicalX(long pixels) {
+  const DrawGC& gc = CurrentDrawGC();
+  return float(pixels) / (gc.logicalPitchX * gc.displayScaleX);
+}
+
+float WinOSObject::LogicalY(long pixels) {
+  const DrawGC& gc = CurrentDrawGC();
+  return float(pixels) / (gc.logicalPitchY * gc.displayScaleY);
+}
+
+void WinOSObject::Rect(XYWH* rect) {
+  if (!rect) return;
+  if (!window_) {
+    WinObject::Rect(rect);
+    return;
+  }
+  const os::IRect r = window_->Geometry();
+  *rect = XYWH{LogicalX(r.left), LogicalY(r.top), LogicalX(r.Width()), LogicalY(r.Height())};
+}
+
+os::IPoint WinOSObject::AbsPosition() { return window_ ? window_->ScreenOrigin() : os::IPoint{0, 0}; }
+
+XY WinOSObject::AbsolutePosition() {
+  const os::IPoint p = AbsPosition();
+  return XY{LogicalX(p.x), LogicalY(p.y)};
+}
+
+WH WinOSObject::ClientSize() { return WH{std::max(width, 0.0f), std::max(height, 0.0f)}; }
+
+bool WinOSObject::ExtendExtent(float px, float py, float w, float h, WH* extent) {
+  if (!extent) return false;
+  *extent = ContentSize();
+  bool grew = false;
+  if (px + w > extent->w) {
+    extent->w = px + w;
+    grew = true;
+  }
+  if (py + h > extent->h) {
+    extent->h = py + h;
+    grew = true;
+  }
+  return grew;
+}
+
+void WinOSObject::GetPointerPosition(float* px, float* py) {
+  if (!window_ || !g_platformContext || !g_platformContext->display) {
+    WinObject::GetPointerPosition(px, py);
+    return;
+  }
+  const os::IPoint pointer = g_platformContext->display->PointerPosition();
+  const os::IPoint origin = window_->ScreenOrigin();
+  if (px) *px = LogicalX(pointer.x - origin.x);
+  if (py) *py = LogicalY(pointer.y - origin.y);
+}
+
+bool WinOSObject::AbsPointInView(XY point) {
+  const XY origin = AbsolutePosition();
+  const WH size = ClientSize();
+  const float px = point.x - origin.x;
+  const float py = point.y - origin.y;
+  return px >= 0 && py >= 0 && px < size.w && py < size.h;
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------
+
+std::optional<os::Region> WinOSObject::Scroll(XY from, WH size, XY to, XY clipFrom, WH clipSize) {
+  if (!window_) return std::nullopt;
+  const DrawGC& gc = CurrentDrawGC();
+  const float unit = GetScreenMetrics().pixelUnit[0];
+  auto pixelRect = [&gc](float px, float py, float w, float h) {
+    const int left = int(gc.PixelX(px));
+    const int top = int(gc.PixelY(py));
+    return os::IRect{left, top, left + int(gc.PixelX(w)), top + int(gc.PixelY(h))};
+  };
+  const os::IRect scroll = pixelRect(from.x, from.y, size.w, size.h);
+  const os::IRect clip = pixelRect(clipFrom.x, clipFrom.y, clipSize.w + unit, clipSize.h + unit);
+  const os::Region uncovered =
+      window_->Scroll(int(gc.PixelX(to.x - from.x)), int(gc.PixelY(to.y - from.y)), scroll, clip);
+  state |= kWindowStateScrolled;
+  if (uncovered.IsEmpty()) return os::Region();
+  // The uncovered box and a pixel round it, so that drawing that reaches
+  // half a pixel over the edge is redrawn too.
+  os::IRect box = uncovered.Box();
+  if (box.left > 0) --box.left;
+  if (box.top > 0) --box.top;
+  ++box.right;
+  ++box.bottom;
+  return os::Region(box);
+}
+
+int WinOSObject::ScrollContents(XY from, WH size, XY to, float cx, float cy, float cw, float ch) {
+  if (!window_) return -1;
+  const DrawGC& gc = CurrentDrawGC();
+  const os::IRect scroll{int(gc.PixelX(from.x)), int(gc.PixelY(from.y)), int(gc.PixelX(from.x + size.w)),
+                         int(gc.PixelY(from.y + size.h))};
+  const os::IRect clip{int(gc.PixelX(cx)), int(gc.PixelY(cy)), int(gc.PixelX(cx + cw)), int(gc.PixelY(cy + ch))};
+  const os::Region uncovered =
+      window_->Scroll(int(gc.PixelX(to.x - from.x)), int(gc.PixelY(to.y - from.y)), scroll, clip);
+  if (!uncovered.IsEmpty()) {
+    const os::IRect box = uncovered.Box();
+    window_->Invalidate(&box);
+  }
+  window_->Update();
+  return 0;
+}
 
 // ---- Events ------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -120,6 +121,49 @@ TEST_F(WinOSObjectTest, TheDesktopTopStandsForTheScreenAndIsNeverRealised) {
   desktop->RealizeWindow();
   EXPECT_EQ(desktop->WindowID(), nullptr);
   TreeNode::Free(desktop);
+}
+
+TEST_F(WinOSObjectTest, MaximizeFillsTheScreenAndRestoreGoesBack) {
+  Open(100, 100, 200, 150);
+  EXPECT_TRUE(window->IsNormal());
+  window->Maximize(1);
+  EXPECT_EQ(window->WindowID()->Geometry(), (os::IRect{0, 0, display.ScreenWidth(), display.ScreenHeight()}));
+  EXPECT_TRUE(window->IsMaximized());
+  EXPECT_FALSE(window->IsNormal());
+  EXPECT_FLOAT_EQ(window->ClientSize().w, float(display.ScreenWidth()));
+  window->Restore();
+  EXPECT_EQ(window->WindowID()->Geometry(), (os::IRect{100, 100, 300, 250}));
+  EXPECT_FALSE(window->IsMaximized());
+  XYWH r;
+  window->Rect(&r);
+  EXPECT_FLOAT_EQ(r.x, 100);
+  EXPECT_FLOAT_EQ(r.w, 200);
+  EXPECT_TRUE(window->AbsPointInView(XY{100, 100}));
+  EXPECT_FALSE(window->AbsPointInView(XY{300, 120}));
+}
+
+TEST_F(WinOSObjectTest, ScrollMovesPixelsAndAnswersTheUncoveredAreaGrownByAPixel) {
+  auto* unrealised = new WinOSObject("none");
+  EXPECT_FALSE(unrealised->Scroll(XY{0, 0}, WH{10, 10}, XY{0, 5}, XY{0, 0}, WH{10, 10}).has_value());
+  EXPECT_EQ(unrealised->ScrollContents(XY{0, 0}, WH{10, 10}, XY{0, 5}, 0, 0, 10, 10), -1);
+  TreeNode::Free(unrealised);
+  Open(0, 0, 100, 100);
+  std::optional<os::Region> uncovered = window->Scroll(XY{0, 0}, WH{100, 100}, XY{0, 20}, XY{0, 0}, WH{100, 100});
+  ASSERT_TRUE(uncovered.has_value());
+  // The top 20 rows were uncovered; the right and bottom edges grow by one,
+  // the left and top stay at 0.
+  EXPECT_EQ(uncovered->Box(), (os::IRect{0, 0, 101, 21}));
+  EXPECT_TRUE(window->state & kWindowStateScrolled);
+  uncovered = window->Scroll(XY{0, 0}, WH{100, 100}, XY{0, 0}, XY{0, 0}, WH{100, 100});
+  ASSERT_TRUE(uncovered.has_value());
+  EXPECT_TRUE(uncovered->IsEmpty());
+}
+
+TEST(AdjustWindowSize, LimitsTheSizeToTheDisplay) {
+  WH size{1e6f, 1};
+  AdjustWindowSize(kWinStyleHasCaption | kWinStyleHasThickBorder, size);
+  EXPECT_FLOAT_EQ(size.w, DisplayWidth());
+  EXPECT_FLOAT_EQ(size.h, 1);
 }
 
 TEST_F(WinOSObjectTest, TitleWithAtShowsTheTranslation) {
