@@ -44,6 +44,10 @@ class PlatformContext : public ScriptContext {
   virtual void ChangeCursor(NamedDrawingObject* object, NamedObject* /*cursor*/) { cursorOwner = object; }
   // The window object under the pointer (null: none), told to the model.
   virtual void SetFocusWindow(WinObject*) {}
+  // Shows the engine's tool message box with one button: the text (a
+  // leading "@" names the "message" entry of that tool information) under
+  // the name; answers the button pressed.
+  virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
   // Adds the object to the application's object group of that name, making
@@ -81,6 +85,9 @@ class PlatformContext : public ScriptContext {
   NamedDrawingObject* pendingUpdateRoot = nullptr;
   os::Region pendingUpdateRegion;
 
+  // In drawing modes 2 and 3 an off-screen buffer that reuses a device
+  // copies its picture instead of taking over its handles.
+  int16_t drawingMode = 0;
   // The display as LoadDisplayMetrics read it.
   DisplayMetrics displayMetrics;
   // The colours windows draw their frames and backgrounds in: the first is

@@ -8,6 +8,7 @@
 #include "engine/os/brush.h"
 #include "engine/os/canvas.h"
 #include "engine/os/display.h"
+#include "engine/os/raster_op.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -80,6 +81,7 @@ WinOSObject::WinOSObject(const char* name) : WinObject(ClassIdByName("WinOSObjec
 WinOSObject::~WinOSObject() { Close(); }
 
 void WinOSObject::Clearance() {
+  ClearSaveBitsUnder();
   Close();
   WinObject::Clearance();
 }
@@ -120,6 +122,8 @@ void WinOSObject::RealizeWindow() {
   }
   params.rect = os::IRect{x, y, x + w, y + h};
   params.title = display.GetCodePage().ToUtf8(ShownTitle());
+  // What the screen shows there before the window covers it.
+  if (WinDrawGC* gc = CurrentWinDrawGC(); gc && KeepsUnderImage()) gc->SaveScreenArea(nullptr, x, y, w, h, underImage_);
   window_ = display.CreateWindow(params);
   if (!window_) return;
   BindWindowObject(window_.get(), this);
@@ -429,11 +433,22 @@ void WinOSObject::FlushWindow(const os::Region* region) {
   if (backBuffer && backBuffer->DeviceBitmap()) window_->Present(*backBuffer->DeviceBitmap(), region);
 }
 
+void WinOSObject::ClearSaveBitsUnder() {
+  if (!underImage_) return;
+  underImage_->ReleaseDrawDevice(nullptr);
+  underImage_.reset();
+}
+
 void WinOSObject::DrawBackground() {
   WinDrawGC* gc = CurrentWinDrawGC();
-  if (!window_ || !gc || !gc->Device() || (style & kWinStyleOwnDevice)) return;
+  if (!window_ || !gc || !gc->Device()) return;
   os::Canvas* canvas = gc->Device()->GetDrawDevice();
   if (!canvas) return;
   const os::IRect r = window_->Geometry();
+  if (KeepsUnderImage() && underImage_ && underImage_->DeviceBitmap()) {
+    canvas->BitBlt(0, 0, r.Width(), r.Height(), underImage_->DeviceBitmap(), 0, 0, os::rop3::kSrcCopy);
+    return;
+  }
+  if (style & kWinStyleOwnDevice) return;
   canvas->FillRegion(os::Region(os::IRect{0, 0, r.Width(), r.Height()}), os::Brush::Solid(ToColor32(background)));
 }

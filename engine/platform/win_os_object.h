@@ -145,8 +145,14 @@ class WinOSObject : public WinObject {
   int DrawDepth() const { return drawDepth_; }
   // Copies the back buffer to the window, within the region when given.
   void FlushWindow(const os::Region* region);
-  // Fills the window's area of the current device with its background.
+  // Fills the window's area of the current device with its background: the
+  // picture of the screen under a Transparent or WinWrapper window, else
+  // the background colour.
   void DrawBackground();
+  // The picture of the screen under a Transparent or WinWrapper window,
+  // taken when it opened; null for other windows.
+  WinDrawDevice* UnderImage() const { return underImage_.get(); }
+  void ClearSaveBitsUnder();
 
  private:
   enum class Connection { kNone, kBackBuffer, kWindow };
@@ -154,6 +160,7 @@ class WinOSObject : public WinObject {
   void HandleOsEvent(const os::Event& e);
   int Paint();
   bool DoubleBuffered() const;
+  bool KeepsUnderImage() const { return style & (kWinStyleTransparent | kWinStyleWinWrapper); }
 
   // Logical units of a pixel count, and the reverse.
   static float LogicalX(long pixels);
@@ -163,6 +170,7 @@ class WinOSObject : public WinObject {
   std::unique_ptr<os::Window> destroyedWindow_;
   // The rectangle Maximize gave the window, and the one it had before.
   std::optional<os::IRect> maximizedRect_;
+  std::unique_ptr<WinDrawDevice> underImage_;
   os::IRect restoredRect_;
   os::Region updateRegion_;
   bool desktop_ = false;

@@ -210,6 +210,31 @@ TEST_F(WinOSObjectTest, PaintAfterAMoveDrawsOnlyTheUpdateRegion) {
   EXPECT_EQ(ScreenPixel(10 + 30, 10 + 20), kBlue);
 }
 
+TEST_F(WinOSObjectTest, ATransparentWindowShowsTheScreenThatWasUnderIt) {
+  Open(0, 0, 100, 100);
+  window->SetBackgroundColor(kRedWord);
+  Paint(nullptr);
+  ASSERT_EQ(ScreenPixel(30, 30), kRed);
+  auto* glass = new WinOSObject("glass");
+  glass->style = kWinStylePopup | kWinStyleTransparent;
+  glass->owner = owner;
+  glass->PositionConfigure(20, 20, 1);
+  glass->width = 40;
+  glass->height = 40;
+  glass->SetBackgroundColor(kBlueWord);
+  glass->RealizeWindow();
+  ASSERT_NE(glass->UnderImage(), nullptr);
+  glass->WindowID()->Invalidate(nullptr);
+  glass->WindowID()->Update();
+  EXPECT_EQ(ScreenPixel(30, 30), kRed) << "the under-image, not the blue background";
+  glass->ClearSaveBitsUnder();
+  EXPECT_EQ(glass->UnderImage(), nullptr);
+  glass->WindowID()->Invalidate(nullptr);
+  glass->WindowID()->Update();
+  EXPECT_EQ(ScreenPixel(30, 30), kBlue);
+  TreeNode::Free(glass);
+}
+
 TEST_F(WinOSObjectTest, EraseBackgroundAnswersOneWithoutDrawing) {
   Open(0, 0, 20, 20);
   EXPECT_EQ(window->WhenEvent(window, kEventEraseBackground, nullptr), 1);

@@ -103,6 +103,13 @@ class WinDrawGC : public DrawGC {
   // Releases the back buffer's handles and deletes it.
   void DeleteBackBuffer();
 
+  // Saves the screen's area (x, y, w, h) into `saved` (made when null). With
+  // a previous rectangle (the area saved before), the saved picture first
+  // goes back into the back buffer at (0, 0), and where the two areas
+  // overlap the new picture comes from there, so that what is being dragged
+  // over the screen is not saved as background.
+  void SaveScreenArea(const os::IRect* previous, int x, int y, int w, int h, std::unique_ptr<WinDrawDevice>& saved);
+
   // ---- Off-screen buffers ---------------------------------------------------
   // Draws into a new w x h buffer (or the handles of `reuse`) until
   // EndBuffer; false without a device or a bitmap.
