@@ -10,6 +10,7 @@
 #include "engine/os/display.h"
 #include "engine/os/raster_op.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/device_copy.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
@@ -174,10 +175,35 @@ void WinOSObject::ResetBoundary(float px, float py, float w, float h, unsigned c
   const long y = g_currentDrawGC ? g_currentDrawGC->PixelY(py) : long(py);
   const int pw = WindowSidePixels(w, true).value_or(window_->Geometry().Width());
   const int ph = WindowSidePixels(h, false).value_or(window_->Geometry().Height());
-  window_->SetGeometry(os::IRect{int(x), int(y), int(x) + pw, int(y) + ph});
+  const os::IRect moved{int(x), int(y), int(x) + pw, int(y) + ph};
+  if (KeepsUnderImage()) RetakeUnderImage(moved);
+  window_->SetGeometry(moved);
   width = w;
   height = h;
   PositionConfigure(px, py, 1);
+}
+
+void WinOSObject::RetakeUnderImage(const os::IRect& moved) {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  WinDrawDevice* backBuffer = gc ? gc->CreateBackBuffer(window_.get(), style) : nullptr;
+  if (!backBuffer || !backBuffer->GetDrawDevice()) return;
+  // The screen under the new rectangle, except where this window covers it
+  // now: there the old picture of what lies under it counts.
+  ScreenToBackBuffer(0, 0, moved.left, moved.top, moved.Width(), moved.Height());
+  const os::IRect old = window_->Geometry();
+  const os::IRect overlap = os::Intersect(old, moved);
+  if (underImage_ && underImage_->DeviceBitmap() && !overlap.IsEmpty()) {
+    backBuffer->GetDrawDevice()->BitBlt(overlap.left - moved.left, overlap.top - moved.top, overlap.Width(),
+                                        overlap.Height(), underImage_->DeviceBitmap(), overlap.left - old.left,
+                                        overlap.top - old.top, os::rop3::kSrcCopy);
+  }
+  if (!underImage_) underImage_ = std::make_unique<WinDrawDevice>();
+  const os::Surface* kept = underImage_->DeviceBitmap();
+  if (!kept || kept->Width() != moved.Width() || kept->Height() != moved.Height())
+    underImage_->CreateDeviceBitmap(moved.Width(), moved.Height());
+  if (os::Canvas* canvas = underImage_->GetDrawDevice()) {
+    canvas->BitBlt(0, 0, moved.Width(), moved.Height(), backBuffer->DeviceBitmap(), 0, 0, os::rop3::kSrcCopy);
+  }
 }
 
 void WinOSObject::Minimize() {
@@ -417,6 +443,7 @@ void WinOSObject::StartDraw() {
     connection_ = Connection::kWindow;
   }
   gc->SetBufferSize(width, height);
+  if (gc->Device() && g_platformContext) gc->Device()->SetBackgroundColor(g_platformContext->defaultColors[0]);
 }
 
 void WinOSObject::EndDraw() {

@@ -160,6 +160,9 @@ class WinOSObject : public WinObject {
   void HandleOsEvent(const os::Event& e);
   int Paint();
   bool DoubleBuffered() const;
+  // Takes the picture of the screen under the window again for its new
+  // rectangle, before the window moves there.
+  void RetakeUnderImage(const os::IRect& moved);
   bool KeepsUnderImage() const { return style & (kWinStyleTransparent | kWinStyleWinWrapper); }
 
   // Logical units of a pixel count, and the reverse.

@@ -227,11 +227,19 @@ TEST_F(WinOSObjectTest, ATransparentWindowShowsTheScreenThatWasUnderIt) {
   glass->WindowID()->Invalidate(nullptr);
   glass->WindowID()->Update();
   EXPECT_EQ(ScreenPixel(30, 30), kRed) << "the under-image, not the blue background";
+  // Moved half off the red window: the new picture under it is taken from
+  // the screen, and from the old picture where the window covered it.
+  glass->ResetBoundary(80, 80, 40, 40, 1);
+  glass->WindowID()->Invalidate(nullptr);
+  glass->WindowID()->Update();
+  EXPECT_EQ(ScreenPixel(90, 90), kRed);
+  EXPECT_NE(ScreenPixel(110, 110), kRed);
+  EXPECT_NE(ScreenPixel(110, 110), kBlue);
   glass->ClearSaveBitsUnder();
   EXPECT_EQ(glass->UnderImage(), nullptr);
   glass->WindowID()->Invalidate(nullptr);
   glass->WindowID()->Update();
-  EXPECT_EQ(ScreenPixel(30, 30), kBlue);
+  EXPECT_EQ(ScreenPixel(90, 90), kBlue);
   TreeNode::Free(glass);
 }
 
