@@ -27,13 +27,6 @@ class PlatformContext : public ScriptContext {
   explicit PlatformContext(long nameTableSize = kDefaultNameTableSize);
   ~PlatformContext() override;
 
-  // The system's window text colour, as LoadDisplayMetrics read it.
-  uint32_t GetWindowTextColor() override { return displayMetrics.windowTextColor; }
-  // Shows the engine's tool message box with one button: the text (a
-  // leading "@" names the "message" entry of that tool information) under
-  // the name; answers the button pressed.
-  virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
-
   // ---- Hooks of the application model (nothing here; the application
   // context answers them)
   // Hides the hint pop-up of that owner (null: any).
@@ -51,12 +44,18 @@ class PlatformContext : public ScriptContext {
   virtual void ChangeCursor(NamedDrawingObject* object, NamedObject* /*cursor*/) { cursorOwner = object; }
   // The window object under the pointer (null: none), told to the model.
   virtual void SetFocusWindow(WinObject*) {}
+  // Shows the engine's tool message box with one button: the text (a
+  // leading "@" names the "message" entry of that tool information) under
+  // the name; answers the button pressed.
+  virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
   // Adds the object to the application's object group of that name, making
   // the group when missing, unless the object is a member already (the
   // application's object groups).
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
+
+  uint32_t GetWindowTextColor() override { return displayMetrics.windowTextColor; }
 
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;
@@ -75,6 +74,17 @@ class PlatformContext : public ScriptContext {
   os::Display* display = nullptr;
   // Set by the quit event; the loops end when they see it.
   bool quitRequested = false;
+
+  // The application's main window object; null until it opens.
+  WinObject* mainWindow = nullptr;
+  // Records that point to a drawable; its teardown clears them.
+  NamedDrawingObject* cursorOwner = nullptr;
+  NamedObject* currentEventTarget = nullptr;
+  NamedDrawingObject* dragSource = nullptr;
+  NamedDrawingObject* draggedObject = nullptr;
+  NamedDrawingObject* pendingUpdateRoot = nullptr;
+  os::Region pendingUpdateRegion;
+
   // In drawing modes 2 and 3 an off-screen buffer that reuses a device
   // copies its picture instead of taking over its handles.
   int16_t drawingMode = 0;
@@ -87,16 +97,6 @@ class PlatformContext : public ScriptContext {
   // The window object "winDesktop" that stands for the whole screen (see
   // CreateDesktopTop); owned, freed with the context.
   WinObject* desktopWindow = nullptr;
-
-  // The application's main window object; null until it opens.
-  WinObject* mainWindow = nullptr;
-  // Records that point to a drawable; its teardown clears them.
-  NamedDrawingObject* cursorOwner = nullptr;
-  NamedObject* currentEventTarget = nullptr;
-  NamedDrawingObject* dragSource = nullptr;
-  NamedDrawingObject* draggedObject = nullptr;
-  NamedDrawingObject* pendingUpdateRoot = nullptr;
-  os::Region pendingUpdateRegion;
 };
 
 extern PlatformContext* g_platformContext;
