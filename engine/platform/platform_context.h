@@ -10,6 +10,7 @@
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
+#include "engine/platform/display_metrics.h"
 #include "engine/script/script_context.h"
 
 class NamedDrawingObject;
@@ -43,12 +44,18 @@ class PlatformContext : public ScriptContext {
   virtual void ChangeCursor(NamedDrawingObject* object, NamedObject* /*cursor*/) { cursorOwner = object; }
   // The window object under the pointer (null: none), told to the model.
   virtual void SetFocusWindow(WinObject*) {}
+  // Shows the engine's tool message box with one button: the text (a
+  // leading "@" names the "message" entry of that tool information) under
+  // the name; answers the button pressed.
+  virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
   // Adds the object to the application's object group of that name, making
   // the group when missing, unless the object is a member already (the
   // application's object groups).
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
+
+  uint32_t GetWindowTextColor() override { return displayMetrics.windowTextColor; }
 
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;
@@ -77,6 +84,19 @@ class PlatformContext : public ScriptContext {
   NamedDrawingObject* draggedObject = nullptr;
   NamedDrawingObject* pendingUpdateRoot = nullptr;
   os::Region pendingUpdateRegion;
+
+  // In drawing modes 2 and 3 an off-screen buffer that reuses a device
+  // copies its picture instead of taking over its handles.
+  int16_t drawingMode = 0;
+  // The display as LoadDisplayMetrics read it.
+  DisplayMetrics displayMetrics;
+  // The colours windows draw their frames and backgrounds in: the first is
+  // the background a window's device starts with, the second the system's
+  // window text colour (colour words, red in the low byte).
+  uint32_t defaultColors[2] = {0xFFFFFF, 0};
+  // The window object "winDesktop" that stands for the whole screen (see
+  // CreateDesktopTop); owned, freed with the context.
+  WinObject* desktopWindow = nullptr;
 };
 
 extern PlatformContext* g_platformContext;
