@@ -6,7 +6,10 @@
 
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
+#include "engine/os/event.h"
 #include "engine/os/tick.h"
+#include "engine/platform/win_constants.h"
+#include "engine/script/content/content_store.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
@@ -77,6 +80,28 @@ void AppContext::DynamicReportError(const char* path, NamedObject* object) {
 }
 
 bool AppContext::LoadClassPlugin(const char* name) { return LoadPlugin(nullptr, name) != nullptr; }
+
+void AppContext::AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) {
+  timers.AddTimerEvent(repeat, target, code, data, interval);
+}
+
+void AppContext::DeleteTimerEvent(NamedObject* target, uint32_t code) { timers.DeleteTimerEvent(target, code); }
+
+void AppContext::DeleteTimerEvents(NamedObject* target) { timers.DeleteTimerEvent(target, uint32_t(-1)); }
+
+void AppContext::CheckTimer(int slot) { timeOuts.DispatchGlobalTimeOut(slot); }
+
+void AppContext::PreloadFinish(ThreadPreload* worker) {
+  if (worker)
+    Content().PreloadFinish(worker);
+  else
+    Content().ProcessFinishedPreloads();
+}
+
+void AppContext::ProcessThreadMessage(const os::Event& message) {
+  // The content store keeps the ended workers; abandoned ones are freed there.
+  if (message.message == kWmUser + 107) Content().ProcessFinishedPreloads();
+}
 
 void QuitApp(int exitCode) {
   if (!g_appContext) return;

@@ -62,6 +62,20 @@ class AppContext : public PlatformContext {
   // Loads the plug-in named after the class (see LoadPlugin).
   bool LoadClassPlugin(const char* name) override;
 
+  // The timer events of the timer queue.
+  void AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) override;
+  void DeleteTimerEvent(NamedObject* target, uint32_t code) override;
+  void DeleteTimerEvents(NamedObject* target) override;
+  // Runs the callback of an expired time-out slot, or (outside 0-15) of
+  // every expired slot, lowest first.
+  void CheckTimer(int slot) override;
+  // Applies the result of a finished preload worker (null: of every worker
+  // that has ended) through the content store.
+  void PreloadFinish(ThreadPreload* worker) override;
+  // WM_USER+107, an abandoned worker has ended: it is freed. The thumbnail
+  // messages (+114 to +117) have no workers yet and are ignored.
+  void ProcessThreadMessage(const os::Event& message) override;
+
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
   // The folders the path functions resolve, and the global time-outs.
