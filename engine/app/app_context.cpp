@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/app/kernel_classes.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
 #include "engine/os/event.h"
@@ -15,12 +16,15 @@
 AppContext* g_appContext = nullptr;
 
 AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
+  // Before anything registers: registrations reach the context through it.
   g_appContext = this;
-  timeOuts.InitializeTimer(this, nullptr);
   drawGC = std::make_unique<WinDrawGC>();
   SetCurrentDrawGC(drawGC.get());
   deviceFonts = std::make_unique<FontNodeFonts>();
   SetDeviceFonts(deviceFonts.get());
+  // Scripts may make objects by class name as soon as the context exists.
+  InitializeWYMKernelClasses();
+  timeOuts.InitializeTimer(this, nullptr);
   std::srand(RandomSeedFromTime(static_cast<uint32_t>(std::time(nullptr))));
 }
 
