@@ -82,6 +82,9 @@ class DrawingComposite : public NamedDrawingObject {
   void BeforeChildClearance() override;
   void Clearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
+  // A changed "win_x"/"win_y" moves the open window, a changed
+  // "win_width"/"win_height" resizes it.
+  void WhenAttributeChanged(void* member) override;
   // The window object reports its destruction.
   virtual void WhenDestroy(WinObject* win);
 

@@ -50,6 +50,8 @@ class PlatformContext : public ScriptContext {
   virtual void SetFocusWindow(WinObject*) {}
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
+  // A top-level window other than the application's own closed.
+  virtual void WindowClosed(DrawingComposite*) {}
   // Adds the object to the application's object group of that name, making
   // the group when missing, unless the object is a member already (the
   // application's object groups).

@@ -155,6 +155,24 @@ TEST_P(CompositeWindowTest, KeepOnScreenPullsAWideWindowToTheLeftEdge) {
   EXPECT_EQ(Placed(c).top, 30);
 }
 
+TEST_P(CompositeWindowTest, ChangedAttributesMoveAndResizeTheOpenWindow) {
+  RecordingComposite* c = Composite("moving");
+  c->win_width = Px(300);
+  c->win_height = Px(200);
+  c->win_x = Px(10);
+  c->win_y = Px(20);
+  c->OpenWindow(nullptr, 0);
+  c->win_x = Px(40);
+  c->WhenAttributeChanged(&c->win_x);
+  c->win_height = Px(120);
+  c->WhenAttributeChanged(&c->win_height);
+  const os::IRect r = Placed(c);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.Width(), 300);
+  EXPECT_EQ(r.Height(), 120);
+}
+
 std::string BackEnd(const ::testing::TestParamInfo<bool>& info) { return info.param ? "X11" : "Headless"; }
 
 // The X11 cases run when DISPLAY names a server (a private Xvfb in CI).
