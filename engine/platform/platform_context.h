@@ -13,6 +13,7 @@
 #include "engine/os/region.h"
 #include "engine/script/script_context.h"
 
+class DrawingComposite;
 class NamedDrawingObject;
 class ThreadPreload;
 class WinObject;
@@ -99,6 +100,15 @@ class PlatformContext : public ScriptContext {
 
   // The application's main window object; null until it opens.
   WinObject* mainWindow = nullptr;
+  // The open pop-up menu, the object clicked to open it and the menu's
+  // owner; the menu state's kMenuStateClosing bit is set while it closes.
+  DrawingComposite* popupMenu = nullptr;
+  NamedDrawingObject* popupMenuTarget = nullptr;
+  NamedDrawingObject* popupMenuOwner = nullptr;
+  uint32_t menuState = 0;
+  // Closes the open pop-up menu and queues it for deletion with the window
+  // that holds it (else with the application); nothing without one.
+  void DeletePopMenu();
   // Records that point to a drawable; its teardown clears them.
   NamedDrawingObject* cursorOwner = nullptr;
   NamedObject* currentEventTarget = nullptr;
