@@ -11,6 +11,7 @@
 #include "engine/os/tick.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/content/content_store.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
@@ -53,6 +54,36 @@ void AppContext::SetAppPathAndName(const char* path) {
 void AppContext::ClearAppPathAndName() {
   workingPath.clear();
   appName.clear();
+  fileIndex.Clear();
+}
+
+int AppContext::RegisterNewFileIndex(const char* folder, const char* internetPath, const char* webPath) {
+  return fileIndex.Register(folder, internetPath, webPath);
+}
+
+void AppContext::GetFileIndexContent(long index, const char*& folder, const char*& internet, const char*& web) const {
+  const FileIndexEntry* entry = fileIndex.Entry(index);
+  folder = entry ? TextOf(entry->folder) : nullptr;
+  internet = entry ? TextOf(entry->internetPath) : nullptr;
+  web = entry ? TextOf(entry->webPath) : nullptr;
+}
+
+void AppContext::GetObjFileIndexContent(NamedObject* object, const char*& folder, const char*& internet,
+                                        const char*& web) {
+  if (object && fileIndex.Entry(object->fileIndex)) {
+    GetFileIndexContent(object->fileIndex, folder, internet, web);
+    return;
+  }
+  // The settings' internet address comes with the application settings;
+  // until then the application has only the context's.
+  folder = WorkingPath(nullptr);
+  internet = nullptr;
+  web = internetPath.empty() ? nullptr : internetPath.c_str();
+}
+
+long AppContext::RemoveDirectShowObj(NamedObject* object) {
+  mediaObjects.Remove(object);
+  return 0;
 }
 
 void AppContext::NameTableFull() {
@@ -139,3 +170,5 @@ uint32_t RandomSeedFromTime(uint32_t h) {
 }
 
 uint32_t GetSysTime() { return os::TickMs(); }
+
+double WYMVersion() { return 3.0; }

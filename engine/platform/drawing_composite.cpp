@@ -162,8 +162,10 @@ void DrawingComposite::WhenDestroy(WinObject* win) {
     if (holder->grabWindow == win) holder->grabWindow = nullptr;
   state &= ~kDrawStateOpen;
   instanceMenuTarget = nullptr;
-  if (focusChild) focusChild->state &= ~kDrawStateFocus;
-  focusChild = nullptr;
+  if (NamedDrawingObject* lost = focusChild) {
+    focusChild = nullptr;
+    lost->LoseFocus();
+  }
   focusType = nullptr;
   focusCarrier = nullptr;
   ChildReleaseGrab();

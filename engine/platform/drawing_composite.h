@@ -75,7 +75,8 @@ class DrawingComposite : public NamedDrawingObject {
   DrawingComposite(unsigned long classId, const char* name, NamedObject* parent);
 
   unsigned long ObjTag() override { return 0x5001; }
-  WinObject* Window() { return window; }
+  WinObject* Window() override { return window; }
+  unsigned long WindowStatus() override { return status; }
   WinObject* GetViewPort() override { return window; }
 
   // ---- Life cycle
@@ -100,7 +101,7 @@ class DrawingComposite : public NamedDrawingObject {
   void ResotreWindow();
   // True unless the window is drawn inside the main window ("WYMWindow").
   virtual bool HasOSWindow() { return !(win_style & kCompositeStyleWYMWindow); }
-  virtual bool IsEditing() { return false; }
+  bool IsEditing() override { return false; }
 
   // ---- Sizes
   // The stored size resolved (display codes, the pixel band), after
@@ -139,7 +140,7 @@ class DrawingComposite : public NamedDrawingObject {
   void SetFocusWindow(WinObject* win) { focusWindow = win; }
   WinObject* GetGrabWindow() { return grabWindow; }
   void SetGrabWindow(WinObject* win) { grabWindow = win; }
-  NamedDrawingObject* FocusChild() { return focusChild; }
+  NamedDrawingObject* FocusChild() override { return focusChild; }
   NamedDrawingObject* GrabChild() { return grabChild; }
   void ChildRequestFocus(NamedDrawingObject* child, unsigned char flag, unsigned char takeWindowFocus) override;
   void ChildReleaseFocus() override;
