@@ -14,21 +14,15 @@ namespace {
 
 bool IsDestroying(NamedObject* object) { return object && (object->flags & kObjMarkedDestroy); }
 
-// The topmost drawable under a point of the window, searched from the last
-// child (drawn last, so on top) down to the children's children.
+// The topmost child hit at a window point (the last child is drawn last,
+// so lies on top), answered by the child's own hit test.
 NamedDrawingObject* PickAt(NamedDrawingObject* parent, const XY& point) {
   std::vector<NamedDrawingObject*> children;
   for (TreeNode* node : ChildrenOf(parent))
     if (NamedDrawingObject* child = DrawableOf(node)) children.push_back(child);
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    NamedDrawingObject* child = *it;
-    if (child->draw_style & (kDrawStyleHidden | kDrawStylePickDisable)) continue;
-    const XY at = child->ActualDrawPosition();
-    const WH size = child->SizeBeforeTransform();
-    if (point.x < at.x || point.y < at.y || point.x >= at.x + size.w || point.y >= at.y + size.h) continue;
-    if (!(child->draw_style & kDrawStyleNoChildren))
-      if (NamedDrawingObject* inner = PickAt(child, point)) return inner;
-    if (!(child->draw_style & kDrawStyleSelfPickDisable)) return child;
+    unsigned long code = 0;
+    if (NamedDrawingObject* hit = (*it)->HitTest(point.x, point.y, code, 0)) return hit;
   }
   return nullptr;
 }

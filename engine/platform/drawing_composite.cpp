@@ -4,6 +4,7 @@
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_object.h"
@@ -197,13 +198,20 @@ void DrawingComposite::DefaSizeSettings() {
     NamedDrawingObject* child = DrawableOf(node);
     if (!child || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden)) || (child->flags & kObjMarkedDestroy))
       continue;
+    const WH raw = child->RawSize();
+    if (IsRelative(raw.w) && IsRelative(raw.h)) {
+      left = top = 0;
+      right = DisplayWidth();
+      bottom = DisplayHeight();
+      break;
+    }
     const WH size = child->SizeBeforeTransform();
     const float cx = child->x < kGeoUnset ? child->x : 0.0f;
     const float cy = child->y < kGeoUnset ? child->y : 0.0f;
-    left = std::min(left, cx);
-    top = std::min(top, cy);
-    right = std::max(right, cx + size.w);
-    bottom = std::max(bottom, cy + size.h);
+    left = std::min(left, IsRelative(raw.w) ? 0.0f : cx);
+    top = std::min(top, IsRelative(raw.h) ? 0.0f : cy);
+    right = std::max(right, IsRelative(raw.w) ? DisplayWidth() : cx + size.w);
+    bottom = std::max(bottom, IsRelative(raw.h) ? DisplayHeight() : cy + size.h);
   }
   if (IsUnusableWindowSize(win_width) && right > 0) win_width = right - left;
   if (IsUnusableWindowSize(win_height) && bottom > 0) win_height = bottom - top;
@@ -331,6 +339,21 @@ void DrawingComposite::WhenAttributeChanged(void* member) {
     return;
   }
   NamedDrawingObject::WhenAttributeChanged(member);
+}
+
+bool DrawingComposite::GetChildrenClipRegion(const XY*, os::Region& out) {
+  if (!window || HasOSWindow()) return false;
+  const DrawGC* gc = g_currentDrawGC;
+  XYWH r{};
+  window->Rect(&r);
+  const float unit = GetScreenMetrics().pixelSize;
+  const auto px = [gc](float v) { return int(gc ? gc->PixelX(v) : long(v)); };
+  const auto py = [gc](float v) { return int(gc ? gc->PixelY(v) : long(v)); };
+  const int left = px(r.x);
+  const int top = py(r.y);
+  // The size and one pixel unit more, less one pixel.
+  out = os::Region(os::IRect{left, top, left + px(r.w + unit) - 1, top + py(r.h + unit) - 1});
+  return true;
 }
 
 // ---- Opening and closing -----------------------------------------------------------------

@@ -100,31 +100,34 @@ class DrawingComposite : public NamedDrawingObject {
   void MaximizeWindow();
   void ResotreWindow();
   // True unless the window is drawn inside the main window ("WYMWindow").
-  virtual bool HasOSWindow() { return !(win_style & kCompositeStyleWYMWindow); }
+  bool HasOSWindow() override { return !(win_style & kCompositeStyleWYMWindow); }
   bool IsEditing() override { return false; }
 
   // ---- Sizes
   // The stored size resolved (display codes, the pixel band), after
   // deriving unusable values from the children.
-  virtual WH DefaSize();
+  WH DefaSize() override;
   // Derives unusable window sizes and unset positions from the children.
   virtual void DefaSizeSettings();
   // The window was resized to (w, h): the stored size follows in its own
   // form (always with force), following children are resized, and
   // "OnSizeChanged" runs when the stored size changed. True on a change.
-  virtual bool SizeConfigure(float w, float h, unsigned char force);
+  bool SizeConfigure(float w, float h, unsigned char force) override;
   virtual float MaxConfigureSize();
   // The window's size when open, else the stored size resolved.
-  virtual WH ChildrenSize(bool useDefault);
-  virtual WH ClientSize();
+  WH ChildrenSize(bool useDefault) override;
+  WH ClientSize() override;
   // ClientSize, but the full display where nothing gives a size: the 100 %
   // base of children sized in percent.
-  WH ClientSize4PercentChildren();
-  virtual float ChildQueryMaxX(float px);
-  virtual float ChildQueryMaxY(float py);
-  virtual XY ChildStartXY();
+  WH ClientSize4PercentChildren() override;
+  float ChildQueryMaxX(float px) override;
+  float ChildQueryMaxY(float py) override;
+  XY ChildStartXY() override;
   // Keeps a pop-up of that size on the display; the position is stored.
   XY DefaultPopPosition(WH size);
+  // A window drawn inside the main window clips its children to its own
+  // rectangle (device pixels); a window of its own clips nothing.
+  bool GetChildrenClipRegion(const XY* pos, os::Region& out) override;
 
   // ---- Events
   int WhenEvent(WinObject* win, int code, WinEventStruct* event) override;

@@ -67,6 +67,23 @@ TEST_F(CompositeTest, TheWindowRectangleComesFromTheChildren) {
   EXPECT_EQ(c->win_y, 20);
 }
 
+TEST_F(CompositeTest, OnlyInAppWindowsClipTheirChildren) {
+  RecordingComposite* c = Composite("c");
+  os::Region clip;
+  EXPECT_FALSE(c->GetChildrenClipRegion(nullptr, clip)) << "no window";
+  c->win_style = kCompositeStyleWYMWindow;
+  c->win_width = Px(300);
+  c->win_height = Px(200);
+  c->win_x = Px(10);
+  c->win_y = Px(20);
+  c->OpenWindow(nullptr, 0);
+  ASSERT_TRUE(c->GetChildrenClipRegion(nullptr, clip));
+  EXPECT_TRUE(clip.Contains(10, 20));
+  EXPECT_TRUE(clip.Contains(309, 219));
+  EXPECT_FALSE(clip.Contains(310, 220));
+  EXPECT_FALSE(clip.Contains(9, 20));
+}
+
 TEST_F(CompositeTest, TheStoredSizeFollowsTheWindowInItsOwnForm) {
   RecordingComposite* c = Composite("c");
   c->handlers["OnSizeChanged"] = 0;
