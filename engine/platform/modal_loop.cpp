@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/core_context.h"
 #include "engine/os/display.h"
 #include "engine/os/event_loop.h"
 #include "engine/platform/drawing_composite.h"
@@ -59,7 +60,12 @@ void DrawingComposite::DialogMessageLoop(DrawingComposite* dialogue) {
     if (flushQueue) context->DeleteObjectInQueue();
     if (context->StateFlags & kStateQuit) break;
     os::Event message;
-    if (!loop.Next(message, -1)) continue;
+    {
+      // Workers take the global lock while the loop waits.
+      GlobalUnlock unlock;
+      if (!loop.Wait(-1)) continue;
+    }
+    if (!loop.Peek(message)) continue;
     if (message.kind == os::EventKind::kQuit) {
       // Kept for the main loop, which ends on it after this loop.
       KeepQuit(*context, message, quitCode);
