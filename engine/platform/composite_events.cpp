@@ -246,8 +246,7 @@ void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
   char text[8] = {};
   const unsigned key = event->Character(text, sizeof text, 0);
   PlatformContext* context = g_platformContext;
-  const NamedObject* model = context ? context->appModel : nullptr;
-  if (key == kKeyEsc && ((win_style & kCompositeStyleEnableEsc) || static_cast<NamedObject*>(this) == model)) {
+  if (key == kKeyEsc && ClosesOnEscape()) {
     // Hosted applications leave closing to their host.
     if (context && (context->appMode == 4 || context->appMode == 5)) return;
     bool answer = false;

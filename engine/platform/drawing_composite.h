@@ -136,6 +136,9 @@ class DrawingComposite : public NamedDrawingObject {
   virtual void WhenDrag(WinObject* win, WinEventStruct* event);
   virtual void WhenEnterWindow(WinObject* win, WinEventStruct* event);
   virtual void WhenLeaveWindow(WinObject*, WinEventStruct*) {}
+  // Whether Escape closes the window: with "EnableEsc"; the application
+  // object adds its own rule.
+  virtual bool ClosesOnEscape() { return win_style & kCompositeStyleEnableEsc; }
   // Offers a key to the composite's "OnKey" and then to its first child of
   // class "Drawable"; true when one took it.
   bool WhenAcceleratorKey(unsigned key, const char* text) override;
