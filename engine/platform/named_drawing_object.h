@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
@@ -18,6 +19,9 @@
 struct HitStruct;
 class ObjectTreeList;
 class TaggedValue;
+namespace os {
+class Region;
+}
 class WinEventStruct;
 class WinObject;
 
@@ -145,6 +149,18 @@ enum : unsigned long { kHitFlagClient = 0x1, kHitFlagGroup = 0x2, kHitFlagInside
 // CheckHitState's distance of a miss.
 constexpr float kHitMissDistance = 100000.0f;
 
+// Bits of a top-level window's status (WindowStatus).
+enum : unsigned long { kWindowStatusMaximized = 0x20 };
+
+// Drag-style bits: 0x1 the children are grabbed by hand; the base answer.
+enum : unsigned long { kDragStyleHand = 0x1, kDragStyleDefault = 0x10000000 };
+
+// Action codes of ActionNotify between drawables.
+enum : unsigned short { kActionMoved = 7, kActionResized = 8, kActionChildDeleted = 9, kActionVisibilityChanged = 39 };
+
+// The timer code of blinking.
+constexpr unsigned kTimerBlink = 2;
+
 // Commands of an effect animation.
 enum EffectAnimationCommand : int { kAnimationStart = 2, kAnimationStop = 3 };
 
@@ -177,10 +193,77 @@ class NamedDrawingObject : public NamedObject {
   NamedObject* GetControlNode(const char* name, ObjType* type) override;
   void DeleteControlNode(const char* name) override;
 
-  // ---- Stacking
+  // ---- Stacking. The first child is the backmost; siblings with "TopLevel"
+  // stay in front of those without. Each change redraws the object when
+  // `update` is set, else marks it changed (kDrawStateChanged).
   // Puts an object that is not "TopLevel" just behind the run of "TopLevel"
   // siblings that lies directly behind it.
   virtual void GoBehindTopLevel();
+  // Puts a "TopLevel" object at the back of the "TopLevel" run in front of it.
+  virtual void GoTopLevel();
+  bool FrontToBack(unsigned char update) override;
+  bool BackToFront(unsigned char update) override;
+  bool LowerOne(unsigned char update) override;
+  bool RaiseOne(unsigned char update) override;
+  // Immediately before `ref` in child order (just behind it on screen).
+  bool PlaceInFrontOf(TreeNode* ref, unsigned char update) override;
+  // Immediately after `ref` in child order (just in front of it on screen).
+  bool PlaceInBackOf(TreeNode* ref, unsigned char update) override;
+  // Brings a child to the front, and the object with it inside its parent.
+  virtual bool LiftChild(NamedDrawingObject* child);
+  // Redraws the current selection and has the child's parent lift it.
+  virtual void Lift(NamedDrawingObject* child);
+
+  // ---- Children
+  // Takes the child out of the ring after erasing its area.
+  virtual NamedDrawingObject* DetachChild(NamedDrawingObject* child);
+  // Lifts the child, then deletes it at once when the parent agrees.
+  virtual void KillChild(NamedDrawingObject* child);
+  bool DeleteChild(NamedObject* child, unsigned char update, unsigned char now) override;
+  // The object hears that a child was removed (queued for deletion) from
+  // the area `region` (null: unknown); child notifications fill it.
+  virtual bool WhenChildRemoved(NamedObject* /*child*/, unsigned char /*update*/, const os::Region* /*region*/) {
+    return true;
+  }
+  // `children` ends with a null entry.
+  virtual bool DeleteChildren(NamedDrawingObject** children, unsigned char update, unsigned char now);
+  virtual bool DeleteAllChildren(unsigned char update, unsigned char now, unsigned char keepNonClient);
+  // Client children: drawable children without "NonClient" whose class is
+  // `type` or derives from it. Neither direction wraps around.
+  NamedDrawingObject* FirstClientChildInType(unsigned long type);
+  NamedDrawingObject* NextClientChildInType(NamedDrawingObject* after, unsigned long type);
+  NamedDrawingObject* LastClientChildInType(unsigned long type);
+  NamedDrawingObject* PrevClientChildInType(NamedDrawingObject* before, unsigned long type);
+  unsigned long ClientChildNumberInType(unsigned long type);
+  // Client offspring, depth first; with `together` only children whose
+  // ChildTogether is true are considered or descended into.
+  NamedDrawingObject* FirstClientOffspringInType(unsigned long type, unsigned char together);
+  NamedDrawingObject* LastClientOffspringInType(unsigned long type, unsigned char together);
+  NamedDrawingObject* NextClientOffspringInType(NamedDrawingObject* root, NamedDrawingObject* current,
+                                                unsigned long type, unsigned char together, unsigned char wrap);
+  NamedDrawingObject* PrevClientOffspringInType(NamedDrawingObject* root, NamedDrawingObject* current,
+                                                unsigned long type, unsigned char together, unsigned char wrap);
+  // Sorting moves the children that take part, in order, in front of the
+  // others. `type` 0 takes any class.
+  void SortChildOnText(unsigned char ascending, unsigned long type) override;
+  void SortClientChildOnText(unsigned long type, unsigned char ascending);
+  // By the sort keys of the children's names.
+  void SortClientChild(unsigned long type, unsigned char ascending);
+  // "Group" on the object; its drawable descendants become group members.
+  virtual void Group();
+  virtual void Ungroup();
+  // A child of that name, else a control node of that name.
+  using NamedNode::MyChild;
+  NamedNode* MyChild(const char* name) override;
+  void MyChild(const char* name, SearchResult& result) override;
+  void ListComponents(List<NamedObject*>& out, ObjType* type, unsigned long options) override;
+  bool ChildTogether() override { return !(ObjTag() & kTagTopLevelWindow) || IsEditing(); }
+  virtual NamedDrawingObject* DragClear(NamedDrawingObject* child) { return child; }
+  // Selection holders (frames) select a child; nothing in the base.
+  virtual void Select(NamedDrawingObject* /*child*/, unsigned char /*how*/, unsigned char /*a*/, unsigned char /*b*/) {}
+  virtual NamedDrawingObject* CurSelection() { return nullptr; }
+  // A top-level window in editing mode behaves as an ordinary drawable.
+  virtual bool IsEditing() { return false; }
 
   // ---- Device handles
   // Releases the texture and the device handles of the object and of its
@@ -201,6 +284,34 @@ class NamedDrawingObject : public NamedObject {
   virtual void ClearFocusRecord(NamedObject* /*child*/) {}
   virtual void AddActiveSensor(NamedDrawingObject* /*object*/) {}
   virtual void RemoveActiveSensor(NamedDrawingObject* /*object*/) {}
+  // The window object of a top-level window, its focus child and its
+  // status bits (kWindowStatus*); null, null and 0 in the base.
+  virtual WinObject* Window() { return nullptr; }
+  virtual NamedDrawingObject* FocusChild() { return nullptr; }
+  virtual unsigned long WindowStatus() { return 0; }
+
+  // ---- Focus, keyboard grab and cursor (told by the window)
+  // Sets kDrawStateFocus and calls "OnFocus".
+  virtual void GetFocus();
+  // Clears kDrawStateFocus, calls "OnLoseFocus" and hides a "PopHint" hint.
+  virtual void LoseFocus();
+  // Calls "OnGrab" and sets kModeKeyboardGrab.
+  virtual void GrabKeyboard();
+  // Calls "OnLoseGrab" and clears kModeKeyboardGrab.
+  virtual void LoseKeyboard();
+  // Selects the child (Select(child, 1, a, b)); nothing without a child.
+  virtual void FocusOnChild(NamedDrawingObject* child, unsigned char a, unsigned char b);
+  // Marks the object and its drawable descendants as a drawable cursor.
+  virtual void SetInCursor();
+
+  // ---- Drag queries
+  // The drag style and reason a child gets: passed on to a drawable parent,
+  // else 0.
+  virtual unsigned long ChildRequestDragStyle(NamedDrawingObject* child);
+  virtual unsigned short ChildRequestDragReason(NamedDrawingObject* child);
+  virtual unsigned short DragReason();
+  // Clears the context's drag-style flag; kDragStyleDefault in the base.
+  virtual unsigned long DragStyle();
 
   // ---- Geometry used by events and windows
   // The top left in the coordinates of the window that draws the object:
@@ -209,7 +320,8 @@ class NamedDrawingObject : public NamedObject {
   virtual XY ActualDrawPosition();
   virtual void SetGeometric(float /*w*/, float /*h*/) {}
   virtual void PositionConfigure(float px, float py, unsigned char force);
-  virtual NamedObject* GetCursor() { return user_cursor; }
+  // The cursor shown over the object: its own, else a stock cursor.
+  virtual NamedObject* GetCursor();
 
   // ---- Events
   // Dispatches one engine event to the object's script handlers, sensor,
@@ -323,12 +435,9 @@ class NamedDrawingObject : public NamedObject {
   virtual float AskParentMaxHeight(float /*v*/) { return 0; }
 
   // ---- Windows that show the object
-  // The window object of the object itself (windows, top-level windows).
-  virtual WinObject* Window() { return nullptr; }
+  // (Window and IsEditing are declared with the focus operations above.)
   virtual bool HasWindow() { return false; }
   virtual bool HasOSWindow() { return false; }
-  // A top-level window whose children are edited as a drawing.
-  virtual bool IsEditing() { return false; }
   virtual WinObject* GetOSWindow();
   virtual NamedDrawingObject* GetOSWinHolder();
   // The client size and screen position of GetViewPort; zero without one.
@@ -443,10 +552,11 @@ class NamedDrawingObject : public NamedObject {
   // teardown. The registry store fills both.
   virtual bool ReadRegistryBoundValue() { return false; }
   virtual void WriteRegistryBoundValue() {}
-  // Starts and stops blinking (the blink timer, state kDrawStateBlinking);
-  // focus and blinking fill them.
+  // Blinking: a timer (code kTimerBlink, every blink interval of the
+  // context) toggles "Hidden" while kDrawStateBlinking is set. StopBlink
+  // leaves the object shown or hidden as `show` asks.
   virtual void StartBlink() {}
-  virtual void StopBlink() {}
+  virtual void StopBlink(unsigned char /*show*/) {}
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
   // Runs the script handler of that name (CallScript) with the "$input"
@@ -496,6 +606,9 @@ class NamedDrawingObject : public NamedObject {
 
  private:
   void initState();
+  bool PlaceNextTo(TreeNode* ref, unsigned char update, bool before);
+  void BringChildToFront(NamedDrawingObject* child);
+  void SortChildrenBy(const std::vector<TreeNode*>& taking, bool byName, bool ascending);
   void LoadControlledContent();
   bool KeepsRegistryValue();
   void StartEffects(const char* starting, const char* stopping);

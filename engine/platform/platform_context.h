@@ -7,20 +7,28 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
 #include "engine/platform/display_metrics.h"
 #include "engine/script/script_context.h"
 
+class DrawingComposite;
 class NamedDrawingObject;
+class ThreadPreload;
 class WinObject;
 namespace os {
 class Display;
-}
+struct Event;
+}  // namespace os
 
 // Bit of the pop-up flags: hint pop-ups are suppressed.
 constexpr uint32_t kPopupHintsSuppressed = 0x1;
+// The interaction mode while a drawable drags its window.
+constexpr uint16_t kInteractionDragWindow = 21;
+// Entries of the stock cursor table.
+enum StockCursorEntryIndex : int { kStockPointer = 0, kStockMove4Way = 17, kStockHand = 18, kStockHandPoint = 20 };
 
 class PlatformContext : public ScriptContext {
  public:
@@ -50,10 +58,38 @@ class PlatformContext : public ScriptContext {
   virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
+  // A top-level window other than the application's own closed.
+  virtual void WindowClosed(DrawingComposite*) {}
   // Adds the object to the application's object group of that name, making
   // the group when missing, unless the object is a member already (the
   // application's object groups).
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
+
+  // ---- Hooks of the application kernel (nothing here; the application
+  // context answers them)
+  // Timer events: `target`'s WhenTimerEvent(code, data) runs after
+  // `interval` ms, again and again when `repeat` is not 0. Any thread.
+  virtual void AddTimerEvent(uint16_t /*repeat*/, NamedObject* /*target*/, uint32_t /*code*/, void* /*data*/,
+                             uint32_t /*interval*/) {}
+  // Removes the target's events of that code; a code that is negative as a
+  // signed number stands for every code. Any thread.
+  virtual void DeleteTimerEvent(NamedObject* /*target*/, uint32_t /*code*/) {}
+  // Runs the callback of an expired time-out slot (the message of an
+  // expiry carries the slot); a slot outside 0-15 runs every expired one.
+  virtual void CheckTimer(int /*slot*/) {}
+  // A preload worker has announced its end: its result is applied on the
+  // main thread. Null: every worker that has ended since the last call
+  // (the wake-up message carries no worker).
+  virtual void PreloadFinish(ThreadPreload* /*worker*/) {}
+  // A worker thread's result message (WM_USER+107, +114 to +117).
+  virtual void ProcessThreadMessage(const os::Event& /*message*/) {}
+  // Asks for `region` of `object` (none: the object's own clip region) to
+  // be redrawn; requests of the main window are joined into one redraw
+  // that UpdateApplication makes.
+  virtual void RequestUpdate(NamedDrawingObject* /*object*/, std::optional<os::Region> /*region*/) {}
+  // Redraws the joined requests and forgets them; the loops call it before
+  // they hand a message to a window.
+  virtual void UpdateApplication() {}
 
   uint32_t GetWindowTextColor() override { return displayMetrics.windowTextColor; }
 
@@ -77,6 +113,15 @@ class PlatformContext : public ScriptContext {
 
   // The application's main window object; null until it opens.
   WinObject* mainWindow = nullptr;
+  // The open pop-up menu, the object clicked to open it and the menu's
+  // owner; the menu state's kMenuStateClosing bit is set while it closes.
+  DrawingComposite* popupMenu = nullptr;
+  NamedDrawingObject* popupMenuTarget = nullptr;
+  NamedDrawingObject* popupMenuOwner = nullptr;
+  uint32_t menuState = 0;
+  // Closes the open pop-up menu and queues it for deletion with the window
+  // that holds it (else with the application); nothing without one.
+  void DeletePopMenu();
   // Records that point to a drawable; its teardown clears them.
   NamedDrawingObject* cursorOwner = nullptr;
   NamedObject* currentEventTarget = nullptr;
@@ -97,6 +142,29 @@ class PlatformContext : public ScriptContext {
   // The window object "winDesktop" that stands for the whole screen (see
   // CreateDesktopTop); owned, freed with the context.
   WinObject* desktopWindow = nullptr;
+
+  // ---- Interaction with drawables: blinking, window drags, resize drags
+  // The stock cursor of that entry of the table (0 "Pointer"); null while
+  // the application's cursors are not loaded.
+  virtual NamedObject* StockCursor(int /*entry*/) { return nullptr; }
+  // Milliseconds between two blink steps.
+  uint32_t blinkInterval = 500;
+  // The interaction under way (kInteractionDragWindow while a drawable
+  // drags its window; 0 none).
+  uint16_t interactionMode = 0;
+  // Where the window drag started, in logical units.
+  XY dragStartPoint{0, 0};
+  // The hit flags of the last pick (bit 0x1: a press hit an object).
+  unsigned long pickState = 0;
+  // A resize drag: the distance between the pointer and the dragged edges,
+  // and the code of the dragged handle.
+  XY dragGrip{0, 0};
+  uint16_t dragHandle = 0;
+  // Set while a child answers its drag style; DragStyle clears it.
+  uint8_t dragStyleFlag = 0;
+  // The rubber-band rectangle of an outline window drag; x unset (100000)
+  // when none is shown.
+  XYWH dragRect{100000.0f, 100000.0f, 0, 0};
 };
 
 extern PlatformContext* g_platformContext;
