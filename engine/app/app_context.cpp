@@ -4,20 +4,28 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/app/kernel_classes.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
+#include "engine/os/event.h"
 #include "engine/os/tick.h"
+#include "engine/platform/win_constants.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
 
 AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
+  // Before anything registers: registrations reach the context through it.
   g_appContext = this;
-  timeOuts.InitializeTimer(this, nullptr);
   drawGC = std::make_unique<WinDrawGC>();
   SetCurrentDrawGC(drawGC.get());
   deviceFonts = std::make_unique<FontNodeFonts>();
   SetDeviceFonts(deviceFonts.get());
+  // Scripts may make objects by class name as soon as the context exists.
+  InitializeWYMKernelClasses();
+  timeOuts.InitializeTimer(this, nullptr);
   std::srand(RandomSeedFromTime(static_cast<uint32_t>(std::time(nullptr))));
 }
 
@@ -51,6 +59,36 @@ void AppContext::SetAppPathAndName(const char* path) {
 void AppContext::ClearAppPathAndName() {
   workingPath.clear();
   appName.clear();
+  fileIndex.Clear();
+}
+
+int AppContext::RegisterNewFileIndex(const char* folder, const char* internetPath, const char* webPath) {
+  return fileIndex.Register(folder, internetPath, webPath);
+}
+
+void AppContext::GetFileIndexContent(long index, const char*& folder, const char*& internet, const char*& web) const {
+  const FileIndexEntry* entry = fileIndex.Entry(index);
+  folder = entry ? TextOf(entry->folder) : nullptr;
+  internet = entry ? TextOf(entry->internetPath) : nullptr;
+  web = entry ? TextOf(entry->webPath) : nullptr;
+}
+
+void AppContext::GetObjFileIndexContent(NamedObject* object, const char*& folder, const char*& internet,
+                                        const char*& web) {
+  if (object && fileIndex.Entry(object->fileIndex)) {
+    GetFileIndexContent(object->fileIndex, folder, internet, web);
+    return;
+  }
+  // The settings' internet address comes with the application settings;
+  // until then the application has only the context's.
+  folder = WorkingPath(nullptr);
+  internet = nullptr;
+  web = internetPath.empty() ? nullptr : internetPath.c_str();
+}
+
+long AppContext::RemoveDirectShowObj(NamedObject* object) {
+  mediaObjects.Remove(object);
+  return 0;
 }
 
 void AppContext::NameTableFull() {
@@ -82,6 +120,28 @@ void AppContext::DynamicReportError(const char* path, NamedObject* object) {
 }
 
 bool AppContext::LoadClassPlugin(const char* name) { return LoadPlugin(nullptr, name) != nullptr; }
+
+void AppContext::AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) {
+  timers.AddTimerEvent(repeat, target, code, data, interval);
+}
+
+void AppContext::DeleteTimerEvent(NamedObject* target, uint32_t code) { timers.DeleteTimerEvent(target, code); }
+
+void AppContext::DeleteTimerEvents(NamedObject* target) { timers.DeleteTimerEvent(target, uint32_t(-1)); }
+
+void AppContext::CheckTimer(int slot) { timeOuts.DispatchGlobalTimeOut(slot); }
+
+void AppContext::PreloadFinish(ThreadPreload* worker) {
+  if (worker)
+    Content().PreloadFinish(worker);
+  else
+    Content().ProcessFinishedPreloads();
+}
+
+void AppContext::ProcessThreadMessage(const os::Event& message) {
+  // The content store keeps the ended workers; abandoned ones are freed there.
+  if (message.message == kWmUser + 107) Content().ProcessFinishedPreloads();
+}
 
 void QuitApp(int exitCode) {
   if (!g_appContext) return;
@@ -115,3 +175,5 @@ uint32_t RandomSeedFromTime(uint32_t h) {
 }
 
 uint32_t GetSysTime() { return os::TickMs(); }
+
+double WYMVersion() { return 3.0; }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/file_index.h"
+#include "engine/app/media_object_registry.h"
 #include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -30,7 +32,23 @@ class AppContext : public PlatformContext {
   // when it has none) and the application name its file name up to the
   // first '.'.
   void SetAppPathAndName(const char* path);
+  // Also empties the file index.
   void ClearAppPathAndName();
+
+  // The file index (see FileIndex): the number of the entry of a source.
+  int RegisterNewFileIndex(const char* folder, const char* internetPath, const char* webPath);
+  // The texts of entry `index`; all null for a number the index never gave.
+  void GetFileIndexContent(long index, const char*& folder, const char*& internetPath, const char*& webPath) const;
+  // The texts of the object's source; for an object without an entry, the
+  // application's working folder and its internet paths.
+  virtual void GetObjFileIndexContent(NamedObject* object, const char*& folder, const char*& internetPath,
+                                      const char*& webPath);
+
+  // The media objects that wait for their players' notifications (see
+  // MediaObjectRegistry). Removing answers 0.
+  long GetDirectShowValue(NamedObject* object) { return mediaObjects.Register(object); }
+  long RemoveDirectShowObj(NamedObject* object);
+  NamedObject* GetDirectShowObj(long id) const { return mediaObjects.Find(id); }
 
   // Makes a dictionary's names visible to bare-name lookups, newest first;
   // with `expand`, a dictionary of dictionaries opens its members instead.
@@ -62,6 +80,20 @@ class AppContext : public PlatformContext {
   // Loads the plug-in named after the class (see LoadPlugin).
   bool LoadClassPlugin(const char* name) override;
 
+  // The timer events of the timer queue.
+  void AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) override;
+  void DeleteTimerEvent(NamedObject* target, uint32_t code) override;
+  void DeleteTimerEvents(NamedObject* target) override;
+  // Runs the callback of an expired time-out slot, or (outside 0-15) of
+  // every expired slot, lowest first.
+  void CheckTimer(int slot) override;
+  // Applies the result of a finished preload worker (null: of every worker
+  // that has ended) through the content store.
+  void PreloadFinish(ThreadPreload* worker) override;
+  // WM_USER+107, an abandoned worker has ended: it is freed. The thumbnail
+  // messages (+114 to +117) have no workers yet and are ignored.
+  void ProcessThreadMessage(const os::Event& message) override;
+
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
   // The folders the path functions resolve, and the global time-outs.
@@ -71,6 +103,10 @@ class AppContext : public PlatformContext {
   // found the main window.
   TimerQueue timers{GetSysTime};
   std::string appName;
+  // The path part of the application's internet address; empty when none.
+  std::string internetPath;
+  FileIndex fileIndex;
+  MediaObjectRegistry mediaObjects;
   std::vector<Dictionary*> openDictionaries;  // newest first, not owned
   MapDictionary* variableDictionary = nullptr;
   // The graphics context and the font answers the drawing layer uses,
@@ -85,6 +121,9 @@ extern AppContext* g_appContext;
 // since 1970, taken as an unsigned 32-bit number): ten formulas chosen by the
 // last decimal digit spread neighbouring start times apart.
 uint32_t RandomSeedFromTime(uint32_t now);
+
+// The engine's version number.
+double WYMVersion();
 
 // Ends the application: posts the quit (unless hosted) and sets the quit bit.
 void QuitApp(int exitCode);

@@ -7,16 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
 #include "engine/script/script_context.h"
 
+class DrawingComposite;
 class NamedDrawingObject;
+class ThreadPreload;
 class WinObject;
 namespace os {
 class Display;
-}
+struct Event;
+}  // namespace os
 
 // Bit of the pop-up flags: hint pop-ups are suppressed.
 constexpr uint32_t kPopupHintsSuppressed = 0x1;
@@ -50,6 +54,32 @@ class PlatformContext : public ScriptContext {
   // application's object groups).
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
 
+  // ---- Hooks of the application kernel (nothing here; the application
+  // context answers them)
+  // Timer events: `target`'s WhenTimerEvent(code, data) runs after
+  // `interval` ms, again and again when `repeat` is not 0. Any thread.
+  virtual void AddTimerEvent(uint16_t /*repeat*/, NamedObject* /*target*/, uint32_t /*code*/, void* /*data*/,
+                             uint32_t /*interval*/) {}
+  // Removes the target's events of that code; a code that is negative as a
+  // signed number stands for every code. Any thread.
+  virtual void DeleteTimerEvent(NamedObject* /*target*/, uint32_t /*code*/) {}
+  // Runs the callback of an expired time-out slot (the message of an
+  // expiry carries the slot); a slot outside 0-15 runs every expired one.
+  virtual void CheckTimer(int /*slot*/) {}
+  // A preload worker has announced its end: its result is applied on the
+  // main thread. Null: every worker that has ended since the last call
+  // (the wake-up message carries no worker).
+  virtual void PreloadFinish(ThreadPreload* /*worker*/) {}
+  // A worker thread's result message (WM_USER+107, +114 to +117).
+  virtual void ProcessThreadMessage(const os::Event& /*message*/) {}
+  // Asks for `region` of `object` (none: the object's own clip region) to
+  // be redrawn; requests of the main window are joined into one redraw
+  // that UpdateApplication makes.
+  virtual void RequestUpdate(NamedDrawingObject* /*object*/, std::optional<os::Region> /*region*/) {}
+  // Redraws the joined requests and forgets them; the loops call it before
+  // they hand a message to a window.
+  virtual void UpdateApplication() {}
+
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;
   // Shift, Ctrl and Alt (KeyStatusFlag) as the key messages left them.
@@ -70,6 +100,15 @@ class PlatformContext : public ScriptContext {
 
   // The application's main window object; null until it opens.
   WinObject* mainWindow = nullptr;
+  // The open pop-up menu, the object clicked to open it and the menu's
+  // owner; the menu state's kMenuStateClosing bit is set while it closes.
+  DrawingComposite* popupMenu = nullptr;
+  NamedDrawingObject* popupMenuTarget = nullptr;
+  NamedDrawingObject* popupMenuOwner = nullptr;
+  uint32_t menuState = 0;
+  // Closes the open pop-up menu and queues it for deletion with the window
+  // that holds it (else with the application); nothing without one.
+  void DeletePopMenu();
   // Records that point to a drawable; its teardown clears them.
   NamedDrawingObject* cursorOwner = nullptr;
   NamedObject* currentEventTarget = nullptr;

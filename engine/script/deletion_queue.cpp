@@ -1,42 +1,89 @@
-// Deferred deletion: objects still in use are queued and freed at the start
-// of the next pass of the main loop.
+#include "engine/script/deletion_queue.h"
+
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 
-void ScriptContext::DeleteObject(NamedObject* object) {
-  if (!object) return;
-  // Already queued, or inside a queued subtree: it goes with that one.
-  for (NamedObject* queued = DeletionQueue.First(); queued; queued = DeletionQueue.Next())
-    if (queued == object || queued->IsAncestorOf(object, nullptr)) return;
-  // Queued descendants go with their ancestor; left queued they would be
-  // freed twice, and dropping the ancestor instead would never free it.
-  NamedObject* queued = DeletionQueue.First();
-  while (queued) {
-    if (object->IsAncestorOf(queued, nullptr)) {
-      DeletionQueue.RemoveCurrent();
-      queued = DeletionQueue.Current();
-    } else {
-      queued = DeletionQueue.Next();
-    }
-  }
-  DeletionQueue.Append(object);
+namespace {
+
+// Every queue that exists, so that a freed object leaves them all. Objects
+// are freed on the main thread, or by workers under the global lock.
+ObjectDeletionQueue* g_liveQueues = nullptr;
+
+}  // namespace
+
+ObjectDeletionQueue::ObjectDeletionQueue() {
+  nextLive_ = g_liveQueues;
+  if (nextLive_) nextLive_->prevLive_ = this;
+  g_liveQueues = this;
 }
 
-void ScriptContext::DeleteObjectInQueue() {
-  if (DeletionQueue.Empty()) return;
-  List<NamedObject*> waiting;
-  while (NamedObject* object = DeletionQueue.RemoveHead()) {
-    if (object->flags & kObjDeleteWaits) {
-      waiting.Append(object);
-      continue;
-    }
-    if (NamedObject* parent = object->ParentObject()) {
-      parent->DeleteChild(object, (object->flags & kObjDeleteFlag) ? 1 : 0, 1);
-    } else {
-      object->Remove();
-      TreeNode::Free(object);
+ObjectDeletionQueue::~ObjectDeletionQueue() {
+  FreeAll();
+  if (prevLive_) prevLive_->nextLive_ = nextLive_;
+  if (nextLive_) nextLive_->prevLive_ = prevLive_;
+  if (g_liveQueues == this) g_liveQueues = nextLive_;
+}
+
+void ObjectDeletionQueue::Queue(NamedObject* object) {
+  if (!object) return;
+  for (List<NamedObject*>* list : {&entries_, &waiting_})
+    for (NamedObject* queued = list->First(); queued; queued = list->Next())
+      if (queued == object || queued->IsAncestorOf(object, nullptr)) return;
+  // Queued descendants go with their ancestor; left queued they would be
+  // freed twice, and dropping the ancestor instead would never free it.
+  for (List<NamedObject*>* list : {&entries_, &waiting_}) {
+    NamedObject* queued = list->First();
+    while (queued) {
+      if (object->IsAncestorOf(queued, nullptr)) {
+        list->RemoveCurrent();
+        queued = list->Current();
+      } else {
+        queued = list->Next();
+      }
     }
   }
-  DeletionQueue.Clearance();
-  DeletionQueue.Combine(waiting);
+  entries_.Append(object);
 }
+
+void ObjectDeletionQueue::Flush() {
+  // The walk restarts at the head each time, so objects queued by a
+  // deletion go in this call too.
+  while (NamedObject* object = entries_.RemoveHead()) {
+    if (object->flags & kObjDeleteWaits) {
+      waiting_.Append(object);
+      continue;
+    }
+    Free(object);
+  }
+  // Those in use are tried again at the next call, in their old order.
+  entries_.Combine(waiting_);
+}
+
+void ObjectDeletionQueue::FreeAll() {
+  entries_.Combine(waiting_);
+  while (NamedObject* object = entries_.RemoveHead()) Free(object);
+}
+
+void ObjectDeletionQueue::Free(NamedObject* object) {
+  if (NamedObject* parent = object->ParentObject()) {
+    parent->DeleteChild(object, (object->flags & kObjDeleteFlag) ? 1 : 0, 1);
+  } else {
+    object->Remove();
+    TreeNode::Free(object);
+  }
+}
+
+void ObjectDeletionQueue::Forget(NamedObject* object) {
+  entries_.Remove(object);
+  waiting_.Remove(object);
+}
+
+void ObjectDeletionQueue::ObjectFreed(NamedObject* object) {
+  for (ObjectDeletionQueue* queue = g_liveQueues; queue; queue = queue->nextLive_) queue->Forget(object);
+}
+
+// ---- The application's queue -------------------------------------------------------------
+
+void ScriptContext::DeleteObject(NamedObject* object) { DeletionQueue.Queue(object); }
+
+void ScriptContext::DeleteObjectInQueue() { DeletionQueue.Flush(); }

@@ -18,7 +18,8 @@ NamedNode* ScriptContext::GetClassLibrary() {
 
 ScriptContext::~ScriptContext() {
   StateFlags |= kStateDestroying;
-  DeleteObjectInQueue();
+  // Objects still in use are freed too: nothing will use them any more.
+  DeletionQueue.FreeAll();
   // Workers stop, and parked trees go while their classes still exist.
   content_.reset();
   StateFlags |= kStateClassTeardown | kStateTreeFreed;

@@ -14,6 +14,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/list.h"
+#include "engine/script/deletion_queue.h"
 
 class ContentStore;
 class Lexica;
@@ -147,7 +148,7 @@ class ScriptContext : public CoreContext {
   NamedObject* appModel = nullptr;
   // The user chose to ignore every further script exception.
   bool ignoreAllExceptions = false;
-  List<NamedObject*> DeletionQueue;
+  ObjectDeletionQueue DeletionQueue;
   List<ObjScript*> RunningScripts;
 
   // ---- Script errors

@@ -48,14 +48,21 @@ void ScriptContext::DoScript(ObjEnvironment* env) {
   ObjScript* first = RunningScripts.First();
   ObjScript* script = first;
   while (script) {
+    // Already being stepped further up the stack (a nested loop came back
+    // here): the outer step owns it.
+    if (script->stepping) {
+      script = RunningScripts.Next();
+      continue;
+    }
     script->stepping = true;
     script->Step(env);
     script->stepping = false;
     if (script->dropped) {
-      // Its owner went while it ran: freed without telling the owner.
-      RunningScripts.Remove(script);
+      // Its owner or its list went while it ran: freed without telling the
+      // owner. A list cleared meanwhile ends the walk.
+      const bool listed = RunningScripts.Remove(script) == script;
       delete script;
-      if (StateFlags & kStateQuit) return;
+      if (!listed || (StateFlags & kStateQuit)) return;
       script = RunningScripts.Current();
       if (script == first) break;
       continue;
@@ -92,9 +99,15 @@ void ScriptContext::PopScripts() {
 }
 
 // Every script dropped from a list is freed: once out of the lists no owner
-// could find it again.
+// could find it again. One that is being stepped is only marked: its walk
+// frees it when the step returns.
 void ScriptContext::FreeScripts(List<ObjScript*>& list) {
-  for (ObjScript* script = list.First(); script; script = list.Next()) delete script;
+  for (ObjScript* script = list.First(); script; script = list.Next()) {
+    if (script->stepping)
+      script->dropped = true;
+    else
+      delete script;
+  }
   list.Clearance();
 }
 

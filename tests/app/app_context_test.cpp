@@ -55,16 +55,19 @@ TEST(AppContext, AFreshContextIsStartingUpInModeOneWithItsDrawingAnswers) {
   EXPECT_EQ(GetDeviceFonts(), nullptr);
 }
 
-TEST(AppContext, FreshTypesNumberFrom64AndReuseFreedNumbers) {
+TEST(AppContext, TheConstructorRegistersTheClassesAndFreedNumbersComeBack) {
   AppContext context;
-  ObjClass* type = new ObjClass("Fresh");
-  EXPECT_EQ(type->ClassID(), 64u);
-  context.DeleteType(64);
-  EXPECT_EQ(context.AddType(type), 64u);
-  InitializeWYMKernelClasses();
-  EXPECT_EQ(context.GetObjectType(5000), KernelType(kKernelAny));
+  // The registrations ran with the context in place: the kernel types are
+  // there, and the engine's classes hold the first fresh numbers from 64.
+  ASSERT_NE(KernelType(kKernelAny), nullptr);
   EXPECT_STREQ(context.GetObjectType(5000)->Name(), "Any");
+  EXPECT_NE(context.ClassTableEntry(64), nullptr);
   EXPECT_EQ(context.GetObjectClass("NoSuchClass"), KernelType(kKernelVoid));
+  ObjClass* type = new ObjClass("Fresh");
+  const unsigned long id = type->ClassID();
+  EXPECT_GT(id, 64u);
+  context.DeleteType(id);
+  EXPECT_EQ(context.AddType(type), id);
   type->Remove();
   TreeNode::Free(type);
 }

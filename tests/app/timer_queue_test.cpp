@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/app_context.h"
@@ -118,6 +121,40 @@ TEST_F(TimerQueueTest, HeldBackEventsJoinTheQueueWhenReleased) {
   EXPECT_EQ(queue.HeldBackCount(), 0u);
   queue.DispatchTimerEvent();
   EXPECT_EQ(log, std::vector<std::string>{"a:1"});
+}
+
+TEST_F(TimerQueueTest, ThreadHandlersRunWithoutTheGlobalLock) {
+  std::atomic<bool> workerGotTheLock = false;
+  bool seenInHandler = false;
+  std::thread worker;
+  a->onEvent = [&] {
+    worker = std::thread([&] {
+      GlobalLock lock;
+      workerGotTheLock = true;
+    });
+    for (int i = 0; i < 200 && !workerGotTheLock; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    seenInHandler = workerGotTheLock;
+  };
+  queue.AddTimerEvent(0, a, 1, nullptr, 0);
+  queue.DispatchTimerEvent();
+  worker.join();
+  EXPECT_TRUE(seenInHandler) << "a worker could take the lock while the handler ran";
+}
+
+TEST_F(TimerQueueTest, ConcurrentWorkersAddAndDeleteWhileTheMainThreadDispatches) {
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    for (uint32_t i = 0; i < 300; ++i) {
+      queue.AddTimerEvent(i % 3 == 0, b, i, nullptr, 0);
+      if (i % 7 == 0) queue.DeleteTimerEvent(b, uint32_t(-1));
+    }
+    done = true;
+  });
+  while (!done) queue.DispatchTimerEvent();
+  worker.join();
+  queue.DeleteTimerEvent(b, uint32_t(-1));
+  EXPECT_EQ(queue.Current(), nullptr);
+  EXPECT_EQ(queue.QueuedCount(), 0u);
 }
 
 }  // namespace

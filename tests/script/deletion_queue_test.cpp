@@ -101,14 +101,36 @@ TEST_F(DeletionQueueTest, AFreedObjectLeavesTheQueue) {
   EXPECT_TRUE(context.DeletionQueue.Empty());
 }
 
+TEST_F(DeletionQueueTest, AFreedSubtreeLeavesEveryQueueAndTheRestKeepOrder) {
+  Doomed* parent = Make("parent");
+  Doomed* child = Make("child", parent);
+  Doomed* first = Make("first");
+  Doomed* last = Make("last");
+  ObjectDeletionQueue windowQueue;
+  windowQueue.Queue(first);
+  windowQueue.Queue(child);
+  windowQueue.Queue(last);
+  context.DeleteObject(child);
+  parent->Remove();
+  TreeNode::Free(parent);
+  EXPECT_FALSE(windowQueue.Contains(child));
+  EXPECT_TRUE(context.DeletionQueue.Empty());
+  Log().clear();
+  windowQueue.Flush();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free first", "free last"}));
+}
+
 TEST(DeletionQueue, TheContextFreesWhatIsStillQueuedWhenItEnds) {
   Log().clear();
   {
     ScriptContext context;
     Doomed* loose = new Doomed("loose", static_cast<NamedNode*>(nullptr));
+    Doomed* busy = new Doomed("busy", static_cast<NamedNode*>(nullptr));
+    busy->flags |= kObjDeleteWaits;
     context.DeleteObject(loose);
+    context.DeleteObject(busy);
   }
-  EXPECT_EQ(Log(), std::vector<std::string>{"free loose"});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"free loose", "free busy"})) << "in use or not, nothing is left";
 }
 
 }  // namespace

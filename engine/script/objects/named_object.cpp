@@ -232,7 +232,7 @@ void NamedObject::Clearance() {
     if (type && type->IsMeltedClass()) type->DeleteInstance(this);
   }
   if ((flags & kObjEnterRegistered) && g_scriptContext) g_scriptContext->UnregisterScript(this);
-  if (g_scriptContext) g_scriptContext->DeletionQueue.Remove(this);
+  ObjectDeletionQueue::ObjectFreed(this);
   ClearAllConnection();
   referrers.Clearance();
   NamedNode::Clearance();

@@ -1,5 +1,7 @@
 #include "engine/script/eval/block.h"
 
+#include <functional>
+
 #include "engine/script/obj_script.h"
 #include "tests/script/eval/node_builder.h"
 
@@ -50,6 +52,44 @@ TEST_F(BlockTest, AScriptWhoseOwnerGoesWhileItRunsIsDroppedSafely) {
   context.DoScript(nullptr);
   EXPECT_TRUE(context.RunningScripts.Empty());
   EXPECT_EQ(count->stored.value.i, 1);
+}
+
+// A statement that runs a piece of code of the test.
+struct Hook : ObjExpr {
+  Hook(NamedNode* parent, std::function<void()> action) : ObjExpr(nullptr, parent), run(std::move(action)) {}
+  unsigned long Evaluate(ObjEnvironment*, TaggedValue&, unsigned char) override {
+    run();
+    return 0;
+  }
+  std::function<void()> run;
+};
+
+TEST_F(BlockTest, ClearingTheScriptsFromARunningStepLeavesItToTheWalk) {
+  // As reloading the application from an "enter" block does.
+  new Hook(block, [&] {
+    context.PushScripts();
+    context.ClearAllScripts();
+  });
+  S(Assign(Name(count), Int(1), "+="));
+  context.RegisterScript(owner, block);
+  context.RegisterScript(owner, nullptr);
+  context.DoScript(nullptr);
+  EXPECT_TRUE(context.RunningScripts.Empty());
+  EXPECT_EQ(count->stored.value.i, 1) << "the step ran to its end";
+}
+
+TEST_F(BlockTest, ANestedLoopThatStepsTheScriptsLeavesTheRunningOneAlone) {
+  int nested = 0;
+  new Hook(block, [&] {
+    ++nested;
+    context.DoScript(nullptr);
+  });
+  S(Assign(Name(count), Int(1), "+="));
+  context.RegisterScript(owner, block);
+  context.DoScript(nullptr);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(count->stored.value.i, 1);
+  EXPECT_TRUE(context.RunningScripts.Empty());
 }
 
 TEST_F(BlockTest, ExitBlocksRunInAnEnvironmentOfTheirOwner) {

@@ -1,0 +1,277 @@
+// The events of a composite's window: input goes to a modal dialogue, a
+// focus or grab window, the keyboard grab child, the child under the
+// pointer or the composite itself; window-level events become the
+// composite's window handlers ("OnWindowExpose", "OnWindowActivate", ...).
+#include <cstring>
+
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
+#include "engine/script/types/key_code.h"
+#include "engine/script/types/value.h"
+
+namespace {
+
+// The window was minimised (no name among the shared event codes).
+constexpr int kEventMinimized = 1037;
+// The drawable state bit of an active window.
+constexpr unsigned long kDrawStateActive = 0x1000;
+
+// Input that a modal dialogue takes over: these raise the dialogue...
+bool RaisesModalDialogue(int code) {
+  switch (code) {
+    case kEventButtonPress:
+    case kEventButtonRelease:
+    case kEventDoubleClick:
+    case kEventMinimized:
+    case kEventCaptureChanged:
+    case kEventCharacter:
+    case kEventFunctionKey:
+    case kEventKeyUp:
+    case kEventLoseFocus:
+    case kEventNull:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ...and these are dropped.
+bool DroppedUnderModalDialogue(int code) {
+  return code == kEventDrag || code == kEventPointerMove || code == kEventWheel;
+}
+
+bool IsDrawableClass(NamedDrawingObject* object) { return object && object->IsObjectOf("Drawable"); }
+
+}  // namespace
+
+// ---- Common rules ------------------------------------------------------------------------
+
+bool DrawingComposite::ModalRedirect(int code) {
+  if (!modalDialog || !modalDialog->window) return false;
+  if (RaisesModalDialogue(code)) {
+    modalDialog->window->Raise();
+    return true;
+  }
+  if (code == kEventActivate) {
+    modalDialog->state |= kDrawStateActive;
+    modalDialog->window->Raise();
+    return true;
+  }
+  return DroppedUnderModalDialogue(code);
+}
+
+NamedDrawingObject* DrawingComposite::FirstDrawableChild() {
+  for (TreeNode* node : ChildrenOf(this))
+    if (NamedDrawingObject* child = DrawableOf(node); IsDrawableClass(child)) return child;
+  return nullptr;
+}
+
+bool DrawingComposite::CallWindowHandler(const char* handler, bool* answer) {
+  for (NamedDrawingObject* receiver : {FirstDrawableChild(), static_cast<NamedDrawingObject*>(this)}) {
+    if (!receiver) continue;
+    TaggedValue result;
+    const bool ran = receiver->CallScriptHandler(handler, nullptr, result);
+    if (ran && answer) *answer = result.value.u != 0;
+    result.Clearance();
+    if (ran) return true;
+  }
+  return false;
+}
+
+// ---- The event table ---------------------------------------------------------------------
+
+int DrawingComposite::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
+  if (!window) return NamedDrawingObject::WhenEvent(win, code, event);
+  PlatformContext* context = g_platformContext;
+  switch (code) {
+    case kEventDisplay:
+      CallWindowHandler("OnWindowExpose");
+      return 0;
+    case kEventResized: {
+      const WH client = window->ClientSize();
+      return SizeConfigure(client.w, client.h, 1) ? 1 : 0;
+    }
+    case kEventDestroy:
+      CallWindowHandler("OnWindowDestroy");
+      WhenDestroy(win);
+      return 0;
+    case kEventButtonPress:
+      status &= ~kCompositeJustOpened;
+      if (ModalRedirect(code)) return 0;
+      if (focusWindow) {
+        focusWindow->WhenEvent(win, code, event);
+      } else {
+        status |= kCompositeSelfPressed;
+        WhenButtonPress(win, event);
+      }
+      DeleteObjectInQueue();
+      return 0;
+    case kEventButtonRelease:
+      if (ModalRedirect(code)) return 0;
+      if (instanceMenuTarget && !(context && context->popupMenu)) {
+        DeleteObjectInQueue();
+        return 0;
+      }
+      if (focusWindow) {
+        focusWindow->WhenEvent(win, code, event);
+      } else if (status & kCompositeSelfPressed) {
+        WhenButtonRelease(win, event);
+        status &= ~kCompositeSelfPressed;
+      }
+      if (context && context->popupMenu == this) {
+        if (!(status & (kCompositeJustOpened | kCompositeChildOperated))) {
+          context->DeletePopMenu();
+        } else {
+          status &= ~kCompositeChildOperated;
+        }
+      }
+      DeleteObjectInQueue();
+      return 0;
+    case kEventDoubleClick:
+      if (ModalRedirect(code)) return 0;
+      if (focusWindow) {
+        focusWindow->WhenEvent(win, code, event);
+      } else {
+        WhenButtonPress(win, event);
+      }
+      return 0;
+    case kEventMinimized:
+      if (ModalRedirect(code)) return 0;
+      status |= kCompositeMinimized;
+      CallWindowHandler("OnWindowMinimized");
+      return 0;
+    case kEventCaptureChanged:
+      if (ModalRedirect(code)) return 0;
+      if (focusWindow) {
+        focusWindow->WhenEvent(win, code, event);
+      } else if (focusChild) {
+        ChildReleaseFocus();
+      }
+      return 0;
+    case kEventCharacter:
+    case kEventFunctionKey:
+      if (ModalRedirect(code)) return 0;
+      if (grabWindow) {
+        grabWindow->WhenEvent(win, code, event);
+      } else {
+        HandleKey(win, code, event);
+      }
+      return 0;
+    case kEventKeyDown:
+      if (ModalRedirect(code)) return 0;
+      if (grabWindow) {
+        grabWindow->WhenEvent(win, code, event);
+      } else if (event) {
+        char text[8] = {};
+        const unsigned key = event->Character(text, sizeof text, 0);
+        if (key == kKeyAlt || key == kKeyShift) HandleKey(win, code, event);
+      }
+      return 0;
+    case kEventKeyUp:
+      if (ModalRedirect(code)) return 0;
+      if (grabWindow) {
+        grabWindow->WhenEvent(win, code, event);
+      } else if (grabChild) {
+        grabChild->WhenEvent(win, code, event);
+      }
+      return 0;
+    case kEventLoseFocus:
+      if (ModalRedirect(code)) return 0;
+      if (grabWindow) grabWindow->WhenEvent(win, code, event);
+      return 0;
+    case kEventCursorEnter:
+      WhenEnterWindow(win, event);
+      CallWindowHandler("OnWindowEnter");
+      return 0;
+    case kEventCursorLeave:
+    case kEventMouseLeave:
+      WhenLeaveWindow(win, event);
+      CallWindowHandler("OnWindowLeave");
+      return 0;
+    case kEventActivate:
+      if (ModalRedirect(code)) return 0;
+      state |= kDrawStateActive;
+      for (NamedDrawingObject* sensor = activeSensors.First(); sensor; sensor = activeSensors.Next())
+        sensor->WhenEvent(win, code, event);
+      CallWindowHandler("OnWindowActivate");
+      return 0;
+    case kEventDeactivate:
+      if (focusWindow) focusWindow->WhenEvent(win, code, event);
+      if (focusChild) focusChild->state &= ~kDrawStateFocus;
+      focusChild = nullptr;
+      focusType = nullptr;
+      focusCarrier = nullptr;
+      if (context) {
+        context->HideHintInfo(nullptr);
+        if (context->popupMenu != this) context->DeletePopMenu();
+      }
+      status &= ~(kCompositeIdle | kCompositeIdleSeen);
+      state &= ~kDrawStateActive;
+      for (NamedDrawingObject* sensor = activeSensors.First(); sensor; sensor = activeSensors.Next())
+        sensor->WhenEvent(win, code, event);
+      CallWindowHandler("OnWindowDeactivate");
+      return 0;
+    case kEventDrag:
+      if (ModalRedirect(code) || instanceMenuTarget) return 0;
+      if (event) lastPointer = event->Position();
+      if (focusWindow) {
+        focusWindow->WhenEvent(win, code, event);
+      } else if (status & kCompositeSelfPressed) {
+        WhenDrag(win, event);
+      }
+      return 0;
+    case kEventPointerMove:
+    case kEventWheel:
+      RoutePointer(win, code, event);
+      return 0;
+    case kEventNull:
+      if (ModalRedirect(code)) return 0;
+      if (focusWindow) focusWindow->WhenEvent(win, code, event);
+      status |= kCompositeIdle;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+// ---- Keys --------------------------------------------------------------------------------
+
+void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
+  if (!event) return;
+  char text[8] = {};
+  const unsigned key = event->Character(text, sizeof text, 0);
+  PlatformContext* context = g_platformContext;
+  const NamedObject* model = context ? context->appModel : nullptr;
+  if (key == kKeyEsc && ((win_style & kCompositeStyleEnableEsc) || static_cast<NamedObject*>(this) == model)) {
+    // Hosted applications leave closing to their host.
+    if (context && (context->appMode == 4 || context->appMode == 5)) return;
+    bool answer = false;
+    if (!CallWindowHandler("OnWindowDestroy", &answer) || answer) CloseWindow();
+    return;
+  }
+  if (key == kKeyEsc) CallWindowHandler("OnEscape");
+  const bool control = (context ? context->keyboardState : event->KeyStatus()) & kKeyStatusCtrl;
+  if (control) {
+    if (!(grabChild && grabChild->WhenAcceleratorKey(key, text))) WhenAcceleratorKey(key, text);
+    return;
+  }
+  if (key == kKeyEsc) {
+    if (!NamedDrawingObject::WhenKey(key, text) && grabChild) grabChild->WhenKey(key, text);
+    return;
+  }
+  if (NamedDrawingObject::WhenKey(key, text)) return;
+  if (!grabChild) {
+    if (NamedDrawingObject* first = FirstDrawableChild()) first->WhenKey(key, text);
+  } else if (key) {
+    grabChild->WhenKey(key, text);
+  }
+}
+
+bool DrawingComposite::WhenAcceleratorKey(unsigned key, const char* text) {
+  if (NamedDrawingObject::WhenKey(key, text)) return true;
+  NamedDrawingObject* first = FirstDrawableChild();
+  return first && first->WhenKey(key, text);
+}

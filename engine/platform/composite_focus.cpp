@@ -1,0 +1,267 @@
+// The pointer, focus and grab records of a composite: presses, releases and
+// moves reach the child under the pointer (or the focus child), the focus
+// and keyboard grab of children, and the holder window's focus and grab,
+// which a child window takes over while it is open.
+#include <vector>
+
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
+
+namespace {
+
+bool IsDestroying(NamedObject* object) { return object && (object->flags & kObjMarkedDestroy); }
+
+// The topmost drawable under a point of the window, searched from the last
+// child (drawn last, so on top) down to the children's children.
+NamedDrawingObject* PickAt(NamedDrawingObject* parent, const XY& point) {
+  std::vector<NamedDrawingObject*> children;
+  for (TreeNode* node : ChildrenOf(parent))
+    if (NamedDrawingObject* child = DrawableOf(node)) children.push_back(child);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    NamedDrawingObject* child = *it;
+    if (child->draw_style & (kDrawStyleHidden | kDrawStylePickDisable)) continue;
+    const XY at = child->ActualDrawPosition();
+    const WH size = child->SizeBeforeTransform();
+    if (point.x < at.x || point.y < at.y || point.x >= at.x + size.w || point.y >= at.y + size.h) continue;
+    if (!(child->draw_style & kDrawStyleNoChildren))
+      if (NamedDrawingObject* inner = PickAt(child, point)) return inner;
+    if (!(child->draw_style & kDrawStyleSelfPickDisable)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+NamedDrawingObject* DrawingComposite::PickChild(const XY& point) { return PickAt(this, point); }
+
+// ---- Pointer -----------------------------------------------------------------------------
+
+void DrawingComposite::ChangePointerChild(NamedDrawingObject* picked, WinObject* win, WinEventStruct* event) {
+  if (picked == pointerChild) return;
+  NamedDrawingObject* left = pointerChild;
+  pointerChild = picked;
+  if (left) left->WhenEvent(win, kEventCursorLeave, event);
+  if (picked) picked->WhenEvent(win, kEventCursorEnter, event);
+}
+
+void DrawingComposite::WhenButtonPress(WinObject* win, WinEventStruct* event) {
+  PlatformContext* context = g_platformContext;
+  if (!(win_style & kCompositeStyleInstanceMenu) && context && context->popupMenu && context->popupMenu != this &&
+      !context->popupMenu->IsAncestorOf(this, nullptr)) {
+    context->DeletePopMenu();
+    status &= ~kCompositeSelfPressed;
+    ChildReleaseFocus();
+    return;
+  }
+  if (!event) return;
+  const XY position = event->Position();
+  const XY start = ChildStartXY();
+  NamedDrawingObject* picked = PickChild(XY{start.x + position.x, start.y + position.y});
+  NamedDrawingObject* pressed = picked;
+  if (focusChild) {
+    if (picked && picked != focusChild && focusChild->IsAncestorOf(picked, nullptr)) {
+      ChildReleaseFocus();
+    } else {
+      pressed = focusChild;
+    }
+  }
+  if (!pressed) {
+    ChangePointerChild(nullptr, win, event);
+    return;
+  }
+  if (pressed == picked) ChangePointerChild(picked, win, event);
+  if (context) context->currentEventTarget = pressed;
+  if (event->EventCode() == kEventDoubleClick && (pressed->draw_style & kDrawStyleDoubleClick)) {
+    pressed->WhenEvent(win, kEventDoubleClick, event);
+    return;
+  }
+  status |= kCompositeSelfPressed;
+  pressedChild = pressed;
+  pressed->WhenEvent(win, kEventButtonPress, event);
+}
+
+void DrawingComposite::WhenButtonRelease(WinObject* win, WinEventStruct* event) {
+  NamedDrawingObject* pressed = pressedChild;
+  pressedChild = nullptr;
+  if (!window || !event) return;
+  if (focusChild) {
+    focusChild->WhenEvent(win, kEventButtonRelease, event);
+    return;
+  }
+  const XY position = event->Position();
+  const XY start = ChildStartXY();
+  NamedDrawingObject* picked = PickChild(XY{start.x + position.x, start.y + position.y});
+  ChangePointerChild(picked, win, event);
+  // The pressed object hears its release even when the pointer left it.
+  if (pressed && pressed != picked && !IsDestroying(pressed)) pressed->WhenEvent(win, kEventButtonRelease, event);
+  if (picked) picked->WhenEvent(win, kEventButtonRelease, event);
+}
+
+void DrawingComposite::WhenDrag(WinObject* win, WinEventStruct* event) {
+  if (!event) return;
+  if (focusChild) {
+    focusChild->WhenEvent(win, kEventDrag, event);
+    return;
+  }
+  const XY position = event->Position();
+  const XY start = ChildStartXY();
+  NamedDrawingObject* picked = PickChild(XY{start.x + position.x, start.y + position.y});
+  ChangePointerChild(picked, win, event);
+  if (picked) picked->WhenEvent(win, kEventDrag, event);
+}
+
+void DrawingComposite::WhenEnterWindow(WinObject*, WinEventStruct*) {}
+
+void DrawingComposite::RoutePointer(WinObject* win, int code, WinEventStruct* event) {
+  if ((modalDialog && modalDialog->window) || !event) return;
+  if (instanceMenuTarget) {
+    instanceMenuTarget->WhenEvent(win, code, event);
+    return;
+  }
+  const XY position = event->Position();
+  if (code == kEventPointerMove) {
+    if (position.x == lastPointer.x && position.y == lastPointer.y) return;
+    lastPointer = position;
+  }
+  if (focusWindow) {
+    focusWindow->WhenEvent(win, code, event);
+    return;
+  }
+  if (code == kEventWheel && grabWindow) {
+    grabWindow->WhenEvent(win, code, event);
+    return;
+  }
+  if (focusChild) {
+    focusChild->WhenEvent(win, code, event);
+    return;
+  }
+  const XY start = ChildStartXY();
+  NamedDrawingObject* picked = PickChild(XY{start.x + position.x, start.y + position.y});
+  if (!picked) {
+    ChangePointerChild(nullptr, win, event);
+    return;
+  }
+  ChangePointerChild(picked, win, event);
+  picked->WhenEvent(win, code, event);
+}
+
+// ---- Focus and grab of children ----------------------------------------------------------
+
+void DrawingComposite::ChildRequestFocus(NamedDrawingObject* child, unsigned char, unsigned char takeWindowFocus) {
+  if (!child || child == focusChild) return;
+  if (focusChild) focusChild->state &= ~kDrawStateFocus;
+  focusCarrier = nullptr;
+  focusChild = child;
+  child->state |= kDrawStateFocus;
+  if (takeWindowFocus) status |= kCompositeFocusTaken;
+}
+
+void DrawingComposite::ChildReleaseFocus() {
+  NamedDrawingObject* old = focusChild;
+  focusChild = nullptr;
+  focusCarrier = nullptr;
+  if (old) old->state &= ~kDrawStateFocus;
+  if (focusType) {
+    focusType = nullptr;
+    return;
+  }
+  status &= ~kCompositeFocusTaken;
+}
+
+void DrawingComposite::ChildRequestGrab(NamedDrawingObject* child, unsigned char) {
+  if (!child || child == grabChild || IsDestroying(child)) return;
+  if (grabChild) grabChild->modeFlags &= ~kModeKeyboardGrab;
+  grabChild = child;
+  child->modeFlags |= kModeKeyboardGrab;
+}
+
+void DrawingComposite::ChildReleaseGrab() {
+  if (grabChild) grabChild->modeFlags &= ~kModeKeyboardGrab;
+  grabChild = nullptr;
+}
+
+void DrawingComposite::AddActiveSensor(NamedDrawingObject* object) {
+  if (object && !activeSensors.Contains(object)) activeSensors.Append(object);
+}
+
+void DrawingComposite::RemoveActiveSensor(NamedDrawingObject* object) { activeSensors.Remove(object); }
+
+// ---- Forgetting an object ----------------------------------------------------------------
+
+void DrawingComposite::ForgetObject(NamedObject* object) {
+  if (!object) return;
+  if (focusChild == object) {
+    focusChild = nullptr;
+    status &= ~kCompositeFocusTaken;
+  }
+  if (focusCarrier == object) focusCarrier = nullptr;
+  if (instanceMenuTarget == object) instanceMenuTarget = nullptr;
+  if (grabChild == object) ChildReleaseGrab();
+  if (pointerChild == object) pointerChild = nullptr;
+  if (pressedChild == object) pressedChild = nullptr;
+  activeSensors.Remove(static_cast<NamedDrawingObject*>(DrawableOf(object)));
+  if (g_platformContext && g_platformContext->currentEventTarget == object)
+    g_platformContext->currentEventTarget = nullptr;
+  if (auto* composite = dynamic_cast<DrawingComposite*>(object)) {
+    if (composite->window && focusWindow == composite->window) focusWindow = nullptr;
+    if (composite->window && grabWindow == composite->window) grabWindow = nullptr;
+  }
+  if (focusWindow == object) focusWindow = nullptr;
+  if (grabWindow == object) grabWindow = nullptr;
+}
+
+void DrawingComposite::ClearFocusRecord(NamedObject* object) {
+  ForgetObject(object);
+  if (!object) return;
+  // Depth first, children in ring order.
+  std::vector<TreeNode*> pending{object};
+  while (!pending.empty()) {
+    TreeNode* node = pending.back();
+    pending.pop_back();
+    if (node != object) ForgetObject(NamedObjectOf(node));
+    std::vector<TreeNode*> children;
+    for (TreeNode* child : ChildrenOf(node)) children.push_back(child);
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  }
+}
+
+// ---- The holder's focus while a child window is open -------------------------------------
+
+void DrawingComposite::SaveParentFocusRecord() {
+  DrawingComposite* holder = ParentHolder();
+  if (!holder) return;
+  const bool keepParent = win_style & (kCompositeStyleKeepParentFocus | kCompositeStyleFloating);
+  if (holder->focusChild && !(status & kCompositeKeepParentFocus)) {
+    HoldSaved(savedFocus, holder->focusChild);
+    HoldSaved(savedFocusCarrier, holder->savedFocusCarrier);
+    savedFocusType = holder->focusType;
+  } else {
+    ReleaseSaved(savedFocus);
+    ReleaseSaved(savedFocusCarrier);
+    savedFocusType = nullptr;
+  }
+  if (holder->grabChild && !(status & kCompositeKeepParentFocus)) {
+    HoldSaved(savedGrab, holder->grabChild);
+    if (!keepParent) holder->ChildReleaseGrab();
+  } else {
+    ReleaseSaved(savedGrab);
+  }
+}
+
+void DrawingComposite::ResumeParentFocusRecord() {
+  DrawingComposite* holder = ParentHolder();
+  if (!holder) return;
+  const bool keepParent = win_style & (kCompositeStyleKeepParentFocus | kCompositeStyleFloating);
+  if (savedFocus && !IsDestroying(savedFocus)) {
+    if (!keepParent) holder->ChildRequestFocus(savedFocus, 0, 0);
+    holder->focusCarrier = savedFocusCarrier;
+  }
+  ReleaseSaved(savedFocus);
+  ReleaseSaved(savedFocusCarrier);
+  savedFocusType = nullptr;
+  if (savedGrab && !IsDestroying(savedGrab) && !keepParent) holder->ChildRequestGrab(savedGrab, 0);
+  ReleaseSaved(savedGrab);
+}

@@ -1,0 +1,424 @@
+#include "engine/platform/drawing_composite.h"
+
+#include <algorithm>
+
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_object.h"
+#include "engine/platform/win_os_object.h"
+#include "engine/script/objects/dictionary.h"
+
+namespace {
+
+// The drawable state bit of an open composite.
+constexpr unsigned long kDrawStateOpen = 0x1;
+// The composite's own draw-style bit (no member name).
+constexpr unsigned long kCompositeDrawStyle = 0x100;
+// Window sides where nothing else gives one, as parts of the screen.
+constexpr float kFallbackWidthShare = 0.95f;
+constexpr float kFallbackHeightShare = 0.87f;
+
+bool IsRelative(float size) { return size >= kGeoRelativeStart; }
+bool InPixelBand(float size) { return size >= kGeoPixelBandStart && size < kGeoRelativeStart; }
+
+// The length of one pixel of the pixel band, in logical units.
+float ScaleUnit() {
+  const float unit = GetScreenMetrics().pixelUnit[0];
+  return unit > 0 ? unit : 1.0f;
+}
+
+float ResolveStoredSide(float size) {
+  if (InPixelBand(size)) return (size - kGeoPixelZero) * ScaleUnit();
+  if (size == kGeoScreenWidth) return DisplayWidth();
+  if (size == kGeoScreenHeight) return DisplayHeight();
+  return size;
+}
+
+// A side the window took, stored back in the plain form of the stored value.
+float ReencodePlainSide(float stored, float given, float screen, float screenCode) {
+  if (stored == screenCode && given == screen) return screenCode;
+  if (InPixelBand(stored)) return given / ScaleUnit() + kGeoPixelZero;
+  return given;
+}
+
+float ReencodeRelativeSide(float given, float screen) {
+  return screen > 0 ? given / screen * 10000.0f + kGeoRelativeZero : given;
+}
+
+WH DisplaySize() { return WH{DisplayWidth(), DisplayHeight()}; }
+
+}  // namespace
+
+XY GetDefaDisplayPos(const WH& size) {
+  const float dw = DisplayWidth();
+  const float dh = DisplayHeight();
+  const float across = 2 * dh <= dw ? dw * 0.5f : dw;
+  const float down = dh > dw * 1.5f ? dh * 0.5f : dh;
+  return XY{std::max(0.0f, (across - size.w) * 0.5f), std::max(0.0f, (down - size.h) * 0.5f)};
+}
+
+// ---- Construction ------------------------------------------------------------------------
+
+DrawingComposite::DrawingComposite(const char* name) : DrawingComposite(ClassIdByName("Composite"), name) {}
+
+DrawingComposite::DrawingComposite(const char* name, NamedObject* parentObject)
+    : DrawingComposite(ClassIdByName("Composite"), name, parentObject) {}
+
+DrawingComposite::DrawingComposite(unsigned long classId, const char* name) : NamedDrawingObject(classId, name) {
+  initState();
+}
+
+DrawingComposite::DrawingComposite(unsigned long classId, const char* name, NamedObject* parentObject)
+    : NamedDrawingObject(classId, name, parentObject) {
+  initState();
+}
+
+void DrawingComposite::initState() {
+  // The application's default window: no size, an unset position, the
+  // origin at 0, 0.
+  win_width = win_height = 0;
+  win_x = win_y = kCompositeUnset;
+  restoreRect = XYWH{0, 0, 0, 0};
+  lastPointer = XY{0, 0};
+  draw_style |= kCompositeDrawStyle;
+}
+
+// ---- Life cycle --------------------------------------------------------------------------
+
+void DrawingComposite::FreeWindow() {
+  if (!window) return;
+  WinObject* gone = window;
+  window = nullptr;
+  if (focusWindow == gone) focusWindow = nullptr;
+  if (grabWindow == gone) grabWindow = nullptr;
+  gone->ClearOwner();
+  gone->Close();
+  gone->Remove();
+  TreeNode::Free(gone);
+}
+
+void DrawingComposite::BeforeChildClearance() {
+  if (g_platformContext) g_platformContext->DeleteTimerEvents(this);
+  ReleaseSaved(savedGrab);
+  ReleaseSaved(savedFocus);
+  ReleaseSaved(savedFocusCarrier);
+  savedFocusType = nullptr;
+  if (window && !HasOSWindow()) FreeWindow();
+  // Objects waiting for this window's deletion go with it.
+  deleteQueue.FreeAll();
+  NamedDrawingObject::BeforeChildClearance();
+}
+
+void DrawingComposite::Clearance() {
+  floatingWindows.Clearance();
+  activeSensors.Clearance();
+  if (PlatformContext* context = g_platformContext) {
+    if (context->popupMenu == this) {
+      context->popupMenu = nullptr;
+      context->popupMenuTarget = nullptr;
+      context->popupMenuOwner = nullptr;
+    }
+    if (context->cursorOwner == this) context->cursorOwner = nullptr;
+  }
+  FreeWindow();
+  NamedDrawingObject::Clearance();
+}
+
+void* DrawingComposite::RefObjectDeleted(NamedObject* gone) {
+  for (NamedObject*& dialogue : modalGuards_)
+    if (dialogue == gone) dialogue = nullptr;
+  for (NamedDrawingObject** saved : {&savedGrab, &savedFocus, &savedFocusCarrier}) {
+    if (*saved && static_cast<NamedObject*>(*saved) == gone) {
+      *saved = nullptr;
+      return saved;
+    }
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
+DrawingComposite* DrawingComposite::ParentHolder() {
+  NamedDrawingObject* up = DrawableOf(parent);
+  return dynamic_cast<DrawingComposite*>(up ? up->GetViewHolder() : nullptr);
+}
+
+void DrawingComposite::HoldSaved(NamedDrawingObject*& saved, NamedDrawingObject* object) {
+  if (saved == object) return;
+  ReleaseSaved(saved);
+  saved = object;
+  if (object) object->AddRefObject(this);
+}
+
+void DrawingComposite::ReleaseSaved(NamedDrawingObject*& saved) {
+  if (saved) saved->SubRefObject(this);
+  saved = nullptr;
+}
+
+void DrawingComposite::WhenDestroy(WinObject* win) {
+  ResumeParentFocusRecord();
+  if (!win || win != window) return;
+  if (DrawingComposite* holder = ParentHolder())
+    if (holder->grabWindow == win) holder->grabWindow = nullptr;
+  state &= ~kDrawStateOpen;
+  instanceMenuTarget = nullptr;
+  if (focusChild) focusChild->state &= ~kDrawStateFocus;
+  focusChild = nullptr;
+  focusType = nullptr;
+  focusCarrier = nullptr;
+  ChildReleaseGrab();
+  if (NamedDrawingObject* left = pointerChild) {
+    pointerChild = nullptr;
+    left->WhenEvent(win, kEventCursorLeave, nullptr);
+  }
+  win_x = win->x;
+  win_y = win->y;
+  // An in-app window object is freed by whoever closes it.
+  if (!HasOSWindow()) window = nullptr;
+  status |= kCompositeDestroyed;
+}
+
+// ---- Sizes -------------------------------------------------------------------------------
+
+WH DrawingComposite::DefaSize() {
+  if (IsUnusableWindowSize(win_width) || IsUnusableWindowSize(win_height)) DefaSizeSettings();
+  return WH{ResolveStoredSide(win_width), ResolveStoredSide(win_height)};
+}
+
+void DrawingComposite::DefaSizeSettings() {
+  float left = kCompositeUnset;
+  float top = kCompositeUnset;
+  float right = 0;
+  float bottom = 0;
+  for (TreeNode* node : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(node);
+    if (!child || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden)) || (child->flags & kObjMarkedDestroy))
+      continue;
+    const WH size = child->SizeBeforeTransform();
+    const float cx = child->x < kGeoUnset ? child->x : 0.0f;
+    const float cy = child->y < kGeoUnset ? child->y : 0.0f;
+    left = std::min(left, cx);
+    top = std::min(top, cy);
+    right = std::max(right, cx + size.w);
+    bottom = std::max(bottom, cy + size.h);
+  }
+  if (IsUnusableWindowSize(win_width) && right > 0) win_width = right - left;
+  if (IsUnusableWindowSize(win_height) && bottom > 0) win_height = bottom - top;
+  if ((win_x == kCompositeUnset || win_x == 0) && left != kCompositeUnset) win_x = left;
+  if ((win_y == kCompositeUnset || win_y == 0) && top != kCompositeUnset) win_y = top;
+}
+
+WH DrawingComposite::ChildrenSize(bool) {
+  if (window) return window->GetSize();
+  if (IsUnusableWindowSize(win_width) || IsUnusableWindowSize(win_height)) DefaSizeSettings();
+  return WH{ModifyGW(win_width), ModifyGH(win_height)};
+}
+
+float DrawingComposite::MaxConfigureSize() { return win_width > 0 ? ModifyGW(win_width) : 0.75f * DisplayWidth(); }
+
+WH DrawingComposite::OpeningSize(const WH& screen) {
+  WH size{0, 0};
+  if (win_style & kCompositeStyleMaxWidth) size.w = screen.w;
+  if (win_style & kCompositeStyleMaxHeight) size.h = screen.h;
+  if (size.w <= 0 || size.h <= 0) {
+    const WH children = ChildrenSize(true);
+    if (size.w <= 0) size.w = children.w;
+    if (size.h <= 0) size.h = children.h;
+  }
+  if (size.w <= 0) size.w = kFallbackWidthShare * screen.w;
+  if (size.h <= 0) size.h = kFallbackHeightShare * screen.h;
+  return size;
+}
+
+WH DrawingComposite::ClientSize() {
+  if (window) return window->ClientSize();
+  if (status & kCompositeMaximized) return DisplaySize();
+  WH size{0, 0};
+  if (win_style & kCompositeStyleMaxWidth) {
+    size.w = DisplayWidth();
+  } else if (ModifyGW(win_width) > 0) {
+    size.w = ModifyGW(win_width);
+  }
+  if (win_style & kCompositeStyleMaxHeight) {
+    size.h = DisplayHeight();
+  } else if (ModifyGH(win_height) > 0) {
+    size.h = ModifyGH(win_height);
+  }
+  if (size.w <= 0 || size.h <= 0) {
+    const WH children = ChildrenSize(true);
+    if (size.w <= 0) size.w = children.w;
+    if (size.h <= 0) size.h = children.h;
+  }
+  if (size.w <= 0) size.w = kFallbackWidthShare * DisplayWidth();
+  if (size.h <= 0) size.h = kFallbackHeightShare * DisplayHeight();
+  return size;
+}
+
+WH DrawingComposite::ClientSize4PercentChildren() {
+  if (window || (status & kCompositeMaximized)) return ClientSize();
+  WH size{0, 0};
+  size.w = (win_style & kCompositeStyleMaxWidth) ? DisplayWidth() : ModifyGW(win_width);
+  size.h = (win_style & kCompositeStyleMaxHeight) ? DisplayHeight() : ModifyGH(win_height);
+  if (size.w <= 0 || size.h <= 0) {
+    const WH children = ChildrenSize(true);
+    if (size.w <= 0) size.w = children.w;
+    if (size.h <= 0) size.h = children.h;
+  }
+  if (size.w <= 0) size.w = DisplayWidth();
+  if (size.h <= 0) size.h = DisplayHeight();
+  return size;
+}
+
+float DrawingComposite::ChildQueryMaxX(float px) {
+  const float limit = DisplayWidth() - GetScreenMetrics().pixelSize;
+  if (px > 0) return std::min(px, limit);
+  return win_width > 0 ? ModifyW(win_width) : limit;
+}
+
+float DrawingComposite::ChildQueryMaxY(float py) {
+  const float limit = DisplayHeight() - 1.5f * GetScreenMetrics().pixelSize;
+  if (py > 0) return std::min(py, limit);
+  return win_height > 0 ? ModifyH(win_height) : limit;
+}
+
+XY DrawingComposite::ChildStartXY() {
+  if (!window || HasOSWindow()) return XY{0, 0};
+  const XY windowAt = window->ActualDrawPosition();
+  const XY ownAt = ActualDrawPosition();
+  return XY{windowAt.x - ownAt.x, windowAt.y - ownAt.y};
+}
+
+XY DrawingComposite::DefaultPopPosition(WH size) {
+  if (win_x == kCompositeUnset) win_x = 0;
+  if (win_y == kCompositeUnset) win_y = 0;
+  if (win_y + size.h > DisplayHeight()) win_y = DisplayHeight() - size.h;
+  if (win_x + size.w > DisplayWidth()) win_x = DisplayWidth() - size.w;
+  win_x = std::max(win_x, 0.0f);
+  win_y = std::max(win_y, 0.0f);
+  return XY{win_x, win_y};
+}
+
+bool DrawingComposite::SizeConfigure(float w, float h, unsigned char force) {
+  const bool usable = !IsUnusableWindowSize(win_width) && !IsUnusableWindowSize(win_height);
+  if (usable && !force) return false;
+  const float oldWidth = win_width;
+  const float oldHeight = win_height;
+  const float dw = DisplayWidth();
+  const float dh = DisplayHeight();
+  const bool anyRelative = IsRelative(win_width) || IsRelative(win_height);
+  win_width = anyRelative && IsRelative(win_width) ? ReencodeRelativeSide(w, dw)
+                                                   : ReencodePlainSide(win_width, w, dw, kGeoScreenWidth);
+  win_height = anyRelative && IsRelative(win_height) ? ReencodeRelativeSide(h, dh)
+                                                     : ReencodePlainSide(win_height, h, dh, kGeoScreenHeight);
+  const bool changed = win_width != oldWidth || win_height != oldHeight;
+  if (changed) CallHandler("OnSizeChanged", nullptr);
+  return changed;
+}
+
+// ---- Opening and closing -----------------------------------------------------------------
+
+void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen) {
+  PlatformContext* context = g_platformContext;
+  if (context && !(win_style & kCompositeStyleFloating)) context->HideHintInfo(nullptr);
+  if ((state & kDrawStateOpen) && window && window->WindowID()) {
+    window->Raise();
+    return;
+  }
+  FreeWindow();
+  if (draw_style & kDrawStyleNoChildren) return;
+  state |= kDrawStateOpen;
+  status &= ~kCompositeDestroyed;
+  const WH screen = DisplaySize();
+  WH size = OpeningSize(screen);
+  const char* shownTitle = title ? title : (IsAnonymous() ? "" : Name());
+
+  if (win_style & kCompositeStyleWYMWindow) {
+    window = new WinObject(shownTitle, nullptr);
+  } else {
+    // A child window sits in its parent's window; the rest are top-level.
+    NamedDrawingObject* osParent = nullptr;
+    if ((win_style & kCompositeStyleChild) && DrawableOf(parent)) osParent = DrawableOf(parent)->GetViewPort();
+    window = new WinOSObject(shownTitle, osParent);
+  }
+  window->style = win_style;
+  window->SetBackgroundColor(bkg_color);
+  window->SetTitle(title);
+
+  float px = ModifyGX(win_x, size.w);
+  float py = ModifyGY(win_y, size.h);
+  if (keepOnScreen) {
+    if (px + size.w > screen.w) win_x = screen.w - size.w;
+    if (win_x < 0) win_x = 0;
+    if (py + size.h > screen.h) win_y = screen.h - size.h;
+    if (win_y < 0) win_y = 0;
+    px = ModifyGX(win_x, size.w);
+    py = ModifyGY(win_y, size.h);
+  }
+  window->SetSize(size.w, size.h);
+  window->SetOwner(this);
+  if ((win_style & kCompositeStyleCenter) || win_x == kCompositeUnset || win_y == kCompositeUnset) {
+    const XY centred = GetDefaDisplayPos(size);
+    px = centred.x;
+    py = centred.y;
+  }
+  window->PositionConfigure(px, py, 1);
+
+  SaveParentFocusRecord();
+  window->RealizeWindow();
+  status |= kCompositeJustOpened;
+  if (win_style & kCompositeStyleFullScreen) status |= kCompositeMaximized;
+}
+
+void DrawingComposite::OpenFloatingWindow() {
+  for (DrawingComposite* floating = floatingWindows.First(); floating; floating = floatingWindows.Next())
+    floating->OpenWindow(nullptr, 1);
+}
+
+void DrawingComposite::CloseWindow() {
+  if (!(state & kDrawStateOpen) || !window) return;
+  ClearDeviceHandle();
+  if (DrawingComposite* holder = ParentHolder()) {
+    if (holder->focusWindow == window) holder->focusWindow = nullptr;
+    if (holder->grabWindow == window) holder->grabWindow = nullptr;
+    holder->instanceMenuTarget = nullptr;
+  }
+  WinObject* closing = window;
+  if (!HasOSWindow()) {
+    state &= ~kDrawStateOpen;
+    WhenDestroy(closing);
+    closing->ClearOwner();
+    closing->Remove();
+    TreeNode::Free(closing);
+    return;
+  }
+  for (DrawingComposite* floating = floatingWindows.First(); floating; floating = floatingWindows.Next()) {
+    if (!floating->window) continue;
+    floating->win_x = floating->window->x;
+    floating->win_y = floating->window->y;
+  }
+  state &= ~kDrawStateOpen;
+  closing->Close();
+  // The window system's own closing tells the window object; a window
+  // closed here is told the same way.
+  if (!(status & kCompositeDestroyed)) WhenDestroy(closing);
+}
+
+void DrawingComposite::MinimizeWindow() {
+  if (!window || (status & kCompositeMinimized)) return;
+  if (!(status & kCompositeMaximized)) window->Rect(&restoreRect);
+  window->Minimize();
+  status |= kCompositeMinimized;
+}
+
+void DrawingComposite::MaximizeWindow() {
+  if (!window || (status & kCompositeMaximized)) return;
+  window->Rect(&restoreRect);
+  window->Maximize(1);
+  status = (status | kCompositeMaximized) & ~kCompositeMinimized;
+}
+
+void DrawingComposite::ResotreWindow() {
+  if (!window || !(status & (kCompositeMaximized | kCompositeMinimized))) return;
+  window->Restore();
+  status &= ~(kCompositeMaximized | kCompositeMinimized);
+}

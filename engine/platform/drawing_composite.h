@@ -1,0 +1,225 @@
+// DrawingComposite: the engine's top-level window (script class
+// "Composite"). The application object, dialogues, pop-up sheets and menus
+// are composites: drawables whose children are laid out inside one window
+// object of their own, either a window of the window system or (style
+// "WYMWindow") a window drawn inside the application's main window. The
+// composite turns its script attributes into a window rectangle, opens and
+// closes the window, routes the window's events to its children, runs the
+// modal loop of a dialogue it owns and keeps its own deferred deletions.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/list.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/script/deletion_queue.h"
+
+class ObjType;
+class WinObject;
+class WinEventStruct;
+
+// Members of the style set WinStyle that the composite acts on (bit numbers
+// as scripts see them; the window object knows the rest).
+enum CompositeStyleBit : unsigned long {
+  kCompositeStyleChild = 1ul << 0,
+  kCompositeStylePopup = 1ul << 2,
+  kCompositeStyleFloating = 1ul << 3,
+  kCompositeStyleFullScreen = 1ul << 5,
+  kCompositeStyleTransparent = 1ul << 11,
+  kCompositeStyleCenter = 1ul << 16,
+  kCompositeStyleMaxWidth = 1ul << 17,
+  kCompositeStyleMaxHeight = 1ul << 18,
+  kCompositeStyleWinWrapper = 1ul << 20,
+  kCompositeStyleWYMWindow = 1ul << 22,
+  kCompositeStyleEnableEsc = 1ul << 25,
+  kCompositeStyleKeepParentFocus = 1ul << 26,  // does not take the parent's focus and grab
+  kCompositeStyleInstanceMenu = 1ul << 30,     // showing as an instance menu
+};
+
+// Bits of `status`.
+enum CompositeStatusBit : uint32_t {
+  kCompositeFocusTaken = 0x1,
+  kCompositeGrabKept = 0x2,
+  kCompositeIdle = 0x4,
+  kCompositeIdleSeen = 0x8,
+  kCompositeMaximized = 0x20,
+  kCompositeMinimized = 0x40,
+  kCompositeKeepParentFocus = 0x100,
+  kCompositeSelfPressed = 0x200,
+  kCompositeRecording = 0x1000,
+  kCompositeReplaying = 0x2000,
+  kCompositeJustOpened = 0x200000,
+  kCompositeChildOperated = 0x400000,
+  kCompositeDestroyed = 0x800000,
+};
+
+// Bits of a dialogue's style set that the modal loop reads.
+enum ModalLoopStyleBit : unsigned long {
+  kDialogForbidden = 0x1,                // no timers while the loop runs
+  kDialogKeepDeletionQueue = 1ul << 20,  // the application's queue is not flushed
+};
+
+// Bit of the context's menu state: a pop-up menu is being closed.
+constexpr uint32_t kMenuStateClosing = 0x2;
+
+// The value of an unset window position.
+constexpr float kCompositeUnset = 100000.0f;
+
+class DrawingComposite : public NamedDrawingObject {
+ public:
+  // Without a class id: the script class "Composite".
+  explicit DrawingComposite(const char* name);
+  DrawingComposite(const char* name, NamedObject* parent);
+  DrawingComposite(unsigned long classId, const char* name);
+  DrawingComposite(unsigned long classId, const char* name, NamedObject* parent);
+
+  unsigned long ObjTag() override { return 0x5001; }
+  WinObject* Window() { return window; }
+  WinObject* GetViewPort() override { return window; }
+
+  // ---- Life cycle
+  void BeforeChildClearance() override;
+  void Clearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  // The window object reports its destruction.
+  virtual void WhenDestroy(WinObject* win);
+
+  // ---- The window
+  // Creates and shows the window; title null: the composite's name. With
+  // keepOnScreen the window is moved wholly onto the screen.
+  virtual void OpenWindow(const char* title, unsigned char keepOnScreen);
+  // Closes the window; the composite stays.
+  virtual void CloseWindow();
+  void OpenFloatingWindow();
+  void MinimizeWindow();
+  void MaximizeWindow();
+  void ResotreWindow();
+  // True unless the window is drawn inside the main window ("WYMWindow").
+  virtual bool HasOSWindow() { return !(win_style & kCompositeStyleWYMWindow); }
+  virtual bool IsEditing() { return false; }
+
+  // ---- Sizes
+  // The stored size resolved (display codes, the pixel band), after
+  // deriving unusable values from the children.
+  virtual WH DefaSize();
+  // Derives unusable window sizes and unset positions from the children.
+  virtual void DefaSizeSettings();
+  // The window was resized to (w, h): the stored size follows in its own
+  // form (always with force), following children are resized, and
+  // "OnSizeChanged" runs when the stored size changed. True on a change.
+  virtual bool SizeConfigure(float w, float h, unsigned char force);
+  virtual float MaxConfigureSize();
+  // The window's size when open, else the stored size resolved.
+  virtual WH ChildrenSize(bool useDefault);
+  virtual WH ClientSize();
+  // ClientSize, but the full display where nothing gives a size: the 100 %
+  // base of children sized in percent.
+  WH ClientSize4PercentChildren();
+  virtual float ChildQueryMaxX(float px);
+  virtual float ChildQueryMaxY(float py);
+  virtual XY ChildStartXY();
+  // Keeps a pop-up of that size on the display; the position is stored.
+  XY DefaultPopPosition(WH size);
+
+  // ---- Events
+  int WhenEvent(WinObject* win, int code, WinEventStruct* event) override;
+  virtual void WhenButtonPress(WinObject* win, WinEventStruct* event);
+  virtual void WhenButtonRelease(WinObject* win, WinEventStruct* event);
+  virtual void WhenDrag(WinObject* win, WinEventStruct* event);
+  virtual void WhenEnterWindow(WinObject* win, WinEventStruct* event);
+  virtual void WhenLeaveWindow(WinObject*, WinEventStruct*) {}
+  // Offers a key to the composite's "OnKey" and then to its first child of
+  // class "Drawable"; true when one took it.
+  bool WhenAcceleratorKey(unsigned key, const char* text) override;
+  WinObject* GetFocusWindow() { return focusWindow; }
+  void SetFocusWindow(WinObject* win) { focusWindow = win; }
+  WinObject* GetGrabWindow() { return grabWindow; }
+  void SetGrabWindow(WinObject* win) { grabWindow = win; }
+  NamedDrawingObject* FocusChild() { return focusChild; }
+  NamedDrawingObject* GrabChild() { return grabChild; }
+  void ChildRequestFocus(NamedDrawingObject* child, unsigned char flag, unsigned char takeWindowFocus) override;
+  void ChildReleaseFocus() override;
+  void ChildRequestGrab(NamedDrawingObject* child, unsigned char flag) override;
+  void ChildReleaseGrab();
+  // Forgets every reference to an object (and its descendants) that leaves
+  // the tree.
+  void ClearFocusRecord(NamedObject* object) override;
+  void AddActiveSensor(NamedDrawingObject* object) override;
+  void RemoveActiveSensor(NamedDrawingObject* object) override;
+  void ClearActiveSensor() { activeSensors.Clearance(); }
+  // Takes over the holder window's focus and grab while this window is
+  // open, and gives them back when it closes.
+  void SaveParentFocusRecord();
+  void ResumeParentFocusRecord();
+
+  // ---- Modal loop and deferred deletion
+  // Runs the modal loop of `dialogue` on this composite until the dialogue
+  // clears `modalDialog` (its window went) or the application quits.
+  virtual void DialogMessageLoop(DrawingComposite* dialogue);
+  DrawingComposite* GetModelDialog() { return modalDialog; }
+  // The style set of a dialogue (DialogStyle) as the modal loop reads it; a
+  // plain composite has none.
+  virtual unsigned long DialogStyle() { return 0; }
+  // Queues an object for deletion by this composite, and frees the queued
+  // objects that are not in use.
+  void DeleteObject(NamedObject* object) { deleteQueue.Queue(object); }
+  void DeleteObjectInQueue() { deleteQueue.Flush(); }
+
+  WinObject* window = nullptr;  // owned while open
+  unsigned long win_style = 0;
+  uint32_t status = 0;
+  float win_x = kCompositeUnset;
+  float win_y = kCompositeUnset;
+  float win_width = 0;
+  float win_height = 0;
+  XYWH restoreRect{0, 0, 0, 0};
+  unsigned long bkg_color = 0;
+  NamedDrawingObject* instanceMenuTarget = nullptr;
+  NamedDrawingObject* pointerChild = nullptr;
+  NamedDrawingObject* focusChild = nullptr;
+  NamedDrawingObject* focusCarrier = nullptr;
+  ObjType* focusType = nullptr;
+  NamedDrawingObject* grabChild = nullptr;
+  XY lastPointer{0, 0};
+  List<NamedDrawingObject*> activeSensors;
+  DrawingComposite* modalDialog = nullptr;
+  List<DrawingComposite*> floatingWindows;
+  // Counted references to the holder's focus and grab, kept while this
+  // window is open.
+  NamedDrawingObject* savedGrab = nullptr;
+  NamedDrawingObject* savedFocus = nullptr;
+  NamedDrawingObject* savedFocusCarrier = nullptr;
+  ObjType* savedFocusType = nullptr;
+  WinObject* focusWindow = nullptr;
+  WinObject* grabWindow = nullptr;
+  ObjectDeletionQueue deleteQueue;
+  // The child that the last press went to (released by the next release).
+  NamedDrawingObject* pressedChild = nullptr;
+
+ private:
+  void initState();
+  void FreeWindow();
+  // The top-level window that shows this composite's parent.
+  DrawingComposite* ParentHolder();
+  WH OpeningSize(const WH& screen);
+  bool CallWindowHandler(const char* handler, bool* answer = nullptr);
+  NamedDrawingObject* FirstDrawableChild();
+  bool ModalRedirect(int code);
+  void HandleKey(WinObject* win, int code, WinEventStruct* event);
+  void RoutePointer(WinObject* win, int code, WinEventStruct* event);
+  void ChangePointerChild(NamedDrawingObject* picked, WinObject* win, WinEventStruct* event);
+  void ReleaseSaved(NamedDrawingObject*& saved);
+  NamedDrawingObject* PickChild(const XY& point);
+  void ForgetObject(NamedObject* object);
+
+  // The dialogues of the modal loops running on this composite, innermost
+  // last; an entry becomes null when its dialogue is freed.
+  std::vector<NamedObject*> modalGuards_;
+  void HoldSaved(NamedDrawingObject*& saved, NamedDrawingObject* object);
+};
+
+// The default position of a window of that size: centred on the first of
+// two screens side by side (a display at least twice as wide as high) or
+// stacked (one much taller than wide), else on the display; never negative.
+XY GetDefaDisplayPos(const WH& size);

@@ -1,0 +1,154 @@
+// Window events of top-level windows: presses reach the child under the
+// pointer unless a modal dialogue takes them, Escape closes a window that
+// allows it, and pop-up menus close and are freed once, after their event.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "tests/platform/composite_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+// A composite that counts how often it is freed.
+class CountedMenu : public RecordingComposite {
+ public:
+  CountedMenu(unsigned long classId, const char* name, NamedObject* parentObject, int& frees)
+      : RecordingComposite(classId, name, parentObject), frees_(frees) {}
+  void BeforeChildClearance() override {
+    ++frees_;
+    RecordingComposite::BeforeChildClearance();
+  }
+
+ private:
+  int& frees_;
+};
+
+class SizedChild : public RecordingDrawable {
+ public:
+  using RecordingDrawable::RecordingDrawable;
+  WH SizeBeforeTransform() override { return WH{Px(100), Px(100)}; }
+};
+
+class CompositeEventsTest : public CompositeTest {
+ protected:
+  // An open composite whose window is drawn inside the main window.
+  RecordingComposite* OpenInApp(const char* name, NamedObject* parentObject = nullptr) {
+    RecordingComposite* c = Composite(name, parentObject);
+    c->win_style = kCompositeStyleWYMWindow;
+    c->win_width = Px(300);
+    c->win_height = Px(200);
+    c->win_x = c->win_y = 0;
+    c->OpenWindow(nullptr, 0);
+    return c;
+  }
+  static RaisedWindow* GiveRaisedWindow(RecordingComposite* c) {
+    c->CloseWindow();
+    auto* w = new RaisedWindow(0, "w");
+    w->SetOwner(c);
+    c->window = w;
+    return w;
+  }
+  static int Send(DrawingComposite* c, unsigned message, uintptr_t wParam, intptr_t lParam) {
+    WinMessage m;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    MessageEvent event(m);
+    const int code = event.EventCode();
+    return c->WhenEvent(c->Window(), code, &event);
+  }
+  static intptr_t At(int x, int y) { return intptr_t(x) | (intptr_t(y) << 16); }
+};
+
+TEST_F(CompositeEventsTest, AModalDialogueTakesTheOwnersInputAndOnlyRaisesItself) {
+  RecordingComposite* owner = OpenInApp("owner");
+  auto* child = new SizedChild(drawableClass->ClassID(), "child", owner);
+  child->x = child->y = 0;
+  child->handlers["OnLButtonPress"] = 1;
+  Send(owner, kWmLButtonDown, kMkLButton, At(10, 10));
+  Send(owner, kWmLButtonUp, 0, At(10, 10));
+  EXPECT_EQ(child->CalledHandlers(), std::vector<std::string>{"OnLButtonPress"});
+
+  RecordingComposite* dialogue = Composite("dialogue");
+  RaisedWindow* dialogueWindow = GiveRaisedWindow(dialogue);
+  owner->modalDialog = dialogue;
+  Send(owner, kWmLButtonDown, kMkLButton, At(10, 10));
+  Send(owner, kWmLButtonUp, 0, At(10, 10));
+  Send(owner, kWmMouseMove, 0, At(20, 20));
+  EXPECT_EQ(child->CalledHandlers().size(), 1u) << "the owner's child hears nothing";
+  EXPECT_EQ(dialogueWindow->raised, 2);
+  Send(owner, kWmActivate, kWaActive, 0);
+  EXPECT_EQ(dialogueWindow->raised, 3);
+  EXPECT_TRUE(dialogue->state & 0x1000) << "the dialogue is the active one";
+  EXPECT_FALSE(owner->state & 0x1000);
+  owner->modalDialog = nullptr;
+}
+
+TEST_F(CompositeEventsTest, EscapeClosesOnlyWindowsThatAllowIt) {
+  constexpr unsigned kVkEscape = 27;
+  struct Case {
+    bool enableEsc;
+    int destroyAnswer;  // -1: no "OnWindowDestroy" handler
+    bool closes;
+    bool escapeHandler;
+  } cases[] = {{true, -1, true, false}, {true, 0, false, false}, {true, 1, true, false}, {false, -1, false, true}};
+  for (const Case& c : cases) {
+    RecordingComposite* w = OpenInApp("w");
+    if (c.enableEsc) w->win_style |= kCompositeStyleEnableEsc;
+    if (c.destroyAnswer >= 0) w->handlers["OnWindowDestroy"] = uint32_t(c.destroyAnswer);
+    Send(w, kWmKeyDown, kVkEscape, 0);
+    EXPECT_EQ(w->Window() == nullptr, c.closes) << c.enableEsc << " " << c.destroyAnswer;
+    const bool escaped = std::count(w->called.begin(), w->called.end(), "OnEscape") > 0;
+    EXPECT_EQ(escaped, c.escapeHandler);
+  }
+}
+
+TEST_F(CompositeEventsTest, APopupMenuIsFreedOnceAndOnlyWhenNotInUse) {
+  RecordingComposite* holder = OpenInApp("holder");
+  int frees = 0;
+  auto* menu = new CountedMenu(compositeClass->ClassID(), "menu", holder, frees);
+  menu->win_style = kCompositeStyleWYMWindow;
+  menu->OpenWindow(nullptr, 0);
+  context.popupMenu = menu;
+  context.DeletePopMenu();
+  context.DeletePopMenu();
+  EXPECT_EQ(menu->Window(), nullptr) << "closed at once";
+  EXPECT_EQ(context.popupMenu, nullptr);
+  EXPECT_EQ(frees, 0) << "freed only after the event";
+  holder->DeleteObject(menu);
+  holder->DeleteObjectInQueue();
+  EXPECT_EQ(frees, 1);
+
+  // A menu in use (one of its items runs) waits for the bit to clear.
+  int busyFrees = 0;
+  auto* busy = new CountedMenu(compositeClass->ClassID(), "busy", holder, busyFrees);
+  busy->flags |= kObjDeleteWaits;
+  context.popupMenu = busy;
+  context.DeletePopMenu();
+  holder->DeleteObjectInQueue();
+  EXPECT_EQ(busyFrees, 0);
+  busy->flags &= ~kObjDeleteWaits;
+  holder->DeleteObjectInQueue();
+  EXPECT_EQ(busyFrees, 1);
+}
+
+TEST_F(CompositeEventsTest, PressingOutsideAnOpenPopupMenuOnlyClosesIt) {
+  RecordingComposite* holder = OpenInApp("holder");
+  auto* child = new SizedChild(drawableClass->ClassID(), "child", holder);
+  child->x = child->y = 0;
+  child->handlers["OnLButtonPress"] = 1;
+  int frees = 0;
+  auto* menu = new CountedMenu(compositeClass->ClassID(), "menu", holder, frees);
+  context.popupMenu = menu;
+  Send(holder, kWmLButtonDown, kMkLButton, At(10, 10));
+  EXPECT_TRUE(child->calls.empty());
+  EXPECT_EQ(context.popupMenu, nullptr);
+  EXPECT_EQ(frees, 1) << "the press's own deletion pass frees it";
+}
+
+}  // namespace

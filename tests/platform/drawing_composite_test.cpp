@@ -1,0 +1,163 @@
+// Top-level windows: the default position, the window rectangle derived
+// from the children, the stored size following the window, and opening
+// and closing on the headless display and, with DISPLAY set, on X11.
+#include "engine/platform/drawing_composite.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/win_constants.h"
+#include "tests/platform/composite_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+class SizedChild : public RecordingDrawable {
+ public:
+  SizedChild(unsigned long classId, const char* name, NamedObject* parentObject, WH size)
+      : RecordingDrawable(classId, name, parentObject), size_(size) {}
+  WH SizeBeforeTransform() override { return size_; }
+
+ private:
+  WH size_;
+};
+
+TEST(DefaultDisplayPosition, CentresOnTheFirstScreenOfWideOrTallDisplays) {
+  const ScreenMetrics saved = GetScreenMetrics();
+  struct Case {
+    int dw, dh;
+    float w, h;
+    float x, y;
+  } cases[] = {
+      {2560, 1024, 800, 600, 240, 212},  // two screens side by side
+      {1024, 768, 800, 600, 112, 84},
+      {1024, 2048, 800, 600, 112, 212},  // two screens stacked
+      {640, 480, 800, 600, 0, 0},        // larger than the display: never negative
+  };
+  for (const Case& c : cases) {
+    SetScreenMetrics(ScreenMetrics::FromDisplay(c.dw, c.dh, kPixelsPerInch, kPixelsPerInch));
+    const XY at = GetDefaDisplayPos(WH{Px(c.w), Px(c.h)});
+    EXPECT_NEAR(at.x * kPixelsPerInch, c.x, 0.01) << c.dw << "x" << c.dh;
+    EXPECT_NEAR(at.y * kPixelsPerInch, c.y, 0.01) << c.dw << "x" << c.dh;
+  }
+  SetScreenMetrics(saved);
+}
+
+TEST_F(CompositeTest, TheWindowRectangleComesFromTheChildren) {
+  RecordingComposite* c = Composite("c");
+  auto* a = new SizedChild(drawableClass->ClassID(), "a", c, WH{100, 50});
+  a->x = 10;
+  a->y = 20;
+  auto* b = new SizedChild(drawableClass->ClassID(), "b", c, WH{200, 40});
+  b->x = 50;
+  b->y = 30;
+  auto* hidden = new SizedChild(drawableClass->ClassID(), "hidden", c, WH{5000, 5000});
+  hidden->draw_style |= kDrawStyleHidden;
+  c->win_width = kGeoUnset;
+  c->win_height = kGeoUnset;
+  c->DefaSizeSettings();
+  EXPECT_EQ(c->win_width, 240);
+  EXPECT_EQ(c->win_height, 50);
+  EXPECT_EQ(c->win_x, 10);
+  EXPECT_EQ(c->win_y, 20);
+}
+
+TEST_F(CompositeTest, TheStoredSizeFollowsTheWindowInItsOwnForm) {
+  RecordingComposite* c = Composite("c");
+  c->handlers["OnSizeChanged"] = 0;
+  c->win_width = 640;
+  c->win_height = 480;
+  EXPECT_FALSE(c->SizeConfigure(800, 600, 0)) << "usable values stay without force";
+  EXPECT_TRUE(c->called.empty());
+  EXPECT_TRUE(c->SizeConfigure(800, 600, 1));
+  EXPECT_EQ(c->win_width, 800);
+  EXPECT_EQ(c->win_height, 600);
+  EXPECT_EQ(c->called, std::vector<std::string>{"OnSizeChanged"});
+  EXPECT_FALSE(c->SizeConfigure(800, 600, 1)) << "the same size is no change";
+
+  // 100 % of the display resized to half of it; a pixel-band height keeps
+  // its band; the display-width code stays while the window fills it.
+  c->win_width = kGeoRelativeFull;
+  c->win_height = kGeoPixelZero + 300;
+  c->SizeConfigure(DisplayWidth() / 2, Px(200), 1);
+  EXPECT_FLOAT_EQ(c->win_width, 605000);
+  EXPECT_FLOAT_EQ(c->win_height, kGeoPixelZero + 200);
+  c->win_width = kGeoScreenWidth;
+  c->win_height = 3;
+  c->SizeConfigure(DisplayWidth(), 3, 1);
+  EXPECT_EQ(c->win_width, kGeoScreenWidth);
+}
+
+TEST_F(CompositeTest, ChildQueriesAreLimitedByTheDisplay) {
+  RecordingComposite* c = Composite("c");
+  c->win_height = 0;
+  EXPECT_FLOAT_EQ(c->ChildQueryMaxY(0), DisplayHeight() - 1.5f * GetScreenMetrics().pixelSize);
+  EXPECT_FLOAT_EQ(c->ChildQueryMaxX(1000), DisplayWidth() - GetScreenMetrics().pixelSize);
+  c->win_y = kCompositeUnset;
+  c->win_x = DisplayWidth();
+  const XY at = c->DefaultPopPosition(WH{Px(100), Px(50)});
+  EXPECT_FLOAT_EQ(at.x, DisplayWidth() - Px(100));
+  EXPECT_FLOAT_EQ(at.y, 0);
+}
+
+// Opening and closing, on the headless display and on X11 when there is one.
+class CompositeWindowTest : public CompositeTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  CompositeWindowTest() : CompositeTest(GetParam() ? os::Display::OpenX11(nullptr) : nullptr) {}
+  void SetUp() override {
+    if (GetParam() && display->IsHeadless()) GTEST_SKIP() << "no X display";
+  }
+  static os::IRect Placed(DrawingComposite* c) {
+    auto* os = dynamic_cast<WinOSObject*>(c->Window());
+    return os && os->WindowID() ? os->WindowID()->Geometry() : os::IRect{};
+  }
+};
+
+TEST_P(CompositeWindowTest, AnUnsetPositionOpensAtTheDefaultPosition) {
+  RecordingComposite* c = Composite("main");
+  c->win_width = Px(800);
+  c->win_height = Px(600);
+  c->OpenWindow(nullptr, 0);
+  ASSERT_NE(c->Window(), nullptr);
+  const int dw = display->ScreenWidth();
+  const int dh = display->ScreenHeight();
+  const os::IRect r = Placed(c);
+  EXPECT_EQ(r.Width(), 800);
+  EXPECT_EQ(r.Height(), 600);
+  const XY expected = GetDefaDisplayPos(WH{Px(800), Px(600)});
+  EXPECT_EQ(r.left, int(expected.x * kPixelsPerInch + 0.5f)) << dw << "x" << dh;
+  EXPECT_EQ(r.top, int(expected.y * kPixelsPerInch + 0.5f));
+  EXPECT_TRUE(c->status & kCompositeJustOpened);
+
+  // Opening again only raises it.
+  WinObject* first = c->Window();
+  c->OpenWindow(nullptr, 0);
+  EXPECT_EQ(c->Window(), first);
+
+  c->CloseWindow();
+  EXPECT_TRUE(c->status & kCompositeDestroyed);
+  EXPECT_EQ(dynamic_cast<WinOSObject*>(c->Window())->WindowID(), nullptr);
+  c->OpenWindow(nullptr, 0);
+  EXPECT_NE(Placed(c).Width(), 0) << "a closed composite opens again";
+  EXPECT_FALSE(c->status & kCompositeDestroyed);
+}
+
+TEST_P(CompositeWindowTest, KeepOnScreenPullsAWideWindowToTheLeftEdge) {
+  RecordingComposite* c = Composite("wide");
+  c->win_width = Px(display->ScreenWidth() + 200);
+  c->win_height = Px(100);
+  c->win_x = Px(50);
+  c->win_y = Px(30);
+  c->OpenWindow(nullptr, 1);
+  EXPECT_EQ(c->win_x, 0);
+  EXPECT_FLOAT_EQ(c->win_y, Px(30));
+  EXPECT_EQ(Placed(c).left, 0);
+  EXPECT_EQ(Placed(c).top, 30);
+}
+
+std::string BackEnd(const ::testing::TestParamInfo<bool>& info) { return info.param ? "X11" : "Headless"; }
+
+// The X11 cases run when DISPLAY names a server (a private Xvfb in CI).
+INSTANTIATE_TEST_SUITE_P(BackEnds, CompositeWindowTest, ::testing::Values(false, true), BackEnd);
+
+}  // namespace
