@@ -13,8 +13,10 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/os/display.h"
+#include "engine/platform/display_metrics.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/win_constants.h"
+#include "engine/platform/win_object.h"
 #include "engine/platform/win_os_object.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/load/script_loader.h"
@@ -135,7 +137,7 @@ int ColorDepthBits(int16_t code) {
 AppModel::AppModel(const char* name)
     : AppModel(KernelType(kKernelAppModel) ? KernelType(kKernelAppModel)->ClassID() : 0, name) {}
 
-AppModel::AppModel(unsigned long classId, const char* name) : NamedDrawingObject(classId, name) { initialize(); }
+AppModel::AppModel(unsigned long classId, const char* name) : DrawingComposite(classId, name) { initialize(); }
 
 AppModel::~AppModel() { CloseDisplay(); }
 
@@ -174,6 +176,8 @@ void AppModel::OpenDisplay() {
   display_ = os::Display::Open();
   if (!display_) return;
   context->display = display_.get();
+  LoadDisplayMetrics(*context, context->drawGC);
+  if (!context->desktopWindow) context->desktopWindow = CreateDesktopTop();
   os::EventLoop& loop = display_->Loop();
   context->timeOuts.InitializeTimer(context, &loop);
   // A preload worker that ends wakes the loop, which then applies its result.
@@ -232,7 +236,7 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     ShowAboutFrame();
     if (!(flags & kObjInitialized)) Initialize();
   }
-  if (how == 1 && window_) {
+  if (how == 1 && window) {
     g_quitOnMainWindowClose = false;
     CloseWindow();
     g_quitOnMainWindowClose = true;
@@ -246,13 +250,15 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
 
 void AppModel::OpenMainWindow() {
   AppContext* context = g_appContext;
-  if (!window_) OpenWindow(context->appName.c_str(), true);
-  if (!window_) {
+  if (!window) OpenWindow(context->appName.c_str(), 1);
+  if (!window) {
     context->StateFlags |= kStateQuit;
     return;
   }
-  context->mainWindow = window_;
+  context->mainWindow = window;
+  if (title) window->SetTitle(title);
   context->timers.StartTimer();
+  OpenFloatingWindow();
 }
 
 void AppModel::LoadAppResources() {
@@ -302,38 +308,21 @@ void AppModel::ShowAboutFrame() {
 
 // ---- The main window ----------------------------------------------------------------------
 
-void AppModel::OpenWindow(const char* windowTitle, bool show) {
-  if (window_ || !g_appContext || !g_appContext->display) return;
-  auto* window = new WinOSObject(windowTitle && windowTitle[0] ? windowTitle : nullptr);
-  window->style = kWinStyleOverlapped | kWinStyleHasCaption | kWinStyleHasThickBorder;
-  window->SetOwner(this);
-  window->SetTitle(title ? title : windowTitle);
-  if (show) window->RealizeWindow();
-  if (!window->IsRealized()) {
-    TreeNode::Free(window);
-    return;
-  }
-  window_ = window;
-}
-
 void AppModel::CloseWindow() {
-  if (!window_) return;
-  WinOSObject* closing = window_;
-  window_ = nullptr;
-  if (focusWindow == closing) focusWindow = nullptr;
-  if (g_appContext && g_appContext->mainWindow == closing) g_appContext->mainWindow = nullptr;
-  closing->Close();
-  TreeNode::Free(closing);
+  if (!window) return;
+  win_x = window->x;
+  win_y = window->y;
+  win_width = window->width;
+  win_height = window->height;
+  DrawingComposite::CloseWindow();
 }
 
-int AppModel::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (code == kEventDestroy) WhenDestroy(window);
-  return NamedDrawingObject::WhenEvent(window, code, event);
-}
-
-void AppModel::WhenDestroy(WinObject* window) {
-  if ((!window || window == window_) && g_quitOnMainWindowClose && g_appContext)
-    QuitApp(g_appContext->postedQuitCode.value_or(0));
+void AppModel::WhenDestroy(WinObject* win) {
+  AppContext* context = g_appContext;
+  const bool main = win && win == window;
+  if (main) DrawingComposite::WhenDestroy(win);
+  if (context && context->mainWindow == win) context->mainWindow = nullptr;
+  if ((main || !win) && g_quitOnMainWindowClose && context) QuitApp(context->postedQuitCode.value_or(0));
 }
 
 // ---- Clearing away ------------------------------------------------------------------------
@@ -343,6 +332,7 @@ void AppModel::ClearEnvironment() {
   if (!context) return;
   context->timers.ClearTimerEventQueue();
   focusWindow = nullptr;
+  ChildReleaseGrab();
   BeforeChildClearance();
   FreeChildren();
   loadedFile.clear();
@@ -359,7 +349,7 @@ void AppModel::BeforeChildClearance() {
     g_appContext->timers.ClearTimerEventQueue();
     g_appContext->ClearAllScripts();
   }
-  NamedDrawingObject::BeforeChildClearance();
+  DrawingComposite::BeforeChildClearance();
 }
 
 void AppModel::Clearance() {
@@ -370,7 +360,7 @@ void AppModel::Clearance() {
   if (stockFont_) TreeNode::Free(stockFont_);
   stockFont_ = nullptr;
   if (g_appContext && g_appContext->appModel == this) g_appContext->appModel = nullptr;
-  NamedDrawingObject::Clearance();
+  DrawingComposite::Clearance();
 }
 
 // ---- The display mode ---------------------------------------------------------------------

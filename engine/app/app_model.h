@@ -1,5 +1,5 @@
 // AppModel: the application object, the root of the running application's
-// object tree (script class "AppModel"). It finds the engine's folders,
+// object tree and its main top-level window (script class "AppModel"). It finds the engine's folders,
 // loads the application file, opens the main window, runs the main loop and
 // quits. One exists; the context holds it as `appModel` and frees it when
 // the context goes.
@@ -10,12 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/drawing_composite.h"
 
 class FontNode;
 class RunTimeLimit;
 class ObjectClipboard;
-class WinOSObject;
 namespace os {
 class Display;
 struct Event;
@@ -46,7 +45,7 @@ constexpr int kKernelAppModel = 114;
 // re-creates the window clears it for that moment.
 extern bool g_quitOnMainWindowClose;
 
-class AppModel : public NamedDrawingObject {
+class AppModel : public DrawingComposite {
  public:
   explicit AppModel(const char* name);
   AppModel(unsigned long classId, const char* name);
@@ -72,17 +71,16 @@ class AppModel : public NamedDrawingObject {
   virtual NamedDrawingObject* CreateDefaultApplication() { return nullptr; }
 
   // ---- The display and the main window
-  // Opens the display (X11, else headless) unless the context has one; its
-  // loop then carries the time-outs and the preload wake-ups, and the
-  // object clipboard is attached to its clipboard.
+  // Opens the display (X11, else headless) unless the context has one, reads
+  // its metrics and wraps the desktop; the display's loop then carries the
+  // time-outs and the preload wake-ups, and the object clipboard is attached
+  // to its clipboard.
   void OpenDisplay();
-  void OpenWindow(const char* windowTitle, bool show);
-  void CloseWindow();
-  WinOSObject* Window() const { return window_; }
+  // Keeps the window's position and size for a later opening.
+  void CloseWindow() override;
   // The destruction of the main window quits (unless the window is being
   // re-created).
-  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
-  void WhenDestroy(WinObject* window);
+  void WhenDestroy(WinObject* window) override;
 
   // ---- Clearing away
   // Frees the loaded application (children, scripts, timer events, paths)
@@ -118,7 +116,6 @@ class AppModel : public NamedDrawingObject {
   uint32_t appStyle = 0;
   std::string internetAddress;
   uint32_t backgroundColor = 0;
-  WinObject* focusWindow = nullptr;
   // The failed load's frame was shown: the run ends with status 1.
   bool loadFailed = false;
   // With a limit, StartApplication ends the run after that many
@@ -134,7 +131,6 @@ class AppModel : public NamedDrawingObject {
   void ShowAboutFrame();
   void OpenMainWindow();
 
-  WinOSObject* window_ = nullptr;  // owned
   std::unique_ptr<os::Display> display_;
   std::unique_ptr<RunTimeLimit> runTimeLimit_;  // watches display_'s loop
   bool timedOut_ = false;

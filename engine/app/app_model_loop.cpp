@@ -4,8 +4,6 @@
 #include "engine/core/core_context.h"
 #include "engine/os/display.h"
 #include "engine/platform/win_constants.h"
-#include "engine/script/content/content_store.h"
-#include "engine/script/system/global_timeout.h"
 
 namespace {
 
@@ -69,31 +67,32 @@ void AppModel::DispatchEvents() {
 void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>& held) {
   AppContext* context = g_appContext;
   os::EventLoop& loop = context->display->Loop();
-  const bool isPrivate = message.kind == os::EventKind::kUser;
+  if (message.kind != os::EventKind::kUser) {
+    context->UpdateApplication();
+    loop.Dispatch(message);
+    return;
+  }
   const uint32_t number = message.message;
-  if (isPrivate && number == kMsgTimerSlot) {
+  if (number == kMsgTimerSlot) {
     // One waiting message of the window system goes first on the next pass,
     // so that a flood of time-outs does not starve input and painting.
     os::EventFilter system;
     system.kinds = ~os::KindBit(os::EventKind::kUser);
     os::Event waiting;
     if (loop.Peek(waiting, system)) held = std::move(waiting);
-    DispatchGlobalTimeOut(int(message.wparam));
-    return;
-  }
-  if (isPrivate && (number == kMsgPreloadFinished || number == kMsgThreadResult)) {
-    context->Content().ProcessFinishedPreloads();
-    return;
-  }
-  // Finished HTTP commands, downloads and thumbnails have no workers yet.
-  if (isPrivate && (number == kMsgHttpFinished || InRange(number, kMsgDownloadFirst, kMsgDownloadLast) ||
-                    InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)))
-    return;
-  if (isPrivate && message.window == 0 && InRange(number, kMsgThreadFirst, kMsgThreadLast)) {
+    context->CheckTimer(int(message.wparam));
+  } else if (number == kMsgPreloadFinished) {
+    context->PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
+  } else if (number == kMsgThreadResult || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
+    context->ProcessThreadMessage(message);
+  } else if (number == kMsgHttpFinished || InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
+    // Finished HTTP commands and downloads have no workers yet.
+  } else if (message.window == 0 && InRange(number, kMsgThreadFirst, kMsgThreadLast)) {
     // A thread's message for an object; the object is gone when it is null.
     if (auto* target = reinterpret_cast<NamedObject*>(message.wparam))
       target->ActionNotify(nullptr, static_cast<unsigned short>(number), reinterpret_cast<void*>(message.lparam));
-    return;
+  } else {
+    context->UpdateApplication();
+    loop.Dispatch(message);
   }
-  loop.Dispatch(message);
 }

@@ -15,6 +15,7 @@
 #include "engine/app/app_context.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/os/headless_display.h"
+#include "engine/os/window.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_os_object.h"
 #include "engine/script/system/global_timeout.h"
@@ -70,6 +71,12 @@ class AppModelTest : public testing::Test {
   }
   os::HeadlessDisplay& Display() { return *static_cast<os::HeadlessDisplay*>(context.display); }
   bool Quitting() const { return context.StateFlags & kStateQuit; }
+  bool WindowClosed() const { return !app->Window() || !app->Window()->WindowID(); }
+  // A point inside the main window, on the screen.
+  os::IPoint InsideWindow() const {
+    const os::IPoint origin = app->Window()->WindowID()->ScreenOrigin();
+    return os::IPoint{origin.x + 20, origin.y + 20};
+  }
 
   TempFolder folder;
   AppContext context;
@@ -103,7 +110,7 @@ TEST_F(AppModelTest, AMissingFileShowsTheFailureFrameAndQuits) {
   EXPECT_TRUE(app->loadFailed);
   EXPECT_TRUE(app->state & kDrawStateLoadFailed);
   EXPECT_TRUE(Quitting());
-  EXPECT_EQ(app->Window(), nullptr) << "a quit application opens no window";
+  EXPECT_TRUE(WindowClosed()) << "a quit application opens no window";
 }
 
 TEST_F(AppModelTest, ALoadedApplicationGetsItsWindowAndItsNameFromTheFile) {
@@ -127,7 +134,7 @@ TEST_F(AppModelTest, TheLoopRunsTheEnterBlocksUntilTheScriptQuits) {
   TaggedValue n;
   ASSERT_TRUE(app->GetAttributeValue("n", n));
   EXPECT_EQ(n.value.i, 5);
-  EXPECT_EQ(app->Window(), nullptr);
+  EXPECT_TRUE(WindowClosed());
   EXPECT_EQ(context.mainWindow, nullptr);
 }
 
@@ -136,7 +143,7 @@ TEST_F(AppModelTest, QuitApplicationClosesTheWindowSetsTheFlagAndReturns) {
   ASSERT_TRUE(Load(path.c_str()));
   ASSERT_NE(app->Window(), nullptr);
   QuitApplication(app);
-  EXPECT_EQ(app->Window(), nullptr);
+  EXPECT_TRUE(WindowClosed());
   EXPECT_TRUE(Quitting());
   EXPECT_EQ(context.postedQuitCode, 0);
   QuitApp(1);
@@ -170,8 +177,10 @@ TEST_F(AppModelTest, AClickAfterATimerMessageIsHandledOnTheNextPass) {
   ASSERT_TRUE(Load(path.c_str()));
   // The pointer is on the window and the window has the focus already, so
   // that the click below brings nothing before its press.
-  Display().InjectButton(os::IPoint{20, 20}, os::kButtonLeft, true);
-  Display().InjectButton(os::IPoint{20, 20}, os::kButtonLeft, false);
+  ASSERT_FALSE(WindowClosed());
+  const os::IPoint inside = InsideWindow();
+  Display().InjectButton(inside, os::kButtonLeft, true);
+  Display().InjectButton(inside, os::kButtonLeft, false);
   for (os::Event e; Display().Loop().Peek(e);) Display().Loop().Dispatch(e);
   app->log.clear();
   g_log = &app->log;
@@ -181,8 +190,8 @@ TEST_F(AppModelTest, AClickAfterATimerMessageIsHandledOnTheNextPass) {
   SetGlobalTimeOut(1, LogSlot, 6, second);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   Display().Loop().Wait(0);  // both time-out messages are queued now
-  Display().InjectButton(os::IPoint{20, 20}, os::kButtonRight, true);
-  Display().InjectButton(os::IPoint{20, 20}, os::kButtonRight, false);
+  Display().InjectButton(inside, os::kButtonRight, true);
+  Display().InjectButton(inside, os::kButtonRight, false);
   Display().Loop().PostQuit(0);
   app->DispatchEvents();
   g_log = nullptr;
