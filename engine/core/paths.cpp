@@ -37,9 +37,16 @@ bool StartsNoCase(const char* text, const char* prefix) {
 // Number of hexadecimal ids a virtual path of this type carries.
 int IdCount(int type) {
   switch (type) {
-    case 13: case 15: case 17: return 1;
-    case 18: case 19: case 21: return 2;
-    default: return 0;
+    case 13:
+    case 15:
+    case 17:
+      return 1;
+    case 18:
+    case 19:
+    case 21:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -48,10 +55,14 @@ int ReadHex4(const char* text) {
   for (int i = 0; i < 4; ++i) {
     const char c = text[i];
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else return value;  // a short text stops at its end
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return value;  // a short text stops at its end
     value = value * 16 + digit;
   }
   return value;
@@ -151,7 +162,9 @@ uint32_t AttributesOf(const std::string& path) {
   return attributes ? attributes : uint32_t(kAttrNormal);
 }
 
-bool IsTreeType(int type) { return type == 1 || type == 2 || type == 4 || type == 12 || type == 13 || type == 14 || (type >= 16 && type <= 20); }
+bool IsTreeType(int type) {
+  return type == 1 || type == 2 || type == 4 || type == 12 || type == 13 || type == 14 || (type >= 16 && type <= 20);
+}
 
 char* NewStringOf(const std::string& text) { return NewString(text.size(), text.c_str()); }
 
@@ -161,7 +174,8 @@ void SetFolderSource(FolderSource* source) { g_folderSource = source; }
 FolderSource* GetFolderSource() { return g_folderSource; }
 
 char* MakeVirtualPath(int type, const char* text, int firstId, int secondId) {
-  if (!((type >= 1 && type <= 5) || type == 12 || type == 13 || (type >= 15 && type <= 19) || type == 21)) return nullptr;
+  if (!((type >= 1 && type <= 5) || type == 12 || type == 13 || (type >= 15 && type <= 19) || type == 21))
+    return nullptr;
   std::string out(1, static_cast<char>(type));
   char ids[16];
   if (IdCount(type) >= 1) {
@@ -304,9 +318,12 @@ std::string MakeResFileName(const char* base, const char* subFolder, const char*
   const std::string b = base ? base : "";
   const std::string n = name ? name : "";
   std::string out;
-  if (!n.empty() && n[0] == '.') out = b + "/" + n;
-  else if (subFolder) out = b + "/" + subFolder + (!n.empty() && IsSeparator(n[0]) ? "" : "/") + n;
-  else out = b + (!n.empty() && IsSeparator(n[0]) ? "" : "/") + n;
+  if (!n.empty() && n[0] == '.')
+    out = b + "/" + n;
+  else if (subFolder)
+    out = b + "/" + subFolder + (!n.empty() && IsSeparator(n[0]) ? "" : "/") + n;
+  else
+    out = b + (!n.empty() && IsSeparator(n[0]) ? "" : "/") + n;
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
 }
@@ -330,8 +347,8 @@ char* GetRootDir() { return NewString("/"); }
 bool IsSystemDirectory(const char* name) {
   if (!name) return false;
   if (name[0] == '_' || name[0] == '.') return true;
-  static constexpr const char* kReserved[] = {"class", "data", "hypertext", "icon", "image", "lang",
-                                              "movie", "persistent", "sound", "supp", "work"};
+  static constexpr const char* kReserved[] = {"class", "data",       "hypertext", "icon", "image", "lang",
+                                              "movie", "persistent", "sound",     "supp", "work"};
   const std::string lower = LowerCase(std::string(name).substr(0, 31));
   return std::any_of(std::begin(kReserved), std::end(kReserved), [&](const char* r) { return lower == r; });
 }
@@ -340,7 +357,8 @@ bool IsThumbnailSpecFile(const char* name) {
   if (!name) return false;
   static constexpr const char* kIndexFiles[] = {"img_ythumb.yspc", "obj_ythumb.yspc", "_dir.yspc", "img_ythumb.jpg",
                                                 "obj_ythumb.jpg"};
-  return std::any_of(std::begin(kIndexFiles), std::end(kIndexFiles), [&](const char* f) { return EqualNoCase(name, f); });
+  return std::any_of(std::begin(kIndexFiles), std::end(kIndexFiles),
+                     [&](const char* f) { return EqualNoCase(name, f); });
 }
 
 char* GetFirstFixedDrive() {
@@ -399,8 +417,7 @@ bool FilePathAvailable(const char* path, bool /*allowFetch*/) {
         (type == kPathComputer && std::strcmp(text, "My Computer") == 0) ||
         (type == kPathDocuments && std::strcmp(text, "My Documents") == 0))
       return true;
-    if ((type == 12 || type == 13 || (type >= 16 && type <= 19)) && !(text[0] == '\\' && text[1] == '\\'))
-      return true;
+    if ((type == 12 || type == 13 || (type >= 16 && type <= 19)) && !(text[0] == '\\' && text[1] == '\\')) return true;
   }
   const std::string resolved = ResolveFilePath(path);
   return !resolved.empty() && fs::exists(StatusOf(resolved));
@@ -449,4 +466,16 @@ bool IsInternetPath(const char* path) {
     return false;
   const char* host = path + scheme;
   return host[0] && host[0] != '/' && std::strchr(host + 1, '/') != nullptr;
+}
+
+bool IsInternetPath(const char* path, std::string& site, std::string& rest) {
+  if (!path) return false;
+  std::string text = path;
+  std::replace(text.begin(), text.end(), '\\', '/');
+  if (!IsInternetPath(text.c_str())) return false;
+  const size_t host = text.find("//") + 2;
+  const size_t slash = text.find('/', host + 1);
+  site = text.substr(0, slash);
+  rest = text.substr(slash);
+  return true;
 }

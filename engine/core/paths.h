@@ -122,6 +122,9 @@ bool SetFileAttr(const char* path, uint32_t flags);
 // Whether the path is an internet address: "http://" or "ftp://" (any
 // case), a host that does not start with '/', and a '/' after it.
 bool IsInternetPath(const char* path);
+// The same, split: `site` receives the scheme and host ("http://host"),
+// `rest` the path from the '/' after the host; backslashes count as '/'.
+bool IsInternetPath(const char* path, std::string& site, std::string& rest);
 // Whether a single name taken from outside may be used inside a folder: not
 // empty, not "." or "..", no separator.
 bool IsSafeComponent(const std::string& name);

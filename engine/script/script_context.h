@@ -129,6 +129,16 @@ class ScriptContext : public CoreContext {
   // The language of that name in the language list of the settings that
   // govern `context`; null when none.
   virtual LanguageSpec* SettingsLanguage(NamedObject* /*context*/, const char* /*name*/) { return nullptr; }
+  // The application kernel's table of the places files were fetched from:
+  // the index of the entry for the local folder, the web site and the
+  // folder on the site, made when missing. -1 until the kernel keeps one.
+  virtual int RegisterNewFileIndex(const char* /*folder*/, const char* /*site*/, const char* /*webFolder*/) {
+    return -1;
+  }
+  // The default style of the application's windows: non-zero asks for the
+  // wrapping window that animated class-file applications need. Nothing
+  // until the application kernel keeps the style.
+  virtual void SetDefaultWinStyle(unsigned char /*wrap*/) {}
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;

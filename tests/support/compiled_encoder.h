@@ -135,4 +135,28 @@ inline std::vector<uint8_t> EncodeScriptFile(const std::string& text, const char
   return out.Data();
 }
 
+// The compiled twin of a class file: "class name [: super] [{ body }]",
+// the body kept as source text.
+inline std::vector<uint8_t> EncodeClassFile(const std::string& text, const char* tag = kTagWym) {
+  ByteWriter out;
+  WriteCompiledHeader(out, tag, 0);
+  HeadScanner scan(text);
+  out.U8(scan.Word() == "class" ? 101 : 0);
+  WriteCompiledString(out, scan.Word());
+  std::string super;
+  if (scan.Peek() == ':') {
+    scan.Skip();
+    super = scan.Word();
+  }
+  WriteCompiledString(out, super);
+  if (scan.Peek() != '{') {
+    out.U8(60);
+    return out.Data();
+  }
+  const std::string body = scan.Balanced('{', '}');
+  out.U8(242);
+  WriteCompiledString(out, body.substr(1, body.size() - 2));
+  return out.Data();
+}
+
 }  // namespace compiled_encoder

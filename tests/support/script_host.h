@@ -15,7 +15,10 @@ namespace testing_support {
 
 class ScriptHost {
  public:
-  ScriptHost() : context_(std::make_unique<ScriptContext>()) {
+  ScriptHost() : ScriptHost(std::make_unique<ScriptContext>()) {}
+  // A host on a context of the test's own, which answers the hooks the
+  // application fills.
+  explicit ScriptHost(std::unique_ptr<ScriptContext> context) : context_(std::move(context)) {
     RegisterKernelValueTypes();
     root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_->NameTable);
   }

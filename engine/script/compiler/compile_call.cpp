@@ -402,7 +402,7 @@ NamedObject* SYCompiler::ClassCall(NamedObject* target, NamedObject* className, 
     GetNamedParas(call, holder, owner);
   else
     GetParas(call, holder, owner);
-  if (cls->ExprCategory() == kCategoryFrozenClass && lexer.IsFileSource()) SetCallSourceFolder(call, lexer.Source());
+  if (cls->ExprCategory() == kCategoryFrozenClass && lexer.SourcePath()) SetCallSourceFolder(call, lexer.SourcePath());
   if (errors && errors->Errors() != before) {
     call->Remove();
     TreeNode::Free(call);

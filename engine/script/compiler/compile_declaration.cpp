@@ -479,9 +479,9 @@ void SYCompiler::InterfaceList(ObjMeltedClass* function) {
 // Whether the owner's class, or a melted super class of it, was imported
 // from the class file that is being read now.
 bool SYCompiler::ImportedFromCurrentFile(NamedObject* owner) {
-  if (!owner || !lexer.IsFileSource()) return false;
+  if (!owner || !lexer.SourcePath()) return false;
   for (ObjType* cls = owner->MyClass(); cls && cls->IsMeltedClass(); cls = cls->SuperClass())
-    if ((cls->classFlags & kClassImported) && IsSameFile(cls->SourceFile(), lexer.Source())) return true;
+    if ((cls->classFlags & kClassImported) && IsSameFile(cls->SourceFile(), lexer.SourcePath())) return true;
   return false;
 }
 

@@ -76,6 +76,23 @@ unsigned char Lexica::PushLexica(const char* text, char isText, Parser* parser, 
   return 1;
 }
 
+const char* Lexica::SourcePath() const {
+  if (!state.open) return nullptr;
+  if (state.file) return state.path.c_str();
+  return state.origin.empty() ? nullptr : state.origin.c_str();
+}
+
+bool Lexica::IsReading(const char* path) const {
+  if (!path) return false;
+  auto reads = [path](const SourceState& s) {
+    return s.open && (strcasecmp(s.path.c_str(), path) == 0 || strcasecmp(s.origin.c_str(), path) == 0);
+  };
+  if (reads(state)) return true;
+  for (const SourceState& s : sources)
+    if (reads(s)) return true;
+  return false;
+}
+
 unsigned char Lexica::PushLexica(FILE* file, const char* name, Parser* parser) {
   OpenSource(file, name, parser, false);
   return 1;
@@ -106,6 +123,7 @@ unsigned long Lexica::PopLexica(int keepFile) {
   state.file.reset();
   state.errors.reset();
   state.path.clear();
+  state.origin.clear();
   state.position = state.textStart = nullptr;
   state.open = false;
   state.element.string.reset();
@@ -255,7 +273,8 @@ unsigned long Lexica::GetSym() {
     e = std::move(pushBack.back());
     pushBack.pop_back();
     if (state.switches & kFoldCase)
-      for (int i = 0; i < e.length; ++i) e.text[i] = static_cast<char>(FoldUpper(static_cast<unsigned char>(e.text[i])));
+      for (int i = 0; i < e.length; ++i)
+        e.text[i] = static_cast<char>(FoldUpper(static_cast<unsigned char>(e.text[i])));
     return e.symbol;
   }
   e.symbol = state.parser->get_sy(this);

@@ -79,7 +79,7 @@ struct LexicaStatus {
   unsigned char advance = 1;
   unsigned char end = 0;
   LexicalElement element;
-  long fileOffset = 0;              // a file source
+  long fileOffset = 0;                 // a file source
   const char* textPosition = nullptr;  // a text source
 };
 
@@ -108,6 +108,14 @@ class Lexica {
   Parser* GetParser() const { return state.parser; }
   // A file source's path, or the reading position in a text source.
   const char* Source() const { return SourceName(state); }
+  // Names the file a text source was read from (a compiled file read into
+  // text), so that the file counts as being read while the source is open.
+  void SetSourceOrigin(const char* path) { state.origin = path ? path : ""; }
+  // The file the current source reads: a file source's path, or the file a
+  // text source came from; null for other text.
+  const char* SourcePath() const;
+  // Whether a stacked or the current source reads the file at `path`.
+  bool IsReading(const char* path) const;
   // The whole text of a text source (null for a file source).
   const char* SourceText() const { return state.file ? nullptr : state.textStart; }
   bool IsFileSource() const { return state.file != nullptr; }
@@ -240,7 +248,8 @@ class Lexica {
     bool open = false;
     uint32_t switches = 0;
     std::unique_ptr<FILE, FileCloser> file;
-    std::string path;                  // a file source's path
+    std::string path;                 // a file source's path
+    std::string origin;               // the file a text source came from
     const char* position = nullptr;   // a text source's reading position
     const char* textStart = nullptr;  // and its whole text
     Parser* parser = nullptr;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,9 @@ class SYCompiler {
   // Reads the bodies of the class files of the object's imported classes
   // into it, the top-most super class first.
   void FillFromClassFiles(NamedObject* object, ObjType* cls);
+  // Opens a class file as the current source: a compiled class file
+  // (".ybin") through the compiled-file reader. The answers of SearchFile.
+  unsigned char OpenClassFile(const std::string& path);
   NamedObject* ReadClassSpec(const char* className, const char* objectName, ObjType*& cls, NamedObject* object,
                              NamedObject* parent, const char* extension, const char* place, bool fromSpec,
                              bool persistent);
@@ -280,6 +284,9 @@ class SYCompiler {
   // Set while an object's persistent file is read back into it: there
   // "name = value;" also sets a member that the object's script declares.
   bool readingPersistentValues = false;
+  // The texts that compiled files were read into, kept while their sources
+  // may be open.
+  std::deque<std::string> compiledTexts;
 
  private:
   friend class NestingGuard;

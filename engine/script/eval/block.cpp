@@ -5,6 +5,8 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
+bool IsBlockStatement(NamedObject* child) { return child && child->IsExpr() && !child->IsType(); }
+
 ObjBlock::ObjBlock(const char* name, NamedNode* owner) : ObjExpr(name, owner) {}
 
 ObjBlock::ObjBlock(const char* name) : ObjExpr(name, static_cast<NamedNode*>(nullptr)) {}
@@ -37,7 +39,7 @@ unsigned long ObjBlock::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned
   TreeNode* first = firstChild;
   for (TreeNode* node = first; node; node = node->Next() == first ? nullptr : node->Next()) {
     NamedObject* statement = NamedObjectOf(node);
-    if (!statement || !statement->IsExpr()) continue;
+    if (!IsBlockStatement(statement)) continue;
     TaggedValue scratch;
     result = statement->Evaluate(env, scratch, 1);
     if (result & EvalReturn) {

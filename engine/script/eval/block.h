@@ -29,3 +29,10 @@ class ObjBlock : public ObjExpr {
   // was compiled; not read by the evaluator.
   NamedObject* contextObject = nullptr;
 };
+
+// Whether a child of a block is one of its statements: an expression node
+// that is no type. Types a declaration in the block names without a name of
+// their own ("Int[]") live in the block as their home; they are no
+// statements, and their value would be the type object read as a value of
+// the type's kind.
+bool IsBlockStatement(NamedObject* child);

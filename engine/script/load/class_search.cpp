@@ -13,6 +13,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/load/class_header.h"
+#include "engine/script/load/compiled_source.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
@@ -112,6 +113,16 @@ void ReadArgumentsAndPlace(Lexica& lexer, std::string& arguments, std::string& p
 
 // ---- Searching ----------------------------------------------------------------------------
 
+unsigned char SYCompiler::OpenClassFile(const std::string& path) {
+  if (!IsCompiledPath(path)) return PushLexica(path.c_str(), 0, nullptr);
+  // A compiled class file is read into text, which stays while it is read.
+  if (lexer.IsReading(path.c_str())) return 2;
+  std::string& text = compiledTexts.emplace_back();
+  if (!OpenCompiledSource(*this, path.c_str(), CompiledLayout::kClass, text)) return 0;
+  lexer.SetSourceOrigin(path.c_str());
+  return 1;
+}
+
 unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const char* extension, std::string& path,
                                      std::string& foundFolder) {
   path.clear();
@@ -119,17 +130,24 @@ unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const
   // Internet folders are fetched by the network layer; until it exists
   // nothing is found there.
   if (!name || (folder && IsInternetPath(folder))) return 0;
-  const std::string file = std::string(name) + "." + (extension ? extension : "ycls");
-  for (const std::string& candidateFolder : CandidateFolders(classPath, folder)) {
-    const std::string candidate = JoinPath(candidateFolder, file.c_str());
-    if (!IsRegularFile(candidate)) continue;
-    const unsigned char opened = PushLexica(candidate.c_str(), 0, nullptr);
-    if (opened == 0) continue;
-    if (opened == 1) {
-      path = candidate;
-      foundFolder = candidateFolder;
+  const std::string wanted = extension ? extension : "ycls";
+  // An application of compiled files finds the compiled class files first.
+  std::vector<std::string> extensions;
+  if (RunsFromCompiledFiles() && wanted != "ybin") extensions.emplace_back("ybin");
+  extensions.push_back(wanted);
+  for (const std::string& tried : extensions) {
+    const std::string file = std::string(name) + "." + tried;
+    for (const std::string& candidateFolder : CandidateFolders(classPath, folder)) {
+      const std::string candidate = JoinPath(candidateFolder, file.c_str());
+      if (!IsRegularFile(candidate)) continue;
+      const unsigned char opened = OpenClassFile(candidate);
+      if (opened == 0) continue;
+      if (opened == 1) {
+        path = candidate;
+        foundFolder = candidateFolder;
+      }
+      return opened;
     }
-    return opened;
   }
   return 0;
 }
@@ -186,6 +204,7 @@ ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, c
         DropScripts(prototype);
       }
       if (prototype) {
+        if (IsCompiledPath(path)) MarkCompiledForm(prototype);
         melted->prototype = prototype;
         ForgetPrototypeInstance(melted);
       }
@@ -203,7 +222,7 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
   FillFromClassFiles(object, melted->SuperClass());
   const std::string path = melted->SourceFile();
   if (!IsRegularFile(path)) return;
-  const unsigned char opened = PushLexica(path.c_str(), 0, nullptr);
+  const unsigned char opened = OpenClassFile(path);
   if (opened == 2) ErrorWithName("CircularImporting", melted->Name());
   if (opened != 1) return;
   const std::string savedClassPath = classPath;
@@ -217,6 +236,7 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
     if (!melted->ReadClassBody(this, object, 0)) ClassBody(false, false);
     object->flags &= ~kObjOtherFile;
     PopOwner();
+    if (IsCompiledPath(path)) MarkCompiledForm(object);
   }
   PopLexica();
   classPath = savedClassPath;

@@ -60,6 +60,9 @@ enum : uint8_t {
   kCodeSource = 242,
 };
 
+// Declaration flags, as the specifiers of a local declaration give them.
+enum : uint32_t { kDeclExact = 0x1, kDeclConst = 0x2, kDeclValue = 0x10 };
+
 bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
 
 // Codes of expressions and statements that this reader does not read yet:
@@ -67,16 +70,10 @@ bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+
 bool IsRefusedCode(uint8_t code) {
   switch (code) {
     case kSymScope:
-    case kSymOwner:
-    case kSymDo:
-    case kSymFor:
-    case kSymForeach:
     case kSymSwitch:
     case kSymInspect:
     case kSymWith:
     case kSymAssume:
-    case kCodeTupleConstant:
-    case kCodeObjectReference:
     case kCodeRefLiteral:
     case kCodeDynamicName:
     case kCodeScopeSelector:
@@ -93,6 +90,8 @@ class Decoder {
 
   bool ObjectFile(CompiledLayout layout);
   bool ClassFile();
+  // The folder of the file being read, for file names relative to it.
+  std::string folder;
 
  private:
   // ---- Primitive items ----
@@ -119,6 +118,8 @@ class Decoder {
   // A name of the file: letters, digits, "_" and "::" only, so that it
   // reads back as the one name it is.
   bool EmitName(const std::string& name);
+  // An object path: names joined by ".".
+  bool EmitPath(const std::string& path);
   void EmitQuoted(const std::string& text);
   // A negative number is the minus operator on its magnitude.
   void EmitInt(int32_t value) { Emit(value < 0 ? "(" + std::to_string(int64_t(value)) + ")" : std::to_string(value)); }
@@ -143,13 +144,21 @@ class Decoder {
   bool ExitBlock();
   bool Signature();
   bool Schedule();
+  bool WithEntry();
+  bool Predefined();
   bool Type();
   bool Constant();
   bool ElementList(bool stream);
+  bool TupleList();
   // ---- Expressions: true with `made` set when a node was read ----
   bool Expression(bool& made);
   bool Required();
+  // A statement that another one holds (a loop's body): a statement that
+  // does not end in "}" gets its ";".
+  bool Held();
+  bool ListItems(const char* separator);
   bool Statement(uint8_t code, bool& made);
+  bool Loop(uint8_t code);
   bool Operand(uint8_t code, bool& made);
 
   ByteReader& r_;
@@ -167,6 +176,16 @@ bool Decoder::EmitName(const std::string& name) {
   }
   Emit(name);
   return true;
+}
+
+bool Decoder::EmitPath(const std::string& path) {
+  size_t start = 0;
+  for (size_t dot = path.find('.');; dot = path.find('.', start)) {
+    if (start) Emit(".");
+    if (!EmitName(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start))) return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
 }
 
 void Decoder::EmitQuoted(const std::string& text) {
@@ -316,9 +335,13 @@ bool Decoder::ClassBody() {
         String();
         out_.warnings.push_back("CompiledSourceIgnored");
         break;
-      case kSymClass:
       case kSymWith:
+        if (!WithEntry()) return false;
+        break;
       case kSymPredefine:
+        if (!Predefined()) return false;
+        break;
+      case kSymClass:
         return NotRead("body entry", tag);
       default:
         break;  // an entry this body does not know: one byte
@@ -369,8 +392,14 @@ bool Decoder::AttributeDeclaration() {
 
 bool Decoder::Method() {
   Emit("func ");
-  if (Byte() == kSymOperatorKeyword) return NotRead("operator method", kSymOperatorKeyword);
-  if (!EmitName(String())) return false;
+  if (Byte() == kSymOperatorKeyword) {
+    Byte();
+    const std::string op = String();
+    if (op.empty() || op.size() > 4 || !IsOperatorText(op)) return Check() && Damaged();
+    Emit("operator " + op + " ");
+  } else if (!EmitName(String())) {
+    return false;
+  }
   Byte();
   if (!Signature()) return false;
   // A method without a body is declared only.
@@ -458,6 +487,58 @@ bool Decoder::Schedule() {
   return Check();
 }
 
+// "with (owner.a.b) { body }" or with one item: the entries act on the
+// object reached from the current one.
+bool Decoder::WithEntry() {
+  Emit("with (");
+  const uint8_t start = Byte();
+  if (start == kSymOwner) {
+    Emit("owner");
+  } else if (start == kSymRoot) {
+    Emit("root");
+  } else if (start == kCodeName) {
+    if (!EmitName(String())) return false;
+  } else {
+    Emit("self");
+  }
+  uint8_t code = Byte();
+  while (code == kCodePathStep && Check()) {
+    Emit(".");
+    if (!EmitName(String())) return false;
+    code = Byte();
+  }
+  Emit(")");
+  if (code == kSymLBrace) {
+    Emit("\n{\n");
+    if (!ClassBody()) return false;
+    Emit("}\n");
+  } else if (code == kSymLParen) {
+    Emit(" ");
+    if (!Required()) return false;
+    Emit(";\n");
+  } else {
+    return Check() && Damaged();
+  }
+  Byte();
+  return Check();
+}
+
+// "predefine" before an object, a method or a member declaration.
+bool Decoder::Predefined() {
+  const uint8_t code = Byte();
+  Emit("predefine ");
+  switch (code) {
+    case kSymObject:
+      return ObjectEntry();
+    case kSymFunc:
+      return Method();
+    case kCodeDeclaration:
+      return AttributeDeclaration();
+    default:
+      return Check() && NotRead("predefined entry", code);
+  }
+}
+
 // ---- Types and constants ------------------------------------------------------------------
 
 bool Decoder::Type() {
@@ -523,6 +604,34 @@ bool Decoder::Constant() {
     case kCodeArrayConstant:
     case kCodeStreamConstant:
       return ElementList(code == kCodeStreamConstant);
+    case kCodeTupleConstant:
+      return TupleList();
+    case kCodeObjectReference: {
+      const std::string name = String();
+      String();  // the class: a reference by name finds it again
+      if (!Check()) return false;
+      if (name.empty()) {
+        Emit("null");
+        break;
+      }
+      return EmitPath(name) && Check();
+    }
+    case kCodeNameText: {
+      const std::string text = String();
+      if (!Check()) return false;
+      if (text == "Null" || text == "null") {
+        Emit("null");
+        break;
+      }
+      return EmitPath(text) && Check();
+    }
+    case kCodeRelativeFile: {
+      std::string place = folder;
+      for (char& c : place)
+        if (c == '\\') c = '/';
+      EmitQuoted(": \"" + place + "\" " + String());
+      break;
+    }
     default:
       return NotRead("constant", code);
   }
@@ -559,6 +668,23 @@ bool Decoder::ElementList(bool stream) {
   return Check();
 }
 
+// "(e1, e2, ...)": the elements of a tuple in order.
+bool Decoder::TupleList() {
+  r_.U32();  // the storage size: the compiler knows it from the type
+  Emit("(");
+  uint32_t written = 0;
+  uint8_t code = Byte();
+  while (code == kSymComma && Check()) {
+    if (written++ == kMaxElements) return Fail("CompiledFileTooLarge");
+    if (written > 1) Emit(", ");
+    if (!Constant()) return false;
+    code = Byte();
+  }
+  if (written == 1) Emit(",");
+  Emit(")");
+  return Check();
+}
+
 // ---- Expressions --------------------------------------------------------------------------
 
 // An expression that must be there.
@@ -588,6 +714,11 @@ bool Decoder::Expression(bool& made) {
     case kSymContinue:
     case kCodeDeclaration:
       return Statement(code, made);
+    case kSymDo:
+    case kSymFor:
+    case kSymForeach:
+      made = true;
+      return Loop(code);
     default:
       return Operand(code, made);
   }
@@ -602,7 +733,10 @@ bool Decoder::Statement(uint8_t code, bool& made) {
     case kSymLBrace: {
       const std::string label = String();
       r_.U32();
-      if (!label.empty()) return NotRead("labelled block", code);
+      if (!label.empty()) {
+        if (!EmitName(label)) return false;
+        Emit(": ");
+      }
       Emit("{\n");
       for (bool item = true; item;) {
         if (!Expression(item)) return false;
@@ -671,7 +805,11 @@ bool Decoder::Statement(uint8_t code, bool& made) {
       return Check();
     }
     case kCodeDeclaration: {
-      if (r_.U32() != 0) return NotRead("declaration flags", code);
+      const uint32_t flags = r_.U32();
+      if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
+      if (flags & kDeclConst) Emit("const ");
+      if (flags & kDeclExact) Emit("exact ");
+      if (flags & kDeclValue) Emit("value ");
       if (!EmitName(String())) return false;
       Emit(" : ");
       if (!Type()) return false;
@@ -685,6 +823,89 @@ bool Decoder::Statement(uint8_t code, bool& made) {
     default:
       return NotRead("statement", code);
   }
+}
+
+bool Decoder::Held() {
+  if (!Required()) return false;
+  if (text_.empty() || text_.back() != '}') Emit(";");
+  return Check();
+}
+
+// Expressions until one ends the list, joined by `separator`.
+bool Decoder::ListItems(const char* separator) {
+  bool first = true;
+  uint8_t code = Byte();
+  while (code == kSymComma && Check()) {
+    if (!first) Emit(separator);
+    first = false;
+    if (!Required()) return false;
+    code = Byte();
+  }
+  r_.Seek(r_.Position() - 1);
+  return Check();
+}
+
+// do, for and foreach, each with its label.
+bool Decoder::Loop(uint8_t code) {
+  const std::string label = String();
+  if (!Check()) return false;
+  if (!label.empty()) {
+    if (!EmitName(label)) return false;
+    Emit(": ");
+  }
+  uint8_t next = Byte();
+  if (code == kSymDo) {
+    Emit("do ");
+    if (next == kSymLBrace) {
+      if (!Held()) return false;
+      next = Byte();
+    } else {
+      Emit("{}");
+    }
+    Emit(" while (");
+    if (next == kSymLParen) {
+      if (!Required()) return false;
+      Byte();
+    }
+    Emit(")");
+    return Check();
+  }
+  if (code == kSymFor) {
+    Emit("for (");
+    if (next == kSymLParen) {
+      if (!ListItems(", ")) return false;
+      next = Byte();
+    }
+    Emit("; ");
+    if (next == kSymRParen) {
+      if (!Required()) return false;
+      next = Byte();
+    }
+    Emit("; ");
+    if (next == kSymColon) {
+      if (!ListItems(", ")) return false;
+      next = Byte();
+    }
+    Emit(")");
+  } else {
+    Emit("foreach (");
+    if (next != kSymLParen) return Check() && Damaged();
+    if (!EmitName(String())) return false;
+    next = Byte();
+    Emit(" in ");
+    if (next != kSymColon) return Check() && Damaged();
+    if (!Required()) return false;
+    next = Byte();
+    Emit(")");
+  }
+  Emit(" ");
+  if (next == kSymLBrace) {
+    if (!Held()) return false;
+    Byte();
+  } else {
+    Emit("{}");
+  }
+  return Check();
 }
 
 bool Decoder::Operand(uint8_t code, bool& made) {
@@ -703,6 +924,8 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeNull:
     case kCodeArrayConstant:
     case kCodeStreamConstant:
+    case kCodeTupleConstant:
+    case kCodeObjectReference:
       r_.Seek(r_.Position() - 1);
       return Constant();
     case kSymSelf: {
@@ -711,6 +934,15 @@ bool Decoder::Operand(uint8_t code, bool& made) {
       if (!Expression(unused)) return false;
       text_.resize(start);
       Emit("self");
+      return Check();
+    }
+    case kSymOwner: {
+      // The static context: the text names the encloser again.
+      bool unused = false;
+      const size_t start = text_.size();
+      if (!Expression(unused)) return false;
+      text_.resize(start);
+      Emit("owner");
       return Check();
     }
     case kSymRoot:
@@ -828,6 +1060,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
 bool DecodeCompiledBody(ByteReader& reader, CompiledLayout layout, CompiledSource& out) {
   out.text.clear();
   Decoder decoder(reader, out);
+  decoder.folder = out.folder;
   const bool ok = layout == CompiledLayout::kClass ? decoder.ClassFile() : decoder.ObjectFile(layout);
   if (!ok && out.errorKey.empty()) out.errorKey = "CompiledFileDamaged";
   if (!ok) out.text.clear();

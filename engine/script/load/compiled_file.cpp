@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/byte_reader.h"
+#include "engine/core/paths.h"
 #include "engine/script/load/compiled_decoder.h"
 #include "engine/script/load/zip_extract.h"
 
@@ -83,6 +84,7 @@ bool ReadCompiledFile(const char* path, CompiledLayout layout, CompiledSource& o
   uint8_t tag[8];
   if (std::fread(tag, 1, sizeof tag, file.get()) != sizeof tag || !IsCompiledFileTag(tag))
     return Fail(out, "CompiledFileTag");
+  out.folder = GetFilePath(path);
   std::vector<uint8_t> bytes(tag, tag + sizeof tag);
   uint8_t piece[65536];
   for (size_t count; (count = std::fread(piece, 1, sizeof piece, file.get())) > 0;) {

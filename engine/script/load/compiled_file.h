@@ -53,6 +53,8 @@ struct CompiledSource {
   SecretBytes logOn;
   SecretBytes stringBlock;
   std::string text;
+  // The folder of the file read (file names in it may be relative to it).
+  std::string folder;
   std::string errorKey;
   std::string errorDetail;
   std::vector<std::string> warnings;

@@ -1,7 +1,13 @@
 #include "engine/script/load/compiled_source.h"
 
+#include <strings.h>
+
+#include <filesystem>
+
 #include "engine/core/core_context.h"
 #include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -58,4 +64,46 @@ bool OpenCompiledSource(SYCompiler& compiler, const char* path, CompiledLayout l
   for (const std::string& warning : source.warnings) LogNotice(warning);
   text = std::move(source.text);
   return compiler.PushLexica(text.c_str(), 1, nullptr) == 1;
+}
+
+bool RunsFromCompiledFiles() {
+  NamedObject* application = g_scriptContext ? g_scriptContext->appModel : nullptr;
+  return application && (application->flags & kObjCompiledForm);
+}
+
+namespace {
+
+// The extension of a path's file name without the dot; empty without one.
+std::string ExtensionOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot + 1);
+}
+
+}  // namespace
+
+bool IsCompiledPath(const std::string& path) {
+  const std::string extension = ExtensionOf(path);
+  return strcasecmp(extension.c_str(), "ybin") == 0 || strcasecmp(extension.c_str(), "yexe") == 0;
+}
+
+std::string CompiledTwinPath(const char* path) {
+  if (!path || !RunsFromCompiledFiles()) return {};
+  const std::string source = path;
+  const std::string extension = ExtensionOf(source);
+  const char* compiled = strcasecmp(extension.c_str(), "yobj") == 0   ? "yexe"
+                         : strcasecmp(extension.c_str(), "ycls") == 0 ? "ybin"
+                                                                      : nullptr;
+  if (!compiled) return {};
+  const std::string twin = source.substr(0, source.size() - extension.size()) + compiled;
+  std::error_code error;
+  return std::filesystem::is_regular_file(twin, error) ? twin : std::string();
+}
+
+void MarkCompiledForm(NamedObject* object) {
+  if (!object) return;
+  object->flags |= kObjCompiledForm;
+  for (TreeNode* child : ChildrenOf(object))
+    if (NamedObject* named = NamedObjectOf(child); named && !named->IsExpr()) MarkCompiledForm(named);
 }

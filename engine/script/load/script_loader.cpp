@@ -278,6 +278,10 @@ NamedObject* SYCompiler::LoadObjectFromSpec(NamedObject* parent, ObjType* wanted
 NamedObject* SYCompiler::LoadObjFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass,
                                          unsigned long options, const char* objectName, SYHeader* header) {
   if (!path) return nullptr;
+  // An application of compiled files reads the compiled form of the file
+  // when there is one.
+  const std::string twin = CompiledTwinPath(path);
+  if (!twin.empty()) path = twin.c_str();
   const long errorsBefore = lexer.ClosedSourceErrors();
   if (g_scriptContext) g_scriptContext->ClearErrorLog();
   std::string compiledText;
@@ -292,6 +296,7 @@ NamedObject* SYCompiler::LoadObjFromSpec(const char* path, NamedObject* parent, 
     Error("ObjectExpected");
   classPath = savedClassPath;
   PopLexica();
+  if (object && IsCompiledFile(path)) MarkCompiledForm(object);
   if (lexer.ClosedSourceErrors() == errorsBefore) return object;
   if (object) Discard(*this, object);
   if (options & kLoadReport) ShowErrorReport(parent);
@@ -379,12 +384,24 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
         Error("LConBrExpected");
       }
       if (ObjMeltedClass* own = AsMeltedClass(object->MyClass()); own && classHeader) own->classFlags |= kClassImported;
-      // The saved values of a persistent object come back with the
-      // persistent store.
-      if (persistent) object->flags |= kObjPersistent;
+      if (persistent) {
+        object->flags |= kObjPersistent;
+        object->ReadPersistentObj(this);
+      }
+      // The application came from compiled files: later loads look for
+      // compiled forms first.
+      if (IsCompiledFile(path)) {
+        MarkCompiledForm(object);
+        if (parent) parent->flags |= kObjCompiledForm;
+      }
       object->SetCompileInfo(this);
       RegisterScript(object);
       object->Initialize();
+      // An animated class-file application is shown in a wrapping window;
+      // the application kernel keeps the window style.
+      List<NamedObject*> actors;
+      if (parent && classHeader && object->IsAnimateObj(actors) && g_scriptContext)
+        g_scriptContext->SetDefaultWinStyle(1);
     }
   }
   classPath = savedClassPath;

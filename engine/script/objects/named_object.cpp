@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/script/eval/block.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -185,7 +186,7 @@ void NamedObject::RunExitBlock() {
   ObjEnvironment* env = block->NewEvaluationEnvironment(this);
   for (TreeNode* node : ChildrenOf(block)) {
     NamedObject* statement = NamedObjectOf(node);
-    if (!statement) continue;
+    if (!IsBlockStatement(statement)) continue;
     TaggedValue value;
     const unsigned long result = statement->Evaluate(env, value, 1);
     value.Clearance();
@@ -595,8 +596,7 @@ void NamedObject::SortChildOnText(unsigned char ascending, unsigned long) {
   for (size_t i = 0; i + 1 < children.size(); ++i) {
     if (!keys[i]) continue;
     for (size_t j = i + 1; j < children.size(); ++j) {
-      const bool swap =
-          !keys[j] || (ascending ? KeyBefore(*keys[j], *keys[i]) : KeyBefore(*keys[i], *keys[j]));
+      const bool swap = !keys[j] || (ascending ? KeyBefore(*keys[j], *keys[i]) : KeyBefore(*keys[i], *keys[j]));
       if (swap) {
         std::swap(children[i], children[j]);
         std::swap(keys[i], keys[j]);

@@ -58,6 +58,9 @@ enum : unsigned long {
   kObjSharedReference = 0x2000000,
   kObjEncloserTransparent = 0x8000000,
   kObjWritePredefine = 0x20000000,
+  // Made from a compiled file; on the application object: the application
+  // runs from compiled files, whose forms are looked for first.
+  kObjCompiledForm = 0x40000000,
   kObjDeleteFlag = 0x80000000,
 };
 
@@ -260,6 +263,11 @@ class NamedObject : public NamedNode, public Object {
   bool ChangeToYclsObject(const char* path, const char* className, NamedObject* owner);
   bool ChangeToYobjObject(const char* path);
   bool IsToolFormatSave();
+  // Registers where a file fetched from the web at `url` was kept locally
+  // (the folder of `path`): the index of the application's file index entry
+  // for that folder, the web site and the folder on the site; -1 for a url
+  // that is no internet path or without such a table.
+  int GetNewFileIndex(const char* url, const char* path, int& count);
 
   // Children by class.
   NamedObject* FirstChildInType(unsigned long classId);

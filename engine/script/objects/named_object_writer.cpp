@@ -10,6 +10,7 @@
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
 
@@ -215,6 +216,54 @@ std::string ValueLine(NamedObject* object, ObjFrozenName* field, const std::stri
   return lead + field->Name() + "=" + text.Text() + ";\n";
 }
 
+// ---- Members of an object's own body -------------------------------------------------------
+
+// The classes that hold what an object's own body declares: the anonymous
+// melted classes from `type` up to the first class with a name or a file.
+std::vector<ObjType*> OwnBodyClasses(ObjType* type) {
+  std::vector<ObjType*> classes;
+  for (; type && type->IsMeltedClass() && type->IsAnonymous() && !type->SourceFile(); type = type->SuperClass())
+    classes.push_back(type);
+  return classes;
+}
+
+// A declared type as a declaration writes it: a named type by its name, an
+// array or stream by its element and brackets ("Int[3][]"). Empty for a
+// type that has no such text.
+std::string DeclaredTypeText(ObjType* type) {
+  std::string brackets;
+  for (; type && type->IsAnonymous() && type->IsStreamType(); type = type->ElementType())
+    brackets += type->IsArrayType() ? "[" + std::to_string(type->ArrayLength()) + "]" : std::string("[]");
+  if (!type || type->IsAnonymous()) return {};
+  return type->Name() + brackets;
+}
+
+// The declaration line of a member of the object's own body: "name:Type"
+// and "=value" when the object's variable holds one.
+std::string MemberLine(NamedObject* object, MemberName* member, const std::string& lead) {
+  const std::string type = DeclaredTypeText(member->declaredType);
+  if (type.empty() || member->IsAnonymous()) return {};
+  std::string line = lead + member->Name() + ":" + type;
+  TaggedValue value;
+  if (member->GetValue(object, value) && value.tag) {
+    DynamicString text;
+    value.ValueName(text, object);
+    if (*text.Text()) line += std::string("=") + text.Text();
+  }
+  value.Clearance();
+  return line + ";\n";
+}
+
+// The members the object's own body declares, in declaration order; they
+// make the object's class again when the text is read back.
+void WriteOwnMembers(NamedObject* object, ObjType* type, FILE* f, int& lines, const std::string& lead) {
+  std::vector<ObjType*> classes = OwnBodyClasses(type);
+  for (auto it = classes.rbegin(); it != classes.rend(); ++it)
+    for (TreeNode* node : ChildrenOf(*it))
+      if (ObjExpr* expr = ExprOf(node); expr && expr->ExprCategory() == kCategoryMemberName)
+        Put(f, lines, MemberLine(object, static_cast<MemberName*>(expr), lead));
+}
+
 // Sets the context's "writing object text" state for its lifetime.
 class WritingState {
  public:
@@ -320,6 +369,8 @@ void NamedObject::WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int in
           IsReferenceField(field) ? ReferenceLine(this, field, root, lead, pre) : ValueLine(this, field, lead));
     }
   }
+  // Lines with a prefix set attributes of a child from another file.
+  if (!prefix) WriteOwnMembers(this, type, f, lines, lead);
 }
 
 void NamedObject::WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,

@@ -402,6 +402,14 @@ bool NamedObject::ChangeToYobjObject(const char*) {
   return true;
 }
 
+int NamedObject::GetNewFileIndex(const char* url, const char* path, int&) {
+  std::string site, rest;
+  if (!path || !g_scriptContext || !IsInternetPath(url, site, rest)) return -1;
+  // The folder on the site: from the slash after the host up to the last.
+  const std::string webFolder = rest.substr(0, rest.rfind('/'));
+  return g_scriptContext->RegisterNewFileIndex(GetFilePath(path).c_str(), site.c_str(), webFolder.c_str());
+}
+
 bool NamedObject::IsToolFormatSave() {
   if (flags & kObjNeedMeltedClass) return flags & kObjToolFormat;
   ObjType* type = MyClass();

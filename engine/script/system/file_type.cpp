@@ -7,15 +7,12 @@
 #include <string>
 
 #include "engine/core/paths.h"
-#include "engine/script/objects/named_object.h"
-#include "engine/script/script_context.h"
+#include "engine/script/load/compiled_source.h"
 
 namespace {
 
 // Extensions are compared in lower case, at most this many characters.
 constexpr size_t kMaxExtensionLength = 23;
-// The application object's flag: it was loaded from a compiled file.
-constexpr unsigned long kAppFromCompiledFile = 0x40000000;
 
 struct FileTypeEntry {
   const char* extension;
@@ -51,11 +48,6 @@ bool Matches(const FileTypeEntry& entry, const std::string& extension) {
   const size_t length = std::strlen(entry.extension);
   if (entry.prefix) return extension.compare(0, length, entry.extension) == 0;
   return extension == entry.extension;
-}
-
-bool AppFromCompiledFile() {
-  NamedObject* application = g_scriptContext ? g_scriptContext->appModel : nullptr;
-  return application && (application->flags & kAppFromCompiledFile);
 }
 
 // A packed media extension "yd<kind>…" of a compiled application.
@@ -111,6 +103,6 @@ uint16_t CheckFileType(const char* path, uint16_t& category) {
   }
   if (strncasecmp(path, "http:", 5) == 0 || strncasecmp(path, "ftp:", 4) == 0 || strncasecmp(path, "www.", 4) == 0)
     return kFileTypeWeb;
-  if (extension && *extension && AppFromCompiledFile()) return PackedMediaType(extension, category);
+  if (extension && *extension && RunsFromCompiledFiles()) return PackedMediaType(extension, category);
   return 0;
 }

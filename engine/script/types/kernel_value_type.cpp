@@ -14,7 +14,7 @@ bool IsFloating(ValueType kind) { return kind == kValueFloat || kind == kValueDo
 }  // namespace
 
 KernelValueType::KernelValueType(unsigned long code, const char* name, ObjType* super) : ObjType(code, name, super) {
-  DeclareValueField();
+  DeclareValueField(this);
 }
 
 unsigned char KernelValueType::Performs(const char* op) {
@@ -59,12 +59,12 @@ NamedObject* KernelValueType::NewObject(const char* name, NamedObject* parent) {
   }
 }
 
-void KernelValueType::DeclareValueField() {
+void DeclareValueField(ObjType* type) {
   // The value's place inside a literal, measured on one made for the purpose.
-  NamedObject* sample = NewObject(nullptr, nullptr);
+  NamedObject* sample = type->NewObject(nullptr, nullptr);
   if (!sample) return;
   const auto* base = reinterpret_cast<const char*>(sample);
   const auto offset = unsigned(static_cast<const char*>(sample->ValueAddress()) - base);
   TreeNode::Free(sample);
-  AddField("val", this, offset, ZeroValue(), 1);
+  type->AddField("val", type, offset, ZeroValue(), 1);
 }

@@ -23,7 +23,10 @@ class KernelValueType : public ObjType {
   bool AcceptType(ObjType* from) override;
   // The literal node of the kind.
   NamedObject* NewObject(const char* name, NamedObject* parent) override;
-
- private:
-  void DeclareValueField();
 };
+
+// Declares the attribute "val" of `type` (its own type, zero default, saved)
+// at the value member of the literal that the type's NewObject makes, so
+// that scripts reach the value an instance holds. Value types with a
+// literal instance of their own call it from their constructor.
+void DeclareValueField(ObjType* type);

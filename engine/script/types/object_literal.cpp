@@ -128,6 +128,12 @@ bool RefLiteral::SetValue(TaggedValue& in) {
 
 // ---- Enumerations and sets ------------------------------------------------------------------------
 
+bool GeoScalarLiteral::ToValue(TaggedValue& out) {
+  out = Produced(MyClass());
+  out.value.f = value;
+  return true;
+}
+
 EnumLiteral::EnumLiteral(const char* name, NamedNode* parent)
     : ObjectLiteral(KernelType(kKernelString), name, parent) {}
 EnumLiteral::EnumLiteral(const char* name, NamedNode* parent, ObjType* type, uint16_t enumerator)

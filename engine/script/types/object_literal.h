@@ -82,6 +82,20 @@ using IntLiteral = NumberLiteral<int32_t, kKernelInt, kKernelInt, kCategoryIntLi
 using FloatLiteral = NumberLiteral<float, kKernelFloat, kKernelFloat, kCategoryFloatLiteral, &Value::f>;
 using DoubleLiteral = NumberLiteral<double, kKernelDouble, kKernelDouble, kCategoryDoubleLiteral, &Value::d>;
 
+// An instance of a geometric scalar type ("GeoScalar", "GeoDimension"): the
+// float it holds, produced as a value of that type.
+class GeoScalarLiteral : public ObjectLiteral {
+ public:
+  GeoScalarLiteral(const char* name, NamedNode* parent, ObjType* type) : ObjectLiteral(type, name, parent) {}
+  bool ToValue(TaggedValue& out) override;
+  void* ValueAddress() override { return &value; }
+  float value = 0;
+
+ protected:
+  ValueType StoredKind() override { return kValueFloat; }
+  void Store(Value v) override { value = v.f; }
+};
+
 // The constant "null": of the type "$NULL", holding nothing.
 class NullLiteral : public ObjectLiteral {
  public:

@@ -11,6 +11,8 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/geo_scalar_text.h"
+#include "engine/script/types/kernel_value_type.h"
+#include "engine/script/types/object_literal.h"
 #include "engine/script/types/type_numeric.h"
 #include "engine/script/types/value_blocks.h"
 
@@ -214,7 +216,13 @@ long TypeGeoValue::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedO
 // ---- GeoScalar and GeoDimension --------------------------------------------------------------
 
 TypeGeoScalar::TypeGeoScalar(const char* name, ObjType* super, bool dimension)
-    : TypeGeoValue(name, super, kValueFloat, sizeof(float)), dimension_(dimension ? 1 : 0) {}
+    : TypeGeoValue(name, super, kValueFloat, sizeof(float)), dimension_(dimension ? 1 : 0) {
+  DeclareValueField(this);
+}
+
+NamedObject* TypeGeoScalar::NewObject(const char* name, NamedObject* parent) {
+  return new GeoScalarLiteral(name, static_cast<NamedNode*>(parent), this);
+}
 
 bool TypeGeoScalar::ConvertToValueForEval(Value& v) { return ConvertGeoScalarForEval(v.f); }
 

@@ -42,6 +42,9 @@ class TypeGeoScalar : public TypeGeoValue {
   TypeGeoScalar(const char* name, ObjType* super, bool dimension);
 
   bool IsDimension() const { return dimension_ != 0; }
+  // The literal node that holds one scalar of this type; its attribute
+  // "val" reaches the value.
+  NamedObject* NewObject(const char* name, NamedObject* parent) override;
   bool ConvertToValueForEval(Value& v) override;
   using ObjType::ValueName;
   void ValueName(DynamicString& out, void* address, NamedObject* owner) override;

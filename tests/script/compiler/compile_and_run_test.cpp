@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/script/eval/block.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -301,6 +302,22 @@ TEST(CompileAndRunObjects, AClassNamedByALocalOutlivesItsInstances) {
   TreeNode::Free(instance);
   EXPECT_NE(compiled.Root()->MyChild("Figure"), nullptr);
   EXPECT_EQ(compiled.RunInt(), 2);
+}
+
+// A type without a name of its own that a declaration in a block names
+// lives in the block. It is no statement: the "exit" block that holds one
+// runs at teardown without reading the type object as a stream value.
+TEST(CompileAndRunObjects, AnUnnamedTypeInABlockIsNoStatement) {
+  Compiled compiled("v : Int[]; exit v : Int[];");
+  EXPECT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  auto* exit = static_cast<ObjBlock*>(compiled.Root()->GetBlock("exit"));
+  ASSERT_NE(exit, nullptr);
+  int types = 0;
+  for (TreeNode* node : ChildrenOf(exit)) types += NamedObjectOf(node)->IsType();
+  EXPECT_EQ(types, 1);
+  TaggedValue out;
+  EXPECT_EQ(exit->Evaluate(compiled.Root(), out, 0), 0u);
+  out.Clearance();
 }
 
 }  // namespace

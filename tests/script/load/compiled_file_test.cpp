@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 
 namespace {
 
+using compiled_encoder::EncodeClassFile;
 using compiled_encoder::EncodeScriptFile;
 using compiled_encoder::kTagUlm;
 using compiled_encoder::kTagWym;
@@ -240,7 +242,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
       {"an array count past the cap",
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
-      {"a with block", {147, 129, 56, 57, 57}, "CompiledCodeNotRead"},
+      {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
       {"a switch statement", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 145, 0, 0}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
@@ -341,6 +343,249 @@ TEST_F(CompiledFile, MethodsAndBlocksReadAsTheirSourceWouldCompile) {
   EXPECT_EQ(failed, 0) << Log();
   host_.Context().DoScript(nullptr);
   EXPECT_EQ(ValueText(object, "n"), "42");
+}
+
+// ---- Codes read into the text they stand for ----------------------------------------------
+
+// Writes coded items; each call appends to the file.
+class Coder {
+ public:
+  explicit Coder(ByteWriter& out) : out_(out) {}
+  Coder& B(std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) out_.U8(b);
+    return *this;
+  }
+  Coder& S(const std::string& text) {
+    WriteCompiledString(out_, text);
+    return *this;
+  }
+  Coder& U(uint32_t value) {
+    out_.U32(value);
+    return *this;
+  }
+  Coder& Int(int32_t value) {
+    out_.U8(201);
+    out_.I32(value);
+    return *this;
+  }
+  Coder& Name(const std::string& name) { return B({206}).S(name); }
+  Coder& Local(const std::string& name) { return B({235}).S(name); }
+  // target op= value
+  Coder& Assign(const std::string& target, const std::string& op, const std::function<void()>& value) {
+    B({222}).Name(target).S(op).B({0});
+    value();
+    return B({0});
+  }
+  // (left op right)
+  Coder& Binary(const std::string& left, const std::string& op, int32_t right) {
+    B({229, 54}).Name(left).B({103}).S(op).B({55}).Int(right).B({0});
+    return *this;
+  }
+  Coder& Compound(const std::string& label, const std::function<void()>& items) {
+    B({56}).S(label).U(0);
+    items();
+    return B({57});
+  }
+
+ private:
+  ByteWriter& out_;
+};
+
+// Statements coded in an "enter" block run as their source does: each case
+// is read from a compiled application file and from its source, and the
+// member "n" that the block sets must agree.
+TEST_F(CompiledFile, LoopsLabelsAndLocalSpecifiersRunAsTheirSource) {
+  struct Case {
+    const char* what;
+    std::function<void(Coder&)> items;
+    const char* source;
+    const char* text;  // a piece of the text the codes are read into
+    int n;
+  };
+  const Case cases[] = {
+      {"a do loop",
+       [](Coder& c) {
+         c.B({140}).S("").B({56}).Assign("n", "+=", [&] { c.Int(1); }).B({54}).Binary("n", "<", 5).B({0});
+       },
+       "do n += 1; while (n < 5)", "do n += 1; while ((n < 5))", 5},
+      {"a for loop",
+       [](Coder& c) {
+         c.B({141}).S("").B({54, 63}).Assign("n", "", [&] { c.Int(0); });
+         c.B({55}).Binary("n", "<", 6).B({50, 63}).Assign("n", "+=", [&] { c.Int(2); });
+         c.B({56}).Compound("", [] {}).B({0});
+       },
+       "for (n = 0; n < 6; n += 2) {}", "for (n = 0; (n < 6); n += 2) {", 6},
+      {"a foreach loop",
+       [](Coder& c) {
+         c.B({142}).S("").B({54}).S("x").B({50}).Name("v").B({56});
+         c.Assign("n", "+=", [&] { c.Local("x"); }).B({0});
+       },
+       "foreach (x in v) n += x", "foreach (x in v) n += x;", 6},
+      {"a labelled compound left by break",
+       [](Coder& c) {
+         c.Compound("early", [&] {
+           c.Assign("n", "", [&] { c.Int(1); });
+           c.B({148}).S("early").B({0});
+           c.Assign("n", "", [&] { c.Int(2); });
+         });
+       },
+       "early: { n = 1; break early; n = 2; }", "early: {", 1},
+      {"a constant local",
+       [](Coder& c) {
+         c.B({233}).U(2).S("k").B({200}).S("Int").B({18}).Int(3).B({0});
+         c.Assign("n", "", [&] { c.Local("k"); });
+       },
+       "const k : Int = 3; n = k", "const k : Int = 3", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteWriter coded = ApplicationHead("Coded", "Object");
+    Coder body(coded);
+    // n : Int; v : Int[3] = (1, 2, 3); enter { <the case> }
+    body.B({233}).U(0).S("n").B({200}).S("Int").B({60});
+    body.B({233}).U(0).S("v").B({10}).S("").B({200}).S("Int").B({201}).U(3).B({60, 18, 223, 89}).U(3).U(4);
+    body.B({63}).Int(1).B({63}).Int(2).B({63}).Int(3).B({0});
+    body.B({122, 0, 56}).Compound("", [&] { c.items(body); }).B({57});
+
+    CompiledSource read;
+    ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+    EXPECT_NE(read.text.find(c.text), std::string::npos) << read.text;
+
+    unsigned char failed = 0;
+    NamedObject* compiled = LoadEnvironment(Write("coded.yexe", coded.Data()).c_str(), Root(), failed);
+    ASSERT_NE(compiled, nullptr) << Log();
+    EXPECT_EQ(failed, 0) << Log();
+    const std::string source = folder_ / "app/source.yobj";
+    std::ofstream(source) << "object Source : Object\n{\n  n : Int;\n  v : Int[3] = (1, 2, 3);\n  enter { " << c.source
+                          << "; }\n};\n";
+    NamedObject* text = LoadEnvironment(source.c_str(), Root(), failed);
+    ASSERT_NE(text, nullptr) << Log();
+    host_.Context().DoScript(nullptr);
+    EXPECT_EQ(ValueText(compiled, "n"), std::to_string(c.n));
+    EXPECT_EQ(ValueText(text, "n"), std::to_string(c.n));
+    for (NamedObject* made : {compiled, text}) {
+      made->Remove();
+      TreeNode::Free(made);
+    }
+  }
+}
+
+// Body entries, constants and operands read into the source text they
+// stand for.
+TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
+  struct Case {
+    const char* what;
+    std::function<void(Coder&)> entries;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"an operator method",
+       [](Coder& c) {
+         c.B({106, 103, 0}).S("+").B({0}).S("").B({63}).S("other").B({200}).S("Int").B({55, 60, 60});
+       },
+       "func operator + (other : Int);"},
+      {"a predefined member",
+       [](Coder& c) {
+         c.B({185, 233}).U(0).S("p").B({200}).S("Int").B({60});
+       },
+       "predefine p : Int;"},
+      {"a with block",
+       [](Coder& c) {
+         c.B({147, 200}).S("kid").B({56, 200}).S("m").B({18}).Int(4).B({57, 0});
+       },
+       "with (kid)\n{\nm = 4;\n}\n"},
+      {"a with path and one item",
+       [](Coder& c) {
+         c.B({147, 129, 20}).S("a").B({54}).Assign("x", "", [&] { c.Int(1); }).B({0});
+       },
+       "with (owner.a) x = 1;"},
+      {"a tuple constant",
+       [](Coder& c) {
+         c.B({200}).S("pos").B({18, 88}).U(8).B({63}).Int(1).B({63}).Int(2).B({0});
+       },
+       "pos = (1, 2);"},
+      {"an object reference",
+       [](Coder& c) {
+         c.B({200}).S("target").B({18, 207}).S("panel.button").S("");
+       },
+       "target = panel.button;"},
+      {"a null reference",
+       [](Coder& c) {
+         c.B({200}).S("target").B({18, 207}).S("").S("Object");
+       },
+       "target = null;"},
+      {"a name text",
+       [](Coder& c) {
+         c.B({200}).S("style").B({18, 216}).S("Horizontal");
+       },
+       "style = Horizontal;"},
+      {"the owner in an expression",
+       [](Coder& c) {
+         c.B({122, 0, 56}).Compound("", [&] { c.Assign("n", "", [&] { c.B({225}).U(0).B({129, 217}).Name("k"); }); });
+       },
+       "n = owner.k;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteWriter file = ApplicationHead("Demo", "Object");
+    Coder coder(file);
+    c.entries(coder);
+    coder.B({57});
+    CompiledSource read;
+    ASSERT_TRUE(ReadCompiledBytes(file.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+    EXPECT_NE(read.text.find(c.text), std::string::npos) << read.text;
+  }
+  // A name text that is no name is a damaged file.
+  ByteWriter damaged = ApplicationHead("Demo", "Object");
+  Coder(damaged).B({200}).S("style").B({18, 216}).S("two words").B({57});
+  CompiledSource refused;
+  EXPECT_FALSE(ReadCompiledBytes(damaged.Data(), CompiledLayout::kApplication, refused));
+  EXPECT_EQ(refused.errorKey, "CompiledFileDamaged");
+
+  // A file name relative to the file names the file's folder.
+  ByteWriter relative = ApplicationHead("Demo", "Object");
+  Coder(relative).B({200}).S("img").B({18, 239}).S("pic.png").B({57});
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledFile(Write("relative.yexe", relative.Data()).c_str(), CompiledLayout::kApplication, read));
+  const std::string app = folder_ / "app";
+  EXPECT_NE(read.text.find("img = \": \\\"" + app + "\\\" pic.png\";"), std::string::npos) << read.text;
+}
+
+// ---- Applications of compiled files ---------------------------------------------------------
+
+// An application read from a compiled file marks what it made; later loads
+// then read the compiled forms of object and class files first, and the
+// source forms where there is no compiled one.
+TEST_F(CompiledFile, AnApplicationOfCompiledFilesReadsCompiledFormsFirst) {
+  host_.Context().appModel = Root();
+  unsigned char failed = 0;
+  const std::string main = Write("main.yexe", EncodeScriptFile("object Main { object inner : Object { }; };"));
+  ASSERT_EQ(LoadEnvironment(main.c_str(), Root(), failed), Root()) << Log();
+  EXPECT_TRUE(Root()->flags & kObjCompiledForm);
+  EXPECT_TRUE(NamedObjectOf(Root()->MyChild("inner"))->flags & kObjCompiledForm);
+
+  Write("Ball.ybin", EncodeClassFile("class Ball : Object { radius : Int = 7; }"));
+  std::ofstream(folder_ / "app/Ball.ycls") << "class Ball : Object { radius : Int = 3; };";
+  std::ofstream(folder_ / "app/toy.yobj") << "object toy : Ball { side : Int = 1; };";
+  Write("toy.yexe", EncodeScriptFile("object toy : Ball { side : Int = 2; };"));
+  std::ofstream(folder_ / "app/plain.yobj") << "object plain : Object { side : Int = 3; };";
+  NamedObject* toy = LoadObjFromSpec((folder_ / "app/toy.yobj").c_str(), Root(), 0, nullptr, 0);
+  ASSERT_NE(toy, nullptr) << Log();
+  EXPECT_EQ(ValueText(toy, "side"), "2");
+  EXPECT_EQ(ValueText(toy, "radius"), "7");
+  EXPECT_TRUE(toy->flags & kObjCompiledForm);
+  NamedObject* plain = LoadObjFromSpec((folder_ / "app/plain.yobj").c_str(), Root(), 0, nullptr, 0);
+  ASSERT_NE(plain, nullptr) << Log();
+  EXPECT_EQ(ValueText(plain, "side"), "3");
+  EXPECT_FALSE(plain->flags & kObjCompiledForm);
+
+  // Compiled class files that import each other end the import.
+  Write("Loop1.ybin", EncodeClassFile("class Loop1 : Loop2 { }"));
+  Write("Loop2.ybin", EncodeClassFile("class Loop2 : Loop1 { }"));
+  std::ofstream(folder_ / "app/loop.yobj") << "object loop : Loop1 { };";
+  EXPECT_EQ(LoadObjFromSpec((folder_ / "app/loop.yobj").c_str(), Root(), 0, nullptr, 0), nullptr);
+  EXPECT_NE(Log().find("CircularImporting"), std::string::npos) << Log();
+  host_.Context().appModel = nullptr;
 }
 
 // ---- Protected files ----------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "tests/support/script_host.h"
 #include "tests/support/temp_folder.h"
 
@@ -186,6 +187,31 @@ TEST_F(ScriptLoader, AnApplicationFileHandsItsStartScriptsOverOnce) {
   Context().DoScript(nullptr);
   EXPECT_EQ(IntOf(object, "x"), 2);
   EXPECT_EQ(IntOf(NamedObjectOf(object->MyChild("a")), "y"), 7);
+}
+
+// A persistent application object reads the values saved for it after its
+// body, as a persistent object declared in a body does.
+TEST_F(ScriptLoader, APersistentApplicationFileReadsItsSavedValuesBack) {
+  Context().workFolder = folder_ / "work";
+  const std::string path = Write("app/main.yobj", "persistent object Demo : Object\n{\n  x : Int = 1;\n};\n");
+  unsigned char failed = 1;
+  NamedObject* first = LoadEnvironment(path.c_str(), Root(), failed);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(first->flags & kObjPersistent);
+  EXPECT_EQ(IntOf(first, "x"), 1) << "nothing saved yet";
+  Value number = ZeroValue();
+  number.i = 9;
+  TaggedValue nine(KernelType(kKernelInt), number);
+  ASSERT_TRUE(first->SetAttributeValue("x", nine));
+  ASSERT_TRUE(first->SavePersistentObj(0));
+  first->Remove();
+  TreeNode::Free(first);
+
+  NamedObject* again = LoadEnvironment(path.c_str(), Root(), failed);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(IntOf(again, "x"), 9);
 }
 
 TEST_F(ScriptLoader, MissingOrUnusableApplicationFilesFail) {

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -380,6 +382,45 @@ TEST_F(PersistentObjectTest, ScriptMembersComeBackThroughTheClassBodyReader) {
   EXPECT_FALSE(compiler.readingPersistentValues);
   EXPECT_EQ(ObjectFileText(At("restored"), "r", 1),
             "r: Widget\n{\n\tcount = 7;\n\ttotal = 9;\n\tname = \"b c\";\n};\n");
+}
+
+// ---- File indexes ---------------------------------------------------------------------------------
+
+// A context that records the file index entries asked for.
+class IndexingContext : public ScriptContext {
+ public:
+  int RegisterNewFileIndex(const char* folder, const char* site, const char* webFolder) override {
+    entries.push_back(std::string(folder) + "|" + site + "|" + webFolder);
+    return int(entries.size()) - 1;
+  }
+  std::vector<std::string> entries;
+};
+
+TEST(FileIndex, AFetchedFileRegistersItsLocalFolderSiteAndWebFolder) {
+  auto owned = std::make_unique<IndexingContext>();
+  IndexingContext* context = owned.get();
+  ScriptHost host(std::move(owned));
+  int unused = 0;
+  const struct {
+    const char* url;
+    const char* path;
+    int index;
+    const char* entry;
+  } table[] = {
+      {"http://site.org/apps/demo/main.yobj", "/tmp/dl/demo/main.yobj", 0, "/tmp/dl/demo|http://site.org|/apps/demo"},
+      {"FTP://site.org\\a\\b.ycls", "/tmp/dl/b.ycls", 1, "/tmp/dl|FTP://site.org|/a"},
+      {"http://site.org/top.yobj", "/tmp/dl/top.yobj", 2, "/tmp/dl|http://site.org|"},
+      {"/local/file.yobj", "/tmp/dl/file.yobj", -1, nullptr},
+      {"http:///no/host", "/tmp/dl/x.yobj", -1, nullptr},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.url);
+    EXPECT_EQ(host.Root()->GetNewFileIndex(row.url, row.path, unused), row.index);
+    if (row.entry) {
+      EXPECT_EQ(context->entries.back(), row.entry);
+    }
+  }
+  EXPECT_EQ(context->entries.size(), 3u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/object_literal.h"
 #include "tests/script/types/literal_test_util.h"
 
 namespace {
@@ -133,6 +134,38 @@ TEST_F(GeoScalarTypesTest, AnAngleTakenOutOfAnInstanceKeepsItsFullWidth) {
   TaggedValue out;
   angle->GetInstanceValueAndClearValue(&stored, out, nullptr);
   EXPECT_EQ(out.value.d, 1.2345678901234);
+}
+
+// Each scalar type's instance is a literal of that type whose attribute
+// "val", of the type itself, reaches the float it holds.
+TEST_F(GeoScalarTypesTest, InstancesAreLiteralsWhoseValueIsTheAttributeVal) {
+  for (ObjType* type : {scalar, dimension}) {
+    SCOPED_TRACE(type->Name());
+    ObjName* val = type->SearchMember("val");
+    ASSERT_NE(val, nullptr);
+    ASSERT_EQ(val->ExprCategory(), kCategoryFrozenName);
+    EXPECT_EQ(static_cast<ObjFrozenName*>(val)->type, type);
+    EXPECT_TRUE(val->nameFlags & kNameSaved);
+
+    NamedObject* made = type->NewObject("made", host.Root());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->MyClass(), type);
+    Value half = ZeroValue();
+    half.f = 605000;
+    TaggedValue in(type, half);
+    EXPECT_TRUE(made->SetAttributeValue("val", in));
+    EXPECT_EQ(static_cast<GeoScalarLiteral*>(made)->value, 605000.0f);
+    TaggedValue out;
+    EXPECT_TRUE(made->GetAttributeValue("val", out));
+    EXPECT_EQ(out.tag, type);
+    EXPECT_EQ(out.value.f, 605000.0f);
+    TaggedValue produced;
+    EXPECT_EQ(made->Evaluate(nullptr, produced, 0), 0u);
+    EXPECT_EQ(produced.tag, type);
+    EXPECT_EQ(produced.value.f, 605000.0f);
+    made->Remove();
+    TreeNode::Free(made);
+  }
 }
 
 }  // namespace
