@@ -200,8 +200,10 @@ int DrawingComposite::WhenEvent(WinObject* win, int code, WinEventStruct* event)
       return 0;
     case kEventDeactivate:
       if (focusWindow) focusWindow->WhenEvent(win, code, event);
-      if (focusChild) focusChild->state &= ~kDrawStateFocus;
-      focusChild = nullptr;
+      if (NamedDrawingObject* lost = focusChild) {
+        focusChild = nullptr;
+        lost->LoseFocus();
+      }
       focusType = nullptr;
       focusCarrier = nullptr;
       if (context) {

@@ -152,10 +152,10 @@ void DrawingComposite::RoutePointer(WinObject* win, int code, WinEventStruct* ev
 
 void DrawingComposite::ChildRequestFocus(NamedDrawingObject* child, unsigned char, unsigned char takeWindowFocus) {
   if (!child || child == focusChild) return;
-  if (focusChild) focusChild->state &= ~kDrawStateFocus;
+  if (focusChild) focusChild->LoseFocus();
   focusCarrier = nullptr;
   focusChild = child;
-  child->state |= kDrawStateFocus;
+  child->GetFocus();
   if (takeWindowFocus) status |= kCompositeFocusTaken;
 }
 
@@ -163,7 +163,7 @@ void DrawingComposite::ChildReleaseFocus() {
   NamedDrawingObject* old = focusChild;
   focusChild = nullptr;
   focusCarrier = nullptr;
-  if (old) old->state &= ~kDrawStateFocus;
+  if (old) old->LoseFocus();
   if (focusType) {
     focusType = nullptr;
     return;
@@ -173,14 +173,16 @@ void DrawingComposite::ChildReleaseFocus() {
 
 void DrawingComposite::ChildRequestGrab(NamedDrawingObject* child, unsigned char) {
   if (!child || child == grabChild || IsDestroying(child)) return;
-  if (grabChild) grabChild->modeFlags &= ~kModeKeyboardGrab;
+  NamedDrawingObject* old = grabChild;
   grabChild = child;
-  child->modeFlags |= kModeKeyboardGrab;
+  if (old) old->LoseKeyboard();
+  child->GrabKeyboard();
 }
 
 void DrawingComposite::ChildReleaseGrab() {
-  if (grabChild) grabChild->modeFlags &= ~kModeKeyboardGrab;
+  NamedDrawingObject* old = grabChild;
   grabChild = nullptr;
+  if (old) old->LoseKeyboard();
 }
 
 void DrawingComposite::AddActiveSensor(NamedDrawingObject* object) {
@@ -199,7 +201,7 @@ void DrawingComposite::ForgetObject(NamedObject* object) {
   }
   if (focusCarrier == object) focusCarrier = nullptr;
   if (instanceMenuTarget == object) instanceMenuTarget = nullptr;
-  if (grabChild == object) ChildReleaseGrab();
+  if (grabChild == object) ChildReleaseGrab();  // it loses the keyboard first
   if (pointerChild == object) pointerChild = nullptr;
   if (pressedChild == object) pressedChild = nullptr;
   activeSensors.Remove(static_cast<NamedDrawingObject*>(DrawableOf(object)));

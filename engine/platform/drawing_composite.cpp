@@ -162,8 +162,10 @@ void DrawingComposite::WhenDestroy(WinObject* win) {
     if (holder->grabWindow == win) holder->grabWindow = nullptr;
   state &= ~kDrawStateOpen;
   instanceMenuTarget = nullptr;
-  if (focusChild) focusChild->state &= ~kDrawStateFocus;
-  focusChild = nullptr;
+  if (NamedDrawingObject* lost = focusChild) {
+    focusChild = nullptr;
+    lost->LoseFocus();
+  }
   focusType = nullptr;
   focusCarrier = nullptr;
   ChildReleaseGrab();
@@ -173,6 +175,7 @@ void DrawingComposite::WhenDestroy(WinObject* win) {
   }
   win_x = win->x;
   win_y = win->y;
+  if (PlatformContext* context = g_platformContext; context && context->appModel != this) context->WindowClosed(this);
   // An in-app window object is freed by whoever closes it.
   if (!HasOSWindow()) window = nullptr;
   status |= kCompositeDestroyed;
@@ -313,6 +316,21 @@ bool DrawingComposite::SizeConfigure(float w, float h, unsigned char force) {
   const bool changed = win_width != oldWidth || win_height != oldHeight;
   if (changed) CallHandler("OnSizeChanged", nullptr);
   return changed;
+}
+
+void DrawingComposite::WhenAttributeChanged(void* member) {
+  const bool moved = member == &win_x || member == &win_y;
+  const bool resized = member == &win_width || member == &win_height;
+  if ((moved || resized) && window && (state & kDrawStateOpen)) {
+    const WH size{std::min(ResolveStoredSide(win_width), DisplayWidth()),
+                  std::min(ResolveStoredSide(win_height), DisplayHeight())};
+    XYWH now{};
+    window->Rect(&now);
+    if (moved) window->ResetBoundary(ModifyGX(win_x, size.w), ModifyGY(win_y, size.h), now.w, now.h, 1);
+    if (resized) window->ResetBoundary(now.x, now.y, size.w, size.h, 1);
+    return;
+  }
+  NamedDrawingObject::WhenAttributeChanged(member);
 }
 
 // ---- Opening and closing -----------------------------------------------------------------

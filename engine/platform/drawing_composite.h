@@ -75,13 +75,17 @@ class DrawingComposite : public NamedDrawingObject {
   DrawingComposite(unsigned long classId, const char* name, NamedObject* parent);
 
   unsigned long ObjTag() override { return 0x5001; }
-  WinObject* Window() { return window; }
+  WinObject* Window() override { return window; }
+  unsigned long WindowStatus() override { return status; }
   WinObject* GetViewPort() override { return window; }
 
   // ---- Life cycle
   void BeforeChildClearance() override;
   void Clearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
+  // A changed "win_x"/"win_y" moves the open window, a changed
+  // "win_width"/"win_height" resizes it.
+  void WhenAttributeChanged(void* member) override;
   // The window object reports its destruction.
   virtual void WhenDestroy(WinObject* win);
 
@@ -97,7 +101,7 @@ class DrawingComposite : public NamedDrawingObject {
   void ResotreWindow();
   // True unless the window is drawn inside the main window ("WYMWindow").
   virtual bool HasOSWindow() { return !(win_style & kCompositeStyleWYMWindow); }
-  virtual bool IsEditing() { return false; }
+  bool IsEditing() override { return false; }
 
   // ---- Sizes
   // The stored size resolved (display codes, the pixel band), after
@@ -136,7 +140,7 @@ class DrawingComposite : public NamedDrawingObject {
   void SetFocusWindow(WinObject* win) { focusWindow = win; }
   WinObject* GetGrabWindow() { return grabWindow; }
   void SetGrabWindow(WinObject* win) { grabWindow = win; }
-  NamedDrawingObject* FocusChild() { return focusChild; }
+  NamedDrawingObject* FocusChild() override { return focusChild; }
   NamedDrawingObject* GrabChild() { return grabChild; }
   void ChildRequestFocus(NamedDrawingObject* child, unsigned char flag, unsigned char takeWindowFocus) override;
   void ChildReleaseFocus() override;

@@ -25,6 +25,10 @@ struct Event;
 
 // Bit of the pop-up flags: hint pop-ups are suppressed.
 constexpr uint32_t kPopupHintsSuppressed = 0x1;
+// The interaction mode while a drawable drags its window.
+constexpr uint16_t kInteractionDragWindow = 21;
+// Entries of the stock cursor table.
+enum StockCursorEntryIndex : int { kStockPointer = 0, kStockMove4Way = 17, kStockHand = 18, kStockHandPoint = 20 };
 
 class PlatformContext : public ScriptContext {
  public:
@@ -50,6 +54,8 @@ class PlatformContext : public ScriptContext {
   virtual void SetFocusWindow(WinObject*) {}
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
+  // A top-level window other than the application's own closed.
+  virtual void WindowClosed(DrawingComposite*) {}
   // Adds the object to the application's object group of that name, making
   // the group when missing, unless the object is a member already (the
   // application's object groups).
@@ -129,6 +135,29 @@ class PlatformContext : public ScriptContext {
   // The window object "winDesktop" that stands for the whole screen (see
   // CreateDesktopTop); owned, freed with the context.
   WinObject* desktopWindow = nullptr;
+
+  // ---- Interaction with drawables: blinking, window drags, resize drags
+  // The stock cursor of that entry of the table (0 "Pointer"); null while
+  // the application's cursors are not loaded.
+  virtual NamedObject* StockCursor(int /*entry*/) { return nullptr; }
+  // Milliseconds between two blink steps.
+  uint32_t blinkInterval = 500;
+  // The interaction under way (kInteractionDragWindow while a drawable
+  // drags its window; 0 none).
+  uint16_t interactionMode = 0;
+  // Where the window drag started, in logical units.
+  XY dragStartPoint{0, 0};
+  // The hit flags of the last pick (bit 0x1: a press hit an object).
+  unsigned long pickState = 0;
+  // A resize drag: the distance between the pointer and the dragged edges,
+  // and the code of the dragged handle.
+  XY dragGrip{0, 0};
+  uint16_t dragHandle = 0;
+  // Set while a child answers its drag style; DragStyle clears it.
+  uint8_t dragStyleFlag = 0;
+  // The rubber-band rectangle of an outline window drag; x unset (100000)
+  // when none is shown.
+  XYWH dragRect{100000.0f, 100000.0f, 0, 0};
 };
 
 extern PlatformContext* g_platformContext;

@@ -36,5 +36,8 @@ int WYMWindowEventProc(os::Window* window, const os::Event& event) {
   if (!object) return 0;
   const int result = DeliverOsEvent(object, window, event);
   if (event.kind == os::EventKind::kDestroy) BindWindowObject(window, nullptr);
+  // A close request that nobody took destroys the window; its object hears
+  // the destruction as usual.
+  if (event.kind == os::EventKind::kClose && result == 0) window->Destroy();
   return result;
 }

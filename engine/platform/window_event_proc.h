@@ -17,6 +17,7 @@ WinObject* GetWindowObject(const os::Window* window);
 // Delivers one event of the window: nothing without a running context or
 // without a bound object; otherwise the event reaches the object's
 // WhenEvent as its engine event. The window's destruction is the last event
-// the object hears: the window is unbound after it. Answers WhenEvent's
-// result, 0 when the default handling applies.
+// the object hears: the window is unbound after it. A close request that
+// nothing takes destroys the window. Answers WhenEvent's result, 0 when the
+// default handling applies.
 int WYMWindowEventProc(os::Window* window, const os::Event& event);

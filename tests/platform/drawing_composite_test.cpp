@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
+#include "engine/os/headless_display.h"
 #include "engine/platform/win_constants.h"
+#include "tests/os/x11_test_lock.h"
 #include "tests/platform/composite_fixture.h"
 
 namespace {
@@ -100,10 +105,19 @@ TEST_F(CompositeTest, ChildQueriesAreLimitedByTheDisplay) {
   EXPECT_FLOAT_EQ(at.y, 0);
 }
 
+// Holds the X server for the test's own while it runs (tests of other
+// programs share it).
+struct X11Hold {
+  explicit X11Hold(bool x11) {
+    if (x11 && std::getenv("DISPLAY")) lock.emplace();
+  }
+  std::optional<os::X11TestLock> lock;
+};
+
 // Opening and closing, on the headless display and on X11 when there is one.
-class CompositeWindowTest : public CompositeTest, public ::testing::WithParamInterface<bool> {
+class CompositeWindowTest : private X11Hold, public CompositeTest, public ::testing::WithParamInterface<bool> {
  protected:
-  CompositeWindowTest() : CompositeTest(GetParam() ? os::Display::OpenX11(nullptr) : nullptr) {}
+  CompositeWindowTest() : X11Hold(GetParam()), CompositeTest(GetParam() ? os::Display::OpenX11(nullptr) : nullptr) {}
   void SetUp() override {
     if (GetParam() && display->IsHeadless()) GTEST_SKIP() << "no X display";
   }
@@ -153,6 +167,53 @@ TEST_P(CompositeWindowTest, KeepOnScreenPullsAWideWindowToTheLeftEdge) {
   EXPECT_FLOAT_EQ(c->win_y, Px(30));
   EXPECT_EQ(Placed(c).left, 0);
   EXPECT_EQ(Placed(c).top, 30);
+}
+
+TEST_P(CompositeWindowTest, ChangedAttributesMoveAndResizeTheOpenWindow) {
+  RecordingComposite* c = Composite("moving");
+  c->win_width = Px(300);
+  c->win_height = Px(200);
+  c->win_x = Px(10);
+  c->win_y = Px(20);
+  c->OpenWindow(nullptr, 0);
+  c->win_x = Px(40);
+  c->WhenAttributeChanged(&c->win_x);
+  c->win_height = Px(120);
+  c->WhenAttributeChanged(&c->win_height);
+  const os::IRect r = Placed(c);
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.Width(), 300);
+  EXPECT_EQ(r.Height(), 120);
+}
+
+TEST_F(CompositeTest, AnOpenCompositeTakesInputAndClosesOnTheUsersRequest) {
+  auto& headless = static_cast<os::HeadlessDisplay&>(*display);
+  RecordingComposite* c = Composite("main");
+  c->win_width = Px(300);
+  c->win_height = Px(200);
+  c->win_x = Px(100);
+  c->win_y = Px(100);
+  auto* child = new SizedChild(drawableClass->ClassID(), "button", c, WH{Px(50), Px(50)});
+  child->x = Px(20);
+  child->y = Px(20);
+  child->handlers["OnLButtonPress"] = 1;
+  c->handlers["OnWindowDestroy"] = 1;
+  c->OpenWindow(nullptr, 0);
+  auto pump = [&] {
+    os::Event e;
+    while (display->Loop().Peek(e)) display->Loop().Dispatch(e);
+  };
+  headless.InjectButton(os::IPoint{130, 130}, os::kButtonLeft, true);
+  headless.InjectButton(os::IPoint{130, 130}, os::kButtonLeft, false);
+  headless.InjectButton(os::IPoint{190, 190}, os::kButtonLeft, true);  // beside the child
+  pump();
+  EXPECT_EQ(child->CalledHandlers(), std::vector<std::string>{"OnLButtonPress"});
+  headless.InjectClose(*c->Window()->WindowID());
+  pump();
+  EXPECT_TRUE(c->status & kCompositeDestroyed);
+  EXPECT_EQ(std::count(c->called.begin(), c->called.end(), "OnWindowDestroy"), 1);
+  EXPECT_FALSE(c->state & 0x1) << "closed";
 }
 
 std::string BackEnd(const ::testing::TestParamInfo<bool>& info) { return info.param ? "X11" : "Headless"; }

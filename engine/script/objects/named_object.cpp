@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/script/eval/block.h"
+#include "engine/script/objects/sort_named_object.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -14,21 +15,6 @@
 namespace {
 
 bool TearingDown() { return g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed); }
-
-// The sort key of a text: digits after the leading part are padded to six,
-// so that "Photo9" sorts before "Photo10".
-std::string SortKey(const char* text) {
-  std::string key;
-  const char* p = text;
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  while (*p && !isDigit(*p) && *p != '.') key += *p++;
-  std::string digits;
-  while (isDigit(*p) && digits.size() < 255) digits += *p++;
-  if (!digits.empty() && digits.size() < 6) key.append(6 - digits.size(), '0');
-  key += digits;
-  key += p;
-  return key;
-}
 
 // Keys compare bytewise, as unsigned characters.
 bool KeyBefore(const std::string& a, const std::string& b) { return a < b; }
@@ -591,7 +577,7 @@ void NamedObject::SortChildOnText(unsigned char ascending, unsigned long) {
   for (TreeNode* child : children) {
     NamedObject* object = NamedObjectOf(child);
     const char* text = object ? object->GetText() : nullptr;
-    keys.push_back(text ? std::optional<std::string>(SortKey(text)) : std::nullopt);
+    keys.push_back(text ? std::optional<std::string>(MakeTextSortKey(text)) : std::nullopt);
   }
   for (size_t i = 0; i + 1 < children.size(); ++i) {
     if (!keys[i]) continue;

@@ -40,3 +40,16 @@ void SortNamedObject(List<NamedObject*>& list, unsigned char ascending) {
       if (TakesPlace(entries[i], entries[j], ascending)) std::swap(entries[i], entries[j]);
   for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->item = entries[i];
 }
+
+std::string MakeTextSortKey(const char* text) {
+  std::string key;
+  const char* p = text;
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  while (*p && !isDigit(*p) && *p != '.') key += *p++;
+  std::string digits;
+  while (isDigit(*p) && digits.size() < 255) digits += *p++;
+  if (!digits.empty() && digits.size() < 6) key.append(6 - digits.size(), '0');
+  key += digits;
+  key += p;
+  return key;
+}
