@@ -42,7 +42,7 @@ struct Scene {
   }
   ~Scene() {
     TreeNode::Free(window);
-    DeleteBackBuffer();
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
   }
   PlatformContext context;

@@ -30,6 +30,11 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
 }
 
 AppContext::~AppContext() {
+  // The application object goes first: its teardown still uses the context.
+  if (NamedObject* application = appModel) {
+    appModel = nullptr;
+    TreeNode::Free(application);
+  }
   SaveAppVariableDic();
   openDictionaries.clear();
   // Both uninstall themselves when they go.

@@ -53,6 +53,7 @@ class X11Display final : public Display {
   int Depth() const override { return bits_per_pixel_; }
   IRect WorkArea() override;
   int CursorSize() const override;
+  int RefreshRate() override;
 
   std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
   IPoint PointerPosition() override;

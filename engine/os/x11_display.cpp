@@ -212,6 +212,15 @@ XId X11Display::CursorHandle(const Cursor& cursor) const {
 int X11Display::ScreenWidth() const { return DisplayWidth(x_, screen_); }
 int X11Display::ScreenHeight() const { return DisplayHeight(x_, screen_); }
 int X11Display::CursorSize() const { return XcursorGetDefaultSize(x_); }
+int X11Display::RefreshRate() {
+  if (randr_event_base_ < 0) return 0;
+  XRRScreenConfiguration* config = XRRGetScreenInfo(x_, root_);
+  if (!config) return 0;
+  const int rate = XRRConfigCurrentRate(config);
+  XRRFreeScreenConfigInfo(config);
+  return rate;
+}
+
 int X11Display::Fd() const { return ConnectionNumber(x_); }
 void X11Display::Flush() { XFlush(x_); }
 Clipboard& X11Display::GetClipboard() { return *clipboard_; }

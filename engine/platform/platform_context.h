@@ -11,6 +11,7 @@
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
+#include "engine/platform/display_metrics.h"
 #include "engine/script/script_context.h"
 
 class DrawingComposite;
@@ -80,6 +81,8 @@ class PlatformContext : public ScriptContext {
   // they hand a message to a window.
   virtual void UpdateApplication() {}
 
+  uint32_t GetWindowTextColor() override { return displayMetrics.windowTextColor; }
+
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;
   // Shift, Ctrl and Alt (KeyStatusFlag) as the key messages left them.
@@ -116,6 +119,16 @@ class PlatformContext : public ScriptContext {
   NamedDrawingObject* draggedObject = nullptr;
   NamedDrawingObject* pendingUpdateRoot = nullptr;
   os::Region pendingUpdateRegion;
+
+  // The display as LoadDisplayMetrics read it.
+  DisplayMetrics displayMetrics;
+  // The colours windows draw their frames and backgrounds in: the first is
+  // the background a window's device starts with, the second the system's
+  // window text colour (colour words, red in the low byte).
+  uint32_t defaultColors[2] = {0xFFFFFF, 0};
+  // The window object "winDesktop" that stands for the whole screen (see
+  // CreateDesktopTop); owned, freed with the context.
+  WinObject* desktopWindow = nullptr;
 };
 
 extern PlatformContext* g_platformContext;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/brush.h"
 #include "engine/os/canvas.h"
 #include "engine/os/display.h"
@@ -19,11 +20,6 @@ bool g_windowGeometryChanged = false;
 namespace {
 
 constexpr float kUnsetPosition = 100000.0f;
-
-std::unique_ptr<WinDrawDevice>& BackBufferSlot() {
-  static std::unique_ptr<WinDrawDevice> backBuffer;
-  return backBuffer;
-}
 
 }  // namespace
 
@@ -49,19 +45,22 @@ std::optional<int> WindowSidePixels(float size, bool horizontal) {
 
 WinDrawGC* CurrentWinDrawGC() { return dynamic_cast<WinDrawGC*>(g_currentDrawGC); }
 
-WinDrawDevice* CreateBackBuffer(int width, int height) {
-  std::unique_ptr<WinDrawDevice>& backBuffer = BackBufferSlot();
-  if (!backBuffer) backBuffer = std::make_unique<WinDrawDevice>();
-  if (!backBuffer->DeviceBitmap()) backBuffer->CreateDeviceBitmap(std::max(width, 1), std::max(height, 1));
-  if (WinDrawGC* gc = CurrentWinDrawGC()) gc->SetBackBufferDevice(backBuffer.get());
-  return backBuffer.get();
+WinDrawDevice* BackBuffer() {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  return gc ? gc->BackBuffer() : nullptr;
 }
 
-WinDrawDevice* BackBuffer() { return BackBufferSlot().get(); }
-
-void DeleteBackBuffer() {
-  if (WinDrawGC* gc = CurrentWinDrawGC()) gc->SetBackBufferDevice(nullptr);
-  BackBufferSlot().reset();
+WinOSObject* CreateDesktopTop() {
+  auto* desktop = new WinOSObject("winDesktop");
+  desktop->desktop_ = true;
+  const os::Display* display = g_platformContext ? g_platformContext->display : nullptr;
+  const DrawGC& gc = CurrentDrawGC();
+  const int w = display ? display->ScreenWidth() : GetScreenMetrics().screenWidth;
+  const int h = display ? display->ScreenHeight() : GetScreenMetrics().screenHeight;
+  desktop->PositionConfigure(0, 0, 1);
+  desktop->width = float(w) / (gc.logicalPitchX * gc.displayScaleX);
+  desktop->height = float(h) / (gc.logicalPitchY * gc.displayScaleY);
+  return desktop;
 }
 
 // ---- The object --------------------------------------------------------------------------
@@ -91,7 +90,7 @@ std::string WinOSObject::ShownTitle() {
 }
 
 void WinOSObject::RealizeWindow() {
-  if (window_ || !g_platformContext || !g_platformContext->display) return;
+  if (window_ || desktop_ || !g_platformContext || !g_platformContext->display) return;
   os::Display& display = *g_platformContext->display;
   os::WindowParams params = WindowParamsOfStyle(style);
   os::Window* parentWindow = nullptr;
@@ -123,7 +122,7 @@ void WinOSObject::RealizeWindow() {
     WYMWindowEventProc(raw, e);
   });
   g_windowGeometryChanged = true;
-  if (DoubleBuffered()) CreateBackBuffer(display.ScreenWidth(), display.ScreenHeight());
+  if (WinDrawGC* gc = CurrentWinDrawGC(); gc && DoubleBuffered()) gc->CreateBackBuffer(window_.get(), style);
   if (style & kWinStyleIconized) window_->Minimize();
   window_->Show(!(style & kWinStyleKeepZOrder) && !(style & kWinStyleNoActivate));
 }

@@ -15,6 +15,7 @@
 
 class WinDrawDevice;
 class WinDrawGC;
+class WinOSObject;
 
 // Members of the style set WinStyle (bit numbers as scripts see them).
 enum WinStyleBit : unsigned long {
@@ -55,21 +56,25 @@ extern bool g_windowGeometryChanged;
 
 // The graphics context the windows draw through (the current one).
 WinDrawGC* CurrentWinDrawGC();
-
-// The application's back buffer: a device with a bitmap of the screen's
-// size, made once for the first window that paints; every double-buffered
-// window draws into it and presents from it.
-WinDrawDevice* CreateBackBuffer(int width, int height);
+// The back buffer of the current graphics context; null without one.
 WinDrawDevice* BackBuffer();
-void DeleteBackBuffer();
+
+// The window object "winDesktop" that stands for the whole screen: never
+// realised, sized to the screen, top left at (0, 0). Copies to and from
+// the screen go through it.
+WinOSObject* CreateDesktopTop();
 
 class WinOSObject : public WinObject {
+  friend WinOSObject* CreateDesktopTop();
+
  public:
   WinOSObject(const char* name, NamedDrawingObject* parent);
   explicit WinOSObject(const char* name);
   ~WinOSObject() override;
 
   unsigned long ObjTag() override { return 0x19001; }
+  // The object stands for the whole screen (CreateDesktopTop).
+  bool IsDesktop() const { return desktop_; }
   void Clearance() override;
   bool IsVisible() override { return window_ && window_->IsVisible(); }
 
@@ -109,6 +114,7 @@ class WinOSObject : public WinObject {
   std::unique_ptr<os::Window> window_;
   std::unique_ptr<os::Window> destroyedWindow_;
   os::Region updateRegion_;
+  bool desktop_ = false;
   int drawDepth_ = 0;
   Connection connection_ = Connection::kNone;
 };

@@ -64,7 +64,7 @@ class CompositeTest : public DrawableTest {
   }
   ~CompositeTest() override {
     for (NamedObject* o : owned) TreeNode::Free(o);
-    DeleteBackBuffer();
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
     SetScreenMetrics(savedMetrics);
   }

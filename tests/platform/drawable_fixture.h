@@ -28,6 +28,18 @@ class RecordingContext : public PlatformContext {
     calls.push_back(std::string("join ") + group + " " + Label(o));
   }
   std::vector<NamedObject*> timersDeleted;
+  // Timer events added (target, code, interval) and the slots checked.
+  struct AddedTimer {
+    NamedObject* target;
+    uint32_t code;
+    uint32_t interval;
+  };
+  void AddTimerEvent(uint16_t, NamedObject* o, uint32_t code, void*, uint32_t interval) override {
+    timersAdded.push_back({o, code, interval});
+  }
+  void CheckTimer(int slot) override { timersChecked.push_back(slot); }
+  std::vector<AddedTimer> timersAdded;
+  std::vector<int> timersChecked;
 
   void HideHintInfo(NamedDrawingObject* o) override { calls.push_back("hide hint " + Label(o)); }
   void HintInfoPending(NamedDrawingObject* o) override { calls.push_back("hint " + Label(o)); }

@@ -47,7 +47,7 @@ class WinOSObjectTest : public DrawableTest {
   ~WinOSObjectTest() override {
     TreeNode::Free(window);
     TreeNode::Free(owner);
-    DeleteBackBuffer();
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
   }
   WinOSObject* Open(float x, float y, float w, float h, unsigned long style = kWinStyleHasCaption) {
@@ -109,6 +109,17 @@ TEST_F(WinOSObjectTest, OpensAtItsGeometryOrTheDefaultSize) {
   Open(0, 0, 250000, 100000);
   EXPECT_EQ(window->WindowID()->Geometry().Width(), kDefaultWindowWidth);
   EXPECT_EQ(window->WindowID()->Geometry().Height(), kDefaultWindowHeight);
+}
+
+TEST_F(WinOSObjectTest, TheDesktopTopStandsForTheScreenAndIsNeverRealised) {
+  WinOSObject* desktop = CreateDesktopTop();
+  EXPECT_STREQ(desktop->Name(), "winDesktop");
+  EXPECT_TRUE(desktop->IsDesktop());
+  EXPECT_FLOAT_EQ(desktop->GetSize().w, float(display.ScreenWidth()));
+  EXPECT_FLOAT_EQ(desktop->GetSize().h, float(display.ScreenHeight()));
+  desktop->RealizeWindow();
+  EXPECT_EQ(desktop->WindowID(), nullptr);
+  TreeNode::Free(desktop);
 }
 
 TEST_F(WinOSObjectTest, TitleWithAtShowsTheTranslation) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/window.h"
 #include "engine/platform/draw/gl_context_record.h"
 
@@ -22,15 +23,52 @@ void DrawDeviceContext::Clearance() {
   height = 0;
 }
 
-WinDrawGC::WinDrawGC() : devicePitchX_(logicalPitchX), devicePitchY_(logicalPitchY) {}
+WinDrawGC::WinDrawGC()
+    : devicePitchX_(logicalPitchX),
+      devicePitchY_(logicalPitchY),
+      backBufferWidth_(std::max(GetScreenMetrics().screenWidth, 1)),
+      backBufferHeight_(std::max(GetScreenMetrics().screenHeight, 1)) {}
 
 WinDrawGC::~WinDrawGC() {
+  DeleteBackBuffer();
   if (&CurrentDrawGC() == this) SetCurrentDrawGC(nullptr);
 }
 
 DrawDeviceInterface* WinDrawGC::GetDrawDevice() {
   if (device_ && device_->GetDrawDevice()) return device_.get();
-  return backBuffer_;
+  return backBuffer_.get();
+}
+
+// ---- The back buffer --------------------------------------------------------------------
+
+WinDrawDevice* WinDrawGC::CreateBackBuffer(os::Window* /*window*/, unsigned long /*style*/) {
+  if (!backBuffer_) backBuffer_ = std::make_unique<WinDrawDevice>();
+  if (backBuffer_->GetDrawDevice()) return backBuffer_.get();
+  backBuffer_->CreateDeviceBitmap(std::clamp(backBufferWidth_, 1, int(kMaxBufferSide)),
+                                  std::clamp(backBufferHeight_, 1, int(kMaxBufferSide)));
+  os::Surface* bitmap = backBuffer_->DeviceBitmap();
+  if (bitmap && !backBuffer_->GLContext()) {
+    // A back buffer without a rendering context still draws in 2D; no
+    // message here (that belongs to enabling a 3D device).
+    auto* record = new GLContextRecord(os::GLContext::CreateOffscreen(*bitmap));
+    backBuffer_->SetGLContext(GLContextRecordPtr(record, &DeleteRecord));
+    if (record->HasRenderingContext()) {
+      backBuffer_->MakeCurrent(record);
+      backBuffer_->ProbeGLCapabilities();
+    }
+  }
+  return backBuffer_.get();
+}
+
+void WinDrawGC::SetBackBufferSize(int width, int height) {
+  backBufferWidth_ = std::max(width, 1);
+  backBufferHeight_ = std::max(height, 1);
+}
+
+void WinDrawGC::DeleteBackBuffer() {
+  if (!backBuffer_) return;
+  backBuffer_->ReleaseDrawDevice(nullptr);
+  backBuffer_.reset();
 }
 
 // ---- Scale and buffer size --------------------------------------------------------------
