@@ -18,7 +18,6 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
-#include "engine/app/kernel_classes.h"
 #include "engine/app/player_command_line.h"
 #include "engine/app/run_time_limit.h"
 
@@ -61,7 +60,6 @@ int main(int argc, char** argv) {
       ParsePlayerCommandLine(JoinArguments(argc, argv), argc > 0 && argv[0] ? argv[0] : "", IsFile);
   auto context = std::make_unique<PlayerContext>(kPlayerNameTableSize);
   context->appMode = 0;
-  InitializeWYMKernelClasses();
   auto* application = new AppModel("WYM");
   // The object writer never writes the application object itself.
   application->flags |= kObjInternal;

@@ -38,6 +38,8 @@ constexpr int kFolderApplicationData = 12;
 // Object state of the about frame's application.
 constexpr unsigned long kAboutFrameState = 0x2010000ul;
 
+const char* TextOrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
 bool Quitting() { return g_appContext && (g_appContext->StateFlags & kStateQuit); }
 
 // A command line that begins with the name of a special folder, followed by
@@ -220,6 +222,10 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     else
       flags &= ~kObjCompiledForm;
   }
+  // The application's objects know their folder (and internet place) by
+  // this index.
+  fileIndex = context->RegisterNewFileIndex(context->workingPath.c_str(), TextOrNull(internetAddress),
+                                            path ? TextOrNull(context->internetPath) : nullptr);
   if (how >= 2) {
     LoadAppResources();
     CreateAppDefaFont();

@@ -30,8 +30,6 @@ enum AppModelFlag : uint32_t {
 // Bits of `appStyle` (the flag set "AppStyle").
 enum AppStyleBit : uint32_t { kAppNoEscQuit = 0x1, kAppUse3DAcc = 0x2, kAppSaveRegistry = 0x4 };
 
-// Object flag bit: the application file is a compiled one (".ybin", ".yexe").
-constexpr unsigned long kObjCompiledForm = 0x40000000ul;
 // Draw-state bit: the application file could not be loaded.
 constexpr unsigned long kDrawStateLoadFailed = 0x10000ul;
 

@@ -423,12 +423,9 @@ class NamedDrawingObject : public NamedObject {
   virtual float ChildQueryMaxY(float v) { return v; }
 
   // ---- Windows that show the object
-  // The window object of the object itself (windows, top-level windows).
-  virtual WinObject* Window() { return nullptr; }
+  // (Window and IsEditing are declared with the focus operations above.)
   virtual bool HasWindow() { return false; }
   virtual bool HasOSWindow() { return false; }
-  // A top-level window whose children are edited as a drawing.
-  virtual bool IsEditing() { return false; }
   virtual WinObject* GetOSWindow();
   virtual NamedDrawingObject* GetOSWinHolder();
   // The client size and screen position of GetViewPort; zero without one.

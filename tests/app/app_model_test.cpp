@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
-#include "engine/app/kernel_classes.h"
 #include "engine/os/headless_display.h"
 #include "engine/os/window.h"
 #include "engine/platform/win_constants.h"
@@ -49,7 +48,6 @@ class AppModelTest : public testing::Test {
     setenv("WYM_HEADLESS", "1", 1);
     setenv("WYM_WORKDIR", folder.Path().c_str(), 1);
     unsetenv("WYM_DIALOG_ANSWER");
-    InitializeWYMKernelClasses();
     app = new RecordingApp("WYM");
   }
   void TearDown() override {
@@ -119,6 +117,9 @@ TEST_F(AppModelTest, ALoadedApplicationGetsItsWindowAndItsNameFromTheFile) {
   ASSERT_NE(app->Window(), nullptr);
   EXPECT_EQ(context.mainWindow, app->Window());
   EXPECT_EQ(context.appName, "demo");
+  const char *folderOfIndex = nullptr, *internet = nullptr, *web = nullptr;
+  context.GetFileIndexContent(app->fileIndex, folderOfIndex, internet, web);
+  EXPECT_STREQ(folderOfIndex, folder.Path().c_str());
   // The file's object is the application object itself.
   EXPECT_STREQ(app->Name(), "Demo");
   EXPECT_FALSE(Quitting());

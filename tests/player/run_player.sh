@@ -57,6 +57,18 @@ case "$case" in
     run 0 -p "$fixtures/writes_and_quits.yobj"
     [ -f note.txt ] || fail "the application wrote no note.txt"
     ;;
+  beside_the_player)
+    # A player named "show.demo" without arguments runs "show.yexe" beside
+    # it, else "show.yobj".
+    cp "$wym" show.demo
+    cp "$fixtures/writes_and_quits.yobj" show.yobj
+    wym="$out/show.demo"
+    run 0
+    [ -f note.txt ] || fail "show.yobj did not run"
+    echo "not a ScriptY file" > show.yexe
+    WYM_DIALOG_ANSWER=0 run 1
+    expect_text "The specified file \"$out/show.yexe\" is not found or it is not a ScriptY file."
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;
