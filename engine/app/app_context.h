@@ -94,6 +94,8 @@ class AppContext : public PlatformContext {
   void DynamicReportError(const char* path, NamedObject* object) override;
   // Loads the plug-in named after the class (see LoadPlugin).
   bool LoadClassPlugin(const char* name) override;
+  // Tells the application object (AppModel::WindowClosed).
+  void WindowClosed(DrawingComposite* closed) override;
 
   // The timer events of the timer queue.
   void AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) override;

@@ -331,6 +331,21 @@ void AppModel::WhenDestroy(WinObject* win) {
   if ((main || !win) && g_quitOnMainWindowClose && context) QuitApp(context->postedQuitCode.value_or(0));
 }
 
+void AppModel::WindowClosed(DrawingComposite* closed) {
+  if (!closed || !g_appContext) return;
+  if (closed->win_style & kCompositeStyleDeleteOnClose) g_appContext->DeleteObject(closed);
+  if (!(closed->win_style & kCompositeStyleWYMWindow)) return;
+  WinObject* gone = closed->Window();
+  const auto within = [gone](WinObject* record) {
+    return record && gone && (record == gone || gone->IsAncestorOf(record, nullptr));
+  };
+  if (within(focusWindow)) focusWindow = nullptr;
+  if (within(grabWindow)) {
+    ChildReleaseGrab();
+    grabWindow = nullptr;
+  }
+}
+
 // ---- Clearing away ------------------------------------------------------------------------
 
 void AppModel::ClearEnvironment() {

@@ -36,6 +36,9 @@ constexpr unsigned long kDrawStateLoadFailed = 0x10000ul;
 // The answers of "OnDisplayUnmatch" (the enumeration "DisplayChange").
 enum DisplayChange : int { kDisplayDontCare = 0, kDisplayQuitIfNoMatch = 1, kDisplayNearest = 2, kDisplayConfirm = 3 };
 
+// Window style bit: the composite is deleted once its window closed.
+constexpr unsigned long kCompositeStyleDeleteOnClose = 1ul << 21;
+
 // The kernel slot of the script class "AppModel".
 constexpr int kKernelAppModel = 114;
 
@@ -79,6 +82,10 @@ class AppModel : public DrawingComposite {
   // The destruction of the main window quits (unless the window is being
   // re-created).
   void WhenDestroy(WinObject* window) override;
+  // Another top-level window closed: one marked for it is deleted, and the
+  // application forgets a window drawn inside its own as its focus and grab
+  // window.
+  void WindowClosed(DrawingComposite* closed);
 
   // ---- Clearing away
   // Frees the loaded application (children, scripts, timer events, paths)

@@ -246,6 +246,22 @@ TEST_F(AppModelTest, DisplayUnmatchAnswersActOnlyAfterTheUserConfirms) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(AppModelTest, AnotherWindowMarkedForItIsDeletedOnceClosedAndTheApplicationGoesOn) {
+  const std::string path = Write("windows.yobj", "object Demo { };");
+  ASSERT_TRUE(Load(path.c_str()));
+  auto* marked = new DrawingComposite("marked", app);
+  marked->win_style |= kCompositeStyleDeleteOnClose;
+  auto* kept = new DrawingComposite("kept", app);
+  for (DrawingComposite* window : {marked, kept}) {
+    window->OpenWindow(nullptr, 1);
+    window->CloseWindow();
+  }
+  app->HandleEmergency();
+  EXPECT_EQ(app->MyChild("marked"), nullptr);
+  EXPECT_EQ(app->MyChild("kept"), kept);
+  EXPECT_FALSE(Quitting()) << "only the main window's closing quits";
+}
+
 TEST_F(AppModelTest, WithoutAFileTheAboutFrameAsksForOneAndQuits) {
   testing::internal::CaptureStderr();
   app->AppInitialize("   ");
