@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), configures and builds the engine.
+#   tools/setup.sh run    build optimised, install the player `wym` (and the
+#                         engine library) under $WYM_PREFIX (~/.local when
+#                         unset) and run the sample application of examples/:
+#                         in a window on $DISPLAY, headless without one; it
+#                         ends after WYM_TIMEOUT_MS (10000 when unset)
 #   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test,
 #                         then build with ThreadSanitizer and run the tests
 #                         that start threads (ctest label "threads")
@@ -82,6 +87,25 @@ export CCACHE_BASEDIR="$root"
 ccache -M 5G >/dev/null
 
 case "$mode" in
+  run)
+    prefix=${WYM_PREFIX:-$HOME/.local}
+    configure_and_build build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+    cmake --install build/run >/dev/null
+    echo "setup: installed $prefix/bin/wym"
+    [ -n "${DISPLAY:-}" ] || export WYM_HEADLESS=1
+    export WYM_TIMEOUT_MS=${WYM_TIMEOUT_MS:-10000}
+    # The sample writes what it did into the folder it runs in.
+    mkdir -p build/sample
+    status=0
+    (cd build/sample && "$prefix/bin/wym" "$root/examples/hello/hello.yobj") || status=$?
+    # 124: the sample ran until its time was up, as it should.
+    if [ $status -ne 0 ] && [ $status -ne 124 ]; then
+      echo "setup: the sample ended with status $status" >&2
+      exit $status
+    fi
+    echo "setup: the sample ran; it wrote build/sample/hello.txt:"
+    cat build/sample/hello.txt
+    ;;
   test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON
     built=$(date +%s)
@@ -116,5 +140,5 @@ case "$mode" in
     fi
     echo "setup: clang-tidy found nothing"
     ;;
-  *) echo "usage: tools/setup.sh test|bench|tidy" >&2; exit 2 ;;
+  *) echo "usage: tools/setup.sh run|test|bench|tidy" >&2; exit 2 ;;
 esac

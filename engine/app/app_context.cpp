@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/app/app_model.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
@@ -30,6 +31,11 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
 }
 
 AppContext::~AppContext() {
+  // The application object goes first: its teardown still uses the context.
+  if (NamedObject* application = appModel) {
+    appModel = nullptr;
+    TreeNode::Free(application);
+  }
   SaveAppVariableDic();
   openDictionaries.clear();
   // Both uninstall themselves when they go.
@@ -115,6 +121,10 @@ void AppContext::DynamicReportError(const char* path, NamedObject* object) {
 }
 
 bool AppContext::LoadClassPlugin(const char* name) { return LoadPlugin(nullptr, name) != nullptr; }
+
+void AppContext::WindowClosed(DrawingComposite* closed) {
+  if (auto* application = dynamic_cast<AppModel*>(appModel)) application->WindowClosed(closed);
+}
 
 void AppContext::AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) {
   timers.AddTimerEvent(repeat, target, code, data, interval);

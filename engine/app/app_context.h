@@ -44,6 +44,21 @@ class AppContext : public PlatformContext {
   virtual void GetObjFileIndexContent(NamedObject* object, const char*& folder, const char*& internetPath,
                                       const char*& webPath);
 
+  // ---- Window-level services
+  // With `wrap`, top-level drawables made as children of the application
+  // object get a window wrapper of their own ("WinWrapper" of its
+  // win_style); without, nothing changes.
+  void SetDefaultWinStyle(bool wrap);
+  // Tell the menu of that name in `menuBar` that an item got or lost its
+  // check mark, or became enabled or disabled: its script handler
+  // "CheckMenu" (or "EnableMenu") gets "item" and "check" (or "enable").
+  // Nothing without such a menu.
+  void CheckMenu(const char* menu, const char* item, bool check);
+  void EnableMenu(const char* menu, const char* item, bool enable);
+  // The samples folder of an application kind, "samples/<folder>" (and
+  // "/<subfolder>" when given) under the working folder, when it exists.
+  std::optional<std::string> GetDefaultOpenDirectory(const char* folder, const char* subfolder);
+
   // The media objects that wait for their players' notifications (see
   // MediaObjectRegistry). Removing answers 0.
   long GetDirectShowValue(NamedObject* object) { return mediaObjects.Register(object); }
@@ -79,6 +94,8 @@ class AppContext : public PlatformContext {
   void DynamicReportError(const char* path, NamedObject* object) override;
   // Loads the plug-in named after the class (see LoadPlugin).
   bool LoadClassPlugin(const char* name) override;
+  // Tells the application object (AppModel::WindowClosed).
+  void WindowClosed(DrawingComposite* closed) override;
 
   // The timer events of the timer queue.
   void AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) override;
@@ -106,6 +123,8 @@ class AppContext : public PlatformContext {
   // The path part of the application's internet address; empty when none.
   std::string internetPath;
   FileIndex fileIndex;
+  // The menu bar whose menus CheckMenu and EnableMenu tell; set by a host.
+  NamedObject* menuBar = nullptr;
   MediaObjectRegistry mediaObjects;
   std::vector<Dictionary*> openDictionaries;  // newest first, not owned
   MapDictionary* variableDictionary = nullptr;

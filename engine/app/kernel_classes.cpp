@@ -1,5 +1,6 @@
 #include "engine/app/kernel_classes.h"
 
+#include "engine/app/app_model.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/window_classes.h"
@@ -35,7 +36,8 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"windows", InitializeWindowClasses},
     {"modifiers and animators", nullptr},
     {"composites", nullptr},
-    {"settings and the application class", nullptr},
+    // The settings class comes with the persistent settings.
+    {"settings and the application class", InitializeAppClasses},
     {"2D classes, interface styles and the standard library", nullptr},
     {"built-in file filters", nullptr},
 };

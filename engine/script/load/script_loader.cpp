@@ -163,11 +163,17 @@ void SYCompiler::RegisterScript(NamedObject* object) {
   if (!object) return;
   for (TreeNode* child : ChildrenOf(object))
     if (NamedObject* named = NamedObjectOf(child); named && !named->IsExpr()) RegisterScript(named);
-  if (NamedObject* holder = object->GetControlNode(nullptr, nullptr); holder && holder != object)
+  NamedObject* holder = object->GetControlNode(nullptr, nullptr);
+  if (holder == object) holder = nullptr;
+  if (holder)
     for (TreeNode* child : ChildrenOf(holder))
       if (NamedObject* named = NamedObjectOf(child); named && !named->IsExpr()) RegisterScript(named);
   if (object->flags & kObjEnterRegistered) return;
-  if (ObjExpr* enter = object->GetBlock("enter")) {
+  ObjExpr* enter = object->GetBlock("enter");
+  // A drawable keeps its declarations, its enter block among them, with its
+  // control nodes.
+  if (!enter && holder) enter = holder->GetBlock("enter");
+  if (enter) {
     RegisterScript(object, enter);
     object->flags |= kObjEnterRegistered;
   }

@@ -1,0 +1,157 @@
+// AppModel: the application object, the root of the running application's
+// object tree and its main top-level window (script class "AppModel"). It finds the engine's folders,
+// loads the application file, opens the main window, runs the main loop and
+// quits. One exists; the context holds it as `appModel` and frees it when
+// the context goes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/drawing_composite.h"
+
+class FontNode;
+class RunTimeLimit;
+class ObjectClipboard;
+namespace os {
+class Display;
+struct Event;
+}  // namespace os
+
+// Bits of `modelFlags`.
+enum AppModelFlag : uint32_t {
+  kModelClearingSounds = 0x1,
+  kModelHintHidden = 0x2,
+  kModelInEmergency = 0x4,
+};
+
+// Bits of `appStyle` (the flag set "AppStyle").
+enum AppStyleBit : uint32_t { kAppNoEscQuit = 0x1, kAppUse3DAcc = 0x2, kAppSaveRegistry = 0x4 };
+
+// Draw-state bit: the application file could not be loaded.
+constexpr unsigned long kDrawStateLoadFailed = 0x10000ul;
+
+// The answers of "OnDisplayUnmatch" (the enumeration "DisplayChange").
+enum DisplayChange : int { kDisplayDontCare = 0, kDisplayQuitIfNoMatch = 1, kDisplayNearest = 2, kDisplayConfirm = 3 };
+
+// Window style bit: the composite is deleted once its window closed.
+constexpr unsigned long kCompositeStyleDeleteOnClose = 1ul << 21;
+
+// The kernel slot of the script class "AppModel".
+constexpr int kKernelAppModel = 114;
+
+// Whether the destruction of the application's window quits; code that
+// re-creates the window clears it for that moment.
+extern bool g_quitOnMainWindowClose;
+
+class AppModel : public DrawingComposite {
+ public:
+  explicit AppModel(const char* name);
+  AppModel(unsigned long classId, const char* name);
+  ~AppModel() override;
+
+  // ---- Start-up
+  // Takes the application file from the command line (blanks and one pair
+  // of quotes cut off; a leading "My Documents", "Desktop" or
+  // "Application Data" is the user's folder), becomes the context's
+  // application object and fills the folders the context lacks.
+  virtual void AppInitialize(const char* commandLine);
+  // Opens the display, loads the application and runs the main loop until
+  // the application quits.
+  virtual void StartApplication();
+  // `how` 0 and 1 reload a running application (1 closes the old window
+  // first); 2 and more load for the first time. False when the file could
+  // not be loaded.
+  virtual bool LoadApplication(const char* path, unsigned short how);
+  // The error definitions and the empty error log of the system folder.
+  virtual void LoadAppResources();
+  // The engine-made default font: "Arial", else "Times New Roman".
+  void CreateAppDefaFont();
+  virtual NamedDrawingObject* CreateDefaultApplication() { return nullptr; }
+
+  // ---- The display and the main window
+  // Opens the display (X11, else headless) unless the context has one, reads
+  // its metrics and wraps the desktop; the display's loop then carries the
+  // time-outs and the preload wake-ups, and the object clipboard is attached
+  // to its clipboard.
+  void OpenDisplay();
+  // Keeps the window's position and size for a later opening.
+  void CloseWindow() override;
+  // The destruction of the main window quits (unless the window is being
+  // re-created).
+  void WhenDestroy(WinObject* window) override;
+  // Another top-level window closed: one marked for it is deleted, and the
+  // application forgets a window drawn inside its own as its focus and grab
+  // window.
+  void WindowClosed(DrawingComposite* closed);
+
+  // ---- Clearing away
+  // Frees the loaded application (children, scripts, timer events, paths)
+  // so that another can be loaded into this object.
+  void ClearEnvironment();
+  void BeforeChildClearance() override;
+  void Clearance() override;
+
+  // ---- The main loop (one pass: HandleEmergency, then one message)
+  virtual void DispatchEvents();
+  // The kernel's work of every pass: the deletion queue, then one step of
+  // every running script. Not re-entered.
+  virtual void HandleEmergency();
+  // Handles one message of the loop: a private message of the engine here,
+  // any other through the window it belongs to. With a timer message, a
+  // waiting message of the window system is taken into `held`.
+  void HandleMessage(const os::Event& message, std::optional<os::Event>& held);
+
+  // ---- The display mode
+  // The settings' wish against the screen: calls "OnDisplayUnmatch" when the
+  // wish differs and acts on its answer. Zero stands for "no wish".
+  void CheckDisplayMode(int width, int height, int colorMode);
+  // Asks first when `confirm` is set: "Ignore" keeps the mode, "Quit" quits.
+  void ChangeDisplayMode(int width, int height, int bits, bool confirm);
+
+  std::string programFolder;
+  std::string appFile;
+  std::string loadedFile;
+  char* title = nullptr;  // owned
+  int16_t charCodeMode = 0;
+  int16_t scalarUnit = 2;
+  uint32_t modelFlags = 0;
+  uint32_t appStyle = 0;
+  std::string internetAddress;
+  uint32_t backgroundColor = 0;
+  // The failed load's frame was shown: the run ends with status 1.
+  bool loadFailed = false;
+  // With a limit, StartApplication ends the run after that many
+  // milliseconds (see RunTimeLimit).
+  std::optional<uint32_t> runTimeLimitMs;
+  // The run was ended by its limit.
+  bool TimedOut() const;
+
+ private:
+  void initialize();
+  void CloseDisplay();
+  void ShowLoadFailure(const char* path);
+  void ShowAboutFrame();
+  void OpenMainWindow();
+
+  std::unique_ptr<os::Display> display_;
+  std::unique_ptr<RunTimeLimit> runTimeLimit_;  // watches display_'s loop
+  bool timedOut_ = false;
+  std::unique_ptr<ObjectClipboard> clipboard_;
+  FontNode* stockFont_ = nullptr;  // owned; the default font without a font cache
+};
+
+// The bits of a colour-depth code: 1 gives 4, 2 gives 8, 3 gives 16, 4
+// gives 24, 5 gives 32, anything else 0.
+int ColorDepthBits(int16_t code);
+
+// Quits the application: closes its window and sets the quit flag; the
+// main loop returns at the end of its pass and the player deletes the
+// context. Hosted, the host is asked instead.
+void QuitApplication(AppModel* application);
+
+// Registers the value types and classes of the application: the script
+// class "AppModel" with its methods.
+void InitializeAppClasses();

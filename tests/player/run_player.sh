@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs the player `wym` on one case in a fresh folder and checks its exit
+# status, what it printed and what the application wrote.
+#   run_player.sh <wym> <fixtures folder> <out folder> <case> [headless|x11]
+# The x11 form starts a private Xvfb and skips (status 77) without one.
+set -uo pipefail
+wym=$1 fixtures=$2 out=$3 case=$4 mode=${5:-headless}
+
+rm -rf "$out" && mkdir -p "$out/work" && cd "$out" || exit 1
+export WYM_WORKDIR="$out/work"
+unset WYM_TIMEOUT_MS WYM_DIALOG_ANSWER
+
+if [ "$mode" = x11 ]; then
+  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null' EXIT
+  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+  [ -s "$out/display" ] || { echo "Xvfb did not start: skipped"; exit 77; }
+  export DISPLAY=":$(tr -d '[:space:]' < "$out/display")"
+  unset WYM_HEADLESS
+else
+  unset DISPLAY
+  export WYM_HEADLESS=1
+fi
+
+fail() { echo "$case: $*"; echo "--- standard error"; cat "$out/stderr.txt"; exit 1; }
+
+# run <expected status> <arguments...>
+run() {
+  local want=$1; shift
+  "$wym" "$@" >"$out/stdout.txt" 2>"$out/stderr.txt"
+  local got=$?
+  [ "$got" -eq "$want" ] || fail "exit status $got, expected $want"
+}
+
+expect_text() { grep -qF -- "$1" "$out/stderr.txt" || fail "standard error lacks: $1"; }
+
+case "$case" in
+  missing_file)
+    WYM_DIALOG_ANSWER=0 run 1 "$out/absent.yobj"
+    expect_text "The specified file \"$out/absent.yobj\" is not found or it is not a ScriptY file."
+    expect_text "Please verify the file name and start the application again."
+    ;;
+  no_file)
+    run 0
+    expect_text "Please start WYM from a ScriptY file (*.yobj, *.ycls, *.yexe, or *.ybin)."
+    ;;
+  writes_and_quits)
+    run 0 "$fixtures/writes_and_quits.yobj"
+    [ -f note.txt ] || fail "the application wrote no note.txt"
+    diff -u "$fixtures/note.txt.expected" note.txt || fail "note.txt differs"
+    ;;
+  restart_option)
+    # "-p" with the file: the application runs; no installed player is found
+    # under the private system folder, so nothing else starts.
+    run 0 -p "$fixtures/writes_and_quits.yobj"
+    [ -f note.txt ] || fail "the application wrote no note.txt"
+    ;;
+  beside_the_player)
+    # A player named "show.demo" without arguments runs "show.yexe" beside
+    # it, else "show.yobj".
+    cp "$wym" show.demo
+    cp "$fixtures/writes_and_quits.yobj" show.yobj
+    wym="$out/show.demo"
+    run 0
+    [ -f note.txt ] || fail "show.yobj did not run"
+    echo "not a ScriptY file" > show.yexe
+    WYM_DIALOG_ANSWER=0 run 1
+    expect_text "The specified file \"$out/show.yexe\" is not found or it is not a ScriptY file."
+    ;;
+  loops_forever)
+    WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
+    ;;
+  stays_open)
+    WYM_TIMEOUT_MS=500 run 124 "$fixtures/stays_open.yobj"
+    ;;
+  *) echo "unknown case $case"; exit 2 ;;
+esac
+echo "$case ($mode): passed"
