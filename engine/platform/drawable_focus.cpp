@@ -1,8 +1,21 @@
 // Focus, keyboard grab and cursor of drawables: what the window tells a
 // child when it gains or loses the focus or the keyboard, and which cursor
 // the object shows.
+#include <optional>
+
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
+
+namespace {
+
+// The status bits of a top-level window; 0 for anything else.
+uint32_t WindowStatusOf(NamedDrawingObject* window) {
+  auto* composite = dynamic_cast<DrawingComposite*>(window);
+  return composite ? composite->status : 0;
+}
+
+}  // namespace
 
 // ---- Focus and keyboard grab -------------------------------------------------------------
 
@@ -47,11 +60,51 @@ NamedObject* NamedDrawingObject::GetCursor() {
   if (!context) return nullptr;
   if (draw_style & kDrawStyleWinMoveSash) {
     NamedDrawingObject* window = GetViewHolder();
-    if (window && !(window->WindowStatus() & kWindowStatusMaximized)) return context->StockCursor(kStockMove4Way);
+    if (window && !(WindowStatusOf(window) & kCompositeMaximized)) return context->StockCursor(kStockMove4Way);
   }
   if (link) return context->StockCursor(kStockHandPoint);
   NamedDrawingObject* holder = DrawableOf(parent);
   if (holder && (holder->ObjTag() & kTagFrame) && (holder->DragStyle() & kDragStyleHand))
     return context->StockCursor(kStockHand);
   return context->StockCursor(kStockPointer);
+}
+
+// ---- Blinking ----------------------------------------------------------------------------
+
+void NamedDrawingObject::ShowArea(bool) {
+  if (g_platformContext) g_platformContext->RequestUpdate(this, std::nullopt);
+}
+
+void NamedDrawingObject::StartBlink() {
+  PlatformContext* context = g_platformContext;
+  if (!context || (flags & kObjMarkedDestroy) || (state & kDrawStateBlinking)) return;
+  const uint32_t interval = context->blinkInterval;
+  // The first event carries the interval as its data, as it always has.
+  context->AddTimerEvent(0, this, kTimerBlink, reinterpret_cast<void*>(uintptr_t{interval}), interval);
+  state |= kDrawStateBlinking;
+}
+
+void NamedDrawingObject::StopBlink(unsigned char show) {
+  PlatformContext* context = g_platformContext;
+  if (!context || (flags & kObjMarkedDestroy) || !(state & kDrawStateBlinking)) return;
+  context->DeleteTimerEvent(this, uint32_t(-1));
+  state &= ~kDrawStateBlinking;
+  const bool hidden = draw_style & kDrawStyleHidden;
+  if (show && hidden) {
+    draw_style &= ~kDrawStyleHidden;
+    ShowArea(true);
+  } else if (!show && !hidden) {
+    draw_style |= kDrawStyleHidden;
+    ShowArea(false);
+  }
+}
+
+void NamedDrawingObject::WhenTimerEvent(unsigned int code, void*) {
+  if (code != kTimerBlink) return;
+  draw_style ^= kDrawStyleHidden;
+  ShowArea(!(draw_style & kDrawStyleHidden));
+  if ((draw_style & kDrawStyleNotifyChange) || (state & kDrawStateHiddenMark))
+    if (NamedDrawingObject* holder = DrawableOf(parent)) holder->ActionNotify(this, kActionVisibilityChanged, nullptr);
+  if (PlatformContext* context = g_platformContext)
+    context->AddTimerEvent(0, this, kTimerBlink, nullptr, context->blinkInterval);
 }

@@ -96,9 +96,6 @@ enum : unsigned long {
 };
 enum : unsigned long { kKindContentControl = 8, kKindPageControl = 9, kKindSound = 33, kKindWorldView = 37 };
 
-// Bits of a top-level window's status (WindowStatus).
-enum : unsigned long { kWindowStatusMaximized = 0x20 };
-
 // Drag-style bits: 0x1 the children are grabbed by hand; the base answer.
 enum : unsigned long { kDragStyleHand = 0x1, kDragStyleDefault = 0x10000000 };
 
@@ -232,10 +229,10 @@ class NamedDrawingObject : public NamedObject {
   virtual void AddActiveSensor(NamedDrawingObject* /*object*/) {}
   virtual void RemoveActiveSensor(NamedDrawingObject* /*object*/) {}
   // The window object of a top-level window, its focus child and its
-  // status bits (kWindowStatus*); null, null and 0 in the base.
+  // Of a top-level window: its window object and its focus child; null in
+  // the base.
   virtual WinObject* Window() { return nullptr; }
   virtual NamedDrawingObject* FocusChild() { return nullptr; }
-  virtual unsigned long WindowStatus() { return 0; }
 
   // ---- Focus, keyboard grab and cursor (told by the window)
   // Sets kDrawStateFocus and calls "OnFocus".
@@ -250,6 +247,13 @@ class NamedDrawingObject : public NamedObject {
   virtual void FocusOnChild(NamedDrawingObject* child, unsigned char a, unsigned char b);
   // Marks the object and its drawable descendants as a drawable cursor.
   virtual void SetInCursor();
+
+  // ---- Blinking: a timer (code kTimerBlink, every blink interval of the
+  // context) toggles "Hidden" while kDrawStateBlinking is set. StopBlink
+  // leaves the object shown or hidden as `show` asks.
+  virtual void StartBlink();
+  virtual void StopBlink(unsigned char show);
+  void WhenTimerEvent(unsigned int code, void* data) override;
 
   // ---- Drag queries
   // The drag style and reason a child gets: passed on to a drawable parent,
@@ -300,11 +304,6 @@ class NamedDrawingObject : public NamedObject {
   // teardown. The registry store fills both.
   virtual bool ReadRegistryBoundValue() { return false; }
   virtual void WriteRegistryBoundValue() {}
-  // Blinking: a timer (code kTimerBlink, every blink interval of the
-  // context) toggles "Hidden" while kDrawStateBlinking is set. StopBlink
-  // leaves the object shown or hidden as `show` asks.
-  virtual void StartBlink() {}
-  virtual void StopBlink(unsigned char /*show*/) {}
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
   // Runs the script handler of that name (CallScript) with the "$input"
@@ -357,6 +356,8 @@ class NamedDrawingObject : public NamedObject {
   bool PlaceNextTo(TreeNode* ref, unsigned char update, bool before);
   void BringChildToFront(NamedDrawingObject* child);
   void SortChildrenBy(const std::vector<TreeNode*>& taking, bool byName, bool ascending);
+  // Shows or hides the object's area on screen after "Hidden" changed.
+  void ShowArea(bool show);
   void LoadControlledContent();
   bool KeepsRegistryValue();
   void StartEffects(const char* starting, const char* stopping);

@@ -28,6 +28,19 @@ class RecordingContext : public PlatformContext {
     calls.push_back(std::string("join ") + group + " " + Label(o));
   }
   std::vector<NamedObject*> timersDeleted;
+  void AddTimerEvent(uint16_t repeat, NamedObject* o, uint32_t code, void* data, uint32_t interval) override {
+    timers.push_back("add " + Label(o) + " " + std::to_string(repeat) + " " + std::to_string(code) + " " +
+                     std::to_string(reinterpret_cast<uintptr_t>(data)) + " " + std::to_string(interval));
+  }
+  void DeleteTimerEvent(NamedObject* o, uint32_t code) override {
+    timers.push_back("delete " + Label(o) + " " + std::to_string(int32_t(code)));
+  }
+  NamedObject* StockCursor(int entry) override {
+    auto found = stockCursors.find(entry);
+    return found == stockCursors.end() ? nullptr : found->second;
+  }
+  std::vector<std::string> timers;
+  std::map<int, NamedObject*> stockCursors;
 
   void HideHintInfo(NamedDrawingObject* o) override { calls.push_back("hide hint " + Label(o)); }
   void HintInfoPending(NamedDrawingObject* o) override { calls.push_back("hint " + Label(o)); }
