@@ -4,8 +4,12 @@
 #include <optional>
 
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/handler_arguments.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
+#include "engine/script/types/value.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ NamedObject* NamedDrawingObject::GetCursor() {
 
 // ---- Blinking ----------------------------------------------------------------------------
 
-void NamedDrawingObject::ShowArea(bool) {
+void NamedDrawingObject::RefreshArea(const XYWH*, bool) {
   if (g_platformContext) g_platformContext->RequestUpdate(this, std::nullopt);
 }
 
@@ -92,19 +96,85 @@ void NamedDrawingObject::StopBlink(unsigned char show) {
   const bool hidden = draw_style & kDrawStyleHidden;
   if (show && hidden) {
     draw_style &= ~kDrawStyleHidden;
-    ShowArea(true);
+    RefreshArea(nullptr, true);
   } else if (!show && !hidden) {
     draw_style |= kDrawStyleHidden;
-    ShowArea(false);
+    RefreshArea(nullptr, false);
   }
 }
 
 void NamedDrawingObject::WhenTimerEvent(unsigned int code, void*) {
   if (code != kTimerBlink) return;
   draw_style ^= kDrawStyleHidden;
-  ShowArea(!(draw_style & kDrawStyleHidden));
+  RefreshArea(nullptr, !(draw_style & kDrawStyleHidden));
   if ((draw_style & kDrawStyleNotifyChange) || (state & kDrawStateHiddenMark))
     if (NamedDrawingObject* holder = DrawableOf(parent)) holder->ActionNotify(this, kActionVisibilityChanged, nullptr);
   if (PlatformContext* context = g_platformContext)
     context->AddTimerEvent(0, this, kTimerBlink, nullptr, context->blinkInterval);
+}
+
+// ---- Dragging the window by the object ---------------------------------------------------
+
+namespace {
+
+// Window styles of the window object that decide where it stands.
+constexpr unsigned long kWinStyleChild = 0x1;
+constexpr unsigned long kWinStylePopup = 0x4;
+
+bool InEmbeddedMode(const PlatformContext& context) { return context.appMode == 4 || context.appMode == 5; }
+
+}  // namespace
+
+void NamedDrawingObject::StartDragWindow(WinEventStruct* event) {
+  PlatformContext* context = g_platformContext;
+  if (!context || !(context->pickState & 0x1)) return;
+  context->interactionMode = kInteractionDragWindow;
+  NamedDrawingObject* window = GetViewHolder();
+  if (!window) return;
+  context->dragStartPoint = event ? event->Position() : context->lastPointerPosition;
+  window->ChildRequestFocus(this, 0, 1);
+}
+
+void NamedDrawingObject::DragWindow(WinEventStruct* event) {
+  PlatformContext* context = g_platformContext;
+  if (!context || !event) return;
+  NamedDrawingObject* window = GetViewHolder();
+  if (!window) return;
+  // The application's own window stays while a host embeds it or while it
+  // is maximised.
+  if (window == context->appModel && (InEmbeddedMode(*context) || (WindowStatusOf(window) & kCompositeMaximized)))
+    return;
+  WinObject* windowObject = window->Window();
+  if (!windowObject || window->FocusChild() != this) return;
+  const XY pointer = event->Position();
+  const XY start = context->dragStartPoint;
+  if (pointer == start) return;
+  XY base{0, 0};
+  if (!(windowObject->style & kWinStyleChild) || (windowObject->style & kWinStylePopup)) {
+    base = windowObject->Position();
+  } else {
+    XYWH rect{};
+    windowObject->Rect(&rect);
+    base = XY{rect.x, rect.y};
+  }
+  XY to{base.x + pointer.x - start.x, base.y + pointer.y - start.y};
+  // "pos" is a WH: its w holds x and its h holds y.
+  DictionaryPtr args = NewHandlerArguments(this);
+  AddPairArgument(args.get(), "pos", "WH", to.x, to.y);
+  TaggedValue result;
+  float answer[2];
+  if (CallHandler("OnMoveWindow", std::move(args), result) && ReadPairResult(result, answer))
+    to = XY{answer[0], answer[1]};
+  result.Clearance();
+  windowObject->Move(to.x, to.y);
+}
+
+void NamedDrawingObject::EndDragWindow(WinEventStruct*) {
+  PlatformContext* context = g_platformContext;
+  if (!context || context->interactionMode != kInteractionDragWindow) return;
+  if (NamedDrawingObject* window = GetViewHolder()) {
+    context->dragStartPoint = XY{0, 0};
+    window->ChildReleaseFocus();
+  }
+  context->interactionMode = 0;
 }

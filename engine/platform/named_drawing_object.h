@@ -204,6 +204,15 @@ class NamedDrawingObject : public NamedObject {
   virtual void Lift(NamedDrawingObject* child);
 
   // ---- Children
+  // The child under the window point: non-client children first, then the
+  // client children, from the front.
+  virtual NamedDrawingObject* CatchChild(float x, float y, unsigned long& code, unsigned long flags, XY* clientPoint);
+  // The first child a list shows; null: the first child.
+  virtual NamedDrawingObject* FirstVisibleItem() { return nullptr; }
+  // Places an attached child at the window point (reference is not read).
+  virtual bool PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedDrawingObject* reference);
+  // Places a new child after the others in rows, 4 pixels apart.
+  virtual bool PlaceChild(NamedDrawingObject* child);
   // Takes the child out of the ring after erasing its area.
   virtual NamedDrawingObject* DetachChild(NamedDrawingObject* child);
   // Lifts the child, then deletes it at once when the parent agrees.
@@ -251,8 +260,6 @@ class NamedDrawingObject : public NamedObject {
   // Selection holders (frames) select a child; nothing in the base.
   virtual void Select(NamedDrawingObject* /*child*/, unsigned char /*how*/, unsigned char /*a*/, unsigned char /*b*/) {}
   virtual NamedDrawingObject* CurSelection() { return nullptr; }
-  // A top-level window in editing mode behaves as an ordinary drawable.
-  virtual bool IsEditing() { return false; }
 
   // ---- Device handles
   // Releases the texture and the device handles of the object and of its
@@ -274,9 +281,7 @@ class NamedDrawingObject : public NamedObject {
   virtual void AddActiveSensor(NamedDrawingObject* /*object*/) {}
   virtual void RemoveActiveSensor(NamedDrawingObject* /*object*/) {}
   // The window object of a top-level window, its focus child and its
-  // Of a top-level window: its window object and its focus child; null in
-  // the base.
-  virtual WinObject* Window() { return nullptr; }
+  // The focus child of a top-level window; null in the base.
   virtual NamedDrawingObject* FocusChild() { return nullptr; }
 
   // ---- Focus, keyboard grab and cursor (told by the window)
@@ -300,6 +305,53 @@ class NamedDrawingObject : public NamedObject {
   virtual void StopBlink(unsigned char show);
   void WhenTimerEvent(unsigned int code, void* data) override;
 
+  // ---- Moving, resizing and layout
+  // Brings the area `rect` of the object (null: its own) up to date on
+  // screen, drawing it again when `show`, else only erasing it.
+  void RefreshArea(const XYWH* rect, bool show);
+  // PositionConfigure with overwrite, reported as a change of "x".
+  virtual void SetPosition(const XYZ& p);
+  // Moves `object` so that its actual draw position becomes (x, y), with
+  // its parent's consent; true also when nothing could be done.
+  virtual bool Move(NamedDrawingObject* object, float x, float y, bool reconfigure);
+  // Resizes `object` by dragging handle 4 to 11 (edges top, left, bottom,
+  // right; corners top-left, top-right, bottom-left, bottom-right) to the
+  // pointer; "OnChangePos" and "OnChangeSize" may change or cancel it.
+  virtual bool Resize(NamedDrawingObject* object, float px, float py, long handle, bool reason);
+  // The parent's consent to move a child; the child stores the position.
+  virtual bool ChildRequestMove(NamedDrawingObject* child, float x, float y);
+  // "OnMoved", then the connected sashes hear of the move (the resize).
+  virtual void WhenMoved(bool reason);
+  virtual void WhenResized(bool reason);
+  // Keeps a dragged object reachable: three units stay on screen.
+  virtual float AdjustMoveX(float x, float limit);
+  virtual float AdjustMoveY(float y, float limit);
+  virtual float AdjustResizeW(float w, float /*limit*/) { return w < 0 ? 0 : w; }
+  virtual float AdjustResizeH(float h, float /*limit*/) { return h < 0 ? 0 : h; }
+  // The smallest rectangle a drag may produce: no position, one unit.
+  virtual void MinimumXYWH(XYWH& rect);
+  // The parent's reaction to a changed child: its window grows or scrolls,
+  // or the question goes up; the old area is redrawn.
+  virtual bool Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old);
+  virtual void GetBoundRect(const XY& position, const WH& size, XYWH& rect);
+  // Flow layout of the visible client children that have no position yet.
+  bool ConfigureChildren(void* unused) override;
+  // The row width of ConfigureChildren: 0 one column, below 0 one row.
+  virtual float MaxConfigureSize();
+  // Recomputes the default size settings; nothing in the base.
+  virtual void DefaSizeSettings() {}
+  // Scales the raw size of the object and of its drawable descendants.
+  virtual void Strech(float fx, float fy);
+  virtual void StrechChildren(float fx, float fy);
+
+  // ---- Dragging the window by the object (kInteractionDragWindow), told by
+  // the window on a press, each pointer move and the release.
+  virtual void StartDragWindow(WinEventStruct* event);
+  // Moves the window with the pointer; "OnMoveWindow" may answer another
+  // place (a pair).
+  virtual void DragWindow(WinEventStruct* event);
+  virtual void EndDragWindow(WinEventStruct* event);
+
   // ---- Drag queries
   // The drag style and reason a child gets: passed on to a drawable parent,
   // else 0.
@@ -315,7 +367,11 @@ class NamedDrawingObject : public NamedObject {
   // top-level window.
   virtual XY ActualDrawPosition();
   virtual void SetGeometric(float /*w*/, float /*h*/) {}
-  virtual void PositionConfigure(float px, float py, unsigned char force);
+  // Stores a position in the form the stored one has (a pixel count stays a
+  // pixel count, a relative value stays relative to the encloser's client
+  // size); only unset coordinates change unless `overwrite`. True when the
+  // stored x or y changed; nothing while the object is being destroyed.
+  virtual bool PositionConfigure(float px, float py, unsigned char overwrite);
   // The cursor shown over the object: its own, else a stock cursor.
   virtual NamedObject* GetCursor();
 
@@ -508,11 +564,6 @@ class NamedDrawingObject : public NamedObject {
   virtual void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
                             const XY* offset, const Matrix3* matrix);
   virtual void PickAll(ObjectTreeList& list);
-  // The child under the window point (the children walk fills it; none here).
-  virtual NamedDrawingObject* CatchChild(float /*x*/, float /*y*/, unsigned long& /*code*/, unsigned long /*flags*/,
-                                         XY* /*clientPoint*/) {
-    return nullptr;
-  }
 
   // ---- Clip regions (the clip-region code fills these; neutral here)
   // Whether the object's rectangle, placed at offset under matrix, touches
@@ -590,8 +641,14 @@ class NamedDrawingObject : public NamedObject {
   bool PlaceNextTo(TreeNode* ref, unsigned char update, bool before);
   void BringChildToFront(NamedDrawingObject* child);
   void SortChildrenBy(const std::vector<TreeNode*>& taking, bool byName, bool ascending);
-  // Shows or hides the object's area on screen after "Hidden" changed.
-  void ShowArea(bool show);
+  NamedDrawingObject* CatchOrderedChild(float x, float y, const XY& clientPoint, unsigned long& code,
+                                        unsigned long flags);
+  XYWH ResizedRect(NamedDrawingObject* object, const XYWH& old, XY pointer, long handle);
+  // Calls the object's handler with a pair argument; true when it ran and
+  // answered a pair, which `answer` then holds.
+  bool AskHandlerForPair(NamedDrawingObject* object, const char* handler, const char* name, const char* typeName,
+                         float a, float b, float (&answer)[2]);
+  void TellSashes(unsigned short action);
   void LoadControlledContent();
   bool KeepsRegistryValue();
   void StartEffects(const char* starting, const char* stopping);
@@ -609,6 +666,10 @@ NamedDrawingObject* DrawableOf(TreeNode* node);
 // The first object referring to `object` whose kind (ObjTag2) is `kind`;
 // null when none.
 NamedObject* GetReferredObject(NamedObject* object, unsigned long kind);
+
+// Stores a position and a size together; with eraseOld the old area of a
+// visible object is redrawn.
+void SetNewPosition(NamedDrawingObject* object, const XY& position, const WH& size, bool eraseOld);
 
 // Writes the registry-bound values of every drawable in the subtree under
 // `root` (not `root` itself) that keeps one, depth first; each loses its

@@ -48,6 +48,15 @@ class WinObject : public NamedDrawingObject {
   virtual void MoveRelative(float dx, float dy);
   virtual void ResetBoundary(float px, float py, float w, float h, unsigned char redraw);
   virtual void Rect(XYWH* rect);
+  // Where the window's drawing starts inside it.
+  virtual XY StartXY() { return XY{0, 0}; }
+  // A child's rectangle changed (x, y, w, h) and the content's extent is
+  // (contentW, contentH): the window may grow or scroll; true when it took
+  // the change over. Nothing here.
+  virtual bool Reconfigure(float /*x*/, float /*y*/, float /*w*/, float /*h*/, float /*contentW*/, float /*contentH*/) {
+    return false;
+  }
+  using NamedDrawingObject::Reconfigure;
 
   // ---- Window
   virtual void ClearOwner() { owner = nullptr; }
