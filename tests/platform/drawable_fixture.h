@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
@@ -72,6 +73,7 @@ class RecordingDrawable : public NamedDrawingObject {
 
   unsigned long ObjTag() override { return kTagDrawable | extraTag; }
   bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) override {
+    if (auto pair = pairAnswers.find(handler); pair != pairAnswers.end()) return AnswerPair(pair->second, result);
     auto found = handlers.find(handler);
     if (found == handlers.end()) return false;
     HandlerCall call;
@@ -129,7 +131,20 @@ class RecordingDrawable : public NamedDrawingObject {
     return names;
   }
 
+  // Answers a tuple of the named type ("XY", "WH") holding the point.
+  bool AnswerPair(const std::pair<std::string, XY>& answer, TaggedValue& result) {
+    auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
+    block[0] = answer.second.x;
+    block[1] = answer.second.y;
+    Value v = ZeroValue();
+    v.p = block;
+    result = TaggedValue(g_scriptContext->GetObjectClass(answer.first.c_str()), v);
+    return true;
+  }
+
   unsigned long extraTag;
+  // Handlers that answer a pair: the tuple type's name and the pair.
+  std::map<std::string, std::pair<std::string, XY>> pairAnswers;
   // Handlers the object has, with the value each returns.
   std::map<std::string, uint32_t> handlers;
   std::vector<HandlerCall> calls;
@@ -157,6 +172,9 @@ class DrawableTest : public ::testing::Test {
     auto* xy = new TupleType("XY");
     xy->AddElement("x", KernelType(kKernelFloat));
     xy->AddElement("y", KernelType(kKernelFloat));
+    auto* wh = new TupleType("WH");
+    wh->AddElement("w", KernelType(kKernelFloat));
+    wh->AddElement("h", KernelType(kKernelFloat));
   }
   RecordingDrawable* Make(const char* name, NamedObject* parentObject, unsigned long tag = 0) {
     return new RecordingDrawable(drawableClass->ClassID(), name, parentObject, tag);

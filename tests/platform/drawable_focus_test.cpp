@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
 #include "tests/platform/composite_fixture.h"
 
 namespace {
@@ -122,6 +124,60 @@ TEST_F(DrawableFocusTest, SetInCursorMarksTheDrawableDescendants) {
   EXPECT_TRUE(part->state & kDrawStateInCursor);
   EXPECT_TRUE(picture->state & kDrawStateInCursor);
   TreeNode::Free(picture);
+}
+
+class WindowDragTest : public DrawableFocusTest {
+ protected:
+  WindowDragTest() {
+    composite->window = new WinObject(winObjectClass->ClassID(), "win");
+    composite->window->PositionConfigure(1, 1, 1);
+    composite->focusChild = sash;
+    context.pickState = 0x1;
+    sash->StartDragWindow(At(2, 2));
+  }
+  WinEventStruct* At(float px, float py) {
+    event.SetPosition(XY{px, py}, false);
+    return &event;
+  }
+  XY WindowAt() { return XY{composite->window->x, composite->window->y}; }
+
+  static WinMessage PointerMove() {
+    WinMessage m;
+    m.message = kWmMouseMove;
+    return m;
+  }
+  MessageEvent event{PointerMove()};
+  RecordingComposite* composite = Composite("composite");
+  RecordingDrawable* sash = Make("sash", composite);
+};
+
+TEST_F(WindowDragTest, TheWindowFollowsThePointerOrTheHandlersAnswer) {
+  EXPECT_EQ(context.interactionMode, kInteractionDragWindow);
+  EXPECT_EQ(context.dragStartPoint, (XY{2, 2}));
+  sash->DragWindow(At(2.5f, 3));
+  EXPECT_EQ(WindowAt(), (XY{1.5f, 2}));
+  // The handler's point wins over the computed one.
+  sash->pairAnswers["OnMoveWindow"] = {"WH", XY{7, 8}};
+  sash->DragWindow(At(3, 3));
+  EXPECT_EQ(WindowAt(), (XY{7, 8}));
+  sash->EndDragWindow(At(3, 3));
+  EXPECT_EQ(context.interactionMode, 0);
+  EXPECT_EQ(context.dragStartPoint, (XY{0, 0}));
+}
+
+TEST_F(WindowDragTest, NothingMovesWithoutAChangeOrForTheMaximisedApplication) {
+  sash->handlers["OnMoveWindow"] = 0;
+  sash->DragWindow(At(2, 2));  // where the drag started
+  EXPECT_TRUE(sash->calls.empty());
+  context.appModel = composite;
+  composite->status |= kCompositeMaximized;
+  sash->DragWindow(At(4, 4));
+  EXPECT_EQ(WindowAt(), (XY{1, 1}));
+  // Another window still moves.
+  context.appModel = nullptr;
+  sash->DragWindow(At(4, 4));
+  EXPECT_EQ(WindowAt(), (XY{3, 3}));
+  EXPECT_EQ(sash->calls.size(), 1u);
 }
 
 }  // namespace
