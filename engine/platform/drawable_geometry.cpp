@@ -494,7 +494,7 @@ void GetRelativePosition(NamedDrawingObject* ancestor, NamedDrawingObject* objec
   if (!object || ancestor == object) return;
   NamedDrawingObject* n = object;
   for (;;) {
-    NamedObject* m = n->ParentObject();
+    TreeNode* m = n->parent;
     NamedDrawingObject* holder = DrawableOf(m);
     if (!m || m == ancestor || !holder) break;
     if (!IsVector(holder)) {

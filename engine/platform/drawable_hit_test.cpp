@@ -2,6 +2,8 @@
 // object, which object of a subtree is under it, whether two objects
 // overlap, and the collection of the objects in a region into a pick tree.
 // The hit walk allocates nothing.
+#include <cstring>
+
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
@@ -9,6 +11,7 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/object_tree_list.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/types/obj_expr.h"
 
 namespace {
 
@@ -164,6 +167,28 @@ NamedDrawingObject* NamedDrawingObject::GetHitIn(NamedDrawingObject* container) 
     if (forward == back) return nullptr;
     if (NamedDrawingObject* hit = overlapped(forward)) return hit;
   }
+}
+
+// ---- Script names -------------------------------------------------------------------------
+
+NamedObject* NamedDrawingObject::SearchScope(const char* name, NamedObject* requester, SearchResult& result,
+                                             unsigned char outward) {
+  if (NamedObject* scope = NamedObject::SearchScope(name, requester, result, 0)) return scope;
+  if (controlNodes) {
+    controlNodes->SearchDown(name, result);
+    if (result.Found()) return this;
+  }
+  if (!outward) return nullptr;
+  if (name && !IsAnonymous() && std::strcmp(Name(), name) == 0) {
+    result.AddName(this, nullptr);
+    return this;
+  }
+  NamedObject* encloser = Encloser();
+  // The creation expression that made the object is not a scope of its own.
+  if (ObjExpr* expr = ExprOf(encloser); expr && expr->ExprCategory() == kCategoryExprCreate)
+    encloser = encloser->Encloser();
+  if (!encloser) return nullptr;
+  return encloser->SearchScope(name, encloser, result, outward);
 }
 
 // ---- Picking ------------------------------------------------------------------------------

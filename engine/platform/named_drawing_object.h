@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
@@ -16,13 +17,24 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
+struct HitStruct;
+class ColorModifier;
+class DrawDeviceInterface;
+class Modifier;
 class ObjectTreeList;
+namespace drawable_clip {
+class ClipBracket;
+}
 class TaggedValue;
 namespace os {
 class Region;
 }
 class WinEventStruct;
 class WinObject;
+
+// A clip region in the pixels of the window's drawing device; none means no
+// limit.
+using ClipRegion = std::optional<os::Region>;
 
 // Bits of `draw_style`: bit n is the DrawStyle set name numbered n.
 enum DrawStyleBit : unsigned long {
@@ -101,15 +113,21 @@ enum : unsigned long {
   kTagVectorObject = 0x200000,
   kTag3DObject = 0x800000,
   kTagModifier = 0x20000000,
+  kTagColorModifier = 0x40000000,
 };
 enum : unsigned long {
   kKindContentControl = 8,
   kKindPageControl = 9,
+  kKindHypertext = 30,
   kKindSound = 33,
   kKindTransition = 34,
   kKindWorldView = 37,
   kKindLabel = 52,
 };
+
+// Object flags that, besides the destruction mark, keep an object from
+// being erased.
+enum : unsigned long { kObjEraseBlocked = 0x400 | 0x1000000 };
 
 // Bits of SizeHint.
 enum : unsigned long {
@@ -207,8 +225,6 @@ class NamedDrawingObject : public NamedObject {
   // The child under the window point: non-client children first, then the
   // client children, from the front.
   virtual NamedDrawingObject* CatchChild(float x, float y, unsigned long& code, unsigned long flags, XY* clientPoint);
-  // The first child a list shows; null: the first child.
-  virtual NamedDrawingObject* FirstVisibleItem() { return nullptr; }
   // Places an attached child at the window point (reference is not read).
   virtual bool PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedDrawingObject* reference);
   // Places a new child after the others in rows, 4 pixels apart.
@@ -564,20 +580,116 @@ class NamedDrawingObject : public NamedObject {
   virtual void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
                             const XY* offset, const Matrix3* matrix);
   virtual void PickAll(ObjectTreeList& list);
+  // The collision of the object, moving by move, with other, answered in hit
+  // with the response mode (BounceStyle); 3D objects answer it, the base
+  // leaves hit as it is.
+  virtual void CollisionTest(const XYZ& /*move*/, NamedDrawingObject* /*other*/, unsigned short /*mode*/,
+                             HitStruct* /*hit*/) {}
+  // Script names: the class's members, the children, then the control nodes;
+  // outward, the object's own name and then its enclosers.
+  NamedObject* SearchScope(const char* name, NamedObject* requester, SearchResult& result,
+                           unsigned char outward) override;
 
-  // ---- Clip regions (the clip-region code fills these; neutral here)
+  // ---- Clip regions (drawable_clip.cpp)
   // Whether the object's rectangle, placed at offset under matrix, touches
   // the region.
-  virtual bool HitRegion(const os::Region& /*region*/, const XY* /*offset*/, const Matrix3* /*matrix*/) {
-    return false;
-  }
+  virtual bool HitRegion(const os::Region& region, const XY* offset, const Matrix3* matrix);
   // Whether children are clipped to the object's client area.
-  virtual bool RestrainChild() { return true; }
+  virtual bool RestrainChild();
   // The region the object may draw in; false when there is none.
-  virtual bool GetClipRegion(os::Region& /*out*/) { return false; }
+  virtual bool GetClipRegion(os::Region& out);
   // The client area of the object drawn at pos (null: its own draw
   // position); false when there is none.
-  virtual bool GetChildrenClipRegion(const XY* /*pos*/, os::Region& /*out*/) { return false; }
+  virtual bool GetChildrenClipRegion(const XY* pos, os::Region& out);
+
+  // ---- Drawing (drawable_draw.cpp)
+  // The redraw request of one object: drawn now, or erased in place.
+  void UpdateSelf(unsigned char draw) override;
+  // Whether the child is drawn last among its siblings (on top).
+  virtual bool IsTopChild(NamedDrawingObject* child);
+  // Draws the object in its window now: with its subtree (direct 0), or
+  // only its own picture without double buffering.
+  virtual void DrawSelf(unsigned char direct);
+  // The object's own picture before and after its children; subclasses
+  // draw here and never clip or transform for the walk themselves.
+  virtual void DrawSelf(XY& /*pos*/, WH& /*size*/) {}
+  virtual void DrawSelfAfterChild(XY& /*pos*/, WH& /*size*/) {}
+  virtual bool DisplayChild(NamedDrawingObject* child);
+  // 0: the window's background over the object; 1: an inverting fill.
+  virtual void DrawEffect(unsigned short kind);
+  // The children recorded under one entry of a pick tree.
+  virtual void DrawChildren(ObjectTreeList* node, XY& pos);
+  virtual void DrawChildren(XY& pos, WH& size, WinObject* win);
+  // Draws the object at its place in its window.
+  virtual void Draw();
+  // Draws the object with its subtree at (pos, size) in the coordinates of
+  // the device's current transform; `win` limits it to its visible area.
+  // A child of a wrapper is drawn at the origin, which pos then holds.
+  virtual void Draw(XY& pos, WH& size, WinObject* win);
+  virtual bool DrawAfterChild() { return false; }
+  // Paints the window's whole background.
+  virtual void Redisplay(WinObject* win);
+  // Draws every displayable child into the window.
+  virtual void RequestRedisplay(WinObject* win, unsigned int unused);
+  // Whether `other` is drawn by this object's drawing walk.
+  virtual bool DrawTogether(NamedDrawingObject* other);
+  // Defaults that the walk relies on.
+  virtual bool DisplaySelf() { return true; }
+  virtual bool IsTransparent() { return true; }
+  // The part of the object's clip region that shows what lies behind it;
+  // false when there is none.
+  virtual bool GetTransparentRegion(os::Region& /*out*/) { return false; }
+  virtual bool ChildDrawOutside(NamedDrawingObject* /*child*/) { return false; }
+  // The first child of an ordered list that can be seen; null: the first.
+  virtual NamedDrawingObject* FirstVisibleItem() { return nullptr; }
+  virtual bool IsRealized() { return true; }
+  // The box a vector shape draws in, relative to its size.
+  virtual XYWH RelativeBoundRect() { return XYWH{0, 0, 1, 1}; }
+  // The background a transition draws before it is drawn (class code
+  // kKindTransition); the animation layer fills it.
+  virtual void DrawTransitionBackground() {}
+  // Bracket drawing by other code into the object's window: the clip
+  // selected and the saved clip go back to the caller, who hands them to
+  // EndDraw. The result is the graphics context's scale.
+  XY StartDraw(ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  XY StartDraw(XYWH& rect, ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  void EndDraw(ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  // Draws the object of one pick-tree entry: its own pictures only when the
+  // entry is not a mere passage to its children.
+  void DrawChildObject(ObjectTreeList* entry, XY& pos, WH& size);
+  // Redraws one top entry of a pick tree at its place under its ancestors'
+  // transforms and clip.
+  void RedrawPickedEntry(ObjectTreeList* entry);
+  // The device's modifier stacks as they were before the object's control
+  // modifiers were pushed around its children.
+  struct ModifierMarks {
+    bool space = false;
+    bool colour = false;
+    Modifier* lastSpace = nullptr;
+    ColorModifier* lastColour = nullptr;
+  };
+  ModifierMarks PushControlModifiers();
+  void PopControlModifiers(const ModifierMarks& marks);
+
+  // ---- Clip regions and erasing (drawable_clip.cpp, drawable_erase.cpp)
+  // The rectangle (pos, size) in pixels, widened by the erase margin.
+  virtual bool GetThisClipRegion(const XY& pos, const WH& size, bool margin, os::Region& out);
+  virtual bool GetThisClipRegion(bool margin, os::Region& out);
+  // The area GetClipRegion gives, starting from the client area.
+  virtual bool GetClientClipRegion(os::Region& out);
+  // Removes the object's opaque area from the region; true when nothing
+  // of it is left.
+  virtual bool SubtractRegion(os::Region& region, const XY* offset, const Matrix3* matrix);
+  // The bounding rectangle of a null-terminated array of objects.
+  virtual void GetUnionArea(XYWH* area, NamedDrawingObject** objects);
+  // Brings an area up to date: the window's background where nothing
+  // covers it and a redraw of everything in it. keepSelf false leaves the
+  // object out, so that its picture goes. rect: a part of the window;
+  // limit and update cut the area.
+  virtual void Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os::Region* update);
+  // Repaints the area of a null-terminated array of children that the
+  // caller removed or hid, with this object's children that touch it.
+  virtual void EraseChildren(NamedDrawingObject** children);
 
   // ---- Hooks that later work fills; each does nothing here.
   // Loads the content that a "ContentControl" referring to the object names
@@ -637,6 +749,21 @@ class NamedDrawingObject : public NamedObject {
   bool CallHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
 
  private:
+  // The drawing walk and erasing.
+  bool DrawPicture(XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
+                   drawable_clip::ClipBracket& clip);
+  void DrawObject(XY& pos, WH& size, WinObject* win, ObjectTreeList* entry);
+  void SelectChildrenClip(DrawDeviceInterface* device, const XY& pos, drawable_clip::ClipBracket& clip);
+  void DrawNonClientChildren(const XY& pos, WinObject* win, ObjectTreeList* node);
+  XY StartDrawIn(const XYWH* rect, ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  bool CutByAncestors(os::Region& region, bool have);
+  bool EraseInWorldView();
+  void RedrawInPlace(WinObject* window, const os::Region* limit);
+  void EraseArea(WinObject* window, NamedDrawingObject* holder, XYWH* rect, bool keepSelf, const os::Region* limit,
+                 const os::Region* update);
+  bool CoveredOnTop(os::Region& k, NamedDrawingObject* holder);
+  void PickForRedraw(ObjectTreeList& root, NamedDrawingObject* q, NamedDrawingObject* holder, const os::Region& k,
+                     bool keepSelf);
   void initState();
   bool PlaceNextTo(TreeNode* ref, unsigned char update, bool before);
   void BringChildToFront(NamedDrawingObject* child);
@@ -659,6 +786,16 @@ class NamedDrawingObject : public NamedObject {
   void HideHint();
   void LeaveWindowRecords(NamedDrawingObject* window);
 };
+
+// Set while a scrolling frame erases: the erase margin is one pixel instead
+// of two.
+extern bool NarrowEraseMargin;
+
+// Whether the object, or an ancestor below the first one with a window of
+// the window system, is rotated by more than 0.01.
+bool IsRotatedBelowWindow(NamedDrawingObject* object);
+// The region's bounding box in logical units; (0, 0, 0, 0) when empty.
+void RegionBoxInUnits(const os::Region& region, XYWH& out);
 
 // The drawable a node is, or null.
 NamedDrawingObject* DrawableOf(TreeNode* node);

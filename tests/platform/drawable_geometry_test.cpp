@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/space_modifier_node.h"
+#include "engine/platform/win_object.h"
 #include "tests/platform/geometry_drawables.h"
 
 namespace {
@@ -146,6 +151,70 @@ TEST_F(PositionTest, LogicalPointsConvertBothWaysUnderATransform) {
   GetRelativePosition(parentBox, MakeBoxAt("inner", turned, XY{1, 1}, WH{1, 1}), q);
   // Less the turned box's position and the parent's client origin.
   ExpectNear(q, XY{20, 20});
+}
+
+// A modifier among the control nodes that moves points right by one unit,
+// doubles widths and lowers rectangles.
+class ShiftModifier : public NamedObject, public SpaceModifierNode {
+ public:
+  ShiftModifier(const char* name, std::vector<std::string>& log)
+      : NamedObject(KernelType(kKernelObject)->ClassID(), name), log_(log) {}
+  unsigned long ObjTag() override { return kTagModifier; }
+  void Modify(XY& p) override {
+    log_.push_back(Name());
+    p.x += 1;
+  }
+  void ModifySize(WH& s) override { s.w *= 2; }
+  void ModifyBoundRect(XY& p, WH& s) override {
+    p.y += 1;
+    s.h += 1;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST_F(PositionTest, ModifiersOfTheAncestorsBendDrawPositionsSizesAndBounds) {
+  std::vector<std::string> log;
+  Box* child = MakeBoxAt("child", parentBox, XY{10, 10}, WH{20, 20});
+  parentBox->margin = 0;
+  parentBox->x = parentBox->y = 0;
+  parentBox->AddControlNode(new ShiftModifier("first", log));
+  parentBox->AddControlNode(new ShiftModifier("second", log));
+  ExpectNear(child->DrawPosition(), XY{12, 10});
+  EXPECT_EQ(log, (std::vector<std::string>{"second", "first"})) << "from the last node back";
+  ExpectNear(child->Position(), XY{10, 10});
+  EXPECT_EQ(child->Size(), (WH{80, 20}));
+  XY p;
+  WH s;
+  child->BoundRect(p, s, nullptr, nullptr);
+  ExpectNear(p, XY{10, 12});
+  EXPECT_EQ(s, (WH{20, 22}));
+  child->draw_style |= kDrawStyleNonClient;
+  ExpectNear(child->DrawPosition(), XY{10, 10});
+}
+
+TEST_F(PositionTest, DevicePositionsSumTheAncestorsWithoutClientOrigins) {
+  DrawGC gc;
+  gc.logicalPitchX = gc.logicalPitchY = 96;
+  SetCurrentDrawGC(&gc);
+  parentBox->x = parentBox->y = 1;
+  Box* child = MakeBoxAt("child", parentBox, XY{0.5f, 0.25f}, WH{1, 1});
+  EXPECT_EQ(child->AbsPosition(), (os::IPoint{144, 120}));
+  SetCurrentDrawGC(nullptr);
+}
+
+TEST_F(PositionTest, TheViewPortIsTheNearestWindow) {
+  auto* window = new WinObject(winObjectClass->ClassID(), "window", parentBox);
+  window->width = 50;
+  window->height = 40;
+  Box* inWindow = MakeBox("inWindow", window, WH{1, 1});
+  Box* deeper = MakeBox("deeper", inWindow, WH{1, 1});
+  EXPECT_EQ(inWindow->GetViewPort(), window);
+  EXPECT_EQ(deeper->GetViewPort(), window);
+  EXPECT_EQ(deeper->ViewSize(), (WH{50, 40}));
+  EXPECT_EQ(parentBox->GetViewPort(), nullptr) << "no window of its own";
+  EXPECT_EQ(MakeBox("under", parentBox, WH{1, 1})->GetViewPort(), nullptr);
 }
 
 }  // namespace

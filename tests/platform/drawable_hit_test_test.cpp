@@ -57,6 +57,30 @@ TEST_F(HitTest, AZeroWidthIsNeverHitAndAnswersTheUnsetPoint) {
   EXPECT_EQ(Hit(panel, 30, 20), panel);
 }
 
+// Draws only in the left half of its box.
+class HalfClipped : public Box {
+ public:
+  using Box::Box;
+  bool GetClipRegion(os::Region& out) override {
+    const XY p = DrawPositionBeforeTransform(nullptr);
+    const DrawGC& gc = CurrentDrawGC();
+    out.SetRect(os::IRect{int(gc.PixelX(p.x)), int(gc.PixelY(p.y)), int(gc.PixelX(p.x + size.w / 2)),
+                          int(gc.PixelY(p.y + size.h))});
+    return true;
+  }
+};
+
+TEST_F(HitTest, BeyondTheBoxTheClipRegionDecides) {
+  auto* half = new HalfClipped(drawableClass->ClassID(), "half", panel, WH{2, 1});
+  half->x = 0;
+  half->y = 0;
+  // Drawn at (10, 10) to (12, 11) in the window.
+  EXPECT_TRUE(half->HitBox(10.5f, 10.5f, nullptr, 0));
+  EXPECT_FALSE(half->HitBox(11.5f, 10.5f, nullptr, 0));
+  EXPECT_TRUE(half->HitBox(11.5f, 10.5f, nullptr, 1));
+  EXPECT_TRUE(button->HitBox(40, 30, nullptr, 0)) << "inside its own clip region";
+}
+
 TEST_F(HitTest, ATurnedObjectIsHitWhereItIsDrawn) {
   button->angle = std::numbers::pi / 2;  // about (45, 30): now (35, 15) to (55, 45)
   XY local{};
@@ -178,6 +202,32 @@ TEST_F(HitTest, PickingCollectsTheObjectsInTheRegionAndTheWayToThem) {
     window->PickHit(list, region, nullptr, nullptr, nullptr);
     EXPECT_EQ(Listed(&list), "");
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+class ScopeTest : public GeometryTest {};
+
+TEST_F(ScopeTest, ScriptNamesReachTheControlNodesBeforeTheEnclosers) {
+  Box* panel = MakeBox("panel", nullptr, WH{10, 10});
+  Box* button = MakeBox("button", panel, WH{1, 1});
+  RecordingDrawable* spin = Make("spin", nullptr);
+  panel->AddControlNode(spin);
+  SearchResult own;
+  EXPECT_EQ(panel->SearchScope("spin", panel, own, 0), panel);
+  EXPECT_EQ(own.FirstFound(), spin);
+  SearchResult inner;
+  EXPECT_EQ(button->SearchScope("spin", button, inner, 0), nullptr);
+  SearchResult outward;
+  EXPECT_EQ(button->SearchScope("spin", button, outward, 1), panel);
+  SearchResult self;
+  EXPECT_EQ(button->SearchScope("button", button, self, 1), button);
+  SearchResult none;
+  EXPECT_EQ(button->SearchScope("missing", button, none, 1), nullptr);
 }
 
 }  // namespace

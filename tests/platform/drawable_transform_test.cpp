@@ -3,9 +3,11 @@
 #include <cstring>
 #include <numbers>
 
+#include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/matrix.h"
+#include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/named_drawing_object.h"
 #include "tests/platform/geometry_drawables.h"
 
@@ -67,6 +69,35 @@ TEST_F(TransformTest, TheChainIsParentThenParentClientThenOwn) {
   // An object that draws untransformed has no matrix even under a turned parent.
   child->state |= kDrawStateNoAncestorTransform;
   EXPECT_FALSE(child->GetTransformMatrix(m));
+}
+
+// A graphics context whose device a window draws through.
+class DeviceGc : public DrawGC {
+ public:
+  DeviceGc() {
+    logicalPitchX = logicalPitchY = 96;
+    SetCurrentDrawGC(this);
+  }
+  ~DeviceGc() override { SetCurrentDrawGC(nullptr); }
+  DrawDeviceInterface* GetDrawDevice() override { return &device; }
+  WinDrawDevice device;
+};
+
+TEST_F(TransformTest, WhileAWindowDrawsThePushedMatrixIsTheWholeAnswer) {
+  DeviceGc gc;
+  Matrix3 pushed;
+  translation_2d(3, 4, pushed);
+  gc.device.PushTransformMatrix(&pushed);
+  child->state |= kDrawStateNoAncestorTransform;
+  Matrix3 m;
+  EXPECT_FALSE(child->GetTransformMatrix(m)) << "no window draws";
+  context.StateFlags |= kStateDrawing;
+  ASSERT_TRUE(child->GetTransformMatrix(m));
+  EXPECT_TRUE(SameMatrix(m, pushed));
+  ASSERT_TRUE(child->GetTransformMatrix(m, nullptr));
+  EXPECT_TRUE(SameMatrix(m, pushed));
+  context.StateFlags &= ~kStateDrawing;
+  gc.device.PopTransformMatrix();
 }
 
 TEST_F(TransformTest, SetScaleRequestsTheScaledRawSize) {
