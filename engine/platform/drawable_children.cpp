@@ -8,6 +8,7 @@
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/os/region.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/objects/sort_named_object.h"
@@ -204,6 +205,19 @@ bool NamedDrawingObject::PlaceNextTo(TreeNode* ref, unsigned char update, bool b
   return true;
 }
 
+namespace {
+
+// A lifted child with an operating-system window of its own is drawn at once.
+void DrawThroughOwnWindow(NamedDrawingObject* child) {
+  WinObject* window = child ? child->GetOSWindow() : nullptr;
+  if (!window) return;
+  window->StartDraw();
+  child->Draw();
+  window->EndDraw();
+}
+
+}  // namespace
+
 void NamedDrawingObject::BringChildToFront(NamedDrawingObject* child) {
   child->TreeNode::BackToFront(0);
   if (!(child->draw_style & kDrawStyleTopLevel)) child->GoBehindTopLevel();
@@ -215,16 +229,20 @@ bool NamedDrawingObject::LiftChild(NamedDrawingObject* child) {
   if (Window()) {
     if (wasLast) return false;
     BringChildToFront(child);
+    DrawThroughOwnWindow(child);
     return true;
   }
   if (!parent || ((ObjTag() & kTagTopLevelWindow) && !IsEditing())) return false;
   if (!wasLast) BringChildToFront(child);
   if (NamedDrawingObject* up = DrawableOf(parent); up && up->LiftChild(this)) return true;
-  return !wasLast;
+  if (wasLast) return false;
+  DrawThroughOwnWindow(DrawableOf(LastChild()));
+  return true;
 }
 
 void NamedDrawingObject::Lift(NamedDrawingObject* child) {
   if (!child || !child->parent) return;
+  if (NamedDrawingObject* selection = CurSelection()) selection->Erase(nullptr, true, nullptr, nullptr);
   if (NamedDrawingObject* holder = DrawableOf(child->parent)) holder->LiftChild(child);
 }
 
@@ -362,6 +380,7 @@ bool NamedDrawingObject::PlaceChild(NamedDrawingObject* child) {
 
 NamedDrawingObject* NamedDrawingObject::DetachChild(NamedDrawingObject* child) {
   if (!child) return nullptr;
+  child->Erase(nullptr, false, nullptr, nullptr);
   child->Detach();
   return child;
 }
@@ -376,13 +395,15 @@ void NamedDrawingObject::KillChild(NamedDrawingObject* child) {
 bool NamedDrawingObject::DeleteChild(NamedObject* child, unsigned char update, unsigned char now) {
   if (!child) return false;
   NamedDrawingObject* drawable = DrawableOf(child);
+  os::Region area;
+  const bool hasArea = drawable && drawable->GetClipRegion(area);
   if (!drawable || (drawable->draw_style & kDrawStyleHidden) ||
       ((drawable->ObjTag() & kTagTopLevelWindow) && !drawable->IsEditing()))
     update = 0;
   if (!NotifyConnection(this, kActionChildDeleted, child))
     if (NamedObject* holder = child->ParentObject()) holder->ActionNotify(this, kActionChildDeleted, child);
   if (!NamedObject::DeleteChild(child, update, now)) return false;
-  if (!now) WhenChildRemoved(child, update, nullptr);
+  if (!now) WhenChildRemoved(child, update, hasArea ? &area : nullptr);
   return true;
 }
 
@@ -410,6 +431,7 @@ bool NamedDrawingObject::DeleteChildren(NamedDrawingObject** children, unsigned 
   for (NamedDrawingObject** c = children; *c; ++c) (*c)->MarkDestroy();
   NamedDrawingObject* window = DeletionWindow(this);
   if (!window) return false;
+  if (!(window->ObjTag() & kTagOSWindow)) window->EraseChildren(children);
   for (NamedDrawingObject** c = children; *c; ++c) {
     window->ClearFocusRecord(*c);
     (*c)->RemoveForDelete();

@@ -1,8 +1,6 @@
 // Focus, keyboard grab and cursor of drawables: what the window tells a
 // child when it gains or loses the focus or the keyboard, and which cursor
 // the object shows.
-#include <optional>
-
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/named_drawing_object.h"
@@ -75,10 +73,6 @@ NamedObject* NamedDrawingObject::GetCursor() {
 
 // ---- Blinking ----------------------------------------------------------------------------
 
-void NamedDrawingObject::RefreshArea(const XYWH*, bool) {
-  if (g_platformContext) g_platformContext->RequestUpdate(this, std::nullopt);
-}
-
 void NamedDrawingObject::StartBlink() {
   PlatformContext* context = g_platformContext;
   if (!context || (flags & kObjMarkedDestroy) || (state & kDrawStateBlinking)) return;
@@ -96,17 +90,17 @@ void NamedDrawingObject::StopBlink(unsigned char show) {
   const bool hidden = draw_style & kDrawStyleHidden;
   if (show && hidden) {
     draw_style &= ~kDrawStyleHidden;
-    RefreshArea(nullptr, true);
+    Erase(nullptr, true, nullptr, nullptr);
   } else if (!show && !hidden) {
     draw_style |= kDrawStyleHidden;
-    RefreshArea(nullptr, false);
+    Erase(nullptr, false, nullptr, nullptr);
   }
 }
 
 void NamedDrawingObject::WhenTimerEvent(unsigned int code, void*) {
   if (code != kTimerBlink) return;
   draw_style ^= kDrawStyleHidden;
-  RefreshArea(nullptr, !(draw_style & kDrawStyleHidden));
+  Erase(nullptr, !(draw_style & kDrawStyleHidden), nullptr, nullptr);
   if ((draw_style & kDrawStyleNotifyChange) || (state & kDrawStateHiddenMark))
     if (NamedDrawingObject* holder = DrawableOf(parent)) holder->ActionNotify(this, kActionVisibilityChanged, nullptr);
   if (PlatformContext* context = g_platformContext)

@@ -131,8 +131,8 @@ void SetNewPosition(NamedDrawingObject* object, const XY& position, const WH& si
   object->PositionConfigure(position.x, position.y, 1);
   object->SizeConfigure(size.w, size.h, 1);
   if (eraseOld && !(object->draw_style & kDrawStyleHidden)) {
-    const XYWH old{oldPosition.x, oldPosition.y, oldSize.w, oldSize.h};
-    object->RefreshArea(&old, true);
+    XYWH old{oldPosition.x, oldPosition.y, oldSize.w, oldSize.h};
+    object->Erase(&old, true, nullptr, nullptr);
   }
 }
 
@@ -339,7 +339,7 @@ bool NamedDrawingObject::Reconfigure(NamedDrawingObject* changed, NamedDrawingOb
       const XY at = shown->DrawPosition();
       const WH size = shown->Size();
       if (window->Reconfigure(at.x, at.y, size.w, size.h, after.w, after.h) || !changed) return false;
-      changed->RefreshArea(old, true);
+      changed->Erase(old, true, nullptr, nullptr);
     } else if (changed && parent && (!(ObjTag() & kTagTopLevelWindow) || IsEditing())) {
       XYWH remembered{rememberedAt.x, rememberedAt.y, rememberedSize.w, rememberedSize.h};
       if (NamedDrawingObject* holder = DrawableOf(parent)) holder->Reconfigure(this, changed, &remembered);
@@ -352,7 +352,7 @@ bool NamedDrawingObject::Reconfigure(NamedDrawingObject* changed, NamedDrawingOb
   const WH size = shown->Size();
   if (!shownIn->InView(at, size)) return shownIn->Reconfigure(at.x, at.y, size.w, size.h, 0, 0);
   if (!changed) return false;
-  changed->RefreshArea(old, true);
+  changed->Erase(old, true, nullptr, nullptr);
   return true;
 }
 

@@ -322,9 +322,6 @@ class NamedDrawingObject : public NamedObject {
   void WhenTimerEvent(unsigned int code, void* data) override;
 
   // ---- Moving, resizing and layout
-  // Brings the area `rect` of the object (null: its own) up to date on
-  // screen, drawing it again when `show`, else only erasing it.
-  void RefreshArea(const XYWH* rect, bool show);
   // PositionConfigure with overwrite, reported as a change of "x".
   virtual void SetPosition(const XYZ& p);
   // Moves `object` so that its actual draw position becomes (x, y), with
