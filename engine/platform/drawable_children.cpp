@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/os/region.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/objects/sort_named_object.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/obj_expr.h"
@@ -201,6 +205,19 @@ bool NamedDrawingObject::PlaceNextTo(TreeNode* ref, unsigned char update, bool b
   return true;
 }
 
+namespace {
+
+// A lifted child with an operating-system window of its own is drawn at once.
+void DrawThroughOwnWindow(NamedDrawingObject* child) {
+  WinObject* window = child ? child->GetOSWindow() : nullptr;
+  if (!window) return;
+  window->StartDraw();
+  child->Draw();
+  window->EndDraw();
+}
+
+}  // namespace
+
 void NamedDrawingObject::BringChildToFront(NamedDrawingObject* child) {
   child->TreeNode::BackToFront(0);
   if (!(child->draw_style & kDrawStyleTopLevel)) child->GoBehindTopLevel();
@@ -212,23 +229,158 @@ bool NamedDrawingObject::LiftChild(NamedDrawingObject* child) {
   if (Window()) {
     if (wasLast) return false;
     BringChildToFront(child);
+    DrawThroughOwnWindow(child);
     return true;
   }
   if (!parent || ((ObjTag() & kTagTopLevelWindow) && !IsEditing())) return false;
   if (!wasLast) BringChildToFront(child);
   if (NamedDrawingObject* up = DrawableOf(parent); up && up->LiftChild(this)) return true;
-  return !wasLast;
+  if (wasLast) return false;
+  DrawThroughOwnWindow(DrawableOf(LastChild()));
+  return true;
 }
 
 void NamedDrawingObject::Lift(NamedDrawingObject* child) {
   if (!child || !child->parent) return;
+  if (NamedDrawingObject* selection = CurSelection()) selection->Erase(nullptr, true, nullptr, nullptr);
   if (NamedDrawingObject* holder = DrawableOf(child->parent)) holder->LiftChild(child);
+}
+
+// ---- Catching and placing ----------------------------------------------------------------
+
+namespace {
+
+// Whether a child takes part in catching: not part of a drawable cursor, not
+// being destroyed, a drawable but no 3D object, and no top-level window
+// unless that is being edited.
+bool TakesPartInCatch(NamedDrawingObject* child) {
+  if (!child || (child->state & kDrawStateInCursor) || (child->flags & kObjMarkedDestroy)) return false;
+  if (child->ObjTag() & kTag3DObject) return false;
+  return !(child->ObjTag() & kTagTopLevelWindow) || child->IsEditing();
+}
+
+bool IsNonClient(NamedDrawingObject* child) { return child->draw_style & kDrawStyleNonClient; }
+
+}  // namespace
+
+NamedDrawingObject* NamedDrawingObject::CatchChild(float px, float py, unsigned long& code, unsigned long hitFlags,
+                                                   XY* clientPoint) {
+  if ((flags & kObjMarkedDestroy) || !firstChild) return nullptr;
+  for (TreeNode* n = LastChild();; n = n->Prev()) {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (TakesPartInCatch(child) && IsNonClient(child))
+      if (NamedDrawingObject* hit = child->HitTest(px, py, code, hitFlags)) return hit;
+    if (n == firstChild) break;
+  }
+  if (hitFlags & kHitFlagClient) return nullptr;
+  XY p{px, py};
+  if (clientPoint)
+    p = *clientPoint;
+  else if (!(ObjTag() & kTagTopLevelWindow) && !HitBox(px, py, &p, 0))
+    return nullptr;
+  const XY start = ChildStartXY();
+  p.x -= start.x;
+  p.y -= start.y;
+  if (state & (kDrawStateOrderedByX | kDrawStateOrderedByY)) return CatchOrderedChild(px, py, p, code, hitFlags);
+  // The 3D world view catches its hidden children too.
+  const bool worldView = ObjTag2() == kKindWorldView;
+  for (TreeNode* n = LastChild();; n = n->Prev()) {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (TakesPartInCatch(child) && !IsNonClient(child)) {
+      const unsigned long hidden = child->draw_style & kDrawStyleHidden;
+      if (worldView) child->draw_style &= ~kDrawStyleHidden;
+      NamedDrawingObject* hit = child->HitTest(px, py, code, hitFlags);
+      if (worldView) child->draw_style |= hidden;
+      if (hit) return hit;
+    }
+    if (n == firstChild) break;
+  }
+  return nullptr;
+}
+
+NamedDrawingObject* NamedDrawingObject::CatchOrderedChild(float px, float py, const XY& p, unsigned long& code,
+                                                          unsigned long hitFlags) {
+  TreeNode* n = FirstVisibleItem();
+  if (!n || n->parent != this) n = firstChild;
+  do {
+    NamedDrawingObject* child = DrawableOf(n);
+    if (TakesPartInCatch(child) && !IsNonClient(child)) {
+      const XY at = child->PositionBeforeTransform();
+      const WH size = child->SizeBeforeTransform();
+      if (p.x >= at.x && p.y >= at.y && p.x < at.x + size.w && p.y < at.y + size.h)
+        if (NamedDrawingObject* hit = child->HitTest(px, py, code, hitFlags)) return hit;
+      // The children lie in order: one beyond the point ends the search.
+      if ((state & kDrawStateOrderedByX) && p.x < at.x) return nullptr;
+      if ((state & kDrawStateOrderedByY) && p.y < at.y) return nullptr;
+    }
+    n = n->Next();
+  } while (n != firstChild);
+  return nullptr;
+}
+
+bool NamedDrawingObject::PlaceChildAt(NamedDrawingObject* child, float px, float py, NamedDrawingObject*) {
+  if (!child) return false;
+  if (WinObject* window = child->GetOSWindow()) {
+    const XY start = window->StartXY();
+    px += start.x;
+    py += start.y;
+  }
+  if (!(ObjTag() & kTagTopLevelWindow) || IsEditing()) {
+    const XY at = DrawPosition();
+    const XY client = ClientStartXY();
+    px -= at.x + client.x;
+    py -= at.y + client.y;
+  }
+  if (!(child->draw_style & kDrawStyleTopLevel)) child->GoBehindTopLevel();
+  child->PositionConfigure(px, py, 0);
+  if (!WhenChildAdded(child, 1) || !child->GetOSWindow()) return false;
+  NamedDrawingObject* holder = DrawableOf(child->parent);
+  if (!holder) return false;
+  const XY at = child->DrawPosition();
+  const WH size = child->Size();
+  XYWH rect{at.x, at.y, size.w, size.h};
+  return holder->Reconfigure(child, child, &rect);
+}
+
+bool NamedDrawingObject::PlaceChild(NamedDrawingObject* child) {
+  if (!child) return false;
+  child->x = kGeoUnset;
+  child->y = kGeoUnset;
+  const float u = 4 * GetScreenMetrics().pixelUnit[0];
+  float nextX = u;
+  float rowY = u;
+  float below = u;
+  std::vector<NamedDrawingObject*> others;
+  for (TreeNode* n : ChildrenOf(this))
+    if (NamedDrawingObject* other = DrawableOf(n); other && other != child) others.push_back(other);
+  if (!others.empty()) {
+    // The last row is the one of the greatest y; the new child goes right of it.
+    rowY = others.front()->y;
+    float bottom = others.front()->y + others.front()->Size().h;
+    for (NamedDrawingObject* other : others) {
+      rowY = std::max(rowY, other->y);
+      bottom = std::max(bottom, other->y + other->Size().h);
+    }
+    nextX = -kGeoUnset;
+    for (NamedDrawingObject* other : others)
+      if (other->y == rowY) nextX = std::max(nextX, other->x + other->Size().w);
+    nextX += u;
+    below = bottom + u;
+  }
+  WinObject* window = Window();
+  if (!window) window = GetOSWindow();
+  if (window && nextX + child->Size().w > window->ClientSize().w) {
+    nextX = u;
+    rowY = below;
+  }
+  return PlaceChildAt(child, nextX, rowY, nullptr);
 }
 
 // ---- Removing children -------------------------------------------------------------------
 
 NamedDrawingObject* NamedDrawingObject::DetachChild(NamedDrawingObject* child) {
   if (!child) return nullptr;
+  child->Erase(nullptr, false, nullptr, nullptr);
   child->Detach();
   return child;
 }
@@ -243,13 +395,15 @@ void NamedDrawingObject::KillChild(NamedDrawingObject* child) {
 bool NamedDrawingObject::DeleteChild(NamedObject* child, unsigned char update, unsigned char now) {
   if (!child) return false;
   NamedDrawingObject* drawable = DrawableOf(child);
+  os::Region area;
+  const bool hasArea = drawable && drawable->GetClipRegion(area);
   if (!drawable || (drawable->draw_style & kDrawStyleHidden) ||
       ((drawable->ObjTag() & kTagTopLevelWindow) && !drawable->IsEditing()))
     update = 0;
   if (!NotifyConnection(this, kActionChildDeleted, child))
     if (NamedObject* holder = child->ParentObject()) holder->ActionNotify(this, kActionChildDeleted, child);
   if (!NamedObject::DeleteChild(child, update, now)) return false;
-  if (!now) WhenChildRemoved(child, update, nullptr);
+  if (!now) WhenChildRemoved(child, update, hasArea ? &area : nullptr);
   return true;
 }
 
@@ -277,6 +431,7 @@ bool NamedDrawingObject::DeleteChildren(NamedDrawingObject** children, unsigned 
   for (NamedDrawingObject** c = children; *c; ++c) (*c)->MarkDestroy();
   NamedDrawingObject* window = DeletionWindow(this);
   if (!window) return false;
+  if (!(window->ObjTag() & kTagOSWindow)) window->EraseChildren(children);
   for (NamedDrawingObject** c = children; *c; ++c) {
     window->ClearFocusRecord(*c);
     (*c)->RemoveForDelete();

@@ -245,11 +245,6 @@ NamedDrawingObject* NamedDrawingObject::GetViewHolder() {
   return nullptr;
 }
 
-void NamedDrawingObject::PositionConfigure(float px, float py, unsigned char) {
-  x = px;
-  y = py;
-}
-
 // ---- References and registry values ------------------------------------------------------
 
 NamedObject* GetReferredObject(NamedObject* object, unsigned long kind) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
@@ -17,13 +18,23 @@
 #include "engine/script/objects/named_object.h"
 
 struct HitStruct;
+class ColorModifier;
+class DrawDeviceInterface;
+class Modifier;
 class ObjectTreeList;
+namespace drawable_clip {
+class ClipBracket;
+}
 class TaggedValue;
 namespace os {
 class Region;
 }
 class WinEventStruct;
 class WinObject;
+
+// A clip region in the pixels of the window's drawing device; none means no
+// limit.
+using ClipRegion = std::optional<os::Region>;
 
 // Bits of `draw_style`: bit n is the DrawStyle set name numbered n.
 enum DrawStyleBit : unsigned long {
@@ -102,15 +113,21 @@ enum : unsigned long {
   kTagVectorObject = 0x200000,
   kTag3DObject = 0x800000,
   kTagModifier = 0x20000000,
+  kTagColorModifier = 0x40000000,
 };
 enum : unsigned long {
   kKindContentControl = 8,
   kKindPageControl = 9,
+  kKindHypertext = 30,
   kKindSound = 33,
   kKindTransition = 34,
   kKindWorldView = 37,
   kKindLabel = 52,
 };
+
+// Object flags that, besides the destruction mark, keep an object from
+// being erased.
+enum : unsigned long { kObjEraseBlocked = 0x400 | 0x1000000 };
 
 // Bits of SizeHint.
 enum : unsigned long {
@@ -148,9 +165,6 @@ enum : unsigned long {
 enum : unsigned long { kHitFlagClient = 0x1, kHitFlagGroup = 0x2, kHitFlagInsideGroup = 0x4 };
 // CheckHitState's distance of a miss.
 constexpr float kHitMissDistance = 100000.0f;
-
-// Bits of a top-level window's status (WindowStatus).
-enum : unsigned long { kWindowStatusMaximized = 0x20 };
 
 // Drag-style bits: 0x1 the children are grabbed by hand; the base answer.
 enum : unsigned long { kDragStyleHand = 0x1, kDragStyleDefault = 0x10000000 };
@@ -215,6 +229,13 @@ class NamedDrawingObject : public NamedObject {
   virtual void Lift(NamedDrawingObject* child);
 
   // ---- Children
+  // The child under the window point: non-client children first, then the
+  // client children, from the front.
+  virtual NamedDrawingObject* CatchChild(float x, float y, unsigned long& code, unsigned long flags, XY* clientPoint);
+  // Places an attached child at the window point (reference is not read).
+  virtual bool PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedDrawingObject* reference);
+  // Places a new child after the others in rows, 4 pixels apart.
+  virtual bool PlaceChild(NamedDrawingObject* child);
   // Takes the child out of the ring after erasing its area.
   virtual NamedDrawingObject* DetachChild(NamedDrawingObject* child);
   // Lifts the child, then deletes it at once when the parent agrees.
@@ -262,8 +283,6 @@ class NamedDrawingObject : public NamedObject {
   // Selection holders (frames) select a child; nothing in the base.
   virtual void Select(NamedDrawingObject* /*child*/, unsigned char /*how*/, unsigned char /*a*/, unsigned char /*b*/) {}
   virtual NamedDrawingObject* CurSelection() { return nullptr; }
-  // A top-level window in editing mode behaves as an ordinary drawable.
-  virtual bool IsEditing() { return false; }
 
   // ---- Device handles
   // Releases the texture and the device handles of the object and of its
@@ -285,10 +304,8 @@ class NamedDrawingObject : public NamedObject {
   virtual void AddActiveSensor(NamedDrawingObject* /*object*/) {}
   virtual void RemoveActiveSensor(NamedDrawingObject* /*object*/) {}
   // The window object of a top-level window, its focus child and its
-  // status bits (kWindowStatus*); null, null and 0 in the base.
-  virtual WinObject* Window() { return nullptr; }
+  // The focus child of a top-level window; null in the base.
   virtual NamedDrawingObject* FocusChild() { return nullptr; }
-  virtual unsigned long WindowStatus() { return 0; }
 
   // ---- Focus, keyboard grab and cursor (told by the window)
   // Sets kDrawStateFocus and calls "OnFocus".
@@ -303,6 +320,57 @@ class NamedDrawingObject : public NamedObject {
   virtual void FocusOnChild(NamedDrawingObject* child, unsigned char a, unsigned char b);
   // Marks the object and its drawable descendants as a drawable cursor.
   virtual void SetInCursor();
+
+  // ---- Blinking: a timer (code kTimerBlink, every blink interval of the
+  // context) toggles "Hidden" while kDrawStateBlinking is set. StopBlink
+  // leaves the object shown or hidden as `show` asks.
+  virtual void StartBlink();
+  virtual void StopBlink(unsigned char show);
+  void WhenTimerEvent(unsigned int code, void* data) override;
+
+  // ---- Moving, resizing and layout
+  // PositionConfigure with overwrite, reported as a change of "x".
+  virtual void SetPosition(const XYZ& p);
+  // Moves `object` so that its actual draw position becomes (x, y), with
+  // its parent's consent; true also when nothing could be done.
+  virtual bool Move(NamedDrawingObject* object, float x, float y, bool reconfigure);
+  // Resizes `object` by dragging handle 4 to 11 (edges top, left, bottom,
+  // right; corners top-left, top-right, bottom-left, bottom-right) to the
+  // pointer; "OnChangePos" and "OnChangeSize" may change or cancel it.
+  virtual bool Resize(NamedDrawingObject* object, float px, float py, long handle, bool reason);
+  // The parent's consent to move a child; the child stores the position.
+  virtual bool ChildRequestMove(NamedDrawingObject* child, float x, float y);
+  // "OnMoved", then the connected sashes hear of the move (the resize).
+  virtual void WhenMoved(bool reason);
+  virtual void WhenResized(bool reason);
+  // Keeps a dragged object reachable: three units stay on screen.
+  virtual float AdjustMoveX(float x, float limit);
+  virtual float AdjustMoveY(float y, float limit);
+  virtual float AdjustResizeW(float w, float /*limit*/) { return w < 0 ? 0 : w; }
+  virtual float AdjustResizeH(float h, float /*limit*/) { return h < 0 ? 0 : h; }
+  // The smallest rectangle a drag may produce: no position, one unit.
+  virtual void MinimumXYWH(XYWH& rect);
+  // The parent's reaction to a changed child: its window grows or scrolls,
+  // or the question goes up; the old area is redrawn.
+  virtual bool Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old);
+  virtual void GetBoundRect(const XY& position, const WH& size, XYWH& rect);
+  // Flow layout of the visible client children that have no position yet.
+  bool ConfigureChildren(void* unused) override;
+  // The row width of ConfigureChildren: 0 one column, below 0 one row.
+  virtual float MaxConfigureSize();
+  // Recomputes the default size settings; nothing in the base.
+  virtual void DefaSizeSettings() {}
+  // Scales the raw size of the object and of its drawable descendants.
+  virtual void Strech(float fx, float fy);
+  virtual void StrechChildren(float fx, float fy);
+
+  // ---- Dragging the window by the object (kInteractionDragWindow), told by
+  // the window on a press, each pointer move and the release.
+  virtual void StartDragWindow(WinEventStruct* event);
+  // Moves the window with the pointer; "OnMoveWindow" may answer another
+  // place (a pair).
+  virtual void DragWindow(WinEventStruct* event);
+  virtual void EndDragWindow(WinEventStruct* event);
 
   // ---- Drag queries
   // The drag style and reason a child gets: passed on to a drawable parent,
@@ -319,7 +387,11 @@ class NamedDrawingObject : public NamedObject {
   // top-level window.
   virtual XY ActualDrawPosition();
   virtual void SetGeometric(float /*w*/, float /*h*/) {}
-  virtual void PositionConfigure(float px, float py, unsigned char force);
+  // Stores a position in the form the stored one has (a pixel count stays a
+  // pixel count, a relative value stays relative to the encloser's client
+  // size); only unset coordinates change unless `overwrite`. True when the
+  // stored x or y changed; nothing while the object is being destroyed.
+  virtual bool PositionConfigure(float px, float py, unsigned char overwrite);
   // The cursor shown over the object: its own, else a stock cursor.
   virtual NamedObject* GetCursor();
 
@@ -522,25 +594,107 @@ class NamedDrawingObject : public NamedObject {
   // outward, the object's own name and then its enclosers.
   NamedObject* SearchScope(const char* name, NamedObject* requester, SearchResult& result,
                            unsigned char outward) override;
-  // The child under the window point (the children walk fills it; none here).
-  virtual NamedDrawingObject* CatchChild(float /*x*/, float /*y*/, unsigned long& /*code*/, unsigned long /*flags*/,
-                                         XY* /*clientPoint*/) {
-    return nullptr;
-  }
 
-  // ---- Clip regions (the clip-region code fills these; neutral here)
+  // ---- Clip regions (drawable_clip.cpp)
   // Whether the object's rectangle, placed at offset under matrix, touches
   // the region.
-  virtual bool HitRegion(const os::Region& /*region*/, const XY* /*offset*/, const Matrix3* /*matrix*/) {
-    return false;
-  }
+  virtual bool HitRegion(const os::Region& region, const XY* offset, const Matrix3* matrix);
   // Whether children are clipped to the object's client area.
-  virtual bool RestrainChild() { return true; }
+  virtual bool RestrainChild();
   // The region the object may draw in; false when there is none.
-  virtual bool GetClipRegion(os::Region& /*out*/) { return false; }
+  virtual bool GetClipRegion(os::Region& out);
   // The client area of the object drawn at pos (null: its own draw
   // position); false when there is none.
-  virtual bool GetChildrenClipRegion(const XY* /*pos*/, os::Region& /*out*/) { return false; }
+  virtual bool GetChildrenClipRegion(const XY* pos, os::Region& out);
+
+  // ---- Drawing (drawable_draw.cpp)
+  // The redraw request of one object: drawn now, or erased in place.
+  void UpdateSelf(unsigned char draw) override;
+  // Whether the child is drawn last among its siblings (on top).
+  virtual bool IsTopChild(NamedDrawingObject* child);
+  // Draws the object in its window now: with its subtree (direct 0), or
+  // only its own picture without double buffering.
+  virtual void DrawSelf(unsigned char direct);
+  // The object's own picture before and after its children; subclasses
+  // draw here and never clip or transform for the walk themselves.
+  virtual void DrawSelf(XY& /*pos*/, WH& /*size*/) {}
+  virtual void DrawSelfAfterChild(XY& /*pos*/, WH& /*size*/) {}
+  virtual bool DisplayChild(NamedDrawingObject* child);
+  // 0: the window's background over the object; 1: an inverting fill.
+  virtual void DrawEffect(unsigned short kind);
+  // The children recorded under one entry of a pick tree.
+  virtual void DrawChildren(ObjectTreeList* node, XY& pos);
+  virtual void DrawChildren(XY& pos, WH& size, WinObject* win);
+  // Draws the object at its place in its window.
+  virtual void Draw();
+  // Draws the object with its subtree at (pos, size) in the coordinates of
+  // the device's current transform; `win` limits it to its visible area.
+  // A child of a wrapper is drawn at the origin, which pos then holds.
+  virtual void Draw(XY& pos, WH& size, WinObject* win);
+  virtual bool DrawAfterChild() { return false; }
+  // Paints the window's whole background.
+  virtual void Redisplay(WinObject* win);
+  // Draws every displayable child into the window.
+  virtual void RequestRedisplay(WinObject* win, unsigned int unused);
+  // Whether `other` is drawn by this object's drawing walk.
+  virtual bool DrawTogether(NamedDrawingObject* other);
+  // Defaults that the walk relies on.
+  virtual bool DisplaySelf() { return true; }
+  virtual bool IsTransparent() { return true; }
+  // The part of the object's clip region that shows what lies behind it;
+  // false when there is none.
+  virtual bool GetTransparentRegion(os::Region& /*out*/) { return false; }
+  virtual bool ChildDrawOutside(NamedDrawingObject* /*child*/) { return false; }
+  // The first child of an ordered list that can be seen; null: the first.
+  virtual NamedDrawingObject* FirstVisibleItem() { return nullptr; }
+  virtual bool IsRealized() { return true; }
+  // The box a vector shape draws in, relative to its size.
+  virtual XYWH RelativeBoundRect() { return XYWH{0, 0, 1, 1}; }
+  // The background a transition draws before it is drawn (class code
+  // kKindTransition); the animation layer fills it.
+  virtual void DrawTransitionBackground() {}
+  // Bracket drawing by other code into the object's window: the clip
+  // selected and the saved clip go back to the caller, who hands them to
+  // EndDraw. The result is the graphics context's scale.
+  XY StartDraw(ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  XY StartDraw(XYWH& rect, ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  void EndDraw(ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  // Draws the object of one pick-tree entry: its own pictures only when the
+  // entry is not a mere passage to its children.
+  void DrawChildObject(ObjectTreeList* entry, XY& pos, WH& size);
+  // Redraws one top entry of a pick tree at its place under its ancestors'
+  // transforms and clip.
+  void RedrawPickedEntry(ObjectTreeList* entry);
+  // The device's modifier stacks as they were before the object's control
+  // modifiers were pushed around its children.
+  struct ModifierMarks {
+    bool space = false;
+    bool colour = false;
+    Modifier* lastSpace = nullptr;
+    ColorModifier* lastColour = nullptr;
+  };
+  ModifierMarks PushControlModifiers();
+  void PopControlModifiers(const ModifierMarks& marks);
+
+  // ---- Clip regions and erasing (drawable_clip.cpp, drawable_erase.cpp)
+  // The rectangle (pos, size) in pixels, widened by the erase margin.
+  virtual bool GetThisClipRegion(const XY& pos, const WH& size, bool margin, os::Region& out);
+  virtual bool GetThisClipRegion(bool margin, os::Region& out);
+  // The area GetClipRegion gives, starting from the client area.
+  virtual bool GetClientClipRegion(os::Region& out);
+  // Removes the object's opaque area from the region; true when nothing
+  // of it is left.
+  virtual bool SubtractRegion(os::Region& region, const XY* offset, const Matrix3* matrix);
+  // The bounding rectangle of a null-terminated array of objects.
+  virtual void GetUnionArea(XYWH* area, NamedDrawingObject** objects);
+  // Brings an area up to date: the window's background where nothing
+  // covers it and a redraw of everything in it. keepSelf false leaves the
+  // object out, so that its picture goes. rect: a part of the window;
+  // limit and update cut the area.
+  virtual void Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os::Region* update);
+  // Repaints the area of a null-terminated array of children that the
+  // caller removed or hid, with this object's children that touch it.
+  virtual void EraseChildren(NamedDrawingObject** children);
 
   // ---- Hooks that later work fills; each does nothing here.
   // Loads the content that a "ContentControl" referring to the object names
@@ -552,11 +706,6 @@ class NamedDrawingObject : public NamedObject {
   // teardown. The registry store fills both.
   virtual bool ReadRegistryBoundValue() { return false; }
   virtual void WriteRegistryBoundValue() {}
-  // Blinking: a timer (code kTimerBlink, every blink interval of the
-  // context) toggles "Hidden" while kDrawStateBlinking is set. StopBlink
-  // leaves the object shown or hidden as `show` asks.
-  virtual void StartBlink() {}
-  virtual void StopBlink(unsigned char /*show*/) {}
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
   // Runs the script handler of that name (CallScript) with the "$input"
@@ -605,10 +754,33 @@ class NamedDrawingObject : public NamedObject {
   bool CallHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
 
  private:
+  // The drawing walk and erasing.
+  bool DrawPicture(XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
+                   drawable_clip::ClipBracket& clip);
+  void DrawObject(XY& pos, WH& size, WinObject* win, ObjectTreeList* entry);
+  void SelectChildrenClip(DrawDeviceInterface* device, const XY& pos, drawable_clip::ClipBracket& clip);
+  void DrawNonClientChildren(const XY& pos, WinObject* win, ObjectTreeList* node);
+  XY StartDrawIn(const XYWH* rect, ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  bool CutByAncestors(os::Region& region, bool have);
+  bool EraseInWorldView();
+  void RedrawInPlace(WinObject* window, const os::Region* limit);
+  void EraseArea(WinObject* window, NamedDrawingObject* holder, XYWH* rect, bool keepSelf, const os::Region* limit,
+                 const os::Region* update);
+  bool CoveredOnTop(os::Region& k, NamedDrawingObject* holder);
+  void PickForRedraw(ObjectTreeList& root, NamedDrawingObject* q, NamedDrawingObject* holder, const os::Region& k,
+                     bool keepSelf);
   void initState();
   bool PlaceNextTo(TreeNode* ref, unsigned char update, bool before);
   void BringChildToFront(NamedDrawingObject* child);
   void SortChildrenBy(const std::vector<TreeNode*>& taking, bool byName, bool ascending);
+  NamedDrawingObject* CatchOrderedChild(float x, float y, const XY& clientPoint, unsigned long& code,
+                                        unsigned long flags);
+  XYWH ResizedRect(NamedDrawingObject* object, const XYWH& old, XY pointer, long handle);
+  // Calls the object's handler with a pair argument; true when it ran and
+  // answered a pair, which `answer` then holds.
+  bool AskHandlerForPair(NamedDrawingObject* object, const char* handler, const char* name, const char* typeName,
+                         float a, float b, float (&answer)[2]);
+  void TellSashes(unsigned short action);
   void LoadControlledContent();
   bool KeepsRegistryValue();
   void StartEffects(const char* starting, const char* stopping);
@@ -620,6 +792,16 @@ class NamedDrawingObject : public NamedObject {
   void LeaveWindowRecords(NamedDrawingObject* window);
 };
 
+// Set while a scrolling frame erases: the erase margin is one pixel instead
+// of two.
+extern bool NarrowEraseMargin;
+
+// Whether the object, or an ancestor below the first one with a window of
+// the window system, is rotated by more than 0.01.
+bool IsRotatedBelowWindow(NamedDrawingObject* object);
+// The region's bounding box in logical units; (0, 0, 0, 0) when empty.
+void RegionBoxInUnits(const os::Region& region, XYWH& out);
+
 // The drawable a node is, or null.
 NamedDrawingObject* DrawableOf(TreeNode* node);
 
@@ -630,6 +812,10 @@ bool InClassNamed(NamedObject* object, const char* name);
 // The first object referring to `object` whose kind (ObjTag2) is `kind`;
 // null when none.
 NamedObject* GetReferredObject(NamedObject* object, unsigned long kind);
+
+// Stores a position and a size together; with eraseOld the old area of a
+// visible object is redrawn.
+void SetNewPosition(NamedDrawingObject* object, const XY& position, const WH& size, bool eraseOld);
 
 // Writes the registry-bound values of every drawable in the subtree under
 // `root` (not `root` itself) that keeps one, depth first; each loses its

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
@@ -28,18 +29,30 @@ class RecordingContext : public PlatformContext {
     calls.push_back(std::string("join ") + group + " " + Label(o));
   }
   std::vector<NamedObject*> timersDeleted;
-  // Timer events added (target, code, interval) and the slots checked.
+  // Timer events added (target, code, interval) and the slots checked; the
+  // same calls also as text lines in `timers`.
   struct AddedTimer {
     NamedObject* target;
     uint32_t code;
     uint32_t interval;
   };
-  void AddTimerEvent(uint16_t, NamedObject* o, uint32_t code, void*, uint32_t interval) override {
+  void AddTimerEvent(uint16_t repeat, NamedObject* o, uint32_t code, void* data, uint32_t interval) override {
     timersAdded.push_back({o, code, interval});
+    timers.push_back("add " + Label(o) + " " + std::to_string(repeat) + " " + std::to_string(code) + " " +
+                     std::to_string(reinterpret_cast<uintptr_t>(data)) + " " + std::to_string(interval));
+  }
+  void DeleteTimerEvent(NamedObject* o, uint32_t code) override {
+    timers.push_back("delete " + Label(o) + " " + std::to_string(int32_t(code)));
   }
   void CheckTimer(int slot) override { timersChecked.push_back(slot); }
+  NamedObject* StockCursor(int entry) override {
+    auto found = stockCursors.find(entry);
+    return found == stockCursors.end() ? nullptr : found->second;
+  }
   std::vector<AddedTimer> timersAdded;
   std::vector<int> timersChecked;
+  std::vector<std::string> timers;
+  std::map<int, NamedObject*> stockCursors;
 
   void HideHintInfo(NamedDrawingObject* o) override { calls.push_back("hide hint " + Label(o)); }
   void HintInfoPending(NamedDrawingObject* o) override { calls.push_back("hint " + Label(o)); }
@@ -71,6 +84,7 @@ class RecordingDrawable : public NamedDrawingObject {
 
   unsigned long ObjTag() override { return kTagDrawable | extraTag; }
   bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) override {
+    if (auto pair = pairAnswers.find(handler); pair != pairAnswers.end()) return AnswerPair(pair->second, result);
     auto found = handlers.find(handler);
     if (found == handlers.end()) return false;
     HandlerCall call;
@@ -128,7 +142,20 @@ class RecordingDrawable : public NamedDrawingObject {
     return names;
   }
 
+  // Answers a tuple of the named type ("XY", "WH") holding the point.
+  bool AnswerPair(const std::pair<std::string, XY>& answer, TaggedValue& result) {
+    auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
+    block[0] = answer.second.x;
+    block[1] = answer.second.y;
+    Value v = ZeroValue();
+    v.p = block;
+    result = TaggedValue(g_scriptContext->GetObjectClass(answer.first.c_str()), v);
+    return true;
+  }
+
   unsigned long extraTag;
+  // Handlers that answer a pair: the tuple type's name and the pair.
+  std::map<std::string, std::pair<std::string, XY>> pairAnswers;
   // Handlers the object has, with the value each returns.
   std::map<std::string, uint32_t> handlers;
   std::vector<HandlerCall> calls;
@@ -156,6 +183,9 @@ class DrawableTest : public ::testing::Test {
     auto* xy = new TupleType("XY");
     xy->AddElement("x", KernelType(kKernelFloat));
     xy->AddElement("y", KernelType(kKernelFloat));
+    auto* wh = new TupleType("WH");
+    wh->AddElement("w", KernelType(kKernelFloat));
+    wh->AddElement("h", KernelType(kKernelFloat));
   }
   RecordingDrawable* Make(const char* name, NamedObject* parentObject, unsigned long tag = 0) {
     return new RecordingDrawable(drawableClass->ClassID(), name, parentObject, tag);

@@ -80,7 +80,7 @@ TEST_F(HitTest, BeyondTheBoxTheClipRegionDecides) {
   EXPECT_TRUE(half->HitBox(10.5f, 10.5f, nullptr, 0));
   EXPECT_FALSE(half->HitBox(11.5f, 10.5f, nullptr, 0));
   EXPECT_TRUE(half->HitBox(11.5f, 10.5f, nullptr, 1));
-  EXPECT_FALSE(button->HitBox(40, 30, nullptr, 0)) << "no clip region, nothing to hit";
+  EXPECT_TRUE(button->HitBox(40, 30, nullptr, 0)) << "inside its own clip region";
 }
 
 TEST_F(HitTest, ATurnedObjectIsHitWhereItIsDrawn) {

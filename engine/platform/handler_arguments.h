@@ -1,0 +1,16 @@
+// The "$input" dictionaries that native code hands to script handlers, and
+// the pairs of numbers that handlers answer with.
+#pragma once
+
+#include "engine/platform/named_drawing_object.h"
+
+class TaggedValue;
+
+// A new "$input" dictionary of the receiver (its names are qualified by the
+// receiver's) that is none of its children.
+DictionaryPtr NewHandlerArguments(NamedDrawingObject* receiver);
+// Adds a pair of floats as a value of the registered tuple type `typeName`
+// ("XY", "WH"); nothing while no such type is registered.
+void AddPairArgument(Dictionary* args, const char* name, const char* typeName, float a, float b);
+// The first two numbers of a tuple value; false for any other value.
+bool ReadPairResult(const TaggedValue& value, float (&pair)[2]);
