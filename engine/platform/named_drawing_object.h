@@ -125,6 +125,9 @@ enum : unsigned long {
   kKindLabel = 52,
 };
 
+// Bits of a top-level window's status (WindowStatus).
+enum : unsigned long { kWindowStatusMaximized = 0x20 };
+
 // Object flags that, besides the destruction mark, keep an object from
 // being erased.
 enum : unsigned long { kObjEraseBlocked = 0x400 | 0x1000000 };
@@ -283,6 +286,8 @@ class NamedDrawingObject : public NamedObject {
   // Selection holders (frames) select a child; nothing in the base.
   virtual void Select(NamedDrawingObject* /*child*/, unsigned char /*how*/, unsigned char /*a*/, unsigned char /*b*/) {}
   virtual NamedDrawingObject* CurSelection() { return nullptr; }
+  // A top-level window in editing mode behaves as an ordinary drawable.
+  virtual bool IsEditing() { return false; }
 
   // ---- Device handles
   // Releases the texture and the device handles of the object and of its
@@ -304,8 +309,11 @@ class NamedDrawingObject : public NamedObject {
   virtual void AddActiveSensor(NamedDrawingObject* /*object*/) {}
   virtual void RemoveActiveSensor(NamedDrawingObject* /*object*/) {}
   // The window object of a top-level window, its focus child and its
-  // The focus child of a top-level window; null in the base.
+  // The window object of a top-level window, its focus child and its
+  // status bits (kWindowStatus*); null, null and 0 in the base.
+  virtual WinObject* Window() { return nullptr; }
   virtual NamedDrawingObject* FocusChild() { return nullptr; }
+  virtual unsigned long WindowStatus() { return 0; }
 
   // ---- Focus, keyboard grab and cursor (told by the window)
   // Sets kDrawStateFocus and calls "OnFocus".
