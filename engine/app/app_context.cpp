@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/app/app_model.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
@@ -129,14 +130,16 @@ void AppContext::DeleteTimerEvent(NamedObject* target, uint32_t code) { timers.D
 
 void AppContext::DeleteTimerEvents(NamedObject* target) { timers.DeleteTimerEvent(target, uint32_t(-1)); }
 
+unsigned short AppContext::GetGeoScalarUnit() {
+  auto* model = dynamic_cast<AppModel*>(appModel);
+  return model ? static_cast<unsigned short>(model->scalarUnit) : PlatformContext::GetGeoScalarUnit();
+}
+
 void AppContext::CheckTimer(int slot) { timeOuts.DispatchGlobalTimeOut(slot); }
 
-void AppContext::PreloadFinish(ThreadPreload* worker) {
-  if (worker)
-    Content().PreloadFinish(worker);
-  else
-    Content().ProcessFinishedPreloads();
-}
+// The worker a message names is never followed: it may have been freed
+// meanwhile. The content store keeps the workers that ended.
+void AppContext::PreloadFinish(ThreadPreload*) { Content().ProcessFinishedPreloads(); }
 
 void AppContext::ProcessThreadMessage(const os::Event& message) {
   // The content store keeps the ended workers; abandoned ones are freed there.

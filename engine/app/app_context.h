@@ -102,8 +102,10 @@ class AppContext : public PlatformContext {
   // Runs the callback of an expired time-out slot, or (outside 0-15) of
   // every expired slot, lowest first.
   void CheckTimer(int slot) override;
-  // Applies the result of a finished preload worker (null: of every worker
-  // that has ended) through the content store.
+  // The application object's unit of lengths; pixels without one.
+  unsigned short GetGeoScalarUnit() override;
+  // Applies the results of the preload workers that have ended, through
+  // the content store; the worker named is not looked at.
   void PreloadFinish(ThreadPreload* worker) override;
   // WM_USER+107, an abandoned worker has ended: it is freed. The thumbnail
   // messages (+114 to +117) have no workers yet and are ignored.
