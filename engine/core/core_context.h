@@ -17,6 +17,7 @@ enum : uint32_t {
   kStateClassTeardown = 0x4,   // the class library's instances are being freed
   kStateTreeFreed = 0x8,       // rest of the teardown: referrers are not told
   kStateWritingObject = 0x10,  // object text is being written
+  kStateDrawing = 0x20,        // a window draws: between its outermost StartDraw and EndDraw
   kStateErrorReported = 0x40,
   kStateDestroying = 0x800000,
 };

@@ -249,11 +249,6 @@ bool NamedDrawingObject::WhenKey(unsigned key, const char* text) {
 
 // ---- Dropped files ------------------------------------------------------------------------
 
-WinObject* NamedDrawingObject::GetViewPort() {
-  NamedDrawingObject* holder = GetViewHolder();
-  return holder && holder != this ? holder->GetViewPort() : nullptr;
-}
-
 bool NamedDrawingObject::OnDragDropFiles(XY) {
   if (!HasScriptMethod(this, "OnDropFiles")) return false;
   WinObject* window = GetViewPort();

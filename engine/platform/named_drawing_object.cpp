@@ -245,15 +245,6 @@ NamedDrawingObject* NamedDrawingObject::GetViewHolder() {
   return nullptr;
 }
 
-XY NamedDrawingObject::ActualDrawPosition() {
-  XY own{x < kUnsetPosition ? x : 0.0f, y < kUnsetPosition ? y : 0.0f};
-  if (ObjTag() & kTagTopLevelWindow) return XY{0, 0};
-  NamedDrawingObject* encloser = DrawableOf(GetGraphicEncloser());
-  if (!encloser) return own;
-  const XY base = encloser->ActualDrawPosition();
-  return XY{base.x + own.x, base.y + own.y};
-}
-
 void NamedDrawingObject::PositionConfigure(float px, float py, unsigned char) {
   x = px;
   y = py;

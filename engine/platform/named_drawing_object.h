@@ -8,14 +8,29 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/geometry/geo_types.h"
+#include "engine/os/region.h"
+#include "engine/os/types.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
+struct HitStruct;
+class ColorModifier;
+class DrawDeviceInterface;
+class Modifier;
+class ObjectTreeList;
+namespace drawable_clip {
+class ClipBracket;
+}
 class TaggedValue;
 class WinEventStruct;
 class WinObject;
+
+// A clip region in the pixels of the window's drawing device; none means no
+// limit.
+using ClipRegion = std::optional<os::Region>;
 
 // Bits of `draw_style`: bit n is the DrawStyle set name numbered n.
 enum DrawStyleBit : unsigned long {
@@ -26,6 +41,7 @@ enum DrawStyleBit : unsigned long {
   kDrawStylePickDisable = 1ul << 5,
   kDrawStyleSelfPickDisable = 1ul << 6,
   kDrawStyleStretchDisable = 1ul << 7,
+  kDrawStyleNotCounted = 1ul << 8,  // set on top-level windows: not in their parent's children extent
   kDrawStyleNoChildren = 1ul << 9,  // children neither drawn nor searched
   kDrawStyleDoubleClick = 1ul << 10,
   kDrawStyleCursorSensitive = 1ul << 11,
@@ -88,9 +104,56 @@ enum : unsigned long {
   kTagWindowObject = 0x8000,
   kTagOSWindow = 0x10000,
   kTagFrame = 0x20000,
+  kTagPositionHolder = 0x80000,  // the window wrapper: its x, y stand for its child's
+  kTagPassThrough = 0x100000,    // picking goes straight through it to the object asked for
+  kTagVectorObject = 0x200000,
   kTag3DObject = 0x800000,
+  kTagModifier = 0x20000000,
+  kTagColorModifier = 0x40000000,
 };
-enum : unsigned long { kKindContentControl = 8, kKindPageControl = 9, kKindSound = 33, kKindWorldView = 37 };
+enum : unsigned long {
+  kKindContentControl = 8,
+  kKindPageControl = 9,
+  kKindHypertext = 30,
+  kKindSound = 33,
+  kKindTransition = 34,
+  kKindWorldView = 37,
+  kKindLabel = 52,
+};
+
+// Object flags that, besides the destruction mark, keep an object from
+// being erased.
+enum : unsigned long { kObjEraseBlocked = 0x400 | 0x1000000 };
+
+// Bits of SizeHint.
+enum : unsigned long {
+  kSizeHintRelative = 0x3,           // the stored width or height is a relative value
+  kSizeHintTransformThrough = 0x40,  // neither a position nor a transform of its own counts for its children
+};
+
+// Bits of GetRenderCap: what the four corners of an object may change.
+enum : unsigned long {
+  kRenderCapDraw = 0x1,
+  kRenderCapWidth = 0x2,
+  kRenderCapSize = 0x4,
+  kRenderCapRotate = 0x8,
+  kRenderCapShear = 0x10,
+  kRenderCapFlip = 0x20,  // also: the corners set a scale, not a size
+};
+
+// Hit codes of the hit tests.
+enum : unsigned long {
+  kHitCodeHit = 0x1,
+  kHitCodeIconParts = 0x4 | 0x10 | 0x40,
+  kHitCodeNoFallback = 0x4000,
+  kHitCodeChildren = 0x8000,
+  kHitCodeBox = 0x8001,
+  kHitCodeClient = 0x10000,
+};
+// Flags of HitTest.
+enum : unsigned long { kHitFlagClient = 0x1, kHitFlagGroup = 0x2, kHitFlagInsideGroup = 0x4 };
+// CheckHitState's distance of a miss.
+constexpr float kHitMissDistance = 100000.0f;
 
 // Commands of an effect animation.
 enum EffectAnimationCommand : int { kAnimationStart = 2, kAnimationStop = 3 };
@@ -154,7 +217,6 @@ class NamedDrawingObject : public NamedObject {
   // the object's position (unset counts as 0) plus its encloser's, up to the
   // top-level window.
   virtual XY ActualDrawPosition();
-  virtual WH SizeBeforeTransform() { return WH{0, 0}; }
   virtual void SetGeometric(float /*w*/, float /*h*/) {}
   virtual void PositionConfigure(float px, float py, unsigned char force);
   virtual NamedObject* GetCursor() { return user_cursor; }
@@ -177,6 +239,292 @@ class NamedDrawingObject : public NamedObject {
   void StartLeaveEffects() { StartEffects("leave", "enter"); }
   void StartPressEffects() { StartEffects("press", "release"); }
   void StartReleaseEffects() { StartEffects("release", "press"); }
+
+  // ---- Positions, sizes and bounds ---------------------------------------------------
+  // Coordinates are logical units (inches). "BeforeTransform" answers the
+  // stored values resolved, with no matrix applied; the other forms answer
+  // the bounding box of that box under GetTransformMatrix. Stored values are
+  // geometric scalars; a remaining unset value reads as 0.
+
+  // The stored size (possibly symbolic); none here.
+  virtual WH MySize() { return zeroSize; }
+  // MySize with pixel counts, the display codes and the parent's relative
+  // values resolved; other codes, unset included, stay.
+  virtual WH RawSize();
+  // MySize fully resolved (ModifyObjectSize).
+  virtual WH SizeBeforeTransform();
+  // The size of the transformed box, after the parent's space modifiers.
+  virtual WH Size();
+  // kSizeHintRelative when the stored width or height is a relative value.
+  unsigned long SizeHint() override;
+  // The inner size available to children.
+  virtual WH ClientSize();
+  // The reference of the relative sizes and positions of the children: the
+  // client size here; a top-level window answers its own.
+  virtual WH ClientSize4PercentChildren() { return ClientSize(); }
+  virtual WH DefaSize() { return SizeBeforeTransform(); }
+  virtual WH DefaChildrenSize() { return ChildrenSize(true); }
+  // The extent of the counted children from the origin.
+  virtual WH ChildrenSize(bool useDefault);
+  // The bounds of the children: x, y the top left, w, h the right and
+  // bottom edges; (100000, 100000, 0, 0) without counted children.
+  virtual void GetChildrenRect(XYWH& rect);
+  virtual WH OutlineBoundSize(NamedDrawingObject* /*graph*/) { return ClientSize(); }
+  virtual WH SizeWhenDrag(unsigned long /*reason*/) { return Size(); }
+  virtual WH GetSize() { return MySize(); }
+  virtual void SetSize(float /*w*/, float /*h*/) {}
+  virtual WH OriginalSize() { return RawSize(); }
+  virtual WH ThisItemSize() { return Size(); }
+  virtual float PixelScale() { return 1.0f; }
+
+  // The stored position resolved, in the parent's client coordinates.
+  virtual XY PositionBeforeTransform();
+  // The position after the object's own transform (the parent's not counted).
+  virtual XY Position();
+  // The position in the drawing window before any transform; with base, the
+  // parent's origin is base instead of the ancestors' offsets.
+  virtual XY DrawPositionBeforeTransform(const XY* base);
+  virtual XY DrawPosition();
+  // The draw positions plus the position of the window the object shows in.
+  virtual XY ActualDrawPositionBeforeTransform();
+  // Device pixels, summed over the drawable ancestors.
+  virtual os::IPoint AbsPosition();
+  // Logical screen coordinates.
+  virtual XY AbsolutePosition();
+
+  virtual void BoundRectBeforeTransform(XY& position, WH& size);
+  // The draw rectangle after the transform (the matrix argument is for
+  // subclasses that draw under a matrix of their caller's).
+  virtual void BoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix);
+  virtual void ChildBoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) {
+    BoundRect(position, size, base, matrix);
+  }
+  // The rectangle in the parent's coordinates after the own rotation and
+  // scale (shear left out).
+  virtual void SelfBoundRect(XYWH& rect);
+  // Fills m with GetTransformMatrix; false when there is none, else the box
+  // becomes its transformed bounds.
+  bool TransformBoundRect(XY& position, WH& size, Matrix3& m);
+
+  // The modifiers among the control nodes of the parent (and, but for the
+  // first, of the further drawable ancestors) bend a position, size or
+  // rectangle.
+  virtual void SpaceModifyPosition(XY& position);
+  virtual void SpaceModifyDrawPosition(XY& position);
+  virtual void SpaceModifySize(WH& size);
+  virtual void SpaceModifyBoundRect(XY& position, WH& size);
+
+  // Where the client area and the children's origin start inside the object.
+  virtual XY ClientStartXY() { return XY{LeftMargin(), TopMargin()}; }
+  virtual XY ChildStartXY() { return ClientStartXY(); }
+  virtual float TopMargin() { return 0; }
+  virtual float LeftMargin() { return 0; }
+  virtual float RightMargin() { return 0; }
+  virtual float BottomMargin() { return 0; }
+  virtual float GetVSpacing() { return 0; }
+  virtual float GetHSpacing() { return 0; }
+  virtual unsigned long GetLayout() { return 0; }
+  virtual unsigned long GetShowStyle() { return 0; }
+  virtual float ChildQueryMaxX(float v) { return v; }
+  virtual float ChildQueryMaxY(float v) { return v; }
+
+  // ---- Windows that show the object
+  // The window object of the object itself (windows, top-level windows).
+  virtual WinObject* Window() { return nullptr; }
+  virtual bool HasWindow() { return false; }
+  virtual bool HasOSWindow() { return false; }
+  // A top-level window whose children are edited as a drawing.
+  virtual bool IsEditing() { return false; }
+  virtual WinObject* GetOSWindow();
+  virtual NamedDrawingObject* GetOSWinHolder();
+  // The client size and screen position of GetViewPort; zero without one.
+  WH ViewSize();
+  XY ViewPosition();
+
+  // ---- Transforms ---------------------------------------------------------------------
+  bool SupportTransform() override { return true; }
+  virtual void SetRotation(const XYZ& /*centre*/, double /*angle*/) {}
+  virtual void SetAngle(double /*angle*/) {}
+  virtual double GetAngle() { return 0; }
+  virtual void SetShear(const XY& /*shear*/) {}
+  virtual XY GetShear() { return zeroPoint; }
+  // Rotation toward a direction (its angle against the x axis).
+  virtual void SetOrientation(const XYZ& direction);
+  // Drops the cached matrices of the object and its drawable descendants.
+  virtual void ResetChildTransformMatrix();
+  // One level: base (the caller's parent matrix, may be null) with the
+  // encloser's client matrix and the own matrix; false when none applies.
+  virtual bool GetTransformMatrix(Matrix3& m, const Matrix3* base);
+  // The whole chain into the drawing window; false when there is none.
+  virtual bool GetTransformMatrix(Matrix3& m);
+  // The object's own matrix, cached by subclasses that transform; null here.
+  virtual Matrix3* GetSelfTransformMatrix() { return nullptr; }
+  // The matrix the object applies to its children's coordinates.
+  virtual Matrix3* GetClientTransformMatrix() { return nullptr; }
+  // Drops the cached matrix and the cached raster image.
+  virtual void ClearTransformMatrix();
+  // Builds the own matrix about the untransformed box at position.
+  virtual void SetTransformMatrix(const XY& /*position*/) {}
+  // Centre of rotation and scaling as fractions of the size.
+  virtual void GetCenterPosition(XYZ& centre) { centre = XYZ{0.5f, 0.5f, 0.0f}; }
+  virtual void SetCenterPosition(const XYZ& /*centre*/) {}
+  // Mirrors about the vertical line x (horizontal line y); 100000: the
+  // middle. Only objects whose GetRenderCap has kRenderCapFlip.
+  virtual void HFlip(float x, bool unused);
+  virtual void VFlip(float y, bool unused);
+  virtual void SetOriginalCenter(const XY& /*centre*/) {}
+  virtual XY GetOriginalCenter() { return zeroPoint; }
+  virtual XY GetScale() { return unitPoint; }
+  // Resizes the raw size by the factors.
+  virtual void SetScale(XY factors);
+  virtual unsigned long GetRenderCap() { return kRenderCapDraw | kRenderCapSize; }
+  // Stores a size (sizable subclasses); false when nothing changed.
+  virtual bool SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/) { return false; }
+  // The parent's consent to resize a child: the child takes the size unless
+  // it has it already.
+  virtual bool ChildRequestResize(NamedDrawingObject* child, float w, float h) {
+    if (!child || child->SizeBeforeTransform() == WH{w, h}) return false;
+    child->SizeConfigure(w, h, 1);
+    return true;
+  }
+
+  // ---- Hit testing and picking --------------------------------------------------------
+  // Whether the window point (x, y) lies on the object; local receives the
+  // point in the object's untransformed box. boxOnly: the box, bounds
+  // included; else the clip region.
+  virtual bool HitBox(float x, float y, XY* local, unsigned char boxOnly);
+  // 0 for a hit (code kHitCodeBox), kHitMissDistance otherwise.
+  virtual float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                              unsigned char boxOnly);
+  // The object under the window point: the object, a descendant or null.
+  virtual NamedDrawingObject* HitTest(float x, float y, unsigned long& code, unsigned long flags);
+  // The same for a point in the object's own coordinates.
+  virtual NamedDrawingObject* LHitTest(float x, float y, unsigned long& code, unsigned long flags);
+  virtual bool CheckHitInRect(const XYWH& rect);
+  virtual bool CheckHit(NamedDrawingObject* other);
+  // The sibling under container that the object overlaps, nearest first.
+  virtual NamedDrawingObject* GetHitIn(NamedDrawingObject* container);
+  // Collects the object and the descendants in the region into list.
+  virtual void PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                       const Matrix3* matrix);
+  virtual void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
+                            const XY* offset, const Matrix3* matrix);
+  virtual void PickAll(ObjectTreeList& list);
+  // The collision of the object, moving by move, with other, answered in hit
+  // with the response mode (BounceStyle); 3D objects answer it, the base
+  // leaves hit as it is.
+  virtual void CollisionTest(const XYZ& /*move*/, NamedDrawingObject* /*other*/, unsigned short /*mode*/,
+                             HitStruct* /*hit*/) {}
+  // Script names: the class's members, the children, then the control nodes;
+  // outward, the object's own name and then its enclosers.
+  NamedObject* SearchScope(const char* name, NamedObject* requester, SearchResult& result,
+                           unsigned char outward) override;
+  // The child under the window point (the children walk fills it; none here).
+  virtual NamedDrawingObject* CatchChild(float /*x*/, float /*y*/, unsigned long& /*code*/, unsigned long /*flags*/,
+                                         XY* /*clientPoint*/) {
+    return nullptr;
+  }
+
+  // ---- Clip regions (drawable_clip.cpp)
+  // Whether the object's rectangle, placed at offset under matrix, touches
+  // the region.
+  virtual bool HitRegion(const os::Region& region, const XY* offset, const Matrix3* matrix);
+  // Whether children are clipped to the object's client area.
+  virtual bool RestrainChild();
+  // The region the object may draw in; false when there is none.
+  virtual bool GetClipRegion(os::Region& out);
+  // The client area of the object drawn at pos (null: its own draw
+  // position); false when there is none.
+  virtual bool GetChildrenClipRegion(const XY* pos, os::Region& out);
+
+  // ---- Drawing (drawable_draw.cpp)
+  // The redraw request of one object: drawn now, or erased in place.
+  void UpdateSelf(unsigned char draw) override;
+  // Whether the child is drawn last among its siblings (on top).
+  virtual bool IsTopChild(NamedDrawingObject* child);
+  // Draws the object in its window now: with its subtree (direct 0), or
+  // only its own picture without double buffering.
+  virtual void DrawSelf(unsigned char direct);
+  // The object's own picture before and after its children; subclasses
+  // draw here and never clip or transform for the walk themselves.
+  virtual void DrawSelf(XY& /*pos*/, WH& /*size*/) {}
+  virtual void DrawSelfAfterChild(XY& /*pos*/, WH& /*size*/) {}
+  virtual bool DisplayChild(NamedDrawingObject* child);
+  // 0: the window's background over the object; 1: an inverting fill.
+  virtual void DrawEffect(unsigned short kind);
+  // The children recorded under one entry of a pick tree.
+  virtual void DrawChildren(ObjectTreeList* node, XY& pos);
+  virtual void DrawChildren(XY& pos, WH& size, WinObject* win);
+  // Draws the object at its place in its window.
+  virtual void Draw();
+  // Draws the object with its subtree at (pos, size) in the coordinates of
+  // the device's current transform; `win` limits it to its visible area.
+  // A child of a wrapper is drawn at the origin, which pos then holds.
+  virtual void Draw(XY& pos, WH& size, WinObject* win);
+  virtual bool DrawAfterChild() { return false; }
+  // Paints the window's whole background.
+  virtual void Redisplay(WinObject* win);
+  // Draws every displayable child into the window.
+  virtual void RequestRedisplay(WinObject* win, unsigned int unused);
+  // Whether `other` is drawn by this object's drawing walk.
+  virtual bool DrawTogether(NamedDrawingObject* other);
+  // Defaults that the walk relies on.
+  virtual bool DisplaySelf() { return true; }
+  virtual bool IsTransparent() { return true; }
+  // The part of the object's clip region that shows what lies behind it;
+  // false when there is none.
+  virtual bool GetTransparentRegion(os::Region& /*out*/) { return false; }
+  virtual bool ChildDrawOutside(NamedDrawingObject* /*child*/) { return false; }
+  // The first child of an ordered list that can be seen; null: the first.
+  virtual NamedDrawingObject* FirstVisibleItem() { return nullptr; }
+  virtual bool IsRealized() { return true; }
+  // The box a vector shape draws in, relative to its size.
+  virtual XYWH RelativeBoundRect() { return XYWH{0, 0, 1, 1}; }
+  // The background a transition draws before it is drawn (class code
+  // kKindTransition); the animation layer fills it.
+  virtual void DrawTransitionBackground() {}
+  // Bracket drawing by other code into the object's window: the clip
+  // selected and the saved clip go back to the caller, who hands them to
+  // EndDraw. The result is the graphics context's scale.
+  XY StartDraw(ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  XY StartDraw(XYWH& rect, ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  void EndDraw(ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  // Draws the object of one pick-tree entry: its own pictures only when the
+  // entry is not a mere passage to its children.
+  void DrawChildObject(ObjectTreeList* entry, XY& pos, WH& size);
+  // Redraws one top entry of a pick tree at its place under its ancestors'
+  // transforms and clip.
+  void RedrawPickedEntry(ObjectTreeList* entry);
+  // The device's modifier stacks as they were before the object's control
+  // modifiers were pushed around its children.
+  struct ModifierMarks {
+    bool space = false;
+    bool colour = false;
+    Modifier* lastSpace = nullptr;
+    ColorModifier* lastColour = nullptr;
+  };
+  ModifierMarks PushControlModifiers();
+  void PopControlModifiers(const ModifierMarks& marks);
+
+  // ---- Clip regions and erasing (drawable_clip.cpp, drawable_erase.cpp)
+  // The rectangle (pos, size) in pixels, widened by the erase margin.
+  virtual bool GetThisClipRegion(const XY& pos, const WH& size, bool margin, os::Region& out);
+  virtual bool GetThisClipRegion(bool margin, os::Region& out);
+  // The area GetClipRegion gives, starting from the client area.
+  virtual bool GetClientClipRegion(os::Region& out);
+  // Removes the object's opaque area from the region; true when nothing
+  // of it is left.
+  virtual bool SubtractRegion(os::Region& region, const XY* offset, const Matrix3* matrix);
+  // The bounding rectangle of a null-terminated array of objects.
+  virtual void GetUnionArea(XYWH* area, NamedDrawingObject** objects);
+  // Brings an area up to date: the window's background where nothing
+  // covers it and a redraw of everything in it. keepSelf false leaves the
+  // object out, so that its picture goes. rect: a part of the window;
+  // limit and update cut the area.
+  virtual void Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os::Region* update);
+  // Repaints the area of a null-terminated array of children that the
+  // caller removed or hid, with this object's children that touch it.
+  virtual void EraseChildren(NamedDrawingObject** children);
 
   // ---- Hooks that later work fills; each does nothing here.
   // Loads the content that a "ContentControl" referring to the object names
@@ -240,6 +588,21 @@ class NamedDrawingObject : public NamedObject {
   bool CallHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
 
  private:
+  // The drawing walk and erasing.
+  bool DrawPicture(XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
+                   drawable_clip::ClipBracket& clip);
+  void DrawObject(XY& pos, WH& size, WinObject* win, ObjectTreeList* entry);
+  void SelectChildrenClip(DrawDeviceInterface* device, const XY& pos, drawable_clip::ClipBracket& clip);
+  void DrawNonClientChildren(const XY& pos, WinObject* win, ObjectTreeList* node);
+  XY StartDrawIn(const XYWH* rect, ClipRegion& clip, ClipRegion& saved, bool unbuffered);
+  bool CutByAncestors(os::Region& region, bool have);
+  bool EraseInWorldView();
+  void RedrawInPlace(WinObject* window, const os::Region* limit);
+  void EraseArea(WinObject* window, NamedDrawingObject* holder, XYWH* rect, bool keepSelf, const os::Region* limit,
+                 const os::Region* update);
+  bool CoveredOnTop(os::Region& k, NamedDrawingObject* holder);
+  void PickForRedraw(ObjectTreeList& root, NamedDrawingObject* q, NamedDrawingObject* holder, const os::Region& k,
+                     bool keepSelf);
   void initState();
   void LoadControlledContent();
   bool KeepsRegistryValue();
@@ -251,6 +614,16 @@ class NamedDrawingObject : public NamedObject {
   void HideHint();
   void LeaveWindowRecords(NamedDrawingObject* window);
 };
+
+// Set while a scrolling frame erases: the erase margin is one pixel instead
+// of two.
+extern bool NarrowEraseMargin;
+
+// Whether the object, or an ancestor below the first one with a window of
+// the window system, is rotated by more than 0.01.
+bool IsRotatedBelowWindow(NamedDrawingObject* object);
+// The region's bounding box in logical units; (0, 0, 0, 0) when empty.
+void RegionBoxInUnits(const os::Region& region, XYWH& out);
 
 // The drawable a node is, or null.
 NamedDrawingObject* DrawableOf(TreeNode* node);
@@ -268,3 +641,23 @@ void SaveRegistryBoundValues(NamedObject* root);
 // that was taken out of the tree: their identifiers return to the name
 // table and end as 0, as the subtree's own do.
 void ReleaseControlNodeNameIDs(NamedNode* root);
+
+// ---- Geometry helpers of drawables
+
+// Resolves a width/height pair of the object in place: pixel counts, the
+// display codes and relative values (against the object's encloser).
+void ModifyObjectSize(NamedDrawingObject* object, WH& size);
+// Scales a geometric scalar and keeps its code: pixel counts stay pixel
+// counts, plain values are multiplied, other codes stay.
+float ScaleGeoScalar(float value, float factor);
+// Moves a point from the ancestor's child coordinates into the object's.
+void GetRelativePosition(NamedDrawingObject* ancestor, NamedDrawingObject* object, XY& point);
+// A drawing-window point into the object's logical coordinates, and back.
+void ConvertAbs2LogPos(NamedDrawingObject* object, XY& point);
+void ConvertLog2AbsPos(NamedDrawingObject* object, XY& point);
+// The four corners of the object (top left, top right, bottom left, bottom
+// right) in its parent's client coordinates, transformed.
+void GetObjectVertex(NamedDrawingObject* object, XY (&vertices)[4]);
+// Applies four corners to the object: rotation, shear and size (or scale)
+// as its GetRenderCap allows; vertices[0] may move to the new top left.
+void TransformObjFromVertex(NamedDrawingObject* object, XY (&vertices)[4], bool keepSizeAsSize, const XY* centre);

@@ -9,8 +9,9 @@
 #include "engine/platform/named_drawing_object.h"
 
 namespace os {
+class Region;
 class Window;
-}
+}  // namespace os
 
 // Bit 31 of `style`: double buffering is off.
 constexpr unsigned long kWinStyleSingleBuffer = 0x80000000ul;
@@ -77,6 +78,20 @@ class WinObject : public NamedDrawingObject {
   virtual const char* GetNextDragDropFile() { return nullptr; }
   // The pointer relative to this window's top left.
   virtual void GetPointerPosition(float* px, float* py);
+
+  // ---- Drawing brackets and the visible area: a window without a window
+  // of the window system hands them to the main window object.
+  virtual void StartDraw();
+  virtual void EndDraw();
+  // Copies what was drawn to the screen, within the region when given.
+  virtual void FlushWindow(const os::Region* region);
+  // Whether the rectangle (window coordinates) can be seen in the window.
+  virtual bool InView(XY position, WH size);
+  // Makes a position in the window one in the main window's drawing.
+  virtual void ActualPosition(XY* xy);
+  // Paints the window's background over a rectangle, or the whole window.
+  virtual void DrawBackground(float /*x*/, float /*y*/, float /*w*/, float /*h*/) {}
+  virtual void DrawBackground(XYWH* /*area*/) {}
 
   // Raises the window on a press, tells the application model which window
   // the pointer is in, and hands the event to the owner.

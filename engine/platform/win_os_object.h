@@ -83,7 +83,7 @@ class WinOSObject : public WinObject {
   void UnrealizeWindow() override;
   void Close() override;
   os::Window* WindowID() override { return window_.get(); }
-  bool IsRealized() const { return window_ != nullptr; }
+  bool IsRealized() override { return window_ != nullptr; }
   void SetTitle(const char* text) override;
   // The title the window shows: the title ("@X": the translation of X), or
   // the translated name without one.

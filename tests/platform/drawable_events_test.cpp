@@ -185,7 +185,8 @@ class DropWindow : public WinObject {
 class ViewComposite : public RecordingDrawable {
  public:
   using RecordingDrawable::RecordingDrawable;
-  WinObject* GetViewPort() override { return view; }
+  WinObject* Window() override { return view; }
+  bool HasWindow() override { return view != nullptr; }
   WinObject* view = nullptr;
 };
 

@@ -20,7 +20,14 @@ class ModifierBase {
 
   XY refPosition{0, 0};
   WH refSize{0, 0};
+  // A space modifier among a drawable's control nodes bends the drawable's
+  // children (which are then not clipped to it) while this is not 0.
+  unsigned char active = 0;
+  // kModifierSkipDrawing: drawing leaves the modifier out.
+  unsigned long modifierFlags = 0;
 };
+
+constexpr unsigned long kModifierSkipDrawing = 0x8;
 
 class Modifier : public ModifierBase {
  public:

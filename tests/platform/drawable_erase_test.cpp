@@ -1,0 +1,160 @@
+// Erasing on the headless display: the pixels of two overlapping filled
+// drawables after the front one is erased and drawn again, redraws of a
+// covered object, and the hand-over to a wrapper.
+#include <gtest/gtest.h>
+
+#include "engine/os/headless_display.h"
+#include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_os_object.h"
+#include "tests/platform/drawable_walk_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+const os::Color32 kWhite = os::Color32::FromRGB(255, 255, 255);
+const os::Color32 kRed = os::Color32::FromRGB(255, 0, 0);
+const os::Color32 kGreen = os::Color32::FromRGB(0, 255, 0);
+const os::Color32 kBlue = os::Color32::FromRGB(0, 0, 255);
+
+// A window whose background painting is limited by the clip that erasing
+// selects.
+class TestWindow : public WinOSObject {
+ public:
+  using WinOSObject::WinOSObject;
+  void DrawBackground(float, float, float, float) override { WinOSObject::DrawBackground(); }
+};
+
+// A top-level window shown in the test window; its own picture is the
+// window's background.
+class TestComposite : public FilledBox {
+ public:
+  TestComposite(unsigned long classId, WinObject* shownIn)
+      : FilledBox(classId, "composite", nullptr, kTagTopLevelWindow), window(shownIn) {}
+  WinObject* Window() override { return window; }
+  bool HasWindow() override { return true; }
+  bool HasOSWindow() override { return true; }
+  void DrawSelf(XY&, WH&) override {}
+  WinObject* window;
+};
+
+class EraseTest : public DrawableTest {
+ protected:
+  EraseTest() {
+    gc.logicalPitchX = 96;
+    gc.logicalPitchY = 96;
+    SetCurrentDrawGC(&gc);
+    context.display = &display;
+    window = new TestWindow("main");
+    window->PositionConfigure(0, 0, 1);
+    window->width = Px(120);
+    window->height = Px(90);
+    window->SetBackgroundColor(AllocColor(255, 255, 255));
+    composite = new TestComposite(compositeClass->ClassID(), window);
+    composite->At(0, 0, 120, 90);
+    window->owner = composite;
+    window->RealizeWindow();
+    back = Box("back", AllocColor(255, 0, 0))->At(10, 10, 40, 30);
+    front = Box("front", AllocColor(0, 0, 255))->At(30, 20, 40, 30);
+  }
+  ~EraseTest() override {
+    TreeNode::Free(composite);
+    TreeNode::Free(window);
+    gc.DeleteBackBuffer();
+    SetCurrentDrawGC(nullptr);
+  }
+  FilledBox* Box(const char* name, uint32_t colour) {
+    auto* box = new FilledBox(drawableClass->ClassID(), name, composite);
+    box->colour = colour;
+    box->log = &log;
+    return box;
+  }
+  void PaintAll() {
+    window->StartDraw();
+    window->WinOSObject::DrawBackground();
+    composite->RequestRedisplay(window, 0);
+    window->FlushWindow(nullptr);
+    window->EndDraw();
+    log.clear();
+  }
+  os::Color32 Pixel(int x, int y) {
+    auto shot = display.CaptureScreen(os::IRect{x, y, x + 1, y + 1});
+    return shot ? shot->GetPixel(0, 0) : os::Color32{};
+  }
+
+  os::HeadlessDisplay display;
+  WinDrawGC gc;
+  ObjClass* osClass = new ObjClass("WinOSObject", winObjectClass);
+  TestWindow* window = nullptr;
+  TestComposite* composite = nullptr;
+  FilledBox* back = nullptr;
+  FilledBox* front = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(EraseTest, FrontObjectErasedLeavesAHoleAndComesBackWhenDrawn) {
+  PaintAll();
+  ASSERT_EQ(Pixel(40, 30), kBlue);
+  ASSERT_EQ(Pixel(15, 15), kRed);
+
+  front->Erase(nullptr, false, nullptr, nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"back"});
+  EXPECT_EQ(front->draw_style & kDrawStyleHidden, 0ul);
+  EXPECT_EQ(Pixel(40, 30), kRed);    // the back one shows through
+  EXPECT_EQ(Pixel(60, 45), kWhite);  // the background where nothing is below
+  EXPECT_EQ(Pixel(68, 48), kWhite);
+  EXPECT_EQ(Pixel(15, 15), kRed);
+
+  log.clear();
+  front->UpdateSelf(true);
+  EXPECT_EQ(log, std::vector<std::string>{"front"});
+  EXPECT_EQ(Pixel(40, 30), kBlue);
+  EXPECT_EQ(Pixel(68, 48), kBlue);
+  EXPECT_EQ(Pixel(70, 50), kWhite);
+  EXPECT_EQ(Pixel(15, 15), kRed);
+}
+
+TEST_F(EraseTest, CoveredObjectIsRedrawnOnlyWhereItShows) {
+  PaintAll();
+  back->colour = AllocColor(0, 255, 0);
+  back->Erase(nullptr, true, nullptr, nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"back"});
+  EXPECT_EQ(Pixel(15, 15), kGreen);
+  EXPECT_EQ(Pixel(40, 30), kBlue);
+  EXPECT_EQ(Pixel(60, 45), kBlue);
+
+  // Wholly under an opaque sibling it is not drawn at all.
+  log.clear();
+  front->At(0, 0, 100, 80);
+  PaintAll();
+  back->Erase(nullptr, true, nullptr, nullptr);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EraseTest, TopmostOpaqueObjectIsRedrawnInPlace) {
+  PaintAll();
+  front->colour = AllocColor(0, 255, 0);
+  front->Erase(nullptr, true, nullptr, nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"front"});
+  EXPECT_EQ(Pixel(40, 30), kGreen);
+  EXPECT_EQ(Pixel(15, 15), kRed);
+}
+
+// A wrapper that records the erases handed to it.
+class RecordingWrapper : public FilledBox {
+ public:
+  using FilledBox::FilledBox;
+  void Erase(XYWH*, bool keepSelf, const os::Region*, const os::Region*) override { erases.push_back(keepSelf); }
+  std::vector<bool> erases;
+};
+
+TEST_F(EraseTest, ChildOfAWrapperIsErasedByTheWrapper) {
+  auto* wrapper = new RecordingWrapper(drawableClass->ClassID(), "wrapper", composite, kTagPositionHolder);
+  FilledBox* child = new FilledBox(drawableClass->ClassID(), "child", wrapper);
+  child->At(0, 0, 10, 10);
+  child->Erase(nullptr, false, nullptr, nullptr);
+  EXPECT_EQ(wrapper->erases, std::vector<bool>{false});
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Test support of the drawing walk and erasing: drawables that fill their
+// rectangle and log what they draw, and a graphics context at 96 pixels per
+// inch whose device draws into a bitmap of its own.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/os/surface.h"
+#include "engine/platform/draw/color.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/win_draw_device.h"
+#include "tests/platform/drawable_fixture.h"
+
+namespace testing_support {
+
+// Logical units of n pixels at 96 pixels per inch.
+constexpr float Px(float n) { return n / 96.0f; }
+
+// A graphics context at 96 pixels per inch drawing on a 200 x 150 bitmap.
+class BitmapGc : public DrawGC {
+ public:
+  BitmapGc() {
+    logicalPitchX = 96;
+    logicalPitchY = 96;
+    device.CreateDeviceBitmap(200, 150);
+    SetCurrentDrawGC(this);
+  }
+  ~BitmapGc() override { SetCurrentDrawGC(nullptr); }
+  DrawDeviceInterface* GetDrawDevice() override { return &device; }
+  os::Color32 Pixel(int x, int y) { return device.DeviceBitmap()->GetPixel(x, y); }
+
+  WinDrawDevice device;
+};
+
+// A drawable of its own size that fills its rectangle with its colour and
+// logs its name and the position it was drawn at.
+class FilledBox : public RecordingDrawable {
+ public:
+  FilledBox(unsigned long classId, const char* name, NamedObject* parentObject, unsigned long tag = 0)
+      : RecordingDrawable(classId, name, parentObject, tag) {}
+
+  WH MySize() override { return extent; }
+  bool IsTransparent() override { return !opaque; }
+  void DrawSelf(XY& pos, WH& size) override {
+    if (log) log->push_back(Label(this));
+    drawnAt.push_back(pos);
+    if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
+      device->FillRect(pos.x, pos.y, size.w, size.h, colour);
+  }
+  using NamedDrawingObject::DrawSelf;
+
+  // Places the box at (x, y) pixels with a size of w x h pixels.
+  FilledBox* At(float px, float py, float w, float h) {
+    x = Px(px);
+    y = Px(py);
+    extent = WH{Px(w), Px(h)};
+    return this;
+  }
+
+  WH extent{0, 0};
+  bool opaque = true;
+  uint32_t colour = 0;
+  std::vector<std::string>* log = nullptr;
+  std::vector<XY> drawnAt;
+};
+
+}  // namespace testing_support
