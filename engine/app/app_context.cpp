@@ -27,6 +27,10 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
   // Scripts may make objects by class name as soon as the context exists.
   InitializeWYMKernelClasses();
   timeOuts.InitializeTimer(this, nullptr);
+  // What the timer handlers changed is drawn when their dispatch ends.
+  timers.afterDispatch = [] {
+    if (g_appContext) g_appContext->UpdateApplication();
+  };
   std::srand(RandomSeedFromTime(static_cast<uint32_t>(std::time(nullptr))));
 }
 

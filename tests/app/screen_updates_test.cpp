@@ -93,4 +93,21 @@ TEST_F(ScreenUpdatesTest, RequestsOfOtherWindowsAreRedrawnAtOnce) {
   EXPECT_TRUE(log[1].withRect);
 }
 
+// A drawable whose timer handler asks for a redraw.
+class Ticking : public Logged {
+ public:
+  using Logged::Logged;
+  void WhenTimerEvent(unsigned int, void*) override {
+    g_appContext->RequestUpdate(this, os::Region(IRect{0, 0, 5, 5}));
+  }
+};
+
+TEST_F(ScreenUpdatesTest, WhatTimerHandlersChangedIsDrawnWhenTheirDispatchEnds) {
+  auto* clock = new Ticking("clock", panel, log);
+  context.AddTimerEvent(0, clock, 1, nullptr, 0);
+  context.timers.DispatchTimerEvent();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].object, "panel");
+}
+
 }  // namespace
