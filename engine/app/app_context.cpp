@@ -27,6 +27,10 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
   // Scripts may make objects by class name as soon as the context exists.
   InitializeWYMKernelClasses();
   timeOuts.InitializeTimer(this, nullptr);
+  // What the timer handlers changed is drawn when their dispatch ends.
+  timers.afterDispatch = [] {
+    if (g_appContext) g_appContext->UpdateApplication();
+  };
   std::srand(RandomSeedFromTime(static_cast<uint32_t>(std::time(nullptr))));
 }
 
@@ -134,14 +138,16 @@ void AppContext::DeleteTimerEvent(NamedObject* target, uint32_t code) { timers.D
 
 void AppContext::DeleteTimerEvents(NamedObject* target) { timers.DeleteTimerEvent(target, uint32_t(-1)); }
 
+unsigned short AppContext::GetGeoScalarUnit() {
+  auto* model = dynamic_cast<AppModel*>(appModel);
+  return model ? static_cast<unsigned short>(model->scalarUnit) : PlatformContext::GetGeoScalarUnit();
+}
+
 void AppContext::CheckTimer(int slot) { timeOuts.DispatchGlobalTimeOut(slot); }
 
-void AppContext::PreloadFinish(ThreadPreload* worker) {
-  if (worker)
-    Content().PreloadFinish(worker);
-  else
-    Content().ProcessFinishedPreloads();
-}
+// The worker a message names is never followed: it may have been freed
+// meanwhile. The content store keeps the workers that ended.
+void AppContext::PreloadFinish(ThreadPreload*) { Content().ProcessFinishedPreloads(); }
 
 void AppContext::ProcessThreadMessage(const os::Event& message) {
   // The content store keeps the ended workers; abandoned ones are freed there.

@@ -44,6 +44,18 @@ class AppContext : public PlatformContext {
   virtual void GetObjFileIndexContent(NamedObject* object, const char*& folder, const char*& internetPath,
                                       const char*& webPath);
 
+  // ---- Screen updates
+  // Requests of drawables of the application object's window are joined:
+  // the regions into one, the objects into the smallest drawable subtree
+  // that holds them all, redrawn once by UpdateApplication. Requests of
+  // objects in other top-level windows are redrawn at once.
+  void RequestUpdate(NamedDrawingObject* object, std::optional<os::Region> region) override;
+  void UpdateApplication() override;
+  // Redraws `region` (window pixels) of `object` now: of a top-level
+  // window, the region's box in its first drawable child, else the window
+  // itself.
+  void RedrawArea(NamedObject* object, const os::Region& region);
+
   // ---- Window-level services
   // With `wrap`, top-level drawables made as children of the application
   // object get a window wrapper of their own ("WinWrapper" of its
@@ -104,8 +116,10 @@ class AppContext : public PlatformContext {
   // Runs the callback of an expired time-out slot, or (outside 0-15) of
   // every expired slot, lowest first.
   void CheckTimer(int slot) override;
-  // Applies the result of a finished preload worker (null: of every worker
-  // that has ended) through the content store.
+  // The application object's unit of lengths; pixels without one.
+  unsigned short GetGeoScalarUnit() override;
+  // Applies the results of the preload workers that have ended, through
+  // the content store; the worker named is not looked at.
   void PreloadFinish(ThreadPreload* worker) override;
   // WM_USER+107, an abandoned worker has ended: it is freed. The thumbnail
   // messages (+114 to +117) have no workers yet and are ignored.

@@ -1,5 +1,6 @@
 #include "engine/app/key_value_dictionary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -8,7 +9,10 @@
 #include "engine/core/memory.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/object_writer.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -60,12 +64,14 @@ std::string QuotedKey(const char* key) {
   return quoted + '"';
 }
 
+// An entry without a value is written as an empty string: a key alone would
+// pair with the next entry's key when the file is read back.
 std::string ValueText(MapNode* node) {
   ObjType* text = KernelType(kKernelString);
-  if (!node->value || !node->value[0] || !text) return "";
+  if (!node->value || !node->value[0] || !text) return "\"\"";
   DynamicString out;
   text->ValueName(out, &node->value, nullptr);
-  return out.length > 0 ? std::string(out.Text()) : std::string();
+  return out.length > 0 ? std::string(out.Text()) : std::string("\"\"");
 }
 
 MapNode* AsMapNode(TreeNode* node) { return dynamic_cast<MapNode*>(NamedObjectOf(static_cast<NamedNode*>(node))); }
@@ -113,4 +119,45 @@ void MergeMapDictionary(MapDictionary* target, MapDictionary* source) {
     MemFree(to->value);
     to->value = NewString(from->value);
   }
+}
+
+namespace {
+
+void FreeMap(MapDictionary* map) {
+  map->Remove();
+  TreeNode::Free(map);
+}
+
+void SetEntry(MapDictionary* map, const char* key, const char* value) {
+  if (!key || !*key) return;
+  const bool empty = !value || !*value;
+  MapNode* entry = AsMapNode(map->MyChild(key));
+  if (!entry && empty) return;
+  if (!entry) entry = new MapNode(key, map);
+  MemFree(entry->value);
+  entry->value = empty ? nullptr : NewString(value);
+}
+
+}  // namespace
+
+void UpdateKeyValueFile(const char* path, std::span<const char* const> keys, std::span<const char* const> values) {
+  const size_t pairs = std::min(keys.size(), values.size());
+  if (!path || pairs == 0) return;
+  NamedObject* parent = g_scriptContext ? g_scriptContext->appModel : nullptr;
+  ObjType* mapClass = g_scriptContext ? g_scriptContext->GetObjectClass("MapDictionary") : nullptr;
+  NamedObject* loaded = LoadObjFromSpec(path, parent, -1, mapClass, 0, nullptr, nullptr, nullptr);
+  auto* map = dynamic_cast<MapDictionary*>(loaded);
+  if (loaded && !map) {
+    loaded->Remove();
+    TreeNode::Free(loaded);
+  }
+  const bool plain = map == nullptr;
+  if (plain) map = LoadKeyValueDictionary(path, parent);
+  if (!map) map = new MapDictionary(nullptr, parent);
+  for (size_t i = 0; i < pairs; ++i) SetEntry(map, keys[i], values[i]);
+  if (plain)
+    SaveKeyValueDictionary(map, path);
+  else
+    SaveObject(map, nullptr, path, nullptr, 1);
+  FreeMap(map);
 }

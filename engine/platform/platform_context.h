@@ -77,9 +77,9 @@ class PlatformContext : public ScriptContext {
   // Runs the callback of an expired time-out slot (the message of an
   // expiry carries the slot); a slot outside 0-15 runs every expired one.
   virtual void CheckTimer(int /*slot*/) {}
-  // A preload worker has announced its end: its result is applied on the
-  // main thread. Null: every worker that has ended since the last call
-  // (the wake-up message carries no worker).
+  // A preload worker has announced its end: the results of the workers
+  // that have ended are applied on the main thread. The worker a message
+  // names may be gone by then and is not relied on.
   virtual void PreloadFinish(ThreadPreload* /*worker*/) {}
   // A worker thread's result message (WM_USER+107, +114 to +117).
   virtual void ProcessThreadMessage(const os::Event& /*message*/) {}

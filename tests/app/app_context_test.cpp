@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/app/app_model.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/platform/draw/device_fonts.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/script/content/content_store.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
@@ -97,6 +100,23 @@ TEST(AppContext, TheRandomSeedFollowsTheLastDigitOfTheTime) {
       {1700000001u, 1700000001u / 363 + 1},
   };
   for (const Case& c : cases) EXPECT_EQ(RandomSeedFromTime(c.time), c.seed) << c.time;
+}
+
+TEST(AppContext, TheScalarUnitIsTheApplicationObjectsOrPixels) {
+  AppContext context;
+  EXPECT_EQ(context.GetGeoScalarUnit(), 2);
+  auto* model = new AppModel("WYM");
+  model->scalarUnit = 4;
+  context.appModel = model;
+  EXPECT_EQ(context.GetGeoScalarUnit(), 4);
+}
+
+TEST(AppContext, AFinishedPreloadMessageIsNeverTakenAtItsWord) {
+  AppContext context;
+  // A worker freed after it posted: the pointer is not followed.
+  std::vector<char> gone(64, 0);
+  context.PreloadFinish(reinterpret_cast<ThreadPreload*>(gone.data()));
+  EXPECT_EQ(context.Content().ProcessFinishedPreloads(), 0);
 }
 
 }  // namespace

@@ -76,11 +76,12 @@ TEST_F(KeyValueDictionaryTest, SavedMapsReadBackTheSame) {
   const std::string text = Read(saved);
   EXPECT_NE(text.find("plain\t\t\"a \\\"quoted\\\" text\"\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\"two words\"\t\t\"x\"\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("empty\t\t\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("empty\t\t\"\"\n"), std::string::npos) << text;
   MapDictionary* again = LoadKeyValueDictionary(saved.c_str(), nullptr);
   ASSERT_NE(again, nullptr);
   EXPECT_STREQ(again->Map("plain"), "a \"quoted\" text");
   EXPECT_STREQ(again->Map("two words"), "x");
+  EXPECT_STREQ(again->Map("empty"), "") << "an entry without a value keeps its place";
   Free(map);
   Free(again);
 }
@@ -97,6 +98,28 @@ TEST_F(KeyValueDictionaryTest, MergingAddsAndReplacesButNeverClears) {
   EXPECT_STREQ(source->Map("a"), "new");
   Free(target);
   Free(source);
+}
+
+TEST_F(KeyValueDictionaryTest, UpdatingAFileSetsItsEntriesAndKeepsTheRest) {
+  const std::string path = Write("key1 \"one\" key2 two");
+  const char* keys[] = {"start_file", "key2", "", "key3"};
+  const char* values[] = {"", "", "x", "three"};
+  UpdateKeyValueFile(path.c_str(), keys, values);
+  MapDictionary* map = LoadKeyValueDictionary(path.c_str(), nullptr);
+  ASSERT_NE(map, nullptr);
+  EXPECT_STREQ(map->Map("key1"), "one");
+  EXPECT_EQ(map->MyChild("start_file"), nullptr) << "an empty value adds no entry";
+  EXPECT_STREQ(map->Map("key2"), "") << "an empty value clears the entry's";
+  EXPECT_STREQ(map->Map("key3"), "three");
+  Free(map);
+  const std::string fresh = folder / "fresh";
+  const char* one[] = {"a"};
+  const char* value[] = {"b"};
+  UpdateKeyValueFile(fresh.c_str(), one, value);
+  map = LoadKeyValueDictionary(fresh.c_str(), nullptr);
+  ASSERT_NE(map, nullptr);
+  EXPECT_STREQ(map->Map("a"), "b");
+  Free(map);
 }
 
 }  // namespace

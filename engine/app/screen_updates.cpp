@@ -1,0 +1,79 @@
+// The screen updates of the application context: requests are joined into
+// one redraw per pass of the main loop.
+#include "engine/app/app_context.h"
+#include "engine/platform/named_drawing_object.h"
+
+namespace {
+
+// The first drawable from `node` up that is redrawn on its own: 3D objects
+// are redrawn with their world.
+NamedDrawingObject* UpdateRootFrom(TreeNode* node) {
+  for (; node; node = node->parent)
+    if (NamedDrawingObject* drawable = DrawableOf(node); drawable && !(drawable->ObjTag() & kTag3DObject))
+      return drawable;
+  return nullptr;
+}
+
+NamedDrawingObject* FirstDrawableFrom(TreeNode* node) {
+  for (; node; node = node->parent)
+    if (NamedDrawingObject* drawable = DrawableOf(node)) return drawable;
+  return nullptr;
+}
+
+}  // namespace
+
+void AppContext::RequestUpdate(NamedDrawingObject* object, std::optional<os::Region> region) {
+  if (!object) return;
+  if (!region) {
+    os::Region clip;
+    if (!object->GetClipRegion(clip)) return;
+    region = std::move(clip);
+  }
+  TreeNode* start = object->parent;
+  NamedDrawingObject* holder = object->GetViewHolder();
+  if (holder && holder != appModel) {
+    if (NamedObject* startObject = NamedObjectOf(start)) RedrawArea(startObject, *region);
+    return;
+  }
+  pendingUpdateRegion.Combine(pendingUpdateRegion, *region, os::RegionOp::Or);
+  NamedDrawingObject* model = DrawableOf(appModel);
+  NamedDrawingObject* found = UpdateRootFrom(start);
+  if (!found) {
+    pendingUpdateRoot = model;
+    return;
+  }
+  if (!pendingUpdateRoot || found->IsAncestorOf(pendingUpdateRoot, nullptr)) {
+    pendingUpdateRoot = found;
+    return;
+  }
+  if (pendingUpdateRoot->IsAncestorOf(found, nullptr)) return;
+  NamedDrawingObject* common = FirstDrawableFrom(found->LeastCommonAncestor(pendingUpdateRoot, appModel));
+  pendingUpdateRoot = common ? common : model;
+}
+
+void AppContext::UpdateApplication() {
+  // The batch is taken first: what the redraw requests goes to the next one.
+  NamedDrawingObject* root = pendingUpdateRoot;
+  const os::Region region = std::move(pendingUpdateRegion);
+  pendingUpdateRoot = nullptr;
+  pendingUpdateRegion = os::Region();
+  if (root && !region.IsEmpty()) RedrawArea(root, region);
+}
+
+void AppContext::RedrawArea(NamedObject* object, const os::Region& region) {
+  NamedDrawingObject* drawable = DrawableOf(object);
+  if (!drawable) return;
+  if (!(drawable->ObjTag() & kTagTopLevelWindow)) {
+    drawable->Erase(nullptr, true, &region, nullptr);
+    return;
+  }
+  for (TreeNode* child : ChildrenOf(drawable)) {
+    if (NamedDrawingObject* first = DrawableOf(child)) {
+      XYWH box{};
+      RegionBoxInUnits(region, box);
+      first->Erase(&box, true, nullptr, nullptr);
+      return;
+    }
+  }
+  drawable->UpdateSelf(0);
+}
