@@ -33,7 +33,7 @@ struct Scene {
     gc.logicalPitchY = 1;
     SetCurrentDrawGC(&gc);
     window = new WinOSObject("present");
-    window->owner = &owner;
+    window->owner = owner;
     window->PositionConfigure(0, 0, 1);
     window->width = kWidth;
     window->height = kHeight;
@@ -42,13 +42,16 @@ struct Scene {
   }
   ~Scene() {
     TreeNode::Free(window);
-    DeleteBackBuffer();
+    TreeNode::Free(owner);
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
   }
   PlatformContext context;
   std::unique_ptr<os::Display> display;
   WinDrawGC gc;
-  PaintingOwner owner;
+  // Objects live in the context's name table: made on the heap and freed
+  // through the tree before the context goes.
+  PaintingOwner* owner = new PaintingOwner;
   WinOSObject* window = nullptr;
 };
 

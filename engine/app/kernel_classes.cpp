@@ -2,6 +2,7 @@
 
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
+#include "engine/platform/window_classes.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
 
@@ -31,7 +32,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"joysticks", nullptr},
     {"drawing classes", nullptr},
     {"bitmaps", nullptr},
-    {"windows", nullptr},
+    {"windows", InitializeWindowClasses},
     {"modifiers and animators", nullptr},
     {"composites", nullptr},
     {"settings and the application class", nullptr},

@@ -47,6 +47,8 @@ class Display : private EventLoop::Source {
   virtual IRect WorkArea() = 0;
   // The side of a cursor picture in pixels.
   virtual int CursorSize() const = 0;
+  // Screen refreshes per second; 0 when the window system does not say.
+  virtual int RefreshRate() { return 0; }
 
   virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params) = 0;
   // A window of the display, or null when there is none with this number.

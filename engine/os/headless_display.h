@@ -26,6 +26,7 @@ class HeadlessDisplay final : public Display {
   int Depth() const override { return 32; }
   IRect WorkArea() override { return IRect{0, 0, ScreenWidth(), ScreenHeight()}; }
   int CursorSize() const override { return 32; }
+  int RefreshRate() override { return 60; }
 
   std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
   IPoint PointerPosition() override { return pointer_; }

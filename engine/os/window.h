@@ -33,6 +33,7 @@ struct WindowParams {
   bool resizable = true;        // top-level with caption: the manager offers resizing
   bool no_activate = false;     // top-level: never takes the focus (menus, hints, overlays)
   bool tool_window = false;     // top-level: a utility window, left out of task lists
+  bool save_under = false;      // the server keeps what the window covers while it shows
   bool opengl = false;          // will carry an OpenGL window context
 };
 

@@ -42,6 +42,35 @@ std::string Latin1FromChars(std::u32string_view chars);
 class X11Window;
 class X11Clipboard;
 
+// A shared-memory segment (MIT-SHM) that window pictures go through to a
+// local X server; it grows to the largest picture put.
+class X11SharedImage {
+ public:
+  explicit X11SharedImage(_XDisplay* x);
+  ~X11SharedImage();
+  X11SharedImage(const X11SharedImage&) = delete;
+  X11SharedImage& operator=(const X11SharedImage&) = delete;
+
+  // Whether the server offers shared memory and has not refused ours.
+  bool Offered() const { return offered_; }
+  // Puts the parts of a surface (pixels in the window's own format, 32 bits
+  // each) on the window; false when it could not, and the caller puts them
+  // the plain way.
+  bool Put(XId window, _XGC* gc, void* visual, int depth, const Surface& surface, const std::vector<IRect>& parts);
+
+ private:
+  bool Attach(size_t bytes);
+  void Detach();
+
+  _XDisplay* x_;
+  bool offered_ = false;
+  bool busy_ = false;  // the server may still read the segment
+  int id_ = -1;
+  void* address_ = nullptr;
+  size_t size_ = 0;
+  XId segment_ = 0;
+};
+
 class X11Display final : public Display {
  public:
   static std::unique_ptr<X11Display> Connect(const char* name);
@@ -53,6 +82,7 @@ class X11Display final : public Display {
   int Depth() const override { return bits_per_pixel_; }
   IRect WorkArea() override;
   int CursorSize() const override;
+  int RefreshRate() override;
 
   std::unique_ptr<Window> CreateWindow(const WindowParams& params) override;
   IPoint PointerPosition() override;
@@ -80,9 +110,15 @@ class X11Display final : public Display {
   struct VisualChoice {
     void* visual = nullptr;  // Visual*
     int depth = 0;
-    XId colormap = 0;        // 0: the parent's
+    XId colormap = 0;  // 0: the parent's
   };
   VisualChoice ChooseVisual(bool opengl);
+  // Puts the parts of a surface on a window of the given visual: through
+  // shared memory where the server offers it and the visual takes the
+  // surface's pixels as they are, else converted by PutPixels.
+  void PutSurface(XId window, _XGC* gc, void* visual, int depth, const Surface& surface,
+                  const std::vector<IRect>& parts);
+  bool UsesSharedMemory() const { return shared_image_ && shared_image_->Offered(); }
   // Converts the pixels of a surface rectangle for XPutImage onto a window of
   // the given visual and puts them there.
   void PutPixels(XId window, _XGC* gc, void* visual, int depth, const Surface& surface, const IRect& rect);
@@ -131,6 +167,7 @@ class X11Display final : public Display {
   std::unordered_map<XId, WindowId> by_xid_;
   std::bitset<256> keys_down_;
   std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<X11SharedImage> shared_image_;
 
   // The drag that the XDND protocol is offering us, if any.
   struct Drop {

@@ -165,6 +165,7 @@ bool X11Display::Init(const char* name) {
 X11Display::~X11Display() {
   if (!x_) return;
   clipboard_.reset();
+  shared_image_.reset();
   if (ic_) XDestroyIC(ic_);
   if (im_) XCloseIM(im_);
   if (arrow_cursor_) XFreeCursor(x_, arrow_cursor_);
@@ -212,6 +213,15 @@ XId X11Display::CursorHandle(const Cursor& cursor) const {
 int X11Display::ScreenWidth() const { return DisplayWidth(x_, screen_); }
 int X11Display::ScreenHeight() const { return DisplayHeight(x_, screen_); }
 int X11Display::CursorSize() const { return XcursorGetDefaultSize(x_); }
+int X11Display::RefreshRate() {
+  if (randr_event_base_ < 0) return 0;
+  XRRScreenConfiguration* config = XRRGetScreenInfo(x_, root_);
+  if (!config) return 0;
+  const int rate = XRRConfigCurrentRate(config);
+  XRRFreeScreenConfigInfo(config);
+  return rate;
+}
+
 int X11Display::Fd() const { return ConnectionNumber(x_); }
 void X11Display::Flush() { XFlush(x_); }
 Clipboard& X11Display::GetClipboard() { return *clipboard_; }
@@ -270,12 +280,30 @@ X11Display::VisualChoice X11Display::ChooseVisual(bool opengl) {
   return choice;
 }
 
+namespace {
+
+// Whether the window's pixels are the surface's B, G, R, x bytes as they are.
+bool TakesSurfacePixels(::Display* x, const Visual* visual, int depth, int bits_per_pixel) {
+  return (depth == 24 || depth == 32) && bits_per_pixel == 32 && visual->red_mask == 0xFF0000 &&
+         visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF && ImageByteOrder(x) == LSBFirst;
+}
+
+}  // namespace
+
+void X11Display::PutSurface(XId window, _XGC* gc, void* visual, int depth, const Surface& surface,
+                            const std::vector<IRect>& parts) {
+  if (parts.empty()) return;
+  if (TakesSurfacePixels(x_, static_cast<Visual*>(visual), depth, bits_per_pixel_)) {
+    if (!shared_image_) shared_image_ = std::make_unique<X11SharedImage>(x_);
+    if (shared_image_->Put(window, gc, visual, depth, surface, parts)) return;
+  }
+  for (const IRect& part : parts) PutPixels(window, gc, visual, depth, surface, part);
+}
+
 void X11Display::PutPixels(XId window, _XGC* gc, void* visual_ptr, int depth, const Surface& surface,
                            const IRect& rect) {
   auto* visual = static_cast<Visual*>(visual_ptr);
-  const bool direct = (depth == 24 || depth == 32) && bits_per_pixel_ == 32 && visual->red_mask == 0xFF0000 &&
-                      visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
-                      ImageByteOrder(x_) == LSBFirst;
+  const bool direct = TakesSurfacePixels(x_, visual, depth, bits_per_pixel_);
   if (direct) {
     // The surface's B, G, R, x bytes are the pixels of such a visual as they are.
     XImage* image = XCreateImage(x_, visual, unsigned(depth), ZPixmap, 0,

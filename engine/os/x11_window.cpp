@@ -47,6 +47,10 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
     attributes.override_redirect = True;
     mask |= CWOverrideRedirect;
   }
+  if (params.save_under) {
+    attributes.save_under = True;
+    mask |= CWSaveUnder;
+  }
   if (colormap_) {
     attributes.colormap = colormap_;
     mask |= CWColormap;
@@ -380,7 +384,7 @@ Region X11Window::Scroll(int dx, int dy, const IRect& scroll, const IRect& clip)
 void X11Window::Present(const Surface& surface, const Region* region) {
   if (destroyed_) return;
   const IRect limit = Intersect(Bounds(), surface.Bounds());
-  for (const IRect& part : PresentedParts(region, limit)) display_.PutPixels(xid_, gc_, visual_, depth_, surface, part);
+  display_.PutSurface(xid_, gc_, visual_, depth_, surface, PresentedParts(region, limit));
   XFlush(display_.X());
 }
 

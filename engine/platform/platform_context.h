@@ -10,6 +10,7 @@
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
+#include "engine/platform/display_metrics.h"
 #include "engine/script/script_context.h"
 
 class NamedDrawingObject;
@@ -25,6 +26,13 @@ class PlatformContext : public ScriptContext {
  public:
   explicit PlatformContext(long nameTableSize = kDefaultNameTableSize);
   ~PlatformContext() override;
+
+  // The system's window text colour, as LoadDisplayMetrics read it.
+  uint32_t GetWindowTextColor() override { return displayMetrics.windowTextColor; }
+  // Shows the engine's tool message box with one button: the text (a
+  // leading "@" names the "message" entry of that tool information) under
+  // the name; answers the button pressed.
+  virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
 
   // ---- Hooks of the application model (nothing here; the application
   // context answers them)
@@ -67,6 +75,18 @@ class PlatformContext : public ScriptContext {
   os::Display* display = nullptr;
   // Set by the quit event; the loops end when they see it.
   bool quitRequested = false;
+  // In drawing modes 2 and 3 an off-screen buffer that reuses a device
+  // copies its picture instead of taking over its handles.
+  int16_t drawingMode = 0;
+  // The display as LoadDisplayMetrics read it.
+  DisplayMetrics displayMetrics;
+  // The colours windows draw their frames and backgrounds in: the first is
+  // the background a window's device starts with, the second the system's
+  // window text colour (colour words, red in the low byte).
+  uint32_t defaultColors[2] = {0xFFFFFF, 0};
+  // The window object "winDesktop" that stands for the whole screen (see
+  // CreateDesktopTop); owned, freed with the context.
+  WinObject* desktopWindow = nullptr;
 
   // The application's main window object; null until it opens.
   WinObject* mainWindow = nullptr;

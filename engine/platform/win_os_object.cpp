@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/brush.h"
 #include "engine/os/canvas.h"
 #include "engine/os/display.h"
+#include "engine/os/raster_op.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/device_copy.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
@@ -20,11 +24,6 @@ namespace {
 
 constexpr float kUnsetPosition = 100000.0f;
 
-std::unique_ptr<WinDrawDevice>& BackBufferSlot() {
-  static std::unique_ptr<WinDrawDevice> backBuffer;
-  return backBuffer;
-}
-
 }  // namespace
 
 // ---- Style and size ------------------------------------------------------------------------
@@ -37,7 +36,13 @@ os::WindowParams WindowParamsOfStyle(unsigned long style) {
   params.resizable = style & (kWinStyleHasThickBorder | kWinStyleOverlapped);
   params.no_activate = style & kWinStyleNoActivate;
   params.tool_window = style & kWinStyleToolWindow;
+  params.save_under = style & kWinStyleSaveUnder;
   return params;
+}
+
+void AdjustWindowSize(unsigned long /*style*/, WH& size) {
+  size.w = std::min(size.w, DisplayWidth());
+  size.h = std::min(size.h, DisplayHeight());
 }
 
 std::optional<int> WindowSidePixels(float size, bool horizontal) {
@@ -49,19 +54,22 @@ std::optional<int> WindowSidePixels(float size, bool horizontal) {
 
 WinDrawGC* CurrentWinDrawGC() { return dynamic_cast<WinDrawGC*>(g_currentDrawGC); }
 
-WinDrawDevice* CreateBackBuffer(int width, int height) {
-  std::unique_ptr<WinDrawDevice>& backBuffer = BackBufferSlot();
-  if (!backBuffer) backBuffer = std::make_unique<WinDrawDevice>();
-  if (!backBuffer->DeviceBitmap()) backBuffer->CreateDeviceBitmap(std::max(width, 1), std::max(height, 1));
-  if (WinDrawGC* gc = CurrentWinDrawGC()) gc->SetBackBufferDevice(backBuffer.get());
-  return backBuffer.get();
+WinDrawDevice* BackBuffer() {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  return gc ? gc->BackBuffer() : nullptr;
 }
 
-WinDrawDevice* BackBuffer() { return BackBufferSlot().get(); }
-
-void DeleteBackBuffer() {
-  if (WinDrawGC* gc = CurrentWinDrawGC()) gc->SetBackBufferDevice(nullptr);
-  BackBufferSlot().reset();
+WinOSObject* CreateDesktopTop() {
+  auto* desktop = new WinOSObject("winDesktop");
+  desktop->desktop_ = true;
+  const os::Display* display = g_platformContext ? g_platformContext->display : nullptr;
+  const DrawGC& gc = CurrentDrawGC();
+  const int w = display ? display->ScreenWidth() : GetScreenMetrics().screenWidth;
+  const int h = display ? display->ScreenHeight() : GetScreenMetrics().screenHeight;
+  desktop->PositionConfigure(0, 0, 1);
+  desktop->width = float(w) / (gc.logicalPitchX * gc.displayScaleX);
+  desktop->height = float(h) / (gc.logicalPitchY * gc.displayScaleY);
+  return desktop;
 }
 
 // ---- The object --------------------------------------------------------------------------
@@ -74,6 +82,7 @@ WinOSObject::WinOSObject(const char* name) : WinObject(ClassIdByName("WinOSObjec
 WinOSObject::~WinOSObject() { Close(); }
 
 void WinOSObject::Clearance() {
+  ClearSaveBitsUnder();
   Close();
   WinObject::Clearance();
 }
@@ -91,7 +100,7 @@ std::string WinOSObject::ShownTitle() {
 }
 
 void WinOSObject::RealizeWindow() {
-  if (window_ || !g_platformContext || !g_platformContext->display) return;
+  if (window_ || desktop_ || !g_platformContext || !g_platformContext->display) return;
   os::Display& display = *g_platformContext->display;
   os::WindowParams params = WindowParamsOfStyle(style);
   os::Window* parentWindow = nullptr;
@@ -114,6 +123,8 @@ void WinOSObject::RealizeWindow() {
   }
   params.rect = os::IRect{x, y, x + w, y + h};
   params.title = display.GetCodePage().ToUtf8(ShownTitle());
+  // What the screen shows there before the window covers it.
+  if (WinDrawGC* gc = CurrentWinDrawGC(); gc && KeepsUnderImage()) gc->SaveScreenArea(nullptr, x, y, w, h, underImage_);
   window_ = display.CreateWindow(params);
   if (!window_) return;
   BindWindowObject(window_.get(), this);
@@ -123,7 +134,7 @@ void WinOSObject::RealizeWindow() {
     WYMWindowEventProc(raw, e);
   });
   g_windowGeometryChanged = true;
-  if (DoubleBuffered()) CreateBackBuffer(display.ScreenWidth(), display.ScreenHeight());
+  if (WinDrawGC* gc = CurrentWinDrawGC(); gc && DoubleBuffered()) gc->CreateBackBuffer(window_.get(), style);
   if (style & kWinStyleIconized) window_->Minimize();
   window_->Show(!(style & kWinStyleKeepZOrder) && !(style & kWinStyleNoActivate));
 }
@@ -164,10 +175,35 @@ void WinOSObject::ResetBoundary(float px, float py, float w, float h, unsigned c
   const long y = g_currentDrawGC ? g_currentDrawGC->PixelY(py) : long(py);
   const int pw = WindowSidePixels(w, true).value_or(window_->Geometry().Width());
   const int ph = WindowSidePixels(h, false).value_or(window_->Geometry().Height());
-  window_->SetGeometry(os::IRect{int(x), int(y), int(x) + pw, int(y) + ph});
+  const os::IRect moved{int(x), int(y), int(x) + pw, int(y) + ph};
+  if (KeepsUnderImage()) RetakeUnderImage(moved);
+  window_->SetGeometry(moved);
   width = w;
   height = h;
   PositionConfigure(px, py, 1);
+}
+
+void WinOSObject::RetakeUnderImage(const os::IRect& moved) {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  WinDrawDevice* backBuffer = gc ? gc->CreateBackBuffer(window_.get(), style) : nullptr;
+  if (!backBuffer || !backBuffer->GetDrawDevice()) return;
+  // The screen under the new rectangle, except where this window covers it
+  // now: there the old picture of what lies under it counts.
+  ScreenToBackBuffer(0, 0, moved.left, moved.top, moved.Width(), moved.Height());
+  const os::IRect old = window_->Geometry();
+  const os::IRect overlap = os::Intersect(old, moved);
+  if (underImage_ && underImage_->DeviceBitmap() && !overlap.IsEmpty()) {
+    backBuffer->GetDrawDevice()->BitBlt(overlap.left - moved.left, overlap.top - moved.top, overlap.Width(),
+                                        overlap.Height(), underImage_->DeviceBitmap(), overlap.left - old.left,
+                                        overlap.top - old.top, os::rop3::kSrcCopy);
+  }
+  if (!underImage_) underImage_ = std::make_unique<WinDrawDevice>();
+  const os::Surface* kept = underImage_->DeviceBitmap();
+  if (!kept || kept->Width() != moved.Width() || kept->Height() != moved.Height())
+    underImage_->CreateDeviceBitmap(moved.Width(), moved.Height());
+  if (os::Canvas* canvas = underImage_->GetDrawDevice()) {
+    canvas->BitBlt(0, 0, moved.Width(), moved.Height(), backBuffer->DeviceBitmap(), 0, 0, os::rop3::kSrcCopy);
+  }
 }
 
 void WinOSObject::Minimize() {
@@ -175,10 +211,148 @@ void WinOSObject::Minimize() {
 }
 
 void WinOSObject::Restore() {
-  if (window_) window_->Restore();
+  if (!window_) return;
+  if (maximizedRect_) {
+    g_windowGeometryChanged = true;
+    window_->SetGeometry(restoredRect_);
+    width = LogicalX(restoredRect_.Width());
+    height = LogicalY(restoredRect_.Height());
+    maximizedRect_.reset();
+    return;
+  }
+  window_->Restore();
 }
 
 bool WinOSObject::IsMinimized() { return window_ && window_->State() == os::WindowState::kMinimized; }
+
+void WinOSObject::Maximize(unsigned char useWholeScreen) {
+  if (!window_ || !g_platformContext || !g_platformContext->display) return;
+  os::Display& display = *g_platformContext->display;
+  const os::IRect area =
+      useWholeScreen ? os::IRect{0, 0, display.ScreenWidth(), display.ScreenHeight()} : display.WorkArea();
+  if (!maximizedRect_) restoredRect_ = window_->Geometry();
+  g_windowGeometryChanged = true;
+  window_->SetGeometry(area);
+  maximizedRect_ = area;
+  width = LogicalX(area.Width());
+  height = LogicalY(area.Height());
+}
+
+bool WinOSObject::IsMaximized() {
+  if (!window_) return false;
+  if (window_->State() == os::WindowState::kMaximized) return true;
+  return maximizedRect_ && window_->Geometry() == *maximizedRect_;
+}
+
+bool WinOSObject::IsNormal() { return window_ && !IsMinimized() && !IsMaximized(); }
+
+// ---- Geometry ----------------------------------------------------------------------------
+
+float WinOSObject::LogicalX(long pixels) {
+  const DrawGC& gc = CurrentDrawGC();
+  return float(pixels) / (gc.logicalPitchX * gc.displayScaleX);
+}
+
+float WinOSObject::LogicalY(long pixels) {
+  const DrawGC& gc = CurrentDrawGC();
+  return float(pixels) / (gc.logicalPitchY * gc.displayScaleY);
+}
+
+void WinOSObject::Rect(XYWH* rect) {
+  if (!rect) return;
+  if (!window_) {
+    WinObject::Rect(rect);
+    return;
+  }
+  const os::IRect r = window_->Geometry();
+  *rect = XYWH{LogicalX(r.left), LogicalY(r.top), LogicalX(r.Width()), LogicalY(r.Height())};
+}
+
+os::IPoint WinOSObject::AbsPosition() { return window_ ? window_->ScreenOrigin() : os::IPoint{0, 0}; }
+
+XY WinOSObject::AbsolutePosition() {
+  const os::IPoint p = AbsPosition();
+  return XY{LogicalX(p.x), LogicalY(p.y)};
+}
+
+WH WinOSObject::ClientSize() { return WH{std::max(width, 0.0f), std::max(height, 0.0f)}; }
+
+bool WinOSObject::ExtendExtent(float px, float py, float w, float h, WH* extent) {
+  if (!extent) return false;
+  *extent = ContentSize();
+  bool grew = false;
+  if (px + w > extent->w) {
+    extent->w = px + w;
+    grew = true;
+  }
+  if (py + h > extent->h) {
+    extent->h = py + h;
+    grew = true;
+  }
+  return grew;
+}
+
+void WinOSObject::GetPointerPosition(float* px, float* py) {
+  if (!window_ || !g_platformContext || !g_platformContext->display) {
+    WinObject::GetPointerPosition(px, py);
+    return;
+  }
+  const os::IPoint pointer = g_platformContext->display->PointerPosition();
+  const os::IPoint origin = window_->ScreenOrigin();
+  if (px) *px = LogicalX(pointer.x - origin.x);
+  if (py) *py = LogicalY(pointer.y - origin.y);
+}
+
+bool WinOSObject::AbsPointInView(XY point) {
+  const XY origin = AbsolutePosition();
+  const WH size = ClientSize();
+  const float px = point.x - origin.x;
+  const float py = point.y - origin.y;
+  return px >= 0 && py >= 0 && px < size.w && py < size.h;
+}
+
+// ---- Scrolling ---------------------------------------------------------------------------
+
+std::optional<os::Region> WinOSObject::Scroll(XY from, WH size, XY to, XY clipFrom, WH clipSize) {
+  if (!window_) return std::nullopt;
+  const DrawGC& gc = CurrentDrawGC();
+  const float unit = GetScreenMetrics().pixelUnit[0];
+  auto pixelRect = [&gc](float px, float py, float w, float h) {
+    const int left = int(gc.PixelX(px));
+    const int top = int(gc.PixelY(py));
+    return os::IRect{left, top, left + int(gc.PixelX(w)), top + int(gc.PixelY(h))};
+  };
+  const os::IRect scroll = pixelRect(from.x, from.y, size.w, size.h);
+  const os::IRect clip = pixelRect(clipFrom.x, clipFrom.y, clipSize.w + unit, clipSize.h + unit);
+  const os::Region uncovered =
+      window_->Scroll(int(gc.PixelX(to.x - from.x)), int(gc.PixelY(to.y - from.y)), scroll, clip);
+  state |= kWindowStateScrolled;
+  if (uncovered.IsEmpty()) return os::Region();
+  // The uncovered box and a pixel round it, so that drawing that reaches
+  // half a pixel over the edge is redrawn too.
+  os::IRect box = uncovered.Box();
+  if (box.left > 0) --box.left;
+  if (box.top > 0) --box.top;
+  ++box.right;
+  ++box.bottom;
+  return os::Region(box);
+}
+
+int WinOSObject::ScrollContents(XY from, WH size, XY to, float cx, float cy, float cw, float ch) {
+  if (!window_) return -1;
+  const DrawGC& gc = CurrentDrawGC();
+  const os::IRect scroll{int(gc.PixelX(from.x)), int(gc.PixelY(from.y)), int(gc.PixelX(from.x + size.w)),
+                         int(gc.PixelY(from.y + size.h))};
+  const os::IRect clip{int(gc.PixelX(cx)), int(gc.PixelY(cy)), int(gc.PixelX(cx + cw)), int(gc.PixelY(cy + ch))};
+  const os::Region uncovered =
+      window_->Scroll(int(gc.PixelX(to.x - from.x)), int(gc.PixelY(to.y - from.y)), scroll, clip);
+  if (!uncovered.IsEmpty()) {
+    const os::IRect box = uncovered.Box();
+    window_->Invalidate(&box);
+  }
+  window_->Update();
+  return 0;
+}
 
 // ---- Events ------------------------------------------------------------------------------
 
@@ -269,6 +443,7 @@ void WinOSObject::StartDraw() {
     connection_ = Connection::kWindow;
   }
   gc->SetBufferSize(width, height);
+  if (gc->Device() && g_platformContext) gc->Device()->SetBackgroundColor(g_platformContext->defaultColors[0]);
 }
 
 void WinOSObject::EndDraw() {
@@ -285,11 +460,22 @@ void WinOSObject::FlushWindow(const os::Region* region) {
   if (backBuffer && backBuffer->DeviceBitmap()) window_->Present(*backBuffer->DeviceBitmap(), region);
 }
 
+void WinOSObject::ClearSaveBitsUnder() {
+  if (!underImage_) return;
+  underImage_->ReleaseDrawDevice(nullptr);
+  underImage_.reset();
+}
+
 void WinOSObject::DrawBackground() {
   WinDrawGC* gc = CurrentWinDrawGC();
-  if (!window_ || !gc || !gc->Device() || (style & kWinStyleOwnDevice)) return;
+  if (!window_ || !gc || !gc->Device()) return;
   os::Canvas* canvas = gc->Device()->GetDrawDevice();
   if (!canvas) return;
   const os::IRect r = window_->Geometry();
+  if (KeepsUnderImage() && underImage_ && underImage_->DeviceBitmap()) {
+    canvas->BitBlt(0, 0, r.Width(), r.Height(), underImage_->DeviceBitmap(), 0, 0, os::rop3::kSrcCopy);
+    return;
+  }
+  if (style & kWinStyleOwnDevice) return;
   canvas->FillRegion(os::Region(os::IRect{0, 0, r.Width(), r.Height()}), os::Brush::Solid(ToColor32(background)));
 }

@@ -15,6 +15,7 @@
 
 class WinDrawDevice;
 class WinDrawGC;
+class WinOSObject;
 
 // Members of the style set WinStyle (bit numbers as scripts see them).
 enum WinStyleBit : unsigned long {
@@ -29,9 +30,11 @@ enum WinStyleBit : unsigned long {
   kWinStyleHasCaption = 1ul << 9,
   kWinStyleNoMinimize = 1ul << 10,
   kWinStyleTransparent = 1ul << 11,
+  kWinStyleSaveUnder = 1ul << 12,
   kWinStyleNoActivate = 1ul << 13,
   kWinStyleView2DOnly = 1ul << 14,
   kWinStyleOwnDeviceOnly = 1ul << 15,  // "SingleBuffer": draws into its own device
+  kWinStyleWinWrapper = 1ul << 20,
   kWinStyleToolWindow = 1ul << 24,
   kWinStyleClientWindow = 1ul << 28,
   kWinStyleOwnDevice = 1ul << 29,
@@ -49,27 +52,39 @@ constexpr int kDefaultWindowHeight = 480;
 // the window system choose (unset, 0 or less, relative, scale-unit band).
 std::optional<int> WindowSidePixels(float size, bool horizontal);
 
+// A window object's state bit: its window scrolled since the last paint.
+constexpr unsigned long kWindowStateScrolled = 0x10000;
+
+// Grows a client size to the outer size of a window of this style. Frames
+// and captions are the window manager's, drawn outside the window, so only
+// the limit to the display remains.
+void AdjustWindowSize(unsigned long style, WH& size);
+
 // Set by moves, resizes, realising and closing; the next paint then draws
 // only through the update region and clears it.
 extern bool g_windowGeometryChanged;
 
 // The graphics context the windows draw through (the current one).
 WinDrawGC* CurrentWinDrawGC();
-
-// The application's back buffer: a device with a bitmap of the screen's
-// size, made once for the first window that paints; every double-buffered
-// window draws into it and presents from it.
-WinDrawDevice* CreateBackBuffer(int width, int height);
+// The back buffer of the current graphics context; null without one.
 WinDrawDevice* BackBuffer();
-void DeleteBackBuffer();
+
+// The window object "winDesktop" that stands for the whole screen: never
+// realised, sized to the screen, top left at (0, 0). Copies to and from
+// the screen go through it.
+WinOSObject* CreateDesktopTop();
 
 class WinOSObject : public WinObject {
+  friend WinOSObject* CreateDesktopTop();
+
  public:
   WinOSObject(const char* name, NamedDrawingObject* parent);
   explicit WinOSObject(const char* name);
   ~WinOSObject() override;
 
   unsigned long ObjTag() override { return 0x19001; }
+  // The object stands for the whole screen (CreateDesktopTop).
+  bool IsDesktop() const { return desktop_; }
   void Clearance() override;
   bool IsVisible() override { return window_ && window_->IsVisible(); }
 
@@ -86,7 +101,41 @@ class WinOSObject : public WinObject {
   void ResetBoundary(float px, float py, float w, float h, unsigned char redraw) override;
   void Minimize() override;
   void Restore() override;
+  // Fills the work area (the screen less panels), or with useWholeScreen
+  // the whole screen.
+  void Maximize(unsigned char useWholeScreen) override;
   bool IsMinimized() override;
+  bool IsMaximized() override;
+  bool IsNormal() override;
+
+  // ---- Geometry in logical units
+  // The window's rectangle relative to its parent window (the screen for
+  // top-level windows).
+  void Rect(XYWH* rect) override;
+  // The window's top left on the screen: pixels, and logical units.
+  os::IPoint AbsPosition();
+  XY AbsolutePosition();
+  // Frames are outside the window: the client area is the whole window.
+  WH ClientSize() override;
+  WH ViewSize() { return GetSize(); }
+  WH ContentSize() { return GetSize(); }
+  // Widens `extent` (starting at ContentSize) to hold the rectangle; true
+  // when it grew.
+  bool ExtendExtent(float px, float py, float w, float h, WH* extent);
+  void GetPointerPosition(float* px, float* py) override;
+  // Whether a point in absolute logical units lies in the client area
+  // (left and top inside, right and bottom outside).
+  bool AbsPointInView(XY point);
+
+  // ---- Scrolling
+  // Moves the pixels of (from, size) by to − from, clipped to (clipFrom,
+  // clipSize) and one unit more, marks the window scrolled and answers the
+  // uncovered area grown by a pixel (empty when nothing was uncovered);
+  // nothing without a window.
+  std::optional<os::Region> Scroll(XY from, WH size, XY to, XY clipFrom, WH clipSize);
+  // The same with a clip rectangle in logical units, followed by an
+  // update; -1 without a window, else 0.
+  int ScrollContents(XY from, WH size, XY to, float cx, float cy, float cw, float ch);
 
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 
@@ -96,8 +145,14 @@ class WinOSObject : public WinObject {
   int DrawDepth() const { return drawDepth_; }
   // Copies the back buffer to the window, within the region when given.
   void FlushWindow(const os::Region* region);
-  // Fills the window's area of the current device with its background.
+  // Fills the window's area of the current device with its background: the
+  // picture of the screen under a Transparent or WinWrapper window, else
+  // the background colour.
   void DrawBackground();
+  // The picture of the screen under a Transparent or WinWrapper window,
+  // taken when it opened; null for other windows.
+  WinDrawDevice* UnderImage() const { return underImage_.get(); }
+  void ClearSaveBitsUnder();
 
  private:
   enum class Connection { kNone, kBackBuffer, kWindow };
@@ -105,10 +160,23 @@ class WinOSObject : public WinObject {
   void HandleOsEvent(const os::Event& e);
   int Paint();
   bool DoubleBuffered() const;
+  // Takes the picture of the screen under the window again for its new
+  // rectangle, before the window moves there.
+  void RetakeUnderImage(const os::IRect& moved);
+  bool KeepsUnderImage() const { return style & (kWinStyleTransparent | kWinStyleWinWrapper); }
+
+  // Logical units of a pixel count, and the reverse.
+  static float LogicalX(long pixels);
+  static float LogicalY(long pixels);
 
   std::unique_ptr<os::Window> window_;
   std::unique_ptr<os::Window> destroyedWindow_;
+  // The rectangle Maximize gave the window, and the one it had before.
+  std::optional<os::IRect> maximizedRect_;
+  std::unique_ptr<WinDrawDevice> underImage_;
+  os::IRect restoredRect_;
   os::Region updateRegion_;
+  bool desktop_ = false;
   int drawDepth_ = 0;
   Connection connection_ = Connection::kNone;
 };

@@ -6,6 +6,7 @@
 #include "engine/os/display.h"
 #include "engine/os/key_codes.h"
 #include "engine/os/tick.h"
+#include "engine/os/x11_backend.h"
 #include "tests/os/x11_test_lock.h"
 
 #include <X11/Xlib.h>
@@ -103,6 +104,28 @@ TEST_F(X11Test, WindowPaintedRedReadsBackRed) {
   auto shot = display->CaptureScreen({origin.x, origin.y, origin.x + 80, origin.y + 60});
   ASSERT_NE(shot, nullptr);
   for (IPoint p : {IPoint{0, 0}, IPoint{40, 30}, IPoint{79, 59}}) EXPECT_EQ(shot->GetPixel(p.x, p.y), kRed);
+}
+
+TEST_F(X11Test, PresentsGoThroughSharedMemoryAndCopyOnlyTheRegion) {
+  Window& window = MakeWindow({50, 60, 150, 140});
+  ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kPaint); }));
+  auto picture = Surface::Create(100, 80);
+  picture->Fill(kRed);
+  window.Present(*picture, nullptr);
+  // Xvfb is local: the pixels went through a shared segment.
+  EXPECT_TRUE(static_cast<X11Display&>(*display).UsesSharedMemory());
+  picture->Fill(Color32::FromRGB(0, 0, 255));
+  Region region(IRect{10, 10, 20, 20});
+  region.Combine(region, Region(IRect{60, 50, 70, 60}), RegionOp::Or);
+  window.Present(*picture, &region);
+  display->Flush();
+  XSync(tester, False);
+  const IPoint origin = window.ScreenOrigin();
+  auto shot = display->CaptureScreen({origin.x, origin.y, origin.x + 100, origin.y + 80});
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->GetPixel(15, 15), Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(shot->GetPixel(65, 55), Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(shot->GetPixel(40, 40), kRed) << "outside the region";
 }
 
 TEST_F(X11Test, CaptionWithoutMinimisingTellsTheWindowManager) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -47,7 +48,7 @@ class WinOSObjectTest : public DrawableTest {
   ~WinOSObjectTest() override {
     TreeNode::Free(window);
     TreeNode::Free(owner);
-    DeleteBackBuffer();
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
   }
   WinOSObject* Open(float x, float y, float w, float h, unsigned long style = kWinStyleHasCaption) {
@@ -111,6 +112,60 @@ TEST_F(WinOSObjectTest, OpensAtItsGeometryOrTheDefaultSize) {
   EXPECT_EQ(window->WindowID()->Geometry().Height(), kDefaultWindowHeight);
 }
 
+TEST_F(WinOSObjectTest, TheDesktopTopStandsForTheScreenAndIsNeverRealised) {
+  WinOSObject* desktop = CreateDesktopTop();
+  EXPECT_STREQ(desktop->Name(), "winDesktop");
+  EXPECT_TRUE(desktop->IsDesktop());
+  EXPECT_FLOAT_EQ(desktop->GetSize().w, float(display.ScreenWidth()));
+  EXPECT_FLOAT_EQ(desktop->GetSize().h, float(display.ScreenHeight()));
+  desktop->RealizeWindow();
+  EXPECT_EQ(desktop->WindowID(), nullptr);
+  TreeNode::Free(desktop);
+}
+
+TEST_F(WinOSObjectTest, MaximizeFillsTheScreenAndRestoreGoesBack) {
+  Open(100, 100, 200, 150);
+  EXPECT_TRUE(window->IsNormal());
+  window->Maximize(1);
+  EXPECT_EQ(window->WindowID()->Geometry(), (os::IRect{0, 0, display.ScreenWidth(), display.ScreenHeight()}));
+  EXPECT_TRUE(window->IsMaximized());
+  EXPECT_FALSE(window->IsNormal());
+  EXPECT_FLOAT_EQ(window->ClientSize().w, float(display.ScreenWidth()));
+  window->Restore();
+  EXPECT_EQ(window->WindowID()->Geometry(), (os::IRect{100, 100, 300, 250}));
+  EXPECT_FALSE(window->IsMaximized());
+  XYWH r;
+  window->Rect(&r);
+  EXPECT_FLOAT_EQ(r.x, 100);
+  EXPECT_FLOAT_EQ(r.w, 200);
+  EXPECT_TRUE(window->AbsPointInView(XY{100, 100}));
+  EXPECT_FALSE(window->AbsPointInView(XY{300, 120}));
+}
+
+TEST_F(WinOSObjectTest, ScrollMovesPixelsAndAnswersTheUncoveredAreaGrownByAPixel) {
+  auto* unrealised = new WinOSObject("none");
+  EXPECT_FALSE(unrealised->Scroll(XY{0, 0}, WH{10, 10}, XY{0, 5}, XY{0, 0}, WH{10, 10}).has_value());
+  EXPECT_EQ(unrealised->ScrollContents(XY{0, 0}, WH{10, 10}, XY{0, 5}, 0, 0, 10, 10), -1);
+  TreeNode::Free(unrealised);
+  Open(0, 0, 100, 100);
+  std::optional<os::Region> uncovered = window->Scroll(XY{0, 0}, WH{100, 100}, XY{0, 20}, XY{0, 0}, WH{100, 100});
+  ASSERT_TRUE(uncovered.has_value());
+  // The top 20 rows were uncovered; the right and bottom edges grow by one,
+  // the left and top stay at 0.
+  EXPECT_EQ(uncovered->Box(), (os::IRect{0, 0, 101, 21}));
+  EXPECT_TRUE(window->state & kWindowStateScrolled);
+  uncovered = window->Scroll(XY{0, 0}, WH{100, 100}, XY{0, 0}, XY{0, 0}, WH{100, 100});
+  ASSERT_TRUE(uncovered.has_value());
+  EXPECT_TRUE(uncovered->IsEmpty());
+}
+
+TEST(AdjustWindowSize, LimitsTheSizeToTheDisplay) {
+  WH size{1e6f, 1};
+  AdjustWindowSize(kWinStyleHasCaption | kWinStyleHasThickBorder, size);
+  EXPECT_FLOAT_EQ(size.w, DisplayWidth());
+  EXPECT_FLOAT_EQ(size.h, 1);
+}
+
 TEST_F(WinOSObjectTest, TitleWithAtShowsTheTranslation) {
   context.translations["X"] = "Ex";
   window = new WinOSObject("main");
@@ -153,6 +208,39 @@ TEST_F(WinOSObjectTest, PaintAfterAMoveDrawsOnlyTheUpdateRegion) {
   EXPECT_FALSE(g_windowGeometryChanged);
   EXPECT_EQ(ScreenPixel(10 + 5, 10 + 5), kRed);
   EXPECT_EQ(ScreenPixel(10 + 30, 10 + 20), kBlue);
+}
+
+TEST_F(WinOSObjectTest, ATransparentWindowShowsTheScreenThatWasUnderIt) {
+  Open(0, 0, 100, 100);
+  window->SetBackgroundColor(kRedWord);
+  Paint(nullptr);
+  ASSERT_EQ(ScreenPixel(30, 30), kRed);
+  auto* glass = new WinOSObject("glass");
+  glass->style = kWinStylePopup | kWinStyleTransparent;
+  glass->owner = owner;
+  glass->PositionConfigure(20, 20, 1);
+  glass->width = 40;
+  glass->height = 40;
+  glass->SetBackgroundColor(kBlueWord);
+  glass->RealizeWindow();
+  ASSERT_NE(glass->UnderImage(), nullptr);
+  glass->WindowID()->Invalidate(nullptr);
+  glass->WindowID()->Update();
+  EXPECT_EQ(ScreenPixel(30, 30), kRed) << "the under-image, not the blue background";
+  // Moved half off the red window: the new picture under it is taken from
+  // the screen, and from the old picture where the window covered it.
+  glass->ResetBoundary(80, 80, 40, 40, 1);
+  glass->WindowID()->Invalidate(nullptr);
+  glass->WindowID()->Update();
+  EXPECT_EQ(ScreenPixel(90, 90), kRed);
+  EXPECT_NE(ScreenPixel(110, 110), kRed);
+  EXPECT_NE(ScreenPixel(110, 110), kBlue);
+  glass->ClearSaveBitsUnder();
+  EXPECT_EQ(glass->UnderImage(), nullptr);
+  glass->WindowID()->Invalidate(nullptr);
+  glass->WindowID()->Update();
+  EXPECT_EQ(ScreenPixel(90, 90), kBlue);
+  TreeNode::Free(glass);
 }
 
 TEST_F(WinOSObjectTest, EraseBackgroundAnswersOneWithoutDrawing) {

@@ -21,6 +21,14 @@ void AntialiasingBlend(uint8_t* pixels, int w, int h, int bits, RGB key, int blu
 // differ; a pixel changed with L below 255 gets its done flag, and pixels
 // already done are skipped. `pixels` (the caller's copy of the device
 // picture) is written and then put on the device. w and h are the device
-// picture's size; source, when given, places the finished buffer.
+// picture's size; source, when given, places the finished buffer. With
+// antialias the edges of what the blend changed are smoothed.
 void BlendBuffer(WinDrawGC& gc, const XYWH* rect, const uint8_t* alpha, int ax, int ay, int w, int h, uint8_t* done,
-                 uint8_t* pixels, const XYWH* source);
+                 uint8_t* pixels, const XYWH* source, bool antialias);
+
+// Copies the finished buffer, from `at` (null: the rectangle's own
+// position), into the device's rect. With antialias only what was drawn
+// into the buffer (pixels that differ from the device's) goes in as it is;
+// the undrawn pixels next to drawn ones take a weighted mix of both, and
+// only the rectangle's rows are written back.
+void CopyBuffer(WinDrawGC& gc, const XYWH* rect, const XY* at, bool antialias);

@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "engine/os/canvas.h"
+#include "engine/os/display.h"
 #include "engine/os/raster_op.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/platform_context.h"
 
 namespace {
 
@@ -69,6 +72,28 @@ void CopyDevice(DrawDeviceInterface* target, DrawDeviceInterface* source, int x,
       to.StretchBlt(b.x, b.y, b.w, b.h, &from, b.sx, b.sy, b.sw, b.sh, os::rop3::kSrcCopy);
     }
   }
+}
+
+void ScreenToDevice(DrawDeviceInterface* device, int x, int y, int sx, int sy, int w, int h, const os::Region* region) {
+  os::Display* display = g_platformContext ? g_platformContext->display : nullptr;
+  if (!device || !device->GetDrawDevice() || !display || w <= 0 || h <= 0) return;
+  const os::IRect area{sx, sy, sx + w, sy + h};
+  std::unique_ptr<os::Surface> shot = display->CaptureScreen(area);
+  if (!shot) return;
+  // The capture holds only the part of the area on the screen.
+  const os::IRect onScreen = os::Intersect(area, os::IRect{0, 0, display->ScreenWidth(), display->ScreenHeight()});
+  const int dx = onScreen.left - sx;
+  const int dy = onScreen.top - sy;
+  os::Canvas& to = *device->GetDrawDevice();
+  for (const RegionBlit& b :
+       PlanRegionCopy(x + dx, y + dy, shot->Width(), shot->Height(), 0, 0, shot->Width(), shot->Height(), region)) {
+    to.BitBlt(b.x, b.y, b.w, b.h, shot.get(), b.sx, b.sy, os::rop3::kSrcCopy);
+  }
+}
+
+void ScreenToBackBuffer(int x, int y, int sx, int sy, int w, int h) {
+  auto* gc = dynamic_cast<WinDrawGC*>(g_currentDrawGC);
+  if (gc) ScreenToDevice(gc->BackBuffer(), x, y, sx, sy, w, h, nullptr);
 }
 
 os::Region TranslateRegion(const os::Region& region, float dx, float dy) {

@@ -31,6 +31,13 @@ std::vector<RegionBlit> PlanRegionCopy(int x, int y, int w, int h, int sx, int s
 void CopyDevice(DrawDeviceInterface* target, DrawDeviceInterface* source, int x, int y, int w, int h, int sx, int sy,
                 int sw, int sh, const os::Region* region);
 
+// Copies the screen's (sx, sy, w, h) into the device at (x, y), through the
+// region (device pixels; null: the whole rectangle). Nothing for a null
+// device, without a display, or where the area is off the screen.
+void ScreenToDevice(DrawDeviceInterface* device, int x, int y, int sx, int sy, int w, int h, const os::Region* region);
+// The same into the current graphics context's back buffer, whole.
+void ScreenToBackBuffer(int x, int y, int sx, int sy, int w, int h);
+
 // A new region: the region moved by the logical offsets in pixels of the
 // current graphics context (unscaled).
 os::Region TranslateRegion(const os::Region& region, float dx, float dy);

@@ -7,6 +7,7 @@
 
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/platform_context.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ bool WinDrawDevice::Enable3DDevice(int width, int height, os::Window* /*window*/
       std::memcpy(bitmap_->Row(y), old->Row(y), size_t(w) * 4);
   }
   GLContextRecordPtr record = NewRecord(*bitmap_);
-  if (!record->HasRenderingContext()) return false;
+  if (!record->HasRenderingContext()) {
+    if (g_platformContext) g_platformContext->StartToolMessageDialogue("newdcerr", "@newdcerr", "Okay");
+    return false;
+  }
   SetGLContext(std::move(record));
   ProbeGLCapabilities();
   return true;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/geometry/screen_metrics.h"
+#include "engine/os/canvas.h"
+#include "engine/os/display.h"
+#include "engine/os/raster_op.h"
 #include "engine/os/window.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/platform_context.h"
 
 namespace {
 
@@ -22,15 +27,52 @@ void DrawDeviceContext::Clearance() {
   height = 0;
 }
 
-WinDrawGC::WinDrawGC() : devicePitchX_(logicalPitchX), devicePitchY_(logicalPitchY) {}
+WinDrawGC::WinDrawGC()
+    : devicePitchX_(logicalPitchX),
+      devicePitchY_(logicalPitchY),
+      backBufferWidth_(std::max(GetScreenMetrics().screenWidth, 1)),
+      backBufferHeight_(std::max(GetScreenMetrics().screenHeight, 1)) {}
 
 WinDrawGC::~WinDrawGC() {
+  DeleteBackBuffer();
   if (&CurrentDrawGC() == this) SetCurrentDrawGC(nullptr);
 }
 
 DrawDeviceInterface* WinDrawGC::GetDrawDevice() {
   if (device_ && device_->GetDrawDevice()) return device_.get();
-  return backBuffer_;
+  return backBuffer_.get();
+}
+
+// ---- The back buffer --------------------------------------------------------------------
+
+WinDrawDevice* WinDrawGC::CreateBackBuffer(os::Window* /*window*/, unsigned long /*style*/) {
+  if (!backBuffer_) backBuffer_ = std::make_unique<WinDrawDevice>();
+  if (backBuffer_->GetDrawDevice()) return backBuffer_.get();
+  backBuffer_->CreateDeviceBitmap(std::clamp(backBufferWidth_, 1, int(kMaxBufferSide)),
+                                  std::clamp(backBufferHeight_, 1, int(kMaxBufferSide)));
+  os::Surface* bitmap = backBuffer_->DeviceBitmap();
+  if (bitmap && !backBuffer_->GLContext()) {
+    // A back buffer without a rendering context still draws in 2D; no
+    // message here (that belongs to enabling a 3D device).
+    auto* record = new GLContextRecord(os::GLContext::CreateOffscreen(*bitmap));
+    backBuffer_->SetGLContext(GLContextRecordPtr(record, &DeleteRecord));
+    if (record->HasRenderingContext()) {
+      backBuffer_->MakeCurrent(record);
+      backBuffer_->ProbeGLCapabilities();
+    }
+  }
+  return backBuffer_.get();
+}
+
+void WinDrawGC::SetBackBufferSize(int width, int height) {
+  backBufferWidth_ = std::max(width, 1);
+  backBufferHeight_ = std::max(height, 1);
+}
+
+void WinDrawGC::DeleteBackBuffer() {
+  if (!backBuffer_) return;
+  backBuffer_->ReleaseDrawDevice(nullptr);
+  backBuffer_.reset();
 }
 
 // ---- Scale and buffer size --------------------------------------------------------------
@@ -167,6 +209,36 @@ void WinDrawGC::RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* 
   if (device_->GLContext()) device_->BeginDraw3D();
 }
 
+void WinDrawGC::SaveScreenArea(const os::IRect* previous, int x, int y, int w, int h,
+                               std::unique_ptr<WinDrawDevice>& saved) {
+  if (w <= 0 || h <= 0 || w > kMaxBufferSide || h > kMaxBufferSide) return;
+  os::Canvas* backCanvas = backBuffer_ ? backBuffer_->GetDrawDevice() : nullptr;
+  if (!saved) saved = std::make_unique<WinDrawDevice>();
+  if (previous && saved->DeviceBitmap() && backCanvas) {
+    backCanvas->BitBlt(0, 0, previous->Width(), previous->Height(), saved->DeviceBitmap(), 0, 0, os::rop3::kSrcCopy);
+  }
+  if (!saved->DeviceBitmap() || saved->DeviceBitmap()->Width() != w || saved->DeviceBitmap()->Height() != h) {
+    saved->CreateDeviceBitmap(w, h);
+  }
+  os::Canvas* canvas = saved->GetDrawDevice();
+  if (!canvas) return;
+  const os::IRect area{x, y, x + w, y + h};
+  if (os::Display* display = g_platformContext ? g_platformContext->display : nullptr) {
+    if (std::unique_ptr<os::Surface> shot = display->CaptureScreen(area)) {
+      // The capture is clipped to the screen: it starts where the area
+      // meets the screen.
+      const os::IRect onScreen = os::Intersect(area, os::IRect{0, 0, display->ScreenWidth(), display->ScreenHeight()});
+      canvas->BitBlt(onScreen.left - x, onScreen.top - y, shot->Width(), shot->Height(), shot.get(), 0, 0,
+                     os::rop3::kSrcCopy);
+    }
+  }
+  if (!previous || !backBuffer_ || !backBuffer_->DeviceBitmap()) return;
+  const os::IRect overlap = os::Intersect(area, *previous);
+  if (overlap.IsEmpty()) return;
+  canvas->BitBlt(overlap.left - x, overlap.top - y, overlap.Width(), overlap.Height(), backBuffer_->DeviceBitmap(),
+                 overlap.left - previous->left, overlap.top - previous->top, os::rop3::kSrcCopy);
+}
+
 // ---- Off-screen buffers -----------------------------------------------------------------
 
 bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* reuse) {
@@ -176,7 +248,9 @@ bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* re
   w = std::max(w, onePixelX);
   h = std::max(h, onePixelY);
   SaveConnection();
-  if (reuse && reuse->device) {
+  const bool copyReused =
+      g_platformContext && (g_platformContext->drawingMode == 2 || g_platformContext->drawingMode == 3);
+  if (reuse && reuse->device && !copyReused) {
     device_->TakeHandles(*reuse->device);
     SetBufferSize(w, h);
     if (withGL && device_->GLContext()) device_->MakeCurrent(device_->GLContext());
@@ -195,6 +269,13 @@ bool WinDrawGC::BeginBuffer(float w, float h, bool withGL, DrawDeviceContext* re
     device_->SetGLContext(GLContextRecordPtr(record, &DeleteRecord));
     device_->MakeCurrent(record);
     device_->ProbeGLCapabilities();
+  }
+  if (reuse && reuse->device) {
+    // The reused buffer's picture goes into the new one; the reused buffer
+    // is done with.
+    if (const os::Surface* old = reuse->device->DeviceBitmap())
+      device_->GetDrawDevice()->BitBlt(0, 0, int(pw), int(ph), old, 0, 0, os::rop3::kSrcCopy);
+    reuse->Clearance();
   }
   return true;
 }

@@ -54,7 +54,6 @@ class WinDrawGC : public DrawGC {
   // connection and after the last.
   WinDrawDevice* Device() const { return device_.get(); }
   os::Window* GetAttachedWindow() const { return attachedWindow_; }
-  void SetBackBufferDevice(DrawDeviceInterface* device) { backBuffer_ = device; }
   size_t ConnectionDepth() const { return stack_.size(); }
 
   // ---- Scale and buffer size ----------------------------------------------
@@ -88,6 +87,28 @@ class WinDrawGC : public DrawGC {
   // back to RestoreDevice. Null for a null `other`.
   std::unique_ptr<WinDrawDevice> SwitchDevice(WinDrawDevice* other, const WH* size, os::Window** window, WH* oldSize);
   void RestoreDevice(std::unique_ptr<WinDrawDevice> saved, os::Window* window, const WH* size);
+
+  // ---- The back buffer ------------------------------------------------------
+  // The application's back buffer: one device with a bitmap of the back
+  // buffer's size (the screen's), shared by every double-buffered window,
+  // with a rendering context on its bitmap when OpenGL is at hand. Made for
+  // the first window that asks; a second call changes nothing. Without a
+  // bitmap the device stays, without one.
+  WinDrawDevice* CreateBackBuffer(os::Window* window, unsigned long style);
+  WinDrawDevice* BackBuffer() const { return backBuffer_.get(); }
+  // The bitmap size of the next back buffer, in pixels (the screen's).
+  void SetBackBufferSize(int width, int height);
+  int BackBufferWidth() const { return backBufferWidth_; }
+  int BackBufferHeight() const { return backBufferHeight_; }
+  // Releases the back buffer's handles and deletes it.
+  void DeleteBackBuffer();
+
+  // Saves the screen's area (x, y, w, h) into `saved` (made when null). With
+  // a previous rectangle (the area saved before), the saved picture first
+  // goes back into the back buffer at (0, 0), and where the two areas
+  // overlap the new picture comes from there, so that what is being dragged
+  // over the screen is not saved as background.
+  void SaveScreenArea(const os::IRect* previous, int x, int y, int w, int h, std::unique_ptr<WinDrawDevice>& saved);
 
   // ---- Off-screen buffers ---------------------------------------------------
   // Draws into a new w x h buffer (or the handles of `reuse`) until
@@ -131,5 +152,7 @@ class WinDrawGC : public DrawGC {
   float savedScaleY_ = 1.0f;
   std::vector<std::unique_ptr<DrawDeviceContext>> stack_;  // most recent last
   DrawDeviceContext finished_;
-  DrawDeviceInterface* backBuffer_ = nullptr;
+  std::unique_ptr<WinDrawDevice> backBuffer_;
+  int backBufferWidth_;
+  int backBufferHeight_;
 };

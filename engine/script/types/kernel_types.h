@@ -103,6 +103,8 @@ enum KernelSlot : int {
   kKernelColor = 125,
   kKernelWHDScale = 127,
   kKernelFolderName = 128,
+  kKernelWinStyle = 131,
+  kKernelWinObject = 132,
   kKernelTypeCount = 150,
 };
 

@@ -74,7 +74,7 @@ TEST(BlendBuffer, AlphaLevelsMixOldAndNewAndMarkPartlyBlendedPixels) {
   const uint8_t alpha[3] = {128, 0, 255};
   uint8_t done[3] = {0, 0, 0};
   const XYWH rect{0, 0, 3, 1};
-  BlendBuffer(gc, &rect, alpha, 0, 0, 3, 1, done, nullptr, nullptr);
+  BlendBuffer(gc, &rect, alpha, 0, 0, 3, 1, done, nullptr, nullptr, false);
   const os::Surface& result = *device.DeviceBitmap();
   EXPECT_EQ(result.GetPixel(0, 0).r, 128);
   EXPECT_EQ(result.GetPixel(1, 0).r, 0);
@@ -83,6 +83,60 @@ TEST(BlendBuffer, AlphaLevelsMixOldAndNewAndMarkPartlyBlendedPixels) {
   EXPECT_EQ(done[1], 0);
   EXPECT_EQ(done[2], 0);
   gc.DisconnectDrawDevice();
+}
+
+// A 3 × 3 device of grey 10 and a finished buffer that drew grey 100 on
+// the four edge middles of the same grey 10 picture.
+struct CrossFixture : ::testing::Test {
+  CrossFixture() {
+    gc.logicalPitchX = 1;
+    gc.logicalPitchY = 1;
+    device.CreateDeviceBitmap(3, 3);
+    device.DeviceBitmap()->Fill(kGrey10);
+    gc.ConnectDrawDevice(nullptr, &device);
+    gc.SetBufferSize(3, 3);
+    EXPECT_TRUE(gc.BeginBuffer(3, 3, false, nullptr));
+    os::Surface& buffer = gc.Device()->GetDrawDevice()->Target();
+    buffer.Fill(kGrey10);
+    for (auto [x, y] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 2}})
+      buffer.SetPixel(x, y, kGrey100);
+    gc.EndBuffer();
+  }
+  ~CrossFixture() override { gc.DisconnectDrawDevice(); }
+  int Grey(int x, int y) { return device.DeviceBitmap()->GetPixel(x, y).r; }
+
+  static constexpr os::Color32 kGrey10 = os::Color32::FromRGB(10, 10, 10);
+  static constexpr os::Color32 kGrey100 = os::Color32::FromRGB(100, 100, 100);
+  WinDrawGC gc;
+  WinDrawDevice device;
+};
+
+TEST_F(CrossFixture, CopyBufferSmoothsOnlyTheUndrawnPixelsNextToDrawnOnes) {
+  const XYWH rect{0, 0, 3, 3};
+  CopyBuffer(gc, &rect, nullptr, true);
+  EXPECT_EQ(Grey(1, 0), 100);  // drawn: as it is
+  EXPECT_EQ(Grey(1, 1), 64);   // four drawn neighbours: 0.4 × 10 + 0.15 × 400
+  EXPECT_EQ(Grey(0, 0), 46);   // two: 0.6 × 10 + 0.2 × 200
+}
+
+TEST_F(CrossFixture, CopyBufferWithoutSmoothingCopiesTheRectangle) {
+  const XYWH rect{1, 0, 2, 2};
+  const XY at{0, 1};
+  CopyBuffer(gc, &rect, &at, false);
+  EXPECT_EQ(Grey(1, 0), 100);  // from (0, 1)
+  EXPECT_EQ(Grey(2, 0), 10);   // from (1, 1)
+  EXPECT_EQ(Grey(1, 1), 10);   // from (0, 2)
+  EXPECT_EQ(Grey(2, 1), 100);  // from (1, 2)
+  EXPECT_EQ(Grey(0, 1), 10) << "outside the rectangle";
+}
+
+TEST_F(CrossFixture, BlendBufferWithSmoothingPutsTheBlendBackThroughTheEdgeFilter) {
+  const uint8_t alpha[9] = {255, 255, 255, 255, 255, 255, 255, 255, 255};
+  const XYWH rect{0, 0, 3, 3};
+  BlendBuffer(gc, &rect, alpha, 0, 0, 3, 3, nullptr, nullptr, nullptr, true);
+  EXPECT_EQ(Grey(1, 0), 100);
+  EXPECT_EQ(Grey(1, 1), 64);
+  EXPECT_EQ(Grey(2, 2), 46);
 }
 
 }  // namespace

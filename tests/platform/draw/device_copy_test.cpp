@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/os/canvas.h"
+#include "engine/os/headless_display.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/platform_context.h"
 
 namespace {
 
@@ -97,6 +99,34 @@ TEST(DeviceCopy, TranslatedRegionsAreNewRegions) {
   EXPECT_NE(&same, &box);
   EXPECT_EQ(TranslateRegion(box, 3, 4).Box(), (os::IRect{7, 9, 11, 13}));
   SetCurrentDrawGC(nullptr);
+}
+
+TEST(DeviceCopy, ScreenAreasComeIntoDevicesThroughTheRegion) {
+  PlatformContext context;
+  os::HeadlessDisplay display;
+  context.display = &display;
+  os::WindowParams params;
+  params.rect = {0, 0, 40, 40};
+  auto window = display.CreateWindow(params);
+  window->Show(true);
+  auto red = os::Surface::Create(40, 40);
+  red->Fill(kRed);
+  window->Present(*red, nullptr);
+
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(20, 20);
+  device.DeviceBitmap()->Fill(kWhite);
+  const os::Region region(os::IRect{0, 0, 5, 20});
+  ScreenToDevice(&device, 0, 0, 30, 0, 20, 20, &region);
+  // Screen columns 30 to 34 are red; the region keeps the rest white.
+  EXPECT_EQ(CountPixels(*device.DeviceBitmap(), kRed), 5 * 20);
+  ScreenToDevice(nullptr, 0, 0, 0, 0, 20, 20, nullptr);
+
+  // Off the left of the screen, the part on it lands where it belongs.
+  device.DeviceBitmap()->Fill(kWhite);
+  ScreenToDevice(&device, 0, 0, -10, 0, 20, 20, nullptr);
+  EXPECT_EQ(device.DeviceBitmap()->GetPixel(5, 5), kWhite);
+  EXPECT_EQ(device.DeviceBitmap()->GetPixel(15, 5), kRed);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/platform_context.h"
 
 namespace {
 
@@ -122,6 +123,40 @@ TEST_F(GCFixture, BufferHandedToAContextIsReusedLater) {
   gc.EndBuffer();
   EXPECT_EQ(gc.ConnectionDepth(), 0u);
   gc.DisconnectDrawable();
+}
+
+TEST_F(GCFixture, InDrawingModesTwoAndThreeAReusedBufferIsCopiedAndDropped) {
+  PlatformContext context;
+  context.drawingMode = 2;
+  auto window = Window(40, 30);
+  gc.ConnectDrawable(window.get());
+  ASSERT_TRUE(gc.BeginBuffer(0.25f, 0.25f, false, nullptr));
+  Fill(kRed);
+  std::unique_ptr<DrawDeviceContext> kept = gc.EndBufferToContext();
+  ASSERT_NE(kept, nullptr);
+  const os::Surface* keptPicture = kept->device->DeviceBitmap();
+  ASSERT_TRUE(gc.BeginBuffer(0.25f, 0.25f, false, kept.get()));
+  EXPECT_NE(gc.Device()->DeviceBitmap(), keptPicture);
+  EXPECT_EQ(gc.Device()->DeviceBitmap()->GetPixel(1, 1), kRed);
+  EXPECT_EQ(kept->GetDrawDevice(), nullptr);
+  gc.EndBuffer();
+  gc.DisconnectDrawable();
+}
+
+TEST_F(GCFixture, TheBackBufferIsMadeOnceAtTheBackBufferSize) {
+  gc.SetBackBufferSize(64, 48);
+  WinDrawDevice* first = gc.CreateBackBuffer(nullptr, 0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->DeviceBitmap(), nullptr);
+  EXPECT_EQ(first->DeviceBitmap()->Width(), 64);
+  EXPECT_EQ(first->DeviceBitmap()->Height(), 48);
+  const os::Surface* picture = first->DeviceBitmap();
+  EXPECT_EQ(gc.CreateBackBuffer(nullptr, 0), first);
+  EXPECT_EQ(first->DeviceBitmap(), picture);
+  // Without a connection, drawing goes to the back buffer.
+  EXPECT_EQ(gc.GetDrawDevice(), first);
+  gc.DeleteBackBuffer();
+  EXPECT_EQ(gc.BackBuffer(), nullptr);
 }
 
 TEST_F(GCFixture, SwitchingDevicesRestoresTheStackAndTheHandles) {

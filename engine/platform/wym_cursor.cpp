@@ -1,0 +1,168 @@
+#include "engine/platform/wym_cursor.h"
+
+#include <string>
+
+#include "engine/core/memory.h"
+#include "engine/core/paths.h"
+#include "engine/os/display.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
+
+namespace {
+
+// The class of that name; null when there is none (the look-up answers Void).
+ObjType* FindClass(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+unsigned long CursorClassId(const char* name) {
+  ObjType* type = FindClass(name);
+  return type ? type->ClassID() : 0;
+}
+
+os::Display* CurrentDisplay() { return g_platformContext ? g_platformContext->display : nullptr; }
+
+bool IsAbsolutePath(const char* path) { return path[0] == '/'; }
+
+template <typename T>
+class CursorClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
+};
+
+template <typename T>
+unsigned OffsetIn(T* sample, const void* field) {
+  return unsigned(static_cast<const char*>(field) - reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+// The CursorStyle names with their codes.
+constexpr std::pair<const char*, unsigned short> kCursorStyles[] = {
+    {"Pointer", 0},   {"Cross", 1},      {"IBeam", 2},     {"Forbid", 3},    {"Wait", 4},      {"HDivide", 10},
+    {"VDivide", 11},  {"Split", 12},     {"SizeNWSE", 13}, {"SizeNESW", 14}, {"SizeNS", 15},   {"SizeWE", 16},
+    {"MoveNWSE", 20}, {"MoveNESW", 21},  {"MoveNS", 22},   {"MoveWE", 23},   {"Move4Way", 24}, {"Hand", 30},
+    {"HandGrip", 31}, {"HandPoint", 32}, {"HandMove", 33}, {"Magnify", 34},  {"Magnify1", 35},
+};
+
+}  // namespace
+
+// ---- WYMCursor -----------------------------------------------------------------------------
+
+WYMCursor::WYMCursor(const char* name, NamedObject* parent) : WYMCursor(CursorClassId("Cursor"), name, parent) {}
+
+WYMCursor::WYMCursor(unsigned long classId, const char* name, NamedObject* parent)
+    : NamedObject(classId, name, parent) {}
+
+void WYMCursor::SetCompileInfo(SYCompiler* compiler) {
+  if (!compiler) return;
+  const Lexica& lexer = compiler->Lexer();
+  const char* source = lexer.IsFileSource() ? lexer.Source() : nullptr;
+  MemFree(sourceFolder);
+  sourceFolder = nullptr;
+  if (source) {
+    sourceFolder = NewString(GetFilePath(source).c_str());
+  } else if (compiler->CurrentOwner() && !compiler->CurrentOwner()->IsAnonymous()) {
+    sourceFolder = NewString(compiler->CurrentOwner()->Name());
+  }
+}
+
+void WYMCursor::Initialize() {
+  if (auto* holder = dynamic_cast<NamedObject*>(Parent())) holder->AddControlNode(this);
+  NamedObject::Initialize();
+}
+
+void WYMCursor::Clearance() {
+  MemFree(sourceFolder);
+  sourceFolder = nullptr;
+  NamedObject::Clearance();
+}
+
+// ---- CursorStock ---------------------------------------------------------------------------
+
+CursorStock::CursorStock(const char* name, NamedObject* parent)
+    : WYMCursor(CursorClassId("CursorStock"), name, parent) {
+  kind = kCursorKindStock;
+}
+
+void CursorStock::GetCursorHandle() {
+  os::Display* display = CurrentDisplay();
+  handle_ = display ? display->CreateCursor(Entry().shape) : nullptr;
+}
+
+void CursorStock::Initialize() {
+  GetCursorHandle();
+  WYMCursor::Initialize();
+}
+
+void CursorStock::WhenAttributeChanged(void* field) {
+  if (field == &style) GetCursorHandle();
+  WYMCursor::WhenAttributeChanged(field);
+}
+
+// ---- CursorRes -----------------------------------------------------------------------------
+
+CursorRes::CursorRes(const char* name, NamedObject* parent) : WYMCursor(CursorClassId("CursorRes"), name, parent) {
+  kind = kCursorKindResource;
+}
+
+void CursorRes::LoadResource() {
+  handle_.reset();
+  os::Display* display = CurrentDisplay();
+  if (!resource || !resource[0] || !display) return;
+  std::string path = resource;
+  if (!IsAbsolutePath(resource) && sourceFolder && sourceFolder[0]) path = std::string(sourceFolder) + "/" + resource;
+  std::optional<os::CursorImage> image = os::LoadCursorFile(path);
+  if (!image && path != resource) image = os::LoadCursorFile(resource);
+  if (image) handle_ = display->CreateCursor(*image);
+}
+
+void CursorRes::Initialize() {
+  if (resource) LoadResource();
+  WYMCursor::Initialize();
+}
+
+void CursorRes::WhenAttributeChanged(void* field) {
+  if (field == &resource && (flags & kObjInitialized)) LoadResource();
+  WYMCursor::WhenAttributeChanged(field);
+}
+
+void CursorRes::Clearance() {
+  handle_.reset();
+  MemFree(resource);
+  resource = nullptr;
+  WYMCursor::Clearance();
+}
+
+// ---- Registration --------------------------------------------------------------------------
+
+void InitializeCursorBaseClass() {
+  if (!g_scriptContext || FindClass("Cursor")) return;
+  auto* cursor = new CursorClass<WYMCursor>("Cursor", KernelType(kKernelObject));
+  cursor->DisableMember("route_spec");
+}
+
+void InitializeCursorClasses() {
+  ObjType* cursor = FindClass("Cursor");
+  if (!cursor || FindClass("CursorStock")) return;
+  auto* styles = new TypeEnum("CursorStyle");
+  for (const auto& [name, code] : kCursorStyles) styles->AddName(name, code);
+  auto* objStyles = new TypeSet("CursorObjStyle");
+  objStyles->AddName("AnimateWhenMove", 0);
+  objStyles->AddName("NoUpdate", 1);
+
+  auto* res = new CursorClass<CursorRes>("CursorRes", cursor);
+  auto* resSample = new CursorRes(nullptr, nullptr);
+  res->AddField("resource", KernelType(kKernelFileName), OffsetIn(resSample, &resSample->resource), ZeroValue(), 1);
+  TreeNode::Free(resSample);
+
+  auto* stock = new CursorClass<CursorStock>("CursorStock", cursor);
+  auto* stockSample = new CursorStock(nullptr, nullptr);
+  stock->AddField("style", styles, OffsetIn(stockSample, &stockSample->style), ZeroValue(), 1);
+  TreeNode::Free(stockSample);
+}
