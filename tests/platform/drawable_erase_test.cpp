@@ -61,7 +61,7 @@ class EraseTest : public DrawableTest {
   ~EraseTest() override {
     TreeNode::Free(composite);
     TreeNode::Free(window);
-    DeleteBackBuffer();
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
   }
   FilledBox* Box(const char* name, uint32_t colour) {
