@@ -90,7 +90,7 @@ struct Scene {
     TreeNode::Free(tree);
     TreeNode::Free(composite);
     TreeNode::Free(window);
-    DeleteBackBuffer();
+    gc.DeleteBackBuffer();
     SetCurrentDrawGC(nullptr);
   }
   PlatformContext context;

@@ -145,6 +145,8 @@ class WinOSObject : public WinObject {
   int DrawDepth() const { return drawDepth_; }
   // Copies the back buffer to the window, within the region when given.
   void FlushWindow(const os::Region* region);
+  // Positions in the window are already those of its own drawing.
+  void ActualPosition(XY*) override {}
   // Fills the window's area of the current device with its background: the
   // picture of the screen under a Transparent or WinWrapper window, else
   // the background colour.

@@ -47,7 +47,9 @@ class EraseTest : public DrawableTest {
     SetCurrentDrawGC(&gc);
     context.display = &display;
     window = new TestWindow("main");
-    window->PositionConfigure(0, 0, 1);
+    // Away from the screen's corner: positions in the window are the
+    // window's own.
+    window->PositionConfigure(Px(50), Px(40), 1);
     window->width = Px(120);
     window->height = Px(90);
     window->SetBackgroundColor(AllocColor(255, 255, 255));
@@ -78,7 +80,10 @@ class EraseTest : public DrawableTest {
     window->EndDraw();
     log.clear();
   }
+  // A pixel of the window.
   os::Color32 Pixel(int x, int y) {
+    x += 50;
+    y += 40;
     auto shot = display.CaptureScreen(os::IRect{x, y, x + 1, y + 1});
     return shot ? shot->GetPixel(0, 0) : os::Color32{};
   }
