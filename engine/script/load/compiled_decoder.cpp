@@ -126,6 +126,8 @@ class Decoder {
   // A name of the file: letters, digits, "_" and "::" only, so that it
   // reads back as the one name it is.
   bool EmitName(const std::string& name);
+  // A statement's label, "label: ", when it has one.
+  bool EmitLabel(const std::string& label) { return label.empty() || (EmitName(label) && (Emit(": "), true)); }
   // An object path: names joined by ".".
   bool EmitPath(const std::string& path);
   void EmitQuoted(const std::string& text);
@@ -165,6 +167,9 @@ class Decoder {
   // A statement that another one holds (a loop's body): a statement that
   // does not end in "}" gets its ";".
   bool Held();
+  // A held body when `next` opens one, else an empty "{}"; `next` becomes
+  // the code after it.
+  bool HeldOrEmpty(uint8_t& next);
   bool ListItems(const char* separator);
   bool Statement(uint8_t code, bool& made);
   bool Loop(uint8_t code);
@@ -804,10 +809,7 @@ bool Decoder::Statement(uint8_t code, bool& made) {
     case kSymLBrace: {
       const std::string label = String();
       r_.U32();
-      if (!label.empty()) {
-        if (!EmitName(label)) return false;
-        Emit(": ");
-      }
+      if (!EmitLabel(label)) return false;
       Emit("{\n");
       for (bool item = true; item;) {
         if (!Expression(item)) return false;
@@ -902,6 +904,16 @@ bool Decoder::Held() {
   return Check();
 }
 
+bool Decoder::HeldOrEmpty(uint8_t& next) {
+  if (next != kSymLBrace) {
+    Emit("{}");
+    return true;
+  }
+  if (!Held()) return false;
+  next = Byte();
+  return true;
+}
+
 // Expressions until one ends the list, joined by `separator`.
 bool Decoder::ListItems(const char* separator) {
   bool first = true;
@@ -920,10 +932,7 @@ bool Decoder::ListItems(const char* separator) {
 bool Decoder::Loop(uint8_t code) {
   const std::string label = String();
   if (!Check()) return false;
-  if (!label.empty()) {
-    if (!EmitName(label)) return false;
-    Emit(": ");
-  }
+  if (!EmitLabel(label)) return false;
   uint8_t next = Byte();
   if (code == kSymDo) {
     Emit("do ");
@@ -970,12 +979,7 @@ bool Decoder::Loop(uint8_t code) {
     Emit(")");
   }
   Emit(" ");
-  if (next == kSymLBrace) {
-    if (!Held()) return false;
-    Byte();
-  } else {
-    Emit("{}");
-  }
+  if (!HeldOrEmpty(next)) return false;
   return Check();
 }
 
@@ -983,10 +987,7 @@ bool Decoder::Loop(uint8_t code) {
 bool Decoder::With() {
   const std::string label = String();
   if (!Check()) return false;
-  if (!label.empty()) {
-    if (!EmitName(label)) return false;
-    Emit(": ");
-  }
+  if (!EmitLabel(label)) return false;
   Emit("with (");
   uint8_t next = Byte();
   if (next == kSymLParen) {
@@ -998,12 +999,7 @@ bool Decoder::With() {
   if (!Required()) return false;
   next = Byte();
   Emit(") ");
-  if (next == kSymLBrace) {
-    if (!Held()) return false;
-    Byte();
-  } else {
-    Emit("{}");
-  }
+  if (!HeldOrEmpty(next)) return false;
   return Check();
 }
 
@@ -1024,12 +1020,7 @@ bool Decoder::Assume() {
   if (!EmitName(String())) return false;
   Emit(") ");
   uint8_t next = Byte();
-  if (next == kSymLBrace) {
-    if (!Held()) return false;
-    next = Byte();
-  } else {
-    Emit("{}");
-  }
+  if (!HeldOrEmpty(next)) return false;
   if (next == kSymElse) {
     Emit(" else ");
     if (!Held()) return false;
@@ -1043,10 +1034,7 @@ bool Decoder::Assume() {
 bool Decoder::Inspect() {
   const std::string label = String();
   if (!Check()) return false;
-  if (!label.empty()) {
-    if (!EmitName(label)) return false;
-    Emit(": ");
-  }
+  if (!EmitLabel(label)) return false;
   Emit("inspect (");
   uint8_t next = Byte();
   if (next == kSymLParen) {
@@ -1098,10 +1086,7 @@ bool Decoder::ClauseBody(std::string& body) {
 bool Decoder::Switch() {
   const std::string label = String();
   if (!Check()) return false;
-  if (!label.empty()) {
-    if (!EmitName(label)) return false;
-    Emit(": ");
-  }
+  if (!EmitLabel(label)) return false;
   Emit("switch (");
   if (Byte() != kSymLParen || !Required()) return Check() && Damaged();
   Emit(") {\n");
