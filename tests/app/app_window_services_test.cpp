@@ -11,6 +11,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "tests/support/compile_body.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -20,18 +21,7 @@ class WindowServicesTest : public ::testing::Test {
   void TearDown() override { TreeNode::Free(root); }
 
   // Compiles `body` into the root object (a closing brace is added).
-  int Compile(const std::string& body) {
-    text = body + "\n}";
-    SYCompiler compiler;
-    compiler.PushLexica(text.c_str(), 1, nullptr);
-    compiler.PushOwner(root);
-    compiler.Lexer().GetSym();
-    compiler.ClassBody(false, false);
-    compiler.PopOwner();
-    const int errors = compiler.Lexer().Errors() ? compiler.Lexer().Errors()->Errors() : 0;
-    compiler.PopLexica();
-    return errors;
-  }
+  int Compile(const std::string& body) { return CompileBodyInto(root, body, text); }
   int IntOf(NamedObject* object, const char* name) {
     TaggedValue value;
     return object->GetAttributeValue(name, value) ? value.value.i : -1;

@@ -7,6 +7,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/platform/drawable_fixture.h"
+#include "tests/support/compile_body.h"
 
 namespace {
 
@@ -233,17 +234,7 @@ class DrawableScriptHandlers : public ::testing::Test {
   }
   ~DrawableScriptHandlers() override { TreeNode::Free(drawable); }
 
-  void Compile(const std::string& body) {
-    text = body + "\n}";
-    SYCompiler compiler;
-    compiler.PushLexica(text.c_str(), 1, nullptr);
-    compiler.PushOwner(drawable);
-    compiler.Lexer().GetSym();
-    compiler.ClassBody(false, false);
-    compiler.PopOwner();
-    errors = compiler.Lexer().Errors() ? compiler.Lexer().Errors()->Errors() : 0;
-    compiler.PopLexica();
-  }
+  void Compile(const std::string& body) { errors = CompileBodyInto(drawable, body, text); }
   int Hits() {
     TaggedValue value;
     const int hits = drawable->GetAttributeValue("hits", value) && value.Kind() == kValueInt ? value.value.i : -1;

@@ -7,6 +7,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/platform/drawable_fixture.h"
+#include "tests/support/compile_body.h"
 
 namespace {
 
@@ -230,18 +231,7 @@ class ContentControlStub : public NamedObject {
 class DrawableContentTest : public ::testing::Test {
  protected:
   DrawableContentTest() { RegisterKernelValueTypes(); }
-  int Compile(NamedObject* owner, const std::string& body) {
-    text = body + "\n}";
-    SYCompiler compiler;
-    compiler.PushLexica(text.c_str(), 1, nullptr);
-    compiler.PushOwner(owner);
-    compiler.Lexer().GetSym();
-    compiler.ClassBody(false, false);
-    compiler.PopOwner();
-    const int errors = compiler.Lexer().Errors() ? compiler.Lexer().Errors()->Errors() : 0;
-    compiler.PopLexica();
-    return errors;
-  }
+  int Compile(NamedObject* owner, const std::string& body) { return CompileBodyInto(owner, body, text); }
 
   PlatformContext context;
   ObjClass* drawableClass = new ObjClass("Drawable", KernelType(kKernelObject));

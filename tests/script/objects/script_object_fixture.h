@@ -8,6 +8,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/type_io.h"
+#include "tests/support/compile_body.h"
 #include "tests/support/script_host.h"
 
 namespace testing_support {
@@ -19,17 +20,7 @@ class ScriptObject {
 
   // Compiles the body into the root; classes and natives a test adds to the
   // host's context before are known to it.
-  void Compile(const std::string& body) {
-    text_ = body + "\n}";
-    SYCompiler compiler;
-    compiler.PushLexica(text_.c_str(), 1, nullptr);
-    compiler.PushOwner(host_.Root());
-    compiler.Lexer().GetSym();
-    compiler.ClassBody(false, false);
-    compiler.PopOwner();
-    errors_ = compiler.Lexer().Errors() ? compiler.Lexer().Errors()->Errors() : 0;
-    compiler.PopLexica();
-  }
+  void Compile(const std::string& body) { errors_ = CompileBodyInto(host_.Root(), body, text_); }
 
   NamedObject* Root() { return host_.Root(); }
   ScriptContext& Context() { return host_.Context(); }
