@@ -88,6 +88,7 @@ int DrawingComposite::WhenEvent(WinObject* win, int code, WinEventStruct* event)
   PlatformContext* context = g_platformContext;
   switch (code) {
     case kEventDisplay:
+      RequestRedisplay(win, 0);
       CallWindowHandler("OnWindowExpose");
       return 0;
     case kEventResized: {

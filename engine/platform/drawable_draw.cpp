@@ -501,10 +501,11 @@ void NamedDrawingObject::Redisplay(WinObject* win) {
 }
 
 void NamedDrawingObject::RequestRedisplay(WinObject* win, unsigned int) {
-  if (!win) return;
+  if (!win || !firstChild) return;
   for (TreeNode* node : ChildrenOf(this)) {
     NamedDrawingObject* child = DrawableOf(node);
-    if (!DisplayChild(child)) continue;
+    // A window wrapper's child is drawn by the wrapper's own window.
+    if (!DisplayChild(child) || (child->ObjTag() & kTagPositionHolder)) continue;
     XY p;
     WH s;
     child->BoundRectBeforeTransform(p, s);

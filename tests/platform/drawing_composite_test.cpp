@@ -233,6 +233,34 @@ TEST_F(CompositeTest, AnOpenCompositeTakesInputAndClosesOnTheUsersRequest) {
   EXPECT_FALSE(c->state & 0x1) << "closed";
 }
 
+// A child that counts the pictures it is asked for.
+class CountingChild : public SizedChild {
+ public:
+  using SizedChild::SizedChild;
+  void DrawSelf(XY&, WH&) override { ++drawn; }
+  using NamedDrawingObject::DrawSelf;
+  int drawn = 0;
+};
+
+TEST_F(CompositeTest, APaintOfTheWindowDrawsTheShownChildrenThenTellsTheScript) {
+  RecordingComposite* c = Composite("main");
+  c->win_width = Px(200);
+  c->win_height = Px(100);
+  c->handlers["OnWindowExpose"] = 1;
+  auto* shown = new CountingChild(drawableClass->ClassID(), "shown", c, WH{Px(50), Px(50)});
+  auto* hidden = new CountingChild(drawableClass->ClassID(), "hidden", c, WH{Px(50), Px(50)});
+  hidden->draw_style |= kDrawStyleHidden;
+  c->OpenWindow(nullptr, 0);
+  os::Event e;
+  while (display->Loop().Peek(e)) display->Loop().Dispatch(e);
+  shown->drawn = 0;
+  c->called.clear();
+  c->WhenEvent(c->Window(), kEventDisplay, nullptr);
+  EXPECT_EQ(shown->drawn, 1);
+  EXPECT_EQ(hidden->drawn, 0);
+  EXPECT_EQ(std::count(c->called.begin(), c->called.end(), "OnWindowExpose"), 1);
+}
+
 std::string BackEnd(const ::testing::TestParamInfo<bool>& info) { return info.param ? "X11" : "Headless"; }
 
 // The X11 cases run when DISPLAY names a server (a private Xvfb in CI).
