@@ -173,6 +173,7 @@ class Decoder {
   bool ListItems(const char* separator);
   bool Statement(uint8_t code, bool& made);
   bool Loop(uint8_t code);
+  bool NamedValueOpening(const char* keyword);
   bool With();
   bool Assume();
   bool Inspect();
@@ -983,12 +984,11 @@ bool Decoder::Loop(uint8_t code) {
   return Check();
 }
 
-// "with ([name:] object) body": the body's names are looked up in the object.
-bool Decoder::With() {
+// "[label:] keyword ([name:] value": the opening that with and inspect share.
+bool Decoder::NamedValueOpening(const char* keyword) {
   const std::string label = String();
-  if (!Check()) return false;
-  if (!EmitLabel(label)) return false;
-  Emit("with (");
+  if (!Check() || !EmitLabel(label)) return false;
+  Emit(std::string(keyword) + " (");
   uint8_t next = Byte();
   if (next == kSymLParen) {
     if (!EmitName(String())) return false;
@@ -996,8 +996,13 @@ bool Decoder::With() {
     next = Byte();
   }
   if (next != kSymColon) return Check() && Damaged();
-  if (!Required()) return false;
-  next = Byte();
+  return Required();
+}
+
+// "with ([name:] object) body": the body's names are looked up in the object.
+bool Decoder::With() {
+  if (!NamedValueOpening("with")) return false;
+  uint8_t next = Byte();
   Emit(") ");
   if (!HeldOrEmpty(next)) return false;
   return Check();
@@ -1032,19 +1037,9 @@ bool Decoder::Assume() {
 // "inspect ([name:] value) { case [sub|super] Type: ... default: ... }":
 // a case's body compound gives the statements of its clause.
 bool Decoder::Inspect() {
-  const std::string label = String();
-  if (!Check()) return false;
-  if (!EmitLabel(label)) return false;
-  Emit("inspect (");
-  uint8_t next = Byte();
-  if (next == kSymLParen) {
-    if (!EmitName(String())) return false;
-    Emit(": ");
-    next = Byte();
-  }
-  if (next != kSymColon || !Required()) return Check() && Damaged();
+  if (!NamedValueOpening("inspect")) return false;
   Emit(") {\n");
-  next = Byte();
+  uint8_t next = Byte();
   while (next == kSymCase && Check()) {
     const std::string type = String();
     const uint32_t mode = r_.U32();
