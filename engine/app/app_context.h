@@ -121,6 +121,14 @@ class AppContext : public PlatformContext {
   LanguageSpec* GetLanguage(const char* name, NamedObject* object) override;
   LanguageSpec* SettingsLanguage(NamedObject* object, const char* name) override;
 
+  // ---- File search
+  // The folder, internet address and path of the object's source, the
+  // system folder, the language folders (native, then reference, else the
+  // first listed language) and the interface style.
+  void GetSearchPlaces(NamedObject* object, FileSearchPlaces& places) override;
+  // The name of the interface style whose icon folder '#' names use.
+  virtual std::string InterfaceStyleName(NamedObject*) { return "Default"; }
+
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
   // Tells the user that the name table is full, then asks to quit.
