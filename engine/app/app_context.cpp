@@ -36,7 +36,11 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
 }
 
 AppContext::~AppContext() {
-  // The application object goes first: its teardown still uses the context.
+  // Memberships and global values leave the objects they refer to while
+  // those still exist.
+  ClearGroupList();
+  ClearGlobalValues();
+  // Then the application object: its teardown still uses the context.
   if (NamedObject* application = appModel) {
     appModel = nullptr;
     TreeNode::Free(application);

@@ -93,6 +93,11 @@ class AppContext : public PlatformContext {
   MapDictionary* GetAppVariableDic();
   // Writes the variables back and frees them (the first step of teardown).
   void SaveAppVariableDic();
+  // The object groups and the global values (see object_groups.h and
+  // global_values.h): frees every group with its memberships, or every
+  // global value.
+  void ClearGroupList();
+  void ClearGlobalValues();
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
@@ -142,6 +147,9 @@ class AppContext : public PlatformContext {
   MediaObjectRegistry mediaObjects;
   std::vector<Dictionary*> openDictionaries;  // newest first, not owned
   MapDictionary* variableDictionary = nullptr;
+  // The named object groups and the global values; made on first use.
+  Dictionary* groupRoot = nullptr;
+  Dictionary* globalValues = nullptr;
   // The graphics context and the font answers the drawing layer uses,
   // installed for the life of the context.
   std::unique_ptr<WinDrawGC> drawGC;

@@ -9,5 +9,7 @@ class NamedObject;
 class ObjEnvironment;
 class TaggedValue;
 
-#define LIBRARY_NATIVE(name) \
-  unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env)
+// A built-in may leave any of them unread.
+#define LIBRARY_NATIVE(name)                                                                \
+  unsigned long name([[maybe_unused]] NamedObject* self, [[maybe_unused]] Dictionary* args, \
+                     [[maybe_unused]] TaggedValue& result, [[maybe_unused]] ObjEnvironment* env)

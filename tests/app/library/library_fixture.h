@@ -10,11 +10,12 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/library/library_class.h"
+#include "engine/script/compiler/error_list.h"
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/type_io.h"
-#include "tests/support/compile_body.h"
 
 class LibraryTest : public ::testing::Test {
  protected:
@@ -22,7 +23,27 @@ class LibraryTest : public ::testing::Test {
     if (root) TreeNode::Free(root);
   }
 
-  int Compile(const std::string& body) { return CompileBodyInto(root, body, text); }
+  // Compiles `body` into the root; the messages of its errors go to the
+  // test's log.
+  int Compile(const std::string& body) {
+    text = body + "\n}";
+    SYCompiler compiler;
+    compiler.PushLexica(text.c_str(), 1, nullptr);
+    compiler.PushOwner(root);
+    compiler.Lexer().GetSym();
+    compiler.ClassBody(false, false);
+    compiler.PopOwner();
+    ErrorList* errors = compiler.Lexer().Errors();
+    for (ErrorNode* e = errors ? errors->Entries() : nullptr; e;
+         e = e->Next() == errors->Entries() ? nullptr : e->Next()) {
+      std::string line;
+      e->WriteErrorMessage(line);
+      ADD_FAILURE() << "script error: " << line;
+    }
+    const int count = errors ? errors->Errors() : 0;
+    compiler.PopLexica();
+    return count;
+  }
 
   // Runs the root's method `name` without arguments; false when it failed.
   bool Run(const char* name, TaggedValue& result) {
