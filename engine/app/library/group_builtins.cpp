@@ -53,7 +53,13 @@ std::vector<GroupItem*> ItemsOf(Dictionary* group) {
   return items;
 }
 
-bool HoldsItem(Dictionary* group, GroupItem* item) { return group && item && item->parent == group; }
+// Whether `item` is still one of the group's items; the pointer is only
+// compared, as the item may have been freed.
+bool HoldsItem(Dictionary* group, const GroupItem* item) {
+  for (TreeNode* child : ChildrenOf(group))
+    if (child == item) return true;
+  return false;
+}
 
 void Append(Dictionary*& group, const char* name, NamedObject* object) {
   if (!group) group = GetObjectGroup(name, true);

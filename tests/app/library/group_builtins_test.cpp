@@ -148,6 +148,23 @@ TEST_F(GroupBuiltIns, PerformCallsTheMethodOnEveryMemberThatHasIt) {
   EXPECT_EQ(IntOf("d", "n"), 30);
 }
 
+TEST_F(GroupBuiltIns, MembersMayChangeTheirGroupWhilePerformRuns) {
+  // b comes first: a names it.
+  ASSERT_EQ(Compile("object b: Object { n: Int = 0; func Bump(k: Int) { n = n + k; } }\n"
+                    "object a: Object { n: Int = 0; func Bump(k: Int) { n = n + k; RemoveObjFromGroup(b, \"g\"); } }\n"
+                    "object c: Object { n: Int = 0; func Bump(k: Int) { n = n + k; ClearGroup(\"g\"); } }\n"
+                    "object d: Object { n: Int = 0; func Bump(k: Int) { n = n + k; } }\n"
+                    "func run(): Int { o: Objects = (a, b, c, d); AppendObjsToGroup(o, \"g\");\n"
+                    "  GroupPerform(\"g\", \"Bump\", (1)); return 1; }"),
+            0);
+  EXPECT_EQ(RunInt(), 1);
+  EXPECT_EQ(IntOf("a", "n"), 1);
+  EXPECT_EQ(IntOf("b", "n"), 0) << "removed before its turn";
+  EXPECT_EQ(IntOf("c", "n"), 1);
+  EXPECT_EQ(IntOf("d", "n"), 0) << "its group went before its turn";
+  EXPECT_EQ(Members("g"), Names{"-"});
+}
+
 TEST_F(GroupBuiltIns, ADeletedObjectLeavesEveryGroupAndItsGlobalReadsNull) {
   ASSERT_EQ(RunWithMembers("func run(): Int {\n"
                            "  o15: Objects = (a, b, c); o16: Objects = (b, d);\n"

@@ -227,3 +227,39 @@ TEST_F(StandardLibraryClass, FileInfoStoresTheSizeBeforeTheCategory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StandardLibraryClass, NumberBuiltInsAnswerTheTypeOfTheirFirstArgument) {
+  EXPECT_EQ(Compile("func ints(): Int { i: Int = Min(2, 3); j: Int = Abs(-2); return 0; }\n"
+                    "func doubles(): Int { d: Double = Max(2.0, 3.0); return 0; }"),
+            0);
+  for (const char* name : {"RandNormal", "Min", "Max", "Abs", "Transform2D", "Transform3D"}) {
+    auto* io = static_cast<TypeIO*>(BuiltIn(name)->FirstIO());
+    ASSERT_NE(io->resultType, nullptr) << name;
+    EXPECT_EQ(io->resultType->ExprCategory(), kCategoryTypeOf) << name;
+  }
+  auto* min = static_cast<TypeIO*>(BuiltIn("Min")->FirstIO());
+  ObjTupleEleName* y = min->NextElement(min->FirstElement());
+  EXPECT_EQ(y->declaredType->ExprCategory(), kCategoryTypeOf) << "y has the type of x";
+  EXPECT_TRUE(min->FirstElement()->declaredType->IsSuperType()) << "x is an Int, a Float or a Double";
+}
+
+TEST_F(StandardLibraryClass, GlobalNamesReachTheLibraryAfterTheClassesAndBeforeOpenDictionaries) {
+  SearchResult builtIn;
+  EXPECT_EQ(context.SearchGlobalName("Sin", builtIn), context.standardLibrary);
+  EXPECT_TRUE(builtIn.Found());
+  SearchResult type;
+  EXPECT_EQ(context.SearchGlobalName("FileInfo", type), nullptr);
+  EXPECT_TRUE(type.Found()) << "a class is found before the library's members";
+  auto* words = new Dictionary("words", nullptr);
+  new NamedObject(KernelType(kKernelObject)->ClassID(), "Greeting", words);
+  context.OpenDictionary(words, false);
+  SearchResult opened;
+  EXPECT_EQ(context.SearchGlobalName("Greeting", opened), nullptr);
+  EXPECT_TRUE(opened.Found());
+  context.CloseDictionary(words);
+  TreeNode::Free(words);
+}
+
+}  // namespace
