@@ -109,7 +109,7 @@ TEST_F(GroupBuiltIns, CombiningDiffingAndCommonGroups) {
                            "  AppendObjsToGroup(o7, \"one\"); AppendObjsToGroup(o8, \"two\");\n"
                            "  AppendObjsToGroup(o9, \"all\"); AppendObjsToGroup(o10, \"odd\");\n"
                            "  GroupCombine(\"one\", \"two\");\n"
-                           "  GroupDiff(\"all\", \"odd\");\n"
+                           "  GroupDiff(\"all\", \"odd\"); GroupCombine(\"all\", \"all\");\n"
                            "  AppendObjsToGroup(o11, \"some\");\n"
                            "  GroupCommon(\"one\", \"some\");\n"
                            "  o17: Objects = (c, a); RemoveObjsFromGroup(o17, \"odd\");\n"
@@ -117,7 +117,7 @@ TEST_F(GroupBuiltIns, CombiningDiffingAndCommonGroups) {
             1);
   EXPECT_EQ(Members("missing"), Names{"-"}) << "combining into a missing group makes none";
   EXPECT_EQ(Members("two"), Names{"-"}) << "the second group goes";
-  EXPECT_EQ(Members("all"), (Names{"a", "c"}));
+  EXPECT_EQ(Members("all"), (Names{"a", "c"})) << "combined with itself, a group stays";
   EXPECT_EQ(Members("odd"), (Names{"b", "d"}));
   EXPECT_EQ(Members("one"), (Names{"a", "d", "c"}));
   EXPECT_EQ(Groups(), (Names{"all", "odd", "some", "one"})) << "a common group moves to the end";
