@@ -245,6 +245,14 @@ TEST_F(StandardLibraryClass, NumberBuiltInsAnswerTheTypeOfTheirFirstArgument) {
   EXPECT_TRUE(min->FirstElement()->declaredType->IsSuperType()) << "x is an Int, a Float or a Double";
 }
 
+TEST_F(StandardLibraryClass, UnionParametersTakeEachOfTheirTypes) {
+  EXPECT_EQ(Compile("func run(): Int {\n"
+                    "  StrReplace(\"aXbX\", \"X\", \"yy\"); StrReplace(\"aXbX\", 'X', 'y');\n"
+                    "  StrStartWith(\"abc\", 'a'); Abs(2); Abs(2.5); Min(1.5, 2.5);\n"
+                    "  return 0; }"),
+            0);
+}
+
 TEST_F(StandardLibraryClass, GlobalNamesReachTheLibraryAfterTheClassesAndBeforeOpenDictionaries) {
   SearchResult builtIn;
   EXPECT_EQ(context.SearchGlobalName("Sin", builtIn), context.standardLibrary);
