@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
 #include "engine/app/message_box.h"
+#include "engine/app/persistent_registry.h"
 #include "engine/app/run_time_limit.h"
 #include "engine/app/system_folder.h"
 #include "engine/core/memory.h"
@@ -224,7 +226,7 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   }
   // The application's objects know their folder (and internet place) by
   // this index.
-  fileIndex = context->RegisterNewFileIndex(context->workingPath.c_str(), TextOrNull(internetAddress),
+  fileIndex = context->RegisterNewFileIndex(context->workingPath.c_str(), internetAddress,
                                             path ? TextOrNull(context->internetPath) : nullptr);
   if (how >= 2) {
     LoadAppResources();
@@ -236,6 +238,10 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     if (failed) {
       state |= kDrawStateLoadFailed;
       ShowLoadFailure(path);
+    } else if (!(flags & kObjInternal) || (appStyle & kAppSaveRegistry)) {
+      // The player's application object is never written, but it keeps
+      // its settings when its style asks for it.
+      GetAppRegistry();
     }
   } else if (!CreateDefaultApplication()) {
     state = kAboutFrameState;
@@ -247,9 +253,8 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     CloseWindow();
     g_quitOnMainWindowClose = true;
   }
-  // The settings that name a display mode come with the persistent
-  // settings; until then no mode is wished for.
-  CheckDisplayMode(0, 0, 0);
+  if (AppSetting* settings = context->GetEnvironment(this))
+    CheckDisplayMode(settings->displayWidth, settings->displayHeight, settings->colorMode);
   if (!Quitting()) OpenMainWindow();
   return !failed;
 }
@@ -358,7 +363,8 @@ void AppModel::ClearEnvironment() {
   FreeChildren();
   loadedFile.clear();
   appFile.clear();
-  internetAddress.clear();
+  MemFree(internetAddress);
+  internetAddress = nullptr;
   MemFree(title);
   title = nullptr;
   context->ClearAppPathAndName();
@@ -366,17 +372,25 @@ void AppModel::ClearEnvironment() {
 }
 
 void AppModel::BeforeChildClearance() {
-  if (g_appContext) {
-    g_appContext->timers.ClearTimerEventQueue();
-    g_appContext->ClearAllScripts();
+  AppContext* context = g_appContext;
+  if (context) {
+    context->timers.ClearTimerEventQueue();
+    context->ClearAllScripts();
   }
   DrawingComposite::BeforeChildClearance();
+  if (context && !(context->StateFlags & kStateErrorReported) && (appStyle & kAppSaveRegistry)) {
+    SetAppRegistry();
+    SavePersistentObj(0);
+    SaveRegistry();
+  }
 }
 
 void AppModel::Clearance() {
   CloseDisplay();
   MemFree(title);
   title = nullptr;
+  MemFree(internetAddress);
+  internetAddress = nullptr;
   if (g_appContext && g_appContext->deviceFonts && stockFont_) g_appContext->deviceFonts->SetDefaultFont(nullptr);
   if (stockFont_) TreeNode::Free(stockFont_);
   stockFont_ = nullptr;
