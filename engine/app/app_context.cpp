@@ -48,6 +48,7 @@ AppContext::~AppContext() {
   registryDictionary = nullptr;
   SaveAppVariableDic();
   openDictionaries.clear();
+  if (languageOwner_) TreeNode::Free(languageOwner_);
   // Both uninstall themselves when they go.
   deviceFonts.reset();
   drawGC.reset();
