@@ -9,8 +9,10 @@
 #include "engine/core/memory.h"
 #include "engine/os/display.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_natives.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/type_io.h"
@@ -79,6 +81,37 @@ unsigned long LoadDictionary(NamedObject*, Dictionary* args, TaggedValue& result
 unsigned long OpenDictionary(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
   if (auto* dictionary = dynamic_cast<Dictionary*>(ObjectArg(args, "dic")); dictionary && g_appContext)
     g_appContext->OpenDictionary(dictionary, true);
+  return 0;
+}
+
+// A "Language" argument: its value is the language itself.
+LanguageSpec* LanguageArg(Dictionary* args, const char* name) {
+  TaggedValue* value = ValueArg(args, name);
+  return value && value->tag ? static_cast<LanguageSpec*>(value->value.p) : nullptr;
+}
+
+unsigned long SetNativeLanguage(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  LanguageSpec* language = LanguageArg(args, "language");
+  if (!application) return 0;
+  const bool installed = application->InstallLanguage(language, BoolArg(args, "launchDialog", true));
+  application->EnvironmentChanged(1);
+  SetBool(result, installed);
+  return 0;
+}
+
+unsigned long SetRefLanguage(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (AppModel* application = Application(self)) application->SetReferenceLanguage(LanguageArg(args, "language"));
+  return 0;
+}
+
+unsigned long GetDefaultCharSet(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  ObjType* charSet = ClassNamed("CharSet");
+  DynamicString text;
+  if (application && application->nativeLanguage && charSet)
+    charSet->ValueName(text, &application->nativeLanguage->font.charSet, nullptr);
+  SetText(result, text.length > 0 ? text.Text() : "Default", kKernelString);
   return 0;
 }
 
@@ -210,6 +243,8 @@ void AddAttributes(ObjType* model) {
   auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
   Value pixels = ZeroValue();
   pixels.i = 2;
+  model->AddField("native_language", KernelType(kKernelLanguage), offset(&sample->nativeLanguage), ZeroValue(), 1);
+  model->AddField("ref_language", KernelType(kKernelLanguage), offset(&sample->refLanguage), ZeroValue(), 1);
   model->AddField("title", KernelType(kKernelString), offset(&sample->title), ZeroValue(), 1);
   model->AddField("app_style", "AppStyle", offset(&sample->appStyle), ZeroValue(), 1);
   model->AddField("scalar_unit", "ScalarUnit", offset(&sample->scalarUnit), pixels, 1);
@@ -231,7 +266,10 @@ void InitializeAppClasses() {
                  {"Quit", nullptr, Quit, {}},
                  {"SetFontScale", "Bool", SetFontScale, {{"font_scale", "Float"}}},
                  {"LoadTitle", nullptr, LoadTitle, {{"file_name"}}},
+                 {"SetNativeLanguage", "Bool", SetNativeLanguage, {{"language", "Language"}, {"launchDialog", "Bool"}}},
+                 {"GetDefaultCharSet", "String", GetDefaultCharSet, {}},
                  {"LoadApp", nullptr, LoadApp, {{"app_name"}}},
+                 {"SetRefLanguage", nullptr, SetRefLanguage, {{"language", "Language"}}},
                  {"LoadDictionary", "Dictionary", LoadDictionary, {{"name"}}},
                  {"OpenDictionary", nullptr, OpenDictionary, {{"dic", "Dictionary"}}},
                  {"GetRegistry", "String", GetRegistry, {{"entry"}, {"group"}, {"item"}, {"defaval"}}},

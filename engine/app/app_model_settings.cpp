@@ -58,6 +58,8 @@ void AppModel::GetAppRegistry() {
   if (!entry) return;
   if (context->settings && context->settings != entry) CopyRememberedSettings(*entry, *context->settings);
   if (entry->flags & kObjReadFromFile) {
+    nativeLanguage = entry->nativeLanguage;
+    refLanguage = entry->refLanguage;
     win_x = entry->winRect.x;
     win_y = entry->winRect.y;
     win_width = entry->winRect.w;
@@ -88,6 +90,8 @@ void AppModel::SetAppRegistry() {
   AppContext* context = g_appContext;
   AppSetting* entry = context ? LoadSettingsEntry() : nullptr;
   if (!entry) return;
+  entry->nativeLanguage = nativeLanguage;
+  entry->refLanguage = refLanguage;
   if (restoreRect.w > 0 && restoreRect.h > 0)
     entry->winRect = restoreRect;
   else

@@ -152,6 +152,12 @@ TEST_F(AppModelSettingsTest, ScriptsSetReadAndClearRegistryEntries) {
   EXPECT_EQ(ReadAll(file).find("two"), std::string::npos) << "the unsaved value waits for SaveRegistry";
 }
 
+TEST_F(AppModelSettingsTest, WithoutANativeLanguageTheCharacterSetIsDefault) {
+  Run(R"(object Demo { charset : String; enter { charset = GetDefaultCharSet(); Quit(); } };)");
+  ASSERT_EQ(app->nativeLanguage, nullptr);
+  EXPECT_EQ(Attribute("charset"), "Default");
+}
+
 TEST_F(AppModelSettingsTest, ClearRegistryEmptiesOrRemovesTheEntry) {
   SetRegistryValue("grp", "name", "a", "1", false);
   SetRegistryValue("grp", "name", "b", "2", false);
