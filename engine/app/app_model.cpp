@@ -219,6 +219,8 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   if (path) {
     appFile = path;
     context->SetAppPathAndName(path);
+    // Objects marked persistent are read from (and written to) there.
+    context->workFolder = GetPersistentRoot();
     if (IsCompiledForm(path))
       flags |= kObjCompiledForm;
     else
@@ -377,12 +379,15 @@ void AppModel::BeforeChildClearance() {
     context->timers.ClearTimerEventQueue();
     context->ClearAllScripts();
   }
-  DrawingComposite::BeforeChildClearance();
+  // Written while the application still holds its values: the composite's
+  // clearing lets go of them.
   if (context && !(context->StateFlags & kStateErrorReported) && (appStyle & kAppSaveRegistry)) {
     SetAppRegistry();
+    context->workFolder = GetPersistentRoot();
     SavePersistentObj(0);
     SaveRegistry();
   }
+  DrawingComposite::BeforeChildClearance();
 }
 
 void AppModel::Clearance() {

@@ -184,6 +184,13 @@ TEST_F(AppModelSettingsTest, SaveRegistryStyleKeepsTheTitleForTheNextRun) {
   EXPECT_EQ(Attribute("title"), "Kept title");
 }
 
+TEST_F(AppModelSettingsTest, APersistentApplicationWritesItsValuesBeforeTheyAreCleared) {
+  Run(R"(persistent object Demo { app_style = (SaveRegistry); n : Int = 1; enter { n = n + 1; Quit(); } };)");
+  EndApplication();
+  const std::string text = ReadAll(folder / "persistent/Demo.yspc");
+  EXPECT_NE(text.find("n = 2;"), std::string::npos) << text;
+}
+
 TEST_F(AppModelSettingsTest, WithoutTheStyleNothingIsWritten) {
   Run(R"(object Demo { title = "Gone"; enter { Quit(); } };)");
   EndApplication();
