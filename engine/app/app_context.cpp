@@ -91,10 +91,9 @@ void AppContext::GetObjFileIndexContent(NamedObject* object, const char*& folder
     GetFileIndexContent(object->fileIndex, folder, internet, web);
     return;
   }
-  // The settings' internet address comes with the application settings;
-  // until then the application has only the context's.
   folder = WorkingPath(nullptr);
-  internet = nullptr;
+  AppSetting* own = GetEnvironment(nullptr);
+  internet = own ? own->internetAddress : nullptr;
   web = internetPath.empty() ? nullptr : internetPath.c_str();
 }
 

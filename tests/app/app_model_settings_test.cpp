@@ -110,6 +110,9 @@ TEST_F(AppModelSettingsTest, TheInternetPathSplitsIntoAddressAndPath) {
     app->WhenAttributeChanged(&app->internetAddress);
     EXPECT_STREQ(settings->internetAddress, c.address) << c.attribute;
     EXPECT_EQ(context.internetPath, c.path ? c.path : "") << c.attribute;
+    const char *folderOf = nullptr, *internet = nullptr, *web = nullptr;
+    context.GetObjFileIndexContent(nullptr, folderOf, internet, web);
+    EXPECT_STREQ(internet, c.address) << "objects without a source of their own take the settings' address";
   }
 }
 
