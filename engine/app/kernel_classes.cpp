@@ -1,6 +1,7 @@
 #include "engine/app/kernel_classes.h"
 
 #include "engine/app/app_model.h"
+#include "engine/app/history_memo.h"
 #include "engine/app/resource_manager.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
@@ -9,6 +10,12 @@
 #include "engine/script/types/kernel_types.h"
 
 namespace {
+
+// String histories are resources: their class comes after "VResource".
+void RegisterResourcesAndHistories() {
+  InitializeResourceClasses();
+  InitializeHistoryClasses();
+}
 
 void RegisterKernelTypesWithColors() {
   SetColorTypeRegistration(InitializeColorTypes);
@@ -30,7 +37,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"languages", InitializeLanguageClasses},
     {"schedules, state machines and signals", nullptr},
     {"text type", nullptr},
-    {"resources and string histories", InitializeResourceClasses},
+    {"resources and string histories", RegisterResourcesAndHistories},
     {"joysticks", nullptr},
     {"drawing classes", nullptr},
     {"bitmaps", nullptr},
