@@ -7,6 +7,7 @@
 #include "engine/app/app_model.h"
 #include "engine/app/app_setting.h"
 #include "engine/app/kernel_classes.h"
+#include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
 #include "engine/os/event.h"
@@ -37,7 +38,11 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
 }
 
 AppContext::~AppContext() {
-  // The application object goes first: its teardown still uses the context.
+  // Memberships and global values leave the objects they refer to while
+  // those still exist.
+  ClearGroupList();
+  ClearGlobalValues();
+  // Then the application object: its teardown still uses the context.
   if (NamedObject* application = appModel) {
     appModel = nullptr;
     TreeNode::Free(application);
@@ -47,6 +52,7 @@ AppContext::~AppContext() {
   settings = nullptr;
   if (registryDictionary) TreeNode::Free(registryDictionary);
   registryDictionary = nullptr;
+  FreeStandardLibrary();
   SaveAppVariableDic();
   openDictionaries.clear();
   if (languageOwner_) TreeNode::Free(languageOwner_);

@@ -97,7 +97,7 @@ class AppContext : public PlatformContext {
   // An empty dictionary is ignored. A dictionary is closed before it goes.
   void OpenDictionary(Dictionary* dictionary, bool expand);
   void CloseDictionary(Dictionary* dictionary);
-  void SearchOpenDictionaries(const char* name, SearchResult& result);
+  void SearchOpenDictionaries(const char* name, SearchResult& result) override;
   // Loads a dictionary file found in the working folder, its "supp" and
   // "supp/dictionary" folders, then the system folder's two: a name with a
   // '.' is an object file, any other a key-value file. Null when unread.
@@ -108,6 +108,11 @@ class AppContext : public PlatformContext {
   MapDictionary* GetAppVariableDic();
   // Writes the variables back and frees them (the first step of teardown).
   void SaveAppVariableDic();
+  // The object groups and the global values (see object_groups.h and
+  // global_values.h): frees every group with its memberships, or every
+  // global value.
+  void ClearGroupList();
+  void ClearGlobalValues();
 
   // ---- Languages and translation
   // The language tables of the settings that govern `object`; without
@@ -203,6 +208,9 @@ class AppContext : public PlatformContext {
   MediaObjectRegistry mediaObjects;
   std::vector<Dictionary*> openDictionaries;  // newest first, not owned
   MapDictionary* variableDictionary = nullptr;
+  // The named object groups and the global values; made on first use.
+  Dictionary* groupRoot = nullptr;
+  Dictionary* globalValues = nullptr;
   // The graphics context and the font answers the drawing layer uses,
   // installed for the life of the context.
   std::unique_ptr<WinDrawGC> drawGC;

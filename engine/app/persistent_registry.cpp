@@ -11,6 +11,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/key_value_dictionary.h"
+#include "engine/app/library/global_values.h"
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
@@ -34,8 +35,6 @@ constexpr char kGroupSeparator = '\\';
 constexpr short kStudioPlayerMode = 3;
 constexpr unsigned long kStateOwnPersistentFolder = 0x1000000ul;
 constexpr int kSpecialFolderAppData = 12;
-
-GlobalStringReader g_globalStringReader = nullptr;
 
 std::string Join(const std::string& folder, std::string_view name) {
   std::string path = folder;
@@ -164,8 +163,6 @@ std::string WritingRoot() {
 
 }  // namespace
 
-void SetGlobalStringReader(GlobalStringReader reader) { g_globalStringReader = reader; }
-
 std::optional<std::string> PersistentComponent(const char* name) {
   if (!name || !*name || name[0] == '/' || name[0] == '\\') return std::nullopt;
   std::string component = name;
@@ -199,8 +196,7 @@ std::string GetMemoRoot() {
 }
 
 std::string GetPersistentRoot() {
-  if (g_globalStringReader)
-    if (const char* global = g_globalStringReader(kGlobalPersistentPath); global && *global) return global;
+  if (const char* global = GetGlobalString(kGlobalPersistentPath); global && *global) return global;
   return GetMemoRoot();
 }
 

@@ -27,11 +27,6 @@ std::optional<std::string> PersistentComponent(const char* name);
 // without a group; none when a name is missing or refused.
 std::optional<std::string> PersistentName(const char* group, const char* name);
 
-// Where the script's global strings are read (the global values of the
-// standard library); without a reader no global is set.
-using GlobalStringReader = const char* (*)(const char* name);
-void SetGlobalStringReader(GlobalStringReader reader);
-
 // The folder under which "persistent" lies: the global string
 // "PersistentPath" when set, else the user's application-data folder joined
 // with the context's product folder when it has one, else the working

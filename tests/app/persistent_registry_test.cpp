@@ -14,14 +14,22 @@
 #include <string>
 
 #include "engine/app/app_context.h"
+#include "engine/app/library/global_values.h"
+#include "engine/core/memory.h"
 #include "engine/script/objects/map_dictionary.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-const char* g_persistentPath = nullptr;
-const char* ReadGlobal(const char* name) { return std::string(name) == "PersistentPath" ? g_persistentPath : nullptr; }
+// Sets the script global "PersistentPath".
+void SetPersistentPath(const std::string& path) {
+  TaggedValue text(KernelType(kKernelString), ZeroValue());
+  text.value.s = NewString(path.c_str());
+  SetGlobalValue("PersistentPath", text);
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream file(path);
@@ -34,12 +42,7 @@ bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class PersistentRegistryTest : public testing::Test {
  protected:
-  void SetUp() override {
-    context.workingPath = folder.Path();
-    g_persistentPath = nullptr;
-    SetGlobalStringReader(ReadGlobal);
-  }
-  void TearDown() override { SetGlobalStringReader(nullptr); }
+  void SetUp() override { context.workingPath = folder.Path(); }
 
   ObjType* MapClass() { return context.GetObjectClass("MapDictionary"); }
   // The registry forgets what it holds, as a new run would.
@@ -134,14 +137,14 @@ TEST_F(PersistentRegistryTest, ThePersistentPathGlobalMovesEveryLaterFile) {
   SetRegistryValue("grp", "before", "key", "val", true);
   EXPECT_TRUE(Exists(folder / "persistent/grp/before.yspc"));
   TempFolder other;
-  g_persistentPath = other.Path().c_str();
+  SetPersistentPath(other.Path());
   EXPECT_EQ(GetPersistentRoot(), other.Path());
   EXPECT_EQ(GetMemoRoot(), folder.Path()) << "histories do not follow the global";
   SetRegistryValue("grp", "after", "key", "val", true);
   EXPECT_TRUE(Exists(other / "persistent/grp/after.yspc"));
   SaveRegistry();
   EXPECT_TRUE(Exists(other / "persistent/grp/before.yspc")) << "an object loaded before is saved there too";
-  g_persistentPath = "";
+  SetPersistentPath("");
   EXPECT_EQ(GetPersistentRoot(), folder.Path()) << "an empty global is no global";
 }
 

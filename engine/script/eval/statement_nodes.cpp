@@ -144,7 +144,9 @@ unsigned long ObjExprLocalName::Evaluate(ObjEnvironment* env, TaggedValue& out, 
   const unsigned long result = ApplyDeclaredType(env, local);
   if (!initialExpression) return result;
   out.Clearance();
-  out.tag = declaredType;
+  // The initial expression sees the declared type; a native that frees
+  // the old result first must find nothing to free.
+  out = TaggedValue(declaredType, ZeroValue());
   initialExpression->Evaluate(env, out, 1);
   TaggedValue stored;
   const bool converted = declaredType ? ConvertOwned(declaredType, out, nullptr, stored) : OwnedCopy(out, stored);

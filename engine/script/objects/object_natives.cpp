@@ -67,13 +67,6 @@ ObjClass* ChooseMethod(ObjEnvironment* env, NamedObject*& target, const char* me
   return chosen;
 }
 
-ObjExprTuple* TupleArg(Dictionary* args, const char* name) {
-  ObjectValue* entry = Given(args, name);
-  ObjExpr* expr =
-      entry && entry->value.Kind() == kValueTuple ? ExprOf(static_cast<NamedObject*>(entry->value.value.p)) : nullptr;
-  return expr && expr->ExprCategory() == kCategoryTupleExpr ? static_cast<ObjExprTuple*>(expr) : nullptr;
-}
-
 // Reads `attr` of the object `obj` names (from `self`) into a temporary
 // and converts it into the kernel type in `slot`.
 void GetConverted(NamedObject* self, Dictionary* args, TaggedValue& result, int slot) {
@@ -130,6 +123,13 @@ int IntArg(Dictionary* args, const char* name, int fallback) {
 NamedObject* ObjectArg(Dictionary* args, const char* name) {
   ObjectValue* entry = Given(args, name);
   return entry && IsObjectCode(entry->value.Kind()) ? static_cast<NamedObject*>(entry->value.value.p) : nullptr;
+}
+
+ObjExprTuple* TupleArg(Dictionary* args, const char* name) {
+  ObjectValue* entry = Given(args, name);
+  ObjExpr* expr =
+      entry && entry->value.Kind() == kValueTuple ? ExprOf(static_cast<NamedObject*>(entry->value.value.p)) : nullptr;
+  return expr && expr->ExprCategory() == kCategoryTupleExpr ? static_cast<ObjExprTuple*>(expr) : nullptr;
 }
 
 ObjType* TypeArg(Dictionary* args, const char* name) {

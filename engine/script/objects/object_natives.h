@@ -9,6 +9,7 @@
 class Dictionary;
 class NamedObject;
 class ObjEnvironment;
+class ObjExprTuple;
 class ObjType;
 
 namespace object_natives {
@@ -23,6 +24,9 @@ NamedObject* ObjectArg(Dictionary* args, const char* name);
 ObjType* TypeArg(Dictionary* args, const char* name);
 // The argument's value itself (shared); null when the entry is absent.
 TaggedValue* ValueArg(Dictionary* args, const char* name);
+// A "tuple" argument: the tuple expression written in the call, not
+// evaluated; null when not given.
+ObjExprTuple* TupleArg(Dictionary* args, const char* name);
 
 // ---- Results: the old result is freed first.
 void SetObject(TaggedValue& result, NamedObject* object);
