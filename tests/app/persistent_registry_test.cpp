@@ -96,8 +96,10 @@ TEST_F(PersistentRegistryTest, ASavedValueIsWrittenAtOnceAnUnsavedOneOnlyBySaveR
   }
   EXPECT_EQ(files, 2);
 
+  SetRegistryValue("grp", "quoted", "say \"hi\" C:\\", "a \"b\" \\c", true);
   ForgetRegistry();
   EXPECT_STREQ(GetRegistryValue("grp", "name", "key", "none"), "val") << "read back from the file";
+  EXPECT_STREQ(GetRegistryValue("grp", "quoted", "say \"hi\" C:\\", "none"), "a \"b\" \\c");
   EXPECT_STREQ(GetRegistryValue("grp", "later", "key", "none"), "first");
   NamedObject* read = LoadRegistry("grp", "name", MapClass(), false);
   ASSERT_NE(read, nullptr);
