@@ -24,13 +24,20 @@ MapNode* AsMapNode(NamedNode* node) {
 }
 
 // The String text form of a mapped text: quoted and escaped; "" for none.
-std::string MappedText(MapNode* node) {
+// A text as a String literal; "" for none.
+std::string QuotedText(const char* value) {
   ObjType* text = KernelType(kKernelString);
-  if (!node->value || !text) return "\"\"";
+  if (!value || !text) return "\"\"";
   DynamicString out;
-  text->ValueName(out, &node->value, nullptr);
+  text->ValueName(out, &value, nullptr);
   return out.length > 0 ? std::string(out.Text()) : std::string("\"\"");
 }
+
+std::string MappedText(MapNode* node) { return QuotedText(node->value); }
+
+// The key escaped like a text, so that a key holding a quote or a
+// backslash reads back as it was.
+std::string MappedLine(MapNode* node) { return QuotedText(node->Name()) + "    " + MappedText(node); }
 
 void WriteLine(FILE* file, int& lines, int tabs, const std::string& text) {
   for (int i = 0; i < tabs; ++i) std::fputc('\t', file);
@@ -87,8 +94,7 @@ void MapDictionary::WriteCompactBody(FILE* file, int& lines, int indent) {
     TreeNode* n = first;
     do {
       MapNode* node = AsMapNode(static_cast<NamedNode*>(n));
-      if (node && !node->IsAnonymous())
-        WriteLine(file, lines, indent + 1, "\"" + std::string(node->Name()) + "\"    " + MappedText(node));
+      if (node && !node->IsAnonymous()) WriteLine(file, lines, indent + 1, MappedLine(node));
       n = n->Next();
     } while (n != first);
   }
@@ -100,8 +106,7 @@ void MapDictionary::WriteClassLines(FILE* file) {
   int lines = 0;
   for (TreeNode* n : ChildrenOf(this)) {
     MapNode* node = AsMapNode(static_cast<NamedNode*>(n));
-    if (node && !node->IsAnonymous() && node->value)
-      WriteLine(file, lines, 2, "\"" + std::string(node->Name()) + "\"    " + MappedText(node));
+    if (node && !node->IsAnonymous() && node->value) WriteLine(file, lines, 2, MappedLine(node));
   }
 }
 
