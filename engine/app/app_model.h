@@ -12,7 +12,9 @@
 
 #include "engine/platform/drawing_composite.h"
 
+class Dictionary;
 class FontNode;
+class LanguageSpec;
 class RunTimeLimit;
 class ObjectClipboard;
 namespace os {
@@ -110,6 +112,28 @@ class AppModel : public DrawingComposite {
   void CheckDisplayMode(int width, int height, int colorMode);
   // Asks first when `confirm` is set: "Ignore" keeps the mode, "Quit" quits.
   void ChangeDisplayMode(int width, int height, int bits, bool confirm);
+
+  // ---- Languages
+  // Makes `language` the native one: its dictionary is read from
+  // "lang/<name>/dictionary" of the working folder, else of the system
+  // folder, and its font becomes the default font.
+  void SetNativeLanguage(LanguageSpec* language);
+  // The same for the reference language; nothing while the reference and
+  // native languages are one object. Fonts stay.
+  void SetReferenceLanguage(LanguageSpec* language);
+  // Sets the native language, first copying its language pack from a
+  // CD or DVD when its dictionary is missing and `askForDisk` is set;
+  // false when the user gave up.
+  bool InstallLanguage(LanguageSpec* language, bool askForDisk);
+  // Adds the pairs of a translation file to `dictionary`; false when it
+  // cannot be opened.
+  static bool LoadTranslationDictionary(const char* path, Dictionary* dictionary);
+
+  LanguageSpec* nativeLanguage = nullptr;
+  LanguageSpec* refLanguage = nullptr;
+  // "<folder>/lang/<language>" of the dictionaries read; empty when none.
+  std::string nativeLanguageFolder;
+  std::string refLanguageFolder;
 
   std::string programFolder;
   std::string appFile;
