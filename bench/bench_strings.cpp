@@ -75,10 +75,10 @@ void ReplaceStd(benchmark::State& state) {
 
 void SplitEngine(benchmark::State& state) {
   for (auto _ : state) {
-    std::optional<std::pair<std::string, std::string>> parts =
-        SplitText(Text(), int(kTextSize / 2), CharMode::kSingleByte);
-    Deliver(parts->first);
-    Deliver(parts->second);
+    const std::string_view text = Text();
+    const size_t cut = *SplitPosition(text, int(kTextSize / 2), CharMode::kSingleByte);
+    Deliver(text.substr(0, cut));
+    Deliver(text.substr(cut));
   }
 }
 

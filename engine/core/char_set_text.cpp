@@ -1,7 +1,5 @@
 #include "engine/core/char_set_text.h"
 
-#include <string.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -57,12 +55,7 @@ size_t DoubleByteCharSize(std::string_view text, size_t at) {
   return uint8_t(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
 }
 
-size_t FindExact(std::string_view text, std::string_view pattern, size_t from) {
-  if (from > text.size()) return kNone;
-  if (pattern.empty()) return from;
-  const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
-  return hit ? size_t(static_cast<const char*>(hit) - text.data()) : kNone;
-}
+size_t FindExact(std::string_view text, std::string_view pattern, size_t from) { return text.find(pattern, from); }
 
 size_t FindBytes(std::string_view text, std::string_view pattern, size_t from, bool noCase) {
   return noCase ? FindTextNoCase(text, pattern, from) : FindExact(text, pattern, from);
@@ -351,17 +344,12 @@ std::optional<std::string> SubText(std::string_view text, int start, int end, Ch
   return std::string(end > start ? text.substr(s, e - s + 1) : text.substr(e, s - e + 1));
 }
 
-std::optional<std::pair<std::string, std::string>> SplitText(std::string_view text, int index, CharMode mode) {
-  if (index < 0) return std::nullopt;
-  const size_t at = size_t(index);
-  if (mode == CharMode::kUnicode) {
-    const std::u16string units = UnitsOf(text);
-    if (units.empty() || at >= units.size() * 2) return std::nullopt;
-    const std::u16string_view view(units);
-    return std::pair{BytesOf(view.substr(0, at / 2)), BytesOf(view.substr(at / 2))};
-  }
-  if (at >= text.size()) return std::nullopt;
-  return std::pair{std::string(text.substr(0, at)), std::string(text.substr(at))};
+std::optional<size_t> SplitPosition(std::string_view text, int index, CharMode mode) {
+  // The bytes of a text's units are its own bytes, an odd last one paired
+  // with the zero byte: a cut at an even offset cuts between units.
+  const size_t length = size_t(StrByteLength(text, mode));
+  if (index < 0 || size_t(index) >= length) return std::nullopt;
+  return mode == CharMode::kUnicode ? size_t(index) & ~size_t(1) : size_t(index);
 }
 
 std::string AppendText(std::string_view first, std::string_view second, CharMode mode) {

@@ -77,9 +77,10 @@ bool EndsWith(std::string_view text, std::string_view pattern, CharMode mode, bo
 // The text between two positions, both included (see StrSubString);
 // nullopt for positions outside the text, a negative start included.
 std::optional<std::string> SubText(std::string_view text, int start, int end, CharMode mode);
-// The text cut before `index`; nullopt for an empty text or an index
-// outside it, a negative one included.
-std::optional<std::pair<std::string, std::string>> SplitText(std::string_view text, int index, CharMode mode);
+// Where the text is cut in two for `index`: the byte offset (a unit's in
+// the unit mode), so that the parts are the bytes before and from it;
+// nullopt for an empty text or an index outside it, a negative one included.
+std::optional<size_t> SplitPosition(std::string_view text, int index, CharMode mode);
 std::string AppendText(std::string_view first, std::string_view second, CharMode mode);
 // `part` put in before `index`; appended for an index outside `text`.
 std::string InsertText(std::string_view text, std::string_view part, int index, CharMode mode);

@@ -163,13 +163,15 @@ TEST(CharSetText, SubTextTakesBothEndsIncluded) {
 }
 
 TEST(CharSetText, SplitAppendAndInsert) {
-  using Parts = std::pair<std::string, std::string>;
-  EXPECT_EQ(SplitText("abc", 0, kSingle), (Parts{"", "abc"}));
-  EXPECT_EQ(SplitText("abc", 2, kSingle), (Parts{"ab", "c"}));
-  EXPECT_EQ(SplitText("abc", 3, kSingle), std::nullopt);
-  EXPECT_EQ(SplitText("abc", -1, kSingle), std::nullopt);
-  EXPECT_EQ(SplitText("", 0, kSingle), std::nullopt);
-  EXPECT_EQ(SplitText(Units(u"ab"), 2, kUnits), (Parts{Units(u"a"), Units(u"b")}));
+  EXPECT_EQ(SplitPosition("abc", 0, kSingle), 0u);
+  EXPECT_EQ(SplitPosition("abc", 2, kSingle), 2u);
+  EXPECT_EQ(SplitPosition("abc", 3, kSingle), std::nullopt);
+  EXPECT_EQ(SplitPosition("abc", -1, kSingle), std::nullopt);
+  EXPECT_EQ(SplitPosition("", 0, kSingle), std::nullopt);
+  // Units are cut whole; an odd last byte is a unit of its own.
+  EXPECT_EQ(SplitPosition(Units(u"ab"), 3, kUnits), 2u);
+  EXPECT_EQ(SplitPosition("abc", 3, kUnits), 2u);
+  EXPECT_EQ(SplitPosition("abc", 4, kUnits), std::nullopt);
   EXPECT_EQ(AppendText("ab", "c", kSingle), "abc");
   EXPECT_EQ(AppendText("abc", Units(u"d"), kUnits), "abc" + std::string(1, '\0') + Units(u"d"));
   EXPECT_EQ(InsertText("abc", "X", 1, kSingle), "aXbc");

@@ -108,7 +108,7 @@ void SetChar(TaggedValue& result, uint16_t c) {
 }
 
 // A "$TwoStringTuple" of two texts, either of them null.
-void SetTwoTexts(TaggedValue& result, const std::optional<std::string>& first, const std::optional<std::string>& second,
+void SetTwoTexts(TaggedValue& result, std::optional<std::string_view> first, std::optional<std::string_view> second,
                  CharMode mode) {
   result.Clearance();
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("$TwoStringTuple") : nullptr;
@@ -316,10 +316,10 @@ unsigned long StrSubString(NamedObject*, Dictionary* args, TaggedValue& result, 
 unsigned long StrSplit(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
-  std::optional<std::pair<std::string, std::string>> parts;
-  if (text.HasText()) parts = SplitText(text.Text(), IntArg(args, "index", 0), mode);
-  if (parts)
-    SetTwoTexts(result, parts->first, parts->second, mode);
+  const std::optional<size_t> cut =
+      text.HasText() ? SplitPosition(text.Text(), IntArg(args, "index", 0), mode) : std::nullopt;
+  if (cut)
+    SetTwoTexts(result, text.Text().substr(0, *cut), text.Text().substr(*cut), mode);
   else
     SetTwoTexts(result, std::nullopt, std::nullopt, mode);
   return 0;
