@@ -13,6 +13,7 @@
 #include "engine/app/file_index.h"
 #include "engine/app/language_tables.h"
 #include "engine/app/media_object_registry.h"
+#include "engine/app/resource_manager.h"
 #include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -121,6 +122,18 @@ class AppContext : public PlatformContext {
   LanguageSpec* GetLanguage(const char* name, NamedObject* object) override;
   LanguageSpec* SettingsLanguage(NamedObject* object, const char* name) override;
 
+  // ---- Resources
+  // Takes one record of `user` off the resource's users.
+  void ReleaseResource(VResource* resource, NamedObject* user) { resourceManager->ReleaseResource(resource, user); }
+
+  // ---- File search
+  // The folder, internet address and path of the object's source, the
+  // system folder, the language folders (native, then reference, else the
+  // first listed language) and the interface style.
+  void GetSearchPlaces(NamedObject* object, FileSearchPlaces& places) override;
+  // The name of the interface style whose icon folder '#' names use.
+  virtual std::string InterfaceStyleName(NamedObject*) { return "Default"; }
+
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
   // Tells the user that the name table is full, then asks to quit.
@@ -173,6 +186,8 @@ class AppContext : public PlatformContext {
   // installed for the life of the context.
   std::unique_ptr<WinDrawGC> drawGC;
   std::unique_ptr<FontNodeFonts> deviceFonts;
+  // The shared resources; lives as long as the context.
+  VResourceManager* resourceManager = nullptr;
   // The application's languages until its settings keep them.
   LanguageTables languages;
 
