@@ -1,5 +1,6 @@
 #include "engine/app/library/string_builtins.h"
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/app/app_model.h"
 #include "engine/core/char_set_text.h"
+#include "engine/core/files.h"
 #include "engine/core/memory.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/named_object.h"
@@ -164,6 +166,32 @@ unsigned long SetJoined(Dictionary* args, TaggedValue& result, Join join) {
   return 0;
 }
 
+// The largest hypertext file that StrCombine reads as its format.
+constexpr long kMaxCombineFile = 16L << 20;
+
+// The format of StrCombine: with `fromFile`, the whole text of the
+// hypertext file that the application finds by that name (carriage returns
+// dropped, other control characters blanks); else, or when none is found
+// or it is too big, the name itself.
+std::string CombineFormat(std::string_view name, bool fromFile) {
+  std::string format(name);
+  auto* application = g_scriptContext ? dynamic_cast<AppModel*>(g_scriptContext->appModel) : nullptr;
+  if (!fromFile || !application) return format;
+  std::string found;
+  FILE* file =
+      application->SearchFile(format.c_str(), found, application, "hypertext", nullptr, nullptr, nullptr, nullptr);
+  if (!file) return format;
+  FileSeek(file, 0, SEEK_END);
+  const long size = FileTell(file);
+  if (size >= 0 && size <= kMaxCombineFile) {
+    char* text = FileGetStr(file, 0, -1);
+    if (text) format = text;
+    MemFree(text);
+  }
+  CloseFile(file);
+  return format;
+}
+
 }  // namespace
 
 uint16_t ApplicationCharSet() {
@@ -195,7 +223,7 @@ unsigned long StrCombine(NamedObject*, Dictionary* args, TaggedValue& result, Ob
     SetResultText(result, std::nullopt, CharMode::kSingleByte);
     return 0;
   }
-  const std::string format(str.Text());
+  const std::string format = CombineFormat(str.Text(), BoolArg(args, "from_file", false));
   // The supplements up to the first one missing or empty.
   std::vector<TextArgument> used;
   for (const char* name : {"supp1", "supp2", "supp3", "supp4", "supp5", "supp6", "supp7", "supp8"}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/value_blocks.h"
 #include "tests/app/library/library_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -133,6 +135,9 @@ TEST_F(StringBuiltIns, CuttingJoiningAndReplacing) {
       {"StrLowerCase(null)", std::nullopt},
       {"StrValueOf('A')", "A"},
       {"StrValueOf(42)", "42"},
+      {"StrSubString(\"abcdef\", 2, 0, Unicode)", "cdef"},
+      {"Translation(\"@Hello\")", "Hello"},
+      {"Translation(null)", std::nullopt},
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(RunText(std::string("func run(): String { return ") + c.call + "; }"), c.expected) << c.call;
@@ -151,6 +156,22 @@ TEST_F(StringBuiltIns, CombineSubstitutesOnlyPercentSAndKeepsTheRest) {
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(RunText(std::string("func run(): String { return ") + c.call + "; }"), c.expected) << c.call;
+}
+
+TEST_F(StringBuiltIns, CombineReadsItsFormatFromAHypertextFile) {
+  TempFolder folder;
+  const std::string path = folder / "page.txt";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "<%s>\r\n%d";
+  }
+  auto* model = new AppModel("App");
+  context.appModel = model;
+  EXPECT_EQ(RunText("func run(): String { return StrCombine(\"" + path + "\", True, \"x\"); }"), "<x> %d");
+  // A file that is not there: the name is the format.
+  EXPECT_EQ(RunText("func run(): String { return StrCombine(\"missing%s\", True, \"x\"); }"), "missingx");
+  context.appModel = nullptr;
+  TreeNode::Free(model);
 }
 
 // Calls a built-in's native directly with texts for its arguments and
