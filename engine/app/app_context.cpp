@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/app/app_model.h"
+#include "engine/app/app_setting.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
@@ -43,6 +44,11 @@ AppContext::~AppContext() {
     TreeNode::Free(application);
   }
   FreeStandardLibrary();
+  // Settings read from their file are one of the registry's objects.
+  if (settings && settings->parent != registryDictionary) TreeNode::Free(settings);
+  settings = nullptr;
+  if (registryDictionary) TreeNode::Free(registryDictionary);
+  registryDictionary = nullptr;
   SaveAppVariableDic();
   openDictionaries.clear();
   if (languageOwner_) TreeNode::Free(languageOwner_);
@@ -89,10 +95,9 @@ void AppContext::GetObjFileIndexContent(NamedObject* object, const char*& folder
     GetFileIndexContent(object->fileIndex, folder, internet, web);
     return;
   }
-  // The settings' internet address comes with the application settings;
-  // until then the application has only the context's.
   folder = WorkingPath(nullptr);
-  internet = nullptr;
+  AppSetting* own = GetEnvironment(nullptr);
+  internet = own ? own->internetAddress : nullptr;
   web = internetPath.empty() ? nullptr : internetPath.c_str();
 }
 

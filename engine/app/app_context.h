@@ -25,6 +25,8 @@
 // Milliseconds of the monotonic clock, wrapping at 32 bits.
 uint32_t GetSysTime();
 
+class AppSetting;
+
 class AppContext : public PlatformContext {
  public:
   explicit AppContext(long nameTableSize = kDefaultNameTableSize);
@@ -72,6 +74,17 @@ class AppContext : public PlatformContext {
   // The samples folder of an application kind, "samples/<folder>" (and
   // "/<subfolder>" when given) under the working folder, when it exists.
   std::optional<std::string> GetDefaultOpenDirectory(const char* folder, const char* subfolder);
+
+  // ---- Persistent objects and settings
+  // "$Registry": the persistent objects loaded so far; made on first use.
+  Dictionary* RegistryRoot();
+  // The persistent registry (see persistent_registry.h).
+  const char* GetRegistryValue(const char* group, const char* name, const char* key, const char* fallback) override;
+  void SetRegistryValue(const char* group, const char* name, const char* key, const char* value, bool save) override;
+  // The application's settings, whatever the object: the persistent entry
+  // "settings" when one was written, else new defaults; kept from then on.
+  // Their font scale becomes the context's.
+  virtual AppSetting* GetEnvironment(NamedObject* object);
 
   // The media objects that wait for their players' notifications (see
   // MediaObjectRegistry). Removing answers 0.
@@ -176,6 +189,14 @@ class AppContext : public PlatformContext {
   std::string appName;
   // The path part of the application's internet address; empty when none.
   std::string internetPath;
+  // Folder names of per-application folders: the product's below the
+  // user's special folders, the vendor's in front of it.
+  std::string productFolder;
+  std::string vendorFolder;
+  float fontScale = 1.0f;
+  uint32_t hintDelay = 1000;                 // milliseconds before a hint pops up
+  Dictionary* registryDictionary = nullptr;  // owned
+  AppSetting* settings = nullptr;            // owned
   FileIndex fileIndex;
   // The menu bar whose menus CheckMenu and EnableMenu tell; set by a host.
   NamedObject* menuBar = nullptr;

@@ -91,6 +91,25 @@ class AppModel : public DrawingComposite {
   // window.
   void WindowClosed(DrawingComposite* closed);
 
+  // ---- Settings
+  // Takes what the persistent settings entry remembers (when it was read
+  // from its file): languages, window place and size, hint delay, font
+  // scale, application style, unit and title; also into the context's
+  // settings when those are another object.
+  void GetAppRegistry();
+  // Stores the application's settings into the persistent entry, which
+  // SaveRegistry writes.
+  void SetAppRegistry();
+  // A new "internet_path" splits into the settings' address (scheme and
+  // host) and the context's internet path.
+  void WhenAttributeChanged(void* member) override;
+  // The window's title: `text`, else the "title" attribute, else the name.
+  void SetAppTitle(const char* text);
+  unsigned long Background() const { return backgroundColor; }
+  // Escape closes the application's window unless its style has
+  // "NoEscQuit" (or its window style asks for it).
+  bool ClosesOnEscape() override;
+
   // ---- Clearing away
   // Frees the loaded application (children, scripts, timer events, paths)
   // so that another can be loaded into this object.
@@ -161,7 +180,7 @@ class AppModel : public DrawingComposite {
   int16_t scalarUnit = 2;
   uint32_t modelFlags = 0;
   uint32_t appStyle = 0;
-  std::string internetAddress;
+  char* internetAddress = nullptr;  // owned; script attribute "internet_path"
   uint32_t backgroundColor = 0;
   // The failed load's frame was shown: the run ends with status 1.
   bool loadFailed = false;

@@ -1,6 +1,7 @@
 #include "engine/app/kernel_classes.h"
 
 #include "engine/app/app_model.h"
+#include "engine/app/history_memo.h"
 #include "engine/app/library/library_class.h"
 #include "engine/app/resource_manager.h"
 #include "engine/platform/draw/color_types.h"
@@ -10,6 +11,12 @@
 #include "engine/script/types/kernel_types.h"
 
 namespace {
+
+// String histories are resources: their class comes after "VResource".
+void RegisterResourcesAndHistories() {
+  InitializeResourceClasses();
+  InitializeHistoryClasses();
+}
 
 void RegisterKernelTypesWithColors() {
   SetColorTypeRegistration(InitializeColorTypes);
@@ -31,7 +38,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"languages", InitializeLanguageClasses},
     {"schedules, state machines and signals", nullptr},
     {"text type", nullptr},
-    {"resources and string histories", InitializeResourceClasses},
+    {"resources and string histories", RegisterResourcesAndHistories},
     {"joysticks", nullptr},
     {"drawing classes", nullptr},
     {"bitmaps", nullptr},
