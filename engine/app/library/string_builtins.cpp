@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/app_model.h"
+#include "engine/app/history_memo.h"
 #include "engine/core/char_set_text.h"
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
@@ -400,10 +401,29 @@ unsigned long StrLowerCase(NamedObject*, Dictionary* args, TaggedValue& result, 
   return 0;
 }
 
-// The string histories are persistent objects of the application; these two
-// answer no value until the persistent objects are there.
-unsigned long RequestStringHistory(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
-unsigned long ReleaseStringHistory(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+// The application object holds a requested history until a script
+// releases it.
+unsigned long RequestStringHistory(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const TextArgument category(args, "category", CharMode::kSingleByte);
+  const TextArgument name(args, "name", CharMode::kSingleByte);
+  const std::string categoryText(category.Text());
+  const std::string nameText(name.Text());
+  VHistoryMemo* history = RequestPersistMemo(
+      category.HasText() ? categoryText.c_str() : nullptr, name.HasText() ? nameText.c_str() : nullptr,
+      g_scriptContext ? g_scriptContext->appModel : nullptr, IntArg(args, "size", 20));
+  result.Clearance();
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("StringHistory") : nullptr;
+  result = TaggedValue(
+      static_cast<TypeTag*>(type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelObject)), ZeroValue());
+  result.value.p = static_cast<NamedObject*>(history);
+  return 0;
+}
+
+unsigned long ReleaseStringHistory(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  auto* history = dynamic_cast<VHistoryMemo*>(object_natives::ObjectArg(args, "history"));
+  if (history) ReleaseHistoryMemo(history, g_scriptContext ? g_scriptContext->appModel : nullptr);
+  return 0;
+}
 
 unsigned long GetPathAndFilter(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
   const TextArgument path(args, "path", CharMode::kSingleByte);

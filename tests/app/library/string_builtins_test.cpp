@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -170,6 +171,22 @@ TEST_F(StringBuiltIns, CombineReadsItsFormatFromAHypertextFile) {
   EXPECT_EQ(RunText("func run(): String { return StrCombine(\"" + path + "\", True, \"x\"); }"), "<x> %d");
   // A file that is not there: the name is the format.
   EXPECT_EQ(RunText("func run(): String { return StrCombine(\"missing%s\", True, \"x\"); }"), "missingx");
+  context.appModel = nullptr;
+  TreeNode::Free(model);
+}
+
+TEST_F(StringBuiltIns, AStringHistoryHasTwentyEntriesUnlessToldAndIsSavedOnRelease) {
+  TempFolder folder;
+  context.workingPath = folder.Path();
+  auto* model = new AppModel("App");
+  context.appModel = model;
+  EXPECT_EQ(RunNumber("func run(): Int { h: StringHistory = RequestStringHistory(\"cookie\", \"list\");"
+                      " h.AddItem(\"a\"); n: Int = h.size; ReleaseStringHistory(h); return n; }"),
+            20);
+  EXPECT_TRUE(std::filesystem::exists(folder / "persistent/cookie/cookie_list"));
+  EXPECT_EQ(RunNumber("func run(): Int { h: StringHistory = RequestStringHistory(null, \"x\", 3);"
+                      " n: Int = h.size; ReleaseStringHistory(h); return n; }"),
+            3);
   context.appModel = nullptr;
   TreeNode::Free(model);
 }
