@@ -1,35 +1,439 @@
 #include "engine/app/library/string_builtins.h"
 
-// Until these built-ins are written each answers no value.
-#define LIBRARY_NATIVE_WITHOUT_VALUE(name) \
-  unsigned long name(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/app/app_model.h"
+#include "engine/app/history_memo.h"
+#include "engine/core/char_set_text.h"
+#include "engine/core/files.h"
+#include "engine/core/memory.h"
+#include "engine/script/objects/language_spec.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace string_builtins {
 
-LIBRARY_NATIVE_WITHOUT_VALUE(GetPathAndFilter)
-LIBRARY_NATIVE_WITHOUT_VALUE(RequestStringHistory)
-LIBRARY_NATIVE_WITHOUT_VALUE(ReleaseStringHistory)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrValueOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrEqual)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrContain)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrLength)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrCharAt)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrCharNth)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrReplace)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrStartWith)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrEndWith)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrIndex)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrFirstIndex)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrNextIndex)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrPrevIndex)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrLastIndex)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrSubString)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrAppend)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrInsert)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrSplit)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrLowerCase)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrUpperCase)
-LIBRARY_NATIVE_WITHOUT_VALUE(Translation)
-LIBRARY_NATIVE_WITHOUT_VALUE(StrCombine)
+namespace {
+
+using object_natives::BoolArg;
+using object_natives::IntArg;
+using object_natives::SetBool;
+using object_natives::SetInt;
+
+bool IsCharKind(ValueType kind) {
+  return kind == kValueChar || kind == kValueWideChar || kind == kValueByte || kind == kValueWord;
+}
+
+// The argument's value when the caller gave one (or it has a default).
+const TaggedValue* GivenArg(Dictionary* args, const char* name) {
+  const TaggedValue* value = object_natives::ValueArg(args, name);
+  return value && value->tag ? value : nullptr;
+}
+
+// A `String` argument, or a `String` or `Char` one, read as text of a mode:
+// absent, a null text, or a text (a Char always has one).
+class TextArgument {
+ public:
+  TextArgument(Dictionary* args, const char* name, CharMode mode) {
+    const TaggedValue* value = GivenArg(args, name);
+    if (!value) return;
+    given_ = true;
+    if (IsCharKind(value->Kind())) {
+      isChar_ = true;
+      charValue_ = value->value.w;
+      charText_ = CharArgText(charValue_, mode);
+      hasText_ = true;
+    } else if (value->Kind() == kValueString && value->value.s) {
+      text_ = value->value.s;
+      hasText_ = true;
+    }
+  }
+  bool Given() const { return given_; }
+  bool HasText() const { return hasText_; }
+  bool IsZeroChar() const { return isChar_ && charValue_ == 0; }
+  // Empty for a null text.
+  std::string_view Text() const { return isChar_ ? std::string_view(charText_) : text_; }
+  std::optional<std::string> Copy() const {
+    return hasText_ ? std::optional<std::string>(std::string(Text())) : std::nullopt;
+  }
+
+ private:
+  bool given_ = false;
+  bool hasText_ = false;
+  bool isChar_ = false;
+  uint16_t charValue_ = 0;
+  std::string charText_;
+  std::string_view text_;
+};
+
+// The character set a built-in works in: the argument's, or the
+// application's when none was given.
+uint16_t CharSetArg(Dictionary* args) {
+  const TaggedValue* value = GivenArg(args, "char_set");
+  const uint16_t code = value ? value->value.w : char_set::kUnset;
+  return code == char_set::kUnset ? ApplicationCharSet() : code;
+}
+
+CharMode ModeArg(Dictionary* args) { return CharModeOf(CharSetArg(args)); }
+
+// A new engine text of `bytes` that ends in a zero byte, or in a zero unit
+// in the unit mode.
+char* NewText(std::string_view bytes, CharMode mode) {
+  const size_t zeros = mode == CharMode::kUnicode ? 2 : 1;
+  char* text = NewString(bytes.size() + zeros - 1);
+  if (!text) return nullptr;
+  if (!bytes.empty()) std::memcpy(text, bytes.data(), bytes.size());
+  std::memset(text + bytes.size(), 0, zeros);
+  return text;
+}
+
+void SetResultText(TaggedValue& result, const std::optional<std::string>& text, CharMode mode) {
+  result.Clearance();
+  result = TaggedValue(KernelTag(kKernelString), ZeroValue());
+  if (text) result.value.s = NewText(*text, mode);
+}
+
+void SetChar(TaggedValue& result, uint16_t c) {
+  result.Clearance();
+  result = TaggedValue(KernelTag(kKernelChar), ZeroValue());
+  result.value.w = c;
+}
+
+// A "$TwoStringTuple" of two texts, either of them null.
+void SetTwoTexts(TaggedValue& result, std::optional<std::string_view> first, std::optional<std::string_view> second,
+                 CharMode mode) {
+  result.Clearance();
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("$TwoStringTuple") : nullptr;
+  if (!type || type == KernelType(kKernelVoid)) return;
+  char* block = static_cast<char*>(MemAlloc(2 * sizeof(char*)));
+  if (!block) return;
+  StorePointer(block, first ? NewText(*first, mode) : nullptr);
+  StorePointer(block + sizeof(char*), second ? NewText(*second, mode) : nullptr);
+  result = TaggedValue(static_cast<TypeTag*>(type), ZeroValue());
+  result.value.p = block;
+}
+
+// The shared part of the four index searches: -1 without a text or a
+// pattern, else what `search` finds.
+template <class Search>
+unsigned long SetSearchResult(Dictionary* args, TaggedValue& result, Search search) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  const TextArgument pattern(args, "substr", mode);
+  const bool checkcase = BoolArg(args, "checkcase", true);
+  SetInt(result, text.HasText() && pattern.HasText() ? search(text.Text(), pattern.Text(), mode, checkcase) : -1);
+  return 0;
+}
+
+// StrStartWith and StrEndWith: False without a text or a pattern, or for
+// the Char 0.
+template <class Test>
+unsigned long SetEdgeTest(Dictionary* args, TaggedValue& result, Test test) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  const TextArgument pattern(args, "substr", mode);
+  SetBool(result, text.HasText() && pattern.HasText() && !pattern.IsZeroChar() &&
+                      test(text.Text(), pattern.Text(), mode, BoolArg(args, "checkcase", true)));
+  return 0;
+}
+
+// StrAppend and StrInsert: `join` of both texts when both are given with
+// texts; null when both are given and one is null; a copy of the one given.
+template <class Join>
+unsigned long SetJoined(Dictionary* args, TaggedValue& result, Join join) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument first(args, "str1", mode);
+  const TextArgument second(args, "str2", mode);
+  std::optional<std::string> joined;
+  if (first.Given() && second.Given()) {
+    if (first.HasText() && second.HasText()) joined = join(first.Text(), second.Text(), mode);
+  } else if (first.Given()) {
+    joined = first.Copy();
+  } else if (second.Given()) {
+    joined = second.Copy();
+  }
+  SetResultText(result, joined, mode);
+  return 0;
+}
+
+// The largest hypertext file that StrCombine reads as its format.
+constexpr long kMaxCombineFile = 16L << 20;
+
+// The format of StrCombine: with `fromFile`, the whole text of the
+// hypertext file that the application finds by that name (carriage returns
+// dropped, other control characters blanks); else, or when none is found
+// or it is too big, the name itself.
+std::string CombineFormat(std::string_view name, bool fromFile) {
+  std::string format(name);
+  auto* application = g_scriptContext ? dynamic_cast<AppModel*>(g_scriptContext->appModel) : nullptr;
+  if (!fromFile || !application) return format;
+  std::string found;
+  FILE* file =
+      application->SearchFile(format.c_str(), found, application, "hypertext", nullptr, nullptr, nullptr, nullptr);
+  if (!file) return format;
+  FileSeek(file, 0, SEEK_END);
+  const long size = FileTell(file);
+  if (size >= 0 && size <= kMaxCombineFile) {
+    char* text = FileGetStr(file, 0, -1);
+    if (text) format = text;
+    MemFree(text);
+  }
+  CloseFile(file);
+  return format;
+}
+
+}  // namespace
+
+uint16_t ApplicationCharSet() {
+  auto* application = g_scriptContext ? dynamic_cast<AppModel*>(g_scriptContext->appModel) : nullptr;
+  return application && application->nativeLanguage ? application->nativeLanguage->charSet : char_set::kDefault;
+}
+
+unsigned long StrValueOf(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* x = object_natives::ValueArg(args, "x");
+  std::optional<std::string> text;
+  if (x && x->tag) {
+    if (IsCharKind(x->Kind())) {
+      text = CharToText(x->value.w);
+    } else if (x->Kind() == kValueString) {
+      text = x->value.s ? x->value.s : "";
+    } else {
+      DynamicString name;
+      x->ValueName(name, nullptr);
+      text = name.Text();
+    }
+  }
+  SetResultText(result, text, CharMode::kSingleByte);
+  return 0;
+}
+
+unsigned long StrCombine(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const TextArgument str(args, "str", CharMode::kSingleByte);
+  if (!str.HasText()) {
+    SetResultText(result, std::nullopt, CharMode::kSingleByte);
+    return 0;
+  }
+  const std::string format = CombineFormat(str.Text(), BoolArg(args, "from_file", false));
+  // The supplements up to the first one missing or empty.
+  std::vector<TextArgument> used;
+  for (const char* name : {"supp1", "supp2", "supp3", "supp4", "supp5", "supp6", "supp7", "supp8"}) {
+    TextArgument supplement(args, name, CharMode::kSingleByte);
+    if (!supplement.HasText() || supplement.Text().empty()) break;
+    used.push_back(std::move(supplement));
+  }
+  std::vector<std::string_view> supplements;
+  for (const TextArgument& supplement : used) supplements.push_back(supplement.Text());
+  SetResultText(result, CombineText(format, supplements), CharMode::kSingleByte);
+  return 0;
+}
+
+unsigned long Translation(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const TextArgument str(args, "str", CharMode::kSingleByte);
+  std::optional<std::string> translated;
+  if (str.HasText()) {
+    std::string key(str.Text());
+    if (key.starts_with('@')) key.erase(0, 1);
+    FontNode* font = nullptr;
+    const char* text = g_scriptContext ? g_scriptContext->NationTranslation(self, key.c_str(), font) : key.c_str();
+    // The translation may sit in a buffer that the next one reuses.
+    translated = text ? text : "";
+  }
+  SetResultText(result, translated, CharMode::kSingleByte);
+  return 0;
+}
+
+unsigned long StrEqual(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const uint16_t charSet = CharSetArg(args);
+  const TextArgument first(args, "str1", CharModeOf(charSet));
+  const TextArgument second(args, "str2", CharModeOf(charSet));
+  SetBool(result, first.HasText() && second.HasText() &&
+                      TextEqual(first.Text(), second.Text(), charSet, BoolArg(args, "checkcase", true)));
+  return 0;
+}
+
+unsigned long StrContain(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const uint16_t charSet = CharSetArg(args);
+  const TextArgument text(args, "str1", CharModeOf(charSet));
+  const TextArgument part(args, "str2", CharModeOf(charSet));
+  SetBool(result, text.HasText() && part.HasText() &&
+                      TextContains(text.Text(), part.Text(), charSet, BoolArg(args, "checkcase", true)));
+  return 0;
+}
+
+unsigned long StrLength(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  SetInt(result, StrCharCount(TextArgument(args, "str", mode).Text(), mode));
+  return 0;
+}
+
+unsigned long StrCharNth(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  SetChar(result, text.HasText() ? CharNth(text.Text(), IntArg(args, "n", 0), mode) : 0);
+  return 0;
+}
+
+unsigned long StrCharAt(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  SetChar(result, text.HasText() ? CharAt(text.Text(), IntArg(args, "n", 0), mode) : 0);
+  return 0;
+}
+
+unsigned long StrIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  const bool hasIndex = GivenArg(args, "n") != nullptr;
+  SetInt(result, text.HasText() && hasIndex ? CharIndex(text.Text(), IntArg(args, "n", 0), mode) : -1);
+  return 0;
+}
+
+unsigned long StrFirstIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  return SetSearchResult(args, result, FirstIndex);
+}
+
+unsigned long StrLastIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  return SetSearchResult(args, result, LastIndex);
+}
+
+unsigned long StrNextIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const int index = IntArg(args, "index", 0);
+  return SetSearchResult(args, result,
+                         [index](std::string_view text, std::string_view pattern, CharMode mode, bool checkcase) {
+                           return NextIndex(text, pattern, index, mode, checkcase);
+                         });
+}
+
+unsigned long StrPrevIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const int index = IntArg(args, "index", 0);
+  return SetSearchResult(args, result,
+                         [index](std::string_view text, std::string_view pattern, CharMode mode, bool checkcase) {
+                           return PrevIndex(text, pattern, index, mode, checkcase);
+                         });
+}
+
+unsigned long StrStartWith(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  return SetEdgeTest(args, result, StartsWith);
+}
+
+unsigned long StrEndWith(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  return SetEdgeTest(args, result, EndsWith);
+}
+
+unsigned long StrSubString(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  SetResultText(result,
+                text.HasText()
+                    ? SubText(text.Text(), IntArg(args, "start_index", 0), IntArg(args, "end_index", 0), mode)
+                    : std::nullopt,
+                mode);
+  return 0;
+}
+
+unsigned long StrSplit(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  const std::optional<size_t> cut =
+      text.HasText() ? SplitPosition(text.Text(), IntArg(args, "index", 0), mode) : std::nullopt;
+  if (cut)
+    SetTwoTexts(result, text.Text().substr(0, *cut), text.Text().substr(*cut), mode);
+  else
+    SetTwoTexts(result, std::nullopt, std::nullopt, mode);
+  return 0;
+}
+
+unsigned long StrAppend(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  return SetJoined(args, result, AppendText);
+}
+
+unsigned long StrInsert(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const int index = IntArg(args, "index", 0);
+  return SetJoined(args, result, [index](std::string_view text, std::string_view part, CharMode mode) {
+    return InsertText(text, part, index, mode);
+  });
+}
+
+unsigned long StrReplace(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  const TextArgument pattern(args, "old", mode);
+  const TextArgument replacement(args, "new", mode);
+  if (!text.Given() || !pattern.Given() || !replacement.Given()) {
+    SetResultText(result, text.Copy(), mode);
+    return 0;
+  }
+  if (!text.HasText()) {
+    SetResultText(result, std::nullopt, mode);
+    return 0;
+  }
+  // A null pattern or replacement counts as empty.
+  const std::optional<std::string> replaced =
+      ReplaceText(text.Text(), pattern.Text(), replacement.Text(), mode, BoolArg(args, "checkcase", true));
+  // Too big a result: the call fails without a result.
+  if (!replaced) return 1;
+  SetResultText(result, replaced, mode);
+  return 0;
+}
+
+unsigned long StrUpperCase(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  SetResultText(result, text.HasText() ? std::optional(UpperText(text.Text(), mode)) : std::nullopt, mode);
+  return 0;
+}
+
+unsigned long StrLowerCase(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const CharMode mode = ModeArg(args);
+  const TextArgument text(args, "str", mode);
+  SetResultText(result, text.HasText() ? std::optional(LowerText(text.Text(), mode)) : std::nullopt, mode);
+  return 0;
+}
+
+// The application object holds a requested history until a script
+// releases it.
+unsigned long RequestStringHistory(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const TextArgument category(args, "category", CharMode::kSingleByte);
+  const TextArgument name(args, "name", CharMode::kSingleByte);
+  const std::string categoryText(category.Text());
+  const std::string nameText(name.Text());
+  VHistoryMemo* history = RequestPersistMemo(
+      category.HasText() ? categoryText.c_str() : nullptr, name.HasText() ? nameText.c_str() : nullptr,
+      g_scriptContext ? g_scriptContext->appModel : nullptr, IntArg(args, "size", 20));
+  result.Clearance();
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("StringHistory") : nullptr;
+  result = TaggedValue(
+      static_cast<TypeTag*>(type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelObject)), ZeroValue());
+  result.value.p = static_cast<NamedObject*>(history);
+  return 0;
+}
+
+unsigned long ReleaseStringHistory(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  auto* history = dynamic_cast<VHistoryMemo*>(object_natives::ObjectArg(args, "history"));
+  if (history) ReleaseHistoryMemo(history, g_scriptContext ? g_scriptContext->appModel : nullptr);
+  return 0;
+}
+
+unsigned long GetPathAndFilter(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const TextArgument path(args, "path", CharMode::kSingleByte);
+  if (!path.HasText() || path.Text().empty()) {
+    SetTwoTexts(result, std::nullopt, std::nullopt, CharMode::kSingleByte);
+    return 0;
+  }
+  const auto [folder, filter] = PathAndFilter(path.Text());
+  SetTwoTexts(result, folder, filter, CharMode::kSingleByte);
+  return 0;
+}
 
 }  // namespace string_builtins

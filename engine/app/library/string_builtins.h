@@ -5,9 +5,15 @@
 // dictionary, writes its result and answers 0, or 1 for a failed call.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/app/library/library_native.h"
 
 namespace string_builtins {
+
+// The character set of the application's native language; 0 (Default)
+// without one.
+uint16_t ApplicationCharSet();
 
 LIBRARY_NATIVE(GetPathAndFilter);
 LIBRARY_NATIVE(RequestStringHistory);
