@@ -6,6 +6,7 @@
 
 #include "engine/app/app_model.h"
 #include "engine/app/kernel_classes.h"
+#include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
 #include "engine/os/event.h"
@@ -40,6 +41,7 @@ AppContext::~AppContext() {
     appModel = nullptr;
     TreeNode::Free(application);
   }
+  FreeStandardLibrary();
   SaveAppVariableDic();
   openDictionaries.clear();
   // Both uninstall themselves when they go.

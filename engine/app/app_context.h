@@ -82,7 +82,7 @@ class AppContext : public PlatformContext {
   // An empty dictionary is ignored. A dictionary is closed before it goes.
   void OpenDictionary(Dictionary* dictionary, bool expand);
   void CloseDictionary(Dictionary* dictionary);
-  void SearchOpenDictionaries(const char* name, SearchResult& result);
+  void SearchOpenDictionaries(const char* name, SearchResult& result) override;
   // Loads a dictionary file found in the working folder, its "supp" and
   // "supp/dictionary" folders, then the system folder's two: a name with a
   // '.' is an object file, any other a key-value file. Null when unread.

@@ -1,6 +1,7 @@
 #include "engine/app/kernel_classes.h"
 
 #include "engine/app/app_model.h"
+#include "engine/app/library/library_class.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/window_classes.h"
@@ -39,7 +40,8 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"composites", nullptr},
     // The settings class comes with the persistent settings.
     {"settings and the application class", InitializeAppClasses},
-    {"2D classes, interface styles and the standard library", nullptr},
+    // The 2D classes and interface styles come with their subsystems.
+    {"2D classes, interface styles and the standard library", InitializeLibraryClasses},
     {"built-in file filters", nullptr},
 };
 

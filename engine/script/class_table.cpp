@@ -122,6 +122,10 @@ NamedObject* ScriptContext::SearchGlobalName(const char* name, SearchResult& res
   if (!name || !name[0]) return nullptr;
   LookupNamedNode(name, NameTable, result);
   if (!result.Found()) GetClassLibrary()->SearchDown(name, result);
+  if (result.Found()) return nullptr;
+  if (standardLibrary && standardLibrary->SearchScope(name, nullptr, result, 0) && result.Found())
+    return standardLibrary;
+  SearchOpenDictionaries(name, result);
   return nullptr;
 }
 

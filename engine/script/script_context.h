@@ -93,10 +93,13 @@ class ScriptContext : public CoreContext {
   // compiled while the application runs) for `object`: standard error.
   virtual void DynamicReportError(const char* path, NamedObject* object);
   // A bare script name that the compiler's or the running code's scopes do
-  // not know: the global name table, then the class library. Fills `result`;
-  // answers the standard library object when the name was found there (none
-  // exists yet), else null.
+  // not know: the global name table, the class library, the members of the
+  // standard library object, then the open dictionaries. Fills `result`;
+  // answers the standard library object when the name was found there,
+  // else null.
   NamedObject* SearchGlobalName(const char* name, SearchResult& result);
+  // The names of the dictionaries the application opened; none here.
+  virtual void SearchOpenDictionaries(const char*, SearchResult&) {}
   // The icon object of that name for an object; null when none.
   virtual NamedObject* GetIcon(NamedObject*, const char*) { return nullptr; }
   // A text in the current language with its font; the text itself when no
@@ -156,6 +159,9 @@ class ScriptContext : public CoreContext {
   std::string basePath;
   // The application object of the running application.
   NamedObject* appModel = nullptr;
+  // The standard library object, on which the built-ins are called; owned
+  // by the application context.
+  NamedObject* standardLibrary = nullptr;
   // The user chose to ignore every further script exception.
   bool ignoreAllExceptions = false;
   ObjectDeletionQueue DeletionQueue;

@@ -233,6 +233,9 @@ NamedObject* SYCompiler::FindName(NamedObject*& prefix) {
     if (!global.Found() && g_scriptContext && g_scriptContext->appModel) {
       prefix = g_scriptContext->appModel->SearchScope(name.c_str(), nullptr, global, 0);
     }
+    // The built-ins: members of the standard library object, called on it.
+    if (!global.Found() && g_scriptContext && g_scriptContext->standardLibrary)
+      prefix = g_scriptContext->standardLibrary->SearchScope(name.c_str(), nullptr, global, 0);
     hit = NamedObjectOf(global.FirstFound());
   }
   if (!hit) {

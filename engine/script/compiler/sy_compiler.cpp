@@ -15,12 +15,15 @@
 namespace {
 
 // The names a bare name may mean when no scope knows it: the class
-// library, then the application object.
+// library, the application object, then the standard library object's
+// members.
 void SearchGlobalNames(const char* name, SearchResult& r) {
   if (!name || !g_scriptContext) return;
   if (NamedNode* library = g_scriptContext->ClassLibrary) library->SearchDown(name, r);
   if (r.Found()) return;
   if (NamedObject* application = g_scriptContext->appModel) application->SearchDown(name, r);
+  if (r.Found()) return;
+  if (NamedObject* builtIns = g_scriptContext->standardLibrary) builtIns->SearchScope(name, nullptr, r, 0);
 }
 
 NamedObject* FirstObject(SearchResult& r) { return NamedObjectOf(r.FirstFound()); }

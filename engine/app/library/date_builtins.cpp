@@ -1,0 +1,28 @@
+#include "engine/app/library/date_builtins.h"
+
+// Until these built-ins are written each answers no value.
+#define LIBRARY_NATIVE_WITHOUT_VALUE(name) \
+  unsigned long name(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+
+namespace date_builtins {
+
+LIBRARY_NATIVE_WITHOUT_VALUE(GetDateString)
+LIBRARY_NATIVE_WITHOUT_VALUE(GetTimeString)
+LIBRARY_NATIVE_WITHOUT_VALUE(Today)
+LIBRARY_NATIVE_WITHOUT_VALUE(YearOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(MonthOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(DateOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(WeekDayOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(MonthName)
+LIBRARY_NATIVE_WITHOUT_VALUE(WeekDayName)
+LIBRARY_NATIVE_WITHOUT_VALUE(LocalTimeZone)
+LIBRARY_NATIVE_WITHOUT_VALUE(Now)
+LIBRARY_NATIVE_WITHOUT_VALUE(HourOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(MinuteOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(SecondOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(MillisecondOf)
+LIBRARY_NATIVE_WITHOUT_VALUE(DateInDay)
+LIBRARY_NATIVE_WITHOUT_VALUE(TimeInMSec)
+LIBRARY_NATIVE_WITHOUT_VALUE(SetDateTime)
+
+}  // namespace date_builtins
