@@ -27,6 +27,7 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
   SetDeviceFonts(deviceFonts.get());
   // Scripts may make objects by class name as soon as the context exists.
   InitializeWYMKernelClasses();
+  resourceManager = new VResourceManager(nullptr, nullptr);
   timeOuts.InitializeTimer(this, nullptr);
   // What the timer handlers changed is drawn when their dispatch ends.
   timers.afterDispatch = [] {
@@ -44,6 +45,8 @@ AppContext::~AppContext() {
   FreeStandardLibrary();
   SaveAppVariableDic();
   openDictionaries.clear();
+  if (languageOwner_) TreeNode::Free(languageOwner_);
+  TreeNode::Free(resourceManager);
   // Both uninstall themselves when they go.
   deviceFonts.reset();
   drawGC.reset();

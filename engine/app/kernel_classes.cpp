@@ -2,6 +2,7 @@
 
 #include "engine/app/app_model.h"
 #include "engine/app/library/library_class.h"
+#include "engine/app/resource_manager.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/window_classes.h"
@@ -31,7 +32,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"languages", InitializeLanguageClasses},
     {"schedules, state machines and signals", nullptr},
     {"text type", nullptr},
-    {"resources and string histories", nullptr},
+    {"resources and string histories", InitializeResourceClasses},
     {"joysticks", nullptr},
     {"drawing classes", nullptr},
     {"bitmaps", nullptr},

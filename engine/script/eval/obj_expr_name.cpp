@@ -68,6 +68,9 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   // way is not what the name refers to.
   TaggedValue scratch;
   NamedObject* found = env->SearchName(text, localHit_, unused, scratch);
+  // A member reached through a with statement's object is stored in that
+  // object: the member finds its variable there.
+  if (CategoryOf(found) == kCategoryMemberName) return ExprOf(found)->EvaluateName(env, name, reference);
   name = found;
   return found;
 }

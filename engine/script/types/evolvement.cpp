@@ -224,27 +224,22 @@ double Evolvement::Clamped(double value) {
   return value;
 }
 
-double Evolvement::GetEvolveValue(int step, int steps) {
+// A step of a count or a position in a range: Locate finds the section.
+template <typename Place>
+double Evolvement::ValueAt(Place at, Place range) {
   if (!values && curvePoints) SetEvolvePoints();
   const int count = ElementCount(values);
   if (count < 2) return count == 1 ? Clamped((*values)[0]) : GetConstValue();
   int index = 0;
   float fraction = 0;
-  Locate(step, steps, widths, count, index, fraction);
+  Locate(at, range, widths, count, index, fraction);
   const double low = (*values)[index];
   return Clamped(low + ((*values)[index + 1] - low) * fraction);
 }
 
-double Evolvement::GetEvolveValue(float position, float range) {
-  if (!values && curvePoints) SetEvolvePoints();
-  const int count = ElementCount(values);
-  if (count < 2) return count == 1 ? Clamped((*values)[0]) : GetConstValue();
-  int index = 0;
-  float fraction = 0;
-  Locate(position, range, widths, count, index, fraction);
-  const double low = (*values)[index];
-  return Clamped(low + ((*values)[index + 1] - low) * fraction);
-}
+double Evolvement::GetEvolveValue(int step, int steps) { return ValueAt(step, steps); }
+
+double Evolvement::GetEvolveValue(float position, float range) { return ValueAt(position, range); }
 
 namespace {
 
@@ -276,29 +271,22 @@ RGBA ColorEvolvement::Blend(int index, float fraction) {
   return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue), mix(a.alpha, b.alpha)};
 }
 
-RGBA ColorEvolvement::GetEvolveValue(int step, int steps) {
+template <typename Place>
+RGBA ColorEvolvement::ValueAt(Place at, Place range) {
   const std::span<RGBA> colours = ColorsOf(colors);
   if (colours.empty()) return constColor;
   if (colours.size() == 1) return colours[0];
   FloatStream* widths = distribution ? NewFloatStreamOf(FloatsOf(distribution)) : nullptr;
   int index = 0;
   float fraction = 0;
-  Locate(step, steps, widths, int(colours.size()), index, fraction);
+  Locate(at, range, widths, int(colours.size()), index, fraction);
   MemFree(widths);
   return Blend(index, fraction);
 }
 
-RGBA ColorEvolvement::GetEvolveValue(float position, float range) {
-  const std::span<RGBA> colours = ColorsOf(colors);
-  if (colours.empty()) return constColor;
-  if (colours.size() == 1) return colours[0];
-  FloatStream* widths = distribution ? NewFloatStreamOf(FloatsOf(distribution)) : nullptr;
-  int index = 0;
-  float fraction = 0;
-  Locate(position, range, widths, int(colours.size()), index, fraction);
-  MemFree(widths);
-  return Blend(index, fraction);
-}
+RGBA ColorEvolvement::GetEvolveValue(int step, int steps) { return ValueAt(step, steps); }
+
+RGBA ColorEvolvement::GetEvolveValue(float position, float range) { return ValueAt(position, range); }
 
 bool ColorEvolvement::SetValue(std::span<const RGBA> colours, std::span<const float> widths) {
   bool changed = false;
@@ -611,14 +599,17 @@ void RegisterEvolveTypes() {
   base->Initialize();
   base->instanceSize = sizeof(Evolvement);
   constexpr uint32_t kClamped = kEvolveForceMax | kEvolveForceMin | kEvolvePercentage;
-  PutKernelType(kKernelFloatEvolve, TypedEvolve<FloatEvolvement, float>(
-                              "FloatEvolve", kKernelFloat,
-                              {{kClamped, 0, 0, 100}, {kEvolvePercentage, 100, 0, 100}, {0, 100, 0, 1}}, true));
-  PutKernelType(kKernelGeoEvolve, TypedEvolve<GeoEvolvement, float>("GeoEvolve", kKernelGeoScalar, {{0, 0, -100, 100}}, false));
-  PutKernelType(kKernelAngleEvolve,
-      TypedEvolve<AngleEvolvement, double>("AngleEvolve", kKernelAngle, {{0, 0, 0, 6.283185307179586}}, false));
-  PutKernelType(kKernelIntegerEvolve, TypedEvolve<IntegerEvolvement, int32_t>("IntegerEvolve", kKernelInt,
-                                                                    {{kClamped, 0, 0, 100}, {0, 100, 0, 100}}, true));
+  PutKernelType(kKernelFloatEvolve,
+                TypedEvolve<FloatEvolvement, float>(
+                    "FloatEvolve", kKernelFloat,
+                    {{kClamped, 0, 0, 100}, {kEvolvePercentage, 100, 0, 100}, {0, 100, 0, 1}}, true));
+  PutKernelType(kKernelGeoEvolve,
+                TypedEvolve<GeoEvolvement, float>("GeoEvolve", kKernelGeoScalar, {{0, 0, -100, 100}}, false));
+  PutKernelType(kKernelAngleEvolve, TypedEvolve<AngleEvolvement, double>("AngleEvolve", kKernelAngle,
+                                                                         {{0, 0, 0, 6.283185307179586}}, false));
+  PutKernelType(kKernelIntegerEvolve,
+                TypedEvolve<IntegerEvolvement, int32_t>("IntegerEvolve", kKernelInt,
+                                                        {{kClamped, 0, 0, 100}, {0, 100, 0, 100}}, true));
   auto* colour = new TypeTuple("ColorEvolve");
   colour->AddElement("style", g_scriptContext->GetObjectClass("EvolveStyle"), offsetof(ColorEvolvement, style),
                      nullptr);

@@ -60,6 +60,8 @@ struct Evolvement {
 
  private:
   double Clamped(double value);
+  template <typename Place>
+  double ValueAt(Place at, Place range);
 };
 
 // The typed records; each constructor finds its script type by name.
@@ -132,6 +134,8 @@ struct ColorEvolvement {
 
  private:
   RGBA Blend(int index, float fraction);
+  template <typename Place>
+  RGBA ValueAt(Place at, Place range);
 };
 
 struct Velocity {

@@ -10,9 +10,11 @@
 
 namespace {
 
+// Values whose word points at a block the name must free; of the values a
+// type reads itself, ClearVal frees only those that own one (matrices).
 bool OwnsBlock(ValueType kind) {
   return kind == kValueTypeName || kind == kValueString || kind == kValueTuple || kind == kValueArray ||
-         kind == kValueStream;
+         kind == kValueStream || kind == kValueTypeDefined;
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ struct RunCase {
 };
 
 const RunCase kRunCases[] = {
+    {"a matrix member with a starting value", "m: IntMatrix = [1, 2] ( 7, 8 ); func run(): Int { return 1; }", 1},
+    {"with (self) assigns a member", "n: Int = 1; func run(): Int { with (self) n = 7; return n; }", 7},
+    {"a with block reads and assigns members of its object",
+     "n: Int = 1; func run(): Int { k: Int = 0; with (self) { k = n; n = 7; } return k * 10 + n; }", 17},
     {"|| with a true left operand does not evaluate the right one",
      "func run(): Int { a: Int = 1; b: Int = 0; c: Int = a || (b = 5); return b; }", 0},
     {"&& with a false left operand does not evaluate the right one",

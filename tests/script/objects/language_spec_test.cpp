@@ -143,3 +143,31 @@ TEST_F(LanguageSpecTest, TheFontRecordIsLaidOutAndTextsNameLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LanguageSpecTest, MergingTakesOverListedLanguagesAndCopiesNewOnes) {
+  auto* target = new NamedObject(KernelType(kKernelObject)->ClassID(), "target", root);
+  auto* source = new NamedObject(KernelType(kKernelObject)->ClassID(), "source", root);
+  auto* listed = new LanguageSpec("French", target);
+  auto* update = new LanguageSpec("French", source);
+  update->charSet = 7;
+  auto* added = new LanguageSpec("German", source);
+  added->charSet = 3;
+  new NamedObject(KernelType(kKernelObject)->ClassID(), "Other", source);
+
+  MergeLanguageSpecs(target, source);
+  EXPECT_EQ(listed->charSet, 7) << "the listed language takes the source's attributes";
+  EXPECT_EQ(target->ChildNumber(), 2) << "a new language is copied in; other children are not";
+  LanguageSpec* copied = nullptr;
+  for (TreeNode* child : ChildrenOf(target))
+    if (auto* language = dynamic_cast<LanguageSpec*>(NamedObjectOf(child)); language && language != listed)
+      copied = language;
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, added);
+  EXPECT_STREQ(copied->Name(), "German");
+  EXPECT_EQ(copied->charSet, 3);
+  EXPECT_EQ(source->ChildNumber(), 3) << "the source keeps its languages";
+}
+
+}  // namespace
