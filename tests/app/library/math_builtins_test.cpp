@@ -4,35 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <string>
 
-#include "tests/app/library/library_fixture.h"
+#include "tests/app/library/builtin_value_fixture.h"
 
 namespace {
 
-class MathBuiltInsTest : public LibraryTest {
- protected:
-  // The value that `expression` gives, as a method of that result type
-  // returns it. Each expression is compiled into a method of its own.
-  TaggedValue Value(const std::string& type, const std::string& expression) {
-    const std::string name = "f" + std::to_string(methods++);
-    TaggedValue result;
-    EXPECT_EQ(Compile("func " + name + "(): " + type + " { return " + expression + "; }"), 0) << expression;
-    EXPECT_TRUE(Run(name.c_str(), result)) << expression;
-    return result;
-  }
-  int methods = 0;
-  int IntOf(const std::string& expression) {
-    TaggedValue v = Value("Int", expression);
-    EXPECT_EQ(v.Kind(), kValueInt) << expression;
-    return v.value.i;
-  }
-  double DoubleOf(const std::string& expression) {
-    TaggedValue v = Value("Double", expression);
-    EXPECT_EQ(v.Kind(), kValueDouble) << expression;
-    return v.value.d;
-  }
-};
+using MathBuiltInsTest = BuiltInValueTest;
 
 TEST_F(MathBuiltInsTest, MinMaxAndAbsAnswerInTheKindOfTheirArgument) {
   TaggedValue integer = Value("Any", "Min(2, 3)");
