@@ -9,6 +9,7 @@
 #include "engine/platform/window_classes.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_date_time.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct ClassRegistration {
 constexpr ClassRegistration kClassRegistrations[] = {
     {"kernel value types, colours and kernel classes", RegisterKernelTypesWithColors},
     {"fonts", InitializeFontClasses},
-    {"dates and times", nullptr},
+    {"dates and times", InitializeDateTimeClasses},
     {"languages", InitializeLanguageClasses},
     {"schedules, state machines and signals", nullptr},
     {"text type", nullptr},

@@ -1,28 +1,158 @@
 #include "engine/app/library/date_builtins.h"
 
-// Until these built-ins are written each answers no value.
-#define LIBRARY_NATIVE_WITHOUT_VALUE(name) \
-  unsigned long name(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+#include <ctime>
+
+#include "engine/app/app_context.h"
+#include "engine/app/library/library_values.h"
+#include "engine/core/date_time.h"
+#include "engine/script/objects/language_spec.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/system/date_time_format.h"
+#include "engine/script/types/kernel_types.h"
 
 namespace date_builtins {
 
-LIBRARY_NATIVE_WITHOUT_VALUE(GetDateString)
-LIBRARY_NATIVE_WITHOUT_VALUE(GetTimeString)
-LIBRARY_NATIVE_WITHOUT_VALUE(Today)
-LIBRARY_NATIVE_WITHOUT_VALUE(YearOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(MonthOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(DateOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(WeekDayOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(MonthName)
-LIBRARY_NATIVE_WITHOUT_VALUE(WeekDayName)
-LIBRARY_NATIVE_WITHOUT_VALUE(LocalTimeZone)
-LIBRARY_NATIVE_WITHOUT_VALUE(Now)
-LIBRARY_NATIVE_WITHOUT_VALUE(HourOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(MinuteOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(SecondOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(MillisecondOf)
-LIBRARY_NATIVE_WITHOUT_VALUE(DateInDay)
-LIBRARY_NATIVE_WITHOUT_VALUE(TimeInMSec)
-LIBRARY_NATIVE_WITHOUT_VALUE(SetDateTime)
+namespace {
+
+using object_natives::SetInt;
+using object_natives::ValueArg;
+
+constexpr const char* kMonthNames[] = {"Janurary", "February", "March",     "April",   "May",      "June",
+                                       "July",     "August",   "September", "October", "November", "December"};
+constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// A date or time argument; a missing one counts as 0.
+int32_t DayOrTimeArg(Dictionary* args, const char* name) {
+  TaggedValue* v = ValueArg(args, name);
+  return v && v->tag ? v->value.i : 0;
+}
+
+bool Given(Dictionary* args, const char* name) {
+  TaggedValue* v = ValueArg(args, name);
+  return v && v->tag;
+}
+
+unsigned long SetDayOrTime(TaggedValue& result, int slot, int32_t value) {
+  Value v = ZeroValue();
+  v.i = value;
+  library_values::SetValue(result, KernelType(slot), v);
+  return 0;
+}
+
+unsigned long SetIntResult(TaggedValue& result, int number) {
+  SetInt(result, number);
+  return 0;
+}
+
+unsigned long SetText(TaggedValue& result, const char* text) {
+  object_natives::SetText(result, text, kKernelString);
+  return 0;
+}
+
+struct DateParts {
+  short year = 0, month = 0, day = 0, weekday = 0;
+};
+
+DateParts PartsOfDate(Dictionary* args) {
+  DateParts p;
+  GetDate(DayOrTimeArg(args, "date"), p.year, p.month, p.day, p.weekday);
+  return p;
+}
+
+struct TimeParts {
+  short hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+TimeParts PartsOfTime(Dictionary* args) {
+  TimeParts p;
+  GetTime(DayOrTimeArg(args, "time"), p.hour, p.minute, p.second, p.millisecond);
+  return p;
+}
+
+// The application's language, whose patterns the date and time texts use.
+const LanguageSpec* ApplicationLanguage() { return g_appContext ? g_appContext->Languages(nullptr).native : nullptr; }
+
+}  // namespace
+
+LIBRARY_BUILTIN(GetDateString) {
+  const LanguageSpec* language = ApplicationLanguage();
+  const std::string text = FormatDateString(DayOrTimeArg(args, "date"), language ? language->dateFormat : nullptr);
+  return SetText(result, text.c_str());
+}
+
+LIBRARY_BUILTIN(GetTimeString) {
+  const LanguageSpec* language = ApplicationLanguage();
+  const std::string text = FormatTimeString(DayOrTimeArg(args, "time"), language ? language->timeFormat : nullptr);
+  return SetText(result, text.c_str());
+}
+
+LIBRARY_BUILTIN(Today) {
+  int32_t date = 0, time = 0;
+  if (object_natives::BoolArg(args, "local", false))
+    GetCurrentDateTime(date, time);
+  else
+    GetCurrentGMTDateTime(date, time);
+  return SetDayOrTime(result, kKernelDate, date);
+}
+
+LIBRARY_BUILTIN(Now) {
+  int32_t date = 0, time = 0;
+  if (object_natives::BoolArg(args, "local", true))
+    GetCurrentDateTime(date, time);
+  else
+    GetCurrentGMTDateTime(date, time);
+  return SetDayOrTime(result, kKernelTime, time);
+}
+
+LIBRARY_BUILTIN(YearOf) { return SetIntResult(result, PartsOfDate(args).year); }
+LIBRARY_BUILTIN(MonthOf) { return SetIntResult(result, PartsOfDate(args).month); }
+LIBRARY_BUILTIN(DateOf) { return SetIntResult(result, PartsOfDate(args).day); }
+LIBRARY_BUILTIN(WeekDayOf) { return SetIntResult(result, PartsOfDate(args).weekday); }
+
+LIBRARY_BUILTIN(MonthName) {
+  const int month = object_natives::IntArg(args, "month", 1);
+  return SetText(result, month >= 1 && month <= 12 ? kMonthNames[month - 1] : nullptr);
+}
+
+LIBRARY_BUILTIN(WeekDayName) {
+  TaggedValue* day = ValueArg(args, "day");
+  const int weekday = day && day->tag ? day->value.w : 0;
+  return SetText(result, weekday <= 6 ? kDayNames[weekday] : nullptr);
+}
+
+LIBRARY_BUILTIN(LocalTimeZone) {
+  tzset();
+  return SetIntResult(result, int(timezone / 3600));
+}
+
+LIBRARY_BUILTIN(HourOf) { return SetIntResult(result, PartsOfTime(args).hour); }
+LIBRARY_BUILTIN(MinuteOf) { return SetIntResult(result, PartsOfTime(args).minute); }
+LIBRARY_BUILTIN(SecondOf) { return SetIntResult(result, PartsOfTime(args).second); }
+LIBRARY_BUILTIN(MillisecondOf) { return SetIntResult(result, PartsOfTime(args).millisecond); }
+
+LIBRARY_BUILTIN(DateInDay) {
+  // Without all three parts there is no day: the date is undefined.
+  if (!Given(args, "year") || !Given(args, "month") || !Given(args, "date"))
+    return SetDayOrTime(result, kKernelDate, kUndefinedDateTime);
+  int32_t date = 0;
+  SetDate(date, short(object_natives::IntArg(args, "year", 0)), short(object_natives::IntArg(args, "month", 0)),
+          short(object_natives::IntArg(args, "date", 0)));
+  return SetDayOrTime(result, kKernelDate, date);
+}
+
+LIBRARY_BUILTIN(TimeInMSec) {
+  if (!Given(args, "hour") || !Given(args, "minute") || !Given(args, "second") || !Given(args, "millisecond"))
+    return SetDayOrTime(result, kKernelTime, kUndefinedDateTime);
+  int32_t time = 0;
+  SetTime(time, short(object_natives::IntArg(args, "hour", 0)), short(object_natives::IntArg(args, "minute", 0)),
+          short(object_natives::IntArg(args, "second", 0)), short(object_natives::IntArg(args, "millisecond", 0)));
+  return SetDayOrTime(result, kKernelTime, time);
+}
+
+// The computer's clock is the user's: the values are only taken apart.
+LIBRARY_BUILTIN(SetDateTime) {
+  result.Clearance();
+  return 0;
+}
 
 }  // namespace date_builtins

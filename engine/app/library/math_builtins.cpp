@@ -1,53 +1,514 @@
 #include "engine/app/library/math_builtins.h"
 
-// Until these built-ins are written each answers no value.
-#define LIBRARY_NATIVE_WITHOUT_VALUE(name) \
-  unsigned long name(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "engine/app/library/library_values.h"
+#include "engine/core/memory.h"
+#include "engine/core/random.h"
+#include "engine/geometry/distribution.h"
+#include "engine/geometry/geo_stream.h"
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/vector_geometry.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 
 namespace math_builtins {
 
-LIBRARY_NATIVE_WITHOUT_VALUE(Sin)
-LIBRARY_NATIVE_WITHOUT_VALUE(Asin)
-LIBRARY_NATIVE_WITHOUT_VALUE(Cos)
-LIBRARY_NATIVE_WITHOUT_VALUE(Acos)
-LIBRARY_NATIVE_WITHOUT_VALUE(Tan)
-LIBRARY_NATIVE_WITHOUT_VALUE(Atan)
-LIBRARY_NATIVE_WITHOUT_VALUE(Log)
-LIBRARY_NATIVE_WITHOUT_VALUE(Sqrt)
-LIBRARY_NATIVE_WITHOUT_VALUE(Exp)
-LIBRARY_NATIVE_WITHOUT_VALUE(AngleWithX)
-LIBRARY_NATIVE_WITHOUT_VALUE(Rand)
-LIBRARY_NATIVE_WITHOUT_VALUE(Log10)
-LIBRARY_NATIVE_WITHOUT_VALUE(Pow)
-LIBRARY_NATIVE_WITHOUT_VALUE(Ceil)
-LIBRARY_NATIVE_WITHOUT_VALUE(Floor)
-LIBRARY_NATIVE_WITHOUT_VALUE(Round)
-LIBRARY_NATIVE_WITHOUT_VALUE(RandNormal)
-LIBRARY_NATIVE_WITHOUT_VALUE(Min)
-LIBRARY_NATIVE_WITHOUT_VALUE(Max)
-LIBRARY_NATIVE_WITHOUT_VALUE(Abs)
-LIBRARY_NATIVE_WITHOUT_VALUE(ImageWidth)
-LIBRARY_NATIVE_WITHOUT_VALUE(ImageHeight)
-LIBRARY_NATIVE_WITHOUT_VALUE(GetImageBorder)
-LIBRARY_NATIVE_WITHOUT_VALUE(LoadImageFromFile)
-LIBRARY_NATIVE_WITHOUT_VALUE(ImagePath)
-LIBRARY_NATIVE_WITHOUT_VALUE(ImageSpec)
-LIBRARY_NATIVE_WITHOUT_VALUE(ImageFileSpec)
-LIBRARY_NATIVE_WITHOUT_VALUE(ReloadImage)
-LIBRARY_NATIVE_WITHOUT_VALUE(TM2DIdentity)
-LIBRARY_NATIVE_WITHOUT_VALUE(TM3DIdentity)
-LIBRARY_NATIVE_WITHOUT_VALUE(GetTM2D)
-LIBRARY_NATIVE_WITHOUT_VALUE(GetTM3D)
-LIBRARY_NATIVE_WITHOUT_VALUE(TransformVector2D)
-LIBRARY_NATIVE_WITHOUT_VALUE(TransformVector3D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Multiply2D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Multiply3D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Inverse2D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Inverse3D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Transpose2D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Transpose3D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Transform2D)
-LIBRARY_NATIVE_WITHOUT_VALUE(Transform3D)
-LIBRARY_NATIVE_WITHOUT_VALUE(CrossProduct)
+namespace {
+
+using library_values::BlockArg;
+using library_values::NewBlock;
+using library_values::NumberArg;
+using library_values::SetBlock;
+using library_values::SetDouble;
+using object_natives::SetInt;
+using object_natives::ValueArg;
+
+constexpr double kPi = 3.141592653589793;
+
+// A double truncated into 32 bits; out of range it stops at the ends, and
+// not a number gives 0.
+int ToInt32(double x) {
+  if (std::isnan(x)) return 0;
+  return int(std::clamp(x, double(INT_MIN), double(INT_MAX)));
+}
+
+unsigned long SetAngle(TaggedValue& result, double radians) {
+  SetDouble(result, radians, kKernelAngle);
+  return 0;
+}
+
+unsigned long SetDoubleResult(TaggedValue& result, double number) {
+  SetDouble(result, number, kKernelDouble);
+  return 0;
+}
+
+// ---- The numbers of Min, Max, Abs and RandNormal, in the kind of their first argument.
+
+bool IsNumberKind(ValueType kind) { return kind == kValueInt || kind == kValueFloat || kind == kValueDouble; }
+
+double AsDouble(ValueType kind, Value v) {
+  return kind == kValueInt ? double(v.i) : kind == kValueFloat ? double(v.f) : v.d;
+}
+
+// `number` in `kind` (an Int truncated).
+Value InKind(ValueType kind, double number) {
+  Value v = ZeroValue();
+  if (kind == kValueInt)
+    v.i = ToInt32(number);
+  else if (kind == kValueFloat)
+    v.f = float(number);
+  else
+    v.d = number;
+  return v;
+}
+
+// The second argument read in the kind of the first. The evaluator has
+// converted it already and tags it with the parameter's type, which takes
+// the first argument's: its bytes are read as they are then.
+double SecondInKind(ValueType kind, Dictionary* args, const char* name) {
+  TaggedValue* y = ValueArg(args, name);
+  if (!y || !y->tag) return 0;
+  if (!IsNumberKind(y->Kind())) return AsDouble(kind, y->value);
+  Value v = ZeroValue();
+  if (ConvertVal(kind, y->Kind(), v, y->value) < 0) return 0;
+  return AsDouble(kind, v);
+}
+
+unsigned long WrongKind(TaggedValue& result) {
+  SetInt(result, 0);
+  return 1;
+}
+
+// Min and Max: `y` when the two are equal.
+unsigned long Choose(Dictionary* args, TaggedValue& result, bool smaller) {
+  TaggedValue* x = ValueArg(args, "x");
+  if (!x || !x->tag || !IsNumberKind(x->Kind())) return WrongKind(result);
+  const ValueType kind = x->Kind();
+  const double a = AsDouble(kind, x->value);
+  const double b = SecondInKind(kind, args, "y");
+  const bool first = smaller ? a < b : a > b;
+  library_values::SetValue(result, x->Type(), InKind(kind, first ? a : b));
+  return 0;
+}
+
+// ---- Matrices
+
+ObjType* TM2DType() { return library_values::NamedType("TM2D"); }
+ObjType* TM3DType() { return library_values::NamedType("TM3D"); }
+
+template <typename M>
+M* NewMatrixBlock(const M* from = nullptr) {
+  return static_cast<M*>(NewBlock(sizeof(M), from));
+}
+
+// A point of `n` floats: the argument's, or zeros when it is not given.
+template <typename P>
+P PointArg(Dictionary* args, const char* name) {
+  P p{};
+  if (const void* block = BlockArg(args, name)) std::memcpy(&p, block, sizeof p);
+  return p;
+}
+
+template <typename P>
+unsigned long SetPoint(TaggedValue& result, int slot, const P& p) {
+  SetBlock(result, slot, NewBlock(sizeof p, &p));
+  return 0;
+}
+
+template <typename M>
+void MultiplyInto(M& target, const M& right);
+
+template <>
+void MultiplyInto(Matrix3& target, const Matrix3& right) {
+  Matrix3 product;
+  array_multiplication_333(target, right, product);
+  std::memcpy(target, product, sizeof product);
+}
+
+template <>
+void MultiplyInto(Matrix4& target, const Matrix4& right) {
+  Matrix4 product;
+  array_multiplication_444(target, right, product);
+  std::memcpy(target, product, sizeof product);
+}
+
+template <typename M>
+unsigned long Identity(TaggedValue& result, ObjType* type) {
+  auto* m = NewMatrixBlock<M>();
+  InitialMatrix(*m);
+  SetBlock(result, type, m);
+  return 0;
+}
+
+template <typename M>
+unsigned long Multiply(Dictionary* args, TaggedValue& result, ObjType* type) {
+  const auto* m1 = static_cast<const M*>(BlockArg(args, "m1"));
+  const auto* m2 = static_cast<const M*>(BlockArg(args, "m2"));
+  auto* product = NewMatrixBlock<M>();
+  if (m1 && m2) {
+    std::memcpy(*product, *m1, sizeof(M));
+    MultiplyInto(*product, *m2);
+  } else {
+    InitialMatrix(*product);
+  }
+  SetBlock(result, type, product);
+  return 0;
+}
+
+// The argument's matrix block changed by `change` and handed over to the
+// result; the argument is left empty. A change that fails leaves the
+// argument as it was and answers null.
+template <typename M, typename Change>
+unsigned long HandOver(Dictionary* args, TaggedValue& result, ObjType* type, Change&& change) {
+  TaggedValue* m = ValueArg(args, "m");
+  if (!m || !m->tag || !m->value.p) {
+    SetBlock(result, type, nullptr);
+    return 0;
+  }
+  M changed;
+  std::memcpy(changed, m->value.p, sizeof changed);
+  if (!change(changed)) {
+    SetBlock(result, type, nullptr);
+    return 0;
+  }
+  void* block = m->value.p;
+  m->value.p = nullptr;
+  std::memcpy(block, changed, sizeof changed);
+  SetBlock(result, type, block);
+  return 0;
+}
+
+template <typename M>
+unsigned long Inverse(Dictionary* args, TaggedValue& result, ObjType* type) {
+  // A singular matrix has no inverse: null, and the argument stays.
+  return HandOver<M>(args, result, type, [](M& m) { return GetInverseMatrix(m) != 0; });
+}
+
+template <typename M>
+unsigned long Transpose(Dictionary* args, TaggedValue& result, ObjType* type) {
+  return HandOver<M>(args, result, type, [](M& m) {
+    TransposeMatrix(m);
+    return true;
+  });
+}
+
+// The matrix argument copied, or the identity.
+template <typename M>
+void MatrixArg(Dictionary* args, M& m) {
+  if (const void* block = BlockArg(args, "m"))
+    std::memcpy(m, block, sizeof m);
+  else
+    InitialMatrix(m);
+}
+
+template <typename Stream>
+Stream* CopiedStream(const void* block) {
+  const auto* source = static_cast<const Stream*>(block);
+  const int count = ElementCount(source);
+  const size_t bytes = Stream::kHeaderSize + size_t(count) * sizeof(typename Stream::ElementType);
+  auto* copy = static_cast<Stream*>(NewBlock(bytes, nullptr));
+  std::memcpy(copy, source, bytes);
+  copy->count = count;
+  return copy;
+}
+
+template <typename Grid, typename Point>
+Grid* CopiedGrid(const void* block) {
+  const auto* source = static_cast<const Grid*>(block);
+  const size_t bytes = sizeof(Grid) + size_t(source->PointCount()) * sizeof(Point);
+  return static_cast<Grid*>(NewBlock(bytes, source));
+}
+
+// A list of floats as a GeoStream of the same count.
+GeoStream* GeoStreamOfFloats(const void* block) {
+  const auto* floats = static_cast<const FloatStream*>(block);
+  const int count = ElementCount(floats);
+  auto* copy = static_cast<GeoStream*>(NewBlock(GeoStream::kHeaderSize + size_t(count) * sizeof(float)));
+  copy->count = count;
+  std::memcpy(copy->Elements(), floats->Elements(), size_t(count) * sizeof(float));
+  return copy;
+}
+
+bool IsKernel(ObjType* type, int slot) { return type && type == KernelType(slot); }
+
+}  // namespace
+
+LIBRARY_BUILTIN(Sin) { return SetDoubleResult(result, std::sin(NumberArg(args, "angle"))); }
+LIBRARY_BUILTIN(Cos) { return SetDoubleResult(result, std::cos(NumberArg(args, "angle"))); }
+LIBRARY_BUILTIN(Tan) { return SetDoubleResult(result, std::tan(NumberArg(args, "angle"))); }
+LIBRARY_BUILTIN(Asin) { return SetAngle(result, std::asin(NumberArg(args, "x"))); }
+LIBRARY_BUILTIN(Atan) { return SetAngle(result, std::atan(NumberArg(args, "x"))); }
+
+LIBRARY_BUILTIN(Acos) {
+  const double x = NumberArg(args, "x");
+  if (x >= 1) return SetAngle(result, 0);
+  if (x <= -1) return SetAngle(result, kPi);
+  return SetAngle(result, std::acos(x));
+}
+
+LIBRARY_BUILTIN(Log) { return SetDoubleResult(result, std::log(NumberArg(args, "x"))); }
+LIBRARY_BUILTIN(Log10) { return SetDoubleResult(result, std::log10(NumberArg(args, "x"))); }
+LIBRARY_BUILTIN(Sqrt) { return SetDoubleResult(result, std::sqrt(NumberArg(args, "x"))); }
+LIBRARY_BUILTIN(Exp) { return SetDoubleResult(result, std::exp(NumberArg(args, "x"))); }
+LIBRARY_BUILTIN(Pow) { return SetDoubleResult(result, std::pow(NumberArg(args, "x"), NumberArg(args, "y"))); }
+
+LIBRARY_BUILTIN(Ceil) {
+  SetInt(result, ToInt32(std::ceil(NumberArg(args, "x"))));
+  return 0;
+}
+
+LIBRARY_BUILTIN(Floor) {
+  SetInt(result, ToInt32(std::floor(NumberArg(args, "x"))));
+  return 0;
+}
+
+LIBRARY_BUILTIN(Round) {
+  // The nearer of floor and ceiling; halfway goes up (-2.5 gives -2).
+  const double x = NumberArg(args, "x");
+  const double floor = std::floor(x), ceiling = std::ceil(x);
+  SetInt(result, ToInt32(x - floor < ceiling - x ? floor : ceiling));
+  return 0;
+}
+
+LIBRARY_BUILTIN(Rand) { return SetDoubleResult(result, EngineRand() / double(kEngineRandMax)); }
+
+LIBRARY_BUILTIN(RandNormal) {
+  TaggedValue* a = ValueArg(args, "a");
+  if (!a || !a->tag || !IsNumberKind(a->Kind())) return WrongKind(result);
+  const ValueType kind = a->Kind();
+  const double mean = AsDouble(kind, a->value);
+  const double value = NormalDistribution(float(NumberArg(args, "sigma")), float(mean));
+  library_values::SetValue(result, a->Type(), InKind(kind, value));
+  return 0;
+}
+
+LIBRARY_BUILTIN(Min) { return Choose(args, result, true); }
+LIBRARY_BUILTIN(Max) { return Choose(args, result, false); }
+
+LIBRARY_BUILTIN(Abs) {
+  TaggedValue* x = ValueArg(args, "x");
+  if (!x || !x->tag || !IsNumberKind(x->Kind())) return WrongKind(result);
+  Value v = x->value;
+  const ValueType kind = x->Kind();
+  if (kind == kValueInt)
+    v.i = int32_t(uint32_t(v.i < 0 ? -uint32_t(v.i) : uint32_t(v.i)));
+  else if (kind == kValueFloat)
+    v.f = std::fabs(v.f);
+  else
+    v.d = std::fabs(v.d);
+  library_values::SetValue(result, x->Type(), v);
+  return 0;
+}
+
+LIBRARY_BUILTIN(AngleWithX) {
+  const void* dir = BlockArg(args, "dir");
+  return SetAngle(result, dir ? AngleWithX(PointArg<XY>(args, "dir")) : 0.0);
+}
+
+// ---- Images: the image layer is not part of the engine yet, so every
+// image argument counts as missing.
+
+LIBRARY_BUILTIN(ImageWidth) {
+  SetInt(result, 0);
+  return 0;
+}
+
+LIBRARY_BUILTIN(ImageHeight) {
+  SetInt(result, 0);
+  return 0;
+}
+
+LIBRARY_BUILTIN(GetImageBorder) {
+  IntegerStream* border = NewIntegerStream(4);
+  std::fill_n(border->Elements(), 4, 0);
+  SetBlock(result, kKernelIntegers, border);
+  return 0;
+}
+
+LIBRARY_BUILTIN(LoadImageFromFile) {
+  SetBlock(result, library_values::NamedType("ImageStruct"), nullptr);
+  return 0;
+}
+
+LIBRARY_BUILTIN(ImagePath) {
+  object_natives::SetText(result, nullptr, kKernelString);
+  return 0;
+}
+
+LIBRARY_BUILTIN(ImageSpec) {
+  object_natives::SetObject(result, nullptr);
+  return 0;
+}
+
+LIBRARY_BUILTIN(ImageFileSpec) {
+  object_natives::SetObject(result, nullptr);
+  return 0;
+}
+
+LIBRARY_BUILTIN(ReloadImage) {
+  object_natives::SetBool(result, false);
+  return 0;
+}
+
+// ---- Matrices
+
+LIBRARY_BUILTIN(TM2DIdentity) { return Identity<Matrix3>(result, TM2DType()); }
+LIBRARY_BUILTIN(TM3DIdentity) { return Identity<Matrix4>(result, TM3DType()); }
+
+LIBRARY_BUILTIN(GetTM2D) {
+  auto* m = NewMatrixBlock<Matrix3>();
+  if (BlockArg(args, "translate")) {
+    const XY t = PointArg<XY>(args, "translate");
+    translation_2d(t.x, t.y, *m);
+  } else {
+    InitialMatrix(*m);
+  }
+  const XY centre = PointArg<XY>(args, "center");
+  Matrix3 step;
+  const double angle = NumberArg(args, "angle");
+  if (angle != 0) {
+    rotation_2d(float(angle), centre, step);
+    MultiplyInto(*m, step);
+  }
+  if (BlockArg(args, "shear")) {
+    const XY shear = PointArg<XY>(args, "shear");
+    if (shear.y != 0) {
+      shear_y(shear.y, centre.x, step);
+      MultiplyInto(*m, step);
+    }
+    if (shear.x != 0) {
+      shear_x(shear.x, centre.y, step);
+      MultiplyInto(*m, step);
+    }
+  }
+  if (BlockArg(args, "scale")) {
+    const XY scale = PointArg<XY>(args, "scale");
+    if (scale.x != 1 || scale.y != 1) {
+      scale_2d(scale.x, scale.y, centre, step);
+      MultiplyInto(*m, step);
+    }
+  }
+  SetBlock(result, TM2DType(), m);
+  return 0;
+}
+
+LIBRARY_BUILTIN(GetTM3D) {
+  auto* m = NewMatrixBlock<Matrix4>();
+  if (BlockArg(args, "translate")) {
+    const XYZ t = PointArg<XYZ>(args, "translate");
+    translation_3d(t.x, t.y, t.z, *m);
+  } else {
+    InitialMatrix(*m);
+  }
+  const XYZ centre = PointArg<XYZ>(args, "center");
+  const XYZ axis = BlockArg(args, "axis") ? PointArg<XYZ>(args, "axis") : XYZ{0, 1, 0};
+  Matrix4 step;
+  TaggedValue* angle = ValueArg(args, "angle");
+  if (angle && angle->tag) {
+    rotation_arbitrary(float(NumberArg(args, "angle")), axis, centre, step);
+    MultiplyInto(*m, step);
+  }
+  if (BlockArg(args, "scale")) {
+    const XYZ scale = PointArg<XYZ>(args, "scale");
+    scale_3d(scale.x, scale.y, scale.z, centre, step);
+    MultiplyInto(*m, step);
+  }
+  SetBlock(result, TM3DType(), m);
+  return 0;
+}
+
+LIBRARY_BUILTIN(TransformVector2D) {
+  XY dir = PointArg<XY>(args, "dir");
+  const auto* m = static_cast<const Matrix3*>(BlockArg(args, "m"));
+  if (m && BlockArg(args, "point") && (dir.x != 0 || dir.y != 0)) {
+    XY point = PointArg<XY>(args, "point");
+    TransformVector(*m, point, dir);
+  }
+  return SetPoint(result, kKernelXYScale, dir);
+}
+
+LIBRARY_BUILTIN(TransformVector3D) {
+  XYZ dir = PointArg<XYZ>(args, "dir");
+  const auto* m = static_cast<const Matrix4*>(BlockArg(args, "m"));
+  if (m && BlockArg(args, "point") && (dir.x != 0 || dir.y != 0 || dir.z != 0)) {
+    XYZ point = PointArg<XYZ>(args, "point");
+    TransformVector(*m, point, dir);
+  }
+  return SetPoint(result, kKernelXYZScale, dir);
+}
+
+LIBRARY_BUILTIN(Multiply2D) { return Multiply<Matrix3>(args, result, TM2DType()); }
+LIBRARY_BUILTIN(Multiply3D) { return Multiply<Matrix4>(args, result, TM3DType()); }
+LIBRARY_BUILTIN(Inverse2D) { return Inverse<Matrix3>(args, result, TM2DType()); }
+LIBRARY_BUILTIN(Inverse3D) { return Inverse<Matrix4>(args, result, TM3DType()); }
+LIBRARY_BUILTIN(Transpose2D) { return Transpose<Matrix3>(args, result, TM2DType()); }
+LIBRARY_BUILTIN(Transpose3D) { return Transpose<Matrix4>(args, result, TM3DType()); }
+
+LIBRARY_BUILTIN(Transform2D) {
+  const void* point = BlockArg(args, "point");
+  if (!point) {
+    result.Clearance();
+    return 0;
+  }
+  Matrix3 m;
+  MatrixArg(args, m);
+  ObjType* kind = library_values::TypeArg(args, "point");
+  if (IsKernel(kind, kKernelXYScale)) {
+    XY p = PointArg<XY>(args, "point");
+    Transform(m, p);
+    return SetPoint(result, kKernelXY, p);
+  }
+  if (IsKernel(kind, kKernelXYMatrix)) {
+    XYMatrix* grid = CopiedGrid<XYMatrix, XY>(point);
+    Transform(m, grid);
+    SetBlock(result, kKernelXYMatrix, grid);
+  } else if (IsKernel(kind, kKernelFloats)) {
+    GeoStream* stream = GeoStreamOfFloats(point);
+    Transform(m, stream);
+    SetBlock(result, kKernelGeoStream, stream);
+  } else {
+    XYStream* stream = CopiedStream<XYStream>(point);
+    Transform(m, stream);
+    SetBlock(result, kKernelXYStream, stream);
+  }
+  return 0;
+}
+
+LIBRARY_BUILTIN(Transform3D) {
+  const void* point = BlockArg(args, "point");
+  if (!point) {
+    result.Clearance();
+    return 0;
+  }
+  Matrix4 m;
+  MatrixArg(args, m);
+  ObjType* kind = library_values::TypeArg(args, "point");
+  if (IsKernel(kind, kKernelXYZScale)) {
+    XYZ p = PointArg<XYZ>(args, "point");
+    Transform(m, p);
+    return SetPoint(result, kKernelXYZ, p);
+  }
+  if (IsKernel(kind, kKernelXYZMatrix)) {
+    XYZMatrix* grid = CopiedGrid<XYZMatrix, XYZ>(point);
+    Transform(m, grid);
+    SetBlock(result, kKernelXYZMatrix, grid);
+  } else {
+    XYZStream* stream = CopiedStream<XYZStream>(point);
+    Transform(m, stream);
+    SetBlock(result, kKernelXYZStream, stream);
+  }
+  return 0;
+}
+
+LIBRARY_BUILTIN(CrossProduct) {
+  XYZ product{};
+  ::CrossProduct(PointArg<XYZ>(args, "vector1"), PointArg<XYZ>(args, "vector2"), product);
+  return SetPoint(result, kKernelXYZScale, product);
+}
 
 }  // namespace math_builtins

@@ -91,6 +91,8 @@ enum KernelSlot : int {
   kKernelBorderPosition = 83,
   kKernelEdgePosition = 84,
   kKernelLanguage = 85,
+  kKernelTime = 86,
+  kKernelDate = 87,
   kKernelFloatEvolve = 94,
   kKernelGeoEvolve = 95,
   kKernelAngleEvolve = 96,

@@ -1,0 +1,40 @@
+// Reading the arguments and writing the results of the math, colour and
+// date built-ins: numbers of any kind, records and blocks by type.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/script/types/value.h"
+
+class Dictionary;
+class ObjType;
+
+namespace library_values {
+
+// The argument read as a double whatever its number kind; `fallback` when
+// it is not given or no number.
+double NumberArg(Dictionary* args, const char* name, double fallback = 0);
+// The argument's block (a record, stream or matrix); null when not given.
+void* BlockArg(Dictionary* args, const char* name);
+// The argument's type; null when not given.
+ObjType* TypeArg(Dictionary* args, const char* name);
+
+// ---- Results: the old result is freed first.
+void SetValue(TaggedValue& result, ObjType* type, Value value);
+void SetDouble(TaggedValue& result, double number, int slot);
+// A result of the type in `slot` (or of `type`) owning `block`, which may be
+// null.
+void SetBlock(TaggedValue& result, int slot, void* block);
+void SetBlock(TaggedValue& result, ObjType* type, void* block);
+// A new zeroed block of `size` bytes holding `size` bytes from `from` (all
+// zero without `from`).
+void* NewBlock(size_t size, const void* from = nullptr);
+// A registered type by name; null when none is.
+ObjType* NamedType(const char* name);
+
+}  // namespace library_values
+
+// The definition of a built-in that reads its arguments and writes its
+// result only.
+#define LIBRARY_BUILTIN(name) \
+  unsigned long name(NamedObject*, [[maybe_unused]] Dictionary* args, TaggedValue& result, ObjEnvironment*)
