@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/app/app_model.h"
+#include "engine/app/app_setting.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/app/message_box.h"
 #include "engine/core/paths.h"
@@ -40,8 +41,14 @@ AppContext::~AppContext() {
     appModel = nullptr;
     TreeNode::Free(application);
   }
+  // Settings read from their file are one of the registry's objects.
+  if (settings && settings->parent != registryDictionary) TreeNode::Free(settings);
+  settings = nullptr;
+  if (registryDictionary) TreeNode::Free(registryDictionary);
+  registryDictionary = nullptr;
   SaveAppVariableDic();
   openDictionaries.clear();
+  if (languageOwner_) TreeNode::Free(languageOwner_);
   // Both uninstall themselves when they go.
   deviceFonts.reset();
   drawGC.reset();

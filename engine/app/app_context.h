@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/file_index.h"
+#include "engine/app/language_tables.h"
 #include "engine/app/media_object_registry.h"
 #include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
@@ -22,6 +23,8 @@
 
 // Milliseconds of the monotonic clock, wrapping at 32 bits.
 uint32_t GetSysTime();
+
+class AppSetting;
 
 class AppContext : public PlatformContext {
  public:
@@ -71,6 +74,17 @@ class AppContext : public PlatformContext {
   // "/<subfolder>" when given) under the working folder, when it exists.
   std::optional<std::string> GetDefaultOpenDirectory(const char* folder, const char* subfolder);
 
+  // ---- Persistent objects and settings
+  // "$Registry": the persistent objects loaded so far; made on first use.
+  Dictionary* RegistryRoot();
+  // The persistent registry (see persistent_registry.h).
+  const char* GetRegistryValue(const char* group, const char* name, const char* key, const char* fallback) override;
+  void SetRegistryValue(const char* group, const char* name, const char* key, const char* value, bool save) override;
+  // The application's settings, whatever the object: the persistent entry
+  // "settings" when one was written, else new defaults; kept from then on.
+  // Their font scale becomes the context's.
+  virtual AppSetting* GetEnvironment(NamedObject* object);
+
   // The media objects that wait for their players' notifications (see
   // MediaObjectRegistry). Removing answers 0.
   long GetDirectShowValue(NamedObject* object) { return mediaObjects.Register(object); }
@@ -93,6 +107,32 @@ class AppContext : public PlatformContext {
   MapDictionary* GetAppVariableDic();
   // Writes the variables back and frees them (the first step of teardown).
   void SaveAppVariableDic();
+
+  // ---- Languages and translation
+  // The language tables of the settings that govern `object`; without
+  // settings of its own, the context's.
+  virtual LanguageTables& Languages(NamedObject* object);
+  // Loads "lang/lang.yspc" of the working folder, else of the system
+  // folder, once.
+  void LoadLanguageList();
+  // The dictionary "_dic_<language>" of the native (reference) language,
+  // kept when it is already that language's, else made empty.
+  Dictionary* SetNativeLanguage(LanguageSpec* language);
+  Dictionary* SetRefLanguage(LanguageSpec* language);
+  // `key` in the native language, else the reference language, else
+  // itself; what follows a '#', '(' or '_' is kept ("Open file#3" gives
+  // "Ouvrir#3"). A suffixed answer lives in a buffer that the next
+  // translation reuses. `font` receives the chosen language's font, the
+  // context's default font without one.
+  const char* NationTranslation(NamedObject* object, const char* key, FontNode*& font) override;
+  // The same in the one chosen language, with the font of these
+  // parameters in it; an untranslated "@key" answers "key".
+  const char* NationTranslation(NamedObject* object, const char* key, FontNode*& font, const char* fontName,
+                                unsigned long style, int weight, int size, unsigned short charSet, double angle);
+  // The listed language of that name, else of its first word
+  // ("FrenchCanada" finds "French"), else the native or reference one.
+  LanguageSpec* GetLanguage(const char* name, NamedObject* object) override;
+  LanguageSpec* SettingsLanguage(NamedObject* object, const char* name) override;
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
@@ -136,6 +176,14 @@ class AppContext : public PlatformContext {
   std::string appName;
   // The path part of the application's internet address; empty when none.
   std::string internetPath;
+  // Folder names of per-application folders: the product's below the
+  // user's special folders, the vendor's in front of it.
+  std::string productFolder;
+  std::string vendorFolder;
+  float fontScale = 1.0f;
+  uint32_t hintDelay = 1000;                 // milliseconds before a hint pops up
+  Dictionary* registryDictionary = nullptr;  // owned
+  AppSetting* settings = nullptr;            // owned
   FileIndex fileIndex;
   // The menu bar whose menus CheckMenu and EnableMenu tell; set by a host.
   NamedObject* menuBar = nullptr;
@@ -146,6 +194,14 @@ class AppContext : public PlatformContext {
   // installed for the life of the context.
   std::unique_ptr<WinDrawGC> drawGC;
   std::unique_ptr<FontNodeFonts> deviceFonts;
+  // The application's languages until its settings keep them.
+  LanguageTables languages;
+
+ private:
+  // Holds the language list and dictionaries of `languages`.
+  NamedObject* languageOwner_ = nullptr;
+  // The answer of a translation with a suffix.
+  std::string translation_;
 };
 
 extern AppContext* g_appContext;

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
 #include "engine/app/message_box.h"
+#include "engine/app/persistent_registry.h"
 #include "engine/app/run_time_limit.h"
 #include "engine/app/system_folder.h"
 #include "engine/core/memory.h"
@@ -217,6 +219,8 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   if (path) {
     appFile = path;
     context->SetAppPathAndName(path);
+    // Objects marked persistent are read from (and written to) there.
+    context->workFolder = GetPersistentRoot();
     if (IsCompiledForm(path))
       flags |= kObjCompiledForm;
     else
@@ -224,7 +228,7 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   }
   // The application's objects know their folder (and internet place) by
   // this index.
-  fileIndex = context->RegisterNewFileIndex(context->workingPath.c_str(), TextOrNull(internetAddress),
+  fileIndex = context->RegisterNewFileIndex(context->workingPath.c_str(), internetAddress,
                                             path ? TextOrNull(context->internetPath) : nullptr);
   if (how >= 2) {
     LoadAppResources();
@@ -236,6 +240,10 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     if (failed) {
       state |= kDrawStateLoadFailed;
       ShowLoadFailure(path);
+    } else if (!(flags & kObjInternal) || (appStyle & kAppSaveRegistry)) {
+      // The player's application object is never written, but it keeps
+      // its settings when its style asks for it.
+      GetAppRegistry();
     }
   } else if (!CreateDefaultApplication()) {
     state = kAboutFrameState;
@@ -247,9 +255,8 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     CloseWindow();
     g_quitOnMainWindowClose = true;
   }
-  // The settings that name a display mode come with the persistent
-  // settings; until then no mode is wished for.
-  CheckDisplayMode(0, 0, 0);
+  if (AppSetting* settings = context->GetEnvironment(this))
+    CheckDisplayMode(settings->displayWidth, settings->displayHeight, settings->colorMode);
   if (!Quitting()) OpenMainWindow();
   return !failed;
 }
@@ -358,7 +365,8 @@ void AppModel::ClearEnvironment() {
   FreeChildren();
   loadedFile.clear();
   appFile.clear();
-  internetAddress.clear();
+  MemFree(internetAddress);
+  internetAddress = nullptr;
   MemFree(title);
   title = nullptr;
   context->ClearAppPathAndName();
@@ -366,9 +374,18 @@ void AppModel::ClearEnvironment() {
 }
 
 void AppModel::BeforeChildClearance() {
-  if (g_appContext) {
-    g_appContext->timers.ClearTimerEventQueue();
-    g_appContext->ClearAllScripts();
+  AppContext* context = g_appContext;
+  if (context) {
+    context->timers.ClearTimerEventQueue();
+    context->ClearAllScripts();
+  }
+  // Written while the application still holds its values: the composite's
+  // clearing lets go of them.
+  if (context && !(context->StateFlags & kStateErrorReported) && (appStyle & kAppSaveRegistry)) {
+    SetAppRegistry();
+    context->workFolder = GetPersistentRoot();
+    SavePersistentObj(0);
+    SaveRegistry();
   }
   DrawingComposite::BeforeChildClearance();
 }
@@ -377,6 +394,8 @@ void AppModel::Clearance() {
   CloseDisplay();
   MemFree(title);
   title = nullptr;
+  MemFree(internetAddress);
+  internetAddress = nullptr;
   if (g_appContext && g_appContext->deviceFonts && stockFont_) g_appContext->deviceFonts->SetDefaultFont(nullptr);
   if (stockFont_) TreeNode::Free(stockFont_);
   stockFont_ = nullptr;

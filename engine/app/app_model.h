@@ -12,7 +12,9 @@
 
 #include "engine/platform/drawing_composite.h"
 
+class Dictionary;
 class FontNode;
+class LanguageSpec;
 class RunTimeLimit;
 class ObjectClipboard;
 namespace os {
@@ -87,6 +89,25 @@ class AppModel : public DrawingComposite {
   // window.
   void WindowClosed(DrawingComposite* closed);
 
+  // ---- Settings
+  // Takes what the persistent settings entry remembers (when it was read
+  // from its file): languages, window place and size, hint delay, font
+  // scale, application style, unit and title; also into the context's
+  // settings when those are another object.
+  void GetAppRegistry();
+  // Stores the application's settings into the persistent entry, which
+  // SaveRegistry writes.
+  void SetAppRegistry();
+  // A new "internet_path" splits into the settings' address (scheme and
+  // host) and the context's internet path.
+  void WhenAttributeChanged(void* member) override;
+  // The window's title: `text`, else the "title" attribute, else the name.
+  void SetAppTitle(const char* text);
+  unsigned long Background() const { return backgroundColor; }
+  // Escape closes the application's window unless its style has
+  // "NoEscQuit" (or its window style asks for it).
+  bool ClosesOnEscape() override;
+
   // ---- Clearing away
   // Frees the loaded application (children, scripts, timer events, paths)
   // so that another can be loaded into this object.
@@ -111,6 +132,28 @@ class AppModel : public DrawingComposite {
   // Asks first when `confirm` is set: "Ignore" keeps the mode, "Quit" quits.
   void ChangeDisplayMode(int width, int height, int bits, bool confirm);
 
+  // ---- Languages
+  // Makes `language` the native one: its dictionary is read from
+  // "lang/<name>/dictionary" of the working folder, else of the system
+  // folder, and its font becomes the default font.
+  void SetNativeLanguage(LanguageSpec* language);
+  // The same for the reference language; nothing while the reference and
+  // native languages are one object. Fonts stay.
+  void SetReferenceLanguage(LanguageSpec* language);
+  // Sets the native language, first copying its language pack from a
+  // CD or DVD when its dictionary is missing and `askForDisk` is set;
+  // false when the user gave up.
+  bool InstallLanguage(LanguageSpec* language, bool askForDisk);
+  // Adds the pairs of a translation file to `dictionary`; false when it
+  // cannot be opened.
+  static bool LoadTranslationDictionary(const char* path, Dictionary* dictionary);
+
+  LanguageSpec* nativeLanguage = nullptr;
+  LanguageSpec* refLanguage = nullptr;
+  // "<folder>/lang/<language>" of the dictionaries read; empty when none.
+  std::string nativeLanguageFolder;
+  std::string refLanguageFolder;
+
   std::string programFolder;
   std::string appFile;
   std::string loadedFile;
@@ -119,7 +162,7 @@ class AppModel : public DrawingComposite {
   int16_t scalarUnit = 2;
   uint32_t modelFlags = 0;
   uint32_t appStyle = 0;
-  std::string internetAddress;
+  char* internetAddress = nullptr;  // owned; script attribute "internet_path"
   uint32_t backgroundColor = 0;
   // The failed load's frame was shown: the run ends with status 1.
   bool loadFailed = false;

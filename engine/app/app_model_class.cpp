@@ -1,11 +1,41 @@
 // The script class "AppModel": the application object as scripts see it.
+#include <initializer_list>
+
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/app/app_setting.h"
+#include "engine/app/key_value_dictionary.h"
+#include "engine/app/persistent_registry.h"
+#include "engine/core/memory.h"
+#include "engine/os/display.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/objects/language_spec.h"
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/type_io.h"
 
 namespace {
+
+using object_natives::BoolArg;
+using object_natives::IntArg;
+using object_natives::ObjectArg;
+using object_natives::SetBool;
+using object_natives::SetObject;
+using object_natives::SetText;
+using object_natives::TextArg;
+using object_natives::ValueArg;
+
+constexpr const char* kMapClass = "MapDictionary";
+
+AppModel* Application(NamedObject* self) { return dynamic_cast<AppModel*>(self); }
+
+ObjType* ClassNamed(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
 
 // Answers as a failed statement does while quitting: the running script
 // ends here instead of going on with the application torn down under it
@@ -15,12 +45,242 @@ unsigned long Quit(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) {
   return 1;
 }
 
+unsigned long SetFontScale(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* scale = ValueArg(args, "font_scale");
+  if (!scale || !scale->tag || !g_appContext) return 0;
+  g_appContext->fontScale = scale->value.f;
+  SetBool(result, true);
+  return 0;
+}
+
+unsigned long SetHintDelay(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (g_appContext && ValueArg(args, "delay")) g_appContext->hintDelay = uint32_t(IntArg(args, "delay", 0));
+  return 0;
+}
+
+// "LoadTitle" and "LoadApp": another application file into this object.
+unsigned long LoadOther(NamedObject* self, const char* file) {
+  if (AppModel* application = Application(self); application && file) application->LoadApplication(file, 3);
+  return 0;
+}
+
+unsigned long LoadTitle(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  return LoadOther(self, TextArg(args, "file_name"));
+}
+
+unsigned long LoadApp(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  return LoadOther(self, TextArg(args, "app_name"));
+}
+
+unsigned long LoadDictionary(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
+  if (g_appContext && name) SetObject(result, g_appContext->LoadDictionary(name));
+  return 0;
+}
+
+unsigned long OpenDictionary(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (auto* dictionary = dynamic_cast<Dictionary*>(ObjectArg(args, "dic")); dictionary && g_appContext)
+    g_appContext->OpenDictionary(dictionary, true);
+  return 0;
+}
+
+// A "Language" argument: its value is the language itself.
+LanguageSpec* LanguageArg(Dictionary* args, const char* name) {
+  TaggedValue* value = ValueArg(args, name);
+  return value && value->tag ? static_cast<LanguageSpec*>(value->value.p) : nullptr;
+}
+
+unsigned long SetNativeLanguage(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  LanguageSpec* language = LanguageArg(args, "language");
+  if (!application) return 0;
+  const bool installed = application->InstallLanguage(language, BoolArg(args, "launchDialog", true));
+  application->EnvironmentChanged(1);
+  SetBool(result, installed);
+  return 0;
+}
+
+unsigned long SetRefLanguage(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (AppModel* application = Application(self)) application->SetReferenceLanguage(LanguageArg(args, "language"));
+  return 0;
+}
+
+unsigned long GetDefaultCharSet(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  ObjType* charSet = ClassNamed("CharSet");
+  DynamicString text;
+  if (application && application->nativeLanguage && charSet)
+    charSet->ValueName(text, &application->nativeLanguage->font.charSet, nullptr);
+  SetText(result, text.length > 0 ? text.Text() : "Default", kKernelString);
+  return 0;
+}
+
+unsigned long GetRegistry(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* entry = TextArg(args, "entry");
+  const char* group = TextArg(args, "group");
+  const char* item = TextArg(args, "item");
+  if (entry && group && item)
+    SetText(result, GetRegistryValue(entry, group, item, TextArg(args, "defaval")), kKernelString);
+  return 0;
+}
+
+unsigned long GetRegistryDic(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  SetObject(result, LoadRegistry(TextArg(args, "entry"), TextArg(args, "group"), ClassNamed(kMapClass), true));
+  return 0;
+}
+
+// A map file read as an object text, else as a key-value file, named `name`.
+MapDictionary* ReadMapFile(const char* path, const std::string& name) {
+  ObjType* type = ClassNamed(kMapClass);
+  if (!type) return nullptr;
+  NamedObject* loaded = LoadObjFromSpec(path, nullptr, -1, type, kLoadInitialize, name.c_str());
+  if (auto* map = dynamic_cast<MapDictionary*>(loaded)) return map;
+  if (loaded) TreeNode::Free(loaded);
+  MapDictionary* map = LoadKeyValueDictionary(path, nullptr);
+  if (map) map->Rename(name.c_str());
+  return map;
+}
+
+NamedObject* NewRegistryMap(Dictionary* registry, const std::string& name) {
+  ObjType* type = ClassNamed(kMapClass);
+  NamedObject* made = type ? type->NewObject(name.c_str(), registry) : nullptr;
+  if (!made) return nullptr;
+  if (made->parent != registry) made->Reparent(registry);
+  made->Initialize();
+  return made;
+}
+
+unsigned long LoadRegistryDic(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  const char* path = TextArg(args, "path");
+  const std::optional<std::string> name = PersistentName(TextArg(args, "entry"), TextArg(args, "group"));
+  if (!path || !name || !g_appContext) return 0;
+  Dictionary* registry = g_appContext->RegistryRoot();
+  MapDictionary* loaded = ReadMapFile(path, *name);
+  if (!loaded) {
+    if (BoolArg(args, "create", false)) SetObject(result, NewRegistryMap(registry, *name));
+    return 0;
+  }
+  NamedObject* existing = NamedObjectOf(registry->MyChild(name->c_str()));
+  if (!existing) {
+    loaded->Reparent(registry);
+    SetObject(result, loaded);
+    return 0;
+  }
+  auto* existingMap = dynamic_cast<MapDictionary*>(existing);
+  if (existingMap) MergeMapDictionary(existingMap, loaded);
+  loaded->Remove();
+  TreeNode::Free(loaded);
+  SetObject(result, existingMap);
+  return 0;
+}
+
+unsigned long SetRegistry(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* entry = TextArg(args, "entry");
+  const char* group = TextArg(args, "group");
+  const char* item = TextArg(args, "item");
+  if (entry && group && item) SetRegistryValue(entry, group, item, TextArg(args, "val"), BoolArg(args, "save", true));
+  return 0;
+}
+
+unsigned long ClearRegistry(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* entry = TextArg(args, "entry");
+  const char* group = TextArg(args, "group");
+  if (!entry || !group) return 0;
+  NamedObject* map = LoadRegistry(entry, group, ClassNamed(kMapClass), true);
+  if (!map) return 0;
+  if (const char* item = TextArg(args, "item")) {
+    if (NamedObject* found = NamedObjectOf(map->MyChild(item))) {
+      found->Remove();
+      TreeNode::Free(found);
+    }
+  } else if (BoolArg(args, "remove", false)) {
+    map->Remove();
+    TreeNode::Free(map);
+  } else {
+    map->FreeChildren();
+  }
+  return 0;
+}
+
+unsigned long ChangeDisplaySettings(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  os::Display* display = g_appContext ? g_appContext->display : nullptr;
+  int width = IntArg(args, "width", 0);
+  int height = IntArg(args, "height", 0);
+  int depth = IntArg(args, "depth", 0);
+  if (!application || (width < 1 && height < 1 && depth < 1)) return 0;
+  if (width < 1) width = display ? display->ScreenWidth() : 0;
+  if (height < 1) height = display ? display->ScreenHeight() : 0;
+  if (depth < 1) depth = display ? display->Depth() : 0;
+  application->ChangeDisplayMode(width, height, depth, BoolArg(args, "confirm", true));
+  return 0;
+}
+
+struct Parameter {
+  const char* name;
+  const char* type = "String";
+};
+
+struct Method {
+  const char* name;
+  const char* result;  // null: no result
+  NativeFunction native;
+  std::initializer_list<Parameter> parameters;
+};
+
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
+  for (const Method& m : methods) {
+    ObjType* result = m.result ? ClassNamed(m.result) : nullptr;
+    TypeIO* io = cls->AddClass(m.name, result, m.native, 0)->AddInterface(result);
+    for (const Parameter& p : m.parameters) io->AddElement(p.name, ClassNamed(p.type), static_cast<ObjExpr*>(nullptr));
+    io->Initialize();
+  }
+}
+
+void AddAttributes(ObjType* model) {
+  auto* sample = new AppModel(0ul, static_cast<const char*>(nullptr));
+  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
+  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  Value pixels = ZeroValue();
+  pixels.i = 2;
+  model->AddField("native_language", KernelType(kKernelLanguage), offset(&sample->nativeLanguage), ZeroValue(), 1);
+  model->AddField("ref_language", KernelType(kKernelLanguage), offset(&sample->refLanguage), ZeroValue(), 1);
+  model->AddField("title", KernelType(kKernelString), offset(&sample->title), ZeroValue(), 1);
+  model->AddField("app_style", "AppStyle", offset(&sample->appStyle), ZeroValue(), 1);
+  model->AddField("scalar_unit", "ScalarUnit", offset(&sample->scalarUnit), pixels, 1);
+  model->AddField("internet_path", KernelType(kKernelString), offset(&sample->internetAddress), ZeroValue(), 1);
+  TreeNode::Free(sample);
+}
+
 }  // namespace
 
 void InitializeAppClasses() {
   if (!g_scriptContext || KernelType(kKernelAppModel)) return;
+  InitializeAppSettingClass();
   // Its super class becomes the composite class of top-level windows once
   // the application object is one.
   auto* model = PutKernelType(kKernelAppModel, new ObjClass("AppModel", KernelType(kKernelObject)));
-  model->AddClass("Quit", static_cast<ObjType*>(nullptr), Quit, 0)->AddInterface(nullptr)->Initialize();
+  AddAttributes(model);
+  AddMethods(model,
+             {
+                 {"Quit", nullptr, Quit, {}},
+                 {"SetFontScale", "Bool", SetFontScale, {{"font_scale", "Float"}}},
+                 {"LoadTitle", nullptr, LoadTitle, {{"file_name"}}},
+                 {"SetNativeLanguage", "Bool", SetNativeLanguage, {{"language", "Language"}, {"launchDialog", "Bool"}}},
+                 {"GetDefaultCharSet", "String", GetDefaultCharSet, {}},
+                 {"LoadApp", nullptr, LoadApp, {{"app_name"}}},
+                 {"SetRefLanguage", nullptr, SetRefLanguage, {{"language", "Language"}}},
+                 {"LoadDictionary", "Dictionary", LoadDictionary, {{"name"}}},
+                 {"OpenDictionary", nullptr, OpenDictionary, {{"dic", "Dictionary"}}},
+                 {"GetRegistry", "String", GetRegistry, {{"entry"}, {"group"}, {"item"}, {"defaval"}}},
+                 {"GetRegistryDic", kMapClass, GetRegistryDic, {{"entry"}, {"group"}}},
+                 {"LoadRegistryDic", kMapClass, LoadRegistryDic, {{"path"}, {"entry"}, {"group"}, {"create", "Bool"}}},
+                 {"SetRegistry", nullptr, SetRegistry, {{"entry"}, {"group"}, {"item"}, {"val"}, {"save", "Bool"}}},
+                 {"ClearRegistry", nullptr, ClearRegistry, {{"entry"}, {"group"}, {"item"}, {"remove", "Bool"}}},
+                 {"SetHintDelay", nullptr, SetHintDelay, {{"delay", "Int"}}},
+                 {"ChangeDisplaySettings",
+                  nullptr,
+                  ChangeDisplaySettings,
+                  {{"width", "Int"}, {"height", "Int"}, {"depth", "Int"}, {"confirm", "Bool"}}},
+             });
 }

@@ -73,6 +73,12 @@ std::string DataHome() {
   return Home().empty() ? "" : Home() + "/.local/share";
 }
 
+std::string StateHome() {
+  std::string state = Variable("XDG_STATE_HOME");
+  if (!state.empty() && state[0] == '/') return state;
+  return Home().empty() ? "" : Home() + "/.local/state";
+}
+
 std::string MakePrivateTempFolder() {
   std::string base = Variable("TMPDIR");
   if (base.empty() || base[0] != '/') base = "/tmp";

@@ -13,6 +13,8 @@ namespace os {
 std::string UserFolder(const std::string& key);
 // $XDG_DATA_HOME, else ~/.local/share; empty without a home folder.
 std::string DataHome();
+// $XDG_STATE_HOME, else ~/.local/state; empty without a home folder.
+std::string StateHome();
 // A new folder only this user can use, made under $TMPDIR (else /tmp);
 // empty when none could be made.
 std::string MakePrivateTempFolder();

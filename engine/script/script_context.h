@@ -139,6 +139,15 @@ class ScriptContext : public CoreContext {
   // wrapping window that animated class-file applications need. Nothing
   // until the application kernel keeps the style.
   virtual void SetDefaultWinStyle(unsigned char /*wrap*/) {}
+  // The application's persistent registry: the value of `key` in the map
+  // "group\name", else `fallback`; and setting one (written at once with
+  // `save`). The fallback and nothing until the application kernel keeps it.
+  virtual const char* GetRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
+                                       const char* fallback) {
+    return fallback;
+  }
+  virtual void SetRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
+                                const char* /*value*/, bool /*save*/) {}
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;

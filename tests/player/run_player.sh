@@ -69,6 +69,15 @@ case "$case" in
     WYM_DIALOG_ANSWER=0 run 1
     expect_text "The specified file \"$out/show.yexe\" is not found or it is not a ScriptY file."
     ;;
+  keeps_settings)
+    # An application whose style saves the registry leaves its settings,
+    # title included, in the persistent folder beside it.
+    cp "$fixtures/keeps_settings.yobj" keeper.yobj
+    run 0 "$out/keeper.yobj"
+    settings="$out/persistent/settings/AppSetting.yspc"
+    [ -f "$settings" ] || fail "no $settings"
+    grep -qF "Remembered by wym" "$settings" || fail "the settings lack the title: $(cat "$settings")"
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;

@@ -1,8 +1,13 @@
 #include "engine/script/objects/object_class.h"
 
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 
+#include "engine/core/memory.h"
+#include "engine/script/compiler/lexica.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
@@ -54,6 +59,29 @@ class MapDictionaryClass : public KernelObjectClass<MapDictionary> {
     const unsigned long id = ClassID();
     if (!file || !object || !object->IsObjectOf(id)) return false;
     static_cast<MapDictionary*>(object)->WriteClassLines(file);
+    return true;
+  }
+  // Reads those lines back: a body that begins with a string holds "key"
+  // "text" pairs up to the closing brace; any other body is a plain one.
+  bool ReadClassBody(SYCompiler* compiler, NamedObject* object, unsigned char) override {
+    auto* map = dynamic_cast<MapDictionary*>(object);
+    if (!compiler || !map || compiler->Lexer().Sym() != kSymString) return false;
+    Lexica& lexer = compiler->Lexer();
+    while (lexer.Sym() == kSymString) {
+      const std::string key = lexer.Element().string.value_or("");
+      if (lexer.GetSym() != kSymString) {
+        compiler->Error("Syntax");
+        return true;
+      }
+      auto* entry = new MapNode(key.c_str(), map);
+      entry->value = NewString(lexer.Element().string.value_or("").c_str());
+      lexer.GetSym();
+    }
+    if (lexer.Sym() != kSymRBrace) {
+      compiler->Error("RConBrExpected");
+      return true;
+    }
+    lexer.GetSym();
     return true;
   }
 };

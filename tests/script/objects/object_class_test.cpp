@@ -156,6 +156,17 @@ TEST(MapDictionaryClassText, OneLinePerMappedKeyWithItsTextOrTwoQuotes) {
   EXPECT_EQ(text, "\t\t\"k\"    \"v\"\n\t\t\"e\"    \"\"\n");
 }
 
+TEST(MapDictionaryClassText, ABodyOfStringPairsIsReadBackAsMappings) {
+  ScriptObject object(
+      "object m: MapDictionary { \"k\"    \"v\"\n \"say \\\"hi\\\"\"    \"\" }"
+      " object plain: MapDictionary { object inner: Object {} }"
+      " func run(): Int { if (m.Map(\"k\") == \"v\" && m.NumberOfItems() == 2) return 1; return 0; }");
+  ASSERT_EQ(object.Errors(), 0);
+  EXPECT_EQ(object.RunInt(), 1);
+  ScriptObject broken("object m: MapDictionary { \"k\" 12 } func run(): Int { return 0; }");
+  EXPECT_GT(broken.Errors(), 0) << "a key without its text is an error";
+}
+
 TEST(ObjectTextLines, LineEndsOfEveryKindSplitAndEmptyLinesDrop) {
   EXPECT_EQ(GetTextLines("a\r\n\r\nb"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(GetTextLines("x\fy\n"), (std::vector<std::string>{"x", "y"}));
