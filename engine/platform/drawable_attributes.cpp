@@ -97,10 +97,10 @@ bool NamedDrawingObject::SavePersistentObj(unsigned char force) {
 bool NamedDrawingObject::ReadRegistryBoundValue() {
   RegistryKeyPath path;
   if (!g_platformContext || IsAnonymous() || !SplitRegistryKeyPath(Name(), path)) return false;
-  std::string value;
-  if (!g_platformContext->GetBoundRegistryValue(path.group.c_str(), path.name.c_str(), path.key.c_str(), value))
-    return false;
-  SetRegiterString(value.c_str(), 0);
+  const char* value =
+      g_platformContext->GetRegistryValue(path.group.c_str(), path.name.c_str(), path.key.c_str(), nullptr);
+  if (!value) return false;
+  SetRegiterString(value, 0);
   return true;
 }
 
@@ -109,7 +109,7 @@ void NamedDrawingObject::WriteRegistryBoundValue() {
   if (!g_platformContext || IsAnonymous() || !SplitRegistryKeyPath(Name(), path)) return;
   char* value = GetRegiterString();
   if (!value) return;
-  g_platformContext->SetBoundRegistryValue(path.group.c_str(), path.name.c_str(), path.key.c_str(), value);
+  g_platformContext->SetRegistryValue(path.group.c_str(), path.name.c_str(), path.key.c_str(), value, false);
   MemFree(value);
 }
 

@@ -70,14 +70,6 @@ class PlatformContext : public ScriptContext {
   virtual void LeaveObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
   // The drawable members of the object group of that name.
   virtual std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* /*group*/) { return {}; }
-  // The settings registry as registry-bound values use it: the value under
-  // (group, name, key); false when there is none.
-  virtual bool GetBoundRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
-                                     std::string& /*value*/) {
-    return false;
-  }
-  virtual void SetBoundRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
-                                     const char* /*value*/) {}
   // The "focus_animation" of the object's interface style; null when none.
   virtual NamedObject* FocusAnimation(NamedDrawingObject* /*object*/) { return nullptr; }
 

@@ -45,13 +45,11 @@ TEST(RegistryKeyPathTest, TheNameIsCutAtTwoUnderscores) {
 // A context that keeps registry values in a map.
 class RegistryContext : public RecordingContext {
  public:
-  bool GetBoundRegistryValue(const char* group, const char* name, const char* key, std::string& value) override {
+  const char* GetRegistryValue(const char* group, const char* name, const char* key, const char* fallback) override {
     auto found = values.find(std::string(group) + "/" + name + "/" + key);
-    if (found == values.end()) return false;
-    value = found->second;
-    return true;
+    return found == values.end() ? fallback : found->second.c_str();
   }
-  void SetBoundRegistryValue(const char* group, const char* name, const char* key, const char* value) override {
+  void SetRegistryValue(const char* group, const char* name, const char* key, const char* value, bool) override {
     values[std::string(group) + "/" + name + "/" + key] = value;
   }
   void LeaveObjectGroup(const char* group, NamedObject* o) override {
