@@ -8,13 +8,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
 #include "engine/platform/display_metrics.h"
 #include "engine/script/script_context.h"
 
+class Dictionary;
 class DrawingComposite;
+struct HttpRequest;
 class NamedDrawingObject;
 class ThreadPreload;
 class WinObject;
@@ -64,6 +68,35 @@ class PlatformContext : public ScriptContext {
   // the group when missing, unless the object is a member already (the
   // application's object groups).
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
+
+  // The "What is this" help of the object: floating or in the help window,
+  // from the help file `path` (null: the application's).
+  virtual void WhatIsThis(NamedDrawingObject* /*object*/, bool /*floating*/, const char* /*path*/) {}
+  // The members of the application's object group of that name, in ring
+  // order; false (and no group made) when there is no such group.
+  virtual bool ObjectGroupMembers(const char* /*group*/, std::vector<NamedObject*>& /*members*/) { return false; }
+  // Shows the wait cursor over the object's window (`show` false: takes it
+  // away again).
+  virtual void ShowWaitingCursor(bool /*show*/, NamedDrawingObject* /*object*/) {}
+  // The application's cursor of that name (its cursor dictionary
+  // "$CursorDic"); null when none.
+  virtual NamedObject* GetCursor(const char* /*name*/) { return nullptr; }
+  // The cursor dictionary itself, which cursors loaded by name join; null
+  // while the application has none.
+  virtual Dictionary* CursorDictionary() { return nullptr; }
+  // The path of the application file of that kind ("cursor", ...) for the
+  // object; empty when none is found.
+  virtual std::string SearchFile(const char* /*name*/, NamedObject* /*object*/, const char* /*kind*/) { return {}; }
+  // Sends a request on a worker thread (which keeps its own copy) for the
+  // object; its end raises "OnHTTPFinish" on the object.
+  virtual void StartHttpCommand(NamedDrawingObject* /*object*/, const HttpRequest& /*request*/) {}
+  // The modal memo pop-up: edits the memo of the category, starting at
+  // `current`; the chosen text, or none when cancelled.
+  virtual std::optional<std::string> StartCookieEditDialogue(const char* /*category*/, const char* /*memo*/,
+                                                             const char* /*current*/, const char* /*title*/,
+                                                             const char* /*help*/, NamedDrawingObject* /*object*/) {
+    return std::nullopt;
+  }
 
   // ---- Hooks of the application kernel (nothing here; the application
   // context answers them)
