@@ -16,7 +16,7 @@
 namespace {
 
 bool IsDestroyed(NamedObject* o) { return o->flags & kObjMarkedDestroy; }
-bool IsHidden(NamedDrawingObject* o) { return o->draw_style & kDrawStyleHidden; }
+bool HasHiddenStyle(NamedDrawingObject* o) { return o->draw_style & kDrawStyleHidden; }
 bool IsClosedTopLevel(NamedDrawingObject* o) { return (o->ObjTag() & kTagTopLevelWindow) && !o->IsEditing(); }
 
 // A hidden object counts for the hit boxes only inside a window that shows
@@ -44,7 +44,7 @@ XYWH OwnRect(NamedDrawingObject* o) {
 
 bool NamedDrawingObject::HitBox(float px, float py, XY* local, unsigned char boxOnly) {
   if (IsDestroyed(this) || (draw_style & kDrawStylePickDisable)) return false;
-  if (IsHidden(this) && !(state & kDrawStateInAncestorTexture) && !ShownWhileHidden(this)) return false;
+  if (HasHiddenStyle(this) && !(state & kDrawStateInAncestorTexture) && !ShownWhileHidden(this)) return false;
   const WH size = ResolvedSize(this);
   if (size.w == 0 || size.h == 0) {
     if (local) *local = unsetPoint;
@@ -82,7 +82,7 @@ float NamedDrawingObject::CheckHitState(float px, float py, unsigned long& code,
 
 NamedDrawingObject* NamedDrawingObject::HitTest(float px, float py, unsigned long& code, unsigned long hitFlags) {
   code = 0;
-  if (IsDestroyed(this) || IsHidden(this)) return nullptr;
+  if (IsDestroyed(this) || HasHiddenStyle(this)) return nullptr;
   NamedDrawingObject* child = nullptr;
   XY local{kGeoUnset, 0};
   CheckHitState(px, py, code, child, &local, 1);
@@ -128,7 +128,7 @@ NamedDrawingObject* NamedDrawingObject::HitTest(float px, float py, unsigned lon
 
 NamedDrawingObject* NamedDrawingObject::LHitTest(float px, float py, unsigned long& code, unsigned long) {
   if (px < 0 || py < 0 || (draw_style & kDrawStylePickDisable)) return nullptr;
-  if (IsHidden(this) && !ShownWhileHidden(this)) return nullptr;
+  if (HasHiddenStyle(this) && !ShownWhileHidden(this)) return nullptr;
   const WH size = ResolvedSize(this);
   if (size.w <= 0 || size.h <= 0 || px > size.w || py > size.h) return nullptr;
   code = kHitCodeHit;
@@ -201,7 +201,7 @@ NamedObject* NamedDrawingObject::SearchScope(const char* name, NamedObject* requ
 
 void NamedDrawingObject::PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
                                  const XY* offset, const Matrix3* matrix) {
-  if (IsClosedTopLevel(this) || IsDestroyed(this) || IsHidden(this)) return;
+  if (IsClosedTopLevel(this) || IsDestroyed(this) || HasHiddenStyle(this)) return;
   ObjectTreeList* node = nullptr;
   if (HitRegion(region, offset, matrix)) {
     node = list.Insert(this);

@@ -363,13 +363,15 @@ float NamedDrawingObject::MaxConfigureSize() { return 0.75f * DisplayWidth(); }
 bool NamedDrawingObject::ConfigureChildren(void*) {
   if (flags & kObjMarkedDestroy) return false;
   flags |= kObjConfiguringChildren;
+  // Children configured before this layout keep their places; those that
+  // lay out their own children just now are still placed.
   std::vector<NamedDrawingObject*> laid;
   for (TreeNode* n : ChildrenOf(this)) {
     NamedDrawingObject* child = DrawableOf(n);
     if (!child || (child->draw_style & kDrawStyleNonClient)) continue;
     if ((child->draw_style & kDrawStyleHidden) && !(child->ObjTag() & kTagTopLevelWindow)) continue;
+    if (!(child->flags & kObjChildrenConfigured)) laid.push_back(child);
     child->SetGeometric(0, 0);
-    laid.push_back(child);
   }
   const float max = MaxConfigureSize();
   const float gap = 4 * ScaleUnit();
@@ -377,7 +379,6 @@ bool NamedDrawingObject::ConfigureChildren(void*) {
   float py = 0;
   float rowHeight = 0;
   for (NamedDrawingObject* child : laid) {
-    if (child->flags & kObjChildrenConfigured) continue;
     child->PositionConfigure(px, py, 0);
     const WH s = child->Size();
     if (max == 0) {

@@ -15,6 +15,7 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/deletion_queue.h"
 
+class ObjBlock;
 class ObjType;
 class WinObject;
 class WinEventStruct;
@@ -176,7 +177,18 @@ class DrawingComposite : public NamedDrawingObject {
   void DeleteObject(NamedObject* object) { deleteQueue.Queue(object); }
   void DeleteObjectInQueue() { deleteQueue.Flush(); }
 
-  WinObject* window = nullptr;  // owned while open
+  // ---- Accelerators (accelerator.cpp): kept in `accelerators` under the
+  // lookup name of key and modifiers; made on the first addition.
+  void AddAcceleratorScript(unsigned key, unsigned long modifiers, ObjBlock* script, NamedObject* owner);
+  void AddAcceleratorObject(unsigned key, unsigned long modifiers, NamedObject* target);
+  void DeleteAccelerator(unsigned key, unsigned long modifiers);
+  // Removes the first accelerator that presses the object or runs in its scope.
+  void DeleteAccelerator(NamedObject* object);
+  // The accelerator of that key and modifiers; null when none.
+  NamedObject* FindAccelerator(unsigned key, unsigned long modifiers);
+
+  WinObject* window = nullptr;         // owned while open
+  Dictionary* accelerators = nullptr;  // a control node
   unsigned long win_style = 0;
   uint32_t status = 0;
   float win_x = kCompositeUnset;

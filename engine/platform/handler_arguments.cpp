@@ -26,6 +26,10 @@ void AddPairArgument(Dictionary* args, const char* name, const char* typeName, f
   new ObjectValue(name, args, value);
 }
 
+void AddObjectArgument(Dictionary* args, const char* name, TaggedValue& value) {
+  if (args) new ObjectValue(name, args, value);
+}
+
 namespace {
 
 // A numeric element value as a float; false for anything else.

@@ -12,5 +12,7 @@ DictionaryPtr NewHandlerArguments(NamedDrawingObject* receiver);
 // Adds a pair of floats as a value of the registered tuple type `typeName`
 // ("XY", "WH"); nothing while no such type is registered.
 void AddPairArgument(Dictionary* args, const char* name, const char* typeName, float a, float b);
+// Adds a value (an object pointer keeps no reference) under the name.
+void AddObjectArgument(Dictionary* args, const char* name, TaggedValue& value);
 // The first two numbers of a tuple value; false for any other value.
 bool ReadPairResult(const TaggedValue& value, float (&pair)[2]);

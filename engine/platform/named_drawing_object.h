@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
@@ -17,7 +18,14 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
+struct CollisionStruct;
 struct HitStruct;
+class DrawingComposite;
+class FontNode;
+class InterpolatorInterface;
+class KPAnimationInterface;
+class KPSectionInterface;
+class SYCompiler;
 class ColorModifier;
 class DrawDeviceInterface;
 class Modifier;
@@ -173,7 +181,17 @@ constexpr float kHitMissDistance = 100000.0f;
 enum : unsigned long { kDragStyleHand = 0x1, kDragStyleDefault = 0x10000000 };
 
 // Action codes of ActionNotify between drawables.
-enum : unsigned short { kActionMoved = 7, kActionResized = 8, kActionChildDeleted = 9, kActionVisibilityChanged = 39 };
+enum : unsigned short {
+  kActionMoved = 7,
+  kActionResized = 8,
+  kActionChildDeleted = 9,
+  kActionVisibilityChanged = 39,
+  kActionEnterActor = 53,
+  kActionLeaveActor = 54,
+  kActionEnterActorCleared = 56,
+  kActionChildChanged = 94,
+  kActionHyperLinkLoaded = 133,
+};
 
 // The timer code of blinking.
 constexpr unsigned kTimerBlink = 2;
@@ -246,9 +264,8 @@ class NamedDrawingObject : public NamedObject {
   bool DeleteChild(NamedObject* child, unsigned char update, unsigned char now) override;
   // The object hears that a child was removed (queued for deletion) from
   // the area `region` (null: unknown); child notifications fill it.
-  virtual bool WhenChildRemoved(NamedObject* /*child*/, unsigned char /*update*/, const os::Region* /*region*/) {
-    return true;
-  }
+  // "OnChildRemoved", then the parent hears action kActionChildChanged.
+  virtual bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region);
   // `children` ends with a null entry.
   virtual bool DeleteChildren(NamedDrawingObject** children, unsigned char update, unsigned char now);
   virtual bool DeleteAllChildren(unsigned char update, unsigned char now, unsigned char keepNonClient);
@@ -394,7 +411,9 @@ class NamedDrawingObject : public NamedObject {
   // the object's position (unset counts as 0) plus its encloser's, up to the
   // top-level window.
   virtual XY ActualDrawPosition();
-  virtual void SetGeometric(float /*w*/, float /*h*/) {}
+  // Resizes the object (SizeConfigure with force); (0, 0) lays out its
+  // children instead.
+  virtual void SetGeometric(float w, float h);
   // Stores a position in the form the stored one has (a pixel count stays a
   // pixel count, a relative value stays relative to the encloser's client
   // size); only unset coordinates change unless `overwrite`. True when the
@@ -704,16 +723,132 @@ class NamedDrawingObject : public NamedObject {
   // caller removed or hid, with this object's children that touch it.
   virtual void EraseChildren(NamedDrawingObject** children);
 
+  // ---- Attributes, control nodes and registry-bound values (drawable_attributes.cpp)
+  // Leaving the old group before "group" changes; always true.
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  // Joins the new group, starts or stops blinking, drops the texture and the
+  // cached pixels, and tells the parent when kDrawStateInAncestorTexture asks.
+  void WhenAttributeChanged(void* member) override;
+  // The control-node dictionary takes over the object's identifier.
+  void ReplaceChildrenID() override;
+  // Saves the object, then every control node that is not an expression.
+  bool SavePersistentObj(unsigned char force) override;
+  // The value kept in the settings registry under the key path of the
+  // object's name ("KeepValue"): read and applied at initialisation (true
+  // when a value was found), written at teardown.
+  virtual bool ReadRegistryBoundValue();
+  virtual void WriteRegistryBoundValue();
+  // The object's value as registry text (owned by the caller, MemFree; null:
+  // none) and its application; objects with a value supply them.
+  virtual char* GetRegiterString() { return nullptr; }
+  virtual void SetRegiterString(const char* /*value*/, unsigned char /*redraw*/) {}
+  Object* CopyObject(Object* source, NamedObject* dest) override;
+  void TransferObject(Object* target, Dictionary* map) override;
+  void TransferChildren(Object* target, Dictionary* map) override;
+  // Records the folder of the source the object was compiled from.
+  void SetCompileInfo(SYCompiler* compiler) override;
+  // Codes 37 to 40 go to the connections, else to the parent; 53, 54 and 56
+  // hand the interface style's focus animation on. Other codes answer 1.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // Asks every drawable child; true when any answered true.
+  bool EnvironmentChanged(unsigned short code) override;
+  virtual bool Need3DDrawDevice();
+
+  // ---- Visibility, colours, texts and values (drawable_visibility.cpp,
+  // drawable_colors.cpp, drawable_texts.cpp)
+  virtual void Show(unsigned char update);
+  virtual void Hide(unsigned char update);
+  // Hidden by itself, without a drawable parent, or below a hidden one.
+  virtual bool IsHidden();
+  virtual void Enable(unsigned char update);
+  virtual void Disable(unsigned char update);
+  // Set on the object and its drawable descendants.
+  void SetUseTempDCFlag(unsigned char use);
+  void SetSelfDrawFlag(int selfDraw);
+  void SetNonClientStatus();
+  virtual void SetToForeground(unsigned char update);
+  // Colour words (0x02BBGGRR).
+  virtual unsigned long GetBackgroundColor(unsigned char inherit);
+  // Black or white, whichever contrasts with the background.
+  virtual unsigned long GetForegroundColor(unsigned char any);
+  // The background, or its complement when the object's own colour is it.
+  virtual unsigned long GetTransparentColor();
+  virtual RGBA GetRGBA();
+  virtual RGBA GetRGBAIntensity();
+  virtual void SetRGBAIntensity(float* rgba);
+  // The extent of the object's name in the current graphics context.
+  virtual WH NameSize();
+  // The translated name, or "[" class name "]" for an anonymous object, cut
+  // to fit `size` with its terminating zero; always true.
+  virtual bool GetFontText(FontNode*& font, char* buffer, int size);
+  virtual WH TextSize(FontNode*& font);
+  // Offered to every child of the class "Drawable"; true when one took it.
+  bool SetText(const char* text, unsigned char redraw) override;
+  // The name that indexes the object: its own, else its drawable parent's.
+  virtual const char* IndexName();
+  // "@name" (valid until the next info text), the hint parent's, or null.
+  virtual const char* GetInfoText();
+  virtual void SetDisplayValue(TaggedValue& value, unsigned char redraw);
+  // The object's text compiled as a constant of `type`.
+  virtual void GetDisplayValue(ObjType* type, TaggedValue& value);
+  virtual char* GetObjectValue(int& length, unsigned char& flag) {
+    length = 0;
+    flag = 0;
+    return nullptr;
+  }
+  // The middle of the untransformed box.
+  virtual void GetCenter(XYZ& centre);
+  // The nearest "Frame" ancestor that holds selections; null when none.
+  virtual NamedDrawingObject* GetSelectionHolder();
+
+  // ---- Child notifications, hyperlinks and instance menus (drawable_links.cpp)
+  // "OnChildAdded", the parent hears kActionChildChanged, then a redraw.
+  NamedObject* WhenChildAdded(NamedObject* child, unsigned char update) override;
+  virtual void WhenChildMoved(NamedDrawingObject* child);
+  virtual void WhenChildResized(NamedDrawingObject* child);
+  virtual void WhenChildReparented(NamedDrawingObject* child, NamedDrawingObject* oldParent);
+  // Moves the object under a new parent and calls "OnReparent".
+  void Reparent(TreeNode* newParent) override;
+  // The container that shows a link's target: the drawable parent's answer.
+  virtual NamedDrawingObject* GetHyperLinkTarget();
+  // Follows a link ("path#anchor") into this object; `path` receives the
+  // path of the file found. Null when nothing was loaded.
+  virtual NamedDrawingObject* LoadHyperLink(const char* link, NamedDrawingObject* source, std::string& path);
+  // Replaces the children but the "NonClient" ones by the file's content;
+  // mode 0 for a file fetched from the internet, -1 for a local one.
+  virtual NamedDrawingObject* LoadHyperLink(const char* path, int mode);
+  // Makes the context's pop-up menu from the owner's instance-menu file or
+  // handler; answers the owner (`window` is not read).
+  virtual NamedDrawingObject* GetInstanceMenu(DrawingComposite* window);
+  virtual NamedDrawingObject* GetInstanceMenuOwner() { return this; }
+
+  // ---- Key-point animation and collision (drawable_animation.cpp)
+  // Notifications of an animation that drives the object or a child.
+  virtual void KPAnimationStart(KPAnimationInterface* animation);
+  virtual void KPAnimationStop(KPAnimationInterface* animation);
+  // Applies the animation's current section; null when it has none.
+  virtual KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region);
+  // Applies one interpolator of the section to the object.
+  virtual void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator);
+  // One animation step and the redraw of what changed (`step` is not read).
+  virtual void DoAnimationStep(int step, int frame);
+  virtual void AnimationStep(XYWH& /*rect*/, ClipRegion& /*region*/, int /*frame*/) {}
+  virtual void WhenAnimationStart(NamedObject* animation);
+  virtual void WhenAnimationStop(NamedObject* animation);
+  // The key-point and frame animations that drive the object and its
+  // animators; the first one, or null.
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
+  // Whether `mover` on the step of `collision` touches one of the obstacles
+  // (3D objects and drawables, in list order); the record then holds the
+  // contact.
+  bool CollisionDetect(NamedDrawingObject* mover, CollisionStruct& collision, List<NamedObject*>& obstacles,
+                       unsigned char mode);
+
   // ---- Hooks that later work fills; each does nothing here.
   // Loads the content that a "ContentControl" referring to the object names
   // in its "start_content", from the object's source folder; content loading
   // (NamedObject::LoadContent) fills it.
   virtual void LoadStartContent(const char* /*content*/) {}
-  // The value kept in the settings registry under the object's name: read
-  // and applied at initialisation (true when a value was found), written at
-  // teardown. The registry store fills both.
-  virtual bool ReadRegistryBoundValue() { return false; }
-  virtual void WriteRegistryBoundValue() {}
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
   // Drops the raster image kept of the object's picture; raster images
@@ -843,6 +978,36 @@ void SetNewPosition(NamedDrawingObject* object, const XY& position, const WH& si
 // `root` (not `root` itself) that keeps one, depth first; each loses its
 // "KeepValue" bit so that it is written once.
 void SaveRegistryBoundValues(NamedObject* root);
+
+// Whether the object's control nodes hold a running modifier.
+bool HasRunningModifier(NamedObject* object);
+
+// The group, name and key of the settings registry that the object name
+// spells (the name cut at two underscores, an underscore followed by a
+// digit passed over once); false when the name has no underscore to cut.
+struct RegistryKeyPath {
+  std::string group;
+  std::string name;
+  std::string key;
+};
+bool SplitRegistryKeyPath(const char* objectName, RegistryKeyPath& path);
+
+// Hides or shows the drawables of a subtree: each gets the hidden mark;
+// children are visited when `force` is set or the object is not hidden by
+// itself (a "TabbedFrame" only shows its current page).
+void SetHiddenRecursive(NamedObject* object, bool hidden, bool force);
+
+// The box the object shows in its parent's coordinates: the bounds of its
+// transformed rectangle, the layout box of a vector shape (chosen by `flag`)
+// or the box of a text flow.
+void GetObjectDisplayBox(NamedDrawingObject* object, XY& position, WH& size, unsigned char flag);
+
+// Shortcuts on the context's current drawing device: the 3 x 3 matrix times
+// the device transform, an inverting rectangle outline (the rubber band of
+// dragging and resizing) and a filled rectangle.
+void MultiplyDeviceTransform(const Matrix3& matrix);
+void DrawXorRectFrame(float x, float y, float w, float h, uint32_t colour, int penWidth);
+void FillDeviceRect(float x, float y, float w, float h);
 
 // Releases the names of the control nodes of every drawable in a subtree
 // that was taken out of the tree: their identifiers return to the name

@@ -68,6 +68,43 @@ class PlatformContext : public ScriptContext {
   // the group when missing, unless the object is a member already (the
   // application's object groups).
   virtual void JoinObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
+  // Removes the object's item from the group of that name, when both exist.
+  virtual void LeaveObjectGroup(const char* /*group*/, NamedObject* /*member*/) {}
+  // The drawable members of the object group of that name.
+  virtual std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* /*group*/) { return {}; }
+  // The settings registry as registry-bound values use it: the value under
+  // (group, name, key); false when there is none.
+  virtual bool GetBoundRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
+                                     std::string& /*value*/) {
+    return false;
+  }
+  virtual void SetBoundRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
+                                     const char* /*value*/) {}
+  // The "focus_animation" of the object's interface style; null when none.
+  virtual NamedObject* FocusAnimation(NamedDrawingObject* /*object*/) { return nullptr; }
+
+  // ---- Hooks of links and their contents (nothing here; the application
+  // context answers them)
+  // Searches the file a link names, relative to baseFolder when given, and
+  // fetches it when it lies on the internet: true when found, with the
+  // local path in `found` and, for a fetched file, its URL in `url`.
+  virtual bool SearchLinkFile(const char* /*link*/, NamedObject* /*object*/, const char* /*baseFolder*/,
+                              std::string& /*found*/, std::string& /*url*/) {
+    return false;
+  }
+  // Whether object files fetched from the host may run their scripts here.
+  virtual bool IsTrustedHost(const char* /*host*/) { return false; }
+  // The wait cursor for the object while a content loads.
+  virtual void ShowWaitingCursor(bool /*show*/, NamedDrawingObject* /*object*/) {}
+  // Makes the uninitialised child of `container` that shows a data file:
+  // an (animated) image for category 1, a hypertext for text (category 2)
+  // and hypertext files, a movie for category 4. Null when it cannot.
+  virtual NamedDrawingObject* MakeContentObject(NamedObject* /*container*/, const char* /*path*/, uint16_t /*fileType*/,
+                                                uint16_t /*category*/) {
+    return nullptr;
+  }
+  // Scrolls a hypertext to the anchor of that name.
+  virtual void ScrollToHTAnchor(NamedDrawingObject* /*hypertext*/, const char* /*anchor*/) {}
 
   // The "What is this" help of the object: floating or in the help window,
   // from the help file `path` (null: the application's).
@@ -172,6 +209,10 @@ class PlatformContext : public ScriptContext {
   // the background a window's device starts with, the second the system's
   // window text colour (colour words, red in the low byte).
   uint32_t defaultColors[2] = {0xFFFFFF, 0};
+  // The colour of objects that have none of their own.
+  RGBA defaultRGBA{0, 0, 0, 255};
+  // Holds the last info text a drawable answered.
+  std::string infoText;
   // The window object "winDesktop" that stands for the whole screen (see
   // CreateDesktopTop); owned, freed with the context.
   WinObject* desktopWindow = nullptr;
