@@ -109,12 +109,6 @@ class PlatformContext : public ScriptContext {
   // The "What is this" help of the object: floating or in the help window,
   // from the help file `path` (null: the application's).
   virtual void WhatIsThis(NamedDrawingObject* /*object*/, bool /*floating*/, const char* /*path*/) {}
-  // The members of the application's object group of that name, in ring
-  // order; false (and no group made) when there is no such group.
-  virtual bool ObjectGroupMembers(const char* /*group*/, std::vector<NamedObject*>& /*members*/) { return false; }
-  // Shows the wait cursor over the object's window (`show` false: takes it
-  // away again).
-  virtual void ShowWaitingCursor(bool /*show*/, NamedDrawingObject* /*object*/) {}
   // The application's cursor of that name (its cursor dictionary
   // "$CursorDic"); null when none.
   virtual NamedObject* GetCursor(const char* /*name*/) { return nullptr; }
