@@ -3,6 +3,7 @@
 #include "engine/app/app_model.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
+#include "engine/platform/drawable_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
@@ -31,7 +32,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"text type", nullptr},
     {"resources and string histories", nullptr},
     {"joysticks", nullptr},
-    {"drawing classes", nullptr},
+    {"drawing classes", InitializeDrawableClasses},
     {"bitmaps", nullptr},
     {"windows", InitializeWindowClasses},
     {"modifiers and animators", nullptr},
