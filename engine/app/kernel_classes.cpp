@@ -6,6 +6,7 @@
 #include "engine/app/resource_manager.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
+#include "engine/platform/drawable_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
@@ -41,7 +42,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"text type", nullptr},
     {"resources and string histories", RegisterResourcesAndHistories},
     {"joysticks", nullptr},
-    {"drawing classes", nullptr},
+    {"drawing classes", InitializeDrawableClasses},
     {"bitmaps", nullptr},
     {"windows", InitializeWindowClasses},
     {"modifiers and animators", nullptr},

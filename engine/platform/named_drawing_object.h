@@ -851,6 +851,20 @@ class NamedDrawingObject : public NamedObject {
   virtual void LoadStartContent(const char* /*content*/) {}
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
+  // Drops the raster image kept of the object's picture; raster images
+  // fill it.
+  virtual void ResetImage() {}
+  // Frames of objects that show one of several pictures: the frame shown
+  // (looping past the last with `loop`) and the map from frame numbers to
+  // pictures (empty: none); the framed classes fill them.
+  virtual void SetFrame(int /*frame*/, bool /*loop*/) {}
+  virtual void SetFrameMap(std::vector<int> /*map*/) {}
+  // The fill colour of shapes (with or without its alpha); shapes fill it.
+  virtual void SetFillColor(const RGBA& /*color*/, bool /*changeAlpha*/) {}
+  // Prints the object with the PrintOption scaling, after the print
+  // dialogue when asked, on the device given (null: the printer chosen);
+  // printing fills it.
+  virtual void Print(unsigned short /*option*/, bool /*dialogue*/, DrawDeviceInterface* /*device*/) {}
   // Runs the script handler of that name (CallScript) with the "$input"
   // dictionary (none: no arguments; freed with the handler's environment);
   // true when a handler ran, and then `result` holds what it returned.

@@ -16,7 +16,9 @@
 #include "engine/platform/display_metrics.h"
 #include "engine/script/script_context.h"
 
+class Dictionary;
 class DrawingComposite;
+struct HttpRequest;
 class NamedDrawingObject;
 class ThreadPreload;
 class WinObject;
@@ -95,6 +97,29 @@ class PlatformContext : public ScriptContext {
   }
   // Scrolls a hypertext to the anchor of that name.
   virtual void ScrollToHTAnchor(NamedDrawingObject* /*hypertext*/, const char* /*anchor*/) {}
+
+  // The "What is this" help of the object: floating or in the help window,
+  // from the help file `path` (null: the application's).
+  virtual void WhatIsThis(NamedDrawingObject* /*object*/, bool /*floating*/, const char* /*path*/) {}
+  // The application's cursor of that name (its cursor dictionary
+  // "$CursorDic"); null when none.
+  virtual NamedObject* GetCursor(const char* /*name*/) { return nullptr; }
+  // The cursor dictionary itself, which cursors loaded by name join; null
+  // while the application has none.
+  virtual Dictionary* CursorDictionary() { return nullptr; }
+  // The path of the application file of that kind ("cursor", ...) for the
+  // object; empty when none is found.
+  virtual std::string SearchFile(const char* /*name*/, NamedObject* /*object*/, const char* /*kind*/) { return {}; }
+  // Sends a request on a worker thread (which keeps its own copy) for the
+  // object; its end raises "OnHTTPFinish" on the object.
+  virtual void StartHttpCommand(NamedDrawingObject* /*object*/, const HttpRequest& /*request*/) {}
+  // The modal memo pop-up: edits the memo of the category, starting at
+  // `current`; the chosen text, or none when cancelled.
+  virtual std::optional<std::string> StartCookieEditDialogue(const char* /*category*/, const char* /*memo*/,
+                                                             const char* /*current*/, const char* /*title*/,
+                                                             const char* /*help*/, NamedDrawingObject* /*object*/) {
+    return std::nullopt;
+  }
 
   // ---- Hooks of the application kernel (nothing here; the application
   // context answers them)

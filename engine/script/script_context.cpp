@@ -17,6 +17,10 @@ NamedNode* ScriptContext::GetClassLibrary() {
 }
 
 ScriptContext::~ScriptContext() {
+  // The teardown reads its own state through the global context (a context
+  // made later may have been destroyed before this one and left none).
+  ScriptContext* const previous = g_scriptContext;
+  g_scriptContext = this;
   StateFlags |= kStateDestroying;
   // Objects still in use are freed too: nothing will use them any more.
   DeletionQueue.FreeAll();
@@ -31,5 +35,5 @@ ScriptContext::~ScriptContext() {
   // The trees still entered in the name table are objects of this layer:
   // they go while the context they reach through is still whole.
   FreeNameTable();
-  if (g_scriptContext == this) g_scriptContext = nullptr;
+  g_scriptContext = previous == this ? nullptr : previous;
 }

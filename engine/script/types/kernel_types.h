@@ -107,6 +107,8 @@ enum KernelSlot : int {
   kKernelFolderName = 128,
   kKernelWinStyle = 131,
   kKernelWinObject = 132,
+  kKernelDrawable = 133,
+  kKernelSizable = 134,
   kKernelTypeCount = 150,
 };
 

@@ -1,0 +1,359 @@
+#include "engine/platform/drawable_class.h"
+
+#include <cstddef>
+#include <initializer_list>
+
+#include "engine/platform/blank.h"
+#include "engine/platform/drawable_natives.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/wym_cursor.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_io.h"
+#include "engine/script/types/type_tuple.h"
+
+namespace {
+
+using namespace drawable_natives;
+
+// The mark that the fields "user_cursor", "sensor", "target" and "group"
+// carry in their descriptor (ObjFrozenName::options).
+constexpr unsigned long kFieldMark = 0x1;
+
+// The class of that name; null when there is none (the look-up answers Void).
+ObjType* FindType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+// A parameter or result type by name; "Any" for a type that is not there
+// (yet).
+ObjType* TypeOrAny(const char* name) {
+  ObjType* type = FindType(name);
+  return type ? type : KernelType(kKernelAny);
+}
+
+template <typename Instance>
+class DrawableObjectClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new Instance(ClassID(), name, parent);
+  }
+};
+
+// The pointer sensor: a plain object until the sensors bring their own
+// behaviour.
+class SensorClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new NamedObject(ClassID(), name, static_cast<NamedNode*>(parent));
+  }
+};
+
+struct Parameter {
+  const char* name;
+  const char* type;
+};
+
+struct Method {
+  const char* name;
+  const char* result;  // null: none
+  NativeFunction native;
+  std::initializer_list<Parameter> parameters;
+  // false: the method declares no parameter list at all (not even "()").
+  bool hasList = true;
+};
+
+constexpr Parameter kUpdate{"update", "Bool"};
+
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
+  for (const Method& m : methods) {
+    ObjType* result = m.result ? TypeOrAny(m.result) : nullptr;
+    ObjFrozenClass* method = cls->AddClass(m.name, result, m.native, 1);
+    if (!m.hasList) continue;
+    TypeIO* io = method->AddInterface(result);
+    for (const Parameter& p : m.parameters) io->AddElement(p.name, TypeOrAny(p.type), static_cast<ObjExpr*>(nullptr));
+    io->Initialize();
+  }
+}
+
+TypeEnum* MakeEnum(const char* name, std::initializer_list<const char*> names) {
+  auto* type = new TypeEnum(name);
+  unsigned short code = 0;
+  for (const char* item : names) type->AddName(item, code++);
+  return type;
+}
+
+void MakeHitStruct() {
+  auto* hit = new TypeTuple("HitStruct");
+  hit->AddElement("new_pos", KernelType(kKernelXYZScale), offsetof(HitStruct, new_pos), static_cast<ObjExpr*>(nullptr));
+  hit->AddElement("new_dir", KernelType(kKernelXYZScale), offsetof(HitStruct, new_dir), static_cast<ObjExpr*>(nullptr));
+  hit->AddElement("hit", KernelType(kKernelDrawable), offsetof(HitStruct, hit), static_cast<ObjExpr*>(nullptr));
+  hit->Initialize();
+}
+
+// The methods up to "GetViewHolder", in their order of registration.
+void AddStateAndGeometryMethods(ObjType* drawable) {
+  AddMethods(
+      drawable,
+      {
+          {"Update", nullptr, Update, {}, false},
+          {"Hidden", "Bool", Hidden, {}},
+          {"Hide", nullptr, Hide, {kUpdate}},
+          {"ConfigureChildren", nullptr, ConfigureChildren, {}},
+          {"Reset", nullptr, Reset, {}},
+          {"Show", nullptr, Show, {kUpdate}},
+          {"DisableErase", nullptr, DisableErase, {}, false},
+          {"EnableErase", nullptr, EnableErase, {}, false},
+          {"Replace", nullptr, Replace, {{"name", "String"}, {"obj_type", "Type"}, kUpdate}},
+          {"ReplaceChild",
+           nullptr,
+           ReplaceChild,
+           {{"child", "String"}, {"name", "String"}, {"obj_type", "Type"}, kUpdate}},
+          {"Move", nullptr, Move, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, kUpdate}},
+          {"MoveTo", nullptr, MoveTo, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, kUpdate}},
+          {"MoveR", nullptr, MoveR, {{"x", "GeoScalar"}, {"y", "GeoScalar"}, kUpdate}},
+          {"Center", nullptr, Center, {kUpdate}},
+          {"Resize", nullptr, Resize, {{"w", "GeoScalar"}, {"h", "GeoScalar"}, kUpdate}},
+          {"ResizeR", nullptr, ResizeR, {{"w", "GeoScalar"}, {"h", "GeoScalar"}, kUpdate}},
+          {"SetCenter", nullptr, SetCenter, {{"center", "XYScale"}}},
+          {"Rotate", nullptr, Rotate, {{"angle", "Angle"}, {"center", "XYScale"}, kUpdate}},
+          {"Shear", nullptr, Shear, {{"shear", "XYScale"}, {"center", "XYScale"}, kUpdate}},
+          {"Scale", nullptr, Scale, {{"scale", "XYScale"}, {"center", "XYScale"}, kUpdate}},
+          {"Transform",
+           nullptr,
+           Transform,
+           {{"center", "XYScale"},
+            {"scale", "XYScale"},
+            {"angle", "Angle360"},
+            {"shear", "XYScale"},
+            {"translate", "XY"},
+            kUpdate}},
+          // The animation starters answer "Drawable" until the class
+          // "KPAnimation" registers and takes their result type over.
+          {"Rotating",
+           "Drawable",
+           Rotating,
+           {{"angle", "Angle"},
+            {"group", "String"},
+            {"steps", "Int"},
+            {"center", "XYZScale"},
+            {"axis", "XYZScale"},
+            {"interval", "Time"}}},
+          {"Rotating2",
+           "Drawable",
+           Rotating2,
+           {{"angle1", "Angle"},
+            {"angle2", "Angle"},
+            {"group", "String"},
+            {"steps", "Int"},
+            {"center", "XYZScale"},
+            {"axis", "XYZScale"},
+            {"interval", "Time"}}},
+          {"MoveOnPath",
+           "Drawable",
+           MoveOnPath,
+           {{"path", "Outline"}, {"group", "String"}, {"steps", "Int"}, {"change_ori", "Bool"}, {"interval", "Time"}}},
+          {"Moving",
+           "Drawable",
+           Moving,
+           {{"position", "XYZ"}, {"group", "String"}, {"steps", "Int"}, {"change_ori", "Bool"}, {"interval", "Time"}}},
+          {"Moving2",
+           "Drawable",
+           Moving2,
+           {{"position1", "XYZ"},
+            {"position2", "XYZ"},
+            {"group", "String"},
+            {"steps", "Int"},
+            {"change_ori", "Bool"},
+            {"interval", "Time"}}},
+          {"Scaling",
+           "Drawable",
+           Scaling,
+           {{"scale", "XYZScale"},
+            {"group", "String"},
+            {"steps", "Int"},
+            {"center", "XYZScale"},
+            {"interval", "Time"}}},
+          {"Scaling2",
+           "Drawable",
+           Scaling2,
+           {{"scale1", "XYZScale"},
+            {"scale2", "XYZScale"},
+            {"group", "String"},
+            {"steps", "Int"},
+            {"center", "XYZScale"},
+            {"interval", "Time"}}},
+          {"GetBoundRect", "XYWH", GetBoundRect, {}},
+          {"Width", "GeoScalar", Width, {}},
+          {"Height", "GeoScalar", Height, {}},
+          {"RawSize", "WH", RawSize, {}},
+          {"X", "GeoScalar", X, {}},
+          {"AbsX", "GeoScalar", AbsX, {}},
+          {"ViewX", "GeoScalar", ViewX, {}},
+          {"Y", "GeoScalar", Y, {}},
+          {"AbsY", "GeoScalar", AbsY, {}},
+          {"ViewY", "GeoScalar", ViewY, {}},
+          {"Raise", nullptr, Raise, {kUpdate}},
+          {"RaiseOne", nullptr, RaiseOne, {kUpdate}},
+          {"Lower", nullptr, Lower, {kUpdate}},
+          {"LowerOne", nullptr, LowerOne, {kUpdate}},
+          {"PlaceInFront", nullptr, PlaceInFront, {{"obj", "Object"}, kUpdate}},
+          {"GetViewHolder", "Drawable", GetViewHolder, {}},
+      });
+}
+
+// The methods from "ChangeCursor" to "HitIn", in their order of
+// registration; "HTTPMethod" is made where "Submit" first needs it.
+void AddPointerAndLinkMethods(ObjType* drawable) {
+  AddMethods(drawable, {
+                           {"ChangeCursor", nullptr, ChangeCursor, {{"name", "String"}}},
+                           {"ChangeToCursor", nullptr, ChangeToCursor, {{"cursor", "Cursor"}}},
+                           {"ChangeCursorRes", nullptr, ChangeCursorRes, {{"resource", "String"}}},
+                           {"ShowCursor", nullptr, ShowCursor, {{"cursor", "String"}}},
+                           {"ChangeCursorObject",
+                            nullptr,
+                            ChangeCursorObject,
+                            {{"obj_type", "Type"}, {"x_hot", "GeoScalar"}, {"y_hot", "GeoScalar"}}},
+                           {"GrabKeyboard", nullptr, GrabKeyboard, {}, false},
+                           {"ReleaseKeyboard", "Bool", ReleaseKeyboard, {}},
+                           {"GrabMouse", nullptr, GrabMouse, {}, false},
+                           {"ReleaseMouse", nullptr, ReleaseMouse, {}, false},
+                           {"Print", nullptr, Print, {{"option", "PrintOption"}, {"dialogue", "Bool"}}},
+                           {"WhatIsThis", nullptr, WhatIsThis, {{"floating", "Bool"}, {"path", "String"}}},
+                           {"ObjectPath", "String", ObjectPath, {}},
+                       });
+  MakeEnum("HTTPMethod", {"GET", "POST"});
+  AddMethods(drawable,
+             {
+                 {"Submit", "String", Submit, {{"action", "String"}, {"method", "HTTPMethod"}, {"wait", "Bool"}}},
+                 {"HTTPCommand",
+                  "String",
+                  HTTPCommand,
+                  {{"path", "String"}, {"method", "HTTPMethod"}, {"data", "String"}, {"wait", "Bool"}}},
+                 {"HitAt", "Bool", HitAt, {{"x", "GeoScalar"}, {"y", "GeoScalar"}}},
+                 {"HitChild", "Object", HitChild, {{"x", "GeoScalar"}, {"y", "GeoScalar"}}},
+                 {"HitWith", "Bool", HitWith, {{"obj", "Object"}}},
+                 {"HitIn", "Object", HitIn, {{"container", "Object"}}},
+             });
+}
+
+// The collision methods and the rest, in their order of registration;
+// "HitStruct" is made where the collision methods first need it.
+void AddCollisionAndOtherMethods(ObjType* drawable) {
+  MakeHitStruct();
+  AddMethods(drawable,
+             {
+                 {"CollisionTest",
+                  "HitStruct",
+                  CollisionTest,
+                  {{"next_move", "XYZScale"}, {"other", "Drawable"}, {"bounce", "BounceStyle"}}},
+                 {"CollisionGroupTest",
+                  "HitStruct",
+                  CollisionGroupTest,
+                  {{"next_move", "XYZScale"}, {"group", "String"}, {"bounce", "BounceStyle"}}},
+                 {"SetColor", nullptr, SetColor, {{"color", "RGBA"}, {"change_alpha", "Bool"}, kUpdate}},
+                 {"SetRGBAIntensity",
+                  nullptr,
+                  SetRGBAIntensity,
+                  {{"red", "Float01"}, {"green", "Float01"}, {"blue", "Float01"}, {"alpha", "Float01"}, kUpdate}},
+                 {"SetTransparency", nullptr, SetTransparency, {{"trans", "Float"}, kUpdate}},
+                 {"GetText", "String", GetText, {}},
+                 // Like the content-loading methods of "Object", a compiled
+                 // call records the folder of the script that holds it.
+                 {"LoadHyperLink", "Drawable", LoadHyperLink, {{"link", "String"}, {"target", "String"}}},
+                 {"SetFrameMap", nullptr, SetFrameMap, {{"map", "Integers"}}},
+                 {"SetFrame", nullptr, SetFrame, {{"frame", "Int"}}},
+                 {"Disable", nullptr, Disable, {kUpdate}},
+                 {"Enable", nullptr, Enable, {kUpdate}},
+                 {"GetRegString", "String", GetRegString, {}},
+                 {"SetRegString", nullptr, SetRegString, {{"string", "String"}}},
+                 {"EditMemo",
+                  "String",
+                  EditMemo,
+                  {{"category", "String"},
+                   {"memo", "String"},
+                   {"current", "String"},
+                   {"title", "String"},
+                   {"help", "String"}}},
+             });
+}
+
+// The place of a member inside a drawable, measured on one made for the
+// purpose.
+template <typename Field>
+unsigned OffsetIn(NamedDrawingObject* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+void AddDrawableFields(ObjType* drawable) {
+  auto* sample = new NamedDrawingObject(drawable->ClassID(), nullptr);
+  Value unset = ZeroValue();
+  unset.f = 100000.0f;
+  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback, bool marked) {
+    ObjFrozenName* added = drawable->AddField(name, type, offset, fallback, 1);
+    if (marked) added->options |= kFieldMark;
+  };
+  field("x", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->x), unset, false);
+  field("y", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->y), unset, false);
+  field("draw_style", KernelType(kKernelDrawStyle), OffsetIn(sample, &sample->draw_style), ZeroValue(), false);
+  field("user_cursor", TypeOrAny("Cursor"), OffsetIn(sample, &sample->user_cursor), ZeroValue(), true);
+  field("sensor", TypeOrAny("Sensor"), OffsetIn(sample, &sample->sensor), ZeroValue(), true);
+  field("link", KernelType(kKernelFileName), OffsetIn(sample, &sample->link), ZeroValue(), false);
+  field("target", KernelType(kKernelString), OffsetIn(sample, &sample->target), ZeroValue(), true);
+  field("group", KernelType(kKernelString), OffsetIn(sample, &sample->group), ZeroValue(), true);
+  TreeNode::Free(sample);
+}
+
+void InitializeDrawableClass() {
+  auto* drawable = new DrawableObjectClass<NamedDrawingObject>("Drawable", KernelType(kKernelObject));
+  AddDrawableFields(drawable);
+  AddStateAndGeometryMethods(drawable);
+  AddPointerAndLinkMethods(drawable);
+  // "HitStruct" holds a "Drawable": the class takes its slot first.
+  PutKernelType(kKernelDrawable, drawable);
+  AddCollisionAndOtherMethods(drawable);
+}
+
+// "Sizable" with its width and height, "Blank" with its clip outline and
+// "Eraser".
+void InitializeSizableClasses() {
+  auto* sizable = new DrawableObjectClass<Sizable>("Sizable", KernelType(kKernelDrawable));
+  PutKernelType(kKernelSizable, sizable);
+  auto* blank = new DrawableObjectClass<Blank>("Blank", sizable);
+  auto* sample = new Blank(blank->ClassID(), nullptr, nullptr);
+  Value unset = ZeroValue();
+  unset.f = -1.0f;
+  sizable->AddField("width", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->width), unset, 1);
+  sizable->AddField("height", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->height), unset, 1);
+  blank->AddField("clip", TypeOrAny("Outline"), OffsetIn(sample, &sample->clip), ZeroValue(), 1);
+  TreeNode::Free(sample);
+  new DrawableObjectClass<Eraser>("Eraser", blank);
+}
+
+}  // namespace
+
+void InitializeSensorClasses() {
+  if (!g_scriptContext || FindType("Sensor")) return;
+  new SensorClass("Sensor", KernelType(kKernelObject));
+}
+
+void InitializeDrawableClasses() {
+  if (!g_scriptContext || KernelType(kKernelDrawable)) return;
+  MakeEnum("BounceStyle", {"Back", "Stick", "Slide"});
+  MakeEnum("PrintOption", {"PixelToPixel", "ActualSize", "FitToPaper"});
+  InitializeSensorClasses();
+  // The field "user_cursor" holds a cursor.
+  InitializeCursorBaseClass();
+  InitializeDrawableClass();
+  InitializeSizableClasses();
+  // "ContentControl", the set "PageControlStyle", "PageControl", "DataLine"
+  // and "DataSheet" follow here; they come with the content and page
+  // controls and the data sheets.
+}

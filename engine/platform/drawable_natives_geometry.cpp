@@ -1,0 +1,307 @@
+// The natives of "Drawable" that move, centre, resize and transform the
+// object, colour it, lower it one step and give its bound rectangle.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/geometry/geo_scalar.h"
+#include "engine/platform/drawable_natives.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/types/kernel_types.h"
+
+namespace drawable_natives {
+
+namespace {
+
+NamedDrawingObject* AsDrawable(NamedObject* self) { return dynamic_cast<NamedDrawingObject*>(self); }
+
+// A length a script gives for a move or a size: a count of scale units
+// becomes logical units, any other code (unset included) nothing.
+float ConvertScriptLength(float v) {
+  if (v >= kGeoPixelBandStart && v < kGeoRelativeStart)
+    return (v - kGeoPixelZero) * (g_platformContext ? g_platformContext->displayMetrics.unit : 0.0f);
+  return v >= kGeoUnset ? 0.0f : v;
+}
+
+bool IsRelative(float stored) { return stored >= kGeoRelativeStart; }
+
+NamedDrawingObject* GraphicEncloser(NamedDrawingObject* object) {
+  return dynamic_cast<NamedDrawingObject*>(object->GetGraphicEncloser());
+}
+
+// The reference of relative sizes: the client size of the encloser.
+WH EncloserClientSize(NamedDrawingObject* encloser) {
+  if (!encloser) return WH{0, 0};
+  return (encloser->ObjTag() & kTagTopLevelWindow) ? encloser->ClientSize4PercentChildren() : encloser->ClientSize();
+}
+
+// The area the object covers now, for the erase after a change.
+XYWH CurrentArea(NamedDrawingObject* object) {
+  const XY at = object->DrawPosition();
+  const WH size = object->Size();
+  return XYWH{at.x, at.y, size.w, size.h};
+}
+
+// After a change of place or size: the old area is brought up to date now,
+// or the object is marked for the next update.
+void EraseOrMark(NamedDrawingObject* object, XYWH old, bool update) {
+  if (update)
+    object->Erase(&old, true, nullptr, nullptr);
+  else
+    object->state |= kDrawStateChanged;
+}
+
+void MoveInPlace(NamedDrawingObject* object, XY to, bool update) {
+  const XYWH old = CurrentArea(object);
+  object->PositionConfigure(to.x, to.y, true);
+  EraseOrMark(object, old, update);
+}
+
+void ScaleSize(NamedDrawingObject* object, XY scale) {
+  const WH size = object->Size();
+  object->SizeConfigure(size.w * scale.x, size.h * scale.y, true);
+}
+
+void SetCenterXY(NamedDrawingObject* object, XY center) { object->SetCenterPosition(XYZ{center.x, center.y, 0}); }
+
+}  // namespace
+
+// ---- Moving and centring ------------------------------------------------------------------
+
+unsigned long Move(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> x = NumberArg(args, "x");
+  const std::optional<double> y = NumberArg(args, "y");
+  NamedDrawingObject* parent = object ? DrawableOf(object->parent) : nullptr;
+  if (!parent || (!x && !y)) return 0;
+  const bool update = UpdateArg(args);
+  const XY at = object->DrawPosition();
+  parent->Move(object, at.x + ConvertScriptLength(float(x.value_or(0))),
+               at.y + ConvertScriptLength(float(y.value_or(0))), update);
+  if (!update) object->state |= kDrawStateChanged;
+  return 0;
+}
+
+unsigned long MoveTo(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> x = NumberArg(args, "x");
+  const std::optional<double> y = NumberArg(args, "y");
+  if (!object || !object->parent || (!x && !y)) return 0;
+  // A missing coordinate keeps the stored one.
+  MoveInPlace(object, XY{x ? float(*x) : object->x, y ? float(*y) : object->y}, UpdateArg(args));
+  return 0;
+}
+
+unsigned long MoveR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> x = NumberArg(args, "x");
+  const std::optional<double> y = NumberArg(args, "y");
+  NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
+  if (!encloser || (!x && !y)) return 0;
+  const WH reference = encloser->Size();
+  XY to = object->DrawPosition();
+  // A missing offset moves nothing on its axis.
+  if (x) to.x += IsRelative(object->x) ? float(*x) * reference.w : float(*x);
+  if (y) to.y += IsRelative(object->y) ? float(*y) * reference.h : float(*y);
+  MoveInPlace(object, to, UpdateArg(args));
+  return 0;
+}
+
+unsigned long Center(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
+  if (!encloser) return 0;
+  const XY at = encloser->DrawPosition();
+  const WH outer = encloser->Size();
+  const WH own = object->Size();
+  MoveInPlace(object, XY{at.x + (outer.w - own.w) / 2, at.y + (outer.h - own.h) / 2}, UpdateArg(args));
+  return 0;
+}
+
+// ---- Resizing --------------------------------------------------------------------------------
+
+unsigned long Resize(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> w = NumberArg(args, "w");
+  const std::optional<double> h = NumberArg(args, "h");
+  if (!object || !object->parent || (!w && !h)) return 0;
+  const WH size = object->Size();
+  float width = w ? float(*w) : size.w;
+  float height = h ? float(*h) : size.h;
+  const WH declared = object->MySize();
+  if (IsRelative(declared.w) || IsRelative(declared.h)) {
+    const WH client = EncloserClientSize(GraphicEncloser(object));
+    if (IsRelative(declared.w)) width *= client.w;
+    if (IsRelative(declared.h)) height *= client.h;
+  }
+  const XYWH old = CurrentArea(object);
+  object->SizeConfigure(ConvertScriptLength(width), ConvertScriptLength(height), true);
+  EraseOrMark(object, old, UpdateArg(args));
+  return 0;
+}
+
+unsigned long ResizeR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> w = NumberArg(args, "w");
+  const std::optional<double> h = NumberArg(args, "h");
+  NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
+  if (!encloser || (!w && !h)) return 0;
+  // A missing amount changes nothing on its axis.
+  float dw = float(w.value_or(0));
+  float dh = float(h.value_or(0));
+  const WH declared = object->MySize();
+  const WH client = EncloserClientSize(encloser);
+  if (IsRelative(declared.w)) dw *= client.w;
+  if (IsRelative(declared.h)) dh *= client.h;
+  const XYWH old = CurrentArea(object);
+  const WH size = object->Size();
+  object->SizeConfigure(size.w + dw, size.h + dh, true);
+  EraseOrMark(object, old, UpdateArg(args));
+  return 0;
+}
+
+// ---- Transforms ----------------------------------------------------------------------------
+
+unsigned long SetCenter(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<XY> center = PairArg(args, "center");
+  if (object && center) SetCenterXY(object, *center);
+  return 0;
+}
+
+unsigned long Rotate(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> angle = NumberArg(args, "angle");
+  if (!object || !angle) return 0;
+  XYZ centre{0, 0, 0};
+  if (const std::optional<XY> given = PairArg(args, "center")) {
+    centre = XYZ{given->x, given->y, 0};
+  } else {
+    object->GetCenterPosition(centre);
+    centre.z = 0;
+  }
+  object->SetRotation(centre, *angle);
+  RedrawOrMark(object, UpdateArg(args));
+  return 0;
+}
+
+unsigned long Shear(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<XY> shear = PairArg(args, "shear");
+  if (!object || !shear) return 0;
+  if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
+  object->SetShear(*shear);
+  RedrawOrMark(object, UpdateArg(args));
+  return 0;
+}
+
+unsigned long Scale(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<XY> scale = PairArg(args, "scale");
+  if (!object || !scale) return 0;
+  ScaleSize(object, *scale);
+  if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
+  RedrawOrMark(object, UpdateArg(args));
+  return 0;
+}
+
+unsigned long Transform(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (!object) return 0;
+  if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
+  bool changed = false;
+  if (const std::optional<XY> scale = PairArg(args, "scale")) {
+    ScaleSize(object, *scale);
+    changed = true;
+  }
+  if (const std::optional<double> angle = NumberArg(args, "angle")) {
+    XYZ centre{0, 0, 0};
+    object->GetCenterPosition(centre);
+    object->SetRotation(centre, *angle);
+    changed = true;
+  }
+  if (const std::optional<XY> shear = PairArg(args, "shear")) {
+    object->SetShear(*shear);
+    changed = true;
+  }
+  if (const std::optional<XY> translate = PairArg(args, "translate")) {
+    object->PositionConfigure(translate->x, translate->y, true);
+    changed = true;
+  }
+  // A centre alone neither redraws nor marks the object.
+  if (changed) RedrawOrMark(object, UpdateArg(args));
+  return 0;
+}
+
+unsigned long GetBoundRect(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (!object) return 0;
+  XY position{0, 0};
+  WH size{0, 0};
+  object->BoundRect(position, size, nullptr, nullptr);
+  const float values[] = {position.x, position.y, size.w, size.h};
+  SetFloats(result, kKernelXYWH, values, 4);
+  return 0;
+}
+
+// ---- Stacking ------------------------------------------------------------------------------
+
+unsigned long LowerOne(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  NamedObject* parent = object ? object->ParentObject() : nullptr;
+  if (!parent || !parent->firstChild) return 0;
+  const bool update = UpdateArg(args);
+  // A top-level object only steps behind another top-level sibling.
+  NamedDrawingObject* previous = DrawableOf(object->Prev());
+  const bool movable = object != parent->firstChild && (!(object->draw_style & kDrawStyleTopLevel) ||
+                                                        (previous && (previous->draw_style & kDrawStyleTopLevel)));
+  // The plain step of the ring: the drawable's own LowerOne keeps other
+  // rules for top-level siblings.
+  if (movable) object->TreeNode::LowerOne(0);
+  if (movable && update)
+    object->UpdateSelf(false);
+  else
+    object->state |= kDrawStateChanged;
+  return 0;
+}
+
+// ---- Colour --------------------------------------------------------------------------------
+
+unsigned long SetColor(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  TaggedValue* color = ValueArg(args, "color");
+  if (!object || !color || !color->tag) return 0;
+  // The value holds the four bytes in place, red first.
+  RGBA rgba{};
+  std::memcpy(&rgba, &color->value.u, sizeof rgba);
+  object->SetFillColor(rgba, BoolArg(args, "change_alpha", true));
+  return 0;
+}
+
+unsigned long SetRGBAIntensity(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (!object) return 0;
+  const char* names[] = {"red", "green", "blue", "alpha"};
+  float rgba[4];
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<double> given = NumberArg(args, names[i]);
+    rgba[i] = given ? float(*given) : 1.0f;
+    any = any || given.has_value();
+  }
+  if (any) object->SetRGBAIntensity(rgba);
+  return 0;
+}
+
+unsigned long SetTransparency(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> trans = NumberArg(args, "trans");
+  if (!object || !trans) return 0;
+  const RGBA now = object->GetRGBAIntensity();
+  const float alpha = *trans >= 1 ? 0.0f : std::min(1.0f, float(1 - *trans));
+  float rgba[4] = {now.red / 255.0f, now.green / 255.0f, now.blue / 255.0f, alpha};
+  object->SetRGBAIntensity(rgba);
+  return 0;
+}
+
+}  // namespace drawable_natives

@@ -1,0 +1,320 @@
+// The natives of "Drawable" that forward to one operation of the drawable:
+// state, visibility, texts, positions and sizes, stacking and hit tests; and
+// the reading of the natives' arguments.
+#include <cstring>
+
+#include "engine/core/memory.h"
+#include "engine/platform/drawable_natives.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
+
+namespace drawable_natives {
+
+namespace {
+
+NamedDrawingObject* AsDrawable(NamedObject* self) { return dynamic_cast<NamedDrawingObject*>(self); }
+
+ObjType* TypeOrAny(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
+}
+
+std::optional<double> NumberOf(const TaggedValue& value) {
+  switch (value.Kind()) {
+    case kValueFloat:
+      return value.value.f;
+    case kValueDouble:
+      return value.value.d;
+    case kValueInt:
+    case kValueKeySym:
+    case kValueSet:
+      return value.value.i;
+    case kValueWord:
+    case kValueEnum:
+    case kValueChar:
+      return value.value.w;
+    case kValueByte:
+      return value.value.b;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The floats of a tuple argument; false when it is not a given tuple.
+bool TupleFloats(Dictionary* args, const char* name, float* out, unsigned count) {
+  TaggedValue* value = ValueArg(args, name);
+  if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
+  ObjType* type = value->Type();
+  const unsigned size = type ? type->StaticSize() : 0;
+  const auto* block = static_cast<const float*>(value->value.p);
+  for (unsigned i = 0; i < count; ++i) out[i] = (i + 1) * sizeof(float) <= size ? block[i] : 0.0f;
+  return true;
+}
+
+// Results that forward a float of the drawable.
+unsigned long Forward(NamedObject* self, TaggedValue& result, float (*read)(NamedDrawingObject*)) {
+  if (NamedDrawingObject* object = AsDrawable(self)) SetFloat(result, read(object), kKernelGeoScalar);
+  return 0;
+}
+
+}  // namespace
+
+// ---- Arguments and results ------------------------------------------------------------
+
+std::optional<double> NumberArg(Dictionary* args, const char* name) {
+  TaggedValue* value = ValueArg(args, name);
+  return value && value->tag ? NumberOf(*value) : std::nullopt;
+}
+
+std::optional<XY> PairArg(Dictionary* args, const char* name) {
+  float v[2];
+  if (!TupleFloats(args, name, v, 2)) return std::nullopt;
+  return XY{v[0], v[1]};
+}
+
+std::optional<XYZ> TripleArg(Dictionary* args, const char* name) {
+  float v[3];
+  if (!TupleFloats(args, name, v, 3)) return std::nullopt;
+  return XYZ{v[0], v[1], v[2]};
+}
+
+bool UpdateArg(Dictionary* args) { return BoolArg(args, "update", true); }
+
+void RedrawOrMark(NamedDrawingObject* object, bool update) {
+  if (update)
+    object->UpdateSelf(false);
+  else
+    object->state |= kDrawStateChanged;
+}
+
+void SetEmpty(TaggedValue& result, const char* typeName) {
+  result.Clearance();
+  result = TaggedValue(TypeOrAny(typeName), ZeroValue());
+}
+
+void SetTypedObject(TaggedValue& result, NamedObject* object, const char* emptyType) {
+  if (object)
+    SetObject(result, object);
+  else
+    SetEmpty(result, emptyType);
+}
+
+void SetFloat(TaggedValue& result, float number, int slot) {
+  result.Clearance();
+  result = TaggedValue(KernelTag(slot), ZeroValue());
+  result.value.f = number;
+}
+
+void SetFloats(TaggedValue& result, int slot, const float* values, unsigned count) {
+  result.Clearance();
+  auto* block = static_cast<float*>(MemAlloc(count * sizeof(float)));
+  if (!block) return;
+  for (unsigned i = 0; i < count; ++i) block[i] = values[i];
+  Value v = ZeroValue();
+  v.p = block;
+  result = TaggedValue(KernelTag(slot), v);
+}
+
+// ---- State, visibility and drawing ----------------------------------------------------
+
+unsigned long Update(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->UpdateSelf(false);
+  return 0;
+}
+
+unsigned long Hidden(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) SetBool(result, object->IsHidden());
+  return 0;
+}
+
+unsigned long Hide(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Hide(UpdateArg(args));
+  return 0;
+}
+
+unsigned long Show(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Show(UpdateArg(args));
+  return 0;
+}
+
+unsigned long Disable(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Disable(UpdateArg(args));
+  return 0;
+}
+
+unsigned long Enable(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->Enable(UpdateArg(args));
+  return 0;
+}
+
+unsigned long ConfigureChildren(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  // The bit is clear while the children are laid out and set afterwards
+  // whatever it was before.
+  self->flags &= ~static_cast<unsigned long>(kObjStatementRun);
+  self->ConfigureChildren(nullptr);
+  self->flags |= kObjStatementRun;
+  return 0;
+}
+
+unsigned long Reset(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->ResetImage();
+  return 0;
+}
+
+unsigned long DisableErase(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->draw_style |= kDrawStyleNoErase;
+  return 0;
+}
+
+unsigned long EnableErase(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self))
+    object->draw_style &= ~static_cast<unsigned long>(kDrawStyleNoErase);
+  return 0;
+}
+
+unsigned long GetText(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  SetText(result, self->GetText(), kKernelString);
+  return 0;
+}
+
+unsigned long GetRegString(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (!object) return 0;
+  char* text = object->GetRegiterString();
+  SetText(result, text, kKernelString);
+  MemFree(text);
+  return 0;
+}
+
+unsigned long SetRegString(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (NamedDrawingObject* object = AsDrawable(self)) object->SetRegiterString(TextArg(args, "string"), true);
+  return 0;
+}
+
+unsigned long Print(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (!object) return 0;
+  const auto option = static_cast<unsigned short>(IntArg(args, "option", 1));
+  object->Print(option, BoolArg(args, "dialogue", true), nullptr);
+  return 0;
+}
+
+unsigned long WhatIsThis(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (object && g_platformContext)
+    g_platformContext->WhatIsThis(object, BoolArg(args, "floating", false), TextArg(args, "path"));
+  return 0;
+}
+
+unsigned long ObjectPath(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  SetText(result, object ? object->sourceFolder : nullptr, kKernelString);
+  return 0;
+}
+
+// ---- Positions and sizes ------------------------------------------------------------------
+
+unsigned long Width(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->Size().w; });
+}
+
+unsigned long Height(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->Size().h; });
+}
+
+unsigned long RawSize(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  if (!object) return 0;
+  const WH size = object->SizeBeforeTransform();
+  const float values[] = {size.w, size.h};
+  SetFloats(result, kKernelWH, values, 2);
+  return 0;
+}
+
+unsigned long X(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->Position().x; });
+}
+
+unsigned long Y(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->Position().y; });
+}
+
+unsigned long AbsX(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->AbsolutePosition().x; });
+}
+
+unsigned long AbsY(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->AbsolutePosition().y; });
+}
+
+unsigned long ViewX(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->DrawPosition().x; });
+}
+
+unsigned long ViewY(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  return Forward(self, result, [](NamedDrawingObject* o) { return o->DrawPosition().y; });
+}
+
+unsigned long GetViewHolder(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  SetTypedObject(result, object ? object->GetViewHolder() : nullptr, "Drawable");
+  return 0;
+}
+
+// ---- Stacking ---------------------------------------------------------------------------------
+
+unsigned long Raise(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (self->parent) self->BackToFront(UpdateArg(args));
+  return 0;
+}
+
+unsigned long Lower(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (self->parent) self->FrontToBack(UpdateArg(args));
+  return 0;
+}
+
+unsigned long RaiseOne(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  self->RaiseOne(UpdateArg(args));
+  return 0;
+}
+
+unsigned long PlaceInFront(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  self->PlaceInFrontOf(ObjectArg(args, "obj"), UpdateArg(args));
+  return 0;
+}
+
+// ---- Hit tests ---------------------------------------------------------------------------------
+
+unsigned long HitAt(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  const std::optional<double> x = NumberArg(args, "x");
+  const std::optional<double> y = NumberArg(args, "y");
+  if (!object || !x || !y) return 0;
+  unsigned long code = 0;
+  NamedDrawingObject* child = nullptr;
+  XY local{0, 0};
+  object->CheckHitState(float(*x), float(*y), code, child, &local, false);
+  SetBool(result, code != 0);
+  return 0;
+}
+
+unsigned long HitWith(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  NamedDrawingObject* other = AsDrawable(ObjectArg(args, "obj"));
+  if (object) SetBool(result, other && object->CheckHit(other));
+  return 0;
+}
+
+unsigned long HitIn(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  NamedDrawingObject* object = AsDrawable(self);
+  NamedDrawingObject* container = AsDrawable(ObjectArg(args, "container"));
+  SetTypedObject(result, object && container ? object->GetHitIn(container) : nullptr, "Object");
+  return 0;
+}
+
+}  // namespace drawable_natives

@@ -1,0 +1,76 @@
+#include "engine/platform/form_data.h"
+
+#include "engine/core/memory.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/script/objects/dictionary.h"
+
+namespace {
+
+// A field of a form is a child whose own name starts with a capital letter.
+bool IsFieldName(NamedObject* child) {
+  if (child->IsAnonymous()) return false;
+  const char* name = child->Name();
+  return name && name[0] >= 'A' && name[0] <= 'Z';
+}
+
+void AppendField(NamedDrawingObject* field, std::string& text) {
+  int length = 0;
+  unsigned char owned = 0;
+  char* value = field->GetObjectValue(length, owned);
+  if (!value) return;
+  if (!text.empty()) text += '&';
+  text += PercentEncode(field->Name());
+  text += '=';
+  text += PercentEncode(std::string_view(value, length > 0 ? size_t(length) : 0));
+  if (owned) MemFree(value);
+}
+
+}  // namespace
+
+void CollectFormData(NamedDrawingObject* object, std::string& text) {
+  const unsigned long drawable = ClassIdByName("Drawable");
+  if (!object || !drawable) return;
+  for (NamedDrawingObject* child = object->FirstClientChildInType(drawable); child;
+       child = object->NextClientChildInType(child, drawable)) {
+    if (IsFieldName(child))
+      AppendField(child, text);
+    else
+      CollectFormData(child, text);
+  }
+}
+
+std::string PercentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                       byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    if (plain) {
+      out += c;
+    } else if (byte == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+HttpRequest MakeHttpRequest(const char* method, const char* url, std::string data, bool form) {
+  HttpRequest request;
+  request.method = method ? method : "GET";
+  request.url = url ? url : "";
+  request.body = std::move(data);
+  if (form && !request.body.empty()) request.contentType = "application/x-www-form-urlencoded";
+  return request;
+}
+
+std::string SendHttpRequest(const HttpRequest& /*request*/) {
+  // The engine has no network transfer yet: every request answers as one
+  // that failed or ran out of its time, with an empty text.
+  return {};
+}

@@ -1,0 +1,163 @@
+// Test support of the drawable script class: a platform context with the
+// real kernel types and the classes of InitializeDrawableClasses, whose
+// application hooks record what they are asked; the host's root object
+// compiled from script text; direct calls of a class's natives; and an
+// animation maker that records the plans it is handed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/platform/draw/color_types.h"
+#include "engine/platform/drawable_class.h"
+#include "engine/platform/form_data.h"
+#include "engine/platform/key_point_starters.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_io.h"
+#include "tests/support/compile_body.h"
+#include "tests/support/script_host.h"
+
+namespace testing_support {
+
+class DrawableScriptContext : public PlatformContext {
+ public:
+  std::vector<NamedDrawingObject*> ObjectGroupMembers(const char* group) override {
+    auto found = groups.find(group);
+    return found == groups.end() ? std::vector<NamedDrawingObject*>{} : found->second;
+  }
+  void StartHttpCommand(NamedDrawingObject*, const HttpRequest& request) override { sent.push_back(request); }
+  NamedDrawingObject* LoadHyperTarget(const char* link, const char*, NamedDrawingObject*) override {
+    links.push_back(link);
+    return nullptr;
+  }
+  std::string SearchFile(const char* name, NamedObject*, const char* kind) override {
+    calls.push_back(std::string("search ") + kind + " " + name);
+    return {};
+  }
+  void ShowWaitingCursor(bool show, NamedDrawingObject*) override { calls.push_back(show ? "wait" : "no wait"); }
+  NamedObject* GetCursor(const char* name) override {
+    calls.push_back(std::string("cursor ") + name);
+    auto found = cursors.find(name);
+    return found == cursors.end() ? nullptr : found->second;
+  }
+  std::map<std::string, std::vector<NamedDrawingObject*>> groups;
+  std::map<std::string, NamedObject*> cursors;
+  std::vector<HttpRequest> sent;
+  std::vector<std::string> links;
+  std::vector<std::string> calls;
+};
+
+// Makes a plain child named like the plan's animation and keeps the plan.
+class RecordingAnimationMaker : public KeyPointAnimationMaker {
+ public:
+  bool IsRunning(NamedObject* animation) override { return running.count(animation) > 0; }
+  NamedObject* StartAnimation(NamedDrawingObject* actor, const KeyPointPlan& plan) override {
+    plans.push_back(plan);
+    return new NamedObject(animationClass->ClassID(), plan.name, static_cast<NamedNode*>(actor));
+  }
+  ObjType* animationClass = nullptr;
+  std::map<NamedObject*, bool> running;
+  std::vector<KeyPointPlan> plans;
+};
+
+class DrawableScriptHost {
+ public:
+  DrawableScriptHost()
+      : host_((SetColorTypeRegistration(InitializeColorTypes), std::make_unique<DrawableScriptContext>())) {
+    InitializeDrawableClasses();
+    maker.animationClass = new ObjClass("KPAnimation", KernelType(kKernelObject));
+    SetKeyPointAnimationMaker(&maker);
+  }
+  ~DrawableScriptHost() { SetKeyPointAnimationMaker(nullptr); }
+
+  DrawableScriptContext& Context() { return static_cast<DrawableScriptContext&>(host_.Context()); }
+  NamedObject* Root() { return host_.Root(); }
+  // Compiles the body into the root; answers the number of errors.
+  int Compile(const std::string& body) { return CompileBodyInto(host_.Root(), body, text_); }
+  NamedDrawingObject* Drawable(const char* name) {
+    return dynamic_cast<NamedDrawingObject*>(NamedObjectOf(host_.Root()->MyChild(name)));
+  }
+  // Runs the root's method `name` without arguments and answers its Int;
+  // -999999 when the call failed or gave none.
+  int RunInt(const char* name = "run") {
+    ObjType* cls = Root()->MyClass();
+    ObjName* found = cls ? cls->SearchMember(name) : nullptr;
+    ObjMeltedClass* method = AsMeltedClass(found && found->IsType() ? static_cast<ObjType*>(found) : nullptr);
+    if (!method || !method->FirstIO()) return -999999;
+    TaggedValue result;
+    auto* io = static_cast<TypeIO*>(method->FirstIO());
+    const bool ran = (method->Call(nullptr, Root(), nullptr, io, result, Root(), Root()) & 1) == 0;
+    const int value = ran && result.Kind() == kValueInt ? result.value.i : -999999;
+    result.Clearance();
+    return value;
+  }
+
+  RecordingAnimationMaker maker;
+
+ private:
+  ScriptHost host_;
+  std::string text_;
+};
+
+// Arguments for a direct native call, freed with the object.
+class Arguments {
+ public:
+  // Each dictionary has a name of its own: children are found by their
+  // parent's name.
+  Arguments() : dictionary_(new Dictionary(("$arguments" + std::to_string(++count_)).c_str(), nullptr)) {
+    dictionary_->Detach();
+  }
+  ~Arguments() { TreeNode::Free(dictionary_); }
+  Arguments& Number(const char* name, float value) {
+    Value v = ZeroValue();
+    v.f = value;
+    return Add(name, KernelTag(kKernelFloat), v);
+  }
+  Arguments& Int(const char* name, int value) {
+    Value v = ZeroValue();
+    v.i = value;
+    return Add(name, KernelTag(kKernelInt), v);
+  }
+  Arguments& Text(const char* name, const char* text) {
+    Value v = ZeroValue();
+    v.s = NewString(text);
+    return Add(name, KernelTag(kKernelString), v);
+  }
+  Arguments& Floats(const char* name, int slot, std::initializer_list<float> values) {
+    auto* block = static_cast<float*>(MemAlloc(values.size() * sizeof(float)));
+    int i = 0;
+    for (float f : values) block[i++] = f;
+    Value v = ZeroValue();
+    v.p = block;
+    return Add(name, KernelTag(slot), v);
+  }
+  Dictionary* Get() { return dictionary_; }
+
+ private:
+  Arguments& Add(const char* name, TypeTag* tag, Value v) {
+    TaggedValue value(tag, v);
+    new ObjectValue(name, dictionary_, value);
+    return *this;
+  }
+  Dictionary* dictionary_;
+  static inline int count_ = 0;
+};
+
+// Calls the native method of the object's class by name; false when the
+// class has no such native.
+inline bool CallNative(NamedObject* object, const char* method, Dictionary* args, TaggedValue& result) {
+  ObjName* found = object->MyClass()->SearchMember(method);
+  auto* native = found && found->IsType() ? dynamic_cast<ObjFrozenClass*>(static_cast<ObjType*>(found)) : nullptr;
+  if (!native || !native->native) return false;
+  native->native(object, args, result, nullptr);
+  return true;
+}
+
+}  // namespace testing_support
