@@ -108,6 +108,8 @@ class AppContext : public PlatformContext {
   bool LoadClassPlugin(const char* name) override;
   // Tells the application object (AppModel::WindowClosed).
   void WindowClosed(DrawingComposite* closed) override;
+  // The display's settings changed (a window's event 1107).
+  void ReloadDisplayMetrics() override;
 
   // The timer events of the timer queue.
   void AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) override;

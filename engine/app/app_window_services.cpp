@@ -1,9 +1,12 @@
 // The window-level services of the application context: the default window
-// style of top-level drawables, menu events and the samples folder.
+// style of top-level drawables, menu events, the samples folder and the
+// display metrics read again when the display changes.
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/platform/display_metrics.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
@@ -48,6 +51,8 @@ void AppContext::SetDefaultWinStyle(bool wrap) {
   DrawingComposite* model = CompositeOf(appModel);
   if (wrap && model) model->win_style |= kCompositeStyleWinWrapper;
 }
+
+void AppContext::ReloadDisplayMetrics() { LoadDisplayMetrics(*this, drawGC); }
 
 void AppContext::CheckMenu(const char* menu, const char* item, bool check) {
   TellMenu(menuBar, menu, "CheckMenu", item, "check", check);

@@ -720,6 +720,9 @@ class NamedDrawingObject : public NamedObject {
   // dictionary (none: no arguments; freed with the handler's environment);
   // true when a handler ran, and then `result` holds what it returned.
   virtual bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
+  // Runs a cursor handler ("OnCursorEnter", ...) with the cursor argument
+  // dictionary of the event; true when a handler ran.
+  bool CallCursorHandler(const char* handler, WinEventStruct* event);
   // Effect sounds (objects of kind kKindSound): whether one plays, and
   // playing (from its current source, not looping) or stopping it.
   virtual bool EffectSoundPlaying(NamedObject* /*sound*/) { return false; }
