@@ -20,6 +20,7 @@ class ThreadPreload;
 class WinObject;
 namespace os {
 class Display;
+class Window;
 struct Event;
 }  // namespace os
 
@@ -58,6 +59,10 @@ class PlatformContext : public ScriptContext {
   virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
+  // The window that holds the keyboard focus (null: none of ours), and
+  // giving it to a window; SetFocus answers the window that held it.
+  virtual os::Window* GetFocus();
+  virtual os::Window* SetFocus(os::Window* window);
   // The display's settings changed: its metrics are read again.
   virtual void ReloadDisplayMetrics() {}
   // A top-level window other than the application's own closed.
