@@ -108,6 +108,9 @@ class AppContext : public PlatformContext {
   bool LoadClassPlugin(const char* name) override;
   // Tells the application object (AppModel::WindowClosed).
   void WindowClosed(DrawingComposite* closed) override;
+  // A new object of `type`; a drawable made directly under an application
+  // object in wrapper mode gets a window wrapper of its own.
+  NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent) override;
   // The display's settings changed (a window's event 1107).
   void ReloadDisplayMetrics() override;
 

@@ -115,6 +115,9 @@ class DrawingComposite : public NamedDrawingObject {
   void ResotreWindow();
   // True unless the window is drawn inside the main window ("WYMWindow").
   bool HasOSWindow() override { return !(win_style & kCompositeStyleWYMWindow); }
+  // The window wrapper ("WinWrapper") records the drawable it shows; a
+  // plain composite shows none.
+  virtual void SetWrappedObject(NamedObject*) {}
   bool IsEditing() override { return false; }
 
   // ---- Sizes

@@ -716,6 +716,9 @@ class NamedDrawingObject : public NamedObject {
   virtual void WriteRegistryBoundValue() {}
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
+  // A 3D world view whose model redraws its own area: screen updates start
+  // from the view itself instead of its parent. 3D drawing answers it.
+  virtual bool RedrawsOwnArea() { return false; }
   // Runs the script handler of that name (CallScript) with the "$input"
   // dictionary (none: no arguments; freed with the handler's environment);
   // true when a handler ran, and then `result` holds what it returned.
