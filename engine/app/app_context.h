@@ -121,6 +121,9 @@ class AppContext : public PlatformContext {
   // Runs the callback of an expired time-out slot, or (outside 0-15) of
   // every expired slot, lowest first.
   void CheckTimer(int slot) override;
+  // Timer events of objects in a tree still parked by a preload are held
+  // back until the tree is taken into use.
+  void ClearTimerPending() override;
   // The application object's unit of lengths; pixels without one.
   unsigned short GetGeoScalarUnit() override;
   // Applies the results of the preload workers that have ended, through

@@ -139,6 +139,10 @@ class ScriptContext : public CoreContext {
   // wrapping window that animated class-file applications need. Nothing
   // until the application kernel keeps the style.
   virtual void SetDefaultWinStyle(unsigned char /*wrap*/) {}
+  // A preloaded tree was taken into use: the timer events held back for its
+  // objects join the timer queue. Nothing until the application kernel
+  // keeps timers.
+  virtual void ClearTimerPending() {}
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;
