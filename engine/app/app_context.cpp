@@ -44,6 +44,7 @@ AppContext::~AppContext() {
   }
   SaveAppVariableDic();
   openDictionaries.clear();
+  if (languageOwner_) TreeNode::Free(languageOwner_);
   // Both uninstall themselves when they go.
   deviceFonts.reset();
   drawGC.reset();

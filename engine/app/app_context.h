@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/file_index.h"
+#include "engine/app/language_tables.h"
 #include "engine/app/media_object_registry.h"
 #include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
@@ -94,6 +95,40 @@ class AppContext : public PlatformContext {
   // Writes the variables back and frees them (the first step of teardown).
   void SaveAppVariableDic();
 
+  // ---- Languages and translation
+  // The language tables of the settings that govern `object`; without
+  // settings of its own, the context's.
+  virtual LanguageTables& Languages(NamedObject* object);
+  // Loads "lang/lang.yspc" of the working folder, else of the system
+  // folder, once.
+  void LoadLanguageList();
+  // The dictionary "_dic_<language>" of the native (reference) language,
+  // kept when it is already that language's, else made empty.
+  Dictionary* SetNativeLanguage(LanguageSpec* language);
+  Dictionary* SetRefLanguage(LanguageSpec* language);
+  // `key` in the native language, else the reference language, else
+  // itself; what follows a '#', '(' or '_' is kept ("Open file#3" gives
+  // "Ouvrir#3"). A suffixed answer lives in a buffer that the next
+  // translation reuses. `font` receives the chosen language's font, the
+  // context's default font without one.
+  const char* NationTranslation(NamedObject* object, const char* key, FontNode*& font) override;
+  // The same in the one chosen language, with the font of these
+  // parameters in it; an untranslated "@key" answers "key".
+  const char* NationTranslation(NamedObject* object, const char* key, FontNode*& font, const char* fontName,
+                                unsigned long style, int weight, int size, unsigned short charSet, double angle);
+  // The listed language of that name, else of its first word
+  // ("FrenchCanada" finds "French"), else the native or reference one.
+  LanguageSpec* GetLanguage(const char* name, NamedObject* object) override;
+  LanguageSpec* SettingsLanguage(NamedObject* object, const char* name) override;
+
+  // ---- File search
+  // The folder, internet address and path of the object's source, the
+  // system folder, the language folders (native, then reference, else the
+  // first listed language) and the interface style.
+  void GetSearchPlaces(NamedObject* object, FileSearchPlaces& places) override;
+  // The name of the interface style whose icon folder '#' names use.
+  virtual std::string InterfaceStyleName(NamedObject*) { return "Default"; }
+
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
 
   // Tells the user that the name table is full, then asks to quit.
@@ -154,6 +189,14 @@ class AppContext : public PlatformContext {
   // installed for the life of the context.
   std::unique_ptr<WinDrawGC> drawGC;
   std::unique_ptr<FontNodeFonts> deviceFonts;
+  // The application's languages until its settings keep them.
+  LanguageTables languages;
+
+ private:
+  // Holds the language list and dictionaries of `languages`.
+  NamedObject* languageOwner_ = nullptr;
+  // The answer of a translation with a suffix.
+  std::string translation_;
 };
 
 extern AppContext* g_appContext;

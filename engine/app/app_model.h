@@ -6,14 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/platform/drawing_composite.h"
 
+class Dictionary;
 class FontNode;
+class LanguageSpec;
 class RunTimeLimit;
+class ThreadPreload;
 class ObjectClipboard;
 namespace os {
 class Display;
@@ -110,6 +114,44 @@ class AppModel : public DrawingComposite {
   void CheckDisplayMode(int width, int height, int colorMode);
   // Asks first when `confirm` is set: "Ignore" keeps the mode, "Quit" quits.
   void ChangeDisplayMode(int width, int height, int bits, bool confirm);
+
+  // ---- Files
+  // The file an application names, opened for reading ("rb"): a special
+  // folder name is made real; a name with '%' lies in the system folder;
+  // an absolute one opens as it is; a relative one is looked for with and
+  // without `subFolder` in the first folder, the base folder, the folder
+  // of the object's source and the system folder ('@' names first in the
+  // language folders "lang/<language>", '#' names in the style folders
+  // "icon/<style>"). When nothing opens, the packed form of the extension
+  // is tried ("pic.bmp" as "pic.yd01"). `found` receives the path opened
+  // (empty when none). Internet locations find nothing until the network
+  // layer fetches them; `downloaded` then stays false.
+  FILE* SearchFile(const char* name, std::string& found, NamedObject* object, const char* subFolder,
+                   const char* firstFolder, const char* baseFolder, bool* downloaded, ThreadPreload* preload);
+  // "<working>/<folder>/<name>", else the same in the system folder.
+  FILE* OpenAppFile(const char* name, const char* folder, const char* mode);
+
+  // ---- Languages
+  // Makes `language` the native one: its dictionary is read from
+  // "lang/<name>/dictionary" of the working folder, else of the system
+  // folder, and its font becomes the default font.
+  void SetNativeLanguage(LanguageSpec* language);
+  // The same for the reference language; nothing while the reference and
+  // native languages are one object. Fonts stay.
+  void SetReferenceLanguage(LanguageSpec* language);
+  // Sets the native language, first copying its language pack from a
+  // CD or DVD when its dictionary is missing and `askForDisk` is set;
+  // false when the user gave up.
+  bool InstallLanguage(LanguageSpec* language, bool askForDisk);
+  // Adds the pairs of a translation file to `dictionary`; false when it
+  // cannot be opened.
+  static bool LoadTranslationDictionary(const char* path, Dictionary* dictionary);
+
+  LanguageSpec* nativeLanguage = nullptr;
+  LanguageSpec* refLanguage = nullptr;
+  // "<folder>/lang/<language>" of the dictionaries read; empty when none.
+  std::string nativeLanguageFolder;
+  std::string refLanguageFolder;
 
   std::string programFolder;
   std::string appFile;

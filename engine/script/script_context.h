@@ -29,6 +29,7 @@ class ObjEnvironment;
 class SearchResult;
 class FontNode;
 class LanguageSpec;
+struct FileSearchPlaces;
 
 constexpr int kKernelTypeTableSize = 150;
 // Class identifiers: 0 to 38 are fixed codes, fresh ones start at 64.
@@ -129,6 +130,9 @@ class ScriptContext : public CoreContext {
   // The language of that name in the language list of the settings that
   // govern `context`; null when none.
   virtual LanguageSpec* SettingsLanguage(NamedObject* /*context*/, const char* /*name*/) { return nullptr; }
+  // The folders in which the files that `object` names are looked for
+  // (see SearchFile): here the working and system folders.
+  virtual void GetSearchPlaces(NamedObject* object, FileSearchPlaces& places);
   // The application kernel's table of the places files were fetched from:
   // the index of the entry for the local folder, the web site and the
   // folder on the site, made when missing. -1 until the kernel keeps one.

@@ -1,11 +1,10 @@
 #include "engine/script/content/loader_content_hooks.h"
 
-#include <filesystem>
+#include <cstdio>
 #include <string>
-#include <system_error>
 
-#include "engine/core/paths.h"
-#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/script_context.h"
+#include "engine/script/system/file_search.h"
 
 int LoaderContentHooks::CheckFileType(const char* path) {
   uint16_t category = 0;
@@ -13,25 +12,19 @@ int LoaderContentHooks::CheckFileType(const char* path) {
   return category;
 }
 
-bool LoaderContentHooks::SearchFile(NamedObject*, const char* path, const char* folder, ThreadPreload*,
+bool LoaderContentHooks::SearchFile(NamedObject* requester, const char* path, const char* folder, ThreadPreload*,
                                     ResolvedFile& out) {
-  if (!path || !*path || IsInternetPath(path)) return false;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) {
-    out.path = path;
-    return true;
-  }
-  // The class search takes the name and the extension apart.
-  const char* extension = GetFileNameExt(path);
-  if (!extension) return false;
-  const std::string stem(path, extension - 1);
-  SYCompiler compiler;
+  if (!g_scriptContext) return false;
+  FileSearchPlaces places;
+  g_scriptContext->GetSearchPlaces(requester, places);
+  FileSearchRequest request;
+  request.name = path;
+  request.subFolder = folder;
   std::string found;
-  std::string foundFolder;
-  const unsigned char opened = compiler.SearchFile(stem.c_str(), folder, extension, found, foundFolder);
-  // The search opens the file it finds for reading; only its name is wanted.
-  if (opened == 1) compiler.PopLexica();
-  if (opened != 1 || found.empty()) return false;
+  FILE* file = ::SearchFile(request, places, found);
+  if (!file) return false;
+  // Only the name is wanted: the loader opens the file itself.
+  std::fclose(file);
   out.path = found;
   return true;
 }

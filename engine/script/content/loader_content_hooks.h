@@ -8,9 +8,8 @@
 class LoaderContentHooks : public ContentHooks {
  public:
   int CheckFileType(const char* path) override;
-  // An existing file as given, else the file searched for as the loader
-  // searches class files (the folder of the file being read, the
-  // application folder, the "class" folders). Web folders find nothing.
+  // The file searched for in the places the context gives the requester
+  // (SearchFile), `folder` tried first in each.
   bool SearchFile(NamedObject* requester, const char* path, const char* folder, ThreadPreload* worker,
                   ResolvedFile& out) override;
   NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,

@@ -229,6 +229,37 @@ long TypeLanguage::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, Nam
   return 4;
 }
 
+// ---- Merging language lists --------------------------------------------------------------------
+
+namespace {
+
+// The child of `parent` of class `classId` named `name`; null when none.
+NamedObject* ChildOfClass(NamedObject* parent, const char* name, unsigned long classId) {
+  for (TreeNode* node : ChildrenOf(parent)) {
+    NamedObject* child = NamedObjectOf(node);
+    if (child && child->ClassID() == classId && !child->IsAnonymous() && std::strcmp(child->Name(), name) == 0)
+      return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void MergeLanguageSpecs(NamedObject* target, NamedObject* source) {
+  if (!target || !source || !g_scriptContext) return;
+  const unsigned long classId = ClassIdByName("LanguageSpec");
+  if (!classId) return;
+  for (TreeNode* node : ChildrenOf(source)) {
+    NamedObject* language = NamedObjectOf(node);
+    if (!language || language->ClassID() != classId) continue;
+    const char* name = language->IsAnonymous() ? nullptr : language->Name();
+    if (NamedObject* listed = name ? ChildOfClass(target, name, classId) : nullptr)
+      language->TransferAttributes(listed, nullptr);
+    else
+      language->Copy(target, name, 0, 1);
+  }
+}
+
 // ---- Registration ------------------------------------------------------------------------------
 
 void InitializeLanguageClasses() {

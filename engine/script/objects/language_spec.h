@@ -74,6 +74,11 @@ class TypeLanguage : public ObjType {
   long ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, NamedObject* owner) override;
 };
 
+// Merges the languages of `source` into `target`: a language that `target`
+// lists under the same name takes over the attributes of the source's,
+// any other is copied in under its name.
+void MergeLanguageSpecs(NamedObject* target, NamedObject* source);
+
 // The font types when the font code has not made them, the tuple "Font",
 // the class "LanguageSpec" and the type "Language".
 void InitializeLanguageClasses();

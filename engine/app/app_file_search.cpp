@@ -1,0 +1,73 @@
+// The application's file search: the places of an object's files and the
+// application object's opening of files.
+#include <cstring>
+#include <string>
+
+#include "engine/app/app_context.h"
+#include "engine/app/app_model.h"
+#include "engine/core/files.h"
+#include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
+#include "engine/script/objects/language_spec.h"
+#include "engine/script/system/file_search.h"
+
+namespace {
+
+std::string TextOrEmpty(const char* text) { return text ? text : ""; }
+
+LanguageSpec* FirstListedLanguage(NamedObject* list) {
+  if (!list) return nullptr;
+  for (TreeNode* child : ChildrenOf(list))
+    if (auto* language = dynamic_cast<LanguageSpec*>(NamedObjectOf(child))) return language;
+  return nullptr;
+}
+
+}  // namespace
+
+void AppContext::GetSearchPlaces(NamedObject* object, FileSearchPlaces& places) {
+  const char* folder = nullptr;
+  const char* address = nullptr;
+  const char* path = nullptr;
+  GetObjFileIndexContent(object, folder, address, path);
+  places.indexFolder = TextOrEmpty(folder);
+  places.internetAddress = TextOrEmpty(address);
+  places.internetPath = TextOrEmpty(path);
+  places.systemFolder = TextOrEmpty(SystemPath());
+  LanguageTables& tables = Languages(object);
+  LanguageSpec* first = tables.native ? tables.native : tables.reference;
+  if (!first) {
+    LoadLanguageList();
+    first = FirstListedLanguage(tables.list);
+  }
+  if (first && !first->IsAnonymous()) places.languageFolders.emplace_back(first->Name());
+  if (tables.reference && tables.reference != first && !tables.reference->IsAnonymous())
+    places.languageFolders.emplace_back(tables.reference->Name());
+  places.styleFolders.push_back(InterfaceStyleName(object));
+}
+
+FILE* AppModel::SearchFile(const char* name, std::string& found, NamedObject* object, const char* subFolder,
+                           const char* firstFolder, const char* baseFolder, bool* downloaded, ThreadPreload*) {
+  found.clear();
+  if (downloaded) *downloaded = false;
+  if (!g_scriptContext) return nullptr;
+  FileSearchPlaces places;
+  g_scriptContext->GetSearchPlaces(object, places);
+  FileSearchRequest request;
+  request.name = name;
+  request.subFolder = subFolder;
+  request.firstFolder = firstFolder;
+  request.baseFolder = baseFolder;
+  return ::SearchFile(request, places, found);
+}
+
+FILE* AppModel::OpenAppFile(const char* name, const char* folder, const char* mode) {
+  if (!name || !g_scriptContext) return nullptr;
+  const char* working = g_scriptContext->WorkingPath(nullptr);
+  const char* system = g_scriptContext->SystemPath();
+  const std::string inFolder = JoinPath(folder ? folder : "", name);
+  if (working)
+    if (FILE* file = OpenFile(JoinPath(working, inFolder.c_str()).c_str(), mode, false)) return file;
+  if (system && (!working || !SameFileName(system, working)))
+    return OpenFile(JoinPath(system, inFolder.c_str()).c_str(), mode, false);
+  return nullptr;
+}
