@@ -143,6 +143,13 @@ class AppContext : public PlatformContext {
   bool LoadClassPlugin(const char* name) override;
   // Tells the application object (AppModel::WindowClosed).
   void WindowClosed(DrawingComposite* closed) override;
+  // The help page of member `name` in help group `group` for the class of
+  // `object` (its vendor's page of the class, the vendor's page, then the
+  // engine's), found as a language file of the kind "hypertext"; none when
+  // no page exists.
+  std::optional<std::string> GetToolInformation(const char* name, const char* group, NamedObject* object);
+  // The engine's page of `name` in `group`.
+  std::optional<std::string> GetNativeHypertext(const char* name, const char* group);
   // A new object of `type`; a drawable made directly under an application
   // object in wrapper mode gets a window wrapper of its own.
   NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent) override;
