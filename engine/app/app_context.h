@@ -150,6 +150,9 @@ class AppContext : public PlatformContext {
   std::optional<std::string> GetToolInformation(const char* name, const char* group, NamedObject* object);
   // The engine's page of `name` in `group`.
   std::optional<std::string> GetNativeHypertext(const char* name, const char* group);
+  // A message box under the name: a text beginning with '@' shows the
+  // "message" page of that tool (the text without '@' when it has none).
+  int StartToolMessageDialogue(const char* name, const char* text, const char* button) override;
   // A new object of `type`; a drawable made directly under an application
   // object in wrapper mode gets a window wrapper of its own.
   NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent) override;

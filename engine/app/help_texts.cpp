@@ -1,11 +1,13 @@
 // The help texts of the application context: hypertext pages found by help
-// group and member name, for a class of a vendor or for the engine itself.
+// group and member name, for a class of a vendor or for the engine itself,
+// and the tool message boxes that show them.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/app/message_box.h"
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
 #include "engine/script/objects/named_object.h"
@@ -54,6 +56,12 @@ std::optional<std::string> AppContext::GetToolInformation(const char* name, cons
   if (vendor) pages.push_back(Page({vendor, group, name}));
   pages.push_back(Page({group, name}));
   return ReadFirstPage(dynamic_cast<AppModel*>(appModel), object, pages);
+}
+
+int AppContext::StartToolMessageDialogue(const char* name, const char* text, const char* /*button*/) {
+  std::string message = text ? text : "";
+  if (text && text[0] == '@') message = GetToolInformation(name, "message", nullptr).value_or(text + 1);
+  return ShowMessageBox(message.c_str(), name, MessageIcon::Information);
 }
 
 std::optional<std::string> AppContext::GetNativeHypertext(const char* name, const char* group) {

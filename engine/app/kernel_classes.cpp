@@ -4,10 +4,16 @@
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/window_classes.h"
+#include "engine/platform/wym_cursor.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
 
 namespace {
+
+void InitializeCursors() {
+  InitializeCursorBaseClass();
+  InitializeCursorClasses();
+}
 
 void RegisterKernelTypesWithColors() {
   SetColorTypeRegistration(InitializeColorTypes);
@@ -34,6 +40,9 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"drawing classes", nullptr},
     {"bitmaps", nullptr},
     {"windows", InitializeWindowClasses},
+    // The cursor classes stand here until the 2D classes register: the base
+    // class "Cursor", then the stock and resource cursors.
+    {"cursors", InitializeCursors},
     {"modifiers and animators", nullptr},
     {"composites", nullptr},
     // The settings class comes with the persistent settings.

@@ -65,4 +65,16 @@ TEST_F(HelpTextsTest, TheClassPageComesBeforeTheVendorPageAndTheEnginePage) {
   EXPECT_FALSE(context.GetNativeHypertext("press", nullptr));
 }
 
+TEST_F(HelpTextsTest, AToolMessageShowsTheToolsMessagePage) {
+  Write("app/lang/English/message/newdcerr.yht", "No 3D device could be made.");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(context.StartToolMessageDialogue("newdcerr", "@newdcerr", "Okay"), 0);
+  context.StartToolMessageDialogue("nopage", "@nopage", "Okay");
+  context.StartToolMessageDialogue("plain", "Plain words", "Okay");
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("newdcerr: No 3D device could be made."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("nopage: nopage"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("plain: Plain words"), std::string::npos) << shown;
+}
+
 }  // namespace
