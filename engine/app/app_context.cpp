@@ -14,6 +14,7 @@
 #include "engine/os/tick.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/content/content_store.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/system/plugins.h"
 
@@ -34,6 +35,7 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
   timers.afterDispatch = [] {
     if (g_appContext) g_appContext->UpdateApplication();
   };
+  timers.preloadPending = [](NamedObject* target) { return (target->flags & kObjLoadedDetached) != 0; };
   std::srand(RandomSeedFromTime(static_cast<uint32_t>(std::time(nullptr))));
 }
 
@@ -151,6 +153,8 @@ void AppContext::AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t co
 void AppContext::DeleteTimerEvent(NamedObject* target, uint32_t code) { timers.DeleteTimerEvent(target, code); }
 
 void AppContext::DeleteTimerEvents(NamedObject* target) { timers.DeleteTimerEvent(target, uint32_t(-1)); }
+
+void AppContext::ClearTimerPending() { timers.ClearTimerPending(); }
 
 unsigned short AppContext::GetGeoScalarUnit() {
   auto* model = dynamic_cast<AppModel*>(appModel);

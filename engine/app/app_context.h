@@ -166,6 +166,21 @@ class AppContext : public PlatformContext {
   bool LoadClassPlugin(const char* name) override;
   // Tells the application object (AppModel::WindowClosed).
   void WindowClosed(DrawingComposite* closed) override;
+  // The help page of member `name` in help group `group` for the class of
+  // `object` (its vendor's page of the class, the vendor's page, then the
+  // engine's), found as a language file of the kind "hypertext"; none when
+  // no page exists.
+  std::optional<std::string> GetToolInformation(const char* name, const char* group, NamedObject* object);
+  // The engine's page of `name` in `group`.
+  std::optional<std::string> GetNativeHypertext(const char* name, const char* group);
+  // A message box under the name: a text beginning with '@' shows the
+  // "message" page of that tool (the text without '@' when it has none).
+  int StartToolMessageDialogue(const char* name, const char* text, const char* button) override;
+  // A new object of `type`; a drawable made directly under an application
+  // object in wrapper mode gets a window wrapper of its own.
+  NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent) override;
+  // The display's settings changed (a window's event 1107).
+  void ReloadDisplayMetrics() override;
 
   // The timer events of the timer queue.
   void AddTimerEvent(uint16_t repeat, NamedObject* target, uint32_t code, void* data, uint32_t interval) override;
@@ -174,6 +189,9 @@ class AppContext : public PlatformContext {
   // Runs the callback of an expired time-out slot, or (outside 0-15) of
   // every expired slot, lowest first.
   void CheckTimer(int slot) override;
+  // Timer events of objects in a tree still parked by a preload are held
+  // back until the tree is taken into use.
+  void ClearTimerPending() override;
   // The application object's unit of lengths; pixels without one.
   unsigned short GetGeoScalarUnit() override;
   // Applies the results of the preload workers that have ended, through

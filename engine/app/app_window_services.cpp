@@ -1,9 +1,12 @@
 // The window-level services of the application context: the default window
-// style of top-level drawables, menu events and the samples folder.
+// style of top-level drawables, menu events, the samples folder and the
+// display metrics read again when the display changes.
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/platform/display_metrics.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
@@ -48,6 +51,35 @@ void AppContext::SetDefaultWinStyle(bool wrap) {
   DrawingComposite* model = CompositeOf(appModel);
   if (wrap && model) model->win_style |= kCompositeStyleWinWrapper;
 }
+
+namespace {
+
+// The class of that name when one is registered; none otherwise.
+ObjType* RegisteredClass(AppContext& context, const char* name) {
+  ObjType* type = context.GetObjectClass(name);
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+}  // namespace
+
+NamedObject* AppContext::CreateObject(ObjType* type, const char* name, NamedObject* parent) {
+  if (!type) return nullptr;
+  DrawingComposite* model = CompositeOf(appModel);
+  if (!parent || parent != appModel || !model || !(model->win_style & kCompositeStyleWinWrapper))
+    return type->NewObject(name, parent);
+  ObjType* drawable = RegisteredClass(*this, "Drawable");
+  ObjType* wrapperType = RegisteredClass(*this, "WinWrapper");
+  if (!drawable || !wrapperType || !type->IsSubtypeOf(drawable) || type->IsSubtypeOf(wrapperType))
+    return type->NewObject(name, parent);
+  auto* wrapper = dynamic_cast<DrawingComposite*>(wrapperType->NewObject(name, model));
+  if (!wrapper) return type->NewObject(name, parent);
+  wrapper->win_style = model->win_style;
+  NamedObject* object = type->NewObject(name, wrapper);
+  wrapper->SetWrappedObject(object);
+  return object;
+}
+
+void AppContext::ReloadDisplayMetrics() { LoadDisplayMetrics(*this, drawGC); }
 
 void AppContext::CheckMenu(const char* menu, const char* item, bool check) {
   TellMenu(menuBar, menu, "CheckMenu", item, "check", check);

@@ -8,6 +8,7 @@
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/drawable_class.h"
 #include "engine/platform/window_classes.h"
+#include "engine/platform/wym_cursor.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_date_time.h"
@@ -18,6 +19,11 @@ namespace {
 void RegisterResourcesAndHistories() {
   InitializeResourceClasses();
   InitializeHistoryClasses();
+}
+
+void InitializeCursors() {
+  InitializeCursorBaseClass();
+  InitializeCursorClasses();
 }
 
 void RegisterKernelTypesWithColors() {
@@ -45,6 +51,9 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"drawing classes", InitializeDrawableClasses},
     {"bitmaps", nullptr},
     {"windows", InitializeWindowClasses},
+    // The cursor classes stand here until the 2D classes register: the base
+    // class "Cursor", then the stock and resource cursors.
+    {"cursors", InitializeCursors},
     {"modifiers and animators", nullptr},
     {"composites", nullptr},
     // The settings class comes with the persistent settings.

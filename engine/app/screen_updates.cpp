@@ -29,7 +29,8 @@ void AppContext::RequestUpdate(NamedDrawingObject* object, std::optional<os::Reg
     if (!object->GetClipRegion(clip)) return;
     region = std::move(clip);
   }
-  TreeNode* start = object->parent;
+  const bool ownArea = object->ObjTag2() == kKindWorldView && object->RedrawsOwnArea();
+  TreeNode* start = ownArea ? object : object->parent;
   NamedDrawingObject* holder = object->GetViewHolder();
   if (holder && holder != appModel) {
     if (NamedObject* startObject = NamedObjectOf(start)) RedrawArea(startObject, *region);

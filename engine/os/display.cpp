@@ -16,8 +16,7 @@ constexpr size_t kMaxDamageRects = 32;
 }  // namespace
 
 IRect Intersect(const IRect& a, const IRect& b) {
-  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  IRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   return r.IsEmpty() ? IRect{} : r;
 }
 
@@ -63,6 +62,14 @@ std::unique_ptr<Display> Display::Open() {
 Window* Display::FindWindow(WindowId id) const {
   auto it = windows_.find(id);
   return it == windows_.end() ? nullptr : it->second;
+}
+
+Window* Display::FocusWindow() const {
+  if (Window* known = FindWindow(focus_)) return known;
+  // A back end that does not follow the focus is asked window by window.
+  for (const auto& [id, window] : windows_)
+    if (window->HasFocus()) return window;
+  return nullptr;
 }
 
 void Display::Unregister(WindowId id) {

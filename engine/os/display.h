@@ -53,6 +53,8 @@ class Display : private EventLoop::Source {
   virtual std::unique_ptr<Window> CreateWindow(const WindowParams& params) = 0;
   // A window of the display, or null when there is none with this number.
   Window* FindWindow(WindowId id) const;
+  // The window with the keyboard focus; null when none of ours has it.
+  Window* FocusWindow() const;
 
   virtual IPoint PointerPosition() = 0;
   virtual void WarpPointer(IPoint screen) = 0;

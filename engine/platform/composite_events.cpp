@@ -2,14 +2,22 @@
 // focus or grab window, the keyboard grab child, the child under the
 // pointer or the composite itself; window-level events become the
 // composite's window handlers ("OnWindowExpose", "OnWindowActivate", ...).
+#include <bit>
 #include <cstring>
+#include <optional>
+#include <string>
 
+#include "engine/core/memory.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/key_code.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/value.h"
 
 namespace {
@@ -235,9 +243,46 @@ int DrawingComposite::WhenEvent(WinObject* win, int code, WinEventStruct* event)
       if (focusWindow) focusWindow->WhenEvent(win, code, event);
       status |= kCompositeIdle;
       return 0;
+    case kEventMciNotify:
+      if (event) WhenDeviceSignal(static_cast<uintptr_t>(event->LParam()), event->WParam());
+      return 0;
+    case kEventDisplayChange:
+      if (context) context->ReloadDisplayMetrics();
+      return 0;
+    case kEventDeviceChange:
+      if (event) WhenDeviceChange(event->WParam(), reinterpret_cast<const DeviceChangeNotice*>(event->LParam()));
+      return 0;
     default:
       return 0;
   }
+}
+
+// ---- Devices -----------------------------------------------------------------------------
+
+std::optional<std::string> DeviceChangeDrive(uintptr_t change, const DeviceChangeNotice* notice) {
+  if (change != kDeviceArrival || !notice || notice->deviceType != kDeviceTypeVolume) return std::nullopt;
+  if (!notice->unitMask) return std::nullopt;
+  const int drive = std::bit_width(notice->unitMask) - 1;
+  // Drives run from A: to Z:.
+  if (drive >= 26) return std::nullopt;
+  return std::string{char('A' + drive), ':'};
+}
+
+void DrawingComposite::WhenDeviceChange(uintptr_t change, const DeviceChangeNotice* notice) {
+  if (change != kDeviceArrival && change != kDeviceRemoveComplete) return;
+  // A changed medium in a drive is no new device.
+  if (change == kDeviceArrival && notice && notice->deviceType == kDeviceTypeVolume &&
+      (notice->volumeFlags & kVolumeMediaChanged))
+    return;
+  const std::optional<std::string> drive = DeviceChangeDrive(change, notice);
+  DictionaryPtr args = NewHandlerArguments(this);
+  if (ObjType* type = KernelType(kKernelString)) {
+    Value v = ZeroValue();
+    v.p = drive ? NewString(drive->c_str()) : nullptr;
+    TaggedValue value(type, v);
+    new ObjectValue("driver", args.get(), value);
+  }
+  CallHandler("OnDeviceChanged", std::move(args));
 }
 
 // ---- Keys --------------------------------------------------------------------------------

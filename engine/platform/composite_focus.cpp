@@ -14,22 +14,27 @@ namespace {
 
 bool IsDestroying(NamedObject* object) { return object && (object->flags & kObjMarkedDestroy); }
 
-// The topmost child hit at a window point (the last child is drawn last,
-// so lies on top), answered by the child's own hit test.
-NamedDrawingObject* PickAt(NamedDrawingObject* parent, const XY& point) {
-  std::vector<NamedDrawingObject*> children;
-  for (TreeNode* node : ChildrenOf(parent))
-    if (NamedDrawingObject* child = DrawableOf(node)) children.push_back(child);
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    unsigned long code = 0;
-    if (NamedDrawingObject* hit = (*it)->HitTest(point.x, point.y, code, 0)) return hit;
-  }
+// The nearest ancestor with "CursorSensitive" (the object itself does not
+// count); the walk ends at the first ancestor that is not a drawable.
+NamedDrawingObject* CursorSensitiveAncestor(NamedDrawingObject* object) {
+  if (!object) return nullptr;
+  for (NamedDrawingObject* up = DrawableOf(object->parent); up; up = DrawableOf(up->parent))
+    if (up->draw_style & kDrawStyleCursorSensitive) return up;
   return nullptr;
 }
 
 }  // namespace
 
-NamedDrawingObject* DrawingComposite::PickChild(const XY& point) { return PickAt(this, point); }
+unsigned long GetPickState() { return g_platformContext ? g_platformContext->pickFlags : 0; }
+
+// Picks with the context's pick flags and keeps the hit code as its pick
+// state.
+NamedDrawingObject* DrawingComposite::PickChild(const XY& point) {
+  unsigned long code = 0;
+  NamedDrawingObject* picked = CatchChild(point.x, point.y, code, GetPickState(), nullptr);
+  if (g_platformContext) g_platformContext->pickState = picked ? code : 0;
+  return picked;
+}
 
 // ---- Pointer -----------------------------------------------------------------------------
 
@@ -138,7 +143,18 @@ void DrawingComposite::RoutePointer(WinObject* win, int code, WinEventStruct* ev
     ChangePointerChild(nullptr, win, event);
     return;
   }
-  ChangePointerChild(picked, win, event);
+  if (picked != pointerChild) {
+    NamedDrawingObject* left = pointerChild;
+    NamedDrawingObject* leftSensitive = CursorSensitiveAncestor(left);
+    NamedDrawingObject* enteredSensitive = CursorSensitiveAncestor(picked);
+    ChangePointerChild(picked, win, event);
+    // Moving between two children of one sensitive container leaves the
+    // container's own handlers alone.
+    if (leftSensitive != enteredSensitive) {
+      if (leftSensitive) leftSensitive->CallCursorHandler("OnCursorLeave", event);
+      if (enteredSensitive) enteredSensitive->CallCursorHandler("OnCursorEnter", event);
+    }
+  }
   picked->WhenEvent(win, code, event);
 }
 

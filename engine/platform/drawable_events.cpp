@@ -95,6 +95,10 @@ DictionaryPtr NamedDrawingObject::MakeCursorCallback(WinEventStruct* event) {
 
 // ---- Handler calls ------------------------------------------------------------------------
 
+bool NamedDrawingObject::CallCursorHandler(const char* handler, WinEventStruct* event) {
+  return CallHandler(handler, MakeCursorCallback(event));
+}
+
 bool NamedDrawingObject::CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) {
   return CallScript(handler, args.release(), result);
 }

@@ -1,6 +1,7 @@
 #include "engine/platform/drawing_composite.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
@@ -17,6 +18,12 @@ namespace {
 constexpr unsigned long kDrawStateOpen = 0x1;
 // The composite's own draw-style bit (no member name).
 constexpr unsigned long kCompositeDrawStyle = 0x100;
+// The window that carries wrapper windows, in pixels.
+constexpr float kWrapperCarrierWidth = 268;
+constexpr float kWrapperCarrierHeight = 252;
+// What a wrapper window adds to its carrier's style: Child, Popup,
+// KeepZOrder, SaveUnder and NoActivate.
+constexpr unsigned long kWrappedWindowStyle = 0x3015;
 // Window sides where nothing else gives one, as parts of the screen.
 constexpr float kFallbackWidthShare = 0.95f;
 constexpr float kFallbackHeightShare = 0.87f;
@@ -190,14 +197,27 @@ WH DrawingComposite::DefaSize() {
 }
 
 void DrawingComposite::DefaSizeSettings() {
+  // Re-placing a child in percent asks this window for its size, which may
+  // ask for the children's extent again.
+  if (sizingFromChildren_) return;
+  sizingFromChildren_ = true;
   float left = kCompositeUnset;
   float top = kCompositeUnset;
   float right = 0;
   float bottom = 0;
+  struct Placed {
+    NamedDrawingObject* child;
+    XY at;
+  };
+  std::vector<Placed> placed;
   for (TreeNode* node : ChildrenOf(this)) {
     NamedDrawingObject* child = DrawableOf(node);
-    if (!child || (child->draw_style & (kDrawStyleNonClient | kDrawStyleHidden)) || (child->flags & kObjMarkedDestroy))
-      continue;
+    if (!child || (child->draw_style & kDrawStyleNonClient) || (child->flags & kObjMarkedDestroy)) continue;
+    child->GetLayout();
+    const float cx = child->x < kGeoUnset ? child->x : 0.0f;
+    const float cy = child->y < kGeoUnset ? child->y : 0.0f;
+    placed.push_back(Placed{child, XY{cx, cy}});
+    if (child->draw_style & kDrawStyleHidden) continue;
     const WH raw = child->RawSize();
     if (IsRelative(raw.w) && IsRelative(raw.h)) {
       left = top = 0;
@@ -206,13 +226,21 @@ void DrawingComposite::DefaSizeSettings() {
       break;
     }
     const WH size = child->SizeBeforeTransform();
-    const float cx = child->x < kGeoUnset ? child->x : 0.0f;
-    const float cy = child->y < kGeoUnset ? child->y : 0.0f;
     left = std::min(left, IsRelative(raw.w) ? 0.0f : cx);
     top = std::min(top, IsRelative(raw.h) ? 0.0f : cy);
     right = std::max(right, IsRelative(raw.w) ? DisplayWidth() : cx + size.w);
     bottom = std::max(bottom, IsRelative(raw.h) ? DisplayHeight() : cy + size.h);
   }
+  // The window takes the children's top-left corner; the children keep
+  // their places relative to one another from the window's origin (one
+  // child lands at 0, 0).
+  const XY origin{left == kCompositeUnset ? 0.0f : left, top == kCompositeUnset ? 0.0f : top};
+  for (const Placed& entry : placed) {
+    const float px = entry.child->x < kGeoUnset ? entry.at.x - origin.x : 0.0f;
+    const float py = entry.child->y < kGeoUnset ? entry.at.y - origin.y : 0.0f;
+    entry.child->PositionConfigure(px, py, 1);
+  }
+  sizingFromChildren_ = false;
   if (IsUnusableWindowSize(win_width) && right > 0) win_width = right - left;
   if (IsUnusableWindowSize(win_height) && bottom > 0) win_height = bottom - top;
   if ((win_x == kCompositeUnset || win_x == 0) && left != kCompositeUnset) win_x = left;
@@ -370,8 +398,12 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
   state |= kDrawStateOpen;
   status &= ~kCompositeDestroyed;
   const WH screen = DisplaySize();
-  WH size = OpeningSize(screen);
   const char* shownTitle = title ? title : (IsAnonymous() ? "" : Name());
+  if ((win_style & kCompositeStyleWinWrapper) && !parent) {
+    OpenWrapperCarrier(shownTitle, screen);
+    return;
+  }
+  WH size = OpeningSize(screen);
 
   if (win_style & kCompositeStyleWYMWindow) {
     window = new WinObject(shownTitle, nullptr);
@@ -397,7 +429,16 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
   }
   window->SetSize(size.w, size.h);
   window->SetOwner(this);
-  if ((win_style & kCompositeStyleCenter) || win_x == kCompositeUnset || win_y == kCompositeUnset) {
+  if (win_style & kCompositeStyleCenter) {
+    const XY centred = GetDefaDisplayPos(size);
+    px = centred.x;
+    py = centred.y;
+  } else if (win_style & kCompositeStyleWinWrapper) {
+    // A wrapper window stands where its wrapped drawable stands.
+    const XY at = PositionBeforeTransform();
+    px = at.x;
+    py = at.y;
+  } else if (win_x == kCompositeUnset || win_y == kCompositeUnset) {
     const XY centred = GetDefaDisplayPos(size);
     px = centred.x;
     py = centred.y;
@@ -408,6 +449,30 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
   window->RealizeWindow();
   status |= kCompositeJustOpened;
   if (win_style & kCompositeStyleFullScreen) status |= kCompositeMaximized;
+}
+
+void DrawingComposite::OpenWrapperCarrier(const char* title, const WH& screen) {
+  const float unit = GetScreenMetrics().pixelSize;
+  window = new WinOSObject(title, nullptr);
+  window->style = win_style & ~(kCompositeStyleWinWrapper | kCompositeStyleTransparent);
+  window->SetBackgroundColor(bkg_color);
+  window->SetTitle(title);
+  window->SetSize(kWrapperCarrierWidth * unit, kWrapperCarrierHeight * unit);
+  window->SetOwner(this);
+  // By default the carrier sits at the bottom right of the screen.
+  const float px = win_x == kCompositeUnset ? screen.w - (kWrapperCarrierWidth + 1) * unit : win_x;
+  const float py = win_y == kCompositeUnset ? screen.h - (kWrapperCarrierHeight + 1) * unit : win_y;
+  window->PositionConfigure(px, py, 1);
+  window->RealizeWindow();
+  const unsigned long wrapperStyle =
+      (win_style & ~(kCompositeStyleMaxWidth | kCompositeStyleMaxHeight)) | kWrappedWindowStyle;
+  for (TreeNode* node : ChildrenOf(this)) {
+    auto* wrapper = dynamic_cast<DrawingComposite*>(NamedObjectOf(node));
+    if (!wrapper || !wrapper->IsObjectOf("WinWrapper")) continue;
+    wrapper->win_style = wrapperStyle;
+    wrapper->status &= ~kCompositeMaximized;
+    wrapper->OpenWindow(wrapper->IsAnonymous() ? nullptr : wrapper->Name(), 1);
+  }
 }
 
 void DrawingComposite::OpenFloatingWindow() {

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/list.h"
@@ -64,6 +66,18 @@ enum ModalLoopStyleBit : unsigned long {
 // Bit of the context's menu state: a pop-up menu is being closed.
 constexpr uint32_t kMenuStateClosing = 0x2;
 
+// A device change (kEventDeviceChange): the first parameter says what
+// happened, the second points to the device's notice.
+constexpr uintptr_t kDeviceArrival = 0x8000;
+constexpr uintptr_t kDeviceRemoveComplete = 0x8004;
+constexpr uint32_t kDeviceTypeVolume = 2;
+constexpr uint16_t kVolumeMediaChanged = 0x1;
+struct DeviceChangeNotice {
+  uint32_t deviceType = 0;
+  uint32_t unitMask = 0;  // for a volume: bit n = drive A: + n
+  uint16_t volumeFlags = 0;
+};
+
 // The value of an unset window position.
 constexpr float kCompositeUnset = 100000.0f;
 
@@ -102,6 +116,9 @@ class DrawingComposite : public NamedDrawingObject {
   void ResotreWindow();
   // True unless the window is drawn inside the main window ("WYMWindow").
   bool HasOSWindow() override { return !(win_style & kCompositeStyleWYMWindow); }
+  // The window wrapper ("WinWrapper") records the drawable it shows; a
+  // plain composite shows none.
+  virtual void SetWrappedObject(NamedObject*) {}
   bool IsEditing() override { return false; }
 
   // ---- Sizes
@@ -137,6 +154,12 @@ class DrawingComposite : public NamedDrawingObject {
   virtual void WhenDrag(WinObject* win, WinEventStruct* event);
   virtual void WhenEnterWindow(WinObject* win, WinEventStruct* event);
   virtual void WhenLeaveWindow(WinObject*, WinEventStruct*) {}
+  // A multimedia device's notification (the event's second and first
+  // parameters); nothing here.
+  virtual void WhenDeviceSignal(uintptr_t, uintptr_t) {}
+  // A device arrived or went: the composite's "OnDeviceChanged" hears the
+  // arrived volume's drive ("driver", null for anything else).
+  void WhenDeviceChange(uintptr_t change, const DeviceChangeNotice* notice);
   // Whether Escape closes the window: with "EnableEsc"; the application
   // object adds its own rule.
   virtual bool ClosesOnEscape() { return win_style & kCompositeStyleEnableEsc; }
@@ -225,6 +248,9 @@ class DrawingComposite : public NamedDrawingObject {
   // The top-level window that shows this composite's parent.
   DrawingComposite* ParentHolder();
   WH OpeningSize(const WH& screen);
+  // Wrapper mode: a small window of the window system carries the window of
+  // every "WinWrapper" child.
+  void OpenWrapperCarrier(const char* title, const WH& screen);
   bool CallWindowHandler(const char* handler, bool* answer = nullptr);
   NamedDrawingObject* FirstDrawableChild();
   bool ModalRedirect(int code);
@@ -238,6 +264,8 @@ class DrawingComposite : public NamedDrawingObject {
   // The dialogues of the modal loops running on this composite, innermost
   // last; an entry becomes null when its dialogue is freed.
   std::vector<NamedObject*> modalGuards_;
+  // Set while DefaSizeSettings runs.
+  bool sizingFromChildren_ = false;
   void HoldSaved(NamedDrawingObject*& saved, NamedDrawingObject* object);
 };
 
@@ -245,3 +273,9 @@ class DrawingComposite : public NamedDrawingObject {
 // two screens side by side (a display at least twice as wide as high) or
 // stacked (one much taller than wide), else on the display; never negative.
 XY GetDefaDisplayPos(const WH& size);
+// The flags word that picking under the pointer uses (the context's pick
+// flags).
+unsigned long GetPickState();
+// The drive ("E:") of a volume that arrived; none for other devices and
+// for removals.
+std::optional<std::string> DeviceChangeDrive(uintptr_t change, const DeviceChangeNotice* notice);

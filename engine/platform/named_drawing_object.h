@@ -865,10 +865,16 @@ class NamedDrawingObject : public NamedObject {
   // dialogue when asked, on the device given (null: the printer chosen);
   // printing fills it.
   virtual void Print(unsigned short /*option*/, bool /*dialogue*/, DrawDeviceInterface* /*device*/) {}
+  // A 3D world view whose model redraws its own area: screen updates start
+  // from the view itself instead of its parent. 3D drawing answers it.
+  virtual bool RedrawsOwnArea() { return false; }
   // Runs the script handler of that name (CallScript) with the "$input"
   // dictionary (none: no arguments; freed with the handler's environment);
   // true when a handler ran, and then `result` holds what it returned.
   virtual bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result);
+  // Runs a cursor handler ("OnCursorEnter", ...) with the cursor argument
+  // dictionary of the event; true when a handler ran.
+  bool CallCursorHandler(const char* handler, WinEventStruct* event);
   // Effect sounds (objects of kind kKindSound): whether one plays, and
   // playing (from its current source, not looping) or stopping it.
   virtual bool EffectSoundPlaying(NamedObject* /*sound*/) { return false; }

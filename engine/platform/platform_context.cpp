@@ -1,5 +1,7 @@
 #include "engine/platform/platform_context.h"
 
+#include "engine/os/display.h"
+#include "engine/os/window.h"
 #include "engine/platform/win_object.h"
 
 PlatformContext* g_platformContext = nullptr;
@@ -9,4 +11,12 @@ PlatformContext::PlatformContext(long nameTableSize) : ScriptContext(nameTableSi
 PlatformContext::~PlatformContext() {
   TreeNode::Free(desktopWindow);
   if (g_platformContext == this) g_platformContext = nullptr;
+}
+
+os::Window* PlatformContext::GetFocus() { return display ? display->FocusWindow() : nullptr; }
+
+os::Window* PlatformContext::SetFocus(os::Window* window) {
+  os::Window* previous = GetFocus();
+  if (window) window->Focus();
+  return previous;
 }

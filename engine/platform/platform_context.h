@@ -24,6 +24,7 @@ class ThreadPreload;
 class WinObject;
 namespace os {
 class Display;
+class Window;
 struct Event;
 }  // namespace os
 
@@ -62,6 +63,12 @@ class PlatformContext : public ScriptContext {
   virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
+  // The window that holds the keyboard focus (null: none of ours), and
+  // giving it to a window; SetFocus answers the window that held it.
+  virtual os::Window* GetFocus();
+  virtual os::Window* SetFocus(os::Window* window);
+  // The display's settings changed: its metrics are read again.
+  virtual void ReloadDisplayMetrics() {}
   // A top-level window other than the application's own closed.
   virtual void WindowClosed(DrawingComposite*) {}
   // Adds the object to the application's object group of that name, making
@@ -216,6 +223,9 @@ class PlatformContext : public ScriptContext {
   XY dragStartPoint{0, 0};
   // The hit flags of the last pick (bit 0x1: a press hit an object).
   unsigned long pickState = 0;
+  // The flags word that picking under the pointer hands to the hit tests
+  // (HitFlag bits).
+  unsigned long pickFlags = 0;
   // A resize drag: the distance between the pointer and the dragged edges,
   // and the code of the dragged handle.
   XY dragGrip{0, 0};

@@ -155,6 +155,10 @@ class ScriptContext : public CoreContext {
   }
   virtual void SetRegistryValue(const char* /*group*/, const char* /*name*/, const char* /*key*/,
                                 const char* /*value*/, bool /*save*/) {}
+  // A preloaded tree was taken into use: the timer events held back for its
+  // objects join the timer queue. Nothing until the application kernel
+  // keeps timers.
+  virtual void ClearTimerPending() {}
 
   // The node under which every top-level type and class hangs.
   NamedNode* ClassLibrary = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/kernel_types.h"
@@ -50,6 +51,49 @@ TEST_F(WindowServicesTest, MenusHearOfCheckedAndEnabledItems) {
   context.EnableMenu("File", "Open", false);
   EXPECT_EQ(IntOf(file, "checks"), 1);
   EXPECT_EQ(IntOf(file, "enables"), 7);
+}
+
+// A window wrapper that keeps the object it shows.
+class Wrapper : public DrawingComposite {
+ public:
+  using DrawingComposite::DrawingComposite;
+  void SetWrappedObject(NamedObject* object) override { wrapped = object; }
+  NamedObject* wrapped = nullptr;
+};
+
+template <typename Made>
+class MakingClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Made(ClassID(), name, parent); }
+};
+
+TEST_F(WindowServicesTest, DrawablesUnderAWrappingApplicationGetAWrapperEach) {
+  auto* drawable = new MakingClass<NamedDrawingObject>("Drawable", KernelType(kKernelObject));
+  auto* frame = new MakingClass<NamedDrawingObject>("Frame", drawable);
+  auto* wrapperClass = new MakingClass<Wrapper>("WinWrapper", drawable);
+  auto* model = new DrawingComposite("WYM", root);
+  context.appModel = model;
+  const unsigned long style = kCompositeStyleWinWrapper | kCompositeStyleCenter;
+
+  NamedObject* plain = context.CreateObject(frame, "plain", model);
+  EXPECT_EQ(plain->parent, model) << "no wrapper style: made in place";
+  model->win_style = style;
+  NamedObject* wrapped = context.CreateObject(frame, "shown", model);
+  auto* wrapper = dynamic_cast<Wrapper*>(NamedObjectOf(wrapped->parent));
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_STREQ(wrapper->Name(), "shown");
+  EXPECT_EQ(wrapper->parent, model);
+  EXPECT_EQ(wrapper->wrapped, wrapped);
+  EXPECT_EQ(wrapper->win_style, style);
+
+  NamedObject* direct = context.CreateObject(wrapperClass, "direct", model);
+  EXPECT_EQ(direct->parent, model) << "a wrapper is not wrapped again";
+  NamedObject* inner = context.CreateObject(frame, "inner", wrapper);
+  EXPECT_EQ(inner->parent, wrapper) << "only children of the application object";
+  NamedObject* value = context.CreateObject(KernelType(kKernelObject), "value", model);
+  EXPECT_EQ(value->parent, model) << "objects that are not drawables stay in place";
+  context.appModel = nullptr;
 }
 
 TEST_F(WindowServicesTest, TheWrapperStyleIsOnlyEverAdded) {

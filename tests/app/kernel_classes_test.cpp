@@ -24,6 +24,14 @@ TEST(KernelClasses, TheKernelValueTypesComeFirstAndOnce) {
   EXPECT_STREQ(KernelType(kKernelFontSize)->Name(), "FontSize");
   EXPECT_STREQ(KernelType(kKernelFontWeight)->Name(), "FontWeight");
   EXPECT_NE(context.GetObjectClass("FontSpec"), KernelType(kKernelVoid));
+  // The cursors, under their base class.
+  ObjType* cursor = context.GetObjectClass("Cursor");
+  ASSERT_NE(cursor, KernelType(kKernelVoid));
+  for (const char* name : {"CursorStock", "CursorRes"}) {
+    ObjType* type = context.GetObjectClass(name);
+    ASSERT_NE(type, KernelType(kKernelVoid)) << name;
+    EXPECT_TRUE(type->IsSubtypeOf(cursor)) << name;
+  }
   InitializeWYMKernelClasses();
   EXPECT_EQ(KernelType(kKernelAny), any) << "registered once";
 }

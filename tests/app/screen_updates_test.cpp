@@ -93,6 +93,26 @@ TEST_F(ScreenUpdatesTest, RequestsOfOtherWindowsAreRedrawnAtOnce) {
   EXPECT_TRUE(log[1].withRect);
 }
 
+// A 3D world view whose model redraws its own area.
+class WorldView : public Logged {
+ public:
+  using Logged::Logged;
+  unsigned long ObjTag2() override { return kKindWorldView; }
+  bool RedrawsOwnArea() override { return ownArea; }
+  bool ownArea = true;
+};
+
+TEST_F(ScreenUpdatesTest, AWorldViewThatRedrawsItsOwnAreaStartsTheUpdate) {
+  auto* view = new WorldView("view", left, log);
+  context.RequestUpdate(view, os::Region(IRect{0, 0, 5, 5}));
+  EXPECT_EQ(context.pendingUpdateRoot, view);
+  context.UpdateApplication();
+  view->ownArea = false;
+  context.RequestUpdate(view, os::Region(IRect{0, 0, 5, 5}));
+  EXPECT_EQ(context.pendingUpdateRoot, left);
+  context.UpdateApplication();
+}
+
 // A drawable whose timer handler asks for a redraw.
 class Ticking : public Logged {
  public:

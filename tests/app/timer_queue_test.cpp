@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
 
 namespace {
@@ -121,6 +122,20 @@ TEST_F(TimerQueueTest, HeldBackEventsJoinTheQueueWhenReleased) {
   EXPECT_EQ(queue.HeldBackCount(), 0u);
   queue.DispatchTimerEvent();
   EXPECT_EQ(log, std::vector<std::string>{"a:1"});
+}
+
+TEST_F(TimerQueueTest, TheContextHoldsBackEventsOfObjectsInAParkedTree) {
+  AppContext context;
+  b->flags |= kObjLoadedDetached;
+  context.AddTimerEvent(0, a, 1, nullptr, 0);
+  context.AddTimerEvent(0, b, 2, nullptr, 0);
+  EXPECT_EQ(context.timers.HeldBackCount(), 1u);
+  b->flags &= ~kObjLoadedDetached;
+  context.ClearTimerPending();
+  EXPECT_EQ(context.timers.HeldBackCount(), 0u);
+  EXPECT_EQ(context.timers.QueuedCount() + (context.timers.Current() ? 1 : 0), 2u);
+  context.DeleteTimerEvents(a);
+  context.DeleteTimerEvents(b);
 }
 
 TEST_F(TimerQueueTest, ThreadHandlersRunWithoutTheGlobalLock) {

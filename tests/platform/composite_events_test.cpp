@@ -8,6 +8,7 @@
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/types/object_value.h"
 #include "tests/platform/composite_fixture.h"
 
 namespace {
@@ -32,6 +33,33 @@ class SizedChild : public RecordingDrawable {
  public:
   using RecordingDrawable::RecordingDrawable;
   WH SizeBeforeTransform() override { return WH{Px(100), Px(100)}; }
+};
+
+class BoxChild : public RecordingDrawable {
+ public:
+  BoxChild(unsigned long classId, const char* name, NamedObject* parentObject, WH pixels, XY at)
+      : RecordingDrawable(classId, name, parentObject), size_(WH{Px(pixels.w), Px(pixels.h)}) {
+    x = Px(at.x);
+    y = Px(at.y);
+  }
+  WH SizeBeforeTransform() override { return size_; }
+
+ private:
+  WH size_;
+};
+
+// A composite that keeps the "driver" its device handler was given.
+class DeviceComposite : public RecordingComposite {
+ public:
+  using RecordingComposite::RecordingComposite;
+  bool CallScriptHandler(const char* handler, DictionaryPtr args, TaggedValue& result) override {
+    if (args && std::string(handler) == "OnDeviceChanged") {
+      auto* value = static_cast<ObjectValue*>(args->FirstItem());
+      drivers.push_back(value && value->value.value.p ? static_cast<const char*>(value->value.value.p) : "null");
+    }
+    return RecordingComposite::CallScriptHandler(handler, std::move(args), result);
+  }
+  std::vector<std::string> drivers;
 };
 
 class CompositeEventsTest : public CompositeTest {
@@ -149,6 +177,74 @@ TEST_F(CompositeEventsTest, PressingOutsideAnOpenPopupMenuOnlyClosesIt) {
   EXPECT_TRUE(child->calls.empty());
   EXPECT_EQ(context.popupMenu, nullptr);
   EXPECT_EQ(frees, 1) << "the press's own deletion pass frees it";
+}
+
+TEST_F(CompositeEventsTest, TheContainerHearsTheCursorOnlyWhenItsSensitiveAncestorChanges) {
+  RecordingComposite* w = OpenInApp("w");
+  auto* outside = new BoxChild(drawableClass->ClassID(), "outside", w, WH{50, 50}, XY{200, 0});
+  auto* box = new BoxChild(drawableClass->ClassID(), "box", w, WH{100, 50}, XY{0, 0});
+  box->draw_style |= kDrawStyleCursorSensitive;
+  box->handlers = {{"OnCursorEnter", 1}, {"OnCursorLeave", 1}};
+  auto* a = new BoxChild(drawableClass->ClassID(), "a", box, WH{50, 50}, XY{0, 0});
+  auto* b = new BoxChild(drawableClass->ClassID(), "b", box, WH{50, 50}, XY{50, 0});
+  Send(w, kWmMouseMove, 0, At(210, 10));
+  EXPECT_EQ(w->pointerChild, outside);
+  Send(w, kWmMouseMove, 0, At(10, 10));
+  EXPECT_EQ(w->pointerChild, a);
+  EXPECT_EQ(box->CalledHandlers(), std::vector<std::string>{"OnCursorEnter"});
+  Send(w, kWmMouseMove, 0, At(60, 10));
+  EXPECT_EQ(w->pointerChild, b);
+  EXPECT_EQ(box->CalledHandlers(), std::vector<std::string>{"OnCursorEnter"}) << "a to b stays inside the box";
+  Send(w, kWmMouseMove, 0, At(210, 20));
+  EXPECT_EQ(box->CalledHandlers(), (std::vector<std::string>{"OnCursorEnter", "OnCursorLeave"}));
+}
+
+TEST_F(CompositeEventsTest, PickingSkipsWhatTheWindowDoesNotCatch) {
+  RecordingComposite* w = OpenInApp("w");
+  auto* below = new BoxChild(drawableClass->ClassID(), "below", w, WH{100, 100}, XY{0, 0});
+  auto* shownCursor = new BoxChild(drawableClass->ClassID(), "cursor", w, WH{100, 100}, XY{0, 0});
+  shownCursor->state |= kDrawStateInCursor;
+  below->handlers["OnLButtonPress"] = 1;
+  shownCursor->handlers["OnLButtonPress"] = 1;
+  context.pickFlags = kHitFlagGroup;
+  EXPECT_EQ(GetPickState(), kHitFlagGroup);
+  Send(w, kWmLButtonDown, kMkLButton, At(10, 10));
+  Send(w, kWmLButtonUp, 0, At(10, 10));
+  EXPECT_TRUE(shownCursor->calls.empty()) << "the cursor's picture is never picked";
+  EXPECT_EQ(below->CalledHandlers(), std::vector<std::string>{"OnLButtonPress"});
+  EXPECT_TRUE(context.pickState & kHitCodeHit);
+}
+
+TEST_F(CompositeEventsTest, DeviceAndDisplayChangesReachTheScriptAndTheContext) {
+  auto* w = new DeviceComposite(compositeClass->ClassID(), "w", nullptr);
+  owned.push_back(w);
+  w->win_style = kCompositeStyleWYMWindow;
+  w->win_width = w->win_height = Px(100);
+  w->OpenWindow(nullptr, 0);
+  struct Case {
+    uintptr_t change;
+    DeviceChangeNotice notice;
+    const char* driver;  // null: no call
+  } cases[] = {
+      {kDeviceArrival, {kDeviceTypeVolume, 0x10, 0}, "E:"},
+      {kDeviceArrival, {kDeviceTypeVolume, 0x1, 0}, "A:"},
+      {kDeviceArrival, {kDeviceTypeVolume, 0x4, kVolumeMediaChanged}, nullptr},
+      {kDeviceArrival, {kDeviceTypeVolume, 0x80000000u, 0}, "null"},
+      {kDeviceRemoveComplete, {kDeviceTypeVolume, 0x10, 0}, "null"},
+      {kDeviceArrival, {5, 0x10, 0}, "null"},
+      {0x7, {kDeviceTypeVolume, 0x10, 0}, nullptr},
+  };
+  for (const Case& c : cases) {
+    w->drivers.clear();
+    Send(w, kWmDeviceChange, c.change, reinterpret_cast<intptr_t>(&c.notice));
+    if (c.driver) {
+      EXPECT_EQ(w->drivers, std::vector<std::string>{c.driver}) << c.notice.unitMask;
+    } else {
+      EXPECT_TRUE(w->drivers.empty()) << c.notice.unitMask;
+    }
+  }
+  Send(w, kWmDisplayChange, 32, 0);
+  EXPECT_EQ(context.calls.back(), "reload display");
 }
 
 }  // namespace

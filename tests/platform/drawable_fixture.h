@@ -61,6 +61,7 @@ class RecordingContext : public PlatformContext {
     return nullptr;
   }
   void SetFocusWindow(WinObject* window) override { calls.push_back("focus window " + Label(window)); }
+  void ReloadDisplayMetrics() override { calls.push_back("reload display"); }
   const char* NationTranslation(NamedObject* object, const char* text, FontNode*& font) override {
     auto found = text ? translations.find(text) : translations.end();
     return found != translations.end() ? found->second.c_str() : PlatformContext::NationTranslation(object, text, font);

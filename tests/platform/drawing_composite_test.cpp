@@ -65,6 +65,11 @@ TEST_F(CompositeTest, TheWindowRectangleComesFromTheChildren) {
   EXPECT_EQ(c->win_height, 50);
   EXPECT_EQ(c->win_x, 10);
   EXPECT_EQ(c->win_y, 20);
+  // The children keep their places from the window's origin; an unset one
+  // lands at the origin.
+  EXPECT_EQ(XY(a->x, a->y), XY(0, 0));
+  EXPECT_EQ(XY(b->x, b->y), XY(40, 10));
+  EXPECT_EQ(XY(hidden->x, hidden->y), XY(0, 0));
 }
 
 TEST_F(CompositeTest, OnlyInAppWindowsClipTheirChildren) {
@@ -202,6 +207,32 @@ TEST_P(CompositeWindowTest, ChangedAttributesMoveAndResizeTheOpenWindow) {
   EXPECT_EQ(r.top, 20);
   EXPECT_EQ(r.Width(), 300);
   EXPECT_EQ(r.Height(), 120);
+}
+
+TEST_P(CompositeWindowTest, AWrapperCarrierOpensBottomRightWithItsWrapperWindows) {
+  RecordingComposite* carrier = Composite("carrier");
+  carrier->win_style = kCompositeStyleWinWrapper | kCompositeStyleMaxWidth | kCompositeStyleTransparent;
+  auto* wrapperClass = new ObjClass("WinWrapper", compositeClass);
+  auto* wrapper = new RecordingComposite(wrapperClass->ClassID(), "wrapper", carrier);
+  wrapper->x = Px(20);
+  wrapper->y = Px(30);
+  wrapper->win_width = Px(120);
+  wrapper->win_height = Px(80);
+  wrapper->status |= kCompositeMaximized;
+  RecordingComposite* plain = Composite("plain", carrier);
+  carrier->OpenWindow(nullptr, 0);
+
+  const os::IRect r = Placed(carrier);
+  EXPECT_EQ(r.Width(), 268);
+  EXPECT_EQ(r.Height(), 252);
+  EXPECT_EQ(r.left, display->ScreenWidth() - 269);
+  EXPECT_EQ(r.top, display->ScreenHeight() - 253);
+  EXPECT_FALSE(carrier->Window()->style & (kCompositeStyleWinWrapper | kCompositeStyleTransparent));
+
+  ASSERT_NE(wrapper->Window(), nullptr);
+  EXPECT_EQ(wrapper->win_style & ~kCompositeStyleTransparent, kCompositeStyleWinWrapper | 0x3015ul);
+  EXPECT_FALSE(wrapper->status & kCompositeMaximized);
+  EXPECT_EQ(plain->Window(), nullptr) << "only wrapper children open";
 }
 
 TEST_F(CompositeTest, AnOpenCompositeTakesInputAndClosesOnTheUsersRequest) {

@@ -112,6 +112,22 @@ TEST_F(WinOSObjectTest, OpensAtItsGeometryOrTheDefaultSize) {
   EXPECT_EQ(window->WindowID()->Geometry().Height(), kDefaultWindowHeight);
 }
 
+TEST_F(WinOSObjectTest, TheContextGivesTheKeyboardFocusAndAnswersWhoHadIt) {
+  Open(10, 10, 100, 100);
+  auto* other = new WinOSObject("other");
+  other->owner = owner;
+  other->PositionConfigure(200, 10, 1);
+  other->width = other->height = 100;
+  other->RealizeWindow();
+  context.SetFocus(window->WindowID());
+  EXPECT_EQ(context.GetFocus(), window->WindowID());
+  EXPECT_EQ(context.SetFocus(other->WindowID()), window->WindowID());
+  EXPECT_EQ(context.GetFocus(), other->WindowID());
+  EXPECT_EQ(context.SetFocus(nullptr), other->WindowID()) << "null only asks";
+  EXPECT_EQ(context.GetFocus(), other->WindowID());
+  TreeNode::Free(other);
+}
+
 TEST_F(WinOSObjectTest, TheDesktopTopStandsForTheScreenAndIsNeverRealised) {
   WinOSObject* desktop = CreateDesktopTop();
   EXPECT_STREQ(desktop->Name(), "winDesktop");

@@ -50,8 +50,7 @@ NamedObject* NamedObject::AttachParkedTree(NamedObject* tree) {
     tree->Reparent(this);
   tree->flags |= kObjContent;
   ClearLoadedDetached(tree);
-  // Timer events held back for the tree join the timer queue with the
-  // timer subsystem; until then none are held back.
+  g_scriptContext->ClearTimerPending();
   return tree;
 }
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_defaults.h"
 #include "engine/platform/draw/modifier.h"
+#include "engine/platform/platform_context.h"
 #include "tests/platform/draw/draw_test_support.h"
 
 namespace {
@@ -176,6 +181,34 @@ TEST_F(DeviceFixture, TextThroughTheDeviceMatchesTheCanvas) {
   EXPECT_TRUE(SamePixels());
   EXPECT_GT(CountNot(*reference, kWhite), 0);
   EXPECT_EQ(device.GetDrawDevice()->TextColor(), ToColor32(GetDrawDefaults().textColor));
+}
+
+// A context that keeps the tool messages it was asked to show.
+class MessageContext : public PlatformContext {
+ public:
+  int StartToolMessageDialogue(const char* name, const char* text, const char* button) override {
+    shown.push_back(std::string(name) + " " + text + " " + button);
+    return 0;
+  }
+  std::vector<std::string> shown;
+};
+
+// Without an OpenGL driver no rendering context can be made: the device
+// stays 2D and the user is told once per attempt. Run in a process of its
+// own, so that no driver was loaded before it is taken away.
+TEST(WinDrawDeviceDeathTest, WithoutARenderingContextTheUserIsToldAndTheDeviceStays2D) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no_vendor.json", 1);
+        MessageContext context;
+        WinDrawDevice device;
+        device.CreateDeviceBitmap(4, 4);
+        const bool enabled = device.Enable3DDevice(8, 8, nullptr);
+        const bool told = context.shown == std::vector<std::string>{"newdcerr @newdcerr Okay"};
+        std::exit(!enabled && told && !device.Is3DAvailable() && device.DeviceBitmap()->Width() == 8 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
