@@ -4,6 +4,7 @@
 #include "engine/app/history_memo.h"
 #include "engine/app/library/library_class.h"
 #include "engine/app/resource_manager.h"
+#include "engine/platform/accelerator.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/drawable_class.h"
@@ -19,6 +20,12 @@ namespace {
 void RegisterResourcesAndHistories() {
   InitializeResourceClasses();
   InitializeHistoryClasses();
+}
+
+// The accelerators' classes hang under the drawables'.
+void RegisterDrawingClasses() {
+  InitializeDrawableClasses();
+  RegisterAcceleratorTypes();
 }
 
 void InitializeCursors() {
@@ -48,7 +55,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"text type", nullptr},
     {"resources and string histories", RegisterResourcesAndHistories},
     {"joysticks", nullptr},
-    {"drawing classes", InitializeDrawableClasses},
+    {"drawing classes", RegisterDrawingClasses},
     {"bitmaps", nullptr},
     {"windows", InitializeWindowClasses},
     // The cursor classes stand here until the 2D classes register: the base
