@@ -69,7 +69,8 @@ class MakingClass : public ObjClass {
 };
 
 TEST_F(WindowServicesTest, DrawablesUnderAWrappingApplicationGetAWrapperEach) {
-  auto* drawable = new MakingClass<NamedDrawingObject>("Drawable", KernelType(kKernelObject));
+  ObjType* drawable = KernelType(kKernelDrawable);
+  ASSERT_NE(drawable, nullptr);
   auto* frame = new MakingClass<NamedDrawingObject>("Frame", drawable);
   auto* wrapperClass = new MakingClass<Wrapper>("WinWrapper", drawable);
   auto* model = new DrawingComposite("WYM", root);

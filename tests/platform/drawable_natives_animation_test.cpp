@@ -10,7 +10,7 @@ namespace {
 using namespace testing_support;
 using ::testing::ElementsAre;
 
-class DrawableAnimationTest : public ::testing::Test {
+class DrawableNativesAnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(host.Compile("object d: Drawable {}"), 0);
@@ -31,7 +31,7 @@ class DrawableAnimationTest : public ::testing::Test {
   NamedDrawingObject* d = nullptr;
 };
 
-TEST_F(DrawableAnimationTest, RotatingLeavesARunningAnimationAloneAndReplacesAStoppedOne) {
+TEST_F(DrawableNativesAnimationTest, RotatingLeavesARunningAnimationAloneAndReplacesAStoppedOne) {
   Arguments args;
   args.Number("angle", 2.0f);
   NamedObject* first = Start("Rotating", args);
@@ -49,7 +49,7 @@ TEST_F(DrawableAnimationTest, RotatingLeavesARunningAnimationAloneAndReplacesASt
   EXPECT_EQ(d->ChildNumber(), 1u);
 }
 
-TEST_F(DrawableAnimationTest, StepsBelowOneRunOneStepWithTheWholeAmount) {
+TEST_F(DrawableNativesAnimationTest, StepsBelowOneRunOneStepWithTheWholeAmount) {
   Arguments rotate;
   rotate.Number("angle", 1.5f).Int("steps", 0).Text("group", "wheels");
   ASSERT_NE(Start("Rotating", rotate), nullptr);
@@ -73,7 +73,7 @@ TEST_F(DrawableAnimationTest, StepsBelowOneRunOneStepWithTheWholeAmount) {
   EXPECT_THAT(grow.scales, ElementsAre(2, 4, 2, 4));
 }
 
-TEST_F(DrawableAnimationTest, Moving2MakesAnAbsoluteLineThroughBothPoints) {
+TEST_F(DrawableNativesAnimationTest, Moving2MakesAnAbsoluteLineThroughBothPoints) {
   ASSERT_EQ(host.Compile("func run(): Int { a: XYZ = (0, 0, 0); b: XYZ = (100, 50, 0); d.Moving2(a, b, null, 10);"
                          " return 1; }"),
             0);
@@ -88,7 +88,7 @@ TEST_F(DrawableAnimationTest, Moving2MakesAnAbsoluteLineThroughBothPoints) {
   EXPECT_EQ(move.pathSource, nullptr);
 }
 
-TEST_F(DrawableAnimationTest, StartersWithoutTheirArgumentsOrWithEqualAnglesStartNothing) {
+TEST_F(DrawableNativesAnimationTest, StartersWithoutTheirArgumentsOrWithEqualAnglesStartNothing) {
   Arguments same;
   same.Number("angle1", 1.0f).Number("angle2", 1.0f);
   EXPECT_EQ(Start("Rotating2", same), nullptr);
@@ -104,7 +104,7 @@ TEST_F(DrawableAnimationTest, StartersWithoutTheirArgumentsOrWithEqualAnglesStar
   EXPECT_EQ(host.maker.plans[0].sectionStyle, kSectionPositionRelative | kSectionOrientationChange);
 }
 
-TEST_F(DrawableAnimationTest, CollisionGroupTestOfAnUnknownGroupAnswersTheFilledDefaults) {
+TEST_F(DrawableNativesAnimationTest, CollisionGroupTestOfAnUnknownGroupAnswersTheFilledDefaults) {
   Arguments args;
   args.Floats("next_move", kKernelXYZScale, {3, 4, 5}).Text("group", "nobody");
   TaggedValue result;

@@ -8,7 +8,7 @@ namespace {
 using namespace testing_support;
 using ::testing::ElementsAre;
 
-class DrawableLinksTest : public ::testing::Test {
+class DrawableNativesLinksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(host.Compile("object d: Drawable {} object hand: Object {}"), 0);
@@ -24,7 +24,7 @@ class DrawableLinksTest : public ::testing::Test {
   NamedDrawingObject* d = nullptr;
 };
 
-TEST_F(DrawableLinksTest, CursorFilesAreSearchedOnlyByPlainBoundedNames) {
+TEST_F(DrawableNativesLinksTest, CursorFilesAreSearchedOnlyByPlainBoundedNames) {
   for (const char* bad : {"../secret.cur", "a/b.cur", "a\\b.cur", "..", ""}) {
     Arguments args;
     args.Text("resource", bad);
@@ -41,7 +41,7 @@ TEST_F(DrawableLinksTest, CursorFilesAreSearchedOnlyByPlainBoundedNames) {
   EXPECT_THAT(host.Context().calls, ElementsAre("search cursor hand.cur"));
 }
 
-TEST_F(DrawableLinksTest, ChangeCursorKeepsTheCursorAndShowCursorOnlyShowsIt) {
+TEST_F(DrawableNativesLinksTest, ChangeCursorKeepsTheCursorAndShowCursorOnlyShowsIt) {
   NamedObject* hand = NamedObjectOf(host.Root()->MyChild("hand"));
   host.Context().cursors["hand"] = hand;
   Arguments named;
@@ -65,7 +65,7 @@ TEST_F(DrawableLinksTest, ChangeCursorKeepsTheCursorAndShowCursorOnlyShowsIt) {
   d->user_cursor = nullptr;
 }
 
-TEST_F(DrawableLinksTest, WithoutAHolderReleaseKeyboardAnswersFalseAndLinksAnswerAnEmptyDrawable) {
+TEST_F(DrawableNativesLinksTest, WithoutAHolderReleaseKeyboardAnswersFalseAndLinksAnswerAnEmptyDrawable) {
   TaggedValue result;
   Arguments none;
   ASSERT_TRUE(CallNative(d, "ReleaseKeyboard", none.Get(), result));
