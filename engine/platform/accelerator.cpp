@@ -233,6 +233,19 @@ NamedObject* DrawingComposite::FindAccelerator(unsigned key, unsigned long modif
   return NamedObjectOf(accelerators->MyChild(MakeAcceleratorKeyName(key, modifiers).c_str()));
 }
 
+bool DrawingComposite::RunAccelerator(unsigned key, unsigned long modifiers) {
+  NamedObject* entry = FindAccelerator(key, modifiers);
+  if (auto* running = dynamic_cast<AcceleratorScript*>(entry)) {
+    running->DoScript(this);
+    return true;
+  }
+  if (auto* pressing = dynamic_cast<AcceleratorObject*>(entry)) {
+    pressing->NotifyObject(this);
+    return true;
+  }
+  return false;
+}
+
 void DrawingComposite::DeleteAccelerator(unsigned key, unsigned long modifiers) {
   if (NamedObject* entry = FindAccelerator(key, modifiers)) FreeEntry(entry);
 }

@@ -287,6 +287,22 @@ void DrawingComposite::WhenDeviceChange(uintptr_t change, const DeviceChangeNoti
 
 // ---- Keys --------------------------------------------------------------------------------
 
+namespace {
+
+// Shift, Ctrl and Alt: the key-state bits that name an accelerator.
+constexpr unsigned long kAcceleratorModifiers = 0x7;
+
+// A script turns every accelerator off by defining a global variable of this
+// name (spelled as scripts have always written it).
+bool AcceleratorsDisabled() {
+  if (!g_scriptContext) return false;
+  SearchResult found;
+  g_scriptContext->SearchGlobalName("DisableAccelorator", found);
+  return found.Found();
+}
+
+}  // namespace
+
 void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
   if (!event) return;
   char text[8] = {};
@@ -300,9 +316,11 @@ void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
     return;
   }
   if (key == kKeyEsc) CallWindowHandler("OnEscape");
-  const bool control = (context ? context->keyboardState : event->KeyStatus()) & kKeyStatusCtrl;
-  if (control) {
-    if (!(grabChild && grabChild->WhenAcceleratorKey(key, text))) WhenAcceleratorKey(key, text);
+  const unsigned long keyState = context ? context->keyboardState : event->KeyStatus();
+  if (keyState & kKeyStatusCtrl) {
+    if (grabChild && grabChild->WhenAcceleratorKey(key, text)) return;
+    if (!AcceleratorsDisabled() && RunAccelerator(key, keyState & kAcceleratorModifiers)) return;
+    WhenAcceleratorKey(key, text);
     return;
   }
   if (key == kKeyEsc) {

@@ -209,6 +209,9 @@ class DrawingComposite : public NamedDrawingObject {
   void DeleteAccelerator(NamedObject* object);
   // The accelerator of that key and modifiers; null when none.
   NamedObject* FindAccelerator(unsigned key, unsigned long modifiers);
+  // Runs the accelerator of that key and modifiers (its script, or a press of
+  // its object); false when there is none.
+  bool RunAccelerator(unsigned key, unsigned long modifiers);
 
   WinObject* window = nullptr;         // owned while open
   Dictionary* accelerators = nullptr;  // a control node

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/accelerator.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -245,6 +246,24 @@ TEST_F(CompositeEventsTest, DeviceAndDisplayChangesReachTheScriptAndTheContext) 
   }
   Send(w, kWmDisplayChange, 32, 0);
   EXPECT_EQ(context.calls.back(), "reload display");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompositeEventsTest, ACtrlKeyRunsTheWindowsAcceleratorInsteadOfOnKey) {
+  RegisterAcceleratorTypes();
+  RecordingComposite* w = OpenInApp("w");
+  w->handlers["OnKey"] = 1;
+  context.keyboardState = kKeyStatusCtrl;
+  Send(w, kWmChar, 'a', 0);
+  EXPECT_EQ(std::count(w->called.begin(), w->called.end(), "OnKey"), 1) << "no accelerator: the window's OnKey";
+
+  w->AddAcceleratorScript('a', kAccelCtrl, nullptr, w);
+  Send(w, kWmChar, 'a', 0);
+  EXPECT_EQ(std::count(w->called.begin(), w->called.end(), "OnKey"), 1) << "the accelerator took the key";
+  context.keyboardState = 0;
 }
 
 }  // namespace
