@@ -43,9 +43,16 @@ enum : uint8_t {
   kCodeObjectReference = 207,
   kCodeXYMatrix = 208,
   kCodeXYZMatrix = 209,
-  kCodeIntMatrix = 218,
+  kCodeColorMatrix = 210,
+  kCodeGeoScalar = 211,
+  kCodeFontWeight = 212,
+  kCodeFontSize = 213,
+  kCodeImageStruct = 214,
+  kCodeCursorNode = 215,
   kCodeNameText = 216,
   kCodeNull = 217,
+  kCodeIntMatrix = 218,
+  kCodeLanguage = 219,
   kCodeAssign = 222,
   kCodeCall = 223,
   kCodeMember = 225,
@@ -85,10 +92,12 @@ bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+
 // a body that holds one is refused with the code named in the error log.
 bool IsRefusedCode(uint8_t code) {
   switch (code) {
-    case kCodeRelativeFile:
+    case kCodeImageStruct:
+    case kCodeCursorNode:
+    case kCodeNameText:
       return true;
     default:
-      return code >= 208 && code <= 219 && code != kCodeXYMatrix && code != kCodeXYZMatrix && code != kCodeIntMatrix;
+      return false;
   }
 }
 
@@ -161,6 +170,10 @@ class Decoder {
   bool ElementList(bool stream);
   bool TupleList();
   bool Matrix(uint8_t code);
+  // A file name relative to the file being read: the text ': "folder" name'
+  // that names the file's folder. An expression's name stays as it is when
+  // no folder is known.
+  void EmitRelativeFile(bool expression);
   // ---- Expressions: true with `made` set when a node was read ----
   bool Expression(bool& made);
   bool Required();
@@ -365,6 +378,8 @@ bool Decoder::ClassBody() {
         if (!Predefined()) return false;
         break;
       case kSymClass:
+        // A class declared in a body has no text form that the compiler
+        // reads: its bodies declare enumerations, sets and tuples only.
         return NotRead("body entry", tag);
       default:
         break;  // an entry this body does not know: one byte
@@ -621,8 +636,22 @@ bool Decoder::Constant() {
     }
     case kCodeXYMatrix:
     case kCodeXYZMatrix:
+    case kCodeColorMatrix:
     case kCodeIntMatrix:
       return Matrix(code);
+    case kCodeGeoScalar: {
+      // In parentheses the number is read as the float it is: a bare
+      // number would be taken in the application's unit where the
+      // compiler reads lengths that way.
+      const std::string text = FloatText(r_.Float());
+      if (text.empty()) return Check() && NotRead("constant that is not finite", code);
+      Emit(text.front() == '(' ? text : "(" + text + ")");
+      break;
+    }
+    case kCodeFontWeight:
+    case kCodeFontSize:
+      EmitInt(r_.I32());
+      break;
     case kCodeNull:
       Emit("null");
       break;
@@ -654,17 +683,27 @@ bool Decoder::Constant() {
       }
       return EmitPath(text) && Check();
     }
-    case kCodeRelativeFile: {
-      std::string place = folder;
-      for (char& c : place)
-        if (c == '\\') c = '/';
-      EmitQuoted(": \"" + place + "\" " + String());
+    case kCodeRelativeFile:
+      EmitRelativeFile(false);
       break;
-    }
+    case kCodeLanguage:
+      // The language's name, which the Language type finds among the
+      // application's languages; its type reads nothing more of the file.
+      EmitQuoted(String());
+      break;
     default:
       return NotRead("constant", code);
   }
   return Check();
+}
+
+void Decoder::EmitRelativeFile(bool expression) {
+  const std::string name = String();
+  if (expression && folder.empty()) return EmitQuoted(name);
+  std::string place = folder;
+  for (char& c : place)
+    if (c == '\\') c = '/';
+  EmitQuoted(": \"" + place + "\" " + name);
 }
 
 // "(e1, e2, ...)": an element with a repeat count stands there that many
@@ -711,6 +750,8 @@ bool Decoder::Matrix(uint8_t code) {
   for (uint64_t written = 0; written < count && Check();) {
     std::string element;
     if (coordinates == 0) {
+      // An integer, or a colour as the word of its red, green, blue and
+      // alpha bytes.
       const int32_t value = r_.I32();
       element = value < 0 ? "(" + std::to_string(int64_t(value)) + ")" : std::to_string(value);
     } else {
@@ -1142,9 +1183,17 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeObjectReference:
     case kCodeXYMatrix:
     case kCodeXYZMatrix:
+    case kCodeColorMatrix:
     case kCodeIntMatrix:
+    case kCodeGeoScalar:
+    case kCodeFontWeight:
+    case kCodeFontSize:
+    case kCodeLanguage:
       r_.Seek(r_.Position() - 1);
       return Constant();
+    case kCodeRelativeFile:
+      EmitRelativeFile(true);
+      return Check();
     case kSymSelf: {
       bool unused = false;
       const size_t start = text_.size();

@@ -11,7 +11,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/paths.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
@@ -243,7 +245,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
-      {"a colour matrix in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 210, 57, 57}, "CompiledCodeNotRead"},
+      {"an image in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
     ByteWriter file = ApplicationHead("Demo", "Object");
@@ -594,6 +596,14 @@ TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
   ASSERT_TRUE(ReadCompiledFile(Write("relative.yexe", relative.Data()).c_str(), CompiledLayout::kApplication, read));
   const std::string app = folder_ / "app";
   EXPECT_NE(read.text.find("img = \": \\\"" + app + "\\\" pic.png\";"), std::string::npos) << read.text;
+
+  // In an expression the name stays as it is when no folder is known.
+  ByteWriter inExpression = ApplicationHead("Demo", "Object");
+  Coder coder(inExpression);
+  coder.B({122, 0, 56}).Compound("", [&] { coder.Assign("f", "", [&] { coder.B({239}).S("pic.png"); }); }).B({57});
+  CompiledSource withoutFolder;
+  ASSERT_TRUE(ReadCompiledBytes(inExpression.Data(), CompiledLayout::kApplication, withoutFolder));
+  EXPECT_NE(withoutFolder.text.find("f = \"pic.png\";"), std::string::npos) << withoutFolder.text;
 }
 
 // A matrix constant with a run reads as the literal the source writes: the
@@ -622,6 +632,92 @@ TEST_F(CompiledFile, AMatrixWithARunReadsAsItsLiteral) {
     EXPECT_FALSE(ReadCompiledBytes(damaged.Data(), CompiledLayout::kApplication, refused));
     EXPECT_EQ(refused.errorKey, "CompiledFileDamaged");
   }
+}
+
+// Colour matrices, geometric scalars, font measures, languages and file
+// names relative to the file read from a compiled file hold the values their
+// source literals give. A constant and an operand of these codes read into
+// the same text, so a declaration's initial value shows both.
+TEST_F(CompiledFile, ConstantsOfValueTypesHoldTheValuesOfTheirSource) {
+  struct Case {
+    const char* what;
+    const char* type;
+    std::function<void(ByteWriter&)> value;  // the constant, code first
+    std::string source;
+  };
+  const std::string folder = GetFilePath((folder_ / "app/values.yexe").c_str());
+  // The Language type, and FontSize and FontWeight as the numbers they hold.
+  InitializeLanguageClasses();
+  auto word = [](uint8_t code, int32_t v) { return [code, v](ByteWriter& out) { out.U8(code), out.I32(v); }; };
+  auto scalar = [](float v) { return [v](ByteWriter& out) { out.U8(211), out.Float(v); }; };
+  const Case cases[] = {
+      {"a length", "GeoScalar", scalar(12.5f), "12.5"},
+      {"a negative length", "GeoScalar", scalar(-3.25f), "-3.25"},
+      {"a position code", "GeoScalar", scalar(100006.0f), "AtRight"},
+      {"a pixel count", "GeoScalar", scalar(120012.0f), "12p"},
+      {"a percentage", "GeoScalar", scalar(605000.0f), "50%"},
+      {"a colour matrix with a run", "ColorMatrix",
+       [](ByteWriter& out) {
+         out.U8(210), out.U32(1), out.U32(3);
+         out.I32(0x00FF0000), out.U8(59), out.U32(2);
+         // A colour whose alpha byte is high is a negative word.
+         out.I32(int32_t(0xFF0000FFu)), out.U8(0);
+       },
+       "[1, 3] (16711680;2, (-16776961))"},
+      {"a font size", "FontSize", word(213, -65575), "-65575"},
+      {"a font weight", "FontWeight", word(212, 700), "700"},
+      {"a language", "Language", [](ByteWriter& out) { out.U8(219), WriteCompiledString(out, "English"); },
+       "\"English\""},
+      {"a file name relative to the file", "String",
+       [](ByteWriter& out) { out.U8(239), WriteCompiledString(out, "pic.png"); },
+       "\": \\\"" + folder + "\\\" pic.png\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // w : T = value;
+    ByteWriter file = ApplicationHead("Compiled", "Object");
+    Coder coder(file);
+    coder.B({233}).U(0).S("w").B({200}).S(c.type).B({18, 223});
+    c.value(file);
+    coder.B({57});
+    unsigned char failed = 0;
+    NamedObject* compiled = LoadEnvironment(Write("values.yexe", file.Data()).c_str(), Root(), failed);
+    ASSERT_NE(compiled, nullptr) << Log();
+    EXPECT_EQ(failed, 0) << Log();
+    const std::string source = folder_ / "app/values.yobj";
+    std::ofstream(source) << "object Text : Object { w : " << c.type << " = " << c.source << "; };";
+    NamedObject* text = LoadEnvironment(source.c_str(), Root(), failed);
+    ASSERT_NE(text, nullptr) << Log();
+    TaggedValue fromFile, fromText;
+    ASSERT_TRUE(compiled->GetAttributeValue("w", fromFile));
+    ASSERT_TRUE(text->GetAttributeValue("w", fromText));
+    if (std::string(c.type) == "GeoScalar") {
+      EXPECT_EQ(fromFile.value.f, fromText.value.f);
+      EXPECT_NE(fromFile.value.f, 0.0f);
+    }
+    fromFile.Clearance();
+    fromText.Clearance();
+    EXPECT_EQ(ValueText(compiled, "w"), ValueText(text, "w"));
+    EXPECT_FALSE(ValueText(compiled, "w").empty());
+    for (NamedObject* made : {compiled, text}) {
+      made->Remove();
+      TreeNode::Free(made);
+    }
+  }
+
+  // Font sizes and weights are the 32-bit numbers their types read back.
+  ByteWriter fonts = ApplicationHead("Fonts", "Object");
+  Coder(fonts).B({200}).S("size").B({18, 213}).U(uint32_t(-65575)).B({200}).S("weight").B({18, 212}).U(700).B({57});
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(fonts.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  EXPECT_NE(read.text.find("size = (-65575);\nweight = 700;"), std::string::npos) << read.text;
+
+  // A scalar that is not finite has no text to read back.
+  ByteWriter infinite = ApplicationHead("Scalars", "Object");
+  Coder(infinite).B({200}).S("v").B({18, 211}).U(0x7F800000u).B({57});
+  CompiledSource refused;
+  EXPECT_FALSE(ReadCompiledBytes(infinite.Data(), CompiledLayout::kApplication, refused));
+  EXPECT_EQ(refused.errorKey, "CompiledCodeNotRead");
 }
 
 // ---- Applications of compiled files ---------------------------------------------------------
