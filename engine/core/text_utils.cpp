@@ -47,7 +47,7 @@ void LowercaseString(char* out, const char* source, int n) {
 bool InString(const char* word, const char* list) {
   if (!word || !list) return false;
   const size_t length = std::strlen(word);
-  for (const char* item = list;; ) {
+  for (const char* item = list;;) {
     const char* comma = std::strchr(item, ',');
     const size_t itemLength = comma ? size_t(comma - item) : std::strlen(item);
     if (itemLength == length && std::strncmp(item, word, length) == 0) return true;
@@ -97,4 +97,25 @@ std::string JoinPath(const std::string& folder, const char* name) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   return path + name;
+}
+
+std::string UrlEncode(std::string_view text, std::string_view plainMarks) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                       (byte && plainMarks.find(c) != std::string_view::npos);
+    if (plain) {
+      out += c;
+    } else if (byte == ' ') {
+      out += '+';
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/list.h"
 
@@ -24,3 +25,7 @@ char* AskForIndexedName(const char* base, NamedNode* parent, int index);
 
 // `folder` and `name` joined by one '/'.
 std::string JoinPath(const std::string& folder, const char* name);
+
+// Form encoding: ASCII letters, digits and the characters of `plainMarks`
+// stay, a blank becomes '+', every other byte "%XX" in upper-case hex.
+std::string UrlEncode(std::string_view text, std::string_view plainMarks);

@@ -1,6 +1,7 @@
 #include "engine/platform/form_data.h"
 
 #include "engine/core/memory.h"
+#include "engine/core/text_utils.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/dictionary.h"
 
@@ -39,26 +40,7 @@ void CollectFormData(NamedDrawingObject* object, std::string& text) {
   }
 }
 
-std::string PercentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-                       byte == '-' || byte == '.' || byte == '_' || byte == '~';
-    if (plain) {
-      out += c;
-    } else if (byte == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return out;
-}
+std::string PercentEncode(std::string_view text) { return UrlEncode(text, "-._~"); }
 
 HttpRequest MakeHttpRequest(const char* method, const char* url, std::string data, bool form) {
   HttpRequest request;

@@ -122,10 +122,6 @@ unsigned long SetVoid(TaggedValue& result) {
   return 0;
 }
 
-bool IsUrlPlain(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == '_';
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -301,21 +297,7 @@ LIBRARY_BUILTIN(StrToSuper) {
 LIBRARY_BUILTIN(StrUrlEncode) {
   const char* str = TextArg(args, "str");
   if (!str || !*str) return SetText(result, nullptr);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char* c = str; *c; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    if (IsUrlPlain(byte)) {
-      out += char(byte);
-    } else if (byte == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    }
-  }
-  return SetText(result, out.c_str());
+  return SetText(result, UrlEncode(str, "-._").c_str());
 }
 
 LIBRARY_BUILTIN(StrUrlDecode) {

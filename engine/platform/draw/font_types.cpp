@@ -80,33 +80,10 @@ bool IsAcceptedNumber(ValueType code) {
 }  // namespace
 
 FontMeasureType::FontMeasureType(const char* name, Kind kind)
-    : TypeIntegral(kValueTypeDefined, name, KernelType(kKernelIntegral)), kind_(kind) {}
+    : TypeIntWord(name, KernelType(kKernelIntegral)), kind_(kind) {}
 
 bool FontMeasureType::AcceptType(ObjType* from) {
   return from == this || (from && IsAcceptedNumber(from->GetValueType()));
-}
-
-long FontMeasureType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*) {
-  if (!to) return -1;
-  if (to == this) {
-    out = TaggedValue(this, in.value);
-    return 0;
-  }
-  out.value = ZeroValue();
-  const int result = ConvertVal(to->GetValueType(), kValueInt, out.value, in.value);
-  out.tag = result >= 0 ? to : nullptr;
-  return result;
-}
-
-long FontMeasureType::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*) {
-  if (in.Type() == this) {
-    out = TaggedValue(this, in.value);
-    return 0;
-  }
-  out.value = ZeroValue();
-  const int result = in.tag ? ConvertVal(kValueInt, in.Kind(), out.value, in.value) : -1;
-  out.tag = result >= 0 ? this : nullptr;
-  return result;
 }
 
 std::string FontMeasureType::TextOf(int32_t v) const {

@@ -16,14 +16,12 @@ constexpr int32_t kFontWeightBolder = 65565;
 
 // FontSize and FontWeight: a 32-bit value that script text writes as a
 // number, a keyword or a relative value.
-class FontMeasureType : public TypeIntegral {
+class FontMeasureType : public TypeIntWord {
  public:
   enum class Kind { kSize, kWeight };
   FontMeasureType(const char* name, Kind kind);
 
   bool AcceptType(ObjType* from) override;
-  long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
-  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
   using ObjType::ValueName;
   void ValueName(DynamicString& out, void* address, NamedObject* context) override;
   // 4 with the value read, 0 with nothing read.

@@ -218,36 +218,12 @@ int MonthOfWord(const char* word) {
   return 0;
 }
 
-DateTimeType::DateTimeType(const char* name, Kind kind)
-    : TypeIntegral(kValueTypeDefined, name, KernelType(kKernelIntegral)), kind_(kind) {
+DateTimeType::DateTimeType(const char* name, Kind kind) : TypeIntWord(name, KernelType(kKernelIntegral)), kind_(kind) {
   DeclareValueField(this);
 }
 
 bool DateTimeType::AcceptType(ObjType* from) {
   return from == this || (from && IsAcceptedNumber(from->GetValueType()));
-}
-
-long DateTimeType::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*) {
-  if (!to) return -1;
-  if (to == this) {
-    out = TaggedValue(this, in.value);
-    return 0;
-  }
-  out.value = ZeroValue();
-  const int result = ConvertVal(to->GetValueType(), kValueInt, out.value, in.value);
-  out.tag = result >= 0 ? to : nullptr;
-  return result;
-}
-
-long DateTimeType::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*) {
-  if (in.Type() == this) {
-    out = TaggedValue(this, in.value);
-    return 0;
-  }
-  out.value = ZeroValue();
-  const int result = in.tag ? ConvertVal(kValueInt, in.Kind(), out.value, in.value) : -1;
-  out.tag = result >= 0 ? this : nullptr;
-  return result;
 }
 
 NamedObject* DateTimeType::NewObject(const char* name, NamedObject* parent) {

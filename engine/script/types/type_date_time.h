@@ -9,7 +9,7 @@
 
 #include "engine/script/types/type_numeric.h"
 
-class DateTimeType : public TypeIntegral {
+class DateTimeType : public TypeIntWord {
  public:
   enum class Kind { kTime, kDate };
   DateTimeType(const char* name, Kind kind);
@@ -18,8 +18,6 @@ class DateTimeType : public TypeIntegral {
   bool IsCustomized() override { return true; }
   // Its own values and 32-bit integers, floats and doubles.
   bool AcceptType(ObjType* from) override;
-  long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
-  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
   NamedObject* NewObject(const char* name, NamedObject* parent) override;
   using ObjType::ValueName;
   void ValueName(DynamicString& out, void* address, NamedObject* context) override;

@@ -1,6 +1,7 @@
 #include "engine/script/types/type_numeric.h"
 
 #include "engine/script/types/operator_table.h"
+#include "engine/script/types/value.h"
 
 namespace {
 
@@ -37,3 +38,28 @@ TypeIntegral::TypeIntegral(unsigned long code, const char* name) : ObjType(code,
 TypeIntegral::TypeIntegral(unsigned long code, const char* name, ObjType* super) : ObjType(code, name, super) {}
 TypeIntegral::TypeIntegral(unsigned long code, const char* name, NamedObject* owner, ObjType* super)
     : ObjType(code, name, owner, super) {}
+
+TypeIntWord::TypeIntWord(const char* name, ObjType* super) : TypeIntegral(kValueTypeDefined, name, super) {}
+
+long TypeIntWord::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject*) {
+  if (!to) return -1;
+  if (to == this) {
+    out = TaggedValue(this, in.value);
+    return 0;
+  }
+  out.value = ZeroValue();
+  const int result = ConvertVal(to->GetValueType(), kValueInt, out.value, in.value);
+  out.tag = result >= 0 ? to : nullptr;
+  return result;
+}
+
+long TypeIntWord::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*) {
+  if (in.Type() == this) {
+    out = TaggedValue(this, in.value);
+    return 0;
+  }
+  out.value = ZeroValue();
+  const int result = in.tag ? ConvertVal(kValueInt, in.Kind(), out.value, in.value) : -1;
+  out.tag = result >= 0 ? this : nullptr;
+  return result;
+}

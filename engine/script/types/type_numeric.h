@@ -32,3 +32,14 @@ class TypeIntegral : public ObjType {
   unsigned char Performs(const char* op) override { return IntegralPerforms(op); }
   unsigned char PerformsPrefix(const char* op) override { return IntegralPerformsPrefix(op); }
 };
+
+// An integral type whose value is one 32-bit integer that the type reads and
+// writes itself (font sizes, dates): its values pass as they are, and other
+// numbers are converted to and from an Int.
+class TypeIntWord : public TypeIntegral {
+ public:
+  TypeIntWord(const char* name, ObjType* super);
+
+  long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
+};
