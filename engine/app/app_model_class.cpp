@@ -14,6 +14,7 @@
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/type_io.h"
 
@@ -216,26 +217,9 @@ unsigned long ChangeDisplaySettings(NamedObject* self, Dictionary* args, TaggedV
   return 0;
 }
 
-struct Parameter {
-  const char* name;
-  const char* type = "String";
-};
+using Method = NativeMethod;
 
-struct Method {
-  const char* name;
-  const char* result;  // null: no result
-  NativeFunction native;
-  std::initializer_list<Parameter> parameters;
-};
-
-void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
-  for (const Method& m : methods) {
-    ObjType* result = m.result ? ClassNamed(m.result) : nullptr;
-    TypeIO* io = cls->AddClass(m.name, result, m.native, 0)->AddInterface(result);
-    for (const Parameter& p : m.parameters) io->AddElement(p.name, ClassNamed(p.type), static_cast<ObjExpr*>(nullptr));
-    io->Initialize();
-  }
-}
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) { AddNativeMethods(cls, methods, 0, ClassNamed); }
 
 void AddAttributes(ObjType* model) {
   auto* sample = new AppModel(0ul, static_cast<const char*>(nullptr));

@@ -9,6 +9,7 @@
 #include "engine/platform/wym_cursor.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/type_enum.h"
@@ -55,32 +56,11 @@ class SensorClass : public ObjClass {
   }
 };
 
-struct Parameter {
-  const char* name;
-  const char* type;
-};
+using Method = NativeMethod;
 
-struct Method {
-  const char* name;
-  const char* result;  // null: none
-  NativeFunction native;
-  std::initializer_list<Parameter> parameters;
-  // false: the method declares no parameter list at all (not even "()").
-  bool hasList = true;
-};
+constexpr NativeParameter kUpdate{"update", "Bool"};
 
-constexpr Parameter kUpdate{"update", "Bool"};
-
-void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
-  for (const Method& m : methods) {
-    ObjType* result = m.result ? TypeOrAny(m.result) : nullptr;
-    ObjFrozenClass* method = cls->AddClass(m.name, result, m.native, 1);
-    if (!m.hasList) continue;
-    TypeIO* io = method->AddInterface(result);
-    for (const Parameter& p : m.parameters) io->AddElement(p.name, TypeOrAny(p.type), static_cast<ObjExpr*>(nullptr));
-    io->Initialize();
-  }
-}
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) { AddNativeMethods(cls, methods, 1, TypeOrAny); }
 
 TypeEnum* MakeEnum(const char* name, std::initializer_list<const char*> names) {
   auto* type = new TypeEnum(name);

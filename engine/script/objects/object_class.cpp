@@ -12,6 +12,7 @@
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/type_io.h"
 
@@ -32,19 +33,7 @@ class KernelObjectClass : public ObjClass {
   }
 };
 
-// A parameter: its name and the name of its type ("String" when none is
-// given; "Object" is the class itself).
-struct Parameter {
-  const char* name;
-  const char* type = "String";
-};
-
-struct Method {
-  const char* name;
-  const char* result;  // null: no result
-  NativeFunction native;
-  std::initializer_list<Parameter> parameters;
-};
+using Method = NativeMethod;
 
 ObjType* TypeByName(const char* name) {
   ObjType* type = g_scriptContext->GetObjectClass(name);
@@ -86,15 +75,7 @@ class MapDictionaryClass : public KernelObjectClass<MapDictionary> {
   }
 };
 
-void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
-  for (const Method& m : methods) {
-    ObjType* result = m.result ? TypeByName(m.result) : nullptr;
-    ObjFrozenClass* method = cls->AddClass(m.name, result, m.native, 0);
-    TypeIO* io = method->AddInterface(result);
-    for (const Parameter& p : m.parameters) io->AddElement(p.name, TypeByName(p.type), static_cast<ObjExpr*>(nullptr));
-    io->Initialize();
-  }
-}
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) { AddNativeMethods(cls, methods, 0, TypeByName); }
 
 // The place of a field inside an instance, measured on one made for the purpose.
 template <typename Field>
