@@ -157,6 +157,7 @@ class Decoder {
   bool ClassBody();
   bool ObjectEntry();
   bool AttributeSetting();
+  bool DeclarationFlags(uint8_t code);
   bool AttributeDeclaration();
   bool Method();
   bool EnterBlock();
@@ -412,7 +413,18 @@ bool Decoder::AttributeSetting() {
   return Check();
 }
 
+// The modifiers of a local declaration.
+bool Decoder::DeclarationFlags(uint8_t code) {
+  const uint32_t flags = r_.U32();
+  if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
+  if (flags & kDeclConst) Emit("const ");
+  if (flags & kDeclExact) Emit("exact ");
+  if (flags & kDeclValue) Emit("value ");
+  return Check();
+}
+
 bool Decoder::AttributeDeclaration() {
+  // Members in a body carry no modifiers in the text the reader makes.
   const uint32_t flags = r_.U32();
   if (flags != 0) return NotRead("declaration flags", uint8_t(flags));
   if (!EmitName(String())) return false;
@@ -861,8 +873,13 @@ bool Decoder::Statement(uint8_t code, bool& made) {
       return Check();
     }
     case kSymIf: {
+      // The text labels only compound statements and loops: a labelled if
+      // becomes a labelled compound holding it, which a break leaves alike.
       const std::string label = String();
-      if (!label.empty()) return NotRead("labelled if", code);
+      if (!label.empty()) {
+        if (!EmitLabel(label)) return false;
+        Emit("{ ");
+      }
       Emit("if (");
       uint8_t next = Byte();
       if (next == kSymLParen) {
@@ -882,6 +899,7 @@ bool Decoder::Statement(uint8_t code, bool& made) {
         if (!Required()) return false;
         Byte();
       }
+      if (!label.empty()) Emit(" }");
       return Check();
     }
     case kSymWhile: {
@@ -920,11 +938,7 @@ bool Decoder::Statement(uint8_t code, bool& made) {
       return Check();
     }
     case kCodeDeclaration: {
-      const uint32_t flags = r_.U32();
-      if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
-      if (flags & kDeclConst) Emit("const ");
-      if (flags & kDeclExact) Emit("exact ");
-      if (flags & kDeclValue) Emit("value ");
+      if (!DeclarationFlags(code)) return false;
       if (!EmitName(String())) return false;
       Emit(" : ");
       if (!Type()) return false;
@@ -1329,14 +1343,18 @@ bool Decoder::Operand(uint8_t code, bool& made) {
       return Check();
     }
     case kSymLParen: {
-      const uint8_t named = Byte();
-      if (named) return NotRead("named arguments", code);
+      // Named items read "name = value".
+      const bool named = Byte() != 0;
       Emit("(");
       bool first = true;
       uint8_t next = Byte();
       while (next == kSymComma && Check()) {
         if (!first) Emit(", ");
         first = false;
+        if (named) {
+          if (!EmitName(String())) return false;
+          Emit(" = ");
+        }
         if (!Required()) return false;
         next = Byte();
       }

@@ -245,6 +245,9 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
+      {"a member with modifiers",
+       {233, 2, 0, 0, 0, 1, 0, 'k', 200, 3, 0, 'I', 'n', 't', 60, 57},
+       "CompiledCodeNotRead"},
       {"an image in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
@@ -459,6 +462,17 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
          c.B({160}).S("default").U(0).B({56}).Compound("", [&] { c.Assign("n", "", [&] { c.Int(20); }); }).B({0});
        },
        "switch (n) { case 0, 1: n = 10; default: n = 20; }", "case 0, 1: \nn = 10;\n", 10},
+      {"a labelled if left by break",
+       [](Coder& c) {
+         c.B({143}).S("skip").B({54}).Binary("n", "<", 5).B({56});
+         c.Compound("", [&] {
+           c.Assign("n", "", [&] { c.Int(1); });
+           c.B({148}).S("skip").B({0});
+           c.Assign("n", "", [&] { c.Int(2); });
+         });
+         c.B({0});
+       },
+       "skip: { if (n < 5) { n = 1; break skip; n = 2; } }", "skip: { if (", 1},
       {"an assume statement",
        [](Coder& c) {
          c.B({150}).S("it").B({50, 124, 217, 0}).U(0).S("Object").B({56});
@@ -497,6 +511,37 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
       TreeNode::Free(made);
     }
   }
+}
+
+// Named arguments read into their source text and run alike.
+TEST_F(CompiledFile, NamedArgumentsRunAsTheirSource) {
+  ByteWriter coded = ApplicationHead("Coded", "Object");
+  Coder body(coded);
+  // n : Int; k : Int = 2;
+  body.B({233}).U(0).S("n").B({200}).S("Int").B({60});
+  body.B({233}).U(0).S("k").B({200}).S("Int").B({18, 223}).Int(2).B({0});
+  // func Sub(a : Int, b : Int) : Int { return a - b; }
+  body.B({106, 0}).S("Sub").B({54}).S("").B({63}).S("a").B({200}).S("Int").B({63}).S("b").B({200}).S("Int");
+  body.B({55, 50, 200}).S("Int").B({60, 56});
+  body.Compound("", [&] { body.B({154, 56, 229, 54}).Local("a").B({103}).S("-").B({55}).Local("b").B({0, 60}); });
+  body.B({60});
+  // enter { n = Sub(b = k, a = 9); }
+  body.B({122, 0, 56}).Compound("", [&] {
+    body.Assign("n", "", [&] {
+      body.B({223, 60}).S("Sub").U(0).S("").B({54, 54, 1, 63}).S("b").Name("k").B({63}).S("a").Int(9).B({55, 60});
+    });
+  });
+  body.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  EXPECT_NE(read.text.find("Sub(b = k, a = 9)"), std::string::npos) << read.text;
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(Write("named.yexe", coded.Data()).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  host_.Context().DoScript(nullptr);
+  EXPECT_EQ(ValueText(object, "n"), "7");
 }
 
 // Body entries, constants and operands read into the source text they
