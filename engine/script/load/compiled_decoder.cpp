@@ -158,6 +158,9 @@ class Decoder {
   bool ObjectEntry();
   bool AttributeSetting();
   bool DeclarationFlags(uint8_t code);
+  bool NestedType();
+  bool SuperType();
+  bool TypeBody(uint8_t code);
   bool AttributeDeclaration();
   bool Method();
   bool EnterBlock();
@@ -379,9 +382,8 @@ bool Decoder::ClassBody() {
         if (!Predefined()) return false;
         break;
       case kSymClass:
-        // A class declared in a body has no text form that the compiler
-        // reads: its bodies declare enumerations, sets and tuples only.
-        return NotRead("body entry", tag);
+        if (!NestedType()) return false;
+        break;
       default:
         break;  // an entry this body does not know: one byte
     }
@@ -587,6 +589,8 @@ bool Decoder::Predefined() {
       return Method();
     case kCodeDeclaration:
       return AttributeDeclaration();
+    case kSymClass:
+      return NestedType();
     default:
       return Check() && NotRead("predefined entry", code);
   }
@@ -613,9 +617,85 @@ bool Decoder::Type() {
       }
       return Check();
     }
+    case kSymTypeof:
+      Emit("typeof(");
+      if (!Required()) return false;
+      Emit(")");
+      Byte();
+      return Check();
+    case kSymSuper:
+      return SuperType();
+    case kSymEnum:
+    case kSymSet:
+    case kSymTuple:
+      // In a type position the type is anonymous; a named one is declared
+      // in a body.
+      String();
+      return TypeBody(code);
     default:
       return NotRead("type", code);
   }
+}
+
+// "super(A, B)": the alternatives in order.
+bool Decoder::SuperType() {
+  Emit("super(");
+  bool first = true;
+  for (uint8_t code = Byte(); code == kSymComma && Check(); code = Byte()) {
+    if (!first) Emit(", ");
+    first = false;
+    if (!Type()) return false;
+  }
+  Emit(")");
+  return Check();
+}
+
+// "enum(a, b)", "set(a, b)" or "tuple(a : Int = 1, b : Int)".
+bool Decoder::TypeBody(uint8_t code) {
+  Emit(code == kSymEnum ? "enum(" : code == kSymSet ? "set(" : "tuple(");
+  uint32_t written = 0;
+  if (code == kSymTuple) {
+    for (uint8_t next = Byte(); next == kSymComma && Check();) {
+      if (written++ == kMaxElements) return Fail("CompiledFileTooLarge");
+      if (written > 1) Emit(", ");
+      const std::string element = String();
+      if (!element.empty()) {
+        if (!EmitName(element)) return false;
+        Emit(" : ");
+      }
+      if (!Type()) return false;
+      next = Byte();
+      if (next == kCodeValue) {
+        Emit(" = ");
+        if (!Required()) return false;
+        next = Byte();
+      }
+    }
+  } else {
+    // A byte before each name; the list's own code ends it.
+    while (Byte() != code && Check()) {
+      if (written++ == kMaxElements) return Fail("CompiledFileTooLarge");
+      if (written > 1) Emit(", ");
+      if (!EmitName(String())) return false;
+    }
+  }
+  Emit(")");
+  return Check();
+}
+
+// "class Name : enum(...)": an enumeration, set or tuple declared in a body.
+// A class with a body of its own declared there has no text form.
+bool Decoder::NestedType() {
+  const uint8_t code = Byte();
+  if (code != kSymEnum && code != kSymSet && code != kSymTuple) return Check() && NotRead("body entry", kSymClass);
+  const std::string name = String();
+  if (name.empty()) return Check() && Damaged();
+  Emit("class ");
+  if (!EmitName(name)) return false;
+  Emit(" : ");
+  if (!TypeBody(code)) return false;
+  Emit(";\n");
+  return Check();
 }
 
 bool Decoder::Constant() {

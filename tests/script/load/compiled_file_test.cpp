@@ -544,6 +544,43 @@ TEST_F(CompiledFile, NamedArgumentsRunAsTheirSource) {
   EXPECT_EQ(ValueText(object, "n"), "7");
 }
 
+// Types declared in a body or written in place read into their source text
+// and compile as it does.
+TEST_F(CompiledFile, DeclaredTypesReadAsTheirSource) {
+  ByteWriter coded = ApplicationHead("Typed", "Object");
+  Coder body(coded);
+  body.B({101, 180}).S("Mode").B({63}).S("off").B({63}).S("on").B({180});
+  body.B({185, 101, 181}).S("Flags").B({63}).S("bold").B({63}).S("wide").B({181});
+  body.B({101, 182}).S("Pair").B({63}).S("x").B({200}).S("Int").B({18}).Int(4).B({63}).S("y").B({200}).S("Int");
+  body.B({55});
+  body.B({233}).U(0).S("m").B({200}).S("Mode").B({60});
+  body.B({233}).U(0).S("p").B({200}).S("Pair").B({60});
+  body.B({233}).U(0).S("q").B({182}).S("").B({63}).S("a").B({200}).S("Int").B({55, 60});
+  body.B({233}).U(0).S("s").B({175, 63, 200}).S("Int").B({63, 200}).S("String").B({55, 60});
+  body.B({233}).U(0).S("t").B({127}).Name("m").B({0, 60});
+  body.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  for (const char* text : {"class Mode : enum(off, on);", "predefine class Flags : set(bold, wide);",
+                           "class Pair : tuple(x : Int = 4, y : Int);", "q : tuple(a : Int);",
+                           "s : super(Int, String);", "t : typeof(m);"})
+    EXPECT_NE(read.text.find(text), std::string::npos) << text << "\n" << read.text;
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(Write("typed.yexe", coded.Data()).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  // Without a value an aggregate member is zero-filled, defaults aside.
+  EXPECT_EQ(ValueText(object, "p"), "(0,0)");
+
+  // A class with a body of its own has no text form.
+  ByteWriter nested = ApplicationHead("Typed", "Object");
+  Coder(nested).B({101, 101}).S("Inner").S("Object").B({57, 57});
+  CompiledSource refused;
+  EXPECT_FALSE(ReadCompiledBytes(nested.Data(), CompiledLayout::kApplication, refused));
+  EXPECT_EQ(refused.errorKey, "CompiledCodeNotRead");
+}
+
 // Body entries, constants and operands read into the source text they
 // stand for.
 TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
