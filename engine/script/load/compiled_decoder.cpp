@@ -415,7 +415,8 @@ bool Decoder::AttributeSetting() {
   return Check();
 }
 
-// The modifiers of a local declaration.
+// The modifiers of a declaration: the compiler takes them on members too
+// when it reads the text of a compiled file.
 bool Decoder::DeclarationFlags(uint8_t code) {
   const uint32_t flags = r_.U32();
   if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
@@ -426,9 +427,7 @@ bool Decoder::DeclarationFlags(uint8_t code) {
 }
 
 bool Decoder::AttributeDeclaration() {
-  // Members in a body carry no modifiers in the text the reader makes.
-  const uint32_t flags = r_.U32();
-  if (flags != 0) return NotRead("declaration flags", uint8_t(flags));
+  if (!DeclarationFlags(kCodeDeclaration)) return false;
   if (!EmitName(String())) return false;
   Emit(" : ");
   if (!Type()) return false;

@@ -245,9 +245,6 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
-      {"a member with modifiers",
-       {233, 2, 0, 0, 0, 1, 0, 'k', 200, 3, 0, 'I', 'n', 't', 60, 57},
-       "CompiledCodeNotRead"},
       {"an image in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57}, "CompiledCodeNotRead"},
   };
   for (const Case& c : cases) {
@@ -513,13 +510,14 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
   }
 }
 
-// Named arguments read into their source text and run alike.
-TEST_F(CompiledFile, NamedArgumentsRunAsTheirSource) {
+// Named arguments and a member's modifiers read into their text and run as
+// their source does.
+TEST_F(CompiledFile, NamedArgumentsAndMemberModifiersRunAsTheirSource) {
   ByteWriter coded = ApplicationHead("Coded", "Object");
   Coder body(coded);
-  // n : Int; k : Int = 2;
+  // n : Int; const k : Int = 2;
   body.B({233}).U(0).S("n").B({200}).S("Int").B({60});
-  body.B({233}).U(0).S("k").B({200}).S("Int").B({18, 223}).Int(2).B({0});
+  body.B({233}).U(2).S("k").B({200}).S("Int").B({18, 223}).Int(2).B({0});
   // func Sub(a : Int, b : Int) : Int { return a - b; }
   body.B({106, 0}).S("Sub").B({54}).S("").B({63}).S("a").B({200}).S("Int").B({63}).S("b").B({200}).S("Int");
   body.B({55, 50, 200}).S("Int").B({60, 56});
@@ -536,12 +534,22 @@ TEST_F(CompiledFile, NamedArgumentsRunAsTheirSource) {
   CompiledSource read;
   ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
   EXPECT_NE(read.text.find("Sub(b = k, a = 9)"), std::string::npos) << read.text;
+  EXPECT_NE(read.text.find("const k : Int = 2;"), std::string::npos) << read.text;
   unsigned char failed = 0;
   NamedObject* object = LoadEnvironment(Write("named.yexe", coded.Data()).c_str(), Root(), failed);
   ASSERT_NE(object, nullptr) << Log();
   EXPECT_EQ(failed, 0) << Log();
   host_.Context().DoScript(nullptr);
   EXPECT_EQ(ValueText(object, "n"), "7");
+  ObjName* constant = object->MyClass()->SearchMember("k");
+  ASSERT_NE(constant, nullptr);
+  EXPECT_TRUE(constant->nameFlags & 0x4) << "a constant member";
+
+  // Source text gives members no modifiers.
+  const std::string source = folder_ / "app/modifier.yobj";
+  std::ofstream(source) << "object Modifier : Object\n{\n  const k : Int = 2;\n};\n";
+  LoadEnvironment(source.c_str(), Root(), failed);
+  EXPECT_NE(Log().find("Syntax"), std::string::npos) << Log();
 }
 
 // Types declared in a body or written in place read into their source text
