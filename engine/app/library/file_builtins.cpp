@@ -310,17 +310,18 @@ std::string GetAvaibleFile(const char* folder, const char* name) {
   std::string out = base + plain;
   if (!Exists(out)) return out;
   FileNameParts parts;
-  int index = GetFileIndex(plain.c_str(), parts);
+  // Counted in 64 bits: a run of the largest Int still counts up.
+  long long index = GetFileIndex(plain.c_str(), parts);
   if (index < 0) {
     out = base + "Copy of " + plain;
-    for (int n = 1; Exists(out) && n > 0; ++n) out = base + "Copy(" + std::to_string(n) + ") of " + plain;
+    for (long long n = 1; Exists(out); ++n) out = base + "Copy(" + std::to_string(n) + ") of " + plain;
     return out;
   }
   do {
     std::string number = std::to_string(++index);
     if (number.size() < parts.digits.size()) number.insert(0, parts.digits.size() - number.size(), '0');
     out = base + parts.prefix + number + parts.extension;
-  } while (Exists(out) && index > 0);
+  } while (Exists(out));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -109,7 +110,7 @@ std::optional<std::string> MakeIndexedFileName(const char* folder, const char* n
   if (!folder || !name || !isDirectory(folder)) return std::nullopt;
   const std::string stem = std::string(folder) + "/" + name;
   const std::string suffix = extension ? extension : "";
-  for (int n = 1; n > 0; ++n) {
+  for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
     std::string candidate = stem + std::to_string(n) + suffix;
     if (!Exists(candidate)) return candidate;
   }

@@ -76,6 +76,8 @@ TEST_F(FileBuiltIns, FreeNamesCountUpOrNameACopy) {
   EXPECT_EQ(freeName("report.txt"), folder / "Copy of report.txt");
   Touch("Copy of report.txt");
   EXPECT_EQ(freeName("report.txt"), folder / "Copy(1) of report.txt");
+  Touch("n2147483647.t");
+  EXPECT_EQ(freeName("n2147483647.t"), folder / "n2147483648.t") << "past the largest Int";
   Touch("img008.jpg");
   EXPECT_EQ(freeName("img007.jpg"), folder / "img009.jpg");
   EXPECT_EQ(TextOf("GetAvaibleFileName(" + path + ")"), folder / "Copy of unnamed");
