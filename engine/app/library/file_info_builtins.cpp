@@ -103,6 +103,12 @@ int CopyTree(const std::string& target, const std::string& source, const char* f
   list.DeepClearance();
   for (const std::string& name : folders) {
     const std::string subTarget = to + "/" + name;
+    std::error_code error;
+    if (fs::is_symlink(ResolveFilePath((from + "/" + name).c_str()), error)) {
+      // A linked folder may lead back into the tree: it is not copied.
+      failed = true;
+      continue;
+    }
     if (MakeFolder(subTarget.c_str()) == -1) {
       failed = true;
       continue;

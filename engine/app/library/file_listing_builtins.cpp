@@ -157,6 +157,9 @@ void StoreStrings(void* block, ObjType* type, const char* name, const std::vecto
 }  // namespace
 
 std::optional<std::string> VFindFileInSubFolder(const char* folder, const char* pattern, int level, bool fullPath) {
+  // No depth below the folder is reached by counting down from a level
+  // below 1: such a search finds nothing, so the tree is not walked.
+  if (level < 1 || !folder) return std::nullopt;
   const auto subFolders = SubFolders(folder);
   if (!subFolders) return std::nullopt;
   for (const std::string& name : *subFolders) {

@@ -16,7 +16,7 @@ namespace file_listing_builtins {
 
 // The first file or folder exactly `level` folder steps below `folder` that
 // `pattern` matches (its name, or with `fullPath` its path); none when no
-// sub-folder at that depth holds one.
+// sub-folder at that depth holds one, and for a level below 1.
 std::optional<std::string> VFindFileInSubFolder(const char* folder, const char* pattern, int level, bool fullPath);
 // The names that the folder's "_dir.yspc" records, in its order.
 std::vector<std::string> ListDirSpecNames(const char* folder);

@@ -114,6 +114,10 @@ TEST_F(FileInfoBuiltIns, CopiesOfFilesAndFolderTreesAnswerTheirOutcome) {
   EXPECT_EQ(Read("tree/_dir.yspc"), "index") << "a tree copy takes the index files";
   EXPECT_EQ(Read("tree/sub/b.txt"), "beta");
   EXPECT_FALSE(TruthOf("CopyFile(" + Quoted("src/missing.txt") + ", " + Quoted("out/m.txt") + ")"));
+  fs::create_directory_symlink(folder / "src", folder / "src/sub/back");
+  EXPECT_FALSE(TruthOf("CopyFile(" + Quoted("src") + ", " + Quoted("linked") + ")")) << "a linked folder is left out";
+  EXPECT_EQ(Read("linked/sub/b.txt"), "beta");
+  EXPECT_FALSE(fs::exists(folder / "linked/sub/back"));
   EXPECT_FALSE(TruthOf("CopyFile(" + Quoted("src") + ", " + Quoted("src/sub/inside") + ")"))
       << "a tree copied into itself";
   // The replace question: the third answer keeps the target.

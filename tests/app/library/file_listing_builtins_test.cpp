@@ -92,7 +92,9 @@ TEST_F(FileListing, FindingAtALevelSearchesOnlyThatDepth) {
   EXPECT_EQ(TextOf("FindFile(" + path + ", \"inner.txt\", 1, True)"), folder / "sub/inner.txt");
   EXPECT_EQ(TextOf("FindFile(" + path + ", \"deep.txt\", 1)"), "(null)");
   EXPECT_EQ(TextOf("FindFile(" + path + ", \"deep.txt\", 2)"), "deep.txt");
+  fs::create_directory_symlink(folder.Path(), folder / "sub/loop");
   EXPECT_EQ(TextOf("FindFile(" + path + ", \"*.txt\", -1)"), "(null)") << "a negative level finds nothing";
+  EXPECT_EQ(TextOf("FindFile(" + path + ", \"top.txt\", 2)"), "top.txt") << "through the link";
   EXPECT_EQ(TextOf("FindFile(" + path + ", \"top.txt\", 0, True)"), folder / "top.txt");
   EXPECT_EQ(TextOf("FindFile()"), "(null)");
 }
