@@ -1,6 +1,7 @@
 // The main loop of the application object and its private messages.
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/app/thread_http_command.h"
 #include "engine/core/core_context.h"
 #include "engine/os/display.h"
 #include "engine/platform/win_constants.h"
@@ -85,8 +86,12 @@ void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>&
     context->PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
   } else if (number == kMsgThreadResult || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
     context->ProcessThreadMessage(message);
-  } else if (number == kMsgHttpFinished || InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
-    // Finished HTTP commands and downloads have no workers yet.
+  } else if (number == kMsgHttpFinished) {
+    ProcessFinishedHttpCommands();
+  } else if (number == kMsgPackageDownloaded) {
+    context->PackageDownloadFinished();
+  } else if (InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
+    // The download records of the network layer are not built.
   } else if (message.window == 0 && InRange(number, kMsgThreadFirst, kMsgThreadLast)) {
     // A thread's message for an object; the object is gone when it is null.
     if (auto* target = reinterpret_cast<NamedObject*>(message.wparam))

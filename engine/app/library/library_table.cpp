@@ -4,6 +4,7 @@
 #include "engine/app/library/date_builtins.h"
 #include "engine/app/library/group_builtins.h"
 #include "engine/app/library/math_builtins.h"
+#include "engine/app/library/package_builtins.h"
 #include "engine/app/library/string_builtins.h"
 
 namespace {
@@ -101,7 +102,7 @@ const LibraryBuiltIn kBuiltIns[] = {
     {"GetFileUpdateTime", ComesWithItsSubsystem, "DateTime", {{"path", "String"}}},
     {"ValidateFilePath", ComesWithItsSubsystem, "String", {{"path", "String"}, {"defa_drive", "String"}}},
     {"IsAbsoluteFilePath", ComesWithItsSubsystem, "Bool", {{"path", "String"}}},
-    {"UpdateLanguageList", ComesWithItsSubsystem, nullptr, {}},
+    {"UpdateLanguageList", package_builtins::UpdateLanguageList, nullptr, {}},
     {"LaunchEditor",
      ComesWithItsSubsystem,
      "Bool",
@@ -136,7 +137,7 @@ const LibraryBuiltIn kBuiltIns[] = {
     {"SetVolumeFactor", ComesWithItsSubsystem, nullptr, {{"factor", "Float"}}},
     // The compiler keeps the calling script file's folder in every native
     // call; this built-in reads it.
-    {"LoadPackage", ComesWithItsSubsystem, "Bool", {{"src_path", "String"}, {"dest_path", "String"}}},
+    {"LoadPackage", package_builtins::LoadPackage, "Bool", {{"src_path", "String"}, {"dest_path", "String"}}},
     {"RequestStringHistory",
      string_builtins::RequestStringHistory,
      "StringHistory",
