@@ -172,7 +172,12 @@ void AppContext::PreloadFinish(ThreadPreload*) { Content().ProcessFinishedPreloa
 void AppContext::ProcessThreadMessage(const os::Event& message) {
   // The content store keeps the ended workers; abandoned ones are freed
   // there. Abandoned HTTP commands are freed with their objects.
-  if (message.message == kWmUser + 107) Content().ProcessFinishedPreloads();
+  if (message.message == kWmUser + 107)
+    Content().ProcessFinishedPreloads();
+  else if (message.message == kMsgHttpFinished)
+    ProcessFinishedHttpCommands();
+  else if (message.message == kMsgPackageDownloaded)
+    PackageDownloadFinished();
 }
 
 bool AppContext::PostMainMessage(uint32_t message, uint64_t wparam, int64_t lparam) {

@@ -1,7 +1,6 @@
 // The main loop of the application object and its private messages.
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
-#include "engine/app/thread_http_command.h"
 #include "engine/core/core_context.h"
 #include "engine/os/display.h"
 #include "engine/platform/win_constants.h"
@@ -84,12 +83,9 @@ void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>&
     context->CheckTimer(int(message.wparam));
   } else if (number == kMsgPreloadFinished) {
     context->PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
-  } else if (number == kMsgThreadResult || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
+  } else if (number == kMsgThreadResult || number == kMsgHttpFinished || number == kMsgPackageDownloaded ||
+             InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
     context->ProcessThreadMessage(message);
-  } else if (number == kMsgHttpFinished) {
-    ProcessFinishedHttpCommands();
-  } else if (number == kMsgPackageDownloaded) {
-    context->PackageDownloadFinished();
   } else if (InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
     // The download records of the network layer are not built.
   } else if (message.window == 0 && InRange(number, kMsgThreadFirst, kMsgThreadLast)) {
