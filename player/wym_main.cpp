@@ -6,6 +6,8 @@
 //   wym [-p] [<application file>]
 //
 // "-p" starts the installed player again once the application has ended.
+// A package (".ypkg") is unpacked as its archive comment says instead, and
+// the player ends.
 // Exit status: 0 after a normal quit, 1 when the application could not be
 // loaded or its run ended through an error report, 124 when the
 // WYM_TIMEOUT_MS limit ran out.

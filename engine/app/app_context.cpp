@@ -9,7 +9,9 @@
 #include "engine/app/kernel_classes.h"
 #include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
+#include "engine/app/thread_http_command.h"
 #include "engine/core/paths.h"
+#include "engine/os/display.h"
 #include "engine/os/event.h"
 #include "engine/os/tick.h"
 #include "engine/platform/win_constants.h"
@@ -168,8 +170,30 @@ void AppContext::CheckTimer(int slot) { timeOuts.DispatchGlobalTimeOut(slot); }
 void AppContext::PreloadFinish(ThreadPreload*) { Content().ProcessFinishedPreloads(); }
 
 void AppContext::ProcessThreadMessage(const os::Event& message) {
-  // The content store keeps the ended workers; abandoned ones are freed there.
-  if (message.message == kWmUser + 107) Content().ProcessFinishedPreloads();
+  // The content store keeps the ended workers; abandoned ones are freed
+  // there. Abandoned HTTP commands are freed with their objects.
+  if (message.message == kWmUser + 107)
+    Content().ProcessFinishedPreloads();
+  else if (message.message == kMsgHttpFinished)
+    ProcessFinishedHttpCommands();
+  else if (message.message == kMsgPackageDownloaded)
+    PackageDownloadFinished();
+}
+
+bool AppContext::PostMainMessage(uint32_t message, uint64_t wparam, int64_t lparam) {
+  GlobalLock lock;
+  if (!display) return false;
+  os::Event event;
+  event.kind = os::EventKind::kUser;
+  event.message = message;
+  event.wparam = wparam;
+  event.lparam = lparam;
+  display->Loop().Post(event);
+  return true;
+}
+
+void AppContext::StartHttpCommand(NamedDrawingObject* object, const HttpRequest& request) {
+  StartHTTPCommand(object, request);
 }
 
 void QuitApp(int exitCode) {

@@ -26,6 +26,7 @@
 uint32_t GetSysTime();
 
 class AppSetting;
+class ThreadPreloadPackage;
 
 class AppContext : public PlatformContext {
  public:
@@ -202,9 +203,24 @@ class AppContext : public PlatformContext {
   // Applies the results of the preload workers that have ended, through
   // the content store; the worker named is not looked at.
   void PreloadFinish(ThreadPreload* worker) override;
-  // WM_USER+107, an abandoned worker has ended: it is freed. The thumbnail
+  // WM_USER+107, an abandoned worker has ended: it is freed; +93, HTTP
+  // commands have ended; +112, package downloads have ended. The thumbnail
   // messages (+114 to +117) have no workers yet and are ignored.
   void ProcessThreadMessage(const os::Event& message) override;
+
+  // ---- Workers
+  // Posts a private message to the main loop; safe from any thread. False
+  // when there is no loop (no display) to post to.
+  bool PostMainMessage(uint32_t message, uint64_t wparam = 0, int64_t lparam = 0);
+  // Sends the request on a worker thread for the object.
+  void StartHttpCommand(NamedDrawingObject* object, const HttpRequest& request) override;
+  // Starts the download of a package on a worker thread (mode 1: download
+  // only; 2: then process it); null without an address or when no thread
+  // could be started.
+  virtual ThreadPreloadPackage* StartDownLoadThread(const char* url, const char* destination, int mode);
+  // Main thread, WM_USER+112 (1136): the downloads that have ended are
+  // processed (mode 2, when the download worked) and freed.
+  void PackageDownloadFinished();
 
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;

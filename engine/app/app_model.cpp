@@ -9,6 +9,7 @@
 #include "engine/app/app_context.h"
 #include "engine/app/app_setting.h"
 #include "engine/app/message_box.h"
+#include "engine/app/package.h"
 #include "engine/app/persistent_registry.h"
 #include "engine/app/run_time_limit.h"
 #include "engine/app/system_folder.h"
@@ -31,6 +32,11 @@
 bool g_quitOnMainWindowClose = true;
 
 namespace {
+
+bool IsPackageFile(const char* path) {
+  const char* extension = GetFileNameExt(path);
+  return extension && strcasecmp(extension, "ypkg") == 0;
+}
 
 // The special folder codes of the folder source.
 constexpr int kFolderDocuments = 3;
@@ -184,13 +190,10 @@ void AppModel::OpenDisplay() {
   if (!context->desktopWindow) context->desktopWindow = CreateDesktopTop();
   os::EventLoop& loop = display_->Loop();
   context->timeOuts.InitializeTimer(context, &loop);
-  // A preload worker that ends wakes the loop, which then applies its result.
-  context->Content().announceFinished = [&loop] {
-    os::Event wake;
-    wake.kind = os::EventKind::kUser;
-    wake.message = kMsgPreloadFinished;
-    loop.Post(wake);
-  };
+  // A preload worker that ends wakes the loop, which then applies its
+  // result; one whose target went away is freed through kWmUser + 107.
+  context->Content().announceFinished = [context] { context->PostMainMessage(kMsgPreloadFinished); };
+  context->Content().announceAbandoned = [context] { context->PostMainMessage(kWmUser + 107); };
   clipboard_ = AttachObjectClipboard(display_->GetClipboard());
 }
 
@@ -206,6 +209,7 @@ void AppModel::CloseDisplay() {
   clipboard_.reset();
   if (AppContext* context = g_appContext; context && context->display == display_.get()) {
     context->Content().announceFinished = nullptr;
+    context->Content().announceAbandoned = nullptr;
     context->timeOuts.InitializeTimer(context, nullptr);
     context->display = nullptr;
   }
@@ -235,6 +239,13 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     CreateAppDefaFont();
   }
   unsigned char failed = 0;
+  if (path && IsPackageFile(path)) {
+    // A package is unpacked as its comment says; then the player ends.
+    failed = !ProcessYPKG(path, this);
+    loadFailed = loadFailed || failed;
+    context->StateFlags |= kStateQuit;
+    return !failed;
+  }
   if (path) {
     LoadEnvironment(path, this, failed);
     if (failed) {

@@ -83,10 +83,11 @@ void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>&
     context->CheckTimer(int(message.wparam));
   } else if (number == kMsgPreloadFinished) {
     context->PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
-  } else if (number == kMsgThreadResult || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
+  } else if (number == kMsgThreadResult || number == kMsgHttpFinished || number == kMsgPackageDownloaded ||
+             InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
     context->ProcessThreadMessage(message);
-  } else if (number == kMsgHttpFinished || InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
-    // Finished HTTP commands and downloads have no workers yet.
+  } else if (InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
+    // The download records of the network layer are not built.
   } else if (message.window == 0 && InRange(number, kMsgThreadFirst, kMsgThreadLast)) {
     // A thread's message for an object; the object is gone when it is null.
     if (auto* target = reinterpret_cast<NamedObject*>(message.wparam))

@@ -20,7 +20,8 @@ constexpr uint32_t kModalTimerInterval = 100;
 constexpr int kEveryTimerSlot = -1;
 
 bool IsThreadResult(uint32_t message) {
-  return message == kWmUser + 107 || (message >= kWmUser + 114 && message <= kWmUser + 117);
+  return message == kWmUser + 107 || message == kMsgHttpFinished || message == kMsgPackageDownloaded ||
+         (message >= kWmUser + 114 && message <= kWmUser + 117);
 }
 
 void KeepQuit(PlatformContext& context, const os::Event& quit, std::optional<int>& quitCode) {

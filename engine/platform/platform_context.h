@@ -144,7 +144,8 @@ class PlatformContext : public ScriptContext {
   // that have ended are applied on the main thread. The worker a message
   // names may be gone by then and is not relied on.
   virtual void PreloadFinish(ThreadPreload* /*worker*/) {}
-  // A worker thread's result message (WM_USER+107, +114 to +117).
+  // A worker thread's result message (WM_USER+93, +107, +112, +114 to
+  // +117).
   virtual void ProcessThreadMessage(const os::Event& /*message*/) {}
   // Asks for `region` of `object` (none: the object's own clip region) to
   // be redrawn; requests of the main window are joined into one redraw

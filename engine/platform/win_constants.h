@@ -65,6 +65,7 @@ enum PrivateMessage : unsigned {
   kMsgDownloadLast = kWmUser + 99,
   kMsgMediaNotify = kWmUser + 110,   // 1134: lParam = the key of a media object
   kMsgThreadFirst = kWmUser + 111,   // 1135 to 1143: wParam = the object to notify
+  kMsgPackageDownloaded = kWmUser + 112,  // 1136: wParam = success, lParam = the download worker
   kMsgSoundNotify = kWmUser + 113,   // 1137: lParam = the key of a sound object
   kMsgThreadLast = kWmUser + 119,
 };

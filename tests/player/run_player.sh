@@ -78,6 +78,19 @@ case "$case" in
     [ -f "$settings" ] || fail "no $settings"
     grep -qF "Remembered by wym" "$settings" || fail "the settings lack the title: $(cat "$settings")"
     ;;
+  unpacks_package)
+    # A package with the comment "ypkgD" is unpacked into a fresh private
+    # folder under $TMPDIR; one that names an entry outside its folder
+    # writes nothing and fails.
+    mkdir -p "$out/tmp" && export TMPDIR="$out/tmp"
+    run 0 "$fixtures/content.ypkg"
+    found=$(find "$out/tmp" -path '*/game/hello.txt' | wc -l)
+    [ "$found" -eq 1 ] || fail "the package was not unpacked once: $(find "$out/tmp")"
+    rm -rf "$out/tmp" && mkdir -p "$out/tmp"
+    run 1 "$fixtures/slip.ypkg"
+    [ -z "$(find "$out/tmp" -type f)" ] || fail "a refused package wrote $(find "$out/tmp" -type f)"
+    [ ! -e "$out/evil.txt" ] && [ ! -e "$out/../evil.txt" ] || fail "an entry escaped its folder"
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;

@@ -7,6 +7,7 @@
 #include "engine/app/library/file_listing_builtins.h"
 #include "engine/app/library/group_builtins.h"
 #include "engine/app/library/math_builtins.h"
+#include "engine/app/library/package_builtins.h"
 #include "engine/app/library/string_builtins.h"
 #include "engine/app/library/system_builtins.h"
 
@@ -108,7 +109,7 @@ const LibraryBuiltIn kBuiltIns[] = {
     {"GetFileUpdateTime", file_info_builtins::GetFileUpdateTime, "DateTime", {{"path", "String"}}},
     {"ValidateFilePath", file_builtins::ValidateFilePath, "String", {{"path", "String"}, {"defa_drive", "String"}}},
     {"IsAbsoluteFilePath", file_builtins::IsAbsoluteFilePath, "Bool", {{"path", "String"}}},
-    {"UpdateLanguageList", ComesWithItsSubsystem, nullptr, {}},
+    {"UpdateLanguageList", package_builtins::UpdateLanguageList, nullptr, {}},
     {"LaunchEditor",
      ComesWithItsSubsystem,
      "Bool",
@@ -143,7 +144,7 @@ const LibraryBuiltIn kBuiltIns[] = {
     {"SetVolumeFactor", ComesWithItsSubsystem, nullptr, {{"factor", "Float"}}},
     // The compiler keeps the calling script file's folder in every native
     // call; this built-in reads it.
-    {"LoadPackage", ComesWithItsSubsystem, "Bool", {{"src_path", "String"}, {"dest_path", "String"}}},
+    {"LoadPackage", package_builtins::LoadPackage, "Bool", {{"src_path", "String"}, {"dest_path", "String"}}},
     {"RequestStringHistory",
      string_builtins::RequestStringHistory,
      "StringHistory",

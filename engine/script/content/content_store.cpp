@@ -156,6 +156,12 @@ ThreadPreload* ContentStore::FindPreloadWorker(const char* path, const char* key
   return nullptr;
 }
 
+LoadStatusRecord ContentStore::LoadStatus(const char* name, NamedObject* owner) {
+  GlobalLock lock;
+  ThreadPreload* worker = name && *name ? FindPreloadWorker(nullptr, name, owner) : nullptr;
+  return worker ? worker->Status() : LoadStatusRecord{};
+}
+
 bool ContentStore::MarkPreloadFrameDone(NamedObject* owner) {
   GlobalLock lock;
   bool found = false;
@@ -191,7 +197,7 @@ ThreadPreload* ContentStore::CreatePreloadThread(NamedObject* target, const char
 
 bool ContentStore::StartPreloadThread(ThreadPreload* worker) {
   if (!worker) return false;
-  if (worker->Start([worker] { worker->Run(); })) return true;
+  if (worker->Start([worker](ThreadControl& control) { worker->Run(control); })) return true;
   FreeWorker(worker);
   return false;
 }
@@ -199,7 +205,10 @@ bool ContentStore::StartPreloadThread(ThreadPreload* worker) {
 void ContentStore::WorkerFinished(ThreadPreload* worker) {
   GlobalLock lock;
   finished_.push_back(worker);
-  if (announceFinished) announceFinished();
+  if ((worker->state & kThreadAbandoned) && announceAbandoned)
+    announceAbandoned();
+  else if (announceFinished)
+    announceFinished();
 }
 
 void ContentStore::FreeWorker(ThreadPreload* worker) {

@@ -18,6 +18,7 @@
 class NamedObject;
 class ObjScript;
 class ThreadPreload;
+struct LoadStatusRecord;
 
 // One tree loaded in the background, owned until it is taken.
 struct ContentRecord {
@@ -49,6 +50,10 @@ class ContentStore {
   // sets it to post itself a wake-up (kMsgPreloadFinished) and then calls
   // ProcessFinishedPreloads.
   std::function<void()> announceFinished;
+  // The same for a worker whose target went away (its result is thrown
+  // away): the main loop posts kWmUser + 107. Without it announceFinished
+  // is called.
+  std::function<void()> announceAbandoned;
 
   // The tree of the first record of `owner` with exactly that key, or
   // (without a key) the first keyless one for the same file; null when
@@ -91,9 +96,14 @@ class ContentStore {
   void WorkerFinished(ThreadPreload* worker);
   // Frees a record's tree after removing it for deletion.
   static void FreeParkedTree(NamedObject* tree);
+  // The context's thread list, made when first asked for; every preload
+  // worker is one of its children. Under the global lock.
+  NamedObject* ThreadList();
+  // The status words of the preload of `owner` under the key `name`; all
+  // zero when none is running.
+  LoadStatusRecord LoadStatus(const char* name, NamedObject* owner);
 
  private:
-  NamedObject* ThreadList();
   void FreeWorker(ThreadPreload* worker);
   bool Matches(const ContentRecord& record, const char* path, const char* key, NamedObject* owner) const;
   void UpdateTracked();

@@ -20,37 +20,69 @@ VThread::VThread(const char* name, NamedObject* parent) : NamedObject(ObjectClas
 }
 
 // A worker freed without its Clearance (never through the tree) still
-// joins its thread rather than leave it running on a freed object.
+// stops its thread rather than leave it running on a freed object.
 VThread::~VThread() {
   if (thread_.joinable()) Terminate();
 }
 
-bool VThread::Start(std::function<void()> body) {
+bool VThread::Start(std::function<void(ThreadControl&)> body) {
   if (thread_.joinable()) return false;
-  running_ = true;
+  auto control = std::make_shared<ThreadControl>();
   try {
     // Threads run at the normal priority: the system gives a process no
     // lower one per thread without privileges.
-    thread_ = std::thread([this, body = std::move(body)] {
-      body();
-      running_ = false;
+    thread_ = std::thread([control, body = std::move(body)] {
+      body(*control);
+      {
+        std::lock_guard hold(control->mutex);
+        control->done = true;
+      }
+      control->ended.notify_all();
     });
   } catch (const std::system_error&) {
-    running_ = false;
     return false;
   }
+  control_ = std::move(control);
   return true;
 }
 
-void VThread::Terminate() {
-  state |= kThreadFinished;
-  WaitFinish();
+bool VThread::IsAlive() const {
+  if (!thread_.joinable() || !control_) return false;
+  std::lock_guard hold(control_->mutex);
+  return !control_->done;
 }
 
-void VThread::WaitFinish() {
-  if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+void VThread::Terminate() {
+  {
+    GlobalLock lock;
+    state |= kThreadFinished;
+    StopWork();
+  }
+  if (Join(kThreadStopWait)) return;
+  // Not ended in time: the thread goes on alone and never looks at this
+  // object again (it checks `detached` under the global lock).
+  GlobalLock lock;
+  control_->detached = true;
+  thread_.detach();
+  control_.reset();
+}
+
+void VThread::WaitFinish() { Join(std::nullopt); }
+
+bool VThread::Join(std::optional<std::chrono::milliseconds> limit) {
+  if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return true;
   GlobalUnlock unlocked;
+  {
+    std::unique_lock hold(control_->mutex);
+    auto ended = [this] { return control_->done; };
+    if (!limit)
+      control_->ended.wait(hold, ended);
+    else if (!control_->ended.wait_for(hold, *limit, ended))
+      return false;
+  }
   thread_.join();
+  control_.reset();
+  return true;
 }
 
 void VThread::ReleaseTarget() {
@@ -105,8 +137,50 @@ short ThreadPreload::WhenAccessSharedResource(short mode) {
   return 0;
 }
 
-void ThreadPreload::Run() {
+void ThreadPreload::PushContext(const char* name, int value) {
+  // The saved contexts are a ring: the oldest goes when it is full.
+  constexpr size_t kSavedContexts = 16;
   GlobalLock lock;
+  if (contextStack_.size() == kSavedContexts) contextStack_.erase(contextStack_.begin());
+  contextStack_.push_back({contextValue, contextCounter, std::move(contextName)});
+  contextName.reset();
+  if (name && *name) contextName = name;
+  contextValue = value;
+  contextCounter = 0;
+}
+
+void ThreadPreload::PopContext() {
+  GlobalLock lock;
+  if (contextStack_.empty()) return;
+  SavedContext& saved = contextStack_.back();
+  contextValue = saved.value;
+  contextCounter = saved.counter;
+  contextName = std::move(saved.name);
+  contextStack_.pop_back();
+}
+
+void ThreadPreload::AddTransferred(int32_t count) {
+  GlobalLock lock;
+  // The words wrap as the 32-bit counters they stand for.
+  totalTransferred = int32_t(uint32_t(totalTransferred) + uint32_t(count));
+  contextCounter = int32_t(uint32_t(contextCounter) + uint32_t(count));
+}
+
+LoadStatusRecord ThreadPreload::Status() {
+  GlobalLock lock;
+  LoadStatusRecord status;
+  status.inLoad = 1;
+  status.totalSize = transferValue;
+  status.totalLoaded = totalTransferred;
+  status.size = contextValue;
+  status.loaded = contextCounter;
+  status.path = contextName ? NewString(contextName->c_str()) : nullptr;
+  return status;
+}
+
+void ThreadPreload::Run(ThreadControl& control) {
+  GlobalLock lock;
+  if (control.detached) return;
   WhenAccessSharedResource(1);
   if (!target) state |= kThreadAbandoned;
   store_.WorkerFinished(this);

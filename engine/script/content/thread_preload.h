@@ -8,11 +8,16 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/script/objects/named_object.h"
 
@@ -34,6 +39,33 @@ enum : uint16_t {
   kPreloadImageMask = 5,
 };
 
+// What a worker's thread shares with its object. The thread keeps it alive
+// by itself: a thread that did not stop in time is detached and abandoned,
+// and from then on it must not touch its worker object. A body checks
+// `detached` each time it has taken the global lock before it looks at the
+// worker; `detached` is set under the global lock.
+struct ThreadControl {
+  bool detached = false;
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+};
+
+// How long Terminate waits for a thread asked to stop.
+constexpr std::chrono::milliseconds kThreadStopWait{5000};
+
+// The state words of a preload as "GetLoadStatus" reports them: the
+// reserved transfer value, the bytes of every transfer, the value and the
+// bytes of the current transfer context, and that context's name.
+struct LoadStatusRecord {
+  int32_t inLoad = 0;
+  int32_t totalSize = 0;
+  int32_t totalLoaded = 0;
+  int32_t size = 0;
+  int32_t loaded = 0;
+  char* path = nullptr;  // engine memory
+};
+
 class VThread : public NamedObject {
  public:
   VThread(const char* name, NamedObject* parent);
@@ -47,11 +79,13 @@ class VThread : public NamedObject {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
 
   // Runs `body` on a thread of its own; false when none could be started.
-  bool Start(std::function<void()> body);
-  // Asks the thread to stop and waits for it. Threads are never killed: a
-  // worker checks the stop bits each time it takes the global lock.
+  bool Start(std::function<void(ThreadControl&)> body);
+  // Asks the thread to stop (the finished bit, then StopWork) and waits up
+  // to kThreadStopWait for it. Threads are never killed: one that has not
+  // ended by then is detached and left to end by itself.
   virtual void Terminate();
-  bool IsAlive() const { return running_; }
+  // A thread exists and has not ended.
+  bool IsAlive() const;
   // Waits until the thread has ended. The calling thread's hold on the
   // global lock is let go meanwhile: the worker needs it to finish.
   void WaitFinish();
@@ -65,9 +99,18 @@ class VThread : public NamedObject {
   // Read and changed only under the global lock.
   NamedObject* target = nullptr;
 
+ protected:
+  // Called by Terminate after the finished bit is set, under the global
+  // lock: a worker blocked outside the lock (in a socket) is woken here.
+  virtual void StopWork() {}
+
  private:
+  // Waits for the thread at most `limit` (forever without one); true when
+  // it ended and was joined.
+  bool Join(std::optional<std::chrono::milliseconds> limit);
+
   std::thread thread_;
-  std::atomic<bool> running_ = false;
+  std::shared_ptr<ThreadControl> control_;
 };
 
 class ThreadPreload : public VThread {
@@ -81,14 +124,38 @@ class ThreadPreload : public VThread {
   // The key text, or null.
   const char* ContentName() const { return contentName ? contentName->c_str() : nullptr; }
 
+  // Transfer contexts of the download code, under the global lock: the
+  // current value, counter and name are saved and a new context begins
+  // (its name a copy of `name`, none when empty; its counter 0); PopContext
+  // restores the newest saved one (none saved: nothing happens).
+  void PushContext(const char* name, int value);
+  void PopContext();
+  // Bytes transferred: added to the current context and the total.
+  void AddTransferred(int32_t count);
+  // The state words and the context name, under the global lock.
+  LoadStatusRecord Status();
+
   std::optional<std::string> contentName;
   std::string contentPath;
+  int32_t transferValue = 0;
+  int32_t totalTransferred = 0;
+  int32_t contextValue = 0;
+  int32_t contextCounter = 0;
+  std::optional<std::string> contextName;
 
  private:
   friend class ContentStore;
   // The thread: the load under the global lock, then the worker is handed
   // to the main thread.
-  void Run();
+  void Run(ThreadControl& control);
 
+  struct SavedContext {
+    int32_t value;
+    int32_t counter;
+    std::optional<std::string> name;
+  };
+  std::vector<SavedContext> contextStack_;
+
+ protected:
   ContentStore& store_;
 };

@@ -1,5 +1,6 @@
 #include "engine/script/objects/object_class.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -8,6 +9,7 @@
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
@@ -15,6 +17,7 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/type_io.h"
+#include "engine/script/types/type_tuple.h"
 
 namespace {
 
@@ -78,6 +81,21 @@ class MapDictionaryClass : public KernelObjectClass<MapDictionary> {
 void AddMethods(ObjType* cls, std::initializer_list<Method> methods) { AddNativeMethods(cls, methods, 0, TypeByName); }
 
 // The place of a field inside an instance, measured on one made for the purpose.
+
+// The record "GetLoadStatus" answers.
+void MakeLoadStatusRecord() {
+  auto* status = new TypeTuple("LoadStatus");
+  auto add = [status](const char* name, int slot, size_t offset) {
+    status->AddElement(name, KernelType(slot), unsigned(offset), static_cast<ObjExpr*>(nullptr));
+  };
+  add("in_load", kKernelBool, offsetof(LoadStatusRecord, inLoad));
+  add("total_size", kKernelInt, offsetof(LoadStatusRecord, totalSize));
+  add("total_loaded", kKernelInt, offsetof(LoadStatusRecord, totalLoaded));
+  add("size", kKernelInt, offsetof(LoadStatusRecord, size));
+  add("loaded", kKernelInt, offsetof(LoadStatusRecord, loaded));
+  add("path", kKernelString, offsetof(LoadStatusRecord, path));
+  status->Initialize();
+}
 template <typename Field>
 unsigned FieldOffset(NamedObject* sample, Field* field) {
   const auto offset = unsigned(reinterpret_cast<char*>(field) - reinterpret_cast<char*>(sample));
@@ -166,6 +184,7 @@ void AddObjectMethods(ObjType* object) {
 }  // namespace
 
 void InitializeObjectClass() {
+  MakeLoadStatusRecord();
   auto* object = new KernelObjectClass<NamedObject>("Object", KernelType(kKernelAnyObject));
   g_scriptContext->KernelTypes[kKernelObject] = object;
   // The routes of the object ("route_spec"), a reference to a route node.

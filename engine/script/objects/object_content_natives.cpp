@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
@@ -277,9 +278,19 @@ unsigned long StopThread(NamedObject* self, Dictionary*, TaggedValue&, ObjEnviro
   return 0;
 }
 
-// The status record of an advance load comes with the image loading that
-// reports progress; until then the call fails.
-unsigned long GetLoadStatus(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 1; }
+// A new "LoadStatus" record: the state words of this object's running
+// preload of that name, all zero when none runs.
+unsigned long GetLoadStatus(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("LoadStatus") : nullptr;
+  if (!type || type == KernelType(kKernelVoid)) return 1;
+  auto* record = static_cast<LoadStatusRecord*>(MemAlloc(sizeof(LoadStatusRecord)));
+  *record = g_scriptContext->Content().LoadStatus(TextArg(args, "name"), self);
+  result.Clearance();
+  Value v = ZeroValue();
+  v.p = record;
+  result = TaggedValue(type, v);
+  return 0;
+}
 
 unsigned long HasLoaded(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
   SetBool(result, g_scriptContext && g_scriptContext->Content().HasLoaded(TextArg(args, "name"), self));

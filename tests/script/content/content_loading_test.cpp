@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/core_context.h"
+#include "engine/core/memory.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/types/object_value.h"
 #include "tests/support/script_host.h"
 #include "tests/support/widgets.h"
@@ -255,6 +259,119 @@ TEST_F(ContentLoading, ConcurrentTreesParkedForAnObjectAreFreedWithIt) {
   EXPECT_TRUE(Store().HasLoaded("k", owner));
   // The owner's own parked tree goes with the context (the sanitizer sees
   // a leak or a use after free).
+}
+
+TEST_F(ContentLoading, ConcurrentPreloadOfADeletedTargetIsAnnouncedAbandonedAndRaisesNothing) {
+  loader->handlers = {"OnPreload"};
+  std::atomic<int> finished = 0;
+  std::atomic<int> abandoned = 0;
+  Store().announceFinished = [&finished] { ++finished; };
+  Store().announceAbandoned = [&abandoned] { ++abandoned; };
+  NamedObject* doomed = new NamedObject(KernelType(kKernelObject)->ClassID(), "doomed", static_cast<NamedNode*>(owner));
+  {
+    // The worker waits for the lock: the target goes before it loads.
+    GlobalLock lock;
+    doomed->Preload("/app/scene.yobj", nullptr, "k", nullptr, 0);
+    owner->DeleteChild(doomed, 0, 1);
+  }
+  for (int wait = 0; wait < 1000 && abandoned == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(abandoned, 1);
+  EXPECT_EQ(finished, 0);
+  EXPECT_EQ(Store().ProcessFinishedPreloads(), 1);
+  EXPECT_TRUE(loader->calls.empty());
+  EXPECT_EQ(loader->loads, 0);
+  EXPECT_EQ(owner->firstChild, nullptr);
+}
+
+TEST_F(ContentLoading, ConcurrentSecondTexturePreloadOfTheSameKindAnswersNull) {
+  {
+    GlobalLock lock;
+    ThreadPreload* texture = Store().CreatePreloadThread(owner, "/app/pic.png", nullptr, kPreloadTexture);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(Store().CreatePreloadThread(owner, "/app/pic.png", nullptr, kPreloadTexture), nullptr);
+    ThreadPreload* mask = Store().CreatePreloadThread(owner, "/app/pic.png", nullptr, kPreloadTextureMask);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(Store().StartPreloadThread(texture));
+    EXPECT_TRUE(Store().StartPreloadThread(mask));
+  }
+  int done = 0;
+  for (int wait = 0; wait < 1000 && done < 2; ++wait) {
+    done += Store().ProcessFinishedPreloads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(done, 2);
+}
+
+TEST_F(ContentLoading, ConcurrentLoadStatusCopiesTheRunningPreloadsTransferWords) {
+  {
+    GlobalLock lock;
+    owner->Preload("/app/scene.yobj", nullptr, "k", nullptr, 0);
+    ThreadPreload* worker = Store().FindPreloadWorker(nullptr, "k", owner);
+    ASSERT_NE(worker, nullptr);
+    worker->PushContext("part one", 700);
+    worker->AddTransferred(5);
+    LoadStatusRecord status = Store().LoadStatus("k", owner);
+    EXPECT_EQ(status.inLoad, 1);
+    EXPECT_EQ(status.totalLoaded, 5);
+    EXPECT_EQ(status.size, 700);
+    EXPECT_EQ(status.loaded, 5);
+    ASSERT_NE(status.path, nullptr);
+    EXPECT_STREQ(status.path, "part one");
+    MemFree(status.path);
+    worker->PopContext();
+    worker->PopContext();  // nothing saved: nothing happens
+    status = Store().LoadStatus("k", owner);
+    EXPECT_EQ(status.size, 0);
+    EXPECT_EQ(status.loaded, 0);
+    EXPECT_EQ(status.totalLoaded, 5);
+    EXPECT_EQ(status.path, nullptr);
+    status = Store().LoadStatus("other", owner);
+    EXPECT_EQ(status.inLoad, 0);
+    EXPECT_EQ(status.totalLoaded, 0);
+    // The script method answers the same words as a "LoadStatus" record.
+    worker->PushContext("part two", 9);
+    Dictionary* args = owner->NewInputDictionary();
+    TaggedValue name(KernelTag(kKernelString), ZeroValue());
+    name.value.s = NewString("k");
+    new ObjectValue("name", args, name);
+    TaggedValue result;
+    EXPECT_EQ(object_natives::GetLoadStatus(owner, args, result, nullptr), 0u);
+    ASSERT_EQ(result.Type(), host.Context().GetObjectClass("LoadStatus"));
+    const auto* record = static_cast<const LoadStatusRecord*>(result.value.p);
+    EXPECT_EQ(record->inLoad, 1);
+    EXPECT_EQ(record->totalLoaded, 5);
+    EXPECT_EQ(record->size, 9);
+    EXPECT_STREQ(record->path, "part two");
+    result.Clearance();
+    args->Remove();
+    TreeNode::Free(args);
+  }
+  AwaitWorker(nullptr, "k", owner);
+  EXPECT_EQ(Store().ProcessFinishedPreloads(), 1);
+  EXPECT_EQ(Store().LoadStatus("k", owner).inLoad, 0);
+}
+
+TEST(VThreadStop, ThreadThatIgnoresItsStopIsDetachedAfterTheWait) {
+  ScriptHost host;
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto* worker = new VThread(nullptr, nullptr);
+  ASSERT_TRUE(worker->Start([release, ended](ThreadControl&) {
+    while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    *ended = true;
+  }));
+  EXPECT_TRUE(worker->IsAlive());
+  const auto start = std::chrono::steady_clock::now();
+  worker->Terminate();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kThreadStopWait);
+  EXPECT_FALSE(worker->IsAlive());
+  EXPECT_TRUE(worker->state & kThreadFinished);
+  TreeNode::Free(worker);
+  // The abandoned thread still ends by itself.
+  *release = true;
+  for (int wait = 0; wait < 1000 && !*ended; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(*ended);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 }  // namespace

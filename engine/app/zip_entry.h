@@ -1,0 +1,42 @@
+// Writing the entries of a zip archive (read with minizip) to disk. An
+// entry lands inside its destination folder or nowhere: its name is checked
+// first (no absolute, drive-letter, "." or ".." parts), every folder on the
+// way is opened without following symbolic links, and the file is written
+// under a temporary name beside its place and renamed over it at the end.
+// A word dictionary ("dictionary") or a language list ("lang.yspc") that is
+// already there is merged with the new one instead of being replaced.
+#pragma once
+
+#include <unzip.h>
+
+#include <cstdint>
+#include <string>
+
+// Limits on what one archive may ask for. Declared sizes are checked before
+// anything is written, and the bytes actually unpacked never pass them.
+constexpr uint64_t kZipMaxEntries = 65536;
+constexpr uint64_t kZipMaxEntrySize = uint64_t(1) << 30;  // 1 GiB
+constexpr uint64_t kZipMaxTotalSize = uint64_t(4) << 30;  // 4 GiB for the whole archive
+constexpr size_t kZipMaxNameLength = 256;
+constexpr size_t kZipTransferSize = 16384;
+
+// The entry's name as a relative path inside its destination ('\\' taken
+// as '/'), or empty when the name may not be used: empty, absolute, with a
+// drive letter, a "." or ".." part, an empty part or a control character.
+// A folder entry keeps its trailing '/'.
+std::string SafeEntryPath(const char* name);
+
+// Writes the archive's current entry to `target` when given, else to
+// `folder` joined with the entry's name; answers a minizip code (UNZ_OK on
+// success; UNZ_ERRNO for a file that could not be written or a name that
+// may not be used; UNZ_BADZIPFILE for an entry past the limits or
+// encrypted). A folder entry makes the folder.
+int ExtractZipEntry(unzFile zip, const char* folder, const char* target);
+
+// Gives the file the DOS date and time (date in the high 16 bits, time in
+// the low 16 bits, local time) as its modification time, keeping its
+// access time; nothing happens when the file cannot be opened. (The file
+// system keeps no settable creation time.)
+void SetFileDosTime(const char* path, uint32_t dosDateTime);
+// The DOS date and time as seconds since 1970; -1 for an invalid one.
+int64_t DosTimeToUnix(uint32_t dosDateTime);
