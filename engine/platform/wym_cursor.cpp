@@ -80,6 +80,10 @@ void WYMCursor::Initialize() {
 void WYMCursor::Clearance() {
   MemFree(sourceFolder);
   sourceFolder = nullptr;
+  if (PlatformContext* context = g_platformContext) {
+    if (context->currentCursor == this) context->currentCursor = nullptr;
+    if (context->waitCursor == this) context->waitCursor = nullptr;
+  }
   NamedObject::Clearance();
 }
 
@@ -88,6 +92,11 @@ void WYMCursor::Clearance() {
 CursorStock::CursorStock(const char* name, NamedObject* parent)
     : WYMCursor(CursorClassId("CursorStock"), name, parent) {
   kind = kCursorKindStock;
+}
+
+CursorStock::CursorStock(const char* name, NamedObject* parent, const StockCursorEntry& entry)
+    : CursorStock(name, parent) {
+  fixedEntry_ = &entry;
 }
 
 void CursorStock::GetCursorHandle() {
@@ -101,7 +110,10 @@ void CursorStock::Initialize() {
 }
 
 void CursorStock::WhenAttributeChanged(void* field) {
-  if (field == &style) GetCursorHandle();
+  if (field == &style) {
+    fixedEntry_ = nullptr;
+    GetCursorHandle();
+  }
   WYMCursor::WhenAttributeChanged(field);
 }
 

@@ -34,11 +34,13 @@ class WYMCursor : public NamedObject {
 class CursorStock : public WYMCursor {
  public:
   CursorStock(const char* name, NamedObject* parent);
+  // An entry of the stock table (its style stays Pointer).
+  CursorStock(const char* name, NamedObject* parent, const StockCursorEntry& entry);
 
   // The stock entry of the style (codes without one: the arrow) on the
   // display; no handle without a display.
   void GetCursorHandle();
-  const StockCursorEntry& Entry() const { return StockCursorOfStyle(style); }
+  const StockCursorEntry& Entry() const { return fixedEntry_ ? *fixedEntry_ : StockCursorOfStyle(style); }
   const os::Cursor* Handle() const override { return handle_.get(); }
   void Initialize() override;
   void WhenAttributeChanged(void* field) override;
@@ -47,6 +49,8 @@ class CursorStock : public WYMCursor {
 
  private:
   std::unique_ptr<os::Cursor> handle_;
+  // The stock entry it was made for; a new style replaces it.
+  const StockCursorEntry* fixedEntry_ = nullptr;
 };
 
 class CursorRes : public WYMCursor {
