@@ -226,6 +226,8 @@ class AppContext : public PlatformContext {
   // The colour of a style index (see StyleColorIndex), with the standard
   // colours when there is no style.
   uint32_t GetStyleColor(int index, NamedObject* owner);
+  // The "focus_animation" of the object's interface style.
+  NamedObject* FocusAnimation(NamedDrawingObject* object) override;
   // The icon of that name in the owner's settings' "$IconDic".
   NamedObject* GetIcon(NamedObject* owner, const char* name) override;
   // Loads "icon/<name>.yspc" of the working folder, else of the system
@@ -327,7 +329,7 @@ class AppContext : public PlatformContext {
   Dictionary* fontCache = nullptr;  // owned
   int32_t fontCacheCount = 0;
   FontNode* lastPermanentFont = nullptr;
-  FontNode* stockFont = nullptr;  // the variable-pitch stock font, in the cache
+  FontNode* stockFont = nullptr;   // the variable-pitch stock font, in the cache
   Dictionary* fontList = nullptr;  // owned; FontNameNode children
   // The application's character set (a CharSet code; 0: each font's own).
   uint16_t charCodeMode = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
@@ -110,6 +111,11 @@ uint32_t AppContext::GetStyleColor(int index, NamedObject* owner) {
   InterfaceStyle* style = GetInterfaceStyle(owner);
   if (style && color.field) return style->*color.field;
   return color.standardEntry < 0 ? 0 : colorTable[color.standardEntry];
+}
+
+NamedObject* AppContext::FocusAnimation(NamedDrawingObject* object) {
+  InterfaceStyle* style = GetInterfaceStyle(object);
+  return style ? style->focus_animation : nullptr;
 }
 
 NamedObject* AppContext::GetIcon(NamedObject* owner, const char* name) {

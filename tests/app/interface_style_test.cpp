@@ -63,6 +63,10 @@ TEST_F(InterfaceStyleTest, ALoadedStyleAnswersItsOwnColoursAndStaysUntilAnotherC
   EXPECT_EQ(context.GetStyleColor(14, nullptr), 0u) << "a style's button text colour 0 answers 0";
   EXPECT_EQ(GetInterfaceType(settings), 0x01);
   EXPECT_EQ(context.InterfaceStyleName(nullptr), "Win98");
+  EXPECT_EQ(context.FocusAnimation(nullptr), nullptr);
+  style->focus_animation = settings;
+  EXPECT_EQ(context.FocusAnimation(nullptr), settings) << "drawables take the style's focus animation";
+  style->focus_animation = nullptr;
 
   context.LoadStyleImages("Win98", nullptr);
   EXPECT_EQ(context.GetInterfaceStyle(nullptr), style) << "the current style is not loaded again";
