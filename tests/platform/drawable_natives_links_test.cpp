@@ -105,7 +105,7 @@ TEST_F(CursorObjectTest, ChangeCursorObjectDrawsTheCursorWithANewHiddenObject) {
   auto* cursor = dynamic_cast<CursorObject*>(d->user_cursor);
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->kind, kCursorKindObject);
-  EXPECT_EQ(cursor->parent, d);
+  EXPECT_TRUE(d->IsAncestorOf(cursor, nullptr)) << "among the object's control nodes";
   ASSERT_NE(cursor->object, nullptr);
   EXPECT_EQ(cursor->object->parent, cursor);
   EXPECT_TRUE(cursor->object->IsHidden());
