@@ -14,6 +14,7 @@
 #include "engine/os/display.h"
 #include "engine/os/event.h"
 #include "engine/os/tick.h"
+#include "engine/platform/draw/color_cell.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/load/script_loader.h"
@@ -61,6 +62,8 @@ AppContext::~AppContext() {
   openDictionaries.clear();
   if (languageOwner_) TreeNode::Free(languageOwner_);
   TreeNode::Free(resourceManager);
+  // The fonts go after everything that may hold one locked.
+  FreeFontsColorsAndCursors();
   // Both uninstall themselves when they go.
   deviceFonts.reset();
   drawGC.reset();
@@ -225,6 +228,19 @@ uint32_t RandomSeedFromTime(uint32_t h) {
     default:
       return h * (h / 93475439) + h % 10000000;
   }
+}
+
+void AppContext::FreeFontsColorsAndCursors() {
+  if (deviceFonts) deviceFonts->SetDefaultFont(nullptr);
+  for (Dictionary** owned : {&fontCache, &fontList, &cursorDictionary}) {
+    if (*owned) TreeNode::Free(*owned);
+    *owned = nullptr;
+  }
+  if (colorDictionary && GetColorList() == colorDictionary) SetColorList(nullptr);
+  if (colorDictionary) TreeNode::Free(colorDictionary);
+  colorDictionary = nullptr;
+  if (tempCursorObject) TreeNode::Free(tempCursorObject);
+  tempCursorObject = nullptr;
 }
 
 uint32_t GetSysTime() { return os::TickMs(); }

@@ -18,6 +18,7 @@
 #include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/wym_cursor.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/system/context_folders.h"
 #include "engine/script/system/global_timeout.h"
@@ -27,6 +28,7 @@ uint32_t GetSysTime();
 
 class AppSetting;
 class ThreadPreloadPackage;
+class InterfaceStyle;
 
 class AppContext : public PlatformContext {
  public:
@@ -151,7 +153,92 @@ class AppContext : public PlatformContext {
   // first listed language) and the interface style.
   void GetSearchPlaces(NamedObject* object, FileSearchPlaces& places) override;
   // The name of the interface style whose icon folder '#' names use.
-  virtual std::string InterfaceStyleName(NamedObject*) { return "Default"; }
+  virtual std::string InterfaceStyleName(NamedObject* object);
+
+  // ---- Fonts (app_fonts.cpp)
+  // The shared font of a face, style, weight, pixel size (at font scale 1;
+  // 0, -65535 and 65535 stand for 16, 12 and 24), character set, angle
+  // (radians) and language (null: the owner's); a face null or "Default"
+  // asks for the language's font. Fonts are cached by a key that packs all
+  // of these; at most kMaxCachedFonts are made, the oldest unlocked one
+  // goes first. The default font when none can be made; null before
+  // LoadAppFonts.
+  FontNode* GetFont(NamedObject* owner, const char* face, unsigned long style, int weight, int size,
+                    unsigned short charSet, double angle, LanguageSpec* language, unsigned char flag) override;
+  // The face at 16 pixels times the font scale, weight 400, plain.
+  virtual FontNode* GetFont(const char* face, unsigned char flag);
+  // The font to draw `font` with under the font scale: the face at the
+  // default size (the font itself at scale 1).
+  virtual FontNode* GetScaledFont(FontNode* font);
+  // The size of the first `length` bytes of `text` in `font`.
+  virtual WH TextInfo(const char* text, int length, FontNode* font);
+  void LockFont(FontNode* font) override;
+  void UnlockFont(FontNode* font) override;
+  // Makes the cache ("work/font.yspc" of the system folder, else empty)
+  // with the stock fonts, which stay with every font before them; then the
+  // languages' default fonts. Once.
+  void LoadAppFonts();
+  // The installed families ("Default" first), built on the first call.
+  Dictionary* GetFontList();
+  // Frees the oldest unlocked font made after the permanent ones; false
+  // when there is none.
+  bool DiscardOneFont();
+  // Frees every unlocked font made after the permanent ones.
+  void DiscardAllFonts();
+  // Frees a font of the cache unless it is a stock font or locked.
+  void FreeFont(FontNode* font);
+  // The application's default font (null: none yet).
+  FontNode* DefaultFont() const;
+
+  // ---- Colours (app_colors.cpp)
+  // The colour list ("palettes/default.ypl", else the built-in colours)
+  // and the standard colour table. Once.
+  void LoadAppColors();
+  // A colour by name (any letter case): the list's cell, else a fixed
+  // name; true with its palette-relative word, else false with the window
+  // text colour.
+  bool GetColor(const char* name, uint32_t& colour);
+  // The same as an RGBA word (0xAABBGGRR); fixed names and unknown ones
+  // are opaque.
+  bool GetRGBAColor(const char* name, uint32_t& colour);
+
+  // ---- Cursors (app_cursors.cpp)
+  // "$CursorDic" with the stock cursors. Once.
+  virtual void LoadAppCursors();
+  // The cursor of that name in "$CursorDic", else "Pointer".
+  WYMCursor* GetCursor(const char* name) override;
+  Dictionary* CursorDictionary() override { return cursorDictionary; }
+  NamedObject* StockCursor(int entry) override;
+  // Shows `cursor` in the window that holds `object` (null: the
+  // application's window).
+  void ChangeCursor(NamedDrawingObject* object, NamedObject* cursor) override;
+  // Shows a cursor object that the context then owns (the previous one is
+  // freed).
+  void SetTempCursorObject(NamedDrawingObject* object, WYMCursor* cursor);
+  // Shows the wait cursor, or ends it by showing the cursor it replaced.
+  void ShowWaitingCursor(bool on, NamedDrawingObject* object) override;
+
+  // ---- Interface styles and icons (app_styles.cpp)
+  // The image of a style slot (0-279) of the owner's settings; null when
+  // none.
+  NamedObject* GetStyleImage(int slot, NamedObject* owner);
+  // The owner's settings' current style; null when none.
+  InterfaceStyle* GetInterfaceStyle(NamedObject* owner);
+  // The colour of a style index (see StyleColorIndex), with the standard
+  // colours when there is no style.
+  uint32_t GetStyleColor(int index, NamedObject* owner);
+  // The "focus_animation" of the object's interface style.
+  NamedObject* FocusAnimation(NamedDrawingObject* object) override;
+  // The icon of that name in the owner's settings' "$IconDic".
+  NamedObject* GetIcon(NamedObject* owner, const char* name) override;
+  // Loads "icon/<name>.yspc" of the working folder, else of the system
+  // folder, into `icons`.
+  void LoadAppIconFile(const char* name, Dictionary* icons);
+  // Loads "AppIcons" into `icons` and fills the icon table from it.
+  void LoadAppIcons(Dictionary* icons);
+  // Makes `styleName` the owner's settings' interface style (null: none),
+  // read from "icon/<style>/styleimage.yspc".
+  void LoadStyleImages(const char* styleName, NamedObject* owner);
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
   // The full screen of a host that embeds the engine; the engine's own
@@ -258,8 +345,30 @@ class AppContext : public PlatformContext {
   VResourceManager* resourceManager = nullptr;
   // The application's languages until its settings keep them.
   LanguageTables languages;
+  // The font cache: FontNode children in order of making; the count of
+  // fonts it made and has not freed; its last permanent font (null: none).
+  Dictionary* fontCache = nullptr;  // owned
+  int32_t fontCacheCount = 0;
+  FontNode* lastPermanentFont = nullptr;
+  FontNode* stockFont = nullptr;   // the variable-pitch stock font, in the cache
+  Dictionary* fontList = nullptr;  // owned; FontNameNode children
+  // The application's character set (a CharSet code; 0: each font's own).
+  uint16_t charCodeMode = 0;
+  // The colour list and the standard colours (palette-relative words).
+  Dictionary* colorDictionary = nullptr;  // owned
+  uint32_t colorTable[128] = {};
+  // "$CursorDic", the stock cursors by entry and the temporary cursor
+  // object.
+  Dictionary* cursorDictionary = nullptr;  // owned
+  WYMCursor* cursorTable[128] = {};
+  WYMCursor* tempCursorObject = nullptr;  // owned
+  // The stock icons by entry (see kIconTable... in interface_style.h).
+  NamedObject* iconTable[64] = {};
 
  private:
+  // Frees the font cache and list, the colour list, the cursors and the
+  // temporary cursor object.
+  void FreeFontsColorsAndCursors();
   // Holds the language list and dictionaries of `languages`.
   NamedObject* languageOwner_ = nullptr;
   // The answer of a translation with a suffix.

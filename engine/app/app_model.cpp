@@ -23,6 +23,7 @@
 #include "engine/platform/win_os_object.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/system/object_clipboard.h"
 #include "engine/script/system/plugins.h"
 #include "engine/script/types/kernel_types.h"
@@ -286,7 +287,23 @@ void AppModel::OpenMainWindow() {
 }
 
 void AppModel::LoadAppResources() {
-  if (g_appContext && !g_appContext->systemPath.empty()) g_appContext->LoadErrorResources();
+  AppContext* context = g_appContext;
+  if (!context) return;
+  if (!context->systemPath.empty()) context->LoadErrorResources();
+  context->LoadAppColors();
+  context->LoadAppFonts();
+  context->LoadAppCursors();
+  context->LoadLanguageList();
+  AppSetting* settings = context->GetEnvironment(this);
+  if (!settings) return;
+  if (!settings->iconDictionary) {
+    settings->iconDictionary = new Dictionary("$IconDic", settings);
+    // Made afresh each run: never written with the settings.
+    settings->iconDictionary->flags |= kObjInternal;
+    context->LoadAppIcons(settings->iconDictionary);
+  }
+  const std::string style = settings->interfaceStyle ? settings->interfaceStyle : "Default";
+  context->LoadStyleImages(style.c_str(), this);
 }
 
 void AppModel::CreateAppDefaFont() {
@@ -295,7 +312,7 @@ void AppModel::CreateAppDefaFont() {
   context->deviceFonts->SetDefaultFont(nullptr);
   FontNode* font = nullptr;
   for (const char* face : {"Arial", "Times New Roman"}) {
-    font = context->GetFont(this, face, 0, 0, 0, 0, 0, nullptr, 0);
+    font = context->GetFont(face, 0);
     if (font) {
       context->LockFont(font);
       break;
@@ -303,8 +320,8 @@ void AppModel::CreateAppDefaFont() {
   }
   if (!font) {
     // No font cache answers yet: the variable-pitch stock font, kept here.
-    if (!stockFont_) stockFont_ = MakeStockFont(os::StockFont::AnsiVar, nullptr);
-    font = stockFont_;
+    if (!stockFont_ && !context->stockFont) stockFont_ = MakeStockFont(os::StockFont::AnsiVar, nullptr);
+    font = context->stockFont ? context->stockFont : stockFont_;
   }
   context->deviceFonts->SetDefaultFont(font);
 }

@@ -4,10 +4,12 @@
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
 #include "engine/app/app_setting.h"
+#include "engine/app/interface_style.h"
 #include "engine/app/key_value_dictionary.h"
 #include "engine/app/persistent_registry.h"
 #include "engine/core/memory.h"
 #include "engine/os/display.h"
+#include "engine/platform/draw/font_node.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/map_dictionary.h"
@@ -113,6 +115,52 @@ unsigned long GetDefaultCharSet(NamedObject* self, Dictionary*, TaggedValue& res
   if (application && application->nativeLanguage && charSet)
     charSet->ValueName(text, &application->nativeLanguage->font.charSet, nullptr);
   SetText(result, text.length > 0 ? text.Text() : "Default", kKernelString);
+  return 0;
+}
+
+unsigned long SetDefaultEncode(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  const auto encode = uint16_t(IntArg(args, "encode", 0));
+  if (!application || !g_appContext || encode == g_appContext->charCodeMode) return 0;
+  g_appContext->charCodeMode = encode;
+  application->charCodeMode = int16_t(encode);
+  CharSetOverride() = encode;
+  // Cached fonts were made for the former character set.
+  g_appContext->DiscardAllFonts();
+  return 0;
+}
+
+unsigned long SetInterfaceStyle(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  AppModel* application = Application(self);
+  if (!application || !g_appContext) return 0;
+  g_appContext->LoadStyleImages(TextArg(args, "style"), application);
+  application->state |= kDrawStateChanged;
+  application->EnvironmentChanged(5);
+  return 0;
+}
+
+unsigned long GetInterfaceStyle(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  if (g_appContext) SetObject(result, g_appContext->GetInterfaceStyle(self));
+  return 0;
+}
+
+unsigned long GetObjectAtPopup(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  if (g_appContext) SetObject(result, g_appContext->popupMenuTarget);
+  return 0;
+}
+
+unsigned long GetPopupOwner(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  if (g_appContext) SetObject(result, g_appContext->popupMenuOwner);
+  return 0;
+}
+
+unsigned long GetPopup(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  if (g_appContext) SetObject(result, g_appContext->popupMenu);
+  return 0;
+}
+
+unsigned long DeletePopup(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (g_appContext) g_appContext->DeletePopMenu();
   return 0;
 }
 
@@ -241,6 +289,8 @@ void AddAttributes(ObjType* model) {
 void InitializeAppClasses() {
   if (!g_scriptContext || KernelType(kKernelAppModel)) return;
   InitializeAppSettingClass();
+  // Before the application class, whose "GetInterfaceStyle" answers one.
+  InitializeInterfaceStyleClasses();
   // Its super class becomes the composite class of top-level windows once
   // the application object is one.
   auto* model = PutKernelType(kKernelAppModel, new ObjClass("AppModel", KernelType(kKernelObject)));
@@ -251,7 +301,10 @@ void InitializeAppClasses() {
                  {"SetFontScale", "Bool", SetFontScale, {{"font_scale", "Float"}}},
                  {"LoadTitle", nullptr, LoadTitle, {{"file_name"}}},
                  {"SetNativeLanguage", "Bool", SetNativeLanguage, {{"language", "Language"}, {"launchDialog", "Bool"}}},
+                 {"SetDefaultEncode", nullptr, SetDefaultEncode, {{"encode", "CharSet"}}},
                  {"GetDefaultCharSet", "String", GetDefaultCharSet, {}},
+                 {"SetInterfaceStyle", nullptr, SetInterfaceStyle, {{"style"}}},
+                 {"GetInterfaceStyle", "InterfaceStyle", GetInterfaceStyle, {}},
                  {"LoadApp", nullptr, LoadApp, {{"app_name"}}},
                  {"SetRefLanguage", nullptr, SetRefLanguage, {{"language", "Language"}}},
                  {"LoadDictionary", "Dictionary", LoadDictionary, {{"name"}}},
@@ -261,6 +314,10 @@ void InitializeAppClasses() {
                  {"LoadRegistryDic", kMapClass, LoadRegistryDic, {{"path"}, {"entry"}, {"group"}, {"create", "Bool"}}},
                  {"SetRegistry", nullptr, SetRegistry, {{"entry"}, {"group"}, {"item"}, {"val"}, {"save", "Bool"}}},
                  {"ClearRegistry", nullptr, ClearRegistry, {{"entry"}, {"group"}, {"item"}, {"remove", "Bool"}}},
+                 {"GetObjectAtPopup", "Object", GetObjectAtPopup, {}},
+                 {"GetPopupOwner", "Object", GetPopupOwner, {}},
+                 {"GetPopup", "Object", GetPopup, {}},
+                 {"DeletePopup", nullptr, DeletePopup, {}},
                  {"SetHintDelay", nullptr, SetHintDelay, {{"delay", "Int"}}},
                  {"ChangeDisplaySettings",
                   nullptr,

@@ -61,6 +61,8 @@ void AppModel::SetNativeLanguage(LanguageSpec* language) {
   if (!language || !g_appContext) return;
   nativeLanguage = language;
   Dictionary* dictionary = g_appContext->SetNativeLanguage(language);
+  // Fonts made for the former language are made again when asked for.
+  g_appContext->DiscardAllFonts();
   g_appContext->Languages(nullptr).native = language;
   FontNode* font = language->GetDefaFont();
   if (font && g_appContext->deviceFonts && font != g_appContext->deviceFonts->DefaultFont()) {

@@ -3,12 +3,14 @@
 // by AppContext::GetEnvironment.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/geometry/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
 class Dictionary;
+class InterfaceStyle;
 class LanguageSpec;
 
 // The bits of the options word (the flag set "AppOptions").
@@ -31,6 +33,8 @@ enum AppOptionBit : uint32_t {
 constexpr uint32_t kDefaultAppOptions = 763;
 // Bytes of the style table.
 constexpr size_t kStyleTableSize = 1120;
+// Slots of the style-image table.
+constexpr int kStyleImageSlots = 280;
 
 class AppSetting : public NamedObject {
  public:
@@ -59,6 +63,12 @@ class AppSetting : public NamedObject {
   uint32_t appOptions = kDefaultAppOptions;
   int32_t undoSize = 20;
   float fontScale = 1.0f;
+  // The current interface style (a child) and its images by slot (children
+  // of the style's image container); null when none.
+  InterfaceStyle* currentStyle = nullptr;
+  std::array<NamedObject*, kStyleImageSlots> styleImages{};
+  // "$IconDic", a child: the stock icons and those of the icon file.
+  Dictionary* iconDictionary = nullptr;
 };
 
 // Registers the flag sets and enumerations of the settings ("ColorDepth",

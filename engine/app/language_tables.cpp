@@ -129,7 +129,9 @@ const char* AppContext::NationTranslation(NamedObject* object, const char* key, 
   } else if (tables.reference) {
     font = tables.reference->GetDefaFont();
   }
-  if (!font && deviceFonts) font = deviceFonts->DefaultFont();
+  if (!font) font = DefaultFont();
+  // Drawn under the application's font scale.
+  font = GetScaledFont(font);
   return result;
 }
 

@@ -82,6 +82,11 @@ void RedrawIf(NamedObject* object, bool update) {
   if (NamedDrawingObject* drawable = AsDrawable(object); drawable && update) drawable->UpdateSelf(false);
 }
 
+float GeoScalarArg(Dictionary* args, const char* name) {
+  const TaggedValue* value = ValueArg(args, name);
+  return value && value->tag ? value->value.f : 0.0f;
+}
+
 const char* MethodText(Dictionary* args) { return IntArg(args, "method", kHttpGet) == kHttpPost ? "POST" : "GET"; }
 
 // Sends the request: with wait, here and now, answering the response;
@@ -151,10 +156,32 @@ unsigned long ShowCursor(NamedObject* self, Dictionary* args, TaggedValue&, ObjE
   return 0;
 }
 
-unsigned long ChangeCursorObject(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
-  // Cursors drawn by an object of their own come with the drawn cursors;
-  // until then no cursor object is made.
+unsigned long ChangeCursorObject(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+  NamedDrawingObject* object = AsDrawable(self);
+  ObjType* type = TypeArg(args, "obj_type");
   SetEmpty(result, "Object");
+  if (!object || !type || !g_scriptContext) return 0;
+  auto* cursor = new CursorObject(nullptr, object);
+  NamedObject* made = nullptr;
+  {
+    SYCompiler compiler;
+    made =
+        compiler.CreateObjectFromDynamicSpec(type->Name(), cursor, nullptr, kLoadReport | kLoadInitialize,
+                                             ObjectArg(args, "%static_scope%"), ObjectArg(args, "%static_owner%"), env);
+  }
+  NamedDrawingObject* drawn = AsDrawable(made);
+  if (!drawn) {
+    cursor->Remove();
+    TreeNode::Free(cursor);
+    return 0;
+  }
+  drawn->SetDynamic();
+  cursor->xHot = GeoScalarArg(args, "x_hot");
+  cursor->yHot = GeoScalarArg(args, "y_hot");
+  cursor->SetObject(drawn);
+  cursor->Initialize();
+  UseCursor(object, cursor);
+  SetObject(result, drawn);
   return 0;
 }
 

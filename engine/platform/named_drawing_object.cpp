@@ -124,6 +124,7 @@ void NamedDrawingObject::Clearance() {
     }
     if (state & kDrawStateBlinking) context->DeleteTimerEvents(this);
     ClearIfSame(context->cursorOwner, this);
+    ClearIfSame(context->cursorObject, this);
   }
   if (controlNodes) {
     TreeNode::Free(controlNodes);

@@ -188,6 +188,12 @@ class PlatformContext : public ScriptContext {
   void DeletePopMenu();
   // Records that point to a drawable; its teardown clears them.
   NamedDrawingObject* cursorOwner = nullptr;
+  // The drawable the current cursor was shown for.
+  NamedDrawingObject* cursorObject = nullptr;
+  // The cursor last shown and the one the wait cursor replaced; a cursor
+  // clears them when it goes.
+  NamedObject* currentCursor = nullptr;
+  NamedObject* waitCursor = nullptr;
   NamedObject* currentEventTarget = nullptr;
   NamedDrawingObject* dragSource = nullptr;
   NamedDrawingObject* draggedObject = nullptr;

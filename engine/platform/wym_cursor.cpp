@@ -5,6 +5,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/os/display.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/script_context.h"
@@ -80,6 +81,10 @@ void WYMCursor::Initialize() {
 void WYMCursor::Clearance() {
   MemFree(sourceFolder);
   sourceFolder = nullptr;
+  if (PlatformContext* context = g_platformContext) {
+    if (context->currentCursor == this) context->currentCursor = nullptr;
+    if (context->waitCursor == this) context->waitCursor = nullptr;
+  }
   NamedObject::Clearance();
 }
 
@@ -88,6 +93,11 @@ void WYMCursor::Clearance() {
 CursorStock::CursorStock(const char* name, NamedObject* parent)
     : WYMCursor(CursorClassId("CursorStock"), name, parent) {
   kind = kCursorKindStock;
+}
+
+CursorStock::CursorStock(const char* name, NamedObject* parent, const StockCursorEntry& entry)
+    : CursorStock(name, parent) {
+  fixedEntry_ = &entry;
 }
 
 void CursorStock::GetCursorHandle() {
@@ -101,7 +111,10 @@ void CursorStock::Initialize() {
 }
 
 void CursorStock::WhenAttributeChanged(void* field) {
-  if (field == &style) GetCursorHandle();
+  if (field == &style) {
+    fixedEntry_ = nullptr;
+    GetCursorHandle();
+  }
   WYMCursor::WhenAttributeChanged(field);
 }
 
@@ -139,6 +152,93 @@ void CursorRes::Clearance() {
   WYMCursor::Clearance();
 }
 
+// ---- CursorObject -----------------------------------------------------------------------------
+
+namespace {
+
+// The drawn cursor's drawable is not shown in place and never picked.
+void HideInCursor(NamedDrawingObject* drawable) {
+  drawable->Hide(0);
+  drawable->draw_style |= kDrawStylePickDisable;
+}
+
+}  // namespace
+
+CursorObject::CursorObject(const char* name, NamedObject* parent)
+    : WYMCursor(CursorClassId("CursorObject"), name, parent) {
+  kind = kCursorKindObject;
+}
+
+void CursorObject::Initialize() {
+  if (object && IsAncestorOf(object, nullptr)) {
+    object->SetInCursor();
+    const WH size = object->Size();
+    object->SizeConfigure(size.w, size.h, 1);
+  }
+  WYMCursor::Initialize();
+}
+
+void CursorObject::WhenAttributeChanged(void* field) {
+  if (field == &object) TakeObject();
+  WYMCursor::WhenAttributeChanged(field);
+}
+
+void CursorObject::SetObject(NamedDrawingObject* drawable) {
+  if (object != drawable) {
+    if (object) object->SubRefObject(this);
+    if (drawable) drawable->AddRefObject(this);
+    object = drawable;
+  }
+  TakeObject();
+}
+
+void CursorObject::TakeObject() {
+  NamedDrawingObject* assigned = object;
+  if (!assigned) return;
+  if (assigned->IsAncestorOf(this, nullptr)) {
+    // A cursor cannot draw what holds it.
+    assigned->SubRefObject(this);
+    object = nullptr;
+    return;
+  }
+  if (!assigned->parent || IsAncestorOf(assigned, nullptr)) {
+    HideInCursor(assigned);
+    return;
+  }
+  assigned->SubRefObject(this);
+  object = nullptr;
+  Object* copy = assigned->Copy(this, assigned->Name(), 0, 1);
+  NamedObject* copied = copy ? copy->AsNamedObject() : nullptr;
+  auto* drawable = dynamic_cast<NamedDrawingObject*>(copied);
+  if (!drawable) {
+    // Copies of drawables are drawables; anything else is not kept.
+    if (copied) {
+      copied->RemoveForDelete();
+      TreeNode::Free(copied);
+    }
+    return;
+  }
+  drawable->flags |= kObjSharedReference;
+  drawable->AddRefObject(this);
+  object = drawable;
+  HideInCursor(drawable);
+}
+
+void CursorObject::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == object) object = dynamic_cast<NamedDrawingObject*>(now);
+  if (old && old == moveSound) moveSound = now;
+  if (old && old == moveAnimation) moveAnimation = now;
+  WYMCursor::RefObjectChanged(old, now);
+}
+
+void CursorObject::BeforeChildClearance() {
+  for (NamedObject** referred : {reinterpret_cast<NamedObject**>(&object), &moveSound, &moveAnimation}) {
+    if (*referred) (*referred)->SubRefObject(this);
+    *referred = nullptr;
+  }
+  WYMCursor::BeforeChildClearance();
+}
+
 // ---- Registration --------------------------------------------------------------------------
 
 void InitializeCursorBaseClass() {
@@ -165,4 +265,20 @@ void InitializeCursorClasses() {
   auto* stockSample = new CursorStock(nullptr, nullptr);
   stock->AddField("style", styles, OffsetIn(stockSample, &stockSample->style), ZeroValue(), 1);
   TreeNode::Free(stockSample);
+
+  auto* drawn = new CursorClass<CursorObject>("CursorObject", cursor);
+  auto* drawnSample = new CursorObject(nullptr, nullptr);
+  auto drawnOffset = [&](const void* field) { return OffsetIn(drawnSample, field); };
+  auto classOrObject = [](const char* name) {
+    ObjType* type = FindClass(name);
+    return type ? type : KernelType(kKernelObject);
+  };
+  drawn->AddField("obj", classOrObject("Drawable"), drawnOffset(&drawnSample->object), ZeroValue(), 1);
+  drawn->AddField("x_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->xHot), ZeroValue(), 1);
+  drawn->AddField("y_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->yHot), ZeroValue(), 1);
+  drawn->AddField("cursor_style", objStyles, drawnOffset(&drawnSample->cursorStyle), ZeroValue(), 1);
+  drawn->AddField("move_sound", classOrObject("Sound"), drawnOffset(&drawnSample->moveSound), ZeroValue(), 1);
+  drawn->AddField("move_animation", classOrObject("KPAnimation"), drawnOffset(&drawnSample->moveAnimation), ZeroValue(),
+                  1);
+  TreeNode::Free(drawnSample);
 }

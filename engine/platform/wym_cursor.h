@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/geometry/geo_types.h"
 #include "engine/os/cursor.h"
 #include "engine/platform/cursor_stock.h"
 #include "engine/script/objects/named_object.h"
@@ -34,11 +35,13 @@ class WYMCursor : public NamedObject {
 class CursorStock : public WYMCursor {
  public:
   CursorStock(const char* name, NamedObject* parent);
+  // An entry of the stock table (its style stays Pointer).
+  CursorStock(const char* name, NamedObject* parent, const StockCursorEntry& entry);
 
   // The stock entry of the style (codes without one: the arrow) on the
   // display; no handle without a display.
   void GetCursorHandle();
-  const StockCursorEntry& Entry() const { return StockCursorOfStyle(style); }
+  const StockCursorEntry& Entry() const { return fixedEntry_ ? *fixedEntry_ : StockCursorOfStyle(style); }
   const os::Cursor* Handle() const override { return handle_.get(); }
   void Initialize() override;
   void WhenAttributeChanged(void* field) override;
@@ -47,6 +50,8 @@ class CursorStock : public WYMCursor {
 
  private:
   std::unique_ptr<os::Cursor> handle_;
+  // The stock entry it was made for; a new style replaces it.
+  const StockCursorEntry* fixedEntry_ = nullptr;
 };
 
 class CursorRes : public WYMCursor {
@@ -68,7 +73,41 @@ class CursorRes : public WYMCursor {
   std::unique_ptr<os::Cursor> handle_;
 };
 
+class NamedDrawingObject;
+
+// A cursor drawn by a drawable that follows the pointer instead of a cursor
+// of the window system. The drawable lives inside the cursor: one assigned
+// from elsewhere in the tree is copied in; either way it is hidden and not
+// picked.
+class CursorObject : public WYMCursor {
+ public:
+  CursorObject(const char* name, NamedObject* parent);
+
+  // A drawable inside the cursor learns that it is one and takes its size.
+  void Initialize() override;
+  void WhenAttributeChanged(void* field) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  // The cursor lets go of what it refers to before its children go.
+  void BeforeChildClearance() override;
+  // Makes `drawable` the drawn cursor by the rules of "obj".
+  void SetObject(NamedDrawingObject* drawable);
+
+  NamedDrawingObject* object = nullptr;  // "obj"
+  float xHot = 0;                        // "x_hot", a geometric scalar
+  float yHot = 0;                        // "y_hot"
+  NamedObject* host = nullptr;           // the 3D world that carries the object
+  uint32_t cursorStyle = 0;              // "cursor_style", CursorObjStyle bits
+  NamedObject* moveSound = nullptr;      // "move_sound"
+  NamedObject* moveAnimation = nullptr;  // "move_animation"
+  XY lastPosition{100000.0f, 100000.0f};
+
+ private:
+  // Applies the rules of "obj" to the object just assigned (and referred to).
+  void TakeObject();
+};
+
 // Registers the class "Cursor" (first), then the enumeration CursorStyle,
-// the set CursorObjStyle and the classes "CursorRes" and "CursorStock".
+// the set CursorObjStyle and the classes "CursorRes", "CursorStock" and
+// "CursorObject".
 void InitializeCursorBaseClass();
 void InitializeCursorClasses();

@@ -6,6 +6,8 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/core/memory.h"
+#include "engine/platform/draw/font_node.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/language_spec.h"
 #include "tests/support/temp_folder.h"
@@ -106,6 +108,31 @@ TEST_F(LanguageTablesTest, AMissingPackIsAskedForAFewTimesOnly) {
   EXPECT_EQ(model->nativeLanguage, nullptr);
   EXPECT_TRUE(model->InstallLanguage(context.GetLanguage("French", nullptr), true)) << "its dictionary is there";
   EXPECT_EQ(model->nativeLanguage, context.GetLanguage("French", nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LanguageTablesTest, TheTranslationsFontIsScaledAndANewLanguageDiscardsFonts) {
+  context.LoadAppFonts();
+  LanguageSpec* french = context.GetLanguage("French", nullptr);
+  ASSERT_NE(french, nullptr);
+  french->font.fontName = NewString("Arial");
+  french->font.size = 20;
+  FontNode* spare = context.GetFont(nullptr, "Arial", 0, 700, 33, 0, 0, nullptr, 0);
+  ASSERT_EQ(spare->parent, context.fontCache);
+  const std::string spareKey = spare->Name();
+  model->SetNativeLanguage(french);
+  EXPECT_EQ(context.fontCache->MyChild(spareKey.c_str()), nullptr) << "unlocked fonts are discarded";
+  FontNode* font = nullptr;
+  context.NationTranslation(nullptr, "Close", font);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font, french->defaultFont) << "at scale 1 the language's own font";
+  context.fontScale = 1.5f;
+  context.NationTranslation(nullptr, "Close", font);
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->size, 24) << "scaled: the face at the default size";
 }
 
 }  // namespace

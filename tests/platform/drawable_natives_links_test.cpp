@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/platform/wym_cursor.h"
 #include "tests/platform/drawable_script_fixture.h"
 
 namespace {
@@ -77,6 +78,55 @@ TEST_F(DrawableNativesLinksTest, WithoutAHolderReleaseKeyboardAnswersFalseAndLin
   EXPECT_EQ(result.Type(), KernelType(kKernelDrawable));
   EXPECT_EQ(result.value.p, nullptr);
   EXPECT_THAT(host.Context().links, ElementsAre("page.yobj"));
+}
+
+}  // namespace
+
+namespace {
+
+class CursorObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitializeCursorBaseClass();
+    InitializeCursorClasses();
+    ASSERT_EQ(host.Compile("object d: Drawable {} object far: Drawable {}"
+                           " func run(): Int { d.ChangeCursorObject(Drawable, 2, 3); return 1; }"),
+              0);
+    d = host.Drawable("d");
+    far = host.Drawable("far");
+  }
+  DrawableScriptHost host;
+  NamedDrawingObject* d = nullptr;
+  NamedDrawingObject* far = nullptr;
+};
+
+TEST_F(CursorObjectTest, ChangeCursorObjectDrawsTheCursorWithANewHiddenObject) {
+  ASSERT_EQ(host.RunInt(), 1);
+  auto* cursor = dynamic_cast<CursorObject*>(d->user_cursor);
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->kind, kCursorKindObject);
+  EXPECT_TRUE(d->IsAncestorOf(cursor, nullptr)) << "among the object's control nodes";
+  ASSERT_NE(cursor->object, nullptr);
+  EXPECT_EQ(cursor->object->parent, cursor);
+  EXPECT_TRUE(cursor->object->IsHidden());
+  EXPECT_TRUE(cursor->object->draw_style & kDrawStylePickDisable);
+  EXPECT_TRUE(cursor->object->state & kDrawStateInCursor);
+  EXPECT_FLOAT_EQ(cursor->xHot, 2);
+  EXPECT_FLOAT_EQ(cursor->yHot, 3);
+}
+
+TEST_F(CursorObjectTest, AnObjectFromElsewhereIsCopiedInAndAnAncestorIsRefused) {
+  auto* cursor = new CursorObject("c", d);
+  cursor->SetObject(far);
+  ASSERT_NE(cursor->object, nullptr);
+  EXPECT_NE(cursor->object, far);
+  EXPECT_EQ(cursor->object->parent, cursor);
+  EXPECT_TRUE(cursor->object->flags & kObjSharedReference);
+  EXPECT_TRUE(cursor->object->draw_style & kDrawStylePickDisable);
+  EXPECT_EQ(far->parent, host.Root()) << "the assigned object stays where it was";
+  EXPECT_FALSE(far->draw_style & kDrawStylePickDisable);
+  cursor->SetObject(d);
+  EXPECT_EQ(cursor->object, nullptr) << "the cursor's own parent is refused";
 }
 
 }  // namespace
