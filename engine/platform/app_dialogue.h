@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/list.h"
 #include "engine/platform/drawing_composite.h"
 
 class ObjEnvironment;
@@ -55,8 +54,6 @@ constexpr unsigned long kStateEnterActor = 0x10000000;
 constexpr unsigned long kStateEnterArmed = 0x20000000;
 // Object flag of a dialogue made by VCreateDialog.
 constexpr unsigned long kObjMadeByCreateDialog = 0x40;
-// Window status bit: the user took the pointer back during a playback.
-constexpr uint32_t kCompositeTakenOver = 0x4000;
 
 // The ways SetEnterActor treats the armed state.
 enum EnterActorMode : unsigned short { kEnterKeepArmed = 0, kEnterArm = 1, kEnterDisarm = 2 };
@@ -120,7 +117,8 @@ class AppDialogue : public DrawingComposite {
   char* settingsName = nullptr;  // owned
   char* action_file = nullptr;   // owned
   NamedDrawingObject* enterActor = nullptr;
-  List<NamedDrawingObject*> keyActors;
+  std::vector<NamedDrawingObject*> keyActors;
+  size_t keyCursor = 0;
   uint16_t closeReason = kCloseCancel;
   // Counted references.
   NamedObject* open_animation = nullptr;

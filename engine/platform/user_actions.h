@@ -26,6 +26,8 @@ struct WinEventRecord {
 };
 static_assert(sizeof(WinEventRecord) == 28);
 
+// Window status bit: the user took the pointer back during a playback.
+constexpr uint32_t kCompositeTakenOver = 0x4000;
 // The timer code of a playback step.
 constexpr uint32_t kPlaybackTimerCode = 8;
 // Last pointer position unknown.
@@ -85,6 +87,9 @@ class UserActions : public NamedObject {
   bool GrowBlock();
   void EndPlayback();
   void MovePointer(WinEventStruct* event);
+
+  // Cleared when the recording is freed while it replays an action.
+  bool* aliveFlag_ = nullptr;
 };
 
 // The window's recording object (its child of class "UserActions"); null
