@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
@@ -167,9 +169,34 @@ std::string RecordingPath(DrawingComposite* window, const std::string& name) {
   return path + name;
 }
 
-void DropRecorder(UserActions* recorder) {
+void DropRecorder(NamedObject* recorder) {
   recorder->RemoveForDelete();
   TreeNode::Free(recorder);
+}
+
+// Reads a recording file's object text under the window as plain objects:
+// a recording is data, and nothing in the file runs. Only the first
+// recording object stays.
+void LoadRecording(DrawingComposite* window, const std::string& path) {
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::string text(kMaxRecordingFileSize + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  if (size_t(in.gcount()) > kMaxRecordingFileSize) return;
+  text.resize(size_t(in.gcount()));
+  // A recording names no folder to search classes in.
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || text.compare(start, 6, "object") != 0) return;
+  bool kept = false;
+  for (NamedObject* loaded : LoadObjectsFromText(text.c_str(), window)) {
+    auto* recording = dynamic_cast<UserActions*>(loaded);
+    if (recording && !kept) {
+      kept = true;
+      continue;
+    }
+    DropRecorder(loaded);
+  }
 }
 
 }  // namespace
@@ -372,15 +399,15 @@ void StartWindowPlayback(DrawingComposite* window, const char* file) {
   window->status &= ~kCompositeReplaying;
   if (file) {
     if (UserActions* old = WindowRecorder(window)) DropRecorder(old);
-    const std::string path = RecordingPath(window, PlainRecordingName(file));
-    ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("UserActions") : nullptr;
-    if (!path.empty() && type) window->LoadContent(path.c_str(), type, nullptr, nullptr, nullptr);
+    LoadRecording(window, RecordingPath(window, PlainRecordingName(file)));
   }
   UserActions* recorder = WindowRecorder(window);
   if (!recorder) return;
   recorder->window = window;
   recorder->StartUserActionPlayback();
-  window->status |= kCompositeReplaying;
+  // Only a playback that runs shuts out the user's input: an empty one
+  // would never end.
+  if (recorder->Playing()) window->status |= kCompositeReplaying;
 }
 
 void StopWindowPlayback(DrawingComposite* window) {

@@ -44,6 +44,8 @@ constexpr int kTakeOverDistance = 8;
 constexpr uint32_t kTakeOverQuietTime = 3000;
 // The key that stops a recording (F4) and is not delivered.
 constexpr unsigned kStopRecordingKey = 0x10000003;
+// The largest recording file a window loads (about 130000 actions).
+constexpr size_t kMaxRecordingFileSize = 8u << 20;
 // The longest recording file name a window takes.
 constexpr size_t kMaxRecordingNameLength = 255;
 
