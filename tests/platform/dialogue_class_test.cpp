@@ -11,6 +11,7 @@
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/app_dialogue.h"
+#include "engine/platform/composite_class.h"
 #include "engine/platform/user_actions.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -58,10 +59,8 @@ class PointEvent final : public WinEventStruct {
 class DialogueClassTest : public ::testing::Test {
  protected:
   DialogueClassTest() {
-    // The class "Composite" as the composites register it: a drawable class.
     InitializeDateTimeClasses();
-    new ObjClass("Composite", KernelType(kKernelDrawable));
-    InitializeDialogueClasses();
+    InitializeCompositeClasses(CompositeClassHooks{RegisterDialogueTypes, nullptr, InitializeDialogueClasses});
   }
   AppDialogue* Dialogue(const char* name) { return dynamic_cast<AppDialogue*>(host.Drawable(name)); }
 
