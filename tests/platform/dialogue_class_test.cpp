@@ -5,19 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "engine/geometry/geo_scalar.h"
+#include "engine/os/display.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/composite_class.h"
 #include "engine/platform/user_actions.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/types/type_date_time.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "tests/os/x11_test_lock.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -188,6 +195,62 @@ TEST_F(DialogueClassTest, ARecordingIsSavedIntoTheApplicationsFolderAndLoadedFor
   StartWindowPlayback(d, "../clicks.rec");
   EXPECT_EQ(WindowRecorder(d), nullptr);
   EXPECT_FALSE(d->status & kCompositeReplaying);
+}
+
+}  // namespace
+
+namespace {
+
+// Two clicks on a dialogue are recorded into a file and replayed from it:
+// the script's click handler runs twice as often. On the X server of
+// DISPLAY when there is one.
+TEST_F(DialogueClassTest, RecordedClicksReplayFromTheirFile) {
+  TempFolder folder;
+  host.Context().workingPath = folder.Path();
+  std::optional<os::X11TestLock> lock;
+  if (std::getenv("DISPLAY")) lock.emplace();
+  std::unique_ptr<os::Display> display = std::getenv("DISPLAY") ? os::Display::OpenX11(nullptr) : nullptr;
+  if (!display) display = os::Display::OpenHeadless();
+  host.Context().display = display.get();
+  ASSERT_EQ(host.Compile("object d: Dialogue { win_width = 2; win_height = 2;"
+                         " object b: Sizable { x = 0; y = 0; width = 2; height = 2;"
+                         " func OnLButtonPress(pos: XY): Int { MoveR(0.01, 0); return 1; } } }"),
+            0);
+  AppDialogue* d = Dialogue("d");
+  ASSERT_NE(d, nullptr);
+  d->style = 0;
+  d->OpenWindow(nullptr, 1);
+  ASSERT_NE(d->Window(), nullptr);
+  auto* button = DrawableOf(d->firstChild);
+  ASSERT_NE(button, nullptr);
+  const float start = button->x;
+  auto clicks = [&] { return int(std::lround((button->x - start) / 0.01f)); };
+
+  StartWindowRecording(d, "clicks.rec", 1);
+  os::Window* handle = d->Window()->WindowID();
+  for (int i = 0; i < 2; ++i) {
+    for (unsigned message : {unsigned(kWmLButtonDown), unsigned(kWmLButtonUp)}) {
+      auto event =
+          CreateWinEvent(handle, message, message == kWmLButtonDown ? uintptr_t(kMkLButton) : 0, (20 << 16) | 20);
+      const int code = event->EventCode();
+      d->WhenEvent(d->Window(), code, event.get());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  StopWindowRecording(d);
+  EXPECT_EQ(clicks(), 2);
+  ASSERT_TRUE(std::filesystem::exists(folder / "clicks.rec"));
+
+  StartWindowPlayback(d, "clicks.rec");
+  UserActions* replay = WindowRecorder(d);
+  ASSERT_NE(replay, nullptr);
+  ASSERT_EQ(replay->Count(), 4u);
+  // The context's timer queue runs each step; here the steps run in turn.
+  for (int step = 0; step < 4 && replay->Playing(); ++step) replay->StepUserActionPlayback();
+  EXPECT_EQ(clicks(), 4) << "the replayed clicks reach the handler again";
+  EXPECT_FALSE(d->status & kCompositeReplaying);
+  d->CloseWindow();
+  host.Context().display = nullptr;
 }
 
 }  // namespace
