@@ -255,10 +255,6 @@ void AppDialogue::WhenDestroy(WinObject* win) {
   }
 }
 
-bool AppDialogue::SizeConfigure(float w, float h, unsigned char force) {
-  return DrawingComposite::SizeConfigure(w, h, force);
-}
-
 unsigned long AppDialogue::DragStyle() {
   if (g_platformContext) g_platformContext->dragStyleFlag = 1;
   return 0;

@@ -80,7 +80,6 @@ class AppDialogue : public DrawingComposite {
   void CloseWindow() override;
   void WhenDestroy(WinObject* win) override;
   void KPAnimationStop(KPAnimationInterface* animation) override;
-  bool SizeConfigure(float w, float h, unsigned char force) override;
   unsigned long DragStyle() override;
   // The height of the built-in title bar; 0 without one.
   float TitleMargin();
