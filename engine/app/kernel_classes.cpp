@@ -5,6 +5,9 @@
 #include "engine/app/library/library_class.h"
 #include "engine/app/resource_manager.h"
 #include "engine/platform/accelerator.h"
+#include "engine/platform/composite_class.h"
+#include "engine/platform/composite_records.h"
+#include "engine/platform/dialogue_class.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/drawable_class.h"
@@ -22,10 +25,18 @@ void RegisterResourcesAndHistories() {
   InitializeHistoryClasses();
 }
 
-// The accelerators' classes hang under the drawables'.
+// The accelerators' classes hang under the drawables'; the window settings
+// record follows them.
 void RegisterDrawingClasses() {
   InitializeDrawableClasses();
   RegisterAcceleratorTypes();
+  InitializeCompositeSettingsClass();
+}
+
+// The dialogue types come before "Composite", whose dialogue methods name
+// them; "Dialogue" and the recording classes after it.
+void RegisterCompositeClasses() {
+  InitializeCompositeClasses(CompositeClassHooks{RegisterDialogueTypes, nullptr, InitializeDialogueClasses});
 }
 
 void InitializeCursors() {
@@ -62,7 +73,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     // class "Cursor", then the stock and resource cursors.
     {"cursors", InitializeCursors},
     {"modifiers and animators", nullptr},
-    {"composites", nullptr},
+    {"composites", RegisterCompositeClasses},
     // The settings class comes with the persistent settings.
     {"settings and the application class", InitializeAppClasses},
     // The 2D classes and interface styles come with their subsystems.
