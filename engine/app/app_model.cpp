@@ -375,6 +375,8 @@ void AppModel::ClearEnvironment() {
 
 void AppModel::BeforeChildClearance() {
   AppContext* context = g_appContext;
+  // The hint slot's callbacks name this object.
+  ForgetHints();
   if (context) {
     context->timers.ClearTimerEventQueue();
     context->ClearAllScripts();
