@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -61,6 +62,7 @@ AppContext::~AppContext() {
   settings = nullptr;
   if (registryDictionary) TreeNode::Free(registryDictionary);
   registryDictionary = nullptr;
+  fileIconCache.Clear();
   FreeStandardLibrary();
   SaveAppVariableDic();
   openDictionaries.clear();
@@ -164,6 +166,21 @@ void AppContext::ReportError(const char* path, NamedObject* window) {
   if (composite) composite->win_style = static_cast<unsigned long>(kWinStyleHasThickBorder) | kCompositeStyleCenter;
   const ReportAction action = ShowReportPage(ScriptErrorReportPage(SystemPath(), *lines, false, true), composite);
   if (action == kReportQuitNow) QuitAfterReport();
+}
+
+os::Surface* AppContext::GetFileIcon(const char* file, bool& isProgram) {
+  isProgram = false;
+  const char* extension = file ? GetFileNameExt(file) : nullptr;
+  if (!extension || !*extension) return nullptr;
+  std::string lower = extension;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (FileIconEntry* cached = fileIconCache.FindFileIcon(file, lower.c_str(), isProgram)) return cached->Icon();
+  // A program is its own entry; any other file shares its program's, and
+  // without a known program the extension's entry records that no icon
+  // exists.
+  FileIconEntry* entry =
+      fileIconCache.RegiterFileIcon(isProgram ? file : nullptr, isProgram ? nullptr : lower.c_str(), nullptr);
+  return entry ? entry->Icon() : nullptr;
 }
 
 extern char** environ;

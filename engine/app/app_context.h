@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/file_icon_cache.h"
 #include "engine/app/file_index.h"
 #include "engine/app/language_tables.h"
 #include "engine/app/media_object_registry.h"
@@ -175,6 +176,11 @@ class AppContext : public PlatformContext {
   void HintInfoPending(NamedDrawingObject* object) override;
   void HideHintInfo(NamedDrawingObject* object) override;
   void WhatIsThis(NamedDrawingObject* object, bool floating, const char* path) override;
+  // A small icon for the file from the cache of file icons; null when it
+  // has none. `isProgram` is set for a program ("exe"). A file whose
+  // icon is not cached yet is asked of its program once: programs here
+  // carry no icon resources, so it is cached as having none.
+  os::Surface* GetFileIcon(const char* file, bool& isProgram);
   // Ends the run because of an error report: the player exits with 1.
   void QuitAfterReport();
   // Loads the plug-in named after the class (see LoadPlugin).
@@ -250,6 +256,8 @@ class AppContext : public PlatformContext {
   std::unique_ptr<FontNodeFonts> deviceFonts;
   // The shared resources; lives as long as the context.
   VResourceManager* resourceManager = nullptr;
+  // The icons of file types and programs.
+  FileIconCache fileIconCache;
   // The application's languages until its settings keep them.
   LanguageTables languages;
 

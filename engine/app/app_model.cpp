@@ -371,6 +371,7 @@ void AppModel::ClearEnvironment() {
   title = nullptr;
   context->ClearAppPathAndName();
   context->ClearAllScripts();
+  context->ForgetLoggedErrorSources();
 }
 
 void AppModel::BeforeChildClearance() {

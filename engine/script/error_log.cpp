@@ -168,6 +168,11 @@ void ScriptContext::ClearErrorLog() {
   loggedErrorSources.clear();
 }
 
+void ScriptContext::ForgetLoggedErrorSources() {
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  loggedErrorSources.clear();
+}
+
 void ScriptContext::LoadErrorResources() {
   const char* root = SystemPath();
   if (!root || !root[0]) return;

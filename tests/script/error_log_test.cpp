@@ -107,6 +107,10 @@ TEST_F(ErrorLogTest, ASourceIsLoggedOnceUntilTheLogIsCleared) {
   EXPECT_EQ(Log(), "");
   Compile("x = 0x;");
   EXPECT_EQ(Log(), once);
+  // Clearing the application's objects away forgets the sources, not the log.
+  context.ForgetLoggedErrorSources();
+  Compile("x = 0x;");
+  EXPECT_EQ(Log(), once + once);
 }
 
 TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {
