@@ -5,6 +5,7 @@
 #include "engine/app/library/library_class.h"
 #include "engine/app/resource_manager.h"
 #include "engine/platform/accelerator.h"
+#include "engine/platform/dialogue_class.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/drawable_class.h"
@@ -63,6 +64,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"cursors", InitializeCursors},
     {"modifiers and animators", nullptr},
     {"composites", nullptr},
+    {"dialogues and recordings of user actions", InitializeDialogueClasses},
     // The settings class comes with the persistent settings.
     {"settings and the application class", InitializeAppClasses},
     // The 2D classes and interface styles come with their subsystems.

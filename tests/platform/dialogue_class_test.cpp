@@ -1,0 +1,194 @@
+// The script class "Dialogue" with its set and enumeration, its natives run
+// from script text, and recordings of user actions saved and loaded as
+// object files.
+#include "engine/platform/dialogue_class.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/geometry/geo_scalar.h"
+#include "engine/platform/app_dialogue.h"
+#include "engine/platform/user_actions.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "engine/script/types/type_date_time.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+#include "tests/platform/drawable_script_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using namespace testing_support;
+
+// A live event at a position.
+class PointEvent final : public WinEventStruct {
+ public:
+  explicit PointEvent(XY at) : at_(at) {}
+  int EventCode() override { return kEventButtonPress; }
+  int RecordedAction() override { return 0; }
+  int Button() override { return 1; }
+  XY Position() override { return at_; }
+  XY MotionDelta() override { return XY{0, 0}; }
+  void SetPosition(const XY&, bool) override {}
+  void PixelPosition(int& px, int& py) override { px = py = 0; }
+  void ScreenPixelPosition(int& px, int& py) override { px = py = 0; }
+  XY Size() override { return XY{0, 0}; }
+  void PixelSize(int& w, int& h) override { w = h = 0; }
+  bool ShiftDown() override { return true; }
+  bool AltDown() override { return false; }
+  bool ControlDown() override { return false; }
+  unsigned KeyStatus() override { return kKeyStatusShift; }
+  unsigned Character(char*, int, int) override { return 0; }
+  int ScrollCode(int*) override { return 8; }
+  bool IsVerticalScroll() override { return false; }
+  uintptr_t WParam() override { return 0; }
+  intptr_t LParam() override { return 0; }
+  void SetWParam(uintptr_t) override {}
+  void SetLParam(intptr_t) override {}
+  void SetMessage(unsigned) override {}
+
+ private:
+  XY at_;
+};
+
+class DialogueClassTest : public ::testing::Test {
+ protected:
+  DialogueClassTest() {
+    // The class "Composite" as the composites register it: a drawable class.
+    InitializeDateTimeClasses();
+    new ObjClass("Composite", KernelType(kKernelDrawable));
+    InitializeDialogueClasses();
+  }
+  AppDialogue* Dialogue(const char* name) { return dynamic_cast<AppDialogue*>(host.Drawable(name)); }
+
+  DrawableScriptHost host;
+};
+
+TEST_F(DialogueClassTest, TheSetTheEnumerationAndTheClassAreRegistered) {
+  auto* style = dynamic_cast<TypeSet*>(g_scriptContext->GetObjectClass("DialogStyle"));
+  ASSERT_NE(style, nullptr);
+  auto* reason = dynamic_cast<TypeEnum*>(g_scriptContext->GetObjectClass("CloseReason"));
+  ASSERT_NE(reason, nullptr);
+  ObjType* dialogue = g_scriptContext->GetObjectClass("Dialogue");
+  ASSERT_NE(dialogue, nullptr);
+  EXPECT_EQ(dialogue->SuperClass(), g_scriptContext->GetObjectClass("Composite"));
+  for (const char* field :
+       {"title", "style", "open_animation", "close_animation", "open_sound", "close_sound", "action_file",
+        "CloseDialog", "OpenDialog", "RegisterKeyActor", "ShowInfoFrame", "HideInfoFrame"})
+    EXPECT_NE(dialogue->SearchMember(field), nullptr) << field;
+  auto* entry = g_scriptContext->GetObjectClass("WinEvent");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->StaticSize(), sizeof(WinEventRecord));
+  EXPECT_NE(g_scriptContext->GetObjectClass("UserActions")->SearchMember("actions"), nullptr);
+  // A second registration changes nothing.
+  InitializeDialogueClasses();
+  EXPECT_EQ(g_scriptContext->GetObjectClass("Dialogue"), dialogue);
+}
+
+TEST_F(DialogueClassTest, CloseDialogWithoutAReasonClosesWithOkay) {
+  ASSERT_EQ(host.Compile("object d: Dialogue { title = \"Hello\"; action_file = \"demo.rec\"; }"
+                         " object e: Dialogue {}"
+                         " func run(): Int { d.CloseDialog(); e.CloseDialog(Retry); return 1; }"),
+            0);
+  AppDialogue* d = Dialogue("d");
+  AppDialogue* e = Dialogue("e");
+  ASSERT_NE(d, nullptr);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(d->style, kDialogStyleModal);
+  EXPECT_EQ(d->closeReason, kCloseCancel);
+  EXPECT_STREQ(d->title, "Hello");
+  EXPECT_STREQ(d->action_file, "demo.rec");
+  EXPECT_EQ(host.RunInt(), 1);
+  EXPECT_EQ(d->closeReason, kCloseOkay);
+  EXPECT_EQ(e->closeReason, kCloseRetry);
+}
+
+TEST_F(DialogueClassTest, RegisterKeyActorTakesOnlyObjectsOfTheDialogue) {
+  ASSERT_EQ(host.Compile("object outside: Drawable {} object d: Dialogue { object a: Drawable {} }"), 0);
+  AppDialogue* d = Dialogue("d");
+  ASSERT_NE(d, nullptr);
+  auto* a = DrawableOf(d->firstChild);
+  // Calls "RegisterKeyActor" with the object and, when given, enter_actor.
+  auto registerActor = [&](NamedObject* object, std::optional<bool> enter) {
+    auto* args = new Dictionary("$keyActorArguments", nullptr);
+    args->Detach();
+    Value v = ZeroValue();
+    v.p = object;
+    TaggedValue objectValue(KernelTag(kKernelDrawable), v);
+    new ObjectValue("obj", args, objectValue);
+    if (enter) {
+      Value b = ZeroValue();
+      b.b = *enter;
+      TaggedValue flag(KernelTag(kKernelBool), b);
+      new ObjectValue("enter_actor", args, flag);
+    }
+    TaggedValue result;
+    EXPECT_TRUE(CallNative(d, "RegisterKeyActor", args, result));
+    TreeNode::Free(args);
+  };
+  registerActor(a, true);
+  registerActor(a, std::nullopt);
+  registerActor(host.Drawable("outside"), true);
+  ASSERT_EQ(d->keyActors.size(), 2u) << "the same object twice is listed twice, the outsider not at all";
+  EXPECT_EQ(d->enterActor, a);
+  EXPECT_TRUE(a->state & kStateEnterArmed);
+}
+
+TEST_F(DialogueClassTest, ARecordingIsSavedIntoTheApplicationsFolderAndLoadedForPlayback) {
+  TempFolder folder;
+  host.Context().workingPath = folder.Path();
+  ASSERT_EQ(host.Compile("object d: Dialogue {}"), 0);
+  AppDialogue* d = Dialogue("d");
+  ASSERT_NE(d, nullptr);
+  StartWindowRecording(d, "clicks.rec", 1);
+  UserActions* recording = WindowRecorder(d);
+  ASSERT_NE(recording, nullptr);
+  PointEvent first(XY{1.5f, 2.25f});
+  PointEvent second(XY{3, 4});
+  recording->RecordUserActionAt(kEventButtonPress, &first, 1000);
+  recording->RecordUserActionAt(kEventButtonRelease, &second, 1040);
+  StopWindowRecording(d);
+  ASSERT_TRUE(std::filesystem::exists(folder / "clicks.rec"));
+
+  StartWindowPlayback(d, "clicks.rec");
+  UserActions* loaded = WindowRecorder(d);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_NE(loaded, recording) << "the recording was loaded afresh";
+  ASSERT_EQ(loaded->Count(), 2u);
+  EXPECT_EQ(loaded->Entries()[0].action, kEventButtonPress);
+  // Positions are written in the application's unit, pixels, and come back
+  // as pixel counts that the replay resolves.
+  EXPECT_FLOAT_EQ(loaded->Entries()[0].x, kGeoPixelZero + 144);
+  EXPECT_FLOAT_EQ(loaded->Entries()[0].y, kGeoPixelZero + 216);
+  EXPECT_EQ(loaded->Entries()[0].kstate, uint32_t(kKeyStatusShift));
+  EXPECT_EQ(loaded->Entries()[1].action, kEventButtonRelease);
+  EXPECT_EQ(loaded->Entries()[1].time, 40u);
+  EXPECT_TRUE(loaded->Playing());
+  EXPECT_TRUE(d->status & kCompositeReplaying);
+  StopWindowPlayback(d);
+  EXPECT_EQ(WindowRecorder(d), nullptr);
+
+  // A file that names a folder to search classes in loads nothing; of
+  // several objects only the first recording stays.
+  std::ofstream(folder / "folder.rec") << "\"/elsewhere\" object r: UserActions {};";
+  StartWindowPlayback(d, "folder.rec");
+  EXPECT_EQ(WindowRecorder(d), nullptr);
+  std::ofstream(folder / "two.rec") << "object o: Drawable {}; object r: UserActions {}; object s: UserActions {};";
+  StartWindowPlayback(d, "two.rec");
+  ASSERT_NE(WindowRecorder(d), nullptr);
+  EXPECT_EQ(d->ChildNumber(), 1u);
+  EXPECT_FALSE(d->status & kCompositeReplaying) << "nothing to play leaves the user's input alone";
+  StopWindowPlayback(d);
+  EXPECT_EQ(d->ChildNumber(), 1u) << "an empty recording does not play, and stays";
+
+  // A name that would leave the folder loads nothing.
+  StartWindowPlayback(d, "../clicks.rec");
+  EXPECT_EQ(WindowRecorder(d), nullptr);
+  EXPECT_FALSE(d->status & kCompositeReplaying);
+}
+
+}  // namespace
