@@ -1,8 +1,8 @@
 #include "engine/app/error_reports.h"
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/message_dialogue.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/error_log.h"
 
 namespace {
@@ -15,28 +15,24 @@ constexpr const char* kExceptionText[] = {
     " button to exit.",
 };
 
-// The button the WYM_DIALOG_ANSWER test hook presses; none when unset.
-int HookAnswer() {
-  const char* answer = std::getenv("WYM_DIALOG_ANSWER");
-  return answer ? std::atoi(answer) : -1;
-}
-
-void PrintReport(const ReportPage& page) {
-  std::string text = page.caption + ":";
-  for (const std::string& line : page.lines) text += "\n" + line;
-  text += "\n";
-  for (const ReportButton& button : page.buttons) text += "[" + button.text + (button.enabled ? "] " : " (disabled)] ");
-  std::fprintf(stderr, "%s\n", text.c_str());
-}
-
 }  // namespace
 
-ReportAction ShowReportPage(const ReportPage& page, DrawingComposite*) {
-  PrintReport(page);
-  const int hook = HookAnswer();
-  const size_t chosen = hook < 0 ? 0 : size_t(hook);
-  if (chosen >= page.buttons.size() || !page.buttons[chosen].enabled) return kReportCloseIgnore;
-  return page.buttons[chosen].action;
+ReportAction ShowReportPage(const ReportPage& page, DrawingComposite* owner) {
+  if (!owner || !owner->Window())
+    owner = g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
+  std::string text;
+  for (const std::string& line : page.lines) text += (text.empty() ? "" : "\n") + line;
+  // A disabled button is not offered at all.
+  std::vector<const ReportButton*> offered;
+  std::string labels;
+  for (const ReportButton& button : page.buttons) {
+    if (!button.enabled) continue;
+    offered.push_back(&button);
+    labels += (labels.empty() ? "" : "|") + button.text;
+  }
+  const int chosen = StartMessageDialogue(text.c_str(), page.caption.c_str(), labels.c_str(), owner, 0);
+  if (chosen < 0 || size_t(chosen) >= offered.size()) return kReportCloseIgnore;
+  return offered[size_t(chosen)]->action;
 }
 
 ReportPage ScriptErrorReportPage(const char* systemPath, const std::vector<std::string>& lines, bool runTime,

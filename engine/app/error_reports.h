@@ -30,12 +30,12 @@ struct ReportPage {
   std::vector<ReportButton> buttons;
 };
 
-// Shows the report modally over `owner` (null: the application's window)
-// and answers the action of the button pressed; kReportCloseIgnore when the
-// report closed otherwise or the button was disabled. With the
-// WYM_DIALOG_ANSWER test hook set, or without a display, nothing opens: the
-// report goes to standard error and the hook's button (else the first) is
-// pressed.
+// Shows the report as a modal message dialogue over `owner` (null, or
+// without a window: the application's window) and answers the action of
+// the button pressed; kReportCloseIgnore when the report closed otherwise.
+// Disabled buttons are not offered. With the WYM_DIALOG_ANSWER test hook
+// set, or without a window to show it over, nothing opens: the report goes
+// to standard error and the hook's button (else the first) is pressed.
 ReportAction ShowReportPage(const ReportPage& page, DrawingComposite* owner);
 
 // The report of an error log (or any report file) `lines`: "Script errors

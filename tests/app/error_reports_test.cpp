@@ -43,9 +43,8 @@ class ErrorReportTest : public testing::Test {
 
 TEST_F(ErrorReportTest, TheRunTimeReportShowsTheLogAndItsQuitEndsTheRunWithStatusOne) {
   const std::string shown = Shown(nullptr, [&] { context.DynamicReportError(Log().c_str(), nullptr); });
-  EXPECT_EQ(shown,
-            "Run-Time Script Error Report:\nScript errors detected\nErrors are recorded in " + folder.Path() +
-                "/work/error.log\nIn Script \"x = 0x;\": 1 error\nerror at (1,7): HexNumErr1\n[Quit] [Ignore] \n");
+  EXPECT_EQ(shown, "Run-Time Script Error Report: Script errors detected\nErrors are recorded in " + folder.Path() +
+                       "/work/error.log\nIn Script \"x = 0x;\": 1 error\nerror at (1,7): HexNumErr1\n");
   EXPECT_TRUE(Quitting());
   EXPECT_EQ(context.postedQuitCode, 1);
 }
@@ -54,8 +53,8 @@ TEST_F(ErrorReportTest, IgnoringTheRunTimeReportOrQuittingInTheStudioGoesOn) {
   Shown("1", [&] { context.DynamicReportError(Log().c_str(), nullptr); });
   EXPECT_FALSE(Quitting());
   context.appMode = 2;
-  const std::string shown = Shown("0", [&] { context.DynamicReportError(Log().c_str(), nullptr); });
-  EXPECT_NE(shown.find("[Quit (disabled)]"), std::string::npos) << shown;
+  // "Quit" is not offered: the first button is "Ignore".
+  Shown("0", [&] { context.DynamicReportError(Log().c_str(), nullptr); });
   EXPECT_FALSE(Quitting());
   EXPECT_EQ(Shown("0", [&] { context.DynamicReportError((folder / "absent.log").c_str(), nullptr); }), "");
 }
@@ -64,17 +63,16 @@ TEST_F(ErrorReportTest, ExceptionReportsIgnoreIgnoreAllOrQuit) {
   auto* object = new NamedObject(0, "button");
   // With an object: "ignore" and "ignoreall" only.
   std::string shown = Shown("2", [&] { context.ReportException(object); });
-  EXPECT_NE(shown.find("Run-time Script Exception Report:"), std::string::npos);
-  EXPECT_NE(shown.find("[ignore] [ignoreall] \n"), std::string::npos) << shown;
-  EXPECT_FALSE(Quitting());
+  EXPECT_EQ(shown.find("Run-time Script Exception Report: WYM Exception Report\nAn unhandled run-time exception"), 0u)
+      << shown;
+  EXPECT_FALSE(Quitting()) << "no third button";
   Shown("0", [&] { context.ReportException(nullptr); });
   EXPECT_FALSE(Quitting());
   Shown("1", [&] { context.ReportException(object); });
   EXPECT_TRUE(context.ignoreAllExceptions);
   EXPECT_EQ(Shown("2", [&] { context.ReportException(nullptr); }), "") << "ignored for the rest of the run";
   context.ignoreAllExceptions = false;
-  shown = Shown("2", [&] { context.ReportException(nullptr); });
-  EXPECT_NE(shown.find("[ignore] [ignoreall] [quit] \n"), std::string::npos) << shown;
+  Shown("2", [&] { context.ReportException(nullptr); });
   EXPECT_TRUE(Quitting());
   EXPECT_EQ(context.postedQuitCode, 1);
   EXPECT_EQ(Shown("0", [&] { context.ReportException(nullptr); }), "") << "nothing while quitting";
