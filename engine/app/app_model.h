@@ -184,6 +184,10 @@ class AppModel : public DrawingComposite {
   void HintInfoPending(NamedDrawingObject* object);
   void PopupHintInfo(NamedDrawingObject* object);
   void HideHintInfo(NamedDrawingObject* object);
+  // In a window-wrapping application ("WinWrapper") the top-level windows
+  // are placed in rows from the top left, 4 pixels apart, a new row when a
+  // row reaches the display's width; otherwise the composite's own layout.
+  bool ConfigureChildren(void* data) override;
   // Stops the hint time-outs and forgets the hint records.
   void ForgetHints();
   // Records the first exception of the run; later ones keep it.

@@ -13,6 +13,8 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/load/script_loader.h"
@@ -47,6 +49,11 @@ constexpr unsigned long kPopupStaysStyle = 0x8;
 // The hint frame's margins in pixels and its text's font size.
 constexpr int kHintMargin = 4;
 constexpr int kHintFontSize = 16;
+// Flags of a layout under way and done, and the pixel-unit entry of the
+// gap between wrapped windows (4 pixels).
+constexpr unsigned long kObjConfiguringChildren = 0x400;
+constexpr unsigned long kObjChildrenConfigured = 0x800;
+constexpr int kWindowGapEntry = 3;
 // The height of the pointer below which a hint shows.
 constexpr float kHintPointerHeight = 20.0f;
 
@@ -413,6 +420,40 @@ void AppModel::ForgetHints() {
   hintTarget = pendingHintTarget = hintOwner = nullptr;
   hintWindow = nullptr;
   modelFlags &= ~kModelHintHidden;
+}
+
+// ---- Window-wrapping applications -------------------------------------------------------------
+
+bool AppModel::ConfigureChildren(void* data) {
+  if (!(win_style & kCompositeStyleWinWrapper)) return DrawingComposite::ConfigureChildren(data);
+  flags |= kObjConfiguringChildren;
+  std::vector<NamedDrawingObject*> windows;
+  for (TreeNode* node : ChildrenOf(this)) {
+    NamedDrawingObject* child = DrawableOf(node);
+    if (!child || !(child->ObjTag() & kTagTopLevelWindow)) continue;
+    child->SetGeometric(0, 0);
+    windows.push_back(child);
+  }
+  const float width = DisplayWidth();
+  const float gap = GetScreenMetrics().pixelUnit[kWindowGapEntry];
+  float x = 0;
+  float y = 0;
+  float rowHeight = 0;
+  for (NamedDrawingObject* window : windows) {
+    window->PositionConfigure(x, y, 0);
+    const WH size = window->Size();
+    x += size.w + gap;
+    rowHeight = std::max(rowHeight, size.h);
+    if (x >= width) {
+      y += rowHeight + gap;
+      x = 0;
+      rowHeight = 0;
+    }
+  }
+  DefaSizeSettings();
+  flags &= ~kObjConfiguringChildren;
+  flags |= kObjChildrenConfigured;
+  return true;
 }
 
 void AppModel::LogException(uint32_t code, void* data) {

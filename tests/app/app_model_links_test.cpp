@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/types/value.h"
 #include "tests/support/temp_folder.h"
@@ -32,6 +36,16 @@ object Demo
   object outside : Drawable { };
 };
 )";
+
+// A top-level window of a fixed size.
+class SizedWindow : public DrawingComposite {
+ public:
+  SizedWindow(NamedObject* parent, WH size) : DrawingComposite(0, nullptr, parent), size_(size) {}
+  WH Size() override { return size_; }
+
+ private:
+  WH size_;
+};
 
 class AppModelLinksTest : public testing::Test {
  protected:
@@ -113,6 +127,20 @@ TEST_F(AppModelLinksTest, ASecondHintWithinTheResetTimeShowsAtOnce) {
   EXPECT_EQ(app->pendingHintTarget, first);
   app->HideHintInfo(first);
   EXPECT_EQ(app->pendingHintTarget, nullptr);
+}
+
+TEST_F(AppModelLinksTest, AWrappingApplicationPlacesItsWindowsInRows) {
+  const float screen = DisplayWidth();
+  const float gap = GetScreenMetrics().pixelUnit[3];
+  std::vector<DrawingComposite*> windows;
+  for (float height : {50.0f, 80.0f, 60.0f, 40.0f}) windows.push_back(new SizedWindow(app, WH{0.45f * screen, height}));
+  app->win_style |= kCompositeStyleWinWrapper;
+  EXPECT_TRUE(app->ConfigureChildren(nullptr));
+  const float expected[][2] = {{0, 0}, {0.45f * screen + gap, 0}, {0.9f * screen + 2 * gap, 0}, {0, 80 + gap}};
+  for (size_t i = 0; i < windows.size(); ++i) {
+    EXPECT_FLOAT_EQ(windows[i]->x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(windows[i]->y, expected[i][1]) << i;
+  }
 }
 
 TEST(HelpPopup, AHelpTextGivesTheWidthAndTheTextShown) {
