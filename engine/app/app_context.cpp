@@ -1,11 +1,17 @@
 #include "engine/app/app_context.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/app/app_model.h"
 #include "engine/app/app_setting.h"
+#include "engine/app/error_reports.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
@@ -16,7 +22,9 @@
 #include "engine/os/tick.h"
 #include "engine/platform/draw/color_cell.h"
 #include "engine/platform/win_constants.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/script/content/content_store.h"
+#include "engine/script/error_log.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/system/plugins.h"
@@ -57,6 +65,7 @@ AppContext::~AppContext() {
   settings = nullptr;
   if (registryDictionary) TreeNode::Free(registryDictionary);
   registryDictionary = nullptr;
+  fileIconCache.Clear();
   FreeStandardLibrary();
   SaveAppVariableDic();
   openDictionaries.clear();
@@ -122,27 +131,91 @@ void AppContext::NameTableFull() {
   PlatformContext::NameTableFull();
 }
 
-namespace {
-
-// The button the WYM_DIALOG_ANSWER test hook chooses; -1 when it is unset.
-int HookAnswer() {
-  const char* answer = std::getenv("WYM_DIALOG_ANSWER");
-  return answer ? std::atoi(answer) : -1;
+void AppContext::QuitAfterReport() {
+  QuitApp(1);
+  QuitApplication(dynamic_cast<AppModel*>(appModel));
 }
 
-}  // namespace
-
 void AppContext::ReportException(NamedObject* object) {
-  if ((StateFlags & kStateQuit) || ignoreAllExceptions) return;
-  PlatformContext::ReportException(object);
-  const int answer = HookAnswer();
-  if (answer == 1) ignoreAllExceptions = true;
-  if (answer == 2) QuitApp(1);
+  if ((StateFlags & kStateQuit) || ignoreAllExceptions || exceptionReportOpen_) return;
+  exceptionReportOpen_ = true;
+  const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr), nullptr);
+  exceptionReportOpen_ = false;
+  if (action == kReportQuitNow || action == kReportCloseQuit) {
+    QuitAfterReport();
+  } else if (action == kReportCloseIgnoreForever) {
+    ignoreAllExceptions = true;
+    CheckMenu("MenuBuild", "Except", false);
+  }
 }
 
 void AppContext::DynamicReportError(const char* path, NamedObject* object) {
-  PlatformContext::DynamicReportError(path, object);
-  if (HookAnswer() == 0 && appMode != 2) QuitApp(1);
+  const std::optional<std::vector<std::string>> lines = ReadReportLines(path);
+  if (!lines) return;
+  auto* drawable = dynamic_cast<NamedDrawingObject*>(object);
+  auto* owner = dynamic_cast<DrawingComposite*>(drawable ? drawable->GetViewHolder() : nullptr);
+  const ReportPage page = ScriptErrorReportPage(SystemPath(), *lines, true, appMode != 2);
+  const ReportAction action = ShowReportPage(page, owner ? owner : dynamic_cast<DrawingComposite*>(appModel));
+  if (action == kReportQuitNow || action == kReportCloseQuit) QuitAfterReport();
+}
+
+void AppContext::ReportError(const char* path, NamedObject* window) {
+  if (!window) return;
+  const std::optional<std::vector<std::string>> lines = ReadReportLines(path);
+  if (!lines) return;
+  StateFlags |= kStateErrorReported;
+  window->BeforeChildClearance();
+  window->FreeChildren();
+  ClearScripts();
+  auto* composite = dynamic_cast<DrawingComposite*>(window);
+  if (composite) composite->win_style = static_cast<unsigned long>(kWinStyleHasThickBorder) | kCompositeStyleCenter;
+  const ReportAction action = ShowReportPage(ScriptErrorReportPage(SystemPath(), *lines, false, true), composite);
+  if (action == kReportQuitNow) QuitAfterReport();
+}
+
+os::Surface* AppContext::GetFileIcon(const char* file, bool& isProgram) {
+  isProgram = false;
+  const char* extension = file ? GetFileNameExt(file) : nullptr;
+  if (!extension || !*extension) return nullptr;
+  std::string lower = extension;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (FileIconEntry* cached = fileIconCache.FindFileIcon(file, lower.c_str(), isProgram)) return cached->Icon();
+  // A program is its own entry; any other file shares its program's, and
+  // without a known program the extension's entry records that no icon
+  // exists.
+  FileIconEntry* entry =
+      fileIconCache.RegiterFileIcon(isProgram ? file : nullptr, isProgram ? nullptr : lower.c_str(), nullptr);
+  return entry ? entry->Icon() : nullptr;
+}
+
+extern char** environ;
+
+void AppContext::OpenOutsideEngine(const char* address) {
+  if (!address || !*address) return;
+  char program[] = "xdg-open";
+  std::string argument = address;
+  char* arguments[] = {program, argument.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0) return;
+  // The program is not waited for, but its end is collected.
+  std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+}
+
+NamedDrawingObject* AppContext::LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source) {
+  auto* application = dynamic_cast<AppModel*>(appModel);
+  return application ? application->LoadHyperTarget(link, target, source) : nullptr;
+}
+
+void AppContext::HintInfoPending(NamedDrawingObject* object) {
+  if (auto* application = dynamic_cast<AppModel*>(appModel)) application->HintInfoPending(object);
+}
+
+void AppContext::HideHintInfo(NamedDrawingObject* object) {
+  if (auto* application = dynamic_cast<AppModel*>(appModel)) application->HideHintInfo(object);
+}
+
+void AppContext::WhatIsThis(NamedDrawingObject* object, bool floating, const char* path) {
+  if (auto* application = dynamic_cast<AppModel*>(appModel)) application->WhatIsThis(object, floating, path);
 }
 
 bool AppContext::LoadClassPlugin(const char* name) { return LoadPlugin(nullptr, name) != nullptr; }

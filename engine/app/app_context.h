@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/file_icon_cache.h"
 #include "engine/app/file_index.h"
 #include "engine/app/language_tables.h"
 #include "engine/app/media_object_registry.h"
@@ -249,12 +250,32 @@ class AppContext : public PlatformContext {
 
   // Tells the user that the name table is full, then asks to quit.
   void NameTableFull() override;
-  // The script layer's reports, answered through the WYM_DIALOG_ANSWER
-  // test hook when it is set: an exception report's 0 ignores, 1 ignores
-  // all, 2 quits; a run-time error report's 0 quits (not in the studio's
-  // mode 2), 1 ignores.
+  // The error reports (see error_reports.h). The exception report offers
+  // "ignore", "ignoreall" and, when no object is named, "quit"; nothing is
+  // shown while quitting, after "ignoreall" or while one is open.
   void ReportException(NamedObject* object) override;
+  // The modal run-time report of the error log `path`: "Quit" (disabled in
+  // the studio's mode 2) quits, "Ignore" goes on. Nothing when the file
+  // cannot be read.
   void DynamicReportError(const char* path, NamedObject* object) override;
+  // Replaces the contents of `window` by the report of the file `path`,
+  // whose "Quit" quits. Nothing without a window or a readable file.
+  virtual void ReportError(const char* path, NamedObject* window);
+  // Opens a web address or document with the desktop's own program
+  // (xdg-open, the address as its one argument), without waiting.
+  virtual void OpenOutsideEngine(const char* address);
+  // The application model's hyperlinks, help pop-ups and hints.
+  NamedDrawingObject* LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source) override;
+  void HintInfoPending(NamedDrawingObject* object) override;
+  void HideHintInfo(NamedDrawingObject* object) override;
+  void WhatIsThis(NamedDrawingObject* object, bool floating, const char* path) override;
+  // A small icon for the file from the cache of file icons; null when it
+  // has none. `isProgram` is set for a program ("exe"). A file whose
+  // icon is not cached yet is asked of its program once: programs here
+  // carry no icon resources, so it is cached as having none.
+  os::Surface* GetFileIcon(const char* file, bool& isProgram);
+  // Ends the run because of an error report: the player exits with 1.
+  void QuitAfterReport();
   // Loads the plug-in named after the class (see LoadPlugin).
   bool LoadClassPlugin(const char* name) override;
   // Tells the application object (AppModel::WindowClosed).
@@ -343,6 +364,8 @@ class AppContext : public PlatformContext {
   std::unique_ptr<FontNodeFonts> deviceFonts;
   // The shared resources; lives as long as the context.
   VResourceManager* resourceManager = nullptr;
+  // The icons of file types and programs.
+  FileIconCache fileIconCache;
   // The application's languages until its settings keep them.
   LanguageTables languages;
   // The font cache: FontNode children in order of making; the count of
@@ -369,6 +392,8 @@ class AppContext : public PlatformContext {
   // Frees the font cache and list, the colour list, the cursors and the
   // temporary cursor object.
   void FreeFontsColorsAndCursors();
+  // An exception report is on screen.
+  bool exceptionReportOpen_ = false;
   // Holds the language list and dictionaries of `languages`.
   NamedObject* languageOwner_ = nullptr;
   // The answer of a translation with a suffix.

@@ -399,10 +399,13 @@ void AppModel::ClearEnvironment() {
   title = nullptr;
   context->ClearAppPathAndName();
   context->ClearAllScripts();
+  context->ForgetLoggedErrorSources();
 }
 
 void AppModel::BeforeChildClearance() {
   AppContext* context = g_appContext;
+  // The hint slot's callbacks name this object.
+  ForgetHints();
   if (context) {
     context->timers.ClearTimerEventQueue();
     context->ClearAllScripts();

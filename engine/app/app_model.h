@@ -166,6 +166,40 @@ class AppModel : public DrawingComposite {
   // cannot be opened.
   static bool LoadTranslationDictionary(const char* path, Dictionary* dictionary);
 
+  // ---- Hyperlinks, help pop-ups and hints (app_model_links.cpp)
+  // Follows a link from `source` into the target that `target` names
+  // ("main.info" from the source upwards) or the nearest frame that shows
+  // links. A link "!action rest" runs the action: "quit" quits, any other
+  // raises "OnAction" with the action and the rest as the link; a web page
+  // opens outside the engine. Answers the object that took the link, or
+  // null.
+  NamedDrawingObject* LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source);
+  // Shows the help pop-up of `object` next to it: the content `spec` when
+  // given, else the object's help text ("#<width>text" gives the width in
+  // points, 300 without). `flag` makes the pop-up stay (window style bit 3).
+  void WhatIsThis(NamedObject* object, uint8_t flag, const char* spec);
+  // Hints: pending after the pointer entered an object (shown after the
+  // context's hint delay, at once when a hint was hidden less than 500 ms
+  // ago), shown, hidden (null: any).
+  void HintInfoPending(NamedDrawingObject* object);
+  void PopupHintInfo(NamedDrawingObject* object);
+  void HideHintInfo(NamedDrawingObject* object);
+  // In a window-wrapping application ("WinWrapper") the top-level windows
+  // are placed in rows from the top left, 4 pixels apart, a new row when a
+  // row reaches the display's width; otherwise the composite's own layout.
+  bool ConfigureChildren(void* data) override;
+  // Stops the hint time-outs and forgets the hint records.
+  void ForgetHints();
+  // Records the first exception of the run; later ones keep it.
+  void LogException(uint32_t code, void* data);
+
+  NamedDrawingObject* hintTarget = nullptr;
+  NamedDrawingObject* pendingHintTarget = nullptr;
+  NamedDrawingObject* hintOwner = nullptr;
+  DrawingComposite* hintWindow = nullptr;  // "$_helper", a child of the application
+  uint32_t exceptionCode = 0;
+  void* exceptionData = nullptr;
+
   LanguageSpec* nativeLanguage = nullptr;
   LanguageSpec* refLanguage = nullptr;
   // "<folder>/lang/<language>" of the dictionaries read; empty when none.
@@ -193,6 +227,9 @@ class AppModel : public DrawingComposite {
  private:
   void initialize();
   void CloseDisplay();
+  // The hint container "$_helper" showing the object's hint file, else its
+  // info text; opened below the pointer. Null when there is nothing to show.
+  DrawingComposite* MakeHintWindow(NamedDrawingObject* object);
   void ShowLoadFailure(const char* path);
   void ShowAboutFrame();
   void OpenMainWindow();
@@ -207,6 +244,23 @@ class AppModel : public DrawingComposite {
 // The bits of a colour-depth code: 1 gives 4, 2 gives 8, 3 gives 16, 4
 // gives 24, 5 gives 32, anything else 0.
 int ColorDepthBits(int16_t code);
+
+// Raises "OnHyperLink" on the target with "action" and "link" (null when
+// empty); true when its handler answered true.
+bool HyperLinkEvent(NamedObject* target, const char* action, const char* link);
+// Raises "OnAction" with "action" and "link" on the nearest object from
+// `object` upwards whose class handles it; false when none does.
+bool RaiseOnActionEvent(NamedObject* object, const char* action, const char* link);
+// The width (points) and text of a help pop-up: "#<digits>text" gives the
+// digits and the text after them, anything else 300 and the whole text.
+struct HelpPopup {
+  int width;
+  std::string text;
+};
+HelpPopup ParseHelpText(const std::string& help);
+// The pop-up's object text for `help`, the text escaped so that it stays
+// the hypertext's text.
+std::string HelpPopupSource(const HelpPopup& help);
 
 // Quits the application: closes its window and sets the quit flag; the
 // main loop returns at the end of its pass and the player deletes the

@@ -29,3 +29,7 @@ std::string JoinPath(const std::string& folder, const char* name);
 // Form encoding: ASCII letters, digits and the characters of `plainMarks`
 // stay, a blank becomes '+', every other byte "%XX" in upper-case hex.
 std::string UrlEncode(std::string_view text, std::string_view plainMarks);
+
+// `text` made safe inside hypertext and markup: '<', '>', '&' and '"' become
+// "&lt;", "&gt;", "&amp;" and "&quot;"; every other byte stays.
+std::string EscapeMarkup(std::string_view text);

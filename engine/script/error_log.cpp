@@ -1,5 +1,10 @@
 // The error log: one entry per source whose compilation reported errors or
 // warnings, in "work/error.log" of the system folder.
+#include "engine/script/error_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,40 +66,57 @@ std::string LogEntry(Lexica& lexer, const std::string& name) {
 
 std::string WorkFolder(const char* systemPath) { return JoinPath(systemPath, "work"); }
 
-void WriteFile(const std::string& path, const char* mode, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), mode);
-  if (!file) return;
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
+// The log is never written through a symbolic link: a link planted in the
+// work folder cannot make the engine append to or empty another file.
+void WriteFile(const std::string& path, int flags, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0644);
+  if (fd < 0) return;
+  for (size_t written = 0; written < text.size();) {
+    const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
+    if (count <= 0) break;
+    written += size_t(count);
+  }
+  ::close(fd);
 }
 
-// The lines a report shows of a file: empty lines skipped, the tab that
-// starts an error line dropped, at most 38 lines of up to 1023 characters.
-std::string ReportLines(const char* path) {
-  constexpr int kShownLines = 38;
-  constexpr int kLineLength = 1023;
-  std::string shown;
-  FILE* file = path ? std::fopen(path, "r") : nullptr;
-  if (!file) return shown;
-  char line[kLineLength + 1];
-  for (int count = 0; count < kShownLines && std::fgets(line, sizeof line, file);) {
-    std::string text(line);
-    const bool ended = !text.empty() && text.back() == '\n';
-    if (ended) text.pop_back();
-    if (text.empty()) continue;
-    shown += text + "\n";
-    ++count;
-    if (ended) std::fgetc(file);
-  }
-  std::fclose(file);
-  return shown;
-}
+void AppendFile(const std::string& path, const std::string& text) { WriteFile(path, O_APPEND, text); }
+void EmptyFile(const std::string& path) { WriteFile(path, O_TRUNC, ""); }
 
 constexpr const char* kExceptionText =
     "An unhandled run-time exception is detected in ScriptY scripts. You may click the ignore button to "
     "continue, or click the quit button to exit.";
 
 }  // namespace
+
+std::string ErrorLogPath(const char* systemPath) {
+  if (!systemPath || !systemPath[0]) return {};
+  return JoinPath(WorkFolder(systemPath), "error.log");
+}
+
+std::optional<std::vector<std::string>> ReadReportLines(const char* path) {
+  constexpr int kShownLines = 38;
+  constexpr int kLineLength = 1023;
+  const int fd = path ? ::open(path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  if (fd < 0) return std::nullopt;
+  FILE* file = ::fdopen(fd, "r");
+  if (!file) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  char line[kLineLength + 1];
+  while (int(lines.size()) < kShownLines && std::fgets(line, sizeof line, file)) {
+    std::string text(line);
+    const bool ended = !text.empty() && text.back() == '\n';
+    if (ended) text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.empty()) continue;
+    lines.push_back(text);
+    if (ended) std::fgetc(file);
+  }
+  std::fclose(file);
+  return lines;
+}
 
 void ScriptContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions) return;
@@ -105,18 +127,20 @@ void ScriptContext::ReportException(NamedObject* object) {
     std::lock_guard<std::mutex> lock(errorLogMutex);
     std::error_code ignored;
     std::filesystem::create_directories(WorkFolder(root), ignored);
-    WriteFile(JoinPath(WorkFolder(root), "error.log"), "a", "Run-time Script Exception Report: " + text + "\n");
+    AppendFile(ErrorLogPath(root), "Run-time Script Exception Report: " + text + "\n");
   }
   std::fprintf(stderr, "Run-time Script Exception Report: %s\n", text.c_str());
 }
 
 void ScriptContext::DynamicReportError(const char* path, NamedObject*) {
-  FILE* file = path ? std::fopen(path, "r") : nullptr;
-  if (!file) return;
-  std::fclose(file);
+  const std::optional<std::vector<std::string>> lines = ReadReportLines(path);
+  if (!lines) return;
   const char* root = SystemPath();
-  std::fprintf(stderr, "Run-Time Script Error Report: Script errors detected\nErrors are recorded in %s/work/error.log\n%s",
-               root ? root : "", ReportLines(path).c_str());
+  std::string shown;
+  for (const std::string& line : *lines) shown += line + "\n";
+  std::fprintf(stderr,
+               "Run-Time Script Error Report: Script errors detected\nErrors are recorded in %s/work/error.log\n%s",
+               root ? root : "", shown.c_str());
 }
 
 void ScriptContext::LogErrors(Lexica* lexer) {
@@ -134,13 +158,18 @@ void ScriptContext::LogErrors(Lexica* lexer) {
   const std::string folder = WorkFolder(root);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  WriteFile(JoinPath(folder, "error.log"), "a", LogEntry(*lexer, name));
+  AppendFile(ErrorLogPath(root), LogEntry(*lexer, name));
 }
 
 void ScriptContext::ClearErrorLog() {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   const char* root = SystemPath();
-  if (root && root[0]) WriteFile(JoinPath(WorkFolder(root), "error.log"), "w", "");
+  if (root && root[0]) EmptyFile(ErrorLogPath(root));
+  loggedErrorSources.clear();
+}
+
+void ScriptContext::ForgetLoggedErrorSources() {
+  std::lock_guard<std::mutex> lock(errorLogMutex);
   loggedErrorSources.clear();
 }
 
@@ -154,5 +183,5 @@ void ScriptContext::LoadErrorResources() {
   LoadErrorDefinitions(definitions.c_str());
   std::lock_guard<std::mutex> lock(errorLogMutex);
   std::filesystem::create_directories(WorkFolder(root), ignored);
-  WriteFile(JoinPath(WorkFolder(root), "error.log"), "w", "");
+  EmptyFile(ErrorLogPath(root));
 }

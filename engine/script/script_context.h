@@ -190,6 +190,9 @@ class ScriptContext : public CoreContext {
   void LogErrors(Lexica* lexer);
   // Empties the error log and forgets the logged sources.
   virtual void ClearErrorLog();
+  // Forgets the logged sources and keeps the log (when the application's
+  // objects are cleared away).
+  void ForgetLoggedErrorSources();
   // The error part of loading the application's resources: the definitions
   // of "work/error.def" (of the system folder, else of the studio folder),
   // then an empty error log.

@@ -66,4 +66,9 @@ TEST(TextUtils, JoinPathPutsOneSeparatorBetween) {
   EXPECT_EQ(JoinPath("", "work"), "work");
 }
 
+TEST(TextUtils, EscapeMarkupQuotesTheMarkupCharacters) {
+  EXPECT_EQ(EscapeMarkup("a<b>&\"c\"</ht>"), "a&lt;b&gt;&amp;&quot;c&quot;&lt;/ht&gt;");
+  EXPECT_EQ(EscapeMarkup("plain 'text'"), "plain 'text'");
+}
+
 }  // namespace

@@ -91,6 +91,17 @@ case "$case" in
     [ -z "$(find "$out/tmp" -type f)" ] || fail "a refused package wrote $(find "$out/tmp" -type f)"
     [ ! -e "$out/evil.txt" ] && [ ! -e "$out/../evil.txt" ] || fail "an entry escaped its folder"
     ;;
+  compile_error)
+    # A script that does not compile at start: the log keeps its header and
+    # lines, the report shows them, and the run fails.
+    run 1 "$fixtures/compile_error.yobj"
+    log="$out/work/work/error.log"
+    [ -f "$log" ] || fail "no $log"
+    head -n 2 "$log" | diff -u - <(printf 'In File "%s": 1 error\n\terror at (4,18): HexNumErr1\n' \
+      "$fixtures/compile_error.yobj") || fail "the error log differs"
+    expect_text "Run-Time Script Error Report:"
+    expect_text "error at (4,18): HexNumErr1"
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;

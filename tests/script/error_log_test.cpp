@@ -1,6 +1,10 @@
+#include "engine/script/error_log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,11 +50,12 @@ TEST_F(ErrorLogTest, AnEntryHasAHeaderItsLinesAndThreeLineFeeds) {
   lexer.ErrorRegister("Minor", NewString("w"));
   ScanAll(lexer);
   lexer.PopLexica(0);
-  EXPECT_EQ(Log(), "In File \"" + path + "\": 2 errors and 1 warning\n"
-                   "\terror at (1,2): x z y\n"
-                   "\twarning at (1,2): minor %s\n"
-                   "\terror at (2,6): HexNumErr1\n"
-                   "\n\n\n");
+  EXPECT_EQ(Log(), "In File \"" + path +
+                       "\": 2 errors and 1 warning\n"
+                       "\terror at (1,2): x z y\n"
+                       "\twarning at (1,2): minor %s\n"
+                       "\terror at (2,6): HexNumErr1\n"
+                       "\n\n\n");
 }
 
 TEST_F(ErrorLogTest, HeadersCountErrorsAndWarnings) {
@@ -102,6 +107,10 @@ TEST_F(ErrorLogTest, ASourceIsLoggedOnceUntilTheLogIsCleared) {
   EXPECT_EQ(Log(), "");
   Compile("x = 0x;");
   EXPECT_EQ(Log(), once);
+  // Clearing the application's objects away forgets the sources, not the log.
+  context.ForgetLoggedErrorSources();
+  Compile("x = 0x;");
+  EXPECT_EQ(Log(), once + once);
 }
 
 TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {
@@ -151,10 +160,16 @@ TEST_F(ErrorLogTest, ConcurrentWritersNeverInterleaveEntries) {
     ASSERT_NE(end, std::string::npos);
     const std::string entry = log.substr(at, end + 4 - at);
     const std::string name = entry.substr(11, entry.find(' ', 11) - 11);
-    EXPECT_EQ(entry, "In Script \"" + name + " 0x 019 0x\": 3 errors\n"
-                     "\terror at (1," + std::to_string(name.size() + 4) + "): HexNumErr1\n"
-                     "\terror at (1," + std::to_string(name.size() + 8) + "): NumTooBig\n"
-                     "\terror at (1," + std::to_string(name.size() + 11) + "): HexNumErr1\n\n\n\n");
+    EXPECT_EQ(entry, "In Script \"" + name +
+                         " 0x 019 0x\": 3 errors\n"
+                         "\terror at (1," +
+                         std::to_string(name.size() + 4) +
+                         "): HexNumErr1\n"
+                         "\terror at (1," +
+                         std::to_string(name.size() + 8) +
+                         "): NumTooBig\n"
+                         "\terror at (1," +
+                         std::to_string(name.size() + 11) + "): HexNumErr1\n\n\n\n");
     at = end + 4;
   }
   EXPECT_EQ(entries, kThreads * kSources);
@@ -178,6 +193,32 @@ TEST_F(ErrorLogTest, DefinitionsFallBackToTheStudioFolder) {
   EXPECT_EQ(FindErrorType("FromStudio")->level, 3);
   EXPECT_TRUE(std::filesystem::exists(LogPath()));
   EXPECT_EQ(Log(), "");
+}
+
+TEST_F(ErrorLogTest, TheLogIsNeverWrittenThroughASymbolicLink) {
+  const std::string victim = dir.Write("victim.txt", "keep me\n");
+  std::filesystem::create_directories(dir.Path() + "/work");
+  std::filesystem::create_symlink(victim, LogPath());
+  Compile("x = 0x;");
+  context.ClearErrorLog();
+  EXPECT_EQ(TempDir::Read(victim), "keep me\n");
+  EXPECT_EQ(ReadReportLines(LogPath().c_str()), std::nullopt);
+}
+
+TEST_F(ErrorLogTest, AReportShowsTheLogWithoutTabsEmptyLinesOrMoreThan38Lines) {
+  Compile("x = 0x;");
+  const std::optional<std::vector<std::string>> lines = ReadReportLines(LogPath().c_str());
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(*lines, (std::vector<std::string>{"In Script \"x = 0x;\": 1 error", "error at (1,7): HexNumErr1"}));
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "line " + std::to_string(i) + "\r\n\n";
+  const std::string path = dir.Write("many.txt", many + std::string(1100, 'w'));
+  const std::optional<std::vector<std::string>> shown = ReadReportLines(path.c_str());
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->size(), 38u);
+  EXPECT_EQ(shown->front(), "line 0");
+  EXPECT_EQ(shown->back(), "line 37");
+  EXPECT_EQ(ReadReportLines((dir.Path() + "/absent.log").c_str()), std::nullopt);
 }
 
 }  // namespace

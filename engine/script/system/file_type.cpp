@@ -8,6 +8,7 @@
 
 #include "engine/core/paths.h"
 #include "engine/script/load/compiled_source.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
@@ -44,10 +45,46 @@ constexpr FileTypeEntry kFileTypes[] = {
     {"exe", false, 0x0009, 9},  {"dll", false, 0x9100, 9},
 };
 
-bool Matches(const FileTypeEntry& entry, const std::string& extension) {
+struct ResourceTypeEntry {
+  const char* extension;  // upper case
+  bool prefix;            // any further characters are accepted too
+  uint16_t code;
+  const char* folder;
+};
+
+constexpr ResourceTypeEntry kResourceTypes[] = {
+    {"BMP", false, 2, "image"},   {"GIF", false, 3, "image"},   {"JPG", false, 4, "image"},
+    {"JPEG", false, 4, "image"},  {"JIFF", false, 4, "image"},  {"PNG", false, 5, "image"},
+    {"TGA", false, 6, "image"},   {"TIF", false, 8, "image"},   {"TIFF", false, 8, "image"},
+    {"PSD", false, 9, "image"},   {"MSK", false, 16, "image"},  {"PCD", false, 39, "image"},
+    {"ANI", false, 12, "cursor"}, {"CUR", false, 12, "cursor"}, {"CCUR", false, 12, "cursor"},
+    {"AIF", true, 13, "sound"},   {"AU", false, 13, "sound"},   {"MID", true, 13, "sound"},
+    {"MP3", false, 13, "sound"},  {"RMI", false, 13, "sound"},  {"SND", true, 13, "sound"},
+    {"WAV", true, 13, "sound"},   {"WMA", false, 13, "sound"},  {"ASF", true, 14, "movie"},
+    {"AVI", false, 14, "movie"},  {"M1V", false, 14, "movie"},  {"MOV", false, 14, "movie"},
+    {"MP2", false, 14, "movie"},  {"MPA", false, 14, "movie"},  {"MPE", false, 14, "movie"},
+    {"MPEG", false, 14, "movie"}, {"MPG", false, 14, "movie"},  {"QT", false, 14, "movie"},
+    {"WM", false, 14, "movie"},   {"WMV", false, 14, "movie"},  {"D", false, 20, "data"},
+    {"DXF", false, 21, "data"},   {"3DS", false, 22, "data"},
+};
+
+// The packed media extensions of an application's own files.
+constexpr ResourceTypeEntry kPackedResourceTypes[] = {
+    {"YD01", false, 2, "image"}, {"YD02", false, 5, "image"}, {"YD03", false, 4, "image"},
+    {"YD04", false, 4, "image"}, {"YD05", false, 3, "image"},
+};
+
+template <class Entry>
+bool Matches(const Entry& entry, const std::string& extension) {
   const size_t length = std::strlen(entry.extension);
   if (entry.prefix) return extension.compare(0, length, entry.extension) == 0;
   return extension == entry.extension;
+}
+
+std::string CasedExtension(const char* extension, int (*convert)(int)) {
+  std::string cased(extension, strnlen(extension, kMaxExtensionLength));
+  for (char& c : cased) c = char(convert(static_cast<unsigned char>(c)));
+  return cased;
 }
 
 // A packed media extension "yd<kind>…" of a compiled application.
@@ -80,12 +117,29 @@ uint16_t PackedMediaType(const char* extension, uint16_t& category) {
 uint16_t GetFileTypeFromExtension(const char* extension, uint16_t& category) {
   category = 0;
   if (!extension) return 0;
-  std::string lower(extension, strnlen(extension, kMaxExtensionLength));
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = CasedExtension(extension, std::tolower);
   for (const FileTypeEntry& entry : kFileTypes) {
     if (!Matches(entry, lower)) continue;
     category = entry.category;
     return entry.type;
+  }
+  return 0;
+}
+
+uint16_t CheckResourceType(const char* path, const char*& folder) {
+  const char* extension = path ? GetFileNameExt(path) : nullptr;
+  if (!extension || !*extension) return 0;
+  const std::string upper = CasedExtension(extension, std::toupper);
+  for (const ResourceTypeEntry& entry : kResourceTypes) {
+    if (!Matches(entry, upper)) continue;
+    folder = entry.folder;
+    return entry.code;
+  }
+  if (!g_scriptContext || !g_scriptContext->appModel) return 0;
+  for (const ResourceTypeEntry& entry : kPackedResourceTypes) {
+    if (!Matches(entry, upper)) continue;
+    folder = entry.folder;
+    return entry.code;
   }
   return 0;
 }

@@ -27,6 +27,12 @@ enum : uint16_t {
 // The file type of an extension (without the dot, any case) and its
 // category; 0 and category 0 for an unknown extension.
 uint16_t GetFileTypeFromExtension(const char* extension, uint16_t& category);
+// The media code of a path's extension (any case, at most 23 characters
+// compared) and, through `folder`, the resource folder that holds such
+// files ("image", "cursor", "sound", "movie", "data"). 0, with `folder`
+// untouched, for a path without extension or with another one. The packed
+// media extensions "YD01" to "YD05" count only while an application runs.
+uint16_t CheckResourceType(const char* path, const char*& folder);
 // The file type of a path: by its extension, else 0x2000 for a web address
 // ("http:", "ftp:", "www."), else, in an application running from compiled
 // files, by a packed media extension ("yd0…" to "yd4…"); 0 otherwise.
