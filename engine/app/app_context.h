@@ -12,6 +12,7 @@
 
 #include "engine/app/file_index.h"
 #include "engine/app/language_tables.h"
+#include "engine/app/library/system_state.h"
 #include "engine/app/media_object_registry.h"
 #include "engine/app/resource_manager.h"
 #include "engine/app/timer_queue.h"
@@ -237,6 +238,8 @@ class AppContext : public PlatformContext {
   VResourceManager* resourceManager = nullptr;
   // The application's languages until its settings keep them.
   LanguageTables languages;
+  // The 3D probe's findings and the volume bookkeeping of the built-ins.
+  LibrarySystemState librarySystem;
 
  private:
   // Holds the language list and dictionaries of `languages`.
