@@ -283,3 +283,113 @@ bool PrintPicture(PrintJob& job, const os::Surface& image, PrintOption option, f
   if (option == kPrintPixelToPixel || screenDpiX <= 0 || screenDpiY <= 0) return PrintInStrips(job, image, 1, 1);
   return PrintInStrips(job, image, job.DotsPerInch() / screenDpiX, job.DotsPerInch() / screenDpiY);
 }
+
+// ---- Frames ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kDefaultTopMargin = 0.0625f;
+constexpr float kDefaultBottomMargin = 0.05f;
+constexpr float kDefaultLeftMargin = 0.075f;
+constexpr float kDefaultRightMargin = 0.0625f;
+
+float MarginOr(float margin, float fallback) { return margin == -1 ? fallback : margin; }
+
+struct Piece {
+  int rows = 0;    // screen rows of the frame
+  int height = 0;  // printer pixels
+};
+
+// Copies a rendered piece 1:1 to (x, y), no larger than the picture.
+void PlacePiece(PrintJob& job, const os::Surface& image, int x, int y, int width, int height) {
+  const int w = std::min(width, image.Width());
+  const int h = std::min(height, image.Height());
+  if (w <= 0 || h <= 0) return;
+  job.Picture(image, os::IRect{0, 0, w, h}, os::IRect{x, y, x + w, y + h});
+}
+
+}  // namespace
+
+bool PrintFrame(PrintJob& job, const FramePrint& frame, const FramePieceRenderer& render) {
+  if (frame.width <= 0 || frame.height <= 0 || frame.screenDpiX <= 0 || frame.screenDpiY <= 0) return false;
+  const int W = job.Width();
+  const int V = job.Height();
+  const int dpi = job.DotsPerInch();
+  const float u = 1.0f / frame.screenDpiX;
+  const int leftPx = static_cast<int>(W * MarginOr(frame.left, kDefaultLeftMargin));
+  const int topPx = static_cast<int>(W * MarginOr(frame.top, kDefaultTopMargin));
+  const int usableHeight = V - topPx - static_cast<int>(W * MarginOr(frame.bottom, kDefaultBottomMargin));
+  const int usableWidth = W - leftPx - static_cast<int>(W * MarginOr(frame.right, kDefaultRightMargin));
+  if (usableHeight <= 0 || usableWidth <= 0) return false;
+
+  float fx = dpi / frame.screenDpiX;
+  float fy = dpi / frame.screenDpiY;
+  if (frame.mode != 0 && frame.mode != 2) {
+    float fit = (usableWidth * u) / frame.width;
+    if ((usableHeight * u) / frame.height <= fit) fit = (usableHeight * u) / frame.height;
+    // A whole factor; a frame that does not fit at 1 is shrunk instead of
+    // printing nothing.
+    fx = fy = fit >= 1 ? std::floor(fit) : fit;
+  }
+  const int imageWidth = static_cast<int>(RoundPixel(frame.width * frame.screenDpiX));
+  const int totalRows = static_cast<int>(RoundPixel(frame.height * frame.screenDpiY));
+  int copyWidth = static_cast<int>(imageWidth * fx);
+  float renderWidth = frame.width * fx;
+  if (imageWidth * fx > usableWidth) {
+    copyWidth = usableWidth;
+    renderWidth = usableWidth * u;
+  }
+  const float g = 1.0f / fy;
+  const int stripRows = std::max(1, static_cast<int>(dpi * g));
+  const int stripHeight = static_cast<int>(stripRows * fy);
+
+  Piece piece{totalRows, static_cast<int>(totalRows * fy)};
+  int remaining = 0;
+  if (totalRows > stripRows) {
+    piece = Piece{stripRows, stripHeight};
+    remaining = totalRows - stripRows;
+  }
+  const float share = remaining > 0 ? float(piece.rows) / float(remaining) : 100.0f;
+  int progress = 0;
+  int y = topPx;
+  int printedRows = 0;
+  std::unique_ptr<os::Surface> image = render(0, renderWidth, piece.height * u, fx, fy);
+  if (!image) return false;
+  if (frame.progress) frame.progress(progress);
+  if (!job.StartPage()) return false;
+  for (;;) {
+    PlacePiece(job, *image, leftPx, y, copyWidth, piece.height);
+    printedRows += piece.rows;
+    y += piece.height;
+    if (remaining <= 0) {
+      if (frame.progress) frame.progress(100);
+      return job.EndPage();
+    }
+    progress = static_cast<int>(100 * share + progress);
+    if (frame.progress) frame.progress(std::min(progress, 100));
+    bool pageEnded = false;
+    if (y >= usableHeight) {
+      y = topPx;
+      pageEnded = true;
+      if (!job.EndPage()) return false;
+      if (frame.onePage) return true;
+    }
+    if (y + stripHeight > usableHeight) {
+      piece = Piece{static_cast<int>((usableHeight - y) * g), usableHeight - y};
+    } else {
+      piece = Piece{stripRows, stripHeight};
+    }
+    if (remaining <= piece.rows) {
+      piece = Piece{remaining, static_cast<int>(remaining * fy)};
+      remaining = 0;
+    } else {
+      remaining -= piece.rows;
+    }
+    image = render(printedRows * u, renderWidth, piece.height * u, fx, fy);
+    if (!image) {
+      if (!pageEnded) job.EndPage();
+      return false;
+    }
+    if (pageEnded && !job.StartPage()) return false;
+  }
+}

@@ -3,6 +3,7 @@
 // file, which is the result itself or is then sent to a CUPS printer.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -93,3 +94,28 @@ bool PrintTextLines(PrintJob& job, std::span<const std::string> lines);
 // pages), or fitted to the paper and centred. `screenDpiX` and `screenDpiY`
 // are the screen's pixels per inch. False when a page could not be started.
 bool PrintPicture(PrintJob& job, const os::Surface& image, PrintOption option, float screenDpiX, float screenDpiY);
+
+// A frame printed at printer resolution in strips about one inch of paper
+// high, with page margins (fractions of the printable width; -1 takes the
+// default) and page breaks.
+struct FramePrint {
+  float width = 0;  // the frame's size in logical units (inches)
+  float height = 0;
+  // 0 and 2 print at the frame's size on the screen; any other value fits
+  // the frame to the page by a whole factor (a frame too large for a factor
+  // of 1 is shrunk to fit).
+  int mode = 0;
+  bool onePage = false;  // stop after the first full page
+  float top = -1, bottom = -1, left = -1, right = -1;
+  float screenDpiX = 96, screenDpiY = 96;
+  // Told the percentage printed so far; may be empty.
+  std::function<void(int)> progress;
+};
+// Renders the piece of the frame scrolled `scrollY` logical units down, of
+// `width` × `height` logical units drawn scaled by (`fx`, `fy`), as printer
+// pixels; null when it cannot be rendered.
+using FramePieceRenderer =
+    std::function<std::unique_ptr<os::Surface>(float scrollY, float width, float height, float fx, float fy)>;
+// False when a piece could not be rendered or a page could not be started;
+// the pages already made stay in the job.
+bool PrintFrame(PrintJob& job, const FramePrint& frame, const FramePieceRenderer& render);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -127,6 +128,93 @@ TEST_F(PrintingTest, AJobThatCannotBeWrittenFailsAndWithoutAPrinterThereIsNone) 
   if (!job) {
     EXPECT_EQ(error, "No printer is installed");
   }
+}
+
+// Renders pieces of a frame as white pictures of the asked size at the
+// printer's resolution, recording where each piece was scrolled to.
+struct PieceRecorder {
+  std::vector<float> scrolls;
+  FramePieceRenderer Renderer(float dpiX, float dpiY) {
+    return [this, dpiX, dpiY](float scrollY, float width, float height, float, float) {
+      scrolls.push_back(scrollY);
+      return os::Surface::Create(static_cast<int>(std::lround(width * dpiX)),
+                                 static_cast<int>(std::lround(height * dpiY)));
+    };
+  }
+};
+
+TEST_F(PrintingTest, AFrameShorterThanAStripPrintsAsOnePieceInsideTheMargins) {
+  std::unique_ptr<PrintJob> job = Job();
+  PieceRecorder recorder;
+  FramePrint frame;
+  frame.width = 2;
+  frame.height = 0.5f;
+  ASSERT_TRUE(PrintFrame(*job, frame, recorder.Renderer(96, 96)));
+  ASSERT_EQ(job->Layout().size(), 1u);
+  const os::IRect r = job->Layout()[0].rect;
+  EXPECT_EQ(r.left, static_cast<int>(job->Width() * 0.075f));
+  EXPECT_EQ(r.top, static_cast<int>(job->Width() * 0.0625f));
+  // At its size on the screen: two inches wide, half an inch high.
+  EXPECT_EQ(r.Width(), 2 * job->DotsPerInch());
+  EXPECT_EQ(r.Height(), job->DotsPerInch() / 2);
+  EXPECT_EQ(recorder.scrolls, (std::vector<float>{0}));
+}
+
+TEST_F(PrintingTest, ATallFrameGoesDownInStripsOverSeveralPages) {
+  std::unique_ptr<PrintJob> job = Job();
+  PieceRecorder recorder;
+  FramePrint frame;
+  frame.width = 3;
+  frame.height = 25;
+  std::vector<int> progress;
+  frame.progress = [&](int percent) { progress.push_back(percent); };
+  ASSERT_TRUE(PrintFrame(*job, frame, recorder.Renderer(96, 96)));
+  const int top = static_cast<int>(job->Width() * 0.0625f);
+  const int usable = job->Height() - top - static_cast<int>(job->Width() * 0.05f);
+  int printed = 0;
+  int page = 0;
+  int y = top;
+  for (const PrintedItem& item : job->Layout()) {
+    if (item.page != page) {
+      EXPECT_EQ(y, usable) << "a page ends where its usable height ends";
+      page = item.page;
+      y = top;
+    }
+    EXPECT_EQ(item.rect.top, y);
+    EXPECT_LE(item.rect.Height(), job->DotsPerInch());
+    y = item.rect.bottom;
+    printed += item.rect.Height();
+  }
+  // The piece that fills a page keeps its height in printer pixels and
+  // moves on by whole screen rows: up to one row per page is printed twice.
+  EXPECT_GE(printed, 25 * job->DotsPerInch());
+  EXPECT_LE(printed, 25 * job->DotsPerInch() + 4 * page);
+  EXPECT_GE(page, 2);
+  // Each piece is rendered scrolled to where the last one ended.
+  for (size_t i = 1; i < recorder.scrolls.size(); ++i) EXPECT_GT(recorder.scrolls[i], recorder.scrolls[i - 1]);
+  EXPECT_EQ(progress.back(), 100);
+
+  std::unique_ptr<PrintJob> one = PrintJob::ToPdfFile(folder_ / "one.pdf", os::PaperSize{8.5, 11});
+  frame.onePage = true;
+  ASSERT_TRUE(PrintFrame(*one, frame, recorder.Renderer(96, 96)));
+  EXPECT_EQ(one->Layout().back().page, 0);
+  EXPECT_EQ(one->Layout().back().rect.bottom, usable);
+}
+
+TEST_F(PrintingTest, AFrameThatCannotBeRenderedFailsAndFitModeUsesAWholeFactor) {
+  std::unique_ptr<PrintJob> job = Job();
+  FramePrint frame;
+  frame.width = 1;
+  frame.height = 1;
+  EXPECT_FALSE(PrintFrame(*job, frame, [](float, float, float, float, float) { return nullptr; }));
+  float factor = 0;
+  frame.mode = 1;
+  ASSERT_TRUE(PrintFrame(*job, frame, [&](float, float w, float h, float fx, float) {
+    factor = fx;
+    return os::Surface::Create(static_cast<int>(w * 96), static_cast<int>(h * 96));
+  }));
+  EXPECT_EQ(factor, std::floor(factor));
+  EXPECT_GE(factor, 1);
 }
 
 }  // namespace
