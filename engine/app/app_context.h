@@ -154,6 +154,11 @@ class AppContext : public PlatformContext {
   virtual std::string InterfaceStyleName(NamedObject*) { return "Default"; }
 
   bool IsHosted() const { return appMode == 4 || appMode == 5; }
+  // The full screen of a host that embeds the engine; the engine's own
+  // windows are never switched.
+  virtual bool IsFullScreen() { return false; }
+  virtual void ResizeFullScreen() {}
+  virtual void RestoreSize() {}
 
   // Tells the user that the name table is full, then asks to quit.
   void NameTableFull() override;

@@ -28,7 +28,6 @@ int TestHookMessage(const char* title, const char* buttons, const char* text) {
 LaunchMessageDialogue g_messageDialogue = nullptr;
 // Tools the user chose or agreed to in this run.
 std::set<std::string> g_agreedTools;
-OSRegistryReader g_registryReader = nullptr;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -204,11 +203,4 @@ bool StartTool(const std::string& program, const std::string& file) {
     g_agreedTools.insert(program);
   }
   return os::StartProgram(program, {AsOpenerArgument(file)});
-}
-
-void SetOSRegistryReader(OSRegistryReader reader) { g_registryReader = reader; }
-
-std::optional<std::string> ReadOSRegistryString(const char* path) {
-  if (!path || !g_registryReader) return std::nullopt;
-  return g_registryReader(path);
 }

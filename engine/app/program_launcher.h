@@ -60,10 +60,3 @@ bool StoreTool(const std::string& key, const std::string& program);
 // this run starts at once; any other, stored ones too, only after the user
 // agreed.
 bool StartTool(const std::string& program, const std::string& file);
-
-// Reads a string value of the engine's registry store by its full path
-// ("HKEY_CURRENT_USER\key\value"). The file subsystem installs the reader;
-// none is read until then.
-using OSRegistryReader = std::optional<std::string> (*)(const char* path);
-void SetOSRegistryReader(OSRegistryReader reader);
-std::optional<std::string> ReadOSRegistryString(const char* path);

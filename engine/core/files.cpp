@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/core_context.h"
+#include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 
@@ -41,11 +42,8 @@ void SetDayAndTime(fs::file_time_type when, int32_t& date, int32_t& time) {
       std::chrono::time_point_cast<std::chrono::system_clock::duration>(system));
   std::tm local{};
   localtime_r(&seconds, &local);
-  // Day numbers count from 1 January 1970 in local time.
-  const std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900),
-                                        std::chrono::month(unsigned(local.tm_mon + 1)),
-                                        std::chrono::day(unsigned(local.tm_mday))};
-  date = static_cast<int32_t>(std::chrono::sys_days(day).time_since_epoch().count());
+  // The engine's day number of the local date, as script dates count.
+  SetDate(date, short(local.tm_year + 1900), short(local.tm_mon + 1), short(local.tm_mday));
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count() % 1000;
   time = static_cast<int32_t>(int64_t{(local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec} * 1000 + millis);
 }

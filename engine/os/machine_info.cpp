@@ -44,15 +44,4 @@ int ProcessorType() {
 #endif
 }
 
-std::string UserLocale() {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !value[0]) continue;
-    std::string locale = value;
-    locale = locale.substr(0, locale.find_first_of(".@"));
-    return locale;
-  }
-  return {};
-}
-
 }  // namespace os

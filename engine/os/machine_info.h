@@ -1,5 +1,5 @@
 // What the running system tells about itself: memory, disk space, the
-// processor, the user and the user's language.
+// processor and the user.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +22,5 @@ std::string LoginName();
 // The processor in the form processor-level × 100 + 86 for x86 machines
 // (686 for every x86-64 one); 0 for other processors.
 int ProcessorType();
-// The user's locale name without encoding, such as "en_GB" or "pt_BR": the
-// first set of LC_ALL, LC_MESSAGES and LANG; empty when none is set.
-std::string UserLocale();
 
 }  // namespace os

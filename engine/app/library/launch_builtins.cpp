@@ -4,6 +4,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/library/library_values.h"
+#include "engine/app/os_registry.h"
 #include "engine/app/program_launcher.h"
 #include "engine/os/gl_context.h"
 #include "engine/os/surface.h"
@@ -111,7 +112,7 @@ LIBRARY_NATIVE(LaunchFileExplorer) {
 }
 
 LIBRARY_NATIVE(GetOSRegitryValue) {
-  const std::optional<std::string> value = ReadOSRegistryString(TextArg(args, "key"));
+  const std::optional<std::string> value = GetOSRegistryString(TextArg(args, "key"));
   return SetText(result, value ? value->c_str() : nullptr);
 }
 

@@ -34,59 +34,6 @@ constexpr int kLargestTexture = 4096;
 // The volume when no device tells one: half of the 16-bit range.
 constexpr int32_t kDefaultReferenceVolume = 0x8000;
 
-struct LanguageName {
-  const char* code;  // ISO 639-1
-  const char* name;
-  // Regional variants: ISO 3166 country and name.
-  std::initializer_list<std::pair<const char*, const char*>> variants;
-};
-
-const LanguageName kLanguages[] = {
-    {"ar", "Arabic", {}},
-    {"bg", "Bulgarian", {}},
-    {"ca", "Catalan", {}},
-    {"zh", "Chinese", {{"TW", "ChineseTRA"}}},
-    {"cs", "Czech", {}},
-    {"da", "Danish", {}},
-    {"de", "German", {{"CH", "GermanSWI"}, {"AT", "GermanAUS"}}},
-    {"el", "Greek", {}},
-    {"en", "English", {{"GB", "EnglishUK"}, {"AU", "EnglishAUS"}, {"CA", "EnglishCAN"}}},
-    {"es", "Spanish", {{"MX", "SpanishMEX"}, {"AR", "SpanishARG"}, {"PE", "SpanishPER"}, {"PR", "SpanishPUE"}}},
-    {"fi", "Finnish", {}},
-    {"fr", "French", {{"BE", "FrenchBEL"}, {"CA", "FrenchCAN"}, {"CH", "FrenchSWI"}, {"LU", "FrenchLUX"}}},
-    {"he", "Hebrew", {}},
-    {"hu", "Hungarian", {}},
-    {"is", "Icelandic", {}},
-    {"it", "Italian", {{"CH", "ItalianSWI"}}},
-    {"ja", "Japanese", {}},
-    {"ko", "Korean", {}},
-    {"nl", "Dutch", {}},
-    {"no", "Norwegian", {}},
-    {"nb", "Norwegian", {}},
-    {"nn", "Norwegian", {}},
-    {"pl", "Polish", {}},
-    {"pt", "Portuguese", {{"BR", "PortugueseBRA"}}},
-    {"ro", "Romanian", {}},
-    {"ru", "Russian", {}},
-    {"hr", "Croatian", {}},
-    {"sk", "Slovak", {}},
-    {"sq", "Albanian", {}},
-    {"sv", "Swedish", {}},
-    {"th", "Thai", {}},
-    {"tr", "Turkish", {}},
-    {"id", "Indonesian", {}},
-    {"be", "Belarusian", {}},
-    {"sl", "Slovenian", {}},
-    {"et", "Estonian", {}},
-    {"lv", "Latvian", {}},
-    {"lt", "Lithuanian", {}},
-    {"fa", "Farsi", {}},
-    {"vi", "Vietnamese", {}},
-    {"eu", "Basque", {}},
-    {"af", "Afrikaans", {}},
-    {"fo", "Faeroese", {}},
-};
-
 bool Given(Dictionary* args, const char* name) {
   TaggedValue* v = ValueArg(args, name);
   return v && v->tag;
@@ -133,21 +80,6 @@ void PutPoint(TypeTuple* type, void* block, const char* name, const XY& point) {
 
 }  // namespace
 
-const char* LanguageOfLocale(std::string_view locale) {
-  locale = locale.substr(0, locale.find_first_of(".@"));
-  if (locale.empty() || locale == "C" || locale == "POSIX") return "English";
-  const std::string_view language = locale.substr(0, locale.find('_'));
-  const std::string_view country =
-      locale.find('_') == std::string_view::npos ? std::string_view() : locale.substr(locale.find('_') + 1);
-  for (const LanguageName& entry : kLanguages) {
-    if (language != entry.code) continue;
-    for (const auto& [code, name] : entry.variants)
-      if (country == code) return name;
-    return entry.name;
-  }
-  return "";
-}
-
 float PlainLength(float scalar) {
   if (scalar >= kGeoPixelBandStart && scalar < kGeoRelativeStart)
     return (scalar - kGeoPixelZero) * GetScreenMetrics().pixelUnit[0];
@@ -166,21 +98,6 @@ void ApplyVolumeFactor(AppContext& context, float factor) {
   state.volumeFactor = std::clamp(factor, 0.0f, 1.0f);
   // The engine drives no mixer of its own: no device tells a volume.
   if (state.referenceVolume < 0) state.referenceVolume = kDefaultReferenceVolume;
-}
-
-LIBRARY_NATIVE(OSVersion) { return SetText(result, "NOWINDOWS"); }
-
-LIBRARY_NATIVE(GetUserLanguage) { return SetText(result, LanguageOfLocale(os::UserLocale())); }
-
-// There is no Direct3D here; 1.0 is the answer without it.
-LIBRARY_NATIVE(DirectXVersion) {
-  SetFloat(result, 1.0f);
-  return 0;
-}
-
-LIBRARY_NATIVE(ULMVersion) {
-  SetFloat(result, 0.0f);
-  return 0;
 }
 
 LIBRARY_NATIVE(WYMVersion) {

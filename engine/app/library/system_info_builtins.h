@@ -1,12 +1,8 @@
 // The system information, display and input built-ins of the standard
-// library: the engine's and the machine's versions, the user's language,
-// memory and disk space, the screen and the engine's length units, the
-// mouse and the keys, joysticks, the speaker volume and printing a file.
-// Each is a native of the standard library class, registered by the
-// built-in table.
+// library: the engine's version and kind, the machine's memory and disk space, the screen and the engine's length
+// units, the mouse and the keys, joysticks, the speaker volume and printing a file. Each is a native of the standard
+// library class, registered by the built-in table.
 #pragma once
-
-#include <string_view>
 
 #include "engine/app/library/library_native.h"
 
@@ -14,10 +10,6 @@ class AppContext;
 
 namespace system_info_builtins {
 
-LIBRARY_NATIVE(OSVersion);
-LIBRARY_NATIVE(GetUserLanguage);
-LIBRARY_NATIVE(DirectXVersion);
-LIBRARY_NATIVE(ULMVersion);
 LIBRARY_NATIVE(WYMVersion);
 LIBRARY_NATIVE(WYMType);
 LIBRARY_NATIVE(WYM3DEngine);
@@ -46,9 +38,6 @@ LIBRARY_NATIVE(GetSpeakerVolume);
 LIBRARY_NATIVE(SetSpeakerVolume);
 LIBRARY_NATIVE(PrintFile);
 
-// The language name of a locale ("en_GB" gives "EnglishUK"); "English" for
-// the C locale, empty for a language the engine has no name for.
-const char* LanguageOfLocale(std::string_view locale);
 // The length in inches of a geometric scalar: pixel counts through the
 // screen's pixel unit, the other codes 0, plain lengths unchanged.
 float PlainLength(float scalar);

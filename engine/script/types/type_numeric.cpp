@@ -1,5 +1,7 @@
 #include "engine/script/types/type_numeric.h"
 
+#include <cstring>
+
 #include "engine/script/types/operator_table.h"
 #include "engine/script/types/value.h"
 
@@ -51,6 +53,20 @@ long TypeIntWord::InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& 
   const int result = ConvertVal(to->GetValueType(), kValueInt, out.value, in.value);
   out.tag = result >= 0 ? to : nullptr;
   return result;
+}
+
+unsigned TypeIntWord::GetInstanceValue(void* address, TaggedValue& out, unsigned char) {
+  out.tag = this;
+  if (!address) return 0;
+  out.value = ZeroValue();
+  std::memcpy(&out.value.i, address, sizeof(int32_t));
+  return sizeof(int32_t);
+}
+
+bool TypeIntWord::SetInstanceValue(void* address, TaggedValue& in, NamedObject*) {
+  if (!address) return false;
+  std::memcpy(address, &in.value.i, sizeof(int32_t));
+  return true;
 }
 
 long TypeIntWord::InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject*) {

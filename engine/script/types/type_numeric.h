@@ -42,4 +42,9 @@ class TypeIntWord : public TypeIntegral {
 
   long InstanceConvertTo(ObjType* to, TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
   long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
+  // Inside records and argument lists the value takes four bytes.
+  unsigned InstanceSize(void*) override { return sizeof(int32_t); }
+  unsigned StaticSize() override { return sizeof(int32_t); }
+  unsigned GetInstanceValue(void* address, TaggedValue& out, unsigned char deepCopy) override;
+  bool SetInstanceValue(void* address, TaggedValue& in, NamedObject* owner) override;
 };

@@ -26,6 +26,12 @@ class BuiltInValueTest : public LibraryTest {
     EXPECT_EQ(v.Kind(), kValueDouble) << expression;
     return v.value.d;
   }
+  // The truth of a Bool result.
+  bool TruthOf(const std::string& expression) {
+    TaggedValue v = Value("Bool", expression);
+    EXPECT_EQ(v.Kind(), kValueEnum) << expression;
+    return v.value.w != 0;
+  }
   // The text of a String result; "(null)" for none.
   std::string TextOf(const std::string& expression) {
     TaggedValue v = Value("String", expression);

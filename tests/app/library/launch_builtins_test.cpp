@@ -12,9 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/app/os_registry.h"
 #include "engine/app/program_launcher.h"
 #include "engine/platform/draw/gl_context_record.h"
 #include "tests/app/library/builtin_value_fixture.h"
+#include "tests/app/library/scoped_environment.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -142,9 +144,8 @@ TEST(ProgramLauncherTest, OnlyTheRunningPlayerIsTakenForTheInstalledOne) {
 
 TEST_F(LaunchBuiltInsTest, ToolsLiveInTheUsersConfigurationAndUnchosenOnesAreConfirmed) {
   TempFolder folder;
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string oldConfig = old ? old : "";
-  setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+  ScopedEnvironment environment;
+  environment.Set("XDG_CONFIG_HOME", folder.Path().c_str());
   FakeProgram chosen(folder, "chosen_editor");
   FakeProgram planted(folder, "planted_editor");
   ScopedAnswer no("1");
@@ -161,10 +162,6 @@ TEST_F(LaunchBuiltInsTest, ToolsLiveInTheUsersConfigurationAndUnchosenOnesAreCon
   EXPECT_FALSE(StartTool(*StoredTool("text_tool"), "notes.txt"));
   EXPECT_FALSE(planted.Ran());
   EXPECT_EQ(StoredTool("movie_tool"), std::nullopt);
-  if (old)
-    setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
-  else
-    unsetenv("XDG_CONFIG_HOME");
 }
 
 // The probe runs once; a driver without a renderer name is "Unknown".
@@ -185,14 +182,14 @@ TEST_F(LaunchBuiltInsTest, TheThreeDProbeRunsOnceAndIsCached) {
   launch_builtins::SetGLProbe(nullptr);
 }
 
-TEST_F(LaunchBuiltInsTest, ARegistryValueIsReadThroughTheInstalledReader) {
+TEST_F(LaunchBuiltInsTest, ARegistryValueIsReadFromTheEnginesStore) {
+  TempFolder folder;
+  ScopedEnvironment environment;
+  environment.Set("XDG_CONFIG_HOME", folder.Path().c_str());
   EXPECT_EQ(TextOf("GetOSRegitryValue(\"HKEY_CURRENT_USER\\\\a\\\\b\")"), "(null)");
-  SetOSRegistryReader([](const char* path) -> std::optional<std::string> {
-    return std::string(path) == "HKEY_CURRENT_USER\\a\\b" ? std::optional<std::string>("value") : std::nullopt;
-  });
+  ASSERT_TRUE(SetOSRegistryString("HKEY_CURRENT_USER\\a\\b", "value"));
   EXPECT_EQ(TextOf("GetOSRegitryValue(\"HKEY_CURRENT_USER\\\\a\\\\b\")"), "value");
-  EXPECT_EQ(TextOf("GetOSRegitryValue(\"HKEY_CURRENT_USER\\\\a\")"), "(null)");
-  SetOSRegistryReader(nullptr);
+  EXPECT_EQ(TextOf("GetOSRegitryValue(\"hkey_current_user\\\\a\\\\b\")"), "(null)");
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "engine/app/app_model.h"
@@ -35,29 +33,7 @@ class SystemInfoBuiltInsTest : public BuiltInValueTest {
   int statements_ = 0;
 };
 
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedVariable() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST_F(SystemInfoBuiltInsTest, TheEngineAndTheSystemTellTheirVersions) {
-  EXPECT_EQ(TextOf("OSVersion()"), "NOWINDOWS");
-  EXPECT_FLOAT_EQ(FloatOf("DirectXVersion()"), 1.0f);
-  EXPECT_FLOAT_EQ(FloatOf("ULMVersion()"), 0.0f);
+TEST_F(SystemInfoBuiltInsTest, TheEngineTellsItsVersionAndKind) {
   EXPECT_FLOAT_EQ(FloatOf("WYMVersion()"), 3.0f);
   EXPECT_EQ(TextOf("WYM3DEngine()"), "OpenGL");
   context.appMode = 0;  // the stand-alone player
@@ -78,24 +54,6 @@ TEST_F(SystemInfoBuiltInsTest, TheEngineKindFollowsTheModeAndTheStudioFlags) {
     model->flags = c.flags;
     EXPECT_EQ(IntOf("WYMType()"), c.type) << c.mode << " " << c.flags;
   }
-}
-
-TEST_F(SystemInfoBuiltInsTest, TheUsersLanguageComesFromTheLocale) {
-  {
-    ScopedVariable locale("LC_ALL", "en_GB.UTF-8");
-    EXPECT_EQ(TextOf("GetUserLanguage()"), "EnglishUK");
-  }
-  {
-    ScopedVariable locale("LC_ALL", "pt_BR.UTF-8");
-    EXPECT_EQ(TextOf("GetUserLanguage()"), "PortugueseBRA");
-  }
-  using system_info_builtins::LanguageOfLocale;
-  EXPECT_STREQ(LanguageOfLocale("pt_PT"), "Portuguese");
-  EXPECT_STREQ(LanguageOfLocale("en_US"), "English");
-  EXPECT_STREQ(LanguageOfLocale("de_AT@euro"), "GermanAUS");
-  EXPECT_STREQ(LanguageOfLocale("zh_TW"), "ChineseTRA");
-  EXPECT_STREQ(LanguageOfLocale("C"), "English");
-  EXPECT_STREQ(LanguageOfLocale("xx_YY"), "");
 }
 
 TEST_F(SystemInfoBuiltInsTest, GeometricScalarsBecomeInchesMillimetresAndPixels) {
