@@ -13,6 +13,7 @@
 #include "engine/app/file_icon_cache.h"
 #include "engine/app/file_index.h"
 #include "engine/app/language_tables.h"
+#include "engine/app/library/system_state.h"
 #include "engine/app/media_object_registry.h"
 #include "engine/app/resource_manager.h"
 #include "engine/app/timer_queue.h"
@@ -387,6 +388,8 @@ class AppContext : public PlatformContext {
   WYMCursor* tempCursorObject = nullptr;  // owned
   // The stock icons by entry (see kIconTable... in interface_style.h).
   NamedObject* iconTable[64] = {};
+  // The 3D probe's findings and the volume bookkeeping of the built-ins.
+  LibrarySystemState librarySystem;
 
  private:
   // Frees the font cache and list, the colour list, the cursors and the

@@ -220,6 +220,9 @@ std::optional<GLDriverInfo> GLContext::CurrentDriverInfo() {
   GLint units = 1;
   glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
   info.maxTextureUnits = units;
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  info.maxTextureSize = size;
   return info;
 }
 

@@ -28,6 +28,7 @@ struct GLDriverInfo {
   std::string version;
   std::string extensions;  // space-separated names
   int maxTextureUnits = 1;
+  int maxTextureSize = 0;  // the side of the largest texture
 };
 
 class GLContext {

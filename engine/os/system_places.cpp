@@ -67,6 +67,8 @@ std::string UserFolder(const std::string& key) {
   return Home();
 }
 
+std::string ConfigHomeFolder() { return ConfigHome(); }
+
 std::string DataHome() {
   std::string data = Variable("XDG_DATA_HOME");
   if (!data.empty() && data[0] == '/') return data;

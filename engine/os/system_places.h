@@ -11,6 +11,8 @@ namespace os {
 // "PICTURES", "MUSIC", "VIDEOS", "DOWNLOAD"); its default below the home
 // folder when the user named none; empty without a home folder.
 std::string UserFolder(const std::string& key);
+// $XDG_CONFIG_HOME, else ~/.config; empty without a home folder.
+std::string ConfigHomeFolder();
 // $XDG_DATA_HOME, else ~/.local/share; empty without a home folder.
 std::string DataHome();
 // $XDG_STATE_HOME, else ~/.local/state; empty without a home folder.

@@ -1,0 +1,300 @@
+#include "engine/app/library/system_info_builtins.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
+#include "engine/app/library/library_values.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/os/display.h"
+#include "engine/os/machine_info.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/printing.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/type_tuple.h"
+
+namespace system_info_builtins {
+
+namespace {
+
+using object_natives::BoolArg;
+using object_natives::SetInt;
+using object_natives::TextArg;
+using object_natives::ValueArg;
+
+// Application object flags that tell the studio's kinds of run apart.
+constexpr unsigned long kAppFlagStudioPreview = 0x01000000;
+constexpr unsigned long kAppFlagStudioTest = 0x04000000;
+constexpr int kLargestTexture = 4096;
+// The volume when no device tells one: half of the 16-bit range.
+constexpr int32_t kDefaultReferenceVolume = 0x8000;
+
+bool Given(Dictionary* args, const char* name) {
+  TaggedValue* v = ValueArg(args, name);
+  return v && v->tag;
+}
+
+void SetFloat(TaggedValue& result, float number, int slot = kKernelFloat) {
+  Value v = ZeroValue();
+  v.f = number;
+  library_values::SetValue(result, KernelType(slot), v);
+}
+
+void SetBits(TaggedValue& result, const char* type, uint32_t bits) {
+  Value v = ZeroValue();
+  v.u = bits;
+  library_values::SetValue(result, library_values::NamedType(type), v);
+}
+
+unsigned long SetText(TaggedValue& result, const char* text) {
+  object_natives::SetText(result, text, kKernelString);
+  return 0;
+}
+
+int Megabytes(uint64_t bytes) { return static_cast<int>(bytes >> 20); }
+
+// The scalar argument "x" as a float; none when it is not given.
+std::optional<float> ScalarArg(Dictionary* args, const char* name) {
+  if (!Given(args, name)) return std::nullopt;
+  return static_cast<float>(library_values::NumberArg(args, name));
+}
+
+// Writes `bytes` at the element `name` of a tuple block.
+void PutElement(TypeTuple* type, void* block, const char* name, const void* bytes, size_t size) {
+  for (ObjTupleEleName* e = type->FirstElement(); e; e = type->NextElement(e))
+    if (e->Name() && std::strcmp(e->Name(), name) == 0 && e->offset + size <= type->instanceSize) {
+      std::memcpy(static_cast<char*>(block) + e->offset, bytes, size);
+      return;
+    }
+}
+
+void PutPoint(TypeTuple* type, void* block, const char* name, const XY& point) {
+  const float xy[2] = {point.x, point.y};
+  PutElement(type, block, name, xy, sizeof xy);
+}
+
+}  // namespace
+
+float PlainLength(float scalar) {
+  if (scalar >= kGeoPixelBandStart && scalar < kGeoRelativeStart)
+    return (scalar - kGeoPixelZero) * GetScreenMetrics().pixelUnit[0];
+  return scalar >= kGeoUnset ? 0.0f : scalar;
+}
+
+int RoundDownToPowerOfTwo(int size) {
+  if (size <= 2) return 2;
+  int power = 2;
+  while (power * 2 <= size && power < kLargestTexture) power *= 2;
+  return power;
+}
+
+void ApplyVolumeFactor(AppContext& context, float factor) {
+  LibrarySystemState& state = context.librarySystem;
+  state.volumeFactor = std::clamp(factor, 0.0f, 1.0f);
+  // The engine drives no mixer of its own: no device tells a volume.
+  if (state.referenceVolume < 0) state.referenceVolume = kDefaultReferenceVolume;
+}
+
+LIBRARY_NATIVE(WYMVersion) {
+  SetFloat(result, static_cast<float>(::WYMVersion()));
+  return 0;
+}
+
+LIBRARY_NATIVE(WYMType) {
+  const int mode = g_appContext ? g_appContext->appMode : 0;
+  const unsigned long flags = g_appContext && g_appContext->appModel ? g_appContext->appModel->flags : 0;
+  int type = 0;
+  switch (mode) {
+    case 1:
+      type = 1;
+      break;
+    case 2:
+      type = 2;
+      break;
+    case 3:
+      type = (flags & kAppFlagStudioPreview) ? 12 : (flags & kAppFlagStudioTest) ? 11 : 10;
+      break;
+    case 4:
+      type = 20;
+      break;
+    case 5:
+      type = 21;
+      break;
+    default:
+      break;
+  }
+  SetInt(result, type);
+  return 0;
+}
+
+LIBRARY_NATIVE(WYM3DEngine) { return SetText(result, "OpenGL"); }
+
+LIBRARY_NATIVE(ColorDepth) {
+  const os::Display* display = g_appContext ? g_appContext->display : nullptr;
+  SetInt(result, display ? display->Depth() : 24);
+  return 0;
+}
+
+LIBRARY_NATIVE(DisplayWidth) {
+  SetFloat(result, BoolArg(args, "fullscreen", true) ? ::DisplayWidth() : WorkAreaWidth(0), kKernelGeoScalar);
+  return 0;
+}
+
+LIBRARY_NATIVE(DisplayHeight) {
+  SetFloat(result, BoolArg(args, "fullscreen", true) ? ::DisplayHeight() : WorkAreaHeight(0), kKernelGeoScalar);
+  return 0;
+}
+
+LIBRARY_NATIVE(ScalarInInch) {
+  const std::optional<float> x = ScalarArg(args, "x");
+  if (!x) return 1;
+  SetFloat(result, PlainLength(*x));
+  return 0;
+}
+
+LIBRARY_NATIVE(ScalarInMM) {
+  const std::optional<float> x = ScalarArg(args, "x");
+  if (!x) return 1;
+  SetFloat(result, PlainLength(*x) * 25.4f);
+  return 0;
+}
+
+LIBRARY_NATIVE(XScalarInPixel) {
+  const std::optional<float> x = ScalarArg(args, "x");
+  if (!x) return 1;
+  SetInt(result, static_cast<int>(CurrentDrawGC().PixelX(PlainLength(*x))));
+  return 0;
+}
+
+LIBRARY_NATIVE(YScalarInPixel) {
+  const std::optional<float> x = ScalarArg(args, "x");
+  if (!x) return 1;
+  SetInt(result, static_cast<int>(CurrentDrawGC().PixelY(PlainLength(*x))));
+  return 0;
+}
+
+LIBRARY_NATIVE(XPixelSize) {
+  if (!Given(args, "x")) return 1;
+  SetFloat(result, GEO_SCALAR_X(object_natives::IntArg(args, "x", 0)), kKernelGeoScalar);
+  return 0;
+}
+
+LIBRARY_NATIVE(YPixelSize) {
+  if (!Given(args, "y")) return 1;
+  SetFloat(result, GEO_SCALAR_Y(object_natives::IntArg(args, "y", 0)), kKernelGeoScalar);
+  return 0;
+}
+
+LIBRARY_NATIVE(SetTextureSize) {
+  const int size = object_natives::IntArg(args, "size", 0);
+  if (size <= 0 || !g_appContext) return 0;
+  if (AppSetting* settings = g_appContext->GetEnvironment(nullptr)) settings->textureSize = RoundDownToPowerOfTwo(size);
+  return 0;
+}
+
+LIBRARY_NATIVE(CPUType) {
+  // Processors without an x86 level leave the result unset.
+  if (const int type = os::ProcessorType()) SetInt(result, type);
+  return 0;
+}
+
+LIBRARY_NATIVE(TotalPhysicalMemory) {
+  SetInt(result, Megabytes(os::GetMemoryInfo().totalPhysical));
+  return 0;
+}
+
+LIBRARY_NATIVE(TotalMemory) {
+  SetInt(result, Megabytes(os::GetMemoryInfo().totalCommit));
+  return 0;
+}
+
+LIBRARY_NATIVE(FreeMemory) {
+  SetInt(result, Megabytes(os::GetMemoryInfo().freeCommit));
+  return 0;
+}
+
+LIBRARY_NATIVE(UserName) {
+  const std::string name = os::LoginName();
+  return SetText(result, name.empty() ? nullptr : name.c_str());
+}
+
+// The engine reads no joysticks: none is ever found.
+LIBRARY_NATIVE(JoystickNumber) {
+  SetInt(result, 0);
+  return 0;
+}
+
+LIBRARY_NATIVE(GetJoystickInfo) {
+  library_values::SetBlock(result, library_values::NamedType("JoystickInfo"), nullptr);
+  return 0;
+}
+
+LIBRARY_NATIVE(FreeDiskSpace) {
+  const char* disk = TextArg(args, "disk");
+  SetInt(result, static_cast<int>(static_cast<uint32_t>(disk ? os::FreeDiskBytes(disk) >> 20 : 0)));
+  return 0;
+}
+
+LIBRARY_NATIVE(GetMouseEvent) {
+  auto* type = dynamic_cast<TypeTuple*>(library_values::NamedType("MouseEventInfo"));
+  if (!type || !g_appContext) return 0;
+  const AppContext& context = *g_appContext;
+  void* block = library_values::NewBlock(type->instanceSize);
+  PutPoint(type, block, "press_pos", context.lastPressPosition);
+  PutPoint(type, block, "last_pos", context.lastPointerPosition);
+  PutPoint(type, block, "current_pos", context.lastPointerPosition);
+  const int32_t now = static_cast<int32_t>(GetSysTime());
+  PutElement(type, block, "current_time", &now, sizeof now);
+  library_values::SetBlock(result, type, block);
+  return 0;
+}
+
+LIBRARY_NATIVE(GetKeyStatus) {
+  SetBits(result, "KeyStatus", g_appContext ? g_appContext->modifierState : 0);
+  return 0;
+}
+
+LIBRARY_NATIVE(SetVolumeFactor) {
+  if (!Given(args, "factor") || !g_appContext) return 0;
+  ApplyVolumeFactor(*g_appContext, static_cast<float>(library_values::NumberArg(args, "factor")));
+  return 0;
+}
+
+// No speaker device is driven by the engine: -1, as for a machine without one.
+LIBRARY_NATIVE(GetSpeakerVolume) {
+  SetInt(result, -1);
+  return 0;
+}
+
+LIBRARY_NATIVE(SetSpeakerVolume) {
+  if (!g_appContext) return 0;
+  const int left = Given(args, "leftvolume") ? object_natives::IntArg(args, "leftvolume", -1) : -1;
+  const int right = Given(args, "rightvolume") ? object_natives::IntArg(args, "rightvolume", -1) : -1;
+  LibrarySystemState& state = g_appContext->librarySystem;
+  const int loudest = std::max(left, right);
+  state.referenceVolume =
+      state.volumeFactor > 0 ? static_cast<int32_t>(static_cast<float>(loudest) / state.volumeFactor) : loudest;
+  return 0;
+}
+
+// The file is loaded for the print only: drawable or not, it is freed.
+LIBRARY_NATIVE(PrintFile) {
+  const char* file = TextArg(args, "file");
+  NamedObject* app = g_appContext ? g_appContext->appModel : nullptr;
+  if (!file || !app) return 0;
+  NamedObject* object = app->LoadContent(file, nullptr, nullptr, nullptr, nullptr);
+  if (!object) return 0;
+  if (auto* drawable = dynamic_cast<NamedDrawingObject*>(object))
+    drawable->Print(static_cast<unsigned short>(object_natives::IntArg(args, "option", kPrintActualSize)),
+                    BoolArg(args, "dialogue", true), nullptr);
+  object->RemoveForDelete();
+  TreeNode::Free(object);
+  return 0;
+}
+
+}  // namespace system_info_builtins
