@@ -442,8 +442,9 @@ void AppModel::ChangeDisplayMode(int width, int height, int bits, bool confirm) 
   if (confirm) {
     const std::string text = "Your current display setting dose not match the application's requirement: " +
                              DisplayDescription(width, height, bits) + ". Do you want to change the display setting?";
-    const int answer = ShowMessageBox(text.c_str(), "Confirm", MessageIcon::Question);
-    if (answer == kConfirmIgnore) return;
+    const int answer = ShowMessageBox(text.c_str(), "Confirm", MessageIcon::Question, "Change,Ignore,Quit");
+    // Closing the box without choosing leaves the display as it is.
+    if (answer == kConfirmIgnore || answer < 0) return;
     if (answer == kConfirmQuit) {
       if (g_appContext) g_appContext->StateFlags |= kStateQuit;
       return;

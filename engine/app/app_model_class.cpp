@@ -8,6 +8,7 @@
 #include "engine/app/persistent_registry.h"
 #include "engine/core/memory.h"
 #include "engine/os/display.h"
+#include "engine/platform/composite_class.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/map_dictionary.h"
@@ -241,9 +242,11 @@ void AddAttributes(ObjType* model) {
 void InitializeAppClasses() {
   if (!g_scriptContext || KernelType(kKernelAppModel)) return;
   InitializeAppSettingClass();
-  // Its super class becomes the composite class of top-level windows once
-  // the application object is one.
-  auto* model = PutKernelType(kKernelAppModel, new ObjClass("AppModel", KernelType(kKernelObject)));
+  // The application object is the main top-level window: its class derives
+  // from "Composite" where that is registered.
+  ObjType* composite = KernelType(kKernelComposite);
+  auto* model =
+      PutKernelType(kKernelAppModel, new ObjClass("AppModel", composite ? composite : KernelType(kKernelObject)));
   AddAttributes(model);
   AddMethods(model,
              {

@@ -58,10 +58,14 @@ std::optional<std::string> AppContext::GetToolInformation(const char* name, cons
   return ReadFirstPage(dynamic_cast<AppModel*>(appModel), object, pages);
 }
 
-int AppContext::StartToolMessageDialogue(const char* name, const char* text, const char* /*button*/) {
+int AppContext::StartToolMessageDialogue(const char* name, const char* text, const char* button) {
   std::string message = text ? text : "";
   if (text && text[0] == '@') message = GetToolInformation(name, "message", nullptr).value_or(text + 1);
-  return ShowMessageBox(message.c_str(), name, MessageIcon::Information);
+  return ShowMessageBox(message.c_str(), name, MessageIcon::Information, button);
+}
+
+std::optional<std::string> AppContext::GetToolMessage(const char* name) {
+  return GetToolInformation(name, "message", nullptr);
 }
 
 std::optional<std::string> AppContext::GetNativeHypertext(const char* name, const char* group) {

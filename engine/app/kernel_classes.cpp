@@ -32,10 +32,6 @@ void RegisterDrawingClasses() {
   InitializeCompositeSettingsClass();
 }
 
-// The dialogue types and classes join the composite's order once the
-// dialogues register them.
-void RegisterCompositeClasses() { InitializeCompositeClasses(); }
-
 void InitializeCursors() {
   InitializeCursorBaseClass();
   InitializeCursorClasses();
@@ -70,7 +66,9 @@ constexpr ClassRegistration kClassRegistrations[] = {
     // class "Cursor", then the stock and resource cursors.
     {"cursors", InitializeCursors},
     {"modifiers and animators", nullptr},
-    {"composites", RegisterCompositeClasses},
+    // With the dialogue types, the class "Dialogue" and the recordings of
+    // user actions in their places.
+    {"composites", InitializeCompositeClasses},
     // The settings class comes with the persistent settings.
     {"settings and the application class", InitializeAppClasses},
     // The 2D classes and interface styles come with their subsystems.

@@ -1,10 +1,10 @@
 #include "engine/app/message_box.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/message_dialogue.h"
+#include "engine/platform/platform_context.h"
 
-int ShowMessageBox(const char* text, const char* caption, MessageIcon) {
-  std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-  const char* answer = std::getenv("WYM_DIALOG_ANSWER");
-  return answer ? std::atoi(answer) : 0;
+int ShowMessageBox(const char* text, const char* caption, MessageIcon, const char* buttons) {
+  auto* owner = g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
+  return StartMessageDialogue(text, caption, buttons, owner, 0);
 }

@@ -1,9 +1,14 @@
-// Message boxes of the engine. Until a window system shows them, a message
-// box prints its caption and text to standard error and answers at once.
+// Message boxes of the engine: a modal message dialogue over the
+// application's window. Without a window to show it over (no application
+// window yet, the headless back end) or with the WYM_DIALOG_ANSWER test hook
+// set, the caption and text go to standard error and the box answers at
+// once.
 #pragma once
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
-// Answers the index of the chosen button: the WYM_DIALOG_ANSWER test hook
-// when it is set, else 0 (the first button).
-int ShowMessageBox(const char* text, const char* caption, MessageIcon icon);
+// `buttons` lists the button labels separated by ',' (none: "OK"). Answers
+// the index of the chosen button: the WYM_DIALOG_ANSWER test hook when it
+// is set, 0 (the first button) when no dialogue can be shown, else the
+// button the user chose (-1 when the box was closed otherwise).
+int ShowMessageBox(const char* text, const char* caption, MessageIcon icon, const char* buttons = nullptr);

@@ -1,0 +1,28 @@
+// The engine's message dialogue: a modal AppDialogue showing a text with a
+// row of buttons, and the safe forming of a message from a text and its
+// supplements.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+class DrawingComposite;
+
+// The longest message text a dialogue shows (the size of the context's
+// text buffer, less its terminating zero).
+constexpr size_t kMaxMessageText = 4095;
+
+// `text` with each "%s" taken by the next supplement and "%%" by "%";
+// every other character stays literal, and the result is cut to
+// kMaxMessageText. The text is never used as a printf format.
+std::string FormMessageText(std::string_view text, std::span<const std::string_view> supplements);
+
+// Shows a modal message dialogue over `owner`: `buttons` lists the button
+// labels separated by ',' or '|' (none: "OK"); `enterAct` is the number of
+// the button Enter presses. Answers the number of the chosen button, -1
+// when the dialogue closed otherwise. With the WYM_DIALOG_ANSWER test hook
+// set, or without a display, no dialogue opens: the text goes to standard
+// error and the hook's button (else 0) is the answer.
+int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
+                         int enterAct);
