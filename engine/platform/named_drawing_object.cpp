@@ -62,9 +62,9 @@ void NamedDrawingObject::Initialize() {
   if (group && *group && g_platformContext) g_platformContext->JoinObjectGroup(group, this);
   NamedObject::Initialize();
   flags |= kObjSingleton;
-  // The bit that marks a value read from the registry is the one that also
-  // asks for a melted class of the object's own.
-  if (KeepsRegistryValue() && ReadRegistryBoundValue()) flags |= kObjNeedMeltedClass;
+  // A bit of its own: the loader's "needs a melted class" bit would stack a
+  // fresh class on the object's next member declaration.
+  if (KeepsRegistryValue() && ReadRegistryBoundValue()) flags |= kObjRegistryValueLoaded;
   NamedDrawingObject* window = GetViewHolder();
   if ((draw_style & kDrawStyleSenseActive) && window) window->AddActiveSensor(this);
   if (draw_style & kDrawStyleBlink) StartBlink();

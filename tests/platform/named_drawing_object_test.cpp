@@ -150,7 +150,9 @@ TEST_F(DrawableModelTest, InitializeJoinsTheGroupReadsTheKeptValueAndStartsBlink
   item->Initialize();
   EXPECT_THAT(context.calls, ElementsAre("join team item"));
   EXPECT_THAT(item->hooks, ElementsAre("read value", "blink"));
-  EXPECT_TRUE(item->flags & kObjNeedMeltedClass);
+  EXPECT_TRUE(item->flags & kObjRegistryValueLoaded);
+  // The mark is not the loader's request for a melted class of its own.
+  EXPECT_FALSE(item->flags & kObjNeedMeltedClass);
 
   // Without a name no value is kept; without a value found the mark stays off.
   RecordingDrawable* anonymous = Make(nullptr, nullptr);
@@ -161,7 +163,7 @@ TEST_F(DrawableModelTest, InitializeJoinsTheGroupReadsTheKeptValueAndStartsBlink
   unsaved->draw_style = kDrawStyleKeepValue;
   unsaved->Initialize();
   EXPECT_THAT(unsaved->hooks, ElementsAre("read value"));
-  EXPECT_FALSE(unsaved->flags & kObjNeedMeltedClass);
+  EXPECT_FALSE(unsaved->flags & kObjRegistryValueLoaded);
   for (RecordingDrawable* d : {item, anonymous, unsaved}) TreeNode::Free(d);
 }
 

@@ -152,6 +152,14 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       }
       return;
     }
+    case kSymConst:
+    case kSymExact:
+    case kSymValue:
+      if (lexer.MemberModifiersAllowed())
+        MemberDeclaration(false, predefine);
+      else
+        SyntaxErrorToSemicolon();
+      return;
     default:
       if (IsOperatorText("<") && currentOwner && IsHyperTextOwner(currentOwner)) {
         currentOwner->MyClass()->ReadClassBody(this, currentOwner, 1);

@@ -29,7 +29,7 @@ constexpr int kDefaultWarningLevelMask = 100;
 constexpr int kMaxWideStringLength = 4096;
 
 // Switch bits.
-enum : uint32_t { kFoldCase = 0x1, kIgnoreKeyword = 0x2 };
+enum : uint32_t { kFoldCase = 0x1, kIgnoreKeyword = 0x2, kMemberModifiers = 0x4 };
 
 // The eight bytes of a number's value, read according to its symbol code.
 union LexicalValue {
@@ -142,6 +142,10 @@ class Lexica {
   void EnableCase() { state.switches &= ~kFoldCase; }
   void IgnoreKeyword() { state.switches |= kIgnoreKeyword; }
   void EnableKeyword() { state.switches &= ~kIgnoreKeyword; }
+  // The text read from a compiled file may give a member declaration in a
+  // body its modifiers ("const", "exact", "value"); source text may not.
+  void AllowMemberModifiers() { state.switches |= kMemberModifiers; }
+  bool MemberModifiersAllowed() const { return state.switches & kMemberModifiers; }
   void GetStatus(LexicaStatus& status);
   void SetStatus(const LexicaStatus& status);
 

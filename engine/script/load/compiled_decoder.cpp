@@ -157,6 +157,10 @@ class Decoder {
   bool ClassBody();
   bool ObjectEntry();
   bool AttributeSetting();
+  bool DeclarationFlags(uint8_t code);
+  bool NestedType();
+  bool SuperType();
+  bool TypeBody(uint8_t code);
   bool AttributeDeclaration();
   bool Method();
   bool EnterBlock();
@@ -378,9 +382,8 @@ bool Decoder::ClassBody() {
         if (!Predefined()) return false;
         break;
       case kSymClass:
-        // A class declared in a body has no text form that the compiler
-        // reads: its bodies declare enumerations, sets and tuples only.
-        return NotRead("body entry", tag);
+        if (!NestedType()) return false;
+        break;
       default:
         break;  // an entry this body does not know: one byte
     }
@@ -412,9 +415,19 @@ bool Decoder::AttributeSetting() {
   return Check();
 }
 
-bool Decoder::AttributeDeclaration() {
+// The modifiers of a declaration: the compiler takes them on members too
+// when it reads the text of a compiled file.
+bool Decoder::DeclarationFlags(uint8_t code) {
   const uint32_t flags = r_.U32();
-  if (flags != 0) return NotRead("declaration flags", uint8_t(flags));
+  if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
+  if (flags & kDeclConst) Emit("const ");
+  if (flags & kDeclExact) Emit("exact ");
+  if (flags & kDeclValue) Emit("value ");
+  return Check();
+}
+
+bool Decoder::AttributeDeclaration() {
+  if (!DeclarationFlags(kCodeDeclaration)) return false;
   if (!EmitName(String())) return false;
   Emit(" : ");
   if (!Type()) return false;
@@ -575,6 +588,8 @@ bool Decoder::Predefined() {
       return Method();
     case kCodeDeclaration:
       return AttributeDeclaration();
+    case kSymClass:
+      return NestedType();
     default:
       return Check() && NotRead("predefined entry", code);
   }
@@ -601,9 +616,85 @@ bool Decoder::Type() {
       }
       return Check();
     }
+    case kSymTypeof:
+      Emit("typeof(");
+      if (!Required()) return false;
+      Emit(")");
+      Byte();
+      return Check();
+    case kSymSuper:
+      return SuperType();
+    case kSymEnum:
+    case kSymSet:
+    case kSymTuple:
+      // In a type position the type is anonymous; a named one is declared
+      // in a body.
+      String();
+      return TypeBody(code);
     default:
       return NotRead("type", code);
   }
+}
+
+// "super(A, B)": the alternatives in order.
+bool Decoder::SuperType() {
+  Emit("super(");
+  bool first = true;
+  for (uint8_t code = Byte(); code == kSymComma && Check(); code = Byte()) {
+    if (!first) Emit(", ");
+    first = false;
+    if (!Type()) return false;
+  }
+  Emit(")");
+  return Check();
+}
+
+// "enum(a, b)", "set(a, b)" or "tuple(a : Int = 1, b : Int)".
+bool Decoder::TypeBody(uint8_t code) {
+  Emit(code == kSymEnum ? "enum(" : code == kSymSet ? "set(" : "tuple(");
+  uint32_t written = 0;
+  if (code == kSymTuple) {
+    for (uint8_t next = Byte(); next == kSymComma && Check();) {
+      if (written++ == kMaxElements) return Fail("CompiledFileTooLarge");
+      if (written > 1) Emit(", ");
+      const std::string element = String();
+      if (!element.empty()) {
+        if (!EmitName(element)) return false;
+        Emit(" : ");
+      }
+      if (!Type()) return false;
+      next = Byte();
+      if (next == kCodeValue) {
+        Emit(" = ");
+        if (!Required()) return false;
+        next = Byte();
+      }
+    }
+  } else {
+    // A byte before each name; the list's own code ends it.
+    while (Byte() != code && Check()) {
+      if (written++ == kMaxElements) return Fail("CompiledFileTooLarge");
+      if (written > 1) Emit(", ");
+      if (!EmitName(String())) return false;
+    }
+  }
+  Emit(")");
+  return Check();
+}
+
+// "class Name : enum(...)": an enumeration, set or tuple declared in a body.
+// A class with a body of its own declared there has no text form.
+bool Decoder::NestedType() {
+  const uint8_t code = Byte();
+  if (code != kSymEnum && code != kSymSet && code != kSymTuple) return Check() && NotRead("body entry", kSymClass);
+  const std::string name = String();
+  if (name.empty()) return Check() && Damaged();
+  Emit("class ");
+  if (!EmitName(name)) return false;
+  Emit(" : ");
+  if (!TypeBody(code)) return false;
+  Emit(";\n");
+  return Check();
 }
 
 bool Decoder::Constant() {
@@ -861,8 +952,13 @@ bool Decoder::Statement(uint8_t code, bool& made) {
       return Check();
     }
     case kSymIf: {
+      // The text labels only compound statements and loops: a labelled if
+      // becomes a labelled compound holding it, which a break leaves alike.
       const std::string label = String();
-      if (!label.empty()) return NotRead("labelled if", code);
+      if (!label.empty()) {
+        if (!EmitLabel(label)) return false;
+        Emit("{ ");
+      }
       Emit("if (");
       uint8_t next = Byte();
       if (next == kSymLParen) {
@@ -882,6 +978,7 @@ bool Decoder::Statement(uint8_t code, bool& made) {
         if (!Required()) return false;
         Byte();
       }
+      if (!label.empty()) Emit(" }");
       return Check();
     }
     case kSymWhile: {
@@ -920,11 +1017,7 @@ bool Decoder::Statement(uint8_t code, bool& made) {
       return Check();
     }
     case kCodeDeclaration: {
-      const uint32_t flags = r_.U32();
-      if (flags & ~uint32_t(kDeclExact | kDeclConst | kDeclValue)) return NotRead("declaration flags", code);
-      if (flags & kDeclConst) Emit("const ");
-      if (flags & kDeclExact) Emit("exact ");
-      if (flags & kDeclValue) Emit("value ");
+      if (!DeclarationFlags(code)) return false;
       if (!EmitName(String())) return false;
       Emit(" : ");
       if (!Type()) return false;
@@ -1329,14 +1422,18 @@ bool Decoder::Operand(uint8_t code, bool& made) {
       return Check();
     }
     case kSymLParen: {
-      const uint8_t named = Byte();
-      if (named) return NotRead("named arguments", code);
+      // Named items read "name = value".
+      const bool named = Byte() != 0;
       Emit("(");
       bool first = true;
       uint8_t next = Byte();
       while (next == kSymComma && Check()) {
         if (!first) Emit(", ");
         first = false;
+        if (named) {
+          if (!EmitName(String())) return false;
+          Emit(" = ");
+        }
         if (!Required()) return false;
         next = Byte();
       }

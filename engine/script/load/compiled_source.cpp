@@ -63,7 +63,9 @@ bool OpenCompiledSource(SYCompiler& compiler, const char* path, CompiledLayout l
   if (source.flags & kCompiledStringBlock) CompiledPasswords::Get().SetContentPassword(source.stringBlock.Bytes());
   for (const std::string& warning : source.warnings) LogNotice(warning);
   text = std::move(source.text);
-  return compiler.PushLexica(text.c_str(), 1, nullptr) == 1;
+  if (compiler.PushLexica(text.c_str(), 1, nullptr) != 1) return false;
+  compiler.Lexer().AllowMemberModifiers();
+  return true;
 }
 
 bool RunsFromCompiledFiles() {

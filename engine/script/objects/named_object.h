@@ -54,6 +54,8 @@ enum : unsigned long {
   kObjInitialized = 0x80000,
   kObjDeleteWaits = 0x100000,
   kObjToolFormat = 0x200000,
+  // A drawable's registry-bound value was found and applied.
+  kObjRegistryValueLoaded = 0x400000,
   kObjInherited = 0x1000000,
   kObjSharedReference = 0x2000000,
   kObjEncloserTransparent = 0x8000000,

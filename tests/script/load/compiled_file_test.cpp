@@ -459,6 +459,17 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
          c.B({160}).S("default").U(0).B({56}).Compound("", [&] { c.Assign("n", "", [&] { c.Int(20); }); }).B({0});
        },
        "switch (n) { case 0, 1: n = 10; default: n = 20; }", "case 0, 1: \nn = 10;\n", 10},
+      {"a labelled if left by break",
+       [](Coder& c) {
+         c.B({143}).S("skip").B({54}).Binary("n", "<", 5).B({56});
+         c.Compound("", [&] {
+           c.Assign("n", "", [&] { c.Int(1); });
+           c.B({148}).S("skip").B({0});
+           c.Assign("n", "", [&] { c.Int(2); });
+         });
+         c.B({0});
+       },
+       "skip: { if (n < 5) { n = 1; break skip; n = 2; } }", "skip: { if (", 1},
       {"an assume statement",
        [](Coder& c) {
          c.B({150}).S("it").B({50, 124, 217, 0}).U(0).S("Object").B({56});
@@ -497,6 +508,85 @@ TEST_F(CompiledFile, CodedStatementsRunAsTheirSource) {
       TreeNode::Free(made);
     }
   }
+}
+
+// Named arguments and a member's modifiers read into their text and run as
+// their source does.
+TEST_F(CompiledFile, NamedArgumentsAndMemberModifiersRunAsTheirSource) {
+  ByteWriter coded = ApplicationHead("Coded", "Object");
+  Coder body(coded);
+  // n : Int; const k : Int = 2;
+  body.B({233}).U(0).S("n").B({200}).S("Int").B({60});
+  body.B({233}).U(2).S("k").B({200}).S("Int").B({18, 223}).Int(2).B({0});
+  // func Sub(a : Int, b : Int) : Int { return a - b; }
+  body.B({106, 0}).S("Sub").B({54}).S("").B({63}).S("a").B({200}).S("Int").B({63}).S("b").B({200}).S("Int");
+  body.B({55, 50, 200}).S("Int").B({60, 56});
+  body.Compound("", [&] { body.B({154, 56, 229, 54}).Local("a").B({103}).S("-").B({55}).Local("b").B({0, 60}); });
+  body.B({60});
+  // enter { n = Sub(b = k, a = 9); }
+  body.B({122, 0, 56}).Compound("", [&] {
+    body.Assign("n", "", [&] {
+      body.B({223, 60}).S("Sub").U(0).S("").B({54, 54, 1, 63}).S("b").Name("k").B({63}).S("a").Int(9).B({55, 60});
+    });
+  });
+  body.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  EXPECT_NE(read.text.find("Sub(b = k, a = 9)"), std::string::npos) << read.text;
+  EXPECT_NE(read.text.find("const k : Int = 2;"), std::string::npos) << read.text;
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(Write("named.yexe", coded.Data()).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  host_.Context().DoScript(nullptr);
+  EXPECT_EQ(ValueText(object, "n"), "7");
+  ObjName* constant = object->MyClass()->SearchMember("k");
+  ASSERT_NE(constant, nullptr);
+  EXPECT_TRUE(constant->nameFlags & 0x4) << "a constant member";
+
+  // Source text gives members no modifiers.
+  const std::string source = folder_ / "app/modifier.yobj";
+  std::ofstream(source) << "object Modifier : Object\n{\n  const k : Int = 2;\n};\n";
+  LoadEnvironment(source.c_str(), Root(), failed);
+  EXPECT_NE(Log().find("Syntax"), std::string::npos) << Log();
+}
+
+// Types declared in a body or written in place read into their source text
+// and compile as it does.
+TEST_F(CompiledFile, DeclaredTypesReadAsTheirSource) {
+  ByteWriter coded = ApplicationHead("Typed", "Object");
+  Coder body(coded);
+  body.B({101, 180}).S("Mode").B({63}).S("off").B({63}).S("on").B({180});
+  body.B({185, 101, 181}).S("Flags").B({63}).S("bold").B({63}).S("wide").B({181});
+  body.B({101, 182}).S("Pair").B({63}).S("x").B({200}).S("Int").B({18}).Int(4).B({63}).S("y").B({200}).S("Int");
+  body.B({55});
+  body.B({233}).U(0).S("m").B({200}).S("Mode").B({60});
+  body.B({233}).U(0).S("p").B({200}).S("Pair").B({60});
+  body.B({233}).U(0).S("q").B({182}).S("").B({63}).S("a").B({200}).S("Int").B({55, 60});
+  body.B({233}).U(0).S("s").B({175, 63, 200}).S("Int").B({63, 200}).S("String").B({55, 60});
+  body.B({233}).U(0).S("t").B({127}).Name("m").B({0, 60});
+  body.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  for (const char* text : {"class Mode : enum(off, on);", "predefine class Flags : set(bold, wide);",
+                           "class Pair : tuple(x : Int = 4, y : Int);", "q : tuple(a : Int);",
+                           "s : super(Int, String);", "t : typeof(m);"})
+    EXPECT_NE(read.text.find(text), std::string::npos) << text << "\n" << read.text;
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(Write("typed.yexe", coded.Data()).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  // Without a value an aggregate member is zero-filled, defaults aside.
+  EXPECT_EQ(ValueText(object, "p"), "(0,0)");
+
+  // A class with a body of its own has no text form.
+  ByteWriter nested = ApplicationHead("Typed", "Object");
+  Coder(nested).B({101, 101}).S("Inner").S("Object").B({57, 57});
+  CompiledSource refused;
+  EXPECT_FALSE(ReadCompiledBytes(nested.Data(), CompiledLayout::kApplication, refused));
+  EXPECT_EQ(refused.errorKey, "CompiledCodeNotRead");
 }
 
 // Body entries, constants and operands read into the source text they

@@ -214,6 +214,31 @@ TEST_F(ScriptLoader, APersistentApplicationFileReadsItsSavedValuesBack) {
   EXPECT_EQ(IntOf(again, "x"), 9);
 }
 
+// The application object that exists before its file is loaded takes the
+// file's values, then the ones saved for it.
+TEST_F(ScriptLoader, TheExistingApplicationObjectReadsItsSavedValuesBack) {
+  Context().workFolder = folder_ / "work";
+  const std::string path = Write("app/main.yobj", "persistent object Demo : AnyObject\n{\n  x : Int = 1;\n};\n");
+  NamedObject* app = CreateObject("App", Root(), "Object { }", 0);
+  ASSERT_NE(app, nullptr);
+  Context().appModel = app;
+  unsigned char failed = 1;
+  NamedObject* first = LoadEnvironment(path.c_str(), Root(), failed);
+  ASSERT_EQ(first, app);
+  EXPECT_EQ(IntOf(first, "x"), 1);
+  EXPECT_EQ(std::string(first->Name()), "Demo");
+  Value number = ZeroValue();
+  number.i = 9;
+  TaggedValue nine(KernelType(kKernelInt), number);
+  ASSERT_TRUE(first->SetAttributeValue("x", nine));
+  ASSERT_TRUE(first->SavePersistentObj(0));
+  NamedObject* again = LoadEnvironment(path.c_str(), Root(), failed);
+  ASSERT_EQ(again, app);
+  EXPECT_EQ(failed, 0) << Log();
+  EXPECT_EQ(IntOf(again, "x"), 9) << Log();
+  Context().appModel = nullptr;
+}
+
 TEST_F(ScriptLoader, MissingOrUnusableApplicationFilesFail) {
   unsigned char failed = 0;
   EXPECT_EQ(LoadEnvironment((folder_ / "app/none.yobj").c_str(), Root(), failed), nullptr);
