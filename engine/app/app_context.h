@@ -291,6 +291,8 @@ class AppContext : public PlatformContext {
   // A message box under the name: a text beginning with '@' shows the
   // "message" page of that tool (the text without '@' when it has none).
   int StartToolMessageDialogue(const char* name, const char* text, const char* button) override;
+  // GetToolInformation of the name in the group "message".
+  std::optional<std::string> GetToolMessage(const char* name) override;
   // A new object of `type`; a drawable made directly under an application
   // object in wrapper mode gets a window wrapper of its own.
   NamedObject* CreateObject(ObjType* type, const char* name, NamedObject* parent) override;

@@ -9,6 +9,7 @@
 #include "engine/app/persistent_registry.h"
 #include "engine/core/memory.h"
 #include "engine/os/display.h"
+#include "engine/platform/composite_class.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/language_spec.h"
@@ -291,9 +292,11 @@ void InitializeAppClasses() {
   InitializeAppSettingClass();
   // Before the application class, whose "GetInterfaceStyle" answers one.
   InitializeInterfaceStyleClasses();
-  // Its super class becomes the composite class of top-level windows once
-  // the application object is one.
-  auto* model = PutKernelType(kKernelAppModel, new ObjClass("AppModel", KernelType(kKernelObject)));
+  // The application object is the main top-level window: its class derives
+  // from "Composite" where that is registered.
+  ObjType* composite = KernelType(kKernelComposite);
+  auto* model =
+      PutKernelType(kKernelAppModel, new ObjClass("AppModel", composite ? composite : KernelType(kKernelObject)));
   AddAttributes(model);
   AddMethods(model,
              {

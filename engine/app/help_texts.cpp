@@ -64,6 +64,10 @@ int AppContext::StartToolMessageDialogue(const char* name, const char* text, con
   return ShowMessageBox(message.c_str(), name, MessageIcon::Information, button);
 }
 
+std::optional<std::string> AppContext::GetToolMessage(const char* name) {
+  return GetToolInformation(name, "message", nullptr);
+}
+
 std::optional<std::string> AppContext::GetNativeHypertext(const char* name, const char* group) {
   if (!name || !group) return std::nullopt;
   return ReadFirstPage(dynamic_cast<AppModel*>(appModel), appModel, {Page({group, name})});

@@ -7,7 +7,6 @@
 #include "engine/platform/accelerator.h"
 #include "engine/platform/composite_class.h"
 #include "engine/platform/composite_records.h"
-#include "engine/platform/dialogue_class.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/drawable_class.h"
@@ -31,12 +30,6 @@ void RegisterDrawingClasses() {
   InitializeDrawableClasses();
   RegisterAcceleratorTypes();
   InitializeCompositeSettingsClass();
-}
-
-// The dialogue types come before "Composite", whose dialogue methods name
-// them; "Dialogue" and the recording classes after it.
-void RegisterCompositeClasses() {
-  InitializeCompositeClasses(CompositeClassHooks{RegisterDialogueTypes, nullptr, InitializeDialogueClasses});
 }
 
 void InitializeCursors() {
@@ -73,7 +66,9 @@ constexpr ClassRegistration kClassRegistrations[] = {
     // class "Cursor", then the stock and resource cursors.
     {"cursors", InitializeCursors},
     {"modifiers and animators", nullptr},
-    {"composites", RegisterCompositeClasses},
+    // With the dialogue types, the class "Dialogue" and the recordings of
+    // user actions in their places.
+    {"composites", InitializeCompositeClasses},
     // The settings class comes with the persistent settings.
     {"settings and the application class", InitializeAppClasses},
     // The 2D classes and interface styles come with their subsystems.

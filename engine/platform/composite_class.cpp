@@ -3,7 +3,9 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/platform/composite_natives.h"
 #include "engine/platform/composite_records.h"
+#include "engine/platform/dialogue_class.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -66,17 +68,89 @@ void AddCompositeFields(ObjType* composite) {
   TreeNode::Free(sample);
 }
 
+ObjType* TypeOrAny(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
+}
+
+void AddCompositeMethods(ObjType* composite) {
+  using namespace composite_natives;
+  constexpr NativeParameter kTitle{"title"};
+  constexpr NativeParameter kMemo{"memo"};
+  constexpr NativeParameter kStyle{"style", "DialogStyle"};
+  constexpr NativeParameter kWidth{"width", "GeoScalar"};
+  constexpr NativeParameter kHeight{"height", "GeoScalar"};
+  AddNativeMethods(
+      composite,
+      {
+          {"MoveWindow",
+           nullptr,
+           MoveWindow,
+           {{"x", "GeoScalar"}, {"y", "GeoScalar"}, {"w", "GeoScalar"}, {"h", "GeoScalar"}}},
+          {"MoveWindowR", nullptr, MoveWindowR, {{"x", "GeoScalar"}, {"y", "GeoScalar"}}},
+          {"ResizeWindow", nullptr, ResizeWindow, {{"w", "GeoScalar"}, {"h", "GeoScalar"}}},
+          {"ResizeWindowR", nullptr, ResizeWindowR, {{"w", "GeoScalar"}, {"h", "GeoScalar"}}},
+          {"IconizeWindow", nullptr, IconizeWindow, {}},
+          {"RestoreWindow", nullptr, RestoreWindow, {}},
+          {"MaximizeWindow", nullptr, MaximizeWindow, {{"fullscreen", "Bool"}}},
+          {"RaiseWindow", nullptr, RaiseWindow, {}},
+          {"LowerWindow", nullptr, LowerWindow, {}},
+          {"OpenWindow",
+           nullptr,
+           OpenWindow,
+           {kTitle, {"x", "GeoScalar"}, {"y", "GeoScalar"}, {"h", "GeoScalar"}, {"w", "GeoScalar"}}},
+          {"GetWindowStatus", "WinStatus", GetWindowStatus, {}},
+          {"CloseWindow", nullptr, CloseWindow, {}},
+          {"GetWindowRect", "XYWH", GetWindowRect, {}},
+          {"ShowWindowClip", nullptr, ShowWindowClip, {{"show", "Bool"}}},
+          {"AddAccScript", nullptr, AddAccScript, {{"acc_key"}, {"script", "Block"}}},
+          {"DeleteAcc", nullptr, DeleteAcc, {{"acc_key"}}},
+          {"DispatchMessage", nullptr, DispatchMessage, {}, false},
+          {"DispatchTimer", nullptr, DispatchTimer, {}, false},
+          {"SetDragStyle", nullptr, SetDragStyle, {{"drag_style", "DragStyle"}}},
+          {"CreateDialog",
+           "CloseReason",
+           CreateDialog,
+           {{"dialog_type", "Type"}, kTitle, kMemo, kStyle, kWidth, kHeight}},
+          // A compiled call records the folder of the calling script, where
+          // a relative path is looked for.
+          {"LoadDialog", "CloseReason", LoadDialog, {{"path", "FileName"}, kTitle, kMemo, kStyle, kWidth, kHeight}},
+          {"OpenBrowser",
+           "Strings",
+           OpenBrowser,
+           {{"caption"}, {"path"}, {"category"}, {"filename"}, {"setting"}, {"owner", "Object"}}},
+          {"FirstTimeMessage", nullptr, FirstTimeMessage, {{"message"}, {"caption"}}},
+          {"MessageBox",
+           "Int",
+           MessageBox,
+           {{"message"},
+            {"caption"},
+            {"buttons"},
+            {"enteract", "Int"},
+            {"file"},
+            {"supp1"},
+            {"supp2"},
+            {"supp3"},
+            {"supp4"}}},
+          {"StartRecord", nullptr, StartRecord, {{"file"}, {"restart", "Bool"}}},
+          {"StopRecord", nullptr, StopRecord, {}},
+          {"StartPlayRecord", nullptr, StartPlayRecord, {{"file"}}},
+          {"StopPlayRecord", nullptr, StopPlayRecord, {}},
+      },
+      1, TypeOrAny);
+}
+
 }  // namespace
 
-void InitializeCompositeClasses(const CompositeClassHooks& hooks) {
+void InitializeCompositeClasses() {
   if (!g_scriptContext || KernelType(kKernelComposite) || !KernelType(kKernelDrawable)) return;
   MakeThumbViewerStyle();
   MakeWinStatus();
-  if (hooks.dialogueTypes) hooks.dialogueTypes();
+  RegisterDialogueTypes();
   MakeSet("ObjectMapStyle", {{"XLoop", 0}, {"YLoop", 1}, {"Cache", 2}});
   auto* composite = PutKernelType(kKernelComposite, new CompositeClass("Composite", KernelType(kKernelDrawable)));
   AddCompositeFields(composite);
-  if (hooks.wrapperClasses) hooks.wrapperClasses();
+  AddCompositeMethods(composite);
   InitializeObjectMapSpecClass();
-  if (hooks.dialogueClasses) hooks.dialogueClasses();
+  InitializeDialogueClasses();
 }

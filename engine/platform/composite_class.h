@@ -19,19 +19,9 @@ enum WinStatusBit : unsigned long {
   kWinStatusGone = 1ul << 7,  // no member name
 };
 
-// The registrations of the dialogue subsystem that belong inside this
-// order: its types ("DialogStyle", "CloseReason"), which the dialogue
-// methods of "Composite" name, run before the class; its classes (the
-// window wrappers and "Dialogue", derived from "Composite") after it. Either
-// may be null.
-struct CompositeClassHooks {
-  void (*dialogueTypes)() = nullptr;
-  void (*wrapperClasses)() = nullptr;
-  void (*dialogueClasses)() = nullptr;
-};
-
-// Registers, in order: "ThumbViewerStyle", "WinStatus", the dialogue types,
-// "ObjectMapStyle", "Composite" (put into its kernel slot), the wrapper
-// classes, "ObjectMapSpec" and the dialogue classes. Needs "Drawable"; a
-// second call changes nothing.
-void InitializeCompositeClasses(const CompositeClassHooks& hooks = {});
+// Registers, in order: "ThumbViewerStyle", "WinStatus", the dialogue types
+// ("DialogStyle", "CloseReason", which the dialogue methods name),
+// "ObjectMapStyle", "Composite" (put into its kernel slot) with its methods,
+// "ObjectMapSpec", then "Dialogue" and the recording classes. Needs
+// "Drawable"; a second call changes nothing.
+void InitializeCompositeClasses();

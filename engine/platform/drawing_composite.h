@@ -120,6 +120,8 @@ class DrawingComposite : public NamedDrawingObject {
   // plain composite shows none.
   virtual void SetWrappedObject(NamedObject*) {}
   bool IsEditing() override { return false; }
+  // The drag style the window gives its children ("SetDragStyle").
+  unsigned long DragStyle() override { return dragStyle; }
 
   // ---- Sizes
   // The stored size resolved (display codes, the pixel band), after
@@ -217,6 +219,7 @@ class DrawingComposite : public NamedDrawingObject {
   Dictionary* accelerators = nullptr;  // a control node
   unsigned long win_style = 0;
   uint32_t status = 0;
+  unsigned long dragStyle = 0;
   float win_x = kCompositeUnset;
   float win_y = kCompositeUnset;
   float win_width = 0;

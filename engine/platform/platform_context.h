@@ -61,6 +61,9 @@ class PlatformContext : public ScriptContext {
   // leading "@" names the "message" entry of that tool information) under
   // the name; answers the button pressed.
   virtual int StartToolMessageDialogue(const char* /*name*/, const char* /*text*/, const char* /*button*/) { return 0; }
+  // The "message" page of the tool information of that name; none when
+  // there is no such page.
+  virtual std::optional<std::string> GetToolMessage(const char* /*name*/) { return std::nullopt; }
   // Deletes every timer event of the object (the application's timers).
   virtual void DeleteTimerEvents(NamedObject*) {}
   // The window that holds the keyboard focus (null: none of ours), and

@@ -10,6 +10,7 @@
 #include "engine/platform/composite_records.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/window_classes.h"
+#include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/type_set.h"
 #include "tests/platform/drawable_script_fixture.h"
@@ -63,6 +64,29 @@ TEST_F(CompositeClassTest, RegistersTheClassUnderDrawableWithItsSixFields) {
   // A second registration changes nothing.
   InitializeCompositeClasses();
   EXPECT_EQ(g_scriptContext->GetObjectClass("Composite"), Composite());
+}
+
+TEST_F(CompositeClassTest, RegistersTheTwentyEightMethodsInOrderAndTheDialogueClassAfterThem) {
+  std::vector<std::string> names;
+  for (TreeNode* node : ChildrenOf(Composite()))
+    if (auto* method = dynamic_cast<ObjFrozenClass*>(NamedObjectOf(node))) names.push_back(method->Name());
+  EXPECT_THAT(names, ElementsAre("MoveWindow", "MoveWindowR", "ResizeWindow", "ResizeWindowR", "IconizeWindow",
+                                 "RestoreWindow", "MaximizeWindow", "RaiseWindow", "LowerWindow", "OpenWindow",
+                                 "GetWindowStatus", "CloseWindow", "GetWindowRect", "ShowWindowClip", "AddAccScript",
+                                 "DeleteAcc", "DispatchMessage", "DispatchTimer", "SetDragStyle", "CreateDialog",
+                                 "LoadDialog", "OpenBrowser", "FirstTimeMessage", "MessageBox", "StartRecord",
+                                 "StopRecord", "StartPlayRecord", "StopPlayRecord"));
+  auto method = [&](const char* name) {
+    return dynamic_cast<ObjFrozenClass*>(static_cast<ObjType*>(Composite()->SearchMember(name)));
+  };
+  // The message pump and the timer declare no parameter list.
+  EXPECT_EQ(method("DispatchMessage")->FirstIO(), nullptr);
+  EXPECT_EQ(method("DispatchTimer")->FirstIO(), nullptr);
+  EXPECT_EQ(method("GetWindowStatus")->SuperClass(), g_scriptContext->GetObjectClass("WinStatus"));
+  EXPECT_EQ(method("CreateDialog")->SuperClass(), g_scriptContext->GetObjectClass("CloseReason"));
+  ObjType* dialogue = g_scriptContext->GetObjectClass("Dialogue");
+  ASSERT_NE(dialogue, nullptr);
+  EXPECT_EQ(dialogue->superClass, Composite());
 }
 
 TEST_F(CompositeClassTest, ScriptObjectsOfTheClassAreCompositesWithTheirAttributes) {

@@ -67,7 +67,7 @@ class DialogueClassTest : public ::testing::Test {
  protected:
   DialogueClassTest() {
     InitializeDateTimeClasses();
-    InitializeCompositeClasses(CompositeClassHooks{RegisterDialogueTypes, nullptr, InitializeDialogueClasses});
+    InitializeCompositeClasses();
   }
   AppDialogue* Dialogue(const char* name) { return dynamic_cast<AppDialogue*>(host.Drawable(name)); }
 

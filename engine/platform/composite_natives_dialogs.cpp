@@ -1,0 +1,174 @@
+// The natives of "Composite" that open dialogues over the window: dialogues
+// made from a class or loaded from a file, the file browser, message boxes
+// and first-time messages; and the recording and playback of user actions.
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/app_dialogue.h"
+#include "engine/platform/composite_natives.h"
+#include "engine/platform/message_dialogue.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/user_actions.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/eval/obj_environment.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace composite_natives {
+
+namespace {
+
+DrawingComposite* AsComposite(NamedObject* self) { return dynamic_cast<DrawingComposite*>(self); }
+
+void SetTyped(TaggedValue& result, const char* typeName, unsigned long number) {
+  result.Clearance();
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(typeName) : nullptr;
+  result = TaggedValue(type ? type : KernelType(kKernelAny), ZeroValue());
+  result.value.u = number;
+}
+
+// The dialogue arguments other than its content: title, settings name
+// ("memo"), style (absent: modal) and size (absent: the application's
+// default window size, which is none).
+struct DialogueRequest {
+  const char* title;
+  const char* memo;
+  unsigned long style;
+  WH size;
+};
+
+DialogueRequest ReadDialogueRequest(Dictionary* args) {
+  DialogueRequest request{TextArg(args, "title"), TextArg(args, "memo"), kDialogStyleModal, WH{0, 0}};
+  if (TaggedValue* style = ValueArg(args, "style"); style && style->tag) request.style = style->value.u;
+  if (std::optional<double> w = NumberArg(args, "width")) request.size.w = float(*w);
+  if (std::optional<double> h = NumberArg(args, "height")) request.size.h = float(*h);
+  return request;
+}
+
+unsigned short OpenDialogue(DrawingComposite* composite, NamedObject* content, DialogueRequest& request,
+                            ObjEnvironment* env) {
+  if (!content) return kCloseReason6;
+  return VCreateDialog(composite, content, request.title, request.memo, request.style, request.size, env);
+}
+
+// The text of a message: the "message" page of the tool information of
+// that name when there is one.
+std::optional<std::string> ToolMessage(const char* name) {
+  PlatformContext* context = g_platformContext;
+  return name && context ? context->GetToolMessage(name) : std::nullopt;
+}
+
+}  // namespace
+
+unsigned long CreateDialog(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+  DrawingComposite* composite = AsComposite(self);
+  ObjType* type = TypeArg(args, "dialog_type");
+  unsigned short reason = kCloseReason6;
+  if (composite && type && g_scriptContext) {
+    DialogueRequest request = ReadDialogueRequest(args);
+    g_scriptContext->PushScripts();
+    NamedObject* content = nullptr;
+    {
+      SYCompiler compiler;
+      content = compiler.CreateObjectFromDynamicSpec(type->Name(), composite, nullptr, kLoadReport | kLoadInitialize,
+                                                     ObjectArg(args, "%static_scope%"),
+                                                     ObjectArg(args, "%static_owner%"), env);
+    }
+    reason = OpenDialogue(composite, content, request, env);
+    g_scriptContext->PopScripts();
+  }
+  SetTyped(result, "CloseReason", reason);
+  return 0;
+}
+
+unsigned long LoadDialog(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+  DrawingComposite* composite = AsComposite(self);
+  const char* path = TextArg(args, "path");
+  unsigned short reason = kCloseReason6;
+  if (composite && path && g_scriptContext) {
+    DialogueRequest request = ReadDialogueRequest(args);
+    g_scriptContext->PushScripts();
+    // A relative path is found beside the calling script.
+    const char* folder = env ? env->sourceFolder : nullptr;
+    NamedObject* content = composite->LoadContent(path, nullptr, nullptr, folder, nullptr);
+    reason = OpenDialogue(composite, content, request, env);
+    g_scriptContext->PopScripts();
+  }
+  SetTyped(result, "CloseReason", reason);
+  return 0;
+}
+
+unsigned long OpenBrowser(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+  // No file dialogue is part of the engine yet: nothing is chosen.
+  result.Clearance();
+  result = TaggedValue(KernelType(kKernelStrings), ZeroValue());
+  return 0;
+}
+
+unsigned long FirstTimeMessage(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  DrawingComposite* composite = AsComposite(self);
+  const char* message = TextArg(args, "message");
+  if (!composite || !message) return 0;
+  const std::string text = ToolMessage(message).value_or(message);
+  // Shown until the user turns the message off ("0" under its name).
+  const char* shown =
+      g_scriptContext ? g_scriptContext->GetRegistryValue("settings", "FirstTimeMsg", message, nullptr) : nullptr;
+  if (shown && shown[0] != '1') return 0;
+  const char* caption = TextArg(args, "caption");
+  StartMessageDialogue(text.c_str(), caption ? caption : "@ToolTip", "Okay", composite, 0);
+  return 0;
+}
+
+unsigned long MessageBox(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+  DrawingComposite* composite = AsComposite(self);
+  const char* file = TextArg(args, "file");
+  const char* message = TextArg(args, "message");
+  std::optional<std::string> text = ToolMessage(file);
+  if (!text && message) text = message;
+  if (!text && file) text = file;
+  int answer = -1;
+  if (composite && text) {
+    // "%s" takes the supplements, and only with the first one given; the
+    // text itself is never a format.
+    std::array<std::string_view, 4> supplements;
+    size_t count = 0;
+    for (const char* name : {"supp1", "supp2", "supp3", "supp4"}) {
+      const char* supplement = TextArg(args, name);
+      if (!supplement) break;
+      supplements[count++] = supplement;
+    }
+    const std::string shown = count ? FormMessageText(*text, std::span(supplements.data(), count)) : *text;
+    answer = StartMessageDialogue(shown.c_str(), TextArg(args, "caption"), TextArg(args, "buttons"), composite,
+                                  IntArg(args, "enteract", 0));
+  }
+  object_natives::SetInt(result, answer);
+  return 0;
+}
+
+unsigned long StartRecord(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (DrawingComposite* composite = AsComposite(self))
+    StartWindowRecording(composite, TextArg(args, "file"), BoolArg(args, "restart", true));
+  return 0;
+}
+
+unsigned long StopRecord(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (DrawingComposite* composite = AsComposite(self)) StopWindowRecording(composite);
+  return 0;
+}
+
+unsigned long StartPlayRecord(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  if (DrawingComposite* composite = AsComposite(self)) StartWindowPlayback(composite, TextArg(args, "file"));
+  return 0;
+}
+
+unsigned long StopPlayRecord(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+  if (DrawingComposite* composite = AsComposite(self)) StopWindowPlayback(composite);
+  return 0;
+}
+
+}  // namespace composite_natives
