@@ -81,6 +81,7 @@ void ForgetInDragRecord(DragRecord& drag, NamedDrawingObject* object) {
   for (NamedDrawingObject** held : {&drag.pressed, &drag.dropTarget, &drag.selectionHolder, &drag.overObject})
     if (*held == object) *held = nullptr;
   drag.selection.Remove(object);
+  std::erase(drag.fileDropTargets, object);
 }
 
 // ---- The dragged object's outline -----------------------------------------------------------

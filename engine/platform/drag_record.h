@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/list.h"
 #include "engine/geometry/geo_types.h"
@@ -82,6 +83,8 @@ struct DragRecord {
   NamedDrawingObject* overObject = nullptr;  // the object that would take the drop
   List<NamedDrawingObject*> selection;
   uint32_t lastTime = 0;
+  // The objects that take files dropped from other programs.
+  std::vector<NamedDrawingObject*> fileDropTargets;
 };
 
 // What auto-scroll while dragging needs of a scrolling frame, in device
@@ -112,5 +115,7 @@ DragScroll DecideDragScroll(const DragScrollView& view, const os::IRect& feedbac
 // for its first step, kScrollStateFirstStep) and lets the frame continue by
 // itself; when no scroll is needed a running one stops.
 void UpdateDragScroll(NamedDrawingObject* frame, const os::IRect& feedback);
+// Whether an object shown in the window takes dropped files.
+bool HasFileDropTargetIn(WinObject* window);
 // Forgets an object that goes away in the drag record.
 void ForgetInDragRecord(DragRecord& drag, NamedDrawingObject* object);

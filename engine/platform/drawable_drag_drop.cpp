@@ -374,7 +374,7 @@ NamedDrawingObject* NamedDrawingObject::TakeDropped(float x, float y, unsigned c
   unsigned short reason = drag.reason;
   if (target && reason != kDragRemove) {
     List<NamedDrawingObject*> outermost;
-    if (drag.multi) RemoveChildInList(drag.selection, outermost);
+    if (drag.multi) OutermostInList(drag.selection, outermost);
     const int answer = target->TakeDroppedItem(object, drag.multi ? &outermost : nullptr, x, y, query);
     if (answer < 0) return this;
     if (answer > 0) return target;

@@ -445,6 +445,10 @@ class NamedDrawingObject : public NamedObject {
   // The drop into this window at (x, y) in its client coordinates; this
   // object itself means taken without a target object.
   virtual NamedDrawingObject* TakeDropped(float x, float y, unsigned char query);
+  // Targets of files dropped from other programs: the window takes drops
+  // once one of its objects is registered.
+  virtual void RegisterDragDrop(NamedDrawingObject* object);
+  virtual void UnRegisterDragDrop(NamedDrawingObject* object);
   // The built-in feedback of drags across windows: the dragged object's
   // outline, and the auto-scroll of the frame it is dragged in.
   void StartDragFeedback();
