@@ -1,6 +1,7 @@
 #include "engine/app/kernel_classes.h"
 
 #include "engine/app/app_model.h"
+#include "engine/app/content_control.h"
 #include "engine/app/history_memo.h"
 #include "engine/app/library/library_class.h"
 #include "engine/app/resource_manager.h"
@@ -60,6 +61,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"resources and string histories", RegisterResourcesAndHistories},
     {"joysticks", nullptr},
     {"drawing classes", RegisterDrawingClasses},
+    {"content and page controls", InitializeContentAndPageControlClasses},
     {"bitmaps", nullptr},
     {"windows", InitializeWindowClasses},
     // The cursor classes stand here until the 2D classes register: the base

@@ -56,8 +56,8 @@ using ColumnCallback = TreeNode* (*)(TreeNode* previous, const char* name, const
                                      float* values, int argument, int placeType);
 // One callback per level from the top of the folder tree down to the path;
 // the last node made, or null when the callback stopped the walk.
-TreeNode* ExpandColumnList(TreeNode* start, const char* path, ColumnCallback callback, TreeNode* owner,
-                           float* values, int argument);
+TreeNode* ExpandColumnList(TreeNode* start, const char* path, ColumnCallback callback, TreeNode* owner, float* values,
+                           int argument);
 
 // Appends each node of `list`, in order, to `out` unless a node already in
 // `out` is it or one of its ancestors. The whole of `out` is searched, so a
@@ -71,5 +71,19 @@ void RemoveChildInList(List<T*>& list, List<T*>& out) {
       covered = kept->item->IsAncestorOf(node, nullptr);
     }
     if (!covered) out.Append(node);
+  }
+}
+
+// Appends to `out`, in list order, each node of `list` that has no ancestor
+// in `list`: the outermost nodes, whatever their order in the list.
+template <typename T>
+void OutermostInList(List<T*>& list, List<T*>& out) {
+  List<T*> kept;
+  RemoveChildInList(list, kept);
+  for (auto* link = kept.Head(); link; link = link->Next() == kept.Head() ? nullptr : link->Next()) {
+    bool inside = false;
+    for (auto* other = kept.Head(); other && !inside; other = other->Next() == kept.Head() ? nullptr : other->Next())
+      inside = other->item != link->item && other->item->IsAncestorOf(link->item, nullptr);
+    if (!inside) out.Append(link->item);
   }
 }

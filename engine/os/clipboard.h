@@ -39,6 +39,8 @@ class Clipboard {
   // The data in one format; nothing when it is not there or the owner did
   // not answer within the time-out.
   virtual std::optional<std::vector<uint8_t>> Get(ClipboardFormat format, int timeout_ms) = 0;
+  // Whether the data on the clipboard was put there by this process.
+  virtual bool HeldByThisProcess() = 0;
 
  protected:
   std::vector<std::string> names_;  // names_[i] is format kFirstRegisteredFormat + i

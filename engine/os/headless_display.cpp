@@ -33,6 +33,8 @@ class MemoryClipboard final : public Clipboard {
     for (const ClipboardItem& item : items_) out.push_back(item.format);
     return out;
   }
+  // Without a display the clipboard lives in the process.
+  bool HeldByThisProcess() override { return true; }
   std::optional<std::vector<uint8_t>> Get(ClipboardFormat format, int) override {
     for (const ClipboardItem& item : items_) {
       if (item.format == format) return item.data;

@@ -245,6 +245,7 @@ class X11Clipboard final : public Clipboard {
   bool Set(const std::vector<ClipboardItem>& items, bool empty_first) override;
   std::vector<ClipboardFormat> Formats(int timeout_ms) override;
   std::optional<std::vector<uint8_t>> Get(ClipboardFormat format, int timeout_ms) override;
+  bool HeldByThisProcess() override { return Owned(); }
   // Selection events of the display's helper window; true when taken.
   bool HandleEvent(const _XEvent& event);
   // Reads a selection in one target into bytes (INCR transfers included);

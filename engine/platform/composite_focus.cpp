@@ -4,6 +4,7 @@
 // which a child window takes over while it is open.
 #include <vector>
 
+#include "engine/os/tick.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
@@ -80,12 +81,18 @@ void DrawingComposite::WhenButtonPress(WinObject* win, WinEventStruct* event) {
   status |= kCompositeSelfPressed;
   pressedChild = pressed;
   pressed->WhenEvent(win, kEventButtonPress, event);
+  if (CanStartDrag(pressed)) DragPress(win, pressed, position.x, position.y, event->Button());
 }
 
 void DrawingComposite::WhenButtonRelease(WinObject* win, WinEventStruct* event) {
   NamedDrawingObject* pressed = pressedChild;
   pressedChild = nullptr;
   if (!window || !event) return;
+  const bool dragging = g_platformContext && g_platformContext->drag.armed && g_platformContext->dragSource == this;
+  if (dragging) {
+    const XY at = event->Position();
+    DragRelease(win, at.x, at.y, event->Button(), os::TickMs());
+  }
   if (focusChild) {
     focusChild->WhenEvent(win, kEventButtonRelease, event);
     return;
@@ -101,6 +108,10 @@ void DrawingComposite::WhenButtonRelease(WinObject* win, WinEventStruct* event) 
 
 void DrawingComposite::WhenDrag(WinObject* win, WinEventStruct* event) {
   if (!event) return;
+  if (g_platformContext && g_platformContext->drag.armed && g_platformContext->dragSource == this) {
+    const XY position = event->Position();
+    DragMotion(win, position.x, position.y);
+  }
   if (focusChild) {
     focusChild->WhenEvent(win, kEventDrag, event);
     return;

@@ -3,6 +3,7 @@
 #include "engine/os/event.h"
 #include "engine/os/window.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
@@ -42,6 +43,8 @@ int DeliverOsEvent(WinObject* object, os::Window* window, const os::Event& e) {
   if (context && code == kEventButtonPress) context->lastPressPosition = event.Position();
   if (code < kEventFirst) return 0;
 
+  if (e.kind == os::EventKind::kDropFiles)
+    if (auto* receiver = dynamic_cast<WinOSObject*>(object)) receiver->SetDroppedFiles(e.files);
   const int result = object->WhenEvent(object, code, &event);
   const bool dragging = message->message == kWmMouseMove && (message->wParam & (kMkLButton | kMkRButton | kMkMButton));
   if (context && dragging) context->lastPressPosition = event.Position();

@@ -134,6 +134,7 @@ void NamedDrawingObject::Clearance() {
   if (PlatformContext* context = g_platformContext) {
     ClearIfSame(context->dragSource, this);
     ClearIfSame(context->draggedObject, this);
+    ForgetInDragRecord(context->drag, this);
     ClearIfSame(context->currentEventTarget, this);
   }
   NamedObject::Clearance();

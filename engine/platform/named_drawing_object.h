@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
+#include "engine/platform/drag_record.h"
 #include "engine/os/region.h"
 #include "engine/os/types.h"
 #include "engine/script/objects/dictionary.h"
@@ -405,6 +406,60 @@ class NamedDrawingObject : public NamedObject {
   virtual unsigned short DragReason();
   // Clears the context's drag-style flag; kDragStyleDefault in the base.
   virtual unsigned long DragStyle();
+
+  // ---- Drag and drop (drawable_drag_drop.cpp, drag_drop_feedback.cpp). The
+  // dragged object's side: what it takes dropped on it (0 undecided, a
+  // negative answer refuses, a positive one takes it), how it draws itself
+  // while dragged (an inverted outline of its drag size in the base) and
+  // where its hot point lies.
+  virtual int TakeDroppedItem(NamedDrawingObject* /*object*/, List<NamedDrawingObject*>* /*list*/, float /*x*/,
+                              float /*y*/, unsigned char /*query*/) {
+    return 0;
+  }
+  virtual bool XorDrawWhenDrag() { return false; }
+  virtual bool GetDragOffset(XY& /*offset*/) { return false; }
+  virtual List<NamedDrawingObject*>* GetSelectedList() { return nullptr; }
+  virtual void DrawWhenStartDrag(XY& position, unsigned long style);
+  virtual void DrawWhenDrag(XY& position, unsigned long style);
+  virtual void DrawWhenEndDrag(XY& position, unsigned long style);
+  // The top-level window's side: the press, the moves and the release of a
+  // drag that starts on `object` (x, y in client coordinates).
+  void DragPress(WinObject* win, NamedDrawingObject* object, float x, float y, int button);
+  void DragMotion(WinObject* win, float x, float y);
+  void DragRelease(WinObject* win, float x, float y, int button, uint32_t time);
+  // The plain (outline or live) drag of an object inside its parent.
+  virtual unsigned char DragStart(NamedDrawingObject* object);
+  virtual unsigned char Drag(float x, float y);
+  virtual unsigned char DragEnd(float x, float y);
+  // Hooks of windows that drag in their own way; false leaves the drag to
+  // the built-in feedback.
+  virtual bool FloatingDragStart(WinObject*, NamedDrawingObject*) { return false; }
+  virtual bool FloatingDrag(WinObject*, float, float) { return false; }
+  virtual bool FloatingDragEnd(WinObject*, float, float) { return false; }
+  virtual bool InAppWinDragStart(WinObject*, NamedDrawingObject*) { return false; }
+  virtual bool InAppWinDrag(WinObject*, float, float) { return false; }
+  virtual bool InAppWinDragEnd(WinObject*, float, float) { return false; }
+  virtual bool DragInterrupt(WinObject*, float, float) { return false; }
+  // Finds (and unless `query` performs) the drop at the drag position.
+  virtual NamedDrawingObject* CheckDropped(unsigned char query);
+  // The drop into this window at (x, y) in its client coordinates; this
+  // object itself means taken without a target object.
+  virtual NamedDrawingObject* TakeDropped(float x, float y, unsigned char query);
+  // Targets of files dropped from other programs: the window takes drops
+  // once one of its objects is registered.
+  virtual void RegisterDragDrop(NamedDrawingObject* object);
+  virtual void UnRegisterDragDrop(NamedDrawingObject* object);
+  // The built-in feedback of drags across windows: the dragged object's
+  // outline, and the auto-scroll of the frame it is dragged in.
+  void StartDragFeedback();
+  void MoveDragFeedback(XY at);
+  void EndDragFeedback();
+  // A scrolling frame's side of auto-scroll while dragging: false when it
+  // does not scroll; its scroll state word; continuing and stopping.
+  virtual bool GetDragScrollView(DragScrollView& /*view*/) { return false; }
+  virtual uint32_t* ScrollStateWord() { return nullptr; }
+  virtual void ScrollingContinue() {}
+  virtual void ScrollingStop() {}
 
   // ---- Geometry used by events and windows
   // The top left in the coordinates of the window that draws the object:
@@ -888,8 +943,8 @@ class NamedDrawingObject : public NamedObject {
   virtual NamedDrawingObject* KeyTarget() { return nullptr; }
   // The page control that refers to the object hears the events and keys
   // that the object's handlers leave.
-  virtual void TellPageControl(WinObject* /*window*/, int /*code*/, WinEventStruct* /*event*/) {}
-  virtual void TellPageControlKey(unsigned /*key*/, const char* /*text*/) {}
+  virtual void TellPageControl(WinObject* window, int code, WinEventStruct* event);
+  virtual void TellPageControlKey(unsigned key, const char* text);
 
   unsigned long draw_style = 0;
   unsigned long state = kDrawStateShowName;
@@ -971,6 +1026,12 @@ NamedDrawingObject* DrawableOf(TreeNode* node);
 // Whether the object's class or one of its super classes has the name. Asks
 // no class library, which could go looking for a plug-in.
 bool InClassNamed(NamedObject* object, const char* name);
+
+// The drag style that applies to the object (its parent's answer where the
+// object takes its style from its parent), and whether a press on it may
+// start a drag.
+unsigned long EffectiveDragStyle(NamedDrawingObject* object);
+bool CanStartDrag(NamedDrawingObject* object);
 
 // The first object referring to `object` whose kind (ObjTag2) is `kind`;
 // null when none.

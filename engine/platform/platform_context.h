@@ -14,6 +14,7 @@
 #include "engine/geometry/geo_types.h"
 #include "engine/os/region.h"
 #include "engine/platform/display_metrics.h"
+#include "engine/platform/drag_record.h"
 #include "engine/script/script_context.h"
 
 class Dictionary;
@@ -245,6 +246,8 @@ class PlatformContext : public ScriptContext {
   // The rubber-band rectangle of an outline window drag; x unset (100000)
   // when none is shown.
   XYWH dragRect{100000.0f, 100000.0f, 0, 0};
+  // The drag of objects under way (drawable_drag_drop.cpp).
+  DragRecord drag;
 };
 
 extern PlatformContext* g_platformContext;

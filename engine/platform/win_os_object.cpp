@@ -135,6 +135,7 @@ void WinOSObject::RealizeWindow() {
   });
   g_windowGeometryChanged = true;
   if (WinDrawGC* gc = CurrentWinDrawGC(); gc && DoubleBuffered()) gc->CreateBackBuffer(window_.get(), style);
+  if (owner && HasFileDropTargetIn(this)) window_->AcceptDrops(true);
   if (style & kWinStyleIconized) window_->Minimize();
   window_->Show(!(style & kWinStyleKeepZOrder) && !(style & kWinStyleNoActivate));
 }
@@ -400,6 +401,9 @@ int WinOSObject::WhenEvent(WinObject*, int code, WinEventStruct* event) {
       break;
     case kEventButtonPress:
       if (window_ && !Parent()) window_->Raise();
+      break;
+    case kEventDropFiles:
+      if (event && OfferDroppedFiles(DropPoint(event))) return 1;
       break;
     default:
       break;

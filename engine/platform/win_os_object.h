@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/os/region.h"
 #include "engine/os/window.h"
@@ -156,6 +157,19 @@ class WinOSObject : public WinObject {
   WinDrawDevice* UnderImage() const { return underImage_.get(); }
   void ClearSaveBitsUnder();
 
+  // ---- Files dropped from other programs (drop_targets.cpp)
+  // The files of the drop being delivered, one by one.
+  void SetDroppedFiles(std::vector<std::string> files);
+  const char* GetFirstDragDropFile() override;
+  const char* GetNextDragDropFile() override;
+  // Offers the dropped files to the registered target under the point,
+  // frontmost first; true when one took them.
+  bool OfferDroppedFiles(XY point);
+  // The point of a drop message, in logical units.
+  static XY DropPoint(WinEventStruct* event);
+  // Lets the window of the system take drops.
+  void AcceptDrops();
+
  private:
   enum class Connection { kNone, kBackBuffer, kWindow };
 
@@ -172,6 +186,8 @@ class WinOSObject : public WinObject {
   static float LogicalY(long pixels);
 
   std::unique_ptr<os::Window> window_;
+  std::vector<std::string> droppedFiles_;
+  size_t droppedCursor_ = 0;
   std::unique_ptr<os::Window> destroyedWindow_;
   // The rectangle Maximize gave the window, and the one it had before.
   std::optional<os::IRect> maximizedRect_;

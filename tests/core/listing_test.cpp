@@ -140,6 +140,20 @@ TEST(Places, RemoveChildInListKeepsTheOutermostNodes) {
   root.FreeChildren();
 }
 
+TEST(Places, OutermostInListDropsNodesInsideOthersInAnyOrder) {
+  TreeNode root;
+  auto* a = new TreeNode(&root);
+  auto* a1 = new TreeNode(a);
+  auto* b = new TreeNode(&root);
+  List<TreeNode*> selected, outermost;
+  for (TreeNode* n : {a1, b, a, a1}) selected.Append(n);
+  OutermostInList(selected, outermost);
+  std::vector<TreeNode*> kept;
+  for (TreeNode* n = outermost.First(); n; n = outermost.Next()) kept.push_back(n);
+  EXPECT_EQ(kept, (std::vector<TreeNode*>{b, a}));
+  root.FreeChildren();
+}
+
 struct ColumnLevel {
   std::string name;
   std::string path;

@@ -518,8 +518,9 @@ void SYCompiler::FunctionDeclaration(bool predefine) {
     SkipToSemicolonAndOne();
     return;
   }
-  if (ImportedFromCurrentFile(currentOwner)) {
-    // The class has the method already: its declaration is passed over.
+  if ((compileFlags & kCompileNoMethods) || ImportedFromCurrentFile(currentOwner)) {
+    // Methods are not wanted, or the class has the method already: its
+    // declaration is passed over.
     if (Sym() == kSymPrefix) NextSym();
     if (Sym() == kSymLParen) {
       SkipBracketed();

@@ -86,6 +86,10 @@ enum : unsigned long {
 // Declaration kinds of NameDeclaration.
 enum : int { kDeclareElement = 4, kDeclareMember = 5, kDeclareLocal = 6 };
 
+// Compile flag: methods are passed over, so the objects made carry no
+// scripts of their own (text from outside the application).
+constexpr unsigned long kCompileNoMethods = 0x10;
+
 class SYCompiler {
  public:
   SYCompiler();
@@ -271,6 +275,8 @@ class SYCompiler {
   void RegisterScript(NamedObject* object);
   // Forgets the registered scripts of the object's subtree.
   void DropScripts(NamedObject* object);
+  // The load options (script_loader.h) the text is compiled with;
+  // kCompileNoMethods among them passes every method declaration over.
   unsigned long compileFlags = 0;
 
   // ---- Loading state

@@ -495,10 +495,17 @@ int OpenSourceErrors(Lexica& lexer) { return lexer.Errors() ? lexer.Errors()->Er
 
 }  // namespace
 
+static_assert(kLoadNoScripts == kCompileNoMethods, "one flag in the load options and the compile flags");
+
 std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent) {
+  return LoadObjectsFromText(text, parent, 0);
+}
+
+std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent, unsigned long options) {
   std::vector<NamedObject*> objects;
   if (!text || !parent) return objects;
   SYCompiler compiler;
+  compiler.compileFlags = options;
   if (compiler.PushLexica(text, 1, nullptr) != 1) return objects;
   Lexica& lexer = compiler.Lexer();
   if (lexer.GetSym() == kSymString) {

@@ -43,6 +43,8 @@ enum : unsigned long {
   kLoadDetached = 0x4,
   // Set by CreateObject.
   kLoadCreateObject = 0x8,
+  // Methods are passed over: the objects carry no scripts (kCompileNoMethods).
+  kLoadNoScripts = 0x10,
 };
 
 // Object flags that loading sets.
@@ -89,6 +91,8 @@ NamedObject* ReadClassSpec(const char* className, const char* objectName, ObjTyp
 // under `parent` as plain objects, in order. An object whose specification
 // registered an error is dropped; no start-up script is registered or run.
 std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent);
+// The same with load options (kLoadNoScripts).
+std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent, unsigned long options);
 // One statement of the text compiled into a new unattached block; null for
 // a null text. Names resolve globally.
 ObjBlock* TranslateCommand(const char* text, NamedObject* object);

@@ -1,8 +1,11 @@
 #include "engine/script/system/object_clipboard.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "engine/core/paths.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
@@ -21,6 +24,44 @@ constexpr os::ClipboardFormat kFormatPictureNumber = 49161;
 
 bool ValidFormat(uint64_t format) { return format != 0 && format <= std::numeric_limits<uint32_t>::max(); }
 
+// The WYM_DIALOG_ANSWER hook answers the question; button 0 agrees.
+bool HookAgrees() {
+  const char* answer = std::getenv("WYM_DIALOG_ANSWER");
+  return answer && std::atoi(answer) == 0;
+}
+
+bool HasParentStep(const std::string& folder) {
+  size_t start = 0;
+  while (start <= folder.size()) {
+    const size_t end = std::min(folder.find('/', start), folder.size());
+    if (folder.compare(start, end - start, "..") == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// A base folder from the clipboard is trusted only when it cannot lead
+// elsewhere: no ".." step, no drive or home shorthand, no escapes, and an
+// absolute folder only inside the application's working folder.
+bool TrustedBaseFolder(const std::string& folder) {
+  if (folder.empty()) return true;
+  if (folder.find_first_of("\\\n\r~:") != std::string::npos || HasParentStep(folder)) return false;
+  if (folder.front() != '/') return true;
+  const std::string working = g_scriptContext ? g_scriptContext->workingPath : std::string();
+  return !working.empty() && ComparePathContainment(working.c_str(), folder.c_str()) >= 0;
+}
+
+// The object text with its leading quoted base folder emptied when the
+// folder is not trusted.
+std::string WithTrustedBaseFolder(const std::string& text) {
+  const size_t open = text.find_first_not_of(" \t\r\n");
+  if (open == std::string::npos || text[open] != '"') return text;
+  const size_t close = text.find('"', open + 1);
+  if (close == std::string::npos) return text;
+  if (TrustedBaseFolder(text.substr(open + 1, close - open - 1))) return text;
+  return "\"\"" + text.substr(close + 1);
+}
+
 }  // namespace
 
 ObjectClipboard::ObjectClipboard(os::Clipboard& clipboard)
@@ -28,9 +69,12 @@ ObjectClipboard::ObjectClipboard(os::Clipboard& clipboard)
       objectFormat_(clipboard.RegisterFormat("ScriptY")),
       fileFormat_(clipboard.RegisterFormat("ScriptYFile")),
       imageFormat_(clipboard.RegisterFormat("YIMG")) {
+  // Pasted text is compiled without its methods: it may come from
+  // anywhere.
   compileObjects = [](const std::string& text, NamedObject* parent) {
-    return LoadObjectsFromText(text.c_str(), parent);
+    return LoadObjectsFromText(text.c_str(), parent, kLoadNoScripts);
   };
+  confirmForeignPaste = HookAgrees;
 }
 
 std::unique_ptr<ObjectClipboard> AttachObjectClipboard(os::Clipboard& displayClipboard) {
@@ -92,10 +136,17 @@ void ObjectClipboard::Place(NamedObject* object, NamedObject* parent, NamedObjec
   }
 }
 
+bool ObjectClipboard::MayPaste() {
+  if (clipboard_.HeldByThisProcess() || foreignPasteAgreed_) return true;
+  foreignPasteAgreed_ = confirmForeignPaste && confirmForeignPaste();
+  return foreignPasteAgreed_;
+}
+
 bool ObjectClipboard::GetObjectFromClipboard(List<NamedObject*>& out, NamedObject* parent, NamedObject* after) {
   if (!parent || !compileObjects) return false;
   std::optional<std::string> text = GetTextFromClipboard(objectFormat_);
-  if (!text) return false;
+  if (!text || !MayPaste()) return false;
+  *text = WithTrustedBaseFolder(*text);
   std::vector<NamedObject*> objects;
   {
     // Pasting runs no start-up script: what the pasted objects register is

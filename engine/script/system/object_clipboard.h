@@ -52,6 +52,17 @@ class ObjectClipboard {
   // to `out` and, as children of `parent`, come first (without `after`) or
   // just after `after`, keeping their order. True when an object was pasted.
   bool GetObjectFromClipboard(List<NamedObject*>& out, NamedObject* parent, NamedObject* after);
+  // Puts the objects on the clipboard as object text in the format
+  // "ScriptY" (emptied first when asked): a line with their base folder
+  // between double quotes, then each object's text. An object inside
+  // another one of the list goes with its ancestor. True when the clipboard
+  // took the text.
+  bool PutObjectToClipboard(List<NamedObject*>& objects, bool emptyFirst);
+  // The path of a file that the engine writes into the clipboard folder for
+  // the objects being copied; the folder's files that the engine wrote are
+  // deleted by the next copy. Empty when the folder cannot be resolved or
+  // the name is no plain file name.
+  std::string ClipboardFolderFile(const std::string& name);
 
   os::ClipboardFormat ObjectFormat() const { return objectFormat_; }
   os::ClipboardFormat FileFormat() const { return fileFormat_; }
@@ -60,14 +71,24 @@ class ObjectClipboard {
   // The script loader's object text compiler (LoadObjectsFromText); without
   // one nothing can be pasted.
   ObjectCompiler compileObjects;
+  // Asked before object text that another program put on the clipboard is
+  // pasted; true when the user agrees, which holds for the rest of the
+  // session. By default the WYM_DIALOG_ANSWER hook answers (0: agree);
+  // without it the paste is refused.
+  std::function<bool()> confirmForeignPaste;
 
  private:
   void Place(NamedObject* object, NamedObject* parent, NamedObject* after);
+  bool MayPaste();
+  // Empties the clipboard folder of the files the engine wrote there.
+  void ClearClipboardFolder();
 
   os::Clipboard& clipboard_;
   os::ClipboardFormat objectFormat_;
   os::ClipboardFormat fileFormat_;
   os::ClipboardFormat imageFormat_;
+  bool foreignPasteAgreed_ = false;
+  std::vector<std::string> clipboardFolderFiles_;
 };
 
 // Start-up calls this once with the display's clipboard; the object

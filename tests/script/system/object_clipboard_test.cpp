@@ -163,3 +163,132 @@ TEST_F(ObjectClipboardTest, FirstFormatGivesTheFormatClass) {
 }
 
 }  // namespace
+
+namespace {
+
+// Object text another program put on the clipboard.
+class ForeignClipboard : public os::Clipboard {
+ public:
+  bool Set(const std::vector<os::ClipboardItem>& items, bool) override {
+    items_ = items;
+    return true;
+  }
+  std::vector<os::ClipboardFormat> Formats(int) override {
+    std::vector<os::ClipboardFormat> formats;
+    for (const os::ClipboardItem& item : items_) formats.push_back(item.format);
+    return formats;
+  }
+  std::optional<std::vector<uint8_t>> Get(os::ClipboardFormat format, int) override {
+    for (const os::ClipboardItem& item : items_)
+      if (item.format == format) return item.data;
+    return std::nullopt;
+  }
+  bool HeldByThisProcess() override { return false; }
+
+ private:
+  std::vector<os::ClipboardItem> items_;
+};
+
+class ForeignPasteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clipboard.compileObjects = [this](const std::string& text, NamedObject* parent) {
+      compiledTexts.push_back(text);
+      return std::vector<NamedObject*>{
+          new NamedObject(KernelType(kKernelObject)->ClassID(), nullptr, static_cast<NamedNode*>(parent))};
+    };
+    ASSERT_TRUE(clipboard.PutTextToClipboard("\"pics\" object x", true, clipboard.ObjectFormat()));
+  }
+  bool Paste() {
+    List<NamedObject*> pasted;
+    return clipboard.GetObjectFromClipboard(pasted, host.Root(), nullptr);
+  }
+
+  ScriptHost host;
+  ForeignClipboard foreign;
+  ObjectClipboard clipboard{foreign};
+  std::vector<std::string> compiledTexts;
+};
+
+TEST_F(ForeignPasteTest, AnotherProgramsObjectsArePastedOnlyAfterTheUserAgreedOnce) {
+  int asked = 0;
+  bool agree = false;
+  clipboard.confirmForeignPaste = [&] {
+    ++asked;
+    return agree;
+  };
+  EXPECT_FALSE(Paste());
+  EXPECT_TRUE(compiledTexts.empty());
+  agree = true;
+  EXPECT_TRUE(Paste());
+  EXPECT_TRUE(Paste());
+  EXPECT_EQ(asked, 2) << "asked until the user agreed, then no more";
+}
+
+TEST_F(ForeignPasteTest, WithoutTheDialogueAnswerHookTheUserDoesNotAgree) {
+  unsetenv("WYM_DIALOG_ANSWER");
+  EXPECT_FALSE(Paste());
+  setenv("WYM_DIALOG_ANSWER", "0", 1);
+  EXPECT_TRUE(Paste());
+  unsetenv("WYM_DIALOG_ANSWER");
+}
+
+TEST_F(ObjectClipboardTest, ABaseFolderThatCouldLeadElsewhereIsEmptied) {
+  host.Context().workingPath = "/home/app";
+  const struct {
+    const char* text;
+    const char* compiled;
+  } cases[] = {
+      {"\"pics\" object p", "\"pics\" object p"}, {"\"/home/app/pics\" object p", "\"/home/app/pics\" object p"},
+      {"\"/etc\" object p", "\"\" object p"},     {"\"pics/../../etc\" object p", "\"\" object p"},
+      {"\"..\" object p", "\"\" object p"},       {"\"~/x\" object p", "\"\" object p"},
+      {"\"C:/x\" object p", "\"\" object p"},     {"\"/home/application\" object p", "\"\" object p"},
+  };
+  for (const auto& c : cases) {
+    compiledTexts.clear();
+    PutObjects(c.text);
+    List<NamedObject*> pasted;
+    clipboard.GetObjectFromClipboard(pasted, parent, nullptr);
+    ASSERT_EQ(compiledTexts.size(), 1u) << c.text;
+    EXPECT_EQ(compiledTexts[0], c.compiled) << c.text;
+  }
+}
+
+TEST(ObjectClipboardWithLoader, PastedObjectsBringNoMethods) {
+  ScriptHost host;
+  os::HeadlessDisplay display;
+  std::unique_ptr<ObjectClipboard> clipboard = AttachObjectClipboard(display.GetClipboard());
+  ASSERT_TRUE(clipboard->PutTextToClipboard("\"\" object first { n : Int = 1; func OnCreation() { n = 5; } };", true,
+                                            clipboard->ObjectFormat()));
+  List<NamedObject*> pasted;
+  ASSERT_TRUE(clipboard->GetObjectFromClipboard(pasted, host.Root(), nullptr));
+  NamedObject* first = NamedObjectOf(host.Root()->MyChild("first"));
+  ASSERT_NE(first, nullptr);
+  TaggedValue n;
+  ASSERT_TRUE(first->GetAttributeValue("n", n));
+  EXPECT_EQ(n.value.i, 1);
+  ObjType* cls = first->MyClass();
+  EXPECT_EQ(cls ? cls->SearchMember("OnCreation") : nullptr, nullptr);
+}
+
+TEST_F(ObjectClipboardTest, CopiedObjectsGoAsTextAfterTheirBaseFolder) {
+  host.Context().workingPath = "/home/app";
+  List<NamedObject*> none;
+  EXPECT_FALSE(clipboard.PutObjectToClipboard(none, true));
+  NamedObject* a = NamedObjectOf(parent->MyChild("a"));
+  NamedObject* inner = Make("inner", a);
+  List<NamedObject*> objects;
+  objects.Append(inner);
+  objects.Append(a);
+  objects.Append(NamedObjectOf(parent->MyChild("b")));
+  ASSERT_TRUE(clipboard.PutObjectToClipboard(objects, true));
+  const std::optional<std::string> text = clipboard.GetTextFromClipboard(clipboard.ObjectFormat());
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->substr(0, text->find('\n')), "\"/home/app\"");
+  // "inner" goes inside "a", once.
+  EXPECT_EQ(text->find("inner"), text->rfind("inner"));
+  EXPECT_LT(text->find(" a"), text->find("inner"));
+  EXPECT_NE(text->find(" b"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// A drag through a top-level window's pointer events: the press arms it,
+// the moves carry the object along and the release ends it.
+#include <gtest/gtest.h>
+
+#include "engine/platform/drag_record.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "tests/platform/composite_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+class PixelBox : public RecordingDrawable {
+ public:
+  PixelBox(unsigned long classId, const char* name, NamedObject* parentObject, WH pixels, XY at)
+      : RecordingDrawable(classId, name, parentObject), size_(WH{Px(pixels.w), Px(pixels.h)}) {
+    x = Px(at.x);
+    y = Px(at.y);
+  }
+  WH SizeBeforeTransform() override { return size_; }
+
+ private:
+  WH size_;
+};
+
+// A container whose children are dragged inside it.
+class DragPanel : public PixelBox {
+ public:
+  using PixelBox::PixelBox;
+  unsigned long ChildRequestDragStyle(NamedDrawingObject*) override { return style; }
+  unsigned long style = kDragInParent;
+};
+
+class CompositeDragTest : public CompositeTest {
+ protected:
+  void SetUp() override {
+    owner = Composite("owner");
+    owner->win_style = kCompositeStyleWYMWindow;
+    owner->win_width = Px(300);
+    owner->win_height = Px(200);
+    owner->win_x = owner->win_y = 0;
+    owner->OpenWindow(nullptr, 0);
+    panel = new DragPanel(drawableClass->ClassID(), "panel", owner, WH{200, 150}, XY{0, 0});
+    item = new PixelBox(drawableClass->ClassID(), "item", panel, WH{20, 20}, XY{10, 10});
+  }
+  void Send(unsigned message, uintptr_t wParam, int x, int y) {
+    WinMessage m;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = intptr_t(x) | (intptr_t(y) << 16);
+    MessageEvent event(m);
+    owner->WhenEvent(owner->Window(), event.EventCode(), &event);
+  }
+
+  RecordingComposite* owner = nullptr;
+  DragPanel* panel = nullptr;
+  PixelBox* item = nullptr;
+};
+
+TEST_F(CompositeDragTest, AnObjectDraggedInsideItsParentFollowsThePointer) {
+  Send(kWmLButtonDown, kMkLButton, 15, 15);
+  EXPECT_TRUE(context.drag.armed);
+  EXPECT_EQ(context.draggedObject, item);
+  Send(kWmMouseMove, kMkLButton, 30, 20);
+  Send(kWmMouseMove, kMkLButton, 45, 25);
+  Send(kWmLButtonUp, 0, 45, 25);
+  EXPECT_FALSE(context.drag.armed);
+  EXPECT_NEAR(item->x, Px(40), 1e-4);
+  EXPECT_NEAR(item->y, Px(20), 1e-4);
+  EXPECT_EQ(item->parent, panel);
+}
+
+TEST_F(CompositeDragTest, WithoutADragStyleAPressStartsNoDrag) {
+  panel->style = 0;
+  Send(kWmLButtonDown, kMkLButton, 15, 15);
+  Send(kWmMouseMove, kMkLButton, 45, 25);
+  Send(kWmLButtonUp, 0, 45, 25);
+  EXPECT_FALSE(context.drag.armed);
+  EXPECT_NEAR(item->x, Px(10), 1e-4);
+}
+
+}  // namespace
