@@ -6,15 +6,15 @@ namespace os {
 
 BackendWindow::BackendWindow(Display& display, WindowId id, const WindowParams& params)
     : Window(id, params.kind == WindowKind::kChild && params.parent ? WindowKind::kChild : WindowKind::kTopLevel),
-      rect_(WithoutNegativeSize(params.rect)),
+      rect_(WithinWindowLimits(params.rect)),
       no_activate_(params.no_activate),
       display_(display) {}
 
 BackendWindow::~BackendWindow() { display_.Unregister(Id()); }
 
-IRect BackendWindow::WithoutNegativeSize(IRect rect) {
-  rect.right = std::max(rect.right, rect.left);
-  rect.bottom = std::max(rect.bottom, rect.top);
+IRect BackendWindow::WithinWindowLimits(IRect rect) {
+  rect.right = std::clamp(rect.right, rect.left, rect.left + kMaxSide);
+  rect.bottom = std::clamp(rect.bottom, rect.top, rect.top + kMaxSide);
   return rect;
 }
 

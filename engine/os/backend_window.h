@@ -35,9 +35,12 @@ class BackendWindow : public Window {
   // A child only with a parent; the rectangle as SetGeometry takes it.
   BackendWindow(Display& display, WindowId id, const WindowParams& params);
 
+  // Windows are at most this many pixels on a side: a size read from a
+  // script in the wrong unit would otherwise ask for gigabytes of buffer.
+  static constexpr int kMaxSide = 8192;
   // A rectangle with its right and bottom edges no further left or up than
-  // its left and top.
-  static IRect WithoutNegativeSize(IRect rect);
+  // its left and top, and no side longer than kMaxSide.
+  static IRect WithinWindowLimits(IRect rect);
   IRect Bounds() const { return IRect{0, 0, rect_.Width(), rect_.Height()}; }
   BackendWindow* Parent() const { return Find(parent_); }
   BackendWindow* Find(WindowId id) const;

@@ -363,7 +363,7 @@ void HeadlessWindow::ResizeContents(int width, int height) {
 
 void HeadlessWindow::SetGeometry(const IRect& rect) {
   if (destroyed_) return;
-  const IRect r = WithoutNegativeSize(rect);
+  const IRect r = WithinWindowLimits(rect);
   const bool moved = r.left != rect_.left || r.top != rect_.top;
   const bool sized = r.Width() != rect_.Width() || r.Height() != rect_.Height();
   rect_ = r;

@@ -194,7 +194,7 @@ void X11Window::Destroy() {
 
 void X11Window::SetGeometry(const IRect& rect) {
   if (destroyed_) return;
-  const IRect r = WithoutNegativeSize(rect);
+  const IRect r = WithinWindowLimits(rect);
   rect_ = r;
   XMoveResizeWindow(display_.X(), xid_, r.left, r.top, XSide(r.Width()), XSide(r.Height()));
   SetSizeHints();

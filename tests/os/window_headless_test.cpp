@@ -49,6 +49,17 @@ TEST_F(HeadlessTest, ScreenFacts) {
   EXPECT_EQ(display.WorkArea(), (IRect{0, 0, 1024, 768}));
 }
 
+// A size in the wrong unit (480 inches) gets a window of the largest size,
+// not a buffer of gigabytes.
+TEST_F(HeadlessTest, WindowSidesAreCapped) {
+  auto window = MakeWindow(IRect{10, 20, 10 + 46080, 20 + 30720});
+  EXPECT_EQ(window->Geometry(), (IRect{10, 20, 10 + 8192, 20 + 8192}));
+  window->SetGeometry(IRect{0, 0, 100000, 50});
+  EXPECT_EQ(window->Geometry(), (IRect{0, 0, 8192, 50}));
+  window->SetGeometry(IRect{5, 5, 0, 0});
+  EXPECT_EQ(window->Geometry(), (IRect{5, 5, 5, 5}));
+}
+
 TEST_F(HeadlessTest, InjectedPressReachesHandlerWithPosition) {
   auto window = MakeWindow({100, 50, 300, 250});
   Drain();
@@ -200,15 +211,11 @@ TEST_F(HeadlessTest, KeysGiveVirtualKeysAndCodePageCharacters) {
     int key;
     int character;  // -1: none
   } cases[] = {
-      {{}, XK_a, kVkA, 'a'},
-      {{XK_Shift_L}, XK_A, kVkA, 'A'},
-      {{XK_Control_L}, XK_a, kVkA, 1},
-      {{}, XK_Return, kVkReturn, '\r'},
-      {{}, XK_F1, kVkF1, -1},
-      {{}, XK_Left, kVkLeft, -1},
-      {{}, XK_eacute, 0, 0xE9},
-      {{}, XK_EuroSign, 0, 0x80},  // Windows-1252 has the euro at 0x80
-      {{}, 0x1000416, 0, -1},      // a Cyrillic letter has no Windows-1252 byte
+      {{}, XK_a, kVkA, 'a'},           {{XK_Shift_L}, XK_A, kVkA, 'A'},
+      {{XK_Control_L}, XK_a, kVkA, 1}, {{}, XK_Return, kVkReturn, '\r'},
+      {{}, XK_F1, kVkF1, -1},          {{}, XK_Left, kVkLeft, -1},
+      {{}, XK_eacute, 0, 0xE9},        {{}, XK_EuroSign, 0, 0x80},  // Windows-1252 has the euro at 0x80
+      {{}, 0x1000416, 0, -1},                                       // a Cyrillic letter has no Windows-1252 byte
   };
   for (const Case& c : cases) {
     events.clear();
