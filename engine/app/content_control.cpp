@@ -118,11 +118,12 @@ void ContentControl::UpdateButtons(VHistoryMemo* memo) {
   SetEnabled(forw_button, memo->HasItemAfter());
 }
 
-void ContentControl::GoBack() {
+// Loads the history's item before (back) or after it, when there is one.
+void ContentControl::StepInHistory(bool back) {
   if (!container) return;
   VHistoryMemo* memo = HistoryMemo();
   if (!memo) return;
-  if (const char* item = memo->BackItem()) {
+  if (const char* item = back ? memo->BackItem() : memo->ForthItem()) {
     const std::string path = item;
     navigating = true;
     LoadIntoContainer(path.c_str());
@@ -132,19 +133,9 @@ void ContentControl::GoBack() {
   ReleaseHistoryMemo(memo, this);
 }
 
-void ContentControl::GoForward() {
-  if (!container) return;
-  VHistoryMemo* memo = HistoryMemo();
-  if (!memo) return;
-  if (const char* item = memo->ForthItem()) {
-    const std::string path = item;
-    navigating = true;
-    LoadIntoContainer(path.c_str());
-    navigating = false;
-    UpdateButtons(memo);
-  }
-  ReleaseHistoryMemo(memo, this);
-}
+void ContentControl::GoBack() { StepInHistory(true); }
+
+void ContentControl::GoForward() { StepInHistory(false); }
 
 void ContentControl::GoHome() {
   if (!container || !start_content || !*start_content) return;

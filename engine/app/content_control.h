@@ -55,6 +55,7 @@ class ContentControl : public NamedObject {
   // Replaces the container's contents with the file.
   void LoadIntoContainer(const char* path);
   void UpdateButtons(VHistoryMemo* memo);
+  void StepInHistory(bool back);
   NamedDrawingObject** ConnectedField(void* field);
 };
 

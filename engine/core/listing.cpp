@@ -22,37 +22,17 @@ int CompareNoCase(const char* a, const char* b) {
   }
 }
 
-// '*' any run, '?' one character; case-insensitive as on the authoring system.
-bool MatchWildcard(const char* pattern, const char* name) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (*pattern == '?' ||
-               std::tolower(static_cast<unsigned char>(*pattern)) == std::tolower(static_cast<unsigned char>(*name))) {
-      ++pattern;
-      ++name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return !*pattern;
-}
-
 // Negative when a sorts before b for the kind.
 long long SortKey(const FileDescription* a, const FileDescription* b, int kind) {
   switch (kind) {
-    case kSortNameUp: case kSortNameDown:
+    case kSortNameUp:
+    case kSortNameDown:
       return CompareNoCase(a->name ? a->name : "", b->name ? b->name : "");
-    case kSortSizeUp: case kSortSizeDown:
+    case kSortSizeUp:
+    case kSortSizeDown:
       return static_cast<long long>(a->sizeKB) - b->sizeKB;
-    case kSortDateUp: case kSortDateDown:
+    case kSortDateUp:
+    case kSortDateDown:
       return a->lastWriteDate != b->lastWriteDate ? static_cast<long long>(a->lastWriteDate) - b->lastWriteDate
                                                   : static_cast<long long>(a->lastWriteTime) - b->lastWriteTime;
     default:
@@ -81,8 +61,10 @@ void AddAll(std::vector<T>& items, List<T>& list, bool sorted, Compare sortsBefo
     sorted = false;
   }
   for (T item : items) {
-    if (sorted) InsertSorted(item, list, sortsBefore);
-    else list.Append(item);
+    if (sorted)
+      InsertSorted(item, list, sortsBefore);
+    else
+      list.Append(item);
   }
 }
 
@@ -156,8 +138,8 @@ bool ListEntries(const char* path, const char* pattern, List<FileDescription*>& 
     if (!folders && !includeIndexFiles && IsThumbnailSpecFile(item.name.c_str())) continue;
     FileDescription* entry = MakeEntry(item, resolved, withDates);
     char* entryPath = EntryPath(JoinDisplay(place.text, item.name), place.isVirtual,
-                                folders && (place.type == 15 || place.type == 5) ? place.type : wrapType,
-                                place.firstId, place.secondId);
+                                folders && (place.type == 15 || place.type == 5) ? place.type : wrapType, place.firstId,
+                                place.secondId);
     entry->SetPath(entryPath);
     MemFree(entryPath);
     entries.push_back(entry);
@@ -189,8 +171,8 @@ bool ListVirtualFolder(const char* path, const Place& place, List<FileDescriptio
       return true;
     case kPathComputer: {
       // Mount points stand for the drives.
-      const std::vector<std::string> mounts = GetFolderSource() ? GetFolderSource()->MountPoints()
-                                                                : std::vector<std::string>{"/"};
+      const std::vector<std::string> mounts =
+          GetFolderSource() ? GetFolderSource()->MountPoints() : std::vector<std::string>{"/"};
       for (const std::string& mount : mounts) AddVirtualEntry(list, mount.c_str(), kPathFileSystem, mount.c_str());
       return true;
     }
@@ -227,22 +209,51 @@ std::vector<std::string> FilterPatterns(const char* filter) {
 
 }  // namespace
 
+bool MatchWildcard(const char* pattern, const char* name) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' ||
+               std::tolower(static_cast<unsigned char>(*pattern)) == std::tolower(static_cast<unsigned char>(*name))) {
+      ++pattern;
+      ++name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return !*pattern;
+}
+
 std::vector<std::string> ExpandMediaFilter(const char* filter) {
   if (!filter) return {};
   static const std::vector<std::string> images = {"bmp", "jpg", "jpeg", "gif", "png", "tif", "tiff", "tga", "pcx"};
   static const std::vector<std::string> movies = {"avi", "asf", "mpeg", "mpg", "mpa", "mpe", "m1v",
-                                                  "mov", "peg", "qt",  "rm",  "wm",  "wmv"};
+                                                  "mov", "peg", "qt",   "rm",  "wm",  "wmv"};
   static const std::vector<std::string> sounds = {"wav", "snd", "aif", "au", "mp3", "wma", "mid", "rmi", "rif"};
   std::vector<std::string> out;
   auto add = [&out](const std::vector<std::string>& more) { out.insert(out.end(), more.begin(), more.end()); };
   const std::string word = filter;
-  if (word == "images") add(images);
-  else if (word == "movies") add(movies);
-  else if (word == "sounds") add(sounds);
-  else if (word == "yimages") add(images), out.push_back("yobj");
-  else if (word == "mimages") add(images), add(movies);
-  else if (word == "multimedia") add(images), add(movies), add(sounds), out.push_back("yobj");
-  else out = Split(filter);
+  if (word == "images")
+    add(images);
+  else if (word == "movies")
+    add(movies);
+  else if (word == "sounds")
+    add(sounds);
+  else if (word == "yimages")
+    add(images), out.push_back("yobj");
+  else if (word == "mimages")
+    add(images), add(movies);
+  else if (word == "multimedia")
+    add(images), add(movies), add(sounds), out.push_back("yobj");
+  else
+    out = Split(filter);
   std::erase_if(out, [](const std::string& e) { return e.empty(); });
   return out;
 }
@@ -253,7 +264,8 @@ void InsertStringSorted(char* text, List<char*>& list, int kind) {
 
 void InsertFileDescriptionSorted(FileDescription* entry, List<FileDescription*>& list, int kind) {
   if (kind < kSortNameUp || kind > kSortDateDown) return;
-  InsertSorted(entry, list, [kind](const FileDescription* a, const FileDescription* b) { return EntrySortsBefore(a, b, kind); });
+  InsertSorted(entry, list,
+               [kind](const FileDescription* a, const FileDescription* b) { return EntrySortsBefore(a, b, kind); });
 }
 
 bool GetAllFile(const char* pattern, List<char*>& list, int sort, bool includeIndexFiles) {
@@ -339,11 +351,19 @@ char* GetUplevelPath(const char* path) {
   switch (place.type) {
     case kPathDesktop:
       return nullptr;
-    case kPathComputer: case kPathDocuments: case kPathNetwork:
+    case kPathComputer:
+    case kPathDocuments:
+    case kPathNetwork:
       return makeVirtual(kPathDesktop, "Desktop");
-    case kPathNetComputer: case kPathEntireNetwork: case kPathNetItem:
+    case kPathNetComputer:
+    case kPathEntireNetwork:
+    case kPathNetItem:
       return makeVirtual(kPathNetwork, "NetworkNeighbor");
-    case kPathProvider: case kPathDomain: case kPathServer: case kPathShare: case kPathShareFolder:
+    case kPathProvider:
+    case kPathDomain:
+    case kPathServer:
+    case kPathShare:
+    case kPathShareFolder:
       return makeVirtual(kPathEntireNetwork, "EntireNetwork");
     case kPathCollection: {
       const std::string folder = GetFilePath(place.text);
@@ -394,11 +414,14 @@ int IsSubDirPath(const char* outer, const char* inner) {
     case kPathDomain:
       if (a.firstId != b.firstId || a.secondId != b.secondId) return -1;
       return b.type == 18 ? 0 : b.type > 18 ? 1 : -1;
-    case kPathNetComputer: case kPathNetItem:
+    case kPathNetComputer:
+    case kPathNetItem:
       return b.type == kPathNetItem && a.firstId == b.firstId ? ComparePathContainment(a.text, b.text) : -1;
-    case kPathFileSystem: case kPathCollection:
+    case kPathFileSystem:
+    case kPathCollection:
       return ComparePathContainment(a.text, b.text);
-    case kPathServer: case kPathShareFolder:
+    case kPathServer:
+    case kPathShareFolder:
       return b.type == kPathShareFolder && a.firstId == b.firstId && a.secondId == b.secondId
                  ? ComparePathContainment(a.text, b.text)
                  : -1;
@@ -424,8 +447,8 @@ void SplitPathLevels(const char* path, std::vector<std::string>& ancestors, std:
   }
 }
 
-TreeNode* ExpandColumnList(TreeNode* start, const char* path, ColumnCallback callback, TreeNode* owner,
-                           float* values, int argument) {
+TreeNode* ExpandColumnList(TreeNode* start, const char* path, ColumnCallback callback, TreeNode* owner, float* values,
+                           int argument) {
   if (!path || !callback) return nullptr;
   const Place place = Decode(path);
   const bool documents = CompareNoCase(std::string(place.text).substr(0, 12).c_str(), "My Documents") == 0;

@@ -25,6 +25,9 @@ enum : int {
 // The extensions of a filter: a media word ("images", "movies", "sounds",
 // "yimages", "mimages", "multimedia") or a comma list.
 std::vector<std::string> ExpandMediaFilter(const char* filter);
+// Whether `name` matches `pattern`: '*' any run, '?' one character, without
+// regard to case, as on the authoring system.
+bool MatchWildcard(const char* pattern, const char* name);
 
 // ---- Names (new strings)
 bool ListAllFileName(const char* folder, List<char*>& list, const char* filter, int sort);

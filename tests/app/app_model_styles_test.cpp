@@ -99,11 +99,11 @@ TEST_F(AppModelStylesTest, ANewCharacterSetDiscardsTheCachedFonts) {
 
 TEST_F(AppModelStylesTest, ThePopupMethodsAnswerTheContextsMenuRecords) {
   const char* script = R"(object Demo {
-    target : Int = 0;
+    picked : Int = 0;
     held : Int = 0;
     menu : Int = 0;
     enter {
-      if (GetObjectAtPopup() == Demo) target = 1;
+      if (GetObjectAtPopup() == Demo) picked = 1;
       if (GetPopupOwner() == Demo) held = 1;
       if (GetPopup() == null) menu = 1;
       DeletePopup();
@@ -111,13 +111,13 @@ TEST_F(AppModelStylesTest, ThePopupMethodsAnswerTheContextsMenuRecords) {
     }
   };)";
   Run(script);
-  EXPECT_EQ(Attribute("target"), 0);
+  EXPECT_EQ(Attribute("picked"), 0);
   EXPECT_EQ(Attribute("menu"), 1);
   NextApplication();
   context.popupMenuTarget = app;
   context.popupMenuOwner = app;
   Run(script);
-  EXPECT_EQ(Attribute("target"), 1);
+  EXPECT_EQ(Attribute("picked"), 1);
   EXPECT_EQ(Attribute("held"), 1);
   context.popupMenuTarget = nullptr;
   context.popupMenuOwner = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/core/files.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
 #include "engine/os/system_places.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/named_object.h"
@@ -55,27 +56,6 @@ bool HasText(const char* text) { return text && *text; }
 bool Given(Dictionary* args, const char* name) {
   const TaggedValue* value = ValueArg(args, name);
   return value && value->tag;
-}
-
-// Text shown as hypertext keeps its markup characters as characters.
-std::string EscapeMarkup(const char* text) {
-  std::string out;
-  for (const char* c = text ? text : ""; *c; ++c) {
-    switch (*c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      default:
-        out += *c;
-    }
-  }
-  return out;
 }
 
 // `pattern` with its first "%s" replaced by `value`; no other format

@@ -13,6 +13,7 @@
 #include "engine/app/app_model.h"
 #include "engine/app/library/library_values.h"
 #include "engine/core/files.h"
+#include "engine/core/listing.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/script/objects/object_natives.h"
@@ -25,29 +26,6 @@ namespace system_builtins {
 namespace {
 
 using object_natives::SetText;
-
-// '*' any run, '?' one character, without regard to case.
-bool Matches(const char* pattern, const char* name) {
-  const char* star = nullptr;
-  const char* resume = nullptr;
-  while (*name) {
-    if (*pattern == '*') {
-      star = pattern++;
-      resume = name;
-    } else if (*pattern == '?' ||
-               std::tolower(static_cast<unsigned char>(*pattern)) == std::tolower(static_cast<unsigned char>(*name))) {
-      ++pattern;
-      ++name;
-    } else if (star) {
-      pattern = star + 1;
-      name = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (*pattern == '*') ++pattern;
-  return !*pattern;
-}
 
 bool Exists(const std::string& path) { return FilePathAvailable(path.c_str(), false); }
 
@@ -134,7 +112,7 @@ std::optional<std::string> VFindFile(const char* folder, const char* name) {
   fs::directory_iterator it(resolved, error);
   for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
     const std::string entry = it->path().filename().string();
-    if (Matches(pattern.c_str(), entry.c_str())) return entry;
+    if (MatchWildcard(pattern.c_str(), entry.c_str())) return entry;
   }
   return std::nullopt;
 }
