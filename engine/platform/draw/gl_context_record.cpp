@@ -43,6 +43,13 @@ uint32_t QuirksFor(std::string_view renderer, std::string_view version) {
   return quirks;
 }
 
+// The entry-point names of the slots; empty slots are unused.
+constexpr std::array<const char*, GLContextRecord::kExtensionEntryCount> kEntryNames = {
+    "glActiveTextureARB",        nullptr,           "glMultiTexCoord2fARB", nullptr,           nullptr,
+    "glLoadTransposeMatrixfARB", nullptr,           "wglAllocateMemoryNV",  "wglFreeMemoryNV", nullptr,
+    "glVertexArrayRangeNV",      "glLockArraysEXT", "glUnlockArraysEXT",
+};
+
 }  // namespace
 
 bool HasExtension(std::string_view extensions, std::string_view name) {
@@ -93,4 +100,11 @@ void GLContextRecord::ApplyProbe(const os::GLDriverInfo& driver, GLCapabilities&
   if (cachedCapabilities != 0) return;
   device = CapabilitiesFromDriver(driver);
   cachedCapabilities = device.capabilityBits;
+}
+
+void* GLContextRecord::Entry(GLEntrySlot slot) {
+  const size_t i = static_cast<size_t>(slot);
+  if (i >= extensionEntries.size()) return nullptr;
+  if (!extensionEntries[i] && kEntryNames[i]) extensionEntries[i] = os::GLContext::ProcAddress(kEntryNames[i]);
+  return extensionEntries[i];
 }

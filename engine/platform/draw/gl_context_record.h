@@ -50,6 +50,18 @@ bool HasExtension(std::string_view extensions, std::string_view name);
 // The capabilities a driver's strings give.
 GLCapabilities CapabilitiesFromDriver(const os::GLDriverInfo& driver);
 
+// Slots of a record's extension entry points; the others are unused.
+enum GLEntrySlot : int {
+  kGLEntryActiveTexture = 0,         // glActiveTextureARB
+  kGLEntryMultiTexCoord2f = 2,       // glMultiTexCoord2fARB
+  kGLEntryLoadTransposeMatrixf = 5,  // glLoadTransposeMatrixfARB
+  kGLEntryAllocateMemory = 7,        // wglAllocateMemoryNV
+  kGLEntryFreeMemory = 8,            // wglFreeMemoryNV
+  kGLEntryVertexArrayRange = 10,     // glVertexArrayRangeNV
+  kGLEntryLockArrays = 11,           // glLockArraysEXT
+  kGLEntryUnlockArrays = 12,         // glUnlockArraysEXT
+};
+
 // One per device that has a rendering context; the device owns it.
 class GLContextRecord {
  public:
@@ -76,7 +88,10 @@ class GLContextRecord {
   // A copy of the device's capability bits after the first probe; 0 before.
   uint32_t cachedCapabilities = 0;
   uint32_t reserved = 0;
-  // Filled by the extension loaders of the texture code.
+  // The entry point of a slot, asked of the driver on the first use of the
+  // slot; null when the driver lacks it (asked again next time).
+  void* Entry(GLEntrySlot slot);
+
   std::array<void*, kExtensionEntryCount> extensionEntries{};
 
  private:

@@ -115,4 +115,14 @@ TEST(GLProbeTest, ProbeOnThisDriverRunsInItsOwnContextAndGivesTheOldOneBack) {
   EXPECT_EQ(none.capabilityBits, 0u);
 }
 
+TEST(GLProbeTest, EntryPointsResolveOnFirstUseAndMissingOnesStayNull) {
+  GLContextRecord record(nullptr);
+  void* lock = record.Entry(kGLEntryLockArrays);
+  EXPECT_NE(lock, nullptr);  // Mesa offers EXT_compiled_vertex_array
+  EXPECT_EQ(record.extensionEntries[kGLEntryLockArrays], lock);
+  // The NV vertex memory of another platform does not exist here.
+  EXPECT_EQ(record.Entry(kGLEntryAllocateMemory), nullptr);
+  EXPECT_EQ(record.Entry(static_cast<GLEntrySlot>(1)), nullptr);
+}
+
 }  // namespace

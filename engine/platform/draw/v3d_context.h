@@ -1,0 +1,29 @@
+// The 3D drawing state that the V3d functions share: the flags that switch
+// render-list recording and normal flipping on, the current blend factors
+// and the rectangle of the last GL viewport. There is one for the
+// application; it belongs to the main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/os/types.h"
+
+class DrawDeviceInterface;
+
+enum V3dFlag : uint32_t {
+  kV3dFlipNormals = 0x1000,       // V3dNormal sends and records normals negated
+  kV3dRecordRenderList = 0x8000,  // V3d calls also record into the render list
+};
+
+struct V3dState {
+  uint32_t flags = 0;
+  // The current blend factors; a source of -1 means blending is off.
+  int32_t blendSource = -1;
+  int32_t blendDestination = 0;
+  // Window pixels, top-left origin.
+  os::IRect glViewport{};
+};
+
+V3dState& CurrentV3dState();
+// The device of the current graphics context; null without one.
+DrawDeviceInterface* V3dCurrentDevice();
