@@ -13,6 +13,7 @@
 #include <span>
 
 #include "engine/geometry/geo_types.h"
+#include "engine/os/types.h"
 
 // Blend factors (the OpenGL values); a source of kV3dBlendOff turns
 // blending off.
@@ -44,6 +45,27 @@ void V3dDisableBlend(int32_t source, int32_t destination);
 // `pixels`.
 void V3dDrawPixels(int skipX, int skipY, int width, int height, int rowLength, int imageRows,
                    std::span<const uint8_t> pixels, bool isRGBA, int blendMode);
+
+// Where a device draws an image: a viewport over `area` (window pixels,
+// top-left origin, on a window `windowHeight` pixels high), drawing held to
+// `visible` when it is smaller, and the part of the image drawn there at
+// `zoom`.
+struct V3dImageArea {
+  os::IRect area;
+  os::IRect visible;
+  int windowHeight = 0;
+  XY zoom{1, 1};
+  int skipX = 0;
+  int skipY = 0;
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  int imageWidth = 0;
+  int imageHeight = 0;
+};
+// Draws it with lighting and textures off, blending through the source
+// alpha, and records the area as the GL viewport; the zoom, the scissor
+// and the blend pair are given back after.
+void V3dDrawImageArea(const V3dImageArea& where, std::span<const uint8_t> pixels, bool isRGBA, int blendMode);
 
 // Forgets the current device's stencil image; with clear, the stencil
 // clear value becomes 255.
