@@ -19,23 +19,6 @@ namespace {
 
 // The largest side of an image the device draws.
 constexpr int kMaxImageSide = 32768;
-
-struct PixelImage {
-  const uint8_t* pixels;
-  int skipX;
-  int skipY;
-  int sourceWidth;
-  int sourceHeight;
-  int imageWidth;
-  int imageHeight;
-  bool isRGBA;
-
-  std::span<const uint8_t> Bytes() const {
-    const int64_t stride = RowBytes(imageWidth, isRGBA ? 32 : 24, 4);
-    return {pixels, size_t(stride * imageHeight)};
-  }
-};
-
 // Destinations lie below the coded values of geometric scalars.
 constexpr float kMaxDestination = 100000.0f;
 
@@ -76,20 +59,20 @@ Span1D CutToBox(int rectStart, int rectLength, int boxStart, int boxLength, floa
   return s;
 }
 
-bool ValidImage(const PixelImage& image, XYWH destination) {
+bool ValidImage(const uint8_t* pixels, const V3dImageArea& image, XYWH destination) {
   const auto length = [](float v) { return v > 0 && v < kMaxDestination; };
   const auto position = [](float v) { return v > -kMaxDestination && v < kMaxDestination; };
-  return image.pixels && image.sourceWidth > 0 && image.sourceHeight > 0 && image.imageWidth > 0 &&
-         image.imageHeight > 0 && image.imageWidth <= kMaxImageSide && image.imageHeight <= kMaxImageSide &&
-         length(destination.w) && length(destination.h) && position(destination.x) && position(destination.y);
+  return pixels && image.sourceWidth > 0 && image.sourceHeight > 0 && image.imageWidth > 0 && image.imageHeight > 0 &&
+         image.imageWidth <= kMaxImageSide && image.imageHeight <= kMaxImageSide && length(destination.w) &&
+         length(destination.h) && position(destination.x) && position(destination.y);
 }
 
-// The image on the current rendering context, which is the device's.
-void DrawOnContext(DrawDeviceInterface& device, int deviceHeight, const PixelImage& source, XYWH destination,
-                   int blendMode) {
-  PixelImage image = source;
-  const float sx = destination.w / GEO_SCALAR_X(image.sourceWidth);
-  const float sy = destination.h / GEO_SCALAR_Y(image.sourceHeight);
+// Places the image's part (given in `where`) on the destination and draws
+// it on the current rendering context, which is the device's.
+void DrawOnContext(DrawDeviceInterface& device, V3dImageArea where, XYWH destination, const uint8_t* pixels,
+                   bool isRGBA, int blendMode) {
+  const float sx = destination.w / GEO_SCALAR_X(where.sourceWidth);
+  const float sy = destination.h / GEO_SCALAR_Y(where.sourceHeight);
   if (!std::isfinite(sx) || !std::isfinite(sy) || sx <= 0 || sy <= 0) return;
 
   const DrawGC& gc = CurrentDrawGC();
@@ -98,39 +81,47 @@ void DrawOnContext(DrawDeviceInterface& device, int deviceHeight, const PixelIma
   const os::IRect rect{left, top, left + int(gc.PixelX(destination.w)), top + int(gc.PixelY(destination.h))};
   DrawDeviceInterface* current = V3dCurrentDevice();
   const std::optional<os::Region> clip = (current ? current : &device)->GetClipRegion();
-  const os::IRect box = clip ? os::Intersect(rect, clip->Box()) : rect;
-  if (box.IsEmpty()) return;
+  where.visible = clip ? os::Intersect(rect, clip->Box()) : rect;
+  if (where.visible.IsEmpty()) return;
 
-  os::IRect area = rect;
-  XY zoom{sx, sy};
-  if (!(sx < 0.99f && sy < 0.99f)) {
-    const Span1D h = CutToBox(rect.left, rect.Width(), box.left, box.Width(), sx, image.skipX, image.sourceWidth,
-                              image.imageWidth, false);
-    const Span1D v = CutToBox(rect.top, rect.Height(), box.top, box.Height(), sy, image.skipY, image.sourceHeight,
-                              image.imageHeight, true);
-    area = os::IRect{h.start, v.start, h.start + h.length, v.start + v.length};
-    image.skipX = h.skip;
-    image.skipY = v.skip;
-    image.sourceWidth = h.source;
-    image.sourceHeight = v.source;
-    if (image.sourceWidth <= 0 || image.sourceHeight <= 0) return;
-    zoom = image.isRGBA
-               ? XY{sx * 1.001f, sy * 1.001f}
-               : XY{float(area.Width()) / float(image.sourceWidth), float(area.Height()) / float(image.sourceHeight)};
+  where.area = rect;
+  where.zoom = XY{sx, sy};
+  const bool reduced = sx < 0.99f && sy < 0.99f;
+  if (!reduced) {
+    const os::IRect& box = where.visible;
+    const Span1D h = CutToBox(rect.left, rect.Width(), box.left, box.Width(), sx, where.skipX, where.sourceWidth,
+                              where.imageWidth, false);
+    const Span1D v = CutToBox(rect.top, rect.Height(), box.top, box.Height(), sy, where.skipY, where.sourceHeight,
+                              where.imageHeight, true);
+    where.area = os::IRect{h.start, v.start, h.start + h.length, v.start + v.length};
+    where.skipX = h.skip;
+    where.skipY = v.skip;
+    where.sourceWidth = h.source;
+    where.sourceHeight = v.source;
+    if (where.sourceWidth <= 0 || where.sourceHeight <= 0) return;
+    // RGBA images are zoomed a little more, so that rounding leaves no gap.
+    where.zoom = isRGBA ? XY{sx * 1.001f, sy * 1.001f}
+                        : XY{float(where.area.Width()) / float(where.sourceWidth),
+                             float(where.area.Height()) / float(where.sourceHeight)};
   }
-  V3dImageArea where{area, box, deviceHeight, zoom};
-  where.skipX = image.skipX;
-  where.skipY = image.skipY;
-  where.sourceWidth = image.sourceWidth;
-  where.sourceHeight = image.sourceHeight;
-  where.imageWidth = image.imageWidth;
-  where.imageHeight = image.imageHeight;
-  V3dDrawImageArea(where, image.Bytes(), image.isRGBA, blendMode);
+  const int64_t stride = RowBytes(where.imageWidth, isRGBA ? 32 : 24, 4);
+  V3dDrawImageArea(where, std::span<const uint8_t>(pixels, size_t(stride * where.imageHeight)), isRGBA, blendMode);
 }
 
-// Whether the device's rendering context is the current one.
-bool DrawsOnGL(WinDrawDevice& device) {
-  return device.Is3DAvailable() && device.GLContext()->Context() == os::GLContext::Current();
+// The image on the device when its rendering context is the current one.
+void DrawOnDevice(WinDrawDevice& device, const uint8_t* pixels, XYWH destination, int skipX, int skipY, int sourceWidth,
+                  int sourceHeight, int imageWidth, int imageHeight, bool isRGBA, int blendMode) {
+  V3dImageArea where;
+  where.skipX = skipX;
+  where.skipY = skipY;
+  where.sourceWidth = sourceWidth;
+  where.sourceHeight = sourceHeight;
+  where.imageWidth = imageWidth;
+  where.imageHeight = imageHeight;
+  if (!ValidImage(pixels, where, destination)) return;
+  if (!device.Is3DAvailable() || device.GLContext()->Context() != os::GLContext::Current()) return;
+  where.windowHeight = device.GetDrawDevice()->Target().Height();
+  DrawOnContext(device, where, destination, pixels, isRGBA, blendMode);
 }
 
 }  // namespace
@@ -138,10 +129,8 @@ bool DrawsOnGL(WinDrawDevice& device) {
 void WinDrawDevice::DrawRGBAPixels(const uint8_t* pixels, float x, float y, int skipX, int skipY, float width,
                                    float height, int sourceWidth, int sourceHeight, int imageWidth, int imageHeight,
                                    uint32_t unused, int blendMode) {
-  const PixelImage image{pixels, skipX, skipY, sourceWidth, sourceHeight, imageWidth, imageHeight, true};
-  const XYWH destination{x, y, width, height};
-  if (!ValidImage(image, destination)) return;
-  if (DrawsOnGL(*this)) DrawOnContext(*this, dc_->Target().Height(), image, destination, blendMode);
+  DrawOnDevice(*this, pixels, XYWH{x, y, width, height}, skipX, skipY, sourceWidth, sourceHeight, imageWidth,
+               imageHeight, true, blendMode);
   if (DrawDeviceInterface* next = Next()) {
     next->BeginDraw3D();
     next->DrawRGBAPixels(pixels, x, y, skipX, skipY, width, height, sourceWidth, sourceHeight, imageWidth, imageHeight,
@@ -153,10 +142,8 @@ void WinDrawDevice::DrawRGBAPixels(const uint8_t* pixels, float x, float y, int 
 void WinDrawDevice::DrawRGBPixels(const uint8_t* pixels, float x, float y, int skipX, int skipY, float width,
                                   float height, int sourceWidth, int sourceHeight, int imageWidth, int imageHeight,
                                   uint32_t unused, int blendMode) {
-  const PixelImage image{pixels, skipX, skipY, sourceWidth, sourceHeight, imageWidth, imageHeight, false};
-  const XYWH destination{x, y, width, height};
-  if (!ValidImage(image, destination)) return;
-  if (DrawsOnGL(*this)) DrawOnContext(*this, dc_->Target().Height(), image, destination, blendMode);
+  DrawOnDevice(*this, pixels, XYWH{x, y, width, height}, skipX, skipY, sourceWidth, sourceHeight, imageWidth,
+               imageHeight, false, blendMode);
   if (DrawDeviceInterface* next = Next()) {
     next->BeginDraw3D();
     next->DrawRGBPixels(pixels, x, y, skipX, skipY, width, height, sourceWidth, sourceHeight, imageWidth, imageHeight,
