@@ -116,6 +116,29 @@ TEST_F(TextureTest, EachFormatLoadsItsPixelLayout) {
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+TEST_F(TextureTest, ImagesWiderThanTheDriverTakesAreScaledDown) {
+  const int limit = V3dMaxTextureSize();
+  ASSERT_LE(limit, 1 << 15) << "the image would be large";
+  const int width = limit + limit / 2;
+  // Grey levels that repeat every three pixels, averaging 100 over two.
+  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> rgb;
+  for (int x = 0; x < width; ++x) {
+    const uint8_t level = x % 3 == 1 ? 50 : 125;
+    rgba.insert(rgba.end(), {level, level, level, 255});
+    rgb.insert(rgb.end(), {level, level, level});
+  }
+  rgb.resize((rgb.size() + 3) & ~size_t(3));
+  for (const auto& [format, pixels] : {std::pair{kV3dTextureRGBA, &rgba}, std::pair{kV3dTextureBGR, &rgb}}) {
+    V3DTexture texture;
+    V3dTexture2D(width, 1, *pixels, texture, false, kV3dEnvModulate, format);
+    ASSERT_EQ(LevelWidth(GL_TEXTURE_2D, 0), limit) << "format " << format;
+    const std::vector<uint8_t> texels = Texels(GL_TEXTURE_2D);
+    for (size_t x = 0; x < 3; ++x) EXPECT_NEAR(texels[x * 4], 100, 1) << "format " << format << ", texel " << x;
+    EXPECT_EQ(texels[3], 255);
+  }
+}
+
 TEST_F(TextureTest, ANamedTextureIsBoundAndGivenItsEnvironmentButNotLoadedAgain) {
   V3DTexture texture;
   const std::vector<uint8_t> small(2 * 2 * 4, 200);
