@@ -3,7 +3,10 @@
 // textures, read back from an off-screen rendering context.
 #include "engine/platform/draw/v3d_textures.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/v3d_extensions.h"
@@ -384,6 +387,76 @@ TEST_F(TextureTest, TheTwoTextureBlendComparesTheMapWithTheRampOfDepths) {
   EXPECT_EQ(EnvInt(GL_OPERAND1_ALPHA_ARB), GL_ONE_MINUS_SRC_ALPHA);
   V3dResetTextureUnits();
   EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+}
+
+// A quad over the whole viewport, lit by one directional light at N·L = 0.8
+// and textured with 4 x 4 texels (modulated), against the picture computed
+// texel by texel: texel × material diffuse × 0.8.
+TEST_F(TextureTest, ALitTexturedQuadMatchesThePictureComputedByHand) {
+  constexpr int kTexels = 4;
+  std::vector<uint8_t> texels;
+  for (int t = 0; t < kTexels; ++t)
+    for (int s = 0; s < kTexels; ++s)
+      texels.insert(texels.end(), {uint8_t(40 + 60 * s), uint8_t(250 - 50 * t), uint8_t((s + t) % 2 ? 255 : 90), 255});
+  const float diffuse[4] = {0.9f, 0.7f, 0.5f, 1.0f};
+  constexpr float kCosine = 0.8f;
+
+  glViewport(0, 0, kSide, kSide);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-1, 1, -1, 1, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float none[4] = {0, 0, 0, 1};
+  const float white[4] = {1, 1, 1, 1};
+  const float direction[4] = {0, 0.6f, kCosine, 0};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+
+  V3DTexture texture;
+  V3dTexture2D(kTexels, kTexels, texels, texture, false, kV3dEnvDecal, kV3dTextureRGBA);
+  V3dBindTexture(texture, 0, kV3dBindModulate, 0);
+  glBegin(GL_QUADS);
+  glNormal3f(0, 0, 1);
+  constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const auto& corner : kCorners) {
+    glTexCoord2f(corner[0], corner[1]);
+    glVertex2f(corner[0] * 2 - 1, corner[1] * 2 - 1);
+  }
+  glEnd();
+  V3dResetTextureUnits();
+  glDisable(GL_LIGHTING);
+
+  std::vector<uint8_t> picture(size_t(kSide) * kSide * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+  int worst = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const uint8_t* texel = &texels[size_t((y * kTexels / kSide) * kTexels + x * kTexels / kSide) * 4];
+      const uint8_t* pixel = &picture[size_t(y * kSide + x) * 4];
+      for (int c = 0; c < 3; ++c) {
+        const int wanted = int(std::lround(texel[c] * diffuse[c] * kCosine));
+        worst = std::max(worst, std::abs(pixel[c] - wanted));
+      }
+    }
+  EXPECT_LE(worst, 2);
+  // The centre pixel (8, 8) lies on texel (2, 2): (160, 150, 90).
+  const uint8_t* centre = &picture[size_t(8 * kSide + 8) * 4];
+  EXPECT_NEAR(centre[0], 115, 2);  // 160 × 0.9 × 0.8
+  EXPECT_NEAR(centre[1], 84, 2);   // 150 × 0.7 × 0.8
+  EXPECT_NEAR(centre[2], 36, 2);   // 90 × 0.5 × 0.8
 }
 
 }  // namespace
