@@ -286,6 +286,22 @@ class DrawDeviceInterface {
   virtual void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx,
                                        int sy, int w, int h, int imageWidth, int imageHeight, int pass2) = 0;
 
+  // ---- OpenGL pixel images (win_draw_device_rgba.cpp) ----------------------
+  // Draw the sourceWidth x sourceHeight pixels at (skipX, skipY) of an
+  // imageWidth x imageHeight image into the logical rectangle (x, y, width,
+  // height) through the device's current rendering context: 32-bit RGBA
+  // rows, or 24-bit BGR rows padded to four bytes, bottom row first. The
+  // twelfth word is not used. Nothing is drawn without a rendering context.
+  virtual void DrawRGBAPixels(const uint8_t* /*pixels*/, float /*x*/, float /*y*/, int /*skipX*/, int /*skipY*/,
+                              float /*width*/, float /*height*/, int /*sourceWidth*/, int /*sourceHeight*/,
+                              int /*imageWidth*/, int /*imageHeight*/, uint32_t /*unused*/, int /*blendMode*/) {}
+  virtual void DrawRGBPixels(const uint8_t* /*pixels*/, float /*x*/, float /*y*/, int /*skipX*/, int /*skipY*/,
+                             float /*width*/, float /*height*/, int /*sourceWidth*/, int /*sourceHeight*/,
+                             int /*imageWidth*/, int /*imageHeight*/, uint32_t /*unused*/, int /*blendMode*/) {}
+  // The pixels last loaded into the stencil buffer (V3dSetStencilBuffer);
+  // only compared, never read.
+  const void* stencilImage = nullptr;
+
   // The rendering context record (owned); null while the device has none.
   GLContextRecord* GLContext() const { return glContext_.get(); }
   void SetGLContext(GLContextRecordPtr record) { glContext_ = std::move(record); }

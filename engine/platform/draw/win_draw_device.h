@@ -200,6 +200,14 @@ class WinDrawDevice : public DrawDeviceInterface {
   // Makes the record's context current; none leaves no context current.
   bool MakeCurrent(GLContextRecord* record);
 
+  // ---- OpenGL pixel images (win_draw_device_rgba.cpp) ----------------------
+  void DrawRGBAPixels(const uint8_t* pixels, float x, float y, int skipX, int skipY, float width, float height,
+                      int sourceWidth, int sourceHeight, int imageWidth, int imageHeight, uint32_t unused,
+                      int blendMode) override;
+  void DrawRGBPixels(const uint8_t* pixels, float x, float y, int skipX, int skipY, float width, float height,
+                     int sourceWidth, int sourceHeight, int imageWidth, int imageHeight, uint32_t unused,
+                     int blendMode) override;
+
   // ---- Lending handles (the graphics context, win_draw_device_gl.cpp) ----
   // Takes every handle of `source`: canvas, bitmaps, mask, the pen and brush
   // to give back, colours, attached device, rendering context, probe
