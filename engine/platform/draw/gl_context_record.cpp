@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/platform/draw/v3d_textures.h"
+
 namespace {
 
 struct ExtensionBit {
@@ -78,7 +80,8 @@ GLCapabilities CapabilitiesFromDriver(const os::GLDriverInfo& driver) {
 
 GLContextRecord::GLContextRecord(std::unique_ptr<os::GLContext> context) : context_(std::move(context)) {}
 
-GLContextRecord::~GLContextRecord() = default;
+// The context's texture names go with it.
+GLContextRecord::~GLContextRecord() { CurrentTextureRegistry().ForgetContext(this); }
 
 bool GLContextRecord::MakeCurrent() { return context_ && context_->MakeCurrent(); }
 
