@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/geometry/image_resize.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/v3d_blend.h"
 #include "engine/platform/draw/v3d_context.h"
@@ -77,37 +78,14 @@ void SetUnpack(int rowLength, int skipX, int skipRows) {
 
 GLenum FormatOf(bool isRGBA) { return isRGBA ? GL_RGBA : GL_BGR; }
 
-// Rows of `width` pixels as OpenGL packs them at alignment 4.
-struct PixelRows {
-  int width = 0;
-  int height = 0;
-  int pixelBytes = 0;
-  int64_t stride = 0;
-  std::vector<uint8_t> bytes;
-
-  PixelRows(int w, int h, bool isRGBA)
-      : width(w),
-        height(h),
-        pixelBytes(isRGBA ? 4 : 3),
-        stride(RowBytes(w, isRGBA ? 32 : 24, 4)),
-        bytes(size_t(stride * h)) {}
-  uint8_t* At(int x, int y) { return bytes.data() + y * stride + int64_t(x) * pixelBytes; }
-};
-
-// Nearest-pixel resampling to w x h.
-PixelRows Resized(PixelRows& from, int w, int h, bool isRGBA) {
-  PixelRows to(w, h, isRGBA);
-  for (int y = 0; y < h; ++y) {
-    const int sy = int(int64_t(y) * from.height / h);
-    for (int x = 0; x < w; ++x) std::copy_n(from.At(int(int64_t(x) * from.width / w), sy), to.pixelBytes, to.At(x, y));
-  }
-  return to;
-}
+// Four bytes a pixel: red, green, blue, alpha for RGBA images, blue, green,
+// red, alpha for BGR ones, so that each meets its own image's bytes.
+GLenum FourByteFormatOf(bool isRGBA) { return isRGBA ? GL_RGBA : GL_BGRA; }
 
 // What the framebuffer holds under an image of the sub-image's size drawn at
 // the viewport's origin with the current zoom, brought to the sub-image's
-// size.
-PixelRows ReadBackUnder(const SubImage& s, bool isRGBA) {
+// size (four bytes a pixel, tight rows). Empty when it cannot be read.
+std::vector<uint8_t> ReadBackUnder(const SubImage& s, bool isRGBA) {
   GLint viewport[4] = {};
   glGetIntegerv(GL_VIEWPORT, viewport);
   GLfloat zoomX = 1, zoomY = 1;
@@ -117,7 +95,9 @@ PixelRows ReadBackUnder(const SubImage& s, bool isRGBA) {
     const float v = float(n) * zoom;
     return v >= kMaxReadBackSide ? kMaxReadBackSide : std::max(1, int(v));
   };
-  PixelRows under(zoomed(s.width, zoomX), zoomed(s.height, zoomY), isRGBA);
+  const int width = zoomed(s.width, zoomX);
+  const int height = zoomed(s.height, zoomY);
+  std::vector<uint8_t> under(size_t(width) * size_t(height) * 4);
   GLint drawBuffer = GL_BACK, readBuffer = GL_BACK;
   glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
   glGetIntegerv(GL_READ_BUFFER, &readBuffer);
@@ -129,34 +109,34 @@ PixelRows ReadBackUnder(const SubImage& s, bool isRGBA) {
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   glPixelStorei(GL_PACK_SKIP_ROWS, 0);
   glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
-  glReadPixels(viewport[0], viewport[1], under.width, under.height, FormatOf(isRGBA), GL_UNSIGNED_BYTE,
-               under.bytes.data());
+  glReadPixels(viewport[0], viewport[1], width, height, FourByteFormatOf(isRGBA), GL_UNSIGNED_BYTE, under.data());
   glPopClientAttrib();
   glReadBuffer(GLenum(readBuffer));
-  if (under.width == s.width && under.height == s.height) return under;
-  return Resized(under, s.width, s.height, isRGBA);
+  if (width == s.width && height == s.height) return under;
+  return ImageResize32(under, width, height, s.width, s.height);
 }
 
 void DrawBlended(const SubImage& s, std::span<const uint8_t> pixels, bool isRGBA, int blendMode) {
-  PixelRows under = ReadBackUnder(s, isRGBA);
+  std::vector<uint8_t> under = ReadBackUnder(s, isRGBA);
+  if (under.empty()) return;
   BlendParameters parameters;
+  uint8_t* target = under.data();
   for (int y = 0; y < s.height; ++y) {
     const uint8_t* source = pixels.data() + (int64_t(s.skipRows) + y) * s.stride + int64_t(s.skipX) * s.pixelBytes;
-    for (int x = 0; x < s.width; ++x, source += s.pixelBytes) {
-      uint8_t* target = under.At(x, y);
+    for (int x = 0; x < s.width; ++x, source += s.pixelBytes, target += 4) {
       if (isRGBA) {
         parameters.strength = float(source[3]) / 255.0f;
         BlendRGBBits(std::span<uint8_t, 3>(target, 3), RGB{source[0], source[1], source[2]}, parameters, blendMode);
-        // The result replaces what lay under the image.
-        target[3] = 255;
       } else {
         BlendBGRBits(std::span<uint8_t, 3>(target, 3), RGB{source[2], source[1], source[0]}, parameters, blendMode);
       }
+      // The result replaces what lay under the image.
+      target[3] = 255;
     }
   }
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   SetUnpack(0, 0, 0);
-  glDrawPixels(s.width, s.height, FormatOf(isRGBA), GL_UNSIGNED_BYTE, under.bytes.data());
+  glDrawPixels(s.width, s.height, FourByteFormatOf(isRGBA), GL_UNSIGNED_BYTE, under.data());
   glPopClientAttrib();
 }
 
