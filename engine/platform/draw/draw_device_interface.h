@@ -28,6 +28,7 @@
 #include "engine/os/region.h"
 #include "engine/os/surface.h"
 #include "engine/os/types.h"
+#include "engine/platform/draw/render_list.h"
 
 class ColorModifier;
 class FontNode;         // a font of the application (the font layer)
@@ -324,4 +325,23 @@ class DrawDeviceInterface {
   std::vector<ColorModifier*> colorModifiers_;
   float scaleFactor_ = -1.0f;
   GLContextRecordPtr glContext_{nullptr, nullptr};
+
+  // ---- Render list (render_list.cpp) --------------------------------------
+  // Declared after the rendering context so that the buffers go first.
+ public:
+  // Bit 0: this device records the V3d calls into its builder.
+  static constexpr uint32_t kDeviceRenderList = 0x1;
+  uint32_t deviceFlags = 0;
+  // Both switch the context's recording flag and the device's bit.
+  void EnableRenderList();
+  void DisableRenderList();
+  bool RecordsRenderList() const { return deviceFlags & kDeviceRenderList; }
+  // The recorded buffers in a new list; null when no vertex buffer was made.
+  std::unique_ptr<VDrawList> GetRenderList();
+  // Draws one vertex buffer, through the index buffer when given. Flags 0x4
+  // and 0x8 choose the faces that take vertex colours.
+  void Render(V3dVertexBuffer* vertexBuffer, V3dIndexBuffer* indexBuffer, uint32_t flags);
+  RenderListBuilder renderListBuilder;
+  BufferRing<V3dVertexBuffer> vertexBufferRing;
+  BufferRing<V3dIndexBuffer> indexBufferRing;
 };

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/os/types.h"
+#include "engine/platform/draw/render_list.h"
 
 class DrawDeviceInterface;
 
@@ -22,6 +24,8 @@ struct V3dState {
   int32_t blendDestination = 0;
   // Window pixels, top-left origin.
   os::IRect glViewport{};
+  // Textures and lists kept by 3D surfaces; FreeRenderCache at the end.
+  std::unique_ptr<RenderCache> renderCache;
 };
 
 V3dState& CurrentV3dState();

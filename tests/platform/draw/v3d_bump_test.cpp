@@ -4,11 +4,11 @@
 
 #include "engine/platform/draw/v3d_extensions.h"
 #include "engine/platform/draw/v3d_textures.h"
-#include "v3d_test_support.h"
+#include "gl_state_support.h"
 
 namespace {
 
-using BumpTest = V3dFixture;
+using BumpTest = TextureFixture;
 
 // Two pixels, and a trailing byte that is no pixel.
 const std::vector<uint8_t> kImage = {200, 101, 0, 77, 10, 20, 30, 40, 9};

@@ -7,19 +7,11 @@
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/platform/draw/v3d_textures.h"
-#include "v3d_test_support.h"
+#include "gl_state_support.h"
 
 namespace {
 
-using ColorBufferTest = V3dFixture;
-
-// Red, green, blue: the picture has no alpha of its own.
-std::array<uint8_t, 3> PixelAt(int x, int y) {
-  std::array<uint8_t, 4> p{};
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
-  return {p[0], p[1], p[2]};
-}
+using ColorBufferTest = TextureFixture;
 
 TEST_F(ColorBufferTest, TheImageCoversTheViewportAsItIsAndIsLoadedOnce) {
   glViewport(0, 0, kSide, kSide);
@@ -39,10 +31,10 @@ TEST_F(ColorBufferTest, TheImageCoversTheViewportAsItIsAndIsLoadedOnce) {
   V3dSetColorBuffer(image, 2, 2, texture);
   ASSERT_NE(texture.name, 0u);
   const auto expectPicture = [] {
-    EXPECT_EQ(PixelAt(3, 3), (std::array<uint8_t, 3>{255, 0, 0}));
-    EXPECT_EQ(PixelAt(12, 3), (std::array<uint8_t, 3>{0, 255, 0}));
-    EXPECT_EQ(PixelAt(3, 12), (std::array<uint8_t, 3>{0, 0, 255}));
-    EXPECT_EQ(PixelAt(15, 15), (std::array<uint8_t, 3>{255, 255, 255}));
+    EXPECT_EQ(PixelAt(kSide / 4, kSide / 4), (std::array<uint8_t, 3>{255, 0, 0}));
+    EXPECT_EQ(PixelAt(kSide * 3 / 4, kSide / 4), (std::array<uint8_t, 3>{0, 255, 0}));
+    EXPECT_EQ(PixelAt(kSide / 4, kSide * 3 / 4), (std::array<uint8_t, 3>{0, 0, 255}));
+    EXPECT_EQ(PixelAt(kSide - 1, kSide - 1), (std::array<uint8_t, 3>{255, 255, 255}));
   };
   expectPicture();
   EXPECT_FALSE(glIsEnabled(GL_LIGHTING));

@@ -1,77 +1,76 @@
-// An off-screen device with a rendering context that is the current
-// graphics context's device, current between SetUp and TearDown, and small
-// readers of GL state for the 3D tests.
+// A 2D device with an off-screen rendering context on its own bitmap, made
+// the current graphics context's device, for the 3D drawing tests. The
+// bitmap starts white; Picture() reads GL's drawing back into the bitmap,
+// Wipe() makes it white again for the next pass.
 #pragma once
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/draw/win_draw_device.h"
 
-// A graphics context whose device is chosen by the test.
-struct DeviceGC : DrawGC {
+// A graphics context whose device is the one it is given.
+class DeviceDrawGC : public DrawGC {
+ public:
   DrawDeviceInterface* GetDrawDevice() override { return device; }
   DrawDeviceInterface* device = nullptr;
 };
 
 class V3dFixture : public ::testing::Test {
  protected:
-  static constexpr int kSide = 16;
+  static constexpr int kSide = 32;
+  static constexpr os::Color32 kWhite = os::Color32::FromRGB(255, 255, 255);
 
   void SetUp() override {
-    device.CreateDeviceBitmap(kSide, kSide);
-    ASSERT_TRUE(device.Enable3DDevice(kSide, kSide, nullptr));
+    gc.logicalPitchX = 96;
+    gc.logicalPitchY = 96;
     gc.device = &device;
     SetCurrentDrawGC(&gc);
+    device.CreateDeviceBitmap(kSide, kSide);
+    ASSERT_TRUE(device.Enable3DDevice(kSide, kSide, nullptr));
     device.BeginDraw3D();
+    // One unit per pixel, y up from the bottom row.
+    V3dOrtho(0, kSide, 0, kSide, -1, 1);
   }
+
   void TearDown() override {
+    device.DisableRenderList();
+    CurrentV3dState().flags = 0;
     device.EndDraw3D();
     SetCurrentDrawGC(nullptr);
   }
 
-  static GLint Int(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return value;
-  }
-  static GLint EnvMode() {
-    GLint mode = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
-    return mode;
-  }
-  static GLint EnvInt(GLenum name) {
-    GLint value = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, name, &value);
-    return value;
-  }
-  static GLint Parameter(GLenum target, GLenum name) {
-    GLint value = 0;
-    glGetTexParameteriv(target, name, &value);
-    return value;
-  }
-  static GLint LevelWidth(GLenum target, int level) {
-    GLint width = 0;
-    glGetTexLevelParameteriv(target, level, GL_TEXTURE_WIDTH, &width);
-    return width;
-  }
-  // The RGBA texels of level 0 of the bound texture of a target.
-  static std::vector<uint8_t> Texels(GLenum target) {
-    std::vector<uint8_t> texels(size_t(LevelWidth(target, 0)) * 4 * size_t(LevelHeight(target)));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
-  }
-  static GLint LevelHeight(GLenum target) {
-    GLint height = 1;
-    glGetTexLevelParameteriv(target, 0, GL_TEXTURE_HEIGHT, &height);
-    return height;
+  const os::Surface& Picture() {
+    V3dFinish();
+    os::GLContext& context = *device.GLContext()->Context();
+    context.AcquireForCPU();
+    // GL keeps drawing on what it drew.
+    context.AcquireForGL();
+    return *device.DeviceBitmap();
   }
 
-  DeviceGC gc;
+  void Wipe() {
+    os::GLContext& context = *device.GLContext()->Context();
+    context.AcquireForCPU();
+    device.DeviceBitmap()->Fill(kWhite);
+    context.MarkCpuDirty(device.DeviceBitmap()->Bounds());
+    context.AcquireForGL();
+  }
+
+  // The pixel at GL's (x, y), counted from the bottom row.
+  os::Color32 At(int x, int y) { return Picture().GetPixel(x, kSide - 1 - y); }
+
+  int CountNot(os::Color32 colour) {
+    const os::Surface& s = Picture();
+    int n = 0;
+    for (int y = 0; y < s.Height(); ++y)
+      for (int x = 0; x < s.Width(); ++x) n += !(s.GetPixel(x, y) == colour);
+    return n;
+  }
+
+  DeviceDrawGC gc;
   WinDrawDevice device;
 };

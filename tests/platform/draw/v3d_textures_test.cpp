@@ -10,11 +10,12 @@
 
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/v3d_extensions.h"
-#include "v3d_test_support.h"
+#include "engine/platform/draw/v3d_primitives.h"
+#include "gl_state_support.h"
 
 namespace {
 
-using TextureTest = V3dFixture;
+using TextureTest = TextureFixture;
 
 constexpr Matrix4 kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
@@ -401,62 +402,55 @@ TEST_F(TextureTest, ALitTexturedQuadMatchesThePictureComputedByHand) {
   const float diffuse[4] = {0.9f, 0.7f, 0.5f, 1.0f};
   constexpr float kCosine = 0.8f;
 
-  glViewport(0, 0, kSide, kSide);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(-1, 1, -1, 1, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  V3dOrtho(-1, 1, -1, 1, -1, 1);
   const float none[4] = {0, 0, 0, 1};
   const float white[4] = {1, 1, 1, 1};
   const float direction[4] = {0, 0.6f, kCosine, 0};
+  const GLenum light = V3dLightID(0);
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
-  glLightfv(GL_LIGHT0, GL_AMBIENT, none);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-  glLightfv(GL_LIGHT0, GL_SPECULAR, none);
-  glLightfv(GL_LIGHT0, GL_POSITION, direction);
-  glEnable(GL_LIGHT0);
+  glLightfv(light, GL_AMBIENT, none);
+  glLightfv(light, GL_DIFFUSE, white);
+  glLightfv(light, GL_SPECULAR, none);
+  glLightfv(light, GL_POSITION, direction);
+  glEnable(light);
   glEnable(GL_LIGHTING);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, none);
+  V3dMaterial(0, none, diffuse, none, none, 0);
 
   V3DTexture texture;
   V3dTexture2D(kTexels, kTexels, texels, texture, false, kV3dEnvDecal, kV3dTextureRGBA);
   V3dBindTexture(texture, 0, kV3dBindModulate, 0);
-  glBegin(GL_QUADS);
-  glNormal3f(0, 0, 1);
+  V3dStartRenderQuad();
+  V3dNormal(0, 0, 1);
   constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (const auto& corner : kCorners) {
-    glTexCoord2f(corner[0], corner[1]);
-    glVertex2f(corner[0] * 2 - 1, corner[1] * 2 - 1);
+    V3dTexCoord(corner[0], corner[1]);
+    V3dVertex(corner[0] * 2 - 1, corner[1] * 2 - 1);
   }
-  glEnd();
+  V3dEndRender();
   V3dResetTextureUnits();
   glDisable(GL_LIGHTING);
 
-  std::vector<uint8_t> picture(size_t(kSide) * kSide * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+  // The device's bitmap after GL drew on it, top row first.
+  const os::Surface& picture = Picture();
   int worst = 0;
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       const uint8_t* texel = &texels[size_t((y * kTexels / kSide) * kTexels + x * kTexels / kSide) * 4];
-      const uint8_t* pixel = &picture[size_t(y * kSide + x) * 4];
+      const os::Color32 pixel = picture.GetPixel(x, kSide - 1 - y);
+      const int channels[3] = {pixel.r, pixel.g, pixel.b};
       for (int c = 0; c < 3; ++c) {
         const int wanted = int(std::lround(texel[c] * diffuse[c] * kCosine));
-        worst = std::max(worst, std::abs(pixel[c] - wanted));
+        worst = std::max(worst, std::abs(channels[c] - wanted));
       }
     }
   EXPECT_LE(worst, 2);
-  // The centre pixel (8, 8) lies on texel (2, 2): (160, 150, 90).
-  const uint8_t* centre = &picture[size_t(8 * kSide + 8) * 4];
-  EXPECT_NEAR(centre[0], 115, 2);  // 160 × 0.9 × 0.8
-  EXPECT_NEAR(centre[1], 84, 2);   // 150 × 0.7 × 0.8
-  EXPECT_NEAR(centre[2], 36, 2);   // 90 × 0.5 × 0.8
+  // The centre pixel lies on texel (2, 2): (160, 150, 90).
+  const os::Color32 centre = At(kSide / 2, kSide / 2);
+  EXPECT_NEAR(centre.r, 115, 2);  // 160 × 0.9 × 0.8
+  EXPECT_NEAR(centre.g, 84, 2);   // 150 × 0.7 × 0.8
+  EXPECT_NEAR(centre.b, 36, 2);   // 90 × 0.5 × 0.8
 }
 
 }  // namespace
