@@ -2,6 +2,7 @@
 
 #include "engine/os/display.h"
 #include "engine/os/window.h"
+#include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/win_object.h"
 
 PlatformContext* g_platformContext = nullptr;
@@ -10,7 +11,10 @@ PlatformContext::PlatformContext(long nameTableSize) : ScriptContext(nameTableSi
 
 PlatformContext::~PlatformContext() {
   TreeNode::Free(desktopWindow);
-  if (g_platformContext == this) g_platformContext = nullptr;
+  if (g_platformContext != this) return;
+  // The textures and lists that 3D surfaces kept for the whole run.
+  FreeRenderCache(std::move(CurrentV3dState().renderCache));
+  g_platformContext = nullptr;
 }
 
 os::Window* PlatformContext::GetFocus() { return display ? display->FocusWindow() : nullptr; }

@@ -165,37 +165,34 @@ void DrawIndexedImmediately(const V3dVertexBuffer& vb, const V3dIndexBuffer& ib)
 
 // ---- Formats ------------------------------------------------------------------
 
+namespace {
+
+struct FormatLayout {
+  uint32_t format;
+  int32_t stride, position, normal, color, texCoord;
+};
+
+// Offsets of the parts within one vertex; -1 for a missing part.
+constexpr FormatLayout kFormatLayouts[] = {
+    {kFormatV3F, 12, 0, -1, -1, -1},        {kFormatC4UB_V3F, 16, 4, -1, 0, -1},
+    {kFormatN3F_V3F, 24, 12, 0, -1, -1},    {kFormatC4F_N3F_V3F, 40, 28, 16, 0, -1},
+    {kFormatT2F_V3F, 20, 8, -1, -1, 0},     {kFormatT2F_C4UB_V3F, 24, 12, -1, 8, 0},
+    {kFormatT2F_N3F_V3F, 32, 20, 8, -1, 0}, {kFormatT2F_C4F_N3F_V3F, 48, 36, 24, 8, 0},
+};
+
+}  // namespace
+
 V3dVertexLayout VertexFormatLayout(uint32_t format) {
-  V3dVertexLayout l;
-  switch (format) {
-    case kFormatV3F:
-      l.position = 0, l.stride = 12;
-      break;
-    case kFormatC4UB_V3F:
-      l.color = 0, l.position = 4, l.stride = 16;
-      break;
-    case kFormatN3F_V3F:
-      l.normal = 0, l.position = 12, l.stride = 24;
-      break;
-    case kFormatC4F_N3F_V3F:
-      l.color = 0, l.normal = 16, l.position = 28, l.stride = 40;
-      break;
-    case kFormatT2F_V3F:
-      l.texCoord = 0, l.position = 8, l.stride = 20;
-      break;
-    case kFormatT2F_C4UB_V3F:
-      l.texCoord = 0, l.color = 8, l.position = 12, l.stride = 24;
-      break;
-    case kFormatT2F_N3F_V3F:
-      l.texCoord = 0, l.normal = 8, l.position = 20, l.stride = 32;
-      break;
-    case kFormatT2F_C4F_N3F_V3F:
-      l.texCoord = 0, l.color = 8, l.normal = 24, l.position = 36, l.stride = 48;
-      break;
-    default:
-      break;
+  V3dVertexLayout layout;
+  for (const FormatLayout& f : kFormatLayouts) {
+    if (f.format != format) continue;
+    layout.stride = f.stride;
+    layout.position = f.position;
+    layout.normal = f.normal;
+    layout.color = f.color;
+    layout.texCoord = f.texCoord;
   }
-  return l;
+  return layout;
 }
 
 bool IsByteColorFormat(uint32_t format) { return format == kFormatC4UB_V3F || format == kFormatT2F_C4UB_V3F; }

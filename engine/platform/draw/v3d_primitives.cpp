@@ -21,9 +21,15 @@ constexpr GLenum kTransposeProjectionMatrix = 0x84E4;
 
 using LoadTransposeMatrixFn = void (*)(const GLfloat*);
 
+// Looked up once: every vertex asks whether it records.
+V3dState& g_v3dState = CurrentV3dState();
+
+bool Recording() { return g_v3dState.flags & kV3dRecordRenderList; }
+
 // The builder of the current device while the context records; else null.
 RenderListBuilder* Recorder() {
-  if (!(CurrentV3dState().flags & kV3dRecordRenderList)) return nullptr;
+  if (!Recording()) [[likely]]
+    return nullptr;
   DrawDeviceInterface* device = V3dCurrentDevice();
   return device ? &device->renderListBuilder : nullptr;
 }
@@ -145,7 +151,7 @@ void V3dEndRender() {
   // The batch's buffers are made after glEnd: making fast vertex memory
   // current is not allowed between glBegin and glEnd.
   glEnd();
-  if (!(CurrentV3dState().flags & kV3dRecordRenderList)) return;
+  if (!Recording()) return;
   if (DrawDeviceInterface* device = V3dCurrentDevice()) EndRenderListBatch(*device);
 }
 
@@ -165,7 +171,7 @@ void V3dVertex(const float* xyz) {
 }
 
 void V3dNormal(float x, float y, float z) {
-  if (CurrentV3dState().flags & kV3dFlipNormals) x = -x, y = -y, z = -z;
+  if (g_v3dState.flags & kV3dFlipNormals) x = -x, y = -y, z = -z;
   glNormal3f(x, y, z);
   if (RenderListBuilder* b = Recorder()) b->AppendNormal(XYZ{x, y, z});
 }
@@ -197,7 +203,7 @@ void V3dIndex(int32_t i) {
   if (!device) return;
   RenderListBuilder& b = device->renderListBuilder;
   if (i < 0 || i >= b.ExternalCount()) return;
-  if (CurrentV3dState().flags & kV3dRecordRenderList) b.indices.Append(i);
+  if (Recording()) b.indices.Append(i);
   if (b.externalColors) glColor4ubv(&b.externalColors[i].red);
   if (b.externalTexCoords) {
     const XY& first = b.externalTexCoords[i];

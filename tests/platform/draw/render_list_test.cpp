@@ -77,6 +77,10 @@ TEST_F(RenderListTest, EachMixOfPartsGetsTheFormatThatDescribesIt) {
     EXPECT_EQ(vb->primitive, 4);
     V3dVertexLayout layout;
     ASSERT_EQ(GetVertexBufferLayout(vb, &layout), vb->data);
+    EXPECT_EQ(layout.size, 3 * c.stride);
+    EXPECT_EQ(layout.normal >= 0, c.normal);
+    EXPECT_EQ(layout.color >= 0, c.colour);
+    EXPECT_EQ(layout.texCoord >= 0, c.texCoord);
     EXPECT_EQ(Read<XYZ>(*vb, 2, layout.position), (XYZ{2, 2, 3}));
     if (c.texCoord) {
       EXPECT_EQ(Read<XY>(*vb, 1, layout.texCoord), (XY{0.25f, 0.75f}));
@@ -93,6 +97,7 @@ TEST_F(RenderListTest, EachMixOfPartsGetsTheFormatThatDescribesIt) {
 
 TEST_F(RenderListTest, RecordsTwoDimensionalPointsFlippedNormalsAndFloatColours) {
   device.EnableRenderList();
+  device.renderListBuilder.plainMemory = 5;
   CurrentV3dState().flags |= kV3dFlipNormals;
   V3dStartRenderPoint();
   V3dNormal(0, 0, 1);
@@ -101,6 +106,7 @@ TEST_F(RenderListTest, RecordsTwoDimensionalPointsFlippedNormalsAndFloatColours)
   V3dEndRender();
   const V3dVertexBuffer& vb = *OnlyVertexBuffer();
   ASSERT_EQ(vb.format, uint32_t(kFormatC4F_N3F_V3F));
+  EXPECT_EQ(vb.memoryKind, 5);  // heap memory of the builder's kind
   EXPECT_EQ(Read<XYZ>(vb, 0, 28), (XYZ{4, 5, 0}));
   EXPECT_EQ(Read<XYZ>(vb, 0, 16), (XYZ{0, 0, -1}));
   float colour[4];
