@@ -270,6 +270,7 @@ class Decoder {
   std::string declarations_;
   // The named types declared so far; one coded twice is declared once.
   std::set<std::string> declaredTypes_;
+  size_t declaredSize_ = 0;
   // Where the declaration added last begins in `declarations_`.
   size_t lastDeclaration_ = 0;
   // The designator just read was a scope selector.
@@ -769,7 +770,10 @@ bool Decoder::ClassType() {
 bool Decoder::DeclareBeforeEntry(const std::string& name, const std::string& declaration) {
   if (!inEntry_) return NotRead("type declared outside a body", kSymClass);
   if (!declaredTypes_.contains(declaration)) {
-    if (declaredTypes_.size() >= kMaxElements) return Fail("CompiledFileTooLarge");
+    // Each declaration is kept until the text is complete, and is written
+    // into it once: together they stay below the text's own cap.
+    declaredSize_ += declaration.size();
+    if (declaredSize_ > kMaxTextSize) return Fail("CompiledFileTooLarge");
     declaredTypes_.insert(declaration);
     lastDeclaration_ = declarations_.size();
     declarations_ += declaration;

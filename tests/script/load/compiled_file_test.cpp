@@ -644,6 +644,20 @@ TEST_F(CompiledFile, ArrayAndTypeNameTypesReadAsTheirSource) {
   EXPECT_EQ(ValueText(compiled, "grid"), ValueText(fromText, "grid"));
   // Two arrays of three.
   EXPECT_EQ(ValueText(compiled, "grid"), "((0;3);2)");
+
+  // Named types whose declarations together would pass the cap of the
+  // text: each is an array of the type of a large repeated constant.
+  ByteWriter large = ApplicationHead("Demo", "Object");
+  Coder coder(large);
+  coder.B({233}).U(0).S("s").B({175});
+  for (int i = 0; i < 100; ++i) {
+    coder.B({63, 10}).S("Big" + std::to_string(i)).B({127, 89}).U(65536).U(4).B({201}).U(65536).Int(0).B({0, 0});
+    coder.B({201}).U(1).B({60});
+  }
+  coder.B({60, 60, 57});
+  CompiledSource tooLarge;
+  EXPECT_FALSE(ReadCompiledBytes(large.Data(), CompiledLayout::kApplication, tooLarge));
+  EXPECT_EQ(tooLarge.errorKey, "CompiledFileTooLarge");
 }
 
 // A class with a body of its own, declared inside a body, has no source
