@@ -3,6 +3,11 @@
 // compiled file makes the same objects, classes and trees as its source.
 // Names are checked to be names, texts are quoted, and every count read is
 // checked against the bytes left and a cap before it is used.
+// Named array types and classes with a body of their own, which source
+// text declares only in class files, are written as declarations
+// ("class Vec : Int[3];", "class Inner : Object { ... };") before the body
+// entry that uses them; the compiler accepts those in the text of compiled
+// files only.
 #include "engine/script/load/compiled_decoder.h"
 
 #include <algorithm>
