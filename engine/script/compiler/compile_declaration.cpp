@@ -428,6 +428,15 @@ ObjType* SYCompiler::DeclareType(bool predefine) {
     case kSymLParen:
       type = GetTupleType(name.c_str(), false);
       break;
+    case kSymIdentifier:
+      // The text of a compiled file also declares named array types
+      // ("Name : Element[count]") and classes with a body of their own
+      // ("Name : Super { body }"), which source text cannot.
+      if (lexer.MemberModifiersAllowed()) {
+        type = CompiledFileType(name.c_str());
+        break;
+      }
+      [[fallthrough]];
     default:
       Error("WrongClass");
       SkipToSemicolonAndOne();
@@ -435,6 +444,29 @@ ObjType* SYCompiler::DeclareType(bool predefine) {
   }
   if (type && predefine && type != Kernel(kKernelEnum) && type != Kernel(kKernelSet)) type->flags |= kFlagPredefined;
   return nullptr;
+}
+
+ObjType* SYCompiler::CompiledFileType(const char* name) {
+  const unsigned long next = lexer.PeerSym();
+  const bool array = next == kSymOperator && std::strcmp(Text(), "[") == 0;
+  lexer.RestoreSym();
+  if (!array) {
+    std::string text = std::string("class ") + name + " : " + Text();
+    if (NextSym() == kSymLBrace) {
+      std::string body;
+      lexer.GetCurlyBracketContent(body);
+      text += "\n{" + body;
+      NextSym();
+    }
+    return ImportClassText(name, text + ";");
+  }
+  ObjType* element = PrimitiveDeclaredType();
+  if (!element || element == Kernel(kKernelVoid) || !IsOperatorText("[")) {
+    Error("WrongClass");
+    SkipToSemicolonAndOne();
+    return nullptr;
+  }
+  return GetArrayClass(name, element);
 }
 
 // ---- Functions ----------------------------------------------------------------------------
@@ -487,9 +519,16 @@ void SYCompiler::InterfaceList(ObjMeltedClass* function) {
 // Whether the owner's class, or a melted super class of it, was imported
 // from the class file that is being read now.
 bool SYCompiler::ImportedFromCurrentFile(NamedObject* owner) {
-  if (!owner || !lexer.SourcePath()) return false;
-  for (ObjType* cls = owner->MyClass(); cls && cls->IsMeltedClass(); cls = cls->SuperClass())
-    if ((cls->classFlags & kClassImported) && IsSameFile(cls->SourceFile(), lexer.SourcePath())) return true;
+  const char* path = lexer.SourcePath();
+  const char* text = lexer.SourceText();
+  if (!owner || (!path && !text)) return false;
+  for (ObjType* cls = owner->MyClass(); cls && cls->IsMeltedClass(); cls = cls->SuperClass()) {
+    if (!(cls->classFlags & kClassImported)) continue;
+    if (path && IsSameFile(cls->SourceFile(), path)) return true;
+    // A class declared in a compiled file is read from its own text.
+    const std::string& classText = AsMeltedClass(cls)->classText;
+    if (!path && !classText.empty() && text == classText.c_str()) return true;
+  }
   return false;
 }
 

@@ -252,12 +252,22 @@ class SYCompiler {
   // The class of that name, imported from its class file when the context
   // does not know it yet; null when it cannot be had.
   ObjType* ImportClassSpec(const char* className, const char* place, const char* extension);
+  // The same for a class whose declaration "class Name : Super { body }" is
+  // the text given (a class declared inside a compiled file): the class
+  // keeps the text, which gives each object made of it its members.
+  ObjType* ImportClassText(const char* className, const std::string& text);
+  // The class of the class file open as the current source (`path` empty
+  // for a text).
+  ObjType* ImportOpenClass(const char* className, const std::string& path);
   // Reads the bodies of the class files of the object's imported classes
   // into it, the top-most super class first.
   void FillFromClassFiles(NamedObject* object, ObjType* cls);
   // Opens a class file as the current source: a compiled class file
   // (".ybin") through the compiled-file reader. The answers of SearchFile.
   unsigned char OpenClassFile(const std::string& path);
+  // The same for the declaration text of a class declared in a compiled
+  // file; 2 while that text is already being read into an object.
+  unsigned char OpenClassText(ObjMeltedClass* cls);
   NamedObject* ReadClassSpec(const char* className, const char* objectName, ObjType*& cls, NamedObject* object,
                              NamedObject* parent, const char* extension, const char* place, bool fromSpec,
                              bool persistent);
@@ -293,6 +303,8 @@ class SYCompiler {
   // The texts that compiled files were read into, kept while their sources
   // may be open.
   std::deque<std::string> compiledTexts;
+  // The classes whose declaration texts are being read into objects.
+  std::vector<ObjMeltedClass*> classTextsRead;
 
  private:
   friend class NestingGuard;
@@ -322,6 +334,9 @@ class SYCompiler {
   ObjType* SuperTypeSpec();
   ObjType* ImportClassFile(const char* className);
   ObjType* ImportScriptClass(const char* className);
+  // A named array type or a class with a body, declared in the text of a
+  // compiled file.
+  ObjType* CompiledFileType(const char* name);
   NamedObject* ScopeSelector();
   NamedObject* SelfName(NamedObject*& prefix);
   NamedObject* OwnerName(NamedObject*& prefix);

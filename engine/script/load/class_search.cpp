@@ -4,6 +4,7 @@
 // then filled by reading the file's body again into it, which gives the
 // object its variables and start values, its "enter" and "exit" blocks and
 // its child objects.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,14 @@ unsigned char SYCompiler::OpenClassFile(const std::string& path) {
   return 1;
 }
 
+unsigned char SYCompiler::OpenClassText(ObjMeltedClass* cls) {
+  if (std::find(classTextsRead.begin(), classTextsRead.end(), cls) != classTextsRead.end()) return 2;
+  if (PushLexica(cls->classText.c_str(), 1, nullptr) != 1) return 0;
+  lexer.AllowMemberModifiers();
+  classTextsRead.push_back(cls);
+  return 1;
+}
+
 unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const char* extension, std::string& path,
                                      std::string& foundFolder) {
   path.clear();
@@ -168,6 +177,22 @@ ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, c
   }
   const std::string savedClassPath = classPath;
   classPath = foundFolder;
+  ObjType* cls = ImportOpenClass(className, path);
+  PopLexica();
+  classPath = savedClassPath;
+  return cls;
+}
+
+ObjType* SYCompiler::ImportClassText(const char* className, const std::string& text) {
+  if (!className || PushLexica(text.c_str(), 1, nullptr) != 1) return nullptr;
+  lexer.AllowMemberModifiers();
+  ObjType* cls = ImportOpenClass(className, {});
+  if (ObjMeltedClass* melted = AsMeltedClass(cls); melted && !melted->SourceFile()) melted->classText = text;
+  PopLexica();
+  return cls;
+}
+
+ObjType* SYCompiler::ImportOpenClass(const char* className, const std::string& path) {
   NextSym();
   ClassHeader header;
   ObjType* cls = nullptr;
@@ -180,14 +205,14 @@ ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, c
       else if (ObjType* imported = ImportClassSpec(header.superName.c_str(), header.place.c_str(), "ycls"))
         super = imported;
     }
-    cls = g_scriptContext->GetObjectClass(className, path.c_str());
+    cls = g_scriptContext->GetObjectClass(className, path.empty() ? nullptr : path.c_str());
     const bool created = !cls || cls == Kernel(kKernelVoid);
     // Only a super class that derives from the class itself closes a loop.
     if (!created && super != cls && super->IsSubtypeOf(cls)) Error("InheritanceLoop");
     if (created) {
       auto* melted = new ObjMeltedClass(className, nullptr, super);
       melted->SetDynamic();
-      melted->SetClassFile(path.c_str());
+      if (!path.empty()) melted->SetClassFile(path.c_str());
       cls = melted;
       NamedObject* prototype = ::CreateObject(cls, nullptr, nullptr);
       if (prototype && Sym() == kSymLBrace) {
@@ -211,22 +236,22 @@ ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, c
       cls->classFlags |= kClassImported;
     }
   }
-  PopLexica();
-  classPath = savedClassPath;
   return cls;
 }
 
 void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
   ObjMeltedClass* melted = AsMeltedClass(cls);
-  if (!object || !melted || !(melted->classFlags & kClassImported) || !melted->SourceFile()) return;
+  if (!object || !melted || !(melted->classFlags & kClassImported)) return;
+  const bool inText = !melted->classText.empty();
+  if (!inText && !melted->SourceFile()) return;
   FillFromClassFiles(object, melted->SuperClass());
-  const std::string path = melted->SourceFile();
-  if (!IsRegularFile(path)) return;
-  const unsigned char opened = OpenClassFile(path);
+  const std::string path = inText ? std::string() : melted->SourceFile();
+  if (!inText && !IsRegularFile(path)) return;
+  const unsigned char opened = inText ? OpenClassText(melted) : OpenClassFile(path);
   if (opened == 2) ErrorWithName("CircularImporting", melted->Name());
   if (opened != 1) return;
   const std::string savedClassPath = classPath;
-  classPath = GetFilePath(path.c_str());
+  if (!inText) classPath = GetFilePath(path.c_str());
   NextSym();
   ClassHeader header;
   if (ReadClassHeader(*this, header) && Sym() == kSymLBrace) {
@@ -239,6 +264,7 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
     if (IsCompiledPath(path)) MarkCompiledForm(object);
   }
   PopLexica();
+  if (inText) classTextsRead.pop_back();
   classPath = savedClassPath;
 }
 

@@ -3,13 +3,21 @@
 // compiled file makes the same objects, classes and trees as its source.
 // Names are checked to be names, texts are quoted, and every count read is
 // checked against the bytes left and a cap before it is used.
+// Named array types and classes with a body of their own, which source
+// text declares only in class files, are written as declarations
+// ("class Vec : Int[3];", "class Inner : Object { ... };") before the body
+// entry that uses them; the compiler accepts those in the text of compiled
+// files only.
 #include "engine/script/load/compiled_decoder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/script/compiler/symbol_codes.h"
@@ -88,17 +96,40 @@ std::string DoubleText(double value) { return NumberText(value, "%.17ed"); }
 
 bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
 
-// Codes of expressions and statements that this reader does not read yet:
-// a body that holds one is refused with the code named in the error log.
-bool IsRefusedCode(uint8_t code) {
+// Values whose reader belongs to a class this engine does not have: an
+// image value needs the image subsystem, and a cursor node a script class
+// "CursorNode" that the engine does not define (its cursor classes are
+// "Cursor" and the classes derived from it). A body that holds one is
+// refused with the value named in the error log, since the bytes of the
+// value that follow cannot be told apart.
+const char* RefusedValue(uint8_t code) {
   switch (code) {
     case kCodeImageStruct:
+      return "image value";
     case kCodeCursorNode:
-    case kCodeNameText:
-      return true;
+      return "cursor node value";
     default:
-      return false;
+      return nullptr;
   }
+}
+
+// Where the chain of "[...]" suffixes at the end of a type's text begins
+// (the text's size when there is none): an array of that type takes its
+// own suffix there, since "T[2][3]" is an array of two "T[3]".
+size_t SuffixChainStart(const std::string& type) {
+  size_t start = type.size();
+  while (start > 0 && type[start - 1] == ']') {
+    int depth = 0;
+    size_t at = start;
+    while (at > 0) {
+      const char c = type[--at];
+      if (c == ']') ++depth;
+      if (c == '[' && --depth == 0) break;
+    }
+    if (depth != 0) break;
+    start = at;
+  }
+  return start;
 }
 
 class Decoder {
@@ -151,6 +182,32 @@ class Decoder {
     Decoder& decoder;
   };
 
+  // A class body: an enclosing body's entry keeps its declarations apart.
+  struct BodyDeclarations {
+    explicit BodyDeclarations(Decoder& d)
+        : decoder(d), outerEntry(std::exchange(d.inEntry_, true)), outer(std::move(d.declarations_)) {
+      decoder.declarations_.clear();
+    }
+    ~BodyDeclarations() {
+      decoder.inEntry_ = outerEntry;
+      decoder.declarations_ = std::move(outer);
+    }
+    Decoder& decoder;
+    bool outerEntry;
+    std::string outer;
+  };
+  // One entry of a class body: the named types it declares are written
+  // before it.
+  struct EntryDeclarations {
+    explicit EntryDeclarations(Decoder& d) : decoder(d), start(d.text_.size()) {}
+    ~EntryDeclarations() {
+      if (start <= decoder.text_.size()) decoder.text_.insert(start, decoder.declarations_);
+      decoder.declarations_.clear();
+    }
+    Decoder& decoder;
+    size_t start;
+  };
+
   // ---- Layouts ----
   bool ObjectHeader(bool voidClass);
   bool BodyChoice(uint8_t code);
@@ -158,7 +215,7 @@ class Decoder {
   bool ObjectEntry();
   bool AttributeSetting();
   bool DeclarationFlags(uint8_t code);
-  bool NestedType();
+  bool NestedType(bool predefined);
   bool SuperType();
   bool TypeBody(uint8_t code);
   bool AttributeDeclaration();
@@ -170,6 +227,15 @@ class Decoder {
   bool WithEntry();
   bool Predefined();
   bool Type();
+  // An array type "Element[count]", or a stream "Element[]" without a count.
+  bool ArrayType();
+  // "Type of Name": a type whose values name classes.
+  bool TypeNameType();
+  // A class with a body of its own: "class Name : Super { body }".
+  bool ClassType();
+  // A named type the text declares before the entry that uses it, which
+  // then names it: `declaration` is its text up to the closing ";".
+  bool DeclareBeforeEntry(const std::string& name, const std::string& declaration);
   bool Constant();
   bool ElementList(bool stream);
   bool TupleList();
@@ -203,6 +269,15 @@ class Decoder {
   CompiledSource& out_;
   std::string& text_;
   int depth_ = 0;
+  // Inside an entry of a class body, the declarations of the named types
+  // that the entry uses: they are written before the entry once it is read.
+  bool inEntry_ = false;
+  std::string declarations_;
+  // The named types declared so far; one coded twice is declared once.
+  std::set<std::string> declaredTypes_;
+  size_t declaredSize_ = 0;
+  // Where the declaration added last begins in `declarations_`.
+  size_t lastDeclaration_ = 0;
   // The designator just read was a scope selector.
   bool scopeSelector_ = false;
 };
@@ -331,8 +406,10 @@ bool Decoder::BodyChoice(uint8_t code) {
 bool Decoder::ClassBody() {
   Level level(*this);
   if (!level.Fits()) return false;
+  BodyDeclarations body(*this);
   for (;;) {
     if (!Check()) return false;
+    EntryDeclarations entry(*this);
     const uint8_t tag = Byte();
     if (r_.Failed()) return Damaged();
     switch (tag) {
@@ -382,7 +459,7 @@ bool Decoder::ClassBody() {
         if (!Predefined()) return false;
         break;
       case kSymClass:
-        if (!NestedType()) return false;
+        if (!NestedType(false)) return false;
         break;
       default:
         break;  // an entry this body does not know: one byte
@@ -580,6 +657,8 @@ bool Decoder::WithEntry() {
 // "predefine" before an object, a method or a member declaration.
 bool Decoder::Predefined() {
   const uint8_t code = Byte();
+  // A type declared before the entry carries the word itself.
+  if (code == kSymClass) return NestedType(true);
   Emit("predefine ");
   switch (code) {
     case kSymObject:
@@ -588,8 +667,6 @@ bool Decoder::Predefined() {
       return Method();
     case kCodeDeclaration:
       return AttributeDeclaration();
-    case kSymClass:
-      return NestedType();
     default:
       return Check() && NotRead("predefined entry", code);
   }
@@ -604,18 +681,12 @@ bool Decoder::Type() {
   switch (code) {
     case kCodeName:
       return EmitName(String()) && Check();
-    case kCodeArrayType: {
-      if (!String().empty()) return NotRead("named array type", code);
-      if (!Type()) return false;
-      if (Byte() == kCodeInt) {
-        const uint32_t count = r_.U32();
-        Emit("[" + std::to_string(count) + "]");
-        Byte();
-      } else {
-        Emit("[]");
-      }
-      return Check();
-    }
+    case kCodeArrayType:
+      return ArrayType();
+    case kSymTypeKeyword:
+      return TypeNameType();
+    case kSymClass:
+      return ClassType();
     case kSymTypeof:
       Emit("typeof(");
       if (!Required()) return false;
@@ -634,6 +705,85 @@ bool Decoder::Type() {
     default:
       return NotRead("type", code);
   }
+}
+
+bool Decoder::ArrayType() {
+  const std::string name = String();
+  const size_t start = text_.size();
+  if (!Type()) return false;
+  std::string suffix = "[]";
+  const bool array = Byte() == kCodeInt;
+  if (array) {
+    suffix = "[" + std::to_string(r_.U32()) + "]";
+    Byte();
+  }
+  if (!Check()) return false;
+  std::string type = text_.substr(start);
+  text_.resize(start);
+  type.insert(SuffixChainStart(type), suffix);
+  // A stream is anonymous whatever name it was given.
+  if (!array || name.empty()) {
+    Emit(type);
+    return true;
+  }
+  return DeclareBeforeEntry(name, "class " + name + " : " + type + ";\n");
+}
+
+// The names are those of the classes derived from a named class; for a
+// type coded otherwise they may name any class.
+bool Decoder::TypeNameType() {
+  const size_t start = text_.size();
+  const bool named = r_.Remaining() > 0 && r_.All()[r_.Position()] == kCodeName;
+  if (!Type()) return false;
+  if (!named) {
+    text_.resize(start);
+    Emit("Any");
+  }
+  text_.insert(start, "Type of ");
+  Byte();
+  return Check();
+}
+
+// The class specification of a class file: the class is declared before
+// the entry, its body the members of each object made of it.
+bool Decoder::ClassType() {
+  if (Byte() != kSymClass) return Check() && Damaged();
+  const std::string name = String();
+  const std::string super = String();
+  if (!Check()) return false;
+  const size_t start = text_.size();
+  Emit("class ");
+  if (!EmitName(name)) return false;
+  Emit(" : ");
+  if (!EmitName(super)) return false;
+  // The super class's path and location: the class search finds it.
+  uint8_t code = Byte();
+  if (code == kSymLParen) {
+    String();
+    code = Byte();
+  }
+  if (code == kSymAt) {
+    String();
+    code = Byte();
+  }
+  if (!Check() || !BodyChoice(code)) return false;
+  const std::string declaration = text_.substr(start);
+  text_.resize(start);
+  return DeclareBeforeEntry(name, declaration);
+}
+
+bool Decoder::DeclareBeforeEntry(const std::string& name, const std::string& declaration) {
+  if (!inEntry_) return NotRead("type declared outside a body", kSymClass);
+  if (!declaredTypes_.contains(declaration)) {
+    // Each declaration is kept until the text is complete, and is written
+    // into it once: together they stay below the text's own cap.
+    declaredSize_ += declaration.size();
+    if (declaredSize_ > kMaxTextSize) return Fail("CompiledFileTooLarge");
+    declaredTypes_.insert(declaration);
+    lastDeclaration_ = declarations_.size();
+    declarations_ += declaration;
+  }
+  return EmitName(name) && Check();
 }
 
 // "super(A, B)": the alternatives in order.
@@ -683,10 +833,20 @@ bool Decoder::TypeBody(uint8_t code) {
 }
 
 // "class Name : enum(...)": an enumeration, set or tuple declared in a body.
-// A class with a body of its own declared there has no text form.
-bool Decoder::NestedType() {
+bool Decoder::NestedType(bool predefined) {
   const uint8_t code = Byte();
-  if (code != kSymEnum && code != kSymSet && code != kSymTuple) return Check() && NotRead("body entry", kSymClass);
+  if (code != kSymEnum && code != kSymSet && code != kSymTuple) {
+    // Another type coding declares what it names (a class or an array
+    // type) and gives nothing else to the body.
+    r_.Seek(r_.Position() - 1);
+    const size_t start = text_.size();
+    const size_t declared = declarations_.size();
+    if (!Type()) return false;
+    text_.resize(start);
+    if (predefined && declarations_.size() > declared) declarations_.insert(lastDeclaration_, "predefine ");
+    return Check();
+  }
+  if (predefined) Emit("predefine ");
   const std::string name = String();
   if (name.empty()) return Check() && Damaged();
   Emit("class ");
@@ -783,7 +943,7 @@ bool Decoder::Constant() {
       EmitQuoted(String());
       break;
     default:
-      return NotRead("constant", code);
+      return NotRead(RefusedValue(code) ? RefusedValue(code) : "constant", code);
   }
   return Check();
 }
@@ -1225,6 +1385,9 @@ bool Decoder::Switch() {
     std::string body;
   };
   std::vector<Clause> clauses;
+  // The first group of each name, so that a long case list is not searched
+  // once per entry.
+  std::unordered_map<std::string, size_t> groups;
   uint8_t next = Byte();
   while ((next == kSymCase || next == kSymRange) && Check()) {
     if (clauses.size() >= kMaxElements) return Fail("CompiledFileTooLarge");
@@ -1233,14 +1396,17 @@ bool Decoder::Switch() {
     if (Byte() == kSymLBrace) {
       Clause clause{name, value, {}};
       if (!ClauseBody(clause.body)) return false;
+      groups.try_emplace(name, clauses.size());
       clauses.push_back(std::move(clause));
     } else {
       const std::string first = String();
-      auto group = std::find_if(clauses.begin(), clauses.end(), [&](const Clause& c) { return c.name == first; });
-      if (group != clauses.end() && first != "default")
-        group->values += ", " + value;
-      else
+      const auto group = groups.find(first);
+      if (group != groups.end() && first != "default") {
+        clauses[group->second].values += ", " + value;
+      } else {
+        groups.try_emplace(name, clauses.size());
         clauses.push_back({name, value, {}});
+      }
     }
     next = Byte();
   }
@@ -1282,6 +1448,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeFontWeight:
     case kCodeFontSize:
     case kCodeLanguage:
+    case kCodeNameText:
       r_.Seek(r_.Position() - 1);
       return Constant();
     case kCodeRelativeFile:
@@ -1443,7 +1610,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     default:
       made = false;
       // Every other code ends a list and makes no node.
-      return !IsRefusedCode(code) || NotRead("expression", code);
+      return !RefusedValue(code) || NotRead(RefusedValue(code), code);
   }
 }
 

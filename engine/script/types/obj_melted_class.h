@@ -6,6 +6,8 @@
 // the context. Nothing is tracked while the class library is torn down.
 #pragma once
 
+#include <string>
+
 #include "engine/core/list.h"
 #include "engine/script/types/obj_type.h"
 
@@ -47,6 +49,9 @@ class ObjMeltedClass : public ObjClass {
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.
   NamedObject* prototype = nullptr;
+  // A class declared inside a compiled object file has no file of its own:
+  // the text of its declaration, read again into each object made of it.
+  std::string classText;
 
  private:
   char* classFile = nullptr;

@@ -236,6 +236,8 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
     const char* what;
     std::vector<uint8_t> body;
     const char* key;
+    // A value this engine has no reader for is named in the log.
+    const char* detail = nullptr;
   };
   const Case cases[] = {
       {"a body cut short", {200, 1}, "CompiledFileDamaged"},
@@ -244,8 +246,16 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
       {"an array count past the cap",
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
-      {"a nested class", {101, 101, 57}, "CompiledCodeNotRead"},
-      {"an image in an expression", {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57}, "CompiledCodeNotRead"},
+      {"a nested class without its class tag", {101, 101, 57}, "CompiledFileDamaged"},
+      {"an image in an expression",
+       {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57},
+       "CompiledCodeNotRead",
+       "image value 214"},
+      {"a cursor node in an expression",
+       {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 215, 57, 57},
+       "CompiledCodeNotRead",
+       "cursor node value 215"},
+      {"an image constant", {200, 1, 0, 'v', 18, 214, 0, 0, 57}, "CompiledCodeNotRead", "image value 214"},
   };
   for (const Case& c : cases) {
     ByteWriter file = ApplicationHead("Demo", "Object");
@@ -254,6 +264,9 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
     EXPECT_FALSE(ReadCompiledBytes(file.Data(), CompiledLayout::kApplication, source)) << c.what;
     EXPECT_EQ(source.errorKey, c.key) << c.what;
     EXPECT_TRUE(source.text.empty()) << c.what;
+    if (c.detail) {
+      EXPECT_EQ(source.errorDetail, c.detail) << c.what;
+    }
   }
   // Nesting past the cap: a compound inside a compound, 100 deep.
   ByteWriter deep = ApplicationHead("Demo", "Object");
@@ -580,13 +593,131 @@ TEST_F(CompiledFile, DeclaredTypesReadAsTheirSource) {
   EXPECT_EQ(failed, 0) << Log();
   // Without a value an aggregate member is zero-filled, defaults aside.
   EXPECT_EQ(ValueText(object, "p"), "(0,0)");
+}
 
-  // A class with a body of its own has no text form.
-  ByteWriter nested = ApplicationHead("Typed", "Object");
-  Coder(nested).B({101, 101}).S("Inner").S("Object").B({57, 57});
+// Named array types, arrays of arrays and "Type" types read into the types
+// their source declares; a named array type is declared before its first
+// use and once only.
+TEST_F(CompiledFile, ArrayAndTypeNameTypesReadAsTheirSource) {
+  ByteWriter coded = ApplicationHead("Typed", "Object");
+  Coder body(coded);
+  auto intType = [&] { body.B({200}).S("Int"); };
+  // v : Vec = Int[3] named "Vec"; w : Vec; grid : Int[2][3]; list : Int[]
+  body.B({233}).U(0).S("v").B({10}).S("Vec");
+  intType();
+  body.B({201}).U(3).B({60, 60});
+  body.B({233}).U(0).S("w").B({200}).S("Vec").B({60});
+  body.B({233}).U(0).S("grid").B({10}).S("").B({10}).S("");
+  intType();
+  body.B({201}).U(3).B({60, 201}).U(2).B({60, 60});
+  body.B({233}).U(0).S("list").B({10}).S("Ignored");
+  intType();
+  body.B({60, 60});
+  // The same named type coded again, in a body entry of its own.
+  body.B({101, 10}).S("Vec");
+  intType();
+  body.B({201}).U(3).B({60});
+  // kind : Type of Object; any : Type (of a tuple, which names no class)
+  body.B({233}).U(0).S("kind").B({183, 200}).S("Object").B({60, 60});
+  body.B({233}).U(0).S("any").B({183, 182}).S("").B({55, 60, 60});
+  body.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  const std::string& text = read.text;
+  const size_t declared = text.find("class Vec : Int[3];\nv : Vec;");
+  EXPECT_NE(declared, std::string::npos) << text;
+  EXPECT_EQ(text.find("class Vec", declared + 1), std::string::npos) << text;
+  for (const char* piece :
+       {"w : Vec;", "grid : Int[2][3];", "list : Int[];", "kind : Type of Object;", "any : Type of Any;"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+
+  unsigned char failed = 0;
+  NamedObject* compiled = LoadEnvironment(Write("typed.yexe", coded.Data()).c_str(), Root(), failed);
+  ASSERT_NE(compiled, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  const std::string source = folder_ / "app/typed.yobj";
+  std::ofstream(source) << "object Text : Object { v : Int[3]; grid : Int[2][3]; kind : Type of Object; };";
+  NamedObject* fromText = LoadEnvironment(source.c_str(), Root(), failed);
+  ASSERT_NE(fromText, nullptr) << Log();
+  EXPECT_EQ(ValueText(compiled, "w"), ValueText(fromText, "v"));
+  EXPECT_EQ(ValueText(compiled, "grid"), ValueText(fromText, "grid"));
+  // Two arrays of three.
+  EXPECT_EQ(ValueText(compiled, "grid"), "((0;3);2)");
+
+  // Named types whose declarations together would pass the cap of the
+  // text: each is an array of the type of a large repeated constant.
+  ByteWriter large = ApplicationHead("Demo", "Object");
+  Coder coder(large);
+  coder.B({233}).U(0).S("s").B({175});
+  for (int i = 0; i < 100; ++i) {
+    coder.B({63, 10}).S("Big" + std::to_string(i)).B({127, 89}).U(65536).U(4).B({201}).U(65536).Int(0).B({0, 0});
+    coder.B({201}).U(1).B({60});
+  }
+  coder.B({60, 60, 57});
+  CompiledSource tooLarge;
+  EXPECT_FALSE(ReadCompiledBytes(large.Data(), CompiledLayout::kApplication, tooLarge));
+  EXPECT_EQ(tooLarge.errorKey, "CompiledFileTooLarge");
+}
+
+// A class with a body of its own, declared inside a body, has no source
+// form in an object file: it reads as the same class in a class file would,
+// its members and methods reaching the objects made of it.
+TEST_F(CompiledFile, AClassDeclaredInABodyReadsAsItsClassFile) {
+  ByteWriter file = ApplicationHead("Demo", "Object");
+  Coder c(file);
+  // class Inner : Object { radius : Int = 5; func Area() : Int { return (radius * 3); } }
+  c.B({101, 101, 101}).S("Inner").S("Object").B({56});
+  c.B({233}).U(0).S("radius").B({200}).S("Int").B({18, 223}).Int(5);
+  c.B({106, 0}).S("Area").B({54}).S("").B({55, 50, 200}).S("Int").B({60, 56});
+  c.Compound("", [&] { c.B({154, 56}).Binary("radius", "*", 3).B({0}); }).B({60});
+  c.B({57});
+  // object kid : Inner {};  area : Int;  enter { area = kid.Area(); }
+  c.B({102}).S("kid").S("Inner").B({56, 57});
+  c.B({233}).U(0).S("area").B({200}).S("Int").B({60});
+  c.B({122, 0, 56}).Compound("", [&] {
+    c.Assign("area", "", [&] { c.B({223}).Name("kid").S("Area").U(0).S("").B({54, 54, 0, 55, 60}); });
+  });
+  c.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(file.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  EXPECT_LT(read.text.find("class Inner : Object\n{\nradius : Int = 5;"), read.text.find("object \"kid\" : Inner"))
+      << read.text;
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(Write("nested.yexe", file.Data()).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  host_.Context().DoScript(nullptr);
+  EXPECT_EQ(ValueText(object, "area"), "15") << Log();
+  NamedObject* kid = NamedObjectOf(object->MyChild("kid"));
+  ASSERT_NE(kid, nullptr);
+  EXPECT_STREQ(kid->MyClass()->Name(), "Inner");
+  EXPECT_EQ(ValueText(kid, "radius"), "5");
+  // The object that gave the class its members is no child of the body.
+  int children = 0;
+  for (TreeNode* child : ChildrenOf(object))
+    if (NamedObject* named = NamedObjectOf(child); named && !named->IsExpr() && !named->IsName()) ++children;
+  EXPECT_EQ(children, 1);
+
+  // A class whose body makes objects of itself is refused as a class file
+  // that imports itself would be, rather than read without end.
+  ByteWriter looping = ApplicationHead("Looping", "Object");
+  Coder l(looping);
+  l.B({101, 101, 101}).S("Loop").S("Object").B({56});
+  l.B({102}).S("a").S("Loop").B({56, 57, 102}).S("b").S("Loop").B({56, 57});
+  l.B({57, 102}).S("x").S("Loop").B({56, 57, 57});
+  failed = 0;
+  LoadEnvironment(Write("loop.yexe", looping.Data()).c_str(), Root(), failed);
+  EXPECT_NE(failed, 0);
+  EXPECT_NE(Log().find("CircularImporting"), std::string::npos);
+
+  // Without its super class's name the class cannot be read.
+  ByteWriter damaged = ApplicationHead("Demo", "Object");
+  Coder(damaged).B({101, 101, 101}).S("Inner").S("").B({56, 57, 57});
   CompiledSource refused;
-  EXPECT_FALSE(ReadCompiledBytes(nested.Data(), CompiledLayout::kApplication, refused));
-  EXPECT_EQ(refused.errorKey, "CompiledCodeNotRead");
+  EXPECT_FALSE(ReadCompiledBytes(damaged.Data(), CompiledLayout::kApplication, refused));
+  EXPECT_EQ(refused.errorKey, "CompiledFileDamaged");
 }
 
 // Body entries, constants and operands read into the source text they
@@ -656,6 +787,14 @@ TEST_F(CompiledFile, EntriesAndConstantsReadIntoTheirSourceText) {
          });
        },
        "t = Panel::k;\nu = panel.k;"},
+      {"a name text in an expression",
+       [](Coder& c) {
+         c.B({122, 0, 56}).Compound("", [&] {
+           c.Assign("t", "", [&] { c.B({216}).S("Object"); });
+           c.Assign("u", "", [&] { c.B({216}).S("null"); });
+         });
+       },
+       "t = Object;\nu = null;"},
       {"the owner in an expression",
        [](Coder& c) {
          c.B({122, 0, 56}).Compound("", [&] { c.Assign("n", "", [&] { c.B({225}).U(0).B({129, 217}).Name("k"); }); });
