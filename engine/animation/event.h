@@ -35,11 +35,11 @@ class RepeatEvent : public Event {
   // value between them (never 0 or below).
   int32_t DrawInterval() const;
 
-  int32_t reserved = 0;       // kept from compiled files, used by nothing
-  int32_t minInterval = 50;   // script "min_interval"
-  int32_t maxInterval = 50;   // script "max_interval"
-  int32_t times = -1;         // script "times"; -1: without end
-  int32_t doneCount = 0;      // firings in the current run
+  int32_t reserved = 0;      // kept from compiled files, used by nothing
+  int32_t minInterval = 50;  // script "min_interval"
+  int32_t maxInterval = 50;  // script "max_interval"
+  int32_t times = -1;        // script "times"; -1: without end
+  int32_t doneCount = 0;     // firings in the current run
 };
 
 class EventCreate : public Event {

@@ -27,6 +27,8 @@ class Schedule : public NamedObject {
   void Initialize() override;
   void Clearance() override;
   void WhenTimerEvent(unsigned int code, void* data) override;
+  // A child deleted or freed leaves the lists: it is never fired.
+  void ClearChildRecord(NamedObject* child) override;
   void SetAnimateStartFrame(int frame, float fps) override;
   float AnimateStartFrame(float fps) override;
 
@@ -48,8 +50,8 @@ class Schedule : public NamedObject {
   const std::vector<Event*>& EventList() const { return events_; }
   uint32_t StartTick() const { return startTick_; }
 
-  uint32_t style = 0;      // script "style", a ScheduleStyle set
-  int32_t startTime = 0;   // script "start_time"; negative: no automatic start
+  uint32_t style = 0;     // script "style", a ScheduleStyle set
+  int32_t startTime = 0;  // script "start_time"; negative: no automatic start
 
   // The clock of the runs, in milliseconds; the system tick count unless a
   // test sets its own.
@@ -58,11 +60,10 @@ class Schedule : public NamedObject {
  private:
   void ArmTimer(uint32_t code, int32_t delay);
   void ResetDueTimes();
-  // Whether the event is still a live child of this schedule (one deleted
-  // meanwhile is never fired).
-  bool Holds(Event* event);
+  void Forget(NamedObject* event);
   void Requeue(Event* fired);
   void EndRun();
+  bool Deleted() const { return flags & (kObjMarkedDestroy | kObjDeleteFlag); }
 
   std::vector<Event*> events_;   // sorted by time, not owned
   std::vector<Event*> pending_;  // not yet fired in this run, first is next

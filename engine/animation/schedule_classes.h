@@ -5,4 +5,11 @@
 //   at <time> for every <interval> [|| <interval>] do [<count> times] { ... }
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/script/load/compiled_schedule.h"
+
 void InitializeScheduleClasses();
+// The clause text of a compiled schedule's clauses, for its body to read.
+std::string WriteScheduleClauses(const std::vector<CompiledScheduleClause>& clauses);
