@@ -526,16 +526,20 @@ bool Decoder::Signature() {
 // the skip is logged.
 bool Decoder::Schedule() {
   std::vector<CompiledScheduleClause> clauses;
+  // After the entry's tag each clause begins with its own "at"; a list
+  // that does not is left unread.
+  const size_t start = r_.Position();
   uint8_t code = Byte();
+  if (code != kSymAt) return r_.Seek(start) && Check();
   while (code == kSymAt && Check()) {
     CompiledScheduleClause clause;
     clause.repeating = Byte() != 'E';
     clause.time = r_.I32();
     if (Byte() == kSymLBrace) {
-      const size_t start = text_.size();
+      const size_t blockStart = text_.size();
       if (!Required()) return false;
-      clause.action = text_.substr(start);
-      text_.resize(start);
+      clause.action = text_.substr(blockStart);
+      text_.resize(blockStart);
       Byte();
     }
     if (clause.repeating) {
