@@ -9,6 +9,9 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 
 namespace {
@@ -95,6 +98,16 @@ void EventCreate::DoEvent() {
   }
   Event::DoEvent();
   if (created) created->UpdateSelf(0);
+}
+
+void EventCreate::WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int indent, ObjType* type,
+                                  NamedObject* classFileObject, const char* prefix, unsigned long options) {
+  ObjType* own = MyClass();
+  auto* field = fromFile && own ? dynamic_cast<ObjFrozenName*>(own->SearchMember("class_name")) : nullptr;
+  ObjType* declared = field ? field->type : nullptr;
+  if (field && KernelType(kKernelFileName)) field->type = KernelType(kKernelFileName);
+  NamedObject::WriteAttrToFile(root, f, lines, indent, type, classFileObject, prefix, options);
+  if (field) field->type = declared;
 }
 
 // ---- EventDelete --------------------------------------------------------------------------

@@ -49,6 +49,9 @@ class EventCreate : public Event {
   void Clearance() override;
   // Makes the object (or loads it from a file), then runs the action.
   void DoEvent() override;
+  // With from_file the class name is a file's name and is written as one.
+  void WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int indent, ObjType* type, NamedObject* classFileObject,
+                       const char* prefix, unsigned long options) override;
 
   char* className = nullptr;  // script "class_name", owned
   char* objName = nullptr;    // script "obj_name", owned

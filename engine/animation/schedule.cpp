@@ -97,6 +97,9 @@ int Schedule::InitEventList() {
     auto* event = dynamic_cast<Event*>(NamedObjectOf(node));
     if (!event || IsGone(event)) continue;
     if (auto* repeating = dynamic_cast<RepeatEvent*>(event)) repeating->doneCount = 0;
+    // A run starts with every event due at its time, whether or not it
+    // was initialised since its time last changed.
+    event->dueTime = event->time;
     if (events_.size() == events_.capacity()) events_.reserve(events_.size() + kEventListStep);
     if (events_.empty() || event->time >= events_.back()->time) {
       events_.push_back(event);

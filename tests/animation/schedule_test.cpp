@@ -9,6 +9,7 @@
 #include "engine/animation/animation_layer.h"
 #include "engine/animation/event.h"
 #include "engine/app/app_context.h"
+#include "engine/core/memory.h"
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/load/script_loader.h"
@@ -337,6 +338,32 @@ TEST_F(ScheduleTest, AutoStartArmsTheStartTimerAndANegativeStartTimeDoesNot) {
   new Event(nullptr, off);
   off->Initialize();
   EXPECT_EQ(Armed(off).first, 0u);
+}
+
+TEST_F(ScheduleTest, EventsCreateAndDeleteContentOfTheirDrawing) {
+  NamedObject* stage = Make("stage", "Composite { }");
+  ASSERT_NE(stage, nullptr);
+  auto* s = new Schedule("s", stage);
+  auto* create = new EventCreate(nullptr, s);
+  create->className = NewString("Object { v : Int = 7; }");
+  create->objName = NewString("made");
+  auto* remove = new EventDelete(nullptr, s);
+  remove->time = 10;
+  remove->objName = NewString("made");
+  // An object that was not made or loaded as content stays.
+  new NamedObject(KernelType(kKernelObject)->ClassID(), "fixed", static_cast<NamedNode*>(root_));
+  auto* keep = new EventDelete(nullptr, s);
+  keep->time = 10;
+  keep->objName = NewString("fixed");
+  s->Initialize();
+  s->StartSchedule();
+  Fire();
+  NamedObject* made = NamedObjectOf(stage->MyChild("made"));
+  ASSERT_NE(made, nullptr);
+  Fire();
+  context_.DeleteObjectInQueue();
+  EXPECT_EQ(stage->MyChild("made"), nullptr);
+  EXPECT_NE(root_->MyChild("fixed"), nullptr);
 }
 
 TEST_F(ScheduleTest, StartFramesFollowTheStartTime) {
