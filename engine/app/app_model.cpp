@@ -247,8 +247,9 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
     context->StateFlags |= kStateQuit;
     return !failed;
   }
+  NamedObject* loaded = nullptr;
   if (path) {
-    LoadEnvironment(path, this, failed);
+    loaded = LoadEnvironment(path, this, failed);
     if (failed) {
       state |= kDrawStateLoadFailed;
       ShowLoadFailure(path);
@@ -269,12 +270,21 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   }
   if (AppSetting* settings = context->GetEnvironment(this))
     CheckDisplayMode(settings->displayWidth, settings->displayHeight, settings->colorMode);
-  if (!Quitting()) OpenMainWindow();
+  if (!Quitting()) OpenMainWindow(loaded);
   return !failed;
 }
 
-void AppModel::OpenMainWindow() {
+void AppModel::OpenMainWindow(NamedObject* loaded) {
   AppContext* context = g_appContext;
+  // An application file whose object is a window object of its own (an
+  // object of class "Composite", say) opens that window itself: an empty
+  // window of the application object beside it would be a second one.
+  auto* own = loaded != this ? dynamic_cast<DrawingComposite*>(loaded) : nullptr;
+  contentWindow_ = window ? nullptr : own;
+  if (contentWindow_) {
+    context->timers.StartTimer();
+    return;
+  }
   if (!window) OpenWindow(context->appName.c_str(), 1);
   if (!window) {
     context->StateFlags |= kStateQuit;
@@ -368,6 +378,11 @@ void AppModel::WhenDestroy(WinObject* win) {
 
 void AppModel::WindowClosed(DrawingComposite* closed) {
   if (!closed || !g_appContext) return;
+  if (closed == contentWindow_ && g_quitOnMainWindowClose) {
+    contentWindow_ = nullptr;
+    QuitApp(g_appContext->postedQuitCode.value_or(0));
+    return;
+  }
   if (closed->win_style & kCompositeStyleDeleteOnClose) g_appContext->DeleteObject(closed);
   if (!(closed->win_style & kCompositeStyleWYMWindow)) return;
   WinObject* gone = closed->Window();
@@ -387,6 +402,7 @@ void AppModel::ClearEnvironment() {
   AppContext* context = g_appContext;
   if (!context) return;
   context->timers.ClearTimerEventQueue();
+  contentWindow_ = nullptr;
   focusWindow = nullptr;
   ChildReleaseGrab();
   BeforeChildClearance();

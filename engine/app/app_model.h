@@ -232,9 +232,14 @@ class AppModel : public DrawingComposite {
   DrawingComposite* MakeHintWindow(NamedDrawingObject* object);
   void ShowLoadFailure(const char* path);
   void ShowAboutFrame();
-  void OpenMainWindow();
+  // `loaded` is what the application file made; when it is a window object
+  // of its own, it is the application's window and this object opens none.
+  void OpenMainWindow(NamedObject* loaded);
 
   std::unique_ptr<os::Display> display_;
+  // The loaded window object that stands for the application's window:
+  // its closing quits. Only compared, never followed.
+  const DrawingComposite* contentWindow_ = nullptr;
   std::unique_ptr<RunTimeLimit> runTimeLimit_;  // watches display_'s loop
   bool timedOut_ = false;
   std::unique_ptr<ObjectClipboard> clipboard_;

@@ -19,6 +19,12 @@
 
 namespace {
 
+void (*g_scheduleRegistration)() = nullptr;
+
+void RegisterSchedules() {
+  if (g_scheduleRegistration) g_scheduleRegistration();
+}
+
 // String histories are resources: their class comes after "VResource".
 void RegisterResourcesAndHistories() {
   InitializeResourceClasses();
@@ -56,7 +62,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"fonts", InitializeFontClasses},
     {"dates and times", InitializeDateTimeClasses},
     {"languages", InitializeLanguageClasses},
-    {"schedules, state machines and signals", nullptr},
+    {"schedules, state machines and signals", RegisterSchedules},
     {"text type", nullptr},
     {"resources and string histories", RegisterResourcesAndHistories},
     {"joysticks", nullptr},
@@ -79,6 +85,8 @@ constexpr ClassRegistration kClassRegistrations[] = {
 };
 
 }  // namespace
+
+void SetScheduleClassRegistration(void (*registration)()) { g_scheduleRegistration = registration; }
 
 void InitializeWYMKernelClasses() {
   for (const ClassRegistration& row : kClassRegistrations)

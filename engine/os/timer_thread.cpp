@@ -37,9 +37,12 @@ void TimerThread::Run() {
       continue;
     }
     const auto first = std::min_element(timers_.begin(), timers_.end(),
-                                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+                                        [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
     if (first->second.due > std::chrono::steady_clock::now()) {
-      wake_.wait_until(lock, first->second.due);
+      // A copy: the wait reads the time again after waking, by which time
+      // Cancel may have erased the timer.
+      const auto due = first->second.due;
+      wake_.wait_until(lock, due);
       continue;
     }
     const uint32_t id = first->first;

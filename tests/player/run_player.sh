@@ -102,6 +102,32 @@ case "$case" in
     expect_text "Run-Time Script Error Report:"
     expect_text "error at (4,18): HexNumErr1"
     ;;
+  hello_ticks)
+    # The sample's schedule ticks every second, each tick written to
+    # ticks.txt; the run ends by its time limit.
+    cp "$fixtures/../../../examples/hello/hello.yobj" hello.yobj
+    WYM_TIMEOUT_MS=4500 run 124 "$out/hello.yobj"
+    ticks=$(find "$out" -name ticks.txt | head -n 1)
+    [ -n "$ticks" ] || fail "the sample wrote no ticks.txt"
+    count=$(sed -n 's/.*count:Int=\([0-9]*\);.*/\1/p' "$ticks")
+    [ "${count:-0}" -ge 2 ] || fail "the sample ticked ${count:-0} times: $(cat "$ticks")"
+    ;;
+  hello_one_window)
+    # The sample's window is the application's only top-level window.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    command -v xwininfo >/dev/null || { echo "no xwininfo: skipped"; exit 77; }
+    cp "$fixtures/../../../examples/hello/hello.yobj" hello.yobj
+    WYM_TIMEOUT_MS=20000 "$wym" "$out/hello.yobj" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+    player=$!
+    named() { xwininfo -root -children | grep -E '^ +0x[0-9a-f]+ "'; }
+    for _ in $(seq 150); do named | grep -qF '"Hello from wym"' && break; sleep 0.1; done
+    sleep 1
+    windows=$(named)
+    kill "$player" 2>/dev/null
+    wait "$player"
+    [ -n "$windows" ] || fail "no window opened"
+    [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "more than one top-level window: $windows"
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/load/compiled_schedule.h"
 
 namespace {
 
@@ -597,25 +598,43 @@ bool Decoder::Signature() {
   return Check();
 }
 
-// Timed events are made by the schedule reader, which this engine does not
-// have yet: the events are read past and the skip is logged.
+// Timed events: the clauses are read here and written as source text by
+// the reader of the "Schedule" class; without one they are read past and
+// the skip is logged.
 bool Decoder::Schedule() {
-  const size_t textSize = text_.size();
+  std::vector<CompiledScheduleClause> clauses;
+  // After the entry's tag each clause begins with its own "at"; a list
+  // that does not is left unread.
+  const size_t start = r_.Position();
   uint8_t code = Byte();
+  if (code != kSymAt) return r_.Seek(start) && Check();
   while (code == kSymAt && Check()) {
-    const uint8_t kind = Byte();
-    r_.U32();
+    CompiledScheduleClause clause;
+    clause.repeating = Byte() != 'E';
+    clause.time = r_.I32();
     if (Byte() == kSymLBrace) {
+      const size_t blockStart = text_.size();
       if (!Required()) return false;
+      clause.action = text_.substr(blockStart);
+      text_.resize(blockStart);
       Byte();
     }
-    if (kind != 'E') r_.Skip(16);
+    if (clause.repeating) {
+      clause.reserved = r_.I32();
+      clause.minInterval = r_.I32();
+      clause.maxInterval = r_.I32();
+      clause.times = r_.I32();
+    }
     Byte();
+    clauses.push_back(std::move(clause));
     code = Byte();
   }
-  text_.resize(textSize);
-  out_.warnings.push_back("CompiledScheduleSkipped");
-  return Check();
+  if (!Check()) return false;
+  if (CompiledScheduleWriter writer = GetCompiledScheduleWriter())
+    Emit(writer(clauses));
+  else
+    out_.warnings.push_back("CompiledScheduleSkipped");
+  return true;
 }
 
 // "with (owner.a.b) { body }" or with one item: the entries act on the
