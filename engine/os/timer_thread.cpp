@@ -37,9 +37,12 @@ void TimerThread::Run() {
       continue;
     }
     const auto first = std::min_element(timers_.begin(), timers_.end(),
-                                         [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-    if (first->second.due > std::chrono::steady_clock::now()) {
-      wake_.wait_until(lock, first->second.due);
+                                        [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+    // The wait reads its deadline again once it wakes, and by then a
+    // Cancel may have erased the timer: it waits on a copy.
+    const std::chrono::steady_clock::time_point due = first->second.due;
+    if (due > std::chrono::steady_clock::now()) {
+      wake_.wait_until(lock, due);
       continue;
     }
     const uint32_t id = first->first;
