@@ -23,14 +23,7 @@
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::IntArg;
-using object_natives::ObjectArg;
-using object_natives::SetBool;
-using object_natives::SetObject;
-using object_natives::SetText;
-using object_natives::TextArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 constexpr const char* kMapClass = "MapDictionary";
 

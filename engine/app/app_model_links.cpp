@@ -17,6 +17,7 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/wrapping_rows.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/system/file_type.h"
@@ -434,22 +435,7 @@ bool AppModel::ConfigureChildren(void* data) {
     child->SetGeometric(0, 0);
     windows.push_back(child);
   }
-  const float width = DisplayWidth();
-  const float gap = GetScreenMetrics().pixelUnit[kWindowGapEntry];
-  float x = 0;
-  float y = 0;
-  float rowHeight = 0;
-  for (NamedDrawingObject* window : windows) {
-    window->PositionConfigure(x, y, 0);
-    const WH size = window->Size();
-    x += size.w + gap;
-    rowHeight = std::max(rowHeight, size.h);
-    if (x >= width) {
-      y += rowHeight + gap;
-      x = 0;
-      rowHeight = 0;
-    }
-  }
+  PlaceInWrappingRows(windows, DisplayWidth(), GetScreenMetrics().pixelUnit[kWindowGapEntry]);
   DefaSizeSettings();
   flags &= ~kObjConfiguringChildren;
   flags |= kObjChildrenConfigured;

@@ -224,10 +224,7 @@ void ReleaseHistoryMemo(VHistoryMemo* memo, NamedObject* owner) {
 
 namespace {
 
-using object_natives::SetBool;
-using object_natives::SetInt;
-using object_natives::SetText;
-using object_natives::TextArg;
+using namespace object_natives::values;
 
 VHistoryMemo* Memo(NamedObject* self) { return dynamic_cast<VHistoryMemo*>(self); }
 

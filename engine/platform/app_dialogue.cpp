@@ -528,8 +528,7 @@ void AppDialogue::HandleCharacter(WinObject* win, WinEventStruct* event) {
     WhenKey(key, text);
 }
 
-int AppDialogue::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
-  if ((status & kCompositeRecording) && !RecordWindowEvent(this, code, event)) return 0;
+int AppDialogue::WhenWindowEvent(WinObject* win, int code, WinEventStruct* event) {
   const bool real = IsRealEvent(event);
   if ((status & kCompositeReplaying) && real && TakeOverCheck(code, event)) return 0;
   if ((style & kDialogStyleInDemo) && real && !PassesDemoFilter(code, event)) return 0;
@@ -539,7 +538,7 @@ int AppDialogue::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
         GetFocus();
         GrabKeyboard();
       }
-      return DrawingComposite::WhenEvent(win, code, event);
+      return DrawingComposite::WhenWindowEvent(win, code, event);
     case kEventCharacter:
       HandleCharacter(win, event);
       return 0;
@@ -557,12 +556,9 @@ int AppDialogue::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
         LoseFocus();
         CloseWindow();
       }
-      return DrawingComposite::WhenEvent(win, code, event);
-    case kEventActivate:
-      if (real) ForgetPlaybackPointer(this);
-      return DrawingComposite::WhenEvent(win, code, event);
+      return DrawingComposite::WhenWindowEvent(win, code, event);
     default:
-      return DrawingComposite::WhenEvent(win, code, event);
+      return DrawingComposite::WhenWindowEvent(win, code, event);
   }
 }
 

@@ -87,7 +87,7 @@ class AppDialogue : public DrawingComposite {
   // ---- Input
   int ActionNotify(NamedObject* from, unsigned short kind, void* data) override;
   bool WhenKey(unsigned key, const char* text) override;
-  int WhenEvent(WinObject* win, int code, WinEventStruct* event) override;
+  int WhenWindowEvent(WinObject* win, int code, WinEventStruct* event) override;
 
   // ---- Enter actor, key actors, focus records
   void SetEnterActor(NamedDrawingObject* actor, unsigned char redraw, unsigned short mode);

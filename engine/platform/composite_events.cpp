@@ -11,6 +11,7 @@
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/user_actions.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
@@ -92,6 +93,11 @@ bool DrawingComposite::CallWindowHandler(const char* handler, bool* answer) {
 // ---- The event table ---------------------------------------------------------------------
 
 int DrawingComposite::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
+  if ((status & kCompositeRecording) && !RecordWindowEvent(this, code, event)) return 0;
+  return WhenWindowEvent(win, code, event);
+}
+
+int DrawingComposite::WhenWindowEvent(WinObject* win, int code, WinEventStruct* event) {
   if (!window) return NamedDrawingObject::WhenEvent(win, code, event);
   PlatformContext* context = g_platformContext;
   switch (code) {
@@ -203,6 +209,9 @@ int DrawingComposite::WhenEvent(WinObject* win, int code, WinEventStruct* event)
     case kEventActivate:
       if (ModalRedirect(code)) return 0;
       state |= kDrawStateActive;
+      // The user's own activation: the playback takes the pointer position
+      // afresh from the next live move.
+      if (event && !event->RecordedAction()) ForgetPlaybackPointer(this);
       for (NamedDrawingObject* sensor = activeSensors.First(); sensor; sensor = activeSensors.Next())
         sensor->WhenEvent(win, code, event);
       CallWindowHandler("OnWindowActivate");

@@ -12,12 +12,7 @@ class DrawingComposite;
 namespace composite_natives {
 
 using drawable_natives::NumberArg;
-using object_natives::BoolArg;
-using object_natives::IntArg;
-using object_natives::ObjectArg;
-using object_natives::TextArg;
-using object_natives::TypeArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 // The bits of "WinStatus" for the composite (none for null).
 unsigned long WindowStatusBits(DrawingComposite* composite);

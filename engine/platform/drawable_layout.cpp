@@ -11,6 +11,7 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
+#include "engine/platform/wrapping_rows.h"
 #include "engine/script/types/value.h"
 
 // ---- Drag queries ------------------------------------------------------------------------
@@ -374,25 +375,19 @@ bool NamedDrawingObject::ConfigureChildren(void*) {
     child->SetGeometric(0, 0);
   }
   const float max = MaxConfigureSize();
-  const float gap = 4 * ScaleUnit();
-  float px = 0;
-  float py = 0;
-  float rowHeight = 0;
-  for (NamedDrawingObject* child : laid) {
-    child->PositionConfigure(px, py, 0);
-    const WH s = child->Size();
-    if (max == 0) {
-      py += s.h;
-    } else if (max < 0) {
-      px += s.w;
-    } else {
-      px += s.w + gap;
-      rowHeight = std::max(rowHeight, s.h);
-      if (px >= max) {
-        py += rowHeight + gap;
-        px = 0;
-        rowHeight = 0;
-      }
+  if (max > 0) {
+    PlaceInWrappingRows(laid, max, 4 * ScaleUnit());
+  } else {
+    // 0: one column; below 0: one row, without gaps.
+    float px = 0;
+    float py = 0;
+    for (NamedDrawingObject* child : laid) {
+      child->PositionConfigure(px, py, 0);
+      const WH s = child->Size();
+      if (max == 0)
+        py += s.h;
+      else
+        px += s.w;
     }
   }
   DefaSizeSettings();

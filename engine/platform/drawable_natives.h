@@ -14,15 +14,7 @@ class ObjType;
 
 namespace drawable_natives {
 
-using object_natives::BoolArg;
-using object_natives::IntArg;
-using object_natives::ObjectArg;
-using object_natives::SetBool;
-using object_natives::SetObject;
-using object_natives::SetText;
-using object_natives::TextArg;
-using object_natives::TypeArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 // ---- Arguments
 // A number of any numeric kind; none when the argument is not given.

@@ -150,7 +150,11 @@ class DrawingComposite : public NamedDrawingObject {
   bool GetChildrenClipRegion(const XY* pos, os::Region& out) override;
 
   // ---- Events
+  // Every event of the window: a recording window records it first (F4
+  // stops the recording and is not delivered), then WhenWindowEvent runs.
   int WhenEvent(WinObject* win, int code, WinEventStruct* event) override;
+  // The composite's own handling of an event of its window.
+  virtual int WhenWindowEvent(WinObject* win, int code, WinEventStruct* event);
   virtual void WhenButtonPress(WinObject* win, WinEventStruct* event);
   virtual void WhenButtonRelease(WinObject* win, WinEventStruct* event);
   virtual void WhenDrag(WinObject* win, WinEventStruct* event);

@@ -16,46 +16,15 @@
 #include "engine/core/memory.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/types/value.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using namespace testing_support;
 
-class AppModelSettingsTest : public testing::Test {
+class AppModelSettingsTest : public AppTest {
  protected:
-  void SetUp() override {
-    setenv("WYM_HEADLESS", "1", 1);
-    setenv("WYM_WORKDIR", folder.Path().c_str(), 1);
-    unsetenv("WYM_DIALOG_ANSWER");
-    app = new AppModel("WYM");
-  }
-  void TearDown() override { unsetenv("WYM_WORKDIR"); }
-
-  std::string Write(const char* name, const char* text) {
-    const std::string path = folder / name;
-    std::ofstream(path) << text;
-    return path;
-  }
-  // Loads and runs the application until it quits.
-  void Run(const char* text) {
-    const std::string path = Write("app.yobj", text);
-    app->AppInitialize(path.c_str());
-    app->OpenDisplay();
-    ASSERT_TRUE(app->LoadApplication(path.c_str(), 4));
-    app->DispatchEvents();
-  }
-  // Frees the application object as the end of the run does.
-  void EndApplication() {
-    context.appModel = nullptr;
-    TreeNode::Free(app);
-    app = nullptr;
-  }
   std::string Attribute(const char* name) {
     TaggedValue value;
     if (!app->GetAttributeValue(name, value)) return "(none)";
@@ -63,10 +32,6 @@ class AppModelSettingsTest : public testing::Test {
     value.Clearance();
     return text;
   }
-
-  TempFolder folder;
-  AppContext context;
-  AppModel* app = nullptr;  // the context frees it
 };
 
 TEST_F(AppModelSettingsTest, NewSettingsHoldTheDefaults) {
@@ -151,8 +116,8 @@ TEST_F(AppModelSettingsTest, ScriptsSetReadAndClearRegistryEntries) {
   EXPECT_EQ(context.hintDelay, 250u);
   const std::string file = folder / "persistent/grp/name.yspc";
   ASSERT_TRUE(std::filesystem::exists(file)) << "\"save\" is true when absent";
-  EXPECT_NE(ReadAll(file).find("val"), std::string::npos);
-  EXPECT_EQ(ReadAll(file).find("two"), std::string::npos) << "the unsaved value waits for SaveRegistry";
+  EXPECT_NE(ReadFileText(file).find("val"), std::string::npos);
+  EXPECT_EQ(ReadFileText(file).find("two"), std::string::npos) << "the unsaved value waits for SaveRegistry";
 }
 
 TEST_F(AppModelSettingsTest, WithoutANativeLanguageTheCharacterSetIsDefault) {
@@ -177,7 +142,7 @@ TEST_F(AppModelSettingsTest, SaveRegistryStyleKeepsTheTitleForTheNextRun) {
   EndApplication();
   const std::string file = folder / "persistent/settings/AppSetting.yspc";
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_NE(ReadAll(file).find("Kept title"), std::string::npos) << ReadAll(file);
+  EXPECT_NE(ReadFileText(file).find("Kept title"), std::string::npos) << ReadFileText(file);
 
   // The next application takes the remembered title.
   TreeNode::Free(context.registryDictionary);
@@ -190,7 +155,7 @@ TEST_F(AppModelSettingsTest, SaveRegistryStyleKeepsTheTitleForTheNextRun) {
 TEST_F(AppModelSettingsTest, APersistentApplicationWritesItsValuesBeforeTheyAreCleared) {
   Run(R"(persistent object Demo { app_style = (SaveRegistry); n : Int = 1; enter { n = n + 1; Quit(); } };)");
   EndApplication();
-  const std::string text = ReadAll(folder / "persistent/Demo.yspc");
+  const std::string text = ReadFileText(folder / "persistent/Demo.yspc");
   EXPECT_NE(text.find("n = 2;"), std::string::npos) << text;
 }
 

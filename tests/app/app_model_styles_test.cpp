@@ -12,41 +12,23 @@
 #include "engine/app/interface_style.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/types/value.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app/app_fixture.h"
 
 namespace {
 
-class AppModelStylesTest : public testing::Test {
+using namespace testing_support;
+
+class AppModelStylesTest : public AppTest {
  protected:
-  void SetUp() override {
-    setenv("WYM_HEADLESS", "1", 1);
-    setenv("WYM_WORKDIR", folder.Path().c_str(), 1);
-    unsetenv("WYM_DIALOG_ANSWER");
-    app = new AppModel("WYM");
-  }
   void TearDown() override {
-    unsetenv("WYM_WORKDIR");
+    AppTest::TearDown();
     CharSetOverride() = 0;
   }
 
-  void Write(const std::string& relative, const std::string& text) {
-    const std::string path = folder / relative;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path) << text;
-  }
-  void Run(const char* text) {
-    Write("app.yobj", text);
-    const std::string path = folder / "app.yobj";
-    app->AppInitialize(path.c_str());
-    app->OpenDisplay();
-    ASSERT_TRUE(app->LoadApplication(path.c_str(), 4));
-    app->DispatchEvents();
-  }
   // Frees the application object as the end of a run does; the next run
   // gets a new one.
   void NextApplication() {
-    context.appModel = nullptr;
-    TreeNode::Free(app);
+    EndApplication();
     context.StateFlags &= ~kStateQuit;
     context.postedQuitCode.reset();
     app = new AppModel("WYM");
@@ -55,10 +37,6 @@ class AppModelStylesTest : public testing::Test {
     TaggedValue value;
     return app->GetAttributeValue(name, value) ? value.value.i : -1;
   }
-
-  TempFolder folder;
-  AppContext context;
-  AppModel* app = nullptr;  // the context frees it
 };
 
 TEST_F(AppModelStylesTest, ScriptsSwitchTheInterfaceStyle) {

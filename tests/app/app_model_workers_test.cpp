@@ -11,26 +11,14 @@
 #include "engine/os/display.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/content/content_store.h"
-#include "tests/support/temp_folder.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/zip_writer.h"
 
 namespace {
 
-class AppModelWorkers : public testing::Test {
- protected:
-  void SetUp() override {
-    setenv("WYM_HEADLESS", "1", 1);
-    setenv("WYM_WORKDIR", folder.Path().c_str(), 1);
-    unsetenv("WYM_DIALOG_ANSWER");
-    app = new AppModel("WYM");
-  }
-  void TearDown() override { unsetenv("WYM_WORKDIR"); }
-  bool Quitting() const { return context.StateFlags & kStateQuit; }
+using namespace testing_support;
 
-  TempFolder folder;
-  AppContext context;
-  AppModel* app = nullptr;
-};
+using AppModelWorkers = AppTest;
 
 TEST_F(AppModelWorkers, EndedWorkersWakeTheLoopWithTheirMessages) {
   app->AppInitialize(nullptr);

@@ -20,6 +20,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -29,13 +30,6 @@ void SetPersistentPath(const std::string& path) {
   TaggedValue text(KernelType(kKernelString), ZeroValue());
   text.value.s = NewString(path.c_str());
   SetGlobalValue("PersistentPath", text);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -80,14 +74,14 @@ TEST_F(PersistentRegistryTest, ASavedValueIsWrittenAtOnceAnUnsavedOneOnlyBySaveR
   const std::string saved = folder / "persistent/grp/name.yspc";
   SetRegistryValue("grp", "name", "key", "val", true);
   ASSERT_TRUE(Exists(saved));
-  EXPECT_NE(ReadAll(saved).find("val"), std::string::npos) << ReadAll(saved);
+  EXPECT_NE(ReadFileText(saved).find("val"), std::string::npos) << ReadFileText(saved);
 
   const std::string later = folder / "persistent/grp/later.yspc";
   SetRegistryValue("grp", "later", "key", "first", false);
   EXPECT_FALSE(Exists(later));
   SaveRegistry();
   ASSERT_TRUE(Exists(later));
-  EXPECT_NE(ReadAll(later).find("first"), std::string::npos);
+  EXPECT_NE(ReadFileText(later).find("first"), std::string::npos);
   // No temporary file is left beside them.
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder / "persistent/grp")) {

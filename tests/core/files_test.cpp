@@ -10,18 +10,12 @@
 #include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Files : public ::testing::Test {
  protected:
@@ -81,7 +75,7 @@ TEST_F(Files, StreamsOpenNormalisedPathsAndReadText) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(FileWriteBin("xyz", 1, 3, made), 3u);
   CloseFile(made);
-  EXPECT_EQ(ReadAll(temp / "new/sub/f.bin"), "xyz");
+  EXPECT_EQ(ReadFileText(temp / "new/sub/f.bin"), "xyz");
   EXPECT_EQ(OpenFile(temp.Path().c_str(), "", "rb"), nullptr);
   // A name joined to a folder never leaves it.
   for (const char* outside : {"../f.txt", "y/../../f.txt", "/etc/passwd", "..\\f.txt"})
@@ -95,16 +89,16 @@ TEST_F(Files, AppendExtractCopyMoveDelete) {
   Write("s", "0123456789");
   Write("d", "ab");
   EXPECT_TRUE(FileAppend((temp / "s").c_str(), (temp / "d").c_str()));
-  EXPECT_EQ(ReadAll(temp / "d"), "ab0123456789");
+  EXPECT_EQ(ReadFileText(temp / "d"), "ab0123456789");
   EXPECT_TRUE(FileExtract((temp / "s").c_str(), (temp / "e").c_str(), 7));
-  EXPECT_EQ(ReadAll(temp / "e"), "789");
+  EXPECT_EQ(ReadFileText(temp / "e"), "789");
   EXPECT_TRUE(FileExtract((temp / "s").c_str(), (temp / "e").c_str(), 8));
-  EXPECT_EQ(ReadAll(temp / "e"), "89");
+  EXPECT_EQ(ReadFileText(temp / "e"), "89");
   EXPECT_FALSE(FileExtract((temp / "missing").c_str(), (temp / "e").c_str(), 0));
-  EXPECT_EQ(ReadAll(temp / "e"), "89");  // a failed extract leaves the old file
+  EXPECT_EQ(ReadFileText(temp / "e"), "89");  // a failed extract leaves the old file
   EXPECT_FALSE(FileAppend((temp / "missing").c_str(), (temp / "d").c_str()));
   EXPECT_TRUE(FileCopy((temp / "s").c_str(), (temp / "deep/c").c_str(), false));
-  EXPECT_EQ(ReadAll(temp / "deep/c"), "0123456789");
+  EXPECT_EQ(ReadFileText(temp / "deep/c"), "0123456789");
   EXPECT_TRUE(VMoveFile((temp / "deep/c").c_str(), (temp / "m").c_str()));
   EXPECT_FALSE(fs::exists(temp / "deep/c"));
   EXPECT_TRUE(CompareFileDate((temp / "m").c_str(), (temp / "m").c_str()));
@@ -125,13 +119,13 @@ TEST_F(Files, RecursiveCopyAndDeleteKeepLinksAsLinks) {
   EXPECT_TRUE(FileCopy((temp / "tree").c_str(), (temp / "copy").c_str(), false));
   EXPECT_TRUE(fs::is_symlink(temp / "copy/a/out"));
   EXPECT_TRUE(fs::is_symlink(temp / "copy/a/loop"));
-  EXPECT_EQ(ReadAll(temp / "copy/a/f"), "1");
+  EXPECT_EQ(ReadFileText(temp / "copy/a/f"), "1");
   EXPECT_FALSE(FileCopy((temp / "tree").c_str(), (temp / "tree/a/inner").c_str(), false));
   EXPECT_TRUE(FileDelete((temp / "tree").c_str(), false));
   EXPECT_FALSE(fs::exists(temp / "tree"));
   EXPECT_TRUE(fs::exists(outside / "keep"));
   EXPECT_TRUE(FileCopy((temp / "s").c_str(), (temp / "copy/a/f").c_str(), false));
-  EXPECT_EQ(ReadAll(temp / "copy/a/f"), "0123456789");
+  EXPECT_EQ(ReadFileText(temp / "copy/a/f"), "0123456789");
   EXPECT_TRUE(EmptyFolder((temp / "copy").c_str()));
   EXPECT_TRUE(fs::is_empty(temp / "copy"));
   EXPECT_TRUE(fs::exists(outside / "keep"));
@@ -183,7 +177,7 @@ TEST_F(Files, FolderTests) {
 TEST_F(Files, ReplaceFileContentGoesThroughATemporaryFile) {
   Write("doc", "old");
   EXPECT_TRUE(ReplaceFileContent((temp / "doc").c_str(), "new", 3));
-  EXPECT_EQ(ReadAll(temp / "doc"), "new");
+  EXPECT_EQ(ReadFileText(temp / "doc"), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(temp.Path()), fs::directory_iterator()), 1);
   EXPECT_FALSE(ReplaceFileContent((temp / "none/doc").c_str(), "x", 1));
 }

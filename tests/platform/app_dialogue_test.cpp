@@ -10,6 +10,7 @@
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/types/key_code.h"
 #include "tests/platform/composite_fixture.h"
+#include "tests/platform/stub_event.h"
 
 namespace {
 
@@ -17,44 +18,14 @@ using namespace testing_support;
 
 constexpr unsigned long kOpen = 0x1;
 
-// A live or replayed event with a code, a key and a screen position.
-class KeyEvent final : public WinEventStruct {
+// A live or replayed event with a key and a screen position.
+class KeyEvent final : public StubEvent {
  public:
-  KeyEvent(unsigned key, int screenX = 0, int screenY = 0, int recorded = 0)
-      : key_(key), sx_(screenX), sy_(screenY), recorded_(recorded) {}
-  int EventCode() override { return 0; }
-  int RecordedAction() override { return recorded_; }
-  int Button() override { return 1; }
-  XY Position() override { return XY{0, 0}; }
-  XY MotionDelta() override { return XY{0, 0}; }
-  void SetPosition(const XY&, bool) override {}
-  void PixelPosition(int& px, int& py) override { px = py = 0; }
-  void ScreenPixelPosition(int& px, int& py) override {
-    px = sx_;
-    py = sy_;
+  KeyEvent(unsigned keyCode, int x = 0, int y = 0, int replayed = 0) : StubEvent(0, XY{0, 0}, keyCode) {
+    screenX = x;
+    screenY = y;
+    recorded = replayed;
   }
-  XY Size() override { return XY{0, 0}; }
-  void PixelSize(int& w, int& h) override { w = h = 0; }
-  bool ShiftDown() override { return false; }
-  bool AltDown() override { return false; }
-  bool ControlDown() override { return false; }
-  unsigned KeyStatus() override { return 0; }
-  unsigned Character(char* buffer, int size, int) override {
-    if (buffer && size >= 2) buffer[0] = char(key_ & 0xFF), buffer[1] = 0;
-    return key_;
-  }
-  int ScrollCode(int*) override { return 8; }
-  bool IsVerticalScroll() override { return false; }
-  uintptr_t WParam() override { return 0; }
-  intptr_t LParam() override { return 0; }
-  void SetWParam(uintptr_t) override {}
-  void SetLParam(intptr_t) override {}
-  void SetMessage(unsigned) override {}
-
- private:
-  unsigned key_;
-  int sx_, sy_;
-  int recorded_;
 };
 
 // A dialogue whose script handlers are a table, and that counts what

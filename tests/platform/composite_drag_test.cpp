@@ -11,19 +11,6 @@ namespace {
 
 using namespace testing_support;
 
-class PixelBox : public RecordingDrawable {
- public:
-  PixelBox(unsigned long classId, const char* name, NamedObject* parentObject, WH pixels, XY at)
-      : RecordingDrawable(classId, name, parentObject), size_(WH{Px(pixels.w), Px(pixels.h)}) {
-    x = Px(at.x);
-    y = Px(at.y);
-  }
-  WH SizeBeforeTransform() override { return size_; }
-
- private:
-  WH size_;
-};
-
 // A container whose children are dragged inside it.
 class DragPanel : public PixelBox {
  public:

@@ -7,6 +7,7 @@
 
 #include "engine/platform/accelerator.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/user_actions.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/types/object_value.h"
@@ -34,19 +35,6 @@ class SizedChild : public RecordingDrawable {
  public:
   using RecordingDrawable::RecordingDrawable;
   WH SizeBeforeTransform() override { return WH{Px(100), Px(100)}; }
-};
-
-class BoxChild : public RecordingDrawable {
- public:
-  BoxChild(unsigned long classId, const char* name, NamedObject* parentObject, WH pixels, XY at)
-      : RecordingDrawable(classId, name, parentObject), size_(WH{Px(pixels.w), Px(pixels.h)}) {
-    x = Px(at.x);
-    y = Px(at.y);
-  }
-  WH SizeBeforeTransform() override { return size_; }
-
- private:
-  WH size_;
 };
 
 // A composite that keeps the "driver" its device handler was given.
@@ -182,12 +170,12 @@ TEST_F(CompositeEventsTest, PressingOutsideAnOpenPopupMenuOnlyClosesIt) {
 
 TEST_F(CompositeEventsTest, TheContainerHearsTheCursorOnlyWhenItsSensitiveAncestorChanges) {
   RecordingComposite* w = OpenInApp("w");
-  auto* outside = new BoxChild(drawableClass->ClassID(), "outside", w, WH{50, 50}, XY{200, 0});
-  auto* box = new BoxChild(drawableClass->ClassID(), "box", w, WH{100, 50}, XY{0, 0});
+  auto* outside = new PixelBox(drawableClass->ClassID(), "outside", w, WH{50, 50}, XY{200, 0});
+  auto* box = new PixelBox(drawableClass->ClassID(), "box", w, WH{100, 50}, XY{0, 0});
   box->draw_style |= kDrawStyleCursorSensitive;
   box->handlers = {{"OnCursorEnter", 1}, {"OnCursorLeave", 1}};
-  auto* a = new BoxChild(drawableClass->ClassID(), "a", box, WH{50, 50}, XY{0, 0});
-  auto* b = new BoxChild(drawableClass->ClassID(), "b", box, WH{50, 50}, XY{50, 0});
+  auto* a = new PixelBox(drawableClass->ClassID(), "a", box, WH{50, 50}, XY{0, 0});
+  auto* b = new PixelBox(drawableClass->ClassID(), "b", box, WH{50, 50}, XY{50, 0});
   Send(w, kWmMouseMove, 0, At(210, 10));
   EXPECT_EQ(w->pointerChild, outside);
   Send(w, kWmMouseMove, 0, At(10, 10));
@@ -202,8 +190,8 @@ TEST_F(CompositeEventsTest, TheContainerHearsTheCursorOnlyWhenItsSensitiveAncest
 
 TEST_F(CompositeEventsTest, PickingSkipsWhatTheWindowDoesNotCatch) {
   RecordingComposite* w = OpenInApp("w");
-  auto* below = new BoxChild(drawableClass->ClassID(), "below", w, WH{100, 100}, XY{0, 0});
-  auto* shownCursor = new BoxChild(drawableClass->ClassID(), "cursor", w, WH{100, 100}, XY{0, 0});
+  auto* below = new PixelBox(drawableClass->ClassID(), "below", w, WH{100, 100}, XY{0, 0});
+  auto* shownCursor = new PixelBox(drawableClass->ClassID(), "cursor", w, WH{100, 100}, XY{0, 0});
   shownCursor->state |= kDrawStateInCursor;
   below->handlers["OnLButtonPress"] = 1;
   shownCursor->handlers["OnLButtonPress"] = 1;
@@ -264,6 +252,34 @@ TEST_F(CompositeEventsTest, ACtrlKeyRunsTheWindowsAcceleratorInsteadOfOnKey) {
   Send(w, kWmChar, 'a', 0);
   EXPECT_EQ(std::count(w->called.begin(), w->called.end(), "OnKey"), 1) << "the accelerator took the key";
   context.keyboardState = 0;
+}
+
+TEST_F(CompositeEventsTest, AnyWindowRecordsItsInputAndTheUsersActivationForgetsThePlaybackPointer) {
+  new ObjClass("UserActions", KernelType(kKernelObject));
+  RecordingComposite* w = OpenInApp("w");
+  StartWindowRecording(w, nullptr, 1);
+  Send(w, kWmLButtonDown, kMkLButton, At(10, 10));
+  Send(w, kWmLButtonUp, 0, At(10, 10));
+  Send(w, kWmActivate, kWaActive, 0);
+  EXPECT_EQ(Send(w, kWmKeyDown, 0x73, 0), 0);  // F4
+  EXPECT_FALSE(w->status & kCompositeRecording) << "F4 ends the recording";
+  UserActions* rec = WindowRecorder(w);
+  ASSERT_NE(rec, nullptr);
+  ASSERT_EQ(rec->Count(), 3u) << "F4 itself is not recorded";
+  EXPECT_EQ(rec->Entries()[2].action, kEventActivate);
+
+  StartWindowPlayback(w, nullptr);
+  ASSERT_TRUE(w->status & kCompositeReplaying);
+  rec->StepUserActionPlayback();
+  rec->lastPointerX = 5;
+  Send(w, kWmActivate, kWaClickActive, 0);
+  EXPECT_EQ(rec->lastPointerX, kNoPointer) << "the user's activation";
+  rec->StepUserActionPlayback();
+  rec->lastPointerX = 5;
+  rec->StepUserActionPlayback();
+  EXPECT_EQ(rec->lastPointerX, 5) << "a replayed activation keeps the pointer";
+  EXPECT_FALSE(w->status & kCompositeReplaying);
+  EXPECT_EQ(std::count(w->called.begin(), w->called.end(), "OnWindowActivate"), 3);
 }
 
 }  // namespace

@@ -44,6 +44,20 @@ class RecordingComposite : public DrawingComposite {
   DrawingComposite* modalOwner = nullptr;
 };
 
+// A drawable of a fixed size in pixels, placed at a point in pixels.
+class PixelBox : public RecordingDrawable {
+ public:
+  PixelBox(unsigned long classId, const char* name, NamedObject* parentObject, WH pixels, XY at)
+      : RecordingDrawable(classId, name, parentObject), size_(WH{Px(pixels.w), Px(pixels.h)}) {
+    x = Px(at.x);
+    y = Px(at.y);
+  }
+  WH SizeBeforeTransform() override { return size_; }
+
+ private:
+  WH size_;
+};
+
 // A window drawn inside the main window that counts how often it was raised.
 class RaisedWindow : public WinObject {
  public:

@@ -26,41 +26,17 @@
 #include "engine/script/types/type_set.h"
 #include "tests/os/x11_test_lock.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/stub_event.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace testing_support;
 
-// A live event at a position.
-class PointEvent final : public WinEventStruct {
+// A live press at a position, with Shift held.
+class PointEvent final : public StubEvent {
  public:
-  explicit PointEvent(XY at) : at_(at) {}
-  int EventCode() override { return kEventButtonPress; }
-  int RecordedAction() override { return 0; }
-  int Button() override { return 1; }
-  XY Position() override { return at_; }
-  XY MotionDelta() override { return XY{0, 0}; }
-  void SetPosition(const XY&, bool) override {}
-  void PixelPosition(int& px, int& py) override { px = py = 0; }
-  void ScreenPixelPosition(int& px, int& py) override { px = py = 0; }
-  XY Size() override { return XY{0, 0}; }
-  void PixelSize(int& w, int& h) override { w = h = 0; }
-  bool ShiftDown() override { return true; }
-  bool AltDown() override { return false; }
-  bool ControlDown() override { return false; }
-  unsigned KeyStatus() override { return kKeyStatusShift; }
-  unsigned Character(char*, int, int) override { return 0; }
-  int ScrollCode(int*) override { return 8; }
-  bool IsVerticalScroll() override { return false; }
-  uintptr_t WParam() override { return 0; }
-  intptr_t LParam() override { return 0; }
-  void SetWParam(uintptr_t) override {}
-  void SetLParam(intptr_t) override {}
-  void SetMessage(unsigned) override {}
-
- private:
-  XY at_;
+  explicit PointEvent(XY position) : StubEvent(kEventButtonPress, position) { keyState = kKeyStatusShift; }
 };
 
 class DialogueClassTest : public ::testing::Test {

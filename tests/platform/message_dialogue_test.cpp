@@ -16,6 +16,7 @@
 #include "engine/script/types/key_code.h"
 #include "tests/os/x11_test_lock.h"
 #include "tests/platform/composite_fixture.h"
+#include "tests/platform/stub_event.h"
 
 namespace {
 
@@ -42,35 +43,10 @@ TEST(MessageDialogueHookTest, TheHookAnswersWithoutADialogue) {
   EXPECT_EQ(StartMessageDialogue("text", "caption", "A,B,C", nullptr, 0), 0);
 }
 
-// A key or pointer release at a point of the panel.
-class PanelEvent final : public WinEventStruct {
+// A pointer release at a point of the panel.
+class PanelEvent final : public StubEvent {
  public:
-  explicit PanelEvent(XY at) : at_(at) {}
-  int EventCode() override { return kEventButtonRelease; }
-  int RecordedAction() override { return 0; }
-  int Button() override { return 1; }
-  XY Position() override { return at_; }
-  XY MotionDelta() override { return XY{0, 0}; }
-  void SetPosition(const XY&, bool) override {}
-  void PixelPosition(int& px, int& py) override { px = py = 0; }
-  void ScreenPixelPosition(int& px, int& py) override { px = py = 0; }
-  XY Size() override { return XY{0, 0}; }
-  void PixelSize(int& w, int& h) override { w = h = 0; }
-  bool ShiftDown() override { return false; }
-  bool AltDown() override { return false; }
-  bool ControlDown() override { return false; }
-  unsigned KeyStatus() override { return 0; }
-  unsigned Character(char*, int, int) override { return 0; }
-  int ScrollCode(int*) override { return 8; }
-  bool IsVerticalScroll() override { return false; }
-  uintptr_t WParam() override { return 0; }
-  intptr_t LParam() override { return 0; }
-  void SetWParam(uintptr_t) override {}
-  void SetLParam(intptr_t) override {}
-  void SetMessage(unsigned) override {}
-
- private:
-  XY at_;
+  explicit PanelEvent(XY position) : StubEvent(kEventButtonRelease, position) {}
 };
 
 constexpr uint32_t kRunStep = kWmUser + 501;

@@ -11,48 +11,20 @@
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/types/key_code.h"
 #include "tests/platform/composite_fixture.h"
+#include "tests/platform/stub_event.h"
 
 namespace {
 
 using namespace testing_support;
 
-// A live event of one code, position and key.
-class FakeEvent final : public WinEventStruct {
+// A live event of one code, position and key, with Ctrl held; a size event
+// answers 7 x 8.
+class FakeEvent final : public StubEvent {
  public:
-  FakeEvent(int code, XY at, unsigned key = 0) : code_(code), at_(at), key_(key) {}
-  int EventCode() override { return code_; }
-  int RecordedAction() override { return 0; }
-  int Button() override { return 1; }
-  XY Position() override { return at_; }
-  XY MotionDelta() override { return XY{0, 0}; }
-  void SetPosition(const XY& p, bool) override { at_ = p; }
-  void PixelPosition(int& px, int& py) override { px = py = 0; }
-  void ScreenPixelPosition(int& px, int& py) override {
-    px = int(at_.x);
-    py = int(at_.y);
+  FakeEvent(int eventCode, XY position, unsigned keyCode = 0) : StubEvent(eventCode, position, keyCode) {
+    keyState = kKeyStatusCtrl;
+    size = XY{7, 8};
   }
-  XY Size() override { return XY{7, 8}; }
-  void PixelSize(int& w, int& h) override { w = h = 0; }
-  bool ShiftDown() override { return false; }
-  bool AltDown() override { return false; }
-  bool ControlDown() override { return true; }
-  unsigned KeyStatus() override { return kKeyStatusCtrl; }
-  unsigned Character(char* buffer, int size, int) override {
-    if (buffer && size >= 2) buffer[0] = char(key_), buffer[1] = 0;
-    return key_;
-  }
-  int ScrollCode(int*) override { return 8; }
-  bool IsVerticalScroll() override { return false; }
-  uintptr_t WParam() override { return 0; }
-  intptr_t LParam() override { return 0; }
-  void SetWParam(uintptr_t) override {}
-  void SetLParam(intptr_t) override {}
-  void SetMessage(unsigned) override {}
-
- private:
-  int code_;
-  XY at_;
-  unsigned key_;
 };
 
 // A window that keeps the codes and positions of the events it hears.

@@ -28,9 +28,7 @@ namespace {
 using library_values::NumberArg;
 using library_values::SetBlock;
 using library_values::SetValue;
-using object_natives::IntArg;
-using object_natives::TextArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 // ---- Colours: four bytes, red in the low byte.
 

@@ -14,8 +14,7 @@ namespace date_builtins {
 
 namespace {
 
-using object_natives::SetInt;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 constexpr const char* kMonthNames[] = {"Janurary", "February", "March",     "April",   "May",      "June",
                                        "July",     "August",   "September", "October", "November", "December"};

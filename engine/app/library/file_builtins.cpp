@@ -40,11 +40,7 @@ namespace file_builtins {
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::SetBool;
-using object_natives::SetInt;
-using object_natives::TextArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 constexpr const char* kDesktopKey = "HKEY_CURRENT_USER\\Control Panel\\Desktop\\";
 constexpr const char* kDefaultDesktopKey = "HKEY_USERS\\.DEFAULT\\Control Panel\\Desktop\\";

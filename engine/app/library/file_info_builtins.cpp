@@ -27,11 +27,7 @@ namespace file_info_builtins {
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::SetBool;
-using object_natives::SetInt;
-using object_natives::TextArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 constexpr uint32_t kSettableAttributes = kAttrReadOnly | kAttrHidden;
 

@@ -29,9 +29,7 @@ namespace file_listing_builtins {
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::IntArg;
-using object_natives::TextArg;
+using namespace object_natives::values;
 
 constexpr const char* kFolderSpecName = "_dir.yspc";
 

@@ -17,12 +17,7 @@ namespace group_builtins {
 
 namespace {
 
-using object_natives::ObjectArg;
-using object_natives::SetBool;
-using object_natives::SetObject;
-using object_natives::TextArg;
-using object_natives::TupleArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 ObjType* ObjectsType() {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Objects") : nullptr;

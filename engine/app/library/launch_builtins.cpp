@@ -19,9 +19,7 @@ namespace launch_builtins {
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::SetBool;
-using object_natives::TextArg;
+using namespace object_natives::values;
 
 // The side of the square off-screen picture the probe draws on.
 constexpr int kProbeSide = 16;

@@ -25,8 +25,7 @@ using library_values::NewBlock;
 using library_values::NumberArg;
 using library_values::SetBlock;
 using library_values::SetDouble;
-using object_natives::SetInt;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 constexpr double kPi = 3.141592653589793;
 

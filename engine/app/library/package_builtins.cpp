@@ -12,7 +12,7 @@
 
 namespace package_builtins {
 
-using object_natives::TextArg;
+using namespace object_natives::values;
 
 LIBRARY_NATIVE(LoadPackage) {
   const char* source = TextArg(args, "src_path");

@@ -26,10 +26,7 @@ namespace string_builtins {
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::IntArg;
-using object_natives::SetBool;
-using object_natives::SetInt;
+using namespace object_natives::values;
 
 bool IsCharKind(ValueType kind) {
   return kind == kValueChar || kind == kValueWideChar || kind == kValueByte || kind == kValueWord;

@@ -25,7 +25,7 @@ namespace system_builtins {
 
 namespace {
 
-using object_natives::SetText;
+using namespace object_natives::values;
 
 bool Exists(const std::string& path) { return FilePathAvailable(path.c_str(), false); }
 

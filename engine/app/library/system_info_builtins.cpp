@@ -22,10 +22,7 @@ namespace system_info_builtins {
 
 namespace {
 
-using object_natives::BoolArg;
-using object_natives::SetInt;
-using object_natives::TextArg;
-using object_natives::ValueArg;
+using namespace object_natives::values;
 
 // Application object flags that tell the studio's kinds of run apart.
 constexpr unsigned long kAppFlagStudioPreview = 0x01000000;

@@ -104,6 +104,8 @@ MapDictionary* AsMapDictionary(NamedObject* self) {
 
 // ---- Arguments and results ------------------------------------------------------------
 
+inline namespace values {
+
 const char* TextArg(Dictionary* args, const char* name) {
   ObjectValue* entry = Given(args, name);
   const ValueType kind = entry ? entry->value.Kind() : ValueType(0);
@@ -168,6 +170,8 @@ void SetText(TaggedValue& result, const char* text, int slot) {
   result = TaggedValue(KernelTag(slot), ZeroValue());
   result.value.s = text ? NewString(text) : nullptr;
 }
+
+}  // namespace values
 
 // ---- Names, classes and status -----------------------------------------------------------
 

@@ -14,6 +14,10 @@ class ObjType;
 
 namespace object_natives {
 
+// The argument readers and result writers, which the natives of other
+// classes take in whole with `using namespace object_natives::values`.
+inline namespace values {
+
 // ---- Arguments: "given" means present and holding a non-null value.
 const char* TextArg(Dictionary* args, const char* name);
 // Not given: `fallback`.
@@ -34,6 +38,8 @@ void SetInt(TaggedValue& result, int number);
 void SetBool(TaggedValue& result, bool truth);
 // A copy of `text` (null stays null) under the kernel type in `slot`.
 void SetText(TaggedValue& result, const char* text, int slot);
+
+}  // namespace values
 
 #define OBJECT_NATIVE(name) \
   unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env)

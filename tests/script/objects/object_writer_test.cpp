@@ -18,6 +18,7 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_melted_class.h"
+#include "tests/support/file_text.h"
 #include "tests/support/script_host.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widgets.h"
@@ -25,13 +26,6 @@
 namespace {
 
 using namespace testing_support;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 int FilesIn(const std::string& folder) {
   int count = 0;
@@ -276,12 +270,12 @@ TEST_F(ObjectWriterTest, SaveObjectWritesClassFilesAndRefusesUnsafeNames) {
   TempFolder folder;
   ASSERT_TRUE(Compile("object panel: Widget { count = 3; }"));
   ASSERT_TRUE(SaveObject(At("panel"), "a", folder.Path().c_str(), "ycls", 1));
-  EXPECT_EQ(ReadFile(folder / "a.ycls"), "class a: Widget\n{\n\tcount = 3;\n};\n");
+  EXPECT_EQ(ReadFileText(folder / "a.ycls"), "class a: Widget\n{\n\tcount = 3;\n};\n");
   ASSERT_TRUE(SaveObject(At("panel"), nullptr, folder.Path().c_str(), "yobj", 1));
-  EXPECT_EQ(ReadFile(folder / "panel.yobj").rfind("object panel: Widget\n", 0), 0u);
+  EXPECT_EQ(ReadFileText(folder / "panel.yobj").rfind("object panel: Widget\n", 0), 0u);
   std::ofstream(folder / "whole.txt") << "old";
   ASSERT_TRUE(SaveObject(At("panel"), " skipped", (folder / "whole.txt").c_str(), nullptr, 0));
-  EXPECT_EQ(ReadFile(folder / "whole.txt"), "object : Widget\n{\n\tcount = 3;\n};\n");
+  EXPECT_EQ(ReadFileText(folder / "whole.txt"), "object : Widget\n{\n\tcount = 3;\n};\n");
   for (const char* unsafe : {"..", ".", "../escape", "a/b", "a\\b", ""})
     EXPECT_FALSE(SaveObject(At("panel"), unsafe, folder.Path().c_str(), "ycls", 1)) << unsafe;
   EXPECT_FALSE(SaveObject(At("panel"), "a", folder.Path().c_str(), "../x", 1));
@@ -295,7 +289,7 @@ TEST_F(ObjectWriterTest, SaveToClassWritesTheEditingFormAsAClass) {
   EXPECT_FALSE(SaveToClass(At("panel"), nullptr, folder.Path().c_str(), "ycls", false)) << "an extension needs a name";
   EXPECT_FALSE(SaveToClass(At("panel"), "../up", folder.Path().c_str(), "ycls", false));
   ASSERT_TRUE(SaveToClass(At("panel"), "Knob", folder.Path().c_str(), "ycls", false));
-  EXPECT_EQ(ReadFile(folder / "Knob.ycls"), "//by ULM3.00\nclass Knob:Widget\n{\n\tcount=3;\n};\n");
+  EXPECT_EQ(ReadFileText(folder / "Knob.ycls"), "//by ULM3.00\nclass Knob:Widget\n{\n\tcount=3;\n};\n");
   ASSERT_NE(At("panel"), nullptr) << "the object keeps its name";
   EXPECT_EQ(At("panel")->MyClass()->ClassID(), widgets->ClassID()) << "and its class";
   EXPECT_EQ(FilesIn(folder.Path()), 1);
@@ -305,7 +299,7 @@ TEST_F(ObjectWriterTest, WriteObjects4TeskWritesTheGraph) {
   TempFolder folder;
   ASSERT_TRUE(Compile("object panel: Widget { count = 3; } object a: Widget { } object b: Widget { label = \"t\"; }"));
   ASSERT_TRUE(WriteObjects4Tesk((folder / "graph.txt").c_str(), At("panel"), At("a")));
-  EXPECT_EQ(ReadFile(folder / "graph.txt"),
+  EXPECT_EQ(ReadFileText(folder / "graph.txt"),
             "object graph:Widget\n{\n\tcount = 3;\n"
             "\tobject a: Widget\n\t{\n\t}\n"
             "\tobject b: Widget\n\t{\n\t\tlabel = \"t\";\n\t}\n"
@@ -328,8 +322,8 @@ TEST_F(PersistentObjectTest, PersistentObjectsAndTheirChildrenGetFilesOfTheirOwn
       Compile("persistent object settings: Widget { count = 4; object inner: Widget { label = \"x\"; } }"
               " object plain: Widget { }"));
   EXPECT_TRUE(host.Root()->SavePersistentObj(0) == false);
-  EXPECT_EQ(ReadFile(folder / "persistent/Main/settings.yspc"), "settings: Widget\n{\n\tcount = 4;\n};\n");
-  EXPECT_EQ(ReadFile(folder / "persistent/Main/settings/inner.yspc"), "inner: Widget\n{\n\tlabel = \"x\";\n};\n");
+  EXPECT_EQ(ReadFileText(folder / "persistent/Main/settings.yspc"), "settings: Widget\n{\n\tcount = 4;\n};\n");
+  EXPECT_EQ(ReadFileText(folder / "persistent/Main/settings/inner.yspc"), "inner: Widget\n{\n\tlabel = \"x\";\n};\n");
   EXPECT_EQ(FilesIn(folder.Path()), 2);
 }
 
@@ -372,7 +366,7 @@ TEST_F(PersistentObjectTest, ScriptMembersComeBackThroughTheClassBodyReader) {
     value.Clearance();
   }
   ASSERT_TRUE(settings->SavePersistentObj(0));
-  EXPECT_EQ(ReadFile(folder / "persistent/Main/settings.yspc"),
+  EXPECT_EQ(ReadFileText(folder / "persistent/Main/settings.yspc"),
             "settings: Widget\n{\n\tcount = 7;\n\ttotal = 9;\n\tname = \"b c\";\n};\n");
 
   ASSERT_TRUE(Compile("persistent object restored: Widget { total: Int = 5; name: String = \"a\"; }"));

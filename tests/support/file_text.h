@@ -1,0 +1,14 @@
+// Test support: the whole content of a file as bytes; empty when it cannot
+// be read.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+inline std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
