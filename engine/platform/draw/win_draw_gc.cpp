@@ -300,6 +300,14 @@ std::unique_ptr<DrawDeviceContext> WinDrawGC::EndBufferToContext() {
   return buffer;
 }
 
+void WinDrawGC::CopyFromOuter(const XYWH& rect) {
+  if (stack_.empty() || !device_ || !device_->GetDrawDevice()) return;
+  const os::Surface* outer = stack_.back()->device ? stack_.back()->device->DeviceBitmap() : nullptr;
+  if (!outer) return;
+  device_->GetDrawDevice()->BitBlt(0, 0, int(PixelX(rect.w)), int(PixelY(rect.h)), outer, int(PixelX(rect.x)),
+                                   int(PixelY(rect.y)), os::rop3::kSrcCopy);
+}
+
 // ---- The device's settings --------------------------------------------------------------
 
 void WinDrawGC::SetPaintMode(int mode) {
