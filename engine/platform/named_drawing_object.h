@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
+#include "engine/platform/drag_record.h"
 #include "engine/os/region.h"
 #include "engine/os/types.h"
-#include "engine/platform/drag_record.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
