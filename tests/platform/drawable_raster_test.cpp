@@ -40,6 +40,10 @@ class TurningBox : public FilledBox {
     angle = turn;
     ClearTransformMatrix();
   }
+  XY GetScale() override { return scale; }
+  void SetScale(XY factors) override { scale = factors; }
+  XY GetShear() override { return shear; }
+  void SetShear(const XY& factors) override { shear = factors; }
   Matrix3* GetSelfTransformMatrix() override {
     if (angle == 0) return nullptr;
     const bool own = (state & kDrawStateCapturing) || !DrawableOf(parent);
@@ -51,15 +55,19 @@ class TurningBox : public FilledBox {
   void DrawSelf(XY& pos, WH& size) override {
     drawnAt.push_back(pos);
     statesSeen.push_back(state);
+    neutralSeen.push_back(angle == 0 && scale == unitPoint && shear == zeroPoint);
     if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
       device->FillRect(pos.x, pos.y, size.w * filled, size.h, colour);
   }
   using NamedDrawingObject::DrawSelf;
 
   double angle = 0;
+  XY scale = unitPoint;
+  XY shear = zeroPoint;
   float filled = 1;
   Matrix3 matrix{};
   std::vector<unsigned long> statesSeen;
+  std::vector<bool> neutralSeen;
 };
 
 class RasterTest : public DrawableTest {
@@ -99,9 +107,10 @@ class RasterTest : public DrawableTest {
     float x, y;
     unsigned long state;
     double angle;
+    XY scale, shear;
     bool operator==(const Snapshot&) const = default;
   };
-  Snapshot Take() { return Snapshot{box->x, box->y, box->state, box->angle}; }
+  Snapshot Take() { return Snapshot{box->x, box->y, box->state, box->angle, box->scale, box->shear}; }
 
   os::HeadlessDisplay display;
   WinDrawGC gc;
@@ -158,6 +167,8 @@ TEST_F(RasterTest, TheOriginalPictureIsCachedUntilTheObjectMoves) {
 
 TEST_F(RasterTest, EveryTemporaryChangeIsUndoneAlsoWithoutADevice) {
   box->angle = 0.5;
+  box->scale = XY{2, 1};
+  box->shear = XY{0.25f, 0};
   box->state |= kDrawStateFocus;
   const Snapshot before = Take();
   AntialiasData ad;
@@ -171,6 +182,7 @@ TEST_F(RasterTest, EveryTemporaryChangeIsUndoneAlsoWithoutADevice) {
     ASSERT_FALSE(box->statesSeen.empty());
     EXPECT_TRUE(box->statesSeen.back() & kDrawStateCapturing);
     EXPECT_TRUE(box->statesSeen.back() & kDrawStateTempDevice);
+    EXPECT_EQ(box->neutralSeen.back(), !keep) << "the upright picture is drawn untransformed";
   }
 
   // A size in the wrong unit: no device of gigabytes, and the object as it
@@ -235,6 +247,42 @@ TEST_F(RasterTest, ARotatedObjectGivesItsUprightPictureAndKeepsItsAngle) {
   for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 18}, {8, 18}})
     EXPECT_EQ(Bytes(At(pixels.data(), w, h, x, y)), (std::vector<uint8_t>{255, 0, 0, 255})) << x << "," << y;
   EXPECT_DOUBLE_EQ(box->angle, std::numbers::pi / 2);
+}
+
+TEST_F(RasterTest, ATransparentObjectWithoutBackgroundShowsWhatLiesUnderIt) {
+  auto* under = new FilledBox(drawableClass->ClassID(), "under", composite);
+  under->colour = AllocColor(0, 0, 255);
+  under->At(20, 10, 60, 40);
+  under->PlaceInFrontOf(box, 0);  // behind the box
+  box->filled = 0.5f;
+  box->opaque = false;
+  window->StartDraw();
+  composite->RequestRedisplay(window, 0);
+  window->FlushWindow(nullptr);
+  window->EndDraw();
+
+  int w = 0;
+  int h = 0;
+  bool opaque = false;
+  const std::vector<uint8_t> pixels = box->GetRGBAPixels(w, h, 0, false, opaque, nullptr, true);
+  ASSERT_EQ(w, 20);
+  ASSERT_EQ(h, 10);
+  EXPECT_EQ(Bytes(At(pixels.data(), w, h, 2, 2)), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(Bytes(At(pixels.data(), w, h, 15, 2)), (std::vector<uint8_t>{0, 0, 255, 255}));
+
+  // The children of the top-level window, drawn where they stand.
+  XY pos = zeroPoint;
+  WH size{Px(100), Px(60)};
+  std::unique_ptr<DrawDeviceContext> children = composite->GetChildrenRasterImage(pos, size, nullptr);
+  ASSERT_NE(children, nullptr);
+  ASSERT_NE(children->GetDrawDevice(), nullptr);
+  const os::Surface* picture = children->GetDrawDevice()->DeviceBitmap();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 100);
+  EXPECT_EQ(picture->GetPixel(32, 22), os::Color32::FromRGB(255, 0, 0));
+  EXPECT_EQ(picture->GetPixel(70, 40), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(composite->state & (kDrawStateCapturing | kDrawStateCapturingChildren | kDrawStateTempDevice), 0ul);
+  EXPECT_EQ(gc.ConnectionDepth(), 0u);
 }
 
 }  // namespace

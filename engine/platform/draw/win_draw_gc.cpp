@@ -302,7 +302,10 @@ std::unique_ptr<DrawDeviceContext> WinDrawGC::EndBufferToContext() {
 
 void WinDrawGC::CopyFromOuter(const XYWH& rect) {
   if (stack_.empty() || !device_ || !device_->GetDrawDevice()) return;
-  const os::Surface* outer = stack_.back()->device ? stack_.back()->device->DeviceBitmap() : nullptr;
+  // A connection to another device draws on that device's canvas.
+  WinDrawDevice* below = stack_.back()->device.get();
+  const os::Surface* outer = below ? below->DeviceBitmap() : nullptr;
+  if (!outer && below && below->GetDrawDevice()) outer = &below->GetDrawDevice()->Target();
   if (!outer) return;
   device_->GetDrawDevice()->BitBlt(0, 0, int(PixelX(rect.w)), int(PixelY(rect.h)), outer, int(PixelX(rect.x)),
                                    int(PixelY(rect.y)), os::rop3::kSrcCopy);
