@@ -7,6 +7,7 @@
 // the object's script handlers and effects.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ class KPSectionInterface;
 class SYCompiler;
 class ColorModifier;
 class DrawDeviceInterface;
+class DrawDeviceContext;
 class Modifier;
 class ObjectTreeList;
 namespace drawable_clip {
@@ -199,6 +201,12 @@ constexpr unsigned kTimerBlink = 2;
 
 // Commands of an effect animation.
 enum EffectAnimationCommand : int { kAnimationStart = 2, kAnimationStop = 3 };
+
+// Settings of an RGBA capture: the colour word given to fully transparent
+// pixels (0: they keep the colour they show on white).
+struct AntialiasData {
+  uint32_t colour = 0;
+};
 
 // Frees a node with its subtree.
 struct NodeFree {
@@ -757,6 +765,32 @@ class NamedDrawingObject : public NamedObject {
   };
   ModifierMarks PushControlModifiers();
   void PopControlModifiers(const ModifierMarks& marks);
+
+  // ---- Raster images of the object (drawable_raster.cpp). Each draws the
+  // object through its ordinary drawing into an off-screen device of the
+  // graphics context, moved so that its box starts at the device origin;
+  // every temporary change is undone before it returns.
+  // The object as drawn on screen (pos, size: its transformed box in window
+  // coordinates); a transparent object over `background`, or over what lies
+  // under `source` (null: pos) in the window. Null without a device.
+  std::unique_ptr<DrawDeviceContext> GetObjectRasterImage(XY& pos, WH& size, unsigned long background, const XY* source,
+                                                          DrawDeviceContext* reuse);
+  // The children drawn into a device of the given size; null without
+  // children or a window.
+  std::unique_ptr<DrawDeviceContext> GetChildrenRasterImage(XY& pos, WH& size, DrawDeviceContext* reuse);
+  // 32-bit pixels of GetObjectRasterImage (red first, bottom row first),
+  // with `adjust` rotated by `angle` and fitted to a texture size; empty
+  // with w = h = 0 when nothing could be drawn.
+  virtual std::vector<uint8_t> GetRGBAPixels(int& w, int& h, double angle, bool adjust, bool& opaque, const XY* source,
+                                             bool noBackground);
+  // The object drawn on black and on white, combined into pixels with a
+  // real alpha (red first, bottom row first); keepTransform false gives the
+  // upright picture. Empty when no device could be made.
+  virtual std::vector<uint8_t> GetObjectRGBAPixels(int& w, int& h, AntialiasData& ad, bool keepTransform,
+                                                   bool antialias);
+  // The cached RGBA picture (pixelCache), made on first use; owned by the
+  // object until ClearTransformMatrix. Null when it cannot be made.
+  virtual const uint8_t* GetOriginalRGBAPixels(int& w, int& h, bool keepTransform);
 
   // ---- Clip regions and erasing (drawable_clip.cpp, drawable_erase.cpp)
   // The rectangle (pos, size) in pixels, widened by the erase margin.

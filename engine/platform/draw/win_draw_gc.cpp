@@ -300,6 +300,17 @@ std::unique_ptr<DrawDeviceContext> WinDrawGC::EndBufferToContext() {
   return buffer;
 }
 
+void WinDrawGC::CopyFromOuter(const XYWH& rect) {
+  if (stack_.empty() || !device_ || !device_->GetDrawDevice()) return;
+  // A connection to another device draws on that device's canvas.
+  WinDrawDevice* below = stack_.back()->device.get();
+  const os::Surface* outer = below ? below->DeviceBitmap() : nullptr;
+  if (!outer && below && below->GetDrawDevice()) outer = &below->GetDrawDevice()->Target();
+  if (!outer) return;
+  device_->GetDrawDevice()->BitBlt(0, 0, int(PixelX(rect.w)), int(PixelY(rect.h)), outer, int(PixelX(rect.x)),
+                                   int(PixelY(rect.y)), os::rop3::kSrcCopy);
+}
+
 // ---- The device's settings --------------------------------------------------------------
 
 void WinDrawGC::SetPaintMode(int mode) {

@@ -118,6 +118,9 @@ class WinDrawGC : public DrawGC {
   void EndBuffer();
   // The same into a new context the caller owns; null without a buffer.
   std::unique_ptr<DrawDeviceContext> EndBufferToContext();
+  // Copies the rectangle (logical units) of the connection below the buffer
+  // (the window's device while the window draws) into the buffer at (0, 0).
+  void CopyFromOuter(const XYWH& rect);
   DrawDeviceContext& FinishedBuffer() { return finished_; }
   void ClearBuffer() { finished_.Clearance(); }
 

@@ -1,0 +1,55 @@
+#include "engine/platform/draw/image_size_adjustment.h"
+
+#include <algorithm>
+
+namespace {
+
+size_t RowBytes(int w, int bytesPerPixel) { return (size_t(w) * size_t(bytesPerPixel) + 3) & ~size_t(3); }
+
+int PowerOfTwoAtLeast(int v, int limit) {
+  int p = 1;
+  while (p < v && p < limit) p *= 2;
+  return std::min(p, limit);
+}
+
+int PowerOfTwoLimit() {
+  int p = 1;
+  while (p * 2 <= std::max(MaxTextureSize(), 1)) p *= 2;
+  return p;
+}
+
+}  // namespace
+
+int& MaxTextureSize() {
+  static int size = 2048;
+  return size;
+}
+
+bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits) {
+  newW = w;
+  newH = h;
+  if (w <= 0 || h <= 0 || (bits != 24 && bits != 32)) return false;
+  const int n = bits / 8;
+  const size_t inRow = RowBytes(w, n);
+  if (pixels.size() < inRow * size_t(h)) return false;
+  const int limit = PowerOfTwoLimit();
+  const int tw = PowerOfTwoAtLeast(w, limit);
+  const int th = PowerOfTwoAtLeast(h, limit);
+  if (tw == w && th == h) return false;
+  const size_t outRow = RowBytes(tw, n);
+  std::vector<uint8_t> out(outRow * size_t(th));
+  // Nearest pixel: the pixel whose area holds the target pixel's centre.
+  for (int y = 0; y < th; ++y) {
+    const size_t sy = std::min(size_t((y + 0.5) * h / th), size_t(h - 1));
+    const uint8_t* source = pixels.data() + inRow * sy;
+    uint8_t* target = out.data() + outRow * size_t(y);
+    for (int x = 0; x < tw; ++x) {
+      const size_t sx = std::min(size_t((x + 0.5) * w / tw), size_t(w - 1));
+      std::copy_n(source + sx * size_t(n), n, target + size_t(x) * size_t(n));
+    }
+  }
+  pixels = std::move(out);
+  newW = tw;
+  newH = th;
+  return true;
+}

@@ -1,0 +1,288 @@
+// Raster images of drawables on the headless display: RGBA captures drawn on
+// black and on white, the cached picture, upright and transformed captures,
+// and the object left as it was whatever happens.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "engine/geometry/matrix.h"
+#include "engine/os/headless_display.h"
+#include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_os_object.h"
+#include "tests/platform/drawable_walk_fixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr uint32_t kRedWord = AllocColor(255, 0, 0);
+
+// A top-level window shown in the test window.
+class TestComposite : public FilledBox {
+ public:
+  TestComposite(unsigned long classId, WinObject* shownIn)
+      : FilledBox(classId, "composite", nullptr, kTagTopLevelWindow), window(shownIn) {}
+  WinObject* Window() override { return window; }
+  bool HasWindow() override { return true; }
+  bool HasOSWindow() override { return true; }
+  void DrawSelf(XY&, WH&) override {}
+  WinObject* window;
+};
+
+// A filled box that turns about its centre like the transformable classes
+// and fills only the left `filled` part of its width.
+class TurningBox : public FilledBox {
+ public:
+  using FilledBox::FilledBox;
+  double GetAngle() override { return angle; }
+  void SetAngle(double turn) override {
+    angle = turn;
+    ClearTransformMatrix();
+  }
+  XY GetScale() override { return scale; }
+  void SetScale(XY factors) override { scale = factors; }
+  XY GetShear() override { return shear; }
+  void SetShear(const XY& factors) override { shear = factors; }
+  Matrix3* GetSelfTransformMatrix() override {
+    if (angle == 0) return nullptr;
+    const bool own = (state & kDrawStateCapturing) || !DrawableOf(parent);
+    const XY p = own ? PositionBeforeTransform() : DrawPositionBeforeTransform(nullptr);
+    const WH s = SizeBeforeTransform();
+    rotation_2d(float(angle), XY{p.x + s.w / 2, p.y + s.h / 2}, matrix);
+    return &matrix;
+  }
+  void DrawSelf(XY& pos, WH& size) override {
+    drawnAt.push_back(pos);
+    statesSeen.push_back(state);
+    neutralSeen.push_back(angle == 0 && scale == unitPoint && shear == zeroPoint);
+    if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
+      device->FillRect(pos.x, pos.y, size.w * filled, size.h, colour);
+  }
+  using NamedDrawingObject::DrawSelf;
+
+  double angle = 0;
+  XY scale = unitPoint;
+  XY shear = zeroPoint;
+  float filled = 1;
+  Matrix3 matrix{};
+  std::vector<unsigned long> statesSeen;
+  std::vector<bool> neutralSeen;
+};
+
+class RasterTest : public DrawableTest {
+ protected:
+  RasterTest() {
+    gc.logicalPitchX = 96;
+    gc.logicalPitchY = 96;
+    SetCurrentDrawGC(&gc);
+    context.display = &display;
+    window = new WinOSObject("main");
+    window->PositionConfigure(Px(50), Px(40), 1);
+    window->width = Px(200);
+    window->height = Px(150);
+    composite = new TestComposite(compositeClass->ClassID(), window);
+    composite->At(0, 0, 200, 150);
+    window->owner = composite;
+    window->RealizeWindow();
+    box = new TurningBox(drawableClass->ClassID(), "box", composite);
+    box->colour = kRedWord;
+    box->At(30, 20, 20, 10);
+  }
+  ~RasterTest() override {
+    TreeNode::Free(composite);
+    TreeNode::Free(window);
+    gc.DeleteBackBuffer();
+    SetCurrentDrawGC(nullptr);
+  }
+
+  // The pixel at screen (x, y) of a w x h RGBA capture (bottom row first).
+  static const uint8_t* At(const uint8_t* pixels, int w, int h, int x, int y) {
+    return pixels + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
+  }
+  static std::vector<uint8_t> Bytes(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
+
+  // What a capture must give back.
+  struct Snapshot {
+    float x, y;
+    unsigned long state;
+    double angle;
+    XY scale, shear;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take() { return Snapshot{box->x, box->y, box->state, box->angle, box->scale, box->shear}; }
+
+  os::HeadlessDisplay display;
+  WinDrawGC gc;
+  ObjClass* osClass = new ObjClass("WinOSObject", winObjectClass);
+  WinOSObject* window = nullptr;
+  TestComposite* composite = nullptr;
+  TurningBox* box = nullptr;
+};
+
+TEST_F(RasterTest, OpaquePixelsHaveFullAlphaAndClearOnesTheGivenColour) {
+  box->filled = 0.5f;
+  struct Case {
+    uint32_t colour;
+    std::vector<uint8_t> clear;
+  } cases[] = {{AllocColor(0x11, 0x22, 0x33), {0x11, 0x22, 0x33, 0}}, {0, {255, 255, 255, 0}}};
+  for (const Case& c : cases) {
+    AntialiasData ad;
+    ad.colour = c.colour;
+    int w = 0;
+    int h = 0;
+    const std::vector<uint8_t> pixels = box->GetObjectRGBAPixels(w, h, ad, false, false);
+    ASSERT_EQ(w, 20);
+    ASSERT_EQ(h, 10);
+    ASSERT_EQ(pixels.size(), size_t(20 * 10 * 4));
+    // A filled rectangle leaves out its right and bottom edges.
+    for (int y = 0; y < h - 1; ++y) {
+      EXPECT_EQ(Bytes(At(pixels.data(), w, h, 0, y)), (std::vector<uint8_t>{255, 0, 0, 255}));
+      EXPECT_EQ(Bytes(At(pixels.data(), w, h, 8, y)), (std::vector<uint8_t>{255, 0, 0, 255}));
+      EXPECT_EQ(Bytes(At(pixels.data(), w, h, 10, y)), c.clear);
+      EXPECT_EQ(Bytes(At(pixels.data(), w, h, 19, y)), c.clear);
+    }
+  }
+}
+
+TEST_F(RasterTest, TheOriginalPictureIsCachedUntilTheObjectMoves) {
+  int w = 0;
+  int h = 0;
+  const uint8_t* first = box->GetOriginalRGBAPixels(w, h, false);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(box->drawnAt.size(), 2u) << "drawn on black and on white";
+  EXPECT_EQ(Bytes(At(first, w, h, 5, 5)), (std::vector<uint8_t>{255, 0, 0, 255}));
+  int w2 = 0;
+  int h2 = 0;
+  EXPECT_EQ(box->GetOriginalRGBAPixels(w2, h2, false), first);
+  EXPECT_EQ(box->drawnAt.size(), 2u);
+  EXPECT_EQ(w2, 20);
+  EXPECT_EQ(h2, 10);
+
+  box->PositionConfigure(Px(40), Px(20), 1);
+  EXPECT_EQ(box->pixelCache, nullptr);
+  ASSERT_NE(box->GetOriginalRGBAPixels(w, h, false), nullptr);
+  EXPECT_EQ(box->drawnAt.size(), 4u);
+}
+
+TEST_F(RasterTest, EveryTemporaryChangeIsUndoneAlsoWithoutADevice) {
+  box->angle = 0.5;
+  box->scale = XY{2, 1};
+  box->shear = XY{0.25f, 0};
+  box->state |= kDrawStateFocus;
+  const Snapshot before = Take();
+  AntialiasData ad;
+  int w = 0;
+  int h = 0;
+  for (bool keep : {false, true}) {
+    EXPECT_FALSE(box->GetObjectRGBAPixels(w, h, ad, keep, false).empty());
+    EXPECT_EQ(Take(), before) << "keep " << keep;
+    // While it drew, the object stood at the device origin in its own
+    // rendering state.
+    ASSERT_FALSE(box->statesSeen.empty());
+    EXPECT_TRUE(box->statesSeen.back() & kDrawStateCapturing);
+    EXPECT_TRUE(box->statesSeen.back() & kDrawStateTempDevice);
+    EXPECT_EQ(box->neutralSeen.back(), !keep) << "the upright picture is drawn untransformed";
+  }
+
+  // A size in the wrong unit: no device of gigabytes, and the object as it
+  // was.
+  box->At(30, 20, 100000, 10);
+  box->angle = 0.5;
+  box->state |= kDrawStateFocus;
+  const Snapshot huge = Take();
+  const size_t draws = box->drawnAt.size();
+  EXPECT_TRUE(box->GetObjectRGBAPixels(w, h, ad, false, false).empty());
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(box->drawnAt.size(), draws);
+  EXPECT_EQ(Take(), huge);
+  EXPECT_EQ(box->GetOriginalRGBAPixels(w, h, false), nullptr);
+  EXPECT_EQ(gc.ConnectionDepth(), 0u) << "the window's connection ended";
+
+  // Without a window to draw in.
+  auto* loose = new TurningBox(drawableClass->ClassID(), "loose", nullptr);
+  loose->At(0, 0, 10, 10);
+  EXPECT_TRUE(loose->GetObjectRGBAPixels(w, h, ad, false, false).empty());
+  EXPECT_TRUE(loose->drawnAt.empty());
+  TreeNode::Free(loose);
+}
+
+TEST_F(RasterTest, RasterPixelsKeepTheDeviceSizeUnlessAdjusted) {
+  int w = 0;
+  int h = 0;
+  bool opaque = false;
+  std::vector<uint8_t> pixels = box->GetRGBAPixels(w, h, 0, false, opaque, nullptr, false);
+  EXPECT_TRUE(opaque);
+  ASSERT_EQ(w, 20);
+  ASSERT_EQ(h, 10);
+  ASSERT_EQ(pixels.size(), size_t(20 * 10 * 4));
+  EXPECT_EQ(Bytes(At(pixels.data(), w, h, 3, 3)), (std::vector<uint8_t>{255, 0, 0, 255}));
+
+  pixels = box->GetRGBAPixels(w, h, 0, true, opaque, nullptr, false);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 16);
+  EXPECT_EQ(pixels.size(), size_t(32 * 16 * 4));
+
+  pixels = box->GetRGBAPixels(w, h, std::numbers::pi / 2, true, opaque, nullptr, false);
+  EXPECT_EQ(w, 16) << "turned to 10 x 20, then fitted";
+  EXPECT_EQ(h, 32);
+}
+
+TEST_F(RasterTest, ARotatedObjectGivesItsUprightPictureAndKeepsItsAngle) {
+  box->angle = std::numbers::pi / 2;
+  AntialiasData ad;
+  int w = 0;
+  int h = 0;
+  std::vector<uint8_t> pixels = box->GetObjectRGBAPixels(w, h, ad, false, false);
+  EXPECT_EQ(w, 20);
+  EXPECT_EQ(h, 10);
+  EXPECT_EQ(Bytes(At(pixels.data(), w, h, 1, 1)), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_DOUBLE_EQ(box->angle, std::numbers::pi / 2);
+
+  // Kept transformed, the picture is the turned box, wholly covered.
+  pixels = box->GetObjectRGBAPixels(w, h, ad, true, false);
+  ASSERT_EQ(w, 10);
+  ASSERT_EQ(h, 20);
+  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 18}, {8, 18}})
+    EXPECT_EQ(Bytes(At(pixels.data(), w, h, x, y)), (std::vector<uint8_t>{255, 0, 0, 255})) << x << "," << y;
+  EXPECT_DOUBLE_EQ(box->angle, std::numbers::pi / 2);
+}
+
+TEST_F(RasterTest, ATransparentObjectWithoutBackgroundShowsWhatLiesUnderIt) {
+  auto* under = new FilledBox(drawableClass->ClassID(), "under", composite);
+  under->colour = AllocColor(0, 0, 255);
+  under->At(20, 10, 60, 40);
+  under->PlaceInFrontOf(box, 0);  // behind the box
+  box->filled = 0.5f;
+  box->opaque = false;
+  window->StartDraw();
+  composite->RequestRedisplay(window, 0);
+  window->FlushWindow(nullptr);
+  window->EndDraw();
+
+  int w = 0;
+  int h = 0;
+  bool opaque = false;
+  const std::vector<uint8_t> pixels = box->GetRGBAPixels(w, h, 0, false, opaque, nullptr, true);
+  ASSERT_EQ(w, 20);
+  ASSERT_EQ(h, 10);
+  EXPECT_EQ(Bytes(At(pixels.data(), w, h, 2, 2)), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(Bytes(At(pixels.data(), w, h, 15, 2)), (std::vector<uint8_t>{0, 0, 255, 255}));
+
+  // The children of the top-level window, drawn where they stand.
+  XY pos = zeroPoint;
+  WH size{Px(100), Px(60)};
+  std::unique_ptr<DrawDeviceContext> children = composite->GetChildrenRasterImage(pos, size, nullptr);
+  ASSERT_NE(children, nullptr);
+  ASSERT_NE(children->GetDrawDevice(), nullptr);
+  const os::Surface* picture = children->GetDrawDevice()->DeviceBitmap();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 100);
+  EXPECT_EQ(picture->GetPixel(32, 22), os::Color32::FromRGB(255, 0, 0));
+  EXPECT_EQ(picture->GetPixel(70, 40), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(composite->state & (kDrawStateCapturing | kDrawStateCapturingChildren | kDrawStateTempDevice), 0ul);
+  EXPECT_EQ(gc.ConnectionDepth(), 0u);
+}
+
+}  // namespace
