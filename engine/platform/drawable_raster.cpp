@@ -1,8 +1,8 @@
 // Raster images of drawables: the object drawn through its ordinary drawing
 // into an off-screen device of the graphics context, moved for the time of
 // the drawing so that its box starts at the device origin.
-#include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/matrix.h"
@@ -26,8 +26,8 @@ namespace {
 constexpr long kMaxCaptureSide = 8192;
 
 constexpr unsigned long kKindObjectGroup = 39;
-constexpr uint32_t kBlackWord = 0x02000000;
-constexpr uint32_t kWhiteWord = 0x02FFFFFF;
+constexpr uint32_t kBlackWord = AllocColor(0, 0, 0);
+constexpr uint32_t kWhiteWord = AllocColor(255, 255, 255);
 // The edge blend's key colour for RGBA pictures, whose edges come from
 // their alpha rather than from a key.
 constexpr RGB kNoKey{1, 2, 3};
