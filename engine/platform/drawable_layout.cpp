@@ -7,6 +7,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -47,6 +48,8 @@ bool IsRelative(float v) { return v >= kGeoRelativeStart; }
 
 // A named-object flag: the object refuses moves its parent asks for.
 constexpr unsigned long kObjRefusesParentMove = 0x80;
+// The rubber band of an outline window drag: mid grey, drawn inverted.
+constexpr uint32_t kRubberBandColor = 0x808080;
 // Named-object flags of ConfigureChildren: the children are being laid
 // out, and have been (a configured container keeps its place).
 constexpr unsigned long kObjConfiguringChildren = 0x400;
@@ -301,6 +304,25 @@ void NamedDrawingObject::WhenMoved(bool) {
 }
 
 void NamedDrawingObject::WhenResized(bool) { TellSashes(kActionResized); }
+
+void NamedDrawingObject::WhenMoveEnd() {
+  PlatformContext* context = g_platformContext;
+  if (!context || !context->OutlineWindowDrag() || !(ObjTag() & kTagTopLevelFrame)) return;
+  const XYWH band = context->dragRect;
+  const bool shown = band.x != kDragNoPosition;
+  if (shown) {
+    // Drawn once more, the inverted band leaves the screen as it was.
+    ConnectMainWindow();
+    DrawXorRectFrame(band.x, band.y, band.w, band.h, kRubberBandColor, 1);
+    DisconnectCurrent();
+    context->dragRect.x = kDragNoPosition;
+  }
+  PositionConfigure(0, 0, true);
+  // Without a band there is no rectangle to take: the window stays.
+  if (WinObject* view = GetViewPort(); view && shown) view->ResetBoundary(band.x, band.y, band.w, band.h, 1);
+}
+
+void NamedDrawingObject::WhenResizeEnd() { WhenMoveEnd(); }
 
 float NamedDrawingObject::AdjustMoveX(float px, float limit) {
   const WH s = SizeBeforeTransform();
