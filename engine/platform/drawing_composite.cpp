@@ -16,6 +16,7 @@ namespace {
 
 // The drawable state bit of an open composite.
 constexpr unsigned long kDrawStateOpen = 0x1;
+
 // The composite's own draw-style bit (no member name).
 constexpr unsigned long kCompositeDrawStyle = 0x100;
 // The window that carries wrapper windows, in pixels.
@@ -404,6 +405,16 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
     return;
   }
   WH size = OpeningSize(screen);
+  const bool fullScreenApplication = context && context->appModel == this && context->appMode != 4 &&
+                                     context->appMode != 5 && context->IsFullScreenApplication();
+  if (fullScreenApplication) {
+    win_x = win_y = 0;
+    size = screen;
+  }
+  // A window whose first drawable lets the screen show through keeps a
+  // picture of what lies under it.
+  if (NamedDrawingObject* first = FirstDrawableChild(); first && first->IsTransparent())
+    win_style |= kCompositeStyleTransparent;
 
   if (win_style & kCompositeStyleWYMWindow) {
     window = new WinObject(shownTitle, nullptr);
@@ -429,7 +440,9 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
   }
   window->SetSize(size.w, size.h);
   window->SetOwner(this);
-  if (win_style & kCompositeStyleCenter) {
+  if (fullScreenApplication) {
+    // The window covers the screen from its corner.
+  } else if (win_style & kCompositeStyleCenter) {
     const XY centred = GetDefaDisplayPos(size);
     px = centred.x;
     py = centred.y;

@@ -295,6 +295,66 @@ TEST_F(CompositeTest, APaintOfTheWindowDrawsTheShownChildrenThenTellsTheScript) 
 std::string BackEnd(const ::testing::TestParamInfo<bool>& info) { return info.param ? "X11" : "Headless"; }
 
 // The X11 cases run when DISPLAY names a server (a private Xvfb in CI).
+// A drawable that lets what lies behind it show, or covers its area.
+class ShadedBox : public RecordingDrawable {
+ public:
+  ShadedBox(unsigned long classId, const char* name, NamedObject* parentObject, bool transparent)
+      : RecordingDrawable(classId, name, parentObject), transparent(transparent) {}
+  bool IsTransparent() override { return transparent; }
+  bool transparent;
+};
+
+TEST_P(CompositeWindowTest, TheFirstDrawableChildDecidesWhetherTheWindowIsTransparent) {
+  RecordingComposite* covered = Composite("covered");
+  covered->win_width = Px(200);
+  covered->win_height = Px(100);
+  // Only the first drawable child counts.
+  new ShadedBox(drawableClass->ClassID(), "panel", covered, false);
+  new ShadedBox(drawableClass->ClassID(), "glass", covered, true);
+  covered->OpenWindow(nullptr, 0);
+  EXPECT_FALSE(covered->win_style & kCompositeStyleTransparent);
+  ASSERT_NE(covered->Window(), nullptr);
+  EXPECT_FALSE(covered->Window()->style & kWinStyleTransparent);
+
+  RecordingComposite* shaped = Composite("shaped");
+  shaped->win_width = Px(200);
+  shaped->win_height = Px(100);
+  new ShadedBox(drawableClass->ClassID(), "glass", shaped, true);
+  new ShadedBox(drawableClass->ClassID(), "panel", shaped, false);
+  shaped->OpenWindow(nullptr, 0);
+  EXPECT_TRUE(shaped->win_style & kCompositeStyleTransparent);
+  ASSERT_NE(shaped->Window(), nullptr);
+  EXPECT_TRUE(shaped->Window()->style & kWinStyleTransparent);
+}
+
+TEST_P(CompositeWindowTest, AFullScreenApplicationCoversTheScreenWithoutACursor) {
+  RecordingComposite* application = Composite("application");
+  application->win_width = Px(300);
+  application->win_height = Px(200);
+  application->win_x = Px(40);
+  application->win_y = Px(50);
+  context.appModel = application;
+  context.fullScreenApplication = true;
+  application->OpenWindow(nullptr, 0);
+  const os::IRect r = Placed(application);
+  EXPECT_EQ(r, (os::IRect{0, 0, display->ScreenWidth(), display->ScreenHeight()}));
+  EXPECT_EQ(application->win_x, 0);
+  auto* shown = dynamic_cast<os::HeadlessWindow*>(dynamic_cast<WinOSObject*>(application->Window())->WindowID());
+  if (shown) {
+    EXPECT_EQ(shown->StockCursorShown(), os::StockCursor::kHidden);
+  }
+
+  // Any other window keeps its place.
+  RecordingComposite* other = Composite("other");
+  other->win_width = Px(300);
+  other->win_height = Px(200);
+  other->win_x = Px(40);
+  other->win_y = Px(50);
+  other->OpenWindow(nullptr, 0);
+  EXPECT_EQ(Placed(other).left, 40);
+  context.appModel = nullptr;
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, CompositeWindowTest, ::testing::Values(false, true), BackEnd);
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/geometry/screen_metrics.h"
 #include "engine/os/display.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
@@ -19,10 +18,12 @@ void ConnectMainWindow() {
   WinDrawGC* gc = CurrentGC();
   if (!gc) return;
   gc->ConnectScreen();
-  if (os::Display* display = CurrentDisplay()) {
-    const float pixel = GetScreenMetrics().pixelSize;
-    gc->SetBufferSize(float(display->ScreenWidth()) * pixel, float(display->ScreenHeight()) * pixel);
-  }
+  os::Display* display = CurrentDisplay();
+  const float pixelsX = gc->LogicalPichX() * gc->ScaleX();
+  const float pixelsY = gc->LogicalPichY() * gc->ScaleY();
+  // The buffer is the screen, in logical units.
+  if (display && pixelsX > 0 && pixelsY > 0)
+    gc->SetBufferSize(float(display->ScreenWidth()) / pixelsX, float(display->ScreenHeight()) / pixelsY);
 }
 
 void DisconnectCurrent() {
