@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/os/canvas.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
+#include "tests/os/x11_test_lock.h"
 
 namespace {
 
@@ -129,28 +134,36 @@ TEST(DeviceCopy, ScreenAreasComeIntoDevicesThroughTheRegion) {
   EXPECT_EQ(device.DeviceBitmap()->GetPixel(15, 5), kRed);
 }
 
-// A headless screen with one window in a known colour.
-class ScreenCopyTest : public ::testing::Test {
+// A screen (headless, or the X server of DISPLAY) whose top-left corner
+// shows a known colour.
+class ScreenCopyTest : public ::testing::TestWithParam<bool> {
  protected:
-  ScreenCopyTest() {
-    context.display = &display;
-    os::WindowParams params;
-    params.rect = {0, 0, 200, 200};
-    window = display.CreateWindow(params);
-    window->Show(true);
+  void SetUp() override {
+    if (GetParam()) {
+      if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+      lock.emplace();
+      display = os::Display::OpenX11(nullptr);
+    } else {
+      display = os::Display::OpenHeadless();
+    }
+    ASSERT_NE(display, nullptr);
+    context.display = display.get();
     auto ground = os::Surface::Create(200, 200);
     ground->Fill(kGround);
-    window->Present(*ground, nullptr);
+    display->PutOnScreen(os::IPoint{0, 0}, *ground, nullptr);
   }
-  std::unique_ptr<os::Surface> Shot(const os::IRect& rect) { return display.CaptureScreen(rect); }
+  std::unique_ptr<os::Surface> Shot(const os::IRect& rect) {
+    display->Flush();
+    return display->CaptureScreen(rect);
+  }
 
   static constexpr os::Color32 kGround = os::Color32::FromRGB(0xF0, 0xF0, 0xF0);
+  std::optional<os::X11TestLock> lock;
   PlatformContext context;
-  os::HeadlessDisplay display;
-  std::unique_ptr<os::Window> window;
+  std::unique_ptr<os::Display> display;
 };
 
-TEST_F(ScreenCopyTest, DeviceGoesOntoTheScreenOnlyInsideTheRegion) {
+TEST_P(ScreenCopyTest, DeviceGoesOntoTheScreenOnlyInsideTheRegion) {
   WinDrawDevice device;
   device.CreateDeviceBitmap(30, 30);
   device.DeviceBitmap()->Fill(kRed);
@@ -169,7 +182,7 @@ TEST_F(ScreenCopyTest, DeviceGoesOntoTheScreenOnlyInsideTheRegion) {
   EXPECT_EQ(Shot(os::IRect{60, 60, 61, 61})->GetPixel(0, 0), kGround);
 }
 
-TEST_F(ScreenCopyTest, BackBufferIsAndedOntoTheScreenOrMixedThroughTheDragMask) {
+TEST_P(ScreenCopyTest, BackBufferIsAndedOntoTheScreenOrMixedThroughTheDragMask) {
   WinDrawGC gc;
   SetCurrentDrawGC(&gc);
   gc.SetBackBufferSize(40, 40);
@@ -205,5 +218,8 @@ TEST_F(ScreenCopyTest, BackBufferIsAndedOntoTheScreenOrMixedThroughTheDragMask) 
   EXPECT_EQ(Shot(os::IRect{10, 0, 11, 1})->GetPixel(0, 0), kGround);
   SetCurrentDrawGC(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ScreenCopyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("x11") : std::string("headless"); });
 
 }  // namespace
