@@ -48,8 +48,6 @@ bool IsRelative(float v) { return v >= kGeoRelativeStart; }
 
 // A named-object flag: the object refuses moves its parent asks for.
 constexpr unsigned long kObjRefusesParentMove = 0x80;
-// The rubber band of an outline window drag: mid grey, drawn inverted.
-constexpr uint32_t kRubberBandColor = 0x808080;
 // Named-object flags of ConfigureChildren: the children are being laid
 // out, and have been (a configured container keeps its place).
 constexpr unsigned long kObjConfiguringChildren = 0x400;
@@ -318,8 +316,11 @@ void NamedDrawingObject::WhenMoveEnd() {
     context->dragRect.x = kDragNoPosition;
   }
   PositionConfigure(0, 0, true);
-  // Without a band there is no rectangle to take: the window stays.
-  if (WinObject* view = GetViewPort(); view && shown) view->ResetBoundary(band.x, band.y, band.w, band.h, 1);
+  // Without a band there is no rectangle to take: the window stays. A frame
+  // inside a top-level window moves the window it is shown in.
+  WinObject* view = GetViewPort();
+  if (!view) view = GetOSWindow();
+  if (view && shown) view->ResetBoundary(band.x, band.y, band.w, band.h, 1);
 }
 
 void NamedDrawingObject::WhenResizeEnd() { WhenMoveEnd(); }

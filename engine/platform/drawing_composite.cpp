@@ -6,6 +6,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_object.h"
@@ -353,6 +354,37 @@ bool DrawingComposite::SizeConfigure(float w, float h, unsigned char force) {
   const bool changed = win_width != oldWidth || win_height != oldHeight;
   if (changed) CallHandler("OnSizeChanged", nullptr);
   return changed;
+}
+
+bool DrawingComposite::Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old) {
+  if (!shown) return true;
+  if (changed != shown || !(changed->ObjTag() & kTagTopLevelFrame) || !window)
+    return NamedDrawingObject::Reconfigure(changed, shown, old);
+  XYWH at{};
+  window->Rect(&at);
+  const XY offset = changed->Position();
+  WH size = changed->Size();
+  XYWH minimum{};
+  changed->MinimumXYWH(minimum);
+  if (minimum.w != kCompositeUnset) size.w = std::max(size.w, minimum.w);
+  if (minimum.h != kCompositeUnset) size.h = std::max(size.h, minimum.h);
+  const XYWH dragged{at.x + offset.x, at.y + offset.y, std::min(size.w, DisplayWidth()),
+                     std::min(size.h, DisplayHeight())};
+  PlatformContext* context = g_platformContext;
+  if (!context || !context->OutlineWindowDrag()) {
+    changed->PositionConfigure(0, 0, 1);
+    window->ResetBoundary(dragged.x, dragged.y, dragged.w, dragged.h, 1);
+    return true;
+  }
+  // The window stays until the drag ends; the band shows where it will go.
+  ConnectMainWindow();
+  const XYWH shownBand = context->dragRect;
+  if (shownBand.x != kDragNoPosition)
+    DrawXorRectFrame(shownBand.x, shownBand.y, shownBand.w, shownBand.h, kRubberBandColor, 1);
+  DrawXorRectFrame(dragged.x, dragged.y, dragged.w, dragged.h, kRubberBandColor, 1);
+  DisconnectCurrent();
+  context->dragRect = dragged;
+  return true;
 }
 
 void DrawingComposite::WhenAttributeChanged(void* member) {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// The rubber band of an outline window drag: mid grey, drawn inverted.
+constexpr uint32_t kRubberBandColor = 0x808080;
+
 // Switches the current graphics context to the screen until
 // DisconnectCurrent; its buffer size becomes the screen's. Nothing without
 // a context.
