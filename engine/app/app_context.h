@@ -220,6 +220,13 @@ class AppContext : public PlatformContext {
   // Shows the wait cursor, or ends it by showing the cursor it replaced.
   void ShowWaitingCursor(bool on, NamedDrawingObject* object) override;
 
+  // ---- The application's window on the screen (app_window_services.cpp)
+  // Bit 0x8 of the application object's "app_style": its windows are
+  // dragged as an outline.
+  bool OutlineWindowDrag() override;
+  // Bit 25 of the application settings' options word.
+  bool IsFullScreenApplication() override;
+
   // ---- Interface styles and icons (app_styles.cpp)
   // The image of a style slot (0-279) of the owner's settings; null when
   // none.

@@ -6,6 +6,7 @@
 #include "engine/platform/cursor_stock.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/win_object.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/script/objects/dictionary.h"
 
 namespace {
@@ -21,6 +22,8 @@ void ShowCursorIn(NamedDrawingObject* window, WYMCursor* cursor) {
   if (auto* stock = dynamic_cast<CursorStock*>(cursor); stock && !stock->Handle()) stock->GetCursorHandle();
   const os::Cursor* shape = cursor->Handle();
   WinObject* holder = window ? window->Window() : nullptr;
+  // A full-screen application shows no cursor in its main window.
+  if (auto* own = dynamic_cast<WinOSObject*>(holder); own && own->IsFullScreenApplicationWindow()) return;
   os::Window* osWindow = holder ? holder->WindowID() : nullptr;
   if (shape && osWindow) osWindow->SetCursor(shape);
 }

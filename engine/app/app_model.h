@@ -32,7 +32,13 @@ enum AppModelFlag : uint32_t {
 };
 
 // Bits of `appStyle` (the flag set "AppStyle").
-enum AppStyleBit : uint32_t { kAppNoEscQuit = 0x1, kAppUse3DAcc = 0x2, kAppSaveRegistry = 0x4 };
+// 0x8 has no script name: windows are dragged as an outline, not live.
+enum AppStyleBit : uint32_t {
+  kAppNoEscQuit = 0x1,
+  kAppUse3DAcc = 0x2,
+  kAppSaveRegistry = 0x4,
+  kAppOutlineWindowDrag = 0x8
+};
 
 // Draw-state bit: the application file could not be loaded.
 constexpr unsigned long kDrawStateLoadFailed = 0x10000ul;

@@ -26,6 +26,8 @@ enum AppOptionBit : uint32_t {
   kAppOptionOpenImageToEdit = 0x100,
   kAppOptionViewEditFileProperty = 0x200,
   kAppOptionLosslessThumbing = 0x400,
+  // Without a script name: the application runs full screen.
+  kAppOptionFullScreen = 0x2000000,
 };
 
 // The options of new settings: drag and drop confirmed, and every

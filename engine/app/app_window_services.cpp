@@ -2,6 +2,8 @@
 // style of top-level drawables, menu events, the samples folder and the
 // display metrics read again when the display changes.
 #include "engine/app/app_context.h"
+#include "engine/app/app_model.h"
+#include "engine/app/app_setting.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
@@ -96,4 +98,14 @@ std::optional<std::string> AppContext::GetDefaultOpenDirectory(const char* folde
   if (subfolder) path = JoinPath(path, subfolder);
   if (!FilePathAvailable(path.c_str(), true)) return std::nullopt;
   return path;
+}
+
+bool AppContext::OutlineWindowDrag() {
+  auto* model = dynamic_cast<AppModel*>(appModel);
+  return model && (model->appStyle & kAppOutlineWindowDrag);
+}
+
+bool AppContext::IsFullScreenApplication() {
+  AppSetting* settings = GetEnvironment(nullptr);
+  return settings && (settings->appOptions & kAppOptionFullScreen);
 }

@@ -36,6 +36,15 @@ std::vector<IRect> PresentedParts(const Region* region, const IRect& limit) {
   return parts.Rects();
 }
 
+std::vector<IRect> FrameParts(const IRect& rect, int width) {
+  if (rect.IsEmpty() || width < 1) return {};
+  if (2 * width >= rect.Width() || 2 * width >= rect.Height()) return {rect};
+  return {IRect{rect.left, rect.top, rect.right, rect.top + width},
+          IRect{rect.left, rect.bottom - width, rect.right, rect.bottom},
+          IRect{rect.left, rect.top + width, rect.left + width, rect.bottom - width},
+          IRect{rect.right - width, rect.top + width, rect.right, rect.bottom - width}};
+}
+
 Display::Display() : loop_(*this) {}
 
 Display::~Display() = default;

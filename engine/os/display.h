@@ -17,6 +17,7 @@
 #include "engine/os/cursor.h"
 #include "engine/os/event.h"
 #include "engine/os/event_loop.h"
+#include "engine/os/mask1.h"
 #include "engine/os/surface.h"
 #include "engine/os/types.h"
 #include "engine/os/window.h"
@@ -64,6 +65,20 @@ class Display : private EventLoop::Source {
   // The screen's pixels in the rectangle (clipped to the screen); null when
   // nothing of it is on the screen.
   virtual std::unique_ptr<Surface> CaptureScreen(const IRect& rect) = 0;
+
+  // ---- Drawing on the screen itself, over every window -------------------
+  // Drag feedback and rubber bands draw across the whole screen, over the
+  // windows of every client; what is drawn stays until the windows under it
+  // are drawn again.
+  // Puts the picture's pixels on the screen with its top-left corner at the
+  // point; with a mask (of the picture's size) only where its bit is 1.
+  // Parts off the screen are left out.
+  virtual void PutOnScreen(IPoint at, const Surface& picture, const Mask1* mask) = 0;
+  // Inverts the outline of the rectangle (right and bottom exclusive),
+  // `width` pixels thick inside it, by exclusive-or with the colour's bytes:
+  // every pixel of the outline once, so that drawing it twice restores the
+  // screen.
+  virtual void XorScreenFrame(const IRect& rect, Color32 colour, int width) = 0;
 
   virtual std::unique_ptr<Cursor> CreateCursor(StockCursor shape) = 0;
   // Null when the image has no usable frame.
@@ -167,5 +182,9 @@ struct ScrollPlan {
 ScrollPlan PlanScroll(int dx, int dy, const IRect& scroll, const IRect& clip, const IRect& bounds);
 // The rectangles of a region (null: all) within the limit, for Present.
 std::vector<IRect> PresentedParts(const Region* region, const IRect& limit);
+// The outline of a rectangle, `width` pixels thick inside it, as rectangles
+// that do not overlap (none for an empty rectangle or a width below 1; the
+// whole rectangle when the width reaches its middle).
+std::vector<IRect> FrameParts(const IRect& rect, int width);
 
 }  // namespace os

@@ -283,7 +283,75 @@ std::unique_ptr<Surface> HeadlessDisplay::CaptureScreen(const IRect& rect) {
     if (!w || !w->IsVisible() || w->state_ == WindowState::kMinimized) continue;
     CompositeInto(*out, w, IPoint{w->rect_.left - area.left, w->rect_.top - area.top}, out->Bounds());
   }
+  ApplyInk(*out, area);
   return out;
+}
+
+HeadlessDisplay::ScreenInk& HeadlessDisplay::Ink() {
+  if (!ink_) {
+    const size_t pixels = size_t(ScreenWidth()) * size_t(ScreenHeight());
+    ink_ = std::make_unique<ScreenInk>();
+    ink_->put.assign(pixels, 0);
+    ink_->covered.assign(pixels, 0);
+    ink_->inverted.assign(pixels, 0);
+  }
+  return *ink_;
+}
+
+void HeadlessDisplay::EraseInk(const IRect& screen) {
+  if (!ink_) return;
+  const IRect area = Intersect(screen, IRect{0, 0, ScreenWidth(), ScreenHeight()});
+  for (int y = area.top; y < area.bottom; ++y) {
+    const size_t row = size_t(y) * size_t(ScreenWidth());
+    std::fill_n(ink_->covered.begin() + ptrdiff_t(row + size_t(area.left)), area.Width(), uint8_t(0));
+    std::fill_n(ink_->inverted.begin() + ptrdiff_t(row + size_t(area.left)), area.Width(), 0u);
+  }
+}
+
+void HeadlessDisplay::ApplyInk(Surface& out, const IRect& area) const {
+  if (!ink_) return;
+  for (int y = area.top; y < area.bottom; ++y) {
+    uint32_t* row = out.Row(y - area.top);
+    const size_t base = size_t(y) * size_t(ScreenWidth());
+    for (int x = area.left; x < area.right; ++x) {
+      const size_t i = base + size_t(x);
+      uint32_t& pixel = row[x - area.left];
+      if (ink_->covered[i]) pixel = ink_->put[i];
+      pixel ^= ink_->inverted[i];
+    }
+  }
+}
+
+void HeadlessDisplay::PutOnScreen(IPoint at, const Surface& picture, const Mask1* mask) {
+  const IRect area = Intersect(IRect{at.x, at.y, at.x + picture.Width(), at.y + picture.Height()},
+                               IRect{0, 0, ScreenWidth(), ScreenHeight()});
+  if (area.IsEmpty()) return;
+  ScreenInk& ink = Ink();
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint32_t* src = picture.Row(y - at.y);
+    for (int x = area.left; x < area.right; ++x) {
+      if (mask && !mask->Get(x - at.x, y - at.y)) continue;
+      const size_t i = size_t(y) * size_t(ScreenWidth()) + size_t(x);
+      // The screen has no alpha: what is put there is opaque.
+      ink.put[i] = src[x - at.x] | 0xFF000000u;
+      ink.covered[i] = 1;
+      ink.inverted[i] = 0;
+    }
+  }
+}
+
+void HeadlessDisplay::XorScreenFrame(const IRect& rect, Color32 colour, int width) {
+  const IRect screen{0, 0, ScreenWidth(), ScreenHeight()};
+  const uint32_t bits = colour.Packed() & 0x00FFFFFFu;
+  if (!bits) return;
+  for (const IRect& part : FrameParts(rect, width)) {
+    const IRect area = Intersect(part, screen);
+    if (area.IsEmpty()) continue;
+    ScreenInk& ink = Ink();
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) ink.inverted[size_t(y) * size_t(ScreenWidth()) + size_t(x)] ^= bits;
+    }
+  }
 }
 
 std::unique_ptr<Cursor> HeadlessDisplay::CreateCursor(StockCursor shape) {
@@ -462,9 +530,13 @@ Region HeadlessWindow::Scroll(int dx, int dy, const IRect& scroll, const IRect& 
 
 void HeadlessWindow::Present(const Surface& surface, const Region* region) {
   if (destroyed_) return;
+  const IPoint origin = ScreenOrigin();
   for (const IRect& part : PresentedParts(region, Intersect(contents_->Bounds(), surface.Bounds()))) {
     for (int y = part.top; y < part.bottom; ++y)
       std::memcpy(contents_->Row(y) + part.left, surface.Row(y) + part.left, size_t(part.Width()) * 4);
+    if (IsVisible())
+      display_.EraseInk(
+          IRect{part.left + origin.x, part.top + origin.y, part.right + origin.x, part.bottom + origin.y});
   }
 }
 

@@ -32,6 +32,8 @@ class HeadlessDisplay final : public Display {
   IPoint PointerPosition() override { return pointer_; }
   void WarpPointer(IPoint screen) override;
   std::unique_ptr<Surface> CaptureScreen(const IRect& rect) override;
+  void PutOnScreen(IPoint at, const Surface& picture, const Mask1* mask) override;
+  void XorScreenFrame(const IRect& rect, Color32 colour, int width) override;
   std::unique_ptr<Cursor> CreateCursor(StockCursor shape) override;
   std::unique_ptr<Cursor> CreateCursor(const CursorImage& image) override;
   Clipboard& GetClipboard() override { return *clipboard_; }
@@ -68,11 +70,27 @@ class HeadlessDisplay final : public Display {
   uint32_t HeldFlags() const;
   void CompositeInto(Surface& out, HeadlessWindow* window, IPoint origin, const IRect& clip) const;
 
+  // What was drawn on the screen over the windows, pixel by pixel: the
+  // pixels put there (where `covered`), then the exclusive-or of the frames
+  // drawn over them. Made by the first drawing.
+  struct ScreenInk {
+    std::vector<uint32_t> put;
+    std::vector<uint8_t> covered;
+    std::vector<uint32_t> inverted;
+  };
+  ScreenInk& Ink();
+  // The windows are drawn again under a screen rectangle: what was drawn
+  // over them there goes.
+  void EraseInk(const IRect& screen);
+  // Lays the ink over a capture of the screen area.
+  void ApplyInk(Surface& out, const IRect& area) const;
+  std::unique_ptr<ScreenInk> ink_;
+
   std::unique_ptr<Clipboard> clipboard_;
   std::vector<WindowId> stacking_;  // top-level windows, bottom first
   IPoint pointer_;
-  uint32_t buttons_ = 0;      // kHeld* flags
-  uint32_t keys_held_ = 0;    // kMod* flags
+  uint32_t buttons_ = 0;    // kHeld* flags
+  uint32_t keys_held_ = 0;  // kMod* flags
   std::vector<uint32_t> pressed_keysyms_;
   bool implicit_capture_ = false;  // the capture a press makes until release
 };

@@ -35,6 +35,7 @@ struct WindowParams {
   bool tool_window = false;     // top-level: a utility window, left out of task lists
   bool save_under = false;      // the server keeps what the window covers while it shows
   bool opengl = false;          // will carry an OpenGL window context
+  bool full_screen = false;     // top-level: covers the screen, above panels, undecorated
 };
 
 class Window {

@@ -88,6 +88,8 @@ class X11Display final : public Display {
   IPoint PointerPosition() override;
   void WarpPointer(IPoint screen) override;
   std::unique_ptr<Surface> CaptureScreen(const IRect& rect) override;
+  void PutOnScreen(IPoint at, const Surface& picture, const Mask1* mask) override;
+  void XorScreenFrame(const IRect& rect, Color32 colour, int width) override;
   std::unique_ptr<Cursor> CreateCursor(StockCursor shape) override;
   std::unique_ptr<Cursor> CreateCursor(const CursorImage& image) override;
   Clipboard& GetClipboard() override;

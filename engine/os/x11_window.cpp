@@ -92,13 +92,19 @@ X11Window::X11Window(X11Display& display, WindowId id, const WindowParams& param
     const XId atom = display.Intern("_MOTIF_WM_HINTS");
     XChangeProperty(x, xid_, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
   }
+  // The states the window manager finds when the window is first mapped.
+  std::vector<::Atom> states;
   if (params.tool_window) {
     const ::Atom type = display.Intern("_NET_WM_WINDOW_TYPE_UTILITY");
     XChangeProperty(x, xid_, display.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
-    const ::Atom skip = display.Intern("_NET_WM_STATE_SKIP_TASKBAR");
+    states.push_back(display.Intern("_NET_WM_STATE_SKIP_TASKBAR"));
+  }
+  if (Kind() == WindowKind::kTopLevel && params.full_screen)
+    states.push_back(display.Intern("_NET_WM_STATE_FULLSCREEN"));
+  if (!states.empty()) {
     XChangeProperty(x, xid_, display.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&skip), 1);
+                    reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
   }
   SetSizeHints();
   SetTitle(params.title);

@@ -7,6 +7,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -302,6 +303,28 @@ void NamedDrawingObject::WhenMoved(bool) {
 }
 
 void NamedDrawingObject::WhenResized(bool) { TellSashes(kActionResized); }
+
+void NamedDrawingObject::WhenMoveEnd() {
+  PlatformContext* context = g_platformContext;
+  if (!context || !context->OutlineWindowDrag() || !(ObjTag() & kTagTopLevelFrame)) return;
+  const XYWH band = context->dragRect;
+  const bool shown = band.x != kDragNoPosition;
+  if (shown) {
+    // Drawn once more, the inverted band leaves the screen as it was.
+    ConnectMainWindow();
+    DrawXorRectFrame(band.x, band.y, band.w, band.h, kRubberBandColor, 1);
+    DisconnectCurrent();
+    context->dragRect.x = kDragNoPosition;
+  }
+  PositionConfigure(0, 0, true);
+  // Without a band there is no rectangle to take: the window stays. A frame
+  // inside a top-level window moves the window it is shown in.
+  WinObject* view = GetViewPort();
+  if (!view) view = GetOSWindow();
+  if (view && shown) view->ResetBoundary(band.x, band.y, band.w, band.h, 1);
+}
+
+void NamedDrawingObject::WhenResizeEnd() { WhenMoveEnd(); }
 
 float NamedDrawingObject::AdjustMoveX(float px, float limit) {
   const WH s = SizeBeforeTransform();

@@ -13,6 +13,7 @@
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -307,6 +308,7 @@ void MultiplyDeviceTransform(const Matrix3& matrix) {
 }
 
 void DrawXorRectFrame(float x, float y, float w, float h, uint32_t colour, int penWidth) {
+  if (XorRectFrameOnScreen(x, y, w, h, colour, penWidth)) return;
   if (DrawDeviceInterface* device = CurrentDevice()) device->XorDrawRectFrame(x, y, w, h, colour, penWidth);
 }
 

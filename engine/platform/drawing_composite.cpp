@@ -6,6 +6,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_object.h"
@@ -16,6 +17,7 @@ namespace {
 
 // The drawable state bit of an open composite.
 constexpr unsigned long kDrawStateOpen = 0x1;
+
 // The composite's own draw-style bit (no member name).
 constexpr unsigned long kCompositeDrawStyle = 0x100;
 // The window that carries wrapper windows, in pixels.
@@ -354,6 +356,37 @@ bool DrawingComposite::SizeConfigure(float w, float h, unsigned char force) {
   return changed;
 }
 
+bool DrawingComposite::Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old) {
+  if (!shown) return true;
+  if (changed != shown || !(changed->ObjTag() & kTagTopLevelFrame) || !window)
+    return NamedDrawingObject::Reconfigure(changed, shown, old);
+  XYWH at{};
+  window->Rect(&at);
+  const XY offset = changed->Position();
+  WH size = changed->Size();
+  XYWH minimum{};
+  changed->MinimumXYWH(minimum);
+  if (minimum.w != kCompositeUnset) size.w = std::max(size.w, minimum.w);
+  if (minimum.h != kCompositeUnset) size.h = std::max(size.h, minimum.h);
+  const XYWH dragged{at.x + offset.x, at.y + offset.y, std::min(size.w, DisplayWidth()),
+                     std::min(size.h, DisplayHeight())};
+  PlatformContext* context = g_platformContext;
+  if (!context || !context->OutlineWindowDrag()) {
+    changed->PositionConfigure(0, 0, 1);
+    window->ResetBoundary(dragged.x, dragged.y, dragged.w, dragged.h, 1);
+    return true;
+  }
+  // The window stays until the drag ends; the band shows where it will go.
+  ConnectMainWindow();
+  const XYWH shownBand = context->dragRect;
+  if (shownBand.x != kDragNoPosition)
+    DrawXorRectFrame(shownBand.x, shownBand.y, shownBand.w, shownBand.h, kRubberBandColor, 1);
+  DrawXorRectFrame(dragged.x, dragged.y, dragged.w, dragged.h, kRubberBandColor, 1);
+  DisconnectCurrent();
+  context->dragRect = dragged;
+  return true;
+}
+
 void DrawingComposite::WhenAttributeChanged(void* member) {
   const bool moved = member == &win_x || member == &win_y;
   const bool resized = member == &win_width || member == &win_height;
@@ -404,6 +437,16 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
     return;
   }
   WH size = OpeningSize(screen);
+  const bool fullScreenApplication = context && context->appModel == this && context->appMode != 4 &&
+                                     context->appMode != 5 && context->IsFullScreenApplication();
+  if (fullScreenApplication) {
+    win_x = win_y = 0;
+    size = screen;
+  }
+  // A window whose first drawable lets the screen show through keeps a
+  // picture of what lies under it.
+  if (NamedDrawingObject* first = FirstDrawableChild(); first && first->IsTransparent())
+    win_style |= kCompositeStyleTransparent;
 
   if (win_style & kCompositeStyleWYMWindow) {
     window = new WinObject(shownTitle, nullptr);
@@ -429,7 +472,9 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
   }
   window->SetSize(size.w, size.h);
   window->SetOwner(this);
-  if (win_style & kCompositeStyleCenter) {
+  if (fullScreenApplication) {
+    // The window covers the screen from its corner.
+  } else if (win_style & kCompositeStyleCenter) {
     const XY centred = GetDefaDisplayPos(size);
     px = centred.x;
     py = centred.y;

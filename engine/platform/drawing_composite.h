@@ -133,6 +133,10 @@ class DrawingComposite : public NamedDrawingObject {
   // form (always with force), following children are resized, and
   // "OnSizeChanged" runs when the stored size changed. True on a change.
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  // A child that moves its window (class tag kTagTopLevelFrame) moves the
+  // window instead of itself: live, or as a rubber band on the desktop when
+  // the application drags outlines (WhenMoveEnd then moves the window).
+  bool Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old) override;
   virtual float MaxConfigureSize();
   // The window's size when open, else the stored size resolved.
   WH ChildrenSize(bool useDefault) override;

@@ -119,6 +119,7 @@ enum : unsigned long {
   kTagWindowObject = 0x8000,
   kTagOSWindow = 0x10000,
   kTagFrame = 0x20000,
+  kTagTopLevelFrame = 0x40000,   // a frame whose layout style has "TopLevel": it moves its window
   kTagPositionHolder = 0x80000,  // the window wrapper: its x, y stand for its child's
   kTagPassThrough = 0x100000,    // picking goes straight through it to the object asked for
   kTagVectorObject = 0x200000,
@@ -377,6 +378,11 @@ class NamedDrawingObject : public NamedObject {
   // "OnMoved", then the connected sashes hear of the move (the resize).
   virtual void WhenMoved(bool reason);
   virtual void WhenResized(bool reason);
+  // The end of a window drag of a top-level frame (class tag
+  // kTagTopLevelFrame) in an application that drags outlines: the rubber
+  // band goes and the window takes the dragged rectangle.
+  virtual void WhenMoveEnd();
+  virtual void WhenResizeEnd();
   // Keeps a dragged object reachable: three units stay on screen.
   virtual float AdjustMoveX(float x, float limit);
   virtual float AdjustMoveY(float y, float limit);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
+#include "engine/os/mask1.h"
 #include "engine/os/region.h"
 #include "engine/platform/display_metrics.h"
 #include "engine/platform/drag_record.h"
@@ -248,6 +249,17 @@ class PlatformContext : public ScriptContext {
   XYWH dragRect{100000.0f, 100000.0f, 0, 0};
   // The drag of objects under way (drawable_drag_drop.cpp).
   DragRecord drag;
+
+  // ---- Window drags and the screen
+  // Whether the application drags its top-level windows as an outline
+  // (bit 0x8 of the application's "app_style"); else they move live.
+  virtual bool OutlineWindowDrag() { return false; }
+  // Whether the application runs full screen (bit 25 of its options word):
+  // its main window covers the screen and the cursor is hidden in it.
+  virtual bool IsFullScreenApplication() { return false; }
+  // The 1-bit mask of the drag feedback: where its bit is 1 the back buffer
+  // is ANDed onto the screen, where it is 0 ORed (MaskedBlitToWindow).
+  std::optional<os::Mask1> dragMask;
 };
 
 extern PlatformContext* g_platformContext;

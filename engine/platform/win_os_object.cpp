@@ -116,10 +116,12 @@ void WinOSObject::RealizeWindow() {
   int h = WindowSidePixels(height, false).value_or(kDefaultWindowHeight);
   int x = at.x == kUnsetPosition ? 0 : int(g_currentDrawGC ? g_currentDrawGC->PixelX(at.x) : long(at.x));
   int y = at.y == kUnsetPosition ? 0 : int(g_currentDrawGC ? g_currentDrawGC->PixelY(at.y) : long(at.y));
-  if (style & kWinStyleFullScreen) {
+  const bool fullScreenApplication = IsFullScreenApplicationWindow();
+  if ((style & kWinStyleFullScreen) || fullScreenApplication) {
     x = y = 0;
     w = display.ScreenWidth();
     h = display.ScreenHeight();
+    params.full_screen = params.kind == os::WindowKind::kTopLevel;
   }
   params.rect = os::IRect{x, y, x + w, y + h};
   params.title = display.GetCodePage().ToUtf8(ShownTitle());
@@ -128,6 +130,10 @@ void WinOSObject::RealizeWindow() {
   window_ = display.CreateWindow(params);
   if (!window_) return;
   BindWindowObject(window_.get(), this);
+  if (fullScreenApplication) {
+    if (!hiddenCursor_) hiddenCursor_ = display.CreateCursor(os::StockCursor::kHidden);
+    if (hiddenCursor_) window_->SetCursor(hiddenCursor_.get());
+  }
   os::Window* raw = window_.get();
   window_->SetHandler([this, raw](const os::Event& e) {
     if (e.kind == os::EventKind::kPaint) updateRegion_ = e.damage;
@@ -138,6 +144,14 @@ void WinOSObject::RealizeWindow() {
   if (owner && HasFileDropTargetIn(this)) window_->AcceptDrops(true);
   if (style & kWinStyleIconized) window_->Minimize();
   window_->Show(!(style & kWinStyleKeepZOrder) && !(style & kWinStyleNoActivate));
+}
+
+bool WinOSObject::IsFullScreenApplicationWindow() {
+  PlatformContext* context = g_platformContext;
+  if (!context || !owner || owner != context->appModel) return false;
+  // An embedded application fills its host's window instead.
+  if (context->appMode == 4 || context->appMode == 5) return false;
+  return context->IsFullScreenApplication();
 }
 
 void WinOSObject::UnrealizeWindow() {

@@ -170,6 +170,10 @@ class WinOSObject : public WinObject {
   // Lets the window of the system take drops.
   void AcceptDrops();
 
+  // The main window of a full-screen application: it covers the screen and
+  // hides the cursor.
+  bool IsFullScreenApplicationWindow();
+
  private:
   enum class Connection { kNone, kBackBuffer, kWindow };
 
@@ -185,6 +189,9 @@ class WinOSObject : public WinObject {
   static float LogicalX(long pixels);
   static float LogicalY(long pixels);
 
+  // The invisible cursor of a full-screen application's window; it
+  // outlives the window that shows it.
+  std::unique_ptr<os::Cursor> hiddenCursor_;
   std::unique_ptr<os::Window> window_;
   std::vector<std::string> droppedFiles_;
   size_t droppedCursor_ = 0;

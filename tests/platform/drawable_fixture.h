@@ -68,6 +68,11 @@ class RecordingContext : public PlatformContext {
   }
   std::vector<std::string> calls;
   std::map<std::string, std::string> translations;
+
+  bool OutlineWindowDrag() override { return outlineWindowDrag; }
+  bool IsFullScreenApplication() override { return fullScreenApplication; }
+  bool outlineWindowDrag = false;
+  bool fullScreenApplication = false;
 };
 
 // The arguments a handler was called with: key_status, key and pos.

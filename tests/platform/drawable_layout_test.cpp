@@ -3,8 +3,12 @@
 #include <map>
 #include <string>
 
+#include "engine/os/headless_display.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/screen_connection.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/platform/geometry_drawables.h"
 
@@ -172,6 +176,113 @@ TEST_F(DrawableLayoutTest, PlaceChildFlowsChildrenInRowsFourPixelsApart) {
   holder->PlaceChild(next);
   EXPECT_FLOAT_EQ(next->x, 5 + u);
   EXPECT_FLOAT_EQ(next->y, u);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace testing_support;
+
+// A window that records the rectangle it is given.
+class BoundaryWindow : public WinObject {
+ public:
+  using WinObject::WinObject;
+  void ResetBoundary(float px, float py, float w, float h, unsigned char) override {
+    given.push_back(XYWH{px, py, w, h});
+  }
+  std::vector<XYWH> given;
+};
+
+// A drawable whose view port is a recording window.
+class ViewedDrawable : public RecordingDrawable {
+ public:
+  using RecordingDrawable::RecordingDrawable;
+  WinObject* GetViewPort() override { return view; }
+  WinObject* view = nullptr;
+};
+
+// The end of an outline window drag on a headless screen, one pixel a
+// logical unit.
+class OutlineDragEndTest : public DrawableTest {
+ protected:
+  OutlineDragEndTest() {
+    context.display = &display;
+    context.outlineWindowDrag = true;
+    gc.logicalPitchX = gc.logicalPitchY = 1;
+    SetCurrentDrawGC(&gc);
+    os::WindowParams params;
+    params.rect = {0, 0, 400, 400};
+    desktop = display.CreateWindow(params);
+    desktop->Show(true);
+    auto ground = os::Surface::Create(400, 400);
+    ground->Fill(kGround);
+    desktop->Present(*ground, nullptr);
+  }
+  ~OutlineDragEndTest() override {
+    TreeNode::Free(frame);
+    TreeNode::Free(window);
+    SetCurrentDrawGC(nullptr);
+  }
+  // The band as the drag left it: drawn on the screen and remembered.
+  void ShowBand(XYWH band) {
+    ConnectMainWindow();
+    DrawXorRectFrame(band.x, band.y, band.w, band.h, 0x808080, 1);
+    DisconnectCurrent();
+    context.dragRect = band;
+  }
+  os::Color32 ScreenPixel(int px, int py) {
+    return display.CaptureScreen(os::IRect{px, py, px + 1, py + 1})->GetPixel(0, 0);
+  }
+  ViewedDrawable* MakeFrame(unsigned long tag) {
+    frame = new ViewedDrawable(drawableClass->ClassID(), "frame", nullptr, tag);
+    window = new BoundaryWindow("view", nullptr);
+    frame->view = window;
+    frame->x = 30;
+    frame->y = 40;
+    return frame;
+  }
+
+  static constexpr os::Color32 kGround = os::Color32::FromRGB(0x10, 0x20, 0x30);
+  os::HeadlessDisplay display;
+  std::unique_ptr<os::Window> desktop;
+  WinDrawGC gc;
+  ViewedDrawable* frame = nullptr;
+  BoundaryWindow* window = nullptr;
+};
+
+TEST_F(OutlineDragEndTest, TopLevelFrameRemovesTheBandAndItsWindowTakesTheRectangle) {
+  MakeFrame(kTagTopLevelFrame);
+  const XYWH band{50, 60, 120, 80};
+  ShowBand(band);
+  ASSERT_NE(ScreenPixel(50, 60), kGround);
+  frame->WhenMoveEnd();
+  EXPECT_EQ(ScreenPixel(50, 60), kGround);
+  EXPECT_EQ(ScreenPixel(169, 139), kGround);
+  EXPECT_EQ(context.dragRect.x, kDragNoPosition) << "no band is shown any more";
+  EXPECT_EQ(frame->x, 0);
+  EXPECT_EQ(frame->y, 0);
+  ASSERT_EQ(window->given.size(), 1u);
+  EXPECT_EQ(window->given[0].x, 50);
+  EXPECT_EQ(window->given[0].w, 120);
+
+  // A second end finds no band: nothing is drawn and the window stays.
+  frame->WhenResizeEnd();
+  EXPECT_EQ(ScreenPixel(50, 60), kGround);
+  EXPECT_EQ(window->given.size(), 1u);
+}
+
+TEST_F(OutlineDragEndTest, OtherObjectsAndLiveDragsLeaveTheBand) {
+  MakeFrame(kTagFrame);
+  ShowBand(XYWH{50, 60, 120, 80});
+  frame->WhenMoveEnd();
+  EXPECT_NE(ScreenPixel(50, 60), kGround) << "not a top-level frame";
+  EXPECT_EQ(frame->x, 30);
+  frame->extraTag = kTagTopLevelFrame;
+  context.outlineWindowDrag = false;
+  frame->WhenMoveEnd();
+  EXPECT_NE(ScreenPixel(50, 60), kGround) << "a live drag has no band to remove";
+  EXPECT_TRUE(window->given.empty());
 }
 
 }  // namespace

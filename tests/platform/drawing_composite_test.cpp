@@ -295,6 +295,124 @@ TEST_F(CompositeTest, APaintOfTheWindowDrawsTheShownChildrenThenTellsTheScript) 
 std::string BackEnd(const ::testing::TestParamInfo<bool>& info) { return info.param ? "X11" : "Headless"; }
 
 // The X11 cases run when DISPLAY names a server (a private Xvfb in CI).
+// A drawable that lets what lies behind it show, or covers its area.
+class ShadedBox : public RecordingDrawable {
+ public:
+  ShadedBox(unsigned long classId, const char* name, NamedObject* parentObject, bool transparent)
+      : RecordingDrawable(classId, name, parentObject), transparent(transparent) {}
+  bool IsTransparent() override { return transparent; }
+  bool transparent;
+};
+
+TEST_P(CompositeWindowTest, TheFirstDrawableChildDecidesWhetherTheWindowIsTransparent) {
+  RecordingComposite* covered = Composite("covered");
+  covered->win_width = Px(200);
+  covered->win_height = Px(100);
+  // Only the first drawable child counts.
+  new ShadedBox(drawableClass->ClassID(), "panel", covered, false);
+  new ShadedBox(drawableClass->ClassID(), "glass", covered, true);
+  covered->OpenWindow(nullptr, 0);
+  EXPECT_FALSE(covered->win_style & kCompositeStyleTransparent);
+  ASSERT_NE(covered->Window(), nullptr);
+  EXPECT_FALSE(covered->Window()->style & kWinStyleTransparent);
+
+  RecordingComposite* shaped = Composite("shaped");
+  shaped->win_width = Px(200);
+  shaped->win_height = Px(100);
+  new ShadedBox(drawableClass->ClassID(), "glass", shaped, true);
+  new ShadedBox(drawableClass->ClassID(), "panel", shaped, false);
+  shaped->OpenWindow(nullptr, 0);
+  EXPECT_TRUE(shaped->win_style & kCompositeStyleTransparent);
+  ASSERT_NE(shaped->Window(), nullptr);
+  EXPECT_TRUE(shaped->Window()->style & kWinStyleTransparent);
+}
+
+TEST_P(CompositeWindowTest, AFullScreenApplicationCoversTheScreenWithoutACursor) {
+  RecordingComposite* application = Composite("application");
+  application->win_width = Px(300);
+  application->win_height = Px(200);
+  application->win_x = Px(40);
+  application->win_y = Px(50);
+  context.appModel = application;
+  context.fullScreenApplication = true;
+  application->OpenWindow(nullptr, 0);
+  const os::IRect r = Placed(application);
+  EXPECT_EQ(r, (os::IRect{0, 0, display->ScreenWidth(), display->ScreenHeight()}));
+  EXPECT_EQ(application->win_x, 0);
+  auto* shown = dynamic_cast<os::HeadlessWindow*>(dynamic_cast<WinOSObject*>(application->Window())->WindowID());
+  if (shown) {
+    EXPECT_EQ(shown->StockCursorShown(), os::StockCursor::kHidden);
+  }
+
+  // Any other window keeps its place.
+  RecordingComposite* other = Composite("other");
+  other->win_width = Px(300);
+  other->win_height = Px(200);
+  other->win_x = Px(40);
+  other->win_y = Px(50);
+  other->OpenWindow(nullptr, 0);
+  EXPECT_EQ(Placed(other).left, 40);
+  context.appModel = nullptr;
+}
+
+// A frame of a fixed size that moves its window when dragged.
+class WindowFrame : public RecordingDrawable {
+ public:
+  WindowFrame(unsigned long classId, const char* name, NamedObject* parentObject)
+      : RecordingDrawable(classId, name, parentObject, kTagTopLevelFrame) {}
+  WH MySize() override { return WH{Px(120), Px(80)}; }
+};
+
+TEST_P(CompositeWindowTest, DraggingAWindowFrameMovesTheWindowLiveOrAsABand) {
+  RecordingComposite* c = Composite("dragged");
+  c->win_width = Px(200);
+  c->win_height = Px(150);
+  c->win_x = Px(100);
+  c->win_y = Px(100);
+  auto* frame = new WindowFrame(drawableClass->ClassID(), "frame", c);
+  c->OpenWindow(nullptr, 0);
+  ASSERT_EQ(Placed(c).left, 100);
+
+  // Live: the window moves by the frame's offset and the frame goes back.
+  frame->x = Px(20);
+  frame->y = Px(10);
+  EXPECT_TRUE(c->Reconfigure(frame, frame, nullptr));
+  EXPECT_EQ(Placed(c).left, 120);
+  EXPECT_EQ(Placed(c).top, 110);
+  EXPECT_EQ(Placed(c).Width(), 120) << "the frame's size";
+  EXPECT_FLOAT_EQ(frame->x, 0);
+
+  // Outline: the window stays; the band follows and the end moves it.
+  context.outlineWindowDrag = true;
+  auto screenPixel = [&](int px, int py) {
+    return display->CaptureScreen(os::IRect{px, py, px + 1, py + 1})->GetPixel(0, 0);
+  };
+  const os::Color32 under = screenPixel(150, 150);
+  frame->x = Px(30);
+  frame->y = Px(40);
+  c->Reconfigure(frame, frame, nullptr);
+  EXPECT_EQ(Placed(c).left, 120);
+  EXPECT_FLOAT_EQ(context.dragRect.x, Px(150));
+  EXPECT_FLOAT_EQ(context.dragRect.w, Px(120));
+  // The headless screen keeps what is drawn on it until asked.
+  if (display->IsHeadless()) {
+    EXPECT_NE(screenPixel(150, 150), under);
+  }
+  frame->x = Px(50);
+  c->Reconfigure(frame, frame, nullptr);
+  EXPECT_FLOAT_EQ(context.dragRect.x, Px(170));
+  if (display->IsHeadless()) {
+    EXPECT_EQ(screenPixel(150, 150), under) << "the previous band went";
+    EXPECT_NE(screenPixel(170, 150), under);
+  }
+  frame->WhenMoveEnd();
+  EXPECT_EQ(context.dragRect.x, kDragNoPosition);
+  EXPECT_EQ(Placed(c).left, 170);
+  EXPECT_EQ(Placed(c).top, 150);
+  EXPECT_FLOAT_EQ(frame->x, 0);
+  context.outlineWindowDrag = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, CompositeWindowTest, ::testing::Values(false, true), BackEnd);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/os/canvas.h"
 #include "engine/os/raster_op.h"
 #include "engine/os/surface.h"
+#include "engine/platform/draw/image_filters.h"
 #include "engine/platform/draw/win_draw_gc.h"
 
 namespace {
@@ -18,6 +19,11 @@ struct Weights {
 };
 // By the number of counted neighbours, 1 to 4.
 constexpr Weights kWeights[5] = {{1, 0}, {0.7, 0.3}, {0.6, 0.2}, {0.52, 0.16}, {0.4, 0.15}};
+
+// Edge smoothing of RGBA pictures: passes of colour radiation, and the
+// level handed on for the 32-bit blend.
+constexpr int kRadiatePasses = 2;
+constexpr uint8_t kEdgeLevel = 128;
 
 // A 24-bit picture in the device-independent layout.
 struct Dib24 {
@@ -136,9 +142,20 @@ os::Surface* DeviceSurface(WinDrawDevice* device) {
 
 }  // namespace
 
-void AntialiasingBlend(uint8_t* pixels, int w, int h, int bits, RGB key, int /*blur*/) {
+void EdgeAntiliasing(RGBA* pixels, int w, int h, uint8_t /*unused*/, int blur) {
+  if (!pixels || w <= 0 || h <= 0) return;
+  // The transparent pixels at the edge first take their opaque neighbours'
+  // colour, so that the graded edge shows that colour and not black.
+  RadiateEdgeColor(pixels, w, h, kRadiatePasses);
+  const os::IRect box{0, 0, w - 1, h - 1};
+  AntialiasMaskEdges(reinterpret_cast<uint8_t*>(pixels), w, h, &box, 4, 0);
+  if (blur != 0) GaussBlur(reinterpret_cast<uint8_t*>(pixels), w, h, blur, 4, true, nullptr);
+}
+
+void AntialiasingBlend(uint8_t* pixels, int w, int h, int bits, RGB key, int blur) {
   if (!pixels || w <= 0 || h <= 0) return;
   if (bits == 24) KeyColorEdgeBlend(pixels, w, h, key);
+  if (bits == 32) EdgeAntiliasing(reinterpret_cast<RGBA*>(pixels), w, h, kEdgeLevel, blur);
 }
 
 void BlendBuffer(WinDrawGC& gc, const XYWH* rect, const uint8_t* alpha, int ax, int ay, int w, int h, uint8_t* done,

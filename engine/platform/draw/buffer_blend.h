@@ -11,8 +11,15 @@
 
 class WinDrawGC;
 
-// Key-colour pixels next to non-key pixels take a weighted mix of their own
-// bytes and those neighbours' (24 bits); other depths are left alone here.
+// Smooths the edges of an RGBA picture: transparent edge pixels take the
+// colour of their opaque neighbours, the stair steps of the alpha channel
+// get graded values, and with a blur radius the picture is blurred too.
+void EdgeAntiliasing(RGBA* pixels, int w, int h, uint8_t unused, int blur);
+
+// 24 bits: key-colour pixels next to non-key pixels take a weighted mix of
+// their own bytes and those neighbours' (blur unused). 32 bits: the edges
+// of the RGBA picture are smoothed (EdgeAntiliasing; key unused). Other
+// depths and null pixels: nothing.
 void AntialiasingBlend(uint8_t* pixels, int w, int h, int bits, RGB key, int blur);
 
 // Blends the finished buffer into the device inside rect: each pixel whose

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/os/canvas.h"
 #include "engine/os/display.h"
+#include "engine/os/mask1.h"
 #include "engine/os/raster_op.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_gc.h"
@@ -17,6 +19,11 @@ int CeilOf(double v) {
   const double whole = std::trunc(v);
   return int(whole) + (v != whole ? 1 : 0);
 }
+
+// The largest side of a picture put on the screen.
+constexpr int kMaxScreenCopySide = 16384;
+
+os::Display* CurrentDisplay() { return g_platformContext ? g_platformContext->display : nullptr; }
 
 }  // namespace
 
@@ -94,6 +101,53 @@ void ScreenToDevice(DrawDeviceInterface* device, int x, int y, int sx, int sy, i
 void ScreenToBackBuffer(int x, int y, int sx, int sy, int w, int h) {
   auto* gc = dynamic_cast<WinDrawGC*>(g_currentDrawGC);
   if (gc) ScreenToDevice(gc->BackBuffer(), x, y, sx, sy, w, h, nullptr);
+}
+
+void DeviceToScreen(DrawDeviceInterface* device, int sx, int sy, int x, int y, int w, int h, const os::Region* region) {
+  os::Display* display = CurrentDisplay();
+  if (!device || !device->GetDrawDevice() || !display || w <= 0 || h <= 0 || w > kMaxScreenCopySide ||
+      h > kMaxScreenCopySide)
+    return;
+  std::unique_ptr<os::Surface> picture = os::Surface::Create(w, h);
+  if (!picture) return;
+  os::Canvas canvas(*picture);
+  canvas.BitBlt(0, 0, w, h, &device->GetDrawDevice()->Target(), sx, sy, os::rop3::kSrcCopy);
+  std::optional<os::Mask1> mask;
+  if (region) {
+    // Only the region's part of the rectangle reaches the screen.
+    mask.emplace(w, h);
+    for (const RegionBlit& b : PlanRegionCopy(x, y, w, h, sx, sy, w, h, region)) {
+      for (int row = b.y; row < b.y + b.h; ++row) {
+        for (int column = b.x; column < b.x + b.w; ++column) mask->Set(column - x, row - y, true);
+      }
+    }
+  }
+  display->PutOnScreen(os::IPoint{x, y}, *picture, mask ? &*mask : nullptr);
+  display->Flush();
+}
+
+void MaskedBlitToWindow(int sx, int sy, int x, int y, int w, int h) {
+  auto* gc = dynamic_cast<WinDrawGC*>(g_currentDrawGC);
+  os::Display* display = CurrentDisplay();
+  const os::Surface* back = gc && gc->BackBuffer() ? gc->BackBuffer()->DeviceBitmap() : nullptr;
+  if (!back || !display || w <= 0 || h <= 0) return;
+  const os::IRect area{x, y, x + w, y + h};
+  std::unique_ptr<os::Surface> shot = display->CaptureScreen(area);
+  if (!shot) return;
+  // The capture holds only the part of the area on the screen.
+  const os::IRect onScreen = os::Intersect(area, os::IRect{0, 0, display->ScreenWidth(), display->ScreenHeight()});
+  const int dx = onScreen.left - x;
+  const int dy = onScreen.top - y;
+  os::Canvas canvas(*shot);
+  const std::optional<os::Mask1>& mask = g_platformContext->dragMask;
+  if (mask) {
+    canvas.MaskBlt(0, 0, shot->Width(), shot->Height(), back, sx + dx, sy + dy, *mask, dx, dy, os::rop3::kSrcAnd,
+                   os::rop3::kSrcPaint);
+  } else {
+    canvas.BitBlt(0, 0, shot->Width(), shot->Height(), back, sx + dx, sy + dy, os::rop3::kSrcAnd);
+  }
+  display->PutOnScreen(os::IPoint{onScreen.left, onScreen.top}, *shot, nullptr);
+  display->Flush();
 }
 
 os::Region TranslateRegion(const os::Region& region, float dx, float dy) {

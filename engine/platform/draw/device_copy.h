@@ -38,6 +38,17 @@ void ScreenToDevice(DrawDeviceInterface* device, int x, int y, int sx, int sy, i
 // The same into the current graphics context's back buffer, whole.
 void ScreenToBackBuffer(int x, int y, int sx, int sy, int w, int h);
 
+// Copies the device's (sx, sy, w, h) onto the screen at (x, y), same size,
+// through the region (screen pixels; null: the whole rectangle), over every
+// window. Nothing for a null device or without a display.
+void DeviceToScreen(DrawDeviceInterface* device, int sx, int sy, int x, int y, int w, int h, const os::Region* region);
+
+// Copies the current graphics context's back buffer's (sx, sy, w, h) onto
+// the screen at (x, y) through the context's drag mask: ANDed with the
+// screen where the mask's bit is 1, ORed where it is 0; without a drag mask
+// ANDed everywhere. Nothing without a back buffer or a display.
+void MaskedBlitToWindow(int sx, int sy, int x, int y, int w, int h);
+
 // A new region: the region moved by the logical offsets in pixels of the
 // current graphics context (unscaled).
 os::Region TranslateRegion(const os::Region& region, float dx, float dy);

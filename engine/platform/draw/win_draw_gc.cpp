@@ -113,6 +113,8 @@ bool WinDrawGC::SaveConnection() {
   record->width = bufferWidth_;
   record->height = bufferHeight_;
   record->attachedWindow = attachedWindow_;
+  record->onScreen = onScreen_;
+  onScreen_ = false;
   stack_.push_back(std::move(record));
   device_->ClearTransformMatrix();
   return true;
@@ -126,6 +128,7 @@ void WinDrawGC::RestoreConnection(bool release) {
   } else {
     device_->ClearDrawDevice();
   }
+  onScreen_ = false;
   if (stack_.empty()) {
     device_.reset();
     attachedWindow_ = nullptr;
@@ -137,6 +140,7 @@ void WinDrawGC::RestoreConnection(bool release) {
   bufferWidth_ = record->width;
   bufferHeight_ = record->height;
   attachedWindow_ = record->attachedWindow;
+  onScreen_ = record->onScreen;
   if (device_->GLContext()) device_->MakeCurrent(device_->GLContext());
 }
 
@@ -156,6 +160,12 @@ void WinDrawGC::ConnectDrawable(os::Window* window) {
 }
 
 void WinDrawGC::DisconnectDrawable() { RestoreConnection(true); }
+
+void WinDrawGC::ConnectScreen() {
+  SaveConnection();
+  attachedWindow_ = nullptr;
+  onScreen_ = true;
+}
 
 void WinDrawGC::ReleaseDrawable(os::Window* window) {
   if (!device_ || !window || window != attachedWindow_) return;

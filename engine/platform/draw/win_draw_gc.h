@@ -39,6 +39,8 @@ class DrawDeviceContext {
   os::Window* attachedWindow = nullptr;
   // A connection that SwitchDevice made; RestoreDevice ends it.
   bool switched = false;
+  // The connection drew on the screen itself.
+  bool onScreen = false;
 };
 
 class WinDrawGC : public DrawGC {
@@ -83,6 +85,10 @@ class WinDrawGC : public DrawGC {
   // ends.
   void ConnectDrawDevice(os::Window* window, WinDrawDevice* other);
   void DisconnectDrawDevice();
+  // Draws on the screen itself, over every window, until DisconnectDrawable;
+  // the device has no canvas meanwhile (screen_connection.h draws there).
+  void ConnectScreen();
+  bool DrawsOnScreen() const { return onScreen_; }
   // Starts drawing on `other`; the returned device holds the state to give
   // back to RestoreDevice. Null for a null `other`.
   std::unique_ptr<WinDrawDevice> SwitchDevice(WinDrawDevice* other, const WH* size, os::Window** window, WH* oldSize);
@@ -147,6 +153,7 @@ class WinDrawGC : public DrawGC {
 
   std::unique_ptr<WinDrawDevice> device_;
   os::Window* attachedWindow_ = nullptr;
+  bool onScreen_ = false;
   float devicePitchX_;
   float devicePitchY_;
   float bufferWidth_ = 0;

@@ -140,3 +140,56 @@ TEST_F(CrossFixture, BlendBufferWithSmoothingPutsTheBlendBackThroughTheEdgeFilte
 }
 
 }  // namespace
+
+namespace {
+
+// An RGBA picture: an opaque red square on a clear ground.
+std::vector<RGBA> HardEdgedSquare(int side, int from, int to) {
+  std::vector<RGBA> p(size_t(side) * size_t(side), RGBA{0, 0, 0, 0});
+  for (int y = from; y < to; ++y) {
+    for (int x = from; x < to; ++x) p[size_t(y) * size_t(side) + size_t(x)] = RGBA{255, 0, 0, 255};
+  }
+  return p;
+}
+
+TEST(EdgeAntialiasing, HardEdgeGetsIntermediateAlphaInTheEdgeColour) {
+  std::vector<RGBA> p = HardEdgedSquare(16, 4, 12);
+  EdgeAntiliasing(p.data(), 16, 16, 128, 0);
+  const RGBA outside = p[size_t(8) * 16 + 3];
+  const RGBA inside = p[size_t(8) * 16 + 4];
+  EXPECT_GT(outside.alpha, 0);
+  EXPECT_LT(outside.alpha, 255);
+  EXPECT_GT(inside.alpha, 0);
+  EXPECT_LT(inside.alpha, 255);
+  // The clear pixel at the edge took the square's colour, not black.
+  EXPECT_EQ(outside.red, 255);
+  // Far from the edge nothing changes.
+  EXPECT_EQ(p[size_t(8) * 16 + 8].alpha, 255);
+  EXPECT_EQ(p[0].alpha, 0);
+}
+
+TEST(EdgeAntialiasing, BlurSpreadsTheEdgeFurther) {
+  std::vector<RGBA> sharp = HardEdgedSquare(20, 6, 14);
+  std::vector<RGBA> blurred = sharp;
+  EdgeAntiliasing(sharp.data(), 20, 20, 128, 0);
+  EdgeAntiliasing(blurred.data(), 20, 20, 128, 3);
+  EXPECT_EQ(sharp[size_t(10) * 20 + 3].alpha, 0);
+  EXPECT_GT(blurred[size_t(10) * 20 + 3].alpha, 0);
+}
+
+TEST(AntialiasingBlend, ThirtyTwoBitsSmoothEdgesOtherDepthsDoNothing) {
+  std::vector<RGBA> p = HardEdgedSquare(16, 4, 12);
+  const std::vector<RGBA> original = p;
+  for (int bits : {8, 16}) {
+    AntialiasingBlend(reinterpret_cast<uint8_t*>(p.data()), 16, 16, bits, RGB{0, 0, 0}, 0);
+    EXPECT_EQ(p, original) << bits << " bits";
+  }
+  AntialiasingBlend(nullptr, 16, 16, 32, RGB{0, 0, 0}, 0);
+  AntialiasingBlend(reinterpret_cast<uint8_t*>(p.data()), 16, 16, 32, RGB{255, 0, 0}, 0);
+  std::vector<RGBA> direct = original;
+  EdgeAntiliasing(direct.data(), 16, 16, 0, 0);
+  EXPECT_EQ(p, direct) << "the key plays no part at 32 bits";
+  EXPECT_NE(p, original);
+}
+
+}  // namespace

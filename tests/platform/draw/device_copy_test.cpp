@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/os/canvas.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
+#include "tests/os/x11_test_lock.h"
 
 namespace {
 
@@ -128,5 +133,93 @@ TEST(DeviceCopy, ScreenAreasComeIntoDevicesThroughTheRegion) {
   EXPECT_EQ(device.DeviceBitmap()->GetPixel(5, 5), kWhite);
   EXPECT_EQ(device.DeviceBitmap()->GetPixel(15, 5), kRed);
 }
+
+// A screen (headless, or the X server of DISPLAY) whose top-left corner
+// shows a known colour.
+class ScreenCopyTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+      lock.emplace();
+      display = os::Display::OpenX11(nullptr);
+    } else {
+      display = os::Display::OpenHeadless();
+    }
+    ASSERT_NE(display, nullptr);
+    context.display = display.get();
+    auto ground = os::Surface::Create(200, 200);
+    ground->Fill(kGround);
+    display->PutOnScreen(os::IPoint{0, 0}, *ground, nullptr);
+  }
+  std::unique_ptr<os::Surface> Shot(const os::IRect& rect) {
+    display->Flush();
+    return display->CaptureScreen(rect);
+  }
+
+  static constexpr os::Color32 kGround = os::Color32::FromRGB(0xF0, 0xF0, 0xF0);
+  std::optional<os::X11TestLock> lock;
+  PlatformContext context;
+  std::unique_ptr<os::Display> display;
+};
+
+TEST_P(ScreenCopyTest, DeviceGoesOntoTheScreenOnlyInsideTheRegion) {
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(30, 30);
+  device.DeviceBitmap()->Fill(kRed);
+  const os::Region region(os::IRect{105, 105, 115, 112});
+  DeviceToScreen(&device, 0, 0, 100, 100, 30, 30, &region);
+  auto shot = Shot(os::IRect{100, 100, 130, 130});
+  EXPECT_EQ(CountPixels(*shot, kRed), 10 * 7);
+  EXPECT_EQ(shot->GetPixel(5, 5), kRed);
+  EXPECT_EQ(shot->GetPixel(14, 11), kRed);
+  EXPECT_EQ(shot->GetPixel(15, 11), kGround);
+
+  // Without a region the whole rectangle goes; without a device nothing.
+  DeviceToScreen(&device, 0, 0, 20, 20, 30, 30, nullptr);
+  EXPECT_EQ(CountPixels(*Shot(os::IRect{0, 0, 200, 200}), kRed), 30 * 30 + 10 * 7);
+  DeviceToScreen(nullptr, 0, 0, 50, 50, 30, 30, nullptr);
+  EXPECT_EQ(Shot(os::IRect{60, 60, 61, 61})->GetPixel(0, 0), kGround);
+}
+
+TEST_P(ScreenCopyTest, BackBufferIsAndedOntoTheScreenOrMixedThroughTheDragMask) {
+  WinDrawGC gc;
+  SetCurrentDrawGC(&gc);
+  gc.SetBackBufferSize(40, 40);
+  ASSERT_NE(gc.CreateBackBuffer(nullptr, 0), nullptr);
+  gc.BackBuffer()->DeviceBitmap()->Fill(os::Color32::FromRGB(0x3C, 0x3C, 0x3C));
+  const os::Color32 anded = os::Color32::FromRGB(0x30, 0x30, 0x30);
+  const os::Color32 ored = os::Color32::FromRGB(0xFC, 0xFC, 0xFC);
+
+  MaskedBlitToWindow(0, 0, 10, 10, 20, 20);
+  auto plain = Shot(os::IRect{10, 10, 30, 30});
+  EXPECT_EQ(CountPixels(*plain, anded), 20 * 20);
+  EXPECT_EQ(Shot(os::IRect{30, 30, 31, 31})->GetPixel(0, 0), kGround);
+
+  // Where the mask's bit is 1 the back buffer is ANDed, elsewhere ORed.
+  os::Mask1 checkerboard(20, 20);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) checkerboard.Set(x, y, (x + y) % 2 == 0);
+  }
+  context.dragMask = checkerboard;
+  MaskedBlitToWindow(0, 0, 100, 100, 20, 20);
+  auto masked = Shot(os::IRect{100, 100, 120, 120});
+  EXPECT_EQ(masked->GetPixel(0, 0), anded);
+  EXPECT_EQ(masked->GetPixel(1, 0), ored);
+  EXPECT_EQ(masked->GetPixel(19, 18), ored);
+  EXPECT_EQ(CountPixels(*masked, anded), 200);
+  EXPECT_EQ(CountPixels(*masked, ored), 200);
+
+  // Partly off the screen: the part on it is mixed with the matching part
+  // of the back buffer and mask.
+  context.dragMask.reset();
+  MaskedBlitToWindow(0, 0, -10, -10, 20, 20);
+  EXPECT_EQ(CountPixels(*Shot(os::IRect{0, 0, 10, 10}), anded), 10 * 10);
+  EXPECT_EQ(Shot(os::IRect{10, 0, 11, 1})->GetPixel(0, 0), kGround);
+  SetCurrentDrawGC(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ScreenCopyTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("x11") : std::string("headless"); });
 
 }  // namespace
