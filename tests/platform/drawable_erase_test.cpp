@@ -26,19 +26,6 @@ class TestWindow : public WinOSObject {
   void DrawBackground(float, float, float, float) override { WinOSObject::DrawBackground(); }
 };
 
-// A top-level window shown in the test window; its own picture is the
-// window's background.
-class TestComposite : public FilledBox {
- public:
-  TestComposite(unsigned long classId, WinObject* shownIn)
-      : FilledBox(classId, "composite", nullptr, kTagTopLevelWindow), window(shownIn) {}
-  WinObject* Window() override { return window; }
-  bool HasWindow() override { return true; }
-  bool HasOSWindow() override { return true; }
-  void DrawSelf(XY&, WH&) override {}
-  WinObject* window;
-};
-
 class EraseTest : public DrawableTest {
  protected:
   EraseTest() {

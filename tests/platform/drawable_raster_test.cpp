@@ -18,18 +18,6 @@ using namespace testing_support;
 
 constexpr uint32_t kRedWord = AllocColor(255, 0, 0);
 
-// A top-level window shown in the test window.
-class TestComposite : public FilledBox {
- public:
-  TestComposite(unsigned long classId, WinObject* shownIn)
-      : FilledBox(classId, "composite", nullptr, kTagTopLevelWindow), window(shownIn) {}
-  WinObject* Window() override { return window; }
-  bool HasWindow() override { return true; }
-  bool HasOSWindow() override { return true; }
-  void DrawSelf(XY&, WH&) override {}
-  WinObject* window;
-};
-
 // A filled box that turns about its centre like the transformable classes
 // and fills only the left `filled` part of its width.
 class TurningBox : public FilledBox {

@@ -66,4 +66,16 @@ class FilledBox : public RecordingDrawable {
   std::vector<XY> drawnAt;
 };
 
+// A top-level window shown in the test window; it draws nothing itself.
+class TestComposite : public FilledBox {
+ public:
+  TestComposite(unsigned long classId, WinObject* shownIn)
+      : FilledBox(classId, "composite", nullptr, kTagTopLevelWindow), window(shownIn) {}
+  WinObject* Window() override { return window; }
+  bool HasWindow() override { return true; }
+  bool HasOSWindow() override { return true; }
+  void DrawSelf(XY&, WH&) override {}
+  WinObject* window;
+};
+
 }  // namespace testing_support

@@ -15,5 +15,17 @@ struct Gc96 {
   DrawGC gc;
 };
 
+// A graphics context at 96 pixels per inch whose device is `device`,
+// current while it lives.
+struct DeviceGC : DrawGC {
+  explicit DeviceGC(DrawDeviceInterface* d) : device(d) {
+    logicalPitchX = logicalPitchY = 96;
+    SetCurrentDrawGC(this);
+  }
+  ~DeviceGC() override { SetCurrentDrawGC(nullptr); }
+  DrawDeviceInterface* GetDrawDevice() override { return device; }
+  DrawDeviceInterface* device;
+};
+
 // Logical units of n pixels at 96 pixels per inch.
 constexpr float Px(float n) { return n / 96.0f; }

@@ -10,6 +10,7 @@
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "tests/platform/draw/draw_test_support.h"
 #include "tests/platform/draw/gl_pixel_support.h"
 
 namespace {
@@ -51,17 +52,6 @@ TEST(RowBytesTest, DepthsAndPadding) {
   EXPECT_EQ(unpadded, 30);
   EXPECT_EQ(added, 2);
 }
-
-// A graphics context whose device is `device`.
-struct DeviceGC : DrawGC {
-  explicit DeviceGC(DrawDeviceInterface* d) : device(d) {
-    logicalPitchX = logicalPitchY = 96;
-    SetCurrentDrawGC(this);
-  }
-  ~DeviceGC() override { SetCurrentDrawGC(nullptr); }
-  DrawDeviceInterface* GetDrawDevice() override { return device; }
-  DrawDeviceInterface* device;
-};
 
 struct V3dPixelsTest : ::testing::Test {
   void SetUp() override {

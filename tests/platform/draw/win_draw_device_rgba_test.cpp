@@ -19,17 +19,6 @@ namespace {
 using Rgb = std::array<uint8_t, 3>;
 const Rgb kWhite{255, 255, 255};
 
-// A graphics context at 96 pixels per inch whose device is `device`.
-struct DeviceGC : DrawGC {
-  explicit DeviceGC(DrawDeviceInterface* d) : device(d) {
-    logicalPitchX = logicalPitchY = 96;
-    SetCurrentDrawGC(this);
-  }
-  ~DeviceGC() override { SetCurrentDrawGC(nullptr); }
-  DrawDeviceInterface* GetDrawDevice() override { return device; }
-  DrawDeviceInterface* device;
-};
-
 Rgb PixelOf(const os::Surface& s, int x, int y) {
   const os::Color32 c = s.GetPixel(x, y);
   return Rgb{c.r, c.g, c.b};
