@@ -763,7 +763,7 @@ bool Decoder::TypeNameType() {
   return Check();
 }
 
-// The class specification of a class file: the class is declared before
+// The class layout of a class file: the class is declared before
 // the entry, its body the members of each object made of it.
 bool Decoder::ClassType() {
   if (Byte() != kSymClass) return Check() && Damaged();
