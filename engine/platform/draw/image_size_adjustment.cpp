@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "engine/platform/draw/v3d_pixels.h"
 
-size_t RowBytes(int w, int bytesPerPixel) { return (size_t(w) * size_t(bytesPerPixel) + 3) & ~size_t(3); }
+namespace {
 
 int PowerOfTwoAtLeast(int v, int limit) {
   int p = 1;
@@ -30,13 +30,13 @@ bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, 
   newH = h;
   if (w <= 0 || h <= 0 || (bits != 24 && bits != 32)) return false;
   const int n = bits / 8;
-  const size_t inRow = RowBytes(w, n);
+  const size_t inRow = size_t(RowBytes(w, bits, 4));
   if (pixels.size() < inRow * size_t(h)) return false;
   const int limit = PowerOfTwoLimit();
   const int tw = PowerOfTwoAtLeast(w, limit);
   const int th = PowerOfTwoAtLeast(h, limit);
   if (tw == w && th == h) return false;
-  const size_t outRow = RowBytes(tw, n);
+  const size_t outRow = size_t(RowBytes(tw, bits, 4));
   std::vector<uint8_t> out(outRow * size_t(th));
   // Nearest pixel: the pixel whose area holds the target pixel's centre.
   for (int y = 0; y < th; ++y) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "engine/os/surface.h"
 
-size_t Dib24RowBytes(int w) { return (size_t(w) * 3 + 3) & ~size_t(3); }
+namespace {
 
 int Nearest(double v) { return int(std::lround(v)); }
 
@@ -14,7 +14,7 @@ int Nearest(double v) { return int(std::lround(v)); }
 std::vector<uint8_t> ExtractRGBAFromTwoBackgrounds(std::span<const uint8_t> white, std::span<const uint8_t> black,
                                                    int w, int h, int whiteLevel, int blackLevel, uint32_t colour) {
   if (w <= 0 || h <= 0 || whiteLevel == blackLevel) return {};
-  const size_t rowBytes = Dib24RowBytes(w);
+  const size_t rowBytes = os::Surface::Dib24RowBytes(w);
   if (white.size() < rowBytes * size_t(h) || black.size() < rowBytes * size_t(h)) return {};
   const double range = whiteLevel - blackLevel;
   const double levels = whiteLevel + blackLevel;

@@ -13,6 +13,7 @@
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_extensions.h"
+#include "engine/platform/draw/v3d_pixels.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool ValidSize(int width, int height) {
 }
 
 // Rows padded to four bytes, as GL unpacks them by default.
-size_t PaddedRowBytes(int width, int bytesPerPixel) { return (size_t(width) * size_t(bytesPerPixel) + 3) & ~size_t(3); }
+size_t PaddedRowBytes(int width, int bytesPerPixel) { return size_t(RowBytes(width, bytesPerPixel * 8, 4)); }
 
 // The pixels of a 3-byte or 5-6-5 layout as four bytes a pixel in the same
 // channel order (alpha 255), so they can be scaled.
