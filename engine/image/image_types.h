@@ -32,6 +32,14 @@ class ImageValueType : public ObjType {
   // The entry's path, shortened, in quotes; with the transparent colour
   // when the picture has one.
   void ValueName(DynamicString& out, void* address, NamedObject* context) override;
+  // A picture value from script text: a file name, or "(" file name [","
+  // colour ["," low ["," high]]] ")"; 4 when one was read, else -1.
+  long ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, NamedObject* owner) override;
+  // A text (file name and colour key) or null as a picture value: 1
+  // converted, 0 copied, -2 impossible.
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* owner) override;
+  // A picture value of a compiled file whose file name `out` holds already.
+  bool ReadBinary(SYCompiler* compiler, FILE*& file, TaggedValue& out, NamedObject* owner) override;
 
   bool IsStream() const { return stream_; }
 
