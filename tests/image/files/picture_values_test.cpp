@@ -7,7 +7,9 @@
 
 #include "engine/core/byte_reader.h"
 #include "engine/core/memory.h"
+#include "engine/image/image_stream.h"
 #include "engine/image/image_struct.h"
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
@@ -34,7 +36,7 @@ class PictureValues : public ImageFilesTest {
   static DataShared* EntryOf(NamedObject* owner, const char* name) {
     TaggedValue value;
     if (!owner->GetAttributeValue(name, value)) return nullptr;
-    EXPECT_EQ(value.Type(), KernelType(kKernelImageStruct));
+    EXPECT_TRUE(value.Type() == KernelType(kKernelImageStruct) || value.Type() == KernelType(kKernelImageStream));
     return static_cast<DataShared*>(value.value.p);
   }
   static ImageStruct* Picture(DataShared* entry) { return static_cast<ImageStruct*>(entry->data); }
@@ -100,6 +102,28 @@ TEST_F(PictureValues, ConvertedTextsLoadTheirFileAndEmptyOnesGiveNoEntry) {
 
   TaggedValue number(KernelTag(kKernelInt), ZeroValue());
   EXPECT_EQ(PictureType()->InstanceConvertFrom(out, number, nullptr), -2);
+}
+
+TEST_F(PictureValues, StreamValuesHoldEveryFrameFromScriptTextAndCompiledFiles) {
+  const std::string gif = Write("two.gif", image_files_testing::GifBytes(2));
+  DataShared* entry = CompiledEntry("frames: ImageStream = (\"" + gif + "\", 0x0000FF);", "frames");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_EQ(entry->type, KernelType(kKernelImageStream));
+  auto* stream = static_cast<ImageStream*>(entry->data);
+  ASSERT_EQ(stream->FrameCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(stream->Frame(i)->TransparentColor() & kColorMarkerMask, 0xFF0000u);
+
+  // A compiled file stores a stream value in its script form.
+  ObjType* streamType = KernelType(kKernelImageStream);
+  SYCompiler compiler;
+  FILE* unused = nullptr;
+  Value v = ZeroValue();
+  v.s = NewString(("\"" + gif + "\"").c_str());
+  TaggedValue value(streamType, v);
+  EXPECT_TRUE(streamType->ReadBinary(&compiler, unused, value, nullptr));
+  EXPECT_EQ(value.value.p, entry);
+  TaggedValue none(streamType, ZeroValue());
+  EXPECT_FALSE(streamType->ReadBinary(&compiler, unused, none, nullptr));
 }
 
 TEST_F(PictureValues, TheDataSharedTypeNamesAnEntryByItsDataAndTakesOtherTypes) {

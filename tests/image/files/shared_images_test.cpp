@@ -147,4 +147,31 @@ TEST_F(SharedImages, ScaledLoadsOfOtherKindsRegisterUnderThePath) {
             entry);
 }
 
+TEST_F(SharedImages, ReducedJpegsAreAnonymousAndFullSizeOnesAreSharedWhenAsked) {
+  ImageStruct* source = LoadOneImage(Write("big.bmp", BmpBytes(64, 48, 1, 2, 3)).c_str(), 0, nullptr);
+  ASSERT_NE(source, nullptr);
+  const std::string jpeg = folder / "big.jpg";
+  ASSERT_TRUE(SaveImage(jpeg.c_str(), source, 0, -1));
+  DeleteImageStruct(source);
+
+  DataShared* reduced =
+      LoadSharedImageScaled(jpeg.c_str(), nullptr, nullptr, kLoadReuseScaled, nullptr, nullptr, 8, 1.0f);
+  ASSERT_NE(reduced, nullptr);
+  EXPECT_TRUE(reduced->IsAnonymous());
+  EXPECT_STREQ(reduced->source, jpeg.c_str());
+  EXPECT_LT(Picture(reduced)->Width(), 64);
+
+  DataShared* plain = LoadSharedImageScaled(jpeg.c_str(), nullptr, nullptr, 0, nullptr, nullptr, 0, 1.0f);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->IsAnonymous());  // without the flag even a full-size picture
+  DataShared* full = LoadSharedImageScaled(jpeg.c_str(), nullptr, nullptr, kLoadReuseScaled, nullptr, nullptr, 0, 1.0f);
+  ASSERT_NE(full, nullptr);
+  EXPECT_STREQ(full->Name(), jpeg.c_str());
+  EXPECT_EQ(Picture(full)->Width(), 64);
+  EXPECT_EQ(LoadSharedImageScaled(jpeg.c_str(), nullptr, nullptr, kLoadReuseScaled, nullptr, nullptr, 8, 1.0f), full);
+  // A reduced picture is reloaded from its source.
+  EXPECT_EQ(ReloadShareData(reduced, nullptr), 1);
+  EXPECT_EQ(Picture(reduced)->Width(), 64);
+}
+
 }  // namespace
