@@ -10,8 +10,8 @@
 
 #include "engine/image/image_struct.h"
 
-// Pixels of 1, 4, 8, 16 (5-6-5), 24 or 32 (red, green, blue, alpha) bits as
-// new 24-bit native rows (blue, green, red, padded to 4). 1-bit source rows
+// Pixels of 1, 4, 8, 16 (5-6-5), 24, 32 (red, green, blue, alpha) or 34
+// (one ignored byte, red, green, blue) bits as new 24-bit native rows (blue, green, red, padded to 4). 1-bit source rows
 // are padded to 2 bytes with `deviceRows`, else to 4; indexed pixels take
 // their colour from the table (black past its end). Null for other bit
 // counts, a size beyond the limits, or a source shorter than its rows.
