@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/geometry/row_bytes.h"
+#include "engine/image/image_types.h"
 #include "engine/os/surface.h"
+#include "engine/script/objects/data_pool.h"
+#include "tests/support/kernel_types.h"
 
 namespace {
 
@@ -196,6 +199,33 @@ TEST_F(ReencodeTest, IndexedEncodingsMapToTheNearestEntry) {
     }
     EXPECT_EQ(PixelAt(*out, 0, 0)[0], c.bits == 1 ? 0 : 255);
   }
+}
+
+TEST(CreateSharedImageTest, ThePictureIsRegisteredByNameWithoutAUser) {
+  ScriptContext context;
+  testing_support::KernelTypes kernel;
+  new ObjClass("DataPool", KernelType(kKernelDictionary));
+  auto* root = new NamedObject(0, "root");
+  auto* pool = new DataPool("$AppData", root);
+  EXPECT_EQ(CreateSharedImage(*pool, "blank", nullptr, 2, 2, false, kRed), nullptr) << "no picture type yet";
+  DefineImageTypes();
+
+  DataShared* shared = CreateSharedImage(*pool, "blank", nullptr, 2, 2, false, kRed);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(pool->Lookup("blank"), shared);
+  EXPECT_FALSE(shared->HasUsers());
+  ObjType* type = nullptr;
+  auto* image = static_cast<ImageStruct*>(shared->GetData(type));
+  EXPECT_EQ(type, KernelType(kKernelImageStruct));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(PixelAt(*image, 1, 1), Bytes(kRed));
+  EXPECT_NE(image->nativePixels, nullptr);
+
+  EXPECT_EQ(CreateSharedImage(*pool, "none", nullptr, 0, 2, true, kRed), nullptr);
+  EXPECT_EQ(pool->Lookup("none"), nullptr);
+  pool->Remove();
+  TreeNode::Free(pool);
+  TreeNode::Free(root);
 }
 
 }  // namespace
