@@ -314,6 +314,20 @@ TEST_F(RasterTest, AnObjectImageShowsTheObjectOverItsBackground) {
   EXPECT_EQ(Take(), before);
 }
 
+TEST_F(RasterTest, ARotatedObjectImageCoversTheBoundsOfItsCorners) {
+  box->angle = std::numbers::pi / 2;
+  const Snapshot before = Take();
+  XY pos;
+  WH size;
+  ImagePtr image(box->GetObjectImage(pos, size, AllocColor(0, 0, 255), true));
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->Width(), 10);
+  ASSERT_EQ(image->Height(), 20);
+  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 18}, {8, 18}})
+    EXPECT_EQ(ImagePixel(*image, x, y), kRedOpaque) << x << "," << y;
+  EXPECT_EQ(Take(), before);
+}
+
 TEST_F(RasterTest, ATransparentObjectWithoutBackgroundShowsTheCheckerboard) {
   box->filled = 0.5f;
   box->opaque = false;
