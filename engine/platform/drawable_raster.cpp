@@ -5,11 +5,15 @@
 #include <optional>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/image/image_create.h"
+#include "engine/platform/app_unit_scalar.h"
 #include "engine/platform/draw/buffer_blend.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/image_from_device.h"
 #include "engine/platform/draw/image_rotation.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/two_background_alpha.h"
@@ -31,6 +35,13 @@ constexpr uint32_t kWhiteWord = AllocColor(255, 255, 255);
 // The edge blend's key colour for RGBA pictures, whose edges come from
 // their alpha rather than from a key.
 constexpr RGB kNoKey{1, 2, 3};
+// The checkerboard behind a transparent object captured without a
+// background: grey squares on a lighter grey, 8 units a cell.
+constexpr uint32_t kCheckerBase = AllocColor(210, 210, 210);
+constexpr uint32_t kCheckerSquare = AllocColor(192, 192, 192);
+constexpr float kCheckerCell = 8;
+// A stored coordinate that nothing has set.
+constexpr float kUnsetCoordinate = 100000.0f;
 
 float ScaleUnit() { return GetScreenMetrics().pixelUnit[0]; }
 
@@ -151,6 +162,41 @@ void DrawCapture(NamedDrawingObject* object, XY at, WH extent, unsigned long sta
   object->SetUseTempDCFlag(0);
   object->state &= ~stateBits;
   object->ResetChildTransformMatrix();
+}
+
+// Fills the open device with the checkerboard that shows a transparent
+// object's clear parts: every other cell of an 8-unit grid, rows starting
+// alternately at 0 and 8 units; each square overlaps its cell by one unit.
+void FillCheckerboard(const WH& size) {
+  FillCapture(size, kCheckerBase);
+  DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
+  if (!device) return;
+  const float u = ScaleUnit();
+  const float cell = kCheckerCell * u;
+  device->SetPaintMode(kPaintCopy);
+  device->SetPen(kPenNull, 0, 0);
+  device->SetBrush(0, nullptr, kCheckerSquare);
+  for (int row = 0; float(row) * cell < size.h; ++row) {
+    for (int column = row % 2; float(column) * cell < size.w; column += 2)
+      device->FillRect(float(column) * cell, float(row) * cell, cell + u, cell + u);
+  }
+}
+
+// The colour reference of the open device's top-left pixel.
+uint32_t DevicePixelAtOrigin(WinDrawGC& gc) {
+  const os::Surface* bitmap = gc.Device() ? gc.Device()->DeviceBitmap() : nullptr;
+  if (!bitmap) return 0;
+  const os::Color32 c = bitmap->GetPixel(0, 0);
+  return uint32_t(c.r) | uint32_t(c.g) << 8 | uint32_t(c.b) << 16;
+}
+
+// A stored coordinate as a logical length: scale-unit codes resolved, any
+// other code counts as 0.
+float ResolvedCoordinate(float value) { return ResolveAppUnitScalar(value) ? 0 : value; }
+
+// The picture of a closed capture device; null without one.
+ImagePtr ImageOfCapture(std::unique_ptr<DrawDeviceContext> dc) {
+  return ImagePtr(dc ? CreateImage(dc.get()) : nullptr);
 }
 
 // The size a picture of the object is drawn with.
@@ -341,4 +387,74 @@ const uint8_t* NamedDrawingObject::GetOriginalRGBAPixels(int& w, int& h, bool ke
   pixelCacheWidth = float(w);
   pixelCacheHeight = float(h);
   return pixelCache;
+}
+
+ImageStruct* NamedDrawingObject::GetObjectImage(XY& pos, WH& size, unsigned long background, bool makeTransparent) {
+  WinObject* window = DrawingWindow(this, false);
+  if (!window) return nullptr;
+  WindowDrawBracket bracket(window);
+  WinDrawGC* gc = CurrentWinDrawGC();
+  CaptureScope scope(this);
+  pos = ActualDrawPosition();
+  // The box is that of the object's own picture.
+  state |= kDrawStateCapturing;
+  XY corners[4];
+  GetObjectVertex(this, corners);
+  const XYWH r = GetRect(corners, 4);
+  size = WH{r.w, r.h};
+  if (!BeginCapture(gc, this, size, nullptr)) return nullptr;
+  ClearDeviceHandle();
+  // The colour the picture shows where the object leaves its box clear.
+  uint32_t key = uint32_t(background);
+  if (IsTransparent() && background) {
+    FillCapture(size, key);
+  } else if (IsTransparent()) {
+    FillCheckerboard(size);
+    key = DevicePixelAtOrigin(*gc);
+  }
+  // The object moves so that its box starts at the device origin.
+  XY at = Minus(PositionBeforeTransform(), XY{r.x, r.y});
+  if (x != kUnsetCoordinate && y != kUnsetCoordinate) {
+    at = XY{ResolvedCoordinate(x) - r.x, ResolvedCoordinate(y) - r.y};
+    PositionConfigure(at.x, at.y, 1);
+  }
+  DrawCapture(this, at, SizeBeforeTransform(), kDrawStateCapturing);
+  ClearDeviceHandle();
+  ImagePtr image = ImageOfCapture(gc->EndBufferToContext());
+  if (image && makeTransparent && (key & kColorMarkerMask)) image->SetTransparentColor(key, 0, 0, true);
+  return image.release();
+}
+
+ImageStruct* NamedDrawingObject::GetObjectThumbImage(XY& pos, WH& size, unsigned long background,
+                                                     bool makeTransparent) {
+  return GetObjectImage(pos, size, background, makeTransparent);
+}
+
+ImageStruct* NamedDrawingObject::GetChildrenImage(XY& pos, WH& size, unsigned long background, bool makeTransparent) {
+  WinObject* window = DrawingWindow(this, false);
+  if (!window) return nullptr;
+  size = ChildrenSize(false);
+  pos = ChildStartXY();
+  WindowDrawBracket bracket(window);
+  WinDrawGC* gc = CurrentWinDrawGC();
+  CaptureScope scope(this);
+  if (!BeginCapture(gc, this, size, nullptr)) return nullptr;
+  ClearDeviceHandle();
+  const bool transparent = IsTransparent();
+  if (transparent && background) {
+    if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
+      device->FillRect(0, 0, size.w, size.h, uint32_t(background));
+  }
+  state |= kDrawStateCapturing | kDrawStateCapturingChildren;
+  SetUseTempDCFlag(1);
+  ResetChildTransformMatrix();
+  XY origin = zeroPoint;
+  DrawChildren(origin, size, nullptr);
+  ClearDeviceHandle();
+  ImagePtr image = ImageOfCapture(gc->EndBufferToContext());
+  // The background becomes clear: as the transparent colour with its mask,
+  // or for a transparent object as a colour key that also clears the alpha.
+  if (image && background && (makeTransparent || transparent))
+    image->SetTransparentColor(uint32_t(background), 0, 0, true);
+  return image.release();
 }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/geometry/geo_types.h"
-#include "engine/platform/drag_record.h"
 #include "engine/os/region.h"
 #include "engine/os/types.h"
+#include "engine/platform/drag_record.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
@@ -31,6 +31,7 @@ class SYCompiler;
 class ColorModifier;
 class DrawDeviceInterface;
 class DrawDeviceContext;
+class ImageStruct;
 class Modifier;
 class ObjectTreeList;
 namespace drawable_clip {
@@ -797,6 +798,19 @@ class NamedDrawingObject : public NamedObject {
   // The cached RGBA picture (pixelCache), made on first use; owned by the
   // object until ClearTransformMatrix. Null when it cannot be made.
   virtual const uint8_t* GetOriginalRGBAPixels(int& w, int& h, bool keepTransform);
+  // The object as a picture (pos, size: its position and the bounds of its
+  // transformed corners); a transparent object over `background`, or over
+  // a grey checkerboard without one. With `makeTransparent` the colour
+  // around the object (the background, or the checkerboard's grey at the
+  // top-left corner) becomes the picture's transparent colour with its
+  // mask. Null without a window or a device; the caller owns the picture.
+  virtual ImageStruct* GetObjectImage(XY& pos, WH& size, unsigned long background, bool makeTransparent);
+  virtual ImageStruct* GetObjectThumbImage(XY& pos, WH& size, unsigned long background, bool makeTransparent);
+  // The children as a picture of ChildrenSize(false) (pos: ChildStartXY);
+  // a transparent object's picture starts as `background`, which becomes
+  // clear with `makeTransparent` or for a transparent object. Null without
+  // a window or a device; the caller owns the picture.
+  virtual ImageStruct* GetChildrenImage(XY& pos, WH& size, unsigned long background, bool makeTransparent);
 
   // ---- Clip regions and erasing (drawable_clip.cpp, drawable_erase.cpp)
   // The rectangle (pos, size) in pixels, widened by the erase margin.

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/geometry/matrix.h"
+#include "engine/image/image_create.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
@@ -271,6 +272,125 @@ TEST_F(RasterTest, ATransparentObjectWithoutBackgroundShowsWhatLiesUnderIt) {
   EXPECT_EQ(picture->GetPixel(70, 40), os::Color32::FromRGB(0, 0, 255));
   EXPECT_EQ(composite->state & (kDrawStateCapturing | kDrawStateCapturingChildren | kDrawStateTempDevice), 0ul);
   EXPECT_EQ(gc.ConnectionDepth(), 0u);
+}
+
+// The pixel (y from the top) of a captured picture as bytes red, green,
+// blue, alpha.
+std::vector<uint8_t> ImagePixel(ImageStruct& image, int x, int y) {
+  float c[4] = {};
+  if (!image.GetPixelColor(x, y, c, false)) return {};
+  std::vector<uint8_t> out;
+  for (float v : c) out.push_back(uint8_t(v * 255 + 0.5f));
+  return out;
+}
+
+const std::vector<uint8_t> kRedOpaque{255, 0, 0, 255};
+
+TEST_F(RasterTest, AnObjectImageShowsTheObjectOverItsBackground) {
+  box->filled = 0.5f;
+  const Snapshot before = Take();
+  XY pos;
+  WH size;
+  ImagePtr image(box->GetObjectImage(pos, size, AllocColor(0, 0, 255), false));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(pos, box->ActualDrawPosition());
+  EXPECT_FLOAT_EQ(size.w, Px(20));
+  EXPECT_FLOAT_EQ(size.h, Px(10));
+  ASSERT_EQ(image->Width(), 20);
+  ASSERT_EQ(image->Height(), 10);
+  EXPECT_EQ(ImagePixel(*image, 2, 2), kRedOpaque);
+  EXPECT_EQ(image->TransparentColor(), 0u);
+  EXPECT_EQ(Take(), before);
+  EXPECT_EQ(gc.ConnectionDepth(), 0u);
+
+  // With makeTransparent the key colour becomes clear; a blue key must not
+  // clear the red object (the key keeps its own channel order).
+  box->opaque = false;
+  image.reset(box->GetObjectThumbImage(pos, size, AllocColor(0, 0, 255), true));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->TransparentColor() & kColorMarkerMask, 0xFF0000u);
+  EXPECT_EQ(ImagePixel(*image, 2, 2), kRedOpaque);
+  EXPECT_EQ(ImagePixel(*image, 15, 2)[3], 0);
+  EXPECT_EQ(Take(), before);
+}
+
+TEST_F(RasterTest, ARotatedObjectImageCoversTheBoundsOfItsCorners) {
+  box->angle = std::numbers::pi / 2;
+  const Snapshot before = Take();
+  XY pos;
+  WH size;
+  ImagePtr image(box->GetObjectImage(pos, size, AllocColor(0, 0, 255), true));
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->Width(), 10);
+  ASSERT_EQ(image->Height(), 20);
+  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 18}, {8, 18}})
+    EXPECT_EQ(ImagePixel(*image, x, y), kRedOpaque) << x << "," << y;
+  EXPECT_EQ(Take(), before);
+}
+
+TEST_F(RasterTest, ATransparentObjectWithoutBackgroundShowsTheCheckerboard) {
+  box->filled = 0.5f;
+  box->opaque = false;
+  XY pos;
+  WH size;
+  ImagePtr image(box->GetObjectImage(pos, size, 0, false));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(ImagePixel(*image, 2, 2), kRedOpaque);
+  // Row 0 of the grid: squares at x 0-8 and 16-24, pale cells between.
+  EXPECT_EQ(ImagePixel(*image, 12, 2), (std::vector<uint8_t>{210, 210, 210, 255}));
+  EXPECT_EQ(ImagePixel(*image, 17, 2), (std::vector<uint8_t>{192, 192, 192, 255}));
+  // Row 1 starts with a pale cell.
+  EXPECT_EQ(ImagePixel(*image, 17, 9), (std::vector<uint8_t>{210, 210, 210, 255}));
+
+  // The grey under the top-left corner is the key colour.
+  image.reset(box->GetObjectImage(pos, size, 0, true));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->TransparentColor() & kColorMarkerMask, 0xC0C0C0u);
+  EXPECT_EQ(ImagePixel(*image, 2, 2), kRedOpaque);
+  EXPECT_EQ(ImagePixel(*image, 17, 2)[3], 0);
+  EXPECT_EQ(ImagePixel(*image, 12, 2)[3], 255);
+}
+
+TEST_F(RasterTest, ChildrenImagesClearTheBackgroundOfTransparentObjects) {
+  auto* holder = new FilledBox(drawableClass->ClassID(), "holder", composite);
+  holder->At(10, 10, 60, 40);
+  holder->opaque = false;
+  auto* inner = new FilledBox(drawableClass->ClassID(), "inner", holder);
+  inner->colour = kRedWord;
+  inner->At(5, 5, 10, 10);
+  XY pos;
+  WH size;
+  const uint32_t green = AllocColor(0, 255, 0);
+  ImagePtr image(holder->GetChildrenImage(pos, size, green, false));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(pos, holder->ChildStartXY());
+  EXPECT_EQ(size, holder->ChildrenSize(false));
+  EXPECT_EQ(image->Width(), int(gc.PixelX(size.w)));
+  EXPECT_EQ(ImagePixel(*image, 7, 7), kRedOpaque) << "the child where it stands";
+  EXPECT_EQ(ImagePixel(*image, 1, 1), (std::vector<uint8_t>{255, 255, 255, 0})) << "the background, keyed out";
+  EXPECT_EQ(holder->state & (kDrawStateCapturing | kDrawStateCapturingChildren | kDrawStateTempDevice), 0ul);
+
+  // An opaque object keeps its background unless asked.
+  holder->opaque = true;
+  image.reset(holder->GetChildrenImage(pos, size, green, false));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->TransparentColor(), 0u);
+  EXPECT_EQ(ImagePixel(*image, 7, 7), kRedOpaque);
+  image.reset(holder->GetChildrenImage(pos, size, green, true));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->TransparentColor() & kColorMarkerMask, 0x00FF00u);
+  EXPECT_EQ(gc.ConnectionDepth(), 0u);
+}
+
+TEST_F(RasterTest, NoImageWithoutAWindow) {
+  auto* loose = new TurningBox(drawableClass->ClassID(), "loose", nullptr);
+  loose->At(0, 0, 10, 10);
+  XY pos;
+  WH size;
+  EXPECT_EQ(loose->GetObjectImage(pos, size, 0, true), nullptr);
+  EXPECT_EQ(loose->GetChildrenImage(pos, size, 0, true), nullptr);
+  EXPECT_TRUE(loose->drawnAt.empty());
+  TreeNode::Free(loose);
 }
 
 }  // namespace
