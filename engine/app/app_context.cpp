@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/app/app_image_files.h"
 #include "engine/app/app_model.h"
 #include "engine/app/app_setting.h"
 #include "engine/app/error_reports.h"
@@ -41,6 +42,7 @@ AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
   // Scripts may make objects by class name as soon as the context exists.
   InitializeWYMKernelClasses();
   resourceManager = new VResourceManager(nullptr, nullptr);
+  imageFiles = std::make_unique<AppImageFiles>();
   timeOuts.InitializeTimer(this, nullptr);
   // What the timer handlers changed is drawn when their dispatch ends.
   timers.afterDispatch = [] {
@@ -71,6 +73,8 @@ AppContext::~AppContext() {
   openDictionaries.clear();
   if (languageOwner_) TreeNode::Free(languageOwner_);
   TreeNode::Free(resourceManager);
+  // The pictures that nothing holds any more go with their pool.
+  imageFiles.reset();
   // The fonts go after everything that may hold one locked.
   FreeFontsColorsAndCursors();
   // Both uninstall themselves when they go.

@@ -28,6 +28,7 @@
 // Milliseconds of the monotonic clock, wrapping at 32 bits.
 uint32_t GetSysTime();
 
+class AppImageFiles;
 class AppSetting;
 class ThreadPreloadPackage;
 class InterfaceStyle;
@@ -374,6 +375,8 @@ class AppContext : public PlatformContext {
   std::unique_ptr<FontNodeFonts> deviceFonts;
   // The shared resources; lives as long as the context.
   VResourceManager* resourceManager = nullptr;
+  // The pool of shared pictures and the loaders' messages.
+  std::unique_ptr<AppImageFiles> imageFiles;
   // The icons of file types and programs.
   FileIconCache fileIconCache;
   // The application's languages until its settings keep them.

@@ -473,7 +473,7 @@ bool ReplaceFileContent(const char* path, const void* data, size_t size) {
   return WriteThenRename(resolved, [&](const std::string& temporary) {
     FILE* out = std::fopen(temporary.c_str(), "wbx");
     if (!out) return false;
-    bool ok = std::fwrite(data, 1, size, out) == size;
+    const bool ok = size == 0 || std::fwrite(data, 1, size, out) == size;
     return std::fclose(out) == 0 && ok;
   });
 }

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "engine/geometry/geo_types.h"
+#include "engine/geometry/row_bytes.h"
 #include "engine/os/types.h"
 
 // Blend factors (the OpenGL values); a source of kV3dBlendOff turns
@@ -76,11 +77,3 @@ void V3dResetStencilBuffer(bool clear);
 // 128 or more be drawn from now on. x and y are not used.
 void V3dSetStencilBuffer(std::span<const uint8_t> pixels, int x, int y, int width, int height);
 
-// Bytes of one row of `width` pixels of `bits` bits each, padded to a
-// multiple of `alignment` (<= 0: 4). Depths 32 and 33 are never padded;
-// unknown depths and widths <= 0 give 0.
-int64_t RowBytes(int width, int bits, int alignment);
-// The same, also giving the bytes before padding and the bytes added.
-int64_t RowBytes(int width, int bits, int alignment, int64_t& unpadded, int64_t& added);
-// Only the bytes added by the padding.
-int64_t RowAlignBytes(int width, int bits, int alignment);

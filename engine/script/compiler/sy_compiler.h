@@ -89,6 +89,9 @@ enum : int { kDeclareElement = 4, kDeclareMember = 5, kDeclareLocal = 6 };
 // Compile flag: methods are passed over, so the objects made carry no
 // scripts of their own (text from outside the application).
 constexpr unsigned long kCompileNoMethods = 0x10;
+// Compile flag: picture values register their shared entries without
+// reading the picture files; whoever shows a picture fills its entry.
+constexpr unsigned long kCompileDeferPictures = 0x20;
 
 class SYCompiler {
  public:

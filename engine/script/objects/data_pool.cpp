@@ -19,6 +19,18 @@ class DataPoolClass : public ObjClass {
   NamedObject* NewObject(const char* name, NamedObject* parent) override { return new DataPool(name, parent); }
 };
 
+// The script type "DataShared": an entry reads as the value that its data's
+// type makes of it, and the type takes values of every other type.
+class DataSharedType : public ObjType {
+ public:
+  DataSharedType() : ObjType(kValueTypeDefined, "DataShared", KernelType(kKernelAny)) {}
+  bool AcceptType(ObjType* from) override { return from != this; }
+  void ValueName(DynamicString& out, void* instance, NamedObject* owner) override {
+    auto* entry = static_cast<DataShared*>(instance);
+    if (entry && entry->type) entry->type->ValueName(out, &entry, owner);
+  }
+};
+
 DataShared* AsDataShared(TreeNode* node) {
   NamedObject* object = NamedObjectOf(node);
   return object && object->ObjTag2() == kDataSharedTag2 ? static_cast<DataShared*>(object) : nullptr;
@@ -120,4 +132,7 @@ void UnregisterSharedData(DataShared* shared, NamedObject* user) {
   shared->Unregister(user);
 }
 
-void RegisterDataPoolClass() { new DataPoolClass("DataPool", KernelType(kKernelDictionary)); }
+void RegisterDataPoolClass() {
+  new DataPoolClass("DataPool", KernelType(kKernelDictionary));
+  new DataSharedType;
+}

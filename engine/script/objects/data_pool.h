@@ -5,9 +5,16 @@
 // DataShared; the pool frees a block when its last user leaves.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/objects/dictionary.h"
 
 class VThread;
+
+// Bits of DataShared::dataFlags: the data was requested by a name that
+// depends on the environment ("#" the interface style, "@" the language).
+inline constexpr uint32_t kSharedByStyleName = 0x1;
+inline constexpr uint32_t kSharedByLanguageName = 0x2;
 
 class DataShared : public NamedObject {
  public:
@@ -42,6 +49,7 @@ class DataShared : public NamedObject {
   void* data = nullptr;
   // Where the data came from (owned text), or null.
   char* source = nullptr;
+  uint32_t dataFlags = 0;
 
  private:
   void FreeData();

@@ -101,7 +101,11 @@ enum KernelSlot : int {
   kKernelVelocity = 99,
   kKernelFontSize = 117,
   kKernelFontWeight = 118,
+  // The picture value type "ImageStruct", whose values are shared-data
+  // entries, and next to it "ImageStream".
   kKernelDataShared = 123,
+  kKernelImageStruct = kKernelDataShared,
+  kKernelImageStream = 124,
   kKernelColor = 125,
   kKernelWHDScale = 127,
   kKernelFolderName = 128,

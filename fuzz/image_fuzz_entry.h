@@ -1,0 +1,79 @@
+// One fuzz input through every image file reader (BMP, GIF frames and
+// first frame, PNG, JPEG): whatever a reader accepts must be a picture
+// whose pixels fill its size. Shared by the libFuzzer target and the test
+// that replays its corpus.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "engine/core/list.h"
+#include "engine/geometry/row_bytes.h"
+#include "engine/image/files/bmp_file.h"
+#include "engine/image/files/gif_file.h"
+#include "engine/image/files/jpeg_file.h"
+#include "engine/image/files/png_file.h"
+#include "engine/image/image_stream.h"
+
+namespace image_fuzz {
+
+inline void Fail(const char* what) {
+  std::fprintf(stderr, "image fuzz: %s\n", what);
+  std::abort();
+}
+
+// Reads the last byte of a buffer of `size` bytes, so that a buffer shorter
+// than its picture shows under AddressSanitizer.
+inline void TouchEnd(const uint8_t* pixels, size_t size) {
+  if (!pixels) Fail("a picture without pixels");
+  const volatile uint8_t last = pixels[size - 1];
+  (void)last;
+}
+
+inline void CheckPicture(ImageStruct* image) {
+  if (!image) return;
+  const int width = image->Width(), height = image->Height();
+  if (width <= 0 || height <= 0) Fail("a picture without a size");
+  if (image->rgbaPixels) TouchEnd(image->rgbaPixels.get(), size_t(width) * size_t(height) * 4);
+  if (image->nativePixels) {
+    const DibInfo* info = image->BitmapInfo();
+    if (!info) Fail("native pixels without a header");
+    TouchEnd(image->nativePixels.get(), size_t(RowBytes(width, info->header.bitCount, 4)) * size_t(height));
+    if (info->header.bitCount <= 8 && info->ColorCount() == 0) Fail("palette pixels without a table");
+  }
+  DeleteImageStruct(image);
+}
+
+// A stream over the input for the readers that take a file.
+inline FILE* OpenInput(const uint8_t* data, size_t size) {
+  FILE* file = std::tmpfile();
+  if (file && size) std::fwrite(data, 1, size, file);
+  if (file) std::rewind(file);
+  return file;
+}
+
+inline int RunImageFuzzInput(const uint8_t* data, size_t size) {
+  FILE* file = OpenInput(data, size);
+  if (!file) return 0;
+  CheckPicture(LoadBmpImage(file));
+  CheckPicture(ReadPNGImage(file));
+  CheckPicture(LoadGifFirstFrame(file));
+  List<ImageStruct*> frames;
+  const bool read = ReadGifFrames(file, frames);
+  if (read == frames.Empty()) Fail("the frame reader's answer and its list disagree");
+  for (ImageStruct* frame = frames.First(); frame; frame = frames.Next()) {
+    if (frame->Width() <= 0 || frame->Height() <= 0) Fail("a frame without a size");
+  }
+  DeleteImageList(frames);
+  std::fclose(file);
+
+  DibHeader header;
+  const PixelBlock pixels = IJL_DecodeJPGBuffer(std::span<const uint8_t>(data, size), header, 0, 1.0f);
+  if (pixels) TouchEnd(pixels.get(), size_t(RowBytes(header.width, header.bitCount, 4)) * size_t(header.height));
+  return 0;
+}
+
+}  // namespace image_fuzz
