@@ -98,6 +98,12 @@ NamedObject* SYCompiler::PrimaryExpression(NamedObject*& prefix) {
       node = new NullLiteral(nullptr, currentScope);
       NextSym();
       break;
+    case kSymConst: {
+      if (!lexer.ReadsCompiledText()) return NameExpression(prefix);
+      TaggedValue value;
+      if (TypedConstant(value) < 0) return nullptr;
+      return FoldedValueNode(value);
+    }
     default:
       return NameExpression(prefix);
   }

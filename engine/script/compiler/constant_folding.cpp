@@ -440,7 +440,8 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
   bool failed = false;
   NextSym();
   while (Sym() != kSymRParen && Sym() != kSymEnd) {
-    ObjType* type = element == Kernel(kKernelAny) && !values.empty() ? values.front().Type() : element;
+    ObjType* type =
+        element == Kernel(kKernelAny) && !values.empty() && values.front().Type() ? values.front().Type() : element;
     TaggedValue value;
     NamedObject* node = nullptr;
     const int read = folding ? ExpressionValue(type, value, node, 12, false) : ConstantValue(type, value);
@@ -494,7 +495,7 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
   }
   ObjType* stored = element;
   const bool anyElements = element == Kernel(kKernelAny);
-  if (anyElements && !values.empty()) stored = values.front().Type();
+  if (anyElements && !values.empty() && values.front().Type()) stored = values.front().Type();
   char* data = nullptr;
   Value v = ZeroValue();
   if (isArray) {
@@ -582,6 +583,9 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
   node = nullptr;
   out = TaggedValue();
   if (!wanted) return -1;
+  // The value keeps its own type even where another one is wanted (an
+  // attribute of type Any, an element of a named tuple).
+  if (Sym() == kSymConst && lexer.ReadsCompiledText()) return TypedConstant(out);
   // Conversion form: a record value type applied to an expression.
   if (Sym() == kSymIdentifier && g_scriptContext) {
     ObjType* record = g_scriptContext->GetObjectClass(Text());
@@ -750,6 +754,50 @@ int SYCompiler::ConstantExpression(ObjType* wanted, TaggedValue& out) {
   if (read == 0) return 0;
   out.Clearance();
   return -1;
+}
+
+int SYCompiler::TypedConstant(TaggedValue& out) {
+  out = TaggedValue();
+  NestingGuard guard(*this);
+  if (guard.Refused()) return -1;
+  NextSym();
+  const std::string typeName = Sym() == kSymIdentifier ? Text() : "";
+  ObjType* type = DeclaredType();
+  if (!type || type == Kernel(kKernelVoid)) {
+    // The class is looked up when the value is met: a file may hold a
+    // value of a class that the application does not define.
+    ErrorWithQuotedName("NameNotDefined", typeName.c_str());
+    SkipToSemicolonAndOne();
+    return -1;
+  }
+  if (Sym() != kSymLParen) {
+    Error("LParentExpected");
+    return -1;
+  }
+  NextSym();
+  ObjType* saved = expectedType;
+  expectedType = type;
+  NamedObject* node = nullptr;
+  int read = ExpressionValue(type, out, node, 12, false);
+  expectedType = saved;
+  if (read > 0 && node) {
+    // Text that the type does not fold, a length in parentheses for one,
+    // is worked out once and converted into the type.
+    TaggedValue evaluated;
+    read = EvaluateInOwner(node, evaluated) && type->InstanceConvertFrom(out, evaluated, currentOwner) >= 0 ? 0 : 1;
+    evaluated.Clearance();
+  }
+  DropNode(node);
+  if (read != 0) {
+    out.Clearance();
+    if (read > 0) Error("ConstExprExpected");
+    return -1;
+  }
+  if (Sym() != kSymRParen)
+    Error("RParentExpected");
+  else
+    NextSym();
+  return 0;
 }
 
 // ---- Values from text ---------------------------------------------------------------------

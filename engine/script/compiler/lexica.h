@@ -146,6 +146,9 @@ class Lexica {
   // body its modifiers ("const", "exact", "value"); source text may not.
   void AllowMemberModifiers() { state.switches |= kMemberModifiers; }
   bool MemberModifiersAllowed() const { return state.switches & kMemberModifiers; }
+  // The same switch marks the text of a compiled file, which also writes
+  // values that carry a type of their own ("const Type (value)").
+  bool ReadsCompiledText() const { return MemberModifiersAllowed(); }
   void GetStatus(LexicaStatus& status);
   void SetStatus(const LexicaStatus& status);
 

@@ -186,6 +186,10 @@ class SYCompiler {
   // types, read while `wanted` is the expected type: 0 with `out` set, -1
   // when the text is no constant of the type (what was compiled is dropped).
   int ConstantExpression(ObjType* wanted, TaggedValue& out);
+  // "const Type (value)", which only the text of a compiled file writes: the
+  // value read with the type as its expected type, so that it carries that
+  // type wherever it is stored. 0 with `out` set, -1 after an error.
+  int TypedConstant(TaggedValue& out);
 
   // ---- Statements
   NamedObject* Statement(const char* label, NamedObject* holder);

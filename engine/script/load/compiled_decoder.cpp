@@ -7,7 +7,8 @@
 // text declares only in class files, are written as declarations
 // ("class Vec : Int[3];", "class Inner : Object { ... };") before the body
 // entry that uses them; the compiler accepts those in the text of compiled
-// files only.
+// files only. So are constants that carry a type of their own,
+// "const Type (value)".
 #include "engine/script/load/compiled_decoder.h"
 
 #include <algorithm>
@@ -97,22 +98,11 @@ std::string DoubleText(double value) { return NumberText(value, "%.17ed"); }
 
 bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
 
-// Values whose reader belongs to a class this engine does not have: an
-// image value needs the image subsystem, and a cursor node a script class
-// "CursorNode" that the engine does not define (its cursor classes are
-// "Cursor" and the classes derived from it). A body that holds one is
-// refused with the value named in the error log, since the bytes of the
-// value that follow cannot be told apart.
-const char* RefusedValue(uint8_t code) {
-  switch (code) {
-    case kCodeImageStruct:
-      return "image value";
-    case kCodeCursorNode:
-      return "cursor node value";
-    default:
-      return nullptr;
-  }
-}
+// Values whose reader belongs to a subsystem this engine does not have: an
+// image value needs the image types. A body that holds one is refused with
+// the value named in the error log, since the bytes of the value that
+// follow cannot be told apart.
+const char* RefusedValue(uint8_t code) { return code == kCodeImageStruct ? "image value" : nullptr; }
 
 // Where the chain of "[...]" suffixes at the end of a type's text begins
 // (the text's size when there is none): an array of that type takes its
@@ -238,6 +228,13 @@ class Decoder {
   // then names it: `declaration` is its text up to the closing ";".
   bool DeclareBeforeEntry(const std::string& name, const std::string& declaration);
   bool Constant();
+  // A constant that carries its own type: "const Type (value)". The
+  // conversion form "Color(value)" of the record value types would convert
+  // the value into the type the place wants.
+  bool TypedConstant();
+  // A value of the script class "CursorNode", which an application may
+  // define: "const CursorNode (path)".
+  bool CursorNodeValue();
   bool ElementList(bool stream);
   bool TupleList();
   bool Matrix(uint8_t code);
@@ -961,9 +958,40 @@ bool Decoder::Constant() {
       // application's languages; its type reads nothing more of the file.
       EmitQuoted(String());
       break;
+    case kCodeTypedConstant:
+      return TypedConstant();
+    case kCodeCursorNode:
+      return CursorNodeValue();
     default:
       return NotRead(RefusedValue(code) ? RefusedValue(code) : "constant", code);
   }
+  return Check();
+}
+
+bool Decoder::TypedConstant() {
+  const size_t start = text_.size();
+  if (!Type()) return false;
+  const std::string type = text_.substr(start);
+  text_.resize(start);
+  Emit("const " + type + " (");
+  if (!Constant()) return false;
+  Emit(")");
+  return Check();
+}
+
+// The class is looked up when the text is compiled, which refuses the file
+// when the application defines no class of that name. A script class reads
+// nothing after the string, which names the object that is the value (the
+// text of a value of an object type is an object path).
+bool Decoder::CursorNodeValue() {
+  const std::string path = String();
+  if (!Check()) return false;
+  Emit("const CursorNode (");
+  if (path.empty() || path == "Null" || path == "null")
+    Emit("null");
+  else if (!EmitPath(path))
+    return false;
+  Emit(")");
   return Check();
 }
 
@@ -1468,6 +1496,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeFontSize:
     case kCodeLanguage:
     case kCodeNameText:
+    case kCodeCursorNode:
       r_.Seek(r_.Position() - 1);
       return Constant();
     case kCodeRelativeFile:

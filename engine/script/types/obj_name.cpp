@@ -7,6 +7,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -196,8 +197,11 @@ void VariableName::Hold(TaggedValue& value, bool copy) {
   if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
   ObjType* type = declaredType;
   const unsigned long category = type ? type->ExprCategory() : 0;
-  if (!stored.value.p &&
-      (category == kCategoryTypeTuple || category == kCategoryTypeArray || category == kCategoryTypeStream)) {
+  // An empty stream has the header of its kind, which an Any stream's
+  // element type makes longer than the stream's own size.
+  if (!stored.value.p && category == kCategoryTypeStream) {
+    stored.value.p = NewStreamBlock(type->ElementType(), IsAnyElementStream(type), 0);
+  } else if (!stored.value.p && (category == kCategoryTypeTuple || category == kCategoryTypeArray)) {
     const unsigned size = type->StaticSize();
     stored.value.p = MemAlloc(size ? size : 1);
     if (stored.value.p) std::memset(stored.value.p, 0, size ? size : 1);

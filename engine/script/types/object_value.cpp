@@ -3,6 +3,7 @@
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
@@ -50,13 +51,17 @@ void ObjectValue::TakeOver(TaggedValue& in) {
   value = in;
   in.tag = nullptr;
   if (DataShared* shared = SharedDataOf(value)) shared->Register(this);
+  // A value typed by a script class keeps the class while the node lives.
+  AddReferringName(TrackedMeltedClass(value.tag ? value.Type() : nullptr), this);
 }
 
 void ObjectValue::Release(TaggedValue& old) {
   // While the tree is torn down the shared data may be gone already.
   const bool tearingDown = g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed);
   if (DataShared* shared = SharedDataOf(old); shared && !tearingDown) UnregisterSharedData(shared, this);
+  ObjMeltedClass* melted = TrackedMeltedClass(old.tag ? old.Type() : nullptr);
   old.Clearance();
+  ReleaseMeltedClass(melted, this);
 }
 
 void* ObjectValue::RefObjectDeleted(NamedObject* deleted) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -251,10 +252,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57},
        "CompiledCodeNotRead",
        "image value 214"},
-      {"a cursor node in an expression",
-       {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 215, 57, 57},
-       "CompiledCodeNotRead",
-       "cursor node value 215"},
+      {"a typed constant of no type", {200, 1, 0, 'v', 18, 31, 0, 201, 0, 0, 0, 0, 57}, "CompiledCodeNotRead"},
       {"an image constant", {200, 1, 0, 'v', 18, 214, 0, 0, 57}, "CompiledCodeNotRead", "image value 214"},
   };
   for (const Case& c : cases) {
@@ -593,6 +591,93 @@ TEST_F(CompiledFile, DeclaredTypesReadAsTheirSource) {
   EXPECT_EQ(failed, 0) << Log();
   // Without a value an aggregate member is zero-filled, defaults aside.
   EXPECT_EQ(ValueText(object, "p"), "(0,0)");
+}
+
+// A typed constant is read with its own type as the expected type, and the
+// value keeps that type where another one is wanted: enumeration values or
+// a length in a stream whose element type is Any.
+TEST_F(CompiledFile, TypedConstantsKeepTheirOwnType) {
+  ByteWriter coded = ApplicationHead("Typed", "Object");
+  Coder body(coded);
+  body.B({101, 180}).S("Mode").B({63}).S("off").B({63}).S("on").B({180});
+  // m : Any[] = (const Mode (on), const Mode (off)); g : Any[] = (GeoScalar(AtRight),)
+  body.B({233}).U(0).S("m").B({10}).S("").B({200}).S("Any").B({60, 18, 223, 90}).U(2).U(8);
+  for (const char* mode : {"on", "off"}) body.B({63, 31, 200}).S("Mode").B({216}).S(mode);
+  body.B({0});
+  body.B({233}).U(0).S("g").B({10}).S("").B({200}).S("Any").B({60, 18, 223, 90}).U(1).U(8);
+  body.B({63, 31, 200}).S("GeoScalar").B({211});
+  coded.Float(100006.0f);
+  body.B({0});
+  // An attribute setting: w = const Word (7);
+  body.B({200}).S("w").B({18, 31, 200}).S("Word").Int(7);
+  body.B({57});
+
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(coded.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+  for (const char* text : {"m : Any[] = (const Mode (on), const Mode (off));",
+                           "g : Any[] = (const GeoScalar ((1.000060000e+05)),);", "w = const Word (7);"})
+    EXPECT_NE(read.text.find(text), std::string::npos) << text << "\n" << read.text;
+
+  // Without the setting, which needs a native attribute.
+  ByteWriter loaded = ApplicationHead("Typed", "Object");
+  const std::vector<uint8_t>& all = coded.Data();
+  const size_t head = loaded.Data().size();
+  loaded.Bytes(std::span(all).subspan(head, all.size() - head - 19));
+  loaded.U8(57);
+  unsigned char failed = 0;
+  NamedObject* object = LoadEnvironment(Write("typed.yexe", loaded.Data()).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  EXPECT_EQ(ValueText(object, "m"), "(on,off)");
+  EXPECT_EQ(ValueText(object, "g"), "(AtRight)");
+
+  // Source text has no such form.
+  const std::string source = folder_ / "app/typed.yobj";
+  std::ofstream(source) << "object Text : Object { class Mode : enum(off, on); w : Any = const Mode (on); };";
+  NamedObject* fromText = LoadEnvironment(source.c_str(), Root(), failed);
+  EXPECT_TRUE(fromText == nullptr || failed != 0);
+}
+
+// A value of the script class "CursorNode" names an object of that class;
+// the class is looked up when the value is met, so a file that holds one
+// loads only in an application that defines the class.
+TEST_F(CompiledFile, CursorNodeValuesNeedTheClassOfThatName) {
+  auto file = [](bool withClass, bool withConstant) {
+    ByteWriter coded = ApplicationHead(withClass ? "Pointer" : "Plain", "Object");
+    Coder body(coded);
+    body.B({102}).S("arrow").S(withClass ? "CursorNode" : "Object").B({60});
+    // current : Any = <the value in an expression>; list : Any[] = (<a constant>,)
+    body.B({233}).U(0).S("current").B({200}).S("Any").B({18, 223, 215}).S("arrow");
+    if (withConstant) {
+      body.B({233}).U(0).S("list").B({10}).S("").B({200}).S("Any").B({60, 18, 223, 90}).U(1).U(8);
+      body.B({63, 215}).S("arrow").B({0});
+    }
+    body.B({57});
+    return coded.Data();
+  };
+  CompiledSource read;
+  ASSERT_TRUE(ReadCompiledBytes(file(true, true), CompiledLayout::kApplication, read)) << read.errorKey;
+  EXPECT_NE(read.text.find("current : Any = const CursorNode (arrow);"), std::string::npos) << read.text;
+  EXPECT_NE(read.text.find("list : Any[] = (const CursorNode (arrow),);"), std::string::npos) << read.text;
+
+  // Without a class of that name the load fails, naming the class.
+  unsigned char failed = 0;
+  NamedObject* refused = LoadEnvironment(Write("nocursor.yexe", file(false, false)).c_str(), Root(), failed);
+  EXPECT_TRUE(refused == nullptr || failed != 0);
+  EXPECT_NE(Log().find("NameNotDefined"), std::string::npos) << Log();
+
+  // The application's class file defines it.
+  Write("CursorNode.ycls", Bytes("class CursorNode : Object { };"));
+
+  NamedObject* object = LoadEnvironment(Write("cursor.yexe", file(true, false)).c_str(), Root(), failed);
+  ASSERT_NE(object, nullptr) << Log();
+  EXPECT_EQ(failed, 0) << Log();
+  TaggedValue value;
+  ASSERT_TRUE(object->GetAttributeValue("current", value));
+  ASSERT_NE(value.Type(), nullptr);
+  EXPECT_STREQ(value.Type()->Name(), "CursorNode");
+  EXPECT_EQ(value.value.p, static_cast<void*>(NamedObjectOf(object->MyChild("arrow"))));
+  value.Clearance();
 }
 
 // Named array types, arrays of arrays and "Type" types read into the types
