@@ -102,10 +102,32 @@ void EngineImmediate() {
   V3dEndRender();
 }
 
+void PlainImmediate() {
+  glBegin(GL_TRIANGLES);
+  for (const MeshVertex& v : Mesh()) {
+    glNormal3fv(&v.normal.x);
+    glColor3ub(v.colour.red, v.colour.green, v.colour.blue);
+    glVertex3fv(&v.position.x);
+  }
+  glEnd();
+}
+
+// Each way draws the mesh a few times before it is timed: the renderer
+// compiles its shaders for a state on the first draw in it, and a fresh
+// context starts every benchmark.
+template <typename Draw>
+void WarmUp(Draw draw) {
+  for (int i = 0; i < 3; ++i) {
+    draw();
+    glFinish();
+  }
+}
+
 void ImmediateMesh(benchmark::State& state) {
   Target t;
   if (!t.ok) return state.SkipWithError("no rendering context");
   V3dEnableColorMaterial(0);
+  WarmUp(EngineImmediate);
   for (auto _ : state) {
     EngineImmediate();
     glFinish();
@@ -121,6 +143,7 @@ void RenderListMesh(benchmark::State& state) {
   t.device.DisableRenderList();
   std::unique_ptr<VDrawList> list = t.device.GetRenderList();
   if (!list) return state.SkipWithError("nothing recorded");
+  WarmUp([&] { list->Render(0); });
   for (auto _ : state) {
     list->Render(0);
     glFinish();
@@ -132,14 +155,9 @@ void PlainGLMesh(benchmark::State& state) {
   if (!t.ok) return state.SkipWithError("no rendering context");
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
+  WarmUp(PlainImmediate);
   for (auto _ : state) {
-    glBegin(GL_TRIANGLES);
-    for (const MeshVertex& v : Mesh()) {
-      glNormal3fv(&v.normal.x);
-      glColor3ub(v.colour.red, v.colour.green, v.colour.blue);
-      glVertex3fv(&v.position.x);
-    }
-    glEnd();
+    PlainImmediate();
     glFinish();
   }
   glDisable(GL_COLOR_MATERIAL);

@@ -45,6 +45,11 @@ constexpr float kUnsetCoordinate = 100000.0f;
 
 float ScaleUnit() { return GetScreenMetrics().pixelUnit[0]; }
 
+// Only a 3D world view blurs the edges of its captures.
+int CaptureBlur(NamedDrawingObject* object) {
+  return object->ObjTag2() == kKindWorldView ? object->CaptureBlurLevel() : 0;
+}
+
 XY Minus(XY a, XY b) { return XY{a.x - b.x, a.y - b.y}; }
 
 // The window whose drawing the capture brackets: the object's own, or the
@@ -368,7 +373,7 @@ std::vector<uint8_t> NamedDrawingObject::GetObjectRGBAPixels(int& w, int& h, Ant
     w = h = 0;
     return {};
   }
-  if (antialias) AntialiasingBlend(pixels.data(), w, h, 32, kNoKey, 0);
+  if (antialias) AntialiasingBlend(pixels.data(), w, h, 32, kNoKey, CaptureBlur(this));
   return pixels;
 }
 

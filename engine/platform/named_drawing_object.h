@@ -977,6 +977,9 @@ class NamedDrawingObject : public NamedObject {
   // A 3D world view whose model redraws its own area: screen updates start
   // from the view itself instead of its parent. 3D drawing answers it.
   virtual bool RedrawsOwnArea() { return false; }
+  // The blur level of the edge smoothing of a 3D world view's RGBA
+  // captures (its "blur_amount"). 3D drawing answers it.
+  virtual int CaptureBlurLevel() { return 0; }
   // Runs the script handler of that name (CallScript) with the "$input"
   // dictionary (none: no arguments; freed with the handler's environment);
   // true when a handler ran, and then `result` holds what it returned.

@@ -8,6 +8,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/image/image_create.h"
 #include "engine/os/headless_display.h"
+#include "engine/platform/draw/buffer_blend.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/win_os_object.h"
@@ -57,6 +58,17 @@ class TurningBox : public FilledBox {
   Matrix3 matrix{};
   std::vector<unsigned long> statesSeen;
   std::vector<bool> neutralSeen;
+};
+
+// A box that stands for a 3D world view (or, with worldView false, any
+// other drawable) answering a blur level for its captures.
+class BlurringBox : public TurningBox {
+ public:
+  using TurningBox::TurningBox;
+  unsigned long ObjTag2() override { return worldView ? static_cast<unsigned long>(kKindWorldView) : 0; }
+  int CaptureBlurLevel() override { return blur; }
+  bool worldView = true;
+  int blur = 3;
 };
 
 class RasterTest : public DrawableTest {
@@ -131,6 +143,38 @@ TEST_F(RasterTest, OpaquePixelsHaveFullAlphaAndClearOnesTheGivenColour) {
       EXPECT_EQ(Bytes(At(pixels.data(), w, h, 10, y)), c.clear);
       EXPECT_EQ(Bytes(At(pixels.data(), w, h, 19, y)), c.clear);
     }
+  }
+}
+
+TEST_F(RasterTest, AntialiasedCapturesSmoothTheirEdgesAndOnlyAWorldViewBlursThem) {
+  auto* blurring = new BlurringBox(drawableClass->ClassID(), "blurring", composite);
+  blurring->colour = kRedWord;
+  blurring->filled = 0.5f;
+  blurring->At(30, 20, 20, 10);
+  AntialiasData ad;
+  int w = 0;
+  int h = 0;
+  blurring->worldView = false;
+  const std::vector<uint8_t> plain = blurring->GetObjectRGBAPixels(w, h, ad, false, false);
+  ASSERT_EQ(plain.size(), size_t(w) * size_t(h) * 4);
+  // What the edge smoothing makes of the plain picture, without and with
+  // the world's blur.
+  std::vector<uint8_t> smoothed = plain;
+  AntialiasingBlend(smoothed.data(), w, h, 32, RGB{1, 2, 3}, 0);
+  std::vector<uint8_t> blurred = plain;
+  AntialiasingBlend(blurred.data(), w, h, 32, RGB{1, 2, 3}, 3);
+  ASSERT_NE(smoothed, plain) << "the half-filled box has edges to smooth";
+  ASSERT_NE(blurred, smoothed);
+
+  struct Case {
+    bool worldView;
+    bool antialias;
+    const std::vector<uint8_t>& expected;
+  } cases[] = {{false, false, plain}, {false, true, smoothed}, {true, false, plain}, {true, true, blurred}};
+  for (const Case& c : cases) {
+    blurring->worldView = c.worldView;
+    EXPECT_EQ(blurring->GetObjectRGBAPixels(w, h, ad, false, c.antialias), c.expected)
+        << "world view " << c.worldView << ", antialias " << c.antialias;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/os/gl_context.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/kernel_types.h"
@@ -77,6 +78,7 @@ uint32_t Probe3D(AppContext& context) {
   state.system3DCap = bits;
   state.rendererName = probe.renderer.empty() ? "Unknown" : probe.renderer;
   state.maxTextureSize = probe.maxTextureSize;
+  if (probe.maxTextureSize > 0) SetDriverMaxTextureSize(probe.maxTextureSize);
   return bits;
 }
 

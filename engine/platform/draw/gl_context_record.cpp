@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_textures.h"
 
 namespace {
@@ -103,6 +104,7 @@ void GLContextRecord::ApplyProbe(const os::GLDriverInfo& driver, GLCapabilities&
   if (cachedCapabilities != 0) return;
   device = CapabilitiesFromDriver(driver);
   cachedCapabilities = device.capabilityBits;
+  if (driver.maxTextureSize > 0) SetDriverMaxTextureSize(driver.maxTextureSize);
 }
 
 void* GLContextRecord::Entry(GLEntrySlot slot) {

@@ -1,6 +1,7 @@
 #include "engine/platform/draw/image_size_adjustment.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/platform/draw/v3d_pixels.h"
 
@@ -13,16 +14,29 @@ int PowerOfTwoAtLeast(int v, int limit) {
 }
 
 int PowerOfTwoLimit() {
+  const int limit = std::max(TextureSizeLimit(), 1);
   int p = 1;
-  while (p * 2 <= std::max(MaxTextureSize(), 1)) p *= 2;
+  while (p * 2 <= limit) p *= 2;
   return p;
 }
+
+// Written on the main thread, read also by threads that fit pictures.
+std::atomic<int> g_driverMaxTextureSize{0};
 
 }  // namespace
 
 int& MaxTextureSize() {
   static int size = 2048;
   return size;
+}
+
+void SetDriverMaxTextureSize(int size) { g_driverMaxTextureSize = std::max(size, 0); }
+
+int DriverMaxTextureSize() { return g_driverMaxTextureSize; }
+
+int TextureSizeLimit() {
+  const int driver = g_driverMaxTextureSize;
+  return driver > 0 ? std::min(MaxTextureSize(), driver) : MaxTextureSize();
 }
 
 bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits) {

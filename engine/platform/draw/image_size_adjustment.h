@@ -4,13 +4,20 @@
 #include <cstdint>
 #include <vector>
 
-// The application's largest texture side in pixels (the driver's limit once
-// the application knows it).
+// The application's largest texture side in pixels: 2048 until the
+// application sets it.
 int& MaxTextureSize();
+// The largest texture side the driver takes, as the latest rendering context
+// or 3D probe reported it; 0 and below: not known (the start).
+void SetDriverMaxTextureSize(int size);
+int DriverMaxTextureSize();
+// The side pictures are fitted to: MaxTextureSize(), never above the
+// driver's limit once it is known.
+int TextureSizeLimit();
 
 // Resizes a w x h picture of `bits` (24 or 32) bits a pixel, rows padded to
 // four bytes, to the power-of-two sides that hold it, each at most
-// MaxTextureSize(); the picture is stretched to fill them. newW, newH
+// TextureSizeLimit(); the picture is stretched to fill them. newW, newH
 // receive the sizes. False, with the pixels untouched, when nothing had to
 // change or the input is not a w x h picture of that depth.
 bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits);

@@ -15,6 +15,7 @@
 #include "engine/app/os_registry.h"
 #include "engine/app/program_launcher.h"
 #include "engine/platform/draw/gl_context_record.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "tests/app/library/builtin_value_fixture.h"
 #include "tests/app/library/scoped_environment.h"
 #include "tests/support/temp_folder.h"
@@ -172,6 +173,7 @@ std::optional<launch_builtins::GLProbeResult> NamelessDriver() {
 }
 
 TEST_F(LaunchBuiltInsTest, TheThreeDProbeRunsOnceAndIsCached) {
+  const int savedDriverLimit = DriverMaxTextureSize();
   launch_builtins::SetGLProbe(NamelessDriver);
   g_probes = 0;
   EXPECT_EQ(TextOf("Get3DRenderer()"), "Unknown");
@@ -179,6 +181,9 @@ TEST_F(LaunchBuiltInsTest, TheThreeDProbeRunsOnceAndIsCached) {
             launch_builtins::k3DAccelerated | launch_builtins::k3DCubeMap | launch_builtins::k3DShadow);
   EXPECT_EQ(g_probes, 1);
   EXPECT_EQ(context.librarySystem.maxTextureSize, 2048);
+  // Pictures made into textures are now fitted within the driver's limit.
+  EXPECT_EQ(DriverMaxTextureSize(), 2048);
+  SetDriverMaxTextureSize(savedDriverLimit);
   launch_builtins::SetGLProbe(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/os/surface.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 
 namespace {
 
@@ -113,6 +114,34 @@ TEST(GLProbeTest, ProbeOnThisDriverRunsInItsOwnContextAndGivesTheOldOneBack) {
   GLCapabilities none;
   empty.ProbeCapabilities(none);
   EXPECT_EQ(none.capabilityBits, 0u);
+}
+
+TEST(GLProbeTest, TheProbedTextureLimitCapsTheApplicationsTextureSize) {
+  const int savedSetting = MaxTextureSize();
+  const int savedDriver = DriverMaxTextureSize();
+  SetDriverMaxTextureSize(0);
+  MaxTextureSize() = 1 << 20;
+  GLContextRecord record(nullptr);
+  GLCapabilities device;
+  os::GLDriverInfo small = Driver("llvmpipe", "4.5", "");
+  small.maxTextureSize = 512;
+  record.ApplyProbe(small, device);
+  EXPECT_EQ(DriverMaxTextureSize(), 512);
+  EXPECT_EQ(TextureSizeLimit(), 512);
+
+  // This machine's driver, asked through a record of its own.
+  auto surface = os::Surface::Create(8, 8);
+  GLContextRecord real(os::GLContext::CreateOffscreen(*surface));
+  ASSERT_TRUE(real.HasRenderingContext());
+  ASSERT_TRUE(real.MakeCurrent());
+  const int driverLimit = os::GLContext::CurrentDriverInfo()->maxTextureSize;
+  os::GLContext::ReleaseCurrent();
+  ASSERT_GT(driverLimit, 0);
+  real.ProbeCapabilities(device);
+  EXPECT_EQ(DriverMaxTextureSize(), driverLimit);
+  EXPECT_EQ(TextureSizeLimit(), driverLimit);
+  MaxTextureSize() = savedSetting;
+  SetDriverMaxTextureSize(savedDriver);
 }
 
 TEST(GLProbeTest, EntryPointsResolveOnFirstUseAndMissingOnesStayNull) {

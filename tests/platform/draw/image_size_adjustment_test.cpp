@@ -44,4 +44,29 @@ TEST(ImageSizeAdjustment, TheMaximumTextureSizeLimitsTheSides) {
   EXPECT_FALSE(ImageSizeAdjustment(3, 3, tiny, w, h, 32)) << "short input";
 }
 
+TEST(ImageSizeAdjustment, TheDriversLimitCapsTheApplicationsSizeOnceKnown) {
+  const int savedSetting = MaxTextureSize();
+  const int savedDriver = DriverMaxTextureSize();
+  struct Case {
+    int setting;
+    int driver;  // 0: no rendering context has reported one
+    int limit;
+    int fittedWidth;  // of a 300 x 2 picture
+  } cases[] = {
+      {2048, 0, 2048, 512}, {2048, 128, 128, 128}, {100, 16384, 100, 64}, {256, 256, 256, 256}, {512, -5, 512, 512},
+  };
+  for (const Case& c : cases) {
+    MaxTextureSize() = c.setting;
+    SetDriverMaxTextureSize(c.driver);
+    EXPECT_EQ(TextureSizeLimit(), c.limit) << c.setting << " " << c.driver;
+    std::vector<uint8_t> pixels(size_t(300) * 2 * 4, 1);
+    int w = 0;
+    int h = 0;
+    EXPECT_TRUE(ImageSizeAdjustment(300, 2, pixels, w, h, 32));
+    EXPECT_EQ(w, c.fittedWidth) << c.setting << " " << c.driver;
+  }
+  MaxTextureSize() = savedSetting;
+  SetDriverMaxTextureSize(savedDriver);
+}
+
 }  // namespace
