@@ -10,6 +10,7 @@
 #include "engine/platform/composite_records.h"
 #include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
+#include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/drawable_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/platform/wym_cursor.h"
@@ -68,7 +69,7 @@ constexpr ClassRegistration kClassRegistrations[] = {
     {"joysticks", nullptr},
     {"drawing classes", RegisterDrawingClasses},
     {"content and page controls", InitializeContentAndPageControlClasses},
-    {"bitmaps", nullptr},
+    {"bitmaps", InitializeImageEnvironment},
     {"windows", InitializeWindowClasses},
     // The cursor classes stand here until the 2D classes register: the base
     // class "Cursor", then the stock and resource cursors.

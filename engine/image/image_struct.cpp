@@ -83,7 +83,9 @@ DibImageStruct::~DibImageStruct() {
 
 WH DibImageStruct::DisplaySize() {
   const float scale = ImageHooks().displayScale ? ImageHooks().displayScale() : 1.0f;
-  return WH{float(width) * scale, float(height) * scale};
+  // The picture's size, from the header when there is one: a picture read
+  // from a file has no size members of its own.
+  return WH{float(Width()) * scale, float(Height()) * scale};
 }
 
 int DibImageStruct::Width() { return info ? info->header.width : width; }

@@ -134,7 +134,7 @@ class ImageStruct {
   // mask of that colour and answers whether a mask was made.
   virtual bool SetTransparentColor(uint32_t color, int low, int high, bool apply) = 0;
   virtual uint32_t TransparentColor() = 0;
-  // The size members times the application's display scale.
+  // The size times the application's display scale.
   virtual WH DisplaySize() = 0;
   // The header's size when there is a header, else the size members.
   virtual int Width() = 0;
@@ -163,10 +163,13 @@ class ImageStruct {
   virtual uint8_t* GrayBuffer() = 0;
   virtual bool HasTransparency() = 0;
   virtual DibInfo* BitmapInfo() = 0;
-  // Takes `info` and the RGBA pixels `rgba` (width x height of the header):
+  // Takes `info` and the RGBA pixels `rgba` (width x height of the header,
+  // 4 bytes each):
   // the old header and native pixels go, alpha counts from now on.
   virtual void SetRGBAImage(std::unique_ptr<DibInfo> /*info*/, PixelBlock /*rgba*/) {}
-  // Takes `info` and its native pixels.
+  // Takes `info` and its native pixels, which hold at least RowBytes(width,
+  // bit count, 4) x height bytes (rows bottom-up, the header's height
+  // positive).
   virtual void SetImage(std::unique_ptr<DibInfo> /*info*/, PixelBlock /*bits*/) {}
   virtual ~ImageStruct() = default;
   virtual void SetImageDCSustained(bool /*sustained*/) {}

@@ -301,6 +301,10 @@ TEST_F(ImageStructTest, FormatAndControlWords) {
   EXPECT_EQ(bits, 4);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(table[1], (RgbQuad{1, 2, 3, 0}));
+  EXPECT_EQ(image->DisplaySize(), (WH{2, 1}));
+  ImageHooks().displayScale = [] { return 1.5f; };
+  EXPECT_EQ(image->DisplaySize(), (WH{3, 1.5f}));
+  ImageHooks().displayScale = nullptr;
   ImageControlWord word;
   GetImageControlWord(image, word);
   word.b |= kImageOpaqueWithoutMask;
