@@ -192,6 +192,9 @@ bool ReadBmpFile(FILE* file, std::unique_ptr<DibInfo>& info, PixelBlock& pixels,
   if (runLengths && (topDown || bits != (header.compression == kRle8 ? 8 : 4))) return false;
   const size_t rowBytes = size_t(RowBytes(width, bits, 4));
   const size_t total = rowBytes * size_t(height);
+  // Every uncompressed row must be in the file, whatever the header's image
+  // size says, so a small file cannot ask for a large picture.
+  if (!runLengths && in.Remaining() < total) return false;
   PixelBlock block = NewPixelBlock(total);
   if (!block) return false;
   const std::span<uint8_t> out(block.get(), total);
@@ -200,13 +203,7 @@ bool ReadBmpFile(FILE* file, std::unique_ptr<DibInfo>& info, PixelBlock& pixels,
     RlePixels target(out, rowBytes, bits);
     DecodeRunLengths(in, target, bits);
   } else {
-    // The header's image size, or the rest of the file, must hold what the
-    // rows need of it.
-    const int64_t fileCount = int64_t(bytes.size()) - kFileHeaderBytes - kInfoHeaderBytes - 4 * int64_t(entries);
-    const int64_t count = header.imageSize != 0 ? int64_t(header.imageSize) : fileCount;
-    const size_t available = std::min(in.Remaining(), total);
-    if (count <= 0 || int64_t(available) < std::min<int64_t>(count, int64_t(total))) return false;
-    const std::span<const uint8_t> data = in.Bytes(available);
+    const std::span<const uint8_t> data = in.Bytes(total);
     std::copy(data.begin(), data.end(), out.begin());
     if (topDown != (reverseRows && bits == 1)) ReverseRows(out, rowBytes, height);
   }

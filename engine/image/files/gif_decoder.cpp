@@ -50,6 +50,22 @@ void CopyColorTable(std::span<const uint8_t> table, GifPalette& palette) {
     palette[i] = {table[3 * i], table[3 * i + 1], table[3 * i + 2]};
 }
 
+// One LZW code stands for at most this many pixels, and codes have at least
+// two bits: a frame larger than its data could describe is refused before
+// its pixels are reserved.
+constexpr int64_t kMaxPixelsPerDataByte = int64_t(kCodeTableSize) * 8 / 2;
+
+// The bytes of the data sub-blocks that follow, without reading them.
+int64_t SubBlockBytes(ByteReader in) {
+  int64_t total = 0;
+  for (;;) {
+    const uint8_t count = in.U8();
+    if (in.Failed() || count == 0) return total;
+    total += count;
+    if (!in.Skip(count)) return total;
+  }
+}
+
 // Skips data sub-blocks up to the zero-length one; false when the file
 // ends first.
 bool SkipSubBlocks(ByteReader& in) {
@@ -232,14 +248,15 @@ void FillAfterBadCode(GifFrame& frame, int row, int column) {
 }
 
 // Decodes the data of one image into frame (its size, table and flags set).
-// False when the frame fails: a bad first code, a size past the caps or
-// past the budget left for the file.
+// False when the frame fails: a bad first code, a size past the caps, past
+// the budget left for the file or past what its data could describe.
 bool DecodeImage(ByteReader& in, GifFrame& frame, int colorCount, int64_t budget) {
   const uint8_t minimumCodeSize = in.U8();
   if (in.Failed()) return false;
+  const int64_t dataBytes = SubBlockBytes(in);
   LzwDecoder lzw(in, minimumCodeSize);
   const int64_t pixels = ImagePixelCount(frame.width, frame.height);
-  if (pixels == 0 || pixels > budget) {
+  if (pixels == 0 || pixels > budget || pixels > (dataBytes + 1) * kMaxPixelsPerDataByte) {
     lzw.SkipRest();
     return false;
   }

@@ -259,9 +259,15 @@ bool WritePNGImage(FILE* file, ImageStruct* image, bool interlace, uint16_t kind
   const int writtenBits = kind == 16 ? 24 : kind;
   if (writtenBits != 1 && writtenBits != 4 && writtenBits != 8 && writtenBits != 24 && writtenBits != 32) return false;
 
-  // Native pixels are written with the bit count they have.
+  // Other native pixels are written as 24 bits from a converted copy;
+  // palette pixels only with the bit count they have.
   ImageStruct* source = image;
-  if (writtenBits != 32 && (bits != writtenBits || !image->BitmapInfo())) return false;
+  if (writtenBits == 24 && (bits != 24 || !image->BitmapInfo())) {
+    source = image->Clone();
+    source->ConvertToRGB24();
+  } else if (writtenBits <= 8 && (bits != writtenBits || !image->BitmapInfo())) {
+    return false;
+  }
   const uint8_t* pixels =
       writtenBits == 32 ? reinterpret_cast<const uint8_t*>(source->RGBABuffer()) : source->NativeBuffer();
   std::vector<png_color> palette;
@@ -291,5 +297,6 @@ bool WritePNGImage(FILE* file, ImageStruct* image, bool interlace, uint16_t kind
       written = WriteConfined(writer.png_, writer.info_, file, &settings, rows.data());
     }
   }
+  if (source != image) DeleteImageStruct(source);
   return written;
 }

@@ -14,8 +14,9 @@
 ImageStruct* ReadPNGImage(FILE* file);
 
 // Writes the picture as PNG data of the given pixel kind: 16 or 24 the
-// native pixels as 24-bit RGB, 32 the RGBA pixels with their alpha, 1, 4 or
-// 8 the picture's palette pixels (which must have that bit count). With
+// native pixels as 24-bit RGB (converted when they have another bit count),
+// 32 the RGBA pixels with their alpha, 1, 4 or 8 the picture's palette
+// pixels (which must have that bit count). With
 // interlace the file is Adam7-interlaced. False without pixels or on a
 // write error; the file stays open.
 bool WritePNGImage(FILE* file, ImageStruct* image, bool interlace, uint16_t kind);

@@ -169,6 +169,9 @@ TEST(GifDecoder, DamagedFilesEndCleanly) {
   const TestFrame huge = Frame(65535, 65535, {1, 2});
   cases.push_back({"huge frame", MakeGif(kFourColors, 0, {huge, good}), 1});
   const TestFrame empty = Frame(0, 5, {1});
+  // 4000 x 4000 pixels cannot come from a few bytes of data.
+  const TestFrame unfounded = Frame(4000, 4000, {1, 2});
+  cases.push_back({"frame larger than its data", MakeGif(kFourColors, 0, {unfounded, good}), 1});
   cases.push_back({"frame without pixels", MakeGif(kFourColors, 0, {empty, good}), 1});
   for (int size : {12, 13, 200}) {
     TestFrame wide = good;

@@ -63,6 +63,17 @@ TEST(PngFile, WrittenPicturesReadBackTheSame) {
   }
 }
 
+TEST(PngFile, PalettePicturesAreWrittenAsRgbOnRequest) {
+  const auto image = image_test::NativeImage(2, 1, 8, {1, 0, 0, 0}, {RgbQuad{1, 2, 3, 0}, RgbQuad{4, 5, 6, 0}});
+  const auto read = WriteAndRead(image.get(), false, 24);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->BitmapInfo()->header.bitCount, 24);
+  EXPECT_EQ(Bytes(read->nativePixels.get(), 8), (std::vector<uint8_t>{4, 5, 6, 1, 2, 3, 0, 0}));
+  // The picture itself keeps its palette pixels.
+  EXPECT_EQ(image->BitmapInfo()->header.bitCount, 8);
+  EXPECT_FALSE(WriteAndRead(image.get(), false, 4));
+}
+
 TEST(PngFile, EveryColourTypeGetsItsPixelLayout) {
   struct Case {
     const char* name;
