@@ -98,12 +98,6 @@ std::string DoubleText(double value) { return NumberText(value, "%.17ed"); }
 
 bool IsOperatorText(const std::string& text) { return text.find_first_not_of("=+-*/%&|^<>!~") == std::string::npos; }
 
-// Values whose reader belongs to a subsystem this engine does not have: an
-// image value needs the image types. A body that holds one is refused with
-// the value named in the error log, since the bytes of the value that
-// follow cannot be told apart.
-const char* RefusedValue(uint8_t code) { return code == kCodeImageStruct ? "image value" : nullptr; }
-
 // Where the chain of "[...]" suffixes at the end of a type's text begins
 // (the text's size when there is none): an array of that type takes its
 // own suffix there, since "T[2][3]" is an array of two "T[3]".
@@ -235,6 +229,9 @@ class Decoder {
   // A value of the script class "CursorNode", which an application may
   // define: "const CursorNode (path)".
   bool CursorNodeValue();
+  // A picture: "const ImageStruct (\"file\")", or with a transparent colour
+  // "const ImageStruct ((\"file\", colour, low, high))".
+  bool ImageValue();
   bool ElementList(bool stream);
   bool TupleList();
   bool Matrix(uint8_t code);
@@ -962,8 +959,10 @@ bool Decoder::Constant() {
       return TypedConstant();
     case kCodeCursorNode:
       return CursorNodeValue();
+    case kCodeImageStruct:
+      return ImageValue();
     default:
-      return NotRead(RefusedValue(code) ? RefusedValue(code) : "constant", code);
+      return NotRead("constant", code);
   }
   return Check();
 }
@@ -991,6 +990,33 @@ bool Decoder::CursorNodeValue() {
     Emit("null");
   else if (!EmitPath(path))
     return false;
+  Emit(")");
+  return Check();
+}
+
+// The file name, then the colour word: blue, green and red in its low
+// bytes (0 for no transparent colour), and in its top byte how many
+// tolerance words follow (0x80 the low one, 0x81 low and high).
+bool Decoder::ImageValue() {
+  const std::string file = String();
+  const uint32_t colour = r_.U32();
+  const int tolerances = colour >> 24 == 0x80 ? 1 : colour >> 24 == 0x81 ? 2 : 0;
+  uint32_t bounds[2] = {0, 0};
+  for (int i = 0; i < tolerances; ++i) bounds[i] = r_.U32();
+  if (!Check()) return false;
+  Emit("const ImageStruct (");
+  const uint32_t rgb = colour & 0xFFFFFF;
+  if (rgb == 0) {
+    EmitQuoted(file);
+  } else {
+    // The colour as the number 0xRRGGBB that the colour reader takes;
+    // a tolerance past the largest number of the text counts as none.
+    Emit("(");
+    EmitQuoted(file);
+    Emit(", " + std::to_string(rgb));
+    for (const uint32_t bound : bounds) Emit(", " + std::to_string(bound > INT32_MAX ? 0 : bound));
+    Emit(")");
+  }
   Emit(")");
   return Check();
 }
@@ -1497,6 +1523,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     case kCodeLanguage:
     case kCodeNameText:
     case kCodeCursorNode:
+    case kCodeImageStruct:
       r_.Seek(r_.Position() - 1);
       return Constant();
     case kCodeRelativeFile:
@@ -1658,7 +1685,7 @@ bool Decoder::Operand(uint8_t code, bool& made) {
     default:
       made = false;
       // Every other code ends a list and makes no node.
-      return !RefusedValue(code) || NotRead(RefusedValue(code), code);
+      return true;
   }
 }
 

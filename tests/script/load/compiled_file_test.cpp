@@ -237,7 +237,7 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
     const char* what;
     std::vector<uint8_t> body;
     const char* key;
-    // A value this engine has no reader for is named in the log.
+    // A code this reader does not know is named in the log.
     const char* detail = nullptr;
   };
   const Case cases[] = {
@@ -248,12 +248,11 @@ TEST_F(CompiledFile, DamagedBodiesAndCodesNotReadAreRefusedByName) {
        {200, 1, 0, 'v', 18, 89, 0xFF, 0xFF, 0xFF, 0x7F, 4, 0, 0, 0, 57},
        "CompiledFileTooLarge"},
       {"a nested class without its class tag", {101, 101, 57}, "CompiledFileDamaged"},
-      {"an image in an expression",
-       {122, 0, 56, 56, 0, 0, 0, 0, 0, 0, 214, 57, 57},
+      {"a typed constant of no type",
+       {200, 1, 0, 'v', 18, 31, 0, 201, 0, 0, 0, 0, 57},
        "CompiledCodeNotRead",
-       "image value 214"},
-      {"a typed constant of no type", {200, 1, 0, 'v', 18, 31, 0, 201, 0, 0, 0, 0, 57}, "CompiledCodeNotRead"},
-      {"an image constant", {200, 1, 0, 'v', 18, 214, 0, 0, 57}, "CompiledCodeNotRead", "image value 214"},
+       "type 0"},
+      {"an image constant cut short", {200, 1, 0, 'v', 18, 214, 0, 0, 57}, "CompiledFileDamaged"},
   };
   for (const Case& c : cases) {
     ByteWriter file = ApplicationHead("Demo", "Object");
@@ -678,6 +677,51 @@ TEST_F(CompiledFile, CursorNodeValuesNeedTheClassOfThatName) {
   EXPECT_STREQ(value.Type()->Name(), "CursorNode");
   EXPECT_EQ(value.value.p, static_cast<void*>(NamedObjectOf(object->MyChild("arrow"))));
   value.Clearance();
+}
+
+// A picture value reads as the text the picture type reads: the file name,
+// or the list of the file name, the transparent colour (the number
+// 0xRRGGBB) and its low and high tolerances. The colour word's top byte
+// tells how many tolerance words follow.
+TEST_F(CompiledFile, ImageValuesReadAsThePictureTypeReadsThem) {
+  struct Case {
+    const char* what;
+    uint32_t colour;
+    std::vector<uint32_t> tolerances;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no colour key", 0, {}, "const ImageStruct (\"pic.bmp\")"},
+      {"a key and its low tolerance", 0x80FF00FF, {3}, "const ImageStruct ((\"pic.bmp\", 16711935, 3, 0))"},
+      {"a key and both tolerances", 0x8100FF00, {3, 4}, "const ImageStruct ((\"pic.bmp\", 65280, 3, 4))"},
+      {"a top byte that names no tolerance", 0x1200FF00, {}, "const ImageStruct ((\"pic.bmp\", 65280, 0, 0))"},
+      {"no colour but a tolerance", 0x80000000, {9}, "const ImageStruct (\"pic.bmp\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ByteWriter file = ApplicationHead("Pictures", "Object");
+    Coder body(file);
+    auto value = [&] {
+      body.B({214}).S("pic.bmp").U(c.colour);
+      for (const uint32_t tolerance : c.tolerances) body.U(tolerance);
+    };
+    // p : ImageStruct = <the value in an expression>; q = <a constant>;
+    body.B({233}).U(0).S("p").B({200}).S("ImageStruct").B({18, 223});
+    value();
+    body.B({200}).S("q").B({18});
+    value();
+    body.B({57});
+    CompiledSource read;
+    ASSERT_TRUE(ReadCompiledBytes(file.Data(), CompiledLayout::kApplication, read)) << read.errorKey;
+    EXPECT_NE(read.text.find(std::string("p : ImageStruct = ") + c.text + ";"), std::string::npos) << read.text;
+    EXPECT_NE(read.text.find(std::string("q = ") + c.text + ";"), std::string::npos) << read.text;
+  }
+  // Tolerance words that the colour word names but the file lacks.
+  ByteWriter cut = ApplicationHead("Pictures", "Object");
+  Coder(cut).B({200}).S("q").B({18, 214}).S("pic.bmp").U(0x81FF0000u).U(3);
+  CompiledSource refused;
+  EXPECT_FALSE(ReadCompiledBytes(cut.Data(), CompiledLayout::kApplication, refused));
+  EXPECT_EQ(refused.errorKey, "CompiledFileDamaged");
 }
 
 // Named array types, arrays of arrays and "Type" types read into the types
