@@ -1,5 +1,7 @@
 #include "engine/script/types/object_value.h"
 
+#include <utility>
+
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -17,6 +19,7 @@ ObjectValue::ObjectValue(const char* name, NamedObject* parent)
 ObjectValue::ObjectValue(const char* name, NamedObject* parent, TaggedValue& in)
     : ObjExpr(kValueNodeClassID, name, static_cast<NamedNode*>(parent)) {
   TakeOver(in);
+  KeepClassOfValue();
 }
 
 unsigned long ObjectValue::ClassID() {
@@ -39,6 +42,7 @@ bool ObjectValue::SetValue(TaggedValue& in) {
   // The held block given back again is kept, not freed.
   const bool sameBlock = IsPointerKind(old.Kind()) && old.Kind() == value.Kind() && old.value.p == value.value.p;
   if (!sameBlock) Release(old);
+  KeepClassOfValue();
   return true;
 }
 
@@ -51,17 +55,23 @@ void ObjectValue::TakeOver(TaggedValue& in) {
   value = in;
   in.tag = nullptr;
   if (DataShared* shared = SharedDataOf(value)) shared->Register(this);
-  // A value typed by a script class keeps the class while the node lives.
-  AddReferringName(TrackedMeltedClass(value.tag ? value.Type() : nullptr), this);
+}
+
+// A value typed by a script class keeps the class while the node holds it.
+// The class kept is remembered, not read from the value again when it is
+// given up: callers may write the value directly.
+void ObjectValue::KeepClassOfValue() {
+  ObjMeltedClass* now = TrackedMeltedClass(value.tag ? value.Type() : nullptr);
+  if (now == keptClass_) return;
+  AddReferringName(now, this);
+  ReleaseMeltedClass(std::exchange(keptClass_, now), this);
 }
 
 void ObjectValue::Release(TaggedValue& old) {
   // While the tree is torn down the shared data may be gone already.
   const bool tearingDown = g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed);
   if (DataShared* shared = SharedDataOf(old); shared && !tearingDown) UnregisterSharedData(shared, this);
-  ObjMeltedClass* melted = TrackedMeltedClass(old.tag ? old.Type() : nullptr);
   old.Clearance();
-  ReleaseMeltedClass(melted, this);
 }
 
 void* ObjectValue::RefObjectDeleted(NamedObject* deleted) {
@@ -75,5 +85,6 @@ void* ObjectValue::RefObjectDeleted(NamedObject* deleted) {
 void ObjectValue::Clearance() {
   Release(value);
   value.value = ZeroValue();
+  ReleaseMeltedClass(std::exchange(keptClass_, nullptr), this);
   ObjExpr::Clearance();
 }

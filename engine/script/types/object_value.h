@@ -9,6 +9,7 @@
 #include "engine/script/types/value.h"
 
 class DataShared;
+class ObjMeltedClass;
 
 class ObjectValue : public ObjExpr {
  public:
@@ -45,4 +46,7 @@ class ObjectValue : public ObjExpr {
   static DataShared* SharedDataOf(const TaggedValue& v);
   void TakeOver(TaggedValue& in);
   void Release(TaggedValue& old);
+  void KeepClassOfValue();
+
+  ObjMeltedClass* keptClass_ = nullptr;
 };
