@@ -9,13 +9,11 @@
 #include <cstdlib>
 
 #include "engine/os/cursor.h"
+#include "fuzz/fuzz_fail.h"
 
 namespace cursor_fuzz {
 
-inline void Fail(const char* what) {
-  std::fprintf(stderr, "cursor fuzz: %s\n", what);
-  std::abort();
-}
+inline void Fail(const char* what) { FuzzFail("cursor", what); }
 
 inline int RunCursorFuzzInput(const uint8_t* data, size_t size) {
   const std::optional<os::CursorImage> image = os::ParseCursorFile(data, size);

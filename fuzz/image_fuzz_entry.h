@@ -17,13 +17,11 @@
 #include "engine/image/files/jpeg_file.h"
 #include "engine/image/files/png_file.h"
 #include "engine/image/image_stream.h"
+#include "fuzz/fuzz_fail.h"
 
 namespace image_fuzz {
 
-inline void Fail(const char* what) {
-  std::fprintf(stderr, "image fuzz: %s\n", what);
-  std::abort();
-}
+inline void Fail(const char* what) { FuzzFail("image", what); }
 
 // Reads the last byte of a buffer of `size` bytes, so that a buffer shorter
 // than its picture shows under AddressSanitizer.

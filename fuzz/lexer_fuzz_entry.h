@@ -19,6 +19,7 @@
 #include "engine/script/compiler/parser.h"
 #include "engine/script/compiler/sy_parser.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "fuzz/fuzz_fail.h"
 
 namespace lexer_fuzz {
 
@@ -51,10 +52,7 @@ class MemoryFile {
   std::string path_;
 };
 
-inline void Fail(const char* what) {
-  std::fprintf(stderr, "lexer fuzz: %s\n", what);
-  std::abort();
-}
+inline void Fail(const char* what) { FuzzFail("lexer", what); }
 
 // Reads every value the token carries, as a compiler would.
 inline void UseToken(Lexica& lexer, unsigned long code, size_t step) {

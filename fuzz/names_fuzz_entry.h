@@ -16,6 +16,7 @@
 
 #include "engine/core/name_table.h"
 #include "engine/core/named_node.h"
+#include "fuzz/fuzz_fail.h"
 
 namespace names_fuzz {
 
@@ -35,10 +36,7 @@ enum Operation : uint8_t {
   kOperationCount
 };
 
-inline void Fail(const char* what) {
-  std::fprintf(stderr, "names fuzz: %s\n", what);
-  std::abort();
-}
+inline void Fail(const char* what) { FuzzFail("names", what); }
 
 inline void CollectSubtree(TreeNode* node, std::vector<NamedNode*>& out) {
   out.push_back(static_cast<NamedNode*>(node));

@@ -282,35 +282,41 @@ void ForEachOverlap(int sw, int sh, int sx, int sy, int dw, int dh, int dx, int 
 
 uint8_t Mix(float a, int over, int under) { return uint8_t(a * over + (1 - a) * under); }
 
+// The pixels a block copy reads or writes: the RGBA pixels of an image
+// drawn through its alpha, else its 24-bit native pixels.
+struct BlockPixels {
+  RGBA* rgba = nullptr;
+  uint8_t* native = nullptr;
+  int width = 0;
+  int height = 0;
+  int64_t stride = 0;
+};
+
+bool GetBlockPixels(ImageStruct* image, BlockPixels& out) {
+  out.width = image->Width();
+  out.height = image->Height();
+  out.stride = RowBytes(out.width, 24, 4);
+  if (IsAlphaImage(image)) {
+    out.rgba = image->RGBABuffer();
+    return out.rgba != nullptr;
+  }
+  out.native = Native24(image);
+  return out.native != nullptr;
+}
+
 }  // namespace
 
 bool CopyBlockBetween2ImageStruct(ImageStruct* source, int sourceX, int sourceY, ImageStruct* destination,
                                   int destinationX, int destinationY, int width, int height) {
   if (!source || !destination) return false;
-  const bool alphaSource = IsAlphaImage(source);
-  const bool alphaDestination = IsAlphaImage(destination);
-  const int sw = source->Width(), sh = source->Height();
-  const int64_t sourceStride = RowBytes(sw, 24, 4);
-  RGBA* sourceRgba = nullptr;
-  uint8_t* sourceNative = nullptr;
-  if (alphaSource) {
-    sourceRgba = source->RGBABuffer();
-    if (!sourceRgba) return false;
-  } else {
-    sourceNative = Native24(source);
-    if (!sourceNative) return false;
-  }
-  const int dw = destination->Width(), dh = destination->Height();
-  const int64_t destinationStride = RowBytes(dw, 24, 4);
-  RGBA* destinationRgba = nullptr;
-  uint8_t* destinationNative = nullptr;
-  if (alphaDestination) {
-    destinationRgba = destination->RGBABuffer();
-    if (!destinationRgba) return false;
-  } else {
-    destinationNative = Native24(destination);
-    if (!destinationNative) return false;
-  }
+  BlockPixels from, to;
+  if (!GetBlockPixels(source, from) || !GetBlockPixels(destination, to)) return false;
+  const int sw = from.width, sh = from.height, dw = to.width, dh = to.height;
+  const int64_t sourceStride = from.stride, destinationStride = to.stride;
+  RGBA* sourceRgba = from.rgba;
+  uint8_t* sourceNative = from.native;
+  RGBA* destinationRgba = to.rgba;
+  uint8_t* destinationNative = to.native;
   const uint32_t key = source->TransparentColor() & kColorMarkerMask;
   const uint8_t keyRed = key & 0xFF, keyGreen = key >> 8 & 0xFF, keyBlue = key >> 16 & 0xFF;
   ForEachOverlap(sw, sh, sourceX, sourceY, dw, dh, destinationX, destinationY, width, height,
