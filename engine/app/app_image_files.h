@@ -2,7 +2,7 @@
 // which pictures are shared, and the messages and questions of saving.
 #pragma once
 
-#include "engine/image/files/image_file_services.h"
+#include "engine/platform/image/files/image_file_services.h"
 
 class AppImageFiles : public ImageFileServices {
  public:

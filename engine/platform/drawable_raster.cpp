@@ -8,7 +8,7 @@
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
-#include "engine/image/image_create.h"
+#include "engine/platform/image/image_create.h"
 #include "engine/platform/app_unit_scalar.h"
 #include "engine/platform/draw/buffer_blend.h"
 #include "engine/platform/draw/color.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "engine/geometry/matrix.h"
-#include "engine/image/image_create.h"
+#include "engine/platform/image/image_create.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/buffer_blend.h"
 #include "engine/platform/draw/win_draw_gc.h"

@@ -309,7 +309,7 @@ LIBRARY_BUILTIN(AngleWithX) {
   return SetAngle(result, dir ? AngleWithX(PointArg<XY>(args, "dir")) : 0.0);
 }
 
-// ---- Images: the image layer is not part of the engine yet, so every
+// ---- Images: these built-ins do not read picture values yet, so every
 // image argument counts as missing.
 
 LIBRARY_BUILTIN(ImageWidth) {

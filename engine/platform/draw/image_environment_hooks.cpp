@@ -1,7 +1,7 @@
 #include "engine/platform/draw/image_environment_hooks.h"
 
-#include "engine/image/image_environment.h"
-#include "engine/image/image_types.h"
+#include "engine/platform/image/image_environment.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/os/display.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/v3d_context.h"

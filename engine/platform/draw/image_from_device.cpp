@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/geometry/row_bytes.h"
-#include "engine/image/image_create.h"
+#include "engine/platform/image/image_create.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"

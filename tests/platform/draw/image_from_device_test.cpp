@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/image/image_create.h"
+#include "engine/platform/image/image_create.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "tests/platform/draw/draw_test_support.h"
 

@@ -1,6 +1,0 @@
-#include "engine/image/image_environment.h"
-
-ImageEnvironment& ImageHooks() {
-  static ImageEnvironment hooks;
-  return hooks;
-}

@@ -1,0 +1,26 @@
+// Windows BMP files: the reader (uncompressed 1, 4, 8, 16, 24 and 32 bits,
+// RLE8 and RLE4) and the writer (1, 4, 8, 24 and 32 bits). 16-bit files are
+// read as 24 bits; 32-bit files hold the engine's RGBA pixels as they are.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/platform/image/image_struct.h"
+
+// Reads a BMP file into a header and native pixels (rows bottom-up, padded
+// to 4 bytes; compressed files come out uncompressed). The caller's old
+// header and pixels are released once the file is known to be a BMP. With
+// reverseRows the rows of a 1-bit file fill the buffer from its end. False
+// for a file that is no BMP, damaged or past the size limits.
+bool ReadBmpFile(FILE* file, std::unique_ptr<DibInfo>& info, PixelBlock& pixels, bool reverseRows);
+
+// A new picture from a BMP file; null when it cannot be read. A 32-bit file
+// gives RGBA pixels whose alpha counts.
+ImageStruct* LoadBmpImage(FILE* file);
+
+// Writes the picture as a BMP file (its RGBA pixels as 32 bits when their
+// alpha counts, else its native pixels); with makeFolder the file's folder
+// is made when missing. False without pixels or when the file cannot be
+// written.
+bool SaveToBmpFile(const char* path, ImageStruct* image, bool makeFolder);

@@ -1,0 +1,87 @@
+// The image fuzz target's corpus replayed through its entry: every input is
+// read without a fault, and the well-formed seeds give their pictures. With
+// WYM_WRITE_IMAGE_SEEDS=1 the seeds are first written anew into
+// tests/data/fuzz_images.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/image/files/gif_file.h"
+#include "engine/platform/image/files/jpeg_file.h"
+#include "engine/platform/image/files/png_file.h"
+#include "fuzz/image_fuzz_entry.h"
+#include "tests/platform/image/files/image_test_files.h"
+#include "tests/support/fuzz_corpus.h"
+
+namespace {
+
+using namespace image_test;
+
+std::string SeedPath(const char* name) { return std::string(WYM_TEST_DATA) + "/fuzz_images/" + name; }
+
+BmpFields TwoColors(BmpFields fields) {
+  fields.colorsUsed = 2;
+  return fields;
+}
+
+// One small well-formed file of each kind, and a few damaged ones.
+void WriteSeeds() {
+  WriteFile(SeedPath("rgb_2x2.bmp"),
+            MakeBmp(Fields(2, 2), {}, {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0}));
+  WriteFile(SeedPath("rle8_4x2.bmp"), MakeBmp(TwoColors(Fields(4, 2, 8, 1)), {0, 0, 0, 0, 255, 255, 255, 0},
+                                              {2, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}));
+
+  const std::vector<GifColor> colors = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  TestFrame second = Frame(2, 4, {1, 1, 2, 2, 3, 3, 0, 0});
+  second.interlaced = true;
+  second.transparentIndex = 0;
+  const std::vector<uint8_t> gif = MakeGif(colors, 0, {Frame(3, 2, {0, 1, 2, 3, 2, 1}), second});
+  WriteFile(SeedPath("two_frames.gif"), gif);
+  WriteFile(SeedPath("truncated.gif"), std::vector<uint8_t>(gif.begin(), gif.end() - 9));
+
+  WriteFile(SeedPath("rgba_2x2.png"),
+            MakePng(2, 2, 8, 6, {{255, 0, 0, 255, 0, 255, 0, 128}, {0, 0, 255, 64, 9, 9, 9, 0}}));
+  WriteFile(SeedPath("palette_2bit.png"), MakePng(4, 1, 2, 3, {{0x1B}}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {2}));
+
+  std::vector<uint8_t> pixels(8 * 24);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 5);
+  ASSERT_TRUE(SaveJPEGFile(SeedPath("gradient_8x8.jpg").c_str(), NativeImage(8, 8, 24, pixels).get(), 75));
+  const std::vector<uint8_t> jpeg = ReadFile(SeedPath("gradient_8x8.jpg"));
+  WriteFile(SeedPath("truncated.jpg"), std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)));
+
+  WriteFile(SeedPath("empty"), {});
+}
+
+TEST(ImageFuzzCorpus, EveryInputReadsSafely) {
+  const char* write = std::getenv("WYM_WRITE_IMAGE_SEEDS");
+  if (write && std::string(write) == "1") WriteSeeds();
+  const auto inputs = FuzzCorpusInputs("fuzz_images");
+  ASSERT_FALSE(inputs.empty());
+  for (const auto& input : inputs) {
+    SCOPED_TRACE(input.filename().string());
+    const std::string bytes = ReadFuzzCorpusInput(input);
+    EXPECT_EQ(image_fuzz::RunImageFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+  }
+}
+
+TEST(ImageFuzzCorpus, WellFormedSeedsGiveTheirPictures) {
+  const auto bmp = ReadImage(LoadBmpImage, ReadFile(SeedPath("rgb_2x2.bmp")));
+  ASSERT_TRUE(bmp);
+  EXPECT_EQ(bmp->Width(), 2);
+  const auto png = ReadImage(ReadPNGImage, ReadFile(SeedPath("rgba_2x2.png")));
+  ASSERT_TRUE(png);
+  EXPECT_TRUE(IfUseAlpha(png.get()));
+
+  FILE* gif = OpenBytes(ReadFile(SeedPath("two_frames.gif")));
+  List<ImageStruct*> frames;
+  EXPECT_TRUE(ReadGifFrames(gif, frames));
+  std::fclose(gif);
+  EXPECT_EQ(frames.Size(), 2u);
+  DeleteImageList(frames);
+
+  const ImagePtr jpeg(LoadJPGImage(SeedPath("gradient_8x8.jpg").c_str(), nullptr, 0, 1.0f));
+  ASSERT_TRUE(jpeg);
+  EXPECT_EQ(jpeg->Width(), 8);
+}
+
+}  // namespace
