@@ -49,9 +49,6 @@ enum DisplayChange : int { kDisplayDontCare = 0, kDisplayQuitIfNoMatch = 1, kDis
 // Window style bit: the composite is deleted once its window closed.
 constexpr unsigned long kCompositeStyleDeleteOnClose = 1ul << 21;
 
-// The kernel slot of the script class "AppModel".
-constexpr int kKernelAppModel = 114;
-
 // Whether the destruction of the application's window quits; code that
 // re-creates the window clears it for that moment.
 extern bool g_quitOnMainWindowClose;

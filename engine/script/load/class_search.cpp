@@ -250,6 +250,11 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
   const unsigned char opened = inText ? OpenClassText(melted) : OpenClassFile(path);
   if (opened == 2) ErrorWithName("CircularImporting", melted->Name());
   if (opened != 1) return;
+  // A class whose native base makes no objects of its own (the application
+  // class) had no prototype to compile its methods into when it was
+  // imported: its first instance compiles them.
+  const bool compilesClass = !melted->prototype && melted->FirstInstance() == object;
+  if (compilesClass) melted->classFlags &= ~kClassImported;
   const std::string savedClassPath = classPath;
   if (!inText) classPath = GetFilePath(path.c_str());
   NextSym();
@@ -263,6 +268,7 @@ void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
     PopOwner();
     if (IsCompiledPath(path)) MarkCompiledForm(object);
   }
+  if (compilesClass) melted->classFlags |= kClassImported;
   PopLexica();
   if (inText) classTextsRead.pop_back();
   classPath = savedClassPath;

@@ -79,6 +79,29 @@ bool NameTaken(NamedObject* parent, const std::string& name) {
 
 bool IsKnownClass(ObjType* cls) { return cls && cls != KernelType(kKernelVoid); }
 
+// Whether an application file of class `cls` describes the application
+// object itself: the application class, or a script class derived from it
+// when the application object is of the application class and so carries
+// the members that class binds.
+bool IsApplicationClassFor(ObjType* cls, NamedObject* application) {
+  ObjType* applicationClass = KernelType(kKernelAppModel);
+  if (!IsKnownClass(cls) || !applicationClass || !cls->IsSubtypeOf(applicationClass)) return false;
+  if (cls == applicationClass) return true;
+  ObjType* own = application->MyClass();
+  return own && own->IsSubtypeOf(applicationClass);
+}
+
+// The application object becomes an instance of the script class `cls`
+// derived from the application class, filled from its class files.
+void TakeApplicationClass(SYCompiler& compiler, NamedObject* application, ObjType* cls) {
+  ObjMeltedClass* melted = AsMeltedClass(cls);
+  if (!melted || application->MyClass() == cls) return;
+  if (ObjType* old = application->MyClass(); old && old->IsMeltedClass()) old->DeleteInstance(application);
+  application->SetClassID(melted->ClassID());
+  melted->AddInstance(application);
+  compiler.FillFromClassFiles(application, melted);
+}
+
 // The header lines of a file: lines that start with "//" before the first
 // token; "//by <name> <number>" names the writer and its version.
 void ReadHeaderLines(SYCompiler& compiler, const char* path, SYHeader* header) {
@@ -353,9 +376,11 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
       if (!IsKnownClass(cls)) cls = ImportClassSpec(className.c_str(), place.c_str(), "ycls");
     }
     NamedObject* application = g_scriptContext ? g_scriptContext->appModel : nullptr;
-    if (anyObject && application) {
-      // The application object itself takes the file's name.
+    if (application && (anyObject || IsApplicationClassFor(cls, application))) {
+      // The application object itself takes the file's name, and the class
+      // the file derives from the application class.
       object = application;
+      if (!anyObject) TakeApplicationClass(*this, application, cls);
       object->flags &= ~kObjLoadFailed;
       if (!name.empty()) object->Rename(name.c_str());
     } else if (parent) {

@@ -99,6 +99,8 @@ enum KernelSlot : int {
   kKernelIntegerEvolve = 97,
   kKernelColorEvolve = 98,
   kKernelVelocity = 99,
+  // The application class "AppModel", registered by the application kernel.
+  kKernelAppModel = 114,
   kKernelFontSize = 117,
   kKernelFontWeight = 118,
   // The picture value type "ImageStruct", whose values are shared-data
