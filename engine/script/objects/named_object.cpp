@@ -155,6 +155,9 @@ void NamedObject::Initialize() {
 
 void NamedObject::ExecuteExitFunc() {
   if ((flags & kObjExitDone) || IsExpr()) return;
+  // Control nodes kept apart from the children (a drawable's) end before
+  // the children, as they do when the object is marked for destruction.
+  if (NamedObject* holder = GetControlNode(nullptr, nullptr); holder && holder != this) holder->ExecuteExitFunc();
   std::vector<TreeNode*> children = ChildrenOf(this);
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->ExecuteExitFunc();
   if (flags & kObjHasExit) RunExitBlock();
