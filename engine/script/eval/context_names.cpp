@@ -39,6 +39,13 @@ char* CopyText(const char* text) { return text ? NewString(text) : nullptr; }
 
 // ---- Self, owner, root -----------------------------------------------------------------
 
+NamedObject* ScriptOwnerOf(NamedObject* object) {
+  NamedObject* encloser = object ? object->Encloser() : nullptr;
+  NamedObject* holderOwner = encloser ? encloser->Encloser() : nullptr;
+  if (holderOwner && holderOwner->GetControlNode(nullptr, nullptr) == encloser) return holderOwner;
+  return encloser;
+}
+
 ObjExprContextName::ObjExprContextName(const char* name, NamedNode* parentNode, NamedObject* staticContext)
     : ObjExpr(name, parentNode), context(staticContext) {}
 
@@ -80,10 +87,7 @@ ObjType* ObjExprSelf::GetFaceType(ObjEnvironment* env) {
 ObjExprOwner::ObjExprOwner(const char* name, NamedNode* parentNode, NamedObject* staticContext)
     : ObjExprContextName(name, parentNode, staticContext) {}
 
-NamedObject* ObjExprOwner::Denoted(ObjEnvironment* env) {
-  NamedObject* self = OwnerIn(env);
-  return self ? self->Encloser() : nullptr;
-}
+NamedObject* ObjExprOwner::Denoted(ObjEnvironment* env) { return ScriptOwnerOf(OwnerIn(env)); }
 
 ObjExprRoot::ObjExprRoot(const char* name, NamedNode* parentNode, NamedObject* staticContext)
     : ObjExprContextName(name, parentNode, staticContext) {}

@@ -7,6 +7,10 @@
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/obj_type.h"
 
+// The object's encloser as scripts see it, its owner: the holder of a
+// drawable's control nodes is passed over for the drawable itself.
+NamedObject* ScriptOwnerOf(NamedObject* object);
+
 // The base of self, owner, root and the scope selector: the static
 // context is the object whose type is the node's static type at compile
 // time, and compile-time lookups through the node search it.

@@ -428,7 +428,7 @@ unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, Tagge
       return 0;
     }
     case kCategoryOwner: {
-      NamedObject* encloser = target->Encloser();
+      NamedObject* encloser = ScriptOwnerOf(target);
       SetObjectValue(out, encloser);
       if (!encloser) out.tag = KernelTag(kKernelObject);
       return 0;
@@ -524,7 +524,7 @@ NamedObject* ObjExprMember::NameWithoutReference(NamedObject* target, NamedObjec
       name = static_cast<ObjExprName*>(member)->declaration;
       return target;
     case kCategoryOwner:
-      return target->Encloser();
+      return ScriptOwnerOf(target);
     case kCategoryDynamicName:
       return FirstInScope(target, static_cast<ObjExprDynamicName*>(member)->referencedName, 0);
     default:
