@@ -3,6 +3,17 @@
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/type_io.h"
 
+namespace {
+
+// Value kinds whose zero is a value of their own: a number 0, a null text
+// (written as "").
+bool ZeroIsAValue(ObjType* type) {
+  const ValueType kind = type ? type->GetValueType() : kValueVoid;
+  return (kind >= kValueEnum && kind <= kValueDouble) || kind == kValueString || kind == kValueWideString;
+}
+
+}  // namespace
+
 ObjFrozenClass::ObjFrozenClass(const char* name, ObjType* ownerClass, ObjType* result, NativeFunction function)
     : ObjClass(name, ownerClass, result), native(function) {}
 
@@ -16,5 +27,11 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   }
   ArgumentBinding arguments(env, self, scope, owner);
   if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
-  return native(self, arguments.Get(), result, env);
+  const unsigned long answer = native(self, arguments.Get(), result, env);
+  // A native that leaves its answer without a type where the method
+  // promises a number or a text answers that type's zero, which the next
+  // call or operator takes like any other value of the type.
+  ObjType* promised = io && io->resultType ? io->resultType : SuperClass();
+  if (!result.tag && ZeroIsAValue(promised)) result = TaggedValue(promised, ZeroValue());
+  return answer;
 }
