@@ -275,6 +275,10 @@ class AppContext : public PlatformContext {
   virtual void OpenOutsideEngine(const char* address);
   // The application model's hyperlinks, help pop-ups and hints.
   NamedDrawingObject* LoadHyperTarget(const char* link, const char* target, NamedDrawingObject* source) override;
+  // The file a link names, searched by the application object as its other
+  // files are; nothing is fetched from the internet (`url` stays empty).
+  bool SearchLinkFile(const char* link, NamedObject* object, const char* baseFolder, std::string& found,
+                      std::string& url) override;
   void HintInfoPending(NamedDrawingObject* object) override;
   void HideHintInfo(NamedDrawingObject* object) override;
   void WhatIsThis(NamedDrawingObject* object, bool floating, const char* path) override;

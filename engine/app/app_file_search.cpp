@@ -60,6 +60,18 @@ FILE* AppModel::SearchFile(const char* name, std::string& found, NamedObject* ob
   return ::SearchFile(request, places, found);
 }
 
+bool AppContext::SearchLinkFile(const char* link, NamedObject* object, const char* baseFolder, std::string& found,
+                                std::string& url) {
+  url.clear();
+  auto* application = dynamic_cast<AppModel*>(appModel);
+  FILE* file = application && link
+                   ? application->SearchFile(link, found, object, nullptr, nullptr, baseFolder, nullptr, nullptr)
+                   : nullptr;
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
 FILE* AppModel::OpenAppFile(const char* name, const char* folder, const char* mode) {
   if (!name || !g_scriptContext) return nullptr;
   const char* working = g_scriptContext->WorkingPath(nullptr);
