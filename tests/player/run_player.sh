@@ -36,6 +36,13 @@ run() {
 
 expect_text() { grep -qF -- "$1" "$out/stderr.txt" || fail "standard error lacks: $1"; }
 
+# expect_written <file> <text>: the application wrote the file, and the
+# text is in it.
+expect_written() {
+  [ -f "$1" ] || fail "the application wrote no $1"
+  grep -qF -- "$2" "$1" || fail "$1 lacks $2: $(cat "$1")"
+}
+
 case "$case" in
   missing_file)
     WYM_DIALOG_ANSWER=0 run 1 "$out/absent.yobj"
@@ -127,6 +134,34 @@ case "$case" in
     wait "$player"
     [ -n "$windows" ] || fail "no window opened"
     [ "$(echo "$windows" | wc -l)" -eq 1 ] || fail "more than one top-level window: $windows"
+    ;;
+  app_class)
+    # An application object declared with the application class, or with a
+    # class of its own derived from it, is the application object itself.
+    run 0 "$fixtures/app_class.yobj"
+    expect_written note.txt 'said:String="declared";'
+    rm -f note.txt
+    run 0 "$fixtures/app_derived_class.yobj"
+    expect_written note.txt 'said:String="derived Greeter";'
+    ;;
+  exit_order)
+    # Children end before their parent, the last child first.
+    run 0 "$fixtures/exit_order.yobj"
+    expect_written order.txt 'order:String="stpaD";'
+    ;;
+  owner_name)
+    run 0 "$fixtures/owner_name.yobj"
+    expect_written said.txt 'said:String="Desk";'
+    ;;
+  global_text)
+    run 0 "$fixtures/global_text.yobj"
+    expect_written said.txt 'said:String="[]";'
+    ! grep -qF "Exception" "$out/stderr.txt" || fail "the run reported an exception"
+    ;;
+  hyperlink_enter)
+    # The content a hyperlink loads runs its enter blocks, children first.
+    run 0 "$fixtures/hyperlink_enter.yobj"
+    expect_written said.txt 'said:String="pepe";'
     ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
