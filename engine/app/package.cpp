@@ -60,8 +60,9 @@ class ZipReader {
   unzFile zip_;
 };
 
-// Every entry's name and declared size, before anything is written; the
-// number of entries, or none when the archive may not be extracted.
+// Every entry's name, method and declared size, before anything is
+// written; the number of entries, or none when the archive may not be
+// extracted.
 std::optional<uint64_t> CheckEntries(unzFile zip) {
   unz_global_info64 global{};
   if (unzGetGlobalInfo64(zip, &global) != UNZ_OK || global.number_entry > kZipMaxEntries) return std::nullopt;
@@ -71,9 +72,7 @@ std::optional<uint64_t> CheckEntries(unzFile zip) {
   for (int code = unzGoToFirstFile(zip); code == UNZ_OK; code = unzGoToNextFile(zip)) {
     unz_file_info64 info{};
     char name[kZipMaxNameLength + 1] = {};
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
-    if (info.size_filename > kZipMaxNameLength || SafeEntryPath(name).empty() ||
-        info.uncompressed_size > kZipMaxEntrySize)
+    if (ReadEntryInfo(zip, info, name) != UNZ_OK || !EntryAcceptable(info) || SafeEntryPath(name).empty())
       return std::nullopt;
     total += info.uncompressed_size;
     if (total > kZipMaxTotalSize || ++count > kZipMaxEntries) return std::nullopt;

@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/key_value_dictionary.h"
+#include "engine/core/byte_reader.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/objects/map_dictionary.h"
@@ -128,18 +131,47 @@ UniqueFd CreatePartFile(int folder, const std::string& leaf, std::string& name) 
   return UniqueFd();
 }
 
-// Copies the open entry into the file; false on a read or write failure or
-// when the entry unpacks to more than it declared.
-bool CopyEntry(unzFile zip, int fd, uint64_t declared) {
+// Copies the open entry into the file: exactly its declared size, no more
+// (a deflate stream must end there), with the declared check sum. A
+// minizip code: UNZ_ERRNO when the file cannot be written, UNZ_BADZIPFILE
+// for unpacked bytes that differ from what the entry declares.
+int CopyEntry(unzFile zip, int fd, const unz_file_info64& info) {
   std::vector<char> buffer(kZipTransferSize);
-  uint64_t total = 0;
-  for (;;) {
-    const int count = unzReadCurrentFile(zip, buffer.data(), unsigned(buffer.size()));
-    if (count < 0) return false;
-    if (count == 0) return true;
-    total += uint64_t(count);
-    if (total > declared || !WriteAll(fd, buffer.data(), size_t(count))) return false;
+  uLong sum = crc32(0, nullptr, 0);
+  for (uint64_t left = info.uncompressed_size; left > 0;) {
+    const int count = unzReadCurrentFile(zip, buffer.data(), unsigned(std::min<uint64_t>(left, buffer.size())));
+    if (count <= 0) return UNZ_BADZIPFILE;
+    sum = crc32(sum, reinterpret_cast<const Bytef*>(buffer.data()), uInt(count));
+    if (!WriteAll(fd, buffer.data(), size_t(count))) return UNZ_ERRNO;
+    left -= uint64_t(count);
   }
+  // Stored bytes end at the declared size by definition; minizip stops a
+  // deflate stream there too, except for an entry whose size only its zip64
+  // field holds, where the stream must have ended.
+  const bool ended = info.compression_method == kZipStored || unzReadCurrentFile(zip, buffer.data(), 1) == 0;
+  return ended && sum == info.crc ? UNZ_OK : UNZ_BADZIPFILE;
+}
+
+// The sizes of a zip64 extra field (tag 1) in their order: the unpacked
+// size, then the compressed size, each present only when the fixed field
+// holds 0xFFFFFFFF.
+bool ApplyZip64Sizes(std::span<const uint8_t> extra, unz_file_info64& info) {
+  constexpr uint64_t kMarked = 0xFFFFFFFF;
+  const bool unpackedMarked = info.uncompressed_size == kMarked;
+  const bool compressedMarked = info.compressed_size == kMarked;
+  if (!unpackedMarked && !compressedMarked) return true;
+  ByteReader in(extra);
+  while (in.Remaining() >= 4) {
+    const uint16_t tag = in.U16();
+    const uint16_t size = in.U16();
+    ByteReader field(in.Bytes(size));
+    if (in.Failed()) return false;
+    if (tag != 1) continue;
+    if (unpackedMarked) info.uncompressed_size = field.U64();
+    if (compressedMarked) info.compressed_size = field.U64();
+    return !field.Failed();
+  }
+  return false;
 }
 
 // What an existing file of the entry's name holds that survives the entry.
@@ -195,6 +227,23 @@ void MergeLanguageList(NamedObject* held, const std::string& path) {
 
 }  // namespace
 
+int ReadEntryInfo(unzFile zip, unz_file_info64& info, char* name) {
+  std::vector<uint8_t> extra(0xFFFF);
+  const int code = unzGetCurrentFileInfo64(zip, &info, name, kZipMaxNameLength + 1, extra.data(), uLong(extra.size()),
+                                           nullptr, 0);
+  if (code != UNZ_OK) return code;
+  name[kZipMaxNameLength] = 0;
+  extra.resize(std::min<size_t>(info.size_file_extra, extra.size()));
+  return ApplyZip64Sizes(extra, info) ? UNZ_OK : UNZ_BADZIPFILE;
+}
+
+bool EntryAcceptable(const unz_file_info64& info) {
+  const bool method = (info.compression_method == kZipStored && info.compressed_size == info.uncompressed_size) ||
+                      info.compression_method == kZipDeflated;
+  return info.size_filename <= kZipMaxNameLength && !(info.flag & 1) && method &&
+         info.uncompressed_size <= kZipMaxEntrySize;
+}
+
 std::string SafeEntryPath(const char* name) {
   if (!name || !*name) return {};
   std::string path(name);
@@ -243,10 +292,9 @@ void SetFileDosTime(const char* path, uint32_t dosDateTime) {
 int ExtractZipEntry(unzFile zip, const char* folder, const char* target) {
   unz_file_info64 info{};
   char name[kZipMaxNameLength + 1] = {};
-  int code = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+  int code = ReadEntryInfo(zip, info, name);
   if (code != UNZ_OK) return code;
-  if (info.size_filename > kZipMaxNameLength || (info.flag & 1) || info.uncompressed_size > kZipMaxEntrySize)
-    return UNZ_BADZIPFILE;
+  if (!EntryAcceptable(info)) return UNZ_BADZIPFILE;
   OutputPlace place;
   if (!OpenPlace(folder, target, name, place)) return UNZ_ERRNO;
   // A folder entry ("name/") only makes its folder.
@@ -271,11 +319,10 @@ int ExtractZipEntry(unzFile zip, const char* folder, const char* target) {
 
   std::string partName;
   UniqueFd out = CreatePartFile(place.folder.Get(), place.leaf, partName);
-  bool ok = out.Get() >= 0 && CopyEntry(zip, out.Get(), info.uncompressed_size);
+  const int copied = out.Get() >= 0 ? CopyEntry(zip, out.Get(), info) : UNZ_ERRNO;
   out.Reset();
-  // The entry's check sum is verified on closing.
   const int closed = unzCloseCurrentFile(zip);
-  ok = ok && closed == UNZ_OK;
+  bool ok = copied == UNZ_OK && closed == UNZ_OK;
   const std::string partPath = place.folderPath + "/" + partName;
   if (ok) {
     if (heldDictionary) MergeDictionary(std::exchange(heldDictionary, nullptr), partPath);
@@ -287,5 +334,6 @@ int ExtractZipEntry(unzFile zip, const char* folder, const char* target) {
   FreeLoaded(heldLanguages);
   if (!partName.empty() && !ok) unlinkat(place.folder.Get(), partName.c_str(), 0);
   if (ok) return UNZ_OK;
+  if (copied != UNZ_OK) return copied;
   return closed != UNZ_OK ? closed : UNZ_ERRNO;
 }

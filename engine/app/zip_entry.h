@@ -19,6 +19,19 @@ constexpr uint64_t kZipMaxEntrySize = uint64_t(1) << 30;  // 1 GiB
 constexpr uint64_t kZipMaxTotalSize = uint64_t(4) << 30;  // 4 GiB for the whole archive
 constexpr size_t kZipMaxNameLength = 256;
 constexpr size_t kZipTransferSize = 16384;
+// The compression methods that are unpacked: stored and deflate.
+constexpr uLong kZipStored = 0;
+constexpr uLong kZipDeflated = 8;
+
+// Reads the current entry's information and its name (into a buffer of
+// kZipMaxNameLength + 1 chars) with its real sizes: a size written as
+// 0xFFFFFFFF is the entry's zip64 size, taken from its zip64 extra field.
+// A minizip code; UNZ_BADZIPFILE when that field lacks a size it must hold.
+int ReadEntryInfo(unzFile zip, unz_file_info64& info, char* name);
+// Whether the entry may be unpacked: a name within the limit, no
+// encryption, stored (as many bytes as it declares) or deflated, and a
+// size within the entry cap.
+bool EntryAcceptable(const unz_file_info64& info);
 
 // The entry's name as a relative path inside its destination ('\\' taken
 // as '/'), or empty when the name may not be used: empty, absolute, with a
@@ -30,7 +43,8 @@ std::string SafeEntryPath(const char* name);
 // `folder` joined with the entry's name; answers a minizip code (UNZ_OK on
 // success; UNZ_ERRNO for a file that could not be written or a name that
 // may not be used; UNZ_BADZIPFILE for an entry past the limits or
-// encrypted). A folder entry makes the folder.
+// encrypted, compressed another way, or whose unpacked bytes differ from
+// its declared size or check sum). A folder entry makes the folder.
 int ExtractZipEntry(unzFile zip, const char* folder, const char* target);
 
 // Gives the file the DOS date and time (date in the high 16 bits, time in

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,91 @@ TEST_F(ZipExtraction, AnUnreadableOrMissingArchiveFails) {
   WriteText(archive, "PK no archive at all");
   EXPECT_FALSE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
   EXPECT_FALSE(UnCompressZip((root / "missing.zip").c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(FilesBelow(destination).empty());
+}
+
+// A raw deflate stream of the text, as an archive holds it.
+std::string Deflated(const std::string& text) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, uLong(text.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = uInt(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = uInt(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+uint32_t SumOf(const std::string& text) {
+  return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(text.data()), uInt(text.size())));
+}
+
+TEST_F(ZipExtraction, EntriesThatDoNotUnpackToWhatTheyDeclareWriteNothing) {
+  const ZipTestEntry good{"good.txt", "fine"};
+  const ZipTestEntry cases[] = {
+      {"wrong_sum.txt", "hello", 0x5a6b6000, true, 0, 5, SumOf("hellO")},
+      {"short_stored.txt", "hello", 0x5a6b6000, true, 0, 9, SumOf("hello")},
+      {"long_stored.txt", "hello world", 0x5a6b6000, true, 0, 5, SumOf("hello")},
+      {"short_deflate.txt", Deflated("hello"), 0x5a6b6000, true, Z_DEFLATED, 9, SumOf("hello")},
+      {"deflate_wrong_sum.txt", Deflated("hello"), 0x5a6b6000, true, Z_DEFLATED, 5, SumOf("jello")},
+  };
+  for (const ZipTestEntry& bad : cases) {
+    SCOPED_TRACE(bad.name);
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    EXPECT_FALSE(Extract({bad}));
+    EXPECT_FALSE(Extract({good, bad}));
+    for (const std::string& file : FilesBelow(destination)) EXPECT_EQ(file, "good.txt");
+    EXPECT_FALSE(fs::exists(destination + "/" + bad.name));
+  }
+  // The same raw forms pass when they tell the truth.
+  ASSERT_TRUE(Extract({{"stored.txt", "hello", 0x5a6b6000, true, 0, 5, SumOf("hello")},
+                       {"deflate.txt", Deflated("hello world"), 0x5a6b6000, true, Z_DEFLATED, 11, SumOf("hello world")}}));
+  EXPECT_EQ(ReadText(destination + "/stored.txt"), "hello");
+  EXPECT_EQ(ReadText(destination + "/deflate.txt"), "hello world");
+}
+
+TEST_F(ZipExtraction, OnlyStoredAndDeflatedEntriesAreUnpacked) {
+  // bzip2 (method 12) is not unpacked: its compressed bytes would land as
+  // they are. minizip writes no such entry, so a raw one is relabelled.
+  ASSERT_TRUE(WriteTestZip(archive, {{"good.txt", "fine"},
+                                     {"bzip2.txt", "BZh91AY&SY", 0x5a6b6000, true, 0, 11, SumOf("hello world")}}));
+  std::string bytes = ReadText(archive);
+  for (const char* header : {"PK\x03\x04", "PK\x01\x02"}) {
+    const size_t method = std::string(header) == "PK\x03\x04" ? 8 : 10;
+    const size_t second = bytes.find(header, bytes.find(header) + 4);
+    ASSERT_NE(second, std::string::npos);
+    bytes[second + method] = 12;
+  }
+  WriteText(archive, bytes);
+  EXPECT_FALSE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
+  EXPECT_TRUE(FilesBelow(destination).empty());
+}
+
+TEST_F(ZipExtraction, Zip64SizesAreReadAndCapped) {
+  // Written by Info-ZIP with zip64 forced: both entries declare their
+  // unpacked sizes in the zip64 field only (0xFFFFFFFF in the fixed one).
+  fs::copy_file(fs::path(WYM_TEST_DATA) / "zip/zip64_sizes.zip", archive);
+  ASSERT_TRUE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
+  EXPECT_EQ(ReadText(destination + "/small.txt"), "hello world\n");
+  std::string big;
+  for (int i = 0; i < 100; ++i) big += "abcdefgh";
+  EXPECT_EQ(ReadText(destination + "/big.txt"), big);
+
+  // The same archive whose first entry claims 2 GiB in its zip64 field is
+  // refused before anything is written.
+  std::string bytes = ReadText(archive);
+  const size_t central = bytes.find("PK\x01\x02");
+  const size_t field = bytes.find(std::string("\x01\x00\x08\x00", 4), central);
+  ASSERT_NE(field, std::string::npos);
+  bytes.replace(field + 4, 8, std::string("\x00\x00\x00\x80\x00\x00\x00\x00", 8));
+  WriteText(archive, bytes);
+  fs::remove_all(destination);
+  fs::create_directories(destination);
+  EXPECT_FALSE(UnCompressZip(archive.c_str(), destination.c_str(), false, nullptr, nullptr, nullptr));
   EXPECT_TRUE(FilesBelow(destination).empty());
 }
 

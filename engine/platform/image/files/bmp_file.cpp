@@ -9,16 +9,35 @@
 #include "engine/core/byte_reader.h"
 #include "engine/core/files.h"
 #include "engine/geometry/row_bytes.h"
+#include "engine/platform/image/files/bmp_bitfields.h"
 #include "engine/platform/image/files/image_file_bytes.h"
-#include "engine/platform/image/pixel_conversion.h"
 
 namespace {
 
 constexpr uint16_t kBmpType = 0x4D42;  // "BM"
 constexpr uint32_t kFileHeaderBytes = 14;
+constexpr uint32_t kCoreHeaderBytes = 12;  // OS/2 and Windows 2
 constexpr uint32_t kInfoHeaderBytes = 40;
+constexpr uint32_t kV4HeaderBytes = 108;
+constexpr uint32_t kV5HeaderBytes = 124;
+constexpr uint32_t kRgb = 0;
 constexpr uint32_t kRle8 = 1;
 constexpr uint32_t kRle4 = 2;
+constexpr uint32_t kBitfields = 3;
+constexpr uint32_t kSrgbColorSpace = 0x73524742;  // "sRGB"
+// A run covers at most 255 pixels for two bytes of data; line ends and
+// moves leave more blank, but no encoder leaves this much a byte. A larger
+// picture is refused before its pixels are reserved.
+constexpr int64_t kMaxRlePixelsPerDataByte = 16384;
+
+// What the headers of a file say: the fields of the 40-byte header (the
+// other headers mapped onto it), the channel masks of 16- and 32-bit
+// pixels and the size of a colour-table entry.
+struct BmpForm {
+  DibHeader header;
+  BmpMasks masks;
+  size_t tableEntryBytes = 4;
+};
 
 // The colour-table entries of a file: 2, 16 or 256 for 1, 4 and 8 bits, or
 // the header's count of colours used; -1 past 256 entries.
@@ -28,9 +47,8 @@ int FileTableEntries(const DibHeader& header) {
   return entries <= 256 ? int(entries) : -1;
 }
 
-DibHeader ReadInfoHeader(ByteReader& in) {
-  DibHeader header;
-  header.size = in.U32();
+// The fields of the 40-byte header after its size.
+void ReadInfoFields(ByteReader& in, DibHeader& header) {
   header.width = in.I32();
   header.height = in.I32();
   header.planes = in.U16();
@@ -41,7 +59,74 @@ DibHeader ReadInfoHeader(ByteReader& in) {
   header.yPelsPerMeter = in.I32();
   header.colorsUsed = in.U32();
   header.colorsImportant = in.U32();
-  return header;
+}
+
+BmpMasks ReadMasks(ByteReader& in, bool withAlpha) {
+  BmpMasks masks;
+  masks.red = in.U32();
+  masks.green = in.U32();
+  masks.blue = in.U32();
+  if (withAlpha) masks.alpha = in.U32();
+  return masks;
+}
+
+// The masks that apply to 16- and 32-bit pixels: those of a BITFIELDS
+// file, else the implied ones; a version 4 or 5 header may add alpha to
+// plain 32-bit pixels. False for masks that cannot be read.
+bool ChooseMasks(BmpForm& form, const BmpMasks& fileMasks) {
+  const int bits = form.header.bitCount;
+  if (bits != 16 && bits != 32) return form.header.compression != kBitfields;
+  if (form.header.compression == kBitfields) {
+    form.masks = fileMasks;
+    return ValidBmpMasks(form.masks, bits);
+  }
+  form.masks = DefaultBmpMasks(bits);
+  if (bits == 32) {
+    form.masks.alpha = fileMasks.alpha;
+    if (!ValidBmpMasks(form.masks, bits)) form.masks.alpha = 0;
+  }
+  return true;
+}
+
+// Reads the header of any size the reader takes (12, 40, 108, 124 bytes)
+// and the BITFIELDS masks that follow a 40-byte one. False for another
+// size, a cut header or masks that cannot be read.
+bool ReadHeaders(ByteReader& in, BmpForm& form) {
+  DibHeader& header = form.header;
+  const uint32_t size = in.U32();
+  BmpMasks fileMasks;
+  if (size == kCoreHeaderBytes) {
+    header.width = in.U16();
+    header.height = in.U16();
+    header.planes = in.U16();
+    header.bitCount = in.U16();
+    form.tableEntryBytes = 3;
+  } else if (size == kInfoHeaderBytes) {
+    ReadInfoFields(in, header);
+    if (header.compression == kBitfields) fileMasks = ReadMasks(in, false);
+  } else if (size == kV4HeaderBytes || size == kV5HeaderBytes) {
+    ReadInfoFields(in, header);
+    fileMasks = ReadMasks(in, true);
+    // Colour space, end points, gamma and (version 5) profile fields.
+    in.Skip(size - kInfoHeaderBytes - 16);
+  } else {
+    return false;
+  }
+  header.size = kInfoHeaderBytes;
+  return !in.Failed() && ChooseMasks(form, fileMasks);
+}
+
+bool ReadColorTable(ByteReader& in, const BmpForm& form, std::vector<RgbQuad>& colors) {
+  const int entries = FileTableEntries(form.header);
+  if (entries < 0) return false;
+  colors.resize(size_t(entries));
+  for (RgbQuad& color : colors) {
+    color.blue = in.U8();
+    color.green = in.U8();
+    color.red = in.U8();
+    color.reserved = form.tableEntryBytes == 4 ? in.U8() : 0;
+  }
+  return !in.Failed();
 }
 
 void WriteInfoHeader(ByteWriter& out, const DibHeader& header) {
@@ -56,6 +141,18 @@ void WriteInfoHeader(ByteWriter& out, const DibHeader& header) {
   out.I32(header.yPelsPerMeter);
   out.U32(header.colorsUsed);
   out.U32(header.colorsImportant);
+}
+
+// The rest of a version 4 header after its 40 bytes: the masks of the
+// written 32-bit pixels (blue, green, red, alpha bytes), the sRGB colour
+// space, no end points and no gamma.
+void WriteV4Fields(ByteWriter& out) {
+  out.U32(0x00FF0000);
+  out.U32(0x0000FF00);
+  out.U32(0x000000FF);
+  out.U32(0xFF000000);
+  out.U32(kSrgbColorSpace);
+  for (int i = 0; i < 12; ++i) out.U32(0);
 }
 
 // The output of a run-length decoder: 8- or 4-bit pixels addressed by row
@@ -140,6 +237,11 @@ void ReverseRows(std::span<uint8_t> pixels, size_t rowBytes, int height) {
                      pixels.begin() + ptrdiff_t(size_t(bottom) * rowBytes));
 }
 
+// RGBA pixels as blue, green, red, alpha bytes, or back.
+void SwapRedAndBlue(std::span<uint8_t> pixels) {
+  for (size_t at = 0; at + 3 < pixels.size(); at += 4) std::swap(pixels[at], pixels[at + 2]);
+}
+
 bool WriteAll(FILE* file, std::span<const uint8_t> bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
@@ -158,20 +260,10 @@ bool ReadBmpFile(FILE* file, std::unique_ptr<DibInfo>& info, PixelBlock& pixels,
   pixels.reset();
 
   auto read = std::make_unique<DibInfo>();
+  BmpForm form;
+  if (!ReadHeaders(in, form) || !ReadColorTable(in, form, read->colors)) return false;
   DibHeader& header = read->header;
-  header = ReadInfoHeader(in);
-  // Headers of other sizes (OS/2, version 4 and 5) are not read.
-  if (in.Failed() || header.size != kInfoHeaderBytes) return false;
-  const int entries = FileTableEntries(header);
-  if (entries < 0) return false;
-  read->colors.resize(size_t(entries));
-  for (RgbQuad& color : read->colors) {
-    color.blue = in.U8();
-    color.green = in.U8();
-    color.red = in.U8();
-    color.reserved = in.U8();
-  }
-  if (in.Failed()) return false;
+  header = form.header;
 
   const int bits = header.bitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
@@ -188,13 +280,18 @@ bool ReadBmpFile(FILE* file, std::unique_ptr<DibInfo>& info, PixelBlock& pixels,
   if (pixelOffset > start && pixelOffset < bytes.size()) start = pixelOffset;
   in.Seek(start);
 
-  const bool runLengths = header.compression == kRle8 || header.compression == kRle4;
-  if (runLengths && (topDown || bits != (header.compression == kRle8 ? 8 : 4))) return false;
+  const uint32_t compression = header.compression;
+  const bool runLengths = compression == kRle8 || compression == kRle4;
+  if (runLengths && (topDown || bits != (compression == kRle8 ? 8 : 4))) return false;
+  if (compression != kRgb && compression != kBitfields && !runLengths) return false;
   const size_t rowBytes = size_t(RowBytes(width, bits, 4));
   const size_t total = rowBytes * size_t(height);
   // Every uncompressed row must be in the file, whatever the header's image
-  // size says, so a small file cannot ask for a large picture.
+  // size says, and compressed data must be able to describe the picture, so
+  // a small file cannot ask for a large one.
   if (!runLengths && in.Remaining() < total) return false;
+  if (runLengths && ImagePixelCount(width, height) > (int64_t(in.Remaining()) + 1) * kMaxRlePixelsPerDataByte)
+    return false;
   PixelBlock block = NewPixelBlock(total);
   if (!block) return false;
   const std::span<uint8_t> out(block.get(), total);
@@ -208,17 +305,25 @@ bool ReadBmpFile(FILE* file, std::unique_ptr<DibInfo>& info, PixelBlock& pixels,
     if (topDown != (reverseRows && bits == 1)) ReverseRows(out, rowBytes, height);
   }
   header.height = height;
-  header.compression = 0;
+  header.compression = kRgb;
   header.imageSize = uint32_t(total);
 
-  if (bits == 16) {
-    PixelBlock converted = ConvertRGB(width, height, 16, {}, out, false);
-    if (!converted) return false;
-    block = std::move(converted);
+  if (bits == 16 || bits == 32) {
+    // Masked pixels become blue, green, red bytes, or RGBA pixels when they
+    // carry alpha.
+    const bool withAlpha = form.masks.alpha != 0;
+    const int outBits = withAlpha ? 32 : 24;
+    const size_t outRowBytes = size_t(RowBytes(width, outBits, 4));
+    PixelBlock unpacked = NewPixelBlock(outRowBytes * size_t(height));
+    if (!unpacked) return false;
+    const std::span<uint8_t> target(unpacked.get(), outRowBytes * size_t(height));
+    std::fill(target.begin(), target.end(), uint8_t(0));  // the padding of the rows
+    UnpackMaskedRows(out, rowBytes, width, height, bits, form.masks, target, outRowBytes, withAlpha);
+    block = std::move(unpacked);
     header = DibHeader{};
     header.width = width;
     header.height = height;
-    header.bitCount = 24;
+    header.bitCount = uint16_t(outBits);
     read->colors.clear();
   }
   info = std::move(read);
@@ -255,22 +360,33 @@ bool SaveToBmpFile(const char* path, ImageStruct* image, bool makeFolder) {
   if (ImagePixelCount(header.width, header.height) == 0) return false;
   const size_t imageSize = size_t(RowBytes(header.width, bits, 4)) * size_t(header.height);
   const size_t tableEntries = bits <= 8 ? size_t(1) << bits : 0;
+  // 32-bit pixels go out as blue, green, red and alpha bytes under a
+  // version 4 header whose masks say so.
+  header.size = bits == 32 ? kV4HeaderBytes : kInfoHeaderBytes;
+  header.compression = bits == 32 ? kBitfields : kRgb;
   header.imageSize = uint32_t(imageSize);
 
   ByteWriter out;
-  const uint32_t pixelOffset = kFileHeaderBytes + kInfoHeaderBytes + uint32_t(4 * tableEntries);
+  const uint32_t pixelOffset = kFileHeaderBytes + header.size + uint32_t(4 * tableEntries);
   out.U16(kBmpType);
   out.U32(pixelOffset + uint32_t(imageSize));
   out.U16(0);
   out.U16(0);
   out.U32(pixelOffset);
   WriteInfoHeader(out, header);
+  if (bits == 32) WriteV4Fields(out);
   for (size_t i = 0; i < tableEntries; ++i) {
     const RgbQuad color = i < info.colors.size() ? info.colors[i] : RgbQuad{};
     out.U8(color.blue);
     out.U8(color.green);
     out.U8(color.red);
     out.U8(color.reserved);
+  }
+  std::vector<uint8_t> swapped;
+  if (bits == 32) {
+    swapped.assign(pixels, pixels + imageSize);
+    SwapRedAndBlue(swapped);
+    pixels = swapped.data();
   }
 
   FILE* file = OpenFile(path, "wb+", makeFolder);

@@ -1,6 +1,10 @@
-// Windows BMP files: the reader (uncompressed 1, 4, 8, 16, 24 and 32 bits,
-// RLE8 and RLE4) and the writer (1, 4, 8, 24 and 32 bits). 16-bit files are
-// read as 24 bits; 32-bit files hold the engine's RGBA pixels as they are.
+// Windows BMP files: the reader (headers of 12, 40, 108 and 124 bytes;
+// uncompressed 1, 4, 8, 16, 24 and 32 bits, RLE8, RLE4 and BITFIELDS) and
+// the writer (1, 4, 8, 24 and 32 bits). 16- and 32-bit pixels are read
+// through their channel masks: as 24 bits, or as RGBA pixels when a mask
+// gives alpha (a plain 32-bit file's fourth byte is no alpha). 32-bit
+// pixels are written as blue, green, red and alpha bytes under a version 4
+// header that declares the alpha.
 #pragma once
 
 #include <cstdio>

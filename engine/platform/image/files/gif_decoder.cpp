@@ -282,8 +282,8 @@ bool DecodeImage(ByteReader& in, GifFrame& frame, int colorCount, int64_t budget
 
 // Reads one extension after its introducer. The transparent index of a
 // Graphic Control Extension reaches the next image; its disposal, delay and
-// user-input values are not used. False when the reading of the file ends:
-// an unknown label or a truncated extension.
+// user-input values are not used. Extensions of other labels are skipped.
+// False when the reading of the file ends: a truncated extension.
 bool ReadExtension(ByteReader& in, int& transparentIndex) {
   const uint8_t label = in.U8();
   if (in.Failed()) return false;
@@ -300,12 +300,8 @@ bool ReadExtension(ByteReader& in, int& transparentIndex) {
     case 0x01:
       transparentIndex = -1;
       return SkipSubBlocks(in);
-    case 0xFE:
-    case 0xFF:
-      return SkipSubBlocks(in);
     default:
-      SkipSubBlocks(in);
-      return false;
+      return SkipSubBlocks(in);
   }
 }
 

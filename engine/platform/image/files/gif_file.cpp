@@ -33,21 +33,15 @@ void PackRow(const uint8_t* indexes, const std::array<uint8_t, 256>& compact, in
   }
 }
 
-// The colour key: the frame's transparent colour when a pixel uses it, else
-// the global table's background colour; 0 for none.
-uint32_t FrameColorKey(const GifFrame& frame, const GifScreen& screen) {
-  if (frame.transparentIndex >= 0 && frame.usage[size_t(frame.transparentIndex)] != 0) {
-    const GifColor& color = frame.colors[size_t(frame.transparentIndex)];
-    return FileColorKey(color.red, color.green, color.blue);
-  }
-  if (screen.hasGlobalColors && screen.backgroundIndex >= 0) {
-    const GifColor& color = screen.globalColors[size_t(screen.backgroundIndex)];
-    return FileColorKey(color.red, color.green, color.blue);
-  }
-  return 0;
+// The colour key: the frame's transparent colour when a pixel uses it; 0
+// for none. The screen's background colour keys nothing: its pixels show.
+uint32_t FrameColorKey(const GifFrame& frame) {
+  if (frame.transparentIndex < 0 || frame.usage[size_t(frame.transparentIndex)] == 0) return 0;
+  const GifColor& color = frame.colors[size_t(frame.transparentIndex)];
+  return FileColorKey(color.red, color.green, color.blue);
 }
 
-ImageStruct* MakeFramePicture(const GifFrame& frame, const GifScreen& screen) {
+ImageStruct* MakeFramePicture(const GifFrame& frame) {
   // The used indexes in ascending order get compact indexes 0, 1, 2, ...;
   // every other index maps to 0.
   std::array<uint8_t, 256> compact{};
@@ -86,7 +80,7 @@ ImageStruct* MakeFramePicture(const GifFrame& frame, const GifScreen& screen) {
   image->height = height;
   image->SetImage(std::move(info), std::move(pixels));
   if (frame.interlaced) image->control.a |= kImageInterlaced;
-  if (const uint32_t key = FrameColorKey(frame, screen)) image->SetTransparentColor(key, 0, 0, true);
+  if (const uint32_t key = FrameColorKey(frame)) image->SetTransparentColor(key, 0, 0, true);
   return image;
 }
 
@@ -98,7 +92,7 @@ bool ReadGifFrames(FILE* file, List<ImageStruct*>& list) {
   if (!DecodeGifFile(file, screen, frames)) return false;
   bool appended = false;
   for (const GifFrame& frame : frames) {
-    if (ImageStruct* image = MakeFramePicture(frame, screen)) {
+    if (ImageStruct* image = MakeFramePicture(frame)) {
       list.Append(image);
       appended = true;
     }
@@ -110,5 +104,5 @@ ImageStruct* LoadGifFirstFrame(FILE* file) {
   GifScreen screen;
   std::vector<GifFrame> frames;
   if (!DecodeGifFile(file, screen, frames)) return nullptr;
-  return MakeFramePicture(frames.front(), screen);
+  return MakeFramePicture(frames.front());
 }

@@ -5,6 +5,7 @@
 // clang-format on
 
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,11 @@
 namespace {
 
 constexpr size_t kSignatureBytes = 8;
+// Deflate writes at least one bit for every 258 bytes it restores: no
+// stream unpacks to more than this many bytes a byte.
+constexpr uint64_t kMaxInflatedBytesPerByte = 1032;
+// Ancillary chunks (text, profiles) are not read past this size.
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t(8) << 20;
 
 // libpng reports errors through the error function, which must not return:
 // it jumps back into the one confined function that made the call. Those
@@ -44,6 +50,7 @@ struct PngLayout {
   int colorType;
   int bits;
   int paletteEntries;
+  bool transparency;  // a tRNS chunk: the pixels become RGBA
 };
 
 // Bits per pixel and palette entries of the result, by colour type and bit
@@ -76,6 +83,33 @@ bool ChooseLayout(PngLayout& layout) {
   }
 }
 
+// The bytes of the file's IDAT chunks, walking its chunks after the
+// signature.
+uint64_t ImageDataBytes(std::span<const uint8_t> file) {
+  ByteReader in(file);
+  in.Skip(kSignatureBytes);
+  uint64_t total = 0;
+  while (!in.Failed() && in.Remaining() >= 12) {
+    const std::span<const uint8_t> head = in.Bytes(8);
+    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
+    if (std::memcmp(head.data() + 4, "IDAT", 4) == 0) total += length;
+    if (!in.Skip(size_t(length) + 4)) break;
+  }
+  return total;
+}
+
+// Whether the file's compressed data can hold the picture's samples:
+// a file of a few bytes that asks for a huge picture is refused before
+// its pixels are reserved.
+bool DataCanDescribe(std::span<const uint8_t> file, const PngLayout& layout) {
+  const int channels = layout.colorType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
+                       : layout.colorType == PNG_COLOR_TYPE_RGB      ? 3
+                       : layout.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                       : 1;
+  const uint64_t sampleBits = uint64_t(layout.width) * layout.height * uint64_t(channels * layout.bitDepth);
+  return sampleBits / 8 <= (ImageDataBytes(file) + 1) * kMaxInflatedBytesPerByte;
+}
+
 // ---- Confined library calls: each sets its own return point.
 
 bool ReadHeaderConfined(png_structp png, png_infop info, PngLayout* layout) {
@@ -86,10 +120,21 @@ bool ReadHeaderConfined(png_structp png, png_infop info, PngLayout* layout) {
   png_get_IHDR(png, info, &layout->width, &layout->height, &layout->bitDepth, &layout->colorType, &interlace, nullptr,
                nullptr);
   if (!ChooseLayout(*layout)) return false;
+  const bool gray = layout->colorType == PNG_COLOR_TYPE_GRAY || layout->colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+  layout->transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (layout->transparency) {
+    // Palette entries or the one transparent colour give alpha; every
+    // sample is expanded to 8 bits of red, green and blue.
+    layout->bits = 32;
+    layout->paletteEntries = 0;
+    png_set_expand(png);
+    if (gray) png_set_gray_to_rgb(png);
+  } else {
+    if (layout->bitDepth == 2) png_set_packing(png);
+    if (layout->colorType == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
+    if (layout->colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  }
   if (layout->bitDepth == 16) png_set_strip_16(png);
-  if (layout->bitDepth == 2) png_set_packing(png);
-  if (layout->colorType == PNG_COLOR_TYPE_RGB) png_set_bgr(png);
-  if (layout->colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return true;
@@ -178,7 +223,14 @@ class PngReader {
   PngReader() {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png_) info_ = png_create_info_struct(png_);
-    if (png_) png_set_user_limits(png_, kMaxImageSide, kMaxImageSide);
+    if (png_) {
+      png_set_user_limits(png_, kMaxImageSide, kMaxImageSide);
+      png_set_chunk_malloc_max(png_, kMaxChunkBytes);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+      // Fuzzed inputs reach the pixels without valid check sums.
+      png_set_crc_action(png_, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
+    }
   }
   ~PngReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
   PngReader(const PngReader&) = delete;
@@ -217,7 +269,7 @@ ImageStruct* ReadPNGImage(FILE* file) {
   PngLayout layout{};
   if (!ReadHeaderConfined(reader.png_, reader.info_, &layout)) return nullptr;
   const int width = int(layout.width), height = int(layout.height);
-  if (ImagePixelCount(width, height) == 0) return nullptr;
+  if (ImagePixelCount(width, height) == 0 || !DataCanDescribe(bytes, layout)) return nullptr;
   const size_t rowBytes = size_t(RowBytes(width, layout.bits, 4));
   if (png_get_rowbytes(reader.png_, reader.info_) > rowBytes) return nullptr;
   PixelBlock pixels = NewPixelBlock(rowBytes * size_t(height));
@@ -231,12 +283,13 @@ ImageStruct* ReadPNGImage(FILE* file) {
   info->header.width = width;
   info->header.height = height;
   info->header.bitCount = uint16_t(layout.bits);
-  info->colors = PaletteOf(reader.png_, reader.info_, layout);
+  if (layout.bits != 32) info->colors = PaletteOf(reader.png_, reader.info_, layout);
   info->header.colorsUsed = uint32_t(layout.paletteEntries);
   info->header.colorsImportant = uint32_t(layout.paletteEntries);
   // A table shorter than the pixels may index is filled with black.
   if (info->colors.size() < size_t(layout.paletteEntries)) info->colors.resize(size_t(layout.paletteEntries));
-  const uint32_t key = BackgroundKey(reader.png_, reader.info_, layout);
+  // The background colour keys only pictures without alpha of their own.
+  const uint32_t key = layout.bits == 32 ? 0 : BackgroundKey(reader.png_, reader.info_, layout);
 
   ImageStruct* image = CreateEmptyImage();
   image->width = width;

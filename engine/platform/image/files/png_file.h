@@ -8,8 +8,10 @@
 
 #include "engine/platform/image/image_struct.h"
 
-// Reads the PNG file from its start; a background colour (bKGD) becomes the
-// picture's colour key. Null when the file is no PNG or is damaged. The
+// Reads the PNG file from its start. Pictures with transparency (tRNS)
+// come out as RGBA pixels; in a picture without alpha and without tRNS a
+// background colour (bKGD) becomes the colour key. Null when the file is no
+// PNG, is damaged, or asks for more pixels than its data can hold. The
 // caller keeps and closes the file.
 ImageStruct* ReadPNGImage(FILE* file);
 

@@ -164,7 +164,7 @@ TEST(GifDecoder, DamagedFilesEndCleanly) {
   unknownLabel.insert(unknownLabel.end(), {'!', 0x42, 1, 0, 0});
   const auto rest = MakeGif(kFourColors, 0, {good});
   unknownLabel.insert(unknownLabel.end(), rest.begin() + 6 + 7 + 12, rest.end());
-  cases.push_back({"unknown extension ends the reading", unknownLabel, 1});
+  cases.push_back({"unknown extension is skipped", unknownLabel, 2});
   // A frame past the size limits is skipped with its data; the next is read.
   const TestFrame huge = Frame(65535, 65535, {1, 2});
   cases.push_back({"huge frame", MakeGif(kFourColors, 0, {huge, good}), 1});

@@ -73,7 +73,7 @@ TEST(GifFile, InterlacedFramesAreStoredInDisplayOrder) {
   }
 }
 
-TEST(GifFile, ColourKeyIsTheUsedTransparentColourElseTheBackground) {
+TEST(GifFile, OnlyAUsedTransparentIndexGivesAColourKey) {
   const std::vector<GifColor> global = {{1, 2, 3}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}};
   struct Case {
     const char* name;
@@ -83,8 +83,9 @@ TEST(GifFile, ColourKeyIsTheUsedTransparentColourElseTheBackground) {
   };
   for (const Case& c :
        {Case{"used transparent index", global, 1, 0x023C3228u},
-        Case{"unused transparent index: background", global, 3, 0x025A5046u},
-        Case{"no transparent index: background", global, -1, 0x025A5046u}, Case{"no global table", {}, 3, 0u}}) {
+        // The background colour (index 2) is drawn like any other.
+        Case{"unused transparent index", global, 3, 0u}, Case{"no transparent index", global, -1, 0u},
+        Case{"no global table", {}, 3, 0u}}) {
     SCOPED_TRACE(c.name);
     TestFrame frame = Frame(3, 1, {0, 1, 1});
     frame.transparentIndex = c.transparent;

@@ -157,11 +157,12 @@ inline void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vec
 }
 
 // A PNG file of raw rows (each without its filter byte), filter 0, with
-// optional PLTE and bKGD data.
+// optional PLTE, bKGD and tRNS data.
 inline std::vector<uint8_t> MakePng(int width, int height, int bitDepth, int colorType,
                                     const std::vector<std::vector<uint8_t>>& rows,
                                     const std::vector<uint8_t>& palette = {},
-                                    const std::vector<uint8_t>& background = {}) {
+                                    const std::vector<uint8_t>& background = {},
+                                    const std::vector<uint8_t>& transparency = {}) {
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
   PutBigEndian(header, uint32_t(width));
@@ -170,6 +171,7 @@ inline std::vector<uint8_t> MakePng(int width, int height, int bitDepth, int col
   PutChunk(out, "IHDR", header);
   if (!palette.empty()) PutChunk(out, "PLTE", palette);
   if (!background.empty()) PutChunk(out, "bKGD", background);
+  if (!transparency.empty()) PutChunk(out, "tRNS", transparency);
   std::vector<uint8_t> raw;
   for (const auto& row : rows) {
     raw.push_back(0);
@@ -193,8 +195,9 @@ struct BmpFields {
   uint32_t compression = 0;
   uint32_t imageSize = 0;
   uint32_t colorsUsed = 0;
-  uint32_t headerSize = 40;
+  uint32_t headerSize = 40;  // 12 writes the short OS/2 form
   uint16_t type = 0x4D42;
+  std::vector<uint32_t> masks;  // written after the 40 bytes
 };
 
 inline BmpFields Fields(int32_t width, int32_t height, uint16_t bits = 24, uint32_t compression = 0) {
@@ -206,27 +209,39 @@ inline BmpFields Fields(int32_t width, int32_t height, uint16_t bits = 24, uint3
   return fields;
 }
 
-// A BMP file: the fields, the colour table (4 bytes an entry) and the
+// A BMP file: the fields, the masks, zeros up to the header's size, the
+// colour table (as given: 4 bytes an entry, 3 for the short header) and the
 // pixel data as given; the pixel offset points right after the table.
 inline std::vector<uint8_t> MakeBmp(const BmpFields& f, const std::vector<uint8_t>& table,
                                     const std::vector<uint8_t>& pixels) {
+  ByteWriter header;
+  header.U32(f.headerSize);
+  if (f.headerSize == 12) {
+    header.U16(uint16_t(f.width));
+    header.U16(uint16_t(f.height));
+    header.U16(1);
+    header.U16(f.bits);
+  } else {
+    header.I32(f.width);
+    header.I32(f.height);
+    header.U16(1);
+    header.U16(f.bits);
+    header.U32(f.compression);
+    header.U32(f.imageSize);
+    header.U32(0);
+    header.U32(0);
+    header.U32(f.colorsUsed);
+    header.U32(0);
+    for (const uint32_t mask : f.masks) header.U32(mask);
+    while (header.Size() < f.headerSize) header.U8(0);
+  }
   ByteWriter out;
-  const uint32_t offset = 54 + uint32_t(table.size());
+  const uint32_t offset = 14 + uint32_t(header.Size() + table.size());
   out.U16(f.type);
   out.U32(offset + uint32_t(pixels.size()));
   out.U32(0);
   out.U32(offset);
-  out.U32(f.headerSize);
-  out.I32(f.width);
-  out.I32(f.height);
-  out.U16(1);
-  out.U16(f.bits);
-  out.U32(f.compression);
-  out.U32(f.imageSize);
-  out.U32(0);
-  out.U32(0);
-  out.U32(f.colorsUsed);
-  out.U32(0);
+  out.Bytes(header.Data());
   out.Bytes(table);
   out.Bytes(pixels);
   return out.Data();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/image/files/image_test_files.h"
+#include "tests/support/allocation_watch.h"
 
 namespace {
 
@@ -129,6 +130,66 @@ TEST(PngFile, BackgroundColourBecomesTheColourKey) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->TransparentColor(), c.key);
   }
+}
+
+TEST(PngFile, TransparencyChunksGiveAlpha) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    std::vector<uint8_t> rgba;  // the two pixels as read
+  };
+  const std::vector<uint8_t> palette = {10, 20, 30, 40, 50, 60};
+  const std::vector<Case> cases = {
+      {"palette", MakePng(2, 1, 8, 3, {{0, 1}}, palette, {}, {128}), {10, 20, 30, 128, 40, 50, 60, 255}},
+      {"palette 1 bit", MakePng(2, 1, 1, 3, {{0x40}}, palette, {}, {255, 0}), {10, 20, 30, 255, 40, 50, 60, 0}},
+      {"gray 8", MakePng(2, 1, 8, 0, {{9, 200}}, {}, {}, {0, 9}), {9, 9, 9, 0, 200, 200, 200, 255}},
+      {"gray 2", MakePng(2, 1, 2, 0, {{0xD0}}, {}, {}, {0, 3}), {255, 255, 255, 0, 85, 85, 85, 255}},
+      {"gray 16", MakePng(2, 1, 16, 0, {{1, 2, 1, 3}}, {}, {}, {1, 2}), {1, 1, 1, 0, 1, 1, 1, 255}},
+      {"RGB 8", MakePng(2, 1, 8, 2, {{1, 2, 3, 4, 5, 6}}, {}, {}, {0, 4, 0, 5, 0, 6}), {1, 2, 3, 255, 4, 5, 6, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto image = ReadImage(ReadPNGImage, c.file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->BitsPerPixel(), 32);
+    EXPECT_TRUE(IfUseAlpha(image.get()));
+    EXPECT_EQ(Bytes(image->rgbaPixels.get(), c.rgba.size()), c.rgba);
+  }
+}
+
+TEST(PngFile, TheBackgroundColourKeysOnlyPicturesWithoutAlpha) {
+  // Semi-transparent pixels of the background colour keep their alpha.
+  const std::vector<uint8_t> palette = {10, 20, 30, 40, 50, 60};
+  const std::vector<std::vector<uint8_t>> files = {
+      MakePng(1, 1, 8, 6, {{0, 255, 0, 128}}, {}, {0, 0, 0, 255, 0, 0}),
+      MakePng(1, 1, 8, 4, {{7, 128}}, {}, {0, 7}),
+      MakePng(1, 1, 8, 3, {{0}}, palette, {0}, {128}),
+      MakePng(1, 1, 8, 2, {{1, 2, 3}}, {}, {0, 1, 0, 2, 0, 3}, {0, 9, 0, 9, 0, 9}),
+  };
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto image = ReadImage(ReadPNGImage, files[i]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->TransparentColor(), 0u);
+    EXPECT_TRUE(IfUseAlpha(image.get()));
+    EXPECT_NE(image->rgbaPixels.get()[3], 0);
+  }
+}
+
+TEST(PngFile, ASmallFileNeverReservesAHugePicture) {
+  if (!allocation_watch::Available()) GTEST_SKIP() << "needs the address sanitizer";
+  // 16384 x 16384 RGBA (1 GiB of pixels) from a few bytes of data.
+  const std::vector<uint8_t> file = MakePng(16384, 16384, 8, 6, {{}});
+  EXPECT_LT(file.size(), 80u);
+  ImagePtr image;
+  const size_t largest = allocation_watch::LargestBlockDuring([&] { image = ReadImage(ReadPNGImage, file); });
+  EXPECT_FALSE(image);
+  EXPECT_LT(largest, size_t(1) << 20);
+  // A picture its data can hold is read.
+  const std::vector<uint8_t> row(3 * 2000, 7);
+  const auto wide = ReadImage(ReadPNGImage, MakePng(2000, 2, 8, 2, {row, row}));
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->Width(), 2000);
 }
 
 TEST(PngFile, DamagedFilesGiveNoPicture) {
