@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/os/display.h"
 #include "engine/os/window.h"
 #include "engine/platform/key_point_animation.h"
 #include "engine/platform/platform_context.h"
@@ -67,6 +69,12 @@ float ScaleUnitOffset(float v) {
   if (v >= kGeoPixelBandStart && v < kGeoRelativeStart) return (v - kGeoPixelZero) * GetScreenMetrics().pixelSize;
   if (v >= kGeoUnset) return 0;
   return v;
+}
+
+// Whether anyone can answer a dialogue: the headless back end gets no input.
+bool UserCanAnswer() {
+  PlatformContext* context = g_platformContext;
+  return context && context->display && !context->display->IsHeadless();
 }
 
 bool IsModelActive() {
@@ -253,6 +261,15 @@ void AppDialogue::WhenDestroy(WinObject* win) {
     MarkDestroy();
     if (g_platformContext) g_platformContext->DeleteObject(this);
   }
+}
+
+void AppDialogue::RunModal(DrawingComposite* owner) {
+  if (!UserCanAnswer()) {
+    std::fprintf(stderr, "%s: no user to answer; closed\n", title ? title : "");
+    CloseWindow();
+    return;
+  }
+  if (owner) owner->DialogMessageLoop(this);
 }
 
 unsigned long AppDialogue::DragStyle() {
@@ -683,9 +700,7 @@ unsigned short VCreateDialog(DrawingComposite* owner, NamedObject* content, cons
     dialogue->SetToForeground(0);
     return 0;
   }
-  if (owner) {
-    owner->DialogMessageLoop(dialogue);
-  }
+  dialogue->RunModal(owner);
   const unsigned short reason = dialogue->closeReason;
   dialogue->RemoveForDelete();
   TreeNode::Free(dialogue);

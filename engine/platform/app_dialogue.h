@@ -83,6 +83,11 @@ class AppDialogue : public DrawingComposite {
   unsigned long DragStyle() override;
   // The height of the built-in title bar; 0 without one.
   float TitleMargin();
+  // Waits in `owner`'s modal loop until the open dialogue closes. With no
+  // user to answer it (the headless back end) it closes at once, keeping
+  // its close reason (Cancel unless its scripts set another), and says so
+  // on standard error.
+  void RunModal(DrawingComposite* owner);
 
   // ---- Input
   int ActionNotify(NamedObject* from, unsigned short kind, void* data) override;

@@ -73,8 +73,7 @@ DIALOGUE_NATIVE(OpenDialog) {
     return 0;
   }
   NamedDrawingObject* up = DrawableOf(dialogue->parent);
-  if (auto* holder = dynamic_cast<DrawingComposite*>(up ? up->GetViewHolder() : nullptr))
-    holder->DialogMessageLoop(dialogue);
+  dialogue->RunModal(dynamic_cast<DrawingComposite*>(up ? up->GetViewHolder() : nullptr));
   return 0;
 }
 

@@ -244,6 +244,28 @@ TEST_F(AppDialogueTest, ANonModalDialogueAnswersZeroOnceOpen) {
   EXPECT_TRUE(own->state & kOpen);
 }
 
+TEST_F(AppDialogueTest, AModalDialogueWithNoUserToAnswerClosesAtOnceAndSaysSo) {
+  // The test's display is the headless back end: nobody can answer.
+  RecordingComposite* owner = Composite("owner");
+  auto* content = new RecordingDrawable(drawableClass->ClassID(), "content", nullptr);
+  WH size{Px(40), Px(30)};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(VCreateDialog(owner, content, "Question", nullptr, kDialogStyleModal, size, nullptr), kCloseCancel);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Question: no user to answer; closed\n");
+  EXPECT_EQ(owner->firstChild, nullptr) << "the closed dialogue is freed";
+  EXPECT_EQ(owner->modalDialog, nullptr);
+
+  // A dialogue that set its reason itself keeps it.
+  TestDialogue* own = Dialogue("own", kDialogStyleModal);
+  owned.pop_back();
+  own->Reparent(owner);
+  own->closeReason = kCloseRetry;
+  WH none{0, 0};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(VCreateDialog(owner, own, "Again", nullptr, kDialogStyleModal, none, nullptr), kCloseRetry);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Again: no user to answer; closed\n");
+}
+
 TEST_F(AppDialogueTest, HelpNamesArePlainFileNames) {
   EXPECT_EQ(InfoFileChain(nullptr),
             (std::vector<std::string>{"@dlginfo/dialogue.yobj", "supp/info/dlginfo/dialogue.yobj",

@@ -89,6 +89,23 @@ TEST_F(DialogueClassTest, CloseDialogWithoutAReasonClosesWithOkay) {
   EXPECT_EQ(e->closeReason, kCloseRetry);
 }
 
+TEST_F(DialogueClassTest, OpenDialogWithNoUserToAnswerClosesAtOnceAndSaysSo) {
+  std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  host.Context().display = display.get();
+  ASSERT_EQ(host.Compile("object d: Dialogue { title = \"Asked\"; win_width = 2; win_height = 2; }"
+                         " func run(): Int { d.OpenDialog(); return 1; }"),
+            0);
+  AppDialogue* d = Dialogue("d");
+  ASSERT_NE(d, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(host.RunInt(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Asked: no user to answer; closed\n");
+  EXPECT_FALSE(d->state & 0x1) << "the dialogue is closed";
+  EXPECT_EQ(d->closeReason, kCloseCancel);
+  EXPECT_EQ(Dialogue("d"), d) << "a script's dialogue stays to be opened again";
+  host.Context().display = nullptr;
+}
+
 TEST_F(DialogueClassTest, RegisterKeyActorTakesOnlyObjectsOfTheDialogue) {
   ASSERT_EQ(host.Compile("object outside: Drawable {} object d: Dialogue { object a: Drawable {} }"), 0);
   AppDialogue* d = Dialogue("d");

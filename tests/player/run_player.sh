@@ -42,6 +42,21 @@ expect_written() {
   [ -f "$1" ] || fail "the application wrote no $1"
   grep -qF -- "$2" "$1" || fail "$1 lacks $2: $(cat "$1")"
 }
+# start <arguments...>: runs the player in the background as $player; a
+# failing check ends it.
+start() {
+  "$wym" "$@" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  player=$!
+  trap 'kill $player 2>/dev/null; kill ${xvfb:-} 2>/dev/null' EXIT
+}
+# finish <expected status>: waits for the player started by start.
+finish() {
+  wait "$player"
+  local got=$?
+  [ "$got" -eq "$1" ] || fail "exit status $got, expected $1"
+}
+# input <x_input arguments...>: the user's hand (see x_input.cpp).
+input() { "$X_INPUT" "$@" || fail "x_input $* failed"; }
 
 case "$case" in
   missing_file)
@@ -162,6 +177,42 @@ case "$case" in
     # The content a hyperlink loads runs its enter blocks, children first.
     run 0 "$fixtures/hyperlink_enter.yobj"
     expect_written said.txt 'said:String="pepe";'
+  dialogue_answers)
+    # Four modal dialogues over the window, one after the other: each one
+    # is shown and waits until the user answers it: "y" (Okay), a click in
+    # it (Retry), its close box (Cancel), Esc (Cancel). A click on the
+    # window while a dialogue is open does not reach the window.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_TIMEOUT_MS=60000 start "$fixtures/dialogue.yobj"
+    input shown "First question"
+    sleep 1
+    [ ! -e answers.txt ] || fail "the first dialogue returned unanswered"
+    input click Asker 5 5
+    input key "First question" y
+    input click "Second question" 20 20
+    input close "Third question"
+    input key "Fourth question" Escape
+    finish 0
+    diff -u "$fixtures/answers.txt.expected" answers.txt || fail "answers.txt differs"
+    ;;
+  dialogue_timeout)
+    # A run whose time runs out while a modal dialogue waits ends with the
+    # time limit's status, without being killed. The limit leaves a loaded
+    # machine time to show the dialogue first.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    WYM_TIMEOUT_MS=20000 start "$fixtures/dialogue.yobj"
+    input shown "First question"
+    kill -0 "$player" 2>/dev/null || fail "the player ended before its time limit"
+    finish 124
+    if grep -qF "did not end after its time limit" "$out/stderr.txt"; then fail "the modal loop held on"; fi
+    ;;
+  dialogue_unattended)
+    # Without a user (headless) a modal dialogue opens and closes at once,
+    # answering Cancel, and says so on standard error. (The time limit only
+    # turns a hang into a failure.)
+    WYM_TIMEOUT_MS=60000 run 0 "$fixtures/dialogue.yobj"
+    diff -u "$fixtures/unanswered.txt.expected" answers.txt || fail "answers.txt differs"
+    for question in First Second Third Fourth; do expect_text "$question question: no user to answer; closed"; done
     ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"

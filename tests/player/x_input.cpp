@@ -1,0 +1,149 @@
+// Input for the player's window tests on the X server of DISPLAY, given as
+// a user gives it: waits for a window of the application by its title,
+// presses keys and clicks in it with XTest, and asks it to close the way a
+// window manager's close box does.
+//   x_input shown <title>                 the window is shown (status 0) within 20 s, else 1
+//   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
+//   x_input click <title> <x> <y>         clicks at that pixel of the window
+//   x_input close <title>                 sends the window WM_DELETE_WINDOW
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr auto kPatience = std::chrono::seconds(20);
+constexpr auto kPoll = std::chrono::milliseconds(50);
+
+using DisplayHandle = std::unique_ptr<::Display, decltype(&XCloseDisplay)>;
+
+std::string TitleOf(::Display* x, ::Window w) {
+  const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long rest = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type, &format, &items,
+                         &rest, &data) == Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), items);
+    XFree(data);
+    return title;
+  }
+  char* name = nullptr;
+  if (XFetchName(x, w, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+// The shown top-level window of that title; 0 when there is none.
+::Window FindShown(::Display* x, const std::string& title) {
+  ::Window root = 0;
+  ::Window parent = 0;
+  ::Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable &&
+        TitleOf(x, children[i]) == title)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(kPoll);
+  }
+  return true;
+}
+
+::Window WaitShown(::Display* x, const std::string& title) {
+  ::Window w = 0;
+  WaitFor([&] { return (w = FindShown(x, title)) != 0; });
+  if (!w) std::fprintf(stderr, "x_input: no window \"%s\" is shown\n", title.c_str());
+  return w;
+}
+
+int PressKey(::Display* x, ::Window w, const char* name) {
+  const KeySym sym = XStringToKeysym(name);
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
+  if (!code) {
+    std::fprintf(stderr, "x_input: no key \"%s\"\n", name);
+    return 2;
+  }
+  XSetInputFocus(x, w, RevertToPointerRoot, CurrentTime);
+  XSync(x, False);
+  XTestFakeKeyEvent(x, code, True, CurrentTime);
+  XTestFakeKeyEvent(x, code, False, CurrentTime);
+  XSync(x, False);
+  return 0;
+}
+
+int Click(::Display* x, ::Window w, int px, int py) {
+  int rootX = 0;
+  int rootY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+  XSync(x, False);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XSync(x, False);
+  return 0;
+}
+
+int AskToClose(::Display* x, ::Window w) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = w;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, w, False, NoEventMask, &event);
+  XSync(x, False);
+  return 0;
+}
+
+int Usage() {
+  std::fputs("usage: x_input shown|close <title> | key <title> <key> | click <title> <x> <y>\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  DisplayHandle display(XOpenDisplay(nullptr), &XCloseDisplay);
+  if (!display) {
+    std::fputs("x_input: no X display\n", stderr);
+    return 2;
+  }
+  ::Display* x = display.get();
+  const std::string command = argv[1];
+  const std::string title = argv[2];
+  const ::Window w = WaitShown(x, title);
+  if (!w) return 1;
+  if (command == "shown") return 0;
+  if (command == "close") return AskToClose(x, w);
+  if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
+  if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  return Usage();
+}
