@@ -17,7 +17,8 @@ struct GifColor {
 };
 using GifPalette = std::array<GifColor, 256>;
 
-// The logical screen of a file, as far as the converters use it.
+// The logical screen of a file: its colours, and its background index
+// (only reported; the background colour makes nothing transparent).
 struct GifScreen {
   GifPalette globalColors{};  // the file's table, or the default palette
   bool hasGlobalColors = false;

@@ -31,6 +31,20 @@ void WriteSeeds() {
   WriteFile(SeedPath("rle8_4x2.bmp"), MakeBmp(TwoColors(Fields(4, 2, 8, 1)), {0, 0, 0, 0, 255, 255, 255, 0},
                                               {2, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}));
 
+  WriteFile(SeedPath("rle4_5x2.bmp"), MakeBmp(TwoColors(Fields(5, 2, 4, 2)), {0, 0, 0, 0, 255, 255, 255, 0},
+                                              {3, 0x10, 0, 2, 1, 0, 0, 3, 0x01, 0x10, 0, 1}));
+  BmpFields bitfields = Fields(2, 2, 16, 3);
+  bitfields.masks = {0xF800, 0x07E0, 0x001F};
+  WriteFile(SeedPath("bitfields565_2x2.bmp"), MakeBmp(bitfields, {}, {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF}));
+  BmpFields alpha = Fields(2, -2, 32, 3);
+  alpha.headerSize = 124;
+  alpha.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+  WriteFile(SeedPath("v5_alpha_2x2.bmp"),
+            MakeBmp(alpha, {}, {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 64, 9, 9, 9, 0}));
+  BmpFields os2 = Fields(9, 2, 1);
+  os2.headerSize = 12;
+  WriteFile(SeedPath("os2_1bit_9x2.bmp"), MakeBmp(os2, {0, 0, 0, 255, 255, 255}, {0xAA, 0x80, 0, 0, 0x55, 0, 0, 0}));
+
   const std::vector<GifColor> colors = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
   TestFrame second = Frame(2, 4, {1, 1, 2, 2, 3, 3, 0, 0});
   second.interlaced = true;
@@ -42,6 +56,11 @@ void WriteSeeds() {
   WriteFile(SeedPath("rgba_2x2.png"),
             MakePng(2, 2, 8, 6, {{255, 0, 0, 255, 0, 255, 0, 128}, {0, 0, 255, 64, 9, 9, 9, 0}}));
   WriteFile(SeedPath("palette_2bit.png"), MakePng(4, 1, 2, 3, {{0x1B}}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {2}));
+  WriteFile(SeedPath("palette_trns.png"),
+            MakePng(3, 1, 4, 3, {{0x01, 0x20}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {}, {0, 128}));
+  WriteFile(SeedPath("gray16_trns.png"), MakePng(2, 1, 16, 0, {{1, 2, 3, 4}}, {}, {0, 9}, {1, 2}));
+  WriteFile(SeedPath("rgb_trns_bkgd.png"),
+            MakePng(2, 2, 8, 2, {{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}}, {}, {0, 4, 0, 5, 0, 6}, {0, 1, 0, 2, 0, 3}));
 
   std::vector<uint8_t> pixels(8 * 24);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 5);
@@ -68,9 +87,16 @@ TEST(ImageFuzzCorpus, WellFormedSeedsGiveTheirPictures) {
   const auto bmp = ReadImage(LoadBmpImage, ReadFile(SeedPath("rgb_2x2.bmp")));
   ASSERT_TRUE(bmp);
   EXPECT_EQ(bmp->Width(), 2);
-  const auto png = ReadImage(ReadPNGImage, ReadFile(SeedPath("rgba_2x2.png")));
-  ASSERT_TRUE(png);
-  EXPECT_TRUE(IfUseAlpha(png.get()));
+  for (const char* name : {"rle4_5x2.bmp", "bitfields565_2x2.bmp", "v5_alpha_2x2.bmp", "os2_1bit_9x2.bmp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(ReadImage(LoadBmpImage, ReadFile(SeedPath(name))));
+  }
+  for (const char* name : {"rgba_2x2.png", "palette_trns.png", "gray16_trns.png", "rgb_trns_bkgd.png"}) {
+    SCOPED_TRACE(name);
+    const auto png = ReadImage(ReadPNGImage, ReadFile(SeedPath(name)));
+    ASSERT_TRUE(png);
+    EXPECT_TRUE(IfUseAlpha(png.get()));
+  }
 
   FILE* gif = OpenBytes(ReadFile(SeedPath("two_frames.gif")));
   List<ImageStruct*> frames;
