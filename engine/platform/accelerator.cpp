@@ -135,7 +135,12 @@ void ParseAccelerator(const char* text, unsigned& key, unsigned long& modifiers)
 
 std::string MakeAcceleratorKeyName(unsigned key, unsigned long modifiers) {
   std::string name = KeyName(key);
-  if (key >= 'a' && key <= 'z' && !name.empty()) name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
+  // A shifted key's name starts in lower case, so that an upper-case letter
+  // is filed as its lower-case one: "CTRL+S" adds 'S', the keyboard
+  // delivers 's'.
+  unsigned unshifted = 0;
+  if (GetLowercaseKey(key, unshifted) && !name.empty())
+    name[0] = char(std::tolower(static_cast<unsigned char>(name[0])));
   if (name.size() > kKeyNameLimit - 3) name.resize(kKeyNameLimit - 3);
   name += (modifiers & kAccelShift) ? 'S' : '_';
   name += (modifiers & kAccelCtrl) ? 'C' : '_';

@@ -26,6 +26,13 @@ size_t FindRegistryCut(std::string_view name, size_t start) {
 
 bool IsFocusActionLeaving(unsigned short code) { return code == kActionLeaveActor || code == kActionEnterActorCleared; }
 
+// A changed object asks for its area to be redrawn with the next screen
+// update; a top-level window shows its own changes.
+void RequestRedrawOf(NamedDrawingObject* object) {
+  if (!(object->flags & kObjInitialized) || (object->ObjTag() & kTagTopLevelWindow) || !g_platformContext) return;
+  g_platformContext->RequestUpdate(object, std::nullopt);
+}
+
 }  // namespace
 
 bool SplitRegistryKeyPath(const char* objectName, RegistryKeyPath& path) {
@@ -50,6 +57,8 @@ bool SplitRegistryKeyPath(const char* objectName, RegistryKeyPath& path) {
 
 bool NamedDrawingObject::AllowAttrChange(void* member, TaggedValue&) {
   if (member == &group && group && *group && g_platformContext) g_platformContext->LeaveObjectGroup(group, this);
+  // The area the object leaves is redrawn too.
+  RequestRedrawOf(this);
   return true;
 }
 
@@ -70,6 +79,7 @@ void NamedDrawingObject::WhenAttributeChanged(void* member) {
   MemFree(pixelCache);
   pixelCache = nullptr;
   NamedObject::WhenAttributeChanged(member);
+  RequestRedrawOf(this);
   if ((state & kDrawStateInAncestorTexture) && !(flags & kObjSharedReference))
     if (NamedObject* holder = ParentObject()) holder->WhenAttributeChanged(this);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/os/window.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/platform_context.h"
@@ -216,8 +217,11 @@ void DrawingComposite::DefaSizeSettings() {
     NamedDrawingObject* child = DrawableOf(node);
     if (!child || (child->draw_style & kDrawStyleNonClient) || (child->flags & kObjMarkedDestroy)) continue;
     child->GetLayout();
-    const float cx = child->x < kGeoUnset ? child->x : 0.0f;
-    const float cy = child->y < kGeoUnset ? child->y : 0.0f;
+    // Where the child stands, its stored codes (pixels, percent) resolved;
+    // an unset coordinate counts as 0.
+    const XY at = child->PositionBeforeTransform();
+    const float cx = child->x == kGeoUnset ? 0.0f : at.x;
+    const float cy = child->y == kGeoUnset ? 0.0f : at.y;
     placed.push_back(Placed{child, XY{cx, cy}});
     if (child->draw_style & kDrawStyleHidden) continue;
     const WH raw = child->RawSize();
@@ -238,8 +242,8 @@ void DrawingComposite::DefaSizeSettings() {
   // child lands at 0, 0).
   const XY origin{left == kCompositeUnset ? 0.0f : left, top == kCompositeUnset ? 0.0f : top};
   for (const Placed& entry : placed) {
-    const float px = entry.child->x < kGeoUnset ? entry.at.x - origin.x : 0.0f;
-    const float py = entry.child->y < kGeoUnset ? entry.at.y - origin.y : 0.0f;
+    const float px = entry.child->x == kGeoUnset ? 0.0f : entry.at.x - origin.x;
+    const float py = entry.child->y == kGeoUnset ? 0.0f : entry.at.y - origin.y;
     entry.child->PositionConfigure(px, py, 1);
   }
   sizingFromChildren_ = false;
@@ -388,6 +392,11 @@ bool DrawingComposite::Reconfigure(NamedDrawingObject* changed, NamedDrawingObje
 }
 
 void DrawingComposite::WhenAttributeChanged(void* member) {
+  if (member == &bkg_color && window) {
+    // The window is painted again in the new colour.
+    window->SetBackgroundColor(bkg_color);
+    if (os::Window* shown = window->WindowID()) shown->Invalidate(nullptr);
+  }
   const bool moved = member == &win_x || member == &win_y;
   const bool resized = member == &win_width || member == &win_height;
   if ((moved || resized) && window && (state & kDrawStateOpen)) {
@@ -444,8 +453,10 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
     size = screen;
   }
   // A window whose first drawable lets the screen show through keeps a
-  // picture of what lies under it.
-  if (NamedDrawingObject* first = FirstDrawableChild(); first && first->IsTransparent())
+  // picture of what lies under it, unless it has a background colour of its
+  // own: then that colour fills what the drawables leave (every drawable
+  // that paints less than its whole box counts as transparent).
+  if (NamedDrawingObject* first = FirstDrawableChild(); first && first->IsTransparent() && !bkg_color)
     win_style |= kCompositeStyleTransparent;
 
   if (win_style & kCompositeStyleWYMWindow) {
@@ -463,12 +474,18 @@ void DrawingComposite::OpenWindow(const char* title, unsigned char keepOnScreen)
   float px = ModifyGX(win_x, size.w);
   float py = ModifyGY(win_y, size.h);
   if (keepOnScreen) {
-    if (px + size.w > screen.w) win_x = screen.w - size.w;
-    if (win_x < 0) win_x = 0;
-    if (py + size.h > screen.h) win_y = screen.h - size.h;
-    if (win_y < 0) win_y = 0;
-    px = ModifyGX(win_x, size.w);
-    py = ModifyGY(win_y, size.h);
+    // An unset side stays unset: the default placement below puts it on
+    // the screen.
+    if (win_x != kCompositeUnset) {
+      if (px + size.w > screen.w) win_x = screen.w - size.w;
+      win_x = std::max(win_x, 0.0f);
+      px = ModifyGX(win_x, size.w);
+    }
+    if (win_y != kCompositeUnset) {
+      if (py + size.h > screen.h) win_y = screen.h - size.h;
+      win_y = std::max(win_y, 0.0f);
+      py = ModifyGY(win_y, size.h);
+    }
   }
   window->SetSize(size.w, size.h);
   window->SetOwner(this);

@@ -198,6 +198,46 @@ void WinOSObject::ResetBoundary(float px, float py, float w, float h, unsigned c
   PositionConfigure(px, py, 1);
 }
 
+void WinOSObject::Resize(float w, float h) {
+  if (!window_) {
+    WinObject::Resize(w, h);
+    return;
+  }
+  XYWH now{};
+  Rect(&now);
+  ResetBoundary(now.x, now.y, w > 0 ? w : now.w, h > 0 ? h : now.h, 1);
+}
+
+void WinOSObject::Move(float px, float py) {
+  if (!window_) {
+    WinObject::Move(px, py);
+    return;
+  }
+  XYWH now{};
+  Rect(&now);
+  ResetBoundary(px, py, now.w, now.h, 1);
+}
+
+void WinOSObject::MoveRelative(float dx, float dy) {
+  if (!window_) {
+    WinObject::MoveRelative(dx, dy);
+    return;
+  }
+  XYWH now{};
+  Rect(&now);
+  ResetBoundary(now.x + dx, now.y + dy, now.w, now.h, 1);
+}
+
+void WinOSObject::Raise() {
+  if (window_) window_->Raise();
+  WinObject::Raise();
+}
+
+void WinOSObject::Lower() {
+  if (window_) window_->Lower();
+  WinObject::Lower();
+}
+
 void WinOSObject::RetakeUnderImage(const os::IRect& moved) {
   WinDrawGC* gc = CurrentWinDrawGC();
   WinDrawDevice* backBuffer = gc ? gc->CreateBackBuffer(window_.get(), style) : nullptr;

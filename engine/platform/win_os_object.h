@@ -100,6 +100,14 @@ class WinOSObject : public WinObject {
   // the translated name without one.
   std::string ShownTitle();
   void ResetBoundary(float px, float py, float w, float h, unsigned char redraw) override;
+  // An open window moves and resizes on the screen; a closed one keeps the
+  // values for its opening.
+  void Resize(float w, float h) override;
+  void Move(float px, float py) override;
+  void MoveRelative(float dx, float dy) override;
+  // Restacks the window on the screen as well as among its siblings.
+  void Raise() override;
+  void Lower() override;
   void Minimize() override;
   void Restore() override;
   // Fills the work area (the screen less panels), or with useWholeScreen

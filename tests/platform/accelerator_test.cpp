@@ -59,6 +59,13 @@ TEST(ParseAcceleratorTest, LookupNamesEndInTheModifierLetters) {
   EXPECT_NE(MakeAcceleratorKeyName('s', kAccelCtrl), MakeAcceleratorKeyName('s', kAccelAlt));
 }
 
+TEST(ParseAcceleratorTest, AnUpperCaseLetterIsFiledAsItsLowerCaseLetter) {
+  EXPECT_EQ(MakeAcceleratorKeyName('S', kAccelCtrl), "s_C_");
+  EXPECT_EQ(MakeAcceleratorKeyName('Z', 0), MakeAcceleratorKeyName('z', 0));
+  EXPECT_EQ(MakeAcceleratorKeyName('+', kAccelCtrl), KeyName('+') + "_C_");
+  EXPECT_EQ(MakeAcceleratorKeyName(kKeyEnter, 0), KeyName(kKeyEnter) + "___");
+}
+
 class AcceleratorTest : public DrawableTest {
  protected:
   AcceleratorTest() { RegisterAcceleratorTypes(); }

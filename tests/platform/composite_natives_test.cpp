@@ -154,6 +154,19 @@ TEST_F(CompositeNativesTest, AddAccScriptTakesOnlyCtrlAndOneCharacter) {
   EXPECT_EQ(w->FindAccelerator('s', kAccelCtrl), nullptr);
 }
 
+TEST_F(CompositeNativesTest, AnAcceleratorAddedInCapitalsRunsOnTheKeyTheKeyboardDelivers) {
+  ASSERT_EQ(host.Compile("object w: Composite {} hits : Int = 0;"
+                         " func run(): Int { w.AddAccScript(\"CTRL+S\", { hits = hits + 1; });"
+                         " w.AddAccScript(\"ctrl+d\", { hits = hits + 10; }); return 1; }"
+                         " func count(): Int { return hits; }"),
+            0);
+  ASSERT_EQ(host.RunInt(), 1);
+  DrawingComposite* w = Window();
+  EXPECT_TRUE(w->RunAccelerator('s', kAccelCtrl));
+  EXPECT_TRUE(w->RunAccelerator('d', kAccelCtrl));
+  EXPECT_EQ(host.RunInt("count"), 11);
+}
+
 TEST_F(CompositeNativesTest, MessageBoxWithoutAnyTextAnswersMinusOneAndADialogueWithoutATypeSix) {
   ASSERT_EQ(host.Compile("object w: Composite {}"), 0);
   TaggedValue result;

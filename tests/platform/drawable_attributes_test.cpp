@@ -55,7 +55,11 @@ class RegistryContext : public RecordingContext {
   void LeaveObjectGroup(const char* group, NamedObject* o) override {
     calls.push_back(std::string("leave ") + group + " " + Label(o));
   }
+  void RequestUpdate(NamedDrawingObject* o, std::optional<os::Region> region) override {
+    updates.push_back(Label(o) + (region ? " region" : ""));
+  }
   std::map<std::string, std::string> values;
+  std::vector<std::string> updates;
 };
 
 // A drawable with a text value kept in the registry.
@@ -123,6 +127,29 @@ TEST_F(DrawableAttributesTest, AttributeChangesMoveGroupsStopBlinkingAndDropCach
   item->pixelCache = static_cast<unsigned char*>(MemAlloc(16));
   item->WhenAttributeChanged(&item->x);
   EXPECT_EQ(item->pixelCache, nullptr);
+  TreeNode::Free(item);
+}
+
+TEST_F(DrawableAttributesTest, AChangedAttributeAsksForTheRedrawOfTheOldAndTheNewArea) {
+  RecordingDrawable* item = Make("item", nullptr);
+  TaggedValue unused;
+  // Before the object is initialised nothing is shown yet.
+  EXPECT_TRUE(item->AllowAttrChange(&item->x, unused));
+  item->WhenAttributeChanged(&item->x);
+  EXPECT_TRUE(registry.updates.empty());
+
+  item->flags |= kObjInitialized;
+  EXPECT_TRUE(item->AllowAttrChange(&item->x, unused));
+  EXPECT_THAT(registry.updates, ElementsAre("item"));
+  item->WhenAttributeChanged(&item->x);
+  EXPECT_THAT(registry.updates, ElementsAre("item", "item"));
+
+  // A top-level window shows its own changes.
+  auto* window = new RecordingDrawable(drawableClass->ClassID(), "window", nullptr, kTagTopLevelWindow);
+  window->flags |= kObjInitialized;
+  window->WhenAttributeChanged(&window->x);
+  EXPECT_THAT(registry.updates, ElementsAre("item", "item"));
+  TreeNode::Free(window);
   TreeNode::Free(item);
 }
 

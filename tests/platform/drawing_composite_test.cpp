@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/os/headless_display.h"
+#include "engine/platform/draw/color.h"
 #include "engine/platform/win_constants.h"
 #include "tests/os/x11_test_lock.h"
 #include "tests/platform/composite_fixture.h"
@@ -70,6 +71,28 @@ TEST_F(CompositeTest, TheWindowRectangleComesFromTheChildren) {
   EXPECT_EQ(XY(a->x, a->y), XY(0, 0));
   EXPECT_EQ(XY(b->x, b->y), XY(40, 10));
   EXPECT_EQ(XY(hidden->x, hidden->y), XY(0, 0));
+}
+
+TEST_F(CompositeTest, ChildrenPlacedInPixelsGiveTheWindowRectangleInPixels) {
+  RecordingComposite* c = Composite("c");
+  auto* a = new SizedChild(drawableClass->ClassID(), "a", c, WH{Px(100), Px(50)});
+  a->x = kGeoPixelZero + 10;
+  a->y = kGeoPixelZero + 20;
+  auto* b = new SizedChild(drawableClass->ClassID(), "b", c, WH{Px(200), Px(40)});
+  b->x = kGeoPixelZero + 50;
+  b->y = kGeoPixelZero + 30;
+  c->win_width = kGeoUnset;
+  c->win_height = kGeoUnset;
+  c->DefaSizeSettings();
+  EXPECT_NEAR(c->win_width, Px(240), 1e-4);
+  EXPECT_NEAR(c->win_height, Px(50), 1e-4);
+  EXPECT_NEAR(c->win_x, Px(10), 1e-4);
+  EXPECT_NEAR(c->win_y, Px(20), 1e-4);
+  // The children keep their places from the window's origin, in pixels.
+  EXPECT_NEAR(a->x, kGeoPixelZero, 1e-2);
+  EXPECT_NEAR(a->y, kGeoPixelZero, 1e-2);
+  EXPECT_NEAR(b->x, kGeoPixelZero + 40, 1e-2);
+  EXPECT_NEAR(b->y, kGeoPixelZero + 10, 1e-2);
 }
 
 TEST_F(CompositeTest, OnlyInAppWindowsClipTheirChildren) {
@@ -150,19 +173,29 @@ class CompositeWindowTest : private X11Hold, public CompositeTest, public ::test
 };
 
 TEST_P(CompositeWindowTest, AnUnsetPositionOpensAtTheDefaultPosition) {
+  const XY expected = GetDefaDisplayPos(WH{Px(800), Px(600)});
+  const int dw = display->ScreenWidth();
+  const int dh = display->ScreenHeight();
+  // Kept on the screen (as the script's OpenWindow asks) or not, an unset
+  // position is the default one, and it stays unset.
+  for (const unsigned char keepOnScreen : {1, 0}) {
+    RecordingComposite* kept = Composite(keepOnScreen ? "kept" : "free");
+    kept->win_width = Px(800);
+    kept->win_height = Px(600);
+    kept->OpenWindow(nullptr, keepOnScreen);
+    const os::IRect r = Placed(kept);
+    EXPECT_EQ(r.Width(), 800);
+    EXPECT_EQ(r.Height(), 600);
+    EXPECT_EQ(r.left, int(expected.x * kPixelsPerInch + 0.5f)) << dw << "x" << dh << " keep " << int(keepOnScreen);
+    EXPECT_EQ(r.top, int(expected.y * kPixelsPerInch + 0.5f)) << "keep " << int(keepOnScreen);
+    EXPECT_EQ(XY(kept->win_x, kept->win_y), XY(kCompositeUnset, kCompositeUnset));
+    kept->CloseWindow();
+  }
   RecordingComposite* c = Composite("main");
   c->win_width = Px(800);
   c->win_height = Px(600);
   c->OpenWindow(nullptr, 0);
   ASSERT_NE(c->Window(), nullptr);
-  const int dw = display->ScreenWidth();
-  const int dh = display->ScreenHeight();
-  const os::IRect r = Placed(c);
-  EXPECT_EQ(r.Width(), 800);
-  EXPECT_EQ(r.Height(), 600);
-  const XY expected = GetDefaDisplayPos(WH{Px(800), Px(600)});
-  EXPECT_EQ(r.left, int(expected.x * kPixelsPerInch + 0.5f)) << dw << "x" << dh;
-  EXPECT_EQ(r.top, int(expected.y * kPixelsPerInch + 0.5f));
   EXPECT_TRUE(c->status & kCompositeJustOpened);
 
   // Opening again only raises it.
@@ -304,6 +337,34 @@ class ShadedBox : public RecordingDrawable {
   bool transparent;
 };
 
+TEST_F(CompositeTest, TheWindowShowsItsBackgroundColourAroundItsChildrenAndEveryChangeOfIt) {
+  RecordingComposite* c = Composite("plain");
+  c->win_width = Px(320);
+  c->win_height = Px(200);
+  c->bkg_color = AllocColor(128, 128, 128);
+  // A drawable that paints nothing of its own.
+  new PixelBox(drawableClass->ClassID(), "spot", c, WH{120, 120}, XY{20, 40});
+  c->OpenWindow(nullptr, 1);
+  ASSERT_NE(c->Window(), nullptr);
+  auto* shown = static_cast<os::HeadlessWindow*>(c->Window()->WindowID());
+  ASSERT_NE(shown, nullptr);
+  const auto paint = [this] {
+    os::Event e;
+    while (display->Loop().Peek(e)) display->Loop().Dispatch(e);
+  };
+  paint();
+  const os::Color32 grey = os::Color32::FromRGB(128, 128, 128);
+  EXPECT_EQ(shown->Contents().GetPixel(5, 5), grey);
+  EXPECT_EQ(shown->Contents().GetPixel(60, 80), grey) << "inside the child";
+  EXPECT_EQ(shown->Contents().GetPixel(310, 190), grey);
+
+  c->bkg_color = AllocColor(32, 96, 48);
+  c->WhenAttributeChanged(&c->bkg_color);
+  paint();
+  EXPECT_EQ(shown->Contents().GetPixel(5, 5), os::Color32::FromRGB(32, 96, 48));
+  EXPECT_EQ(shown->Contents().GetPixel(60, 80), os::Color32::FromRGB(32, 96, 48));
+}
+
 TEST_P(CompositeWindowTest, TheFirstDrawableChildDecidesWhetherTheWindowIsTransparent) {
   RecordingComposite* covered = Composite("covered");
   covered->win_width = Px(200);
@@ -315,6 +376,15 @@ TEST_P(CompositeWindowTest, TheFirstDrawableChildDecidesWhetherTheWindowIsTransp
   EXPECT_FALSE(covered->win_style & kCompositeStyleTransparent);
   ASSERT_NE(covered->Window(), nullptr);
   EXPECT_FALSE(covered->Window()->style & kWinStyleTransparent);
+
+  // A background colour of its own fills what the glass leaves.
+  RecordingComposite* coloured = Composite("coloured");
+  coloured->win_width = Px(200);
+  coloured->win_height = Px(100);
+  coloured->bkg_color = AllocColor(128, 128, 128);
+  new ShadedBox(drawableClass->ClassID(), "glass", coloured, true);
+  coloured->OpenWindow(nullptr, 0);
+  EXPECT_FALSE(coloured->win_style & kCompositeStyleTransparent);
 
   RecordingComposite* shaped = Composite("shaped");
   shaped->win_width = Px(200);

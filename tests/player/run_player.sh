@@ -57,6 +57,35 @@ finish() {
 }
 # input <x_input arguments...>: the user's hand (see x_input.cpp).
 input() { "$X_INPUT" "$@" || fail "x_input $* failed"; }
+# For the x11 cases that look at the screen: the player runs in the
+# background on a fixture copied here, `probe` reads the X server
+# (x11_probe.cpp), `shown` waits until the window of a title is shown and
+# prints its place, size and the colours of the given points of it.
+start_player() {
+  [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+  [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+  cp "$fixtures/$1" "$out/$1"
+  WYM_TIMEOUT_MS=60000 "$wym" "$out/$1" >"$out/stdout.txt" 2>"$out/stderr.txt" &
+  player=$!
+  trap 'kill $player 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
+}
+probe() { ASAN_OPTIONS=detect_leaks=0 "$WYM_X11_PROBE" "$@"; }
+shown() {
+  for _ in $(seq 300); do probe window "$@" 2>/dev/null && return 0; sleep 0.1; done
+  fail "no window \"$1\" shown"
+}
+# wait_colour <title> <x> <y> <r g b>: until that point of the window shows
+# the colour; prints the colours seen before it.
+wait_colour() {
+  local title=$1 x=$2 y=$3 want=$4 seen=""
+  for _ in $(seq 300); do
+    now=$(probe window "$title" "$x" "$y" 2>/dev/null | sed -n 2p)
+    [ "$now" = "$want" ] && { echo "$seen"; return 0; }
+    [ -n "$now" ] && [ "$now" != "$(echo "$seen" | tail -n 1)" ] && seen=$(printf '%s\n%s' "$seen" "$now")
+    sleep 0.1
+  done
+  fail "point ($x, $y) of \"$title\" never showed $want; it showed: $seen"
+}
 
 case "$case" in
   missing_file)
@@ -177,6 +206,7 @@ case "$case" in
     # The content a hyperlink loads runs its enter blocks, children first.
     run 0 "$fixtures/hyperlink_enter.yobj"
     expect_written said.txt 'said:String="pepe";'
+    ;;
   dialogue_answers)
     # Four modal dialogues over the window, one after the other: each one
     # is shown and waits until the user answers it: "y" (Okay), a click in
@@ -213,6 +243,48 @@ case "$case" in
     WYM_TIMEOUT_MS=60000 run 0 "$fixtures/dialogue.yobj"
     diff -u "$fixtures/unanswered.txt.expected" answers.txt || fail "answers.txt differs"
     for question in First Second Third Fourth; do expect_text "$question question: no user to answer; closed"; done
+    ;;
+  window_background)
+    # A grey window with a child that paints nothing: grey all over, in the
+    # middle of the 1024 x 768 screen.
+    start_player window_background.yobj
+    wait_colour plain 5 5 "128 128 128" >/dev/null
+    place=$(shown plain 5 5 60 80 315 195)
+    [ "$place" = "$(printf '352 284 320 200\n128 128 128\n128 128 128\n128 128 128')" ] \
+      || fail "the window shows: $place"
+    ;;
+  window_changes)
+    # Green from the first paint (the enter block's colour, never the blue
+    # it opened with), red once the schedule changed it.
+    start_player window_changes.yobj
+    before=$(wait_colour changing 100 50 "0 255 0")
+    echo "$before" | grep -qF "0 0 255" && fail "the window showed blue before green"
+    wait_colour changing 100 50 "255 0 0" >/dev/null
+    ;;
+  window_from_children)
+    # The edge case of the size taken from the children, in pixels.
+    start_player window_from_children.yobj
+    place=$(shown sized 0 0 239 49 | head -n 1)
+    [ "$place" = "10 20 240 50" ] || fail "the window stands at $place, expected 10 20 240 50"
+    ;;
+  window_methods)
+    # Moved to (96, 48), resized to 288 x 144 and moved by (12, 6) in the
+    # enter block, which goes on after them; raised over the window it
+    # opened, which the schedule closes later.
+    start_player window_methods.yobj
+    steps() { grep -qs "done:Int=$1;" $(find "$out" -name steps.txt); }
+    place=$(shown methods | head -n 1)
+    [ "$place" = "108 54 288 144" ] || fail "the window stands at $place, expected 108 54 288 144"
+    for _ in $(seq 300); do steps 1 || steps 2 && break; sleep 0.1; done
+    steps 1 || steps 2 || fail "the enter block did not go on after the moves"
+    # Where both windows lie the raised one shows, before and after the
+    # other one closes.
+    [ "$(probe screen 200 120)" = "255 0 0" ] || fail "the raised window is not on top: $(probe screen 200 120)"
+    for _ in $(seq 300); do steps 2 && break; sleep 0.1; done
+    steps 2 || fail "the schedule did not close the second window"
+    sleep 0.5
+    probe window cover >/dev/null && fail "the closed window is still shown"
+    [ "$(probe screen 300 250)" = "0 0 0" ] || fail "the closed window still shows: $(probe screen 300 250)"
     ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"

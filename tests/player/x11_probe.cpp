@@ -1,0 +1,91 @@
+// Reads what the X server shows, for the player's tests:
+//   x11_probe window <title> [<x> <y> ...]
+//     prints "x y w h" of the shown top-level window of that title (its
+//     place on the screen), then "r g b" of each point of the window;
+//   x11_probe screen <x> <y> ...
+//     prints "r g b" of each point of the screen.
+// Status 1 when no such window is shown, 2 on wrong use.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool HasTitle(Display* display, Window window, const char* title) {
+  char* name = nullptr;
+  if (!XFetchName(display, window, &name) || !name) return false;
+  const bool same = std::strcmp(name, title) == 0;
+  XFree(name);
+  return same;
+}
+
+// The shown child of the root window with that title; 0 when none.
+Window FindShown(Display* display, const char* title) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+        HasTitle(display, children[i], title))
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+unsigned Channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return unsigned((pixel >> shift) & mask) * 255 / unsigned(mask);
+}
+
+bool PrintPixel(Display* display, Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  std::printf("%u %u %u\n", Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+              Channel(pixel, image->blue_mask));
+  XDestroyImage(image);
+  return true;
+}
+
+int PrintPoints(Display* display, Window window, int argc, char** argv, int first) {
+  for (int i = first; i + 1 < argc; i += 2)
+    if (!PrintPixel(display, window, std::atoi(argv[i]), std::atoi(argv[i + 1]))) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 1;
+  int status = 1;
+  if (std::strcmp(argv[1], "screen") == 0) {
+    status = PrintPoints(display, DefaultRootWindow(display), argc, argv, 2);
+  } else if (Window window = FindShown(display, argv[2])) {
+    XWindowAttributes attributes{};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    XGetWindowAttributes(display, window, &attributes);
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    status = PrintPoints(display, window, argc, argv, 3);
+  }
+  XCloseDisplay(display);
+  return status;
+}
