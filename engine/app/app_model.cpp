@@ -174,10 +174,12 @@ void AppModel::AppInitialize(const char* commandLine) {
 
 void AppModel::StartApplication() {
   OpenDisplay();
-  if (display_ && runTimeLimitMs && g_appContext)
-    runTimeLimit_ = std::make_unique<RunTimeLimit>(display_->Loop(), g_appContext->StateFlags, *runTimeLimitMs);
   LoadPlugins("preload");
   LoadApplication(appFile.empty() ? nullptr : appFile.c_str(), 4);
+  // The limit counts from the end of loading: a start slowed down by a busy
+  // machine does not eat into the time the application runs.
+  if (display_ && runTimeLimitMs && g_appContext)
+    runTimeLimit_ = std::make_unique<RunTimeLimit>(display_->Loop(), g_appContext->StateFlags, *runTimeLimitMs);
   DispatchEvents();
 }
 
@@ -348,6 +350,7 @@ void AppModel::ShowLoadFailure(const char* path) {
 }
 
 void AppModel::ShowAboutFrame() {
+  fileRequested = true;
   ShowMessageBox(
       "Corlund Animation Engine\nVersion 3.00 (OpenGL)\n"
       "This software is based in part on the work of the Independent JPEG Group "

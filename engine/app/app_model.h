@@ -224,8 +224,11 @@ class AppModel : public DrawingComposite {
   uint32_t backgroundColor = 0;
   // The failed load's frame was shown: the run ends with status 1.
   bool loadFailed = false;
-  // With a limit, StartApplication ends the run after that many
-  // milliseconds (see RunTimeLimit).
+  // No application file was given and none was made: the request for one
+  // was shown instead of a run.
+  bool fileRequested = false;
+  // With a limit, StartApplication ends the run that many milliseconds
+  // after the application was loaded (see RunTimeLimit).
   std::optional<uint32_t> runTimeLimitMs;
   // The run was ended by its limit.
   bool TimedOut() const;
