@@ -181,6 +181,15 @@ void AppModel::StartApplication() {
   if (display_ && runTimeLimitMs && g_appContext)
     runTimeLimit_ = std::make_unique<RunTimeLimit>(display_->Loop(), g_appContext->StateFlags, *runTimeLimitMs);
   DispatchEvents();
+  // The application let go of the loop: its teardown (exit blocks, the
+  // settings and values written at exit) is never cut short by the limit.
+  StopRunTimeLimit();
+}
+
+void AppModel::StopRunTimeLimit() {
+  if (!runTimeLimit_) return;
+  timedOut_ = runTimeLimit_->Expired();
+  runTimeLimit_.reset();
 }
 
 void AppModel::OpenDisplay() {
@@ -205,10 +214,7 @@ bool AppModel::TimedOut() const { return timedOut_ || (runTimeLimit_ && runTimeL
 void AppModel::CloseDisplay() {
   CloseWindow();
   if (!display_) return;
-  if (runTimeLimit_) {
-    timedOut_ = runTimeLimit_->Expired();
-    runTimeLimit_.reset();
-  }
+  StopRunTimeLimit();
   clipboard_.reset();
   if (AppContext* context = g_appContext; context && context->display == display_.get()) {
     context->Content().announceFinished = nullptr;

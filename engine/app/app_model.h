@@ -236,6 +236,8 @@ class AppModel : public DrawingComposite {
  private:
   void initialize();
   void CloseDisplay();
+  // Stops watching the run's time, keeping whether it ran out.
+  void StopRunTimeLimit();
   // The hint container "$_helper" showing the object's hint file, else its
   // info text; opened below the pointer. Null when there is nothing to show.
   DrawingComposite* MakeHintWindow(NamedDrawingObject* object);

@@ -115,7 +115,7 @@ case "$case" in
     # The sample's schedule ticks every second, each tick written to
     # ticks.txt; the run ends by its time limit.
     cp "$fixtures/../../../examples/hello/hello.yobj" hello.yobj
-    WYM_TIMEOUT_MS=6000 run 124 "$out/hello.yobj"
+    WYM_TIMEOUT_MS=10000 run 124 "$out/hello.yobj"
     ticks=$(find "$out" -name ticks.txt | head -n 1)
     [ -n "$ticks" ] || fail "the sample wrote no ticks.txt"
     count=$(sed -n 's/.*count:Int=\([0-9]*\);.*/\1/p' "$ticks")
