@@ -8,9 +8,10 @@
 // "-p" starts the installed player again once the application has ended.
 // A package (".ypkg") is unpacked as its archive comment says instead, and
 // the player ends.
-// Exit status: 0 after a normal quit, 1 when the application could not be
-// loaded or its run ended through an error report, 124 when the
-// WYM_TIMEOUT_MS limit ran out.
+// Exit status: 0 after a normal quit; 1 when the application could not be
+// loaded or a run-time error report was shown during its run (the run went
+// on as the report's answer said); 2 when no application file was given
+// (the usage was shown); 124 when the WYM_TIMEOUT_MS limit ran out.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +30,8 @@ namespace {
 
 // The size of the global name table the player asks for.
 constexpr long kPlayerNameTableSize = 17387;
+// The exit status of a command line without an application.
+constexpr int kUsageStatus = 2;
 
 // The player's context: the engine's own, deleted by the player.
 class PlayerContext : public AppContext {
@@ -50,8 +53,9 @@ void StartPlayerAgain(const std::string& systemPath) {
 }
 
 int ExitStatus(const AppContext& context, const AppModel& application) {
+  if (application.loadFailed || context.runTimeErrorReported) return 1;
+  if (application.fileRequested) return kUsageStatus;
   if (application.TimedOut()) return kTimedOutStatus;
-  if (application.loadFailed) return 1;
   return context.postedQuitCode.value_or(0);
 }
 

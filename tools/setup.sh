@@ -7,7 +7,9 @@
 #                         ends after WYM_TIMEOUT_MS (10000 when unset)
 #   tools/setup.sh test   build with AddressSanitizer/UBSan and run every test,
 #                         then build with ThreadSanitizer and run the tests
-#                         that start threads (ctest label "threads")
+#                         that start threads (ctest label "threads"), then
+#                         build the player optimised as `run` does and run
+#                         the player's tests and the script fixtures on it
 #   tools/setup.sh bench  build optimised and run the benchmarks
 #   tools/setup.sh tidy   run clang-tidy (.clang-tidy) over the engine sources
 set -euo pipefail
@@ -121,7 +123,14 @@ case "$mode" in
     configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
-    echo "setup: thread sanitizer stage $(($(date +%s) - done_at)) s"
+    tsan_done_at=$(date +%s)
+    echo "setup: thread sanitizer stage $((tsan_done_at - done_at)) s"
+    # The shipped build (optimised, link-time optimisation) can fail where
+    # the sanitized one does not: a fault that moves with the memory layout
+    # or the optimiser. Only the player and the script driver are built.
+    configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON
+    ctest --test-dir build/optimised -L "player|script_fixtures" --output-on-failure -j"$(nproc)" || status=$?
+    echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
     exit $status
     ;;
   bench)

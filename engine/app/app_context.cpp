@@ -143,6 +143,7 @@ void AppContext::QuitAfterReport() {
 void AppContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions || exceptionReportOpen_) return;
   exceptionReportOpen_ = true;
+  runTimeErrorReported = true;
   const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr), nullptr);
   exceptionReportOpen_ = false;
   if (action == kReportQuitNow || action == kReportCloseQuit) {
@@ -159,6 +160,7 @@ void AppContext::DynamicReportError(const char* path, NamedObject* object) {
   auto* drawable = dynamic_cast<NamedDrawingObject*>(object);
   auto* owner = dynamic_cast<DrawingComposite*>(drawable ? drawable->GetViewHolder() : nullptr);
   const ReportPage page = ScriptErrorReportPage(SystemPath(), *lines, true, appMode != 2);
+  runTimeErrorReported = true;
   const ReportAction action = ShowReportPage(page, owner ? owner : dynamic_cast<DrawingComposite*>(appModel));
   if (action == kReportQuitNow || action == kReportCloseQuit) QuitAfterReport();
 }

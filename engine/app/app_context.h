@@ -347,6 +347,9 @@ class AppContext : public PlatformContext {
 
   // The exit code of a posted quit; the main loop ends with it.
   std::optional<int> postedQuitCode;
+  // A run-time error report (script error or unhandled exception) was
+  // shown: whatever its answer, the run did not go as written.
+  bool runTimeErrorReported = false;
   // The folders the path functions resolve, and the global time-outs.
   ContextFolders folders;
   GlobalTimeOuts timeOuts;

@@ -174,11 +174,22 @@ void AppModel::AppInitialize(const char* commandLine) {
 
 void AppModel::StartApplication() {
   OpenDisplay();
-  if (display_ && runTimeLimitMs && g_appContext)
-    runTimeLimit_ = std::make_unique<RunTimeLimit>(display_->Loop(), g_appContext->StateFlags, *runTimeLimitMs);
   LoadPlugins("preload");
   LoadApplication(appFile.empty() ? nullptr : appFile.c_str(), 4);
+  // The limit counts from the end of loading: a start slowed down by a busy
+  // machine does not eat into the time the application runs.
+  if (display_ && runTimeLimitMs && g_appContext)
+    runTimeLimit_ = std::make_unique<RunTimeLimit>(display_->Loop(), g_appContext->StateFlags, *runTimeLimitMs);
   DispatchEvents();
+  // The application let go of the loop: its teardown (exit blocks, the
+  // settings and values written at exit) is never cut short by the limit.
+  StopRunTimeLimit();
+}
+
+void AppModel::StopRunTimeLimit() {
+  if (!runTimeLimit_) return;
+  timedOut_ = runTimeLimit_->Expired();
+  runTimeLimit_.reset();
 }
 
 void AppModel::OpenDisplay() {
@@ -203,10 +214,7 @@ bool AppModel::TimedOut() const { return timedOut_ || (runTimeLimit_ && runTimeL
 void AppModel::CloseDisplay() {
   CloseWindow();
   if (!display_) return;
-  if (runTimeLimit_) {
-    timedOut_ = runTimeLimit_->Expired();
-    runTimeLimit_.reset();
-  }
+  StopRunTimeLimit();
   clipboard_.reset();
   if (AppContext* context = g_appContext; context && context->display == display_.get()) {
     context->Content().announceFinished = nullptr;
@@ -348,6 +356,7 @@ void AppModel::ShowLoadFailure(const char* path) {
 }
 
 void AppModel::ShowAboutFrame() {
+  fileRequested = true;
   ShowMessageBox(
       "Corlund Animation Engine\nVersion 3.00 (OpenGL)\n"
       "This software is based in part on the work of the Independent JPEG Group "

@@ -221,8 +221,11 @@ class AppModel : public DrawingComposite {
   uint32_t backgroundColor = 0;
   // The failed load's frame was shown: the run ends with status 1.
   bool loadFailed = false;
-  // With a limit, StartApplication ends the run after that many
-  // milliseconds (see RunTimeLimit).
+  // No application file was given and none was made: the request for one
+  // was shown instead of a run.
+  bool fileRequested = false;
+  // With a limit, StartApplication ends the run that many milliseconds
+  // after the application was loaded (see RunTimeLimit).
   std::optional<uint32_t> runTimeLimitMs;
   // The run was ended by its limit.
   bool TimedOut() const;
@@ -230,6 +233,8 @@ class AppModel : public DrawingComposite {
  private:
   void initialize();
   void CloseDisplay();
+  // Stops watching the run's time, keeping whether it ran out.
+  void StopRunTimeLimit();
   // The hint container "$_helper" showing the object's hint file, else its
   // info text; opened below the pointer. Null when there is nothing to show.
   DrawingComposite* MakeHintWindow(NamedDrawingObject* object);

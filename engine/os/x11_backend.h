@@ -151,6 +151,8 @@ class X11Display final : public Display {
                      unsigned int state) const;
   std::u32string CharactersOf(_XEvent& event, unsigned long* keysym);
   void ReadDpi();
+  // The cursor object of an X cursor made on this connection.
+  std::unique_ptr<Cursor> OwnCursor(XId cursor);
 
   _XDisplay* x_ = nullptr;
   int screen_ = 0;
@@ -170,6 +172,8 @@ class X11Display final : public Display {
   std::bitset<256> keys_down_;
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11SharedImage> shared_image_;
+  // Lasts while the connection is open; the cursors hold it weakly.
+  std::shared_ptr<const bool> connection_open_ = std::make_shared<const bool>(true);
 
   // The drag that the XDND protocol is offering us, if any.
   struct Drop {

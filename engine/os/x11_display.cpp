@@ -31,15 +31,23 @@ namespace {
 // window) are expected and harmless, so they are ignored.
 int IgnoreXError(::Display*, XErrorEvent*) { return 0; }
 
+// A cursor may outlive its display (the application's cursor table goes
+// after the application's display): once the connection is closed, the
+// server has freed the cursor with it, and the closed connection's memory
+// must not be written to.
 class X11Cursor final : public Cursor {
  public:
-  X11Cursor(::Display* x, ::Cursor cursor) : x_(x), cursor_(cursor) {}
-  ~X11Cursor() override { XFreeCursor(x_, cursor_); }
+  X11Cursor(::Display* x, ::Cursor cursor, std::weak_ptr<const bool> connection)
+      : x_(x), cursor_(cursor), connection_(std::move(connection)) {}
+  ~X11Cursor() override {
+    if (!connection_.expired()) XFreeCursor(x_, cursor_);
+  }
   ::Cursor Handle() const { return cursor_; }
 
  private:
   ::Display* x_;
   ::Cursor cursor_;
+  std::weak_ptr<const bool> connection_;
 };
 
 struct StockCursorName {
@@ -170,6 +178,7 @@ X11Display::~X11Display() {
   if (im_) XCloseIM(im_);
   if (arrow_cursor_) XFreeCursor(x_, arrow_cursor_);
   if (helper_) XDestroyWindow(x_, helper_);
+  connection_open_.reset();
   XCloseDisplay(x_);
 }
 
@@ -387,6 +396,10 @@ std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
   return out;
 }
 
+std::unique_ptr<Cursor> X11Display::OwnCursor(XId cursor) {
+  return std::make_unique<X11Cursor>(x_, cursor, connection_open_);
+}
+
 std::unique_ptr<Cursor> X11Display::CreateCursor(StockCursor shape) {
   if (shape == StockCursor::kHidden) {
     // A cursor of one clear pixel.
@@ -395,15 +408,15 @@ std::unique_ptr<Cursor> X11Display::CreateCursor(StockCursor shape) {
     XColor black{};
     ::Cursor cursor = XCreatePixmapCursor(x_, blank, blank, &black, &black, 0, 0);
     XFreePixmap(x_, blank);
-    return cursor ? std::make_unique<X11Cursor>(x_, cursor) : nullptr;
+    return cursor ? OwnCursor(cursor) : nullptr;
   }
   for (const StockCursorName& stock : kStockCursors) {
     if (stock.shape != shape) continue;
     for (const char* name : stock.names) {
       if (!name) break;
-      if (::Cursor cursor = XcursorLibraryLoadCursor(x_, name)) return std::make_unique<X11Cursor>(x_, cursor);
+      if (::Cursor cursor = XcursorLibraryLoadCursor(x_, name)) return OwnCursor(cursor);
     }
-    return std::make_unique<X11Cursor>(x_, XCreateFontCursor(x_, stock.glyph));
+    return OwnCursor(XCreateFontCursor(x_, stock.glyph));
   }
   return nullptr;
 }
@@ -439,7 +452,7 @@ std::unique_ptr<Cursor> X11Display::CreateCursor(const CursorImage& image) {
   }
   ::Cursor cursor = images->nimage > 0 ? XcursorImagesLoadCursor(x_, images) : 0;
   XcursorImagesDestroy(images);
-  return cursor ? std::make_unique<X11Cursor>(x_, cursor) : nullptr;
+  return cursor ? OwnCursor(cursor) : nullptr;
 }
 
 bool X11Display::WaitForEvent(bool (*match)(const _XEvent&, void*), void* data, int timeout_ms, _XEvent* out) {

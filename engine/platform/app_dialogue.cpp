@@ -611,7 +611,10 @@ std::vector<std::string> InfoFileChain(const char* name) {
     chain.push_back("@dlginfo/" + help + ".yobj");
     chain.push_back("supp/info/dlginfo/" + help + ".yobj");
   }
-  chain.push_back("supp/info/dlginfo/nohelp.yobj");
+  // Made in place: a temporary string moved in made GCC's link-time
+  // optimiser see a copy of its 30 characters out of a 16-byte buffer that
+  // no run takes.
+  chain.emplace_back("supp/info/dlginfo/nohelp.yobj");
   return chain;
 }
 

@@ -38,8 +38,15 @@ class RecordingApp : public AppModel {
     if (code == kEventButtonRelease) log.push_back("release");
     return AppModel::WhenEvent(window, code, event);
   }
+  bool LoadApplication(const char* path, unsigned short how) override {
+    const bool loaded = AppModel::LoadApplication(path, how);
+    std::this_thread::sleep_for(loadTakes);
+    return loaded;
+  }
   std::vector<std::string> log;
   bool quitInPass = false;
+  // A slow start: loading takes at least this long.
+  std::chrono::milliseconds loadTakes{0};
 };
 
 class AppModelTest : public testing::Test {
@@ -271,6 +278,18 @@ TEST_F(AppModelTest, WithoutAFileTheAboutFrameAsksForOneAndQuits) {
   EXPECT_NE(shown.find("Please start WYM from a ScriptY file (*.yobj, *.ycls, *.yexe, or *.ybin)."), std::string::npos);
   EXPECT_TRUE(Quitting());
   EXPECT_FALSE(app->loadFailed);
+  EXPECT_TRUE(app->fileRequested) << "the player ends such a run with its usage status";
+}
+
+TEST_F(AppModelTest, TheRunTimeLimitCountsFromTheEndOfLoading) {
+  const std::string path = Write("idle.yobj", "object Demo { };");
+  app->runTimeLimitMs = 200;
+  app->loadTakes = std::chrono::milliseconds(600);
+  app->AppInitialize(path.c_str());
+  app->StartApplication();
+  EXPECT_TRUE(app->TimedOut());
+  EXPECT_FALSE(app->log.empty()) << "the loop ran after the long load, until the limit ended it";
+  EXPECT_FALSE(app->fileRequested);
 }
 
 }  // namespace

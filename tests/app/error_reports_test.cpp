@@ -79,6 +79,21 @@ TEST_F(ErrorReportTest, ExceptionReportsIgnoreIgnoreAllOrQuit) {
   TreeNode::Free(object);
 }
 
+TEST_F(ErrorReportTest, AShownRunTimeReportMarksTheRunAsFailedEvenWhenIgnored) {
+  // Nothing shown: no log to report, exceptions ignored for the rest of the run.
+  Shown("1", [&] { context.DynamicReportError((folder / "absent.log").c_str(), nullptr); });
+  context.ignoreAllExceptions = true;
+  Shown("0", [&] { context.ReportException(nullptr); });
+  EXPECT_FALSE(context.runTimeErrorReported);
+  context.ignoreAllExceptions = false;
+  Shown("0", [&] { context.ReportException(nullptr); });
+  EXPECT_TRUE(context.runTimeErrorReported) << "the exception report, answered \"ignore\"";
+  context.runTimeErrorReported = false;
+  Shown("1", [&] { context.DynamicReportError(Log().c_str(), nullptr); });
+  EXPECT_TRUE(context.runTimeErrorReported) << "the script error report, answered \"Ignore\"";
+  EXPECT_FALSE(Quitting());
+}
+
 TEST_F(ErrorReportTest, AWindowReportReplacesTheWindowsContents) {
   auto* window = new DrawingComposite(0, "window");
   new NamedObject(0, "old", window);

@@ -156,7 +156,8 @@ TEST_F(DialogueClassTest, ARecordingIsSavedIntoTheApplicationsFolderAndLoadedFor
   StartWindowPlayback(d, "clicks.rec");
   UserActions* loaded = WindowRecorder(d);
   ASSERT_NE(loaded, nullptr);
-  EXPECT_NE(loaded, recording) << "the recording was loaded afresh";
+  // The recorder that wrote the file is gone: what plays is what was read
+  // back (pixel counts and times from the start, not the values recorded).
   ASSERT_EQ(loaded->Count(), 2u);
   EXPECT_EQ(loaded->Entries()[0].action, kEventButtonPress);
   // Positions are written in the application's unit, pixels, and come back

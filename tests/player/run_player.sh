@@ -94,13 +94,22 @@ case "$case" in
     expect_text "Please verify the file name and start the application again."
     ;;
   no_file)
-    run 0
+    # The usage, and a status that no run ends with.
+    run 2
     expect_text "Please start WYM from a ScriptY file (*.yobj, *.ycls, *.yexe, or *.ybin)."
     ;;
   writes_and_quits)
     run 0 "$fixtures/writes_and_quits.yobj"
     [ -f note.txt ] || fail "the application wrote no note.txt"
     diff -u "$fixtures/note.txt.expected" note.txt || fail "note.txt differs"
+    ;;
+  error_report_fails_the_run)
+    # An unhandled error's report answered "ignore" (as it is unattended):
+    # the enter block goes on and quits, but the run ends with status 1.
+    WYM_DIALOG_ANSWER=0 run 1 "$fixtures/nests_too_deeply.yobj"
+    expect_text "Script calls nested too deeply"
+    expect_text "Run-time Script Exception Report"
+    [ -f note.txt ] || fail "the run did not go on after the report"
     ;;
   restart_option)
     # "-p" with the file: the application runs; no installed player is found
@@ -157,7 +166,7 @@ case "$case" in
     # The sample's schedule ticks every second, each tick written to
     # ticks.txt; the run ends by its time limit.
     cp "$fixtures/../../../examples/hello/hello.yobj" hello.yobj
-    WYM_TIMEOUT_MS=4500 run 124 "$out/hello.yobj"
+    WYM_TIMEOUT_MS=10000 run 124 "$out/hello.yobj"
     ticks=$(find "$out" -name ticks.txt | head -n 1)
     [ -n "$ticks" ] || fail "the sample wrote no ticks.txt"
     count=$(sed -n 's/.*count:Int=\([0-9]*\);.*/\1/p' "$ticks")

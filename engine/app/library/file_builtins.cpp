@@ -306,6 +306,7 @@ void* MakeFileInfo(const char* path) {
   ObjType* type = library_values::NamedType("FileInfo");
   if (!type) return nullptr;
   void* block = library_values::NewBlock(type->StaticSize());
+  if (!block) return nullptr;
   FileDescription entry;
   if (GetFileSpec(path, entry, true)) {
     std::string folder, name;

@@ -206,6 +206,7 @@ LIBRARY_BUILTIN(GetFileUpdateTime) {
   if (!type) return 0;
   const std::string path = PathArg(args, "path");
   void* block = library_values::NewBlock(type->StaticSize());
+  if (!block) return 0;
   FileDescription entry;
   if (!path.empty() && GetFileSpec(path.c_str(), entry, true)) {
     StoreWord(block, type, "date", entry.lastWriteDate);

@@ -267,6 +267,7 @@ LIBRARY_BUILTIN(ListDrives) {
   for (const std::string& mount : source ? source->MountPoints() : std::vector<std::string>{"/"})
     if (std::find(optical.begin(), optical.end(), mount) == optical.end()) fixed.push_back(mount);
   void* block = library_values::NewBlock(type->StaticSize());
+  if (!block) return 0;
   StoreStrings(block, type, "harddisk", fixed);
   StoreStrings(block, type, "cd", optical);
   library_values::SetBlock(result, type, block);

@@ -54,6 +54,7 @@ void SetBlock(TaggedValue& result, int slot, void* block) { SetBlock(result, Ker
 
 void* NewBlock(size_t size, const void* from) {
   void* block = MemAlloc(size);
+  if (!block) return nullptr;
   if (from)
     std::memcpy(block, from, size);
   else

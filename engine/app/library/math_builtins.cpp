@@ -100,9 +100,10 @@ unsigned long Choose(Dictionary* args, TaggedValue& result, bool smaller) {
 ObjType* TM2DType() { return library_values::NamedType("TM2D"); }
 ObjType* TM3DType() { return library_values::NamedType("TM3D"); }
 
+// A result block holding the matrix; null when there is no memory for it.
 template <typename M>
-M* NewMatrixBlock(const M* from = nullptr) {
-  return static_cast<M*>(NewBlock(sizeof(M), from));
+M* NewMatrixBlock(const M& from) {
+  return static_cast<M*>(NewBlock(sizeof(M), &from));
 }
 
 // A point of `n` floats: the argument's, or zeros when it is not given.
@@ -138,9 +139,9 @@ void MultiplyInto(Matrix4& target, const Matrix4& right) {
 
 template <typename M>
 unsigned long Identity(TaggedValue& result, ObjType* type) {
-  auto* m = NewMatrixBlock<M>();
-  InitialMatrix(*m);
-  SetBlock(result, type, m);
+  M m;
+  InitialMatrix(m);
+  SetBlock(result, type, NewMatrixBlock(m));
   return 0;
 }
 
@@ -148,14 +149,14 @@ template <typename M>
 unsigned long Multiply(Dictionary* args, TaggedValue& result, ObjType* type) {
   const auto* m1 = static_cast<const M*>(BlockArg(args, "m1"));
   const auto* m2 = static_cast<const M*>(BlockArg(args, "m2"));
-  auto* product = NewMatrixBlock<M>();
+  M product;
   if (m1 && m2) {
-    std::memcpy(*product, *m1, sizeof(M));
-    MultiplyInto(*product, *m2);
+    std::memcpy(product, *m1, sizeof(M));
+    MultiplyInto(product, *m2);
   } else {
-    InitialMatrix(*product);
+    InitialMatrix(product);
   }
-  SetBlock(result, type, product);
+  SetBlock(result, type, NewMatrixBlock(product));
   return 0;
 }
 
@@ -210,9 +211,8 @@ Stream* CopiedStream(const void* block) {
   const auto* source = static_cast<const Stream*>(block);
   const int count = ElementCount(source);
   const size_t bytes = Stream::kHeaderSize + size_t(count) * sizeof(typename Stream::ElementType);
-  auto* copy = static_cast<Stream*>(NewBlock(bytes, nullptr));
-  std::memcpy(copy, source, bytes);
-  copy->count = count;
+  auto* copy = static_cast<Stream*>(NewBlock(bytes, source));
+  if (copy) copy->count = count;
   return copy;
 }
 
@@ -228,6 +228,7 @@ GeoStream* GeoStreamOfFloats(const void* block) {
   const auto* floats = static_cast<const FloatStream*>(block);
   const int count = ElementCount(floats);
   auto* copy = static_cast<GeoStream*>(NewBlock(GeoStream::kHeaderSize + size_t(count) * sizeof(float)));
+  if (!copy) return nullptr;
   copy->count = count;
   std::memcpy(copy->Elements(), floats->Elements(), size_t(count) * sizeof(float));
   return copy;
@@ -360,49 +361,49 @@ LIBRARY_BUILTIN(TM2DIdentity) { return Identity<Matrix3>(result, TM2DType()); }
 LIBRARY_BUILTIN(TM3DIdentity) { return Identity<Matrix4>(result, TM3DType()); }
 
 LIBRARY_BUILTIN(GetTM2D) {
-  auto* m = NewMatrixBlock<Matrix3>();
+  Matrix3 m;
   if (BlockArg(args, "translate")) {
     const XY t = PointArg<XY>(args, "translate");
-    translation_2d(t.x, t.y, *m);
+    translation_2d(t.x, t.y, m);
   } else {
-    InitialMatrix(*m);
+    InitialMatrix(m);
   }
   const XY centre = PointArg<XY>(args, "center");
   Matrix3 step;
   const double angle = NumberArg(args, "angle");
   if (angle != 0) {
     rotation_2d(float(angle), centre, step);
-    MultiplyInto(*m, step);
+    MultiplyInto(m, step);
   }
   if (BlockArg(args, "shear")) {
     const XY shear = PointArg<XY>(args, "shear");
     if (shear.y != 0) {
       shear_y(shear.y, centre.x, step);
-      MultiplyInto(*m, step);
+      MultiplyInto(m, step);
     }
     if (shear.x != 0) {
       shear_x(shear.x, centre.y, step);
-      MultiplyInto(*m, step);
+      MultiplyInto(m, step);
     }
   }
   if (BlockArg(args, "scale")) {
     const XY scale = PointArg<XY>(args, "scale");
     if (scale.x != 1 || scale.y != 1) {
       scale_2d(scale.x, scale.y, centre, step);
-      MultiplyInto(*m, step);
+      MultiplyInto(m, step);
     }
   }
-  SetBlock(result, TM2DType(), m);
+  SetBlock(result, TM2DType(), NewMatrixBlock(m));
   return 0;
 }
 
 LIBRARY_BUILTIN(GetTM3D) {
-  auto* m = NewMatrixBlock<Matrix4>();
+  Matrix4 m;
   if (BlockArg(args, "translate")) {
     const XYZ t = PointArg<XYZ>(args, "translate");
-    translation_3d(t.x, t.y, t.z, *m);
+    translation_3d(t.x, t.y, t.z, m);
   } else {
-    InitialMatrix(*m);
+    InitialMatrix(m);
   }
   const XYZ centre = PointArg<XYZ>(args, "center");
   const XYZ axis = BlockArg(args, "axis") ? PointArg<XYZ>(args, "axis") : XYZ{0, 1, 0};
@@ -410,14 +411,14 @@ LIBRARY_BUILTIN(GetTM3D) {
   TaggedValue* angle = ValueArg(args, "angle");
   if (angle && angle->tag) {
     rotation_arbitrary(float(NumberArg(args, "angle")), axis, centre, step);
-    MultiplyInto(*m, step);
+    MultiplyInto(m, step);
   }
   if (BlockArg(args, "scale")) {
     const XYZ scale = PointArg<XYZ>(args, "scale");
     scale_3d(scale.x, scale.y, scale.z, centre, step);
-    MultiplyInto(*m, step);
+    MultiplyInto(m, step);
   }
-  SetBlock(result, TM3DType(), m);
+  SetBlock(result, TM3DType(), NewMatrixBlock(m));
   return 0;
 }
 

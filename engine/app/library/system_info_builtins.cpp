@@ -242,6 +242,7 @@ LIBRARY_NATIVE(GetMouseEvent) {
   if (!type || !g_appContext) return 0;
   const AppContext& context = *g_appContext;
   void* block = library_values::NewBlock(type->instanceSize);
+  if (!block) return 0;
   PutPoint(type, block, "press_pos", context.lastPressPosition);
   PutPoint(type, block, "last_pos", context.lastPointerPosition);
   PutPoint(type, block, "current_pos", context.lastPointerPosition);

@@ -76,11 +76,12 @@ void WinDrawDevice::CreateDrawDevice(os::Window* /*window*/) { CreateDeviceBitma
 
 void WinDrawDevice::ReleaseDrawDevice(os::Window* /*window*/) {
   RestoreInitialObjects();
+  // The rendering context draws into the bitmap: it goes first.
+  SetGLContext(GLContextRecordPtr(nullptr, nullptr));
   ownCanvas_.reset();
   bitmap_.reset();
   dc_ = nullptr;
   mask_.reset();
-  SetGLContext(GLContextRecordPtr(nullptr, nullptr));
   // The attached device is owned by this one alone: forgetting it would
   // lose it, so it goes.
   attached_.reset();
@@ -93,11 +94,11 @@ void WinDrawDevice::ClearDrawDevice() {
   // A borrowed canvas is forgotten. Handles are owned by one device at a
   // time (the graphics context moves them out before clearing), so what is
   // still here belongs to nobody else and is freed rather than lost.
+  SetGLContext(GLContextRecordPtr(nullptr, nullptr));
   dc_ = nullptr;
   ownCanvas_.reset();
   bitmap_.reset();
   mask_.reset();
-  SetGLContext(GLContextRecordPtr(nullptr, nullptr));
   initialPen_.reset();
   initialBrush_.reset();
   currentColor_ = 0;
