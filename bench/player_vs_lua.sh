@@ -87,8 +87,8 @@ measure() {
   awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$out"
 }
 
-less_base() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", d > 0.001 ? d : 0.001 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }'; }
+less_base() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; printf "%.3f", (d > 0.001 ? d : 0.001) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 # What an empty run costs on each side.
 echo 'object Bench : Object { enter { Quit(); } };' >"$work/empty.yobj"
