@@ -10,7 +10,9 @@
 #                         that start threads (ctest label "threads"), then
 #                         build the player optimised as `run` does and run
 #                         the player's tests and the script fixtures on it
-#   tools/setup.sh bench  build optimised and run the benchmarks
+#   tools/setup.sh bench  build optimised and run the benchmarks, then install
+#                         the player as "run" does and run the script
+#                         programs through it beside lua5.4
 #   tools/setup.sh tidy   run clang-tidy (.clang-tidy) over the engine sources
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -81,7 +83,7 @@ configure_and_build() {
 
 start=$(date +%s)
 if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
-if [ "$mode" = bench ]; then packages+=(liblua5.4-dev); fi
+if [ "$mode" = bench ]; then packages+=(liblua5.4-dev lua5.4 time); fi
 install_missing
 generate_test_locale
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}
@@ -134,8 +136,12 @@ case "$mode" in
     exit $status
     ;;
   bench)
-    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON
+    prefix=${WYM_PREFIX:-$HOME/.local}
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_BENCH=ON -DWYM_TESTS=OFF \
+      -DCMAKE_INSTALL_PREFIX="$prefix"
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
+    cmake --install build/release >/dev/null
+    bench/player_vs_lua.sh "$prefix/bin/wym"
     ;;
   tidy)
     # Configuring is enough: it writes the compile commands clang-tidy reads.

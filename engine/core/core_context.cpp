@@ -1,6 +1,9 @@
 #include "engine/core/core_context.h"
 
+#include <atomic>
 #include <mutex>
+
+#include "engine/core/work_counts.h"
 
 CoreContext* g_coreContext = nullptr;
 
@@ -11,12 +14,17 @@ std::recursive_mutex& GlobalMutex() {
 }
 // How often the calling thread holds the global lock.
 thread_local int t_globalLockDepth = 0;
+std::atomic<uint64_t> g_lockEntries{0};
 }  // namespace
 
 void EnterGlobalCriticalSection() {
   GlobalMutex().lock();
   ++t_globalLockDepth;
+  // Only the holder of the lock writes the count: no atomic add needed.
+  g_lockEntries.store(g_lockEntries.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+
+uint64_t GlobalLockEntries() { return g_lockEntries.load(std::memory_order_relaxed); }
 
 void LeaveGlobalCriticalSection() {
   --t_globalLockDepth;

@@ -1,12 +1,14 @@
 #include "engine/core/name_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/core/core_context.h"
 #include "engine/core/named_node.h"
+#include "engine/core/work_counts.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ uint64_t Avalanche(uint64_t x) {
 }
 
 bool IsSynonym(void* ref) { return ref && static_cast<Node*>(ref)->Category() == kSynonymCategory; }
+
+std::atomic<uint64_t> g_entriesMade{0};
 
 }  // namespace
 
@@ -136,6 +140,8 @@ long VNameTable::Capacity() const {
   GlobalLock lock;
   return long(entries_.size());
 }
+
+uint64_t NameEntriesMade() { return g_entriesMade.load(std::memory_order_relaxed); }
 
 long VNameTable::Count() const {
   GlobalLock lock;
@@ -258,6 +264,8 @@ long VNameTable::IDEnter(const char* key, void* ref, long index) {
   e.hash = HashKey(copy);
   Index(index);
   ++count_;
+  // Written only under the global lock: no atomic add needed.
+  g_entriesMade.store(g_entriesMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   return index;
 }
 

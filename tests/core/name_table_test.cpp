@@ -11,6 +11,7 @@
 #include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/named_node.h"
+#include "engine/core/work_counts.h"
 
 namespace {
 
@@ -72,6 +73,19 @@ TEST_F(NameTableTest, InsertModeReportsTheHolderAndAnswersAFreeSlot) {
   EXPECT_EQ(table.Search("same", true, second), first);
   EXPECT_NE(second, held);
   EXPECT_GT(second, 0);
+}
+
+// The counts benchmarks read: an entry made counts once, a search none;
+// every operation takes the global lock at least once.
+TEST_F(NameTableTest, EntriesAndLockEntriesAreCounted) {
+  const uint64_t entries = NameEntriesMade();
+  const uint64_t locks = GlobalLockEntries();
+  long slot = 0;
+  table.Search("counted", false, slot);
+  EXPECT_EQ(NameEntriesMade(), entries);
+  Enter("counted", Ref());
+  EXPECT_EQ(NameEntriesMade(), entries + 1);
+  EXPECT_GE(GlobalLockEntries(), locks + 3);
 }
 
 TEST_F(NameTableTest, KeysDifferingInOneByteHashApart) {

@@ -182,12 +182,29 @@ void ObjType::Register(unsigned long code, ObjType* super) {
   }
 }
 
+namespace {
+
+// Takes `type` out of its super type's list, searching from the end: a tree
+// is freed last child first, so the types made last go first, and a long
+// list (a class of its own for each object of a large file) is not walked
+// from its head for every one of them.
+void ForgetSubType(List<ObjType*>& subTypes, ObjType* type) {
+  for (ObjType* listed = subTypes.Last(); listed; listed = subTypes.Prev()) {
+    if (listed == type) {
+      subTypes.RemoveCurrent();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void ObjType::Clearance() {
   MoveClassEpoch();
   ReleaseMemberHolder();
   const bool teardown = !g_scriptContext || (g_scriptContext->StateFlags & kStateClassTeardown);
   if (!teardown) {
-    if (superClass) superClass->subTypes.Remove(this);
+    if (superClass) ForgetSubType(superClass->subTypes, this);
     // Sub types must not reach back into a freed type.
     for (ObjType* sub = subTypes.First(); sub; sub = subTypes.Next()) sub->superClass = nullptr;
     const unsigned long id = ClassID();
