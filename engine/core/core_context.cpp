@@ -11,11 +11,15 @@ std::recursive_mutex& GlobalMutex() {
 }
 // How often the calling thread holds the global lock.
 thread_local int t_globalLockDepth = 0;
+thread_local long t_globalLockEntries = 0;
 }  // namespace
+
+long GlobalLockEntries() { return t_globalLockEntries; }
 
 void EnterGlobalCriticalSection() {
   GlobalMutex().lock();
   ++t_globalLockDepth;
+  ++t_globalLockEntries;
 }
 
 void LeaveGlobalCriticalSection() {

@@ -59,6 +59,9 @@ extern CoreContext* g_coreContext;
 void EnterGlobalCriticalSection();
 void LeaveGlobalCriticalSection();
 
+// How often the calling thread has taken the global lock (a test hook).
+long GlobalLockEntries();
+
 class GlobalLock {
  public:
   GlobalLock() { EnterGlobalCriticalSection(); }
