@@ -61,9 +61,11 @@ unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsig
   ObjName* name = nullptr;
   TaggedValue scratch;
   NamedObject* found = FindLocal(env);
-  if (!found) found = env->SearchName(LookupName(), localHit_, name, scratch);
-  if (!found) return EvalFailed;
-  RememberSlot(env, found);
+  if (!found) {
+    found = env->SearchName(LookupName(), localHit_, name, scratch);
+    if (!found) return EvalFailed;
+    RememberSlot(env, found);
+  }
   if (!resolvedMember) return found->Evaluate(env, out, 1);
   ObjName* member = AsFrozenMember(found);
   NamedObject* owner = member ? env->OwnerObject() : nullptr;
