@@ -65,9 +65,15 @@ struct ObjectSearchName {
   } value;
 };
 
+// Marks a node kept outside the name table (a local of an evaluation
+// frame): it has no entry and no name of its own; whoever keeps it knows
+// its name.
+struct UnlistedNode {};
+
 class NamedNode : public TreeNode {
  public:
   explicit NamedNode(const char* name, VNameTable* table = nullptr);
+  explicit NamedNode(UnlistedNode) {}
   NamedNode(const char* name, NamedNode* parent);
 
   unsigned StructureType() override { return kRingStructure | kTreeStructure | kNamedStructure; }

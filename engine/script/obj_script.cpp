@@ -7,12 +7,8 @@
 namespace {
 
 ObjEnvironment* FirstWithOwner(ObjEnvironment* env) {
-  for (TreeNode* node = env; node; node = node->parent) {
-    NamedObject* object = NamedObjectOf(node);
-    if (!object || object->ClassID() != kEnvironmentClassId) break;
-    auto* candidate = static_cast<ObjEnvironment*>(object);
+  for (ObjEnvironment* candidate = env; candidate; candidate = candidate->outer)
     if (candidate->owner) return candidate;
-  }
   return env;
 }
 

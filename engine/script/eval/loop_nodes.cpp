@@ -335,9 +335,10 @@ unsigned long CollectionValue(ObjEnvironment* env, NamedObject* collection, Tagg
 // Runs the body once per element with the loop variable in an
 // environment of its own.
 unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, TaggedValue& out) {
-  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
-  auto* variable = new ValueMemberName(declaration->Name(), inner, declaration->declaredType);
+  auto* variable = new ValueMemberName(UnlistedNode{}, declaration->declaredType);
+  inner->BindLocal(declaration, variable);
   TaggedValue element;
   walk.Load(element);
   variable->SetValue(element);
@@ -356,7 +357,7 @@ unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk&
     walk.Load(element);
     variable->SetValue(element);
   }
-  DeleteEnv(inner);
+  LeaveFrame(inner);
   return result;
 }
 

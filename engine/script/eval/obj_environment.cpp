@@ -1,5 +1,7 @@
 #include "engine/script/eval/obj_environment.h"
 
+#include <cstring>
+
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/operator_nodes.h"
@@ -23,8 +25,9 @@ void DeclareLocals(ObjEnvironment* env, ObjExpr* node) {
   ForEachChild(node, [&](TreeNode* child) {
     NamedObject* declaration = NamedObjectOf(child);
     if (CategoryOf(declaration) != kCategoryLocalName) return;
-    auto* holder = new RefLiteral(declaration->Name(), env);
+    auto* holder = new RefLiteral(UnlistedNode{});
     holder->objectClass = static_cast<ObjExpr*>(declaration)->GetFaceType();
+    env->BindLocal(declaration, holder);
   });
 }
 
@@ -164,33 +167,108 @@ uint64_t environmentSerial = 0;
 }  // namespace
 
 ObjEnvironment::ObjEnvironment(const char* name, NamedObject* parentObject)
-    : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)), serial(++environmentSerial) {}
+    : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)),
+      outer(AsEnvironment(parentObject)),
+      serial(++environmentSerial) {}
 
 ObjEnvironment::ObjEnvironment(const char* name, VNameTable* nameTable)
     : NamedObject(kEnvironmentClassId, name, nameTable), serial(++environmentSerial) {}
 
+ObjEnvironment::ObjEnvironment(UnlistedNode unlisted)
+    : NamedObject(kEnvironmentClassId, unlisted), serial(++environmentSerial) {}
+
+void ObjEnvironment::Renew(ObjEnvironment* enclosing) {
+  outer = enclosing;
+  owner = nullptr;
+  word = 0;
+  sourceFolder = nullptr;
+  flags = 0;
+  serial = ++environmentSerial;
+  version = 0;
+}
+
+// ---- Locals ----------------------------------------------------------------------------
+
+const char* ObjEnvironment::SlotName(const Slot& slot) {
+  if (!slot.declaration) return slot.fixedName;
+  return slot.declaration->IsAnonymous() ? nullptr : slot.declaration->Name();
+}
+
+NamedObject* ObjEnvironment::Local(const char* text) {
+  if (!text) return nullptr;
+  for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
+    const char* name = SlotName(*slot);
+    if (name && std::strcmp(name, text) == 0) return slot->holder;
+  }
+  return firstChild ? NamedObjectOf(MyChild(text)) : nullptr;
+}
+
+int ObjEnvironment::SlotOf(NamedNode* declaration) const {
+  if (!declaration) return -1;
+  for (size_t i = slots_.size(); i-- > 0;)
+    if (slots_[i].declaration == declaration) return int(i);
+  return -1;
+}
+
+void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, const char* fixedName) {
+  if (!holder) return;
+  ++version;
+  slots_.push_back({declaration, fixedName, holder});
+}
+
+void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
+  for (Slot& slot : slots_)
+    if (slot.holder == old) {
+      ++version;
+      slot.holder = holder;
+      TreeNode::Free(old);
+      return;
+    }
+}
+
+void ObjEnvironment::FreeLocals() {
+  // The newest first, as a tree frees its children from the last.
+  while (!slots_.empty()) {
+    NamedObject* holder = slots_.back().holder;
+    slots_.pop_back();
+    TreeNode::Free(holder);
+  }
+  ++version;
+}
+
+void ObjEnvironment::Clearance() {
+  FreeLocals();
+  NamedObject::Clearance();
+}
+
 void ObjEnvironment::AddChild(NamedNode* child, const char* name) {
   ++version;
-  NamedObject::AddChild(child, name);
+  if (table) {
+    NamedObject::AddChild(child, name);
+    return;
+  }
+  AppendChildren(child);
+  child->table = nullptr;
+  child->id = 0;
 }
 
 NamedObject* ObjEnvironment::SearchName(const char* text, LocalHit& hit, ObjName*& name, TaggedValue& value) {
   name = nullptr;
   if (NamedObject* remembered = Remembered(hit)) return remembered;
-  NamedObject* local = text && firstChild ? NamedObjectOf(MyChild(text)) : nullptr;
+  NamedObject* local = Local(text);
   if (!local) return SearchName(text, name, value);
   hit = {this, serial, version, local};
   return local;
 }
 
 NamedObject* ObjEnvironment::OwnerObject() {
-  for (ObjEnvironment* env = this; env; env = AsEnvironment(env->parent))
+  for (ObjEnvironment* env = this; env; env = env->outer)
     if (env->owner) return env->owner;
   return nullptr;
 }
 
 NamedObject* ObjEnvironment::GetOwner(TaggedValue& value) {
-  for (ObjEnvironment* env = this; env; env = AsEnvironment(env->Encloser()))
+  for (ObjEnvironment* env = this; env; env = env->outer)
     if (env->owner) return ResolveDesignator(env, env->owner, &value);
   return nullptr;
 }
@@ -199,9 +277,9 @@ NamedObject* ObjEnvironment::SearchName(const char* text, ObjName*& name, Tagged
   name = nullptr;
   if (!text) return nullptr;
   bool ownerConsulted = false;
-  for (ObjEnvironment* env = this; env; env = AsEnvironment(env->parent)) {
+  for (ObjEnvironment* env = this; env; env = env->outer) {
+    if (NamedObject* local = env->Local(text)) return local;
     if (env->firstChild) {
-      if (NamedObject* local = NamedObjectOf(env->MyChild(text))) return local;
       if (NamedNode* input = env->MyChild("$input")) {
         SearchResult found;
         input->SearchDown(text, found);
@@ -244,6 +322,54 @@ void DeleteEnv(ObjEnvironment* env) {
   if (!env) return;
   env->Remove();
   TreeNode::Free(env);
+}
+
+namespace {
+
+// The frames a thread has left, ready to be taken again. Frames given
+// back beyond the cap are freed; the pool's frames are empty and go with
+// the thread.
+class FramePool {
+ public:
+  static constexpr size_t kCap = 256;
+  FramePool() = default;
+  FramePool(const FramePool&) = delete;
+  FramePool& operator=(const FramePool&) = delete;
+  ~FramePool() {
+    for (ObjEnvironment* frame : frames_) delete frame;
+  }
+  ObjEnvironment* Take() {
+    if (frames_.empty()) return new ObjEnvironment(UnlistedNode{});
+    ObjEnvironment* frame = frames_.back();
+    frames_.pop_back();
+    return frame;
+  }
+  bool Keep(ObjEnvironment* frame) {
+    if (frames_.size() >= kCap) return false;
+    frames_.push_back(frame);
+    return true;
+  }
+
+ private:
+  std::vector<ObjEnvironment*> frames_;
+};
+
+thread_local FramePool framePool;
+
+}  // namespace
+
+ObjEnvironment* EnterFrame(ObjEnvironment* outer) {
+  ObjEnvironment* frame = framePool.Take();
+  frame->Renew(outer);
+  return frame;
+}
+
+void LeaveFrame(ObjEnvironment* frame) {
+  if (!frame) return;
+  frame->FreeLocals();
+  frame->FreeChildren();
+  frame->Renew(nullptr);
+  if (!framePool.Keep(frame)) TreeNode::Free(frame);
 }
 
 // ---- Designators -----------------------------------------------------------------------

@@ -1,11 +1,18 @@
-// Evaluation environments: the run-time scope of one activation. An
-// environment is a named object in the tree whose children are the names
-// visible in it (the block's locals, the "$input" argument dictionary of a
-// call, values natives attach); its parent is the enclosing environment.
-// Its owner is the object on whose behalf the code runs.
+// Evaluation environments: the run-time scope of one activation; `outer`
+// is the enclosing environment. A root environment (of a block, a script,
+// a route) is a named object in the tree; the frames of nested activations
+// (calls, blocks with locals, with, inspect, assume, foreach) come from a
+// pool of the thread and stay outside the tree and the name table. The
+// locals of an environment (declared locals, the bound parameters of a
+// call, loop variables, the names with, inspect and assume bind) live in
+// its slots, outside the name table: reading or writing one takes no lock.
+// Its children are other names visible in it (the "$input" argument
+// dictionary of a handler, values natives attach). Its owner is the object
+// on whose behalf the code runs.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/value.h"
@@ -27,6 +34,31 @@ class ObjEnvironment : public NamedObject {
   ObjEnvironment(const char* name, NamedObject* parent);
   // A root environment under the name table.
   ObjEnvironment(const char* name, VNameTable* table);
+  // A frame (see EnterFrame).
+  explicit ObjEnvironment(UnlistedNode unlisted);
+
+  // ---- Locals
+  // The local named `text` of this environment (the newest of that name),
+  // or a child of that name; null when there is neither.
+  NamedObject* Local(const char* text);
+  // The local at `slot` when its declaration is `declaration`; null
+  // otherwise. The compiled name of a local finds it so without a search.
+  NamedObject* LocalAt(int slot, NamedNode* declaration) const {
+    return slot >= 0 && size_t(slot) < slots_.size() && slots_[size_t(slot)].declaration == declaration
+               ? slots_[size_t(slot)].holder
+               : nullptr;
+  }
+  // The slot of the local that `declaration` made here; -1 when none.
+  int SlotOf(NamedNode* declaration) const;
+  // Takes `holder` (an unlisted node) as a local named after
+  // `declaration`, or named `fixedName` (a text that lives as long as the
+  // program) without one.
+  void BindLocal(NamedNode* declaration, NamedObject* holder, const char* fixedName = nullptr);
+  // Puts `holder` in the place of the local `old` (which is freed).
+  void ReplaceLocal(NamedObject* old, NamedObject* holder);
+  size_t LocalCount() const { return slots_.size(); }
+  // Frees the locals; the environment's own children go with the tree.
+  void Clearance() override;
 
   // The run-time lookup: locals, then "$input" arguments, then (once) the
   // owner's scope; `name` is set to null on entry, `value` receives the
@@ -49,7 +81,10 @@ class ObjEnvironment : public NamedObject {
     return hit.env == this && hit.serial == serial && hit.version == version ? hit.found : nullptr;
   }
   // Every local entered counts: a remembered lookup is then made again.
+  // A frame keeps a child without a name-table entry (and frees it when
+  // the frame is left).
   void AddChild(NamedNode* child, const char* name) override;
+  NamedObject* Encloser() override { return outer; }
 
   // The resolved owner of the first environment outward that has one.
   NamedObject* GetOwner(TaggedValue& value);
@@ -58,14 +93,29 @@ class ObjEnvironment : public NamedObject {
   NamedObject* OwnerObject();
 
   NamedObject* owner = nullptr;
+  ObjEnvironment* outer = nullptr;
   unsigned long word = 0;
   // The folder of the source file a running call was compiled in, set by
   // calls of classes that ask for it; null otherwise.
   const char* sourceFolder = nullptr;
-  // Unique among the environments of a run; `version` moves with each
-  // local entered.
-  const uint64_t serial;
+  // Unique among the environments of a run (a frame taken again counts as
+  // new); `version` moves with each local entered.
+  uint64_t serial;
   uint64_t version = 0;
+
+ private:
+  friend ObjEnvironment* EnterFrame(ObjEnvironment* outer);
+  friend void LeaveFrame(ObjEnvironment* frame);
+  void Renew(ObjEnvironment* enclosing);
+  struct Slot {
+    NamedNode* declaration;
+    const char* fixedName;
+    NamedObject* holder;
+  };
+  const char* SlotName(const Slot& slot);
+  void FreeLocals();
+
+  std::vector<Slot> slots_;
 };
 
 // A new environment named `name` under `parent` (under the name table
@@ -77,6 +127,11 @@ ObjEnvironment* CreateNewEnv(const char* name, ObjEnvironment* parent, ObjExpr* 
 ObjEnvironment* CreateNewEnvOnlyNeed(ObjEnvironment* env, ObjExpr* node);
 // Unlinks and frees an environment with its subtree; null is ignored.
 void DeleteEnv(ObjEnvironment* env);
+// The frame of a nested activation inside `outer`: taken from the calling
+// thread's pool (made when the pool is empty), without owner and locals.
+ObjEnvironment* EnterFrame(ObjEnvironment* outer);
+// Frees the frame's locals and gives it back to the pool; null is ignored.
+void LeaveFrame(ObjEnvironment* frame);
 
 // The object a designator (an object, a name expression, a member
 // expression) denotes now in `env`; `reference` receives the typed value

@@ -21,16 +21,51 @@ ObjExprName::ObjExprName(const char* name, NamedNode* parentNode, NamedObject* p
 
 const char* ObjExprName::LookupName() { return declaration ? declaration->Name() : nullptr; }
 
+// The local is found where the last search found it (so many environments
+// outward, at that slot) while that slot holds the same declaration's local
+// and the environments passed are frames without owner or children of
+// their own, which nothing else could be found in; else what the last
+// search of this environment found.
+NamedObject* ObjExprName::FindLocal(ObjEnvironment* env) {
+  if (resolvedMember) return nullptr;
+  if (localPlace_.slot >= 0) {
+    ObjEnvironment* holder = env;
+    for (int step = 0; holder && step < localPlace_.depth; ++step) {
+      if (holder->owner || holder->firstChild) {
+        holder = nullptr;
+        break;
+      }
+      holder = holder->outer;
+    }
+    if (NamedObject* local = holder ? holder->LocalAt(localPlace_.slot, declaration) : nullptr) return local;
+  }
+  return env->Remembered(localHit_);
+}
+
+void ObjExprName::RememberSlot(ObjEnvironment* env, NamedObject* found) {
+  if (resolvedMember || !declaration) return;
+  int depth = 0;
+  for (ObjEnvironment* holder = env; holder; holder = holder->outer, ++depth) {
+    const int slot = holder->SlotOf(declaration);
+    if (slot >= 0) {
+      if (holder->LocalAt(slot, declaration) == found) localPlace_ = {depth, slot};
+      return;
+    }
+  }
+}
+
 NamedObject* ObjExprName::Encloser() { return resolvedMember ? resolvedMember->Encloser() : NamedObjectOf(parent); }
 
 unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!env) return EvalFailed;
   ObjName* name = nullptr;
   TaggedValue scratch;
-  // The remembered local spares reading the declaration's name.
-  NamedObject* found = env->Remembered(localHit_);
-  if (!found) found = env->SearchName(LookupName(), localHit_, name, scratch);
-  if (!found) return EvalFailed;
+  NamedObject* found = FindLocal(env);
+  if (!found) {
+    found = env->SearchName(LookupName(), localHit_, name, scratch);
+    if (!found) return EvalFailed;
+    RememberSlot(env, found);
+  }
   if (!resolvedMember) return found->Evaluate(env, out, 1);
   ObjName* member = AsFrozenMember(found);
   NamedObject* owner = member ? env->OwnerObject() : nullptr;
@@ -44,9 +79,9 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   reference = TaggedValue();
   if (!env) return nullptr;
   if (!resolvedMember)
-    if (NamedObject* remembered = env->Remembered(localHit_)) {
-      name = remembered;
-      return remembered;
+    if (NamedObject* local = FindLocal(env)) {
+      name = local;
+      return local;
     }
   const char* text = LookupName();
   ObjName* unused = nullptr;
@@ -71,6 +106,7 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   // A member reached through a with statement's object is stored in that
   // object: the member finds its variable there.
   if (CategoryOf(found) == kCategoryMemberName) return ExprOf(found)->EvaluateName(env, name, reference);
+  RememberSlot(env, found);
   name = found;
   return found;
 }

@@ -35,6 +35,14 @@ class ObjExprName : public ObjExpr {
 
  private:
   const char* LookupName();
+  NamedObject* FindLocal(ObjEnvironment* env);
+  void RememberSlot(ObjEnvironment* env, NamedObject* found);
 
   ObjEnvironment::LocalHit localHit_;
+  // Where the last search found the declaration's local.
+  struct LocalPlace {
+    int depth = 0;
+    int slot = -1;
+  };
+  LocalPlace localPlace_;
 };

@@ -97,18 +97,19 @@ NamedObject* ObjExprLocalName::EvaluateName(ObjEnvironment* env, NamedObject*& n
 }
 
 ValueMemberName* ObjExprLocalName::LocalIn(ObjEnvironment* env) {
-  NamedObject* existing = NamedObjectOf(env->MyChild(Name()));
+  const int slot = env->SlotOf(this);
+  NamedObject* existing = env->LocalAt(slot, this);
   if (CategoryOf(existing) == kCategoryValueMemberName) {
     auto* local = static_cast<ValueMemberName*>(existing);
     TaggedValue empty(declaredType, ZeroValue());
     local->SetValue(empty);
     return local;
   }
-  if (CategoryOf(existing) == kCategoryRefLiteral) {
-    existing->Remove();
-    TreeNode::Free(existing);
-  }
-  auto* local = new ValueMemberName(Name(), env, declaredType);
+  auto* local = new ValueMemberName(UnlistedNode{}, declaredType);
+  if (existing)
+    env->ReplaceLocal(existing, local);
+  else
+    env->BindLocal(this, local);
   // A tuple, array or stream local starts with a zero-filled instance, as a
   // member does, so its elements can be stored before anything is assigned.
   if (declaredType && declaredType->StaticSize() > 0) {
@@ -171,7 +172,7 @@ void ObjExprCompound::AddExpr(NamedObject* statement) {
 
 unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!firstChild) return 0;
-  ObjEnvironment* inner = ownEnvironment ? CreateNewEnv(nullptr, env, nullptr) : env;
+  ObjEnvironment* inner = ownEnvironment ? EnterFrame(env) : env;
   unsigned long result = 0;
   // The walking position is this evaluation's own: a recursive evaluation
   // of the same compound keeps its place.
@@ -188,7 +189,7 @@ unsigned long ObjExprCompound::Evaluate(ObjEnvironment* env, TaggedValue& out, u
     if (result & (EvalReturn | EvalBreak | EvalContinue)) break;
     out.Clearance();
   }
-  if (inner != env) DeleteEnv(inner);
+  if (inner != env) LeaveFrame(inner);
   return EndBreakAt(this, result, out, false);
 }
 
@@ -297,13 +298,13 @@ unsigned long ObjExprInspect::Evaluate(ObjEnvironment* env, TaggedValue& out, un
 
 unsigned long ObjExprInspect::EvaluateCase(ObjEnvironment* env, ObjExprInspectCase* chosen, TaggedValue& value,
                                            TaggedValue& out) {
-  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  ObjEnvironment* inner = EnterFrame(env);
   if (boundName)
-    new ObjectValue(boundName->Name(), inner, value);
+    inner->BindLocal(boundName, new ObjectValue(UnlistedNode{}, value));
   else
     value.Clearance();
   const unsigned long result = chosen->Evaluate(inner, out, 1);
-  DeleteEnv(inner);
+  LeaveFrame(inner);
   return EndBreakAt(this, result, out, true);
 }
 
@@ -355,11 +356,11 @@ unsigned long ObjExprAssume::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   ObjType* type = value.Type();
   if (NamedObject* object = HeldObject(value)) type = object->MyClass();
   const bool holds = TypeMatches(type, assumedName->assumedType, assumedName->matchMode);
-  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
-  new ObjectValue(assumedName->IsAnonymous() ? nullptr : assumedName->Name(), inner, value);
+  ObjEnvironment* inner = EnterFrame(env);
+  inner->BindLocal(assumedName, new ObjectValue(UnlistedNode{}, value));
   NamedObject* branch = holds && thenPart ? thenPart : elsePart;
   result = branch ? branch->Evaluate(inner, out, 1) : 0;
-  DeleteEnv(inner);
+  LeaveFrame(inner);
   return result;
 }
 
@@ -392,9 +393,9 @@ unsigned long ObjExprWith::Evaluate(ObjEnvironment* env, TaggedValue& out, unsig
     value.Clearance();
     return result;
   }
-  ObjEnvironment* inner = CreateNewEnv(nullptr, env, nullptr);
+  ObjEnvironment* inner = EnterFrame(env);
   if (boundName) {
-    new ObjectValue(boundName->Name(), inner, value);
+    inner->BindLocal(boundName, new ObjectValue(UnlistedNode{}, value));
   } else {
     if (NamedObject* target = HeldObject(value)) {
       inner->owner = target;
@@ -403,7 +404,7 @@ unsigned long ObjExprWith::Evaluate(ObjEnvironment* env, TaggedValue& out, unsig
     value.Clearance();
   }
   result = body->Evaluate(inner, out, 1);
-  DeleteEnv(inner);
+  LeaveFrame(inner);
   return EndBreakAt(this, result, out, false);
 }
 

@@ -82,6 +82,7 @@ class NamedObject : public NamedNode, public Object {
   NamedObject(unsigned long classID, const char* name);
   NamedObject(unsigned long classID, const char* name, VNameTable* table);
   NamedObject(unsigned long classID, const char* name, NamedNode* parent);
+  NamedObject(unsigned long id, UnlistedNode unlisted) : NamedNode(unlisted), classID(id) {}
 
   // Node and tree.
   bool IsObject() override { return true; }

@@ -1,6 +1,7 @@
 #include "engine/script/types/argument_binding.h"
 
 #include "engine/core/memory.h"
+#include "engine/script/eval/obj_environment.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_expr_tuple.h"
@@ -10,7 +11,13 @@
 
 ArgumentBinding::ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
                                  NamedObject* into, ObjEnvironment* typeEnv)
-    : env_(env), typeEnv_(typeEnv ? typeEnv : env), self_(self), scope_(scope), owner_(owner), into_(into) {}
+    : env_(env),
+      typeEnv_(typeEnv ? typeEnv : env),
+      self_(self),
+      scope_(scope),
+      owner_(owner),
+      into_(into),
+      frame_(into && into->ClassID() == kEnvironmentClassId ? static_cast<ObjEnvironment*>(into) : nullptr) {}
 
 ArgumentBinding::~ArgumentBinding() {
   TreeNode::Free(dictionary_);
@@ -69,7 +76,7 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* paramet
     // class's name.
     TaggedValue typeValue(KernelTag(kKernelType), ZeroValue());
     typeValue.value.s = NewString(source->Name());
-    new ObjectValue(parameter->Name(), into_, typeValue);
+    Place(parameter, nullptr, typeValue);
     return Binding::kBound;
   }
   ObjType* type = parameter->declaredType;
@@ -79,7 +86,7 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* paramet
   if (type && type == KernelType(kKernelTuple) && expression && expression->ExprCategory() == kCategoryTupleExpr) {
     TaggedValue itself(type, ZeroValue());
     itself.value.p = expression;
-    new ObjectValue(parameter->Name(), into_, itself);
+    Place(parameter, nullptr, itself);
     return Binding::kBound;
   }
   TaggedValue raw;
@@ -89,7 +96,7 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* paramet
   }
   TaggedValue converted;
   if (!Convert(type, raw, converted)) return Binding::kRefused;
-  new ObjectValue(parameter->Name(), into_, converted);
+  Place(parameter, nullptr, converted);
   return Binding::kBound;
 }
 
@@ -126,5 +133,12 @@ void ArgumentBinding::AddStaticContext() {
 void ArgumentBinding::TagObject(const char* name, NamedObject* object) {
   TaggedValue value(KernelTag(kKernelObject), ZeroValue());
   value.value.p = object;
-  new ObjectValue(name, into_, value);
+  Place(nullptr, name, value);
+}
+
+void ArgumentBinding::Place(ObjTupleEleName* parameter, const char* fixedName, TaggedValue& value) {
+  if (frame_)
+    frame_->BindLocal(parameter, new ObjectValue(UnlistedNode{}, value), fixedName);
+  else
+    new ObjectValue(parameter ? parameter->Name() : fixedName, into_, value);
 }

@@ -1,8 +1,8 @@
 // Binding the arguments of a call to the parameters of the chosen calling
-// interface: one ObjectValue per parameter, named after it and holding the
-// argument converted to its type. Native calls gather them into a
-// temporary Dictionary; calls of methods written in script make them the
-// locals of the method's environment.
+// interface: one ObjectValue per parameter, holding the argument converted
+// to its type. Native calls gather them, named after the parameters, into a
+// temporary Dictionary; calls of methods written in script make them locals
+// in the slots of the method's environment.
 #pragma once
 
 #include <vector>
@@ -20,8 +20,8 @@ class TypeIO;
 class ArgumentBinding {
  public:
   // Arguments are evaluated in `env`. With `into` the entries become its
-  // children (and stay there); without it a Dictionary is made and freed
-  // with the binding. Parameters typed by an expression's type are
+  // children, or its locals when it is an environment (and stay there);
+  // without it a Dictionary is made and freed with the binding. Parameters typed by an expression's type are
   // resolved in `typeEnv` (`env` when null).
   ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
                   NamedObject* into = nullptr, ObjEnvironment* typeEnv = nullptr);
@@ -48,6 +48,9 @@ class ArgumentBinding {
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
   void AddStaticContext();
   void TagObject(const char* name, NamedObject* object);
+  // Enters one bound value (taken over) for `parameter`, or under
+  // `fixedName` without one.
+  void Place(ObjTupleEleName* parameter, const char* fixedName, TaggedValue& value);
 
   ObjEnvironment* env_;
   ObjEnvironment* typeEnv_;
@@ -55,6 +58,7 @@ class ArgumentBinding {
   NamedObject* scope_;
   NamedObject* owner_;
   NamedObject* into_;
+  ObjEnvironment* frame_;
   Dictionary* dictionary_ = nullptr;
   std::vector<TaggedValue> scratch_;
   bool accepted_ = true;

@@ -49,6 +49,7 @@ class DataShared;
 class ValueMemberName : public VariableName {
  public:
   ValueMemberName(const char* name, NamedNode* parent, ObjType* type) : VariableName(name, parent, type) {}
+  ValueMemberName(UnlistedNode unlisted, ObjType* type) : VariableName(unlisted, type) {}
 
   unsigned long ExprCategory() override { return kCategoryValueMemberName; }
   void Clearance() override;

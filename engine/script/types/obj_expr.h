@@ -63,6 +63,7 @@ class ObjExpr : public NamedObject {
   ObjExpr(const char* name, NamedNode* parent);
   ObjExpr(unsigned long classID, const char* name, NamedNode* parent);
   ObjExpr(unsigned long classID, const char* name, VNameTable* table);
+  ObjExpr(unsigned long classID, UnlistedNode unlisted) : NamedObject(classID, unlisted) {}
 
   bool IsExpr() override { return true; }
   virtual unsigned long ExprCategory() { return kCategoryExpr; }

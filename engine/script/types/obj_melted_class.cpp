@@ -112,7 +112,7 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   if (!body) return 1;
   CallDepth depth;
   if (!depth.Entered()) return 1;
-  ObjEnvironment* callEnv = CreateNewEnv(nullptr, env, nullptr);
+  ObjEnvironment* callEnv = EnterFrame(env);
   callEnv->owner = self;
   unsigned long answer = 1;
   {
@@ -123,7 +123,7 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
     answer = body->Evaluate(callEnv, result, 1);
     if (io->resultType && !result.tag) result = TaggedValue(io->resultType, ZeroValue());
   }
-  DeleteEnv(callEnv);
+  LeaveFrame(callEnv);
   return answer;
 }
 

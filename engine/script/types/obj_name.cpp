@@ -145,6 +145,12 @@ VariableName::VariableName(const char* name, NamedNode* parentNode, ObjType* typ
   AddReferringName(TrackedMeltedClass(type), this);
 }
 
+VariableName::VariableName(UnlistedNode unlisted, ObjType* type)
+    : ObjName(kValueRef, unlisted), declaredType(type), stored(type, ZeroValue()) {
+  storedKind = type ? type->GetValueType() : kValueVoid;
+  AddReferringName(TrackedMeltedClass(type), this);
+}
+
 ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
 
 void VariableName::ReleaseHeldType() {

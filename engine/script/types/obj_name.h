@@ -24,6 +24,7 @@ class ObjName : public ObjExpr {
  public:
   ObjName(unsigned long kind, const char* name, NamedNode* parent);
   ObjName(unsigned long kind, const char* name, VNameTable* table);
+  ObjName(unsigned long kind, UnlistedNode unlisted) : ObjExpr(kind, unlisted) {}
 
   bool IsName() override { return true; }
   unsigned long ExprCategory() override { return kCategoryName; }
@@ -101,6 +102,7 @@ class ObjFrozenName : public ObjName {
 class VariableName : public ObjName {
  public:
   VariableName(const char* name, NamedNode* parent, ObjType* type);
+  VariableName(UnlistedNode unlisted, ObjType* type);
 
   unsigned long ExprCategory() override { return kCategoryVariableName; }
   using ObjExpr::GetFaceType;

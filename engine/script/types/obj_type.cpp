@@ -168,6 +168,11 @@ ObjType::ObjType(unsigned long code, const char* name, NamedObject* owner, ObjTy
   Register(code, super);
 }
 
+void ObjType::SetClassID(unsigned long id) {
+  ObjName::SetClassID(id);
+  kindCode = kKindUnknown;
+}
+
 void ObjType::Register(unsigned long code, ObjType* super) {
   MoveClassEpoch();
   superClass = super;

@@ -50,6 +50,10 @@ class ObjType : public ObjName, public TypeTag {
   using Object::ValueName;
   void ValueName(DynamicString& out, NamedObject* context) override;
 
+  // The class identifier is also the tag's value-type code: the kept kind
+  // is asked again.
+  void SetClassID(unsigned long id) override;
+
   // TypeTag part.
   ValueType Tag() override { return ClassID(); }
   unsigned InstanceSize(void* address) override;

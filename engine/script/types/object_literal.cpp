@@ -28,6 +28,9 @@ ObjectLiteral::ObjectLiteral(ObjType* type, const char* name, NamedNode* parent)
 ObjectLiteral::ObjectLiteral(unsigned long classID, ObjType* type, const char* name, NamedNode* parent)
     : ObjExpr(classID, name, parent), literalType(type) {}
 
+ObjectLiteral::ObjectLiteral(ObjType* type, UnlistedNode unlisted)
+    : ObjExpr(type ? type->ClassID() : 0, unlisted), literalType(type) {}
+
 ObjType* ObjectLiteral::MyClass() { return literalType ? literalType : ObjExpr::MyClass(); }
 
 bool ObjectLiteral::SetValue(TaggedValue& in) {
@@ -114,6 +117,7 @@ RefLiteral::RefLiteral(const char* name, NamedNode* parent, NamedObject* held) :
   object = held;
   objectClass = held ? held->MyClass() : nullptr;
 }
+RefLiteral::RefLiteral(UnlistedNode unlisted) : ObjectLiteral(KernelType(kKernelRef), unlisted) {}
 bool RefLiteral::ToValue(TaggedValue& out) {
   out = Produced(KernelTag(kKernelRef));
   out.value.p = object;

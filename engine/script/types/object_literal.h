@@ -38,6 +38,7 @@ class ObjectLiteral : public ObjExpr {
   ObjectLiteral(ObjType* type, const char* name, NamedNode* parent);
   // A literal made as `type` under another class identifier.
   ObjectLiteral(unsigned long classID, ObjType* type, const char* name, NamedNode* parent);
+  ObjectLiteral(ObjType* type, UnlistedNode unlisted);
 
   // The kind values are converted into before they are stored.
   virtual ValueType StoredKind() { return ClassID(); }
@@ -127,6 +128,8 @@ class RefLiteral : public ObjectLiteral {
   RefLiteral(const char* name, NamedNode* parent);
   // Holds `object` as its own class.
   RefLiteral(const char* name, NamedNode* parent, NamedObject* object);
+  // An unlisted one: the empty holder of a local not yet declared.
+  explicit RefLiteral(UnlistedNode unlisted);
   unsigned long ExprCategory() override { return kCategoryRefLiteral; }
   // It names the object it holds.
   bool IsDynamicName() override { return true; }

@@ -22,6 +22,11 @@ ObjectValue::ObjectValue(const char* name, NamedObject* parent, TaggedValue& in)
   KeepClassOfValue();
 }
 
+ObjectValue::ObjectValue(UnlistedNode unlisted, TaggedValue& in) : ObjExpr(kValueNodeClassID, unlisted) {
+  TakeOver(in);
+  KeepClassOfValue();
+}
+
 unsigned long ObjectValue::ClassID() {
   ObjType* type = value.Type();
   return type ? type->ClassID() : 0;

@@ -16,6 +16,8 @@ class ObjectValue : public ObjExpr {
   ObjectValue(const char* name, NamedObject* parent);
   // Takes `value` over: the caller gives up what it owns.
   ObjectValue(const char* name, NamedObject* parent, TaggedValue& value);
+  // An unlisted holder (a local of an evaluation frame) that takes `value` over.
+  ObjectValue(UnlistedNode unlisted, TaggedValue& value);
 
   unsigned long ExprCategory() override { return kCategoryObjectValue; }
   // The class identifier of the value's type; 0 without a value.

@@ -27,4 +27,16 @@ class TypeTag {
   // May rewrite a coded value in place; true while the value stays coded.
   virtual bool ConvertToValueForEval(Value& v) = 0;
   virtual ValueType GetValueType() { return Tag(); }
+
+  // What GetValueType answers, asked once (again after the type's code
+  // changes) and kept, so that a value's kind is read without a virtual
+  // call; kKindUnknown until then.
+  static constexpr ValueType kKindUnknown = ~ValueType(0);
+  ValueType kindCode = kKindUnknown;
+  ValueType KnownKind() {
+    if (kindCode == kKindUnknown) kindCode = GetValueType();
+    return kindCode;
+  }
 };
+
+inline ValueType TaggedValue::Kind() const { return tag ? tag->KnownKind() : kValueVoid; }

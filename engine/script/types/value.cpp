@@ -392,7 +392,6 @@ bool IsPointerKind(ValueType code) { return KindFacts(code).width == ValueWidth:
 
 // ---- TaggedValue --------------------------------------------------------------
 
-ValueType TaggedValue::Kind() const { return tag ? tag->GetValueType() : kValueVoid; }
 ObjType* TaggedValue::Type() const { return TypeOfTag(tag); }
 
 void TaggedValue::SetValue(TypeTag* newTag, void* from) {

@@ -81,8 +81,9 @@ class TaggedValue {
   TaggedValue() : tag(nullptr), value(ZeroValue()) {}
   TaggedValue(TypeTag* t, Value v) : tag(t), value(v) {}
 
-  // The value-type code of the tag; 0 for a value without a tag.
-  ValueType Kind() const;
+  // The value-type code of the tag; 0 for a value without a tag. Read from
+  // the tag's field, without a virtual call (type_tag.h).
+  inline ValueType Kind() const;
   ObjType* Type() const;
 
   void SetValue(TypeTag* newTag, void* from);
@@ -149,3 +150,6 @@ bool DeepSameValue(ObjType* firstType, Value first, ObjType* secondType, Value s
 int ConvertVal(ValueType to, ValueType from, Value& out, Value in);
 // Which kind the left operand of + - * / is first converted to (0: none).
 ValueType GetValueTypeResultKind(ValueType left, ValueType right);
+
+// The tag's class, for the inline TaggedValue::Kind.
+#include "engine/script/types/type_tag.h"

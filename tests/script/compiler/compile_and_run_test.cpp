@@ -2,8 +2,13 @@
 // small body with a method "run" and the Int it must answer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
+#include "engine/core/core_context.h"
+#include "engine/core/memory.h"
+#include "engine/core/work_counts.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
@@ -120,6 +125,20 @@ const RunCase kRunCases[] = {
     {"a local shadows a member of the owner", "v: Int = 1; func run(): Int { { v: Int = 3; return v; } }", 3},
     {"a parameter shadows a member of the owner",
      "v: Int = 1; func h(v: Int): Int { return v; } func run(): Int { return h(2); }", 2},
+    {"a recursion 900 calls deep runs to its end",
+     "levels: Int = 0; func d(n: Int) { levels++; if (n > 0) d(n - 1); } func run(): Int { d(899); return levels; }",
+     900},
+    {"a recursion past the call-depth cap stops at the cap",
+     "levels: Int = 0; func d(n: Int) { levels++; if (n > 0) d(n - 1); } func run(): Int { d(1500); return levels; }",
+     999},
+    {"each call has its own parameters and locals",
+     "func f(n: Int): Int { k: Int = n * 2; if (n > 0) f(n - 1); return k + n; } func run(): Int { return f(3); }", 9},
+    {"a local named like an object hides it inside its method only",
+     "object box : Object { n: Int = 4; } func f(): Int { box: Int = 7; return box; }"
+     " func run(): Int { return f() * 10 + box.n; }",
+     74},
+    {"a block's local hides a local of the same name until the block ends",
+     "func run(): Int { x: Int = 1; r: Int = 0; { x: Int = 2; r = x; } return r * 10 + x; }", 21},
 };
 
 class CompileAndRun : public testing::TestWithParam<RunCase> {};
@@ -325,3 +344,73 @@ TEST(CompileAndRunObjects, AnUnnamedTypeInABlockIsNoStatement) {
 }
 
 }  // namespace
+
+// A method that deletes its own object runs to its end with its parameters
+// and locals; the object goes when the deletions are carried out.
+TEST(CompileAndRunObjects, AMethodDeletingItsObjectFinishesFirst) {
+  Compiled compiled(
+      "object box : Object { n: Int = 5; func go(m: Int): Int { k: Int = n; Delete(); k = k * 10 + m; j: Int = 1;"
+      " return k * 10 + j; } }"
+      " func run(): Int { return box.go(2); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 521);
+  EXPECT_EQ(compiled.Root()->MyChild("box"), nullptr);
+  ASSERT_NE(g_scriptContext, nullptr);
+  g_scriptContext->DeleteObjectInQueue();
+}
+
+// Locals and parameters are read and written without the global lock: the
+// lock is taken as often for a loop of 10 rounds as for one of 2000.
+TEST(CompileAndRunLocals, LocalsAndParametersTakeNoGlobalLock) {
+  Compiled compiled(
+      "func sum(n: Int): Int { s: Int = 0; i: Int = 0; v: Int[2] = (1, 2);"
+      " for (i = 0; i < n; i++) { k: Int = i; foreach (x in v) s = s + k + x - x; } return s; }"
+      " func few(): Int { return sum(10); } func many(): Int { return sum(2000); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt("few"), 90);
+  EXPECT_EQ(compiled.RunInt("many"), 3998000);
+  const uint64_t beforeFew = GlobalLockEntries();
+  compiled.RunInt("few");
+  const uint64_t few = GlobalLockEntries() - beforeFew;
+  const uint64_t beforeMany = GlobalLockEntries();
+  compiled.RunInt("many");
+  const uint64_t many = GlobalLockEntries() - beforeMany;
+  EXPECT_EQ(many, few);
+}
+
+// Calls of an empty method leave no memory behind.
+TEST(CompileAndRunLocals, ManyCallsLeaveTheMemoryAsItWas) {
+  Compiled compiled(
+      "func nothing() { } func run(): Int { i: Int = 0; for (i = 0; i < 1000000; i++) nothing(); return i; }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 1000000);
+  const long blocks = MemBlocksInUse();
+  EXPECT_EQ(compiled.RunInt(), 1000000);
+  EXPECT_EQ(MemBlocksInUse(), blocks);
+}
+
+// A worker searching the name table under the global lock while the main
+// thread runs a call-heavy script.
+TEST(CompileAndRunLocals, AWorkerThreadSearchesNamesWhileAScriptCalls) {
+  Compiled compiled(
+      "object box : Object { n: Int = 1; }"
+      " func fib(n: Int): Int { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }"
+      " func run(): Int { return fib(16); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  NamedObject* root = compiled.Root();
+  std::atomic<bool> done{false};
+  std::atomic<long> found{0};
+  std::thread worker([&] {
+    while (!done) {
+      GlobalLock lock;
+      if (root->MyChild("box")) ++found;
+    }
+  });
+  while (found == 0) std::this_thread::yield();
+  const long before = found;
+  EXPECT_EQ(compiled.RunInt(), 987);
+  EXPECT_EQ(compiled.RunInt(), 987);
+  done = true;
+  worker.join();
+  EXPECT_GE(found.load(), before);
+}

@@ -1,5 +1,7 @@
 #include "engine/script/eval/obj_environment.h"
 
+#include <string>
+
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "tests/script/eval/node_builder.h"
@@ -68,7 +70,7 @@ TEST_F(EnvironmentTest, EnvironmentsAreMadeOnlyForLocals) {
   ObjEnvironment* made = CreateNewEnvOnlyNeed(outer, compound);
   ASSERT_NE(made, outer);
   EXPECT_EQ(made->parent, outer);
-  EXPECT_EQ(CategoryOf(NamedObjectOf(made->MyChild("a"))), kCategoryRefLiteral);
+  EXPECT_EQ(CategoryOf(made->Local("a")), kCategoryRefLiteral);
   DeleteEnv(made);
   EXPECT_EQ(outer->firstChild, nullptr);
 }
@@ -78,9 +80,41 @@ TEST_F(EnvironmentTest, ADeclarationRunTwiceKeepsOneLocal) {
   ObjEnvironment* env = block->NewEvaluationEnvironment(owner);
   EXPECT_EQ(a->Evaluate(env, 1), 0u);
   EXPECT_EQ(a->Evaluate(env, 1), 0u);
-  EXPECT_EQ(env->ChildNumber(), 1u);
-  EXPECT_EQ(CategoryOf(NamedObjectOf(env->MyChild("a"))), kCategoryValueMemberName);
+  EXPECT_EQ(env->LocalCount(), 1u);
+  EXPECT_EQ(CategoryOf(Found(env, "a")), kCategoryValueMemberName);
   block->FreeEvaluationEnvironment(env);
+}
+
+// Locals live in the slots of their environment: the name table has no
+// entry for them, and a name given as a text at run time still finds them.
+TEST_F(EnvironmentTest, LocalsAreFoundByNameWithoutNameTableEntries) {
+  ObjExprLocalName* a = Local("a", intType, Int(1));
+  ObjEnvironment* env = block->NewEvaluationEnvironment(owner);
+  EXPECT_EQ(a->Evaluate(env, 1), 0u);
+  EXPECT_EQ(env->MyChild("a"), nullptr);
+  EXPECT_EQ(env->firstChild, nullptr);
+  const std::string built = std::string(1, 'a');
+  NamedObject* found = Found(env, built.c_str());
+  ASSERT_EQ(CategoryOf(found), kCategoryValueMemberName);
+  EXPECT_EQ(static_cast<ValueMemberName*>(found)->stored.value.i, 1);
+  block->FreeEvaluationEnvironment(env);
+}
+
+// Locals of one name in nested environments: the innermost is found, and
+// an outer one again once the inner environment is gone.
+TEST_F(EnvironmentTest, TheInnermostLocalOfANameIsFound) {
+  auto* outerLocal = new ValueMemberName(UnlistedNode{}, intType);
+  outer->BindLocal(nullptr, outerLocal, "x");
+  EXPECT_EQ(Found(outer, "x"), outerLocal) << "a local hides the owner's member";
+  ObjEnvironment* inner = CreateNewEnv(nullptr, outer, nullptr);
+  auto* innerLocal = new ValueMemberName(UnlistedNode{}, intType);
+  inner->BindLocal(nullptr, innerLocal, "x");
+  EXPECT_EQ(Found(inner, std::string("x").c_str()), innerLocal);
+  ObjEnvironment* between = CreateNewEnv(nullptr, inner, nullptr);
+  EXPECT_EQ(Found(between, "x"), innerLocal);
+  DeleteEnv(between);
+  DeleteEnv(inner);
+  EXPECT_EQ(Found(outer, "x"), outerLocal);
 }
 
 TEST_F(EnvironmentTest, ContextNamesDenoteTheOwnerItsEncloserAndTheRoot) {

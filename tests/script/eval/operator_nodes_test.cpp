@@ -119,7 +119,7 @@ class IndexTest : public OperatorTest {
   ObjExprLocalName* StreamLocal(const char* name, std::initializer_list<int32_t> numbers) {
     ObjExprLocalName* local = Declared(name, ints, nullptr);
     TaggedValue value = Stream(numbers);
-    static_cast<ValueMemberName*>(NamedObjectOf(env->MyChild(name)))->SetValue(value);
+    static_cast<ValueMemberName*>(env->Local(name))->SetValue(value);
     return local;
   }
   ObjType* ints = nullptr;
