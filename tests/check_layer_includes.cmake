@@ -10,6 +10,7 @@ set(rank_script 2)
 set(rank_platform 3)
 set(rank_app 4)
 set(rank_animation 5)
+set(rank_modules 6)
 
 function(layer_rank layer out)
   if(NOT DEFINED rank_${layer})
