@@ -119,9 +119,10 @@ case "$mode" in
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     # Only the test programs with threads are built under ThreadSanitizer.
     configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON
+    tsan_built=$(date +%s)
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
-    echo "setup: thread sanitizer stage $(($(date +%s) - done_at)) s"
+    echo "setup: thread sanitizer build $((tsan_built - done_at)) s, tests $(($(date +%s) - tsan_built)) s"
     exit $status
     ;;
   bench)
