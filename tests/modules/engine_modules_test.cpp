@@ -60,7 +60,8 @@ TEST(EngineModules, AModuleLeftOutLeavesOutItsClasses) {
     RegisterModules(EngineModulesWithout(row.module));
     AppContext context;
     for (const char* name : row.classes) {
-      if (std::string(name) != "RGBA") EXPECT_FALSE(HasClass(context, name)) << row.module << ": " << name;
+      if (std::string(name) == "RGBA") continue;
+      EXPECT_FALSE(HasClass(context, name)) << row.module << ": " << name;
     }
   }
   RegisterEngineModules();
