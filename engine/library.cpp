@@ -1,12 +1,12 @@
 // The shared library wymengine is the engine archive linked whole. Loading
-// it installs the animation layer's hooks into the layers below, before any
-// program can make the application context.
-#include "engine/animation/animation_layer.h"
+// it registers the engine's modules, before any program can make the
+// application context.
+#include "engine/modules/engine_modules.h"
 
 namespace {
 
-[[maybe_unused]] const bool g_animationInstalled = [] {
-  InstallAnimationLayer();
+[[maybe_unused]] const bool g_modulesRegistered = [] {
+  RegisterEngineModules();
   return true;
 }();
 

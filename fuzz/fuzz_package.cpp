@@ -4,7 +4,13 @@
 #include <string>
 
 #include "engine/app/app_context.h"
+#include "engine/modules/engine_modules.h"
 #include "fuzz/package_fuzz_entry.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  RegisterEngineModules();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AppContext context;

@@ -23,6 +23,7 @@
 #include "engine/app/app_model.h"
 #include "engine/app/player_command_line.h"
 #include "engine/app/run_time_limit.h"
+#include "engine/modules/engine_modules.h"
 
 extern char** environ;
 
@@ -64,6 +65,7 @@ int ExitStatus(const AppContext& context, const AppModel& application) {
 int main(int argc, char** argv) {
   const PlayerCommand command =
       ParsePlayerCommandLine(JoinArguments(argc, argv), argc > 0 && argv[0] ? argv[0] : "", IsFile);
+  RegisterEngineModules();
   auto context = std::make_unique<PlayerContext>(kPlayerNameTableSize);
   context->appMode = 0;
   auto* application = new AppModel("WYM");

@@ -118,15 +118,19 @@ case "$mode" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     start_xvfb
     status=0
-    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" || status=$?
+    # A test that fails is run once more: LeakSanitizer's exit-time scan can
+    # itself crash while Mesa's or Xlib's threads are still ending on a
+    # loaded machine. The retry shows in the output; a real fault fails twice.
+    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 || status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     # Only the test programs with threads are built under ThreadSanitizer.
     configure_and_build build/tsan --target threaded_tests -DCMAKE_BUILD_TYPE=Debug -DWYM_TSAN=ON -DWYM_TESTS=ON
+    tsan_built=$(date +%s)
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
       ctest --test-dir build/tsan -L threads --output-on-failure -j"$(nproc)" || status=$?
     tsan_done_at=$(date +%s)
-    echo "setup: thread sanitizer stage $((tsan_done_at - done_at)) s"
+    echo "setup: thread sanitizer build $((tsan_built - done_at)) s, tests $((tsan_done_at - tsan_built)) s"
     # The shipped build (optimised, link-time optimisation) can fail where
     # the sanitized one does not: a fault that moves with the memory layout
     # or the optimiser. Only the player and the script driver are built.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -27,12 +28,29 @@
 #include "engine/script/content/content_store.h"
 #include "engine/script/error_log.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
 
+namespace {
+
+// A program that has not registered the engine's modules would run its
+// scripts without their classes; it stops here instead, saying why.
+void RequireRegisteredModules() {
+  if (ModulesRegistered()) return;
+  std::fputs(
+      "wym: the engine's modules are not registered: call RegisterEngineModules() before making the application "
+      "context\n",
+      stderr);
+  std::abort();
+}
+
+}  // namespace
+
 AppContext::AppContext(long nameTableSize) : PlatformContext(nameTableSize) {
+  RequireRegisteredModules();
   // Before anything registers: registrations reach the context through it.
   g_appContext = this;
   drawGC = std::make_unique<WinDrawGC>();

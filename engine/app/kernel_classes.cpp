@@ -1,5 +1,7 @@
 #include "engine/app/kernel_classes.h"
 
+#include <iterator>
+
 #include "engine/app/app_model.h"
 #include "engine/app/content_control.h"
 #include "engine/app/history_memo.h"
@@ -8,23 +10,17 @@
 #include "engine/platform/accelerator.h"
 #include "engine/platform/composite_class.h"
 #include "engine/platform/composite_records.h"
-#include "engine/platform/draw/color_types.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/drawable_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/platform/wym_cursor.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_date_time.h"
 
 namespace {
-
-void (*g_scheduleRegistration)() = nullptr;
-
-void RegisterSchedules() {
-  if (g_scheduleRegistration) g_scheduleRegistration();
-}
 
 // String histories are resources: their class comes after "VResource".
 void RegisterResourcesAndHistories() {
@@ -45,51 +41,58 @@ void InitializeCursors() {
   InitializeCursorClasses();
 }
 
-void RegisterKernelTypesWithColors() {
-  SetColorTypeRegistration(InitializeColorTypes);
-  RegisterKernelValueTypes();
-}
-
-// Every script class of the engine, registered in this order. A row without
-// a registration belongs to a subsystem that is not part of the engine yet
-// and registers nothing.
-struct ClassRegistration {
+// Every script class of the engine, registered in this order: each level's
+// own classes, then those the modules register at that level. A level
+// without classes of its own belongs to a module alone.
+struct ClassTableRow {
+  ClassLevel level;
   const char* subsystem;
   void (*registration)();
 };
 
-constexpr ClassRegistration kClassRegistrations[] = {
-    {"kernel value types, colours and kernel classes", RegisterKernelTypesWithColors},
-    {"fonts", InitializeFontClasses},
-    {"dates and times", InitializeDateTimeClasses},
-    {"languages", InitializeLanguageClasses},
-    {"schedules, state machines and signals", RegisterSchedules},
-    {"text type", nullptr},
-    {"resources and string histories", RegisterResourcesAndHistories},
-    {"joysticks", nullptr},
-    {"drawing classes", RegisterDrawingClasses},
-    {"content and page controls", InitializeContentAndPageControlClasses},
-    {"bitmaps", InitializeImageEnvironment},
-    {"windows", InitializeWindowClasses},
+constexpr ClassTableRow kClassTable[] = {
+    // The kernel-types level of the modules (the colours) runs inside.
+    {ClassLevel::kKernelTypes, "kernel value types, colours and kernel classes", RegisterKernelValueTypes},
+    {ClassLevel::kFonts, "fonts", InitializeFontClasses},
+    {ClassLevel::kDatesAndTimes, "dates and times", InitializeDateTimeClasses},
+    {ClassLevel::kLanguages, "languages", InitializeLanguageClasses},
+    {ClassLevel::kSchedules, "schedules, state machines and signals", nullptr},
+    {ClassLevel::kTextType, "text type", nullptr},
+    {ClassLevel::kResources, "resources and string histories", RegisterResourcesAndHistories},
+    {ClassLevel::kJoysticks, "joysticks", nullptr},
+    {ClassLevel::kDrawables, "drawing classes", RegisterDrawingClasses},
+    {ClassLevel::kControls, "content and page controls", InitializeContentAndPageControlClasses},
+    {ClassLevel::kBitmaps, "bitmaps", InitializeImageEnvironment},
+    {ClassLevel::kWindows, "windows", InitializeWindowClasses},
     // The cursor classes stand here until the 2D classes register: the base
     // class "Cursor", then the stock and resource cursors.
-    {"cursors", InitializeCursors},
-    {"modifiers and animators", nullptr},
+    {ClassLevel::kCursors, "cursors", InitializeCursors},
+    {ClassLevel::kModifiersAndAnimators, "modifiers and animators", nullptr},
     // With the dialogue types, the class "Dialogue" and the recordings of
     // user actions in their places.
-    {"composites", InitializeCompositeClasses},
+    {ClassLevel::kComposites, "composites", InitializeCompositeClasses},
     // The settings class comes with the persistent settings.
-    {"settings and the application class", InitializeAppClasses},
+    {ClassLevel::kApplication, "settings and the application class", InitializeAppClasses},
     // The 2D classes and interface styles come with their subsystems.
-    {"2D classes, interface styles and the standard library", InitializeLibraryClasses},
-    {"built-in file filters", nullptr},
+    {ClassLevel::kLibrary, "2D classes, interface styles and the standard library", InitializeLibraryClasses},
+    {ClassLevel::kFileFilters, "built-in file filters", nullptr},
 };
+
+// One row per level, in the levels' order.
+constexpr bool EveryLevelOnceInOrder() {
+  if (std::size(kClassTable) != kClassLevelCount) return false;
+  for (size_t i = 0; i < kClassLevelCount; ++i)
+    if (kClassTable[i].level != ClassLevel(i)) return false;
+  return true;
+}
+static_assert(EveryLevelOnceInOrder());
 
 }  // namespace
 
-void SetScheduleClassRegistration(void (*registration)()) { g_scheduleRegistration = registration; }
-
 void InitializeWYMKernelClasses() {
-  for (const ClassRegistration& row : kClassRegistrations)
+  for (const ClassTableRow& row : kClassTable) {
     if (row.registration) row.registration();
+    // The kernel types run their modules' level themselves.
+    if (row.level != ClassLevel::kKernelTypes) RegisterModuleClasses(row.level);
+  }
 }

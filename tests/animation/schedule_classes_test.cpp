@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation_layer.h"
 #include "engine/animation/event.h"
 #include "engine/animation/schedule.h"
 #include "engine/app/app_context.h"
@@ -15,6 +14,7 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "tests/animation/animation_test_modules.h"
 #include "tests/support/compiled_encoder.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,7 +27,7 @@ using compiled_encoder::WriteCompiledString;
 // Loads schedule files, source and compiled, into a fresh context.
 class CompiledSchedule : public testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallAnimationLayer(); }
+  static void SetUpTestSuite() { RegisterModules(kAnimationTestModules); }
 
   CompiledSchedule() {
     context_.systemPath = folder_ / "sys";

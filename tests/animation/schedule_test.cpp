@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation_layer.h"
 #include "engine/animation/event.h"
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
@@ -17,6 +16,7 @@
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "tests/animation/animation_test_modules.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class TimerRecordingContext : public AppContext {
 // test moves the clock and fires the queue's current event.
 class ScheduleTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallAnimationLayer(); }
+  static void SetUpTestSuite() { RegisterModules(kAnimationTestModules); }
 
   ScheduleTest() {
     g_now = 1000;

@@ -16,9 +16,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/animation/animation_layer.h"
 #include "engine/app/app_context.h"
 #include "engine/app/kernel_classes.h"
+#include "engine/modules/engine_modules.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
@@ -72,7 +72,7 @@ bool RunScripts(AppContext& context) {
 int Run(const char* file, uint64_t steps) {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::absolute(file, error);
-  InstallAnimationLayer();
+  RegisterEngineModules();
   AppContext context;
   context.systemPath = std::filesystem::current_path(error).string();
   context.workingPath = path.parent_path().string();

@@ -8,10 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "engine/platform/draw/color_types.h"
+#include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawable_class.h"
 #include "engine/platform/form_data.h"
 #include "engine/platform/key_point_starters.h"
@@ -70,7 +71,7 @@ class RecordingAnimationMaker : public KeyPointAnimationMaker {
 class DrawableScriptHost {
  public:
   DrawableScriptHost()
-      : host_((SetColorTypeRegistration(InitializeColorTypes), std::make_unique<DrawableScriptContext>())) {
+      : host_((RegisterModules(std::span(&kDrawingModule, 1)), std::make_unique<DrawableScriptContext>())) {
     InitializeDrawableClasses();
     maker.animationClass = new ObjClass("KPAnimation", KernelType(kKernelObject));
     SetKeyPointAnimationMaker(&maker);

@@ -23,6 +23,7 @@
 
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/load/compiled_schedule.h"
+#include "engine/script/module_registry.h"
 
 namespace {
 
@@ -624,7 +625,7 @@ bool Decoder::Schedule() {
     code = Byte();
   }
   if (!Check()) return false;
-  if (CompiledScheduleWriter writer = GetCompiledScheduleWriter())
+  if (CompiledScheduleWriter writer = RegisteredScheduleWriter())
     Emit(writer(clauses));
   else
     out_.warnings.push_back("CompiledScheduleSkipped");

@@ -1,8 +1,9 @@
 // The timed-event clauses of a compiled schedule body. The compiled reader
 // reads them; the layer that owns the "Schedule" class turns them into the
 // source text its class body reads, so that a compiled schedule makes the
-// same events as its source. Without a writer the clauses are read past and
-// the skip is logged.
+// same events as its source (it registers its writer with the module
+// registry). Without a writer the clauses are read past and the skip is
+// logged.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,3 @@ struct CompiledScheduleClause {
 };
 
 using CompiledScheduleWriter = std::string (*)(const std::vector<CompiledScheduleClause>& clauses);
-
-void SetCompiledScheduleWriter(CompiledScheduleWriter writer);
-CompiledScheduleWriter GetCompiledScheduleWriter();

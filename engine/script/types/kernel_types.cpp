@@ -6,6 +6,7 @@
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/objects/route.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/evolvement.h"
 #include "engine/script/types/geometry_value_types.h"
@@ -135,8 +136,6 @@ void RegisterEnumerations() {
               {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"});
 }
 
-void (*g_colorTypeRegistration)() = nullptr;
-
 void RegisterKernelClasses() {
   PutKernelType(kKernelAnyObject, new ObjClass("AnyObject", KernelType(kKernelAny)));
   InitializeObjectClass();
@@ -156,8 +155,6 @@ void RegisterKernelValueTypes() {
   RegisterStructuralTypes();
   RegisterEnumerations();
   RegisterKernelClasses();
-  if (g_colorTypeRegistration) g_colorTypeRegistration();
+  RegisterModuleClasses(ClassLevel::kKernelTypes);
   RegisterAnimationValueTypes();
 }
-
-void SetColorTypeRegistration(void (*registration)()) { g_colorTypeRegistration = registration; }

@@ -136,11 +136,9 @@ T* PutKernelType(int slot, T* type) {
 // Creates the kernel's built-in types in their fixed order and puts each
 // into its slot: the root, number and text types, the code types, the
 // generic structural types and their named instances, the kernel
-// enumerations and set, and the kernel classes. Called once at start-up,
-// before any other class is registered; a second call changes nothing.
+// enumerations and set, and the kernel classes; then the registered
+// modules' types of the kernel-types level (the drawing layer's colours),
+// and the animation value types that are made of them. Called once at
+// start-up, before any other class is registered; a second call changes
+// nothing.
 void RegisterKernelValueTypes();
-
-// The colour types ("Color", "RGBA", "RGB") belong to the drawing layer,
-// which hands its registration in here: RegisterKernelValueTypes runs it
-// after the kernel's own types, before any type made of colours.
-void SetColorTypeRegistration(void (*registration)());

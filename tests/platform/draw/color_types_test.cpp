@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/color_cell.h"
+#include "engine/platform/draw/drawing_module.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
@@ -13,11 +15,11 @@
 
 namespace {
 
-// The kernel registers the colour types through its hook, before the types
-// made of colours, as the application does.
+// The kernel registers the colour types through the drawing module, before
+// the types made of colours, as the application does.
 struct ColorTypeHook {
-  ColorTypeHook() { SetColorTypeRegistration(InitializeColorTypes); }
-  ~ColorTypeHook() { SetColorTypeRegistration(nullptr); }
+  ColorTypeHook() { RegisterModules(std::span(&kDrawingModule, 1)); }
+  ~ColorTypeHook() { RegisterModules({}); }
 };
 
 class ColorTypesTest : public ::testing::Test {

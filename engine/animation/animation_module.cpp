@@ -1,0 +1,8 @@
+#include "engine/animation/animation_module.h"
+
+#include "engine/animation/schedule_classes.h"
+
+void RegisterAnimationModule(ModuleRegistrar& registrar) {
+  registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
+  registrar.ScheduleWriter(WriteScheduleClauses);
+}

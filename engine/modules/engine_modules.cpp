@@ -1,0 +1,17 @@
+#include "engine/modules/engine_modules.h"
+
+#include "engine/animation/animation_module.h"
+#include "engine/platform/draw/drawing_module.h"
+
+namespace {
+
+constexpr EngineModule kEngineModules[] = {
+    kDrawingModule,
+    kAnimationModule,
+};
+
+}  // namespace
+
+std::span<const EngineModule> EngineModules() { return kEngineModules; }
+
+void RegisterEngineModules() { RegisterModules(kEngineModules); }

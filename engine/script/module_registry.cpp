@@ -1,0 +1,46 @@
+#include "engine/script/module_registry.h"
+
+#include <array>
+
+namespace {
+
+struct Registry {
+  bool registered = false;
+  std::vector<std::string> modules;
+  std::array<std::vector<ClassRegistration>, kClassLevelCount> levels;
+  CompiledScheduleWriter scheduleWriter = nullptr;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+void ModuleRegistrar::Classes(ClassLevel level, ClassRegistration registration) {
+  TheRegistry().levels[size_t(level)].push_back(registration);
+}
+
+void ModuleRegistrar::ScheduleWriter(CompiledScheduleWriter writer) { TheRegistry().scheduleWriter = writer; }
+
+void RegisterModules(std::span<const EngineModule> modules) {
+  Registry& registry = TheRegistry();
+  registry = Registry{};
+  for (const EngineModule& module : modules) {
+    registry.modules.emplace_back(module.name);
+    ModuleRegistrar registrar;
+    module.registration(registrar);
+  }
+  registry.registered = true;
+}
+
+bool ModulesRegistered() { return TheRegistry().registered; }
+
+std::vector<std::string> RegisteredModuleNames() { return TheRegistry().modules; }
+
+void RegisterModuleClasses(ClassLevel level) {
+  for (ClassRegistration registration : TheRegistry().levels[size_t(level)]) registration();
+}
+
+CompiledScheduleWriter RegisteredScheduleWriter() { return TheRegistry().scheduleWriter; }

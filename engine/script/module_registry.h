@@ -1,0 +1,76 @@
+// The engine's modules join it here. A module is a subsystem folder (the
+// drawing layer's colours, animation, and those to come); its one
+// registration function hands the registry the script classes it registers
+// at each level of the class table and the hooks it fills in the layers
+// below. RegisterEngineModules() (engine/modules) registers every module of
+// the engine; a program calls it once before it makes the application
+// context, and the layers below find the modules' pieces here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/script/load/compiled_schedule.h"
+
+// The rows of the engine's class table, in the order they register. The
+// kernel-types level runs inside the kernel's own types: after the kernel
+// value types and classes, before any type made of them.
+enum class ClassLevel : uint8_t {
+  kKernelTypes,
+  kFonts,
+  kDatesAndTimes,
+  kLanguages,
+  kSchedules,
+  kTextType,
+  kResources,
+  kJoysticks,
+  kDrawables,
+  kControls,
+  kBitmaps,
+  kWindows,
+  kCursors,
+  kModifiersAndAnimators,
+  kComposites,
+  kApplication,
+  kLibrary,
+  kFileFilters,
+};
+inline constexpr size_t kClassLevelCount = size_t(ClassLevel::kFileFilters) + 1;
+
+using ClassRegistration = void (*)();
+
+// What one module's registration hands in.
+class ModuleRegistrar {
+ public:
+  // Registers script classes at a level; a level's registrations run in
+  // the order of the modules, after the engine's own row of that level.
+  void Classes(ClassLevel level, ClassRegistration registration);
+  // Turns the timed-event clauses of a compiled schedule into its source.
+  void ScheduleWriter(CompiledScheduleWriter writer);
+};
+
+struct EngineModule {
+  const char* name;
+  void (*registration)(ModuleRegistrar& registrar);
+};
+
+// Makes `modules` the engine's modules: forgets those registered before and
+// runs each one's registration, in order.
+void RegisterModules(std::span<const EngineModule> modules);
+
+// Whether RegisterModules ran; the application context refuses to be made
+// before.
+bool ModulesRegistered();
+
+// The names of the registered modules, in order.
+std::vector<std::string> RegisteredModuleNames();
+
+// Runs the modules' registrations of one level.
+void RegisterModuleClasses(ClassLevel level);
+
+// The registered schedule writer; none without the module that owns the
+// "Schedule" class.
+CompiledScheduleWriter RegisteredScheduleWriter();

@@ -1,0 +1,2 @@
+// Reaches up from the pictures into the drawing devices.
+#include "engine/platform/draw/color.h"

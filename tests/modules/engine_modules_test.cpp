@@ -1,0 +1,115 @@
+#include "engine/modules/engine_modules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/script/module_registry.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+
+namespace {
+
+// The script classes each module registers. A module of the engine without
+// a row here, or a class of a row that its module no longer registers,
+// fails the tests below.
+struct ModuleClasses {
+  const char* module;
+  std::vector<const char*> classes;
+};
+
+const std::vector<ModuleClasses>& ClassesByModule() {
+  static const std::vector<ModuleClasses> table = {
+      {"drawing", {"Color", "RGBA", "RGB"}},
+      {"animation", {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule"}},
+  };
+  return table;
+}
+
+bool HasClass(AppContext& context, const char* name) { return context.GetObjectClass(name) != KernelType(kKernelVoid); }
+
+// The engine's modules but one.
+std::vector<EngineModule> EngineModulesWithout(const std::string& left) {
+  std::vector<EngineModule> modules;
+  for (const EngineModule& module : EngineModules())
+    if (module.name != left) modules.push_back(module);
+  return modules;
+}
+
+TEST(EngineModules, EveryModuleHasItsRowOfClasses) {
+  RegisterEngineModules();
+  std::vector<std::string> listed;
+  for (const ModuleClasses& row : ClassesByModule()) listed.emplace_back(row.module);
+  EXPECT_EQ(RegisteredModuleNames(), listed);
+}
+
+TEST(EngineModules, TheContextHasTheClassesOfEveryModule) {
+  RegisterEngineModules();
+  AppContext context;
+  for (const ModuleClasses& row : ClassesByModule())
+    for (const char* name : row.classes) EXPECT_TRUE(HasClass(context, name)) << row.module << ": " << name;
+}
+
+// Without its module, a class is not there: the module's registration is
+// what brings it. ("RGBA" stays: the animation value types make a colour
+// word type of that name when no colours were registered.)
+TEST(EngineModules, AModuleLeftOutLeavesOutItsClasses) {
+  for (const ModuleClasses& row : ClassesByModule()) {
+    RegisterModules(EngineModulesWithout(row.module));
+    AppContext context;
+    for (const char* name : row.classes) {
+      if (std::string(name) == "RGBA") continue;
+      EXPECT_FALSE(HasClass(context, name)) << row.module << ": " << name;
+    }
+  }
+  RegisterEngineModules();
+}
+
+TEST(EngineModules, TheAnimationModuleWritesCompiledSchedules) {
+  RegisterModules(EngineModulesWithout("animation"));
+  EXPECT_EQ(RegisteredScheduleWriter(), nullptr);
+  RegisterEngineModules();
+  ASSERT_NE(RegisteredScheduleWriter(), nullptr);
+  EXPECT_EQ(RegisteredScheduleWriter()({CompiledScheduleClause{.time = 5, .action = "{ x = 1; }"}}),
+            "at 5 do { x = 1; };\n");
+}
+
+// What a module saw of the engine's classes when its level ran.
+std::vector<std::string> g_seen;
+
+void SeeResourceClassAt(const char* level) {
+  const bool there = g_appContext && g_appContext->GetObjectClass("VResource") != KernelType(kKernelVoid);
+  g_seen.push_back(std::string(level) + (there ? " after resources" : " before resources"));
+}
+
+void RegisterLevelRecorder(ModuleRegistrar& registrar) {
+  registrar.Classes(ClassLevel::kResources, [] { SeeResourceClassAt("resources"); });
+  registrar.Classes(ClassLevel::kSchedules, [] { SeeResourceClassAt("schedules"); });
+  registrar.Classes(ClassLevel::kFileFilters, [] { SeeResourceClassAt("file filters"); });
+}
+
+// The class table's levels run in order, each after the engine's own row
+// of that level.
+TEST(EngineModules, ALevelRunsAfterTheEngineRowOfItsLevel) {
+  const EngineModule recorder[] = {{"recorder", RegisterLevelRecorder}};
+  RegisterModules(recorder);
+  g_seen.clear();
+  {
+    AppContext context;
+  }
+  RegisterEngineModules();
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"schedules before resources", "resources after resources",
+                                              "file filters after resources"}));
+}
+
+TEST(EngineModules, RegisteringAgainChangesNothing) {
+  RegisterEngineModules();
+  RegisterEngineModules();
+  EXPECT_EQ(RegisteredModuleNames().size(), EngineModules().size());
+  AppContext context;
+  EXPECT_TRUE(HasClass(context, "Schedule"));
+}
+
+}  // namespace
