@@ -43,6 +43,7 @@
 #include "engine/app/app_context.h"
 #include "engine/app/kernel_classes.h"
 #include "engine/core/work_counts.h"
+#include "engine/modules/engine_modules.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
@@ -367,6 +368,7 @@ class PrivateFolder {
 
 int main(int argc, char** argv) {
   setenv("WYM_HEADLESS", "1", 1);
+  RegisterEngineModules();
   PrivateFolder folder;
   g_folder = folder.Path();
   WriteLoadData();
