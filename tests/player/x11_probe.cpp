@@ -13,33 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "x_windows.h"
+
 namespace {
 
-bool HasTitle(Display* display, Window window, const char* title) {
-  char* name = nullptr;
-  if (!XFetchName(display, window, &name) || !name) return false;
-  const bool same = std::strcmp(name, title) == 0;
-  XFree(name);
-  return same;
-}
-
-// The shown child of the root window with that title; 0 when none.
-Window FindShown(Display* display, const char* title) {
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-        HasTitle(display, children[i], title))
-      found = children[i];
-  }
-  if (children) XFree(children);
-  return found;
-}
+using x_windows::FindShown;
 
 unsigned Channel(unsigned long pixel, unsigned long mask) {
   if (!mask) return 0;
