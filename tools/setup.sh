@@ -118,10 +118,15 @@ case "$mode" in
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     start_xvfb
     status=0
-    # A test that fails is run once more: LeakSanitizer's exit-time scan can
-    # itself crash while Mesa's or Xlib's threads are still ending on a
-    # loaded machine. The retry shows in the output; a real fault fails twice.
-    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 || status=$?
+    # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal
+    # 11") in a process whose Mesa and Xlib threads are still ending, which
+    # happens on a loaded machine: the cases on the X server (named X11 or
+    # _x11) run without the leak scan, their headless twins with it. A case
+    # that fails is run once more; the retry shows in the output.
+    x11_cases='X11|_x11'
+    ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -E "$x11_cases" || status=$?
+    ASAN_OPTIONS=${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0} \
+      ctest --test-dir build/asan --output-on-failure -j"$(nproc)" --repeat until-pass:2 -R "$x11_cases" || status=$?
     done_at=$(date +%s)
     echo "setup: build $((built - start)) s, tests $((done_at - built)) s"
     # Only the test programs with threads are built under ThreadSanitizer.
