@@ -5,6 +5,7 @@
 #include <unzip.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -44,6 +45,34 @@ long SeekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int CloseMemory(voidpf, voidpf) { return 0; }
 int ErrorMemory(voidpf, voidpf) { return 0; }
 
+constexpr uLong kZipStoredMethod = 0;
+
+// Whether the entry may be unpacked: not encrypted, stored (as many bytes
+// as it declares) or deflated, and a declared size within the cap that its
+// compressed bytes can hold (deflate packs at most 1032 bytes into one).
+bool EntryReadable(const unz_file_info64& info, size_t sizeCap) {
+  constexpr uint64_t kDeflateMaxRatio = 1032;
+  if ((info.flag & 1) || info.uncompressed_size > sizeCap) return false;
+  if (info.compression_method == kZipStoredMethod) return info.compressed_size == info.uncompressed_size;
+  return info.compression_method == Z_DEFLATED &&
+         info.uncompressed_size <= info.compressed_size * kDeflateMaxRatio + kDeflateMaxRatio;
+}
+
+// Reads the open entry into `out`: exactly its declared size (minizip
+// stops there), which the stream must fill, with the declared check sum.
+bool ReadEntry(unzFile zip, const unz_file_info64& info, std::vector<uint8_t>& out) {
+  uint8_t piece[16384];
+  uLong sum = crc32(0, nullptr, 0);
+  for (uint64_t left = info.uncompressed_size; left > 0;) {
+    const int count = unzReadCurrentFile(zip, piece, unsigned(std::min<uint64_t>(left, sizeof piece)));
+    if (count <= 0) return false;
+    sum = crc32(sum, piece, uInt(count));
+    out.insert(out.end(), piece, piece + count);
+    left -= uint64_t(count);
+  }
+  return sum == info.crc;
+}
+
 }  // namespace
 
 bool ExtractFirstZipEntry(std::span<const uint8_t> bytes, size_t sizeCap, std::vector<uint8_t>& out) {
@@ -60,17 +89,12 @@ bool ExtractFirstZipEntry(std::span<const uint8_t> bytes, size_t sizeCap, std::v
   functions.opaque = &archive;
   unzFile zip = unzOpen2_64("", &functions);
   if (!zip) return false;
-  bool ok = unzGoToFirstFile(zip) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK;
+  unz_file_info64 info{};
+  bool ok = unzGoToFirstFile(zip) == UNZ_OK &&
+            unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            EntryReadable(info, sizeCap) && unzOpenCurrentFile(zip) == UNZ_OK;
   if (ok) {
-    // The declared size is not trusted: the entry is read in pieces up to
-    // the cap and one byte past it tells that it is too large.
-    uint8_t piece[16384];
-    for (;;) {
-      const int count = unzReadCurrentFile(zip, piece, sizeof piece);
-      if (count < 0 || out.size() + size_t(count) > sizeCap) ok = false;
-      if (count <= 0 || !ok) break;
-      out.insert(out.end(), piece, piece + count);
-    }
+    ok = ReadEntry(zip, info, out);
     if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
   }
   unzClose(zip);

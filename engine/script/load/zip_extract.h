@@ -7,6 +7,9 @@
 #include <vector>
 
 // Unpacks the first entry of the zip archive `archive` into `out`. False
-// when the bytes are no archive, the entry is damaged or encrypted, or it
-// unpacks to more than `sizeCap` bytes (nothing past the cap is kept).
+// (and `out` empty) when the bytes are no archive, or the entry is
+// encrypted, compressed other than stored or deflate, declares more than
+// `sizeCap` bytes or more than its compressed bytes can hold, or unpacks to
+// other bytes than its declared size and check sum. Nothing past the
+// declared size is unpacked.
 bool ExtractFirstZipEntry(std::span<const uint8_t> archive, size_t sizeCap, std::vector<uint8_t>& out);
