@@ -1,6 +1,28 @@
-// libFuzzer target: the compiled-file reader on arbitrary files.
+// libFuzzer target: the compiled-file loader on arbitrary files, with every
+// class of the engine.
+#include <stdlib.h>
+
+#include <string>
+
+#include "engine/modules/engine_modules.h"
 #include "fuzz/compiled_fuzz_entry.h"
 
+namespace {
+compile_fuzz::CompileHost* g_host = nullptr;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  RegisterEngineModules();
+  static compile_fuzz::CompileHost host;
+  g_host = &host;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return compiled_fuzz::RunCompiledFuzzInput(data, size);
+  static const std::string work = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/wym_fuzz_compiled_XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string("/nonexistent");
+  }();
+  return compiled_fuzz::RunCompiledFuzzInput(*g_host, work, data, size);
 }

@@ -1,12 +1,14 @@
 // Replays every input of the compiler fuzzer's corpus through the fuzz
-// entry, in each of its modes: under the sanitizers, any crash, leak or
-// endless compile fails the test.
+// entry, in each of its modes, with every class of the engine and one
+// context for all inputs as the fuzzer has them: under the sanitizers, any
+// crash, leak or endless compile fails the test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/modules/engine_modules.h"
 #include "fuzz/compile_fuzz_entry.h"
 #include "tests/support/fuzz_corpus.h"
 
@@ -15,13 +17,16 @@ namespace {
 TEST(CompileFuzzCorpus, EveryInputCompilesInEveryMode) {
   const std::vector<std::filesystem::path> inputs = FuzzCorpusInputs("fuzz_compile");
   ASSERT_GE(inputs.size(), 10u);
+  RegisterEngineModules();
+  compile_fuzz::CompileHost host;
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.filename().string());
     std::string bytes = ReadFuzzCorpusInput(input);
     ASSERT_FALSE(bytes.empty());
     for (uint8_t mode = 0; mode < compile_fuzz::kModes; ++mode) {
       bytes[0] = char(mode);
-      EXPECT_EQ(compile_fuzz::RunCompileFuzzInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+      EXPECT_EQ(compile_fuzz::RunCompileFuzzInput(host, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                0);
     }
   }
 }
