@@ -1,4 +1,4 @@
-// Replays every archive of the package extraction fuzzer's corpus through
+// Replays every archive of the package fuzzer's corpus through
 // the fuzz entry (which aborts when anything lands outside the extraction
 // folder): under the sanitizers, any crash, leak or endless read fails.
 #include <gtest/gtest.h>
