@@ -710,7 +710,9 @@ NamedObject* SYCompiler::ExpressionStatement(NamedObject* holder) {
   if (sym == kSymIdentifier || sym == kSymSelf || sym == kSymOwner || sym == kSymRoot || sym == kSymSuper ||
       sym == kSymOperator) {
     NamedObject* expression = Expression(12);
-    if (expression && !expression->IsExpr()) {
+    // A class name alone is the class itself, which belongs to the class
+    // library and may not become a statement of the block.
+    if (expression && (!expression->IsExpr() || ExprOf(expression)->IsType())) {
       Error("ExpressionExpected");
       lexer.GetToSym(kSymSemicolon);
       expression = nullptr;
