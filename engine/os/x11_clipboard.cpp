@@ -2,6 +2,7 @@
 // STRING, TEXT, text/plain), bitmaps as image/bmp, registered formats as
 // targets of their own names with their bytes unchanged.
 #include "engine/os/x11_backend.h"
+#include "engine/os/x_client_data.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -14,9 +15,6 @@ namespace {
 
 constexpr size_t kMaxTransfer = size_t(256) << 20;
 constexpr int kMergeTimeoutMs = 500;
-constexpr size_t kBmpFileHeader = 14;
-
-const char* const kTextTargets[] = {"UTF8_STRING", "text/plain;charset=utf-8", "STRING", "TEXT", "text/plain"};
 
 struct Awaited {
   XId window;
@@ -35,36 +33,6 @@ bool IsAwaited(const XEvent& event, void* data) {
          event.xselection.selection == a->selection;
 }
 
-void PutLittle32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
-uint32_t Little32(const std::vector<uint8_t>& in, size_t at) {
-  return uint32_t(in[at]) | uint32_t(in[at + 1]) << 8 | uint32_t(in[at + 2]) << 16 | uint32_t(in[at + 3]) << 24;
-}
-
-// A device-independent bitmap becomes a ".bmp" file: the file header first,
-// whose offset to the pixels counts the info header and the colour table.
-std::vector<uint8_t> BmpFromDib(const std::vector<uint8_t>& dib) {
-  std::vector<uint8_t> out(kBmpFileHeader);
-  out[0] = 'B';
-  out[1] = 'M';
-  PutLittle32(out, 2, uint32_t(kBmpFileHeader + dib.size()));
-  uint32_t offset = uint32_t(kBmpFileHeader);
-  if (dib.size() >= 40) {
-    const uint32_t header = Little32(dib, 0);
-    const uint32_t bpp = uint32_t(dib[14]) | uint32_t(dib[15]) << 8;
-    const uint32_t compression = Little32(dib, 16);
-    uint32_t colours = Little32(dib, 32);
-    if (colours == 0 && bpp <= 8) colours = 1u << bpp;
-    const uint32_t masks = (compression == 3 && header == 40) ? 12 : 0;
-    offset += header + masks + std::min<uint32_t>(colours, 256) * 4;
-  }
-  PutLittle32(out, 10, offset);
-  out.insert(out.end(), dib.begin(), dib.end());
-  return out;
-}
-
 }  // namespace
 
 X11Clipboard::X11Clipboard(X11Display& display) : display_(display) {}
@@ -76,7 +44,7 @@ bool X11Clipboard::Owned() const {
 std::vector<XId> X11Clipboard::TargetsOf(ClipboardFormat format) {
   std::vector<XId> targets;
   if (format == kClipboardText) {
-    for (const char* name : kTextTargets) targets.push_back(display_.Intern(name));
+    for (const char* name : TextTargetNames()) targets.push_back(display_.Intern(name));
   } else if (format == kClipboardDib) {
     targets.push_back(display_.Intern("image/bmp"));
   } else {
@@ -122,26 +90,13 @@ std::vector<ClipboardFormat> X11Clipboard::Formats(int timeout_ms) {
   const std::optional<std::vector<uint8_t>> data =
       Convert(display_.Intern("CLIPBOARD"), display_.Intern("TARGETS"), timeout_ms, &type);
   if (!data || type != XA_ATOM) return formats;
-  const size_t count = data->size() / sizeof(::Atom);
-  auto add = [&](ClipboardFormat f) {
-    if (std::find(formats.begin(), formats.end(), f) == formats.end()) formats.push_back(f);
-  };
-  for (size_t i = 0; i < count; ++i) {
+  std::vector<std::string> targets;
+  for (size_t i = 0; i < data->size() / sizeof(::Atom); ++i) {
     ::Atom atom = 0;
     std::memcpy(&atom, data->data() + i * sizeof(::Atom), sizeof atom);
-    const std::string name = display_.AtomName(atom);
-    if (std::find_if(std::begin(kTextTargets), std::end(kTextTargets), [&](const char* t) { return name == t; }) !=
-        std::end(kTextTargets)) {
-      add(kClipboardText);
-    } else if (name == "image/bmp") {
-      add(kClipboardDib);
-    } else {
-      for (size_t r = 0; r < names_.size(); ++r) {
-        if (names_[r] == name) add(kFirstRegisteredFormat + ClipboardFormat(r));
-      }
-    }
+    targets.push_back(display_.AtomName(atom));
   }
-  return formats;
+  return FormatsOfTargets(targets, names_);
 }
 
 std::optional<std::vector<uint8_t>> X11Clipboard::Get(ClipboardFormat format, int timeout_ms) {
@@ -165,8 +120,8 @@ std::optional<std::vector<uint8_t>> X11Clipboard::Get(ClipboardFormat format, in
       return std::vector<uint8_t>(bytes.begin(), bytes.end());
     }
     if (format == kClipboardDib) {
-      if (data->size() < kBmpFileHeader || (*data)[0] != 'B' || (*data)[1] != 'M') continue;
-      return std::vector<uint8_t>(data->begin() + kBmpFileHeader, data->end());
+      if (std::optional<std::vector<uint8_t>> dib = DibFromBmp(*data)) return dib;
+      continue;
     }
     return data;
   }
@@ -243,7 +198,7 @@ std::optional<std::vector<uint8_t>> X11Clipboard::DataFor(XId target, XId* type)
     std::memcpy(out.data(), atoms.data(), out.size());
     return out;
   }
-  for (const char* text_target : kTextTargets) {
+  for (const char* text_target : TextTargetNames()) {
     if (name != text_target) continue;
     const ClipboardItem* item = find(kClipboardText);
     if (!item) return std::nullopt;

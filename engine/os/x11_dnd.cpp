@@ -7,63 +7,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <string_view>
-
 #include "engine/os/tick.h"
+#include "engine/os/x_client_data.h"
 
 namespace os {
 namespace {
 
 constexpr int kDropTimeoutMs = 2000;
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "file:///a%20b" or "file://localhost/a%20b" to "/a b"; empty for other
-// addresses and for malformed escapes.
-std::string PathOfUri(std::string_view uri) {
-  constexpr std::string_view kScheme = "file://";
-  if (uri.substr(0, kScheme.size()) != kScheme) return {};
-  uri.remove_prefix(kScheme.size());
-  const size_t slash = uri.find('/');
-  if (slash == std::string_view::npos) return {};
-  const std::string_view host = uri.substr(0, slash);
-  if (!host.empty() && host != "localhost") return {};
-  uri.remove_prefix(slash);
-  std::string path;
-  for (size_t i = 0; i < uri.size(); ++i) {
-    if (uri[i] != '%') {
-      path.push_back(uri[i]);
-      continue;
-    }
-    if (i + 2 >= uri.size()) return {};
-    const int high = HexValue(uri[i + 1]);
-    const int low = HexValue(uri[i + 2]);
-    if (high < 0 || low < 0 || (high == 0 && low == 0)) return {};
-    path.push_back(char(high * 16 + low));
-    i += 2;
-  }
-  return path;
-}
-
-std::vector<std::string> PathsOfUriList(const std::vector<uint8_t>& data) {
-  std::vector<std::string> paths;
-  std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\0')) line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
-    std::string path = PathOfUri(line);
-    if (!path.empty()) paths.push_back(std::move(path));
-  }
-  return paths;
-}
 
 }  // namespace
 
