@@ -295,6 +295,41 @@ case "$case" in
     probe window cover >/dev/null && fail "the closed window is still shown"
     [ "$(probe screen 300 250)" = "0 0 0" ] || fail "the closed window still shows: $(probe screen 300 250)"
     ;;
+  example_fibonacci)
+    # The examples run as the README starts them: the file's own folder
+    # receives what they write.
+    cp "$fixtures/../../../examples/fibonacci/fibonacci.yobj" .
+    run 0 "$out/fibonacci.yobj"
+    diff -u "$fixtures/fibonacci.txt.expected" fibonacci.txt || fail "fibonacci.txt differs"
+    ;;
+  example_ticker)
+    # Five lines 200 ms apart, then the application quits by itself.
+    cp "$fixtures/../../../examples/ticker/ticker.yobj" .
+    WYM_TIMEOUT_MS=60000 run 0 "$out/ticker.yobj"
+    diff -u <(printf 'tick %s\n' 1 2 3 4 5) ticker.txt || fail "ticker.txt differs"
+    ;;
+  example_squares)
+    # A click on each square swaps its colour, a second click on the right
+    # one swaps it back; "q" (with the pointer off the squares, whose child
+    # windows would take the key) quits.
+    [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
+    [ -x "${WYM_X11_PROBE:-}" ] || { echo "no x11_probe: skipped"; exit 77; }
+    cp "$fixtures/../../../examples/squares/squares.yobj" .
+    WYM_TIMEOUT_MS=60000 start "$out/squares.yobj"
+    wait_colour "Two squares" 80 80 "255 0 0" >/dev/null
+    wait_colour "Two squares" 240 80 "0 0 255" >/dev/null
+    input click "Two squares" 80 80
+    wait_colour "Two squares" 80 80 "255 255 0" >/dev/null
+    input click "Two squares" 240 80
+    wait_colour "Two squares" 240 80 "0 255 0" >/dev/null
+    input click "Two squares" 240 80
+    wait_colour "Two squares" 240 80 "0 0 255" >/dev/null
+    expect_written squares.txt 'left:String="yellow";'
+    expect_written squares.txt 'right:String="blue";'
+    input click "Two squares" 160 150
+    input key "Two squares" q
+    finish 0
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;
