@@ -1,10 +1,11 @@
-// The drawing walk and erasing of drawables beside the same region algebra
-// done directly in pixman: erasing one object among 500 overlapping
-// siblings (the covered test against the siblings on top, picking and the
-// redraw of what lies in the erased area), and drawing a tree of 1,000
-// drawables (own and children clip regions and visibility per object). The
-// drawables draw nothing themselves, so both sides measure the walk. Runs
-// on the headless display.
+// The drawing walk and erasing of drawables beside the same work done by
+// hand with pixman: erasing one object among 500 overlapping siblings (the
+// covered test against the siblings on top, picking, the background painted
+// over the erased area, the redraw of what lies in it and the flush of the
+// area to the window), and drawing a tree of 1,000 drawables (own and
+// children clip regions and visibility per object). Every drawable fills
+// its rectangle with its colour, on both sides through the clip of its
+// redraw. Runs on the headless display.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -12,6 +13,8 @@
 
 #include "bench/bench_ratio.h"
 #include "engine/os/headless_display.h"
+#include "engine/platform/draw/color.h"
+#include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -24,9 +27,12 @@ constexpr int kSiblings = 500;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
+constexpr uint32_t kBackground = AllocColor(32, 48, 96);
+constexpr uint32_t kBlockColour = AllocColor(200, 120, 40);
+
 float Px(float n) { return n / kPitch; }
 
-// An opaque drawable of its own size.
+// An opaque drawable of its own size that fills itself with its colour.
 class Block : public NamedDrawingObject {
  public:
   Block(const char* name, NamedObject* parentObject, float px, float py, float w, float h)
@@ -36,12 +42,19 @@ class Block : public NamedDrawingObject {
   }
   WH MySize() override { return extent; }
   bool IsTransparent() override { return false; }
+  void DrawSelf(XY& pos, WH& size) override {
+    if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
+      device->FillRect(pos.x, pos.y, size.w, size.h, kBlockColour);
+  }
   WH extent;
 };
 
+// The window's holder: the window paints its background, the holder
+// nothing of its own.
 class Composite : public Block {
  public:
   Composite(WinObject* shownIn) : Block("composite", nullptr, 0, 0, kWidth, kHeight), window(shownIn) {}
+  void DrawSelf(XY& /*pos*/, WH& /*size*/) override {}
   unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
   WinObject* Window() override { return window; }
   bool HasWindow() override { return true; }
@@ -67,6 +80,7 @@ struct Scene {
     window->width = Px(kWidth);
     window->height = Px(kHeight);
     window->style = kWinStylePopup;
+    window->background = kBackground;
     composite = new Composite(window);
     window->owner = composite;
     window->RealizeWindow();
@@ -112,15 +126,50 @@ void EngineErase(benchmark::State& state) {
   for (auto _ : state) scene.erased->Erase(nullptr, false, nullptr, nullptr);
 }
 
-// The erase's region algebra: the area with its margin, the opaque
-// siblings on top cut out of it, and every sibling's rectangle tested
-// against what is left.
+// The pixels of the erase by hand: a back buffer and the window's picture.
+struct PixmanTarget {
+  PixmanTarget()
+      : back(pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, nullptr, 0)),
+        window(pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, nullptr, 0)) {}
+  ~PixmanTarget() {
+    pixman_image_unref(back);
+    pixman_image_unref(window);
+  }
+  PixmanTarget(const PixmanTarget&) = delete;
+  PixmanTarget& operator=(const PixmanTarget&) = delete;
+  // Fills the boxes of `region` with a colour of the engine's.
+  void Fill(pixman_region32_t& region, uint32_t colour) {
+    const os::Color32 c = ToColor32(colour);
+    const pixman_color_t fill{uint16_t(c.r * 257), uint16_t(c.g * 257), uint16_t(c.b * 257), 0xFFFF};
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+    if (count > 0) pixman_image_fill_boxes(PIXMAN_OP_SRC, back, &fill, count, boxes);
+  }
+  // Copies the region from the back buffer to the window's picture.
+  void Flush(pixman_region32_t& region) {
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(&region, &count);
+    for (int i = 0; i < count; ++i) {
+      const pixman_box32_t& b = boxes[i];
+      pixman_image_composite32(PIXMAN_OP_SRC, back, nullptr, window, b.x1, b.y1, 0, 0, b.x1, b.y1, b.x2 - b.x1,
+                               b.y2 - b.y1);
+    }
+  }
+  pixman_image_t* back;
+  pixman_image_t* window;
+};
+
+// The erase by hand: the area with its margin, the opaque siblings on top
+// cut out of it, every sibling's rectangle tested against what is left; the
+// background painted over the box of the area, each picked sibling filled
+// through its rectangle cut by the area, and the area flushed.
 void PixmanErase(benchmark::State& state) {
   std::vector<pixman_box32_t> boxes;
   for (int i = 0; i < kSiblings; ++i) {
     const os::IRect r = SiblingRect(i);
     boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
   }
+  PixmanTarget target;
   const int index = kSiblings / 2;
   for (auto _ : state) {
     pixman_region32_t k;
@@ -136,10 +185,27 @@ void PixmanErase(benchmark::State& state) {
       covered = !pixman_region32_not_empty(&k);
       pixman_region32_fini(&sibling);
     }
-    int picked = 0;
+    std::vector<int> picked;
     for (int i = 0; i < kSiblings && !covered; ++i)
-      picked += i != index && pixman_region32_contains_rectangle(&k, &boxes[i]) != PIXMAN_REGION_OUT;
-    benchmark::DoNotOptimize(picked);
+      if (i != index && pixman_region32_contains_rectangle(&k, &boxes[i]) != PIXMAN_REGION_OUT) picked.push_back(i);
+    if (!covered) {
+      pixman_region32_t box;
+      pixman_region32_init_rect(&box, k.extents.x1, k.extents.y1, unsigned(k.extents.x2 - k.extents.x1),
+                                unsigned(k.extents.y2 - k.extents.y1));
+      pixman_region32_intersect(&box, &box, &k);
+      target.Fill(box, kBackground);
+      pixman_region32_fini(&box);
+      for (int i : picked) {
+        pixman_region32_t clip;
+        pixman_region32_init_rect(&clip, boxes[i].x1, boxes[i].y1, unsigned(boxes[i].x2 - boxes[i].x1),
+                                  unsigned(boxes[i].y2 - boxes[i].y1));
+        pixman_region32_intersect(&clip, &clip, &k);
+        target.Fill(clip, kBlockColour);
+        pixman_region32_fini(&clip);
+      }
+      target.Flush(k);
+    }
+    benchmark::DoNotOptimize(picked.data());
     pixman_region32_fini(&k);
   }
 }
@@ -155,9 +221,9 @@ void EngineDrawTree(benchmark::State& state) {
   scene.window->EndDraw();
 }
 
-// The walk's region algebra: every object's own clip (its rectangle cut by
-// the clip around it), a visibility test, and for objects with children the
-// children's clip cut by it.
+// The walk by hand: every object's own clip (its rectangle cut by the clip
+// around it), a visibility test, the object filled through its clip, and
+// for objects with children the children's clip cut by it.
 void PixmanDrawTree(benchmark::State& state) {
   struct Node {
     pixman_box32_t box;
@@ -175,12 +241,14 @@ void PixmanDrawTree(benchmark::State& state) {
     }
     tree.children.push_back(panel);
   }
-  auto walk = [](auto& self, const Node& node, const pixman_region32_t& around) -> void {
+  PixmanTarget target;
+  auto walk = [&target](auto& self, const Node& node, const pixman_region32_t& around) -> void {
     pixman_region32_t own;
     pixman_region32_init_rect(&own, node.box.x1, node.box.y1, unsigned(node.box.x2 - node.box.x1),
                               unsigned(node.box.y2 - node.box.y1));
     if (pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&around), &node.box) != PIXMAN_REGION_OUT) {
       pixman_region32_intersect(&own, &own, const_cast<pixman_region32_t*>(&around));
+      target.Fill(own, kBlockColour);
       if (!node.children.empty()) {
         pixman_region32_t inner;
         pixman_region32_init_rect(&inner, node.box.x1, node.box.y1, unsigned(node.box.x2 - node.box.x1),

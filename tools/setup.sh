@@ -151,6 +151,7 @@ case "$mode" in
     for b in build/release/bench/bench_*; do [ -x "$b" ] && "$b"; done
     cmake --install build/release >/dev/null
     bench/player_vs_lua.sh "$prefix/bin/wym"
+    bench/player_startup.sh "$prefix/bin/wym"
     ;;
   tidy)
     # Configuring is enough: it writes the compile commands clang-tidy reads.

@@ -149,4 +149,33 @@ TEST_F(EraseTest, ChildOfAWrapperIsErasedByTheWrapper) {
   EXPECT_EQ(wrapper->erases, std::vector<bool>{false});
 }
 
+// 500 boxes of 3 x 3 pixels, 4 pixels apart; one of them moves onto four
+// others lower in the order. Only the damaged area is brought up to date:
+// the four it lands on are redrawn beneath it and nothing else is drawn.
+TEST_F(EraseTest, MovingOneObjectAmong500RedrawsOnlyTheDamagedArea) {
+  back->At(104, 84, 2, 2);
+  front->At(110, 84, 2, 2);
+  std::vector<FilledBox*> boxes;
+  for (int i = 0; i < 500; ++i) {
+    const std::string name = "b" + std::to_string(i);
+    boxes.push_back(Box(name.c_str(), AllocColor(uint8_t(i % 200), 0, uint8_t(100 + i / 10)))
+                        ->At(float(i % 25 * 4), float(i / 25 * 4), 3, 3));
+  }
+  FilledBox* moved = boxes[262];  // at (48, 40)
+  moved->colour = AllocColor(255, 0, 0);
+  PaintAll();
+
+  const XY at = moved->DrawPosition();
+  const WH size = moved->Size();
+  XYWH old{at.x, at.y, size.w, size.h};
+  moved->At(50, 18, 3, 3);
+  moved->Erase(&old, true, nullptr, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"b112", "b113", "b137", "b138", "b262"}));
+  EXPECT_EQ(Pixel(50, 18), kRed);
+  EXPECT_EQ(Pixel(51, 19), kRed);
+  EXPECT_EQ(Pixel(48, 16), ToColor32(boxes[112]->colour)) << "the box beneath is drawn again where it shows";
+  EXPECT_EQ(Pixel(49, 41), kWhite) << "the old place shows the background";
+  EXPECT_EQ(Pixel(44, 40), ToColor32(boxes[261]->colour));
+}
+
 }  // namespace

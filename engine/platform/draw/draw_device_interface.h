@@ -116,6 +116,9 @@ class DrawDeviceInterface {
   virtual bool Is3DAvailable() { return false; }
   virtual bool Enable3DDevice(int /*width*/, int /*height*/, os::Window* /*window*/) { return false; }
   virtual bool Disable3DDevice() { return false; }
+  // Makes the rendering context that the device put off until its first use
+  // of 3D; true when it made one now.
+  virtual bool MakeDeferredGLContext() { return false; }
   virtual void BeginDraw2D() {}
   virtual void EndDraw2D() {}
   virtual void BeginDraw3D() {}

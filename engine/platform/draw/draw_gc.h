@@ -25,6 +25,9 @@ class DrawGC {
 
   // The device every drawing operation goes to; null without one.
   virtual DrawDeviceInterface* GetDrawDevice() { return nullptr; }
+  // The same device for 3D drawing: a rendering context put off until the
+  // first use of 3D is made now.
+  virtual DrawDeviceInterface* GetDrawDevice3D() { return GetDrawDevice(); }
 
   // Logical lengths as device pixels: x × pitch × display scale (PixelX,
   // PixelY) or x × pitch (AbsPixelX, AbsPixelY), each computed as a float.

@@ -7,4 +7,4 @@ V3dState& CurrentV3dState() {
   return state;
 }
 
-DrawDeviceInterface* V3dCurrentDevice() { return CurrentDrawGC().GetDrawDevice(); }
+DrawDeviceInterface* V3dCurrentDevice() { return CurrentDrawGC().GetDrawDevice3D(); }

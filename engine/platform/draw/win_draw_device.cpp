@@ -78,6 +78,7 @@ void WinDrawDevice::ReleaseDrawDevice(os::Window* /*window*/) {
   RestoreInitialObjects();
   // The rendering context draws into the bitmap: it goes first.
   SetGLContext(GLContextRecordPtr(nullptr, nullptr));
+  glContextDeferred_ = false;
   ownCanvas_.reset();
   bitmap_.reset();
   dc_ = nullptr;
@@ -95,6 +96,7 @@ void WinDrawDevice::ClearDrawDevice() {
   // time (the graphics context moves them out before clearing), so what is
   // still here belongs to nobody else and is freed rather than lost.
   SetGLContext(GLContextRecordPtr(nullptr, nullptr));
+  glContextDeferred_ = false;
   dc_ = nullptr;
   ownCanvas_.reset();
   bitmap_.reset();

@@ -185,8 +185,13 @@ class WinDrawDevice : public DrawDeviceInterface {
                                int w, int h, int imageWidth, int imageHeight, int pass2) override;
 
   // ---- OpenGL (win_draw_device_gl.cpp) ------------------------------------
-  // A canvas and a rendering context.
+  // A canvas and a rendering context (a deferred one is made first).
   bool Is3DAvailable() override;
+  // The device makes its rendering context on its bitmap at its first use
+  // of 3D (Is3DAvailable, BeginDraw3D, MakeDeferredGLContext), not now;
+  // the handles carry the wish along and releasing them drops it.
+  void DeferGLContext() { glContextDeferred_ = true; }
+  bool MakeDeferredGLContext() override;
   // Gives the device a bitmap of width x height that keeps the picture it
   // had, and a rendering context on it; true when it has one.
   bool Enable3DDevice(int width, int height, os::Window* window) override;
@@ -285,4 +290,5 @@ class WinDrawDevice : public DrawDeviceInterface {
   // The context that was current when BeginDraw3D began.
   os::GLContext* savedGLContext_ = nullptr;
   bool glContextSaved_ = false;
+  bool glContextDeferred_ = false;
 };

@@ -32,7 +32,24 @@ void DrawDeviceInterface::TakeTransforms(DrawDeviceInterface& source) {
   source.scaleFactor_ = -1.0f;
 }
 
-bool WinDrawDevice::Is3DAvailable() { return dc_ && GLContext() && GLContext()->HasRenderingContext(); }
+bool WinDrawDevice::Is3DAvailable() {
+  MakeDeferredGLContext();
+  return dc_ && GLContext() && GLContext()->HasRenderingContext();
+}
+
+bool WinDrawDevice::MakeDeferredGLContext() {
+  if (!std::exchange(glContextDeferred_, false) || GLContext() || !bitmap_) return false;
+  // A device without a rendering context still draws in 2D: the record
+  // stays without one, and no message (that belongs to enabling 3D).
+  SetGLContext(NewRecord(*bitmap_));
+  if (!GLContext()->HasRenderingContext()) return true;
+  // The context that was current stays so; with none, this one becomes it.
+  os::GLContext* previous = os::GLContext::Current();
+  MakeCurrent(GLContext());
+  ProbeGLCapabilities();
+  if (previous) previous->MakeCurrent();
+  return true;
+}
 
 bool WinDrawDevice::Enable3DDevice(int width, int height, os::Window* /*window*/) {
   if (!dc_) return false;
@@ -72,6 +89,7 @@ bool WinDrawDevice::MakeCurrent(GLContextRecord* record) {
 void WinDrawDevice::BeginDraw3D() {
   savedGLContext_ = os::GLContext::Current();
   glContextSaved_ = true;
+  MakeDeferredGLContext();
   if (!GLContext() && dc_ && bitmap_) {
     GLContextRecordPtr record = NewRecord(*bitmap_);
     if (!record->HasRenderingContext()) return;
@@ -111,6 +129,7 @@ void WinDrawDevice::TakeHandles(WinDrawDevice& source) {
   source.textureUnits = 1;
   // The rendering context goes first: it draws on the bitmap that follows.
   SetGLContext(source.TakeGLContext());
+  glContextDeferred_ = std::exchange(source.glContextDeferred_, false);
   ownCanvas_ = std::move(source.ownCanvas_);
   bitmap_ = std::move(source.bitmap_);
   dc_ = std::exchange(source.dc_, nullptr);

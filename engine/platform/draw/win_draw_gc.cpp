@@ -43,6 +43,18 @@ DrawDeviceInterface* WinDrawGC::GetDrawDevice() {
   return backBuffer_.get();
 }
 
+DrawDeviceInterface* WinDrawGC::GetDrawDevice3D() {
+  if (backBuffer_ && backBuffer_->MakeDeferredGLContext() && device_ &&
+      device_->GetDrawDevice() == backBuffer_->GetDrawDevice()) {
+    // A connection that borrowed the back buffer's canvas before its
+    // rendering context was made gets the capabilities it would have got.
+    device_->capabilityBits = backBuffer_->capabilityBits;
+    device_->quirkBits = backBuffer_->quirkBits;
+    device_->textureUnits = backBuffer_->textureUnits;
+  }
+  return GetDrawDevice();
+}
+
 // ---- The back buffer --------------------------------------------------------------------
 
 WinDrawDevice* WinDrawGC::CreateBackBuffer(os::Window* /*window*/, unsigned long /*style*/) {
@@ -50,17 +62,10 @@ WinDrawDevice* WinDrawGC::CreateBackBuffer(os::Window* /*window*/, unsigned long
   if (backBuffer_->GetDrawDevice()) return backBuffer_.get();
   backBuffer_->CreateDeviceBitmap(std::clamp(backBufferWidth_, 1, int(kMaxBufferSide)),
                                   std::clamp(backBufferHeight_, 1, int(kMaxBufferSide)));
-  os::Surface* bitmap = backBuffer_->DeviceBitmap();
-  if (bitmap && !backBuffer_->GLContext()) {
-    // A back buffer without a rendering context still draws in 2D; no
-    // message here (that belongs to enabling a 3D device).
-    auto* record = new GLContextRecord(os::GLContext::CreateOffscreen(*bitmap));
-    backBuffer_->SetGLContext(GLContextRecordPtr(record, &DeleteRecord));
-    if (record->HasRenderingContext()) {
-      backBuffer_->MakeCurrent(record);
-      backBuffer_->ProbeGLCapabilities();
-    }
-  }
+  // The rendering context (and the OpenGL libraries behind it) waits for
+  // the first use of 3D: an application that only draws in 2D never loads
+  // them.
+  if (backBuffer_->DeviceBitmap() && !backBuffer_->GLContext()) backBuffer_->DeferGLContext();
   return backBuffer_.get();
 }
 

@@ -52,6 +52,8 @@ class WinDrawGC : public DrawGC {
 
   // The device when it has a canvas, else the back buffer's device.
   DrawDeviceInterface* GetDrawDevice() override;
+  // The same, after the back buffer made the rendering context it put off.
+  DrawDeviceInterface* GetDrawDevice3D() override;
   // The device itself, with or without a canvas; null before the first
   // connection and after the last.
   WinDrawDevice* Device() const { return device_.get(); }
@@ -97,7 +99,8 @@ class WinDrawGC : public DrawGC {
   // ---- The back buffer ------------------------------------------------------
   // The application's back buffer: one device with a bitmap of the back
   // buffer's size (the screen's), shared by every double-buffered window,
-  // with a rendering context on its bitmap when OpenGL is at hand. Made for
+  // with a rendering context on its bitmap when OpenGL is at hand, made at
+  // the first use of 3D (GetDrawDevice3D, Is3DAvailable). Made for
   // the first window that asks; a second call changes nothing. Without a
   // bitmap the device stays, without one.
   WinDrawDevice* CreateBackBuffer(os::Window* window, unsigned long style);
