@@ -63,6 +63,7 @@ class CompileHost {
   CompileHost(const CompileHost&) = delete;
   CompileHost& operator=(const CompileHost&) = delete;
 
+  AppContext& Context() { return context_; }
   NamedObject* Root() { return root_; }
   // Frees what the last input made and gives the next one a fresh root.
   void Clear() {

@@ -12,11 +12,11 @@
 
 #include "engine/core/list.h"
 #include "engine/geometry/row_bytes.h"
-#include "engine/platform/image/files/bmp_file.h"
-#include "engine/platform/image/files/gif_file.h"
-#include "engine/platform/image/files/jpeg_file.h"
-#include "engine/platform/image/files/png_file.h"
-#include "engine/platform/image/image_stream.h"
+#include "engine/pixels/files/bmp_file.h"
+#include "engine/pixels/files/gif_file.h"
+#include "engine/pixels/files/jpeg_file.h"
+#include "engine/pixels/files/png_file.h"
+#include "engine/pixels/image_stream.h"
 #include "fuzz/fuzz_fail.h"
 
 namespace image_fuzz {

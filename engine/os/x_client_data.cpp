@@ -18,7 +18,7 @@ int HexValue(char c) {
 }
 
 // "file:///a%20b" or "file://localhost/a%20b" to "/a b"; empty for other
-// addresses and for malformed escapes.
+// addresses, malformed escapes and raw control characters.
 std::string PathOfUri(std::string_view uri) {
   constexpr std::string_view kScheme = "file://";
   if (uri.substr(0, kScheme.size()) != kScheme) return {};
@@ -30,6 +30,9 @@ std::string PathOfUri(std::string_view uri) {
   uri.remove_prefix(slash);
   std::string path;
   for (size_t i = 0; i < uri.size(); ++i) {
+    // An address holds no raw control characters: a zero byte would cut
+    // the path short where it is opened.
+    if (static_cast<unsigned char>(uri[i]) < 0x20 || uri[i] == 0x7f) return {};
     if (uri[i] != '%') {
       path.push_back(uri[i]);
       continue;

@@ -19,7 +19,8 @@ std::span<const char* const> TextTargetNames();
 
 // The local paths of a "text/uri-list": one address per line ("\r\n" or
 // "\n", comments after '#'), "file:///a%20b" or "file://localhost/a%20b"
-// giving "/a b"; other addresses and malformed escapes are passed over.
+// giving "/a b"; other addresses, malformed escapes and addresses with raw
+// control characters are passed over.
 std::vector<std::string> PathsOfUriList(const std::vector<uint8_t>& data);
 
 // The clipboard formats behind the offered target names, each once, in the

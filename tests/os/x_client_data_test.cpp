@@ -19,8 +19,10 @@ uint32_t Little32(const std::vector<uint8_t>& bytes, size_t at) {
 TEST(XClientData, AUriListGivesTheLocalPathsOnly) {
   const std::string list =
       "# comment\r\nfile:///home/a%20b.yobj\r\nfile://localhost/tmp/x\r\nhttp://example.com/y\r\n"
-      "file://other/z\r\nfile:///bad%2\r\nfile:///nul%00\r\n\r\nfile:///last";
+      "file://other/z\r\nfile:///bad%2\r\nfile:///nul%00\r\nfile:///tab\there\r\n\r\nfile:///last";
   EXPECT_EQ(os::PathsOfUriList(Bytes(list)), (std::vector<std::string>{"/home/a b.yobj", "/tmp/x", "/last"}));
+  // A raw zero byte would cut the path short where it is opened.
+  EXPECT_TRUE(os::PathsOfUriList(Bytes(std::string("file:///etc/passwd\0.yobj", 24))).empty());
 }
 
 TEST(XClientData, OfferedTargetsGiveEachFormatOnceInTheirOrder) {

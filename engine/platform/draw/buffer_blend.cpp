@@ -8,7 +8,7 @@
 #include "engine/os/canvas.h"
 #include "engine/os/raster_op.h"
 #include "engine/os/surface.h"
-#include "engine/platform/draw/image_filters.h"
+#include "engine/pixels/image_filters.h"
 #include "engine/platform/draw/win_draw_gc.h"
 
 namespace {
@@ -147,7 +147,7 @@ void EdgeAntiliasing(RGBA* pixels, int w, int h, uint8_t /*unused*/, int blur) {
   // The transparent pixels at the edge first take their opaque neighbours'
   // colour, so that the graded edge shows that colour and not black.
   RadiateEdgeColor(pixels, w, h, kRadiatePasses);
-  const os::IRect box{0, 0, w - 1, h - 1};
+  const RECT box{0, 0, w - 1, h - 1};
   AntialiasMaskEdges(reinterpret_cast<uint8_t*>(pixels), w, h, &box, 4, 0);
   if (blur != 0) GaussBlur(reinterpret_cast<uint8_t*>(pixels), w, h, blur, 4, true, nullptr);
 }

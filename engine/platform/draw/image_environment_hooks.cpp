@@ -1,10 +1,10 @@
 #include "engine/platform/draw/image_environment_hooks.h"
 
-#include "engine/platform/image/image_environment.h"
-#include "engine/platform/image/image_types.h"
 #include "engine/os/display.h"
+#include "engine/pixels/image_environment.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/v3d_context.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/platform_context.h"
 
 namespace {

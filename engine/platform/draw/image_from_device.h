@@ -1,7 +1,7 @@
 // Pictures of off-screen drawing devices.
 #pragma once
 
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_struct.h"
 
 class DrawDeviceContext;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/geometry/image_resize.h"
+#include "engine/pixels/image_resize.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/v3d_blend.h"
 #include "engine/platform/draw/v3d_context.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/geometry/image_resize.h"
+#include "engine/pixels/image_resize.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/v3d_context.h"

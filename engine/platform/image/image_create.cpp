@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "engine/geometry/row_bytes.h"
-#include "engine/platform/image/pixel_buffer.h"
-#include "engine/platform/image/pixel_conversion.h"
 #include "engine/os/surface.h"
+#include "engine/pixels/pixel_buffer.h"
+#include "engine/pixels/pixel_conversion.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
 

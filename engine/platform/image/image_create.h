@@ -9,7 +9,7 @@
 #include <span>
 
 #include "engine/geometry/geo_types.h"
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_struct.h"
 
 namespace os {
 class Surface;

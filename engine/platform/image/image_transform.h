@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/geometry/geo_types.h"
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_struct.h"
 
 // Resampling of TransformImageStruct; any other mode leaves every pixel of
 // the result at 255.

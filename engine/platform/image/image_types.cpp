@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/image/image_stream.h"
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_stream.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_type.h"

@@ -50,6 +50,9 @@ class ErrorNode : public RingNode {
   // With a definition: optional text spliced into the message. Without one:
   // the message itself (a copy of the key). Owned either way.
   char* extra = nullptr;
+  // Without a definition: what the entry is about (the name not found),
+  // written after the key.
+  std::string detail;
 };
 
 class ErrorList {
@@ -64,8 +67,10 @@ class ErrorList {
   void Error(ErrorTypeNode* type, int line, int column);
   // The extra text is a MemAlloc string whose ownership passes to the entry.
   void Error(ErrorTypeNode* type, int line, int column, char* extra);
-  // An entry without definition whose message is the key.
-  void Error(const char* key, int line, int column);
+  // An entry without definition whose message is the key, then the
+  // detail when there is one, then the key's one-line hint for authors
+  // when it has one (AuthorHint).
+  void Error(const char* key, int line, int column, const char* detail = nullptr);
   void ClearError();
 
   // Error levels: AssumeNoError saves the error count; the matching ErrorGot
@@ -92,6 +97,9 @@ class ErrorList {
   int depth = 0;  // open levels; exceeds savedIndex when the stack is full
 };
 
+// The engine's one-line hint for a compile error key that authors often
+// meet (what is wrong and the usual fix); null for other keys.
+const char* AuthorHint(const char* key);
 // The definition of a key; null without a table or a definition.
 ErrorTypeNode* FindErrorType(const char* key);
 // Reads an error-definition file into the context's table: lines of a key,

@@ -561,7 +561,7 @@ void Lexica::ErrorRegister(const char* key, char* extra) {
   if (definition) {
     state.errors->Error(definition, state.element.line, state.element.column, extra);
   } else {
-    state.errors->Error(key, state.element.line, state.element.column);
+    state.errors->Error(key, state.element.line, state.element.column, extra);
     MemFree(extra);
   }
 }

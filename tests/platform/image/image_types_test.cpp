@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/platform/image/image_stream.h"
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_stream.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/dynamic_string.h"
 #include "tests/support/kernel_types.h"

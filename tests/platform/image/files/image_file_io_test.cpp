@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "engine/core/content_scramble.h"
-#include "engine/platform/image/image_stream.h"
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_stream.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/script/load/compiled_file.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/support/file_text.h"

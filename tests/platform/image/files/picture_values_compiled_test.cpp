@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/pixels/image_struct.h"
 #include "engine/platform/image/files/picture_values.h"
-#include "engine/platform/image/image_struct.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"

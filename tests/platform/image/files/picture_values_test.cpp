@@ -7,8 +7,8 @@
 
 #include "engine/core/byte_reader.h"
 #include "engine/core/memory.h"
-#include "engine/platform/image/image_stream.h"
-#include "engine/platform/image/image_struct.h"
+#include "engine/pixels/image_stream.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content_scramble.h"
+#include "engine/pixels/image_stream.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/platform/image/files/image_file_io.h"
-#include "engine/platform/image/image_stream.h"
-#include "engine/platform/image/image_struct.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 

@@ -1,0 +1,6 @@
+#include "engine/pixels/image_environment.h"
+
+ImageEnvironment& ImageHooks() {
+  static ImageEnvironment hooks;
+  return hooks;
+}

@@ -1,0 +1,171 @@
+#include "engine/pixels/image_filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A pixel is below the transparent limit, or above the opaque one, of the
+// colour radiation.
+constexpr uint8_t kClearAlpha = 16;
+constexpr uint8_t kSolidAlpha = 32;
+// Blur radii above this use three box blurs.
+constexpr int kExactRadius = 5;
+constexpr int kMaxRadius = 64;
+
+RECT Inside(const RECT* area, int w, int h) {
+  const RECT whole{0, 0, w, h};
+  if (!area) return whole;
+  return RECT{std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, w), std::min(area->bottom, h)};
+}
+
+// The weights of a Gaussian of the radius (sigma half the radius), summing
+// to one.
+std::vector<double> GaussKernel(int radius) {
+  const double sigma = std::max(radius / 2.0, 0.5);
+  std::vector<double> weights(size_t(2 * radius + 1));
+  double sum = 0;
+  for (int i = -radius; i <= radius; ++i) {
+    const double weight = std::exp(-(i * i) / (2 * sigma * sigma));
+    weights[size_t(i + radius)] = weight;
+    sum += weight;
+  }
+  for (double& weight : weights) weight /= sum;
+  return weights;
+}
+
+// The box sizes of three box blurs that approximate a Gaussian of sigma.
+std::vector<int> BoxSizes(double sigma) {
+  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+  int lower = int(std::floor(ideal));
+  if (lower % 2 == 0) --lower;
+  const int upper = lower + 2;
+  const double m = std::round((12 * sigma * sigma - 3 * lower * lower - 12 * lower - 9) / (-4.0 * lower - 4));
+  std::vector<int> sizes;
+  for (int i = 0; i < 3; ++i) sizes.push_back(i < m ? lower : upper);
+  return sizes;
+}
+
+// One pass along a line of `count` samples `step` bytes apart: each sample
+// becomes the weighted sum of its neighbours within the kernel, the line's
+// ends repeated beyond it.
+void ConvolveLine(uint8_t* first, int count, size_t step, const std::vector<double>& weights,
+                  std::vector<uint8_t>& scratch) {
+  const int radius = int(weights.size() / 2);
+  scratch.resize(size_t(count));
+  for (int i = 0; i < count; ++i) scratch[size_t(i)] = first[size_t(i) * step];
+  for (int i = 0; i < count; ++i) {
+    double sum = 0;
+    for (int k = -radius; k <= radius; ++k)
+      sum += weights[size_t(k + radius)] * scratch[size_t(std::clamp(i + k, 0, count - 1))];
+    first[size_t(i) * step] = uint8_t(std::clamp(std::lround(sum), 0L, 255L));
+  }
+}
+
+// Blurs each channel of the area along rows, then along columns.
+void BlurPasses(uint8_t* pixels, int w, const RECT& r, int bytesPerPixel, int channels,
+                const std::vector<std::vector<double>>& kernels) {
+  const size_t rowBytes = size_t(w) * size_t(bytesPerPixel);
+  std::vector<uint8_t> scratch;
+  for (const std::vector<double>& weights : kernels) {
+    for (int c = 0; c < channels; ++c) {
+      for (int y = r.top; y < r.bottom; ++y) {
+        uint8_t* first = pixels + size_t(y) * rowBytes + size_t(r.left) * size_t(bytesPerPixel) + size_t(c);
+        ConvolveLine(first, (r.right - r.left), size_t(bytesPerPixel), weights, scratch);
+      }
+      for (int x = r.left; x < r.right; ++x) {
+        uint8_t* first = pixels + size_t(r.top) * rowBytes + size_t(x) * size_t(bytesPerPixel) + size_t(c);
+        ConvolveLine(first, (r.bottom - r.top), rowBytes, weights, scratch);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+PixelNeighbours GetPixelNeighbours(RGBA* self, int y, int x, int width, int height) {
+  PixelNeighbours n;
+  if (y > 0) n.above = self - width;
+  if (y < height - 1) n.below = self + width;
+  if (x > 0) n.left = self - 1;
+  if (x < width - 1) n.right = self + 1;
+  return n;
+}
+
+void RadiateEdgeColor(RGBA* pixels, int w, int h, int passes) {
+  if (!pixels || w <= 0 || h <= 0) return;
+  const size_t count = size_t(w) * size_t(h);
+  std::vector<RGBA> before(count);
+  for (int pass = 0; pass < passes; ++pass) {
+    std::memcpy(before.data(), pixels, count * sizeof(RGBA));
+    bool changed = false;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        if (before[i].alpha >= kClearAlpha) continue;
+        const PixelNeighbours n = GetPixelNeighbours(&before[i], y, x, w, h);
+        for (const RGBA* neighbour : {n.above, n.left, n.right, n.below}) {
+          if (!neighbour || neighbour->alpha <= kSolidAlpha) continue;
+          RGBA& pixel = pixels[i];
+          changed |= pixel.red != neighbour->red || pixel.green != neighbour->green || pixel.blue != neighbour->blue;
+          pixel.red = neighbour->red;
+          pixel.green = neighbour->green;
+          pixel.blue = neighbour->blue;
+          break;
+        }
+      }
+    }
+    if (!changed) return;
+  }
+}
+
+int AntialiasMaskEdges(uint8_t* pixels, int w, int h, const RECT* box, int bytesPerPixel, int rowExtra) {
+  if (!pixels || w < 2 || h < 2 || bytesPerPixel < 1 || rowExtra < 0) return 0;
+  const size_t rowBytes = size_t(w) * size_t(bytesPerPixel) + size_t(rowExtra);
+  // The channel as it was, one byte a pixel.
+  std::vector<uint8_t> channel(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x)
+      channel[size_t(y) * size_t(w) + size_t(x)] =
+          pixels[size_t(y) * rowBytes + size_t(x) * size_t(bytesPerPixel) + size_t(bytesPerPixel - 1)];
+  }
+  auto at = [&](int x, int y) {
+    return int(channel[size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(std::clamp(x, 0, w - 1))]);
+  };
+  const RECT inclusive = box ? RECT{box->left, box->top, box->right + 1, box->bottom + 1} : RECT{0, 0, w, h};
+  const RECT r = Inside(&inclusive, w, h);
+  int changed = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const int own = at(x, y);
+      const bool edge = at(x - 1, y) != own || at(x + 1, y) != own || at(x, y - 1) != own || at(x, y + 1) != own;
+      if (!edge) continue;
+      // The 3 × 3 neighbourhood weighted 4 at the centre, 2 at the sides
+      // and 1 at the corners.
+      const int sum = 4 * own + 2 * (at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1)) + at(x - 1, y - 1) +
+                      at(x + 1, y - 1) + at(x - 1, y + 1) + at(x + 1, y + 1);
+      const uint8_t graded = uint8_t((sum + 8) / 16);
+      uint8_t& out = pixels[size_t(y) * rowBytes + size_t(x) * size_t(bytesPerPixel) + size_t(bytesPerPixel - 1)];
+      if (out != graded) ++changed;
+      out = graded;
+    }
+  }
+  return changed;
+}
+
+void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, bool withLastByte, const RECT* area) {
+  if (!pixels || w <= 0 || h <= 0 || radius < 1 || bytesPerPixel < 1) return;
+  const RECT r = Inside(area, w, h);
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  radius = std::min(radius, kMaxRadius);
+  const int channels = withLastByte ? bytesPerPixel : bytesPerPixel - 1;
+  std::vector<std::vector<double>> kernels;
+  if (radius <= kExactRadius) {
+    kernels.push_back(GaussKernel(radius));
+  } else {
+    for (int size : BoxSizes(radius / 2.0)) kernels.emplace_back(size_t(size), 1.0 / size);
+  }
+  BlurPasses(pixels, w, r, bytesPerPixel, channels, kernels);
+}

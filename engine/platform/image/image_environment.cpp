@@ -1,6 +1,0 @@
-#include "engine/platform/image/image_environment.h"
-
-ImageEnvironment& ImageHooks() {
-  static ImageEnvironment hooks;
-  return hooks;
-}
