@@ -383,6 +383,9 @@ void SYCompiler::StoreInitialValue(NamedObject* variable, ObjType* type, NamedOb
 
 bool SYCompiler::EvaluateInOwner(NamedObject* node, TaggedValue& out) {
   if (!node) return false;
+  // A class name alone is no value (its node would be read as a value of
+  // the class); the caller registers the failure.
+  if (ObjExpr* expr = ExprOf(node); expr && expr->IsType()) return false;
   ObjEnvironment* env = NewOwnerEnvironment(environment, currentOwner);
   const unsigned long result = node->Evaluate(env, out, 1);
   FreeOwnerEnvironment(env, environment);

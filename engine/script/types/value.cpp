@@ -17,7 +17,6 @@ namespace {
 
 bool OwnsElementPointer(ValueType kind) { return kind == kValueString || kind == kValueStream; }
 bool IsInlineBlock(ValueType kind) { return kind == kValueTuple || kind == kValueArray; }
-bool IsNestedKind(ValueType kind) { return OwnsElementPointer(kind) || IsInlineBlock(kind); }
 
 ValueType KindOf(ObjType* type) { return type ? type->GetValueType() : kValueVoid; }
 
@@ -69,6 +68,22 @@ void* CopyBlock(const void* from, size_t size) {
 
 // ---- Freeing ----------------------------------------------------------------
 
+// Whether an element of the type holds blocks of its own (texts, streams),
+// itself or in the tuples and arrays it is made of. Elements that hold none
+// (points, colours) are copied and freed with the bytes of their block,
+// without a step per element.
+bool HoldsBlocks(ObjType* type, int depth = 0) {
+  constexpr int kDeepestCheck = 16;
+  const ValueType kind = KindOf(type);
+  if (OwnsElementPointer(kind)) return true;
+  if (!IsInlineBlock(kind)) return false;
+  if (depth >= kDeepestCheck) return true;
+  if (kind == kValueArray) return HoldsBlocks(type->ElementType(), depth + 1);
+  for (ObjTupleEleName* m = type->FirstElement(); m; m = type->NextElement(m))
+    if (HoldsBlocks(m->declaredType, depth + 1)) return true;
+  return false;
+}
+
 void ClearElement(ObjType* element, char* at) {
   const ValueType kind = KindOf(element);
   if (OwnsElementPointer(kind)) {
@@ -82,8 +97,7 @@ void ClearElement(ObjType* element, char* at) {
 }
 
 void ClearElements(ObjType* element, char* data, uint32_t count) {
-  const ValueType kind = KindOf(element);
-  if (!data || !IsNestedKind(kind)) return;
+  if (!data || !HoldsBlocks(element)) return;
   const size_t size = ElementSize(element);
   for (uint32_t i = 0; i < count; ++i) ClearElement(element, data + i * size);
 }
@@ -120,7 +134,7 @@ void DeepCopyElement(ObjType* element, char* at) {
 }
 
 void DeepCopyElements(ObjType* element, char* data, uint32_t count) {
-  if (!data || !IsNestedKind(KindOf(element))) return;
+  if (!data || !HoldsBlocks(element)) return;
   const size_t size = ElementSize(element);
   for (uint32_t i = 0; i < count; ++i) DeepCopyElement(element, data + i * size);
 }

@@ -44,6 +44,8 @@ const ErrorCase kErrorCases[] = {
     {"a destructor with a parameter", "exit (a) { }", "RParentExpected", 1},
     {"a class name as the statement of an exit block", "exit Object;", "ExpressionExpected", 1},
     {"a class name as a statement", "func run() { String; }", "ExpressionExpected", 1},
+    {"a class name as the value of a member", "p = Integers;", "ObjectNameExpected", 1},
+    {"a class name as the initial value of a variable", "v: Integers = Integers;", "ObjectNameExpected", 1},
     {"an array of a non-constant size", "n: Int = 3; func run() { v: Int[n]; }", "ArrayIndex", 1},
     {"one declaration per kind of statement compiles cleanly",
      "func run(): Int { i: Int = 0; s: String = \"ab\"; n: Int = 0;"
