@@ -23,7 +23,8 @@
 #       the same, but each line of the next block is only a line of FILE.
 #   <!-- input: <x_input arguments> -->
 #       after an x11 example: what the user does once its window is shown
-#       (see x_input.cpp); X_INPUT names the tool.
+#       (see x_input.cpp); X_INPUT names the tool. After "shown" the
+#       runner waits a second, for the window's child windows.
 # Every fenced block tagged "scripty" must carry an example or fragment mark.
 set -uo pipefail
 wym=$1 guide=$2 repo=$3 out=$4 mode=${5:-headless}
@@ -143,6 +144,8 @@ for ((n = 1; n <= count; n++)); do
         for action in "${inputs[@]}"; do
           eval "set -- $action"
           "$X_INPUT" "$@" || echo "x_input $action failed" >>stderr.txt
+          # A window just shown gets a moment to show its child windows.
+          [ "$1" = shown ] && sleep 1
         done
         wait "$player"
         echo $? >status.txt
