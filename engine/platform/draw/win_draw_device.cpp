@@ -109,16 +109,16 @@ void WinDrawDevice::ClearDrawDevice() {
 }
 
 void WinDrawDevice::BeginDraw2D() {
-  if (attached_) attached_->BeginDraw2D();
+  Forward([](auto& next) { next.BeginDraw2D(); });
 }
 
 void WinDrawDevice::EndDraw2D() {
-  if (attached_) attached_->EndDraw2D();
+  Forward([](auto& next) { next.EndDraw2D(); });
 }
 
 // True colour only: there is no palette to realise.
 void WinDrawDevice::RealizePalette() {
-  if (auto* next = Next()) next->RealizePalette();
+  Forward([&](auto& next) { next.RealizePalette(); });
 }
 
 // ---- Pens and brushes ------------------------------------------------------
@@ -146,7 +146,7 @@ void WinDrawDevice::SetBackgroundColor(uint32_t colour) { backgroundColor_ = col
 
 void WinDrawDevice::SetPaintMode(int mode) {
   if (mode != kPaintLeave && dc_) dc_->SetRop2(draw_internal::Rop2OfPaintMode(mode));
-  if (auto* next = Next()) next->SetPaintMode(mode);
+  Forward([&](auto& next) { next.SetPaintMode(mode); });
 }
 
 void WinDrawDevice::SetPen(int style, int width, uint32_t colour) {
@@ -160,13 +160,13 @@ void WinDrawDevice::SetPen(int style, int width, uint32_t colour) {
     pen.color = ToColor32(ColorOrDefault(colour));
     SelectPen(pen);
   }
-  if (auto* next = Next()) next->SetPen(style, width, colour);
+  Forward([&](auto& next) { next.SetPen(style, width, colour); });
 }
 
 // Stroke styles belong to the vector-graphics layer, which reads its style
 // into SetPen(style, width, colour) until it has its own pens.
 void WinDrawDevice::SetPen(const StrokeAndFillStyle* style) {
-  if (auto* next = Next()) next->SetPen(style);
+  Forward([&](auto& next) { next.SetPen(style); });
 }
 
 void WinDrawDevice::SetBrush(int kind, const uint8_t* pattern, uint32_t colour) {
@@ -186,13 +186,13 @@ void WinDrawDevice::SetBrush(int kind, const uint8_t* pattern, uint32_t colour) 
     if (kind != 0) dc_->SetBackgroundMode(os::BackgroundMode::Transparent);
     SelectBrush(brush);
   }
-  if (auto* next = Next()) next->SetBrush(kind, pattern, colour);
+  Forward([&](auto& next) { next.SetBrush(kind, pattern, colour); });
 }
 
 void WinDrawDevice::SetPixmapBrush(uint32_t foreground, uint32_t background) {
   currentColor_ = foreground;
   backgroundColor_ = background;
-  if (auto* next = Next()) next->SetPixmapBrush(foreground, background);
+  Forward([&](auto& next) { next.SetPixmapBrush(foreground, background); });
 }
 
 // ---- Points ----------------------------------------------------------------
@@ -238,7 +238,7 @@ void WinDrawDevice::DrawPoint(float x, float y, uint32_t colour) {
     }
     PlotPoint(CurrentDrawGC(), XY{x, y}, colour, size);
   }
-  if (auto* next = Next()) next->DrawPoint(x, y, colour);
+  Forward([&](auto& next) { next.DrawPoint(x, y, colour); });
 }
 
 // Points that only need turning into pixels: the conversion factors and the
@@ -274,7 +274,7 @@ void WinDrawDevice::DrawPoints(float x, float y, const XY* points, int n, uint32
       for (int i = 0; i < n; ++i) PlotPoint(gc, XY{x + points[i].x, y + points[i].y}, colour, size);
     }
   }
-  if (auto* next = Next()) next->DrawPoints(x, y, points, n, colour);
+  Forward([&](auto& next) { next.DrawPoints(x, y, points, n, colour); });
 }
 
 void WinDrawDevice::BlendPoint(float x, float y, RGBA colour) {
@@ -292,7 +292,7 @@ void WinDrawDevice::BlendPoint(float x, float y, RGBA colour) {
     }
     dc_->SetPixel(px.x, px.y, c);
   }
-  if (auto* next = Next()) next->BlendPoint(x, y, colour);
+  Forward([&](auto& next) { next.BlendPoint(x, y, colour); });
 }
 
 // ---- Lines -----------------------------------------------------------------
@@ -312,7 +312,7 @@ void WinDrawDevice::DrawPixelSegments(const int* segments, int pass, int n, int 
     ForwardSuppressor quiet(*this);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->DrawPixelSegments(segments, pass, n, width, colour);
+  Forward([&](auto& next) { next.DrawPixelSegments(segments, pass, n, width, colour); });
 }
 
 void WinDrawDevice::DrawPixelPolyPolyline(const os::IPoint* points, const int* counts, int n, int width,
@@ -324,7 +324,7 @@ void WinDrawDevice::DrawPixelPolyPolyline(const os::IPoint* points, const int* c
     }
     dc_->PolyPolyline(points, counts, size_t(n));
   }
-  if (auto* next = Next()) next->DrawPixelPolyPolyline(points, counts, n, width, colour);
+  Forward([&](auto& next) { next.DrawPixelPolyPolyline(points, counts, n, width, colour); });
 }
 
 void WinDrawDevice::DrawPixelLine(int x1, int y1, int x2, int y2, int width, uint32_t colour, int style) {
@@ -336,12 +336,12 @@ void WinDrawDevice::DrawPixelLine(int x1, int y1, int x2, int y2, int width, uin
     dc_->MoveTo(x1, y1);
     dc_->LineTo(x2, y2);
   }
-  if (auto* next = Next()) next->DrawPixelLine(x1, y1, x2, y2, width, colour, style);
+  Forward([&](auto& next) { next.DrawPixelLine(x1, y1, x2, y2, width, colour, style); });
 }
 
 void WinDrawDevice::Polyline(const os::IPoint* points, int n) {
   if (dc_ && points && n > 0) dc_->Polyline(points, size_t(n));
-  if (auto* next = Next()) next->Polyline(points, n);
+  Forward([&](auto& next) { next.Polyline(points, n); });
 }
 
 void WinDrawDevice::DrawLine(float x1, float y1, float x2, float y2) {
@@ -351,17 +351,17 @@ void WinDrawDevice::DrawLine(float x1, float y1, float x2, float y2) {
     dc_->MoveTo(a.x, a.y);
     dc_->LineTo(b.x, b.y);
   }
-  if (auto* next = Next()) next->DrawLine(x1, y1, x2, y2);
+  Forward([&](auto& next) { next.DrawLine(x1, y1, x2, y2); });
 }
 
 void WinDrawDevice::DrawLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) {
   DrawStyledLine(x1, y1, x2, y2, penWidth, colour, 0);
-  if (auto* next = Next()) next->DrawLine(x1, y1, x2, y2, penWidth, colour);
+  Forward([&](auto& next) { next.DrawLine(x1, y1, x2, y2, penWidth, colour); });
 }
 
 void WinDrawDevice::DrawLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour, int style) {
   DrawStyledLine(x1, y1, x2, y2, penWidth, colour, style);
-  if (auto* next = Next()) next->DrawLine(x1, y1, x2, y2, penWidth, colour, style);
+  Forward([&](auto& next) { next.DrawLine(x1, y1, x2, y2, penWidth, colour, style); });
 }
 
 void WinDrawDevice::DrawStyledLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour, int style) {
@@ -388,7 +388,7 @@ void WinDrawDevice::XorDrawLine(float x1, float y1, float x2, float y2, float pi
     DrawLine(x1, y1, x2, y2);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorDrawLine(x1, y1, x2, y2, pixelWidth, colour, style);
+  Forward([&](auto& next) { next.XorDrawLine(x1, y1, x2, y2, pixelWidth, colour, style); });
 }
 
 const std::vector<os::IPoint>& WinDrawDevice::PipelinePixels(float x, float y, const XY* points, int n, bool close) {
@@ -403,7 +403,7 @@ void WinDrawDevice::DrawPolyline(float x, float y, const XY* points, int n) {
     const auto& pixels = PipelinePixels(x, y, points, n, false);
     dc_->Polyline(pixels.data(), pixels.size());
   }
-  if (auto* next = Next()) next->DrawPolyline(x, y, points, n);
+  Forward([&](auto& next) { next.DrawPolyline(x, y, points, n); });
 }
 
 void WinDrawDevice::DrawPolyline(float x, float y, const XY* points, int n, float penWidth, uint32_t colour) {
@@ -418,7 +418,7 @@ void WinDrawDevice::DrawPolyline(float x, float y, const XY* points, int n, floa
       DrawPolyline(x, y, points, n);
     }
   }
-  if (auto* next = Next()) next->DrawPolyline(x, y, points, n, penWidth, colour);
+  Forward([&](auto& next) { next.DrawPolyline(x, y, points, n, penWidth, colour); });
 }
 
 void WinDrawDevice::DrawStreamPixels(float x, float y, const GeoStream* stream, int step, float scaleX, float scaleY) {
@@ -438,7 +438,7 @@ void WinDrawDevice::DrawStreamPixels(float x, float y, const GeoStream* stream, 
 void WinDrawDevice::DrawStream(float x, float y, const GeoStream* stream, int step, float scaleX, float scaleY,
                                int pass) {
   DrawStreamPixels(x, y, stream, step, scaleX, scaleY);
-  if (auto* next = Next()) next->DrawStream(x, y, stream, step, scaleX, scaleY, pass);
+  Forward([&](auto& next) { next.DrawStream(x, y, stream, step, scaleX, scaleY, pass); });
 }
 
 void WinDrawDevice::DrawStream(float x, float y, const GeoStream* stream, int step, float penWidth, uint32_t colour,
@@ -448,7 +448,7 @@ void WinDrawDevice::DrawStream(float x, float y, const GeoStream* stream, int st
     SetPen(0, PenWidthPixels(penWidth), colour);
     DrawStreamPixels(x, y, stream, step, scaleX, scaleY);
   }
-  if (auto* next = Next()) next->DrawStream(x, y, stream, step, penWidth, colour, scaleX, scaleY);
+  Forward([&](auto& next) { next.DrawStream(x, y, stream, step, penWidth, colour, scaleX, scaleY); });
 }
 
 void WinDrawDevice::XorDrawStream(float x, float y, const GeoStream* stream, int step, uint32_t colour, float scaleX,
@@ -465,7 +465,7 @@ void WinDrawDevice::XorDrawStream(float x, float y, const GeoStream* stream, int
     DrawStreamPixels(x, y, stream, step, scaleX, scaleY);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorDrawStream(x, y, stream, step, colour, scaleX, scaleY, style, width);
+  Forward([&](auto& next) { next.XorDrawStream(x, y, stream, step, colour, scaleX, scaleY, style, width); });
 }
 
 void WinDrawDevice::DrawZigzagLine(float x1, float y1, float x2, float y2, float w, uint32_t colour) {
@@ -494,5 +494,5 @@ void WinDrawDevice::DrawZigzagLine(float x1, float y1, float x2, float y2, float
       if (wasEnabled) EnableTransformMatrix();
     }
   }
-  if (auto* next = Next()) next->DrawZigzagLine(x1, y1, x2, y2, w, colour);
+  Forward([&](auto& next) { next.DrawZigzagLine(x1, y1, x2, y2, w, colour); });
 }

@@ -237,9 +237,14 @@ class WinDrawDevice : public DrawDeviceInterface {
     bool was_;
   };
 
-  // The device an operation forwards to: the attached one, unless a
-  // composite operation is under way.
-  DrawDeviceInterface* Next() { return forwardSuppressed_ ? nullptr : attached_.get(); }
+  // The one way a call reaches the chain: `call` makes it on the attached
+  // device (`call(next)`), unless a composite operation is under way, which
+  // goes on once as a whole when it ends. Every operation draws here first
+  // and then forwards itself through this.
+  template <typename Call>
+  void Forward(Call&& call) {
+    if (!forwardSuppressed_ && attached_) call(*attached_);
+  }
   // The offset points through the pipeline into the reused pixel array;
   // `close` repeats the first.
   const std::vector<os::IPoint>& PipelinePixels(float x, float y, const XY* points, int n, bool close);

@@ -45,7 +45,7 @@ const os::Surface* SourceSurface(DrawDeviceInterface* source) {
 
 void WinDrawDevice::FillRegion(const os::Region& region) {
   if (dc_) dc_->FillRegion(region, dc_->GetBrush());
-  if (auto* next = Next()) next->FillRegion(region);
+  Forward([&](auto& next) { next.FillRegion(region); });
 }
 
 // Style fills (hatches, patterns and images of a stroke-and-fill style)
@@ -53,7 +53,7 @@ void WinDrawDevice::FillRegion(const os::Region& region) {
 // the device holds.
 void WinDrawDevice::FillRegion(const os::Region& region, const StrokeAndFillStyle* style) {
   if (dc_) dc_->FillRegion(region, dc_->GetBrush());
-  if (auto* next = Next()) next->FillRegion(region, style);
+  Forward([&](auto& next) { next.FillRegion(region, style); });
 }
 
 void WinDrawDevice::FillRegion(const os::Region& region, uint32_t colour) {
@@ -62,11 +62,11 @@ void WinDrawDevice::FillRegion(const os::Region& region, uint32_t colour) {
     SetBrush(0, nullptr, colour);
     dc_->FillRegion(region, dc_->GetBrush());
   }
-  if (auto* next = Next()) next->FillRegion(region, colour);
+  Forward([&](auto& next) { next.FillRegion(region, colour); });
 }
 
 void* WinDrawDevice::GetClipper() {
-  if (auto* next = Next()) next->GetClipper();
+  Forward([&](auto& next) { next.GetClipper(); });
   return nullptr;
 }
 
@@ -78,11 +78,11 @@ void WinDrawDevice::SetClipRegion(const os::Region* region) {
       dc_->RemoveClipRegion();
     }
   }
-  if (auto* next = Next()) next->SetClipRegion(region);
+  Forward([&](auto& next) { next.SetClipRegion(region); });
 }
 
 int WinDrawDevice::SelectClipRegion(const os::Region* region) {
-  if (auto* next = Next()) next->SelectClipRegion(region);
+  Forward([&](auto& next) { next.SelectClipRegion(region); });
   if (!dc_) return 0;
   if (region) {
     dc_->SetClipRegion(*region);
@@ -120,12 +120,12 @@ std::optional<os::Region> WinDrawDevice::PathToRegion() {
 
 void WinDrawDevice::BeginPath() {
   if (dc_) dc_->BeginPath();
-  if (auto* next = Next()) next->BeginPath();
+  Forward([&](auto& next) { next.BeginPath(); });
 }
 
 void WinDrawDevice::EndPath(int pass) {
   if (dc_) dc_->EndPath();
-  if (auto* next = Next()) next->EndPath(pass);
+  Forward([&](auto& next) { next.EndPath(pass); });
 }
 
 int WinDrawDevice::AddPath(float x, float y, const XY* points, int pointCount, const uint8_t* kinds, int n) {
@@ -151,12 +151,12 @@ int WinDrawDevice::AddPath(float x, float y, const XY* points, int pointCount, c
       }
     }
   }
-  if (auto* next = Next()) next->AddPath(x, y, points, pointCount, kinds, n);
+  Forward([&](auto& next) { next.AddPath(x, y, points, pointCount, kinds, n); });
   return 0;
 }
 
 bool WinDrawDevice::ClipPath(int mode, const os::Region* region) {
-  if (auto* next = Next()) next->ClipPath(mode, region);
+  Forward([&](auto& next) { next.ClipPath(mode, region); });
   return dc_ && dc_->ClipToPath(RegionOpOfMode(mode));
 }
 
@@ -164,17 +164,17 @@ bool WinDrawDevice::ClipPath(int mode, const os::Region* region) {
 // takes the brush and pen the device holds.
 void WinDrawDevice::FillPath(const StrokeAndFillStyle* style, int pass) {
   if (dc_) dc_->FillPath();
-  if (auto* next = Next()) next->FillPath(style, pass);
+  Forward([&](auto& next) { next.FillPath(style, pass); });
 }
 
 void WinDrawDevice::StrokePath(const StrokeAndFillStyle* style, int pass) {
   if (dc_) dc_->StrokePath();
-  if (auto* next = Next()) next->StrokePath(style, pass);
+  Forward([&](auto& next) { next.StrokePath(style, pass); });
 }
 
 void WinDrawDevice::StrokeAndFillPath(const StrokeAndFillStyle* style, int pass) {
   if (dc_) dc_->StrokeAndFillPath();
-  if (auto* next = Next()) next->StrokeAndFillPath(style, pass);
+  Forward([&](auto& next) { next.StrokeAndFillPath(style, pass); });
 }
 
 // ---- Pixel access ------------------------------------------------------------
@@ -237,14 +237,14 @@ void WinDrawDevice::SetTransparentColor(uint32_t colour, int width, int height) 
     }
   }
   mask_ = std::move(mask);
-  if (auto* next = Next()) next->SetTransparentColor(colour, width, height);
+  Forward([&](auto& next) { next.SetTransparentColor(colour, width, height); });
 }
 
 // ---- Copies and images -------------------------------------------------------
 
 void WinDrawDevice::BitBlt(int x, int y, int w, int h, DrawDeviceInterface* source, int sx, int sy, uint32_t rop) {
   if (dc_) dc_->BitBlt(x, y, w, h, SourceSurface(source), sx, sy, Rop3Of(rop));
-  if (auto* next = Next()) next->BitBlt(x, y, w, h, source, sx, sy, rop);
+  Forward([&](auto& next) { next.BitBlt(x, y, w, h, source, sx, sy, rop); });
 }
 
 void WinDrawDevice::CopyRect(int x1, int y1, int x2, int y2, DrawDeviceInterface* source, int sx1, int sy1, int sx2,
@@ -262,19 +262,19 @@ void WinDrawDevice::CopyRect(int x1, int y1, int x2, int y2, DrawDeviceInterface
       dc_->StretchBlt(x1, y1, w, h, from, sx1, sy1, sw, sh, rop);
     }
   }
-  if (auto* next = Next()) next->CopyRect(x1, y1, x2, y2, source, sx1, sy1, sx2, sy2, kind, pass);
+  Forward([&](auto& next) { next.CopyRect(x1, y1, x2, y2, source, sx1, sy1, sx2, sy2, kind, pass); });
 }
 
 void WinDrawDevice::StretchBlt(int x, int y, int w, int h, DrawDeviceInterface* source, int sx, int sy, int sw, int sh,
                                uint32_t rop) {
   if (dc_) dc_->StretchBlt(x, y, w, h, SourceSurface(source), sx, sy, sw, sh, Rop3Of(rop));
-  if (auto* next = Next()) next->StretchBlt(x, y, w, h, source, sx, sy, sw, sh, rop);
+  Forward([&](auto& next) { next.StretchBlt(x, y, w, h, source, sx, sy, sw, sh, rop); });
 }
 
 void WinDrawDevice::StretchDIBits(int x, int y, int w, int h, int sx, int sy, int sw, int sh, const os::Surface& image,
                                   uint32_t rop) {
   if (dc_) dc_->StretchBlt(x, y, w, h, &image, sx, sy, sw, sh, Rop3Of(rop));
-  if (auto* next = Next()) next->StretchDIBits(x, y, w, h, sx, sy, sw, sh, image, rop);
+  Forward([&](auto& next) { next.StretchDIBits(x, y, w, h, sx, sy, sw, sh, image, rop); });
 }
 
 // The word holds two ternary codes: the low one where the mask has a 1 bit,
@@ -290,7 +290,7 @@ void WinDrawDevice::MaskBlt(int x, int y, int w, int h, DrawDeviceInterface* sou
       dc_->BitBlt(x, y, w, h, SourceSurface(source), sx, sy, fore);
     }
   }
-  if (auto* next = Next()) next->MaskBlt(x, y, w, h, source, sx, sy, mask, mx, my, rop);
+  Forward([&](auto& next) { next.MaskBlt(x, y, w, h, source, sx, sy, mask, mx, my, rop); });
 }
 
 // An icon is an image with straight alpha, scaled like the matrix scales.
@@ -308,12 +308,12 @@ void WinDrawDevice::DrawIcon(float x, float y, float w, float h, const os::Surfa
     const int py = int(gc.PixelY(at.y));
     dc_->AlphaBlend(os::IRect{px, py, px + int(w), py + int(h)}, *icon, icon->Bounds());
   }
-  if (auto* next = Next()) next->DrawIcon(x, y, w, h, icon);
+  Forward([&](auto& next) { next.DrawIcon(x, y, w, h, icon); });
 }
 
 // 1-bit pixmaps through palette indices come with the image layer.
 void WinDrawDevice::DrawPixmap(float x, float y, float w, float h, const void* bits) {
-  if (auto* next = Next()) next->DrawPixmap(x, y, w, h, bits);
+  Forward([&](auto& next) { next.DrawPixmap(x, y, w, h, bits); });
 }
 
 void WinDrawDevice::DrawPixmap(float x, float y, float w, float h, const void* bits, uint32_t foreground,
@@ -323,13 +323,13 @@ void WinDrawDevice::DrawPixmap(float x, float y, float w, float h, const void* b
     SetPixmapBrush(foreground, background);
     DrawPixmap(x, y, w, h, bits);
   }
-  if (auto* next = Next()) next->DrawPixmap(x, y, w, h, bits, foreground, background);
+  Forward([&](auto& next) { next.DrawPixmap(x, y, w, h, bits, foreground, background); });
 }
 
 // Drawn through an OpenGL buffer of the graphics context, which brings it.
 void WinDrawDevice::DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx,
                                    int sy, int w, int h, int rowLength, int rowCount, int pass) {
-  if (auto* next = Next()) next->DrawQuadPixels(pixels, p0, p1, p2, p3, sx, sy, w, h, rowLength, rowCount, pass);
+  Forward([&](auto& next) { next.DrawQuadPixels(pixels, p0, p1, p2, p3, sx, sy, w, h, rowLength, rowCount, pass); });
 }
 
 void WinDrawDevice::DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2,
@@ -346,6 +346,7 @@ void WinDrawDevice::DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, co
       dc_->PlgBlt(corners, *image, sx, sy, w, h, nullptr, 0, 0);
     }
   }
-  if (auto* next = Next())
-    next->DrawParallelogramPixels(bgr, p0, p1, pass, p2, sx, sy, w, h, imageWidth, imageHeight, pass2);
+  Forward([&](auto& next) {
+    next.DrawParallelogramPixels(bgr, p0, p1, pass, p2, sx, sy, w, h, imageWidth, imageHeight, pass2);
+  });
 }

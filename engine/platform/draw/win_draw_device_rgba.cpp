@@ -131,12 +131,12 @@ void WinDrawDevice::DrawRGBAPixels(const uint8_t* pixels, float x, float y, int 
                                    uint32_t unused, int blendMode) {
   DrawOnDevice(*this, pixels, XYWH{x, y, width, height}, skipX, skipY, sourceWidth, sourceHeight, imageWidth,
                imageHeight, true, blendMode);
-  if (DrawDeviceInterface* next = Next()) {
-    next->BeginDraw3D();
-    next->DrawRGBAPixels(pixels, x, y, skipX, skipY, width, height, sourceWidth, sourceHeight, imageWidth, imageHeight,
-                         unused, 0);
-    next->EndDraw3D();
-  }
+  Forward([&](auto& next) {
+    next.BeginDraw3D();
+    next.DrawRGBAPixels(pixels, x, y, skipX, skipY, width, height, sourceWidth, sourceHeight, imageWidth, imageHeight,
+                        unused, 0);
+    next.EndDraw3D();
+  });
 }
 
 void WinDrawDevice::DrawRGBPixels(const uint8_t* pixels, float x, float y, int skipX, int skipY, float width,
@@ -144,10 +144,10 @@ void WinDrawDevice::DrawRGBPixels(const uint8_t* pixels, float x, float y, int s
                                   uint32_t unused, int blendMode) {
   DrawOnDevice(*this, pixels, XYWH{x, y, width, height}, skipX, skipY, sourceWidth, sourceHeight, imageWidth,
                imageHeight, false, blendMode);
-  if (DrawDeviceInterface* next = Next()) {
-    next->BeginDraw3D();
-    next->DrawRGBPixels(pixels, x, y, skipX, skipY, width, height, sourceWidth, sourceHeight, imageWidth, imageHeight,
-                        unused, 0);
-    next->EndDraw3D();
-  }
+  Forward([&](auto& next) {
+    next.BeginDraw3D();
+    next.DrawRGBPixels(pixels, x, y, skipX, skipY, width, height, sourceWidth, sourceHeight, imageWidth, imageHeight,
+                       unused, 0);
+    next.EndDraw3D();
+  });
 }

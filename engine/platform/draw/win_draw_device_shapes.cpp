@@ -42,7 +42,7 @@ void WinDrawDevice::DrawRectFrame(float x, float y, float w, float h) {
                                    PipelinePixel(XY{x, y})};
     dc_->Polyline(corners, 5);
   }
-  if (auto* next = Next()) next->DrawRectFrame(x, y, w, h);
+  Forward([&](auto& next) { next.DrawRectFrame(x, y, w, h); });
 }
 
 void WinDrawDevice::DrawRectFrame(float x, float y, float w, float h, uint32_t colour, float penWidth) {
@@ -51,7 +51,7 @@ void WinDrawDevice::DrawRectFrame(float x, float y, float w, float h, uint32_t c
     SetPen(0, PenWidthPixels(penWidth), colour);
     DrawRectFrame(x, y, w, h);
   }
-  if (auto* next = Next()) next->DrawRectFrame(x, y, w, h, colour, penWidth);
+  Forward([&](auto& next) { next.DrawRectFrame(x, y, w, h, colour, penWidth); });
 }
 
 void WinDrawDevice::XorDrawRectFrame(float x, float y, float w, float h, uint32_t colour, int width) {
@@ -66,7 +66,7 @@ void WinDrawDevice::XorDrawRectFrame(float x, float y, float w, float h, uint32_
     DrawRectFrame(x, y, w, h);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorDrawRectFrame(x, y, w, h, colour, style, width);
+  Forward([&](auto& next) { next.XorDrawRectFrame(x, y, w, h, colour, style, width); });
 }
 
 void WinDrawDevice::FillRect(float x, float y, float w, float h) {
@@ -86,7 +86,7 @@ void WinDrawDevice::FillRect(float x, float y, float w, float h) {
                                int(gc.PixelY(origin.y + h))});
     }
   }
-  if (auto* next = Next()) next->FillRect(x, y, w, h);
+  Forward([&](auto& next) { next.FillRect(x, y, w, h); });
 }
 
 void WinDrawDevice::FillRect(float x, float y, float w, float h, uint32_t colour) {
@@ -95,7 +95,7 @@ void WinDrawDevice::FillRect(float x, float y, float w, float h, uint32_t colour
     ColorPenAndBrush(colour);
     FillRect(x, y, w, h);
   }
-  if (auto* next = Next()) next->FillRect(x, y, w, h, colour);
+  Forward([&](auto& next) { next.FillRect(x, y, w, h, colour); });
 }
 
 void WinDrawDevice::XorFillRect(float x, float y, float w, float h, uint32_t colour) {
@@ -106,7 +106,7 @@ void WinDrawDevice::XorFillRect(float x, float y, float w, float h, uint32_t col
     FillRect(x, y, w, h);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorFillRect(x, y, w, h, colour);
+  Forward([&](auto& next) { next.XorFillRect(x, y, w, h, colour); });
 }
 
 void WinDrawDevice::EraseRect(float x, float y, float w, float h) {
@@ -114,7 +114,7 @@ void WinDrawDevice::EraseRect(float x, float y, float w, float h) {
     ForwardSuppressor quiet(*this);
     FillRect(x, y, w, h, backgroundColor_);
   }
-  if (auto* next = Next()) next->EraseRect(x, y, w, h);
+  Forward([&](auto& next) { next.EraseRect(x, y, w, h); });
 }
 
 void WinDrawDevice::MergeEraseRect(float x, float y, float w, float h) {
@@ -125,7 +125,7 @@ void WinDrawDevice::MergeEraseRect(float x, float y, float w, float h) {
     FillRect(x, y, w, h);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->MergeEraseRect(x, y, w, h);
+  Forward([&](auto& next) { next.MergeEraseRect(x, y, w, h); });
 }
 
 void WinDrawDevice::DrawPolygonFrame(float x, float y, const XY* points, int n) {
@@ -133,7 +133,7 @@ void WinDrawDevice::DrawPolygonFrame(float x, float y, const XY* points, int n) 
     const auto& pixels = PipelinePixels(x, y, points, n, true);
     dc_->Polyline(pixels.data(), pixels.size());
   }
-  if (auto* next = Next()) next->DrawPolygonFrame(x, y, points, n);
+  Forward([&](auto& next) { next.DrawPolygonFrame(x, y, points, n); });
 }
 
 void WinDrawDevice::DrawPolygonFrame(float x, float y, const XY* points, int n, float penWidth, uint32_t colour) {
@@ -142,7 +142,7 @@ void WinDrawDevice::DrawPolygonFrame(float x, float y, const XY* points, int n, 
     SetPen(0, PenWidthPixels(penWidth), colour);
     DrawPolygonFrame(x, y, points, n);
   }
-  if (auto* next = Next()) next->DrawPolygonFrame(x, y, points, n, penWidth, colour);
+  Forward([&](auto& next) { next.DrawPolygonFrame(x, y, points, n, penWidth, colour); });
 }
 
 void WinDrawDevice::FillPolygon(float x, float y, const XY* points, int n) {
@@ -150,7 +150,7 @@ void WinDrawDevice::FillPolygon(float x, float y, const XY* points, int n) {
     const auto& pixels = PipelinePixels(x, y, points, n, false);
     dc_->Polygon(pixels.data(), pixels.size());
   }
-  if (auto* next = Next()) next->FillPolygon(x, y, points, n);
+  Forward([&](auto& next) { next.FillPolygon(x, y, points, n); });
 }
 
 void WinDrawDevice::FillPolygon(float x, float y, const XY* points, int n, uint32_t colour) {
@@ -159,7 +159,7 @@ void WinDrawDevice::FillPolygon(float x, float y, const XY* points, int n, uint3
     ColorPenAndBrush(colour);
     FillPolygon(x, y, points, n);
   }
-  if (auto* next = Next()) next->FillPolygon(x, y, points, n, colour);
+  Forward([&](auto& next) { next.FillPolygon(x, y, points, n, colour); });
 }
 
 // ---- Arcs, circles and ellipses ----------------------------------------------
@@ -175,7 +175,7 @@ void WinDrawDevice::DrawArc(float x, float y, float w, float h, int start, int s
     dc_->Arc(box, PipelinePixel(AnglePoint(x, y, w, h, start)),
              PipelinePixel(AnglePoint(x, y, w, h, start + sweep - 1)));
   }
-  if (auto* next = Next()) next->DrawArc(x, y, w, h, start, sweep);
+  Forward([&](auto& next) { next.DrawArc(x, y, w, h, start, sweep); });
 }
 
 void WinDrawDevice::DrawArc(float x, float y, float w, float h, float penWidth, uint32_t colour, int start, int sweep) {
@@ -184,7 +184,7 @@ void WinDrawDevice::DrawArc(float x, float y, float w, float h, float penWidth, 
     SetPen(0, PenWidthPixels(penWidth), colour);
     DrawArc(x, y, w, h, start, sweep);
   }
-  if (auto* next = Next()) next->DrawArc(x, y, w, h, penWidth, colour, start, sweep);
+  Forward([&](auto& next) { next.DrawArc(x, y, w, h, penWidth, colour, start, sweep); });
 }
 
 void WinDrawDevice::FillPie(float x, float y, float w, float h, int start, int sweep) {
@@ -197,7 +197,7 @@ void WinDrawDevice::FillPie(float x, float y, float w, float h, int start, int s
                PipelinePixel(AnglePoint(x, y, w, h, start + sweep - 1)));
     }
   }
-  if (auto* next = Next()) next->FillPie(x, y, w, h, start, sweep);
+  Forward([&](auto& next) { next.FillPie(x, y, w, h, start, sweep); });
 }
 
 void WinDrawDevice::FillPie(float x, float y, float w, float h, uint32_t colour, int start, int sweep) {
@@ -206,7 +206,7 @@ void WinDrawDevice::FillPie(float x, float y, float w, float h, uint32_t colour,
     ColorPenAndBrush(colour);
     FillPie(x, y, w, h, start, sweep);
   }
-  if (auto* next = Next()) next->FillPie(x, y, w, h, colour, start, sweep);
+  Forward([&](auto& next) { next.FillPie(x, y, w, h, colour, start, sweep); });
 }
 
 void WinDrawDevice::XorDrawArc(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour, int start,
@@ -223,7 +223,7 @@ void WinDrawDevice::XorDrawArc(float x1, float y1, float x2, float y2, float pix
     DrawArc(std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1), std::fabs(y2 - y1), start, sweep);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorDrawArc(x1, y1, x2, y2, pixelWidth, colour, start, sweep, style);
+  Forward([&](auto& next) { next.XorDrawArc(x1, y1, x2, y2, pixelWidth, colour, start, sweep, style); });
 }
 
 // The half circle over the segment as its diameter.
@@ -243,7 +243,7 @@ void WinDrawDevice::DrawSemicircle(float x1, float y1, float x2, float y2, float
       DrawArc(cx - r, cy - r, 2 * r, 2 * r, penWidth, colour, t, -180);
     }
   }
-  if (auto* next = Next()) next->DrawSemicircle(x1, y1, x2, y2, penWidth, colour);
+  Forward([&](auto& next) { next.DrawSemicircle(x1, y1, x2, y2, penWidth, colour); });
 }
 
 void WinDrawDevice::DrawCircle(float x, float y, float r) {
@@ -253,7 +253,7 @@ void WinDrawDevice::DrawCircle(float x, float y, float r) {
     const os::IRect box{p.x, p.y, p.x + int(gc.PixelX(2 * r)) - 1, p.y + int(gc.PixelY(2 * r)) - 1};
     dc_->Arc(box, p, p);
   }
-  if (auto* next = Next()) next->DrawCircle(x, y, r);
+  Forward([&](auto& next) { next.DrawCircle(x, y, r); });
 }
 
 void WinDrawDevice::DrawCircle(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) {
@@ -269,7 +269,7 @@ void WinDrawDevice::DrawCircle(float x1, float y1, float x2, float y2, float pen
       DrawArc(cx - r, cy - r, 2 * r, 2 * r, penWidth, colour, 0, 23040);
     }
   }
-  if (auto* next = Next()) next->DrawCircle(x1, y1, x2, y2, penWidth, colour);
+  Forward([&](auto& next) { next.DrawCircle(x1, y1, x2, y2, penWidth, colour); });
 }
 
 void WinDrawDevice::DrawCircle(float x, float y, float r, float penWidth, uint32_t colour) {
@@ -278,7 +278,7 @@ void WinDrawDevice::DrawCircle(float x, float y, float r, float penWidth, uint32
     SetPen(0, PenWidthPixels(penWidth), colour);
     DrawCircle(x, y, r);
   }
-  if (auto* next = Next()) next->DrawCircle(x, y, r, penWidth, colour);
+  Forward([&](auto& next) { next.DrawCircle(x, y, r, penWidth, colour); });
 }
 
 void WinDrawDevice::XorDrawCircle(float x, float y, float r, uint32_t colour, int width) {
@@ -294,7 +294,7 @@ void WinDrawDevice::XorDrawCircle(float x, float y, float r, uint32_t colour, in
     DrawCircle(x, y, r);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorDrawCircle(x, y, r, colour, style, width);
+  Forward([&](auto& next) { next.XorDrawCircle(x, y, r, colour, style, width); });
 }
 
 void WinDrawDevice::FillCircle(float x, float y, float r) {
@@ -304,7 +304,7 @@ void WinDrawDevice::FillCircle(float x, float y, float r) {
     const os::IRect box{p.x, p.y, p.x + int(gc.PixelX(2 * r)) - 1, p.y + int(gc.PixelY(2 * r)) - 1};
     dc_->Chord(box, p, p);
   }
-  if (auto* next = Next()) next->FillCircle(x, y, r);
+  Forward([&](auto& next) { next.FillCircle(x, y, r); });
 }
 
 void WinDrawDevice::FillCircle(float x, float y, float r, uint32_t colour) {
@@ -313,7 +313,7 @@ void WinDrawDevice::FillCircle(float x, float y, float r, uint32_t colour) {
     ColorPenAndBrush(colour);
     FillCircle(x, y, r);
   }
-  if (auto* next = Next()) next->FillCircle(x, y, r, colour);
+  Forward([&](auto& next) { next.FillCircle(x, y, r, colour); });
 }
 
 void WinDrawDevice::DrawEllipse(float x1, float y1, float x2, float y2) {
@@ -323,7 +323,7 @@ void WinDrawDevice::DrawEllipse(float x1, float y1, float x2, float y2) {
     const os::IPoint start{b.x, (a.y + b.y) / 2};
     dc_->Arc(os::IRect{a.x, a.y, b.x, b.y}, start, start);
   }
-  if (auto* next = Next()) next->DrawEllipse(x1, y1, x2, y2);
+  Forward([&](auto& next) { next.DrawEllipse(x1, y1, x2, y2); });
 }
 
 void WinDrawDevice::DrawEllipse(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) {
@@ -332,7 +332,7 @@ void WinDrawDevice::DrawEllipse(float x1, float y1, float x2, float y2, float pe
     SetPen(0, PenWidthPixels(penWidth), colour);
     DrawEllipse(x1, y1, x2, y2);
   }
-  if (auto* next = Next()) next->DrawEllipse(x1, y1, x2, y2, penWidth, colour);
+  Forward([&](auto& next) { next.DrawEllipse(x1, y1, x2, y2, penWidth, colour); });
 }
 
 void WinDrawDevice::XorDrawEllipse(float x1, float y1, float x2, float y2, float pixelWidth, uint32_t colour) {
@@ -348,5 +348,5 @@ void WinDrawDevice::XorDrawEllipse(float x1, float y1, float x2, float y2, float
     DrawEllipse(x1, y1, x2, y2);
     SetPaintMode(kPaintCopy);
   }
-  if (auto* next = Next()) next->XorDrawEllipse(x1, y1, x2, y2, pixelWidth, colour, style);
+  Forward([&](auto& next) { next.XorDrawEllipse(x1, y1, x2, y2, pixelWidth, colour, style); });
 }

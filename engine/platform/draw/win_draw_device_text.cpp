@@ -55,7 +55,7 @@ void WinDrawDevice::SetTextPen(int mode, FontNode* font, uint32_t colour) {
     SelectFont(font);
     dc_->SetBackgroundMode(mode == 3 ? os::BackgroundMode::Opaque : os::BackgroundMode::Transparent);
   }
-  if (auto* next = Next()) next->SetTextPen(mode, font, colour);
+  Forward([&](auto& next) { next.SetTextPen(mode, font, colour); });
 }
 
 void WinDrawDevice::ResetDefaultTextColors() {
@@ -91,7 +91,7 @@ WH WinDrawDevice::GetTextMatrix(FontNode* font) {
 
 void WinDrawDevice::DrawText(float x, float y, const char* text, int length) {
   if (dc_ && text && length > 0) TextOutPixels(PipelinePixel(XY{x, y}), text, length);
-  if (auto* next = Next()) next->DrawText(x, y, text, length);
+  Forward([&](auto& next) { next.DrawText(x, y, text, length); });
 }
 
 void WinDrawDevice::DrawText(float x, float y, const char* text, int length, uint32_t colour) {
@@ -107,7 +107,7 @@ void WinDrawDevice::DrawText(float x, float y, const char* text, int length, uin
     TextOutPixels(at, text, length);
     ResetDefaultTextColors();
   }
-  if (auto* next = Next()) next->DrawText(x, y, text, length, colour);
+  Forward([&](auto& next) { next.DrawText(x, y, text, length, colour); });
 }
 
 void WinDrawDevice::DrawText(float x, float y, const char* text, uint32_t colour) {
@@ -115,7 +115,7 @@ void WinDrawDevice::DrawText(float x, float y, const char* text, uint32_t colour
     ForwardSuppressor quiet(*this);
     DrawText(x, y, text, int(std::strlen(text)), colour);
   }
-  if (auto* next = Next()) next->DrawText(x, y, text, colour);
+  Forward([&](auto& next) { next.DrawText(x, y, text, colour); });
 }
 
 void WinDrawDevice::DrawCharText(float x, float y, const char* text, uint32_t colour) {
@@ -123,7 +123,7 @@ void WinDrawDevice::DrawCharText(float x, float y, const char* text, uint32_t co
     ForwardSuppressor quiet(*this);
     DrawCharText(x, y, text, StyleFont(), colour);
   }
-  if (auto* next = Next()) next->DrawCharText(x, y, text, colour);
+  Forward([&](auto& next) { next.DrawCharText(x, y, text, colour); });
 }
 
 void WinDrawDevice::DrawCharText(float x, float y, const char* text, FontNode* font, uint32_t colour) {
@@ -137,7 +137,7 @@ void WinDrawDevice::DrawCharText(float x, float y, const char* text, FontNode* f
     }
     dc_->SetTextColor(ToColor32(GetDrawDefaults().textColor));
   }
-  if (auto* next = Next()) next->DrawCharText(x, y, text, font, colour);
+  Forward([&](auto& next) { next.DrawCharText(x, y, text, font, colour); });
 }
 
 void WinDrawDevice::DrawTextCaret(float x, float y) {
@@ -147,7 +147,7 @@ void WinDrawDevice::DrawTextCaret(float x, float y) {
     const float height = TextInfo("X", 1, DefaultFont()).h;
     DrawLine(x, y, x, y + height);
   }
-  if (auto* next = Next()) next->DrawTextCaret(x, y);
+  Forward([&](auto& next) { next.DrawTextCaret(x, y); });
 }
 
 void WinDrawDevice::DrawTextEx(float x, float y, const char* text, int length, FontNode* font, uint32_t colour,
@@ -156,7 +156,7 @@ void WinDrawDevice::DrawTextEx(float x, float y, const char* text, int length, F
     ForwardSuppressor quiet(*this);
     DrawTextExHere(x, y, text, length, font, colour, spacing);
   }
-  if (auto* next = Next()) next->DrawTextEx(x, y, text, length, font, colour, spacing);
+  Forward([&](auto& next) { next.DrawTextEx(x, y, text, length, font, colour, spacing); });
 }
 
 void WinDrawDevice::DrawTextExHere(float x, float y, const char* text, int length, FontNode* font, uint32_t colour,
