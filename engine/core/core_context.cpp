@@ -26,6 +26,10 @@ void EnterGlobalCriticalSection() {
 
 uint64_t GlobalLockEntries() { return g_lockEntries.load(std::memory_order_relaxed); }
 
+std::atomic<uint64_t> work_counts::g_listItemsScanned{0};
+
+uint64_t ListItemsScanned() { return work_counts::g_listItemsScanned.load(std::memory_order_relaxed); }
+
 void LeaveGlobalCriticalSection() {
   --t_globalLockDepth;
   GlobalMutex().unlock();

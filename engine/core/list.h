@@ -5,6 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/core/node.h"
+#include "engine/core/work_counts.h"
 
 template <typename T>
 class LinkNode : public RingNode {
@@ -140,15 +141,19 @@ class List {
   bool Contains(T item) {
     current = head;
     if (!head) return false;
+    uint64_t scanned = 0;
     Link* n = head;
     do {
+      ++scanned;
       if (n->item == item) {
+        CountListItemsScanned(scanned);
         current = n;
         return true;
       }
       if (!n->item) break;  // scans stop at the first null item
       n = n->Next();
     } while (n != head);
+    CountListItemsScanned(scanned);
     current = head;
     return false;
   }
@@ -179,13 +184,15 @@ class List {
  private:
   Link* Find(T item) const {
     if (!head) return nullptr;
+    uint64_t scanned = 0;
     Link* n = head;
     do {
-      if (n->item == item) return n;
-      if (!n->item) return nullptr;
+      ++scanned;
+      if (n->item == item || !n->item) break;
       n = n->Next();
     } while (n != head);
-    return nullptr;
+    CountListItemsScanned(scanned);
+    return n->item == item ? n : nullptr;
   }
   template <typename F>
   void ForEachNode(F f) {

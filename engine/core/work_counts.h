@@ -3,6 +3,7 @@
 // them; they are relaxed counts and order nothing.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Entries made by every name table of the process so far.
@@ -10,3 +11,17 @@ uint64_t NameEntriesMade();
 // How often any thread has taken the global lock so far, nested entries
 // included.
 uint64_t GlobalLockEntries();
+
+// Items that searches of a List (Contains, Remove, the searches by item)
+// have stepped over so far: a list that every object enters and leaves and
+// that is searched each time shows here as work growing with the square of
+// the number of objects. Added without a lock, so threads searching at once
+// may lose a count.
+uint64_t ListItemsScanned();
+namespace work_counts {
+extern std::atomic<uint64_t> g_listItemsScanned;
+}
+inline void CountListItemsScanned(uint64_t items) {
+  auto& count = work_counts::g_listItemsScanned;
+  count.store(count.load(std::memory_order_relaxed) + items, std::memory_order_relaxed);
+}

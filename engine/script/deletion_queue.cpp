@@ -1,5 +1,7 @@
 #include "engine/script/deletion_queue.h"
 
+#include <vector>
+
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 
@@ -25,30 +27,33 @@ ObjectDeletionQueue::~ObjectDeletionQueue() {
 }
 
 void ObjectDeletionQueue::Queue(NamedObject* object) {
-  if (!object) return;
-  for (List<NamedObject*>* list : {&entries_, &waiting_})
-    for (NamedObject* queued = list->First(); queued; queued = list->Next())
-      if (queued == object || queued->IsAncestorOf(object, nullptr)) return;
+  if (!object || Contains(object) || HoldsAncestorOf(object)) return;
   // Queued descendants go with their ancestor; left queued they would be
   // freed twice, and dropping the ancestor instead would never free it.
-  for (List<NamedObject*>* list : {&entries_, &waiting_}) {
-    NamedObject* queued = list->First();
-    while (queued) {
-      if (object->IsAncestorOf(queued, nullptr)) {
-        list->RemoveCurrent();
-        queued = list->Current();
-      } else {
-        queued = list->Next();
-      }
-    }
-  }
+  ForgetDescendantsOf(object);
   entries_.Append(object);
+}
+
+bool ObjectDeletionQueue::HoldsAncestorOf(NamedObject* object) const {
+  for (TreeNode* up = object->parent; up; up = up->parent)
+    if (NamedObject* ancestor = NamedObjectOf(up); ancestor && Contains(ancestor)) return true;
+  return false;
+}
+
+void ObjectDeletionQueue::ForgetDescendantsOf(NamedObject* object) {
+  std::vector<TreeNode*> pending = ChildrenOf(object);
+  while (!pending.empty() && !Empty()) {
+    TreeNode* node = pending.back();
+    pending.pop_back();
+    if (NamedObject* descendant = NamedObjectOf(node)) Forget(descendant);
+    for (TreeNode* child : ChildrenOf(node)) pending.push_back(child);
+  }
 }
 
 void ObjectDeletionQueue::Flush() {
   // The walk restarts at the head each time, so objects queued by a
   // deletion go in this call too.
-  while (NamedObject* object = entries_.RemoveHead()) {
+  while (NamedObject* object = entries_.RemoveFirst()) {
     if (object->flags & kObjDeleteWaits) {
       waiting_.Append(object);
       continue;
@@ -61,7 +66,7 @@ void ObjectDeletionQueue::Flush() {
 
 void ObjectDeletionQueue::FreeAll() {
   entries_.Combine(waiting_);
-  while (NamedObject* object = entries_.RemoveHead()) Free(object);
+  while (NamedObject* object = entries_.RemoveFirst()) Free(object);
 }
 
 void ObjectDeletionQueue::Free(NamedObject* object) {

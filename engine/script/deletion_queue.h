@@ -2,9 +2,11 @@
 // whose handler closes its own window, a menu whose item was chosen): they
 // are queued and freed later, between two messages. The application keeps
 // one queue and every top-level window one of its own; both work alike.
+// Queueing, freeing and a freed object leaving the queues take time in
+// proportion to the object's depth and subtree, never to the queue's length.
 #pragma once
 
-#include "engine/core/list.h"
+#include "engine/core/ordered_pointer_set.h"
 
 class NamedObject;
 
@@ -29,7 +31,7 @@ class ObjectDeletionQueue {
 
   bool Empty() const { return entries_.Empty() && waiting_.Empty(); }
   unsigned long Size() const { return entries_.Size() + waiting_.Size(); }
-  bool Contains(NamedObject* object) { return entries_.Contains(object) || waiting_.Contains(object); }
+  bool Contains(NamedObject* object) const { return entries_.Contains(object) || waiting_.Contains(object); }
 
   // An object is being freed: it leaves every queue (its descendants leave
   // as they are freed in turn), so no entry ever points to a freed object.
@@ -37,11 +39,13 @@ class ObjectDeletionQueue {
 
  private:
   void Forget(NamedObject* object);
+  bool HoldsAncestorOf(NamedObject* object) const;
+  void ForgetDescendantsOf(NamedObject* object);
   static void Free(NamedObject* object);
 
-  List<NamedObject*> entries_;
+  OrderedPointerSet<NamedObject*> entries_;
   // Objects of the running Flush that are in use.
-  List<NamedObject*> waiting_;
+  OrderedPointerSet<NamedObject*> waiting_;
   ObjectDeletionQueue* prevLive_ = nullptr;
   ObjectDeletionQueue* nextLive_ = nullptr;
 };

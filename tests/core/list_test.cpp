@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -99,6 +100,22 @@ TEST(List, DeepClearanceFreesItems) {
   list.Append(NewString("two"));
   list.DeepClearance();
   EXPECT_TRUE(list.Empty());
+}
+
+// Searches by item add the items they stepped over to the work count, so
+// that a test can tell a search per object from end to end of a long list.
+TEST(List, SearchesCountTheItemsTheyStepOver) {
+  List<const char*> list;
+  Fill(list);
+  const uint64_t before = ListItemsScanned();
+  EXPECT_TRUE(list.Contains(c));
+  EXPECT_EQ(ListItemsScanned() - before, 3u);
+  EXPECT_FALSE(list.Contains(x));
+  EXPECT_EQ(ListItemsScanned() - before, 6u);
+  EXPECT_EQ(list.Next(a), b);
+  EXPECT_EQ(ListItemsScanned() - before, 7u);
+  EXPECT_EQ(list.Remove(b), b);
+  EXPECT_EQ(ListItemsScanned() - before, 9u);
 }
 
 TEST(DynamicStream, GrowsByItsStepKeepingAFreeSlot) {

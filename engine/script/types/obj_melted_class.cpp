@@ -130,8 +130,7 @@ unsigned long ObjMeltedClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
 void ObjMeltedClass::AddInstance(NamedObject* object) {
   if (!object) return;
   for (ObjMeltedClass* type = this; type; type = AsMeltedClass(type->SuperClass())) {
-    if (type->instances.Contains(object)) return;
-    type->instances.Append(object);
+    if (!type->instances.Append(object)) return;
   }
 }
 
@@ -167,8 +166,7 @@ void DeleteInstance(ObjMeltedClass* type, NamedObject* object) {
   if (!object || ClassesTornDown()) return;
   while (type) {
     ObjMeltedClass* super = AsMeltedClass(type->SuperClass());
-    if (type->instances.Contains(object)) {
-      type->instances.RemoveCurrent();
+    if (type->instances.Remove(object)) {
       ForgetHeldObject(type, object);
       if (type->Unused()) FreeClass(type);
     }

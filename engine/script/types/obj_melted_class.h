@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/list.h"
+#include "engine/core/ordered_pointer_set.h"
 #include "engine/script/types/obj_type.h"
 
 class ObjMeltedClass : public ObjClass {
@@ -44,7 +45,8 @@ class ObjMeltedClass : public ObjClass {
   // No instance and no referring name, and not already being freed.
   bool Unused() { return instances.Empty() && referringNames.Empty() && !clearing; }
 
-  List<NamedObject*> instances;
+  // In the order they were made: the first is the class's stand-in object.
+  OrderedPointerSet<NamedObject*> instances;
   List<ObjExpr*> referringNames;
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.

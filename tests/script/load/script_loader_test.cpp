@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/core/work_counts.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/obj_script.h"
@@ -64,6 +66,27 @@ TEST_F(ScriptLoader, AFirstTokenOtherThanObjectOrClassLoadsNothing) {
     EXPECT_EQ(Children(), 0);
     EXPECT_EQ(Log().find("ObjectExpected") != std::string::npos, options == kLoadReport) << options;
   }
+}
+
+// A file of many object declarations loads, and goes again, with list work
+// in proportion to the number of objects: no pass of the compiler or the
+// loader searches a list that grows with them once per object.
+TEST_F(ScriptLoader, ManyObjectDeclarationsLoadInLinearListWork) {
+  constexpr unsigned long kObjects = 4000;
+  std::string text = "object Data : Object\n{\n";
+  for (unsigned long i = 0; i < kObjects; ++i)
+    text += "  object o" + std::to_string(i) + " : Object { x : Int = " + std::to_string(i) + "; label : String = \"n" +
+            std::to_string(i) + "\"; };\n";
+  text += "};\n";
+  const std::string path = Write("app/data.yobj", text);
+  const uint64_t before = ListItemsScanned();
+  unsigned char failed = 0;
+  NamedObject* loaded = LoadEnvironment(path.c_str(), Root(), failed);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(loaded->ChildNumber(), kObjects);
+  Root()->DeleteChild(loaded, 0, 1);
+  EXPECT_LT(ListItemsScanned() - before, 50 * kObjects);
 }
 
 TEST_F(ScriptLoader, TextWithAnErrorLeavesNothingAndRunsNothing) {

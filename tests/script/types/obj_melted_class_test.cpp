@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/core/work_counts.h"
+
 #include "engine/script/types/member_name.h"
 #include "tests/support/widgets.h"
 
@@ -122,6 +126,31 @@ TEST_F(MeltedClassTest, AddInstanceStopsAtTheFirstClassThatListsTheObject) {
   bottom->AddInstance(nullptr);
   EXPECT_TRUE(bottom->instances.Empty());
   Free(top);
+}
+
+// Ten thousand objects of one class made, then deleted through the deletion
+// queue: the instance lists and the queue are never searched from end to
+// end, so the list work stays in proportion to the number of objects. The
+// first instance is still the oldest one left, and the queue frees in order.
+TEST_F(MeltedClassTest, ManyInstancesComeAndGoInLinearWork) {
+  constexpr unsigned long kObjects = 10000;
+  auto* melted = new ObjMeltedClass("Dot", nullptr, widgets);
+  const unsigned long id = melted->ClassID();
+  Widget* root = NewRoot("root");
+  const uint64_t scannedBefore = ListItemsScanned();
+  std::vector<NamedObject*> made;
+  for (unsigned long i = 0; i < kObjects; ++i) made.push_back(melted->NewObject(nullptr, root));
+  ASSERT_EQ(melted->instances.Size(), kObjects);
+  for (unsigned long i = 0; i < kObjects / 2; ++i) root->DeleteChild(made[i], 0, 0);
+  EXPECT_EQ(melted->FirstInstance(), made.front()) << "queued objects stay instances until freed";
+  EXPECT_EQ(context.DeletionQueue.Size(), kObjects / 2);
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(melted->FirstInstance(), made[kObjects / 2]) << "the oldest instance left";
+  for (unsigned long i = kObjects / 2; i < kObjects; ++i) root->DeleteChild(made[i], 0, 0);
+  context.DeleteObjectInQueue();
+  EXPECT_TRUE(context.DeletionQueue.Empty());
+  EXPECT_FALSE(Alive(melted, id)) << "the last instance took the class with it";
+  EXPECT_LT(ListItemsScanned() - scannedBefore, 20 * kObjects);
 }
 
 TEST_F(MeltedClassTest, InstancesAreMadeByTheNearestNativeAncestor) {
