@@ -188,6 +188,10 @@ class ScriptContext : public CoreContext {
   // Appends the error report of the lexer's current source to
   // "work/error.log" of the system folder, once per source name.
   void LogErrors(Lexica* lexer);
+  // Writes to the error log and standard error that a script was refused
+  // `what` (a change of a file, a request to a host); the line stays in the
+  // log for the rest of the run.
+  void LogRefusal(const std::string& what);
   // Empties the error log and forgets the logged sources.
   virtual void ClearErrorLog();
   // Forgets the logged sources and keeps the log (when the application's
@@ -222,6 +226,10 @@ class ScriptContext : public CoreContext {
   // Serialises the log: workers that load content compile too.
   std::mutex errorLogMutex;
   std::set<std::string> loggedErrorSources;
+  // The run's refusals, written again whenever the log is emptied; the
+  // first kKeptRefusalLines are kept.
+  static constexpr size_t kKeptRefusalLines = 64;
+  std::vector<std::string> refusalLines_;
 };
 
 extern ScriptContext* g_scriptContext;
