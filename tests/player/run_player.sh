@@ -295,6 +295,90 @@ case "$case" in
     probe window cover >/dev/null && fail "the closed window is still shown"
     [ "$(probe screen 300 250)" = "0 0 0" ] || fail "the closed window still shows: $(probe screen 300 250)"
     ;;
+  guest_writes)
+    # Changes of files outside the application's folder: refused with nobody
+    # to answer, the error log naming the path; under X11 the question is a
+    # window whose "Allow" lets the write through, and the second write into
+    # the same folder is not asked again.
+    export HOME="$out/home"
+    mkdir -p "$HOME" app
+    if [ "$mode" = x11 ]; then
+      sed "s|@HOME@|$HOME|g" "$fixtures/guest_asks.yobj" > app/guest.yobj
+      WYM_TIMEOUT_MS=60000 start "$out/app/guest.yobj"
+      input shown Confirmation
+      # "Allow" is the first of two buttons, 80 pixels wide and 10 apart,
+      # centred under the three lines of the question.
+      width=$(probe window Confirmation | head -n 1 | cut -d' ' -f3)
+      input click Confirmation $(( (width - 170) / 2 + 40 )) 99
+      finish 0
+      expect_written "$HOME/a.txt" first
+      expect_written "$HOME/b.txt" second
+    else
+      sed "s|@HOME@|$HOME|g; s|@APP@|$out/app|g" "$fixtures/guest_writes.yobj" > app/guest.yobj
+      ln -s "$HOME" app/away
+      echo keep > app/keep.txt
+      run 0 "$out/app/guest.yobj"
+      expect_written app/inside.txt written
+      [ -z "$(ls -A "$HOME")" ] || fail "the home folder was changed: $(ls -A "$HOME")"
+      [ ! -e escaped.txt ] || fail "a write left the folder through .."
+      [ -f app/keep.txt ] || fail "the file was deleted unasked"
+      expect_written app/log.txt 'copied:Bool=False;'
+      expect_written app/log.txt 'deleted:Bool=False;'
+      expect_text "wants to change files in"
+      expect_written work/work/error.log "$HOME/x.txt"
+      expect_written work/work/error.log "$out/escaped.txt"
+    fi
+    ;;
+  guest_requests)
+    # A request to another host than the application's (a loopback server
+    # on a port of its own) is refused with nobody to answer: it fails
+    # without reaching the server. Allowed (the test hook), it reaches it.
+    [ -x "${HTTP_LISTENER:-}" ] || { echo "no http_listener: skipped"; exit 77; }
+    listen() {
+      "$HTTP_LISTENER" > "$out/listener.txt" &
+      listener=$!
+      for _ in $(seq 100); do [ -s "$out/listener.txt" ] && break; sleep 0.1; done
+      sed "s|@URL@|$(head -n 1 "$out/listener.txt")|g" "$fixtures/guest_requests.yobj" > "$out/caller.yobj"
+    }
+    listen
+    WYM_TIMEOUT_MS=60000 run 0 "$out/caller.yobj"
+    wait "$listener"
+    expect_written answer.txt 'length:Int=0;'
+    [ "$(sed -n 2p "$out/listener.txt")" = "no request" ] || fail "the request was sent: $(cat "$out/listener.txt")"
+    expect_text "wants to send a request to"
+    expect_written work/work/error.log "$(head -n 1 "$out/listener.txt")/report?secret=1"
+    rm -f answer.txt
+    listen
+    WYM_DIALOG_ANSWER=0 WYM_TIMEOUT_MS=60000 run 0 "$out/caller.yobj"
+    wait "$listener"
+    expect_written answer.txt 'answer:String="answered";'
+    [ "$(sed -n 2p "$out/listener.txt")" = "GET /report?secret=1 HTTP/1.0" ] \
+      || fail "the allowed request did not arrive: $(cat "$out/listener.txt")"
+    ;;
+  package_start)
+    # A package that names a start file asks before the installed player
+    # (here a stand-in that notes its argument) opens it: with nobody to
+    # answer it is refused; under X11 the question is a window, and "Yes"
+    # opens the file.
+    mkdir -p "$out/tmp" "$out/work/bin" && export TMPDIR="$out/tmp"
+    printf '#!/bin/sh\necho "$1" > "%s/started.txt"\n' "$out" > "$out/work/bin/wym"
+    chmod +x "$out/work/bin/wym"
+    if [ "$mode" = x11 ]; then
+      WYM_TIMEOUT_MS=60000 start "$fixtures/start.ypkg"
+      input shown Package
+      width=$(probe window Package | head -n 1 | cut -d' ' -f3)
+      input click Package $(( (width - 170) / 2 + 40 )) 63
+      finish 0
+      for _ in $(seq 100); do [ -s started.txt ] && break; sleep 0.1; done
+      expect_written started.txt start.yobj
+    else
+      run 0 "$fixtures/start.ypkg"
+      expect_text "Open the package's start file"
+      sleep 1
+      [ ! -e started.txt ] || fail "the start file was opened unasked: $(cat started.txt)"
+      [ "$(find "$out/tmp" -name start.yobj | wc -l)" -eq 1 ] || fail "the package was not unpacked"
+    fi
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;
