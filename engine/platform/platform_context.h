@@ -131,7 +131,7 @@ class PlatformContext : public ScriptContext {
   virtual GuestPlaces ApplicationPlaces();
   // What the application's scripts may change and where they may send
   // requests; asks the user where the places do not answer.
-  bool ScriptMayChange(const char* path) { return guestPolicy.MayChange(path, ApplicationPlaces()); }
+  bool ScriptMayChange(const char* path) override { return guestPolicy.MayChange(path, ApplicationPlaces()); }
   bool ScriptMaySend(std::string_view address) { return guestPolicy.MaySend(address, ApplicationPlaces()); }
   // The modal memo pop-up: edits the memo of the category, starting at
   // `current`; the chosen text, or none when cancelled.

@@ -111,6 +111,12 @@ class ScriptContext : public CoreContext {
   // the error definitions.
   virtual const char* WorkingPath(NamedObject*) { return TextOrNull(workingPath); }
   virtual const char* SystemPath() { return TextOrNull(systemPath); }
+  // True when the application's scripts may write `path` (an object file, a
+  // recording). Scripts are guests: the platform judges their writes by
+  // the application's places and asks the user elsewhere; without it every
+  // write of a script is refused. Writes the engine makes for itself do not
+  // ask.
+  virtual bool ScriptMayChange(const char* /*path*/) { return false; }
   // The application's unit of lengths (the ScalarUnit codes: 0 inch,
   // 1 millimetre, 2 pixel, 3 point, 4 centimetre); pixels until the
   // application model tells otherwise.

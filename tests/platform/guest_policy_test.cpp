@@ -12,12 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "engine/platform/composite_class.h"
 #include "engine/platform/platform_context.h"
+#include "tests/platform/drawable_script_fixture.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::DrawableScriptHost;
 
 class GuestPolicyTest : public ::testing::Test {
  protected:
@@ -136,6 +139,68 @@ TEST_F(GuestPolicyTest, OwnFilesAreExistingFilesOfThePlaces) {
   EXPECT_FALSE(GuestPolicy::IsOwnFile((root / "app/sub").c_str(), places)) << "a folder is no file";
   EXPECT_FALSE(GuestPolicy::IsOwnFile((root / "app/out/other.yobj").c_str(), places));
   EXPECT_FALSE(GuestPolicy::IsOwnFile((root / "home/other.yobj").c_str(), places));
+}
+
+// The writers scripts reach, judged by the application's places (here
+// "app" only): object files in each form of SaveToClass and a window's
+// recording (written into the working folder) are written inside; outside,
+// also through ".." or a link, nothing is written, and with nobody to answer
+// the error log names the refused file.
+class GuestWritersTest : public ::testing::Test {
+ protected:
+  GuestWritersTest() {
+    InitializeCompositeClasses();
+    fs::create_directories(root / "app");
+    fs::create_directories(root / "home");
+    fs::create_symlink(root / "home", root / "app/out");
+    GuestPlaces places;
+    places.folders = {root / "app"};
+    host.Context().places = places;
+    host.Context().systemPath = root / "system";
+    unsetenv("WYM_DIALOG_ANSWER");
+  }
+  std::string ErrorLog() {
+    std::ifstream log(root / "system/work/error.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    return text.str();
+  }
+
+  TempFolder root;
+  DrawableScriptHost host;
+};
+
+TEST_F(GuestWritersTest, ScriptsWriteObjectFilesAndRecordingsOnlyInsideThePlaces) {
+  const std::string app = root / "app";
+  const std::string home = root / "home";
+  const struct {
+    std::string statement;
+    std::string workingFolder;
+    std::string file;  // below the test's folder
+    bool written;
+  } cases[] = {
+      {"note.SaveToClass(\"note\", \"" + app + "\", \"yobj\", True);", app, "app/note.yobj", true},
+      {"note.SaveToClass(\"note\", \"" + home + "\", \"yobj\", True);", app, "home/note.yobj", false},
+      {"note.SaveToClass(\"Knob\", \"" + app + "\", \"ycls\");", app, "app/Knob.ycls", true},
+      {"note.SaveToClass(\"Knob\", \"" + app + "/../home\", \"ycls\");", app, "home/Knob.ycls", false},
+      {"note.SaveToClass(\"\", \"" + app + "/plain.txt\");", app, "app/plain.txt", true},
+      {"note.SaveToClass(\"\", \"" + app + "/out/plain.txt\");", app, "home/plain.txt", false},
+      {"w.StartRecord(\"clicks.rec\"); w.StopRecord();", app, "app/clicks.rec", true},
+      {"w.StartRecord(\"clicks.rec\"); w.StopRecord();", home, "home/clicks.rec", false},
+  };
+  ASSERT_EQ(host.Compile("object note: Object {} object w: Composite {}"), 0);
+  int row = 0;
+  for (const auto& c : cases) {
+    const std::string method = "row" + std::to_string(++row);
+    host.Context().workingPath = c.workingFolder;
+    ASSERT_EQ(host.Compile("func " + method + "(): Int { " + c.statement + " return 1; }"), 0) << c.statement;
+    ASSERT_EQ(host.RunInt(method.c_str()), 1) << c.statement;
+    EXPECT_EQ(fs::exists(root / c.file), c.written) << c.statement;
+    if (!c.written) {
+      EXPECT_NE(ErrorLog().find(fs::canonical(root.Path()).string() + "/" + c.file), std::string::npos)
+          << c.statement << "\n" << ErrorLog();
+    }
+  }
 }
 
 }  // namespace
