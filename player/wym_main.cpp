@@ -21,6 +21,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/app/engine_dialogues.h"
 #include "engine/app/player_command_line.h"
 #include "engine/app/run_time_limit.h"
 #include "engine/modules/engine_modules.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
       ParsePlayerCommandLine(JoinArguments(argc, argv), argc > 0 && argv[0] ? argv[0] : "", IsFile);
   RegisterEngineModules();
   auto context = std::make_unique<PlayerContext>(kPlayerNameTableSize);
+  // The launcher, packages and printing ask the user through the player's
+  // own dialogues.
+  InstallEngineDialogues();
   context->appMode = 0;
   auto* application = new AppModel("WYM");
   // The object writer never writes the application object itself.

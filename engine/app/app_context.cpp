@@ -17,6 +17,7 @@
 #include "engine/app/kernel_classes.h"
 #include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
+#include "engine/app/persistent_registry.h"
 #include "engine/app/thread_http_command.h"
 #include "engine/core/paths.h"
 #include "engine/os/display.h"
@@ -112,11 +113,13 @@ void AppContext::SetAppPathAndName(const char* path) {
   }
   workingPath = folder;
   appName = name.substr(0, name.find('.'));
+  homeHost = HostOf(path ? path : "");
 }
 
 void AppContext::ClearAppPathAndName() {
   workingPath.clear();
   appName.clear();
+  homeHost.clear();
   fileIndex.Clear();
 }
 
@@ -290,6 +293,16 @@ bool AppContext::PostMainMessage(uint32_t message, uint64_t wparam, int64_t lpar
   event.lparam = lparam;
   display->Loop().Post(event);
   return true;
+}
+
+GuestPlaces AppContext::ApplicationPlaces() {
+  GuestPlaces places;
+  places.application = appName;
+  places.folders = {workingPath, systemPath, folders.TemporaryFolder()};
+  if (const std::string memo = GetMemoRoot(); !memo.empty()) places.folders.push_back(memo + "/persistent");
+  if (!systemPath.empty()) places.closed = {systemPath + "/bin", systemPath + "/plugin"};
+  places.home = homeHost;
+  return places;
 }
 
 void AppContext::StartHttpCommand(NamedDrawingObject* object, const HttpRequest& request) {

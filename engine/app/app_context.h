@@ -337,6 +337,11 @@ class AppContext : public PlatformContext {
   bool PostMainMessage(uint32_t message, uint64_t wparam = 0, int64_t lparam = 0);
   // Sends the request on a worker thread for the object.
   void StartHttpCommand(NamedDrawingObject* object, const HttpRequest& request) override;
+  // The application's folder, the engine's system folder (less its "bin"
+  // and "plugin" folders, which hold code), the persistent folder the
+  // engine keeps for it and the run's temporary folder; the host of the
+  // address it was loaded from.
+  GuestPlaces ApplicationPlaces() override;
   // Starts the download of a package on a worker thread (mode 1: download
   // only; 2: then process it); null without an address or when no thread
   // could be started.
@@ -357,6 +362,9 @@ class AppContext : public PlatformContext {
   // found the main window.
   TimerQueue timers{GetSysTime};
   std::string appName;
+  // "host:port" of the address the application was loaded from; empty for
+  // an application loaded from a file.
+  std::string homeHost;
   // The path part of the application's internet address; empty when none.
   std::string internetPath;
   // Folder names of per-application folders: the product's below the

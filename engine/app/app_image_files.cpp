@@ -16,11 +16,12 @@ constexpr char kReadOnlyText[] = "The file <b>%s</b> is read only. Do you want t
 
 // The application's text of a message key (else the default) with the
 // supplement in place of its "%s", shown under "@Warning".
-int AskWithMessage(const char* key, const char* defaultText, const char* supplement, const char* buttons) {
+int AskWithMessage(const char* key, const char* defaultText, const char* supplement, const char* buttons,
+                   int refusal) {
   std::optional<std::string> text = g_appContext ? g_appContext->GetToolMessage(key) : std::nullopt;
   const std::string_view supplements[] = {supplement ? supplement : ""};
   const std::string message = FormMessageText(text ? *text : defaultText, supplements);
-  return StartMessageDialogue(message.c_str(), "@Warning", buttons, nullptr, 0);
+  return StartMessageDialogue(message.c_str(), "@Warning", buttons, nullptr, 0, refusal);
 }
 
 }  // namespace
@@ -33,11 +34,11 @@ AppImageFiles::~AppImageFiles() {
 }
 
 void AppImageFiles::ShowMessage(const char* key, const char* defaultText, const char* supplement) {
-  AskWithMessage(key, defaultText, supplement, "Okay");
+  AskWithMessage(key, defaultText, supplement, "Okay", kInformingQuestion);
 }
 
 bool AppImageFiles::ReadOnlyFileChange(const char* path) {
-  if (AskWithMessage(kReadOnlyKey, kReadOnlyText, path, "Yes,Cancel") != 0) return false;
+  if (AskWithMessage(kReadOnlyKey, kReadOnlyText, path, "Yes,Cancel", 1) != 0) return false;
   const uint32_t attributes = GetFileAttr(path);
   if (attributes & kAttrMissing) return false;
   return SetFileAttr(path, attributes & ~kAttrReadOnly);

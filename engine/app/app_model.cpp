@@ -498,7 +498,8 @@ void AppModel::ChangeDisplayMode(int width, int height, int bits, bool confirm) 
   if (confirm) {
     const std::string text = "Your current display setting dose not match the application's requirement: " +
                              DisplayDescription(width, height, bits) + ". Do you want to change the display setting?";
-    const int answer = ShowMessageBox(text.c_str(), "Confirm", MessageIcon::Question, "Change,Ignore,Quit");
+    const int answer = ShowMessageBox(text.c_str(), "Confirm", MessageIcon::Question, "Change,Ignore,Quit",
+                                      kConfirmIgnore);
     // Closing the box without choosing leaves the display as it is.
     if (answer == kConfirmIgnore || answer < 0) return;
     if (answer == kConfirmQuit) {

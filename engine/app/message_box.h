@@ -5,10 +5,14 @@
 // once.
 #pragma once
 
+#include "engine/platform/message_dialogue.h"
+
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
 // `buttons` lists the button labels separated by ',' (none: "OK"). Answers
 // the index of the chosen button: the WYM_DIALOG_ANSWER test hook when it
-// is set, 0 (the first button) when no dialogue can be shown, else the
-// button the user chose (-1 when the box was closed otherwise).
-int ShowMessageBox(const char* text, const char* caption, MessageIcon icon, const char* buttons = nullptr);
+// is set; when no dialogue can be shown the `refusal` button of a question
+// that would change something, else the first; otherwise the button the
+// user chose (-1 when the box was closed otherwise).
+int ShowMessageBox(const char* text, const char* caption, MessageIcon icon, const char* buttons = nullptr,
+                   int refusal = kInformingQuestion);

@@ -135,9 +135,17 @@ bool LauchApp(const char* file, const char* parameters) {
   return os::StartProgram(file, SplitCommandLine(parameters ? parameters : ""));
 }
 
+bool IsOwnPlayerCommand(const char* program, const char* parameters) {
+  if (!IsInstalledPlayer(program)) return false;
+  const std::vector<std::string> arguments = SplitCommandLine(parameters ? parameters : "");
+  if (arguments.empty()) return true;
+  if (arguments.size() != 1 || arguments.front().starts_with('-') || !g_appContext) return false;
+  return GuestPolicy::IsOwnFile(arguments.front().c_str(), g_appContext->ApplicationPlaces());
+}
+
 bool LaunchAppWithConfirmation(const char* program, const char* parameters, bool confirm) {
   if (!program || !program[0]) return false;
-  if (confirm && !IsInstalledPlayer(program) && !ConfirmProgramStart(program)) return false;
+  if (confirm && !IsOwnPlayerCommand(program, parameters) && !ConfirmProgramStart(program)) return false;
   return LauchApp(program, parameters);
 }
 

@@ -1,8 +1,8 @@
 // Starting other programs and opening documents, web addresses and folders
 // on the user's desktop. Programs start through an argument vector, never a
 // shell; documents, folders and addresses go to "xdg-open" as one argument.
-// Any program but the installed player is started only after the user
-// agreed to it.
+// Any program but the installed player (given a file of the application's
+// own) is started only after the user agreed to it.
 #pragma once
 
 #include <optional>
@@ -36,8 +36,13 @@ bool IsBrowserAddress(std::string_view address);
 // Starts `file` with the arguments of the command line `parameters`
 // without asking; the player starts itself again with it.
 bool LauchApp(const char* file, const char* parameters);
-// Starts `program` with the command line `parameters`; unless `program` is
-// the installed player, the user is asked first when `confirm` is set.
+// True when `program` is the installed player and `parameters` hand it at
+// most one file of the application's places and no option: such a start
+// runs nothing the application could not run itself.
+bool IsOwnPlayerCommand(const char* program, const char* parameters);
+// Starts `program` with the command line `parameters`; unless it is an own
+// player command (see IsOwnPlayerCommand), the user is asked first when
+// `confirm` is set.
 bool LaunchAppWithConfirmation(const char* program, const char* parameters, bool confirm);
 // Opens a document with the desktop's program for it (a browser address in
 // the web browser); with `warning` the user is asked first. Programs and

@@ -33,9 +33,11 @@ void ThreadHTTPCommand::StopWork() { os::ShutdownSocket(socket); }
 
 void ThreadHTTPCommand::Run(ThreadControl& control) {
   os::HttpFetch fetch;
+  bool sent = true;
   {
     GlobalLock lock;
     if (control.detached) return;
+    sent = !refused;
     fetch.method = method;
     fetch.url = url;
     fetch.body = body;
@@ -48,7 +50,7 @@ void ThreadHTTPCommand::Run(ThreadControl& control) {
     // A stop asked for before the socket existed is seen here.
     if (fd >= 0 && (state & kThreadFinished)) os::ShutdownSocket(fd);
   };
-  os::HttpAnswer answer = os::PerformHttpFetch(fetch);
+  os::HttpAnswer answer = sent ? os::PerformHttpFetch(fetch) : os::HttpAnswer{};
   GlobalLock lock;
   if (control.detached) return;
   const bool stopped = state & kThreadFinished;
@@ -70,6 +72,7 @@ bool StartHTTPCommand(NamedObject* owner, const HttpRequest& request) {
   worker->url = request.url;
   worker->body = request.body;
   worker->contentType = request.contentType;
+  worker->refused = request.refused;
   worker->formFlag = request.contentType.empty() ? 0 : 1;
   {
     GlobalLock lock;

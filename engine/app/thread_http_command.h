@@ -26,6 +26,8 @@ class ThreadHTTPCommand : public VThread {
   uint16_t formFlag = 0;
   std::string contentType;
   std::string response;
+  // Refused to the application: ends unanswered without sending.
+  bool refused = false;
   // The open socket, -1 when none; under the global lock.
   int socket = -1;
 

@@ -90,12 +90,14 @@ float GeoScalarArg(Dictionary* args, const char* name) {
 const char* MethodText(Dictionary* args) { return IntArg(args, "method", kHttpGet) == kHttpPost ? "POST" : "GET"; }
 
 // Sends the request: with wait, here and now, answering the response;
-// else on a worker thread for the object, answering nothing now.
-void SendRequest(NamedDrawingObject* object, const HttpRequest& request, bool wait, TaggedValue& result) {
+// else on a worker thread for the object, answering nothing now. A request
+// to a host the application may not reach fails as an unanswered one.
+void SendRequest(NamedDrawingObject* object, HttpRequest request, bool wait, TaggedValue& result) {
+  request.refused = !g_platformContext || !g_platformContext->ScriptMaySend(request.url);
   std::string answer;
-  if (wait)
+  if (wait && !request.refused)
     answer = SendHttpRequest(request);
-  else if (g_platformContext)
+  else if (!wait && g_platformContext)
     g_platformContext->StartHttpCommand(object, request);
   SetText(result, answer.empty() ? nullptr : answer.c_str(), kKernelString);
 }

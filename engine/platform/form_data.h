@@ -29,6 +29,9 @@ struct HttpRequest {
   std::string body;
   std::string contentType;  // with a body: "application/x-www-form-urlencoded"
   std::chrono::seconds timeout = kHttpRequestTimeout;
+  // The application may not send to the address: the request fails without
+  // being sent.
+  bool refused = false;
 };
 
 // The request of a form (the data is form-encoded) or of a command (the

@@ -155,14 +155,20 @@ class MessagePanel final : public Sizable {
 };
 
 // Without a window system to show it, or when the test hook answers, the
-// message goes to standard error and is answered at once.
-std::optional<int> AnsweredWithoutWindow(const char* text, const char* caption, DrawingComposite* owner) {
+// message goes to standard error and is answered at once: by the hook, else
+// by the refusing button of a question that would change something.
+std::optional<int> AnsweredWithoutWindow(const char* text, const char* caption, DrawingComposite* owner,
+                                         int refusal) {
   const char* hook = std::getenv("WYM_DIALOG_ANSWER");
   PlatformContext* context = g_platformContext;
-  const bool noWindow = !owner || !owner->Window() || !context || !context->display || context->display->IsHeadless();
+  // A question that would change something is asked on a display even
+  // before its owner's window is open; a message that only informs is not.
+  const bool ownerShown = owner && (owner->Window() || refusal != kInformingQuestion);
+  const bool noWindow = !ownerShown || !context || !context->display || context->display->IsHeadless();
   if (!hook && !noWindow) return std::nullopt;
   std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-  return hook ? std::atoi(hook) : 0;
+  if (hook) return std::atoi(hook);
+  return refusal == kInformingQuestion ? 0 : refusal;
 }
 
 }  // namespace
@@ -174,8 +180,8 @@ std::string FormMessageText(std::string_view text, std::span<const std::string_v
 }
 
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
-                         int enterAct) {
-  if (std::optional<int> answer = AnsweredWithoutWindow(text, caption, owner)) return *answer;
+                         int enterAct, int refusal) {
+  if (std::optional<int> answer = AnsweredWithoutWindow(text, caption, owner, refusal)) return *answer;
   std::string shown(text ? text : "");
   if (shown.size() > kMaxMessageText) shown.resize(kMaxMessageText);
   int answer = -1;

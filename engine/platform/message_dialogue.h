@@ -18,11 +18,17 @@ constexpr size_t kMaxMessageText = 4095;
 // kMaxMessageText. The text is never used as a printf format.
 std::string FormMessageText(std::string_view text, std::span<const std::string_view> supplements);
 
+// The refusal of a question that only informs: unattended, it answers its
+// first button.
+constexpr int kInformingQuestion = -1;
+
 // Shows a modal message dialogue over `owner`: `buttons` lists the button
 // labels separated by ',' or '|' (none: "OK"); `enterAct` is the number of
 // the button Enter presses. Answers the number of the chosen button, -1
 // when the dialogue closed otherwise. With the WYM_DIALOG_ANSWER test hook
 // set, or without a display, no dialogue opens: the text goes to standard
-// error and the hook's button (else 0) is the answer.
+// error and the hook's button is the answer; without the hook nobody can
+// answer, and a question that would change or send something answers its
+// `refusal` button (No, Cancel), one that only informs its first button.
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
-                         int enterAct);
+                         int enterAct, int refusal = kInformingQuestion);

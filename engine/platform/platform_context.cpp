@@ -17,6 +17,12 @@ PlatformContext::~PlatformContext() {
   g_platformContext = nullptr;
 }
 
+GuestPlaces PlatformContext::ApplicationPlaces() {
+  GuestPlaces places;
+  places.folders.push_back(workingPath);
+  return places;
+}
+
 os::Window* PlatformContext::GetFocus() { return display ? display->FocusWindow() : nullptr; }
 
 os::Window* PlatformContext::SetFocus(os::Window* window) {

@@ -16,6 +16,7 @@
 #include "engine/os/region.h"
 #include "engine/platform/display_metrics.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/guest_policy.h"
 #include "engine/script/script_context.h"
 
 class Dictionary;
@@ -125,6 +126,13 @@ class PlatformContext : public ScriptContext {
   // Sends a request on a worker thread (which keeps its own copy) for the
   // object; its end raises "OnHTTPFinish" on the object.
   virtual void StartHttpCommand(NamedDrawingObject* /*object*/, const HttpRequest& /*request*/) {}
+  // Where the running application is at home (see guest_policy.h): here its
+  // working folder, no host.
+  virtual GuestPlaces ApplicationPlaces();
+  // What the application's scripts may change and where they may send
+  // requests; asks the user where the places do not answer.
+  bool ScriptMayChange(const char* path) override { return guestPolicy.MayChange(path, ApplicationPlaces()); }
+  bool ScriptMaySend(std::string_view address) { return guestPolicy.MaySend(address, ApplicationPlaces()); }
   // The modal memo pop-up: edits the memo of the category, starting at
   // `current`; the chosen text, or none when cancelled.
   virtual std::optional<std::string> StartCookieEditDialogue(const char* /*category*/, const char* /*memo*/,
@@ -260,6 +268,8 @@ class PlatformContext : public ScriptContext {
   // The 1-bit mask of the drag feedback: where its bit is 1 the back buffer
   // is ANDed onto the screen, where it is 0 ORed (MaskedBlitToWindow).
   std::optional<os::Mask1> dragMask;
+  // The run's answers about folders and hosts outside the places.
+  GuestPolicy guestPolicy;
 };
 
 extern PlatformContext* g_platformContext;

@@ -15,18 +15,6 @@ constexpr int kTabSpaces = 4;
 
 PrintDialogue g_printDialogue = nullptr;
 
-// Without a dialogue, the default CUPS printer.
-std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error) {
-  const std::vector<std::string> printers = os::ListPrinters();
-  if (printers.empty()) {
-    error = "No printer is installed";
-    return nullptr;
-  }
-  std::unique_ptr<PrintJob> job = PrintJob::ToPrinter(printers.front());
-  if (!job) error = "The print job could not be made";
-  return job;
-}
-
 // Cuts one line of text into the lines that fit `width` pixels; see
 // PrintTextLines.
 class LineCutter {
@@ -184,6 +172,17 @@ bool PrintJob::Finish(std::string& error) {
 }
 
 // ---- Starting a job ----------------------------------------------------------------------------
+
+std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error) {
+  const std::vector<std::string> printers = os::ListPrinters();
+  if (printers.empty()) {
+    error = "No printer is installed";
+    return nullptr;
+  }
+  std::unique_ptr<PrintJob> job = PrintJob::ToPrinter(printers.front());
+  if (!job) error = "The print job could not be made";
+  return job;
+}
 
 void SetPrintDialogue(PrintDialogue dialogue) { g_printDialogue = dialogue; }
 

@@ -82,6 +82,9 @@ class PrintJob {
 // subsystem installs it; without one, the default CUPS printer is taken.
 using PrintDialogue = std::unique_ptr<PrintJob> (*)(bool show);
 void SetPrintDialogue(PrintDialogue dialogue);
+// The job of the default CUPS printer; null with the reason in `error`
+// when there is none.
+std::unique_ptr<PrintJob> DefaultPrinterJob(std::string& error);
 // The dialogue's job; null with the reason in `error` when there is none.
 std::unique_ptr<PrintJob> StartPrintJob(bool show, std::string& error);
 

@@ -390,7 +390,9 @@ void StopWindowRecording(DrawingComposite* window) {
   UserActions* recorder = WindowRecorder(window);
   if (!recorder || recorder->fileName.empty()) return;
   const std::string path = RecordingPath(window, recorder->fileName);
-  if (!path.empty()) SaveObject(recorder, "recording", path.c_str(), nullptr, 1);
+  // The file's name comes from the script: its write is the script's.
+  if (!path.empty() && g_scriptContext->ScriptMayChange(path.c_str()))
+    SaveObject(recorder, "recording", path.c_str(), nullptr, 1);
 }
 
 void StartWindowPlayback(DrawingComposite* window, const char* file) {

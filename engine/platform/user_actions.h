@@ -109,7 +109,8 @@ bool RecordWindowEvent(DrawingComposite* window, int code, WinEventStruct* event
 // is not a plain, bounded file name is not taken.
 void StartWindowRecording(DrawingComposite* window, const char* file, unsigned char restart);
 // Stops recording and saves the recording into the application's folder
-// under its file name; without a file name nothing is saved.
+// under its file name; without a file name, or where the application's
+// scripts may not write, nothing is saved.
 void StopWindowRecording(DrawingComposite* window);
 // Stops a recording, loads a recording from the file when one is given
 // (from the application's folder), and plays the window's recording.

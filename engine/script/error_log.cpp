@@ -161,10 +161,26 @@ void ScriptContext::LogErrors(Lexica* lexer) {
   AppendFile(ErrorLogPath(root), LogEntry(*lexer, name));
 }
 
+void ScriptContext::LogRefusal(const std::string& what) {
+  const std::string line = "Refused to the application: " + what + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  if (refusalLines_.size() < kKeptRefusalLines) refusalLines_.push_back(line);
+  const char* root = SystemPath();
+  if (!root || !root[0]) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(WorkFolder(root), ignored);
+  AppendFile(ErrorLogPath(root), line);
+}
+
 void ScriptContext::ClearErrorLog() {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   const char* root = SystemPath();
-  if (root && root[0]) EmptyFile(ErrorLogPath(root));
+  if (root && root[0]) {
+    // The log starts again for each load, but the run's refusals stay in it.
+    EmptyFile(ErrorLogPath(root));
+    for (const std::string& line : refusalLines_) AppendFile(ErrorLogPath(root), line);
+  }
   loggedErrorSources.clear();
 }
 

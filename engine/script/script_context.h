@@ -111,6 +111,12 @@ class ScriptContext : public CoreContext {
   // the error definitions.
   virtual const char* WorkingPath(NamedObject*) { return TextOrNull(workingPath); }
   virtual const char* SystemPath() { return TextOrNull(systemPath); }
+  // True when the application's scripts may write `path` (an object file, a
+  // recording). Scripts are guests: the platform judges their writes by
+  // the application's places and asks the user elsewhere; without it every
+  // write of a script is refused. Writes the engine makes for itself do not
+  // ask.
+  virtual bool ScriptMayChange(const char* /*path*/) { return false; }
   // The application's unit of lengths (the ScalarUnit codes: 0 inch,
   // 1 millimetre, 2 pixel, 3 point, 4 centimetre); pixels until the
   // application model tells otherwise.
@@ -188,6 +194,10 @@ class ScriptContext : public CoreContext {
   // Appends the error report of the lexer's current source to
   // "work/error.log" of the system folder, once per source name.
   void LogErrors(Lexica* lexer);
+  // Writes to the error log and standard error that a script was refused
+  // `what` (a change of a file, a request to a host); the line stays in the
+  // log for the rest of the run.
+  void LogRefusal(const std::string& what);
   // Empties the error log and forgets the logged sources.
   virtual void ClearErrorLog();
   // Forgets the logged sources and keeps the log (when the application's
@@ -222,6 +232,10 @@ class ScriptContext : public CoreContext {
   // Serialises the log: workers that load content compile too.
   std::mutex errorLogMutex;
   std::set<std::string> loggedErrorSources;
+  // The run's refusals, written again whenever the log is emptied; the
+  // first kKeptRefusalLines are kept.
+  static constexpr size_t kKeptRefusalLines = 64;
+  std::vector<std::string> refusalLines_;
 };
 
 extern ScriptContext* g_scriptContext;

@@ -78,6 +78,16 @@ TEST_F(HttpCommands, ThreadFailuresAnswerAnEmptyText) {
   EXPECT_FALSE(StartHTTPCommand(nullptr, MakeHttpRequest("GET", "http://127.0.0.1:1/", "", false)));
 }
 
+TEST_F(HttpCommands, ThreadOfARefusedCommandFailsWithoutSending) {
+  LoopbackHttpServer server("HTTP/1.0 200 OK\r\n\r\nsecret kept");
+  HttpRequest request = MakeHttpRequest("POST", server.Url("/form").c_str(), "secret=1", false);
+  request.refused = true;
+  ASSERT_TRUE(StartHTTPCommand(owner, request));
+  EXPECT_EQ(AwaitFinished(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"OnHTTPFinish  0"}));
+  EXPECT_FALSE(server.Received());
+}
+
 TEST_F(HttpCommands, ThreadOfADeletedOwnerClosesItsSocketAndRaisesNothing) {
   LoopbackHttpServer server("", true);
   ASSERT_TRUE(StartHTTPCommand(owner, MakeHttpRequest("GET", server.Url("/slow").c_str(), "", false)));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,11 +44,14 @@ class DrawableScriptContext : public PlatformContext {
     return {};
   }
   void ShowWaitingCursor(bool show, NamedDrawingObject*) override { calls.push_back(show ? "wait" : "no wait"); }
+  // The places a test gives the application, else its working folder.
+  GuestPlaces ApplicationPlaces() override { return places ? *places : PlatformContext::ApplicationPlaces(); }
   NamedObject* GetCursor(const char* name) override {
     calls.push_back(std::string("cursor ") + name);
     auto found = cursors.find(name);
     return found == cursors.end() ? nullptr : found->second;
   }
+  std::optional<GuestPlaces> places;
   std::map<std::string, std::vector<NamedDrawingObject*>> groups;
   std::map<std::string, NamedObject*> cursors;
   std::vector<HttpRequest> sent;

@@ -35,12 +35,16 @@ TEST(FormMessageTextTest, OnlyPercentSTakesSupplementsAndTheResultIsBounded) {
 }
 
 // The test hook answers, and without a window to show it over the box
-// answers 0 at once.
+// answers at once: a message that informs its first button, a question
+// that would change something its refusing button.
 TEST(MessageDialogueHookTest, TheHookAnswersWithoutADialogue) {
   setenv("WYM_DIALOG_ANSWER", "2", 1);
   EXPECT_EQ(StartMessageDialogue("text", "caption", "A,B,C", nullptr, 0), 2);
+  EXPECT_EQ(StartMessageDialogue("text", "caption", "Yes,No", nullptr, 0, 1), 2) << "the hook answers questions too";
   unsetenv("WYM_DIALOG_ANSWER");
   EXPECT_EQ(StartMessageDialogue("text", "caption", "A,B,C", nullptr, 0), 0);
+  EXPECT_EQ(StartMessageDialogue("Replace?", "caption", "Yes,Yes to All,No,No to All,Cancel", nullptr, 0, 4), 4);
+  EXPECT_EQ(StartMessageDialogue("Delete?", "caption", "Yes,No", nullptr, 0, 1), 1) << "never the first button";
 }
 
 // A pointer release at a point of the panel.

@@ -34,6 +34,15 @@ run() {
   [ "$got" -eq "$want" ] || fail "exit status $got, expected $want"
 }
 
+# own <fixture>: the run's folder gets the fixtures' scripts and classes,
+# and the path of the fixture there is printed. Scripts change files freely
+# only in their application's folder, not in the current folder of the
+# player: an application that writes into the current folder lives there.
+own() {
+  cp "$fixtures"/*.yobj "$fixtures"/*.ycls "$out/"
+  echo "$out/$1"
+}
+
 expect_text() { grep -qF -- "$1" "$out/stderr.txt" || fail "standard error lacks: $1"; }
 
 # expect_written <file> <text>: the application wrote the file, and the
@@ -99,14 +108,14 @@ case "$case" in
     expect_text "Please start WYM from a ScriptY file (*.yobj, *.ycls, *.yexe, or *.ybin)."
     ;;
   writes_and_quits)
-    run 0 "$fixtures/writes_and_quits.yobj"
+    run 0 "$(own writes_and_quits.yobj)"
     [ -f note.txt ] || fail "the application wrote no note.txt"
     diff -u "$fixtures/note.txt.expected" note.txt || fail "note.txt differs"
     ;;
   error_report_fails_the_run)
     # An unhandled error's report answered "ignore" (as it is unattended):
     # the enter block goes on and quits, but the run ends with status 1.
-    WYM_DIALOG_ANSWER=0 run 1 "$fixtures/nests_too_deeply.yobj"
+    WYM_DIALOG_ANSWER=0 run 1 "$(own nests_too_deeply.yobj)"
     expect_text "Script calls nested too deeply"
     expect_text "Run-time Script Exception Report"
     [ -f note.txt ] || fail "the run did not go on after the report"
@@ -114,7 +123,7 @@ case "$case" in
   restart_option)
     # "-p" with the file: the application runs; no installed player is found
     # under the private system folder, so nothing else starts.
-    run 0 -p "$fixtures/writes_and_quits.yobj"
+    run 0 -p "$(own writes_and_quits.yobj)"
     [ -f note.txt ] || fail "the application wrote no note.txt"
     ;;
   beside_the_player)
@@ -191,29 +200,29 @@ case "$case" in
   app_class)
     # An application object declared with the application class, or with a
     # class of its own derived from it, is the application object itself.
-    run 0 "$fixtures/app_class.yobj"
+    run 0 "$(own app_class.yobj)"
     expect_written note.txt 'said:String="declared";'
     rm -f note.txt
-    run 0 "$fixtures/app_derived_class.yobj"
+    run 0 "$(own app_derived_class.yobj)"
     expect_written note.txt 'said:String="derived Greeter";'
     ;;
   exit_order)
     # Children end before their parent, the last child first.
-    run 0 "$fixtures/exit_order.yobj"
+    run 0 "$(own exit_order.yobj)"
     expect_written order.txt 'order:String="stpaD";'
     ;;
   owner_name)
-    run 0 "$fixtures/owner_name.yobj"
+    run 0 "$(own owner_name.yobj)"
     expect_written said.txt 'said:String="Desk";'
     ;;
   global_text)
-    run 0 "$fixtures/global_text.yobj"
+    run 0 "$(own global_text.yobj)"
     expect_written said.txt 'said:String="[]";'
     ! grep -qF "Exception" "$out/stderr.txt" || fail "the run reported an exception"
     ;;
   hyperlink_enter)
     # The content a hyperlink loads runs its enter blocks, children first.
-    run 0 "$fixtures/hyperlink_enter.yobj"
+    run 0 "$(own hyperlink_enter.yobj)"
     expect_written said.txt 'said:String="pepe";'
     ;;
   dialogue_answers)
@@ -222,7 +231,7 @@ case "$case" in
     # it (Retry), its close box (Cancel), Esc (Cancel). A click on the
     # window while a dialogue is open does not reach the window.
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
-    WYM_TIMEOUT_MS=60000 start "$fixtures/dialogue.yobj"
+    WYM_TIMEOUT_MS=60000 start "$(own dialogue.yobj)"
     input shown "First question"
     sleep 1
     [ ! -e answers.txt ] || fail "the first dialogue returned unanswered"
@@ -239,7 +248,7 @@ case "$case" in
     # time limit's status, without being killed. The limit leaves a loaded
     # machine time to show the dialogue first.
     [ "$mode" = x11 ] || { echo "x11 only: skipped"; exit 77; }
-    WYM_TIMEOUT_MS=20000 start "$fixtures/dialogue.yobj"
+    WYM_TIMEOUT_MS=20000 start "$(own dialogue.yobj)"
     input shown "First question"
     kill -0 "$player" 2>/dev/null || fail "the player ended before its time limit"
     finish 124
@@ -249,7 +258,7 @@ case "$case" in
     # Without a user (headless) a modal dialogue opens and closes at once,
     # answering Cancel, and says so on standard error. (The time limit only
     # turns a hang into a failure.)
-    WYM_TIMEOUT_MS=60000 run 0 "$fixtures/dialogue.yobj"
+    WYM_TIMEOUT_MS=60000 run 0 "$(own dialogue.yobj)"
     diff -u "$fixtures/unanswered.txt.expected" answers.txt || fail "answers.txt differs"
     for question in First Second Third Fourth; do expect_text "$question question: no user to answer; closed"; done
     ;;
@@ -329,6 +338,91 @@ case "$case" in
     input click "Two squares" 160 150
     input key "Two squares" q
     finish 0
+    ;;
+  guest_writes)
+    # Changes of files outside the application's folder: refused with nobody
+    # to answer, the error log naming the path; under X11 the question is a
+    # window whose "Allow" lets the write through, and the second write into
+    # the same folder is not asked again.
+    export HOME="$out/home"
+    mkdir -p "$HOME" app
+    if [ "$mode" = x11 ]; then
+      sed "s|@HOME@|$HOME|g" "$fixtures/guest_asks.yobj" > app/guest.yobj
+      WYM_TIMEOUT_MS=60000 start "$out/app/guest.yobj"
+      input shown Confirmation
+      # "Allow" is the first of two buttons, 80 pixels wide and 10 apart,
+      # centred under the three lines of the question.
+      width=$(probe window Confirmation | head -n 1 | cut -d' ' -f3)
+      input click Confirmation $(( (width - 170) / 2 + 40 )) 99
+      finish 0
+      expect_written "$HOME/a.txt" first
+      expect_written "$HOME/b.txt" second
+    else
+      sed "s|@HOME@|$HOME|g; s|@APP@|$out/app|g" "$fixtures/guest_writes.yobj" > app/guest.yobj
+      ln -s "$HOME" app/away
+      echo keep > app/keep.txt
+      run 0 "$out/app/guest.yobj"
+      expect_written app/inside.txt written
+      [ -z "$(ls -A "$HOME")" ] || fail "the home folder was changed: $(ls -A "$HOME")"
+      [ ! -e escaped.txt ] || fail "a write left the folder through .."
+      [ -f app/keep.txt ] || fail "the file was deleted unasked"
+      expect_written app/log.txt 'copied:Bool=False;'
+      expect_written app/log.txt 'deleted:Bool=False;'
+      expect_text "wants to change files in"
+      expect_written work/work/error.log "$HOME/x.txt"
+      expect_written work/work/error.log "$out/escaped.txt"
+      expect_written work/work/error.log "$HOME/stolen.yobj"
+    fi
+    ;;
+  guest_requests)
+    # A request to another host than the application's (a loopback server
+    # on a port of its own) is refused with nobody to answer: it fails
+    # without reaching the server. Allowed (the test hook), it reaches it.
+    [ -x "${HTTP_LISTENER:-}" ] || { echo "no http_listener: skipped"; exit 77; }
+    listen() {
+      "$HTTP_LISTENER" > "$out/listener.txt" &
+      listener=$!
+      for _ in $(seq 100); do [ -s "$out/listener.txt" ] && break; sleep 0.1; done
+      sed "s|@URL@|$(head -n 1 "$out/listener.txt")|g" "$fixtures/guest_requests.yobj" > "$out/caller.yobj"
+    }
+    listen
+    WYM_TIMEOUT_MS=60000 run 0 "$out/caller.yobj"
+    wait "$listener"
+    expect_written answer.txt 'length:Int=0;'
+    [ "$(sed -n 2p "$out/listener.txt")" = "no request" ] || fail "the request was sent: $(cat "$out/listener.txt")"
+    expect_text "wants to send a request to"
+    expect_written work/work/error.log "$(head -n 1 "$out/listener.txt")/report?secret=1"
+    rm -f answer.txt
+    listen
+    WYM_DIALOG_ANSWER=0 WYM_TIMEOUT_MS=60000 run 0 "$out/caller.yobj"
+    wait "$listener"
+    expect_written answer.txt 'answer:String="answered";'
+    [ "$(sed -n 2p "$out/listener.txt")" = "GET /report?secret=1 HTTP/1.0" ] \
+      || fail "the allowed request did not arrive: $(cat "$out/listener.txt")"
+    ;;
+  package_start)
+    # A package that names a start file asks before the installed player
+    # (here a stand-in that notes its argument) opens it: with nobody to
+    # answer it is refused; under X11 the question is a window, and "Yes"
+    # opens the file.
+    mkdir -p "$out/tmp" "$out/work/bin" && export TMPDIR="$out/tmp"
+    printf '#!/bin/sh\necho "$1" > "%s/started.txt"\n' "$out" > "$out/work/bin/wym"
+    chmod +x "$out/work/bin/wym"
+    if [ "$mode" = x11 ]; then
+      WYM_TIMEOUT_MS=60000 start "$fixtures/start.ypkg"
+      input shown Package
+      width=$(probe window Package | head -n 1 | cut -d' ' -f3)
+      input click Package $(( (width - 170) / 2 + 40 )) 63
+      finish 0
+      for _ in $(seq 100); do [ -s started.txt ] && break; sleep 0.1; done
+      expect_written started.txt start.yobj
+    else
+      run 0 "$fixtures/start.ypkg"
+      expect_text "Open the package's start file"
+      sleep 1
+      [ ! -e started.txt ] || fail "the start file was opened unasked: $(cat started.txt)"
+      [ "$(find "$out/tmp" -name start.yobj | wc -l)" -eq 1 ] || fail "the package was not unpacked"
+    fi
     ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"

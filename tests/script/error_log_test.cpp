@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -111,6 +112,20 @@ TEST_F(ErrorLogTest, ASourceIsLoggedOnceUntilTheLogIsCleared) {
   context.ForgetLoggedErrorSources();
   Compile("x = 0x;");
   EXPECT_EQ(Log(), once + once);
+}
+
+TEST_F(ErrorLogTest, RefusalsStayInTheLogForTheRun) {
+  const std::string refused = "Refused to the application: change of \"/home/u/.bashrc\"\n";
+  context.LogRefusal("change of \"/home/u/.bashrc\"");
+  Compile("x = 0x;");
+  context.ClearErrorLog();
+  EXPECT_EQ(Log(), refused) << "a new load empties the log but the refusal";
+  Compile("x = 0x;");
+  EXPECT_EQ(Log(), refused + "In Script \"x = 0x;\": 1 error\n\terror at (1,7): HexNumErr1\n\n\n\n");
+  for (int i = 0; i < 100; ++i) context.LogRefusal("request to \"http://h/" + std::to_string(i) + "\"");
+  context.ClearErrorLog();
+  const std::string kept = Log();
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 64) << "a bounded number stays";
 }
 
 TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {

@@ -192,8 +192,9 @@ int ConfirmFileReplace(const char* target, int state) {
   if (!Exists(target)) return kReplaceYes;
   const std::string text =
       FormatOne("The file <b>%s</b> exists already. Do you want to replace it?", EscapeMarkup(target));
-  // The buttons "@Yes(Y),@YestoAll(A),@No,@NotoAll(t),@Cancel(C)".
-  switch (ShowMessageBox(text.c_str(), "Confirmation", MessageIcon::Question)) {
+  // Unattended, the whole copy is cancelled.
+  switch (ShowMessageBox(text.c_str(), "Confirmation", MessageIcon::Question, "Yes,Yes to All,No,No to All,Cancel",
+                         kReplaceCancelled)) {
     case 0:
       return kReplaceYes;
     case 1:
@@ -330,8 +331,14 @@ void* MakeFileInfo(const char* path) {
   return block;
 }
 
+bool ScriptMayChange(const char* path) { return g_appContext && path && g_appContext->ScriptMayChange(path); }
+
 int CopyFileWithProgress(NamedObject* notify, const char* target, const char* source, int state, float percent,
                          bool& failed) {
+  if (!ScriptMayChange(target)) {
+    failed = true;
+    return state;
+  }
   const int answer = ConfirmFileReplace(target, state);
   if (answer == kReplaceYes || answer == kReplaceYesToAll) {
     ShowWaitingCursor(true);
@@ -348,10 +355,11 @@ LIBRARY_BUILTIN(NewFolder) {
   const char* path = TextArg(args, "path");
   const char* name = TextArg(args, "name");
   int outcome = 0;
-  if (HasText(path) && name)
-    outcome = MakeSubdirectory(path, name, nullptr, false);
-  else if (HasText(path))
+  if (HasText(path) && name) {
+    if (ScriptMayChange((std::string(path) + "/" + name).c_str())) outcome = MakeSubdirectory(path, name, nullptr, false);
+  } else if (HasText(path) && ScriptMayChange(path)) {
     outcome = CreateFolder(path, true, nullptr) && isDirectory(path) ? 1 : 0;
+  }
   SetInt(result, outcome);
   return 0;
 }
@@ -359,13 +367,13 @@ LIBRARY_BUILTIN(NewFolder) {
 LIBRARY_BUILTIN(DeleteFile) {
   const char* path = TextArg(args, "path");
   bool deleted = false;
-  if (HasText(path)) {
+  if (HasText(path) && ScriptMayChange(path)) {
     bool confirmed = true;
     if (BoolArg(args, "confirm", true)) {
       const std::string text =
           FormatOne(HelpText("delconf", "Are you sure you want to send the file <b>%s</b> into the recycle bin?"),
                     EscapeMarkup(path));
-      confirmed = ShowMessageBox(text.c_str(), "DelConfirm", MessageIcon::Question) == 0;
+      confirmed = ShowMessageBox(text.c_str(), "DelConfirm", MessageIcon::Question, "Yes,No", 1) == 0;
     }
     if (confirmed) {
       ShowWaitingCursor(true);

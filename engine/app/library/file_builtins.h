@@ -31,6 +31,11 @@ std::string GetAvaibleFile(const char* folder, const char* name);
 // A new FileInfo record for `path`; null for a null path.
 void* MakeFileInfo(const char* path);
 
+// True when the application's scripts may change `path` (write, copy to,
+// link, delete, make): inside its places or where the user allowed it
+// (see guest_policy.h). False without a running application context.
+bool ScriptMayChange(const char* path);
+
 // Answers of the replace question of a copy run: 0 yes, 1 yes to all,
 // 2 no, 3 no to all, 4 cancelled; a run starts with kReplaceUnasked.
 enum ReplaceState : int {
@@ -44,7 +49,8 @@ enum ReplaceState : int {
 // Copies one file after asking whether to replace an existing target (not
 // asked again after a "to all" answer), then tells `notify` through its
 // "OnFileOp" method. Answers the new replace state; `failed` is set when a
-// copy was made and did not succeed (a target the user keeps is no failure).
+// copy was made and did not succeed (a target the user keeps is no failure)
+// or when the target may not be changed.
 int CopyFileWithProgress(NamedObject* notify, const char* target, const char* source, int state, float percent,
                          bool& failed);
 

@@ -63,11 +63,17 @@ std::vector<std::string> FileNames(const std::string& folder, const char* filter
   return names;
 }
 
-// A symbolic link at `link` (".lnk" added unless it is its extension)
-// stands for a shortcut to `target`.
-bool CreateShortcut(const std::string& target, const std::string& link) {
+// Where a shortcut made at `link` lies: ".lnk" added unless it is its
+// extension.
+std::string ShortcutPath(const std::string& link) {
   const char* extension = ::GetFileNameExt(link.c_str());
-  const std::string path = extension && strcasecmp(extension, "lnk") == 0 ? link : link + ".lnk";
+  return extension && strcasecmp(extension, "lnk") == 0 ? link : link + ".lnk";
+}
+
+// A symbolic link at the shortcut path of `link` stands for a shortcut to
+// `target`.
+bool CreateShortcut(const std::string& target, const std::string& link) {
+  const std::string path = ShortcutPath(link);
   const std::string from = ResolveFilePath(target.c_str());
   const std::string at = ResolveFilePath(path.c_str());
   if (from.empty() || at.empty()) return false;
@@ -105,7 +111,7 @@ int CopyTree(const std::string& target, const std::string& source, const char* f
       failed = true;
       continue;
     }
-    if (MakeFolder(subTarget.c_str()) == -1) {
+    if (!file_builtins::ScriptMayChange(subTarget.c_str()) || MakeFolder(subTarget.c_str()) == -1) {
       failed = true;
       continue;
     }
@@ -191,7 +197,8 @@ LIBRARY_BUILTIN(GetFileAttribute) {
 unsigned long SetFileAttribute(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
   const char* path = TextArg(args, "path");
   const TaggedValue* attr = ValueArg(args, "attr");
-  if (HasText(path) && attr && attr->tag) SetFileAttr(path, attr->value.u & kSettableAttributes);
+  if (HasText(path) && attr && attr->tag && file_builtins::ScriptMayChange(path))
+    SetFileAttr(path, attr->value.u & kSettableAttributes);
   return 0;
 }
 
@@ -222,8 +229,13 @@ LIBRARY_BUILTIN(CopyFile) {
   const std::string source = PathArg(args, "source");
   const std::string dest = PathArg(args, "dest");
   if (source.empty() || dest.empty()) return 0;
+  const bool shortcut = BoolArg(args, "is_shortcut", false);
+  if (!file_builtins::ScriptMayChange((shortcut ? ShortcutPath(dest) : dest).c_str())) {
+    SetBool(result, false);
+    return 0;
+  }
   bool copied = false;
-  if (BoolArg(args, "is_shortcut", false)) {
+  if (shortcut) {
     copied = CreateShortcut(source, dest);
   } else if (GetFileAttr(source.c_str()) == kAttrFolder) {
     bool failed = false;
@@ -246,7 +258,7 @@ unsigned long CreateTextFile(NamedObject*, Dictionary* args, TaggedValue&, ObjEn
   const char* path = TextArg(args, "path");
   if (!path) return 0;
   const std::string resolved = ResolveFilePath(GetOSDirPath(path));
-  if (resolved.empty()) return 0;
+  if (resolved.empty() || !file_builtins::ScriptMayChange(resolved.c_str())) return 0;
   CreateFolder(resolved.c_str(), false, nullptr);
   FILE* file = OpenFile(resolved.c_str(), OpenMode(TextArg(args, "mode")), true);
   if (!file) return 0;

@@ -228,10 +228,16 @@ unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, O
   return 0;
 }
 
-// A file that cannot be written leaves nothing behind and fails nothing.
+// A file that cannot be written, or that the script may not write, leaves
+// nothing behind and fails nothing.
 unsigned long SaveToClass(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+  const char* name = TextArg(args, "name");
   const char* path = TextArg(args, "path");
-  if (path) ::SaveToClass(self, TextArg(args, "name"), path, TextArg(args, "ext"), BoolArg(args, "simple", false));
+  const char* ext = TextArg(args, "ext");
+  const bool simple = BoolArg(args, "simple", false);
+  const std::string file = SaveToClassPath(self, name, path, ext, simple);
+  if (!file.empty() && g_scriptContext && g_scriptContext->ScriptMayChange(file.c_str()))
+    ::SaveToClass(self, name, path, ext, simple);
   return 0;
 }
 

@@ -238,18 +238,30 @@ std::string ObjectText(NamedObject* object, unsigned long options) {
       .value_or("");
 }
 
+namespace {
+
+// The name a saved object is written under: `name`, else its own.
+std::string SavedObjectName(NamedObject* object, const char* name) {
+  return name ? name : (object->IsAnonymous() ? "" : object->Name());
+}
+
+// "<folder>/<name>.<extension>", or `folder` itself without extension;
+// empty when the name or the extension is no safe path component.
+std::string SavedObjectPath(const std::string& name, const char* folder, const char* extension) {
+  if (!extension) return folder;
+  if (!IsSafeComponent(name) || !IsSafeComponent(extension)) return {};
+  return JoinPath(folder, (name + "." + extension).c_str());
+}
+
+}  // namespace
+
 bool SaveObject(NamedObject* object, const char* name, const char* folder, const char* extension,
                 unsigned char withValues) {
   if (!object || !object->MyClass() || !folder) return false;
-  std::string objectName = name ? name : (object->IsAnonymous() ? "" : object->Name());
-  std::string path;
-  if (extension) {
-    if (!IsSafeComponent(objectName) || !IsSafeComponent(extension)) return false;
-    path = JoinPath(folder, (objectName + "." + extension).c_str());
-  } else {
-    path = folder;
-    if (!objectName.empty() && objectName[0] == ' ') objectName.clear();
-  }
+  std::string objectName = SavedObjectName(object, name);
+  const std::string path = SavedObjectPath(objectName, folder, extension);
+  if (path.empty()) return false;
+  if (!extension && !objectName.empty() && objectName[0] == ' ') objectName.clear();
   const auto text = TextOf([&](FILE* f) {
     std::fputs(IsClassExtension(extension) ? "class " : "object ", f);
     WriteObjectFile(f, object, objectName.c_str(), withValues);
@@ -277,14 +289,18 @@ bool WriteObjects4Tesk(const char* path, NamedObject* object, NamedObject* other
   return WriteFileText(path, text) && type;
 }
 
+std::string SaveToClassPath(NamedObject* object, const char* name, const char* path, const char* ext, bool simple) {
+  if (!object || !path) return {};
+  if (simple) return SavedObjectPath(SavedObjectName(object, name), path, ext);
+  if (ext && !name) return {};
+  return SavedObjectPath(name ? name : "", path, ext);
+}
+
 bool SaveToClass(NamedObject* object, const char* name, const char* path, const char* ext, bool simple) {
   if (!object || !path) return false;
   if (simple) return SaveObject(object, name, path, ext, 1);
-  std::string file = path;
-  if (ext) {
-    if (!name || !IsSafeComponent(name) || !IsSafeComponent(ext)) return false;
-    file = JoinPath(path, (std::string(name) + "." + ext).c_str());
-  }
+  const std::string file = SaveToClassPath(object, name, path, ext, false);
+  if (file.empty()) return false;
   const std::string kept = object->IsAnonymous() ? std::string() : std::string(object->Name());
   bool madeClass = false;
   if (IsClassExtension(ext)) {

@@ -56,6 +56,9 @@ bool WriteObjects4Tesk(const char* path, NamedObject* object, NamedObject* other
 // "<path>/<name>.<ext>" (or `path` without `ext`), the object written as a
 // class object for the extension "ycls". False when nothing was written.
 bool SaveToClass(NamedObject* object, const char* name, const char* path, const char* ext, bool simple);
+// The file SaveToClass writes with these arguments; empty when it writes
+// none.
+std::string SaveToClassPath(NamedObject* object, const char* name, const char* path, const char* ext, bool simple);
 
 // The editing form of an object as text, with `options` (kWrite*); the
 // object is the root of the text.

@@ -21,6 +21,9 @@ class ContextFolders : public FolderSource {
   std::vector<std::string> MountPoints() override;
   std::vector<std::string> OpticalMountPoints() override;
   std::string WorkingFolder() override;
+  // The run's private temporary folder; empty until a temporary name was
+  // asked for.
+  const std::string& TemporaryFolder() const { return temporaryFolder_; }
 
  private:
   // A fresh "temp<n>" name in the run's private temporary folder.

@@ -29,6 +29,8 @@ class FileBuiltIns : public BuiltInValueTest {
     environment.Set("XDG_CONFIG_HOME", (folder / "config").c_str());
     environment.Set("XDG_DATA_HOME", (folder / "data").c_str());
     environment.Set("WYM_DIALOG_ANSWER", "0");
+    // The test's folder is the application's own: its files change unasked.
+    context.workingPath = folder.Path();
   }
   void Touch(const std::string& name) {
     fs::create_directories(fs::path(folder / name).parent_path());
@@ -132,6 +134,23 @@ TEST_F(FileBuiltIns, DeletedFilesGoToTheTrashAfterTheQuestion) {
   EXPECT_TRUE(fs::exists(folder / "data/Trash/files/doomed.txt.2")) << "a second file of the name";
   EXPECT_FALSE(TruthOf("DeleteFile(" + Quoted("doomed.txt") + ")")) << "nothing left to delete";
   EXPECT_FALSE(TruthOf("DeleteFile(\"\")"));
+}
+
+// Nobody to answer: the delete question answers No, and outside the
+// application's folder nothing is deleted or made.
+TEST_F(FileBuiltIns, UnattendedNothingIsDeletedAndNoFolderMadeOutside) {
+  environment.Set("WYM_DIALOG_ANSWER", nullptr);
+  TempFolder outside;
+  Touch("kept.txt");
+  EXPECT_FALSE(TruthOf("DeleteFile(" + Quoted("kept.txt") + ")"));
+  EXPECT_TRUE(fs::exists(folder / "kept.txt"));
+  std::ofstream(outside / "theirs.txt") << "x";
+  EXPECT_FALSE(TruthOf("DeleteFile(\"" + (outside / "theirs.txt") + "\")"));
+  EXPECT_TRUE(fs::exists(outside / "theirs.txt"));
+  EXPECT_EQ(IntOf("NewFolder(\"" + outside.Path() + "\", \"made\")"), 0);
+  EXPECT_EQ(IntOf("NewFolder(\"" + (outside / "made") + "\")"), 0);
+  EXPECT_FALSE(fs::exists(outside / "made"));
+  EXPECT_EQ(IntOf("NewFolder(" + Quoted("mine") + ")"), 1);
 }
 
 TEST_F(FileBuiltIns, TheScreenSaverSettingsLiveInTheRegistryStore) {

@@ -20,7 +20,11 @@ namespace fs = std::filesystem;
 
 class FileInfoBuiltIns : public BuiltInValueTest {
  protected:
-  FileInfoBuiltIns() { environment.Set("WYM_DIALOG_ANSWER", "0"); }
+  FileInfoBuiltIns() {
+    environment.Set("WYM_DIALOG_ANSWER", "0");
+    // The test's folder is the application's own: its files change unasked.
+    context.workingPath = folder.Path();
+  }
   void Touch(const std::string& name, const std::string& text = "x") {
     fs::create_directories(fs::path(folder / name).parent_path());
     std::ofstream(folder / name) << text;
@@ -131,6 +135,38 @@ TEST_F(FileInfoBuiltIns, CopiesOfFilesAndFolderTreesAnswerTheirOutcome) {
   environment.Set("WYM_DIALOG_ANSWER", "0");
   EXPECT_TRUE(TruthOf("CopyFile(" + Quoted("src/a.txt") + ", " + Quoted("keep.txt") + ")"));
   EXPECT_EQ(Read("keep.txt"), "alpha");
+}
+
+// Nobody to answer: writes, copies, links and attribute changes outside
+// the application's folder are refused and change nothing, also where the
+// path leaves the folder through ".." or a link; inside they go through.
+TEST_F(FileInfoBuiltIns, OutsideTheApplicationsFolderNothingChangesUnattended) {
+  environment.Set("WYM_DIALOG_ANSWER", nullptr);
+  TempFolder outside;
+  Touch("app/a.txt", "alpha");
+  context.workingPath = folder / "app";
+  fs::create_directory_symlink(outside.Path(), folder / "app/away");
+  const std::string away = "\"" + (outside / "x.txt") + "\"";
+  Do("CreateTextFile(" + Quoted("app/inside.txt") + ", \"w\", \"written\");");
+  Do("CreateTextFile(" + away + ", \"w\", \"stolen\");");
+  Do("CreateTextFile(" + Quoted("app/../escaped.txt") + ", \"w\", \"stolen\");");
+  Do("CreateTextFile(" + Quoted("app/away/linked.txt") + ", \"w\", \"stolen\");");
+  EXPECT_EQ(Read("app/inside.txt"), "written");
+  EXPECT_FALSE(fs::exists(outside / "x.txt"));
+  EXPECT_FALSE(fs::exists(folder / "escaped.txt"));
+  EXPECT_FALSE(fs::exists(outside / "linked.txt"));
+  EXPECT_FALSE(TruthOf("CopyFile(" + Quoted("app/a.txt") + ", " + away + ")"));
+  EXPECT_FALSE(TruthOf("CopyFile(" + Quoted("app") + ", \"" + (outside / "tree") + "\")"));
+  EXPECT_FALSE(TruthOf("CopyFile(" + Quoted("app/a.txt") + ", " + Quoted("app/away/copy.txt") + ")"));
+  EXPECT_FALSE(TruthOf("CopyFile(\"/etc/passwd\", \"" + (outside / "autostart") + "\", True)"));
+  EXPECT_TRUE(fs::is_empty(outside.Path())) << "nothing was written outside";
+  EXPECT_TRUE(TruthOf("CopyFile(" + Quoted("app/a.txt") + ", " + Quoted("app/b.txt") + ")"));
+  EXPECT_TRUE(TruthOf("CopyFile(" + Quoted("app/a.txt") + ", " + Quoted("app/short") + ", True)"));
+  EXPECT_TRUE(fs::is_symlink(folder / "app/short.lnk"));
+  std::ofstream(outside / "kept.txt") << "k";
+  ASSERT_EQ(Compile("locked: FileAttribute = (ReadOnly, ReadOnly);"), 0);
+  Do("SetFileAttribute(\"" + (outside / "kept.txt") + "\", locked);");
+  EXPECT_NE(fs::status(outside / "kept.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST_F(FileInfoBuiltIns, ShortcutsAreLinksThatAnswerWhetherTheyWereMade) {

@@ -143,6 +143,33 @@ TEST(ProgramLauncherTest, OnlyTheRunningPlayerIsTakenForTheInstalledOne) {
   EXPECT_FALSE(IsInstalledPlayer("wym"));
 }
 
+// The installed player starts unasked only with one file of the
+// application's places, never with an option or another file.
+TEST_F(LaunchBuiltInsTest, ThePlayerStartsUnaskedOnlyWithAFileOfTheApplication) {
+  TempFolder app;
+  TempFolder elsewhere;
+  std::ofstream(app / "next.yobj") << "x";
+  std::ofstream(elsewhere / "other.yobj") << "x";
+  context.workingPath = app.Path();
+  const std::string player = std::filesystem::canonical("/proc/self/exe").string();
+  const struct {
+    std::string parameters;
+    bool own;
+  } cases[] = {
+      {"", true},
+      {app / "next.yobj", true},
+      {"\"" + (app / "next.yobj") + "\"", true},
+      {"-p " + (app / "next.yobj"), false},
+      {"-p", false},
+      {app / "next.yobj" + " " + (app / "next.yobj"), false},
+      {elsewhere / "other.yobj", false},
+      {app / "missing.yobj", false},
+      {app / "../" + std::filesystem::path(elsewhere.Path()).filename().string() + "/other.yobj", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsOwnPlayerCommand(player.c_str(), c.parameters.c_str()), c.own) << c.parameters;
+  EXPECT_FALSE(IsOwnPlayerCommand("sh", (app / "next.yobj").c_str())) << "another program";
+}
+
 TEST_F(LaunchBuiltInsTest, ToolsLiveInTheUsersConfigurationAndUnchosenOnesAreConfirmed) {
   TempFolder folder;
   ScopedEnvironment environment;
