@@ -378,6 +378,25 @@ TEST(CompileAndRunLocals, LocalsAndParametersTakeNoGlobalLock) {
   EXPECT_EQ(many, few);
 }
 
+// A call of a method of the running object finds its target without the
+// global lock once it has found it: 2000 calls take the lock as often as 10.
+TEST(CompileAndRunLocals, CallsOfTheOwnMethodTakeNoGlobalLock) {
+  Compiled compiled(
+      "func one(k: Int): Int { return k + 1; }"
+      " func calls(n: Int): Int { s: Int = 0; i: Int = 0; for (i = 0; i < n; i++) s = one(s); return s; }"
+      " func few(): Int { return calls(10); } func many(): Int { return calls(2000); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt("few"), 10);
+  EXPECT_EQ(compiled.RunInt("many"), 2000);
+  const uint64_t beforeFew = GlobalLockEntries();
+  compiled.RunInt("few");
+  const uint64_t few = GlobalLockEntries() - beforeFew;
+  const uint64_t beforeMany = GlobalLockEntries();
+  compiled.RunInt("many");
+  const uint64_t many = GlobalLockEntries() - beforeMany;
+  EXPECT_EQ(many, few);
+}
+
 // Calls of an empty method leave no memory behind.
 TEST(CompileAndRunLocals, ManyCallsLeaveTheMemoryAsItWas) {
   Compiled compiled(
