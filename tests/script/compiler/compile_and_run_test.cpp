@@ -312,6 +312,24 @@ TEST(CompileAndRunObjects, ACallFindsTheMethodThatReplacedItsChoice) {
   EXPECT_EQ(compiled.RunInt(), 222);
 }
 
+// A named object found by searching from the running object is searched
+// again once the names change: the object that took the name is read.
+TEST(CompileAndRunObjects, ANamedObjectIsFoundAgainAfterItsNameMoves) {
+  Compiled compiled(
+      "object box : Object { x: Int = 1; } object other : Object { x: Int = 2; }"
+      " func run(): Int { return box.x; }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 1);
+  EXPECT_EQ(compiled.RunInt(), 1);
+  auto* box = compiled.Root()->MyChild("box");
+  auto* other = compiled.Root()->MyChild("other");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(other, nullptr);
+  box->Rename("old");
+  other->Rename("box");
+  EXPECT_EQ(compiled.RunInt(), 2);
+}
+
 // A melted class that a local declaration names stays while the compiled
 // code refers to it, even after its last instance has gone.
 TEST(CompileAndRunObjects, AClassNamedByALocalOutlivesItsInstances) {
