@@ -37,6 +37,7 @@ uint64_t Avalanche(uint64_t x) {
 bool IsSynonym(void* ref) { return ref && static_cast<Node*>(ref)->Category() == kSynonymCategory; }
 
 std::atomic<uint64_t> g_entriesMade{0};
+std::atomic<uint64_t> g_tableChanges{0};
 
 }  // namespace
 
@@ -143,6 +144,13 @@ long VNameTable::Capacity() const {
 
 uint64_t NameEntriesMade() { return g_entriesMade.load(std::memory_order_relaxed); }
 
+uint64_t NameTableChanges() { return g_tableChanges.load(std::memory_order_relaxed); }
+
+void CountNameTableChange() {
+  // Written only under the global lock: no atomic add needed.
+  g_tableChanges.store(g_tableChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 long VNameTable::Count() const {
   GlobalLock lock;
   return count_;
@@ -239,6 +247,7 @@ void* VNameTable::GetEntry(long id) {
 void VNameTable::RefReplace(long id, void* ref) {
   GlobalLock lock;
   if (Entry* e = EntryOf(id); e && e->name) e->ref = ref;
+  CountNameTableChange();
 }
 
 long VNameTable::IDEnter(const char* key, void* ref, long index) {
@@ -264,6 +273,7 @@ long VNameTable::IDEnter(const char* key, void* ref, long index) {
   e.hash = HashKey(copy);
   Index(index);
   ++count_;
+  CountNameTableChange();
   // Written only under the global lock: no atomic add needed.
   g_entriesMade.store(g_entriesMade.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   return index;
@@ -278,6 +288,7 @@ void VNameTable::IDRemove(long index) {
   *e = Entry{};
   freeIDs_.push_back(uint32_t(index));
   --count_;
+  CountNameTableChange();
 }
 
 void* VNameTable::Search(const char* key, bool insert, long& slot) {
@@ -315,6 +326,7 @@ void* VNameTable::Link(const char* name, long qualifier, void* ref, long& slot) 
 
 long VNameTable::GetDummyID() {
   GlobalLock lock;
+  CountNameTableChange();
   if (dummyPool_.count > 0) return dummyPool_.data[--dummyPool_.count];
   return -++dummyCounter_;
 }
@@ -322,6 +334,7 @@ long VNameTable::GetDummyID() {
 void VNameTable::PoolDummyID(long id) {
   if (id >= 0 || id < kLowestPooledDummy) return;
   GlobalLock lock;
+  CountNameTableChange();
   dummyPool_.Append(id);
 }
 
@@ -336,6 +349,7 @@ long VNameTable::EnterNode(const char* key, NamedNode* node) {
   SynonymNode* synonym = IsSynonym(holder) ? static_cast<SynonymNode*>(holder)
                                             : new SynonymNode(static_cast<NamedNode*>(holder));
   synonym->AddSynonym(node);
+  CountNameTableChange();
   return synonym->id;
 }
 

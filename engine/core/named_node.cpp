@@ -6,6 +6,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/name_table.h"
+#include "engine/core/work_counts.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ SynonymNode::SynonymNode(NamedNode* holder) : id(holder->id), table(holder->tabl
 
 void SynonymNode::RemoveSynonym(NamedNode* node) {
   synonyms.Remove(node);
+  CountNameTableChange();
   if (synonyms.Size() == 1) {
     table->RefReplace(id, synonyms.First());
     synonyms.Clearance();

@@ -1,5 +1,6 @@
 // Running counts of engine operations whose number matters for speed, for
-// benchmarks to read before and after a piece of work. Every thread adds to
+// benchmarks to read before and after a piece of work, and for answers
+// remembered across work to know they still hold. Every thread adds to
 // them; they are relaxed counts and order nothing.
 #pragma once
 
@@ -11,6 +12,12 @@ uint64_t NameEntriesMade();
 // How often any thread has taken the global lock so far, nested entries
 // included.
 uint64_t GlobalLockEntries();
+// How often the name tables have changed what a search may find (entries
+// made, given up or pointed at another node, synonyms joined or left, dummy
+// identifiers given out or taken back): a search's answer remembered with
+// this count holds while the count stays. Counted under the global lock.
+uint64_t NameTableChanges();
+void CountNameTableChange();
 
 // Items that searches of a List (Contains, Remove, the searches by item)
 // have stepped over so far: a list that every object enters and leaves and

@@ -10,10 +10,11 @@ ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char
                              NamedObject* valueExpr)
     : ObjExpr(name, parentNode), target(targetExpr), value(valueExpr) {
   if (text) std::strncpy(op, text, sizeof op - 1);
-  std::memcpy(base_, op, sizeof base_);
-  const size_t length = std::strlen(base_);
-  if (length > 1 && base_[length - 1] == '=') base_[length - 1] = 0;
-  code_ = BinaryOperatorCode(base_);
+  char base[sizeof op] = {};
+  std::memcpy(base, op, sizeof base);
+  const size_t length = std::strlen(base);
+  if (length > 1 && base[length - 1] == '=') base[length - 1] = 0;
+  code_ = BinaryOpOf(base);
 }
 
 ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
@@ -34,7 +35,7 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     // left is stored.
     TaggedValue current;
     target->Evaluate(env, current, 1);
-    if (!EvaluateIntOperator(code_, current, out)) current.BinaryEvaluate(base_, out);
+    if (!EvaluateScalarOperator(code_, current, out)) current.BinaryEvaluate(code_, out);
     out.Clearance();
     out = current;
   }

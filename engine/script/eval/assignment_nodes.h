@@ -24,8 +24,7 @@ class ObjExprAssign : public ObjExpr {
   NamedObject* value = nullptr;
 
  private:
-  // The value operator of a compound assignment ("+=" combines with "+")
-  // and its code, resolved when the node is made.
-  char base_[5] = {};
-  ObjExprBinary::Code code_ = ObjExprBinary::Code::kOther;
+  // The value operator of a compound assignment ("+=" combines with "+"),
+  // resolved when the node is made.
+  BinaryOp code_ = BinaryOp::kNone;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/core/work_counts.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -16,12 +17,14 @@ NamedObject* OwnerIn(ObjEnvironment* env) { return env ? env->OwnerObject() : nu
 // The first match of `name` from `object` outward; a found member stands
 // for the object that has it, and a frozen object attribute for the object
 // it holds.
-NamedObject* FoundFrom(NamedObject* owner, const char* name) {
+NamedObject* FoundFrom(NamedObject* owner, const char* name, bool& heldInMember) {
+  heldInMember = false;
   SearchResult found;
   NamedObject* scope = owner->SearchScope(name, owner, found, 1);
   NamedObject* hit = NamedObjectOf(found.FirstFound());
   if (!hit) return nullptr;
   if (CategoryOf(hit) == kCategoryFrozenName) {
+    heldInMember = true;
     if (!IsObjectClass(StaticTypeOf(hit))) return nullptr;
     TaggedValue value;
     static_cast<ObjName*>(hit)->GetValue(scope ? scope : owner, value);
@@ -31,6 +34,15 @@ NamedObject* FoundFrom(NamedObject* owner, const char* name) {
   }
   if (hit->IsExpr()) return nullptr;
   return hit;
+}
+
+// Whether a search from `object` outward passes only objects and types,
+// whose scopes change only with the classes and the name tables (an
+// expression may search what it evaluates to).
+bool SearchesOnlyObjects(NamedObject* object) {
+  for (; object; object = object->Encloser())
+    if (object->IsExpr() && !object->IsType()) return false;
+  return true;
 }
 
 char* CopyText(const char* text) { return text ? NewString(text) : nullptr; }
@@ -180,22 +192,55 @@ NamedObject* ObjExprDynamicName::EvaluateName(ObjEnvironment* env, NamedObject*&
   reference = TaggedValue();
   NamedObject* owner = OwnerIn(env);
   if (!owner) return nullptr;
-  if (pathSearch && path) {
-    for (NamedObject* object = owner; object; object = NamedObjectOf(object->parent)) {
-      SearchResult found;
-      if (object->SearchScope(path, object, found, 0)) return object;
-    }
-    SearchResult found;
-    NamedObject* global = SearchGlobalScriptName(path, found);
-    return global ? global : NamedObjectOf(found.FirstFound());
-  }
-  if (referencedName) return FoundFrom(owner, referencedName);
+  if (pathSearch && path) return SearchPath(owner);
+  if (referencedName) return FoundFromOwner(owner);
   return owner;
+}
+
+// The referenced name searched from the owner outward finds the same
+// object again while the owner, its class, the classes and the name tables
+// stay: what a search finds among members and children changes only with
+// them. An object read from a member may change any time: it is searched
+// each time.
+NamedObject* ObjExprDynamicName::FoundFromOwner(NamedObject* owner) {
+  ObjType* ownerClass = owner->MyClass();
+  const uint64_t epoch = ClassEpoch();
+  const uint64_t names = NameTableChanges();
+  if (found_.object && found_.owner == owner && found_.ownerClass == ownerClass && found_.epoch == epoch &&
+      found_.names == names)
+    return found_.object;
+  bool heldInMember = false;
+  NamedObject* object = FoundFrom(owner, referencedName, heldInMember);
+  found_ = {};
+  if (object && !heldInMember && SearchesOnlyObjects(owner)) found_ = {owner, ownerClass, epoch, names, object};
+  return object;
+}
+
+// From the owner up its parents, the first object in whose scope the path
+// is found, else the global script name. An object that is no expression
+// finds a name first among its class's members, so an owner whose class
+// had the path answers itself as long as the classes stay as they were.
+NamedObject* ObjExprDynamicName::SearchPath(NamedObject* owner) {
+  const bool plainObject = !owner->IsExpr();
+  ObjType* ownerClass = plainObject ? owner->MyClass() : nullptr;
+  if (ownerClass && ownerClass == pathClass_ && pathEpoch_ == ClassEpoch()) return owner;
+  for (NamedObject* object = owner; object; object = NamedObjectOf(object->parent)) {
+    SearchResult found;
+    if (object->SearchScope(path, object, found, 0)) {
+      const bool byClass = object == owner && ownerClass && ownerClass->SearchMember(path);
+      pathClass_ = byClass ? ownerClass : nullptr;
+      pathEpoch_ = ClassEpoch();
+      return object;
+    }
+  }
+  SearchResult found;
+  NamedObject* global = SearchGlobalScriptName(path, found);
+  return global ? global : NamedObjectOf(found.FirstFound());
 }
 
 unsigned long ObjExprDynamicName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   NamedObject* owner = OwnerIn(env);
-  NamedObject* found = owner && referencedName ? FoundFrom(owner, referencedName) : nullptr;
+  NamedObject* found = owner && referencedName ? FoundFromOwner(owner) : nullptr;
   if (found) SetObjectValue(out, found);
   return 0;
 }

@@ -4,6 +4,8 @@
 // time, and the type of an expression.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/obj_type.h"
 
@@ -103,6 +105,27 @@ class ObjExprDynamicName : public ObjExpr {
   NamedObject* referenced = nullptr;
   unsigned char pathSearch = 0;
   char* path = nullptr;
+
+ private:
+  NamedObject* SearchPath(NamedObject* owner);
+  NamedObject* FoundFromOwner(NamedObject* owner);
+
+  // The class whose members held the path when the owner itself answered
+  // the last path search, and the class epoch of that search: an owner of
+  // that class answers itself again while the epoch stays.
+  ObjType* pathClass_ = nullptr;
+  uint64_t pathEpoch_ = 0;
+  // The object the referenced name found last from `owner` (an object in
+  // the tree, not a value read from a member), kept while the classes and
+  // the name tables stay as they were.
+  struct Found {
+    NamedObject* owner = nullptr;
+    ObjType* ownerClass = nullptr;
+    uint64_t epoch = 0;
+    uint64_t names = 0;
+    NamedObject* object = nullptr;
+  };
+  Found found_;
 };
 
 // The type of an expression: a type object whose operations forward to

@@ -28,7 +28,7 @@ void SetObjectValue(TaggedValue& out, NamedObject* object) {
 bool OwnedCopy(TaggedValue& value, TaggedValue& copy) {
   copy = TaggedValue(value.tag, ZeroValue());
   if (!value.tag) return true;
-  if (DeepCopy(copy, value) >= 0) return true;
+  if (CopyOwned(copy, value) >= 0) return true;
   copy = TaggedValue();
   return false;
 }

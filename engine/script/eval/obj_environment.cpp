@@ -13,6 +13,10 @@
 
 namespace {
 
+// Gives a holder of a left frame's local back to the thread's pool; false
+// when the pool does not take it (it is then freed).
+bool KeepLocalHolder(NamedObject* holder);
+
 ObjEnvironment* AsEnvironment(TreeNode* node) {
   NamedObject* object = NamedObjectOf(node);
   return object && object->ClassID() == kEnvironmentClassId ? static_cast<ObjEnvironment*>(object) : nullptr;
@@ -231,7 +235,7 @@ void ObjEnvironment::FreeLocals() {
   while (!slots_.empty()) {
     NamedObject* holder = slots_.back().holder;
     slots_.pop_back();
-    TreeNode::Free(holder);
+    if (!KeepLocalHolder(holder)) TreeNode::Free(holder);
   }
   ++version;
 }
@@ -356,7 +360,53 @@ class FramePool {
 
 thread_local FramePool framePool;
 
+// The value holders of left frames, emptied, for the next locals bound to
+// a value. A holder that anything else came to know of (a child, a
+// connection, a referrer, a flag set since it was made) is freed instead.
+class HolderPool {
+ public:
+  static constexpr size_t kCap = 1024;
+  HolderPool() = default;
+  HolderPool(const HolderPool&) = delete;
+  HolderPool& operator=(const HolderPool&) = delete;
+  ~HolderPool() {
+    for (ObjectValue* holder : holders_) delete holder;
+  }
+  ObjectValue* Take(TaggedValue& value) {
+    if (holders_.empty()) {
+      auto* holder = new ObjectValue(UnlistedNode{}, value);
+      freshFlags_ = holder->flags;
+      return holder;
+    }
+    ObjectValue* holder = holders_.back();
+    holders_.pop_back();
+    holder->SetValue(value);
+    return holder;
+  }
+  bool Keep(NamedObject* node) {
+    if (holders_.size() >= kCap || CategoryOf(node) != kCategoryObjectValue) return false;
+    auto* holder = static_cast<ObjectValue*>(node);
+    if (holder->flags != freshFlags_ || holder->connections || !holder->referrers.Empty() || holder->firstChild ||
+        holder->parent || holder->table)
+      return false;
+    TaggedValue none;
+    holder->SetValue(none);
+    holders_.push_back(holder);
+    return true;
+  }
+
+ private:
+  std::vector<ObjectValue*> holders_;
+  unsigned long freshFlags_ = 0;
+};
+
+thread_local HolderPool holderPool;
+
+bool KeepLocalHolder(NamedObject* holder) { return holderPool.Keep(holder); }
+
 }  // namespace
+
+NamedObject* TakeLocalHolder(TaggedValue& value) { return holderPool.Take(value); }
 
 ObjEnvironment* EnterFrame(ObjEnvironment* outer) {
   ObjEnvironment* frame = framePool.Take();

@@ -132,6 +132,10 @@ void DeleteEnv(ObjEnvironment* env);
 ObjEnvironment* EnterFrame(ObjEnvironment* outer);
 // Frees the frame's locals and gives it back to the pool; null is ignored.
 void LeaveFrame(ObjEnvironment* frame);
+// A holder (an unlisted value node) for a local that takes `value` over:
+// one a left frame gave back to the calling thread, else a new one. A call
+// binding its parameters so makes no node anew.
+NamedObject* TakeLocalHolder(TaggedValue& value);
 
 // The object a designator (an object, a name expression, a member
 // expression) denotes now in `env`; `reference` receives the typed value

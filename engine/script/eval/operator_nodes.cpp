@@ -1,6 +1,7 @@
 #include "engine/script/eval/operator_nodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/script/eval/context_names.h"
@@ -21,20 +22,6 @@ void CopyOperator(char* to, size_t size, const char* op) {
 }
 
 }  // namespace
-
-ObjExprBinary::Code BinaryOperatorCode(const char* op) {
-  using Code = ObjExprBinary::Code;
-  static const struct {
-    const char* text;
-    Code code;
-  } kCodes[] = {{"+", Code::kPlus},       {"-", Code::kMinus},   {"*", Code::kTimes},         {"<", Code::kLess},
-                {"<=", Code::kLessEqual}, {">", Code::kGreater}, {">=", Code::kGreaterEqual}, {"==", Code::kEqual},
-                {"!=", Code::kNotEqual},  {"||", Code::kOr},     {"&&", Code::kAnd},          {"++", Code::kIncrement},
-                {"--", Code::kDecrement}};
-  for (const auto& entry : kCodes)
-    if (IsOperator(op, entry.text)) return entry.code;
-  return Code::kOther;
-}
 
 namespace {
 
@@ -226,7 +213,8 @@ ObjExprBinary::ObjExprBinary(const char* name, NamedNode* parentNode, const char
                              NamedObject* rightOperand)
     : ObjExpr(name, parentNode), left(leftOperand), right(rightOperand) {
   CopyOperator(op, sizeof op, text);
-  code = BinaryOperatorCode(op);
+  code = BinaryOpOf(op);
+  if (IsOperator(op, "||") || IsOperator(op, "&&")) shortCircuit_ = code;
 }
 
 ObjType* ObjExprBinary::GetFaceType() {
@@ -239,15 +227,16 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   if (!right) return EvaluateSuffix(env, out);
   unsigned long result = left->Evaluate(env, out, 1);
   if (result) return result;
-  if ((code == Code::kOr && out.value.w == 1) || (code == Code::kAnd && out.value.w == 0)) return 0;
+  if ((shortCircuit_ == Code::kLogicOr && out.value.w == 1) || (shortCircuit_ == Code::kLogicAnd && out.value.w == 0))
+    return 0;
   TaggedValue second;
   result = right->Evaluate(env, second, 1);
   if (result) {
     second.Clearance();
     return result;
   }
-  if (EvaluateIntOperator(code, out, second)) return 0;
-  result = out.BinaryEvaluate(op, second);
+  if (EvaluateScalarOperator(code, out, second)) return 0;
+  result = out.BinaryEvaluate(code, second);
   second.Clearance();
   return result;
 }
@@ -265,7 +254,7 @@ unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& ou
   if (out.tag && out.tag == KernelTag(kKernelInt)) {
     // An Int steps by one with a 32-bit wrap, as its own operator does.
     out.value.u += code == Code::kIncrement ? 1u : ~0u;
-  } else if (out.BinaryEvaluate(op, none)) {
+  } else if (out.BinaryEvaluate(code, none)) {
     old.Clearance();
     return EvalFailed;
   }
@@ -276,46 +265,119 @@ unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& ou
   return stored ? 0 : EvalFailed;
 }
 
-bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const TaggedValue& right) {
-  using Code = ObjExprBinary::Code;
-  TypeTag* intTag = KernelTag(kKernelInt);
-  if (!intTag || left.tag != intTag || right.tag != intTag) return false;
-  const uint32_t a = left.value.u;
-  const uint32_t b = right.value.u;
-  bool truth = false;
-  switch (code) {
-    case Code::kPlus:
-      left.value.u = a + b;
-      return true;
-    case Code::kMinus:
-      left.value.u = a - b;
-      return true;
-    case Code::kTimes:
-      left.value.u = a * b;
-      return true;
-    case Code::kLess:
-      truth = left.value.i < right.value.i;
-      break;
-    case Code::kLessEqual:
-      truth = left.value.i <= right.value.i;
-      break;
-    case Code::kGreater:
-      truth = left.value.i > right.value.i;
-      break;
-    case Code::kGreaterEqual:
-      truth = left.value.i >= right.value.i;
-      break;
-    case Code::kEqual:
-      truth = a == b;
-      break;
-    case Code::kNotEqual:
-      truth = a != b;
-      break;
-    default:
-      return false;
-  }
+namespace {
+
+// How the operators read and write one kernel number kind: integers combine
+// as unsigned 32-bit words cut back to their width and compare at their
+// width (Int signed); the floating kinds work as they are.
+struct ByteLane {
+  static uint32_t Get(const Value& v) { return v.b; }
+  static void Put(Value& v, uint32_t x) { v.b = uint8_t(x); }
+  static uint8_t Ordered(const Value& v) { return v.b; }
+};
+struct WordLane {
+  static uint32_t Get(const Value& v) { return v.w; }
+  static void Put(Value& v, uint32_t x) { v.w = uint16_t(x); }
+  static uint16_t Ordered(const Value& v) { return v.w; }
+};
+struct IntLane {
+  static uint32_t Get(const Value& v) { return v.u; }
+  static void Put(Value& v, uint32_t x) { v.u = x; }
+  static int32_t Ordered(const Value& v) { return v.i; }
+};
+struct FloatLane {
+  static float Get(const Value& v) { return v.f; }
+  static void Put(Value& v, float x) { v.f = x; }
+  static float Ordered(const Value& v) { return v.f; }
+};
+struct DoubleLane {
+  static double Get(const Value& v) { return v.d; }
+  static void Put(Value& v, double x) { v.d = x; }
+  static double Ordered(const Value& v) { return v.d; }
+};
+
+using ScalarRoutine = void (*)(TaggedValue& left, const TaggedValue& right);
+
+void SetTruth(TaggedValue& left, bool truth) {
   left.tag = KernelTag(kKernelBool);
   left.value.w = truth ? 1 : 0;
+}
+
+template <typename Lane, BinaryOp kOp>
+void ApplyScalar(TaggedValue& left, const TaggedValue& right) {
+  const Value& a = left.value;
+  const Value& b = right.value;
+  if constexpr (kOp == BinaryOp::kPlus)
+    Lane::Put(left.value, Lane::Get(a) + Lane::Get(b));
+  else if constexpr (kOp == BinaryOp::kMinus)
+    Lane::Put(left.value, Lane::Get(a) - Lane::Get(b));
+  else if constexpr (kOp == BinaryOp::kTimes)
+    Lane::Put(left.value, Lane::Get(a) * Lane::Get(b));
+  else if constexpr (kOp == BinaryOp::kLess)
+    SetTruth(left, Lane::Ordered(a) < Lane::Ordered(b));
+  else if constexpr (kOp == BinaryOp::kLessEqual)
+    SetTruth(left, Lane::Ordered(a) <= Lane::Ordered(b));
+  else if constexpr (kOp == BinaryOp::kGreater)
+    SetTruth(left, Lane::Ordered(a) > Lane::Ordered(b));
+  else if constexpr (kOp == BinaryOp::kGreaterEqual)
+    SetTruth(left, Lane::Ordered(a) >= Lane::Ordered(b));
+  else if constexpr (kOp == BinaryOp::kEqual)
+    SetTruth(left, Lane::Ordered(a) == Lane::Ordered(b));
+  else
+    SetTruth(left, Lane::Ordered(a) != Lane::Ordered(b));
+}
+
+// The row of one kind: a routine for each operator with a direct path.
+template <typename Lane>
+constexpr std::array<ScalarRoutine, size_t(BinaryOp::kCount)> ScalarRow() {
+  std::array<ScalarRoutine, size_t(BinaryOp::kCount)> row{};
+  row[size_t(BinaryOp::kPlus)] = ApplyScalar<Lane, BinaryOp::kPlus>;
+  row[size_t(BinaryOp::kMinus)] = ApplyScalar<Lane, BinaryOp::kMinus>;
+  row[size_t(BinaryOp::kTimes)] = ApplyScalar<Lane, BinaryOp::kTimes>;
+  row[size_t(BinaryOp::kLess)] = ApplyScalar<Lane, BinaryOp::kLess>;
+  row[size_t(BinaryOp::kLessEqual)] = ApplyScalar<Lane, BinaryOp::kLessEqual>;
+  row[size_t(BinaryOp::kGreater)] = ApplyScalar<Lane, BinaryOp::kGreater>;
+  row[size_t(BinaryOp::kGreaterEqual)] = ApplyScalar<Lane, BinaryOp::kGreaterEqual>;
+  row[size_t(BinaryOp::kEqual)] = ApplyScalar<Lane, BinaryOp::kEqual>;
+  row[size_t(BinaryOp::kNotEqual)] = ApplyScalar<Lane, BinaryOp::kNotEqual>;
+  return row;
+}
+
+// The kinds with a direct path, in the row order of kScalarRoutines.
+enum class ScalarKind : uint8_t { kByte, kWord, kInt, kFloat, kDouble, kNone };
+
+constexpr std::array<std::array<ScalarRoutine, size_t(BinaryOp::kCount)>, size_t(ScalarKind::kNone)> kScalarRoutines = {
+    ScalarRow<ByteLane>(), ScalarRow<WordLane>(), ScalarRow<IntLane>(), ScalarRow<FloatLane>(),
+    ScalarRow<DoubleLane>()};
+
+// The row of a tag: only the kernel number types themselves, whose values
+// are never coded.
+ScalarKind ScalarKindOf(TypeTag* tag) {
+  switch (tag->KnownKind()) {
+    case kValueByte:
+      return tag == KernelTag(kKernelByte) ? ScalarKind::kByte : ScalarKind::kNone;
+    case kValueWord:
+      return tag == KernelTag(kKernelWord) ? ScalarKind::kWord : ScalarKind::kNone;
+    case kValueInt:
+      return tag == KernelTag(kKernelInt) ? ScalarKind::kInt : ScalarKind::kNone;
+    case kValueFloat:
+      return tag == KernelTag(kKernelFloat) ? ScalarKind::kFloat : ScalarKind::kNone;
+    case kValueDouble:
+      return tag == KernelTag(kKernelDouble) ? ScalarKind::kDouble : ScalarKind::kNone;
+    default:
+      return ScalarKind::kNone;
+  }
+}
+
+}  // namespace
+
+bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right) {
+  if (!left.tag || left.tag != right.tag || code >= BinaryOp::kCount) return false;
+  const ScalarKind kind = ScalarKindOf(left.tag);
+  if (kind == ScalarKind::kNone) return false;
+  const ScalarRoutine routine = kScalarRoutines[size_t(kind)][size_t(code)];
+  if (!routine) return false;
+  routine(left, right);
   return true;
 }
 
@@ -324,6 +386,7 @@ bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const Tagg
 ObjExprPrefix::ObjExprPrefix(const char* name, NamedNode* parentNode, const char* text, NamedObject* operandNode)
     : ObjExpr(name, parentNode), operand(operandNode) {
   CopyOperator(op, sizeof op, text);
+  code_ = PrefixOpOf(op);
 }
 
 ObjType* ObjExprPrefix::GetFaceType() {
@@ -333,8 +396,8 @@ ObjType* ObjExprPrefix::GetFaceType() {
 
 unsigned long ObjExprPrefix::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!operand || (operand->Evaluate(env, out, 1) & EvalFailed)) return EvalFailed;
-  if (out.PrefixEvaluate(op) == 1) return EvalFailed;
-  if (!IsOperator(op, "++") && !IsOperator(op, "--")) return 0;
+  if (out.PrefixEvaluate(code_) == 1) return EvalFailed;
+  if (code_ != PrefixOp::kIncrement && code_ != PrefixOp::kDecrement) return 0;
   if (!AsExpr(operand)) return 0;
   bool missing = false;
   if (StoreBack(env, operand, out, missing) || missing) return 0;

@@ -30,37 +30,23 @@ class ObjExprBinary : public ObjExpr {
   NamedObject* left = nullptr;
   NamedObject* right = nullptr;
 
-  // The operators the node tells apart itself, resolved from the text
-  // when the node is made.
-  enum class Code : uint8_t {
-    kOther,
-    kPlus,
-    kMinus,
-    kTimes,
-    kLess,
-    kLessEqual,
-    kGreater,
-    kGreaterEqual,
-    kEqual,
-    kNotEqual,
-    kOr,
-    kAnd,
-    kIncrement,
-    kDecrement
-  };
-  Code code = Code::kOther;
+  // The operator, read from the text when the node is made.
+  using Code = BinaryOp;
+  Code code = Code::kNone;
 
  private:
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
+
+  // "||" and "&&" skip their right operand once the left one decides.
+  Code shortCircuit_ = Code::kNone;
 };
 
-// The code of an operator text (kOther for those the nodes leave to the
-// values' own operators).
-ObjExprBinary::Code BinaryOperatorCode(const char* op);
-// The direct path of Int operands: false when `code` is no operator it
-// takes, else `left` holds the result, as the values' own arithmetic
-// gives it (32-bit wrap, "Bool" comparisons).
-bool EvaluateIntOperator(ObjExprBinary::Code code, TaggedValue& left, const TaggedValue& right);
+// The direct path of two operands of the same kernel number type (Byte,
+// Word, Int, Float, Double): false when the operands or the operator have
+// none, else `left` holds the result as the values' own arithmetic gives
+// it (integers wrap at their width, comparisons give "Bool"). The routine
+// comes from a table by operator and kind.
+bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right);
 
 class ObjExprPrefix : public ObjExpr {
  public:
@@ -75,6 +61,9 @@ class ObjExprPrefix : public ObjExpr {
 
   char op[4] = {};
   NamedObject* operand = nullptr;
+
+ private:
+  PrefixOp code_ = PrefixOp::kNone;
 };
 
 // object.member: the designator is resolved at run time (an object, a

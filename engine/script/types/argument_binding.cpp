@@ -138,7 +138,7 @@ void ArgumentBinding::TagObject(const char* name, NamedObject* object) {
 
 void ArgumentBinding::Place(ObjTupleEleName* parameter, const char* fixedName, TaggedValue& value) {
   if (frame_)
-    frame_->BindLocal(parameter, new ObjectValue(UnlistedNode{}, value), fixedName);
+    frame_->BindLocal(parameter, TakeLocalHolder(value), fixedName);
   else
     new ObjectValue(parameter ? parameter->Name() : fixedName, into_, value);
 }

@@ -15,7 +15,7 @@ unsigned long ObjExpr::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char
   if (!ToValue(out)) return 1;
   if (deep) {
     TaggedValue copy(out.tag, ZeroValue());
-    if (DeepCopy(copy, out) >= 0) out = copy;
+    if (CopyOwned(copy, out) >= 0) out = copy;
   }
   return 0;
 }

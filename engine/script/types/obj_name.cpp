@@ -169,14 +169,14 @@ void VariableName::Clearance() {
 unsigned VariableName::GetValue(TaggedValue& out) {
   out.tag = stored.tag;
   out.value = stored.value;
-  DeepCopy(out, stored);
+  CopyOwned(out, stored);
   return stored.ValueSize();
 }
 
 unsigned long VariableName::Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char deep) {
   if (!stored.tag) return 1;
   out = stored;
-  if (deep) DeepCopy(out, stored);
+  if (deep) CopyOwned(out, stored);
   return 0;
 }
 

@@ -40,3 +40,15 @@ class TypeTag {
 };
 
 inline ValueType TaggedValue::Kind() const { return tag ? tag->KnownKind() : kValueVoid; }
+
+inline void TaggedValue::Clearance() {
+  if (tag && MayOwnBlock(tag->KnownKind())) ClearVal(tag, value, false);
+  tag = nullptr;
+}
+
+inline int CopyOwned(TaggedValue& to, TaggedValue& from) {
+  const ValueType kind = from.Kind();
+  if (to.tag != from.tag || !from.tag || !IsCopiedByValue(kind)) return DeepCopy(to, from);
+  to.value = from.value;
+  return IsObjectCode(kind) ? 1 : 0;
+}

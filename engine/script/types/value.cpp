@@ -500,17 +500,14 @@ void TaggedValue::ValueName(DynamicString& out, NamedObject* context) {
     type->ValueName(out, value.p, context);
 }
 
-void TaggedValue::Clearance() {
-  ClearVal(tag, value, false);
-  tag = nullptr;
-}
-
 // ---- Free functions ---------------------------------------------------------------
 
 void ClearVal(TypeTag* tag, Value& value, bool embedded) {
   if (!tag) return;
+  const ValueType kind = tag->KnownKind();
+  if (!MayOwnBlock(kind)) return;
   ObjType* type = TypeOfTag(tag);
-  switch (tag->GetValueType()) {
+  switch (kind) {
     case kValueTypeName:
     case kValueString:
       MemFree(value.p);
@@ -556,8 +553,10 @@ int DeepCopy(TaggedValue& to, TaggedValue& from) {
       to.value.u = 0;
     return 0;
   }
-  // A number is never a matrix block: its type needs no look-up by name.
-  const Matrix matrix = IsNumberKind(source) ? Matrix::kNone : MatrixKind(from.Type());
+  if (to.tag == from.tag && IsCopiedByValue(source)) return CopyOwned(to, from);
+  // Only a value its type reads itself may be a matrix block: no other
+  // type needs a look-up by name.
+  const Matrix matrix = source == kValueTypeDefined ? MatrixKind(from.Type()) : Matrix::kNone;
   if (matrix != Matrix::kNone) return CopyMatrix(to, from, matrix);
   switch (source) {
     case kValueString:

@@ -70,6 +70,43 @@ union Value {
 };
 static_assert(sizeof(Value) == 8, "a script value is eight bytes");
 
+// The operators of two operands (a suffix "++" or "--" has no right one),
+// told apart once from their texts. The shift texts are crossed: "<<"
+// shifts right and ">>" shifts left.
+enum class BinaryOp : uint8_t {
+  kNone,
+  kPlus,
+  kMinus,
+  kTimes,
+  kDivide,
+  kMod,
+  kEqual,
+  kNotEqual,
+  kLess,
+  kLessEqual,
+  kGreater,
+  kGreaterEqual,
+  kShiftRight,
+  kShiftLeft,
+  kBitAnd,
+  kBitXor,
+  kBitOr,
+  kLogicAnd,
+  kLogicOr,
+  kInSet,
+  kIncrement,
+  kDecrement,
+  kCount
+};
+// The operator a text names ("and", "or" and "has" are the word forms of
+// "&&", "||" and "?"); kNone for any other text or null.
+BinaryOp BinaryOpOf(const char* text);
+
+// The operators of one operand in front of it.
+enum class PrefixOp : uint8_t { kNone, kNot, kPositive, kIncrement, kNegative, kDecrement, kBitNot, kCount };
+// "not" is the word form of "!"; kNone for any other text or null.
+PrefixOp PrefixOpOf(const char* text);
+
 inline Value ZeroValue() {
   Value v;
   v.raw = 0;
@@ -91,13 +128,20 @@ class TaggedValue {
   unsigned ValueSize();
   bool HasNonZeroValue();
   void ValueName(DynamicString& out, NamedObject* context);
-  // Frees what the value owns; the tag becomes null.
-  void Clearance();
+  // Frees what the value owns; the tag becomes null. A value of a kind
+  // that owns nothing is only forgotten.
+  inline void Clearance();
 
   // Operators: the left operand is this value, the result replaces it.
   // Each answers 0 when performed, 1 when the operator does not apply.
-  unsigned long BinaryEvaluate(const char* op, TaggedValue& right);
-  unsigned long PrefixEvaluate(const char* op);
+  // The operator picks its routine from a table; the text forms read the
+  // text first.
+  unsigned long BinaryEvaluate(BinaryOp op, TaggedValue& right);
+  unsigned long PrefixEvaluate(PrefixOp op);
+  unsigned long BinaryEvaluate(const char* op, TaggedValue& right) {
+    return op ? BinaryEvaluate(BinaryOpOf(op), right) : 1;
+  }
+  unsigned long PrefixEvaluate(const char* op) { return op ? PrefixEvaluate(PrefixOpOf(op)) : 1; }
   unsigned long Plus(TaggedValue& right);
   unsigned long Minus(TaggedValue& right);
   unsigned long Multiply(TaggedValue& right);
@@ -137,6 +181,23 @@ class TaggedValue {
   void SetBool(bool truth);
 };
 
+// Whether a value of this kind may own a block (texts, type names, tuples,
+// arrays, streams and the values a type reads itself, such as matrices).
+constexpr bool MayOwnBlock(ValueType kind) {
+  return kind == kValueTypeName || kind == kValueString || kind == kValueTuple || kind == kValueArray ||
+         kind == kValueStream || kind == kValueTypeDefined;
+}
+// Numbers, characters, truth values, sets and object references: whole in
+// their eight bytes, so copying the bytes copies the value.
+constexpr bool IsCopiedByValue(ValueType kind) {
+  constexpr uint64_t kScalars = (uint64_t(1) << kValueEnum) | (uint64_t(1) << kValueChar) |
+                                (uint64_t(1) << kValueByte) | (uint64_t(1) << kValueWideChar) |
+                                (uint64_t(1) << kValueWord) | (uint64_t(1) << kValueInt) |
+                                (uint64_t(1) << kValueKeySym) | (uint64_t(1) << kValueSet) |
+                                (uint64_t(1) << kValueFloat) | (uint64_t(1) << kValueDouble);
+  return kind >= kFirstClassCode || ((kScalars >> kind) & 1);
+}
+
 // Frees what a value owns. `embedded` is true for an element stored inside
 // another block (the block itself is then not freed).
 void ClearVal(TypeTag* tag, Value& value, bool embedded);
@@ -144,6 +205,9 @@ void ClearVal(TypeTag* tag, Value& value, bool embedded);
 // duplicating owned blocks. 0 copied, 1 converted or deep-copied, -1 clipped,
 // -2 incompatible (`to` unchanged).
 int DeepCopy(TaggedValue& to, TaggedValue& from);
+// DeepCopy; a value copied by value into one of its own tag takes the
+// bytes as they are, without a conversion.
+inline int CopyOwned(TaggedValue& to, TaggedValue& from);
 bool DeepSameValue(ObjType* firstType, Value first, ObjType* secondType, Value second);
 // Converts one value between kinds: 0 same representation, 1 converted,
 // -1 clipped (or no conversion to that kind at all), -2 incompatible.
@@ -151,5 +215,6 @@ int ConvertVal(ValueType to, ValueType from, Value& out, Value in);
 // Which kind the left operand of + - * / is first converted to (0: none).
 ValueType GetValueTypeResultKind(ValueType left, ValueType right);
 
-// The tag's class, for the inline TaggedValue::Kind.
+// The tag's class, for the inline TaggedValue::Kind, Clearance and CopyOwned.
 #include "engine/script/types/type_tag.h"
+

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
@@ -110,83 +111,175 @@ void TaggedValue::SetBool(bool truth) {
   value.w = truth ? 1 : 0;
 }
 
-// ---- Dispatch -----------------------------------------------------------------
+// ---- Operator codes -------------------------------------------------------------
 
-unsigned long TaggedValue::BinaryEvaluate(const char* op, TaggedValue& right) {
-  if (!op) return kNotApplicable;
-  const bool leftCoded = tag && tag->ConvertToValueForEval(value);
-  const bool rightCoded = right.tag && right.tag->ConvertToValueForEval(right.value);
-  if (leftCoded || rightCoded) {
-    // Relative scalars (percentages) combine among themselves; any other
-    // coded operand stays symbolic until drawing.
-    if (!IsGeoScalar(*this) || !IsGeoScalar(right) || value.f < kGeoRelativeStart || right.value.f < kGeoRelativeStart) return kDone;
-    const float l = value.f;
-    const float r = right.value.f;
-    if (Is(op, "+")) {
-      value.f = float(((double(r) - double(kGeoRelativeZero)) + (double(l) - double(kGeoRelativeZero))) * 0.01 * 100.0 + double(kGeoRelativeZero));
-    } else if (Is(op, "-")) {
-      value.f = float(((double(l) - double(kGeoRelativeZero)) - (double(r) - double(kGeoRelativeZero))) * 0.01 * 100.0 + double(kGeoRelativeZero));
-    } else if (Is(op, "==") || Is(op, "!=") || Is(op, "<") || Is(op, "<=") || Is(op, ">") || Is(op, ">=")) {
-      const bool truth = Is(op, "==")   ? l == r
-                         : Is(op, "!=") ? l != r
-                         : Is(op, "<")  ? l < r
-                         : Is(op, "<=") ? l <= r
-                         : Is(op, ">")  ? l > r
-                                        : l >= r;
-      SetBool(truth);
-    } else {
-      return kNotApplicable;
-    }
-    return kDone;
-  }
-  const bool arithmetic = Is(op, "+") || Is(op, "-") || Is(op, "*") || Is(op, "/");
-  if (arithmetic) {
-    const ValueType resultKind = GetValueTypeResultKind(Kind(), right.Kind());
-    if (resultKind) {
-      const Value left = value;
-      ConvertVal(right.Kind(), Kind(), value, left);
-      tag = right.tag;
-    }
-    if (Is(op, "+")) return Plus(right);
-    if (Is(op, "-")) return Minus(right);
-    if (Is(op, "*")) return Multiply(right);
-    return Divide(right);
-  }
-  if (Is(op, "%")) return Mod(right);
-  if (Is(op, "==")) return Equal(right);
-  if (Is(op, "!=")) {
-    const unsigned long result = Equal(right);
-    if (result == kDone) value.w = value.w ? 0 : 1;
-    return result;
-  }
-  if (Is(op, "<")) return Less(right);
-  if (Is(op, "<=")) return LessEqual(right);
-  if (Is(op, ">")) return Greater(right);
-  if (Is(op, ">=")) return GreaterEqual(right);
-  // The shift texts are crossed: "<<" shifts right and ">>" shifts left.
-  if (Is(op, "<<")) return RShift(right);
-  if (Is(op, ">>")) return LShift(right);
-  if (Is(op, "&")) return BinaryAnd(right);
-  if (Is(op, "^")) return BinaryXor(right);
-  if (Is(op, "|")) return BinaryOr(right);
-  if (Is(op, "&&") || Is(op, "and")) return LogicAnd(right);
-  if (Is(op, "||") || Is(op, "or")) return LogicOr(right);
-  if (Is(op, "?") || Is(op, "has")) return InSet(right);
-  if (Is(op, "++")) return Inc();
-  if (Is(op, "--")) return Dec();
-  return kNotApplicable;
+namespace {
+
+struct OperatorText {
+  const char* text;
+  BinaryOp op;
+};
+
+constexpr OperatorText kBinaryTexts[] = {
+    {"+", BinaryOp::kPlus},        {"-", BinaryOp::kMinus},        {"*", BinaryOp::kTimes},
+    {"/", BinaryOp::kDivide},      {"%", BinaryOp::kMod},          {"==", BinaryOp::kEqual},
+    {"!=", BinaryOp::kNotEqual},   {"<", BinaryOp::kLess},         {"<=", BinaryOp::kLessEqual},
+    {">", BinaryOp::kGreater},     {">=", BinaryOp::kGreaterEqual}, {"<<", BinaryOp::kShiftRight},
+    {">>", BinaryOp::kShiftLeft},  {"&", BinaryOp::kBitAnd},       {"^", BinaryOp::kBitXor},
+    {"|", BinaryOp::kBitOr},       {"&&", BinaryOp::kLogicAnd},    {"and", BinaryOp::kLogicAnd},
+    {"||", BinaryOp::kLogicOr},    {"or", BinaryOp::kLogicOr},     {"?", BinaryOp::kInSet},
+    {"has", BinaryOp::kInSet},     {"++", BinaryOp::kIncrement},   {"--", BinaryOp::kDecrement}};
+
+struct PrefixText {
+  const char* text;
+  PrefixOp op;
+};
+
+constexpr PrefixText kPrefixTexts[] = {{"!", PrefixOp::kNot},       {"not", PrefixOp::kNot},
+                                       {"+", PrefixOp::kPositive},  {"++", PrefixOp::kIncrement},
+                                       {"-", PrefixOp::kNegative},  {"--", PrefixOp::kDecrement},
+                                       {"~", PrefixOp::kBitNot}};
+
+}  // namespace
+
+BinaryOp BinaryOpOf(const char* text) {
+  if (!text) return BinaryOp::kNone;
+  for (const OperatorText& entry : kBinaryTexts)
+    if (Is(text, entry.text)) return entry.op;
+  return BinaryOp::kNone;
 }
 
-unsigned long TaggedValue::PrefixEvaluate(const char* op) {
-  if (!op) return kNotApplicable;
+PrefixOp PrefixOpOf(const char* text) {
+  if (!text) return PrefixOp::kNone;
+  for (const PrefixText& entry : kPrefixTexts)
+    if (Is(text, entry.text)) return entry.op;
+  return PrefixOp::kNone;
+}
+
+// ---- Dispatch -----------------------------------------------------------------
+
+namespace {
+
+void SetTruth(TaggedValue& v, bool truth) {
+  v.tag = KernelTag(kKernelBool);
+  v.value.w = truth ? 1 : 0;
+}
+
+double RelativeOffset(float f) { return double(f) - double(kGeoRelativeZero); }
+
+// Relative scalars (percentages) combine among themselves; any other coded
+// operand stays symbolic until drawing.
+unsigned long CodedEvaluate(BinaryOp op, TaggedValue& left, TaggedValue& right) {
+  if (!IsGeoScalar(left) || !IsGeoScalar(right) || left.value.f < kGeoRelativeStart ||
+      right.value.f < kGeoRelativeStart)
+    return kDone;
+  const float l = left.value.f;
+  const float r = right.value.f;
+  switch (op) {
+    case BinaryOp::kPlus:
+      left.value.f = float((RelativeOffset(r) + RelativeOffset(l)) * 0.01 * 100.0 + double(kGeoRelativeZero));
+      return kDone;
+    case BinaryOp::kMinus:
+      left.value.f = float((RelativeOffset(l) - RelativeOffset(r)) * 0.01 * 100.0 + double(kGeoRelativeZero));
+      return kDone;
+    case BinaryOp::kEqual:
+      SetTruth(left, l == r);
+      return kDone;
+    case BinaryOp::kNotEqual:
+      SetTruth(left, l != r);
+      return kDone;
+    case BinaryOp::kLess:
+      SetTruth(left, l < r);
+      return kDone;
+    case BinaryOp::kLessEqual:
+      SetTruth(left, l <= r);
+      return kDone;
+    case BinaryOp::kGreater:
+      SetTruth(left, l > r);
+      return kDone;
+    case BinaryOp::kGreaterEqual:
+      SetTruth(left, l >= r);
+      return kDone;
+    default:
+      return kNotApplicable;
+  }
+}
+
+// + - * / first bring the left operand to the kind of a right operand that
+// reaches further.
+TaggedValue& WidenedLeft(TaggedValue& left, TaggedValue& right) {
+  if (GetValueTypeResultKind(left.Kind(), right.Kind())) {
+    const Value before = left.value;
+    ConvertVal(right.Kind(), left.Kind(), left.value, before);
+    left.tag = right.tag;
+  }
+  return left;
+}
+
+unsigned long NotEqual(TaggedValue& left, TaggedValue& right) {
+  const unsigned long result = left.Equal(right);
+  if (result == kDone) left.value.w = left.value.w ? 0 : 1;
+  return result;
+}
+
+using BinaryRoutine = unsigned long (*)(TaggedValue& left, TaggedValue& right);
+using PrefixRoutine = unsigned long (*)(TaggedValue& operand);
+
+// The routine of each operator, in the order of BinaryOp.
+constexpr BinaryRoutine kBinaryRoutines[] = {
+    nullptr,
+    [](TaggedValue& l, TaggedValue& r) { return WidenedLeft(l, r).Plus(r); },
+    [](TaggedValue& l, TaggedValue& r) { return WidenedLeft(l, r).Minus(r); },
+    [](TaggedValue& l, TaggedValue& r) { return WidenedLeft(l, r).Multiply(r); },
+    [](TaggedValue& l, TaggedValue& r) { return WidenedLeft(l, r).Divide(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.Mod(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.Equal(r); },
+    NotEqual,
+    [](TaggedValue& l, TaggedValue& r) { return l.Less(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.LessEqual(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.Greater(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.GreaterEqual(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.RShift(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.LShift(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.BinaryAnd(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.BinaryXor(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.BinaryOr(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.LogicAnd(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.LogicOr(r); },
+    [](TaggedValue& l, TaggedValue& r) { return l.InSet(r); },
+    [](TaggedValue& l, TaggedValue&) { return l.Inc(); },
+    [](TaggedValue& l, TaggedValue&) { return l.Dec(); },
+};
+static_assert(std::size(kBinaryRoutines) == size_t(BinaryOp::kCount), "one routine for every operator");
+
+// The routine of each operator, in the order of PrefixOp.
+constexpr PrefixRoutine kPrefixRoutines[] = {
+    nullptr,
+    [](TaggedValue& v) { return v.LogicNot(); },
+    [](TaggedValue& v) { return v.Positive(); },
+    [](TaggedValue& v) { return v.Inc(); },
+    [](TaggedValue& v) { return v.Negative(); },
+    [](TaggedValue& v) { return v.Dec(); },
+    [](TaggedValue& v) { return v.BinaryNeg(); },
+};
+static_assert(std::size(kPrefixRoutines) == size_t(PrefixOp::kCount), "one routine for every operator");
+
+}  // namespace
+
+unsigned long TaggedValue::BinaryEvaluate(BinaryOp op, TaggedValue& right) {
+  if (op >= BinaryOp::kCount) return kNotApplicable;
+  const bool leftCoded = tag && tag->ConvertToValueForEval(value);
+  const bool rightCoded = right.tag && right.tag->ConvertToValueForEval(right.value);
+  if (leftCoded || rightCoded) return CodedEvaluate(op, *this, right);
+  if (op == BinaryOp::kNone) return kNotApplicable;
+  return kBinaryRoutines[size_t(op)](*this, right);
+}
+
+unsigned long TaggedValue::PrefixEvaluate(PrefixOp op) {
+  if (op >= PrefixOp::kCount) return kNotApplicable;
   if (tag && tag->ConvertToValueForEval(value)) return kDone;
-  if (Is(op, "!") || Is(op, "not")) return LogicNot();
-  if (Is(op, "+")) return Positive();
-  if (Is(op, "++")) return Inc();
-  if (Is(op, "-")) return Negative();
-  if (Is(op, "--")) return Dec();
-  if (Is(op, "~")) return BinaryNeg();
-  return kNotApplicable;
+  if (op == PrefixOp::kNone) return kNotApplicable;
+  return kPrefixRoutines[size_t(op)](*this);
 }
 
 // ---- Arithmetic -------------------------------------------------------------------

@@ -312,6 +312,24 @@ TEST(CompileAndRunObjects, ACallFindsTheMethodThatReplacedItsChoice) {
   EXPECT_EQ(compiled.RunInt(), 222);
 }
 
+// A named object found by searching from the running object is searched
+// again once the names change: the object that took the name is read.
+TEST(CompileAndRunObjects, ANamedObjectIsFoundAgainAfterItsNameMoves) {
+  Compiled compiled(
+      "object box : Object { x: Int = 1; } object other : Object { x: Int = 2; }"
+      " func run(): Int { return box.x; }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 1);
+  EXPECT_EQ(compiled.RunInt(), 1);
+  auto* box = compiled.Root()->MyChild("box");
+  auto* other = compiled.Root()->MyChild("other");
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(other, nullptr);
+  box->Rename("old");
+  other->Rename("box");
+  EXPECT_EQ(compiled.RunInt(), 2);
+}
+
 // A melted class that a local declaration names stays while the compiled
 // code refers to it, even after its last instance has gone.
 TEST(CompileAndRunObjects, AClassNamedByALocalOutlivesItsInstances) {
@@ -369,6 +387,25 @@ TEST(CompileAndRunLocals, LocalsAndParametersTakeNoGlobalLock) {
   ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
   EXPECT_EQ(compiled.RunInt("few"), 90);
   EXPECT_EQ(compiled.RunInt("many"), 3998000);
+  const uint64_t beforeFew = GlobalLockEntries();
+  compiled.RunInt("few");
+  const uint64_t few = GlobalLockEntries() - beforeFew;
+  const uint64_t beforeMany = GlobalLockEntries();
+  compiled.RunInt("many");
+  const uint64_t many = GlobalLockEntries() - beforeMany;
+  EXPECT_EQ(many, few);
+}
+
+// A call of a method of the running object finds its target without the
+// global lock once it has found it: 2000 calls take the lock as often as 10.
+TEST(CompileAndRunLocals, CallsOfTheOwnMethodTakeNoGlobalLock) {
+  Compiled compiled(
+      "func one(k: Int): Int { return k + 1; }"
+      " func calls(n: Int): Int { s: Int = 0; i: Int = 0; for (i = 0; i < n; i++) s = one(s); return s; }"
+      " func few(): Int { return calls(10); } func many(): Int { return calls(2000); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt("few"), 10);
+  EXPECT_EQ(compiled.RunInt("many"), 2000);
   const uint64_t beforeFew = GlobalLockEntries();
   compiled.RunInt("few");
   const uint64_t few = GlobalLockEntries() - beforeFew;

@@ -1,5 +1,8 @@
 #include "engine/script/eval/operator_nodes.h"
 
+#include <cstring>
+#include <limits>
+
 #include "engine/script/types/value_blocks.h"
 #include "tests/script/eval/node_builder.h"
 
@@ -73,7 +76,7 @@ TEST_F(OperatorTest, ASuffixWithAnotherOperatorFailsWithoutKeepingTheValue) {
 }
 
 // The direct path of Int operands gives what the values' own arithmetic
-// gives, overflow included; other kinds are left to the general path.
+// gives, overflow included; mixed kinds are left to the general path.
 TEST_F(OperatorTest, TheIntPathAgreesWithTheGeneralOne) {
   const int32_t numbers[] = {0, 1, -1, 7, -13, INT32_MAX, INT32_MIN, 65536, -65536};
   const char* const ops[] = {"+", "-", "*", "<", "<=", ">", ">=", "==", "!="};
@@ -82,7 +85,7 @@ TEST_F(OperatorTest, TheIntPathAgreesWithTheGeneralOne) {
     for (int32_t a : numbers)
       for (int32_t b : numbers) {
         TaggedValue direct = IntVal(a), general = IntVal(a), right = IntVal(b);
-        ASSERT_TRUE(EvaluateIntOperator(code, direct, right)) << op;
+        ASSERT_TRUE(EvaluateScalarOperator(code, direct, right)) << op;
         EXPECT_EQ(general.BinaryEvaluate(op, right), 0u);
         EXPECT_EQ(direct.tag, general.tag) << a << op << b;
         if (direct.tag == KernelTag(kKernelBool)) {
@@ -93,12 +96,59 @@ TEST_F(OperatorTest, TheIntPathAgreesWithTheGeneralOne) {
       }
     TaggedValue mixed = IntVal(2), real(KernelTag(kKernelDouble), ZeroValue());
     real.value.d = 0.5;
-    EXPECT_FALSE(EvaluateIntOperator(code, mixed, real)) << op;
-    EXPECT_FALSE(EvaluateIntOperator(code, real, mixed)) << op;
+    EXPECT_FALSE(EvaluateScalarOperator(code, mixed, real)) << op;
+    EXPECT_FALSE(EvaluateScalarOperator(code, real, mixed)) << op;
   }
   TaggedValue a = IntVal(7), b = IntVal(2);
-  EXPECT_FALSE(EvaluateIntOperator(Binary("%", nullptr, nullptr)->code, a, b));
+  EXPECT_FALSE(EvaluateScalarOperator(Binary("%", nullptr, nullptr)->code, a, b));
   EXPECT_EQ(ValueOf(Binary("<", Int(1), Int(2))), 1);
+}
+
+// The direct paths of the other kernel number kinds agree with the general
+// one: Byte and Word wrap at their width and compare unsigned, Float and
+// Double keep their rounding and their NaN comparisons.
+TEST_F(OperatorTest, TheNumberPathsAgreeWithTheGeneralOne) {
+  struct Lane {
+    int kernel;
+    Value values[4];
+  };
+  auto v = [](auto set) {
+    Value value = ZeroValue();
+    set(value);
+    return value;
+  };
+  const Lane lanes[] = {
+      {kKernelByte,
+       {v([](Value& x) { x.b = 0; }), v([](Value& x) { x.b = 1; }), v([](Value& x) { x.b = 200; }),
+        v([](Value& x) { x.b = 255; })}},
+      {kKernelWord,
+       {v([](Value& x) { x.w = 0; }), v([](Value& x) { x.w = 7; }), v([](Value& x) { x.w = 40000; }),
+        v([](Value& x) { x.w = 65535; })}},
+      {kKernelFloat,
+       {v([](Value& x) { x.f = 0.1f; }), v([](Value& x) { x.f = -3.5f; }), v([](Value& x) { x.f = 1e30f; }),
+        v([](Value& x) { x.f = std::numeric_limits<float>::quiet_NaN(); })}},
+      {kKernelDouble,
+       {v([](Value& x) { x.d = 0.1; }), v([](Value& x) { x.d = -3.5; }), v([](Value& x) { x.d = 1e300; }),
+        v([](Value& x) { x.d = std::numeric_limits<double>::quiet_NaN(); })}},
+  };
+  const char* const ops[] = {"+", "-", "*", "<", "<=", ">", ">=", "==", "!="};
+  for (const Lane& lane : lanes)
+    for (const char* op : ops)
+      for (const Value& a : lane.values)
+        for (const Value& b : lane.values) {
+          TypeTag* tag = KernelTag(lane.kernel);
+          TaggedValue direct(tag, a), general(tag, a), right(tag, b);
+          ASSERT_TRUE(EvaluateScalarOperator(BinaryOpOf(op), direct, right)) << op << lane.kernel;
+          EXPECT_EQ(general.BinaryEvaluate(op, right), 0u);
+          EXPECT_EQ(direct.tag, general.tag) << op << lane.kernel;
+          const bool same = direct.tag == KernelTag(kKernelBool)
+                                ? direct.value.w == general.value.w
+                                : std::memcmp(&direct.value, &general.value, sizeof(Value)) == 0;
+          EXPECT_TRUE(same) << op << " kind " << lane.kernel;
+        }
+  TaggedValue byte(KernelTag(kKernelByte), ZeroValue()), word(KernelTag(kKernelWord), ZeroValue());
+  EXPECT_FALSE(EvaluateScalarOperator(BinaryOp::kPlus, byte, word)) << "mixed kinds take the general path";
+  EXPECT_FALSE(EvaluateScalarOperator(BinaryOp::kDivide, word, word)) << "a quotient checks its divisor there";
 }
 
 class IndexTest : public OperatorTest {
