@@ -284,6 +284,7 @@ class SYCompiler {
                                const char* objectName, SYHeader* header);
   void LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass, unsigned long options);
   NamedObject* LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed);
+  void RefuseTextAfterDeclaration();
   NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject* parent, const char* objectName,
                                            unsigned long options, NamedObject* scope, NamedObject* callOwner,
                                            ObjEnvironment* env);
