@@ -180,6 +180,8 @@ class SYCompiler {
 
   // ---- Constants
   int ConstantValue(ObjType* wanted, TaggedValue& out);
+  int ReadLengthConstant(ObjType* wanted, TaggedValue& out);
+  bool LengthAhead(bool unitWanted);
   int ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   int GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   // A constant expression of `wanted` for the literal readers of value
