@@ -257,10 +257,16 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
   }
   NamedObject* loaded = nullptr;
   if (path) {
+    const bool reportedBefore = context->runTimeErrorReported;
     loaded = LoadEnvironment(path, this, failed);
     if (failed) {
       state |= kDrawStateLoadFailed;
-      ShowLoadFailure(path);
+      // A file that was read and did not compile has said why in the error
+      // report; "not found" is for a file that could not be read at all.
+      if (context->runTimeErrorReported != reportedBefore)
+        EndFailedLoad();
+      else
+        ShowLoadFailure(path);
     } else if (!(flags & kObjInternal) || (appStyle & kAppSaveRegistry)) {
       // The player's application object is never written, but it keeps
       // its settings when its style asks for it.
@@ -347,11 +353,15 @@ void AppModel::CreateAppDefaFont() {
 // The failed load's frame and the about frame are shown as message boxes
 // until frames can be compiled; their "Close" quits.
 void AppModel::ShowLoadFailure(const char* path) {
-  loadFailed = true;
   const std::string text = std::string("The specified file \"") + path +
                            "\" is not found or it is not a ScriptY file.\n"
                            "Please verify the file name and start the application again.";
   ShowMessageBox(text.c_str(), "WYM Message", MessageIcon::Error);
+  EndFailedLoad();
+}
+
+void AppModel::EndFailedLoad() {
+  loadFailed = true;
   QuitApplication(this);
 }
 

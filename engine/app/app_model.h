@@ -239,6 +239,7 @@ class AppModel : public DrawingComposite {
   // info text; opened below the pointer. Null when there is nothing to show.
   DrawingComposite* MakeHintWindow(NamedDrawingObject* object);
   void ShowLoadFailure(const char* path);
+  void EndFailedLoad();
   void ShowAboutFrame();
   // `loaded` is what the application file made; when it is a window object
   // of its own, it is the application's window and this object opens none.

@@ -170,6 +170,14 @@ case "$case" in
       "$fixtures/compile_error.yobj") || fail "the error log differs"
     expect_text "Run-Time Script Error Report:"
     expect_text "error at (4,18): HexNumErr1"
+    # The file was read: the report says why it failed, not that it is missing.
+    ! grep -qF "is not found or it is not a ScriptY file" "$out/stderr.txt" || fail "a compiled file is called missing"
+    ;;
+  class_before_object)
+    # The application file holds one declaration: a class before the
+    # application's object fails the load at the object, at once.
+    run 1 "$fixtures/class_before_object.yobj"
+    expect_text "error at (8,6): Syntax \"object\" after the file's declaration"
     ;;
   hello_ticks)
     # The sample's schedule ticks every second, each tick written to

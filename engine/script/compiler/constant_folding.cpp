@@ -13,11 +13,13 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
+#include "engine/script/types/type_geo_scalar.h"
 #include "engine/script/types/type_stream.h"
 #include "engine/script/types/value_blocks.h"
 
@@ -575,8 +577,39 @@ int SYCompiler::ConstantValue(ObjType* wanted, TaggedValue& out) {
     case kValueStream:
       return ReadSequenceConstant(wanted, out, false);
     default:
-      return -1;
+      return ReadLengthConstant(wanted, out);
   }
+}
+
+// A lone length with its unit (20p, 10mm, 50%) where a length is wanted,
+// an argument or a tuple's element, and a plain number as a tuple's element:
+// the length type reads it. Anything longer is left for the expression
+// compiler.
+int SYCompiler::ReadLengthConstant(ObjType* wanted, TaggedValue& out) {
+  if (!dynamic_cast<TypeGeoScalar*>(wanted) || !LengthAhead(expectedType != wanted)) return -1;
+  LexicaStatus status;
+  lexer.GetStatus(status);
+  if (wanted->ReadInstanceValue(this, out, currentOwner) > 0 && (Sym() == kSymComma || Sym() == kSymRParen))
+    return 0;
+  out.Clearance();
+  out = TaggedValue();
+  lexer.SetStatus(status);
+  return -1;
+}
+
+// Whether the text ahead is a number, signed or not, followed by a unit
+// word or "%" when `unitWanted`. The lexer is left where it was.
+bool SYCompiler::LengthAhead(bool unitWanted) {
+  LexicaStatus status;
+  lexer.GetStatus(status);
+  if (lexer.IsOperator('+') || lexer.IsOperator('-')) NextSym();
+  bool found = false;
+  if (Sym() >= kSymInteger && Sym() <= kSymDouble) {
+    NextSym();
+    found = !unitWanted || (Sym() == kSymIdentifier && ParseGeoUnit(Text()) != kUnitNone) || lexer.IsOperator('%');
+  }
+  lexer.SetStatus(status);
+  return found;
 }
 
 int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted) {

@@ -180,6 +180,8 @@ class SYCompiler {
 
   // ---- Constants
   int ConstantValue(ObjType* wanted, TaggedValue& out);
+  int ReadLengthConstant(ObjType* wanted, TaggedValue& out);
+  bool LengthAhead(bool unitWanted);
   int ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   int GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   // A constant expression of `wanted` for the literal readers of value
@@ -284,6 +286,7 @@ class SYCompiler {
                                const char* objectName, SYHeader* header);
   void LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType* wantedClass, unsigned long options);
   NamedObject* LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed);
+  void RefuseTextAfterDeclaration();
   NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject* parent, const char* objectName,
                                            unsigned long options, NamedObject* scope, NamedObject* callOwner,
                                            ObjEnvironment* env);

@@ -344,6 +344,13 @@ void SYCompiler::LoadObjsFromSpec(const char* path, NamedObject* parent, ObjType
   if ((options & kLoadReport) && lexer.ClosedSourceErrors() != errorsBefore) ShowErrorReport(parent);
 }
 
+// The application file holds one declaration: whatever follows it (a class
+// before the application's object, a second object) would never be read.
+void SYCompiler::RefuseTextAfterDeclaration() {
+  if (Sym() == kSymSemicolon) NextSym();
+  if (Sym() != kSymEnd) ErrorWithName("Syntax", (std::string("\"") + Text() + "\" after the file's declaration").c_str());
+}
+
 NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed) {
   failed = 0;
   const long errorsBefore = lexer.ClosedSourceErrors();
@@ -408,6 +415,7 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
       } else if (Sym() != kSymSemicolon) {
         Error("LConBrExpected");
       }
+      RefuseTextAfterDeclaration();
       if (ObjMeltedClass* own = AsMeltedClass(object->MyClass()); own && classHeader) own->classFlags |= kClassImported;
       if (persistent) {
         object->flags |= kObjPersistent;
