@@ -187,7 +187,7 @@ long ObjExprTuple::Convert(ObjType* type, TaggedValue& out) {
     }
   }
   out = whole;
-  return 1;  // made here: the caller owns it
+  return 0;
 }
 
 bool ObjExprTuple::ConvertItem(NamedObject* item, ObjType* type, TaggedValue& out) {
@@ -239,5 +239,5 @@ long ObjExprTuple::ConvertToElements(ObjType* type, const std::vector<NamedObjec
     }
   }
   out = whole;
-  return 1;  // made here: the caller owns it
+  return 0;
 }

@@ -198,20 +198,26 @@ void VariableName::Hold(TaggedValue& value, bool copy) {
   stored = value;
   // A copy that failed must not share the caller's block.
   if (copy && DeepCopy(stored, value) < 0) stored = TaggedValue();
-  storedKind = stored.Kind();
-  ObjType* now = stored.tag ? stored.Type() : nullptr;
-  if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
   ObjType* type = declaredType;
   const unsigned long category = type ? type->ExprCategory() : 0;
   // An empty stream has the header of its kind, which an Any stream's
-  // element type makes longer than the stream's own size.
+  // element type makes longer than the stream's own size. The block made
+  // here is of the declared type, and the value is tagged so whatever it
+  // came tagged with: it is then freed as what it is.
   if (!stored.value.p && category == kCategoryTypeStream) {
-    stored.value.p = NewStreamBlock(type->ElementType(), IsAnyElementStream(type), 0);
+    Value block = ZeroValue();
+    block.p = NewStreamBlock(type->ElementType(), IsAnyElementStream(type), 0);
+    stored = TaggedValue(type, block);
   } else if (!stored.value.p && (category == kCategoryTypeTuple || category == kCategoryTypeArray)) {
     const unsigned size = type->StaticSize();
-    stored.value.p = MemAlloc(size ? size : 1);
-    if (stored.value.p) std::memset(stored.value.p, 0, size ? size : 1);
+    Value block = ZeroValue();
+    block.p = MemAlloc(size ? size : 1);
+    if (block.p) std::memset(block.p, 0, size ? size : 1);
+    stored = TaggedValue(type, block);
   }
+  storedKind = stored.Kind();
+  ObjType* now = stored.tag ? stored.Type() : nullptr;
+  if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
 }
 
 // ---- Routes ---------------------------------------------------------------------------------

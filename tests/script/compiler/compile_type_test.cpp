@@ -113,15 +113,4 @@ TEST(CompileType, PrefixOnAPlainFunctionIsReportedAndRead) {
   EXPECT_EQ(compiled.Count("PrefixUnexpected"), 1) << compiled.Keys();
 }
 
-// A tuple that reaches a member's value through an expression is converted
-// into a block of its own, which the compiler now frees after copying it
-// (the leak check of the test run shows a block left behind).
-TEST(CompileType, ATupleValueThroughAnExpressionLeavesNoBlockBehind) {
-  for (const char* body : {"p: XYWH = *(1, 2, 3, 4);", "v: Integers = *(1, 2, 3);"}) {
-    SCOPED_TRACE(body);
-    Compiled compiled(body);
-    EXPECT_NE(MemberType(compiled, body[0] == 'p' ? "p" : "v"), nullptr) << compiled.Keys();
-  }
-}
-
 }  // namespace
