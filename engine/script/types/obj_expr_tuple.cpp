@@ -187,13 +187,24 @@ long ObjExprTuple::Convert(ObjType* type, TaggedValue& out) {
     }
   }
   out = whole;
-  return 0;
+  return 1;  // made here: the caller owns it
 }
 
 bool ObjExprTuple::ConvertItem(NamedObject* item, ObjType* type, TaggedValue& out) {
   if (!type || !item) return false;
-  if (item->Convert(type, out) >= 0 && out.tag) return true;
-  out.Clearance();
+  TaggedValue converted;
+  const long made = item->Convert(type, converted);
+  if (made >= 0 && converted.tag) {
+    if (made > 0) {
+      out = converted;
+      return true;
+    }
+    // Shared with the item (a literal's own text): the tuple is freed with
+    // its items, so it keeps copies.
+    out = TaggedValue(type, ZeroValue());
+    return DeepCopy(out, converted) >= 0;
+  }
+  if (made > 0) converted.Clearance();
   TaggedValue raw;
   if (!item->ToValue(raw)) return false;
   TaggedValue copy;
@@ -239,5 +250,5 @@ long ObjExprTuple::ConvertToElements(ObjType* type, const std::vector<NamedObjec
     }
   }
   out = whole;
-  return 0;
+  return 1;  // made here: the caller owns it
 }

@@ -26,7 +26,8 @@ class ObjExprTuple : public ObjExpr {
   ObjType* GetFaceType() override;
 
   // Converts the items at compile time into an array, stream or tuple
-  // value of `type`: 0 done, -1 refused.
+  // value of `type`: 1 done (the value is the caller's, its items copies
+  // of their own), -1 refused.
   long Convert(ObjType* type, TaggedValue& out) override;
   // The value: a block of the result's type (the kernel tuple type when
   // it has none) filled with the items in order.

@@ -113,4 +113,15 @@ TEST(CompileType, PrefixOnAPlainFunctionIsReportedAndRead) {
   EXPECT_EQ(compiled.Count("PrefixUnexpected"), 1) << compiled.Keys();
 }
 
+// A tuple that reaches a member's value through an expression is converted
+// into a block of its own, which the compiler frees after copying it; its
+// texts are copies, not the literals' own (freed with the literals).
+TEST(CompileType, ATupleValueThroughAnExpressionLeavesNoBlockBehind) {
+  for (const char* body : {"p: XYWH = *(1, 2, 3, 4);", "v: Integers = *(1, 2, 3);", "t: Strings = ++(\"a\", \"b\");"}) {
+    SCOPED_TRACE(body);
+    Compiled compiled(body);
+    EXPECT_NE(MemberType(compiled, std::string(1, body[0]).c_str()), nullptr) << compiled.Keys();
+  }
+}
+
 }  // namespace
