@@ -1,28 +1,14 @@
 // libFuzzer target: the compiled-file loader on arbitrary files, with every
 // class of the engine.
-#include <stdlib.h>
-
-#include <string>
-
-#include "engine/modules/engine_modules.h"
 #include "fuzz/compiled_fuzz_entry.h"
-
-namespace {
-compile_fuzz::CompileHost* g_host = nullptr;
-}  // namespace
+#include "fuzz/fuzz_target_host.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  RegisterEngineModules();
-  static compile_fuzz::CompileHost host;
-  g_host = &host;
+  fuzz_target::Host();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string work = [] {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/wym_fuzz_compiled_XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : std::string("/nonexistent");
-  }();
-  return compiled_fuzz::RunCompiledFuzzInput(*g_host, work, data, size);
+  static const std::string work = fuzz_target::WorkFolder("compiled");
+  return compiled_fuzz::RunCompiledFuzzInput(fuzz_target::Host(), work, data, size);
 }
