@@ -11,7 +11,7 @@
 #include <span>
 
 #include "engine/core/list.h"
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/files/bmp_file.h"
 #include "engine/pixels/files/gif_file.h"
 #include "engine/pixels/files/jpeg_file.h"

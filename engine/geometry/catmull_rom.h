@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // Samples per section when none are given.
 constexpr int kDefaultCurveSteps = 10;

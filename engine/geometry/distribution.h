@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // Step of steps spread evenly over the key values: step 0 gives (0, 0), the
 // last step (points - 2, 1). Steps before the first count as the first, so

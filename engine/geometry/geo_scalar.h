@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 constexpr float kGeoUnset = 100000.0f;         // "Default"
 constexpr float kGeoTop = 100001.0f;           // the parent's top edge

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // A pair and a triple of angles in radians, held in double precision.
 struct XYAngle {

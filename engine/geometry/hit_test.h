@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // Bits of the hit word.
 constexpr uint32_t kHitInside = 1;    // inside a polygon

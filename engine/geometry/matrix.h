@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // Builders write every element of their output.
 void InitialMatrix(Matrix3& m);

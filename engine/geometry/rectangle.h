@@ -7,7 +7,7 @@
 
 #include "engine/core/list.h"
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // 1 when x <= px < x + w and y <= py < y + h.
 unsigned char PointInRect(float px, float py, float x, float y, float w, float h);

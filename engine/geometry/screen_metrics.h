@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // The unit in which plain geometric scalars are shown to users.
 enum class ScalarUnit : int32_t { Inch = 0, Millimeter = 1, Pixel = 2, Point = 3, Centimeter = 4 };

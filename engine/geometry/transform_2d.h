@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // Handle codes of a selection box.
 constexpr uint32_t kHandleLeft = 1;

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 constexpr double kEnginePi = 3.1415926;
 constexpr double kEngineHalfPi = 1.5707963;

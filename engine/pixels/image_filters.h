@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // The four neighbours of a pixel of a w × h RGBA picture; null where the
 // neighbour lies outside the picture.

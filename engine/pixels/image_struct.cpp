@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/image_environment.h"
 #include "engine/pixels/image_resize.h"
 #include "engine/pixels/pixel_buffer.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // An engine memory block that is freed with MemFree.
 struct MemBlockFree {

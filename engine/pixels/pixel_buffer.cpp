@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 
 int64_t RetrieveImageSize(int width, int height, int kind, bool deviceMask) {
   if (ImagePixelCount(width, height) == 0) return 0;

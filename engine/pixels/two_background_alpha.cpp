@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 
 namespace {
 

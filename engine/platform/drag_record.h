@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/list.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/types.h"
 
 class NamedDrawingObject;

@@ -4,7 +4,7 @@
 // "PrintOption", "HTTPMethod", "HitStruct").
 #pragma once
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 class NamedDrawingObject;
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/script/objects/object_natives.h"
 
 class NamedDrawingObject;

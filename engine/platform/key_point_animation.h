@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 class NamedDrawingObject;
 class NamedObject;

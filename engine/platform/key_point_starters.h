@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 class NamedDrawingObject;
 class NamedObject;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/region.h"
 #include "engine/os/types.h"
 #include "engine/platform/drag_record.h"

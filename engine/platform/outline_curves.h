@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
 // The object flags every made outline group carries.

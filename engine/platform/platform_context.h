@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/mask1.h"
 #include "engine/os/region.h"
 #include "engine/platform/display_metrics.h"

@@ -4,7 +4,7 @@
 // rectangle forms. The animation layer's space modifiers implement it.
 #pragma once
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/platform/draw/modifier.h"
 
 class SpaceModifierNode : public Modifier {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 namespace os {
 class Window;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/cursor.h"
 #include "engine/platform/cursor_stock.h"
 #include "engine/script/objects/named_object.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/image_environment.h"
 #include "engine/pixels/pixel_buffer.h"
 

@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 using BoxCorners = std::array<XYZ, 8>;
 // A face as four corner indices; its edges run a->b, b->c, c->d, d->a.

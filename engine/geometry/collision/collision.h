@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "engine/geometry/collision/collision_objects.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 struct CollisionStruct {
   XYZ from = zeroPoint3;   // the mover's centre before the step

@@ -9,7 +9,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 namespace collision_detail {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // ObjTag3D bits.
 constexpr uint32_t kTag3DDrawn = 0x1;

@@ -8,7 +8,7 @@
 
 #include "engine/core/byte_reader.h"
 #include "engine/core/files.h"
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/files/bmp_bitfields.h"
 #include "engine/pixels/files/image_file_bytes.h"
 

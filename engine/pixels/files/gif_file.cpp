@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/files/gif_decoder.h"
 #include "engine/pixels/files/image_file_bytes.h"
 

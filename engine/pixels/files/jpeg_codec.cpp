@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 
 namespace {
 

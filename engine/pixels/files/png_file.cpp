@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/byte_reader.h"
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/files/image_file_bytes.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/types.h"
 
 struct RGB {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/script/objects/named_object.h"
 
 class ColorCell : public NamedObject {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/platform/draw/color.h"
 
 struct DrawDefaults {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "engine/geometry/geo_stream.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/mask1.h"
 #include "engine/os/region.h"
 #include "engine/os/surface.h"

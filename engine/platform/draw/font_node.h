@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/font.h"
 #include "engine/script/objects/named_object.h"
 

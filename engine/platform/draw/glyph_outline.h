@@ -1,7 +1,7 @@
 // One character of a font as vector outlines.
 #pragma once
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 class FontNode;
 class NamedObject;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/draw_gc.h"

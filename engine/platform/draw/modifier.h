@@ -3,7 +3,7 @@
 // drawable is drawn and runs every point (and colour) through them.
 #pragma once
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 // The part both kinds share: the reference rectangle that the points they
 // receive are normalised to.

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 struct NamedColor {
   const char* name;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/list.h"
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 class DrawDeviceInterface;
 class GLContextRecord;

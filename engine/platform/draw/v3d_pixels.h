@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/geometry/geo_types.h"
-#include "engine/geometry/row_bytes.h"
+#include "engine/core/geo_types.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/os/types.h"
 
 // Blend factors (the OpenGL values); a source of kV3dBlendOff turns

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 namespace os {
 class Region;

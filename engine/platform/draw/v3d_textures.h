@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 
 class GLContextRecord;
 

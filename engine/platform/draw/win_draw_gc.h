@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/os/region.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"

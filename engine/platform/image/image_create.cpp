@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/os/surface.h"
 #include "engine/pixels/pixel_buffer.h"
 #include "engine/pixels/pixel_conversion.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/pixels/image_struct.h"
 
 namespace os {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "engine/geometry/matrix.h"
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/platform/image/image_create.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A picture mapped through a 3 x 3 projective matrix into a new picture.
 #pragma once
 
-#include "engine/geometry/geo_types.h"
+#include "engine/core/geo_types.h"
 #include "engine/pixels/image_struct.h"
 
 // Resampling of TransformImageStruct; any other mode leaves every pixel of

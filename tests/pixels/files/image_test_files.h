@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/byte_reader.h"
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/files/gif_decoder.h"
 #include "engine/pixels/image_struct.h"
 

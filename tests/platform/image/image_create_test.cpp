@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/os/surface.h"
 #include "engine/script/objects/data_pool.h"

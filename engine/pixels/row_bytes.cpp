@@ -1,4 +1,4 @@
-#include "engine/geometry/row_bytes.h"
+#include "engine/pixels/row_bytes.h"
 
 namespace {
 
