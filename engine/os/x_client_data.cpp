@@ -96,7 +96,7 @@ std::vector<ClipboardFormat> FormatsOfTargets(const std::vector<std::string>& ta
 }
 
 std::vector<uint8_t> BmpFromDib(const std::vector<uint8_t>& dib) {
-  std::vector<uint8_t> out(kBmpFileHeader);
+  std::vector<uint8_t> out(kBmpFileHeader + dib.size());
   out[0] = 'B';
   out[1] = 'M';
   PutLittle32(out, 2, uint32_t(kBmpFileHeader + dib.size()));
@@ -112,7 +112,7 @@ std::vector<uint8_t> BmpFromDib(const std::vector<uint8_t>& dib) {
   }
   // A damaged header cannot point past the file.
   PutLittle32(out, 10, uint32_t(std::min<uint64_t>(offset, kBmpFileHeader + dib.size())));
-  out.insert(out.end(), dib.begin(), dib.end());
+  std::copy(dib.begin(), dib.end(), out.begin() + kBmpFileHeader);
   return out;
 }
 
