@@ -377,6 +377,13 @@ TEST(CompileAndRunObjects, AMethodDeletingItsObjectFinishesFirst) {
   g_scriptContext->DeleteObjectInQueue();
 }
 
+// How often running the function `name` takes the global lock.
+static uint64_t LockEntriesOf(Compiled& compiled, const char* name) {
+  const uint64_t before = GlobalLockEntries();
+  compiled.RunInt(name);
+  return GlobalLockEntries() - before;
+}
+
 // Locals and parameters are read and written without the global lock: the
 // lock is taken as often for a loop of 10 rounds as for one of 2000.
 TEST(CompileAndRunLocals, LocalsAndParametersTakeNoGlobalLock) {
@@ -387,13 +394,7 @@ TEST(CompileAndRunLocals, LocalsAndParametersTakeNoGlobalLock) {
   ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
   EXPECT_EQ(compiled.RunInt("few"), 90);
   EXPECT_EQ(compiled.RunInt("many"), 3998000);
-  const uint64_t beforeFew = GlobalLockEntries();
-  compiled.RunInt("few");
-  const uint64_t few = GlobalLockEntries() - beforeFew;
-  const uint64_t beforeMany = GlobalLockEntries();
-  compiled.RunInt("many");
-  const uint64_t many = GlobalLockEntries() - beforeMany;
-  EXPECT_EQ(many, few);
+  EXPECT_EQ(LockEntriesOf(compiled, "many"), LockEntriesOf(compiled, "few"));
 }
 
 // A call of a method of the running object finds its target without the
@@ -406,13 +407,7 @@ TEST(CompileAndRunLocals, CallsOfTheOwnMethodTakeNoGlobalLock) {
   ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
   EXPECT_EQ(compiled.RunInt("few"), 10);
   EXPECT_EQ(compiled.RunInt("many"), 2000);
-  const uint64_t beforeFew = GlobalLockEntries();
-  compiled.RunInt("few");
-  const uint64_t few = GlobalLockEntries() - beforeFew;
-  const uint64_t beforeMany = GlobalLockEntries();
-  compiled.RunInt("many");
-  const uint64_t many = GlobalLockEntries() - beforeMany;
-  EXPECT_EQ(many, few);
+  EXPECT_EQ(LockEntriesOf(compiled, "many"), LockEntriesOf(compiled, "few"));
 }
 
 // Calls of an empty method leave no memory behind.
