@@ -2,59 +2,394 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-// One destination pixel's share of the source along one axis: the source
-// indices it covers and the weight of each.
-struct Span1D {
-  int first = 0;
-  std::vector<double> weights;
+// The source indices one target index reads along an axis and their
+// weights: target i reads source first[i] .. first[i] + count[i] - 1 with
+// weights weights[i * stride ...].
+struct Taps {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<float> weights;
+  int stride = 0;
 };
 
-// The coverage of [i × scale, (i + 1) × scale) over whole source pixels.
-std::vector<Span1D> Coverage(int from, int to) {
+// The weights of source indices lo .. lo + w.size() - 1 for target i; the
+// zero weights at both ends are dropped so the loops read no more than
+// needed.
+void StoreRun(Taps& taps, int i, int lo, const std::vector<double>& w) {
+  int first = 0, last = int(w.size()) - 1;
+  while (first < last && std::abs(w[size_t(first)]) <= 1e-9) ++first;
+  while (last > first && std::abs(w[size_t(last)]) <= 1e-9) --last;
+  taps.first[size_t(i)] = lo + first;
+  taps.count[size_t(i)] = last - first + 1;
+  float* out = &taps.weights[size_t(i) * size_t(taps.stride)];
+  for (int s = first; s <= last; ++s) out[s - first] = float(w[size_t(s)]);
+}
+
+Taps NewTaps(int to, int stride) {
+  Taps taps;
+  taps.stride = stride;
+  taps.first.resize(size_t(to));
+  taps.count.resize(size_t(to));
+  taps.weights.assign(size_t(to) * size_t(stride), 0.0f);
+  return taps;
+}
+
+// Target pixel i covers [i × from / to, (i + 1) × from / to) of the source;
+// each source pixel weighs its covered share. Used for both directions.
+Taps AreaTaps(int from, int to) {
   const double scale = double(from) / to;
-  std::vector<Span1D> spans(static_cast<size_t>(to));
+  const int stride = int(std::ceil(scale)) + 2;
+  Taps taps = NewTaps(to, stride);
+  std::vector<double> w;
   for (int i = 0; i < to; ++i) {
     const double begin = i * scale;
     const double end = std::min(double(from), (i + 1) * scale);
-    Span1D& span = spans[size_t(i)];
-    span.first = std::min(from - 1, int(std::floor(begin)));
-    for (int s = span.first; s < from && s < end; ++s) {
-      const double covered = std::min(end, s + 1.0) - std::max(begin, double(s));
-      span.weights.push_back(covered / (end - begin));
+    const int lo = std::min(from - 1, int(begin));
+    w.clear();
+    for (int s = lo; s < from && s < end && s - lo < stride; ++s) {
+      w.push_back((std::min(end, s + 1.0) - std::max(begin, double(s))) / (end - begin));
     }
-    if (span.weights.empty()) span.weights.push_back(1.0);
+    if (w.empty()) w.push_back(1.0);
+    StoreRun(taps, i, lo, w);
   }
-  return spans;
+  return taps;
+}
+
+// Catmull-Rom cubic weights at the fraction t between the second and
+// third of four neighbours.
+void CubicWeights(double t, double (&w)[4]) {
+  w[0] = t * (t * (2 - t) - 1) / 2;
+  w[1] = (t * t * (3 * t - 5) + 2) / 2;
+  w[2] = t * (t * (4 - 3 * t) + 1) / 2;
+  w[3] = t * t * (t - 1) / 2;
+}
+
+// Target pixel i samples the source at i × from / to − 0.5 with the four
+// neighbours around it; indices beyond the edges repeat the edge pixels.
+Taps CubicTaps(int from, int to) {
+  Taps taps = NewTaps(to, 4);
+  std::vector<double> w;
+  for (int i = 0; i < to; ++i) {
+    const double s = double(i) * from / to - 0.5;
+    const int k = int(std::floor(s));
+    double cubic[4];
+    CubicWeights(s - k, cubic);
+    const int lo = std::clamp(k - 1, 0, from - 1);
+    w.assign(size_t(std::clamp(k + 2, 0, from - 1) - lo + 1), 0.0);
+    for (int n = 0; n < 4; ++n) w[size_t(std::clamp(k - 1 + n, 0, from - 1) - lo)] += cubic[n];
+    StoreRun(taps, i, lo, w);
+  }
+  return taps;
+}
+
+Taps IdentityTaps(int n) {
+  Taps taps = NewTaps(n, 1);
+  for (int i = 0; i < n; ++i) {
+    taps.first[size_t(i)] = i;
+    taps.count[size_t(i)] = 1;
+    taps.weights[size_t(i)] = 1.0f;
+  }
+  return taps;
+}
+
+// The taps of the filtered resampler along one axis.
+Taps ResampleTaps(int from, int to) {
+  if (to > from) return CubicTaps(from, to);
+  if (to < from) return AreaTaps(from, to);
+  return IdentityTaps(to);
+}
+
+uint8_t ToByte(float v) {
+  v += 0.5f;
+  return v <= 0.0f ? 0 : v >= 255.0f ? 255 : uint8_t(v);
+}
+
+template <int N, typename In>
+void HorizontalPass(const In* source, const Taps& taps, int width, float* out) {
+  const int* first = taps.first.data();
+  const int* count = taps.count.data();
+  const float* weights = taps.weights.data();
+  for (int i = 0; i < width; ++i, out += N) {
+    const In* p = source + size_t(first[i]) * N;
+    const float* w = weights + size_t(i) * size_t(taps.stride);
+    float acc[N] = {};
+    for (int t = 0; t < count[i]; ++t, p += N) {
+      for (int c = 0; c < N; ++c) acc[c] += w[t] * float(p[c]);
+    }
+    for (int c = 0; c < N; ++c) out[c] = acc[c];
+  }
+}
+
+template <typename In>
+void AccumulateRow(const In* row, float weight, size_t n, float* acc) {
+  for (size_t k = 0; k < n; ++k) acc[k] += weight * float(row[k]);
+}
+
+void StoreRow(const float* values, size_t n, uint8_t* out) {
+  for (size_t k = 0; k < n; ++k) out[k] = ToByte(values[k]);
+}
+
+// Rows first, then across: for pictures that lose rows (each target row is
+// summed from its source rows, then resampled across once).
+template <int N>
+void SeparableRowsFirst(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+                        int newHeight, const Taps& columns, const Taps& rows) {
+  const size_t wide = size_t(from.width) * N;
+  std::vector<float> summed(wide);
+  std::vector<float> across(size_t(newWidth) * N);
+  const int64_t stride = from.Stride();
+  for (int j = 0; j < newHeight; ++j) {
+    std::fill(summed.begin(), summed.end(), 0.0f);
+    const float* w = &rows.weights[size_t(j) * size_t(rows.stride)];
+    for (int t = 0; t < rows.count[size_t(j)]; ++t) {
+      AccumulateRow(source + stride * (rows.first[size_t(j)] + t), w[t], wide, summed.data());
+    }
+    HorizontalPass<N>(summed.data(), columns, newWidth, across.data());
+    StoreRow(across.data(), across.size(), out + outStride * j);
+  }
+}
+
+// Across first, then rows: for pictures that gain rows (each source row is
+// resampled across once and kept in a small ring while target rows use it).
+template <int N>
+void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride,
+                           int newWidth, int newHeight, const Taps& columns, const Taps& rows) {
+  const size_t wide = size_t(newWidth) * N;
+  const size_t ring = size_t(rows.stride) + 1;
+  std::vector<float> cache(ring * wide);
+  std::vector<int> cachedRow(ring, -1);
+  std::vector<float> summed(wide);
+  const int64_t stride = from.Stride();
+  for (int j = 0; j < newHeight; ++j) {
+    std::fill(summed.begin(), summed.end(), 0.0f);
+    const float* w = &rows.weights[size_t(j) * size_t(rows.stride)];
+    for (int t = 0; t < rows.count[size_t(j)]; ++t) {
+      const int r = rows.first[size_t(j)] + t;
+      const size_t slot = size_t(r) % ring;
+      float* line = &cache[slot * wide];
+      if (cachedRow[slot] != r) {
+        HorizontalPass<N>(source + stride * r, columns, newWidth, line);
+        cachedRow[slot] = r;
+      }
+      AccumulateRow(line, w[t], wide, summed.data());
+    }
+    StoreRow(summed.data(), wide, out + outStride * j);
+  }
+}
+
+template <int N>
+void Separable(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+               int newHeight, const Taps& columns, const Taps& rows) {
+  if (from.height < newHeight) {
+    SeparableColumnsFirst<N>(source, from, out, outStride, newWidth, newHeight, columns, rows);
+  } else {
+    SeparableRowsFirst<N>(source, from, out, outStride, newWidth, newHeight, columns, rows);
+  }
+}
+
+void Weighted(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+              int newHeight, const Taps& columns, const Taps& rows) {
+  switch (from.bytesPerPixel) {
+    case 1: return Separable<1>(source, from, out, outStride, newWidth, newHeight, columns, rows);
+    case 3: return Separable<3>(source, from, out, outStride, newWidth, newHeight, columns, rows);
+    default: return Separable<4>(source, from, out, outStride, newWidth, newHeight, columns, rows);
+  }
+}
+
+// Source index of each target index for nearest sampling and span
+// averaging: trunc(i / f) with the scale f = to / from held as a float.
+std::vector<int> SpanStarts(int from, int to) {
+  const float scale = float(to) / float(from);
+  const float inverse = 1.0f / scale;
+  std::vector<int> starts(size_t(to) + 1);
+  for (int i = 0; i <= to; ++i) starts[size_t(i)] = std::min(int(float(i) * inverse), from - 1);
+  return starts;
+}
+
+void Nearest(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+             int newHeight) {
+  const std::vector<int> columns = SpanStarts(from.width, newWidth);
+  const std::vector<int> rows = SpanStarts(from.height, newHeight);
+  const int n = from.bytesPerPixel;
+  for (int j = 0; j < newHeight; ++j) {
+    const uint8_t* line = source + from.Stride() * rows[size_t(j)];
+    uint8_t* target = out + outStride * j;
+    for (int i = 0; i < newWidth; ++i, target += n) std::memcpy(target, line + size_t(columns[size_t(i)]) * size_t(n), size_t(n));
+  }
+}
+
+template <int N>
+void AverageRun(const uint8_t* first, int64_t step, int from, int to, uint8_t* out) {
+  int sum[N] = {};
+  const uint8_t* p = first + step * from;
+  for (int k = from; k <= to; ++k, p += step) {
+    for (int c = 0; c < N; ++c) sum[c] += p[c];
+  }
+  const int count = to - from + 1;
+  for (int c = 0; c < N; ++c) out[c] = uint8_t(sum[c] / count);
+}
+
+// Target index i averages source indices a = start(i) .. b = start(i + 1),
+// b = a for the last one; a lone index is copied.
+template <int N>
+void SpanLine(const uint8_t* line, int64_t step, const std::vector<int>& starts, int to, uint8_t* out,
+              int64_t outStep) {
+  for (int i = 0; i < to; ++i, out += outStep) {
+    const int a = starts[size_t(i)];
+    const int b = i + 1 < to ? starts[size_t(i) + 1] : a;
+    if (a == b) {
+      std::memcpy(out, line + step * a, N);
+    } else {
+      AverageRun<N>(line, step, a, b, out);
+    }
+  }
+}
+
+template <int N>
+bool SpanAverage(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+                 int newHeight) {
+  const std::vector<int> columns = SpanStarts(from.width, newWidth);
+  const std::vector<int> rows = SpanStarts(from.height, newHeight);
+  PixelBlock across = NewPixelBlock(size_t(outStride) * size_t(from.height));
+  if (!across) return false;
+  for (int y = 0; y < from.height; ++y) {
+    SpanLine<N>(source + from.Stride() * y, N, columns, newWidth, across.get() + outStride * y, N);
+  }
+  for (int x = 0; x < newWidth; ++x) {
+    SpanLine<N>(across.get() + int64_t(x) * N, outStride, rows, newHeight, out + int64_t(x) * N, outStride);
+  }
+  return true;
+}
+
+bool Span(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+          int newHeight) {
+  switch (from.bytesPerPixel) {
+    case 1: return SpanAverage<1>(source, from, out, outStride, newWidth, newHeight);
+    case 3: return SpanAverage<3>(source, from, out, outStride, newWidth, newHeight);
+    default: return SpanAverage<4>(source, from, out, outStride, newWidth, newHeight);
+  }
+}
+
+// The bytes a pixel of an image kind takes for resizing; 0 for kinds left
+// alone.
+int KindBytes(int kind) {
+  switch (kind) {
+    case 8: return 1;
+    case 24:
+    case 25: return 3;
+    case 32:
+    case 33:
+    case 34: return 4;
+    default: return 0;
+  }
+}
+
+ResizeFilter FilterOfMode(int mode) {
+  if (mode <= 0) return ResizeFilter::kNearest;
+  if (mode == 1) return ResizeFilter::kSpan;
+  if (mode == 2) return ResizeFilter::kResample;
+  return ResizeFilter::kArea;
 }
 
 }  // namespace
 
-std::vector<uint8_t> ImageResize32(std::span<const uint8_t> pixels, int width, int height, int newWidth,
-                                   int newHeight) {
-  if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0) return {};
-  const size_t rowBytes = size_t(width) * 4;
-  if (pixels.size() / rowBytes < size_t(height)) return {};
+int64_t PixelLayout::Stride() const {
+  const int64_t packed = int64_t(width) * bytesPerPixel;
+  return aligned ? (packed + 3) / 4 * 4 : packed;
+}
 
-  const std::vector<Span1D> columns = Coverage(width, newWidth);
-  const std::vector<Span1D> rows = Coverage(height, newHeight);
-  std::vector<uint8_t> out(size_t(newWidth) * size_t(newHeight) * 4);
-  uint8_t* target = out.data();
-  for (const Span1D& row : rows) {
-    for (const Span1D& column : columns) {
-      double sum[4] = {};
-      for (size_t r = 0; r < row.weights.size(); ++r) {
-        const uint8_t* line = pixels.data() + (size_t(row.first) + r) * rowBytes;
-        for (size_t c = 0; c < column.weights.size(); ++c) {
-          const double weight = row.weights[r] * column.weights[c];
-          const uint8_t* p = line + (size_t(column.first) + c) * 4;
-          for (int k = 0; k < 4; ++k) sum[k] += weight * p[k];
-        }
-      }
-      for (int k = 0; k < 4; ++k) *target++ = uint8_t(std::clamp(std::lround(sum[k]), 0L, 255L));
-    }
+int64_t PixelLayout::Bytes() const {
+  if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4) return 0;
+  if (ImagePixelCount(width, height) == 0) return 0;
+  return Stride() * height;
+}
+
+PixelBlock ResizePixels(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
+                        ResizeFilter filter) {
+  const PixelLayout to{newWidth, newHeight, from.bytesPerPixel, from.aligned};
+  const int64_t inBytes = from.Bytes();
+  const int64_t outBytes = to.Bytes();
+  if (inBytes == 0 || outBytes == 0 || int64_t(source.size()) < inBytes) return nullptr;
+  PixelBlock out = NewPixelBlock(size_t(outBytes));
+  if (!out) return nullptr;
+  // Padding bytes are written as zeros, never left undefined.
+  if (to.Stride() != int64_t(newWidth) * to.bytesPerPixel) std::memset(out.get(), 0, size_t(outBytes));
+  const int64_t outStride = to.Stride();
+  switch (filter) {
+    case ResizeFilter::kNearest:
+      Nearest(source.data(), from, out.get(), outStride, newWidth, newHeight);
+      break;
+    case ResizeFilter::kSpan:
+      if (!Span(source.data(), from, out.get(), outStride, newWidth, newHeight)) return nullptr;
+      break;
+    case ResizeFilter::kResample:
+      Weighted(source.data(), from, out.get(), outStride, newWidth, newHeight, ResampleTaps(from.width, newWidth),
+               ResampleTaps(from.height, newHeight));
+      break;
+    case ResizeFilter::kArea:
+      Weighted(source.data(), from, out.get(), outStride, newWidth, newHeight, AreaTaps(from.width, newWidth),
+               AreaTaps(from.height, newHeight));
+      break;
   }
   return out;
+}
+
+PixelBlock ImageResize(int srcWidth, int srcHeight, int kind, std::span<const uint8_t> source, int& width,
+                       int& height, bool& changed, int mode, bool aligned) {
+  changed = false;
+  if (source.empty() || width <= 0 || height <= 0) {
+    width = height = 0;
+    return nullptr;
+  }
+  const int bytes = KindBytes(kind);
+  if (bytes == 0 || (width == srcWidth && height == srcHeight)) return nullptr;
+  PixelBlock out =
+      ResizePixels(source, {srcWidth, srcHeight, bytes, aligned}, width, height, FilterOfMode(mode));
+  if (!out) {
+    width = height = 0;
+    return nullptr;
+  }
+  changed = true;
+  return out;
+}
+
+PixelBlock ImageResize(int srcWidth, int srcHeight, std::span<const uint8_t> source, int& width, int& height,
+                       bool& changed, int mode) {
+  return ImageResize(srcWidth, srcHeight, 24, source, width, height, changed, mode == 0 || mode == 2 ? mode : 1,
+                     true);
+}
+
+PixelBlock ResampleImage(int srcWidth, int srcHeight, std::span<const uint8_t> source, int& width, int& height,
+                         bool& changed, int bytesPerPixel) {
+  changed = false;
+  PixelBlock out =
+      ResizePixels(source, {srcWidth, srcHeight, bytesPerPixel, true}, width, height, ResizeFilter::kResample);
+  if (!out) {
+    width = height = 0;
+    return nullptr;
+  }
+  changed = true;
+  return out;
+}
+
+void AveragePixelRun(const uint8_t* first, int step, int from, int to, uint8_t* out) {
+  if (to < from) return;
+  AverageRun<3>(first, step, from, to, out);
+}
+
+int Max2ExponentVal(int n) {
+  int p = 1;
+  while (p <= n / 2) p *= 2;
+  return p;
+}
+
+std::vector<uint8_t> ImageResize32(std::span<const uint8_t> pixels, int width, int height, int newWidth,
+                                   int newHeight) {
+  const PixelBlock out = ResizePixels(pixels, {width, height, 4, false}, newWidth, newHeight, ResizeFilter::kArea);
+  if (!out) return {};
+  return {out.get(), out.get() + size_t(newWidth) * size_t(newHeight) * 4};
 }

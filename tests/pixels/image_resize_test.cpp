@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <utility>
+
 namespace {
 
 TEST(ImageResizeTest, ReducingAveragesTheCoveredArea) {
@@ -23,6 +26,111 @@ TEST(ImageResizeTest, EnlargingRepeatsAndBrokenInputGivesNothing) {
   EXPECT_TRUE(ImageResize32(one, 2, 1, 1, 1).empty()) << "too few pixels";
   EXPECT_TRUE(ImageResize32(one, 1, 1, 0, 1).empty());
   EXPECT_TRUE(ImageResize32(one, -1, 1, 1, 1).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A w x h buffer of n-byte pixels, rows padded to 4 bytes, every pixel `value`.
+std::vector<uint8_t> Solid(int w, int h, int n, std::vector<uint8_t> value) {
+  const size_t stride = (size_t(w) * n + 3) / 4 * 4;
+  std::vector<uint8_t> p(stride * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) std::copy(value.begin(), value.end(), &p[stride * y + size_t(x) * n]);
+  return p;
+}
+
+std::vector<uint8_t> Bytes(const PixelBlock& block, size_t n) { return {block.get(), block.get() + n}; }
+
+TEST(ImageResizeTest, ARowOfFourToTwoSamplesOrAveragesItsSpans) {
+  // 24-bit pixels 0, 30, 60, 90 in every channel, row padded to 12 bytes.
+  const std::vector<uint8_t> row = {0, 0, 0, 30, 30, 30, 60, 60, 60, 90, 90, 90};
+  struct Case {
+    int mode;
+    std::vector<uint8_t> expected;  // two pixels and two padding bytes
+  };
+  for (const Case& c : {Case{0, {0, 0, 0, 60, 60, 60, 0, 0}}, Case{1, {30, 30, 30, 60, 60, 60, 0, 0}}}) {
+    int w = 2, h = 1;
+    bool allocated = false;
+    const PixelBlock out = ImageResize(4, 1, row, w, h, allocated, c.mode);
+    ASSERT_TRUE(out) << c.mode;
+    EXPECT_TRUE(allocated);
+    EXPECT_EQ(Bytes(out, 8), c.expected) << "mode " << c.mode;
+  }
+}
+
+TEST(ImageResizeTest, TheSameSizeAndOtherKindsKeepTheSourceAndBadSizesAreRefused) {
+  const std::vector<uint8_t> image = Solid(4, 4, 3, {1, 2, 3});
+  int w = 4, h = 4;
+  bool changed = true;
+  EXPECT_FALSE(ImageResize(4, 4, 24, image, w, h, changed, 1, true));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(w, 4);
+  w = 2;
+  EXPECT_FALSE(ImageResize(4, 4, 4, image, w, h, changed, 1, true)) << "4-bit pictures stay as they are";
+  EXPECT_EQ(w, 2);
+  for (const auto& [sw, sh, nw, nh] : std::vector<std::array<int, 4>>{
+           {4, 4, 0, 2}, {4, 4, -3, 2}, {5, 5, 2, 2}, {4, 4, 70000, 70000}, {-4, 4, 2, 2}}) {
+    w = nw;
+    h = nh;
+    EXPECT_FALSE(ImageResize(sw, sh, 24, image, w, h, changed, 2, true)) << sw << "x" << sh << "->" << nw;
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(w, 0);
+  }
+}
+
+TEST(ImageResizeTest, TheFilteredResamplerKeepsFlatColoursAndGreysACheckerboard) {
+  for (const int n : {1, 3, 4}) {
+    const std::vector<uint8_t> colour = {200, 17, 99, 255};
+    const std::vector<uint8_t> flat = Solid(5, 3, n, {colour.begin(), colour.begin() + n});
+    int w = 10, h = 6;
+    bool changed = false;
+    const PixelBlock doubled = ResampleImage(5, 3, flat, w, h, changed, n);
+    ASSERT_TRUE(doubled);
+    EXPECT_TRUE(changed);
+    const size_t stride = (size_t(w) * n + 3) / 4 * 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        for (int c = 0; c < n; ++c) ASSERT_EQ(doubled[stride * y + size_t(x) * n + c], colour[size_t(c)]);
+  }
+  // Single black and white pixels, 8 x 8, halved: every pixel mid grey.
+  std::vector<uint8_t> board(8 * 8 * 3);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      for (int c = 0; c < 3; ++c) board[size_t((y * 8 + x) * 3 + c)] = (x + y) % 2 ? 255 : 0;
+  int w = 4, h = 4;
+  bool changed = false;
+  const PixelBlock half = ResampleImage(8, 8, board, w, h, changed, 3);
+  ASSERT_TRUE(half);
+  for (size_t k = 0; k < 4 * 4 * 3; ++k) EXPECT_NEAR(half[k], 128, 1) << k;
+}
+
+TEST(ImageResizeTest, EveryModeGivesTheRequestedSizeWithZeroPadding) {
+  const std::vector<uint8_t> image = Solid(7, 5, 3, {10, 20, 30});
+  for (int mode = 0; mode <= 3; ++mode) {
+    for (const auto& [nw, nh] : std::vector<std::pair<int, int>>{{3, 2}, {13, 11}, {1, 1}, {7, 9}}) {
+      int w = nw, h = nh;
+      bool changed = false;
+      const PixelBlock out = ImageResize(7, 5, 24, image, w, h, changed, mode, true);
+      ASSERT_TRUE(out);
+      ASSERT_EQ(w, nw);
+      ASSERT_EQ(h, nh);
+      EXPECT_EQ(Bytes(out, (size_t(nw) * 3 + 3) / 4 * 4 * size_t(nh)), Solid(nw, nh, 3, {10, 20, 30}))
+          << "mode " << mode << " " << nw << "x" << nh;
+    }
+  }
+}
+
+TEST(ImageResizeTest, AveragePixelRunAndPowersOfTwo) {
+  const uint8_t pixels[] = {0, 10, 200, 9, 9, 3, 20, 9, 255, 9, 9, 9};
+  uint8_t out[3] = {};
+  AveragePixelRun(pixels, 6, 0, 1, out);
+  EXPECT_EQ(out[0], 10);
+  EXPECT_EQ(out[1], 9);
+  EXPECT_EQ(out[2], 227);
+  for (const auto& [n, p] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {-5, 1}, {5, 4}, {8, 8}, {1023, 512}})
+    EXPECT_EQ(Max2ExponentVal(n), p) << n;
 }
 
 }  // namespace
