@@ -103,10 +103,9 @@ Taps ResampleTaps(int from, int to) {
   return IdentityTaps(to);
 }
 
-uint8_t ToByte(float v) {
-  v += 0.5f;
-  return v <= 0.0f ? 0 : v >= 255.0f ? 255 : uint8_t(v);
-}
+// Rounded and limited to a byte; written without branches so that the
+// loops over rows vectorise.
+uint8_t ToByte(float v) { return uint8_t(std::min(std::max(v + 0.5f, 0.0f), 255.0f)); }
 
 template <int N, typename In>
 void HorizontalPass(const In* source, const Taps& taps, int width, float* out) {
@@ -124,12 +123,17 @@ void HorizontalPass(const In* source, const Taps& taps, int width, float* out) {
   }
 }
 
+// acc = weight x row for the first row of a sum, acc += weight x row after.
 template <typename In>
-void AccumulateRow(const In* row, float weight, size_t n, float* acc) {
-  for (size_t k = 0; k < n; ++k) acc[k] += weight * float(row[k]);
+void AccumulateRow(const In* __restrict row, float weight, size_t n, float* __restrict acc, bool first) {
+  if (first) {
+    for (size_t k = 0; k < n; ++k) acc[k] = weight * float(row[k]);
+  } else {
+    for (size_t k = 0; k < n; ++k) acc[k] += weight * float(row[k]);
+  }
 }
 
-void StoreRow(const float* values, size_t n, uint8_t* out) {
+void StoreRow(const float* __restrict values, size_t n, uint8_t* __restrict out) {
   for (size_t k = 0; k < n; ++k) out[k] = ToByte(values[k]);
 }
 
@@ -143,10 +147,9 @@ void SeparableRowsFirst(const uint8_t* source, const PixelLayout& from, uint8_t*
   std::vector<float> across(size_t(newWidth) * N);
   const int64_t stride = from.Stride();
   for (int j = 0; j < newHeight; ++j) {
-    std::fill(summed.begin(), summed.end(), 0.0f);
     const float* w = &rows.weights[size_t(j) * size_t(rows.stride)];
     for (int t = 0; t < rows.count[size_t(j)]; ++t) {
-      AccumulateRow(source + stride * (rows.first[size_t(j)] + t), w[t], wide, summed.data());
+      AccumulateRow(source + stride * (rows.first[size_t(j)] + t), w[t], wide, summed.data(), t == 0);
     }
     HorizontalPass<N>(summed.data(), columns, newWidth, across.data());
     StoreRow(across.data(), across.size(), out + outStride * j);
@@ -165,7 +168,6 @@ void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8
   std::vector<float> summed(wide);
   const int64_t stride = from.Stride();
   for (int j = 0; j < newHeight; ++j) {
-    std::fill(summed.begin(), summed.end(), 0.0f);
     const float* w = &rows.weights[size_t(j) * size_t(rows.stride)];
     for (int t = 0; t < rows.count[size_t(j)]; ++t) {
       const int r = rows.first[size_t(j)] + t;
@@ -175,7 +177,7 @@ void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8
         HorizontalPass<N>(source + stride * r, columns, newWidth, line);
         cachedRow[slot] = r;
       }
-      AccumulateRow(line, w[t], wide, summed.data());
+      AccumulateRow(line, w[t], wide, summed.data(), t == 0);
     }
     StoreRow(summed.data(), wide, out + outStride * j);
   }
@@ -308,34 +310,63 @@ int64_t PixelLayout::Bytes() const {
   return Stride() * height;
 }
 
-PixelBlock ResizePixels(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
-                        ResizeFilter filter) {
+bool ResizePixelsInto(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
+                      ResizeFilter filter, std::span<uint8_t> out) {
   const PixelLayout to{newWidth, newHeight, from.bytesPerPixel, from.aligned};
   const int64_t inBytes = from.Bytes();
   const int64_t outBytes = to.Bytes();
-  if (inBytes == 0 || outBytes == 0 || int64_t(source.size()) < inBytes) return nullptr;
-  PixelBlock out = NewPixelBlock(size_t(outBytes));
-  if (!out) return nullptr;
+  if (inBytes == 0 || outBytes == 0 || int64_t(source.size()) < inBytes || int64_t(out.size()) < outBytes) {
+    return false;
+  }
   // Padding bytes are written as zeros, never left undefined.
-  if (to.Stride() != int64_t(newWidth) * to.bytesPerPixel) std::memset(out.get(), 0, size_t(outBytes));
+  if (to.Stride() != int64_t(newWidth) * to.bytesPerPixel) std::memset(out.data(), 0, size_t(outBytes));
   const int64_t outStride = to.Stride();
   switch (filter) {
     case ResizeFilter::kNearest:
-      Nearest(source.data(), from, out.get(), outStride, newWidth, newHeight);
-      break;
+      Nearest(source.data(), from, out.data(), outStride, newWidth, newHeight);
+      return true;
     case ResizeFilter::kSpan:
-      if (!Span(source.data(), from, out.get(), outStride, newWidth, newHeight)) return nullptr;
-      break;
+      return Span(source.data(), from, out.data(), outStride, newWidth, newHeight);
     case ResizeFilter::kResample:
-      Weighted(source.data(), from, out.get(), outStride, newWidth, newHeight, ResampleTaps(from.width, newWidth),
+      Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight, ResampleTaps(from.width, newWidth),
                ResampleTaps(from.height, newHeight));
-      break;
+      return true;
     case ResizeFilter::kArea:
-      Weighted(source.data(), from, out.get(), outStride, newWidth, newHeight, AreaTaps(from.width, newWidth),
+      Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight, AreaTaps(from.width, newWidth),
                AreaTaps(from.height, newHeight));
-      break;
+      return true;
+  }
+  return false;
+}
+
+PixelBlock ResizePixels(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
+                        ResizeFilter filter) {
+  const int64_t outBytes = PixelLayout{newWidth, newHeight, from.bytesPerPixel, from.aligned}.Bytes();
+  if (outBytes == 0) return nullptr;
+  PixelBlock out = NewPixelBlock(size_t(outBytes));
+  if (!out || !ResizePixelsInto(source, from, newWidth, newHeight, filter, {out.get(), size_t(outBytes)})) {
+    return nullptr;
   }
   return out;
+}
+
+void TextureSides(int width, int height, int mode, int limit, int& newWidth, int& newHeight) {
+  const int m = Max2ExponentVal(limit);
+  auto side = [&](int v) {
+    if (v < 2) return v;
+    const int lower = Max2ExponentVal(v);
+    if (lower == v && !(mode == 2 && v <= m / 2)) return std::min(v, m);
+    const int64_t upper = lower == v ? v : int64_t(lower) * 2;
+    int64_t chosen = mode == 2 && upper <= m / 2 ? upper : (2 * int64_t(v) >= 3 * int64_t(lower) ? upper : lower);
+    return int(std::min<int64_t>(chosen, m));
+  };
+  if (width < 2 || height < 2) {
+    newWidth = width;
+    newHeight = height;
+    return;
+  }
+  newWidth = side(width);
+  newHeight = side(height);
 }
 
 PixelBlock ImageResize(int srcWidth, int srcHeight, int kind, std::span<const uint8_t> source, int& width,

@@ -35,7 +35,12 @@ struct PixelLayout {
   int64_t Bytes() const;
 };
 
-// The one resizing core: `source` (at least from.Bytes() bytes) at newWidth x
+// The one resizing core, writing into `out` (at least the new size's
+// bytes); false, with `out` untouched, when a size is not positive, beyond
+// the limits, or a buffer is short.
+bool ResizePixelsInto(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
+                      ResizeFilter filter, std::span<uint8_t> out);
+// The same into a new buffer: `source` (at least from.Bytes() bytes) at newWidth x
 // newHeight, in a new buffer with the same pixel size and row padding. Null
 // when a size is not positive, beyond the limits, or the source is short.
 PixelBlock ResizePixels(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
@@ -63,6 +68,14 @@ PixelBlock ResampleImage(int srcWidth, int srcHeight, std::span<const uint8_t> s
 void AveragePixelRun(const uint8_t* first, int step, int from, int to, uint8_t* out);
 // The largest power of two not above n; 1 for n <= 1.
 int Max2ExponentVal(int n);
+
+// The power-of-two sides a width x height texture picture is fitted to,
+// each at most the largest power of two within `limit`: a side that is
+// already one stays; otherwise the power below it, or the one above from
+// one and a half times the power below on. Mode 2 takes the power above
+// (a side that is a power of two: itself) whenever that is at most half the
+// limit. Pictures narrower or lower than 2 pixels keep their sides.
+void TextureSides(int width, int height, int mode, int limit, int& newWidth, int& newHeight);
 
 // A 32-bit picture (four bytes a pixel, rows packed) at newWidth x
 // newHeight by area averaging; empty when refused.

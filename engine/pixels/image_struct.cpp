@@ -411,32 +411,7 @@ void DibImageStruct::GetFormat(int& formatWidth, int& formatHeight, int& bits, c
   }
 }
 
-namespace {
-
-// 24-bit native rows resized through four-byte pixels.
-PixelBlock ResizeNative24(const uint8_t* pixels, int w, int h, int newWidth, int newHeight) {
-  const int64_t stride = RowBytes(w, 24, 4);
-  std::vector<uint8_t> wide(size_t(ImagePixelCount(w, h)) * 4);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) std::memcpy(&wide[(size_t(y) * w + x) * 4], pixels + stride * y + 3 * x, 3);
-  }
-  const std::vector<uint8_t> resized = ImageResize32(wide, w, h, newWidth, newHeight);
-  if (resized.empty()) return nullptr;
-  const int64_t newStride = RowBytes(newWidth, 24, 4);
-  PixelBlock out = NewPixelBlock(size_t(newStride * newHeight));
-  if (!out) return nullptr;
-  std::memset(out.get(), 0, size_t(newStride * newHeight));
-  for (int y = 0; y < newHeight; ++y) {
-    for (int x = 0; x < newWidth; ++x) {
-      std::memcpy(out.get() + newStride * y + 3 * x, &resized[(size_t(y) * newWidth + x) * 4], 3);
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-bool DibImageStruct::ResampleSize(float newWidthUnits, float newHeightUnits, int /*filter*/) {
+bool DibImageStruct::ResampleSize(float newWidthUnits, float newHeightUnits, int filter) {
   if (!rgbaPixels && (!nativePixels || !info)) return false;
   float fw = newWidthUnits, fh = newHeightUnits;
   if (ImageHooks().toDevicePixels) ImageHooks().toDevicePixels(fw, fh);
@@ -450,21 +425,26 @@ bool DibImageStruct::ResampleSize(float newWidthUnits, float newHeightUnits, int
   if (ImagePixelCount(w, h) == 0 || ImagePixelCount(newWidth, newHeight) == 0) return false;
   if (info && info->header.bitCount != 24) ConvertToRGB24();
   effectPixels.reset();
+  int resizedWidth = newWidth;
+  int resizedHeight = newHeight;
+  bool changed = false;
   if (rgbaPixels) {
-    const std::vector<uint8_t> resized =
-        ImageResize32({rgbaPixels.get(), size_t(ImagePixelCount(w, h)) * 4}, w, h, newWidth, newHeight);
-    PixelBlock block = CopyBlock(resized.data(), int64_t(resized.size()));
+    const size_t bytes = size_t(ImagePixelCount(w, h)) * 4;
+    PixelBlock block = ImageResize(w, h, 32, {rgbaPixels.get(), bytes}, resizedWidth, resizedHeight, changed,
+                                   filter, false);
     if (!block) return false;
     rgbaPixels = std::move(block);
     nativePixels.reset();
     if (control.b & kImageKeepNative) {
-      const std::span<const uint8_t> source{rgbaPixels.get(), resized.size()};
+      const std::span<const uint8_t> source{rgbaPixels.get(), size_t(ImagePixelCount(newWidth, newHeight)) * 4};
       nativePixels = ConvertRGB(newWidth, newHeight, 32, {}, source, false);
       if (!info) info = DibInfo::Make(newWidth, newHeight, 24);
       info->header.bitCount = 24;
     }
   } else {
-    PixelBlock block = ResizeNative24(nativePixels.get(), w, h, newWidth, newHeight);
+    const size_t bytes = size_t(RowBytes(w, 24, 4) * h);
+    PixelBlock block =
+        ImageResize(w, h, {nativePixels.get(), bytes}, resizedWidth, resizedHeight, changed, filter);
     if (!block) return false;
     nativePixels = std::move(block);
   }

@@ -291,6 +291,16 @@ TEST_F(ImageStructTest, ResampleKeepsTheAspectAndDropsTheMask) {
   EXPECT_EQ(rgba->nativePixels[0], 3);
   EXPECT_FALSE(rgba->ResampleSize(1e9f, 1, 0));
   EXPECT_FALSE(Keep(CreateEmptyImage())->ResampleSize(10, 10, 0));
+  EXPECT_FALSE(rgba->ResampleSize(-4, 2, 0));
+
+  // The filter decides: nearest takes source pixel 0, span averaging 0 to 2.
+  for (const auto& [filter, first] : {std::pair{0, 0}, std::pair{1, 30}}) {
+    DibImageStruct* row = Native(4, 32, {{0, 0, 0, 255, 30, 30, 30, 255, 60, 60, 60, 255, 90, 90, 90, 255}});
+    row->ConvertToRGB24();
+    ASSERT_TRUE(row->ResampleSize(2, 1, filter));
+    EXPECT_EQ(row->Rgba()[0].red, first) << "filter " << filter;
+    EXPECT_EQ(row->Rgba()[1].red, 60) << "filter " << filter;
+  }
 }
 
 TEST_F(ImageStructTest, FormatAndControlWords) {
