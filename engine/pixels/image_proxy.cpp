@@ -61,7 +61,9 @@ bool ImageProxy::Configure(const std::string& temporaryFolder, int64_t budget) {
   return true;
 }
 
-std::string ImageProxy::SwapFileName(int index) const { return folder_ + '/' + std::to_string(index); }
+std::string ImageProxy::SwapFileName(int index) const {
+  return folder_.empty() ? std::string() : folder_ + '/' + std::to_string(index);
+}
 
 bool ImageProxy::IsInMemory(int index) const { return Valid(index) && (entries_[size_t(index)].flags & kInMemory); }
 

@@ -63,7 +63,8 @@ class ImageProxy {
   // Writes every buffer in memory out, locked or not.
   void SwapAllOut();
 
-  // The swap file of an entry: the swap folder and the index in decimal.
+  // The swap file of an entry: the swap folder and the index in decimal;
+  // empty without a swap folder.
   std::string SwapFileName(int index) const;
   const std::string& SwapFolder() const { return folder_; }
   int64_t Budget() const { return budget_; }

@@ -14,6 +14,7 @@ struct Taps {
   std::vector<int> count;
   std::vector<float> weights;
   int stride = 0;
+  bool fixedCount = false;  // every target reads `stride` taps
 };
 
 // The weights of source indices lo .. lo + w.size() - 1 for target i; the
@@ -59,6 +60,27 @@ Taps AreaTaps(int from, int to) {
   return taps;
 }
 
+// Lays every target's taps out with the same count, the largest any target
+// needs, shifting a window that would pass the last source index to the
+// left (its extra weights are zeros), so that the loops over taps have a
+// fixed length. Taps of a source narrower than that count stay as they are.
+Taps FixedCount(Taps taps, int from) {
+  const int count = *std::max_element(taps.count.begin(), taps.count.end());
+  if (count > from) return taps;
+  Taps fixed = NewTaps(int(taps.first.size()), count);
+  fixed.fixedCount = true;
+  for (size_t i = 0; i < taps.first.size(); ++i) {
+    const int first = std::min(taps.first[i], from - count);
+    const int shift = taps.first[i] - first;
+    fixed.first[i] = first;
+    fixed.count[i] = count;
+    for (int t = 0; t < taps.count[i]; ++t) {
+      fixed.weights[i * size_t(count) + size_t(t + shift)] = taps.weights[i * size_t(taps.stride) + size_t(t)];
+    }
+  }
+  return fixed;
+}
+
 // Catmull-Rom cubic weights at the fraction t between the second and
 // third of four neighbours.
 void CubicWeights(double t, double (&w)[4]) {
@@ -88,6 +110,7 @@ Taps CubicTaps(int from, int to) {
 
 Taps IdentityTaps(int n) {
   Taps taps = NewTaps(n, 1);
+  taps.fixedCount = true;
   for (int i = 0; i < n; ++i) {
     taps.first[size_t(i)] = i;
     taps.count[size_t(i)] = 1;
@@ -98,8 +121,8 @@ Taps IdentityTaps(int n) {
 
 // The taps of the filtered resampler along one axis.
 Taps ResampleTaps(int from, int to) {
-  if (to > from) return CubicTaps(from, to);
-  if (to < from) return AreaTaps(from, to);
+  if (to > from) return FixedCount(CubicTaps(from, to), from);
+  if (to < from) return FixedCount(AreaTaps(from, to), from);
   return IdentityTaps(to);
 }
 
@@ -107,17 +130,41 @@ Taps ResampleTaps(int from, int to) {
 // loops over rows vectorise.
 uint8_t ToByte(float v) { return uint8_t(std::min(std::max(v + 0.5f, 0.0f), 255.0f)); }
 
-template <int N, typename In>
-void HorizontalPass(const In* source, const Taps& taps, int width, float* out) {
+// Every target pixel of a row from `K` source pixels (taps of a fixed
+// count, see FixedCount), unrolled.
+template <int N, int K>
+void FixedHorizontalPass(const float* __restrict source, const Taps& taps, int width, float* __restrict out) {
+  const int* first = taps.first.data();
+  const float* w = taps.weights.data();
+  for (int i = 0; i < width; ++i, out += N, w += taps.stride) {
+    const float* p = source + size_t(first[i]) * N;
+    float acc[N] = {};
+    for (int t = 0; t < K; ++t) {
+      for (int c = 0; c < N; ++c) acc[c] += w[t] * p[t * N + c];
+    }
+    for (int c = 0; c < N; ++c) out[c] = acc[c];
+  }
+}
+
+template <int N>
+void HorizontalPass(const float* __restrict source, const Taps& taps, int width, float* __restrict out) {
+  switch (taps.fixedCount ? taps.stride : 0) {
+    case 1: return FixedHorizontalPass<N, 1>(source, taps, width, out);
+    case 2: return FixedHorizontalPass<N, 2>(source, taps, width, out);
+    case 3: return FixedHorizontalPass<N, 3>(source, taps, width, out);
+    case 4: return FixedHorizontalPass<N, 4>(source, taps, width, out);
+    case 5: return FixedHorizontalPass<N, 5>(source, taps, width, out);
+    default: break;
+  }
   const int* first = taps.first.data();
   const int* count = taps.count.data();
   const float* weights = taps.weights.data();
   for (int i = 0; i < width; ++i, out += N) {
-    const In* p = source + size_t(first[i]) * N;
+    const float* p = source + size_t(first[i]) * N;
     const float* w = weights + size_t(i) * size_t(taps.stride);
     float acc[N] = {};
     for (int t = 0; t < count[i]; ++t, p += N) {
-      for (int c = 0; c < N; ++c) acc[c] += w[t] * float(p[c]);
+      for (int c = 0; c < N; ++c) acc[c] += w[t] * p[c];
     }
     for (int c = 0; c < N; ++c) out[c] = acc[c];
   }
@@ -166,6 +213,9 @@ void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8
   std::vector<float> cache(ring * wide);
   std::vector<int> cachedRow(ring, -1);
   std::vector<float> summed(wide);
+  // The source row in floats: converted in one vectorised pass rather than
+  // tap by tap.
+  std::vector<float> sourceRow(size_t(from.width) * N);
   const int64_t stride = from.Stride();
   for (int j = 0; j < newHeight; ++j) {
     const float* w = &rows.weights[size_t(j) * size_t(rows.stride)];
@@ -174,7 +224,8 @@ void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8
       const size_t slot = size_t(r) % ring;
       float* line = &cache[slot * wide];
       if (cachedRow[slot] != r) {
-        HorizontalPass<N>(source + stride * r, columns, newWidth, line);
+        AccumulateRow(source + stride * r, 1.0f, sourceRow.size(), sourceRow.data(), true);
+        HorizontalPass<N>(sourceRow.data(), columns, newWidth, line);
         cachedRow[slot] = r;
       }
       AccumulateRow(line, w[t], wide, summed.data(), t == 0);
@@ -193,8 +244,11 @@ void Separable(const uint8_t* source, const PixelLayout& from, uint8_t* out, int
   }
 }
 
-void Weighted(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
-              int newHeight, const Taps& columns, const Taps& rows) {
+// Compiled also for AVX2, taken where the processor has it: the row sums
+// then run eight floats a step.
+__attribute__((flatten, target_clones("avx2", "default"))) void Weighted(const uint8_t* source, const PixelLayout& from,
+                                                                uint8_t* out, int64_t outStride, int newWidth,
+                                                                int newHeight, const Taps& columns, const Taps& rows) {
   switch (from.bytesPerPixel) {
     case 1: return Separable<1>(source, from, out, outStride, newWidth, newHeight, columns, rows);
     case 3: return Separable<3>(source, from, out, outStride, newWidth, newHeight, columns, rows);
@@ -332,8 +386,9 @@ bool ResizePixelsInto(std::span<const uint8_t> source, const PixelLayout& from, 
                ResampleTaps(from.height, newHeight));
       return true;
     case ResizeFilter::kArea:
-      Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight, AreaTaps(from.width, newWidth),
-               AreaTaps(from.height, newHeight));
+      Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight,
+               FixedCount(AreaTaps(from.width, newWidth), from.width),
+               FixedCount(AreaTaps(from.height, newHeight), from.height));
       return true;
   }
   return false;

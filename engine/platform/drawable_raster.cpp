@@ -340,7 +340,7 @@ std::vector<uint8_t> NamedDrawingObject::GetRGBAPixels(int& w, int& h, double an
   }
   int aw = w;
   int ah = h;
-  if (ImageSizeAdjustment(w, h, pixels, aw, ah, 32)) {
+  if (ImageSizeAdjustment(w, h, pixels, aw, ah, 32, 0)) {
     w = aw;
     h = ah;
   }

@@ -131,6 +131,7 @@ TEST_F(ImageProxyTest, ALostSwapFileLeavesTheEntryOutAndAnswersNull) {
 TEST(ImageProxyFolderTest, WithoutAFolderBuffersStayInMemory) {
   ImageProxy pool;
   EXPECT_FALSE(pool.Configure("/nonexistent/place", 100));
+  EXPECT_EQ(pool.SwapFileName(12), "") << "never a file in the current folder";
   PixelBlock block = Filled(300, 0);
   const int a = pool.SetEntry(block, 300);
   ASSERT_EQ(a, 0);

@@ -252,14 +252,16 @@ TEST_F(RasterTest, RasterPixelsKeepTheDeviceSizeUnlessAdjusted) {
   ASSERT_EQ(pixels.size(), size_t(20 * 10 * 4));
   EXPECT_EQ(Bytes(At(pixels.data(), w, h, 3, 3)), (std::vector<uint8_t>{255, 0, 0, 255}));
 
+  // Each side takes the power of two below it unless it is at least one and
+  // a half times that power.
   pixels = box->GetRGBAPixels(w, h, 0, true, opaque, nullptr, false);
-  EXPECT_EQ(w, 32);
-  EXPECT_EQ(h, 16);
-  EXPECT_EQ(pixels.size(), size_t(32 * 16 * 4));
+  EXPECT_EQ(w, 16);
+  EXPECT_EQ(h, 8);
+  EXPECT_EQ(pixels.size(), size_t(16 * 8 * 4));
 
   pixels = box->GetRGBAPixels(w, h, std::numbers::pi / 2, true, opaque, nullptr, false);
-  EXPECT_EQ(w, 16) << "turned to 10 x 20, then fitted";
-  EXPECT_EQ(h, 32);
+  EXPECT_EQ(w, 16) << "turned to 10 x 20 with a margin of two, 12 x 22, then fitted";
+  EXPECT_EQ(h, 16);
 }
 
 TEST_F(RasterTest, ARotatedObjectGivesItsUprightPictureAndKeepsItsAngle) {

@@ -15,9 +15,10 @@ int DriverMaxTextureSize();
 // driver's limit once it is known.
 int TextureSizeLimit();
 
-// Resizes a w x h picture of `bits` (24 or 32) bits a pixel, rows padded to
-// four bytes, to the power-of-two sides that hold it, each at most
-// TextureSizeLimit(); the picture is stretched to fill them. newW, newH
-// receive the sizes. False, with the pixels untouched, when nothing had to
-// change or the input is not a w x h picture of that depth.
-bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits);
+// Fits a w x h picture of `bits` (24: rows padded to four bytes; 32: packed)
+// bits a pixel to the power-of-two sides TextureSides gives within
+// TextureSizeLimit(): mode 1 averages the spans, other modes take the
+// nearest pixel. newW, newH receive the sizes. False, with the pixels
+// untouched, when nothing had to change or the input is not a w x h picture
+// of that depth.
+bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits, int mode);
