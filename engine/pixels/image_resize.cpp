@@ -305,6 +305,24 @@ void SpanLine(const uint8_t* line, int64_t step, const std::vector<int>& starts,
   }
 }
 
+// Target row = the byte-wise integer average of rows a..b of `rows`.
+void AverageRows(const uint8_t* rows, int64_t stride, int a, int b, size_t length, uint8_t* __restrict out,
+                 std::vector<int>& sums) {
+  const uint8_t* first = rows + stride * a;
+  const uint8_t* second = rows + stride * (a + 1);
+  if (b == a + 1) {
+    for (size_t k = 0; k < length; ++k) out[k] = uint8_t((first[k] + second[k]) >> 1);
+    return;
+  }
+  sums.assign(first, first + length);
+  for (int r = a + 1; r <= b; ++r) {
+    const uint8_t* row = rows + stride * r;
+    for (size_t k = 0; k < length; ++k) sums[k] += row[k];
+  }
+  const int count = b - a + 1;
+  for (size_t k = 0; k < length; ++k) out[k] = uint8_t(sums[k] / count);
+}
+
 template <int N>
 bool SpanAverage(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
                  int newHeight) {
@@ -315,8 +333,18 @@ bool SpanAverage(const uint8_t* source, const PixelLayout& from, uint8_t* out, i
   for (int y = 0; y < from.height; ++y) {
     SpanLine<N>(source + from.Stride() * y, N, columns, newWidth, across.get() + outStride * y, N);
   }
-  for (int x = 0; x < newWidth; ++x) {
-    SpanLine<N>(across.get() + int64_t(x) * N, outStride, rows, newHeight, out + int64_t(x) * N, outStride);
+  // Down whole rows at a time, which keeps the reads in order.
+  const size_t length = size_t(newWidth) * N;
+  std::vector<int> sums;
+  for (int i = 0; i < newHeight; ++i) {
+    const int a = rows[size_t(i)];
+    const int b = i + 1 < newHeight ? rows[size_t(i) + 1] : a;
+    uint8_t* target = out + outStride * i;
+    if (a == b) {
+      std::memcpy(target, across.get() + outStride * a, length);
+    } else {
+      AverageRows(across.get(), outStride, a, b, length, target, sums);
+    }
   }
   return true;
 }
