@@ -1,7 +1,6 @@
 #include "engine/pixels/image_proxy.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
