@@ -184,6 +184,32 @@ void StoreRow(const float* __restrict values, size_t n, uint8_t* __restrict out)
   for (size_t k = 0; k < n; ++k) out[k] = ToByte(values[k]);
 }
 
+// One target row of bytes from K rows of floats and their weights, in one
+// pass.
+template <int K>
+void FixedCombineRows(const float* const* lines, const float* w, size_t n, uint8_t* __restrict out) {
+  const float* __restrict r[K];
+  for (int t = 0; t < K; ++t) r[t] = lines[t];
+  for (size_t k = 0; k < n; ++k) {
+    float v = 0;
+    for (int t = 0; t < K; ++t) v += w[t] * r[t][k];
+    out[k] = ToByte(v);
+  }
+}
+
+void CombineRows(const float* const* lines, const float* w, int count, size_t n, std::vector<float>& summed,
+                 uint8_t* out) {
+  switch (count) {
+    case 1: return FixedCombineRows<1>(lines, w, n, out);
+    case 2: return FixedCombineRows<2>(lines, w, n, out);
+    case 3: return FixedCombineRows<3>(lines, w, n, out);
+    case 4: return FixedCombineRows<4>(lines, w, n, out);
+    default: break;
+  }
+  for (int t = 0; t < count; ++t) AccumulateRow(lines[t], w[t], n, summed.data(), t == 0);
+  StoreRow(summed.data(), n, out);
+}
+
 // Rows first, then across: for pictures that lose rows (each target row is
 // summed from its source rows, then resampled across once).
 template <int N>
@@ -213,6 +239,7 @@ void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8
   std::vector<float> cache(ring * wide);
   std::vector<int> cachedRow(ring, -1);
   std::vector<float> summed(wide);
+  std::vector<const float*> lines(size_t(rows.stride));
   // The source row in floats: converted in one vectorised pass rather than
   // tap by tap.
   std::vector<float> sourceRow(size_t(from.width) * N);
@@ -228,9 +255,9 @@ void SeparableColumnsFirst(const uint8_t* source, const PixelLayout& from, uint8
         HorizontalPass<N>(sourceRow.data(), columns, newWidth, line);
         cachedRow[slot] = r;
       }
-      AccumulateRow(line, w[t], wide, summed.data(), t == 0);
+      lines[size_t(t)] = line;
     }
-    StoreRow(summed.data(), wide, out + outStride * j);
+    CombineRows(lines.data(), w, rows.count[size_t(j)], wide, summed, out + outStride * j);
   }
 }
 
