@@ -114,6 +114,14 @@ struct ImageControlWord {
   uint32_t b = kImageControlBDefault;
 };
 
+// What the drawing layer keeps for an image between draws (its off-screen
+// device with the picture); the layer fills it in. It goes with the image
+// and whenever the image takes new pixels.
+class ImageDeviceBitmaps {
+ public:
+  virtual ~ImageDeviceBitmaps() = default;
+};
+
 // The colour-allocator marker is masked off colours before comparisons.
 constexpr uint32_t kColorMarkerMask = 0xFDFFFFFF;
 
@@ -226,6 +234,7 @@ class ImageStruct {
   int32_t toleranceLow = 0;
   int32_t toleranceHigh = 0;
   int32_t dotsPerInch = 72;
+  std::unique_ptr<ImageDeviceBitmaps> deviceBitmaps;
 
   RGBA* Rgba() { return reinterpret_cast<RGBA*>(rgbaPixels.get()); }
   RGBA* EffectRgba() { return reinterpret_cast<RGBA*>(effectPixels.get()); }

@@ -15,6 +15,7 @@
 #include "engine/pixels/row_bytes.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/image_device.h"
 
 namespace {
 
@@ -92,15 +93,6 @@ std::unique_ptr<os::Surface> SurfaceFromRGBA(const RGBA* pixels, int width, int 
   return surface;
 }
 
-// The 24-bit native pixels, converted first when they have another bit
-// count; null without native pixels.
-const uint8_t* Native24(ImageStruct& image) {
-  const DibInfo* info = image.BitmapInfo();
-  if (!image.nativePixels || !info) return nullptr;
-  if (info->header.bitCount != 24) image.ConvertToRGB24();
-  return image.BitmapInfo() && image.BitmapInfo()->header.bitCount == 24 ? image.nativePixels.get() : nullptr;
-}
-
 // The image's mask as a 1-bit mask, in the form it is stored in; none when
 // the image has none or draws without it.
 std::optional<os::Mask1> MaskOf(ImageStruct& image) {
@@ -115,7 +107,7 @@ std::optional<os::Mask1> MaskOf(ImageStruct& image) {
 
 // The native pixels as a surface; the mask's clear pixels get alpha 0.
 std::unique_ptr<os::Surface> SurfaceFromNative(ImageStruct& image, const std::optional<os::Mask1>& mask) {
-  const uint8_t* bits = Native24(image);
+  const uint8_t* bits = Native24Pixels(image);
   const int w = image.Width(), h = image.Height();
   if (!bits || ImagePixelCount(w, h) == 0) return nullptr;
   std::unique_ptr<os::Surface> surface = os::Surface::Create(w, h);
@@ -241,7 +233,7 @@ void DrawImageOpaque(ImageStruct* image, float x, float y, int sx, int sy, float
   DrawDeviceInterface* device = CurrentDevice();
   if (device && device->GLContext() && (smoothing || (blendMode != 0 && scaled))) {
     // The 24-bit pixel draw of the rendering context.
-    if (const uint8_t* bits = Native24(*image))
+    if (const uint8_t* bits = Native24Pixels(*image))
       device->DrawRGBPixels(bits, x, y, s->x, s->y, dw, dh, s->w, s->h, image->Width(), image->Height(),
                             uint32_t(option), 0);
     return;
@@ -274,7 +266,7 @@ void DrawImagePart(ImageStruct* image, float x, float y, int sx, int sy, int sw,
   if (!TakesAlphaPath(*image) && !IsSpecificBlend() && SoftEdgeOf(*image) == 0) {
     if (!rotated) {
       DrawImageOpaque(image, c.p[0].x, c.p[0].y, s->x, s->y, tw, th, s->w, s->h, smoothing, 0, 0);
-    } else if (const uint8_t* bits = Native24(*image)) {
+    } else if (const uint8_t* bits = Native24Pixels(*image)) {
       device->DrawParallelogramPixels(bits, &c.p[0], &c.p[1], 0, &c.p[3], s->x, s->y, s->w, s->h, w, h, 0);
     }
     return;
