@@ -69,17 +69,33 @@ uint8_t* Native24Pixels(ImageStruct& image) {
   return image.NativeBuffer();
 }
 
-DrawDeviceInterface* ImageDrawDevice(ImageStruct* image) {
+namespace {
+
+// The image's device, made with its picture when missing.
+ImageDevice* PrepareDevice(ImageStruct* image) {
   if (!image) return nullptr;
-  if (ImageDevice* existing = DeviceOf(*image)) return &existing->device;
+  if (ImageDevice* existing = DeviceOf(*image)) return existing;
   std::unique_ptr<os::Surface> picture = SurfaceOf(*image);
   if (!picture) return nullptr;
   auto made = std::make_unique<ImageDevice>();
   made->device.CreateDeviceBitmap(picture->Width(), picture->Height());
-  if (!made->device.DeviceBitmap() || !made->device.GetDrawDevice()) return nullptr;
-  made->device.GetDrawDevice()->BitBlt(0, 0, picture->Width(), picture->Height(), picture.get(), 0, 0, os::rop3::kSrcCopy);
+  os::Canvas* canvas = made->device.GetDrawDevice();
+  if (!made->device.DeviceBitmap() || !canvas) return nullptr;
+  canvas->BitBlt(0, 0, picture->Width(), picture->Height(), picture.get(), 0, 0, os::rop3::kSrcCopy);
   image->deviceBitmaps = std::move(made);
-  return &DeviceOf(*image)->device;
+  return DeviceOf(*image);
+}
+
+}  // namespace
+
+DrawDeviceInterface* ImageDrawDevice(ImageStruct* image) {
+  ImageDevice* device = PrepareDevice(image);
+  return device ? &device->device : nullptr;
+}
+
+const os::Surface* ImageDevicePicture(ImageStruct* image) {
+  ImageDevice* device = PrepareDevice(image);
+  return device ? device->device.DeviceBitmap() : nullptr;
 }
 
 void ReadDeviceBits(ImageStruct* image, bool fromDevice, bool fromAlphaMask) {

@@ -9,6 +9,7 @@ class DrawDeviceInterface;
 class ImageStruct;
 namespace os {
 class Region;
+class Surface;
 }  // namespace os
 
 // The native pixels as 24-bit rows (converted from another bit count, or
@@ -17,6 +18,8 @@ uint8_t* Native24Pixels(ImageStruct& image);
 // The image's device, made with the image's picture when it has none;
 // null for an image without pixels.
 DrawDeviceInterface* ImageDrawDevice(ImageStruct* image);
+// The picture of the image's device (made as above).
+const os::Surface* ImageDevicePicture(ImageStruct* image);
 // Frees the effect pixels and makes 24-bit native pixels when missing;
 // with `fromDevice` reads the device's picture into them (nothing more
 // without a device), then copies them into the RGBA pixels, whose alpha

@@ -170,8 +170,13 @@ void OpaqueDraw(ImageStruct& image, const SourceRect& s, const os::IRect& d) {
   DrawDeviceInterface* device = CurrentDevice();
   if (!device) return;
   const std::optional<os::Mask1> mask = MaskOf(image);
+  if (!mask) {
+    // The image's own device keeps its picture between draws.
+    if (const os::Surface* kept = ImageDevicePicture(&image)) CopyToDevice(*device, *kept, s, d, false);
+    return;
+  }
   std::unique_ptr<os::Surface> surface = SurfaceFromNative(image, mask);
-  if (surface) CopyToDevice(*device, *surface, s, d, mask.has_value());
+  if (surface) CopyToDevice(*device, *surface, s, d, true);
 }
 
 // The four corners of a drawing, top-left first, clockwise.

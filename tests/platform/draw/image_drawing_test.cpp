@@ -15,6 +15,8 @@
 #include "engine/os/region.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/pixels/row_bytes.h"
+#include "engine/os/canvas.h"
+#include "engine/platform/draw/image_device.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "tests/platform/draw/draw_test_support.h"
 
@@ -108,6 +110,16 @@ TEST_F(ImageDrawingTest, A24BitPictureIsCopiedOneToOneAndStretched) {
   EXPECT_EQ(Pixel(0, 0), Colour(1, 1));
   EXPECT_EQ(Pixel(1, 1), Colour(2, 2));
   EXPECT_EQ(Pixel(2, 0), kWhite);
+}
+
+TEST_F(ImageDrawingTest, WhatWasDrawnIntoThePictureShowsInTheNextDraw) {
+  ImagePtr image = Picture24();
+  DrawImage(image.get(), Px(0), Px(0));
+  ASSERT_TRUE(image->deviceBitmaps) << "kept between draws";
+  ImageDrawDevice(image.get())->GetDrawDevice()->SetPixel(1, 1, os::Color32::FromRGB(1, 2, 3));
+  DrawImage(image.get(), Px(10), Px(10));
+  EXPECT_EQ(Pixel(11, 11), (Rgb{1, 2, 3}));
+  EXPECT_EQ(Pixel(12, 11), Colour(2, 1));
 }
 
 TEST_F(ImageDrawingTest, EveryCopyKeepsToAClipRegionOfManyRectangles) {
