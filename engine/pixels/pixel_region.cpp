@@ -17,9 +17,14 @@ const uint8_t* PixelAt(const uint8_t* buffer, int x, int y, int64_t stride, int 
   return buffer + y * stride + int64_t(x) * bytesPerPixel;
 }
 
-// The descriptor's tiles when the cursor reads from them.
+// The descriptor's tiles when the cursor reads from them and they hold a
+// picture of the descriptor's size and pixels.
 const ImageInBlocks* TilesOf(const RegionCursor* cursor) {
-  return cursor->fromTiles ? cursor->descriptor->blocks : nullptr;
+  const PixelBufferDescriptor& d = *cursor->descriptor;
+  const ImageInBlocks* tiles = cursor->fromTiles ? d.blocks : nullptr;
+  if (!tiles || tiles->Width() != d.width || tiles->Height() != d.height || tiles->BytesPerPixel() != d.bytesPerPixel)
+    return nullptr;
+  return tiles;
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ TEST(PixelRegion, RowsAndColumnsRoundTripAndReadTheSavedTiles) {
   EXPECT_EQ(pixels[16 + 8], 1) << "writes go to the buffer";
   SetRegionRow(&fromBuffer, original.data(), 0, 1, 4);
   EXPECT_EQ(pixels[16], original[0]);
+
+  // Tiles of another picture are not read.
+  ImageInBlocks taller(4, 9, 4, 8);
+  taller.CopyToBlocks(original.data(), 16, false);
+  d.blocks = &taller;
+  GetRegionRow(&fromTiles, line.data(), 0, 0, 1);
+  EXPECT_EQ(line[0], pixels[0]);
 }
 
 TEST(PixelRegion, AlphaIsMultipliedAndSeparated) {

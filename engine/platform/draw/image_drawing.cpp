@@ -300,3 +300,13 @@ void DrawImageTiled(ImageStruct* image) {
     }
   }
 }
+
+void StreachCopyRGBAPixels(const uint8_t* pixels, float x, float y, int sx, int sy, float width, float height,
+                           int pixelWidth, int pixelHeight, int bufferWidth, int bufferHeight, bool rgba) {
+  DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice3D();
+  if (!pixels || !device || !device->GLContext()) return;
+  if (rgba)
+    device->DrawRGBAPixels(pixels, x, y, sx, sy, width, height, pixelWidth, pixelHeight, bufferWidth, bufferHeight, 0, 0);
+  else
+    device->DrawRGBPixels(pixels, x, y, sx, sy, width, height, pixelWidth, pixelHeight, bufferWidth, bufferHeight, 0, 0);
+}

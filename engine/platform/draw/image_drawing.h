@@ -44,3 +44,11 @@ void DrawImageOpaque(ImageStruct* image, float x, float y, int sx, int sy, float
 // The picture repeated over the device's clip region from its top-left
 // corner; nothing without a clip region.
 void DrawImageTiled(ImageStruct* image);
+
+// The source rectangle (sx, sy, pixelWidth, pixelHeight) of a buffer of
+// bufferWidth x bufferHeight pixels (RGBA with `rgba`, else 24-bit rows
+// of blue, green, red padded to 4, bottom row first) stretched onto the
+// logical rectangle through the pixel zoom of the current rendering
+// context; nothing without one.
+void StreachCopyRGBAPixels(const uint8_t* pixels, float x, float y, int sx, int sy, float width, float height,
+                           int pixelWidth, int pixelHeight, int bufferWidth, int bufferHeight, bool rgba);

@@ -254,6 +254,19 @@ TEST(ImageDrawingGL, APictureIsZoomedOnAnOffscreenContext) {
       }
     }
     EXPECT_EQ(drawn, 36);
+
+    // 24-bit rows through the stretching copy: 2 x 1 pixels, blue then
+    // red, three times their size at (2, 2).
+    const uint8_t bgr[8] = {255, 0, 0, 0, 0, 255, 0, 0};
+    device.BeginDraw3D();
+    StreachCopyRGBAPixels(bgr, Px(2), Px(2), 0, 0, Px(6), Px(3), 2, 1, 2, 1, false);
+    device.EndDraw3D();
+    for (int x = 0; x < 6; ++x) {
+      const os::Color32 c = s.GetPixel(2 + x, 3);
+      EXPECT_EQ((Rgb{c.r, c.g, c.b}), x < 3 ? (Rgb{0, 0, 255}) : (Rgb{255, 0, 0})) << x;
+    }
+    EXPECT_EQ(s.GetPixel(8, 3).r, 255);
+    EXPECT_EQ(s.GetPixel(8, 3).b, 255) << "white beyond";
     os::GLContext::ReleaseCurrent();
   }
   SetScreenMetrics(saved);
