@@ -1,9 +1,10 @@
 #include "engine/pixels/image_filters.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "engine/pixels/gaussian_blur.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ namespace {
 // colour radiation.
 constexpr uint8_t kClearAlpha = 16;
 constexpr uint8_t kSolidAlpha = 32;
-// Blur radii above this use three box blurs.
+// Blur radii above this use the recursive blur, whose cost does not grow
+// with the radius.
 constexpr int kExactRadius = 5;
 constexpr int kMaxRadius = 64;
 
@@ -19,68 +21,6 @@ RECT Inside(const RECT* area, int w, int h) {
   const RECT whole{0, 0, w, h};
   if (!area) return whole;
   return RECT{std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, w), std::min(area->bottom, h)};
-}
-
-// The weights of a Gaussian of the radius (sigma half the radius), summing
-// to one.
-std::vector<double> GaussKernel(int radius) {
-  const double sigma = std::max(radius / 2.0, 0.5);
-  std::vector<double> weights(size_t(2 * radius + 1));
-  double sum = 0;
-  for (int i = -radius; i <= radius; ++i) {
-    const double weight = std::exp(-(i * i) / (2 * sigma * sigma));
-    weights[size_t(i + radius)] = weight;
-    sum += weight;
-  }
-  for (double& weight : weights) weight /= sum;
-  return weights;
-}
-
-// The box sizes of three box blurs that approximate a Gaussian of sigma.
-std::vector<int> BoxSizes(double sigma) {
-  const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
-  int lower = int(std::floor(ideal));
-  if (lower % 2 == 0) --lower;
-  const int upper = lower + 2;
-  const double m = std::round((12 * sigma * sigma - 3 * lower * lower - 12 * lower - 9) / (-4.0 * lower - 4));
-  std::vector<int> sizes;
-  for (int i = 0; i < 3; ++i) sizes.push_back(i < m ? lower : upper);
-  return sizes;
-}
-
-// One pass along a line of `count` samples `step` bytes apart: each sample
-// becomes the weighted sum of its neighbours within the kernel, the line's
-// ends repeated beyond it.
-void ConvolveLine(uint8_t* first, int count, size_t step, const std::vector<double>& weights,
-                  std::vector<uint8_t>& scratch) {
-  const int radius = int(weights.size() / 2);
-  scratch.resize(size_t(count));
-  for (int i = 0; i < count; ++i) scratch[size_t(i)] = first[size_t(i) * step];
-  for (int i = 0; i < count; ++i) {
-    double sum = 0;
-    for (int k = -radius; k <= radius; ++k)
-      sum += weights[size_t(k + radius)] * scratch[size_t(std::clamp(i + k, 0, count - 1))];
-    first[size_t(i) * step] = uint8_t(std::clamp(std::lround(sum), 0L, 255L));
-  }
-}
-
-// Blurs each channel of the area along rows, then along columns.
-void BlurPasses(uint8_t* pixels, int w, const RECT& r, int bytesPerPixel, int channels,
-                const std::vector<std::vector<double>>& kernels) {
-  const size_t rowBytes = size_t(w) * size_t(bytesPerPixel);
-  std::vector<uint8_t> scratch;
-  for (const std::vector<double>& weights : kernels) {
-    for (int c = 0; c < channels; ++c) {
-      for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* first = pixels + size_t(y) * rowBytes + size_t(r.left) * size_t(bytesPerPixel) + size_t(c);
-        ConvolveLine(first, (r.right - r.left), size_t(bytesPerPixel), weights, scratch);
-      }
-      for (int x = r.left; x < r.right; ++x) {
-        uint8_t* first = pixels + size_t(r.top) * rowBytes + size_t(x) * size_t(bytesPerPixel) + size_t(c);
-        ConvolveLine(first, (r.bottom - r.top), rowBytes, weights, scratch);
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -160,12 +100,19 @@ void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, boo
   const RECT r = Inside(area, w, h);
   if (r.right <= r.left || r.bottom <= r.top) return;
   radius = std::min(radius, kMaxRadius);
+  PixelBufferDescriptor d;
+  d.data = pixels;
+  d.x1 = r.left;
+  d.y1 = r.top;
+  d.x2 = r.right;
+  d.y2 = r.bottom;
+  d.width = w;
+  d.height = h;
+  d.bytesPerPixel = bytesPerPixel;
+  d.rowAlignment = 1;
   const int channels = withLastByte ? bytesPerPixel : bytesPerPixel - 1;
-  std::vector<std::vector<double>> kernels;
-  if (radius <= kExactRadius) {
-    kernels.push_back(GaussKernel(radius));
-  } else {
-    for (int size : BoxSizes(radius / 2.0)) kernels.emplace_back(size_t(size), 1.0 / size);
-  }
-  BlurPasses(pixels, w, r, bytesPerPixel, channels, kernels);
+  if (radius <= kExactRadius)
+    GaussianBlurRuns(d, radius, radius, channels);
+  else
+    GaussianBlurRecursive(d, radius, radius, channels);
 }

@@ -38,7 +38,7 @@ int AntialiasMaskEdges(uint8_t* pixels, int w, int h, const RECT* box, int bytes
 // A Gaussian blur of the radius over pictures of `bytesPerPixel` bytes a
 // pixel (rows without padding), inside the area (right and bottom
 // exclusive; null: the whole picture). The last byte of a pixel takes part
-// only with `withLastByte` (the alpha of an RGBA picture). Radii above 5 use
-// three box blurs, a close and faster approximation. Radii below 1 do
+// only with `withLastByte` (the alpha of an RGBA picture). Radii up to 5
+// use the run-length blur, larger ones the recursive blur. Radii below 1 do
 // nothing; radii are capped at 64.
 void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, bool withLastByte, const RECT* area);

@@ -309,6 +309,7 @@ uint8_t* DibImageStruct::GrayBuffer() {
 // ---- DibImageStruct: setters ----------------------------------------------------------------
 
 void DibImageStruct::SetRGBAImage(std::unique_ptr<DibInfo> newInfo, PixelBlock rgba) {
+  deviceBitmaps.reset();
   nativePixels.reset();
   grayPixels.reset();
   info = std::move(newInfo);
@@ -317,6 +318,7 @@ void DibImageStruct::SetRGBAImage(std::unique_ptr<DibInfo> newInfo, PixelBlock r
 }
 
 void DibImageStruct::SetImage(std::unique_ptr<DibInfo> newInfo, PixelBlock bits) {
+  deviceBitmaps.reset();
   grayPixels.reset();
   info = std::move(newInfo);
   nativePixels = std::move(bits);
@@ -425,6 +427,7 @@ bool DibImageStruct::ResampleSize(float newWidthUnits, float newHeightUnits, int
   if (ImagePixelCount(w, h) == 0 || ImagePixelCount(newWidth, newHeight) == 0) return false;
   if (info && info->header.bitCount != 24) ConvertToRGB24();
   effectPixels.reset();
+  deviceBitmaps.reset();
   int resizedWidth = newWidth;
   int resizedHeight = newHeight;
   bool changed = false;

@@ -114,13 +114,21 @@ struct ImageControlWord {
   uint32_t b = kImageControlBDefault;
 };
 
+// What the drawing layer keeps for an image between draws (its off-screen
+// device with the picture); the layer fills it in. It goes with the image
+// and whenever the image takes new pixels.
+class ImageDeviceBitmaps {
+ public:
+  virtual ~ImageDeviceBitmaps() = default;
+};
+
 // The colour-allocator marker is masked off colours before comparisons.
 constexpr uint32_t kColorMarkerMask = 0xFDFFFFFF;
 
 // The picture interface: file readers and writers, image objects and
-// modifiers exchange pictures as ImageStruct pointers. Operations of
-// drawing, effects, frame holes and device bitmaps are not part of this
-// build.
+// modifiers exchange pictures as ImageStruct pointers. Drawing on devices
+// lives with the drawing layer (image_drawing.h), which works on this
+// interface.
 class ImageStruct {
  public:
   ImageStruct() = default;
@@ -185,6 +193,29 @@ class ImageStruct {
   // pixels changed.
   virtual bool ResampleSize(float /*width*/, float /*height*/, int /*filter*/) { return false; }
 
+  // ---- Effects (image_effects.cpp): written into the effect pixels ------
+  // Dims or tints by the four factors (the blend kind of word A chooses
+  // how); neutral factors free the effect pixels. A new alpha-mask image is
+  // installed first.
+  virtual void SetIntensity(ImageStruct* alphaMask, float alpha, float red, float green, float blue) = 0;
+  // Scales the channels of the rectangle (y from the top) by the factors.
+  virtual void TintRect(float alpha, float red, float green, float blue, int x, int y, int width, int height) = 0;
+  // Writes the mask picture (resized to this size) into the alpha of the
+  // RGBA pixels, or the alpha factor without a mask; false without pixels.
+  virtual bool SetNewAlphaMask(ImageStruct* mask, float alpha) = 0;
+  // Builds the RGBA pixels with the mask applied: as alpha (fit mode 0) or
+  // as a picture frame the picture is fitted into (fit mode 1, hole box to
+  // `holeBox`). False when alpha was installed (unless forced) or there
+  // are no pixels.
+  virtual bool ApplyAlphaMask(ImageStruct* mask, float strength, bool freeNative, bool force, uint16_t fitMode,
+                              RECT* holeBox) = 0;
+  // Fades the border of `percent` of the size to clear: shape 1 a
+  // rectangle, others an ellipse.
+  virtual void SetSoftEdge(int percent, uint16_t shape, bool force) = 0;
+  // Fills the picture's colour (mode bit 1) or alpha with a texture image,
+  // stretched (bit 0) or tiled, inverted with bit 2. Null forgets it.
+  virtual void SetTexture(ImageStruct* texture, uint32_t mode, bool force) = 0;
+
   PixelBlock nativePixels;
   PixelBlock maskBits;
   // The size when there is no bitmap header.
@@ -203,6 +234,7 @@ class ImageStruct {
   int32_t toleranceLow = 0;
   int32_t toleranceHigh = 0;
   int32_t dotsPerInch = 72;
+  std::unique_ptr<ImageDeviceBitmaps> deviceBitmaps;
 
   RGBA* Rgba() { return reinterpret_cast<RGBA*>(rgbaPixels.get()); }
   RGBA* EffectRgba() { return reinterpret_cast<RGBA*>(effectPixels.get()); }
@@ -238,6 +270,13 @@ class DibImageStruct : public ImageStruct {
   void ConvertToRGB24() override;
   void GetFormat(int& width, int& height, int& bits, const RgbQuad*& colorTable, int& colorCount) override;
   bool ResampleSize(float width, float height, int filter) override;
+  void SetIntensity(ImageStruct* mask, float alpha, float red, float green, float blue) override;
+  void TintRect(float alpha, float red, float green, float blue, int x, int y, int width, int height) override;
+  bool SetNewAlphaMask(ImageStruct* mask, float alpha) override;
+  bool ApplyAlphaMask(ImageStruct* mask, float strength, bool freeNative, bool force, uint16_t fitMode,
+                      RECT* holeBox) override;
+  void SetSoftEdge(int percent, uint16_t shape, bool force) override;
+  void SetTexture(ImageStruct* newTexture, uint32_t mode, bool force) override;
 
   // Whether the image is drawn through its RGBA pixels: not opaque, and an
   // alpha mask, a factor other than 1, no header, altered alpha, or RGBA
@@ -254,12 +293,23 @@ class DibImageStruct : public ImageStruct {
   float redFactor = 1.0f;
   float blueFactor = 1.0f;
   float greenFactor = 1.0f;
+  // The border percentage of the soft edge; 0 none.
+  int32_t softEdgePercent = 0;
+  // The texture image (not owned).
+  ImageStruct* texture = nullptr;
 
  private:
   // Clears the old transparent colour out of the pixels and colour table.
   void RestoreTransparentColor();
   // Builds the mask of `color` from the native pixels; false when none.
   bool BuildColorMask(uint32_t color);
+  // The RGBA pixels, made from the native pixels and the mask when
+  // missing; null without pixels.
+  RGBA* EnsureRGBA();
+  // The effect pixels, a copy of the RGBA pixels when missing.
+  RGBA* EnsureEffect();
+  // The effect pixels become a copy of the RGBA pixels.
+  void ResetEffect();
 };
 
 // A new empty image with the default settings.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/geometry/matrix.h"
+#include "engine/pixels/projective_map.h"
 #include "engine/pixels/row_bytes.h"
 #include "engine/platform/image/image_create.h"
 
@@ -117,13 +118,7 @@ void WriteBackground(RGBA background, int channels, uint8_t* out) {
 // The point that the matrix maps (x, y) to; false when it is not a finite
 // point.
 bool Project(const Matrix3& m, double x, double y, double& outX, double& outY) {
-  const float in[3] = {float(x), float(y), 1.0f};
-  float p[3];
-  array_multiplication_331(m, in, p);
-  // A third coordinate of exactly 1 or 0 divides nothing.
-  const double f = (p[2] == 1.0f || p[2] == 0.0f) ? 1.0 : 1.0 / double(p[2]);
-  outX = double(p[0]) * f;
-  outY = double(p[1]) * f;
+  ProjectPoint3x3(m, x, y, outX, outY);
   return std::isfinite(outX) && std::isfinite(outY);
 }
 
