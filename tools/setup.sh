@@ -139,7 +139,9 @@ case "$mode" in
     # The shipped build (optimised, link-time optimisation) can fail where
     # the sanitized one does not: a fault that moves with the memory layout
     # or the optimiser. Only the player and the script driver are built.
-    configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON
+    # Its libraries compile in batches, as the sanitized ones do.
+    configure_and_build build/optimised --target player_tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWYM_TESTS=ON \
+      -DWYM_UNITY=ON
     ctest --test-dir build/optimised -L "player|script_fixtures" --output-on-failure -j"$(nproc)" || status=$?
     echo "setup: optimised player stage $(($(date +%s) - tsan_done_at)) s"
     exit $status

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/geo_types.h"
+#include "engine/platform/printing.h"
 
 class NamedDrawingObject;
 
@@ -16,9 +17,8 @@ struct HitStruct {
   NamedDrawingObject* hit;
 };
 
-// The values of "BounceStyle", "PrintOption" and "HTTPMethod".
+// The values of "BounceStyle" and "HTTPMethod" ("PrintOption" is in printing.h).
 enum BounceStyle : unsigned short { kBounceBack = 0, kBounceStick = 1, kBounceSlide = 2 };
-enum PrintOption : unsigned short { kPrintPixelToPixel = 0, kPrintActualSize = 1, kPrintFitToPaper = 2 };
 enum HttpMethod : unsigned short { kHttpGet = 0, kHttpPost = 1 };
 
 // Registers the pointer sensor class "Sensor" (a plain object class until

@@ -17,9 +17,6 @@
 
 namespace testing_support {
 
-constexpr float kPixelsPerInch = 96.0f;
-inline float Px(float pixels) { return pixels / kPixelsPerInch; }
-
 // A composite whose handlers are a table, like RecordingDrawable's.
 class RecordingComposite : public DrawingComposite {
  public:

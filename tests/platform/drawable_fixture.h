@@ -20,6 +20,10 @@
 
 namespace testing_support {
 
+// Logical units of n pixels at 96 pixels per inch.
+constexpr float kPixelsPerInch = 96.0f;
+constexpr float Px(float pixels) { return pixels / kPixelsPerInch; }
+
 inline std::string Label(NamedObject* o) { return o && !o->IsAnonymous() ? o->Name() : "?"; }
 
 class RecordingContext : public PlatformContext {

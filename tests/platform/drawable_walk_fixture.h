@@ -15,9 +15,6 @@
 
 namespace testing_support {
 
-// Logical units of n pixels at 96 pixels per inch.
-constexpr float Px(float n) { return n / 96.0f; }
-
 // A graphics context at 96 pixels per inch drawing on a 200 x 150 bitmap.
 class BitmapGc : public DrawGC {
  public:
