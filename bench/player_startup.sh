@@ -49,7 +49,10 @@ least_of_five() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-read -r wym_cpu wym_kb < <(least_of_five "$wym" "$here/../examples/hello/hello.yobj")
+# The sample writes beside itself: a copy in the run folder may do so
+# without asking.
+cp "$here/../examples/hello/hello.yobj" "$work/run/"
+read -r wym_cpu wym_kb < <(least_of_five "$wym" "$work/run/hello.yobj")
 [ -s "$work/run/hello.txt" ] || { echo "player_startup: the sample did not reach its window" >&2; exit 1; }
 read -r lua_cpu lua_kb < <(least_of_five lua5.4 -e '')
 # A CPU time below the clock's resolution counts as 10 ms.

@@ -12,6 +12,8 @@ ScreenMetrics& CurrentMetrics() {
   return metrics;
 }
 
+uint64_t metricsGeneration = 1;
+
 float UsableDpi(float dpi) { return dpi > 0 && std::isfinite(dpi) ? dpi : kDefaultDpi; }
 
 }  // namespace
@@ -45,4 +47,9 @@ int32_t ScreenMetrics::PixelY(float length) const {
 
 const ScreenMetrics& GetScreenMetrics() { return CurrentMetrics(); }
 
-void SetScreenMetrics(const ScreenMetrics& metrics) { CurrentMetrics() = metrics; }
+void SetScreenMetrics(const ScreenMetrics& metrics) {
+  CurrentMetrics() = metrics;
+  ++metricsGeneration;
+}
+
+uint64_t ScreenMetricsGeneration() { return metricsGeneration; }

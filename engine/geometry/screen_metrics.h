@@ -67,6 +67,9 @@ constexpr float kDefaultDpi = 96.0f;
 
 const ScreenMetrics& GetScreenMetrics();
 void SetScreenMetrics(const ScreenMetrics& metrics);
+// Counts the calls of SetScreenMetrics: values resolved from the metrics
+// are stale once it moved.
+uint64_t ScreenMetricsGeneration();
 
 // A double as a 32-bit integer rounded half away from zero, saturated at the
 // ends of the range; not-a-number gives 0.

@@ -49,6 +49,22 @@ void Canvas::RemoveClipRegion() {
   clipIsBox_ = true;
 }
 
+void Canvas::PushClip(Region& region) {
+  if (clip_) region.Combine(region, *clip_, RegionOp::And);
+  clipStack_.push_back(ClipState{std::move(clip_), std::move(clipRects_), clipBox_, clipIsBox_});
+  SetClipRegion(region);
+}
+
+void Canvas::PopClip() {
+  if (clipStack_.empty()) return;
+  ClipState& saved = clipStack_.back();
+  clip_ = std::move(saved.clip);
+  clipRects_ = std::move(saved.rects);
+  clipBox_ = saved.box;
+  clipIsBox_ = saved.isBox;
+  clipStack_.pop_back();
+}
+
 bool Canvas::CombineClip(const Region& region, RegionOp op) {
   Region base = clip_ ? *clip_ : Region(surface_->Bounds());
   base.Combine(op == RegionOp::Copy ? region : base, region, op);

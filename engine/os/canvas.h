@@ -69,6 +69,14 @@ class Canvas {
   void SetClipRegion(const Region& region);
   void RemoveClipRegion();
   std::optional<Region> GetClipRegion() const { return clip_; }
+  // The clip region without a copy (valid until the clip changes); null
+  // without one.
+  const Region* ClipRegionView() const { return clip_ ? &*clip_ : nullptr; }
+  // Narrows the clip for a while: `region` is cut by the clip in force and
+  // becomes the clip; PopClip puts the clip in force before back as it was,
+  // without computing it again.
+  void PushClip(Region& region);
+  void PopClip();
   // The clip region (the whole surface when there is none) combined with
   // `region`; false when the result is empty.
   bool CombineClip(const Region& region, RegionOp op);
@@ -178,6 +186,14 @@ class Canvas {
   std::vector<IRect> clipRects_;  // the clip region within the surface, in bands
   IRect clipBox_;
   bool clipIsBox_ = true;
+  // The clips that PushClip narrowed, the latest last.
+  struct ClipState {
+    std::optional<Region> clip;
+    std::vector<IRect> rects;
+    IRect box;
+    bool isBox;
+  };
+  std::vector<ClipState> clipStack_;
 
   Path path_;
   bool recording_ = false;

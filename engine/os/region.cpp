@@ -212,6 +212,10 @@ bool Region::Contains(int x, int y) const {
 bool Region::Intersects(const IRect& rect) const {
   const IRect r = Ordered(rect);
   if (r.IsEmpty()) return false;
+  // Most rectangles asked about lie away from the region: its extents
+  // answer them without the band search.
+  const pixman_box32_t& e = R(raw())->extents;
+  if (r.right <= e.x1 || r.left >= e.x2 || r.bottom <= e.y1 || r.top >= e.y2) return false;
   pixman_box32_t box{r.left, r.top, r.right, r.bottom};
   return pixman_region32_contains_rectangle(R(raw()), &box) != PIXMAN_REGION_OUT;
 }

@@ -63,6 +63,12 @@ bool NamedDrawingObject::AllowAttrChange(void* member, TaggedValue&) {
 }
 
 void NamedDrawingObject::WhenAttributeChanged(void* member) {
+  // A position reaches the subtree; any other attribute may reach further
+  // (sizes, margins, styles and the parent's fit of its children).
+  if (member == &x || member == &y)
+    InvalidateGeometry();
+  else
+    InvalidateAllDrawableGeometry();
   if (member == &group && group && *group && g_platformContext) g_platformContext->JoinObjectGroup(group, this);
   if (member == &draw_style) {
     if ((draw_style & kDrawStyleBlink) && !(state & kDrawStateBlinking)) {

@@ -382,6 +382,7 @@ NamedDrawingObject* NamedDrawingObject::DetachChild(NamedDrawingObject* child) {
   if (!child) return nullptr;
   child->Erase(nullptr, false, nullptr, nullptr);
   child->Detach();
+  InvalidateAllDrawableGeometry();
   return child;
 }
 

@@ -124,6 +124,8 @@ bool NamedDrawingObject::CutByAncestors(os::Region& region, bool have) {
 // ---- Region tests -------------------------------------------------------------------------
 
 bool NamedDrawingObject::HitRegion(const os::Region& region, const XY* offset, const Matrix3* matrix) {
+  if (!offset && !matrix)
+    if (const ResolvedGeometry* g = Geometry()) return region.Intersects(g->hitRect);
   XY pos;
   WH size;
   ChildBoundRect(pos, size, offset, const_cast<Matrix3*>(matrix));

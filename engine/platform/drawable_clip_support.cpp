@@ -23,6 +23,12 @@ os::IRect StandardPixelRect(XY pos, WH size) {
 }
 
 void ClipBracket::Select(DrawDeviceInterface* device, os::Region& region) {
+  Restore();
+  if (device && device->PushClipRegion(region)) {
+    device_ = device;
+    pushed_ = true;
+    return;
+  }
   Save(device);
   if (!device_) return;
   if (saved_) region.Combine(region, *saved_, os::RegionOp::And);
@@ -38,8 +44,12 @@ void ClipBracket::Save(DrawDeviceInterface* device) {
 
 void ClipBracket::Restore() {
   if (!device_) return;
-  device_->SelectClipRegion(saved_ ? &*saved_ : nullptr);
+  if (pushed_)
+    device_->PopClipRegion();
+  else
+    device_->SelectClipRegion(saved_ ? &*saved_ : nullptr);
   device_ = nullptr;
+  pushed_ = false;
   saved_.reset();
 }
 

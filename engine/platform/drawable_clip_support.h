@@ -24,7 +24,8 @@ float PixelLength(int n);
 os::IRect StandardPixelRect(XY pos, WH size);
 
 // Selects a clip region on the device, cut by the clip the device had, and
-// selects that clip again when it ends (or at Restore).
+// selects that clip again when it ends (or at Restore). A device that keeps
+// its clips narrows and gives them back itself, and nothing is copied.
 class ClipBracket {
  public:
   ClipBracket() = default;
@@ -36,12 +37,12 @@ class ClipBracket {
   void Select(DrawDeviceInterface* device, os::Region& region);
   // Only keeps the device's clip, to be put back at Restore.
   void Save(DrawDeviceInterface* device);
-  const os::Region* Saved() const { return saved_ ? &*saved_ : nullptr; }
   bool Active() const { return device_ != nullptr; }
   void Restore();
 
  private:
   DrawDeviceInterface* device_ = nullptr;
+  bool pushed_ = false;
   std::optional<os::Region> saved_;
 };
 

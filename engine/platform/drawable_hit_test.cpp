@@ -26,11 +26,10 @@ bool ShownWhileHidden(NamedDrawingObject* o) {
   return window && (window->draw_style & kDrawStyleShowHidden);
 }
 
-// The stored size resolved; sides that no rule resolved have no extent.
-WH ResolvedSize(NamedDrawingObject* o) {
-  const WH s = o->SizeBeforeTransform();
-  return WH{s.w >= kGeoUnset ? 0.0f : s.w, s.h >= kGeoUnset ? 0.0f : s.h};
-}
+// A resolved size; sides that no rule resolved have no extent.
+WH ExtentOf(WH s) { return WH{s.w >= kGeoUnset ? 0.0f : s.w, s.h >= kGeoUnset ? 0.0f : s.h}; }
+
+WH ResolvedSize(NamedDrawingObject* o) { return ExtentOf(o->SizeBeforeTransform()); }
 
 XYWH OwnRect(NamedDrawingObject* o) {
   const XY p = o->DrawPosition();
@@ -45,12 +44,13 @@ XYWH OwnRect(NamedDrawingObject* o) {
 bool NamedDrawingObject::HitBox(float px, float py, XY* local, unsigned char boxOnly) {
   if (IsDestroyed(this) || (draw_style & kDrawStylePickDisable)) return false;
   if (HasHiddenStyle(this) && !(state & kDrawStateInAncestorTexture) && !ShownWhileHidden(this)) return false;
-  const WH size = ResolvedSize(this);
+  const ResolvedGeometry* g = Geometry();
+  const WH size = ExtentOf(g ? g->size : SizeBeforeTransform());
   if (size.w == 0 || size.h == 0) {
     if (local) *local = unsetPoint;
     return false;
   }
-  const XY position = DrawPositionBeforeTransform(nullptr);
+  const XY position = g ? g->drawOrigin : DrawPositionBeforeTransform(nullptr);
   XY point{px, py};
   Matrix3 m;
   if (GetTransformMatrix(m)) {

@@ -117,7 +117,9 @@ bool NamedDrawingObject::PositionConfigure(float px, float py, unsigned char ove
     x = 0;
     y = 0;
   }
-  return x != oldX || y != oldY;
+  const bool moved = x != oldX || y != oldY;
+  if (moved) InvalidateGeometry();
+  return moved;
 }
 
 void NamedDrawingObject::SetPosition(const XYZ& p) {
@@ -414,6 +416,7 @@ bool NamedDrawingObject::ConfigureChildren(void*) {
     }
   }
   DefaSizeSettings();
+  InvalidateGeometry();
   flags &= ~kObjConfiguringChildren;
   flags |= kObjChildrenConfigured;
   return true;

@@ -109,6 +109,7 @@ void AddChildArgument(Dictionary* args, NamedObject* child) {
 // ---- Child notifications ----------------------------------------------------------------------
 
 NamedObject* NamedDrawingObject::WhenChildAdded(NamedObject* child, unsigned char update) {
+  InvalidateAllDrawableGeometry();
   DictionaryPtr args = NewHandlerArguments(this);
   AddChildArgument(args.get(), child);
   CallHandler("OnChildAdded", std::move(args));
@@ -118,6 +119,7 @@ NamedObject* NamedDrawingObject::WhenChildAdded(NamedObject* child, unsigned cha
 }
 
 bool NamedDrawingObject::WhenChildRemoved(NamedObject* child, unsigned char, const os::Region*) {
+  InvalidateAllDrawableGeometry();
   DictionaryPtr args = NewHandlerArguments(this);
   AddChildArgument(args.get(), child);
   CallHandler("OnChildRemoved", std::move(args));
@@ -149,6 +151,7 @@ void NamedDrawingObject::WhenChildReparented(NamedDrawingObject* child, NamedDra
 void NamedDrawingObject::Reparent(TreeNode* newParent) {
   if (newParent == parent) return;
   NamedObject::Reparent(newParent);
+  InvalidateAllDrawableGeometry();
   if (!(draw_style & kDrawStyleTopLevel)) GoBehindTopLevel();
   CallHandler("OnReparent", nullptr);
 }

@@ -181,6 +181,7 @@ unsigned long Rotate(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvir
     centre.z = 0;
   }
   object->SetRotation(centre, *angle);
+  InvalidateAllDrawableGeometry();
   RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
@@ -191,6 +192,7 @@ unsigned long Shear(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnviro
   if (!object || !shear) return 0;
   if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
   object->SetShear(*shear);
+  InvalidateAllDrawableGeometry();
   RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
@@ -229,7 +231,9 @@ unsigned long Transform(NamedObject* self, Dictionary* args, TaggedValue&, ObjEn
     changed = true;
   }
   // A centre alone neither redraws nor marks the object.
-  if (changed) RedrawOrMark(object, UpdateArg(args));
+  if (!changed) return 0;
+  InvalidateAllDrawableGeometry();
+  RedrawOrMark(object, UpdateArg(args));
   return 0;
 }
 

@@ -135,6 +135,7 @@ class CaptureScope {
   std::optional<double> angle_;
   std::optional<XY> scale_;
   std::optional<XY> shear_;
+  GeometryCacheSuspension suspension_;
 };
 
 // Whether a device of that logical size stays within the capture cap.

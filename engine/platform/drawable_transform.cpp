@@ -111,6 +111,7 @@ void NamedDrawingObject::SetOrientation(const XYZ& direction) {
   XYZ centre;
   GetCenterPosition(centre);
   SetRotation(centre, AngleWithX(XY{direction.x, direction.y}));
+  InvalidateAllDrawableGeometry();
 }
 
 void NamedDrawingObject::SetScale(XY factors) {
@@ -137,6 +138,7 @@ void NamedDrawingObject::HFlip(float mirrorX, bool) {
   const XY topLeftCentre = zeroPoint;
   TransformObjFromVertex(this, v, false, &topLeftCentre);
   PositionConfigure(v[0].x, v[0].y, 1);
+  InvalidateAllDrawableGeometry();
 }
 
 void NamedDrawingObject::VFlip(float mirrorY, bool) {
@@ -148,6 +150,7 @@ void NamedDrawingObject::VFlip(float mirrorY, bool) {
   const XY topLeftCentre = zeroPoint;
   TransformObjFromVertex(this, v, false, &topLeftCentre);
   PositionConfigure(v[0].x, v[0].y, 1);
+  InvalidateAllDrawableGeometry();
 }
 
 // ---- The four-corner form -------------------------------------------------------------------
@@ -172,6 +175,8 @@ void GetObjectVertex(NamedDrawingObject* object, XY (&v)[4]) {
 
 void TransformObjFromVertex(NamedDrawingObject* object, XY (&vertices)[4], bool keepSizeAsSize, const XY* centre) {
   if (!object) return;
+  // The matrix changes below; nothing resolves geometry on the way.
+  InvalidateAllDrawableGeometry();
   XY v[4] = {vertices[0], vertices[1], vertices[2], vertices[3]};
   const unsigned long cap = object->GetRenderCap();
   const WH s = object->RawSize();

@@ -78,6 +78,8 @@ void NamedDrawingObject::Hide(unsigned char update) {
   }
   draw_style |= kDrawStyleHidden;
   SetHiddenRecursive(this, true, true);
+  // A parent that fits its children no longer counts the object.
+  InvalidateAllDrawableGeometry();
   if (update) CallHandler("OnHide", nullptr);
 }
 
@@ -85,6 +87,7 @@ void NamedDrawingObject::Show(unsigned char update) {
   if (!(draw_style & kDrawStyleHidden)) return;
   draw_style &= ~kDrawStyleHidden;
   SetHiddenRecursive(this, false, true);
+  InvalidateAllDrawableGeometry();
   if (!update) return;
   Erase(nullptr, true, nullptr, nullptr);
   CallHandler("OnShow", nullptr);
@@ -222,7 +225,10 @@ bool NamedDrawingObject::SetText(const char* text, unsigned char redraw) {
     NamedDrawingObject* child = DrawableOf(node);
     if (child && child->IsObjectOf("Drawable")) taken = child->SetText(text, redraw) || taken;
   }
-  if (taken) state |= kDrawStateChanged;
+  if (taken) {
+    state |= kDrawStateChanged;
+    InvalidateAllDrawableGeometry();
+  }
   return taken;
 }
 

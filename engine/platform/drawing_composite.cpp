@@ -356,7 +356,10 @@ bool DrawingComposite::SizeConfigure(float w, float h, unsigned char force) {
   win_height = anyRelative && IsRelative(win_height) ? ReencodeRelativeSide(h, dh)
                                                      : ReencodePlainSide(win_height, h, dh, kGeoScreenHeight);
   const bool changed = win_width != oldWidth || win_height != oldHeight;
-  if (changed) CallHandler("OnSizeChanged", nullptr);
+  if (changed) {
+    InvalidateGeometry();
+    CallHandler("OnSizeChanged", nullptr);
+  }
   return changed;
 }
 

@@ -204,6 +204,8 @@ void NamedDrawingObject::AddControlNodeAfter(NamedObject* node, NamedObject* aft
     controlNodes->AppendChildren(node);
   node->ReplaceID(controlNodes->id);
   node->flags |= kObjControlNode;
+  // A space modifier bends the geometry of the object's children.
+  InvalidateAllDrawableGeometry();
 }
 
 NamedObject* NamedDrawingObject::GetControlNode(const char* name, ObjType* type) {
@@ -214,6 +216,7 @@ NamedObject* NamedDrawingObject::GetControlNode(const char* name, ObjType* type)
 
 void NamedDrawingObject::DeleteControlNode(const char* name) {
   if (controlNodes) controlNodes->DeleteControlNode(name);
+  InvalidateAllDrawableGeometry();
 }
 
 // ---- Stacking and device handles --------------------------------------------------------

@@ -48,6 +48,34 @@ class WinObject;
 // limit.
 using ClipRegion = std::optional<os::Region>;
 
+// What a drawable's resolved geometry was computed from: its stored
+// position and size, its parent and the state and style bits that change
+// how positions resolve.
+struct GeometryKey {
+  float x = 0;
+  float y = 0;
+  WH stored{0, 0};
+  TreeNode* parent = nullptr;
+  unsigned long stateBits = 0;
+  unsigned long styleBits = 0;
+  bool operator==(const GeometryKey&) const = default;
+};
+
+// The resolved geometry of a drawable kept between changes: its draw
+// position and size before the transform, the box it covers in its window
+// (ChildBoundRect without a base) and that box in pixels as the region
+// tests take it. `epoch` 0: nothing kept.
+struct ResolvedGeometry {
+  uint64_t epoch = 0;
+  uint64_t metrics = 0;
+  GeometryKey key;
+  XY drawOrigin{0, 0};
+  WH size{0, 0};
+  XY boundPosition{0, 0};
+  WH boundSize{0, 0};
+  os::IRect hitRect{0, 0, 0, 0};
+};
+
 // Bits of `draw_style`: bit n is the DrawStyle set name numbered n.
 enum DrawStyleBit : unsigned long {
   kDrawStyleHidden = 1ul << 1,
@@ -692,6 +720,17 @@ class NamedDrawingObject : public NamedObject {
   NamedObject* SearchScope(const char* name, NamedObject* requester, SearchResult& result,
                            unsigned char outward) override;
 
+  // ---- Resolved geometry kept between changes (drawable_geometry_cache.cpp)
+  // The object's resolved geometry, computed again only after a change of
+  // the object, of an ancestor or of the screen metrics; null while it
+  // cannot be kept (a capture or a device matrix changes how positions
+  // resolve), and then callers resolve it themselves.
+  const ResolvedGeometry* Geometry();
+  // Forgets the resolved geometry of the object, of its drawable
+  // descendants (positions and relative sizes follow it) and of its
+  // drawable ancestors (sizes that fit the children follow it).
+  void InvalidateGeometry();
+
   // ---- Clip regions (drawable_clip.cpp)
   // Whether the object's rectangle, placed at offset under matrix, touches
   // the region.
@@ -1018,6 +1057,7 @@ class NamedDrawingObject : public NamedObject {
   unsigned char* pixelCache = nullptr;  // owned
   float pixelCacheWidth = 0;
   float pixelCacheHeight = 0;
+  ResolvedGeometry resolvedGeometry;
 
  protected:
   // The "$input" dictionaries of button and cursor handlers: "pos" (and
@@ -1070,6 +1110,21 @@ class NamedDrawingObject : public NamedObject {
 // Set while a scrolling frame erases: the erase margin is one pixel instead
 // of two.
 extern bool NarrowEraseMargin;
+
+// Forgets the resolved geometry of every drawable: after changes whose
+// reach is not one subtree (a window resized, a child added or removed,
+// an attribute, a transform or a space modifier changed).
+void InvalidateAllDrawableGeometry();
+// Keeps resolved geometry from being used or kept while a capture draws
+// objects away from their places; everything resolved before is forgotten
+// when the last scope ends.
+class GeometryCacheSuspension {
+ public:
+  GeometryCacheSuspension();
+  ~GeometryCacheSuspension();
+  GeometryCacheSuspension(const GeometryCacheSuspension&) = delete;
+  GeometryCacheSuspension& operator=(const GeometryCacheSuspension&) = delete;
+};
 
 // Whether the object, or an ancestor below the first one with a window of
 // the window system, is rotated by more than 0.01.

@@ -89,6 +89,7 @@ bool Sizable::SizeConfigure(float w, float h, unsigned char force) {
       height = stored(height, h, gc.logicalPitchY);
     else if (client.h > 0)
       height = h / client.h * kRelativeScale + kRelativeToEncloser;
+    InvalidateGeometry();
     CallHandler("OnSizeChanged", nullptr);
     return true;
   }
@@ -97,6 +98,7 @@ bool Sizable::SizeConfigure(float w, float h, unsigned char force) {
   if (newWidth == width && newHeight == height) return false;
   width = newWidth;
   height = newHeight;
+  InvalidateGeometry();
   CallHandler("OnSizeChanged", nullptr);
   return true;
 }

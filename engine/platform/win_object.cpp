@@ -50,6 +50,7 @@ void WinObject::Resize(float w, float h) {
   SetGeometric(w, h);
   width = w;
   height = h;
+  InvalidateAllDrawableGeometry();
 }
 
 bool WinObject::SizeConfigure(float w, float h, unsigned char force) {

@@ -195,6 +195,7 @@ void WinOSObject::ResetBoundary(float px, float py, float w, float h, unsigned c
   window_->SetGeometry(moved);
   width = w;
   height = h;
+  InvalidateAllDrawableGeometry();
   PositionConfigure(px, py, 1);
 }
 
@@ -272,6 +273,7 @@ void WinOSObject::Restore() {
     window_->SetGeometry(restoredRect_);
     width = LogicalX(restoredRect_.Width());
     height = LogicalY(restoredRect_.Height());
+    InvalidateAllDrawableGeometry();
     maximizedRect_.reset();
     return;
   }
@@ -291,6 +293,7 @@ void WinOSObject::Maximize(unsigned char useWholeScreen) {
   maximizedRect_ = area;
   width = LogicalX(area.Width());
   height = LogicalY(area.Height());
+  InvalidateAllDrawableGeometry();
 }
 
 bool WinOSObject::IsMaximized() {
@@ -425,6 +428,7 @@ int WinOSObject::WhenEvent(WinObject*, int code, WinEventStruct* event) {
         const DrawGC* gc = g_currentDrawGC;
         width = gc ? float(r.Width()) / (gc->logicalPitchX * gc->displayScaleX) : float(r.Width());
         height = gc ? float(r.Height()) / (gc->logicalPitchY * gc->displayScaleY) : float(r.Height());
+        InvalidateAllDrawableGeometry();
       }
       break;
     case kEventDestroy: {

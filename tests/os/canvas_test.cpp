@@ -446,6 +446,37 @@ TEST_F(CanvasTest, ClipRegionLimitsEveryOperation) {
   EXPECT_TRUE(canvas->PointVisible(16, 0));
 }
 
+// A pushed clip is cut by the clip in force; each pop gives back the clip
+// that was in force before its push, a replaced clip in between included.
+TEST_F(CanvasTest, PushedClipsNarrowAndPopBackInOrder) {
+  canvas->SetClipRegion(Region(IRect{0, 0, 16, 32}));
+  Region inner(IRect{8, 0, 32, 8});
+  canvas->PushClip(inner);
+  EXPECT_EQ(inner, Region(IRect{8, 0, 16, 8})) << "the region given is cut by the clip in force";
+  EXPECT_TRUE(canvas->PointVisible(8, 7));
+  EXPECT_FALSE(canvas->PointVisible(16, 0));
+  EXPECT_FALSE(canvas->PointVisible(8, 8));
+  Region innermost(IRect{0, 0, 10, 4});
+  canvas->PushClip(innermost);
+  EXPECT_FALSE(canvas->PointVisible(7, 0));
+  EXPECT_TRUE(canvas->PointVisible(9, 3));
+  canvas->RemoveClipRegion();  // drawing code may replace the clip meanwhile
+  canvas->PopClip();
+  EXPECT_TRUE(canvas->PointVisible(8, 7));
+  EXPECT_FALSE(canvas->PointVisible(7, 0));
+  canvas->PopClip();
+  ASSERT_NE(canvas->ClipRegionView(), nullptr);
+  EXPECT_EQ(*canvas->ClipRegionView(), Region(IRect{0, 0, 16, 32}));
+  EXPECT_TRUE(canvas->PointVisible(0, 31));
+  EXPECT_FALSE(canvas->PointVisible(16, 0));
+  canvas->PopClip();  // nothing pushed: the clip stays
+  EXPECT_TRUE(canvas->PointVisible(0, 31));
+  canvas->SetBrush(Brush::Solid(kRed));
+  canvas->Rectangle({0, 0, 32, 32});
+  EXPECT_EQ(Rgb(*surface, 20, 20), Rgb(kWhite));
+  EXPECT_EQ(Rgb(*surface, 4, 20), Rgb(kRed));
+}
+
 TEST_F(CanvasTest, TriangularPathToRegionContainsItsCentroid) {
   canvas->BeginPath();
   canvas->MoveTo(2, 2);

@@ -248,6 +248,12 @@ class DrawDeviceInterface {
   virtual int SelectClipRegion(const os::Region* /*region*/) { return 0; }
   // A copy of the clip region; none without one.
   virtual std::optional<os::Region> GetClipRegion() { return std::nullopt; }
+  // Narrows the clip for a while, without copying the clip in force:
+  // `region` is cut by it and selected, and PopClipRegion selects the clip
+  // in force before again. False when the device keeps no clip of its own;
+  // then nothing was done.
+  virtual bool PushClipRegion(os::Region& /*region*/) { return false; }
+  virtual void PopClipRegion() {}
   virtual bool RectInRegion(const os::Region& /*region*/, XY /*position*/, WH /*size*/) { return false; }
   virtual bool PointInRegion(const os::Region& /*region*/, XY /*point*/) { return false; }
 

@@ -312,6 +312,11 @@ int FontNode::AdvancePixels(uint32_t code) const {
 WH FontNode::StringSize(const char* str, int n) const {
   if (!str || n <= 0) return WH{0, height};
   TextWidth width(*this);
+  if (Style() == Bytes::kSingle) {
+    // One byte, one character: the walk only sums the byte table.
+    for (const char* c = str; c < str + n && *c; ++c) width.Add(ByteAt(c, 0), 1);
+    return WH{width.Width(), height};
+  }
   const char* cursor = str;
   const char* end = str + n;
   const bool units = Style() == Bytes::kTwoByte;

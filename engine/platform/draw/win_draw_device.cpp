@@ -226,6 +226,18 @@ inline void WinDrawDevice::PlotPoint(const DrawGC& gc, XY p, uint32_t colour, in
 void WinDrawDevice::DrawPoint(float x, float y) { DrawPoint(x, y, currentColor_); }
 
 void WinDrawDevice::DrawPoint(float x, float y, uint32_t colour) {
+  // The point most drawn: nothing between the logical unit and the pixel,
+  // nothing to forward. It stays apart from the pipeline's path, which
+  // would make every call pay for its set-up.
+  if (dc_ && !attached_ && PlainPoints()) {
+    const DrawGC& gc = CurrentDrawGC();
+    dc_->SetPixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));
+    return;
+  }
+  DrawPointThroughPipeline(x, y, colour);
+}
+
+void WinDrawDevice::DrawPointThroughPipeline(float x, float y, uint32_t colour) {
   if (dc_ && PlainPoints()) {
     const DrawGC& gc = CurrentDrawGC();
     dc_->SetPixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));

@@ -153,6 +153,8 @@ class WinDrawDevice : public DrawDeviceInterface {
   void SetClipRegion(const os::Region* region) override;
   int SelectClipRegion(const os::Region* region) override;
   std::optional<os::Region> GetClipRegion() override;
+  bool PushClipRegion(os::Region& region) override;
+  void PopClipRegion() override;
   bool RectInRegion(const os::Region& region, XY position, WH size) override;
   bool PointInRegion(const os::Region& region, XY point) override;
 
@@ -272,6 +274,9 @@ class WinDrawDevice : public DrawDeviceInterface {
     return !HasColorModifiers() && !HasSpaceModifiers() && !(GetTransformMatrix() && TransformEnabled());
   }
   inline void PlotPoint(const DrawGC& gc, XY p, uint32_t colour, int size);
+  // A point through the transform, the modifiers and pen sizes, forwarded
+  // to the attached device.
+  [[gnu::noinline]] void DrawPointThroughPipeline(float x, float y, uint32_t colour);
   void PlotPlainPoints(const DrawGC& gc, float x, float y, const XY* points, int n, os::Color32 c);
   int PointSize() const;
   // The pixel box of (x, y, w, h), the top-left through the pipeline and the

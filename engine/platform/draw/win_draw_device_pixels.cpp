@@ -29,7 +29,7 @@ os::RegionOp RegionOpOfMode(int mode) {
 }
 
 // The Windows answer for a clip region: 1 empty, 2 one rectangle, 3 more.
-int RegionKindCode(const std::optional<os::Region>& region) {
+int RegionKindCode(const os::Region* region) {
   if (!region) return 2;
   return int(region->Kind()) + 1;
 }
@@ -89,12 +89,25 @@ int WinDrawDevice::SelectClipRegion(const os::Region* region) {
   } else {
     dc_->RemoveClipRegion();
   }
-  return RegionKindCode(dc_->GetClipRegion());
+  return RegionKindCode(dc_->ClipRegionView());
 }
 
 std::optional<os::Region> WinDrawDevice::GetClipRegion() {
   if (!dc_) return std::nullopt;
   return dc_->GetClipRegion();
+}
+
+bool WinDrawDevice::PushClipRegion(os::Region& region) {
+  if (!dc_) return false;
+  dc_->PushClip(region);
+  Forward([&](auto& next) { next.SelectClipRegion(&region); });
+  return true;
+}
+
+void WinDrawDevice::PopClipRegion() {
+  if (!dc_) return;
+  dc_->PopClip();
+  Forward([&](auto& next) { next.SelectClipRegion(dc_->ClipRegionView()); });
 }
 
 bool WinDrawDevice::RectInRegion(const os::Region& region, XY position, WH size) {

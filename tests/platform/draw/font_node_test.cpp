@@ -113,6 +113,22 @@ TEST_F(FontNodeTest, StringSizeSumsCharacterAdvances) {
   EXPECT_FLOAT_EQ(Width("Hello"), 5 * (font->AverageWidth() + 0.25f));
 }
 
+// The kept advances of the bytes measure as the font measures the same
+// text, kerned pairs and characters above 127 included, whether the table
+// is being filled or is full.
+TEST_F(FontNodeTest, KeptAdvancesMeasureAsTheFont) {
+  ASSERT_NE(font->fontHandle, nullptr);
+  for (const char* text : {"AV", "To", "Wa", "AVAVAV", "caf\xe9 na\xefve", "LT\tAY"}) {
+    const os::TextSize pixels = font->fontHandle->TextExtent(text);
+    EXPECT_FLOAT_EQ(Width(text), GEO_SCALAR_X(pixels.width + 1)) << text;
+    EXPECT_FLOAT_EQ(Width(text), Width(text)) << text;
+  }
+  // A pair measures as the sum of its characters: no pair is narrowed.
+  const os::TextSize a = font->fontHandle->TextExtent("A");
+  const os::TextSize v = font->fontHandle->TextExtent("V");
+  EXPECT_FLOAT_EQ(Width("AV"), GEO_SCALAR_X(a.width + v.width + 1));
+}
+
 TEST_F(FontNodeTest, MixedStringsAdvanceToTabStops) {
   const float sp = Width(" ");
   EXPECT_FLOAT_EQ(font->GetMixedStringSize("abc", 0, 4).w, 0);
