@@ -1,0 +1,155 @@
+// The curve kinds: how many points each generates, where they lie, the
+// default and limits of the step, and the edges the kinds leave open.
+#include "engine/platform/outline_curves.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/platform/outline_fixture.h"
+
+namespace {
+
+using testing_support::OutlineTest;
+using OutlineCurvesTest = OutlineTest;
+
+void ExpectNear(const XYZ& got, const XYZ& expected) {
+  EXPECT_NEAR(got.x, expected.x, 1e-4);
+  EXPECT_NEAR(got.y, expected.y, 1e-4);
+  EXPECT_NEAR(got.z, expected.z, 1e-4);
+}
+
+TEST_F(OutlineCurvesTest, ALineSplitsEachSegmentIntoStepPieces) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {3, 0, 0}});
+  EXPECT_EQ(line->step, 1);
+  EXPECT_EQ(InterPoints(line), (std::vector<XYZ>{{0, 0, 0}, {3, 0, 0}})) << "step 1 copies the control points";
+  line->step = 3;
+  line->ClearInternalPoints();
+  EXPECT_EQ(InterPoints(line), (std::vector<XYZ>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
+  EXPECT_EQ(line->CurveType(), kOutlineKindLine);
+}
+
+TEST_F(OutlineCurvesTest, ABezierUsesWholeSectionsOnly) {
+  struct Case {
+    int controls;
+    int sections;
+  };
+  for (const Case& c : {Case{4, 1}, Case{5, 1}, Case{6, 1}, Case{7, 2}}) {
+    std::vector<XYZ> points;
+    for (int i = 0; i < c.controls; ++i) points.push_back({float(i), float(i % 2), 0});
+    auto* bezier = Make<OutlineCurveBezier>(points);
+    bezier->step = 5;
+    EXPECT_EQ(bezier->InternalPointNumber(), c.sections * 5 + 1) << c.controls << " control points";
+    EXPECT_EQ(InterPoints(bezier).back(), points[size_t(3 * c.sections)]) << "ends on the last anchor";
+  }
+}
+
+TEST_F(OutlineCurvesTest, ABezierOfStepZeroGeneratesWithTenAndKeepsIt) {
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
+  bezier->step = 0;
+  EXPECT_EQ(bezier->InternalPointNumber(), 11);
+  EXPECT_EQ(bezier->step, 10);
+}
+
+TEST_F(OutlineCurvesTest, ABezierWithOneUsablePointIsThatPoint) {
+  auto* bezier = Make<OutlineCurveBezier>({{4, 5, 0}, {6, 7, 0}});
+  EXPECT_EQ(bezier->PointNumber(), 1);
+  EXPECT_EQ(InterPoints(bezier), (std::vector<XYZ>{{4, 5, 0}}));
+}
+
+TEST_F(OutlineCurvesTest, ACatmullRomCurveThroughTwoPointsIsStraight) {
+  auto* curve = Make<OutlineCurveCatmull>({{0, 0, 0}, {2, 4, 0}});
+  curve->step = 4;
+  const std::vector<XYZ> points = InterPoints(curve);
+  ASSERT_EQ(points.size(), 5u);
+  for (const XYZ& p : points) EXPECT_NEAR(p.y, 2 * p.x, 1e-5);
+  EXPECT_EQ(points.front(), (XYZ{0, 0, 0}));
+  ExpectNear(points.back(), {2, 4, 0});
+  // ClosePath is not the Catmull-Rom curve's.
+  curve->style |= kOutlineClosePath;
+  curve->ClearInternalPoints();
+  ExpectNear(InterPoints(curve).back(), {2, 4, 0});
+}
+
+TEST_F(OutlineCurvesTest, ABSplineOfTwoPointsStartsAFifthOfTheWayInAndClosesOnItsStart) {
+  auto* spline = Make<OutlineCurveBSpline>({{0, 0, 0}, {6, 12, 0}, {12, 0, 0}});
+  spline->step = 0;
+  const std::vector<XYZ> open = InterPoints(spline);
+  ASSERT_EQ(open.size(), 21u);
+  EXPECT_EQ(spline->step, 10);
+  EXPECT_EQ(spline->stepLastUsed, 10);
+  ExpectNear(open.front(), {1, 2, 0});
+  spline->style |= kOutlineClosePath;
+  spline->ClearInternalPoints();
+  const std::vector<XYZ> closed = InterPoints(spline);
+  EXPECT_EQ(closed.back(), closed.front());
+  auto* single = Make<OutlineCurveBSpline>({{1, 1, 0}});
+  EXPECT_EQ(single->GetInterPoints(), nullptr);
+}
+
+TEST_F(OutlineCurvesTest, APendingVFlipMirrorsTheStartPointAboutTheControlPoints) {
+  auto* spline = Make<OutlineCurveBSpline>({{0, 0, 0}, {10, 10, 0}});
+  spline->startPoint = {-5, 2, 0};
+  spline->style |= kOutlineVFlip;
+  spline->GetInterPoints();
+  EXPECT_EQ(spline->startPoint, (XYZ{-5, 8, 0}));
+  EXPECT_EQ(spline->ControlPoints(), (std::vector<XYZ>{{0, 10, 0}, {10, 0, 0}}));
+  EXPECT_FALSE(spline->style & kOutlineVFlip);
+}
+
+TEST_F(OutlineCurvesTest, AHermiteCurveMakesChordTangentsAndKeepsThem) {
+  auto* hermite = Make<OutlineCurveHermite>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  hermite->step = 4;
+  const std::vector<XYZ> points = InterPoints(hermite);
+  ASSERT_EQ(points.size(), 9u);
+  EXPECT_EQ(points.front(), (XYZ{0, 0, 0}));
+  ExpectNear(points[4], {10, 0, 0});
+  ExpectNear(points.back(), {10, 10, 0});
+  const std::span<float> tangents = FloatsOfBlock(hermite->tangents);
+  ASSERT_EQ(tangents.size(), 6u);
+  EXPECT_FLOAT_EQ(tangents[0], 0.1f);
+  EXPECT_FLOAT_EQ(tangents[4], 0.0f);
+  EXPECT_FLOAT_EQ(tangents[5], 0.1f);
+}
+
+TEST_F(OutlineCurvesTest, AHermiteCurveOfOnePointOrANegativeStepIsOnePoint) {
+  auto* single = Make<OutlineCurveHermite>({{3, 4, 0}});
+  EXPECT_EQ(InterPoints(single), (std::vector<XYZ>{{3, 4, 0}}));
+  auto* negative = Make<OutlineCurveHermite>({{0, 0, 0}, {5, 5, 0}});
+  negative->step = -7;
+  EXPECT_EQ(InterPoints(negative), (std::vector<XYZ>{{5, 5, 0}})) << "a negative step counts as 0";
+}
+
+TEST_F(OutlineCurvesTest, AStepTooLargeForMemoryGeneratesNothing) {
+  for (Outline* curve : std::initializer_list<Outline*>{
+           Make<OutlineCurveLine>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), Make<OutlineCurveBezier>({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}}),
+           Make<OutlineCurveBSpline>({{0, 0, 0}, {1, 0, 0}}), Make<OutlineCurveCatmull>({{0, 0, 0}, {1, 0, 0}}),
+           Make<OutlineCurveHermite>({{0, 0, 0}, {1, 0, 0}})}) {
+    curve->step = 2000000000;
+    EXPECT_EQ(curve->GetInterPoints(), nullptr) << curve->CurveType();
+  }
+}
+
+TEST_F(OutlineCurvesTest, A3DCurveKeepsItsDepth) {
+  auto* line = new OutlineCurveLine(nullptr, holder);
+  line->style |= kOutline3D;
+  line->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {0, 0, 4}});
+  line->step = 2;
+  EXPECT_EQ(InterPoints(line), (std::vector<XYZ>{{0, 0, 0}, {0, 0, 2}, {0, 0, 4}}));
+  EXPECT_FLOAT_EQ(line->CurveLength(), 4);
+}
+
+TEST_F(OutlineCurvesTest, EditingMovesTheControlPointsAndDropsThePoints) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {4, 2, 0}});
+  EXPECT_FLOAT_EQ(line->CurveLength(), std::sqrt(20.0f));
+  line->Translate(1, 1);
+  EXPECT_EQ(InterPoints(line), (std::vector<XYZ>{{1, 1, 0}, {5, 3, 0}}));
+  line->HFlip(kUnsetCoordinate);
+  EXPECT_EQ(line->ControlPoints(), (std::vector<XYZ>{{5, 1, 0}, {1, 3, 0}}));
+  line->DirectionReverse();
+  EXPECT_EQ(line->ControlPoints(), (std::vector<XYZ>{{1, 3, 0}, {5, 1, 0}}));
+  EXPECT_EQ(line->GetPoint(-1), (XYZ{0, 0, 0}));
+  EXPECT_EQ(line->BoundRect(0), (XYWH{1, 1, 4, 2}));
+}
+
+}  // namespace
