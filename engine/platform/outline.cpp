@@ -290,6 +290,27 @@ void Outline::Combine(std::vector<XYZ>& points) {
   }
 }
 
+void Outline::MakeUniformOutlines(const PenShape& pen, bool merge) {
+  if (!IsSingleStroke()) {
+    for (Outline* child : OutlineChildren(this)) child->MakeUniformOutlines(pen, merge);
+    return;
+  }
+  const GeoStream* points = GetInterPoints();
+  const int d = Dimension();
+  std::vector<XY> path(size_t(PointCount(points, d)));
+  for (size_t i = 0; i < path.size(); ++i) path[i] = XY{(*points)[int(i) * d], (*points)[int(i) * d + 1]};
+  const PenSides sides = BuildPenSides(path, pen, merge, true);
+  if (sides.left.empty()) return;
+  auto stream = [](const std::vector<XY>& side) {
+    std::vector<XYZ> spatial;
+    spatial.reserve(side.size());
+    for (const XY& p : side) spatial.push_back({p.x, p.y, 0.0f});
+    return GeoStreamOfPoints(spatial, 2);
+  };
+  leftSidePoints_ = stream(sides.left);
+  rightSidePoints_ = stream(sides.right);
+}
+
 // ---- Measures -------------------------------------------------------------------------------
 
 float Outline::CurveLength() { return PolylineLength(GetInterPoints(), Dimension()); }

@@ -15,6 +15,7 @@
 #include "engine/core/geo_types.h"
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/geo_stream.h"
+#include "engine/geometry/pen_outline.h"
 #include "engine/script/objects/named_object.h"
 
 struct GeoStreamFree {
@@ -121,6 +122,12 @@ class Outline : public NamedObject, public OutlineInterface {
   // Adds the edit points to generated points (resampling them once when
   // their count differs).
   void Combine(std::vector<XYZ>& points);
+
+  // The side points of a thick pen along the points (of each stroke of a
+  // group of separate strokes), kept until the points change.
+  void MakeUniformOutlines(const PenShape& pen, bool merge);
+  const GeoStream* LeftSidePoints() const { return leftSidePoints_.get(); }
+  const GeoStream* RightSidePoints() const { return rightSidePoints_.get(); }
 
   // ---- Measures
   virtual float CurveLength();

@@ -174,4 +174,20 @@ TEST_F(OutlineModelTest, TransformsMoveTheCachedPoints) {
   EXPECT_EQ(InterPoints(group), (std::vector<XYZ>{{1, 1, 0}, {3, 1, 0}}));
 }
 
+TEST_F(OutlineModelTest, PenSidesFollowThePointsUntilTheyChange) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  PenShape pen;
+  pen.halfWidth = 1;
+  line->MakeUniformOutlines(pen, true);
+  ASSERT_NE(line->LeftSidePoints(), nullptr);
+  EXPECT_EQ(PathPoint(line->LeftSidePoints(), 2, 1), (XYZ{11, -1, 0}));
+  EXPECT_EQ(PathPoint(line->RightSidePoints(), 2, 1), (XYZ{9, 1, 0}));
+  line->Translate(1, 0);
+  EXPECT_EQ(line->LeftSidePoints(), nullptr);
+  auto* group = new OutlineGroup(nullptr, holder);
+  auto* member = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}}, group);
+  group->MakeUniformOutlines(pen, true);
+  EXPECT_NE(member->LeftSidePoints(), nullptr) << "separate strokes each get their sides";
+}
+
 }  // namespace
