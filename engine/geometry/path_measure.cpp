@@ -178,6 +178,91 @@ int PointsAtLengthsOnStream(const GeoStream* points, float total, int dimension,
   return first;
 }
 
+namespace {
+
+XY Flat(const XYZ& p) { return XY{p.x, p.y}; }
+XY Toward(const XY& from, const XY& to) { return XY{to.x - from.x, to.y - from.y}; }
+
+// The length along the path up to point i.
+float LengthUpTo(const GeoStream* points, int dimension, int i) {
+  float length = 0.0f;
+  for (int k = 1; k <= i; ++k)
+    length += Distance(Flat(PathPoint(points, dimension, k - 1)), Flat(PathPoint(points, dimension, k)));
+  return length;
+}
+
+// The foot of p on the segment a → b when the segment's line passes within
+// the tolerance; `onSegment` tells whether the foot lies on the segment.
+bool NearLine(const XY& p, const XY& a, const XY& b, float tolerance, XY& foot, bool& onSegment, float& distance) {
+  distance = DistanceToLine(p, a, b);
+  if (distance > tolerance) return false;
+  onSegment = CalculateFoot(a, b, p, foot) != 0;
+  return true;
+}
+
+}  // namespace
+
+bool PathEdgeHit(const GeoStream* points, int dimension, float total, float x, float y, float tolerance,
+                 float& length, XY& hit, XY& direction) {
+  const int n = IsPathDimension(dimension) ? PointCount(points, dimension) : 0;
+  if (n < 2) return false;
+  const XY p{x, y};
+  int t = -1;
+  float best = 1000000.0f;
+  for (int i = 0; i < n; ++i) {
+    const XY q = Flat(PathPoint(points, dimension, i));
+    const float squared = (q.x - x) * (q.x - x) + (q.y - y) * (q.y - y);
+    if (squared < best) {
+      best = squared;
+      t = i;
+    }
+  }
+  if (t < 0) return false;
+  auto at = [&](int i) { return Flat(PathPoint(points, dimension, i)); };
+  if (t == 0 || t == n - 1) {
+    const XY a = t == 0 ? at(0) : at(n - 2);
+    const XY b = t == 0 ? at(1) : at(n - 1);
+    const XY end = at(t);
+    XY foot{};
+    bool onSegment = false;
+    float distance = 0.0f;
+    if (!NearLine(p, a, b, tolerance, foot, onSegment, distance)) return false;
+    hit = foot;
+    direction = Toward(a, b);
+    if (onSegment) {
+      length = t == 0 ? Distance(foot, end) : total - Distance(foot, end);
+      return true;
+    }
+    if (Distance(p, end) > tolerance) return false;
+    length = t == 0 ? 0.0f : total;
+    return true;
+  }
+  const XY before = at(t - 1), here = at(t), after = at(t + 1);
+  XY foot1{}, foot2{};
+  bool on1 = false, on2 = false;
+  float d1 = 0.0f, d2 = 0.0f;
+  const bool near1 = NearLine(p, before, here, tolerance, foot1, on1, d1);
+  const bool near2 = NearLine(p, here, after, tolerance, foot2, on2, d2);
+  if (!near1 && !near2) return false;
+  const float d = Distance(p, here);
+  const float c1 = near1 && on1 ? d1 : d;
+  const float c2 = near2 && on2 ? d2 : d;
+  if (c1 < c2) {
+    hit = foot1;
+    direction = Toward(before, here);
+    length = LengthUpTo(points, dimension, t - 1) + Distance(foot1, before);
+  } else if (c2 < c1) {
+    hit = foot2;
+    direction = Toward(here, after);
+    length = LengthUpTo(points, dimension, t) + Distance(foot2, here);
+  } else {
+    hit = here;
+    direction = Toward(before, after);
+    length = LengthUpTo(points, dimension, t);
+  }
+  return true;
+}
+
 float LengthAtPoint(const GeoStream* points, int dimension, const XYZ& point) {
   const int n = IsPathDimension(dimension) ? PointCount(points, dimension) : 0;
   if (n == 0) return -1.0f;

@@ -41,6 +41,13 @@ int PointAtLengthOnStream(const GeoStream* points, int dimension, float total, f
 int PointsAtLengthsOnStream(const GeoStream* points, float total, int dimension, int count, int first,
                             const float* lengths, XYZ* outPoints, XYZ* outDirections, bool lastAtEnd);
 
+// Where (x, y) touches the 2D path within `tolerance`, judged at the path
+// point nearest to it and its one or two segments: the foot on the path
+// (`hit`), the path's direction there and the length along the path to it
+// (`total` being the path's length). False when nothing is that near.
+bool PathEdgeHit(const GeoStream* points, int dimension, float total, float x, float y, float tolerance,
+                 float& length, XY& hit, XY& direction);
+
 // The path length up to the point nearest to `point`; −1 without points.
 float LengthAtPoint(const GeoStream* points, int dimension, const XYZ& point);
 

@@ -324,18 +324,17 @@ float Outline::TotalCurveLength() {
 }
 
 int Outline::CalculatePointAtLength(float length, XYZ& point, XYZ& direction) {
-  const GeoStream* points = GetInterPoints();
-  if (!points) return -1;
-  if (cachedLength == -1.0f) cachedLength = CurveLength();
-  return PointAtLengthOnStream(GetInterPoints(), Dimension(), cachedLength, length, point, direction);
+  if (!GetInterPoints()) return -1;
+  const float total = KnownLength();
+  return PointAtLengthOnStream(GetInterPoints(), Dimension(), total, length, point, direction);
 }
 
 int Outline::CalculatePointsAtLength(int count, int first, const float* lengths, XYZ* points, XYZ* directions,
                                      bool lastAtEnd) {
   if (IsSingleStroke()) {
     if (!GetInterPoints()) return -1;
-    if (cachedLength == -1.0f) cachedLength = CurveLength();
-    return PointsAtLengthsOnStream(GetInterPoints(), cachedLength, Dimension(), count, first, lengths, points,
+    const float total = KnownLength();
+    return PointsAtLengthsOnStream(GetInterPoints(), total, Dimension(), count, first, lengths, points,
                                    directions, lastAtEnd);
   }
   int index = std::max(first, 0);
@@ -428,6 +427,27 @@ uint32_t Outline::HitTest(float x, float y, uint32_t interior) {
   unsigned long status = 0;
   HitTest(x, y, status, interior);
   return uint32_t(status);
+}
+
+float Outline::HitTest(float x, float y, unsigned long& status, Outline*& hit) {
+  HitTest(x, y, status, 1);
+  hit = status ? this : nullptr;
+  return status ? 0.0f : kUnsetCoordinate;
+}
+
+float Outline::KnownLength() {
+  if (cachedLength == -1.0f) cachedLength = CurveLength();
+  return cachedLength;
+}
+
+bool Outline::EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction) {
+  if (x >= kUnsetCoordinate || y >= kUnsetCoordinate || !GetInterPoints()) return false;
+  return PathEdgeHit(GetInterPoints(), Dimension(), KnownLength(), x, y, tolerance, length, hit, direction);
+}
+
+bool Outline::SectionEdgeHitStatus(const GeoStream* points, float x, float y, float tolerance, float& length, XY& hit,
+                                   XY& direction) {
+  return PathEdgeHit(points, Dimension(), KnownLength(), x, y, tolerance, length, hit, direction);
 }
 
 // ---- Transforms -----------------------------------------------------------------------------

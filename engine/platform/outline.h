@@ -149,6 +149,26 @@ class Outline : public NamedObject, public OutlineInterface {
   // with the hit tolerance; status is left alone without points.
   virtual void HitTest(float x, float y, unsigned long& status, unsigned long mode);
   uint32_t HitTest(float x, float y, uint32_t interior) override;
+  // 0 with `status` set and `hit` the outline when (x, y) touches or lies
+  // inside it; 100000 with `hit` null otherwise.
+  virtual float HitTest(float x, float y, unsigned long& status, Outline*& hit);
+  // Where (x, y) touches the path within the tolerance: the length along
+  // it, the foot and the direction there.
+  virtual bool EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction);
+  // The same on given points in the outline's dimension (one section of a
+  // curve), measured with the outline's whole length at its end.
+  bool SectionEdgeHitStatus(const GeoStream* points, float x, float y, float tolerance, float& length, XY& hit,
+                            XY& direction);
+  // A control point within the tolerance (status 512, node its index, −3 for
+  // the last) or the curve itself (status 2); the control points are first
+  // transformed by `matrix` when one is given. False for outlines without
+  // control points.
+  virtual bool NodeHitStatus(float /*x*/, float /*y*/, float /*tolerance*/, int& /*node*/, float& /*length*/,
+                             XY& /*hit*/, XY& /*direction*/, unsigned long& /*status*/, const Matrix4* /*matrix*/) {
+    return false;
+  }
+
+  float KnownLength();
 
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
@@ -104,6 +105,31 @@ void OutlineCurve::SetControlPoints(std::span<const XYZ> controls) {
 XYZ OutlineCurve::GetPoint(int i) {
   const std::vector<XYZ> controls = ControlPoints();
   return i >= 0 && size_t(i) < controls.size() ? controls[size_t(i)] : XYZ{0, 0, 0};
+}
+
+OwnedGeoStream OutlineCurve::SectionPoints(const CubicBasis& basis, const XYZ (&rows)[4], const Matrix4* matrix) {
+  const int samples = std::max(step, 1);
+  if (!FitsSamples(1, samples)) return nullptr;
+  std::vector<XYZ> out;
+  out.reserve(size_t(samples) + 1);
+  AppendSectionSamples(MakeCubicSection(basis, rows), samples, true, out);
+  if (matrix)
+    for (XYZ& p : out) ::Transform(*matrix, p);
+  return GeoStreamOfPoints(out, Dimension());
+}
+
+bool OutlineCurve::ControlPointHit(float x, float y, float tolerance, const Matrix4* matrix, int& node,
+                                   unsigned long& status) {
+  const std::vector<XYZ> controls = ControlPoints();
+  for (size_t i = 0; i < controls.size(); ++i) {
+    XYZ p = controls[i];
+    if (matrix) ::Transform(*matrix, p);
+    if (std::fabs(p.x - x) > tolerance || std::fabs(p.y - y) > tolerance) continue;
+    status = kHitVertex;
+    node = i + 1 == controls.size() ? kHitLastPoint : int(i);
+    return true;
+  }
+  return false;
 }
 
 template <typename Change>
@@ -235,6 +261,28 @@ OwnedGeoStream OutlineCurveLine::BuildInterPoints() {
   return GeoStreamOfPoints(out, Dimension());
 }
 
+bool OutlineCurveLine::NodeHitStatus(float x, float y, float tolerance, int& node, float& /*length*/, XY& hit,
+                                     XY& /*direction*/, unsigned long& status, const Matrix4* matrix) {
+  std::vector<XYZ> controls = ControlPoints();
+  if (controls.empty()) return false;
+  if (matrix)
+    for (XYZ& p : controls) ::Transform(*matrix, p);
+  const OwnedGeoStream polyline = GeoStreamOfPoints(controls, Dimension());
+  uint32_t flags = 0;
+  int index = 0;
+  if (Is3D()) {
+    float z = 0.0f;
+    XYZ on{};
+    EdgeHitTest3D(polyline.get(), x, y, tolerance, tolerance, tolerance, flags, z, index, on);
+  } else {
+    EdgeHitTest(polyline.get(), x, y, tolerance, flags, index, hit);
+  }
+  if (!flags) return false;
+  status = flags;
+  node = index;
+  return true;
+}
+
 // ---- Bezier ---------------------------------------------------------------------------------
 
 OutlineCurveBezier::OutlineCurveBezier(const char* name, NamedObject* parent)
@@ -267,6 +315,37 @@ OwnedGeoStream OutlineCurveBezier::BuildInterPoints() {
   }
   Combine(out);
   return GeoStreamOfPoints(out, Dimension());
+}
+
+bool OutlineCurveBezier::NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit,
+                                       XY& direction, unsigned long& status, const Matrix4* matrix) {
+  const int b = PointNumber();
+  if (b < 1) return false;
+  std::vector<XYZ> controls = ControlPoints();
+  if (matrix)
+    for (XYZ& p : controls) ::Transform(*matrix, p);
+  const auto within = [&](size_t i) {
+    return std::fabs(controls[i].x - x) <= tolerance && std::fabs(controls[i].y - y) <= tolerance;
+  };
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (!within(i)) continue;
+    size_t chosen = i;
+    if (i % 3 == 0 && i + 1 < controls.size() && within(i + 1)) chosen = i + 1;
+    status = kHitVertex;
+    node = chosen + 1 == controls.size() ? kHitLastPoint : int(chosen);
+    return true;
+  }
+  for (int k = 0; 3 * k + 3 < b; ++k) {
+    const XYZ rows[4] = {controls[size_t(3 * k)], controls[size_t(3 * k + 1)], controls[size_t(3 * k + 2)],
+                         controls[size_t(3 * k + 3)]};
+    const OwnedGeoStream section = SectionPoints(kBezierBasis, rows, nullptr);
+    if (section && SectionEdgeHitStatus(section.get(), x, y, tolerance, length, hit, direction)) {
+      status = kHitEdge;
+      node = 3 * k;
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- B-spline and Catmull-Rom ---------------------------------------------------------------
@@ -315,6 +394,34 @@ void OutlineSpline::FlipExtras(bool vertical, float axis) {
     float& c = vertical ? phantom->y : phantom->x;
     c = 2 * axis - c;
   }
+}
+
+bool OutlineSpline::NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit,
+                                  XY& direction, unsigned long& status, const Matrix4* matrix) {
+  const std::vector<XYZ> controls = ControlPoints();
+  if (controls.empty()) return false;
+  if (ControlPointHit(x, y, tolerance, matrix, node, status)) return true;
+  const std::pair<const XYZ*, int> phantoms[] = {{&startPoint, -1}, {&endPoint, -2}};
+  for (const auto& [phantom, code] : phantoms) {
+    if (!IsSet(*phantom) || std::fabs(phantom->x - x) > tolerance || std::fabs(phantom->y - y) > tolerance) continue;
+    status = kHitVertex;
+    node = code;
+    return true;
+  }
+  const size_t n = controls.size();
+  if (n == 1) return false;
+  for (size_t s = 0; s + 1 < n; ++s) {
+    XYZ rows[4];
+    SplineSectionRows(controls, s, IsSet(startPoint) ? &startPoint : nullptr, IsSet(endPoint) ? &endPoint : nullptr,
+                      rows);
+    const OwnedGeoStream section = SectionPoints(Basis(), rows, matrix);
+    if (section && SectionEdgeHitStatus(section.get(), x, y, tolerance, length, hit, direction)) {
+      status = kHitEdge;
+      node = int(s);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<XYZ> OutlineSpline::SampleControlPoints(const std::vector<XYZ>& controls) {
@@ -376,6 +483,15 @@ void OutlineCurveHermite::Clearance() {
 void OutlineCurveHermite::WhenAttributeChanged(void* field) {
   if (field == &tangents) ClearInternalPoints();
   OutlineCurve::WhenAttributeChanged(field);
+}
+
+bool OutlineCurveHermite::NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit,
+                                        XY& direction, unsigned long& status, const Matrix4* matrix) {
+  if (!PointNumber()) return false;
+  if (ControlPointHit(x, y, tolerance, matrix, node, status)) return true;
+  if (!EdgeHitStatus(x, y, tolerance, length, hit, direction)) return false;
+  status = kHitEdge;
+  return true;
 }
 
 std::vector<XYZ> OutlineCurveHermite::CompleteTangents(const std::vector<XYZ>& controls) {

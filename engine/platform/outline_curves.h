@@ -36,6 +36,9 @@ class OutlineCurve : public Outline {
   void SetControlPoints(std::span<const XYZ> controls);
   // Control point i; (0, 0, 0) outside the points.
   XYZ GetPoint(int i);
+  // The step + 1 points of one cubic section (rows: its four geometry rows)
+  // as a stream of the curve's dimension, moved by `matrix` when given.
+  OwnedGeoStream SectionPoints(const CubicBasis& basis, const XYZ (&rows)[4], const Matrix4* matrix);
 
   void* points = nullptr;  // script "points": a Floats block, owned
 
@@ -45,6 +48,9 @@ class OutlineCurve : public Outline {
   void ApplyPendingFlips();
   // Called with the axis of each flip, for kinds with points of their own.
   virtual void FlipExtras(bool /*vertical*/, float /*axis*/) {}
+  // The first control point within the tolerance in x and in y (moved by
+  // `matrix` when given): status 512 and its index, −3 for the last point.
+  bool ControlPointHit(float x, float y, float tolerance, const Matrix4* matrix, int& node, unsigned long& status);
   // Applies `change` to every control point, then drops the caches.
   template <typename Change>
   void ChangeControlPoints(Change change);
@@ -56,6 +62,8 @@ class OutlineCurveLine : public OutlineCurve {
  public:
   OutlineCurveLine(const char* name, NamedObject* parent);
   int CurveType() override { return kOutlineKindLine; }
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
 
  protected:
   OwnedGeoStream BuildInterPoints() override;
@@ -69,6 +77,9 @@ class OutlineCurveBezier : public OutlineCurve {
   OutlineCurveBezier(const char* name, NamedObject* parent);
   int CurveType() override { return kOutlineKindBezier; }
   int PointNumber() override;
+  // A handle that follows a hit anchor wins when it is also within reach.
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
 
  protected:
   OwnedGeoStream BuildInterPoints() override;
@@ -84,6 +95,10 @@ class OutlineSpline : public OutlineCurve {
   void Transform(const Matrix3& m) override;
   using OutlineCurve::Transform;
   void ScaleAtOrigin(float sx, float sy, float sz) override;
+  // Control points, then the start point (node −1) and the end point
+  // (node −2), then the sections (status 2, node the section).
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
 
   static bool IsSet(const XYZ& p) {
     return p.x != kUnsetCoordinate && p.y != kUnsetCoordinate && p.z != kUnsetCoordinate;
@@ -137,6 +152,8 @@ class OutlineCurveHermite : public OutlineCurve {
   void Clearance() override;
   void WhenAttributeChanged(void* field) override;
   int CurveType() override { return kOutlineKindHermite; }
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
 
   void* tangents = nullptr;  // script "tangents": a block of floats, owned
 

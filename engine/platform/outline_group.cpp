@@ -83,6 +83,22 @@ void OutlineGroup::HitTest(float x, float y, unsigned long& status, unsigned lon
   }
 }
 
+float OutlineGroup::HitTest(float x, float y, unsigned long& status, Outline*& hit) {
+  for (Outline* child : Members()) {
+    status = 0;
+    if (child->HitTest(x, y, status, hit) == 0.0f && status) return 0.0f;
+  }
+  hit = nullptr;
+  return kUnsetCoordinate;
+}
+
+bool OutlineGroup::EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction) {
+  if (IsSingleStroke()) return Outline::EdgeHitStatus(x, y, tolerance, length, hit, direction);
+  for (Outline* child : Members())
+    if (child->EdgeHitStatus(x, y, tolerance, length, hit, direction)) return true;
+  return false;
+}
+
 void OutlineGroup::ClearInternalPoints() {
   Outline::ClearInternalPoints();
   for (Outline* child : OutlineChildren(this)) child->ClearInternalPoints();

@@ -19,7 +19,9 @@ class OutlineGroup : public Outline {
   float CurveLength() override;
   XYWH BoundRect(int mode) override;
   void HitTest(float x, float y, unsigned long& status, unsigned long mode) override;
+  float HitTest(float x, float y, unsigned long& status, Outline*& hit) override;
   using Outline::HitTest;
+  bool EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction) override;
   void ClearInternalPoints() override;
   void Transform(const Matrix3& m) override;
   using Outline::Transform;

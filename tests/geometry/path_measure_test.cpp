@@ -102,3 +102,33 @@ TEST(PathMeasureTest, ASquareRightDownLeftUpRunsClockwise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathEdgeHitTest, ABesideTheMiddleOfTheSecondSegmentMeasuresAlongThePath) {
+  const Stream path = Points({0, 0, 10, 0, 10, 10, 20, 10});
+  float length = 0;
+  XY hit{};
+  XY direction{};
+  ASSERT_TRUE(PathEdgeHit(path.get(), 2, 30, 10.5f, 4, 1, length, hit, direction));
+  EXPECT_FLOAT_EQ(length, 14);
+  EXPECT_EQ(hit, (XY{10, 4}));
+  EXPECT_EQ(direction, (XY{0, 10}));
+}
+
+TEST(PathEdgeHitTest, TheEndsAndMisses) {
+  const Stream path = Points({0, 0, 10, 0, 20, 0});
+  float length = -1;
+  XY hit{};
+  XY direction{};
+  ASSERT_TRUE(PathEdgeHit(path.get(), 2, 20, 19, 0.5f, 1, length, hit, direction));
+  EXPECT_FLOAT_EQ(length, 19);
+  ASSERT_TRUE(PathEdgeHit(path.get(), 2, 20, -0.5f, 0.5f, 1, length, hit, direction));
+  EXPECT_FLOAT_EQ(length, 0) << "beside the start, within the tolerance";
+  EXPECT_FALSE(PathEdgeHit(path.get(), 2, 20, 5, 3, 1, length, hit, direction));
+  EXPECT_FALSE(PathEdgeHit(path.get(), 2, 20, 5000, 0, 1, length, hit, direction)) << "too far from every point";
+  ASSERT_TRUE(PathEdgeHit(path.get(), 2, 20, 10, 0.5f, 1, length, hit, direction));
+  EXPECT_FLOAT_EQ(length, 10);
+}
+
+}  // namespace

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "engine/geometry/hit_test.h"
+
 #include "tests/platform/outline_fixture.h"
 
 namespace {
@@ -150,6 +152,49 @@ TEST_F(OutlineCurvesTest, EditingMovesTheControlPointsAndDropsThePoints) {
   EXPECT_EQ(line->ControlPoints(), (std::vector<XYZ>{{1, 3, 0}, {5, 1, 0}}));
   EXPECT_EQ(line->GetPoint(-1), (XYZ{0, 0, 0}));
   EXPECT_EQ(line->BoundRect(0), (XYWH{1, 1, 4, 2}));
+}
+
+struct NodeHit {
+  bool hit = false;
+  int node = 99;
+  unsigned long status = 0;
+  float length = -1;
+};
+
+NodeHit HitNode(Outline* curve, float x, float y, float tolerance = 0.2f) {
+  NodeHit result;
+  XY at{};
+  XY direction{};
+  result.hit = curve->NodeHitStatus(x, y, tolerance, result.node, result.length, at, direction, result.status, nullptr);
+  return result;
+}
+
+TEST_F(OutlineCurvesTest, NodeHitsReportControlPointsAndSections) {
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {0.1f, 0, 0}, {2, 2, 0}, {3, 0, 0}, {4, -2, 0}, {5, -2, 0}, {6, 0, 0}});
+  NodeHit handle = HitNode(bezier, 0, 0);
+  EXPECT_TRUE(handle.hit);
+  EXPECT_EQ(handle.node, 1) << "the handle beside the anchor wins";
+  EXPECT_EQ(handle.status, kHitVertex);
+  EXPECT_EQ(HitNode(bezier, 6, 0).node, kHitLastPoint);
+  const NodeHit second = HitNode(bezier, 4.5f, -1.5f, 0.3f);
+  EXPECT_TRUE(second.hit);
+  EXPECT_EQ(second.status, kHitEdge);
+  EXPECT_EQ(second.node, 3);
+  EXPECT_FALSE(HitNode(bezier, 3, 5).hit);
+
+  auto* spline = Make<OutlineCurveBSpline>({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  spline->startPoint = {-5, 5, 0};
+  spline->endPoint = {25, 5, 0};
+  EXPECT_EQ(HitNode(spline, -5, 5).node, -1);
+  EXPECT_EQ(HitNode(spline, 25, 5).node, -2);
+  EXPECT_EQ(HitNode(spline, 20, 0).node, kHitLastPoint);
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  const NodeHit edge = HitNode(line, 10.1f, 5);
+  EXPECT_EQ(edge.status, kHitEdge);
+  EXPECT_EQ(edge.node, 1);
+  auto* hermite = Make<OutlineCurveHermite>({{0, 0, 0}, {10, 0, 0}});
+  EXPECT_EQ(HitNode(hermite, 10, 0).node, kHitLastPoint);
+  EXPECT_FALSE(HitNode(Make<OutlineCurveHermite>({}), 0, 0).hit);
 }
 
 }  // namespace

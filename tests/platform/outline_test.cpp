@@ -190,4 +190,23 @@ TEST_F(OutlineModelTest, PenSidesFollowThePointsUntilTheyChange) {
   EXPECT_NE(member->LeftSidePoints(), nullptr) << "separate strokes each get their sides";
 }
 
+TEST_F(OutlineModelTest, AGroupAnswersItsFirstHitMemberOrNone) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, group);
+  auto* second = Make<OutlineCurveLine>({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}, {20, 0, 0}}, group);
+  unsigned long status = 0;
+  Outline* hit = nullptr;
+  EXPECT_FLOAT_EQ(group->HitTest(25, 5, status, hit), 0);
+  EXPECT_EQ(hit, second);
+  EXPECT_EQ(status & kHitInside, kHitInside);
+  EXPECT_FLOAT_EQ(group->HitTest(15, 5, status, hit), 100000);
+  EXPECT_EQ(hit, nullptr);
+  float length = 0;
+  XY foot{};
+  XY direction{};
+  EXPECT_TRUE(group->EdgeHitStatus(30.1f, 5, 0.5f, length, foot, direction));
+  EXPECT_FLOAT_EQ(length, 15);
+  EXPECT_FALSE(group->EdgeHitStatus(100000, 5, 0.5f, length, foot, direction));
+}
+
 }  // namespace
