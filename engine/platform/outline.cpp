@@ -15,6 +15,7 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
@@ -185,6 +186,19 @@ void Outline::WhenAttributeChanged(void* field) {
     if (NamedObject* encloser = Encloser()) OutlineShapeListeners().EncloserChanged(encloser);
   NamedObject::WhenAttributeChanged(field);
   if (outermost) outermost->WhenAttributeChanged(field);
+}
+
+Outline* Outline::ToLine(NamedObject* parent) {
+  const GeoStream* points = GetInterPoints();
+  const int d = Dimension();
+  if (!points) return nullptr;
+  std::vector<XYZ> copy(size_t(PointCount(points, d)));
+  for (size_t i = 0; i < copy.size(); ++i) copy[i] = PathPoint(points, d, int(i));
+  auto* line = new OutlineCurveLine(nullptr, parent);
+  line->style |= style & kOutline3D;
+  line->SetControlPoints(copy);
+  line->Initialize();
+  return line;
 }
 
 // ---- The point pipeline ---------------------------------------------------------------------

@@ -106,6 +106,10 @@ class Outline : public NamedObject, public OutlineInterface {
   void Hide() { style |= kOutlineHidden; }
   void Show() { style &= ~uint32_t(kOutlineHidden); }
 
+  // A new Line under `parent` through a copy of the points (3D when the
+  // outline is), initialised; null without points.
+  virtual Outline* ToLine(NamedObject* parent);
+
   // ---- The point pipeline
   // The derived points, built on the first request; null when there are none.
   const GeoStream* GetInterPoints();

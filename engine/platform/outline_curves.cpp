@@ -8,6 +8,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/outline_group.h"
 #include "engine/script/objects/dictionary.h"
 
 namespace {
@@ -131,6 +132,21 @@ bool OutlineCurve::ControlPointHit(float x, float y, float tolerance, const Matr
   }
   return false;
 }
+
+template <typename T>
+OutlineCurve* OutlineCurve::CopyAs(NamedObject* parent) {
+  auto* copy = new T(nullptr, parent);
+  copy->style |= style & kOutline3D;
+  copy->SetControlPoints(ControlPoints());
+  copy->Initialize();
+  return copy;
+}
+
+OutlineCurve* OutlineCurveLine::MakeCopyInCurve(NamedObject* parent) { return CopyAs<OutlineCurveLine>(parent); }
+OutlineCurve* OutlineCurveBezier::MakeCopyInCurve(NamedObject* parent) { return CopyAs<OutlineCurveBezier>(parent); }
+OutlineCurve* OutlineCurveBSpline::MakeCopyInCurve(NamedObject* parent) { return CopyAs<OutlineCurveBSpline>(parent); }
+OutlineCurve* OutlineCurveCatmull::MakeCopyInCurve(NamedObject* parent) { return CopyAs<OutlineCurveCatmull>(parent); }
+OutlineCurve* OutlineCurveHermite::MakeCopyInCurve(NamedObject* parent) { return CopyAs<OutlineCurveHermite>(parent); }
 
 template <typename Change>
 void OutlineCurve::ChangeControlPoints(Change change) {
@@ -315,6 +331,35 @@ OwnedGeoStream OutlineCurveBezier::BuildInterPoints() {
   }
   Combine(out);
   return GeoStreamOfPoints(out, Dimension());
+}
+
+Outline* OutlineCurveBezier::ToBezier(NamedObject* parent, bool asGroup) {
+  const std::vector<XYZ> controls = ControlPoints();
+  if (controls.size() <= 4 || !asGroup) return MakeCopyInCurve(parent);
+  auto* group = new OutlineGroup(nullptr, parent);
+  group->style = kOutlineSingleStroke | (style & kOutline3D);
+  std::vector<OutlineCurveBezier*> pieces;
+  for (size_t k = 0; 3 * k + 3 < controls.size(); ++k) {
+    auto* piece = new OutlineCurveBezier(nullptr, group);
+    piece->style |= style & kOutline3D;
+    piece->SetControlPoints(std::span(controls).subspan(3 * k, 4));
+    pieces.push_back(piece);
+  }
+  if (!Is3D()) {
+    for (size_t k = 1; k < pieces.size(); ++k) {
+      const XYZ& before = controls[3 * k - 1];
+      const XYZ& anchor = controls[3 * k];
+      const XYZ& after = controls[3 * k + 1];
+      uint32_t result = 0;
+      PointHitLine(XY{before.x, before.y}, XY{after.x, after.y}, XY{anchor.x, anchor.y}, 0.01f, result);
+      if (!(result & 1)) continue;
+      pieces[k - 1]->style |= kOutlineEndSmooth;
+      pieces[k]->style |= kOutlineStartSmooth;
+    }
+  }
+  for (OutlineCurveBezier* piece : pieces) piece->Initialize();
+  group->Initialize();
+  return group;
 }
 
 bool OutlineCurveBezier::NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit,

@@ -34,6 +34,10 @@ class OutlineCurve : public Outline {
   std::vector<XYZ> ControlPoints();
   // Replaces the control points (written in the curve's dimension).
   void SetControlPoints(std::span<const XYZ> controls);
+  // A new curve of the same kind under `parent` through a copy of the
+  // control points (3D when this one is), initialised.
+  virtual OutlineCurve* MakeCopyInCurve(NamedObject* parent) = 0;
+
   // Control point i; (0, 0, 0) outside the points.
   XYZ GetPoint(int i);
   // The step + 1 points of one cubic section (rows: its four geometry rows)
@@ -51,6 +55,9 @@ class OutlineCurve : public Outline {
   // The first control point within the tolerance in x and in y (moved by
   // `matrix` when given): status 512 and its index, −3 for the last point.
   bool ControlPointHit(float x, float y, float tolerance, const Matrix4* matrix, int& node, unsigned long& status);
+  // The copy of MakeCopyInCurve, made as a T.
+  template <typename T>
+  OutlineCurve* CopyAs(NamedObject* parent);
   // Applies `change` to every control point, then drops the caches.
   template <typename Change>
   void ChangeControlPoints(Change change);
@@ -61,6 +68,7 @@ class OutlineCurve : public Outline {
 class OutlineCurveLine : public OutlineCurve {
  public:
   OutlineCurveLine(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindLine; }
   bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
                      unsigned long& status, const Matrix4* matrix) override;
@@ -75,8 +83,14 @@ class OutlineCurveLine : public OutlineCurve {
 class OutlineCurveBezier : public OutlineCurve {
  public:
   OutlineCurveBezier(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindBezier; }
   int PointNumber() override;
+  // With `asGroup` and more than one section: a single-stroke group of one
+  // Bezier a section, the pieces of a smooth join (the shared anchor
+  // between its two handles) marked EndSmooth and StartSmooth. Otherwise a
+  // copy.
+  Outline* ToBezier(NamedObject* parent, bool asGroup);
   // A handle that follows a hit anchor wins when it is also within reach.
   bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
                      unsigned long& status, const Matrix4* matrix) override;
@@ -123,6 +137,7 @@ class OutlineCurveBSpline : public OutlineSpline {
   static constexpr int kCubic = 3;
   static constexpr int kQuadratic = 2;
   OutlineCurveBSpline(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindBSpline; }
 
   int splineKind = kCubic;
@@ -137,6 +152,7 @@ class OutlineCurveBSpline : public OutlineSpline {
 class OutlineCurveCatmull : public OutlineSpline {
  public:
   OutlineCurveCatmull(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindCatmull; }
 
  protected:
@@ -149,6 +165,7 @@ class OutlineCurveCatmull : public OutlineSpline {
 class OutlineCurveHermite : public OutlineCurve {
  public:
   OutlineCurveHermite(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   void Clearance() override;
   void WhenAttributeChanged(void* field) override;
   int CurveType() override { return kOutlineKindHermite; }

@@ -197,4 +197,34 @@ TEST_F(OutlineCurvesTest, NodeHitsReportControlPointsAndSections) {
   EXPECT_FALSE(HitNode(Make<OutlineCurveHermite>({}), 0, 0).hit);
 }
 
+TEST_F(OutlineCurvesTest, ABezierChainSplitsIntoSmoothlyJoinedPieces) {
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {5, 0, 0}, {6, 0, 0}});
+  auto* group = dynamic_cast<OutlineGroup*>(bezier->ToBezier(holder, true));
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->IsSingleStroke());
+  const std::vector<Outline*> pieces = OutlineChildren(group);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0]->style, uint32_t(kOutlineEndSmooth));
+  EXPECT_EQ(pieces[1]->style, uint32_t(kOutlineStartSmooth));
+  EXPECT_EQ(dynamic_cast<OutlineCurveBezier*>(pieces[1])->ControlPoints().front(), (XYZ{3, 1, 0}));
+  auto* copy = dynamic_cast<OutlineCurveBezier*>(bezier->ToBezier(holder, false));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->ControlPoints(), bezier->ControlPoints());
+}
+
+TEST_F(OutlineCurvesTest, CopiesKeepTheKindAndTheDimension) {
+  auto* spline = new OutlineCurveBSpline(nullptr, holder);
+  spline->style |= kOutline3D;
+  spline->SetControlPoints(std::vector<XYZ>{{0, 0, 1}, {1, 0, 2}});
+  auto* copy = dynamic_cast<OutlineCurveBSpline*>(spline->MakeCopyInCurve(holder));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->Is3D());
+  EXPECT_EQ(copy->ControlPoints(), spline->ControlPoints());
+  auto* line = dynamic_cast<OutlineCurveLine*>(spline->ToLine(holder));
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->Is3D());
+  EXPECT_EQ(line->PointNumber(), spline->InternalPointNumber());
+  EXPECT_EQ(Make<OutlineCurveBSpline>({{1, 1, 0}})->ToLine(holder), nullptr);
+}
+
 }  // namespace
