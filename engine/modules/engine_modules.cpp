@@ -2,11 +2,13 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/vector/vector_module.h"
 
 namespace {
 
 constexpr EngineModule kEngineModules[] = {
     kDrawingModule,
+    kVectorModule,
     kAnimationModule,
 };
 

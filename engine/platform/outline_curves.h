@@ -1,43 +1,184 @@
-// Vector outlines as objects: a group holds closed contours, each made of
-// straight-line and B-spline curves whose points are x, y pairs in logical
-// units. Outline characters, vector shapes and extrusions read them.
+// Outlines defined by a stream of control points (script "points", in the
+// curve's dimension) and the curve kinds made of them: straight lines,
+// cubic Bezier chains, uniform cubic B-splines (and the quadratic splines of
+// glyph outlines), Catmull-Rom splines through their points and Hermite
+// curves with a tangent a point. The editing transforms act on the control
+// points; the generated points follow on the next request.
 #pragma once
 
+#include <span>
 #include <vector>
 
-#include "engine/core/geo_types.h"
-#include "engine/script/objects/named_object.h"
+#include "engine/geometry/cubic_curve.h"
+#include "engine/geometry/path_measure.h"
+#include "engine/platform/outline.h"
 
-// The object flags every made outline group carries.
-constexpr unsigned long kOutlineGroupFlags = 0x1800;
-
-// A curve of an outline: its points, filled by its maker before Initialize.
-class OutlineCurve : public NamedObject {
+class OutlineCurve : public Outline {
  public:
   OutlineCurve(unsigned long classId, const char* name, NamedObject* parent);
 
-  std::vector<XY> points;
+  void Clearance() override;
+  void WhenAttributeChanged(void* field) override;
+  int PointNumber() override;
+  float CurveLength() override;
+  XYWH BoundRect(int mode) override;
+  void Transform(const Matrix3& m) override;
+  void Transform(const Matrix4& m) override;
+  void Translate(float dx, float dy) override;
+  void ScaleAtOrigin(float sx, float sy, float sz) override;
+  void HFlip(float axis) override;
+  void VFlip(float axis) override;
+  void DirectionReverse() override;
+
+  // The control points as 3D points (z 0 for a 2D curve).
+  std::vector<XYZ> ControlPoints();
+  // Replaces the control points (written in the curve's dimension).
+  void SetControlPoints(std::span<const XYZ> controls);
+  // A new curve of the same kind under `parent` through a copy of the
+  // control points (3D when this one is), initialised.
+  virtual OutlineCurve* MakeCopyInCurve(NamedObject* parent) = 0;
+
+  // Control point i; (0, 0, 0) outside the points.
+  XYZ GetPoint(int i);
+  // The step + 1 points of one cubic section (rows: its four geometry rows)
+  // as a stream of the curve's dimension, moved by `matrix` when given.
+  OwnedGeoStream SectionPoints(const CubicBasis& basis, const XYZ (&rows)[4], const Matrix4* matrix);
+
+  void* points = nullptr;  // script "points": a Floats block, owned
+
+ protected:
+  // The flips asked for by the style bits VFlip and HFlip, about the middle
+  // of the control points' extent; the bits are cleared.
+  void ApplyPendingFlips();
+  // Called with the axis of each flip, for kinds with points of their own.
+  virtual void FlipExtras(bool /*vertical*/, float /*axis*/) {}
+  // The first control point within the tolerance in x and in y (moved by
+  // `matrix` when given): status 512 and its index, −3 for the last point.
+  bool ControlPointHit(float x, float y, float tolerance, const Matrix4* matrix, int& node, unsigned long& status);
+  // The copy of MakeCopyInCurve, made as a T.
+  template <typename T>
+  OutlineCurve* CopyAs(NamedObject* parent);
+  // Applies `change` to every control point, then drops the caches.
+  template <typename Change>
+  void ChangeControlPoints(Change change);
 };
 
-// An outline whose children are outlines.
-class OutlineGroup : public OutlineCurve {
- public:
-  OutlineGroup(const char* name, NamedObject* parent);
-};
-
-// Straight lines through the points (script class "Line").
+// Straight segments through the control points, `step` points a segment
+// (script classes "Line" and "Line3D").
 class OutlineCurveLine : public OutlineCurve {
  public:
   OutlineCurveLine(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
+  int CurveType() override { return kOutlineKindLine; }
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
+
+ protected:
+  OwnedGeoStream BuildInterPoints() override;
 };
 
-// A B-spline through the points; kind 2 is quadratic: every point but the
-// first and last is an off-curve control, and between two controls the
-// curve passes their middle.
-class OutlineCurveBSpline : public OutlineCurve {
+// A chain of cubic sections: anchor, handle, handle, anchor, … (script
+// classes "Bezier" and "Bezier3D"). Only the longest prefix of 3k + 1
+// points is used.
+class OutlineCurveBezier : public OutlineCurve {
  public:
+  OutlineCurveBezier(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
+  int CurveType() override { return kOutlineKindBezier; }
+  int PointNumber() override;
+  // With `asGroup` and more than one section: a single-stroke group of one
+  // Bezier a section, the pieces of a smooth join (the shared anchor
+  // between its two handles) marked EndSmooth and StartSmooth. Otherwise a
+  // copy.
+  Outline* ToBezier(NamedObject* parent, bool asGroup);
+  // A handle that follows a hit anchor wins when it is also within reach.
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
+
+ protected:
+  OwnedGeoStream BuildInterPoints() override;
+};
+
+// The B-spline and the Catmull-Rom spline: both may carry a phantom point
+// before the first and after the last control point.
+class OutlineSpline : public OutlineCurve {
+ public:
+  using OutlineCurve::OutlineCurve;
+  void WhenAttributeChanged(void* field) override;
+  XYWH BoundRect(int mode) override;
+  void Transform(const Matrix3& m) override;
+  using OutlineCurve::Transform;
+  void ScaleAtOrigin(float sx, float sy, float sz) override;
+  // Control points, then the start point (node −1) and the end point
+  // (node −2), then the sections (status 2, node the section).
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
+
+  static bool IsSet(const XYZ& p) {
+    return p.x != kUnsetCoordinate && p.y != kUnsetCoordinate && p.z != kUnsetCoordinate;
+  }
+
+  XYZ startPoint = kUnsetPoint;  // script "start_point"
+  XYZ endPoint = kUnsetPoint;    // script "end_point"
+
+ protected:
+  void FlipExtras(bool vertical, float axis) override;
+  // The spline of the curve's basis through the control points.
+  std::vector<XYZ> SampleControlPoints(const std::vector<XYZ>& controls);
+  virtual const CubicBasis& Basis() const = 0;
+};
+
+// The uniform cubic B-spline (script classes "BSpline" and "BSpline3D"):
+// it approaches its control points. Glyph outlines make quadratic ones:
+// every point but the first and the last is an off-curve control, and
+// between two controls the curve passes their middle.
+class OutlineCurveBSpline : public OutlineSpline {
+ public:
+  static constexpr int kCubic = 3;
   static constexpr int kQuadratic = 2;
   OutlineCurveBSpline(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
+  int CurveType() override { return kOutlineKindBSpline; }
 
-  int splineKind = kQuadratic;
+  int splineKind = kCubic;
+
+ protected:
+  OwnedGeoStream BuildInterPoints() override;
+  const CubicBasis& Basis() const override;
+};
+
+// The Catmull-Rom spline through its control points (script classes
+// "Curve" and "Curve3D").
+class OutlineCurveCatmull : public OutlineSpline {
+ public:
+  OutlineCurveCatmull(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
+  int CurveType() override { return kOutlineKindCatmull; }
+
+ protected:
+  OwnedGeoStream BuildInterPoints() override;
+  const CubicBasis& Basis() const override;
+};
+
+// A curve through its control points with a tangent at each (script class
+// "Hermite"); missing tangents are made from the chords and kept.
+class OutlineCurveHermite : public OutlineCurve {
+ public:
+  OutlineCurveHermite(const char* name, NamedObject* parent);
+  OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
+  void Clearance() override;
+  void WhenAttributeChanged(void* field) override;
+  int CurveType() override { return kOutlineKindHermite; }
+  bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
+                     unsigned long& status, const Matrix4* matrix) override;
+
+  void* tangents = nullptr;  // script "tangents": a block of floats, owned
+
+ protected:
+  OwnedGeoStream BuildInterPoints() override;
+
+ private:
+  // One tangent a control point: the given ones, then 0.1 along the chord
+  // from the point before.
+  std::vector<XYZ> CompleteTangents(const std::vector<XYZ>& controls);
 };

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform/blank.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/type_enum.h"
 #include "tests/platform/drawable_script_fixture.h"
@@ -191,6 +193,23 @@ TEST_F(DrawableClassTest, ABlankWithoutClipTakesHitsInsideItsBoxOnly) {
   EXPECT_FLOAT_EQ(b->CheckHitState(1, 0.5f, code, child, nullptr, false), 0);
   EXPECT_EQ(code, kHitCodeHit);
   EXPECT_FLOAT_EQ(b->CheckHitState(3, 0.5f, code, child, nullptr, false), kHitMissDistance);
+  EXPECT_EQ(code, 0u);
+}
+
+// The clip is a real outline: a triangle over half the box.
+TEST_F(DrawableClassTest, ABlankWithAClipOutlineTakesHitsInsideTheOutlineOnly) {
+  ASSERT_EQ(host.Compile("object b: Blank { x = 0; y = 0; width = 2; height = 2; }"), 0);
+  auto* b = dynamic_cast<Blank*>(host.Drawable("b"));
+  ASSERT_NE(b, nullptr);
+  auto* triangle = new OutlineCurveLine(nullptr, b);
+  triangle->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0, 0, 0}});
+  b->clip = triangle;
+  triangle->AddRefObject(b);
+  unsigned long code = 0;
+  NamedDrawingObject* child = nullptr;
+  EXPECT_FLOAT_EQ(b->CheckHitState(0.5f, 0.5f, code, child, nullptr, false), 0);
+  EXPECT_EQ(code, kHitCodeHit);
+  EXPECT_FLOAT_EQ(b->CheckHitState(1.8f, 1.8f, code, child, nullptr, false), kHitMissDistance);
   EXPECT_EQ(code, 0u);
 }
 

@@ -1,11 +1,13 @@
 #include "engine/platform/draw/glyph_outline.h"
 
 #include <optional>
+#include <vector>
 
 #include "engine/geometry/screen_metrics.h"
 #include "engine/os/font.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/platform/outline_group.h"
 
 namespace {
 
@@ -33,37 +35,52 @@ class ContourBuilder {
 
   void AddRecord(const os::OutlineCurve& record, const CellMapping& map) {
     if (record.points.empty()) return;
+    const bool spline = record.kind == os::OutlineCurve::Kind::QSpline;
+    Flush();
     // The group owns its curves.
-    OutlineCurve* curve = nullptr;
-    if (record.kind == os::OutlineCurve::Kind::QSpline)
-      curve = new OutlineCurveBSpline(nullptr, group_);
-    else
-      curve = new OutlineCurveLine(nullptr, group_);
-    curve->points.reserve(record.points.size() + 2);
-    curve->points.push_back(last_);
-    for (const os::FixedPoint& p : record.points) curve->points.push_back(map(p));
-    last_ = curve->points.back();
-    lastIsSpline_ = record.kind == os::OutlineCurve::Kind::QSpline;
-    lastCurve_ = curve;
+    if (spline) {
+      auto* bspline = new OutlineCurveBSpline(nullptr, group_);
+      bspline->splineKind = OutlineCurveBSpline::kQuadratic;
+      curve_ = bspline;
+    } else {
+      curve_ = new OutlineCurveLine(nullptr, group_);
+    }
+    points_.reserve(record.points.size() + 2);
+    points_.push_back(Spatial(last_));
+    for (const os::FixedPoint& p : record.points) points_.push_back(Spatial(map(p)));
+    last_ = XY{points_.back().x, points_.back().y};
+    lastIsSpline_ = spline;
   }
 
   // Back to the start: a spline that ends elsewhere gets a closing line, a
   // line run takes the start point as its last point.
   void Close() {
-    if (!lastCurve_ || last_ == start_) return;
-    if (!lastIsSpline_) {
-      lastCurve_->points.push_back(start_);
-      return;
+    if (curve_ && !(last_ == start_)) {
+      if (!lastIsSpline_) {
+        points_.push_back(Spatial(start_));
+      } else {
+        Flush();
+        curve_ = new OutlineCurveLine(nullptr, group_);
+        points_ = {Spatial(last_), Spatial(start_)};
+      }
     }
-    auto* line = new OutlineCurveLine(nullptr, group_);
-    line->points = {last_, start_};
+    Flush();
   }
 
  private:
+  static XYZ Spatial(XY p) { return XYZ{p.x, p.y, 0.0f}; }
+
+  // Hands the points gathered to the curve they belong to.
+  void Flush() {
+    if (curve_) curve_->SetControlPoints(points_);
+    points_.clear();
+  }
+
   OutlineGroup* group_;
   XY start_;
   XY last_;
-  OutlineCurve* lastCurve_ = nullptr;
+  OutlineCurve* curve_ = nullptr;
+  std::vector<XYZ> points_;
   bool lastIsSpline_ = false;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
-#include "engine/geometry/catmull_rom.h"
+#include "engine/geometry/cubic_curve.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/script/objects/named_object.h"

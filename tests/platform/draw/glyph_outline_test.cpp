@@ -13,6 +13,7 @@
 #include "engine/platform/draw/font_node_fonts.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/platform/outline_group.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -52,7 +53,7 @@ class GlyphOutlineTest : public ::testing::Test {
     high = -1e9f;
     for (OutlineGroup* g : Groups())
       for (OutlineCurve* c : Curves(g))
-        for (const XY& p : c->points) {
+        for (const XYZ& p : c->ControlPoints()) {
           low = std::min(low, p.y);
           high = std::max(high, p.y);
         }
@@ -88,8 +89,8 @@ TEST_F(GlyphOutlineTest, OHasTwoClosedContoursOfLinesAndQuadraticSplines) {
     // The contours end where they start, so each record makes one curve and
     // no closing line is added.
     ASSERT_EQ(curves.size(), source->contours[g].curves.size());
-    const XY start = curves.front()->points.front();
-    XY last = start;
+    const XYZ start = curves.front()->ControlPoints().front();
+    XYZ last = start;
     for (size_t i = 0; i < curves.size(); ++i) {
       const bool spline = source->contours[g].curves[i].kind == os::OutlineCurve::Kind::QSpline;
       auto* bspline = dynamic_cast<OutlineCurveBSpline*>(curves[i]);
@@ -97,10 +98,11 @@ TEST_F(GlyphOutlineTest, OHasTwoClosedContoursOfLinesAndQuadraticSplines) {
       if (bspline) {
         EXPECT_EQ(bspline->splineKind, 2);
       }
-      EXPECT_EQ(curves[i]->points.front(), last) << "each curve starts where the one before it ended";
-      EXPECT_EQ(curves[i]->points.size(), source->contours[g].curves[i].points.size() + 1);
+      const std::vector<XYZ> points = curves[i]->ControlPoints();
+      EXPECT_EQ(points.front(), last) << "each curve starts where the one before it ended";
+      EXPECT_EQ(points.size(), source->contours[g].curves[i].points.size() + 1);
       EXPECT_TRUE(curves[i]->flags & kObjInitialized);
-      last = curves[i]->points.back();
+      last = points.back();
     }
     EXPECT_EQ(last, start);
   }

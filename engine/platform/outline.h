@@ -1,0 +1,215 @@
+// The base of every vector outline: a named object that describes a 2D or
+// 3D path and derives a stream of points from that description. Curves
+// derive them from control points, groups from their outline children. The
+// derived points are cached ("inter points"); a lace outline repeated along
+// every segment may replace them ("draw points"). Every change of the
+// description drops the cache and the next request rebuilds it. Lengths,
+// points at lengths, hit and inside tests and transforms work on the cache.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/geo_types.h"
+#include "engine/geometry/collision/collision_objects.h"
+#include "engine/geometry/geo_stream.h"
+#include "engine/geometry/pen_outline.h"
+#include "engine/script/objects/named_object.h"
+
+struct GeoStreamFree {
+  void operator()(GeoStream* stream) const;
+};
+using OwnedGeoStream = std::unique_ptr<GeoStream, GeoStreamFree>;
+
+// A new stream of the points in `dimension` (2 or 3) floats each; null for
+// no points or more than kMaxCurveSamples.
+OwnedGeoStream GeoStreamOfPoints(std::span<const XYZ> points, int dimension);
+
+// The floats of a script block of floats (the type "Floats", which holds
+// control, edit and tangent points), and a new such block (null for none).
+std::span<float> FloatsOfBlock(void* block);
+void* NewFloatsBlock(std::span<const float> floats);
+
+// Bounds of curves and groups: never thinner than 0.0001, and the union of two.
+XYWH WithLeastOutlineExtent(XYWH box);
+XYWH UniteBounds(const XYWH& a, const XYWH& b);
+
+// Bits of the "style" attribute (the set "OutlineStyle").
+enum OutlineStyleBit : uint32_t {
+  kOutlineHidden = 1u << 0,
+  kOutlineStartSmooth = 1u << 1,
+  kOutlineEndSmooth = 1u << 2,
+  kOutlineSmooth = 1u << 3,
+  kOutline3D = 1u << 4,
+  kOutlinePie = 1u << 5,
+  kOutlineArc = 1u << 6,
+  kOutlineStartSymmetry = 1u << 7,
+  kOutlineEndSymmetry = 1u << 8,
+  kOutlineSymmetry = 1u << 9,
+  kOutlineLogarithmic = 1u << 10,
+  kOutlineSingleStroke = 1u << 11,
+  kOutlineClosePath = 1u << 12,
+  kOutlineXorRegion = 1u << 13,
+  kOutlineVFlip = 1u << 14,
+  kOutlineHFlip = 1u << 15,
+};
+
+// What CurveType() answers for each outline kind.
+enum OutlineKind : int {
+  kOutlineKindPlain = -1,
+  kOutlineKindCatmull = 0,
+  kOutlineKindLine = 1,
+  kOutlineKindBSpline = 3,
+  kOutlineKindHermite = 5,
+  kOutlineKindBezier = 6,
+  kOutlineKindGroup = 8,
+};
+
+// Where the 3D subsystems learn that an outline changed shape: the surface
+// or geometry object that holds it, the objects that refer to it, and the
+// 3D line object that encloses it. Does nothing until those subsystems
+// register their own.
+class OutlineShapeListener {
+ public:
+  virtual ~OutlineShapeListener() = default;
+  // The outline under `parent` (and `parent`'s own parent) changed.
+  virtual void HolderChanged(NamedObject* /*parent*/) {}
+  // An object that holds a counted reference to a changed outline.
+  virtual void ReferrerChanged(NamedObject* /*referrer*/) {}
+  // The encloser of a 3D outline whose attribute changed.
+  virtual void EncloserChanged(NamedObject* /*encloser*/) {}
+};
+OutlineShapeListener& OutlineShapeListeners();
+
+class Outline : public NamedObject, public OutlineInterface {
+ public:
+  Outline(unsigned long classId, const char* name, NamedObject* parent);
+
+  // ---- The model
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  NamedObject* WhenChildAdded(NamedObject* child, unsigned char flag) override;
+  unsigned long ObjTag2() override { return 11; }
+  bool AllowAttrChange(void* field, TaggedValue& value) override;
+  void WhenAttributeChanged(void* field) override;
+
+  virtual int CurveType() { return kOutlineKindPlain; }
+  virtual bool IsSingleStroke() { return true; }
+  // The number of control points (0 for outlines without).
+  virtual int PointNumber() { return 0; }
+  bool Is3D() const { return style & kOutline3D; }
+  int Dimension() const { return Is3D() ? 3 : 2; }
+  void Hide() { style |= kOutlineHidden; }
+  void Show() { style &= ~uint32_t(kOutlineHidden); }
+
+  // A new Line under `parent` through a copy of the points (3D when the
+  // outline is), initialised; null without points.
+  virtual Outline* ToLine(NamedObject* parent);
+
+  // ---- The point pipeline
+  // The derived points, built on the first request; null when there are none.
+  const GeoStream* GetInterPoints();
+  // The inter points, laced when the outline or an enclosing group has a
+  // lace; from then on the laced points are the inter points too.
+  const GeoStream* GetDrawPoints() override;
+  int DrawPointStep() override { return Dimension(); }
+  int InternalPointNumber();
+  // Drops every cache of the outline and of the groups that enclose it.
+  virtual void ClearInternalPoints();
+  void ClearSidePoints();
+  // Tells the object the outline belongs to that its shape changed.
+  void ClearRelated();
+  // Adds the edit points to generated points (resampling them once when
+  // their count differs).
+  void Combine(std::vector<XYZ>& points);
+
+  // The side points of a thick pen along the points (of each stroke of a
+  // group of separate strokes), kept until the points change.
+  void MakeUniformOutlines(const PenShape& pen, bool merge);
+  const GeoStream* LeftSidePoints() const { return leftSidePoints_.get(); }
+  const GeoStream* RightSidePoints() const { return rightSidePoints_.get(); }
+
+  // ---- Measures
+  virtual float CurveLength();
+  float TotalCurveLength();
+  int CalculatePointAtLength(float length, XYZ& point, XYZ& direction);
+  int CalculatePointsAtLength(int count, int first, const float* lengths, XYZ* points, XYZ* directions,
+                              bool lastAtEnd);
+  float CalculateLengthAtPoint(const XYZ& point);
+  // n points spread evenly over the length; none for n below 1 or no length.
+  std::vector<XYZ> GetEvenPoints(int n);
+  void GetInternalDirection(int index, XYZ& direction);
+  // mode 0 and 1: the bounds of the draw points; curves also know 2 (the
+  // control points) and 3 (both).
+  virtual XYWH BoundRect(int mode);
+  XYWH BoundRect() override { return BoundRect(0); }
+  virtual int IsClockwise(float tolerance);
+  static int IsInside(const GeoStream* points, XY point);
+  // The hit word (0, kHitVertex, kHitEdge, with mode not 0 also kHitInside)
+  // with the hit tolerance; status is left alone without points.
+  virtual void HitTest(float x, float y, unsigned long& status, unsigned long mode);
+  uint32_t HitTest(float x, float y, uint32_t interior) override;
+  // 0 with `status` set and `hit` the outline when (x, y) touches or lies
+  // inside it; 100000 with `hit` null otherwise.
+  virtual float HitTest(float x, float y, unsigned long& status, Outline*& hit);
+  // Where (x, y) touches the path within the tolerance: the length along
+  // it, the foot and the direction there.
+  virtual bool EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction);
+  // The same on given points in the outline's dimension (one section of a
+  // curve), measured with the outline's whole length at its end.
+  bool SectionEdgeHitStatus(const GeoStream* points, float x, float y, float tolerance, float& length, XY& hit,
+                            XY& direction);
+  // A control point within the tolerance (status 512, node its index, −3 for
+  // the last) or the curve itself (status 2); the control points are first
+  // transformed by `matrix` when one is given. False for outlines without
+  // control points.
+  virtual bool NodeHitStatus(float /*x*/, float /*y*/, float /*tolerance*/, int& /*node*/, float& /*length*/,
+                             XY& /*hit*/, XY& /*direction*/, unsigned long& /*status*/, const Matrix4* /*matrix*/) {
+    return false;
+  }
+
+  float KnownLength();
+
+  // ---- Transforms of the derived points
+  virtual void Transform(const Matrix3& m);
+  virtual void Transform(const Matrix4& m);
+  virtual void Translate(float dx, float dy);
+  virtual void ScaleAtOrigon(float sx, float sy);
+  virtual void ScaleAtOrigin(float sx, float sy, float sz);
+  virtual void HFlip(float /*axis*/) {}
+  virtual void VFlip(float /*axis*/) {}
+  virtual void DirectionReverse() {}
+
+  int32_t step = 10;          // script "step": sub-points a section
+  int32_t stepLastUsed = 10;  // the step of the cached points
+  uint32_t style = 0;         // script "style", an OutlineStyle set
+  float cachedLength = -1.0f;  // −1: not measured
+  void* editPoints = nullptr;  // script "edit_points": a Floats block, owned
+  NamedObject* lace = nullptr;  // script "lace": a counted reference
+
+ protected:
+  // The kind's own points, in its dimension; none in the base.
+  virtual OwnedGeoStream BuildInterPoints() { return nullptr; }
+  // Applies a stream transform to the cache and the side points.
+  void TransformCache(const Matrix3& m);
+
+  OwnedGeoStream drawPoints_;
+  OwnedGeoStream leftSidePoints_;
+  OwnedGeoStream rightSidePoints_;
+
+ private:
+  OwnedGeoStream LacedPoints(Outline& laceOutline);
+  Outline* FindLace();
+
+  // Whether the lace was laid (or found missing) on the cached points.
+  bool laceLookedFor_ = false;
+};
+
+// The outline of a tree node, or null.
+Outline* OutlineOf(TreeNode* node);
+// Every outline child of `parent`, in order.
+std::vector<Outline*> OutlineChildren(NamedObject* parent);

@@ -1,0 +1,141 @@
+#include "engine/vector/outline_class.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/core/memory.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/platform/outline_group.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+#include "engine/vector/outline_natives.h"
+
+namespace {
+
+// A parameter type by name; "Any" for a type that is not there.
+ObjType* TypeOrAny(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
+}
+
+// A class whose objects are T, with the Outline3D bit for the 3D classes.
+template <typename T, bool kThreeD = false>
+class OutlineFactoryClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    auto* outline = new T(name, parent);
+    if (kThreeD) outline->style |= kOutline3D;
+    return outline;
+  }
+};
+
+// "Outline" makes no objects: scripts make the kinds.
+class OutlineBaseClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+};
+
+// The place of a member inside an outline, measured on one made for the
+// purpose.
+template <typename T, typename Field>
+unsigned OffsetIn(T* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+Value IntValue(int32_t number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+// The default of a phantom point: a block of three unset coordinates,
+// which the field's descriptor owns.
+Value UnsetPointValue() {
+  Value v = ZeroValue();
+  v.p = MemAlloc(sizeof(XYZ));
+  if (v.p) std::memcpy(v.p, &kUnsetPoint, sizeof(XYZ));
+  return v;
+}
+
+void RegisterStyleTypes() {
+  auto* style = new TypeSet("OutlineStyle");
+  const char* const names[] = {"Hidden",    "StartSmooth",   "EndSmooth",   "Smooth",      "Outline3D",   "Pie",
+                               "Arc",       "StartSymmetry", "EndSymmetry", "Symmetry",    "Logarithmic", "SingleStroke",
+                               "ClosePath", "XorRegion",     "VFlip",       "HFlip"};
+  unsigned short bit = 0;
+  for (const char* name : names) style->AddName(name, bit++);
+  auto* kind = new TypeEnum("CurveType");
+  kind->AddName("Curve", 0);
+  kind->AddName("Lines", 1);
+  kind->AddName("StraightLine", 10);
+}
+
+ObjClass* RegisterOutline() {
+  auto* cls = new OutlineBaseClass("Outline", KernelType(kKernelObject));
+  auto* sample = new OutlineGroup(nullptr, nullptr);
+  cls->AddField("step", KernelType(kKernelInt), OffsetIn(sample, &sample->step), IntValue(10), 1);
+  cls->AddField("style", "OutlineStyle", OffsetIn(sample, &sample->style), ZeroValue(), 1);
+  cls->AddField("edit_points", KernelType(kKernelFloats), OffsetIn(sample, &sample->editPoints), ZeroValue(), 1);
+  cls->AddField("lace", cls, OffsetIn(sample, &sample->lace), ZeroValue(), 1);
+  TreeNode::Free(sample);
+  using namespace outline_natives;
+  AddNativeMethods(cls,
+                   {
+                       {"GetPoints2D", "XYScaleStream", GetPoints2D, {{"n", "Int"}}},
+                       {"GetPoints3D", "XYZScaleStream", GetPoints3D, {{"n", "Int"}}},
+                       {"GetBoundRect", "XYWH", GetBoundRect, {}},
+                       {"Length", "Float", Length, {}},
+                       {"Reset", nullptr, Reset, {}},
+                       {"Transform", nullptr, Transform, {{"m", "TM2D"}}},
+                   },
+                   1, TypeOrAny);
+  return cls;
+}
+
+ObjClass* RegisterOutlineCurve(ObjClass* outline) {
+  auto* cls = new OutlineFactoryClass<OutlineCurveLine>("OutlineCurve", outline);
+  auto* sample = new OutlineCurveLine(nullptr, nullptr);
+  cls->AddField("points", KernelType(kKernelFloats), OffsetIn(sample, &sample->points), ZeroValue(), 1);
+  TreeNode::Free(sample);
+  return cls;
+}
+
+void AddPhantomPoints(ObjClass* cls) {
+  auto* sample = new OutlineCurveCatmull(nullptr, nullptr);
+  cls->AddField("start_point", KernelType(kKernelXYZScale), OffsetIn(sample, &sample->startPoint), UnsetPointValue(), 1);
+  cls->AddField("end_point", KernelType(kKernelXYZScale), OffsetIn(sample, &sample->endPoint), UnsetPointValue(), 1);
+  TreeNode::Free(sample);
+}
+
+void RegisterCurveKinds(ObjClass* curve) {
+  new OutlineFactoryClass<OutlineCurveLine>("Line", curve);
+  new OutlineFactoryClass<OutlineCurveLine, true>("Line3D", curve);
+  AddPhantomPoints(new OutlineFactoryClass<OutlineCurveCatmull>("Curve", curve));
+  AddPhantomPoints(new OutlineFactoryClass<OutlineCurveCatmull, true>("Curve3D", curve));
+  auto* hermite = new OutlineFactoryClass<OutlineCurveHermite>("Hermite", curve);
+  auto* sample = new OutlineCurveHermite(nullptr, nullptr);
+  hermite->AddField("tangents", KernelType(kKernelGeoStream), OffsetIn(sample, &sample->tangents), ZeroValue(), 1);
+  TreeNode::Free(sample);
+  AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline>("BSpline", curve));
+  AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline, true>("BSpline3D", curve));
+  new OutlineFactoryClass<OutlineCurveBezier>("Bezier", curve);
+  new OutlineFactoryClass<OutlineCurveBezier, true>("Bezier3D", curve);
+}
+
+}  // namespace
+
+void InitializeOutlineClasses() {
+  if (!g_scriptContext) return;
+  ObjType* existing = g_scriptContext->GetObjectClass("Outline");
+  if (existing && existing != KernelType(kKernelVoid)) return;
+  RegisterStyleTypes();
+  ObjClass* outline = RegisterOutline();
+  new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline);
+  RegisterCurveKinds(RegisterOutlineCurve(outline));
+}

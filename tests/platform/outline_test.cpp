@@ -1,0 +1,212 @@
+// The outline model: the point pipeline and its caches, laces, edit points,
+// groups of outlines, attribute changes, and the measures and tests on the
+// generated points.
+#include "engine/platform/outline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry/hit_test.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/script/types/value.h"
+#include "tests/platform/outline_fixture.h"
+
+namespace {
+
+using testing_support::OutlineTest;
+using OutlineModelTest = OutlineTest;
+
+TEST_F(OutlineModelTest, APlainOutlineHasNoPointsAndOnePixelBounds) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  EXPECT_EQ(group->GetDrawPoints(), nullptr);
+  EXPECT_EQ(group->InternalPointNumber(), 0);
+  const float pixel = GetScreenMetrics().pixelUnit[0];
+  EXPECT_EQ(group->Outline::BoundRect(0), (XYWH{0, 0, pixel, pixel}));
+  EXPECT_FLOAT_EQ(group->CurveLength(), 0);
+}
+
+TEST_F(OutlineModelTest, ALaceIsLaidAlongEverySegment) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {2, 0, 0}, {2, 3, 0}});
+  auto* pattern = Make<OutlineCurveLine>({{0, 0, 0}, {0.5f, 1, 0}, {1, 0, 0}});
+  line->lace = pattern;
+  const std::vector<XYZ> laced = DrawPoints(line);
+  ASSERT_EQ(laced.size(), 6u);
+  EXPECT_EQ(laced[1], (XYZ{1, 1, 0}));
+  EXPECT_NEAR(laced[4].x, 1, 1e-5) << "turned a quarter onto the second segment";
+  EXPECT_NEAR(laced[4].y, 1.5f, 1e-5);
+  // The laced points stand for the inter points from now on.
+  EXPECT_EQ(InterPoints(line).size(), 6u);
+  line->lace = nullptr;
+}
+
+TEST_F(OutlineModelTest, ALaceAlongMinusXTurnsByAHalfTurn) {
+  auto* line = Make<OutlineCurveLine>({{2, 0, 0}, {0, 0, 0}});
+  auto* pattern = Make<OutlineCurveLine>({{0, 0, 0}, {0.5f, 1, 0}, {1, 0, 0}});
+  line->lace = pattern;
+  const std::vector<XYZ> laced = DrawPoints(line);
+  ASSERT_EQ(laced.size(), 3u);
+  EXPECT_NEAR(laced[1].x, 1, 1e-5);
+  EXPECT_NEAR(laced[1].y, -1, 1e-5);
+  line->lace = nullptr;
+}
+
+TEST_F(OutlineModelTest, ALaceTooThinIsIgnored) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {2, 0, 0}});
+  auto* pattern = Make<OutlineCurveLine>({{0, 0, 0}, {0.00005f, 1, 0}});
+  line->lace = pattern;
+  EXPECT_EQ(DrawPoints(line), (std::vector<XYZ>{{0, 0, 0}, {2, 0, 0}}));
+  line->lace = nullptr;
+}
+
+TEST_F(OutlineModelTest, ALaceOnAGroupAppliesToItsMembersButIsNoMember) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  auto* inner = new OutlineGroup(nullptr, group);
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {2, 0, 0}}, inner);
+  auto* pattern = Make<OutlineCurveLine>({{0, 0, 0}, {0.5f, 1, 0}, {1, 0, 0}}, group);
+  group->lace = pattern;
+  EXPECT_EQ(group->InternalPointNumber(), 2) << "the group's own points leave its lace out";
+  EXPECT_EQ(DrawPoints(line).size(), 3u);
+  group->lace = nullptr;
+}
+
+TEST_F(OutlineModelTest, EditPointsAreResampledOnceAndAdded) {
+  auto* curve = Make<OutlineCurveCatmull>({{0, 0, 0}, {4, 0, 0}});
+  curve->step = 2;
+  curve->editPoints = NewFloatsBlock(std::vector<float>{7});
+  const std::vector<XYZ> moved = InterPoints(curve);
+  ASSERT_EQ(moved.size(), 3u);
+  EXPECT_FLOAT_EQ(moved[0].x, 7) << "a single edit value moves the first float only";
+  EXPECT_FLOAT_EQ(moved[1].y, 0);
+  EXPECT_EQ(FloatsOfBlock(curve->editPoints).size(), 6u) << "kept resampled";
+}
+
+TEST_F(OutlineModelTest, ASingleStrokeClosedGroupGetsOneMorePoint) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  group->style = kOutlineSingleStroke | kOutlineClosePath;
+  Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}}, group);
+  Make<OutlineCurveLine>({{10, 0, 0}, {10, 10, 0}}, group);
+  const std::vector<XYZ> points = InterPoints(group);
+  ASSERT_EQ(points.size(), 5u);
+  EXPECT_EQ(points.back(), (XYZ{0, 0, 0}));
+  EXPECT_FLOAT_EQ(group->CurveLength(), 10 + 10 + std::sqrt(200.0f));
+  group->style = 0;
+  group->ClearInternalPoints();
+  EXPECT_EQ(group->InternalPointNumber(), 4);
+  EXPECT_FLOAT_EQ(group->CurveLength(), 20) << "separate strokes add up";
+}
+
+TEST_F(OutlineModelTest, AChangeOfAMemberDropsTheGroupsPoints) {
+  auto* outer = new OutlineGroup(nullptr, holder);
+  auto* inner = new OutlineGroup(nullptr, outer);
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {1, 0, 0}}, inner);
+  outer->Initialize();
+  inner->Initialize();
+  EXPECT_EQ(outer->InternalPointNumber(), 2);
+  line->step = 2;
+  line->WhenAttributeChanged(&line->step);
+  EXPECT_EQ(outer->InternalPointNumber(), 3);
+}
+
+TEST_F(OutlineModelTest, TheStyleRefusesItsOwnValueAndASwitchOfDimension) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {1, 0, 0}});
+  TaggedValue value;
+  value.value.u = 0;
+  EXPECT_FALSE(line->AllowAttrChange(&line->style, value)) << "the current value";
+  value.value.u = kOutline3D;
+  EXPECT_FALSE(line->AllowAttrChange(&line->style, value));
+  value.value.u = kOutlineClosePath;
+  EXPECT_TRUE(line->AllowAttrChange(&line->style, value));
+}
+
+TEST_F(OutlineModelTest, PointsAtLengthsOnACurve) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {50, 0, 0}});
+  const float lengths[] = {1, 2, 99};
+  XYZ points[3] = {};
+  XYZ directions[3] = {};
+  EXPECT_EQ(line->CalculatePointsAtLength(3, 0, lengths, points, directions, false), -1);
+  EXPECT_EQ(points[1], (XYZ{2, 0, 0}));
+  EXPECT_EQ(points[2], kUnsetPoint);
+  XYZ point{};
+  XYZ direction{};
+  EXPECT_EQ(line->CalculatePointAtLength(25, point, direction), 0);
+  EXPECT_EQ(point, (XYZ{25, 0, 0}));
+  EXPECT_FLOAT_EQ(line->CalculateLengthAtPoint(XYZ{49, 1, 0}), 50);
+  const std::vector<XYZ> even = line->GetEvenPoints(3);
+  EXPECT_EQ(even, (std::vector<XYZ>{{0, 0, 0}, {25, 0, 0}, {50, 0, 0}}));
+  EXPECT_TRUE(line->GetEvenPoints(0).empty());
+}
+
+TEST_F(OutlineModelTest, PointsAtLengthsOnSeparateStrokesGoToEachStroke) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}}, group);
+  Make<OutlineCurveLine>({{0, 5, 0}, {10, 5, 0}}, group);
+  const float lengths[] = {5, 15};
+  XYZ points[2] = {};
+  XYZ directions[2] = {};
+  group->CalculatePointsAtLength(2, 0, lengths, points, directions, false);
+  EXPECT_EQ(points[0], (XYZ{5, 0, 0}));
+  EXPECT_EQ(points[1], (XYZ{5, 5, 0}));
+}
+
+TEST_F(OutlineModelTest, OrientationInsideAndHitTests) {
+  auto* square = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}});
+  EXPECT_EQ(square->IsClockwise(0.1f), 1);
+  square->DirectionReverse();
+  EXPECT_EQ(square->IsClockwise(0.1f), -1);
+  EXPECT_EQ(Outline::IsInside(square->GetInterPoints(), XY{0, 0}), -1) << "on a vertex";
+  EXPECT_EQ(Outline::IsInside(square->GetInterPoints(), XY{0, 5}), 0) << "on an edge";
+  EXPECT_EQ(Outline::IsInside(square->GetInterPoints(), XY{5, 5}), 1);
+  EXPECT_EQ(square->HitTest(5, 5, 1u), kHitInside);
+  EXPECT_EQ(square->HitTest(5, 5, 0u), 0u);
+  EXPECT_EQ(square->HitTest(20, 5, 1u), 0u);
+}
+
+TEST_F(OutlineModelTest, TransformsMoveTheCachedPoints) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  group->style = kOutlineSingleStroke;
+  Make<OutlineCurveLine>({{0, 0, 0}, {1, 0, 0}}, group);
+  Matrix3 m = {{2, 0, 1}, {0, 2, 0}, {0, 0, 1}};
+  group->Transform(m);
+  EXPECT_EQ(InterPoints(group), (std::vector<XYZ>{{1, 0, 0}, {3, 0, 0}}));
+  group->ScaleAtOrigon(1, 3);
+  group->Translate(0, 1);
+  EXPECT_EQ(InterPoints(group), (std::vector<XYZ>{{1, 1, 0}, {3, 1, 0}}));
+}
+
+TEST_F(OutlineModelTest, PenSidesFollowThePointsUntilTheyChange) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  PenShape pen;
+  pen.halfWidth = 1;
+  line->MakeUniformOutlines(pen, true);
+  ASSERT_NE(line->LeftSidePoints(), nullptr);
+  EXPECT_EQ(PathPoint(line->LeftSidePoints(), 2, 1), (XYZ{11, -1, 0}));
+  EXPECT_EQ(PathPoint(line->RightSidePoints(), 2, 1), (XYZ{9, 1, 0}));
+  line->Translate(1, 0);
+  EXPECT_EQ(line->LeftSidePoints(), nullptr);
+  auto* group = new OutlineGroup(nullptr, holder);
+  auto* member = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}}, group);
+  group->MakeUniformOutlines(pen, true);
+  EXPECT_NE(member->LeftSidePoints(), nullptr) << "separate strokes each get their sides";
+}
+
+TEST_F(OutlineModelTest, AGroupAnswersItsFirstHitMemberOrNone) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, group);
+  auto* second = Make<OutlineCurveLine>({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}, {20, 0, 0}}, group);
+  unsigned long status = 0;
+  Outline* hit = nullptr;
+  EXPECT_FLOAT_EQ(group->HitTest(25, 5, status, hit), 0);
+  EXPECT_EQ(hit, second);
+  EXPECT_EQ(status & kHitInside, kHitInside);
+  EXPECT_FLOAT_EQ(group->HitTest(15, 5, status, hit), 100000);
+  EXPECT_EQ(hit, nullptr);
+  float length = 0;
+  XY foot{};
+  XY direction{};
+  EXPECT_TRUE(group->EdgeHitStatus(30.1f, 5, 0.5f, length, foot, direction));
+  EXPECT_FLOAT_EQ(length, 15);
+  EXPECT_FALSE(group->EdgeHitStatus(100000, 5, 0.5f, length, foot, direction));
+}
+
+}  // namespace
