@@ -165,6 +165,7 @@ void AppContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions || exceptionReportOpen_) return;
   exceptionReportOpen_ = true;
   runTimeErrorReported = true;
+  LogException(object);
   const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr), nullptr);
   exceptionReportOpen_ = false;
   if (action == kReportQuitNow || action == kReportCloseQuit) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/core/text_utils.h"
 #include "engine/script/compiler/error_list.h"
@@ -120,8 +121,13 @@ std::optional<std::vector<std::string>> ReadReportLines(const char* path) {
 
 void ScriptContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions) return;
+  std::fprintf(stderr, "Run-time Script Exception Report: %s\n", LogException(object).c_str());
+}
+
+std::string ScriptContext::LogException(NamedObject* object) {
   std::string text = kExceptionText;
   if (object && !object->IsAnonymous()) text += std::string(" (in \"") + object->Name() + "\")";
+  if (!runTimeFault_.empty()) text += ": " + std::exchange(runTimeFault_, {});
   const char* root = SystemPath();
   if (root && root[0]) {
     std::lock_guard<std::mutex> lock(errorLogMutex);
@@ -129,7 +135,7 @@ void ScriptContext::ReportException(NamedObject* object) {
     std::filesystem::create_directories(WorkFolder(root), ignored);
     AppendFile(ErrorLogPath(root), "Run-time Script Exception Report: " + text + "\n");
   }
-  std::fprintf(stderr, "Run-time Script Exception Report: %s\n", text.c_str());
+  return text;
 }
 
 void ScriptContext::DynamicReportError(const char* path, NamedObject*) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core_context.h"
@@ -90,6 +91,12 @@ class ScriptContext : public CoreContext {
   // exist, to standard error and the error log. Nothing while quitting or
   // after the user chose to ignore all exceptions.
   virtual void ReportException(NamedObject* object);
+  // What a failed evaluation found wrong (an index outside its collection),
+  // told with the next report of an unhandled failure.
+  void NoteRunTimeFault(std::string fault) { runTimeFault_ = std::move(fault); }
+  // Appends the report of an unhandled failure in `object` to the error log,
+  // naming the object and the fault noted last (then forgotten); the text.
+  std::string LogException(NamedObject* object);
   // Shows the run-time error report of the error log `path` (script text
   // compiled while the application runs) for `object`: standard error.
   virtual void DynamicReportError(const char* path, NamedObject* object);
@@ -214,6 +221,7 @@ class ScriptContext : public CoreContext {
   std::unique_ptr<VNameTable> errorNameTable;
 
  private:
+  std::string runTimeFault_;
   struct SavedScripts {
     List<ObjScript*> scripts;
     LinkNode<ObjScript*>* cursor = nullptr;

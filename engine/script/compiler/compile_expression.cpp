@@ -202,9 +202,15 @@ NamedObject* SYCompiler::AssignOpExpr(NamedObject* target, const char* op) {
   ObjType* type = StaticType(target);
   ObjType* saved = expectedType;
   if (type->IsCustomized()) expectedType = type;
+  // A value that failed with an error of its own (a call's argument) is
+  // reported once, by that error.
+  const ErrorList* errors = lexer.Errors();
+  const int before = errors ? errors->Errors() : 0;
   NamedObject* value = Expression(type, 12);
   expectedType = saved;
-  if (!value || (value->IsExpr() && static_cast<ObjExpr*>(value)->IsClass())) Error("TypeMismatch");
+  const bool reported = errors && errors->Errors() != before;
+  if ((!value && !reported) || (value && value->IsExpr() && static_cast<ObjExpr*>(value)->IsClass()))
+    Error("TypeMismatch");
   NamedObject* assign = NewAssign(currentScope, op, target, value);
   Adopt(assign);
   return assign;

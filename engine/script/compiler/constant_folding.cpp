@@ -45,9 +45,33 @@ ObjType* NullType() {
 }
 
 // Frees the values gathered for a sequence.
-void ClearValues(std::vector<TaggedValue>& values) {
-  for (TaggedValue& v : values) v.Clearance();
-  values.clear();
+// One value of a sequence constant and how many elements it gives.
+struct ValueRun {
+  TaggedValue value;
+  unsigned long count;
+};
+
+void ClearRuns(std::vector<ValueRun>& runs) {
+  for (ValueRun& run : runs) run.value.Clearance();
+  runs.clear();
+}
+
+// Stores a run at `data`, elements of `element` type `size` bytes apart,
+// and gives up its value. An element whole in its bytes is stored once and
+// its bytes repeated; any other element gets a copy of its own.
+void StoreRun(ObjType* element, char* data, size_t size, ValueRun& run) {
+  if (IsPlainElement(element)) {
+    element->SetInstanceValue(data, run.value, nullptr);
+    for (unsigned long i = 1; i < run.count; ++i) std::memcpy(data + i * size, data, size);
+    return;
+  }
+  for (unsigned long i = 0; i + 1 < run.count; ++i) {
+    TaggedValue copy(run.value.tag, ZeroValue());
+    DeepCopy(copy, run.value);
+    element->SetInstanceValue(data + i * size, copy, nullptr);
+    copy.Clearance();
+  }
+  element->SetInstanceValue(data + (run.count - 1) * size, run.value, nullptr);
 }
 
 }  // namespace
@@ -437,13 +461,16 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
   if (Sym() != kSymLParen) return -1;
   LexicaStatus status;
   lexer.GetStatus(status);
-  std::vector<TaggedValue> values;
+  // Each value is kept once with its repetition count: a short text may
+  // ask for the most elements a constant holds.
+  std::vector<ValueRun> runs;
   unsigned long count = 0;
   bool failed = false;
   NextSym();
   while (Sym() != kSymRParen && Sym() != kSymEnd) {
-    ObjType* type =
-        element == Kernel(kKernelAny) && !values.empty() && values.front().Type() ? values.front().Type() : element;
+    ObjType* type = element == Kernel(kKernelAny) && !runs.empty() && runs.front().value.Type()
+                        ? runs.front().value.Type()
+                        : element;
     TaggedValue value;
     NamedObject* node = nullptr;
     const int read = folding ? ExpressionValue(type, value, node, 12, false) : ConstantValue(type, value);
@@ -465,15 +492,9 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
     }
     // Values beyond the fixed count or the cap of constant streams are not kept.
     repeat = std::min(repeat, count < fixed ? fixed - count : 0ul);
-    for (unsigned long i = 0; i < repeat; ++i) {
-      TaggedValue copy(value.tag, ZeroValue());
-      if (i + 1 == repeat) {
-        copy = value;
-        value = TaggedValue();
-      } else {
-        DeepCopy(copy, value);
-      }
-      values.push_back(copy);
+    if (repeat > 0) {
+      runs.push_back({value, repeat});
+      value = TaggedValue();
     }
     count += repeat;
     value.Clearance();
@@ -487,7 +508,7 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
     if (folding) Error("RParentExpected");
   }
   if (failed) {
-    ClearValues(values);
+    ClearRuns(runs);
     if (!folding) {
       lexer.SetStatus(status);
       return -1;
@@ -497,7 +518,7 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
   }
   ObjType* stored = element;
   const bool anyElements = element == Kernel(kKernelAny);
-  if (anyElements && !values.empty() && values.front().Type()) stored = values.front().Type();
+  if (anyElements && !runs.empty() && runs.front().value.Type()) stored = runs.front().value.Type();
   char* data = nullptr;
   Value v = ZeroValue();
   if (isArray) {
@@ -506,14 +527,16 @@ int SYCompiler::ReadSequenceConstant(ObjType* wanted, TaggedValue& out, bool fol
     std::memset(data, 0, bytes);
     v.p = data;
     data += element->HeadOffset();
-  } else if (!values.empty()) {
-    v.p = NewStreamBlock(stored, anyElements, uint32_t(values.size()));
+  } else if (count > 0) {
+    v.p = NewStreamBlock(stored, anyElements, uint32_t(count));
     data = static_cast<char*>(v.p) + (anyElements ? kAnyStreamHeaderSize : kStreamHeaderSize);
   }
   const size_t size = ElementSize(stored);
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (v.p) stored->SetInstanceValue(data + i * size, values[i], nullptr);
-    values[i].Clearance();
+  size_t at = 0;
+  for (ValueRun& run : runs) {
+    if (v.p) StoreRun(stored, data + at * size, size, run);
+    run.value.Clearance();
+    at += run.count;
   }
   out = TaggedValue(wanted, v);
   return 0;

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/eval/obj_expr_name.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_type.h"
@@ -56,6 +59,15 @@ struct Elements {
   uint32_t count = 0;
   char* data = nullptr;
 };
+
+// An index outside its collection fails the evaluation; the report of the
+// failure tells which.
+void NoteIndexOutside(int32_t at, uint32_t count, NamedObject* collection) {
+  if (!g_scriptContext) return;
+  std::string fault = "the index " + std::to_string(at) + " lies outside the " + std::to_string(count) + " elements";
+  if (collection && !collection->IsAnonymous()) fault += std::string(" of \"") + collection->Name() + "\"";
+  g_scriptContext->NoteRunTimeFault(std::move(fault));
+}
 
 bool ViewElements(ObjType* collectionType, void* block, Elements& view) {
   const ValueType kind = collectionType ? collectionType->GetValueType() : kValueVoid;
@@ -639,6 +651,7 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   holder = expr->EvaluateName(env, name, attribute);
   if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
       !ViewElements(type, block, view) || !view.type || uint32_t(at) >= view.count) {
+    if (view.type && uint32_t(at) >= view.count) NoteIndexOutside(at, view.count, name);
     lastElementType = nullptr;
     result = EvalFailed;
     return true;
@@ -667,8 +680,11 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
     TaggedValue again;
     collection->Evaluate(env, again, 0);
     lastElementType = nullptr;
-    if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p || !view.type || uint32_t(at) >= view.count)
+    if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p || !view.type) return EvalFailed;
+    if (uint32_t(at) >= view.count) {
+      NoteIndexOutside(at, view.count, collection);
       return EvalFailed;
+    }
     LoadElement(view, ElementAt(view, uint32_t(at)), out);
     return 0;
   }
@@ -678,6 +694,8 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
   if (view.type && uint32_t(at) < view.count) {
     LoadElement(view, ElementAt(view, uint32_t(at)), out);
     result = 0;
+  } else if (view.type) {
+    NoteIndexOutside(at, view.count, collection);
   }
   lastElementType = nullptr;
   whole.Clearance();
@@ -713,8 +731,12 @@ NamedObject* ObjExprIndex::LocateElement(ObjEnvironment* env, int32_t at, Tagged
   void* block = nullptr;
   Elements view;
   if (!holder || !CollectionOf(collectionName, holder, attribute, type, block) || !block ||
-      !ViewElements(type, block, view) || !view.type || uint32_t(at) >= view.count)
+      !ViewElements(type, block, view) || !view.type)
     return nullptr;
+  if (uint32_t(at) >= view.count) {
+    NoteIndexOutside(at, view.count, collectionName);
+    return nullptr;
+  }
   reference.tag = view.type;
   reference.value.p = ElementAt(view, uint32_t(at));
   return holder;

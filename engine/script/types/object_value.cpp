@@ -87,9 +87,13 @@ void* ObjectValue::RefObjectDeleted(NamedObject* deleted) {
   return &value.value;
 }
 
-void ObjectValue::Clearance() {
+void ObjectValue::ReleaseValue() {
   Release(value);
   value.value = ZeroValue();
+}
+
+void ObjectValue::Clearance() {
+  ReleaseValue();
   ReleaseMeltedClass(std::exchange(keptClass_, nullptr), this);
   ObjExpr::Clearance();
 }

@@ -35,6 +35,8 @@ class ObjectValue : public ObjExpr {
   void* ValueAddress() override { return &value.value; }
   // A held DataShared that is freed is forgotten.
   void* RefObjectDeleted(NamedObject* deleted) override;
+  // Frees the held value; the node stays, without a value.
+  void ReleaseValue();
   void Clearance() override;
 
   unsigned short GetEnum() const { return value.value.w; }

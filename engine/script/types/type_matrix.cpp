@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -112,6 +113,14 @@ int64_t ReadCount(Lexica& lexer) {
   const int64_t count = lexer.IntVal();
   lexer.GetSym();
   return count;
+}
+
+// How many bytes of the current source the lexer read since `start`.
+int64_t TextBytesSince(Lexica& lexer, const LexicaStatus& start) {
+  LexicaStatus now;
+  lexer.GetStatus(now);
+  if (start.textPosition && now.textPosition) return std::max<int64_t>(now.textPosition - start.textPosition, 0);
+  return std::max<int64_t>(now.fileOffset - start.fileOffset, 0);
 }
 
 // The colour the context gives text in windows, for elements a literal leaves out.
@@ -275,15 +284,29 @@ void* TypeMatrix::ReadLiteral(SYCompiler& compiler, bool& headerValid) {
   if (lexer.Sym() != kSymLParen && lexer.Sym() != kSymLBrace) return nullptr;
   if (rows <= 0 || columns <= 0 || rows * columns > kMaxMatrixElements) return nullptr;
   headerValid = true;
+  LexicaStatus start;
+  lexer.GetStatus(start);
+  lexer.GetSym();
+  // The elements grow with what the text gives; the header alone reserves nothing.
+  const int64_t total = rows * columns;
+  std::vector<char> elements;
+  const bool fillWithTextColor = ReadElements(compiler, elements, total);
+  if (lexer.Sym() != kSymEnd) lexer.GetSym();
+  const size_t size = LayoutOf(kind_).element;
+  const auto given = int64_t(elements.size() / size);
+  if (total - given > (TextBytesSince(lexer, start) + 1) * kLeftOutElementsPerTextByte) return nullptr;
   void* block = AllocMatrix(kind_, int(rows), int(columns));
   if (!block) return nullptr;
-  lexer.GetSym();
-  ReadElements(compiler, static_cast<char*>(block) + LayoutOf(kind_).header, rows * columns);
-  if (lexer.Sym() != kSymEnd) lexer.GetSym();
+  char* data = static_cast<char*>(block) + LayoutOf(kind_).header;
+  if (!elements.empty()) std::memcpy(data, elements.data(), elements.size());
+  if (fillWithTextColor) {
+    const RGBA text = WindowTextColor();
+    for (int64_t i = given; i < total; ++i) std::memcpy(data + size_t(i) * size, &text, 3);
+  }
   return block;
 }
 
-void TypeMatrix::ReadElements(SYCompiler& compiler, char* elements, int64_t total) {
+bool TypeMatrix::ReadElements(SYCompiler& compiler, std::vector<char>& elements, int64_t total) {
   Lexica& lexer = compiler.Lexer();
   const size_t size = LayoutOf(kind_).element;
   const bool points = kind_ == MatrixKind::kXY || kind_ == MatrixKind::kXYZ;
@@ -291,24 +314,24 @@ void TypeMatrix::ReadElements(SYCompiler& compiler, char* elements, int64_t tota
   ObjType* component = points ? KernelType(kKernelFloat) : KernelType(kKernelInt);
   const int coordinates = kind_ == MatrixKind::kXYZ ? 3 : kind_ == MatrixKind::kXY ? 2 : 1;
   int64_t filled = 0;
+  std::vector<char> element(size);
   while (filled < total && !AtListEnd(lexer)) {
-    char* element = elements + size_t(filled) * size;
+    std::fill(element.begin(), element.end(), 0);
     const bool parenthesised = points && Accept(lexer, kSymLParen);
     for (int k = 0; k < coordinates && !AtListEnd(lexer); ++k) {
-      ReadComponent(compiler, component, element + size_t(k) * 4, 4);
+      ReadComponent(compiler, component, element.data() + size_t(k) * 4, 4);
       Accept(lexer, kSymComma);
     }
+    elements.insert(elements.end(), element.begin(), element.end());
     ++filled;
     if (parenthesised && !Accept(lexer, kSymRParen)) continue;
     if (Accept(lexer, kSymComma)) continue;
     if (lexer.Sym() != kSymSemicolon) continue;
-    const int64_t repeat = ReadRepeatCount(lexer, false);
-    for (int64_t copies = 1; copies < repeat && filled < total; ++copies, ++filled)
-      std::memcpy(elements + size_t(filled) * size, element, size);
+    const int64_t copies = std::min(ReadRepeatCount(lexer, false), total - filled + 1) - 1;
+    for (int64_t i = 0; i < copies; ++i) elements.insert(elements.end(), element.begin(), element.end());
+    filled += std::max<int64_t>(copies, 0);
   }
-  if (kind_ == MatrixKind::kColor && filled < total && lexer.Sym() != kSymEnd) {
-    const RGBA text = WindowTextColor();
-    for (int64_t i = filled; i < total; ++i) std::memcpy(elements + size_t(i) * size, &text, 3);
-  }
+  const bool fillWithTextColor = kind_ == MatrixKind::kColor && filled < total && lexer.Sym() != kSymEnd;
   SkipToClosing(lexer);
+  return fillWithTextColor;
 }

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/geometry/geo_stream.h"
 #include "engine/script/types/obj_type.h"
 
 // The most elements a matrix may hold (rows × columns, counted in 64 bits).
 constexpr int64_t kMaxMatrixElements = int64_t(1) << 22;
+// The elements a literal leaves out (zeroed or filled) are at most this many
+// per byte of its text: a short text that claims a large matrix gives none.
+constexpr int64_t kLeftOutElementsPerTextByte = 64;
 
 struct IntMatrix {
   int32_t rows;
@@ -64,8 +68,12 @@ class TypeMatrix : public ObjType {
   MatrixKind Kind() const { return kind_; }
 
  private:
+  // The matrix of "[ rows , columns ] ( ... )"; null for a broken header or
+  // a text too short for the size it claims.
   void* ReadLiteral(SYCompiler& compiler, bool& headerValid);
-  void ReadElements(SYCompiler& compiler, char* elements, int64_t total);
+  // Appends up to `total` elements as the text gives them, repeats
+  // included; true when the elements left out take the window-text colour.
+  bool ReadElements(SYCompiler& compiler, std::vector<char>& elements, int64_t total);
 
   MatrixKind kind_;
 };

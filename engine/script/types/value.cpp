@@ -84,6 +84,16 @@ bool HoldsBlocks(ObjType* type, int depth = 0) {
   return false;
 }
 
+}  // namespace
+
+bool IsPlainElement(ObjType* element) {
+  const ValueType kind = KindOf(element);
+  if (IsInlineBlock(kind)) return !HoldsBlocks(element);
+  return kind < kFirstClassCode && IsCopiedByValue(kind);
+}
+
+namespace {
+
 void ClearElement(ObjType* element, char* at) {
   const ValueType kind = KindOf(element);
   if (OwnsElementPointer(kind)) {

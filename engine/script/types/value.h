@@ -198,6 +198,10 @@ constexpr bool IsCopiedByValue(ValueType kind) {
   return kind >= kFirstClassCode || ((kScalars >> kind) & 1);
 }
 
+// Whether an element of the type is whole in its bytes inside a block:
+// numbers, characters, truth values, sets, and tuples and arrays made of
+// elements that hold no blocks. Copying its bytes copies the element.
+bool IsPlainElement(ObjType* element);
 // Frees what a value owns. `embedded` is true for an element stored inside
 // another block (the block itself is then not freed).
 void ClearVal(TypeTag* tag, Value& value, bool embedded);

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/core/core_context.h"
 #include "engine/core/memory.h"
@@ -154,6 +156,24 @@ INSTANTIATE_TEST_SUITE_P(Snippets, CompileAndRun, testing::ValuesIn(kRunCases));
 
 // A handler's names: a local shadows the "$input" argument of the same
 // name, which shadows the owner's member.
+// An index outside its array fails the statement; the report of the block
+// around it names the index, the element count and the array, read or
+// written.
+TEST(CompileAndRunReports, AnIndexOutsideItsArrayIsReportedWithTheIndexAndTheArray) {
+  Compiled compiled(
+      "kids : Object[3]; counts : Int[2];"
+      " func put(): Int { i : Int = 5; { kids[i] = null; } return 1; }"
+      " func get(): Int { i : Int = 2; n : Int = 0; { n = counts[i]; } return n; }");
+  ASSERT_EQ(compiled.Keys(), "");
+  for (const auto& [method, fault] : {std::pair{"put", "the index 5 lies outside the 3 elements of \"kids\""},
+                                       std::pair{"get", "the index 2 lies outside the 2 elements of \"counts\""}}) {
+    testing::internal::CaptureStderr();
+    compiled.RunInt(method);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(shown.find(fault), std::string::npos) << shown;
+  }
+}
+
 TEST(CompileAndRunHandlers, ALocalShadowsAnInputArgumentWhichShadowsTheMember) {
   Compiled compiled(
       "v: Int = 1;"

@@ -47,6 +47,11 @@ const ErrorCase kErrorCases[] = {
     {"a class name as the value of a member", "p = Integers;", "ObjectNameExpected", 1},
     {"a class name as the initial value of a variable", "v: Integers = Integers;", "ObjectNameExpected", 1},
     {"an array of a non-constant size", "n: Int = 3; func run() { v: Int[n]; }", "ArrayIndex", 1},
+    // The call's own error is the one error of the assignment.
+    {"an argument of the wrong type in a call that is assigned",
+     "func f(a: Int): Int { return a; } func run() { n: Int = 0; n = f(\"x\"); }", "TypeMismatch", 1},
+    {"a short hexadecimal number where any value is taken",
+     "func f(a: Any): Int { return 1; } func run() { n: Int = 0; n = f(0x1F); }", "TypeMismatch", 1},
     {"one declaration per kind of statement compiles cleanly",
      "func run(): Int { i: Int = 0; s: String = \"ab\"; n: Int = 0;"
      " for (i = 0; i < 2; i++) n++; while (n > 0) n--; do n++; while (n < 2);"

@@ -34,6 +34,16 @@ const RunCase kCases[] = {
     {"a percentage is coded", "s: GeoScalar = 50%; func run(): Int { if (s == 605000) return 1; return 0; }", 1},
     {"a point stream repeats an element",
      "p: XYStream = ( (0, 0);3, (1, 1) ); func run(): Int { if (p.Length() == 4) return 1; return 0; }", 1},
+    // Runs up to the most elements a constant holds (1 << 20); what lies
+    // beyond is not kept.
+    {"a constant of runs up to the cap",
+     "n: Int[] = ( 7;1000000, 9;100000 ); func run(): Int { "
+     "if (n.Length() == 1048576 && n[999999] == 7 && n[1000000] == 9 && n[1048575] == 9) return 1; return 0; }",
+     1},
+    {"texts of a run are copies of their own",
+     "s: String[] = ( \"a\";3, \"b\" ); func run(): Int { "
+     "if (s.Length() == 4 && s[0] == \"a\" && s[2] == \"a\" && s[3] == \"b\") return 1; return 0; }",
+     1},
 };
 
 class ValueTypeLiteralsTest : public ::testing::TestWithParam<RunCase> {};

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/script/types/kernel_types.h"
 #include "tests/script/types/literal_test_util.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -87,6 +90,37 @@ TEST_F(MatrixTypesTest, BadHeadersAndHugeSizesGiveNoMatrix) {
   XYMatrix* empty = NewXYMatrix(0, 3);
   ASSERT_NE(empty, nullptr);
   MemFree(empty);
+}
+
+// A matrix grows with the elements its text gives: a few bytes that claim
+// millions of elements give no matrix, while a repeat that gives them all
+// makes the whole matrix.
+TEST_F(MatrixTypesTest, AShortTextThatClaimsAHugeMatrixGivesNone) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "class/data");
+  std::ofstream(folder / "class/data/huge.mat") << "IntMatrix [2048, 2048] ( 1 )";
+  std::ofstream(folder / "class/data/open.mat") << "XYZMatrix [2048, 2048] (";
+  host.Context().workingPath = folder.Path();
+  ObjType* xyzMatrix = KernelType(kKernelXYZMatrix);
+  const struct {
+    ObjType* type;
+    const char* text;
+  } claims[] = {{intMatrix, "\"huge.mat\""},          {xyzMatrix, "\"open.mat\""},
+                {intMatrix, "[2048, 2048] ( 1, 2 )"}, {xyMatrix, "[2048, 2048] { }"},
+                {colorMatrix, "[1024, 4096] ( 7 )"}};
+  for (const auto& claim : claims) {
+    Read read;
+    ReadLiteral(claim.type, claim.text, read);
+    EXPECT_EQ(read.answer, 4) << claim.text;
+    EXPECT_EQ(read.value.value.p, nullptr) << claim.text;
+  }
+  Read repeated;
+  ReadLiteral(intMatrix, "[2048, 2048] ( 3;4194303, 4 )", repeated);
+  const std::vector<int32_t> values = Ints(repeated.value);
+  ASSERT_EQ(values.size(), 4194304u);
+  EXPECT_EQ(values.front(), 3);
+  EXPECT_EQ(values[4194302], 3);
+  EXPECT_EQ(values.back(), 4);
 }
 
 TEST_F(MatrixTypesTest, ColourMatricesFillMissingElementsWithTheWindowTextColour) {
