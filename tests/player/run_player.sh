@@ -223,6 +223,10 @@ case "$case" in
     run 0 "$(own owner_name.yobj)"
     expect_written said.txt 'said:String="Desk";'
     ;;
+  app_name)
+    run 0 "$(own app_name.yobj)"
+    expect_written said.txt 'said:String="wym";'
+    ;;
   global_text)
     run 0 "$(own global_text.yobj)"
     expect_written said.txt 'said:String="[]";'

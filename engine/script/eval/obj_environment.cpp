@@ -158,8 +158,10 @@ NamedObject* ResolveExpression(ObjEnvironment* env, ObjExpr* designator, TaggedV
 
 VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
   if (!holder || !name) return nullptr;
+  // A drawable keeps its script members in a holder of their own.
+  NamedObject* controls = holder->GetControlNode(nullptr, nullptr);
   SearchResult found;
-  holder->SearchDown(name->Name(), found);
+  (controls ? controls : holder)->SearchDown(name->Name(), found);
   NamedObject* hit = NamedObjectOf(found.FirstFound());
   return CategoryOf(hit) == kCategoryVariableName ? static_cast<VariableName*>(hit) : nullptr;
 }
