@@ -406,6 +406,42 @@ TEST(CompileAndRunLocals, CallsOfTheOwnMethodTakeNoGlobalLock) {
   EXPECT_EQ(LockEntriesOf(compiled, "many"), LockEntriesOf(compiled, "few"));
 }
 
+// Members read and written through a named object, and those of the
+// object a method runs on, are found again without a search: 2000 rounds
+// take the global lock as often as 10.
+TEST(CompileAndRunLocals, MembersAreReadAndWrittenWithoutTheGlobalLock) {
+  Compiled compiled(
+      "object box : Object { x: Int = 0; func add(k: Int) { x = x + k; } }"
+      " func touch(n: Int): Int { i: Int = 0; box.x = 0;"
+      " for (i = 0; i < n; i++) { box.x += 1; box.add(2); } return box.x; }"
+      " func few(): Int { return touch(10); } func many(): Int { return touch(2000); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt("few"), 30);
+  EXPECT_EQ(compiled.RunInt("many"), 6000);
+  EXPECT_EQ(LockEntriesOf(compiled, "many"), LockEntriesOf(compiled, "few"));
+}
+
+// A member found once is found again when the object's variables change:
+// after the variable is renamed away and another takes its name, both the
+// access through the object and the method running on it read the new one.
+TEST(CompileAndRunLocals, AMemberIsFoundAgainAfterItsVariableIsReplaced) {
+  Compiled compiled(
+      "object box : Object { x: Int = 1; y: Int = 2; func get(): Int { return x; } }"
+      " func run(): Int { return box.x * 10 + box.get(); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 11);
+  EXPECT_EQ(compiled.RunInt(), 11);
+  auto* box = NamedObjectOf(compiled.Root()->MyChild("box"));
+  ASSERT_NE(box, nullptr);
+  auto* x = box->MyChild("x");
+  auto* y = box->MyChild("y");
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  x->Rename("old");
+  y->Rename("x");
+  EXPECT_EQ(compiled.RunInt(), 22);
+}
+
 // Calls of an empty method leave no memory behind.
 TEST(CompileAndRunLocals, ManyCallsLeaveTheMemoryAsItWas) {
   Compiled compiled(
