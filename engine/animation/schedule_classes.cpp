@@ -210,12 +210,12 @@ void RegisterEventDelete(ObjType* event) {
   cls->AddField("obj_name", KernelType(kKernelString), layout.Offset(&EventDelete::objName), ZeroValue(), 1);
 }
 
-unsigned long StartNative(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long StartNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (auto* schedule = dynamic_cast<Schedule*>(self)) schedule->RequestStart();
   return 0;
 }
 
-unsigned long StopNative(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long StopNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (auto* schedule = dynamic_cast<Schedule*>(self)) schedule->StopSchedule();
   return 0;
 }

@@ -37,12 +37,12 @@ ObjType* ClassNamed(const char* name) {
 // Answers as a failed statement does while quitting: the running script
 // ends here instead of going on with the application torn down under it
 // later.
-unsigned long Quit(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long Quit(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   QuitApplication(g_appContext ? dynamic_cast<AppModel*>(g_appContext->appModel) : nullptr);
   return 1;
 }
 
-unsigned long SetFontScale(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long SetFontScale(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   TaggedValue* scale = ValueArg(args, "font_scale");
   if (!scale || !scale->tag || !g_appContext) return 0;
   g_appContext->fontScale = scale->value.f;
@@ -50,7 +50,7 @@ unsigned long SetFontScale(NamedObject*, Dictionary* args, TaggedValue& result, 
   return 0;
 }
 
-unsigned long SetHintDelay(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetHintDelay(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (g_appContext && ValueArg(args, "delay")) g_appContext->hintDelay = uint32_t(IntArg(args, "delay", 0));
   return 0;
 }
@@ -61,33 +61,33 @@ unsigned long LoadOther(NamedObject* self, const char* file) {
   return 0;
 }
 
-unsigned long LoadTitle(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long LoadTitle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   return LoadOther(self, TextArg(args, "file_name"));
 }
 
-unsigned long LoadApp(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long LoadApp(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   return LoadOther(self, TextArg(args, "app_name"));
 }
 
-unsigned long LoadDictionary(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long LoadDictionary(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   if (g_appContext && name) SetObject(result, g_appContext->LoadDictionary(name));
   return 0;
 }
 
-unsigned long OpenDictionary(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long OpenDictionary(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (auto* dictionary = dynamic_cast<Dictionary*>(ObjectArg(args, "dic")); dictionary && g_appContext)
     g_appContext->OpenDictionary(dictionary, true);
   return 0;
 }
 
 // A "Language" argument: its value is the language itself.
-LanguageSpec* LanguageArg(Dictionary* args, const char* name) {
+LanguageSpec* LanguageArg(NativeArguments* args, const char* name) {
   TaggedValue* value = ValueArg(args, name);
   return value && value->tag ? static_cast<LanguageSpec*>(value->value.p) : nullptr;
 }
 
-unsigned long SetNativeLanguage(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long SetNativeLanguage(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   AppModel* application = Application(self);
   LanguageSpec* language = LanguageArg(args, "language");
   if (!application) return 0;
@@ -97,12 +97,12 @@ unsigned long SetNativeLanguage(NamedObject* self, Dictionary* args, TaggedValue
   return 0;
 }
 
-unsigned long SetRefLanguage(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetRefLanguage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (AppModel* application = Application(self)) application->SetReferenceLanguage(LanguageArg(args, "language"));
   return 0;
 }
 
-unsigned long GetDefaultCharSet(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetDefaultCharSet(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   AppModel* application = Application(self);
   ObjType* charSet = ClassNamed("CharSet");
   DynamicString text;
@@ -112,7 +112,7 @@ unsigned long GetDefaultCharSet(NamedObject* self, Dictionary*, TaggedValue& res
   return 0;
 }
 
-unsigned long SetDefaultEncode(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetDefaultEncode(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   AppModel* application = Application(self);
   const auto encode = uint16_t(IntArg(args, "encode", 0));
   if (!application || !g_appContext || encode == g_appContext->charCodeMode) return 0;
@@ -124,7 +124,7 @@ unsigned long SetDefaultEncode(NamedObject* self, Dictionary* args, TaggedValue&
   return 0;
 }
 
-unsigned long SetInterfaceStyle(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetInterfaceStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   AppModel* application = Application(self);
   if (!application || !g_appContext) return 0;
   g_appContext->LoadStyleImages(TextArg(args, "style"), application);
@@ -133,32 +133,32 @@ unsigned long SetInterfaceStyle(NamedObject* self, Dictionary* args, TaggedValue
   return 0;
 }
 
-unsigned long GetInterfaceStyle(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetInterfaceStyle(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (g_appContext) SetObject(result, g_appContext->GetInterfaceStyle(self));
   return 0;
 }
 
-unsigned long GetObjectAtPopup(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetObjectAtPopup(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (g_appContext) SetObject(result, g_appContext->popupMenuTarget);
   return 0;
 }
 
-unsigned long GetPopupOwner(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetPopupOwner(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (g_appContext) SetObject(result, g_appContext->popupMenuOwner);
   return 0;
 }
 
-unsigned long GetPopup(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetPopup(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (g_appContext) SetObject(result, g_appContext->popupMenu);
   return 0;
 }
 
-unsigned long DeletePopup(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long DeletePopup(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (g_appContext) g_appContext->DeletePopMenu();
   return 0;
 }
 
-unsigned long GetRegistry(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetRegistry(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* entry = TextArg(args, "entry");
   const char* group = TextArg(args, "group");
   const char* item = TextArg(args, "item");
@@ -167,7 +167,7 @@ unsigned long GetRegistry(NamedObject*, Dictionary* args, TaggedValue& result, O
   return 0;
 }
 
-unsigned long GetRegistryDic(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetRegistryDic(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetObject(result, LoadRegistry(TextArg(args, "entry"), TextArg(args, "group"), ClassNamed(kMapClass), true));
   return 0;
 }
@@ -193,7 +193,7 @@ NamedObject* NewRegistryMap(Dictionary* registry, const std::string& name) {
   return made;
 }
 
-unsigned long LoadRegistryDic(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long LoadRegistryDic(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* path = TextArg(args, "path");
   const std::optional<std::string> name = PersistentName(TextArg(args, "entry"), TextArg(args, "group"));
   if (!path || !name || !g_appContext) return 0;
@@ -217,7 +217,7 @@ unsigned long LoadRegistryDic(NamedObject*, Dictionary* args, TaggedValue& resul
   return 0;
 }
 
-unsigned long SetRegistry(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetRegistry(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* entry = TextArg(args, "entry");
   const char* group = TextArg(args, "group");
   const char* item = TextArg(args, "item");
@@ -225,7 +225,7 @@ unsigned long SetRegistry(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvir
   return 0;
 }
 
-unsigned long ClearRegistry(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ClearRegistry(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* entry = TextArg(args, "entry");
   const char* group = TextArg(args, "group");
   if (!entry || !group) return 0;
@@ -245,7 +245,7 @@ unsigned long ClearRegistry(NamedObject*, Dictionary* args, TaggedValue&, ObjEnv
   return 0;
 }
 
-unsigned long ChangeDisplaySettings(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ChangeDisplaySettings(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   AppModel* application = Application(self);
   os::Display* display = g_appContext ? g_appContext->display : nullptr;
   int width = IntArg(args, "width", 0);

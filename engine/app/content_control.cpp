@@ -232,7 +232,7 @@ class ContentControlClass : public ObjClass {
 };
 
 template <void (ContentControl::*Step)()>
-unsigned long RunStep(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long RunStep(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (auto* control = dynamic_cast<ContentControl*>(self)) (control->*Step)();
   return 0;
 }

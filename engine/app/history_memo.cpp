@@ -235,29 +235,29 @@ class HistoryClass : public ObjClass {
 };
 
 template <bool (VHistoryMemo::*Change)(const char*)>
-unsigned long ChangeItem(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ChangeItem(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (VHistoryMemo* memo = Memo(self)) (memo->*Change)(TextArg(args, "item"));
   return 0;
 }
 
 template <const char* (VHistoryMemo::*Read)()>
-unsigned long ReadItem(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ReadItem(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (VHistoryMemo* memo = Memo(self)) SetText(result, (memo->*Read)(), kKernelString);
   return 0;
 }
 
 template <bool (VHistoryMemo::*Ask)()>
-unsigned long AskHistory(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long AskHistory(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (VHistoryMemo* memo = Memo(self)) SetBool(result, (memo->*Ask)());
   return 0;
 }
 
-unsigned long ClearItems(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long ClearItems(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (VHistoryMemo* memo = Memo(self)) memo->DeleteAllItems();
   return 0;
 }
 
-unsigned long NumberOfItems(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long NumberOfItems(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (VHistoryMemo* memo = Memo(self)) SetInt(result, memo->NumberOfItems());
   return 0;
 }

@@ -18,7 +18,7 @@ using namespace object_natives::values;
 unsigned long WindowStatusBits(DrawingComposite* composite);
 
 #define COMPOSITE_NATIVE(name) \
-  unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env)
+  unsigned long name(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env)
 
 // The window: moves, sizes, state and stacking (composite_natives_window.cpp).
 COMPOSITE_NATIVE(MoveWindow);

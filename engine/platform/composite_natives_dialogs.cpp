@@ -42,7 +42,7 @@ struct DialogueRequest {
   WH size;
 };
 
-DialogueRequest ReadDialogueRequest(Dictionary* args) {
+DialogueRequest ReadDialogueRequest(NativeArguments* args) {
   DialogueRequest request{TextArg(args, "title"), TextArg(args, "memo"), kDialogStyleModal, WH{0, 0}};
   if (TaggedValue* style = ValueArg(args, "style"); style && style->tag) request.style = style->value.u;
   if (std::optional<double> w = NumberArg(args, "width")) request.size.w = float(*w);
@@ -65,7 +65,7 @@ std::optional<std::string> ToolMessage(const char* name) {
 
 }  // namespace
 
-unsigned long CreateDialog(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long CreateDialog(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   DrawingComposite* composite = AsComposite(self);
   ObjType* type = TypeArg(args, "dialog_type");
   unsigned short reason = kCloseReason6;
@@ -86,7 +86,7 @@ unsigned long CreateDialog(NamedObject* self, Dictionary* args, TaggedValue& res
   return 0;
 }
 
-unsigned long LoadDialog(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long LoadDialog(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   DrawingComposite* composite = AsComposite(self);
   const char* path = TextArg(args, "path");
   unsigned short reason = kCloseReason6;
@@ -103,14 +103,14 @@ unsigned long LoadDialog(NamedObject* self, Dictionary* args, TaggedValue& resul
   return 0;
 }
 
-unsigned long OpenBrowser(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long OpenBrowser(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   // No file dialogue is part of the engine yet: nothing is chosen.
   result.Clearance();
   result = TaggedValue(KernelType(kKernelStrings), ZeroValue());
   return 0;
 }
 
-unsigned long FirstTimeMessage(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long FirstTimeMessage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   const char* message = TextArg(args, "message");
   if (!composite || !message) return 0;
@@ -124,7 +124,7 @@ unsigned long FirstTimeMessage(NamedObject* self, Dictionary* args, TaggedValue&
   return 0;
 }
 
-unsigned long MessageBox(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long MessageBox(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   const char* file = TextArg(args, "file");
   const char* message = TextArg(args, "message");
@@ -150,23 +150,23 @@ unsigned long MessageBox(NamedObject* self, Dictionary* args, TaggedValue& resul
   return 0;
 }
 
-unsigned long StartRecord(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long StartRecord(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (DrawingComposite* composite = AsComposite(self))
     StartWindowRecording(composite, TextArg(args, "file"), BoolArg(args, "restart", true));
   return 0;
 }
 
-unsigned long StopRecord(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long StopRecord(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (DrawingComposite* composite = AsComposite(self)) StopWindowRecording(composite);
   return 0;
 }
 
-unsigned long StartPlayRecord(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long StartPlayRecord(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (DrawingComposite* composite = AsComposite(self)) StartWindowPlayback(composite, TextArg(args, "file"));
   return 0;
 }
 
-unsigned long StopPlayRecord(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long StopPlayRecord(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (DrawingComposite* composite = AsComposite(self)) StopWindowPlayback(composite);
   return 0;
 }

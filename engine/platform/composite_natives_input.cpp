@@ -50,7 +50,7 @@ void HandleWaitingMessage(PlatformContext& context, os::EventLoop& loop, const o
 
 }  // namespace
 
-unsigned long AddAccScript(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+unsigned long AddAccScript(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
   DrawingComposite* composite = AsComposite(self);
   TaggedValue* script = ValueArg(args, "script");
   const unsigned key = CtrlKeyOf(TextArg(args, "acc_key"));
@@ -62,7 +62,7 @@ unsigned long AddAccScript(NamedObject* self, Dictionary* args, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long DeleteAcc(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long DeleteAcc(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
   const char* text = TextArg(args, "acc_key");
@@ -78,7 +78,7 @@ unsigned long DeleteAcc(NamedObject* self, Dictionary* args, TaggedValue&, ObjEn
   return 0;
 }
 
-unsigned long DispatchMessage(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long DispatchMessage(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   PlatformContext* context = g_platformContext;
   if (!context || !context->display) return 0;
   os::EventLoop& loop = context->display->Loop();
@@ -94,13 +94,13 @@ unsigned long DispatchMessage(NamedObject*, Dictionary*, TaggedValue&, ObjEnviro
   return 0;
 }
 
-unsigned long DispatchTimer(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long DispatchTimer(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   // A slot outside 0-15 runs every expired one.
   if (g_platformContext) g_platformContext->CheckTimer(-1);
   return 0;
 }
 
-unsigned long SetDragStyle(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetDragStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   TaggedValue* style = ValueArg(args, "drag_style");
   if (composite && style && style->tag) composite->dragStyle = style->value.u;

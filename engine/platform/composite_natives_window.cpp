@@ -70,7 +70,7 @@ unsigned long WindowStatusBits(DrawingComposite* composite) {
   return bits;
 }
 
-unsigned long MoveWindow(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long MoveWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
   const std::optional<double> x = NumberArg(args, "x");
@@ -98,7 +98,7 @@ unsigned long MoveWindow(NamedObject* self, Dictionary* args, TaggedValue&, ObjE
   return 0;
 }
 
-unsigned long MoveWindowR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long MoveWindowR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
   const float dx = Given(NumberArg(args, "x"));
@@ -118,7 +118,7 @@ unsigned long MoveWindowR(NamedObject* self, Dictionary* args, TaggedValue&, Obj
   return 0;
 }
 
-unsigned long ResizeWindow(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ResizeWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
   const float w = ModifyGW(Given(NumberArg(args, "w")));
@@ -132,7 +132,7 @@ unsigned long ResizeWindow(NamedObject* self, Dictionary* args, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long ResizeWindowR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ResizeWindowR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
   const float w = ModifyGW(Given(NumberArg(args, "w")));
@@ -148,7 +148,7 @@ unsigned long ResizeWindowR(NamedObject* self, Dictionary* args, TaggedValue&, O
   return 0;
 }
 
-unsigned long IconizeWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long IconizeWindow(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite || !composite->window || (composite->status & kCompositeMinimized)) return 0;
   if (!(composite->status & kCompositeMaximized)) composite->window->Rect(&composite->restoreRect);
@@ -157,7 +157,7 @@ unsigned long IconizeWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnv
   return 0;
 }
 
-unsigned long RestoreWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long RestoreWindow(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite || !composite->window || !(composite->status & (kCompositeMaximized | kCompositeMinimized))) return 0;
   composite->window->Restore();
@@ -166,7 +166,7 @@ unsigned long RestoreWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnv
   return 0;
 }
 
-unsigned long MaximizeWindow(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long MaximizeWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite || !composite->window || IsHostedApplication(composite)) return 0;
   if (!(composite->status & kCompositeMaximized)) composite->window->Rect(&composite->restoreRect);
@@ -176,35 +176,35 @@ unsigned long MaximizeWindow(NamedObject* self, Dictionary* args, TaggedValue&, 
   return 0;
 }
 
-unsigned long RaiseWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long RaiseWindow(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (composite && composite->window) composite->window->Raise();
   return 0;
 }
 
-unsigned long LowerWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long LowerWindow(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (composite && composite->window) composite->window->Lower();
   return 0;
 }
 
-unsigned long OpenWindow(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long OpenWindow(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   // The position and size arguments are accepted and have no effect.
   if (DrawingComposite* composite = AsComposite(self)) composite->OpenWindow(TextArg(args, "title"), 1);
   return 0;
 }
 
-unsigned long GetWindowStatus(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetWindowStatus(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetTyped(result, "WinStatus", WindowStatusBits(AsComposite(self)));
   return 0;
 }
 
-unsigned long CloseWindow(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long CloseWindow(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (DrawingComposite* composite = AsComposite(self)) composite->CloseWindow();
   return 0;
 }
 
-unsigned long GetWindowRect(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetWindowRect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
   const XY at = composite->Position();
@@ -213,7 +213,7 @@ unsigned long GetWindowRect(NamedObject* self, Dictionary*, TaggedValue& result,
   return 0;
 }
 
-unsigned long ShowWindowClip(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ShowWindowClip(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   WinObject* window = composite ? composite->window : nullptr;
   if (!window || !(window->ObjTag() & kTagOSWindow) || !window->WindowID()) return 0;

@@ -48,7 +48,7 @@ class DialogueClass : public ObjClass {
 };
 
 #define DIALOGUE_NATIVE(name) \
-  unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*)
+  unsigned long name(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*)
 
 AppDialogue* DialogueOf(NamedObject* self) { return dynamic_cast<AppDialogue*>(self); }
 

@@ -18,13 +18,13 @@ using namespace object_natives::values;
 
 // ---- Arguments
 // A number of any numeric kind; none when the argument is not given.
-std::optional<double> NumberArg(Dictionary* args, const char* name);
+std::optional<double> NumberArg(NativeArguments* args, const char* name);
 // A tuple of two or three floats ("XY", "XYScale", "XYZ", "XYZScale");
 // none when not given. A missing third element reads 0.
-std::optional<XY> PairArg(Dictionary* args, const char* name);
-std::optional<XYZ> TripleArg(Dictionary* args, const char* name);
+std::optional<XY> PairArg(NativeArguments* args, const char* name);
+std::optional<XYZ> TripleArg(NativeArguments* args, const char* name);
 // "update": absent counts as true.
-bool UpdateArg(Dictionary* args);
+bool UpdateArg(NativeArguments* args);
 // After a change: redraws the object now, or marks it for the next update.
 void RedrawOrMark(NamedDrawingObject* object, bool update);
 
@@ -38,7 +38,7 @@ void SetFloat(TaggedValue& result, float number, int slot);
 void SetFloats(TaggedValue& result, int slot, const float* values, unsigned count);
 
 #define DRAWABLE_NATIVE(name) \
-  unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env)
+  unsigned long name(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env)
 
 // State, visibility and drawing (drawable_natives_state.cpp).
 DRAWABLE_NATIVE(Update);

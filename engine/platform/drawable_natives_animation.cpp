@@ -28,7 +28,7 @@ struct StarterArguments {
   XYZ axis;
 };
 
-StarterArguments ReadStarterArguments(NamedDrawingObject* object, Dictionary* args) {
+StarterArguments ReadStarterArguments(NamedDrawingObject* object, NativeArguments* args) {
   StarterArguments read{};
   read.group = TextArg(args, "group");
   read.steps = IntArg(args, "steps", 1);
@@ -90,13 +90,13 @@ void SetHitStruct(TaggedValue& result, HitStruct* hit) {
   result = TaggedValue(type, v);
 }
 
-unsigned short BounceArg(Dictionary* args) { return static_cast<unsigned short>(IntArg(args, "bounce", kBounceStick)); }
+unsigned short BounceArg(NativeArguments* args) { return static_cast<unsigned short>(IntArg(args, "bounce", kBounceStick)); }
 
 }  // namespace
 
 // ---- Animation starters ---------------------------------------------------------------------
 
-unsigned long Rotating(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Rotating(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> angle = NumberArg(args, "angle");
@@ -106,7 +106,7 @@ unsigned long Rotating(NamedObject* self, Dictionary* args, TaggedValue& result,
                 MakeRotatingAnimation(object, a.group, true, *angle, *angle, a.axis, a.center, a.steps, a.interval));
 }
 
-unsigned long Rotating2(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Rotating2(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> angle1 = NumberArg(args, "angle1");
@@ -117,7 +117,7 @@ unsigned long Rotating2(NamedObject* self, Dictionary* args, TaggedValue& result
                 MakeRotatingAnimation(object, a.group, false, *angle1, *angle2, a.axis, a.center, a.steps, a.interval));
 }
 
-unsigned long Scaling(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Scaling(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XYZ> scale = TripleArg(args, "scale");
@@ -126,7 +126,7 @@ unsigned long Scaling(NamedObject* self, Dictionary* args, TaggedValue& result, 
   return Answer(result, MakeScalingAnimation(object, a.group, true, *scale, *scale, a.center, a.steps, a.interval));
 }
 
-unsigned long Scaling2(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Scaling2(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XYZ> scale1 = TripleArg(args, "scale1");
@@ -136,7 +136,7 @@ unsigned long Scaling2(NamedObject* self, Dictionary* args, TaggedValue& result,
   return Answer(result, MakeScalingAnimation(object, a.group, false, *scale1, *scale2, a.center, a.steps, a.interval));
 }
 
-unsigned long Moving(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Moving(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XYZ> position = TripleArg(args, "position");
@@ -146,7 +146,7 @@ unsigned long Moving(NamedObject* self, Dictionary* args, TaggedValue& result, O
                 MakeMovingAnimation(object, a.group, true, a.changeOri, *position, *position, a.steps, a.interval));
 }
 
-unsigned long Moving2(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Moving2(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XYZ> position1 = TripleArg(args, "position1");
@@ -157,7 +157,7 @@ unsigned long Moving2(NamedObject* self, Dictionary* args, TaggedValue& result, 
                 MakeMovingAnimation(object, a.group, false, a.changeOri, *position1, *position2, a.steps, a.interval));
 }
 
-unsigned long MoveOnPath(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long MoveOnPath(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "KPAnimation");
   NamedDrawingObject* object = AsDrawable(self);
   NamedObject* path = ObjectArg(args, "path");
@@ -168,7 +168,7 @@ unsigned long MoveOnPath(NamedObject* self, Dictionary* args, TaggedValue& resul
 
 // ---- Collisions --------------------------------------------------------------------------------
 
-unsigned long CollisionTest(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long CollisionTest(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const std::optional<XYZ> nextMove = TripleArg(args, "next_move");
@@ -180,7 +180,7 @@ unsigned long CollisionTest(NamedObject* self, Dictionary* args, TaggedValue& re
   return 0;
 }
 
-unsigned long CollisionGroupTest(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long CollisionGroupTest(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const std::optional<XYZ> nextMove = TripleArg(args, "next_move");

@@ -68,7 +68,7 @@ void SetCenterXY(NamedDrawingObject* object, XY center) { object->SetCenterPosit
 
 // ---- Moving and centring ------------------------------------------------------------------
 
-unsigned long Move(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Move(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> x = NumberArg(args, "x");
   const std::optional<double> y = NumberArg(args, "y");
@@ -82,7 +82,7 @@ unsigned long Move(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnviron
   return 0;
 }
 
-unsigned long MoveTo(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long MoveTo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> x = NumberArg(args, "x");
   const std::optional<double> y = NumberArg(args, "y");
@@ -92,7 +92,7 @@ unsigned long MoveTo(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvir
   return 0;
 }
 
-unsigned long MoveR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long MoveR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> x = NumberArg(args, "x");
   const std::optional<double> y = NumberArg(args, "y");
@@ -107,7 +107,7 @@ unsigned long MoveR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnviro
   return 0;
 }
 
-unsigned long Center(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Center(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   NamedDrawingObject* encloser = object ? GraphicEncloser(object) : nullptr;
   if (!encloser) return 0;
@@ -120,7 +120,7 @@ unsigned long Center(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvir
 
 // ---- Resizing --------------------------------------------------------------------------------
 
-unsigned long Resize(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Resize(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> w = NumberArg(args, "w");
   const std::optional<double> h = NumberArg(args, "h");
@@ -140,7 +140,7 @@ unsigned long Resize(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvir
   return 0;
 }
 
-unsigned long ResizeR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ResizeR(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> w = NumberArg(args, "w");
   const std::optional<double> h = NumberArg(args, "h");
@@ -162,14 +162,14 @@ unsigned long ResizeR(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvi
 
 // ---- Transforms ----------------------------------------------------------------------------
 
-unsigned long SetCenter(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetCenter(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XY> center = PairArg(args, "center");
   if (object && center) SetCenterXY(object, *center);
   return 0;
 }
 
-unsigned long Rotate(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Rotate(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> angle = NumberArg(args, "angle");
   if (!object || !angle) return 0;
@@ -186,7 +186,7 @@ unsigned long Rotate(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvir
   return 0;
 }
 
-unsigned long Shear(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Shear(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XY> shear = PairArg(args, "shear");
   if (!object || !shear) return 0;
@@ -197,7 +197,7 @@ unsigned long Shear(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnviro
   return 0;
 }
 
-unsigned long Scale(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Scale(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<XY> scale = PairArg(args, "scale");
   if (!object || !scale) return 0;
@@ -207,7 +207,7 @@ unsigned long Scale(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnviro
   return 0;
 }
 
-unsigned long Transform(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Transform(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   if (const std::optional<XY> center = PairArg(args, "center")) SetCenterXY(object, *center);
@@ -237,7 +237,7 @@ unsigned long Transform(NamedObject* self, Dictionary* args, TaggedValue&, ObjEn
   return 0;
 }
 
-unsigned long GetBoundRect(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetBoundRect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   XY position{0, 0};
@@ -250,7 +250,7 @@ unsigned long GetBoundRect(NamedObject* self, Dictionary*, TaggedValue& result, 
 
 // ---- Stacking ------------------------------------------------------------------------------
 
-unsigned long LowerOne(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long LowerOne(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   NamedObject* parent = object ? object->ParentObject() : nullptr;
   if (!parent || !parent->firstChild) return 0;
@@ -271,7 +271,7 @@ unsigned long LowerOne(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnv
 
 // ---- Colour --------------------------------------------------------------------------------
 
-unsigned long SetColor(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   TaggedValue* color = ValueArg(args, "color");
   if (!object || !color || !color->tag) return 0;
@@ -282,7 +282,7 @@ unsigned long SetColor(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnv
   return 0;
 }
 
-unsigned long SetRGBAIntensity(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetRGBAIntensity(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const char* names[] = {"red", "green", "blue", "alpha"};
@@ -297,7 +297,7 @@ unsigned long SetRGBAIntensity(NamedObject* self, Dictionary* args, TaggedValue&
   return 0;
 }
 
-unsigned long SetTransparency(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetTransparency(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> trans = NumberArg(args, "trans");
   if (!object || !trans) return 0;

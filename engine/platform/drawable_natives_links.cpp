@@ -54,7 +54,7 @@ bool IsPlainFileName(const char* name) {
 // running scripts set aside; the new object is dynamic and loaded content,
 // starts hidden when it comes with a transition, runs its start-up scripts
 // and is announced to `parent`. `transition` receives its "NewTransition".
-NamedObject* CompileReplacement(NamedObject* parent, ObjType* type, const char* name, Dictionary* args,
+NamedObject* CompileReplacement(NamedObject* parent, ObjType* type, const char* name, NativeArguments* args,
                                 ObjEnvironment* env, TransitionInterface*& transition) {
   transition = nullptr;
   g_scriptContext->PushScripts();
@@ -82,12 +82,12 @@ void RedrawIf(NamedObject* object, bool update) {
   if (NamedDrawingObject* drawable = AsDrawable(object); drawable && update) drawable->UpdateSelf(false);
 }
 
-float GeoScalarArg(Dictionary* args, const char* name) {
+float GeoScalarArg(NativeArguments* args, const char* name) {
   const TaggedValue* value = ValueArg(args, name);
   return value && value->tag ? value->value.f : 0.0f;
 }
 
-const char* MethodText(Dictionary* args) { return IntArg(args, "method", kHttpGet) == kHttpPost ? "POST" : "GET"; }
+const char* MethodText(NativeArguments* args) { return IntArg(args, "method", kHttpGet) == kHttpPost ? "POST" : "GET"; }
 
 // Sends the request: with wait, here and now, answering the response;
 // else on a worker thread for the object, answering nothing now. A request
@@ -106,7 +106,7 @@ void SendRequest(NamedDrawingObject* object, HttpRequest request, bool wait, Tag
 
 // ---- Cursors ----------------------------------------------------------------------------------
 
-unsigned long ChangeCursor(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ChangeCursor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const char* name = TextArg(args, "name");
   NamedObject* cursor = object && name && g_platformContext ? g_platformContext->GetCursor(name) : nullptr;
@@ -114,14 +114,14 @@ unsigned long ChangeCursor(NamedObject* self, Dictionary* args, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long ChangeToCursor(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ChangeToCursor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   NamedObject* cursor = ObjectArg(args, "cursor");
   if (object && cursor) UseCursor(object, cursor);
   return 0;
 }
 
-unsigned long ChangeCursorRes(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ChangeCursorRes(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const char* resource = TextArg(args, "resource");
   if (!object || !g_platformContext || !IsPlainFileName(resource)) return 0;
@@ -145,7 +145,7 @@ unsigned long ChangeCursorRes(NamedObject* self, Dictionary* args, TaggedValue&,
   return 0;
 }
 
-unsigned long ShowCursor(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ShowCursor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const char* name = TextArg(args, "cursor");
   if (!object || !g_platformContext) return 0;
@@ -158,7 +158,7 @@ unsigned long ShowCursor(NamedObject* self, Dictionary* args, TaggedValue&, ObjE
   return 0;
 }
 
-unsigned long ChangeCursorObject(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long ChangeCursorObject(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   NamedDrawingObject* object = AsDrawable(self);
   ObjType* type = TypeArg(args, "obj_type");
   SetEmpty(result, "Object");
@@ -189,13 +189,13 @@ unsigned long ChangeCursorObject(NamedObject* self, Dictionary* args, TaggedValu
 
 // ---- Keyboard grab and focus ----------------------------------------------------------------
 
-unsigned long GrabKeyboard(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long GrabKeyboard(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (NamedDrawingObject* holder = object ? object->GetViewHolder() : nullptr) holder->ChildRequestGrab(object, false);
   return 0;
 }
 
-unsigned long ReleaseKeyboard(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ReleaseKeyboard(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   auto* holder = object ? dynamic_cast<DrawingComposite*>(object->GetViewHolder()) : nullptr;
   SetBool(result, holder && holder->GrabChild() == object);
@@ -203,14 +203,14 @@ unsigned long ReleaseKeyboard(NamedObject* self, Dictionary*, TaggedValue& resul
   return 0;
 }
 
-unsigned long GrabMouse(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long GrabMouse(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (NamedDrawingObject* holder = object ? object->GetViewHolder() : nullptr)
     holder->ChildRequestFocus(object, 0, true);
   return 0;
 }
 
-unsigned long ReleaseMouse(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long ReleaseMouse(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (NamedDrawingObject* holder = object ? object->GetViewHolder() : nullptr) holder->ChildReleaseFocus();
   return 0;
@@ -218,7 +218,7 @@ unsigned long ReleaseMouse(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvi
 
 // ---- Replacing objects ----------------------------------------------------------------------
 
-unsigned long Replace(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+unsigned long Replace(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
   NamedObject* parent = self->ParentObject();
   ObjType* type = TypeArg(args, "obj_type");
   if (!parent || !type || !g_scriptContext) return 0;
@@ -238,7 +238,7 @@ unsigned long Replace(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvi
   return 0;
 }
 
-unsigned long ReplaceChild(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+unsigned long ReplaceChild(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
   ObjType* type = TypeArg(args, "obj_type");
   if (!type || !g_scriptContext) return 0;
   const char* childName = TextArg(args, "child");
@@ -270,7 +270,7 @@ unsigned long ReplaceChild(NamedObject* self, Dictionary* args, TaggedValue&, Ob
 
 // ---- Links, forms and requests --------------------------------------------------------------
 
-unsigned long LoadHyperLink(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long LoadHyperLink(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const char* link = TextArg(args, "link");
   NamedDrawingObject* shown = object && link && g_platformContext
@@ -280,7 +280,7 @@ unsigned long LoadHyperLink(NamedObject* self, Dictionary* args, TaggedValue& re
   return 0;
 }
 
-unsigned long Submit(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Submit(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const char* action = TextArg(args, "action");
   if (!object || !action) {
@@ -294,7 +294,7 @@ unsigned long Submit(NamedObject* self, Dictionary* args, TaggedValue& result, O
   return 0;
 }
 
-unsigned long HTTPCommand(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HTTPCommand(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const char* path = TextArg(args, "path");
   if (!object || !path) {
@@ -309,7 +309,7 @@ unsigned long HTTPCommand(NamedObject* self, Dictionary* args, TaggedValue& resu
 
 // ---- Child hit test, frames and the memo pop-up ----------------------------------------------
 
-unsigned long HitChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HitChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEmpty(result, "Object");
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> x = NumberArg(args, "x");
@@ -322,7 +322,7 @@ unsigned long HitChild(NamedObject* self, Dictionary* args, TaggedValue& result,
   return 0;
 }
 
-unsigned long SetFrameMap(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetFrameMap(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   TaggedValue* map = ValueArg(args, "map");
   if (!object || !map) return 0;
@@ -336,7 +336,7 @@ unsigned long SetFrameMap(NamedObject* self, Dictionary* args, TaggedValue&, Obj
   return 0;
 }
 
-unsigned long SetFrame(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetFrame(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> frame = NumberArg(args, "frame");
   // "loop" is read when a caller put it in the dictionary.
@@ -344,7 +344,7 @@ unsigned long SetFrame(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnv
   return 0;
 }
 
-unsigned long EditMemo(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long EditMemo(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   std::optional<std::string> chosen;
   if (object && g_platformContext) {

@@ -46,7 +46,7 @@ std::optional<double> NumberOf(const TaggedValue& value) {
 }
 
 // The floats of a tuple argument; false when it is not a given tuple.
-bool TupleFloats(Dictionary* args, const char* name, float* out, unsigned count) {
+bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned count) {
   TaggedValue* value = ValueArg(args, name);
   if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
   ObjType* type = value->Type();
@@ -66,24 +66,24 @@ unsigned long Forward(NamedObject* self, TaggedValue& result, float (*read)(Name
 
 // ---- Arguments and results ------------------------------------------------------------
 
-std::optional<double> NumberArg(Dictionary* args, const char* name) {
+std::optional<double> NumberArg(NativeArguments* args, const char* name) {
   TaggedValue* value = ValueArg(args, name);
   return value && value->tag ? NumberOf(*value) : std::nullopt;
 }
 
-std::optional<XY> PairArg(Dictionary* args, const char* name) {
+std::optional<XY> PairArg(NativeArguments* args, const char* name) {
   float v[2];
   if (!TupleFloats(args, name, v, 2)) return std::nullopt;
   return XY{v[0], v[1]};
 }
 
-std::optional<XYZ> TripleArg(Dictionary* args, const char* name) {
+std::optional<XYZ> TripleArg(NativeArguments* args, const char* name) {
   float v[3];
   if (!TupleFloats(args, name, v, 3)) return std::nullopt;
   return XYZ{v[0], v[1], v[2]};
 }
 
-bool UpdateArg(Dictionary* args) { return BoolArg(args, "update", true); }
+bool UpdateArg(NativeArguments* args) { return BoolArg(args, "update", true); }
 
 void RedrawOrMark(NamedDrawingObject* object, bool update) {
   if (update)
@@ -122,37 +122,37 @@ void SetFloats(TaggedValue& result, int slot, const float* values, unsigned coun
 
 // ---- State, visibility and drawing ----------------------------------------------------
 
-unsigned long Update(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long Update(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->UpdateSelf(false);
   return 0;
 }
 
-unsigned long Hidden(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Hidden(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) SetBool(result, object->IsHidden());
   return 0;
 }
 
-unsigned long Hide(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Hide(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->Hide(UpdateArg(args));
   return 0;
 }
 
-unsigned long Show(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Show(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->Show(UpdateArg(args));
   return 0;
 }
 
-unsigned long Disable(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Disable(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->Disable(UpdateArg(args));
   return 0;
 }
 
-unsigned long Enable(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Enable(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->Enable(UpdateArg(args));
   return 0;
 }
 
-unsigned long ConfigureChildren(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long ConfigureChildren(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   // The bit is clear while the children are laid out and set afterwards
   // whatever it was before.
   self->flags &= ~static_cast<unsigned long>(kObjStatementRun);
@@ -161,28 +161,28 @@ unsigned long ConfigureChildren(NamedObject* self, Dictionary*, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long Reset(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long Reset(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->ResetImage();
   return 0;
 }
 
-unsigned long DisableErase(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long DisableErase(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->draw_style |= kDrawStyleNoErase;
   return 0;
 }
 
-unsigned long EnableErase(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long EnableErase(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self))
     object->draw_style &= ~static_cast<unsigned long>(kDrawStyleNoErase);
   return 0;
 }
 
-unsigned long GetText(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetText(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetText(result, self->GetText(), kKernelString);
   return 0;
 }
 
-unsigned long GetRegString(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetRegString(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   char* text = object->GetRegiterString();
@@ -191,12 +191,12 @@ unsigned long GetRegString(NamedObject* self, Dictionary*, TaggedValue& result, 
   return 0;
 }
 
-unsigned long SetRegString(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetRegString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (NamedDrawingObject* object = AsDrawable(self)) object->SetRegiterString(TextArg(args, "string"), true);
   return 0;
 }
 
-unsigned long Print(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Print(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const auto option = static_cast<unsigned short>(IntArg(args, "option", 1));
@@ -204,14 +204,14 @@ unsigned long Print(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnviro
   return 0;
 }
 
-unsigned long WhatIsThis(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long WhatIsThis(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (object && g_platformContext)
     g_platformContext->WhatIsThis(object, BoolArg(args, "floating", false), TextArg(args, "path"));
   return 0;
 }
 
-unsigned long ObjectPath(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ObjectPath(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   SetText(result, object ? object->sourceFolder : nullptr, kKernelString);
   return 0;
@@ -219,15 +219,15 @@ unsigned long ObjectPath(NamedObject* self, Dictionary*, TaggedValue& result, Ob
 
 // ---- Positions and sizes ------------------------------------------------------------------
 
-unsigned long Width(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Width(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->Size().w; });
 }
 
-unsigned long Height(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Height(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->Size().h; });
 }
 
-unsigned long RawSize(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long RawSize(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   if (!object) return 0;
   const WH size = object->SizeBeforeTransform();
@@ -236,31 +236,31 @@ unsigned long RawSize(NamedObject* self, Dictionary*, TaggedValue& result, ObjEn
   return 0;
 }
 
-unsigned long X(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long X(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->Position().x; });
 }
 
-unsigned long Y(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Y(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->Position().y; });
 }
 
-unsigned long AbsX(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long AbsX(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->AbsolutePosition().x; });
 }
 
-unsigned long AbsY(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long AbsY(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->AbsolutePosition().y; });
 }
 
-unsigned long ViewX(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ViewX(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->DrawPosition().x; });
 }
 
-unsigned long ViewY(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ViewY(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   return Forward(self, result, [](NamedDrawingObject* o) { return o->DrawPosition().y; });
 }
 
-unsigned long GetViewHolder(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetViewHolder(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   SetTypedObject(result, object ? object->GetViewHolder() : nullptr, "Drawable");
   return 0;
@@ -268,29 +268,29 @@ unsigned long GetViewHolder(NamedObject* self, Dictionary*, TaggedValue& result,
 
 // ---- Stacking ---------------------------------------------------------------------------------
 
-unsigned long Raise(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Raise(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (self->parent) self->BackToFront(UpdateArg(args));
   return 0;
 }
 
-unsigned long Lower(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Lower(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (self->parent) self->FrontToBack(UpdateArg(args));
   return 0;
 }
 
-unsigned long RaiseOne(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long RaiseOne(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   self->RaiseOne(UpdateArg(args));
   return 0;
 }
 
-unsigned long PlaceInFront(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long PlaceInFront(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   self->PlaceInFrontOf(ObjectArg(args, "obj"), UpdateArg(args));
   return 0;
 }
 
 // ---- Hit tests ---------------------------------------------------------------------------------
 
-unsigned long HitAt(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HitAt(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> x = NumberArg(args, "x");
   const std::optional<double> y = NumberArg(args, "y");
@@ -303,14 +303,14 @@ unsigned long HitAt(NamedObject* self, Dictionary* args, TaggedValue& result, Ob
   return 0;
 }
 
-unsigned long HitWith(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HitWith(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   NamedDrawingObject* other = AsDrawable(ObjectArg(args, "obj"));
   if (object) SetBool(result, other && object->CheckHit(other));
   return 0;
 }
 
-unsigned long HitIn(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HitIn(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   NamedDrawingObject* container = AsDrawable(ObjectArg(args, "container"));
   SetTypedObject(result, object && container ? object->GetHitIn(container) : nullptr, "Object");

@@ -5,7 +5,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
 
-unsigned long DropListGetTextInput(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long DropListGetTextInput(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   const char* text = self ? self->GetText() : nullptr;
   result.Clearance();
   result = TaggedValue(KernelTag(kKernelString), ZeroValue());
@@ -13,7 +13,7 @@ unsigned long DropListGetTextInput(NamedObject* self, Dictionary*, TaggedValue& 
   return 0;
 }
 
-unsigned long DropListDeleteAllItems(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long DropListDeleteAllItems(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   TaggedValue list;
   if (self && self->GetAttributeValue("list", list) && IsObjectCode(list.Kind()))
     if (NamedDrawingObject* frame = DrawableOf(static_cast<NamedObject*>(list.value.p)))

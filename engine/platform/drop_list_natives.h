@@ -6,7 +6,7 @@
 #include "engine/script/types/obj_type.h"
 
 // Answers a "String" holding a copy of the list's text, or none.
-unsigned long DropListGetTextInput(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env);
+unsigned long DropListGetTextInput(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env);
 // Deletes the items of the member "list" at once, keeping its "NonClient"
 // children (its scroll bars); nothing while the list is not made.
-unsigned long DropListDeleteAllItems(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env);
+unsigned long DropListDeleteAllItems(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env);

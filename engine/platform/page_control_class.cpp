@@ -26,17 +26,17 @@ class PageControlClass : public ObjClass {
 
 PageControl* AsPageControl(NamedObject* self) { return dynamic_cast<PageControl*>(self); }
 
-unsigned long Next(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long Next(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (PageControl* control = AsPageControl(self)) control->NextPage();
   return 0;
 }
 
-unsigned long Back(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long Back(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (PageControl* control = AsPageControl(self)) control->PreviousPage();
   return 0;
 }
 
-unsigned long First(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long First(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (PageControl* control = AsPageControl(self)) control->ShowPage(0);
   return 0;
 }

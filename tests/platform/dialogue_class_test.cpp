@@ -11,7 +11,9 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/os/display.h"
@@ -21,6 +23,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/type_date_time.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
@@ -113,21 +116,19 @@ TEST_F(DialogueClassTest, RegisterKeyActorTakesOnlyObjectsOfTheDialogue) {
   auto* a = DrawableOf(d->firstChild);
   // Calls "RegisterKeyActor" with the object and, when given, enter_actor.
   auto registerActor = [&](NamedObject* object, std::optional<bool> enter) {
-    auto* args = new Dictionary("$keyActorArguments", nullptr);
-    args->Detach();
+    NativeArguments args(std::make_shared<std::vector<std::string>>(std::vector<std::string>{"obj", "enter_actor"}));
     Value v = ZeroValue();
     v.p = object;
     TaggedValue objectValue(KernelTag(kKernelDrawable), v);
-    new ObjectValue("obj", args, objectValue);
+    args.Bind(0, objectValue);
     if (enter) {
       Value b = ZeroValue();
       b.b = *enter;
       TaggedValue flag(KernelTag(kKernelBool), b);
-      new ObjectValue("enter_actor", args, flag);
+      args.Bind(1, flag);
     }
     TaggedValue result;
-    EXPECT_TRUE(CallNative(d, "RegisterKeyActor", args, result));
-    TreeNode::Free(args);
+    EXPECT_TRUE(CallNative(d, "RegisterKeyActor", &args, result));
   };
   registerActor(a, true);
   registerActor(a, std::nullopt);

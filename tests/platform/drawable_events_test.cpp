@@ -191,7 +191,7 @@ class ViewComposite : public RecordingDrawable {
   WinObject* view = nullptr;
 };
 
-unsigned long NoNative(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long NoNative(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
 class DroppedFilesTest : public DrawableTest {
  protected:

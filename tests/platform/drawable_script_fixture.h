@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/platform/key_point_starters.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/object_value.h"
@@ -111,15 +113,16 @@ class DrawableScriptHost {
   std::string text_;
 };
 
-// Arguments for a direct native call, freed with the object.
+// Arguments for a direct native call, in the order they are added, freed
+// with the object.
 class Arguments {
  public:
-  // Each dictionary has a name of its own: children are found by their
-  // parent's name.
-  Arguments() : dictionary_(new Dictionary(("$arguments" + std::to_string(++count_)).c_str(), nullptr)) {
-    dictionary_->Detach();
+  Arguments() = default;
+  ~Arguments() {
+    for (TaggedValue& value : values_) value.Clearance();
   }
-  ~Arguments() { TreeNode::Free(dictionary_); }
+  Arguments(const Arguments&) = delete;
+  Arguments& operator=(const Arguments&) = delete;
   Arguments& Number(const char* name, float value) {
     Value v = ZeroValue();
     v.f = value;
@@ -143,21 +146,29 @@ class Arguments {
     v.p = block;
     return Add(name, KernelTag(slot), v);
   }
-  Dictionary* Get() { return dictionary_; }
+  // The record the native reads; the values go into it.
+  NativeArguments* Get() {
+    if (!record_) {
+      record_ = std::make_unique<NativeArguments>(std::make_shared<std::vector<std::string>>(names_));
+      for (size_t position = 0; position < values_.size(); ++position) record_->Bind(position, values_[position]);
+    }
+    return record_.get();
+  }
 
  private:
   Arguments& Add(const char* name, TypeTag* tag, Value v) {
-    TaggedValue value(tag, v);
-    new ObjectValue(name, dictionary_, value);
+    names_.emplace_back(name);
+    values_.emplace_back(tag, v);
     return *this;
   }
-  Dictionary* dictionary_;
-  static inline int count_ = 0;
+  std::vector<std::string> names_;
+  std::vector<TaggedValue> values_;
+  std::unique_ptr<NativeArguments> record_;
 };
 
 // Calls the native method of the object's class by name; false when the
 // class has no such native.
-inline bool CallNative(NamedObject* object, const char* method, Dictionary* args, TaggedValue& result) {
+inline bool CallNative(NamedObject* object, const char* method, NativeArguments* args, TaggedValue& result) {
   ObjName* found = object->MyClass()->SearchMember(method);
   auto* native = found && found->IsType() ? dynamic_cast<ObjFrozenClass*>(static_cast<ObjType*>(found)) : nullptr;
   if (!native || !native->native) return false;

@@ -33,7 +33,7 @@ using namespace object_natives::values;
 // ---- Colours: four bytes, red in the low byte.
 
 // An absent colour counts as black without alpha.
-RGBA ColorArg(Dictionary* args, const char* name) {
+RGBA ColorArg(NativeArguments* args, const char* name) {
   TaggedValue* v = ValueArg(args, name);
   const uint32_t word = v && v->tag ? v->value.u : 0;
   return RGBA{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};

@@ -21,12 +21,12 @@ constexpr const char* kMonthNames[] = {"Janurary", "February", "March",     "Apr
 constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // A date or time argument; a missing one counts as 0.
-int32_t DayOrTimeArg(Dictionary* args, const char* name) {
+int32_t DayOrTimeArg(NativeArguments* args, const char* name) {
   TaggedValue* v = ValueArg(args, name);
   return v && v->tag ? v->value.i : 0;
 }
 
-bool Given(Dictionary* args, const char* name) {
+bool Given(NativeArguments* args, const char* name) {
   TaggedValue* v = ValueArg(args, name);
   return v && v->tag;
 }
@@ -52,7 +52,7 @@ struct DateParts {
   short year = 0, month = 0, day = 0, weekday = 0;
 };
 
-DateParts PartsOfDate(Dictionary* args) {
+DateParts PartsOfDate(NativeArguments* args) {
   DateParts p;
   GetDate(DayOrTimeArg(args, "date"), p.year, p.month, p.day, p.weekday);
   return p;
@@ -62,7 +62,7 @@ struct TimeParts {
   short hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-TimeParts PartsOfTime(Dictionary* args) {
+TimeParts PartsOfTime(NativeArguments* args) {
   TimeParts p;
   GetTime(DayOrTimeArg(args, "time"), p.hour, p.minute, p.second, p.millisecond);
   return p;

@@ -49,7 +49,7 @@ bool Exists(const std::string& path) { return FilePathAvailable(path.c_str(), fa
 
 bool HasText(const char* text) { return text && *text; }
 
-bool Given(Dictionary* args, const char* name) {
+bool Given(NativeArguments* args, const char* name) {
   const TaggedValue* value = ValueArg(args, name);
   return value && value->tag;
 }
@@ -398,7 +398,7 @@ LIBRARY_BUILTIN(GetScreenSaverInfo) {
 
 // The settings live in the engine's registry store and its settings file;
 // the desktop's screen saver is not changed.
-unsigned long SetScreensaver(NamedObject*, [[maybe_unused]] Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetScreensaver(NamedObject*, [[maybe_unused]] NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* source = TextArg(args, "source");
   const std::string base = ScreenSaverBase();
   const std::string saver = base + "/wymsaver.scr";
@@ -426,7 +426,7 @@ LIBRARY_BUILTIN(IsInEmbedded) {
   return 0;
 }
 
-unsigned long EmbeddedToFullscreen(NamedObject*, [[maybe_unused]] Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long EmbeddedToFullscreen(NamedObject*, [[maybe_unused]] NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (!g_appContext) return 0;
   g_quitOnMainWindowClose = false;
   g_appContext->ResizeFullScreen();
@@ -434,7 +434,7 @@ unsigned long EmbeddedToFullscreen(NamedObject*, [[maybe_unused]] Dictionary* ar
   return 0;
 }
 
-unsigned long RestoreToEmbedded(NamedObject*, [[maybe_unused]] Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long RestoreToEmbedded(NamedObject*, [[maybe_unused]] NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (!g_appContext) return 0;
   g_quitOnMainWindowClose = false;
   g_appContext->RestoreSize();

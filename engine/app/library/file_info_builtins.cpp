@@ -34,7 +34,7 @@ constexpr uint32_t kSettableAttributes = kAttrReadOnly | kAttrHidden;
 bool HasText(const char* text) { return text && *text; }
 
 // A path argument with the engine's separators; empty when not given.
-std::string PathArg(Dictionary* args, const char* name) {
+std::string PathArg(NativeArguments* args, const char* name) {
   const char* text = TextArg(args, name);
   std::string path = text ? text : "";
   for (char& c : path)
@@ -194,7 +194,7 @@ LIBRARY_BUILTIN(GetFileAttribute) {
   return 0;
 }
 
-unsigned long SetFileAttribute(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetFileAttribute(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* path = TextArg(args, "path");
   const TaggedValue* attr = ValueArg(args, "attr");
   if (HasText(path) && attr && attr->tag && file_builtins::ScriptMayChange(path))
@@ -254,7 +254,7 @@ LIBRARY_BUILTIN(CopyFile) {
   return 0;
 }
 
-unsigned long CreateTextFile(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long CreateTextFile(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* path = TextArg(args, "path");
   if (!path) return 0;
   const std::string resolved = ResolveFilePath(GetOSDirPath(path));

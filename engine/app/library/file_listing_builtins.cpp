@@ -200,7 +200,7 @@ LIBRARY_BUILTIN(ListDir) {
   return names ? SetStrings(result, *names, true) : SetNullStrings(result);
 }
 
-unsigned long ListFile(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long ListFile(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   const char* path = TextArg(args, "path");
   if (!HasText(path)) return SetNullStrings(result);
   // An empty filter lists every file, the index files too.

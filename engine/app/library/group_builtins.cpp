@@ -25,7 +25,7 @@ ObjType* ObjectsType() {
 }
 
 // The non-null objects of an "Objects" argument, in order.
-std::vector<NamedObject*> ObjectsArg(Dictionary* args, const char* name) {
+std::vector<NamedObject*> ObjectsArg(NativeArguments* args, const char* name) {
   std::vector<NamedObject*> objects;
   TaggedValue* value = ValueArg(args, name);
   ObjType* type = value ? value->Type() : nullptr;
@@ -71,7 +71,7 @@ void Insert(Dictionary*& group, const char* name, NamedObject* object) {
 
 // A group's neighbour of `object`: the item after it (or before it); null
 // when the object is no member or has no such neighbour.
-NamedObject* Neighbour(Dictionary* args, bool after) {
+NamedObject* Neighbour(NativeArguments* args, bool after) {
   Dictionary* group = GetObjectGroup(TextArg(args, "group"), false);
   NamedObject* object = ObjectArg(args, "obj");
   GroupItem* item = object ? FindGroupItem(object, group) : nullptr;
@@ -83,7 +83,7 @@ NamedObject* Neighbour(Dictionary* args, bool after) {
 
 // The global `name` converted into the kernel type in `slot`, which the
 // result has (with value 0) whatever is found.
-void GetConverted(Dictionary* args, TaggedValue& result, int slot) {
+void GetConverted(NativeArguments* args, TaggedValue& result, int slot) {
   result.Clearance();
   result = TaggedValue(KernelTag(slot), ZeroValue());
   GlobalValueItem* item = FindGlobalValue(TextArg(args, "name"));

@@ -19,7 +19,7 @@ namespace {
 // information, display and input, package and language-list subsystems and
 // of the library object's system queries come with those subsystems; until
 // then each answers no value.
-unsigned long ComesWithItsSubsystem(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long ComesWithItsSubsystem(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
 using enum LibraryDefault;
 

@@ -16,19 +16,19 @@ bool Given(const TaggedValue* v) { return v && v->tag; }
 
 }  // namespace
 
-double NumberArg(Dictionary* args, const char* name, double fallback) {
+double NumberArg(NativeArguments* args, const char* name, double fallback) {
   TaggedValue* v = object_natives::ValueArg(args, name);
   if (!Given(v)) return fallback;
   Value out = ZeroValue();
   return ConvertVal(kValueDouble, v->Kind(), out, v->value) >= 0 ? out.d : fallback;
 }
 
-void* BlockArg(Dictionary* args, const char* name) {
+void* BlockArg(NativeArguments* args, const char* name) {
   TaggedValue* v = object_natives::ValueArg(args, name);
   return Given(v) ? v->value.p : nullptr;
 }
 
-ObjType* TypeArg(Dictionary* args, const char* name) {
+ObjType* TypeArg(NativeArguments* args, const char* name) {
   TaggedValue* v = object_natives::ValueArg(args, name);
   return Given(v) ? v->Type() : nullptr;
 }

@@ -6,18 +6,18 @@
 
 #include "engine/script/types/value.h"
 
-class Dictionary;
+class NativeArguments;
 class ObjType;
 
 namespace library_values {
 
 // The argument read as a double whatever its number kind; `fallback` when
 // it is not given or no number.
-double NumberArg(Dictionary* args, const char* name, double fallback = 0);
+double NumberArg(NativeArguments* args, const char* name, double fallback = 0);
 // The argument's block (a record, stream or matrix); null when not given.
-void* BlockArg(Dictionary* args, const char* name);
+void* BlockArg(NativeArguments* args, const char* name);
 // The argument's type; null when not given.
-ObjType* TypeArg(Dictionary* args, const char* name);
+ObjType* TypeArg(NativeArguments* args, const char* name);
 
 // ---- Results: the old result is freed first.
 void SetValue(TaggedValue& result, ObjType* type, Value value);
@@ -37,4 +37,4 @@ ObjType* NamedType(const char* name);
 // The definition of a built-in that reads its arguments and writes its
 // result only.
 #define LIBRARY_BUILTIN(name) \
-  unsigned long name(NamedObject*, [[maybe_unused]] Dictionary* args, TaggedValue& result, ObjEnvironment*)
+  unsigned long name(NamedObject*, [[maybe_unused]] NativeArguments* args, TaggedValue& result, ObjEnvironment*)

@@ -69,7 +69,7 @@ Value InKind(ValueType kind, double number) {
 // The second argument read in the kind of the first. The evaluator has
 // converted it already and tags it with the parameter's type, which takes
 // the first argument's: its bytes are read as they are then.
-double SecondInKind(ValueType kind, Dictionary* args, const char* name) {
+double SecondInKind(ValueType kind, NativeArguments* args, const char* name) {
   TaggedValue* y = ValueArg(args, name);
   if (!y || !y->tag) return 0;
   if (!IsNumberKind(y->Kind())) return AsDouble(kind, y->value);
@@ -84,7 +84,7 @@ unsigned long WrongKind(TaggedValue& result) {
 }
 
 // Min and Max: `y` when the two are equal.
-unsigned long Choose(Dictionary* args, TaggedValue& result, bool smaller) {
+unsigned long Choose(NativeArguments* args, TaggedValue& result, bool smaller) {
   TaggedValue* x = ValueArg(args, "x");
   if (!x || !x->tag || !IsNumberKind(x->Kind())) return WrongKind(result);
   const ValueType kind = x->Kind();
@@ -108,7 +108,7 @@ M* NewMatrixBlock(const M& from) {
 
 // A point of `n` floats: the argument's, or zeros when it is not given.
 template <typename P>
-P PointArg(Dictionary* args, const char* name) {
+P PointArg(NativeArguments* args, const char* name) {
   P p{};
   if (const void* block = BlockArg(args, name)) std::memcpy(&p, block, sizeof p);
   return p;
@@ -146,7 +146,7 @@ unsigned long Identity(TaggedValue& result, ObjType* type) {
 }
 
 template <typename M>
-unsigned long Multiply(Dictionary* args, TaggedValue& result, ObjType* type) {
+unsigned long Multiply(NativeArguments* args, TaggedValue& result, ObjType* type) {
   const auto* m1 = static_cast<const M*>(BlockArg(args, "m1"));
   const auto* m2 = static_cast<const M*>(BlockArg(args, "m2"));
   M product;
@@ -164,7 +164,7 @@ unsigned long Multiply(Dictionary* args, TaggedValue& result, ObjType* type) {
 // result; the argument is left empty. A change that fails leaves the
 // argument as it was and answers null.
 template <typename M, typename Change>
-unsigned long HandOver(Dictionary* args, TaggedValue& result, ObjType* type, Change&& change) {
+unsigned long HandOver(NativeArguments* args, TaggedValue& result, ObjType* type, Change&& change) {
   TaggedValue* m = ValueArg(args, "m");
   if (!m || !m->tag || !m->value.p) {
     SetBlock(result, type, nullptr);
@@ -184,13 +184,13 @@ unsigned long HandOver(Dictionary* args, TaggedValue& result, ObjType* type, Cha
 }
 
 template <typename M>
-unsigned long Inverse(Dictionary* args, TaggedValue& result, ObjType* type) {
+unsigned long Inverse(NativeArguments* args, TaggedValue& result, ObjType* type) {
   // A singular matrix has no inverse: null, and the argument stays.
   return HandOver<M>(args, result, type, [](M& m) { return GetInverseMatrix(m) != 0; });
 }
 
 template <typename M>
-unsigned long Transpose(Dictionary* args, TaggedValue& result, ObjType* type) {
+unsigned long Transpose(NativeArguments* args, TaggedValue& result, ObjType* type) {
   return HandOver<M>(args, result, type, [](M& m) {
     TransposeMatrix(m);
     return true;
@@ -199,7 +199,7 @@ unsigned long Transpose(Dictionary* args, TaggedValue& result, ObjType* type) {
 
 // The matrix argument copied, or the identity.
 template <typename M>
-void MatrixArg(Dictionary* args, M& m) {
+void MatrixArg(NativeArguments* args, M& m) {
   if (const void* block = BlockArg(args, "m"))
     std::memcpy(m, block, sizeof m);
   else

@@ -33,7 +33,7 @@ bool IsCharKind(ValueType kind) {
 }
 
 // The argument's value when the caller gave one (or it has a default).
-const TaggedValue* GivenArg(Dictionary* args, const char* name) {
+const TaggedValue* GivenArg(NativeArguments* args, const char* name) {
   const TaggedValue* value = object_natives::ValueArg(args, name);
   return value && value->tag ? value : nullptr;
 }
@@ -42,7 +42,7 @@ const TaggedValue* GivenArg(Dictionary* args, const char* name) {
 // absent, a null text, or a text (a Char always has one).
 class TextArgument {
  public:
-  TextArgument(Dictionary* args, const char* name, CharMode mode) {
+  TextArgument(NativeArguments* args, const char* name, CharMode mode) {
     const TaggedValue* value = GivenArg(args, name);
     if (!value) return;
     given_ = true;
@@ -76,13 +76,13 @@ class TextArgument {
 
 // The character set a built-in works in: the argument's, or the
 // application's when none was given.
-uint16_t CharSetArg(Dictionary* args) {
+uint16_t CharSetArg(NativeArguments* args) {
   const TaggedValue* value = GivenArg(args, "char_set");
   const uint16_t code = value ? value->value.w : char_set::kUnset;
   return code == char_set::kUnset ? ApplicationCharSet() : code;
 }
 
-CharMode ModeArg(Dictionary* args) { return CharModeOf(CharSetArg(args)); }
+CharMode ModeArg(NativeArguments* args) { return CharModeOf(CharSetArg(args)); }
 
 // A new engine text of `bytes` that ends in a zero byte, or in a zero unit
 // in the unit mode.
@@ -124,7 +124,7 @@ void SetTwoTexts(TaggedValue& result, std::optional<std::string_view> first, std
 // The shared part of the four index searches: -1 without a text or a
 // pattern, else what `search` finds.
 template <class Search>
-unsigned long SetSearchResult(Dictionary* args, TaggedValue& result, Search search) {
+unsigned long SetSearchResult(NativeArguments* args, TaggedValue& result, Search search) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   const TextArgument pattern(args, "substr", mode);
@@ -136,7 +136,7 @@ unsigned long SetSearchResult(Dictionary* args, TaggedValue& result, Search sear
 // StrStartWith and StrEndWith: False without a text or a pattern, or for
 // the Char 0.
 template <class Test>
-unsigned long SetEdgeTest(Dictionary* args, TaggedValue& result, Test test) {
+unsigned long SetEdgeTest(NativeArguments* args, TaggedValue& result, Test test) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   const TextArgument pattern(args, "substr", mode);
@@ -148,7 +148,7 @@ unsigned long SetEdgeTest(Dictionary* args, TaggedValue& result, Test test) {
 // StrAppend and StrInsert: `join` of both texts when both are given with
 // texts; null when both are given and one is null; a copy of the one given.
 template <class Join>
-unsigned long SetJoined(Dictionary* args, TaggedValue& result, Join join) {
+unsigned long SetJoined(NativeArguments* args, TaggedValue& result, Join join) {
   const CharMode mode = ModeArg(args);
   const TextArgument first(args, "str1", mode);
   const TextArgument second(args, "str2", mode);
@@ -197,7 +197,7 @@ uint16_t ApplicationCharSet() {
   return application && application->nativeLanguage ? application->nativeLanguage->charSet : char_set::kDefault;
 }
 
-unsigned long StrValueOf(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrValueOf(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   TaggedValue* x = object_natives::ValueArg(args, "x");
   std::optional<std::string> text;
   if (x && x->tag) {
@@ -215,7 +215,7 @@ unsigned long StrValueOf(NamedObject*, Dictionary* args, TaggedValue& result, Ob
   return 0;
 }
 
-unsigned long StrCombine(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrCombine(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const TextArgument str(args, "str", CharMode::kSingleByte);
   if (!str.HasText()) {
     SetResultText(result, std::nullopt, CharMode::kSingleByte);
@@ -235,7 +235,7 @@ unsigned long StrCombine(NamedObject*, Dictionary* args, TaggedValue& result, Ob
   return 0;
 }
 
-unsigned long Translation(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Translation(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const TextArgument str(args, "str", CharMode::kSingleByte);
   std::optional<std::string> translated;
   if (str.HasText()) {
@@ -250,7 +250,7 @@ unsigned long Translation(NamedObject* self, Dictionary* args, TaggedValue& resu
   return 0;
 }
 
-unsigned long StrEqual(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrEqual(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const uint16_t charSet = CharSetArg(args);
   const TextArgument first(args, "str1", CharModeOf(charSet));
   const TextArgument second(args, "str2", CharModeOf(charSet));
@@ -259,7 +259,7 @@ unsigned long StrEqual(NamedObject*, Dictionary* args, TaggedValue& result, ObjE
   return 0;
 }
 
-unsigned long StrContain(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrContain(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const uint16_t charSet = CharSetArg(args);
   const TextArgument text(args, "str1", CharModeOf(charSet));
   const TextArgument part(args, "str2", CharModeOf(charSet));
@@ -268,27 +268,27 @@ unsigned long StrContain(NamedObject*, Dictionary* args, TaggedValue& result, Ob
   return 0;
 }
 
-unsigned long StrLength(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrLength(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   SetInt(result, StrCharCount(TextArgument(args, "str", mode).Text(), mode));
   return 0;
 }
 
-unsigned long StrCharNth(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrCharNth(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   SetChar(result, text.HasText() ? CharNth(text.Text(), IntArg(args, "n", 0), mode) : 0);
   return 0;
 }
 
-unsigned long StrCharAt(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrCharAt(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   SetChar(result, text.HasText() ? CharAt(text.Text(), IntArg(args, "n", 0), mode) : 0);
   return 0;
 }
 
-unsigned long StrIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   const bool hasIndex = GivenArg(args, "n") != nullptr;
@@ -296,15 +296,15 @@ unsigned long StrIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjE
   return 0;
 }
 
-unsigned long StrFirstIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrFirstIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   return SetSearchResult(args, result, FirstIndex);
 }
 
-unsigned long StrLastIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrLastIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   return SetSearchResult(args, result, LastIndex);
 }
 
-unsigned long StrNextIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrNextIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const int index = IntArg(args, "index", 0);
   return SetSearchResult(args, result,
                          [index](std::string_view text, std::string_view pattern, CharMode mode, bool checkcase) {
@@ -312,7 +312,7 @@ unsigned long StrNextIndex(NamedObject*, Dictionary* args, TaggedValue& result, 
                          });
 }
 
-unsigned long StrPrevIndex(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrPrevIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const int index = IntArg(args, "index", 0);
   return SetSearchResult(args, result,
                          [index](std::string_view text, std::string_view pattern, CharMode mode, bool checkcase) {
@@ -320,15 +320,15 @@ unsigned long StrPrevIndex(NamedObject*, Dictionary* args, TaggedValue& result, 
                          });
 }
 
-unsigned long StrStartWith(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrStartWith(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   return SetEdgeTest(args, result, StartsWith);
 }
 
-unsigned long StrEndWith(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrEndWith(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   return SetEdgeTest(args, result, EndsWith);
 }
 
-unsigned long StrSubString(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrSubString(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   SetResultText(result,
@@ -339,7 +339,7 @@ unsigned long StrSubString(NamedObject*, Dictionary* args, TaggedValue& result, 
   return 0;
 }
 
-unsigned long StrSplit(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrSplit(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   const std::optional<size_t> cut =
@@ -351,18 +351,18 @@ unsigned long StrSplit(NamedObject*, Dictionary* args, TaggedValue& result, ObjE
   return 0;
 }
 
-unsigned long StrAppend(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrAppend(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   return SetJoined(args, result, AppendText);
 }
 
-unsigned long StrInsert(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrInsert(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const int index = IntArg(args, "index", 0);
   return SetJoined(args, result, [index](std::string_view text, std::string_view part, CharMode mode) {
     return InsertText(text, part, index, mode);
   });
 }
 
-unsigned long StrReplace(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrReplace(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   const TextArgument pattern(args, "old", mode);
@@ -384,14 +384,14 @@ unsigned long StrReplace(NamedObject*, Dictionary* args, TaggedValue& result, Ob
   return 0;
 }
 
-unsigned long StrUpperCase(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrUpperCase(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   SetResultText(result, text.HasText() ? std::optional(UpperText(text.Text(), mode)) : std::nullopt, mode);
   return 0;
 }
 
-unsigned long StrLowerCase(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StrLowerCase(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const CharMode mode = ModeArg(args);
   const TextArgument text(args, "str", mode);
   SetResultText(result, text.HasText() ? std::optional(LowerText(text.Text(), mode)) : std::nullopt, mode);
@@ -400,7 +400,7 @@ unsigned long StrLowerCase(NamedObject*, Dictionary* args, TaggedValue& result, 
 
 // The application object holds a requested history until a script
 // releases it.
-unsigned long RequestStringHistory(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long RequestStringHistory(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const TextArgument category(args, "category", CharMode::kSingleByte);
   const TextArgument name(args, "name", CharMode::kSingleByte);
   const std::string categoryText(category.Text());
@@ -416,13 +416,13 @@ unsigned long RequestStringHistory(NamedObject*, Dictionary* args, TaggedValue& 
   return 0;
 }
 
-unsigned long ReleaseStringHistory(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ReleaseStringHistory(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   auto* history = dynamic_cast<VHistoryMemo*>(object_natives::ObjectArg(args, "history"));
   if (history) ReleaseHistoryMemo(history, g_scriptContext ? g_scriptContext->appModel : nullptr);
   return 0;
 }
 
-unsigned long GetPathAndFilter(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetPathAndFilter(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const TextArgument path(args, "path", CharMode::kSingleByte);
   if (!path.HasText() || path.Text().empty()) {
     SetTwoTexts(result, std::nullopt, std::nullopt, CharMode::kSingleByte);

@@ -31,7 +31,7 @@ constexpr int kLargestTexture = 4096;
 // The volume when no device tells one: half of the 16-bit range.
 constexpr int32_t kDefaultReferenceVolume = 0x8000;
 
-bool Given(Dictionary* args, const char* name) {
+bool Given(NativeArguments* args, const char* name) {
   TaggedValue* v = ValueArg(args, name);
   return v && v->tag;
 }
@@ -56,7 +56,7 @@ unsigned long SetText(TaggedValue& result, const char* text) {
 int Megabytes(uint64_t bytes) { return static_cast<int>(bytes >> 20); }
 
 // The scalar argument "x" as a float; none when it is not given.
-std::optional<float> ScalarArg(Dictionary* args, const char* name) {
+std::optional<float> ScalarArg(NativeArguments* args, const char* name) {
   if (!Given(args, name)) return std::nullopt;
   return static_cast<float>(library_values::NumberArg(args, name));
 }

@@ -216,11 +216,27 @@ NamedObject* ObjExprDynamicName::FoundFromOwner(NamedObject* owner) {
   return object;
 }
 
+// What the path search from `owner` found last is found again while the
+// owner, its class, the classes and the name tables stay as they were and
+// no expression lies between the owner and the root.
+NamedObject* ObjExprDynamicName::SearchPath(NamedObject* owner) {
+  ObjType* ownerClass = owner->MyClass();
+  const uint64_t epoch = ClassEpoch();
+  const uint64_t names = NameTableChanges();
+  if (pathFound_.object && pathFound_.owner == owner && pathFound_.ownerClass == ownerClass &&
+      pathFound_.epoch == epoch && pathFound_.names == names)
+    return pathFound_.object;
+  NamedObject* object = SearchPathAnew(owner);
+  pathFound_ = {};
+  if (object && SearchesOnlyObjects(owner)) pathFound_ = {owner, ownerClass, epoch, names, object};
+  return object;
+}
+
 // From the owner up its parents, the first object in whose scope the path
 // is found, else the global script name. An object that is no expression
 // finds a name first among its class's members, so an owner whose class
 // had the path answers itself as long as the classes stay as they were.
-NamedObject* ObjExprDynamicName::SearchPath(NamedObject* owner) {
+NamedObject* ObjExprDynamicName::SearchPathAnew(NamedObject* owner) {
   const bool plainObject = !owner->IsExpr();
   ObjType* ownerClass = plainObject ? owner->MyClass() : nullptr;
   if (ownerClass && ownerClass == pathClass_ && pathEpoch_ == ClassEpoch()) return owner;

@@ -108,6 +108,7 @@ class ObjExprDynamicName : public ObjExpr {
 
  private:
   NamedObject* SearchPath(NamedObject* owner);
+  NamedObject* SearchPathAnew(NamedObject* owner);
   NamedObject* FoundFromOwner(NamedObject* owner);
 
   // The class whose members held the path when the owner itself answered
@@ -126,6 +127,8 @@ class ObjExprDynamicName : public ObjExpr {
     NamedObject* object = nullptr;
   };
   Found found_;
+  // The object the path search found last from `owner`, kept alike.
+  Found pathFound_;
 };
 
 // The type of an expression: a type object whose operations forward to

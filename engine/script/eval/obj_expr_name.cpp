@@ -1,5 +1,6 @@
 #include "engine/script/eval/obj_expr_name.h"
 
+#include "engine/core/work_counts.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/obj_environment.h"
@@ -9,6 +10,18 @@ namespace {
 
 ObjName* AsFrozenMember(NamedObject* node) {
   return CategoryOf(node) == kCategoryFrozenName ? static_cast<ObjName*>(node) : nullptr;
+}
+
+// The owner of the running code when a search from `env` reaches it
+// before anything else could answer: no frame on the way holds children (a
+// handler's inputs) and the owner is an object, not a with statement's
+// designator.
+NamedObject* PlainOwner(ObjEnvironment* env) {
+  for (; env; env = env->outer) {
+    if (env->firstChild) return nullptr;
+    if (env->owner) return (env->flags & kEnvWithOwner) || env->owner->IsExpr() ? nullptr : env->owner;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -54,6 +67,22 @@ void ObjExprName::RememberSlot(ObjEnvironment* env, NamedObject* found) {
   }
 }
 
+NamedObject* ObjExprName::RememberedMember(ObjEnvironment* env) {
+  if (!member_.variable || CategoryOf(declaration) != kCategoryMemberName) return nullptr;
+  NamedObject* owner = PlainOwner(env);
+  if (!owner || owner != member_.owner || owner->MyClass() != member_.ownerClass || member_.epoch != ClassEpoch() ||
+      member_.names != NameTableChanges())
+    return nullptr;
+  return member_.variable;
+}
+
+void ObjExprName::RememberMember(ObjEnvironment* env, NamedObject* found) {
+  member_ = {};
+  if (CategoryOf(declaration) != kCategoryMemberName || CategoryOf(found) != kCategoryVariableName) return;
+  NamedObject* owner = PlainOwner(env);
+  if (owner && found->parent == owner) member_ = {owner, owner->MyClass(), ClassEpoch(), NameTableChanges(), found};
+}
+
 NamedObject* ObjExprName::Encloser() { return resolvedMember ? resolvedMember->Encloser() : NamedObjectOf(parent); }
 
 unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
@@ -61,10 +90,12 @@ unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsig
   ObjName* name = nullptr;
   TaggedValue scratch;
   NamedObject* found = FindLocal(env);
+  if (!found) found = RememberedMember(env);
   if (!found) {
     found = env->SearchName(LookupName(), localHit_, name, scratch);
     if (!found) return EvalFailed;
     RememberSlot(env, found);
+    RememberMember(env, found);
   }
   if (!resolvedMember) return found->Evaluate(env, out, 1);
   ObjName* member = AsFrozenMember(found);
@@ -78,11 +109,14 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   name = nullptr;
   reference = TaggedValue();
   if (!env) return nullptr;
-  if (!resolvedMember)
-    if (NamedObject* local = FindLocal(env)) {
+  if (!resolvedMember) {
+    NamedObject* local = FindLocal(env);
+    if (!local) local = RememberedMember(env);
+    if (local) {
       name = local;
       return local;
     }
+  }
   const char* text = LookupName();
   ObjName* unused = nullptr;
   if (resolvedMember) {
@@ -107,6 +141,7 @@ NamedObject* ObjExprName::EvaluateName(ObjEnvironment* env, NamedObject*& name, 
   // object: the member finds its variable there.
   if (CategoryOf(found) == kCategoryMemberName) return ExprOf(found)->EvaluateName(env, name, reference);
   RememberSlot(env, found);
+  RememberMember(env, found);
   name = found;
   return found;
 }

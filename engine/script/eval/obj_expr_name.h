@@ -2,6 +2,8 @@
 // the chain of environments by its declaration's name.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/types/obj_expr.h"
 
@@ -38,7 +40,21 @@ class ObjExprName : public ObjExpr {
   NamedObject* FindLocal(ObjEnvironment* env);
   void RememberSlot(ObjEnvironment* env, NamedObject* found);
 
+  // The owner's variable that the last search from a frame of `owner`
+  // found, found again without a search while the owner, its class, the
+  // classes and the name tables stay.
+  NamedObject* RememberedMember(ObjEnvironment* env);
+  void RememberMember(ObjEnvironment* env, NamedObject* found);
+
   ObjEnvironment::LocalHit localHit_;
+  struct FoundMember {
+    NamedObject* owner = nullptr;
+    ObjType* ownerClass = nullptr;
+    uint64_t epoch = 0;
+    uint64_t names = 0;
+    NamedObject* variable = nullptr;
+  };
+  FoundMember member_;
   // Where the last search found the declaration's local.
   struct LocalPlace {
     int depth = 0;

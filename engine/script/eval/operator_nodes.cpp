@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/work_counts.h"
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -477,8 +478,21 @@ unsigned long ObjExprMember::EvaluateElement(ObjEnvironment* env, TaggedValue& o
   return tuple ? 0 : EvalFailed;
 }
 
+VariableName* ObjExprMember::VariableOf(NamedObject* target) {
+  ObjType* targetClass = target->MyClass();
+  const uint64_t epoch = ClassEpoch();
+  const uint64_t names = NameTableChanges();
+  if (variable_.variable && variable_.target == target && variable_.targetClass == targetClass &&
+      variable_.epoch == epoch && variable_.names == names)
+    return variable_.variable;
+  VariableName* variable = DeclaredVariable(target, member);
+  variable_ = {};
+  if (variable) variable_ = {target, targetClass, epoch, names, variable};
+  return variable;
+}
+
 unsigned long ObjExprMember::EvaluateExpressionMember(NamedObject* target, TaggedValue& out) {
-  if (VariableName* variable = DeclaredVariable(target, member)) {
+  if (VariableName* variable = VariableOf(target)) {
     out.Clearance();
     variable->GetValue(out);
     return 0;
@@ -554,7 +568,7 @@ NamedObject* ObjExprMember::EvaluateName(ObjEnvironment* env, NamedObject*& name
 }
 
 NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference) {
-  if (VariableName* variable = DeclaredVariable(target, member)) {
+  if (VariableName* variable = VariableOf(target)) {
     name = variable;
     return target;
   }
@@ -577,7 +591,7 @@ NamedObject* ObjExprMember::NameWithReference(NamedObject* target, NamedObject*&
 }
 
 NamedObject* ObjExprMember::NameWithoutReference(NamedObject* target, NamedObject*& name) {
-  if (VariableName* variable = DeclaredVariable(target, member)) {
+  if (VariableName* variable = VariableOf(target)) {
     name = variable;
     return target;
   }

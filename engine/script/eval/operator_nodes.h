@@ -11,6 +11,8 @@
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/value.h"
 
+class VariableName;
+
 class ObjExprBinary : public ObjExpr {
  public:
   // `op` is copied, at most three characters. A suffix "++" or "--" has
@@ -93,6 +95,19 @@ class ObjExprMember : public ObjExpr {
   void EvaluateNamedMember(NamedObject* target, TaggedValue& out);
   NamedObject* NameWithReference(NamedObject* target, NamedObject*& name, TaggedValue& reference);
   NamedObject* NameWithoutReference(NamedObject* target, NamedObject*& name);
+  // The variable the member declares in `target`, found again without a
+  // search while the target, its class, the classes and the name tables
+  // stay as they were when it was found.
+  VariableName* VariableOf(NamedObject* target);
+
+  struct FoundVariable {
+    NamedObject* target = nullptr;
+    ObjType* targetClass = nullptr;
+    uint64_t epoch = 0;
+    uint64_t names = 0;
+    VariableName* variable = nullptr;
+  };
+  FoundVariable variable_;
 };
 
 // collection[index] over arrays and streams. What one evaluation reads is

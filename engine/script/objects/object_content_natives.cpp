@@ -82,7 +82,7 @@ void CreateStringIcons(NamedObject* self, const std::vector<std::string>& texts,
 // start-up scripts run; the running scripts are set aside meanwhile and
 // restored once. Null when the class cannot be made.
 NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const char* name, bool reportErrors,
-                                bool notify, Dictionary* args, ObjEnvironment* env) {
+                                bool notify, NativeArguments* args, ObjEnvironment* env) {
   if (!g_scriptContext || !className) return nullptr;
   g_scriptContext->PushScripts();
   NamedObject* child = nullptr;
@@ -102,7 +102,7 @@ NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const 
 }
 
 // The template item of "item_type", made under `self`; null without one.
-NamedObject* ItemTemplate(NamedObject* self, Dictionary* args, ObjEnvironment* env) {
+NamedObject* ItemTemplate(NamedObject* self, NativeArguments* args, ObjEnvironment* env) {
   ObjType* type = TypeArg(args, "item_type");
   return type ? CreateDynamicChild(self, type->Name(), nullptr, false, true, args, env) : nullptr;
 }
@@ -172,7 +172,7 @@ void DeleteContents(NamedObject* object, unsigned char all) {
 
 namespace object_natives {
 
-unsigned long ArrangeOrder(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long ArrangeOrder(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedObject* ref = ObjectArg(args, "ref");
   if (!ref) {
     self->SortChildOnText(1, 0);
@@ -195,7 +195,7 @@ unsigned long ArrangeOrder(NamedObject* self, Dictionary* args, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long AddTextItems(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+unsigned long AddTextItems(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
   TaggedValue* items = ValueArg(args, "items");
   if (!items || !items->tag) return 0;
   NamedObject* pattern = ItemTemplate(self, args, env);
@@ -206,17 +206,17 @@ unsigned long AddTextItems(NamedObject* self, Dictionary* args, TaggedValue&, Ob
 
 // The application's text file search comes with the text subsystem; until
 // then the natives that need it answer a failed call.
-unsigned long LoadTextItems(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long LoadTextItems(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* file = TextArg(args, "file");
   return file && *file ? 1 : 0;
 }
 
-unsigned long LoadText(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long LoadText(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetText(result, nullptr, kKernelString);
   return 1;
 }
 
-unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long Create(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   SetObject(result, nullptr);
   ObjType* type = TypeArg(args, "obj_type");
   if (!type) return 0;
@@ -230,7 +230,7 @@ unsigned long Create(NamedObject* self, Dictionary* args, TaggedValue& result, O
 
 // A file that cannot be written, or that the script may not write, leaves
 // nothing behind and fails nothing.
-unsigned long SaveToClass(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SaveToClass(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   const char* path = TextArg(args, "path");
   const char* ext = TextArg(args, "ext");
@@ -241,14 +241,14 @@ unsigned long SaveToClass(NamedObject* self, Dictionary* args, TaggedValue&, Obj
   return 0;
 }
 
-unsigned long LoadChild(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment* env) {
+unsigned long LoadChild(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment* env) {
   const char* file = TextArg(args, "file");
   const char* name = TextArg(args, "name");
   if (file && name) self->LoadChildren(file, name, BoolArg(args, "update"), nullptr, env);
   return 0;
 }
 
-unsigned long LoadContent(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long LoadContent(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   const char* name = TextArg(args, "name");
   // A tree parked for this object under the name is known by it but is no
   // child yet.
@@ -266,7 +266,7 @@ unsigned long LoadContent(NamedObject* self, Dictionary* args, TaggedValue& resu
   return 0;
 }
 
-unsigned long Preload(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Preload(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* file = TextArg(args, "file");
   if (!file || !g_scriptContext) return 0;
   ContentStore& store = g_scriptContext->Content();
@@ -279,14 +279,14 @@ unsigned long Preload(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvi
   return 0;
 }
 
-unsigned long StopThread(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long StopThread(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (g_scriptContext) g_scriptContext->Content().MarkPreloadFrameDone(self);
   return 0;
 }
 
 // A new "LoadStatus" record: the state words of this object's running
 // preload of that name, all zero when none runs.
-unsigned long GetLoadStatus(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetLoadStatus(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("LoadStatus") : nullptr;
   if (!type || type == KernelType(kKernelVoid)) return 1;
   auto* record = static_cast<LoadStatusRecord*>(MemAlloc(sizeof(LoadStatusRecord)));
@@ -298,21 +298,21 @@ unsigned long GetLoadStatus(NamedObject* self, Dictionary* args, TaggedValue& re
   return 0;
 }
 
-unsigned long HasLoaded(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HasLoaded(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetBool(result, g_scriptContext && g_scriptContext->Content().HasLoaded(TextArg(args, "name"), self));
   return 0;
 }
 
 // No file filter is registered yet: nothing can be imported, and an
 // extension without a filter counts as exported.
-unsigned long Import(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Import(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetObject(result, nullptr);
   return 1;
 }
 
-unsigned long Export(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long Export(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
 // Signals come with the animation classes.
-unsigned long Wait(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 1; }
+unsigned long Wait(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 1; }
 
 }  // namespace object_natives

@@ -11,6 +11,7 @@
 #include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/object_value.h"
@@ -19,14 +20,9 @@ namespace object_natives {
 
 namespace {
 
-ObjectValue* Entry(Dictionary* args, const char* name) {
-  ObjExpr* expr = args ? ExprOf(args->Lookup(name)) : nullptr;
-  return expr && expr->ExprCategory() == kCategoryObjectValue ? static_cast<ObjectValue*>(expr) : nullptr;
-}
-
-ObjectValue* Given(Dictionary* args, const char* name) {
-  ObjectValue* entry = Entry(args, name);
-  return entry && entry->value.tag ? entry : nullptr;
+TaggedValue* Given(NativeArguments* args, const char* name) {
+  TaggedValue* value = args ? args->Named(name) : nullptr;
+  return value && value->tag ? value : nullptr;
 }
 
 NamedObject* ChildNamed(NamedObject* parent, const char* name, ObjType* type) {
@@ -69,7 +65,7 @@ ObjClass* ChooseMethod(ObjEnvironment* env, NamedObject*& target, const char* me
 
 // Reads `attr` of the object `obj` names (from `self`) into a temporary
 // and converts it into the kernel type in `slot`.
-void GetConverted(NamedObject* self, Dictionary* args, TaggedValue& result, int slot) {
+void GetConverted(NamedObject* self, NativeArguments* args, TaggedValue& result, int slot) {
   const char* path = TextArg(args, "obj");
   const char* attr = TextArg(args, "attr");
   NamedObject* target = path && attr ? ResolveObjectPath(self, path) : nullptr;
@@ -106,44 +102,40 @@ MapDictionary* AsMapDictionary(NamedObject* self) {
 
 inline namespace values {
 
-const char* TextArg(Dictionary* args, const char* name) {
-  ObjectValue* entry = Given(args, name);
-  const ValueType kind = entry ? entry->value.Kind() : ValueType(0);
-  return (kind == kValueString || kind == kValueTypeName) ? entry->value.value.s : nullptr;
+const char* TextArg(NativeArguments* args, const char* name) {
+  TaggedValue* value = Given(args, name);
+  const ValueType kind = value ? value->Kind() : ValueType(0);
+  return (kind == kValueString || kind == kValueTypeName) ? value->value.s : nullptr;
 }
 
-bool BoolArg(Dictionary* args, const char* name, bool fallback) {
-  ObjectValue* entry = Given(args, name);
-  return entry ? entry->value.value.w != 0 : fallback;
+bool BoolArg(NativeArguments* args, const char* name, bool fallback) {
+  TaggedValue* value = Given(args, name);
+  return value ? value->value.w != 0 : fallback;
 }
 
-int IntArg(Dictionary* args, const char* name, int fallback) {
-  ObjectValue* entry = Given(args, name);
-  return entry ? entry->value.value.i : fallback;
+int IntArg(NativeArguments* args, const char* name, int fallback) {
+  TaggedValue* value = Given(args, name);
+  return value ? value->value.i : fallback;
 }
 
-NamedObject* ObjectArg(Dictionary* args, const char* name) {
-  ObjectValue* entry = Given(args, name);
-  return entry && IsObjectCode(entry->value.Kind()) ? static_cast<NamedObject*>(entry->value.value.p) : nullptr;
+NamedObject* ObjectArg(NativeArguments* args, const char* name) {
+  TaggedValue* value = Given(args, name);
+  return value && IsObjectCode(value->Kind()) ? static_cast<NamedObject*>(value->value.p) : nullptr;
 }
 
-ObjExprTuple* TupleArg(Dictionary* args, const char* name) {
-  ObjectValue* entry = Given(args, name);
-  ObjExpr* expr =
-      entry && entry->value.Kind() == kValueTuple ? ExprOf(static_cast<NamedObject*>(entry->value.value.p)) : nullptr;
+ObjExprTuple* TupleArg(NativeArguments* args, const char* name) {
+  TaggedValue* value = Given(args, name);
+  ObjExpr* expr = value && value->Kind() == kValueTuple ? ExprOf(static_cast<NamedObject*>(value->value.p)) : nullptr;
   return expr && expr->ExprCategory() == kCategoryTupleExpr ? static_cast<ObjExprTuple*>(expr) : nullptr;
 }
 
-ObjType* TypeArg(Dictionary* args, const char* name) {
+ObjType* TypeArg(NativeArguments* args, const char* name) {
   const char* className = TextArg(args, name);
   ObjType* type = className && g_scriptContext ? g_scriptContext->GetObjectClass(className) : nullptr;
   return type && type != KernelType(kKernelVoid) ? type : nullptr;
 }
 
-TaggedValue* ValueArg(Dictionary* args, const char* name) {
-  ObjectValue* entry = Entry(args, name);
-  return entry ? &entry->value : nullptr;
-}
+TaggedValue* ValueArg(NativeArguments* args, const char* name) { return args ? args->Named(name) : nullptr; }
 
 void SetObject(TaggedValue& result, NamedObject* object) {
   result.Clearance();
@@ -175,22 +167,22 @@ void SetText(TaggedValue& result, const char* text, int slot) {
 
 // ---- Names, classes and status -----------------------------------------------------------
 
-unsigned long Class(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Class(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetText(result, self->MyClassName(), kKernelType);
   return 0;
 }
 
-unsigned long Name(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Name(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetText(result, self->IsAnonymous() ? nullptr : self->Name(), kKernelString);
   return 0;
 }
 
-unsigned long ClassName(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ClassName(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetText(result, self->MyClassName(), kKernelString);
   return 0;
 }
 
-unsigned long Rename(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Rename(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   if (!name) name = "";
   while (*name == ' ' || *name == '\t' || *name == '\r' || *name == '\n') ++name;
@@ -211,18 +203,18 @@ unsigned long Rename(NamedObject* self, Dictionary* args, TaggedValue& result, O
   return 0;
 }
 
-unsigned long IsAnonymous(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long IsAnonymous(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   SetBool(result, self->IsAnonymous());
   return 0;
 }
 
-unsigned long IsObjectOf(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long IsObjectOf(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   SetBool(result, type && self->IsObjectOf(type->ClassID()));
   return 0;
 }
 
-unsigned long SameTypeOf(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long SameTypeOf(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedObject* other = ObjectArg(args, "other");
   SetBool(result, other && self->SameTypeOf(other));
   return 0;
@@ -252,7 +244,7 @@ unsigned long* StatusWord(NamedObject* self, const char* status, unsigned long& 
 
 }  // namespace
 
-unsigned long SetObjStatus(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetObjStatus(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   unsigned long bit = 0;
   unsigned long* word = StatusWord(self, TextArg(args, "status"), bit);
   if (!word) return 0;
@@ -263,7 +255,7 @@ unsigned long SetObjStatus(NamedObject* self, Dictionary* args, TaggedValue&, Ob
   return 0;
 }
 
-unsigned long GetObjStatus(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetObjStatus(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   unsigned long bit = 0;
   unsigned long* word = StatusWord(self, TextArg(args, "status"), bit);
   SetInt(result, word ? ((*word & bit) ? 1 : 0) : -1);
@@ -272,7 +264,7 @@ unsigned long GetObjStatus(NamedObject* self, Dictionary* args, TaggedValue& res
 
 // ---- Children and parents ------------------------------------------------------------------
 
-unsigned long GetChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   ObjType* type = TypeArg(args, "type");
   NamedObject* found = nullptr;
@@ -297,45 +289,45 @@ unsigned long GetChild(NamedObject* self, Dictionary* args, TaggedValue& result,
   return 0;
 }
 
-unsigned long Parent(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Parent(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   SetObject(result, type ? self->ParentInType(type->ClassID(), 0) : self->ParentObject());
   return 0;
 }
 
-unsigned long ChildNumber(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long ChildNumber(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   SetInt(result, type ? self->ChildNumberInType(type->ClassID()) : int(self->ChildNumber()));
   return 0;
 }
 
-unsigned long FirstChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long FirstChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   SetObject(result, type ? self->FirstChildInType(type->ClassID()) : SiblingAfter(self, nullptr));
   return 0;
 }
 
-unsigned long NextChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long NextChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   NamedObject* child = ObjectArg(args, "child");
   SetObject(result, type ? self->NextChildInType(child, type->ClassID()) : SiblingAfter(self, child));
   return 0;
 }
 
-unsigned long LastChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long LastChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   SetObject(result, type ? self->LastChildInType(type->ClassID()) : SiblingBefore(self, nullptr));
   return 0;
 }
 
-unsigned long PrevChild(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long PrevChild(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ObjType* type = TypeArg(args, "type");
   NamedObject* child = ObjectArg(args, "child");
   SetObject(result, type ? self->PrevChildInType(child, type->ClassID()) : SiblingBefore(self, child));
   return 0;
 }
 
-unsigned long Reparent(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Reparent(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedObject* parent = ObjectArg(args, "parent");
   // An object cannot move under itself or under one of its descendants:
   // the subtree would leave the tree.
@@ -344,7 +336,7 @@ unsigned long Reparent(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnv
   return 0;
 }
 
-unsigned long Delete(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Delete(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (!self->parent) return 0;
   const bool update = BoolArg(args, "update");
   if (update)
@@ -360,7 +352,7 @@ unsigned long Delete(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvir
   return 0;
 }
 
-unsigned long DeleteChild(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long DeleteChild(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   const bool update = BoolArg(args, "update");
   if (name && name[0] != '*') {
@@ -374,7 +366,7 @@ unsigned long DeleteChild(NamedObject* self, Dictionary* args, TaggedValue&, Obj
   return 0;
 }
 
-unsigned long Clone(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Clone(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedObject* parent = ObjectArg(args, "parent");
   if (!parent) parent = self->ParentObject();
   if (!parent) return 1;
@@ -385,7 +377,7 @@ unsigned long Clone(NamedObject* self, Dictionary* args, TaggedValue& result, Ob
   return 0;
 }
 
-unsigned long CloneSelf(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long CloneSelf(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NamedObject* parent = ObjectArg(args, "parent");
   if (!parent) parent = self->ParentObject();
   if (!parent) return 1;
@@ -394,26 +386,26 @@ unsigned long CloneSelf(NamedObject* self, Dictionary* args, TaggedValue& result
   return 0;
 }
 
-unsigned long CopyAttribute(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long CopyAttribute(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (NamedObject* other = ObjectArg(args, "other")) other->TransferAttributes(self, nullptr);
   return 0;
 }
 
-unsigned long CopyChildren(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long CopyChildren(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedObject* other = ObjectArg(args, "other");
   // Copying into the own subtree would copy the copies again.
   if (other && !Related(self, other)) other->TransferChildren(self, nullptr);
   return 0;
 }
 
-unsigned long SetText(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (const char* text = TextArg(args, "text")) self->SetText(text, BoolArg(args, "update"));
   return 0;
 }
 
 // ---- Attributes and calls by name -----------------------------------------------------------
 
-unsigned long GetAttributeValue(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetAttributeValue(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* attr = TextArg(args, "attr");
   if (!attr) return 1;
   TaggedValue read;
@@ -423,14 +415,14 @@ unsigned long GetAttributeValue(NamedObject* self, Dictionary* args, TaggedValue
   return 0;
 }
 
-unsigned long SetAttribute(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetAttribute(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* attr = TextArg(args, "attr");
   TaggedValue* value = ValueArg(args, "val");
   if (!attr || !value || !value->tag) return 1;
   return self->SetAttributeValue(attr, *value) ? 0 : 1;
 }
 
-unsigned long CallFunction(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long CallFunction(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   const char* method = TextArg(args, "method");
   if (!method) return 0;
   ObjExprTuple* input = TupleArg(args, "input");
@@ -440,19 +432,19 @@ unsigned long CallFunction(NamedObject* self, Dictionary* args, TaggedValue& res
   return chosen ? chosen->Call(env, target, input, io, result, nullptr, nullptr) : 0;
 }
 
-unsigned long HasFunction(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long HasFunction(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   SetBool(result, name && HasScriptMethod(self, name));
   return 0;
 }
 
-unsigned long GetObject(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetObject(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* name = TextArg(args, "name");
   SetObject(result, name ? ResolveObjectPath(self, name) : nullptr);
   return 0;
 }
 
-unsigned long Set(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Set(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   const char* path = TextArg(args, "obj");
   const char* attr = TextArg(args, "attr");
   TaggedValue* value = ValueArg(args, "val");
@@ -461,7 +453,7 @@ unsigned long Set(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironm
   return 0;
 }
 
-unsigned long Get(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Get(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   const char* path = TextArg(args, "obj");
   const char* attr = TextArg(args, "attr");
   NamedObject* target = path && attr ? ResolveObjectPath(self, path) : nullptr;
@@ -470,7 +462,7 @@ unsigned long Get(NamedObject* self, Dictionary* args, TaggedValue& result, ObjE
   return 0;
 }
 
-unsigned long Call(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env) {
+unsigned long Call(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   const char* path = TextArg(args, "obj");
   const char* method = TextArg(args, "method");
   NamedObject* target = path && method ? ResolveObjectPath(self, path) : nullptr;
@@ -483,26 +475,26 @@ unsigned long Call(NamedObject* self, Dictionary* args, TaggedValue& result, Obj
   return 0;
 }
 
-unsigned long GetString(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetString(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   GetConverted(self, args, result, kKernelString);
   return 0;
 }
 
-unsigned long GetInteger(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetInteger(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   GetConverted(self, args, result, kKernelInt);
   return 0;
 }
 
-unsigned long GetFloat(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetFloat(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   GetConverted(self, args, result, kKernelFloat);
   return 0;
 }
 
 // ---- Animation, connections and joysticks ------------------------------------------------------
 
-unsigned long DoAnimation(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
-  ObjectValue* code = Given(args, "code");
-  const unsigned short number = code ? code->GetEnum() : 0;
+unsigned long DoAnimation(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  const TaggedValue* code = Given(args, "code");
+  const unsigned short number = code ? code->value.w : 0;
   // "Goto" and "GotoKey" take the step.
   if (number == 7 || number == 9)
     self->ExecuteAnimation(number, IntArg(args, "step", 1));
@@ -511,27 +503,27 @@ unsigned long DoAnimation(NamedObject* self, Dictionary* args, TaggedValue&, Obj
   return 0;
 }
 
-unsigned long IsDirectConnectedTo(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long IsDirectConnectedTo(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetBool(result, self->IsDirectConnectedTo(ObjectArg(args, "obj")));
   return 0;
 }
 
-unsigned long IsConnectedTo(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long IsConnectedTo(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetInt(result, self->IsConnectedTo(ObjectArg(args, "obj")));
   return 0;
 }
 
-unsigned long Connect(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Connect(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   self->AddConnect(ObjectArg(args, "obj"), 1);
   return 0;
 }
 
-unsigned long Disconnect(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Disconnect(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   self->Disconnect(ObjectArg(args, "obj"));
   return 0;
 }
 
-unsigned long DisconnectAll(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long DisconnectAll(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   self->DisconnectAll();
   return 0;
 }
@@ -539,26 +531,26 @@ unsigned long DisconnectAll(NamedObject* self, Dictionary*, TaggedValue&, ObjEnv
 // The application's joystick table comes with the joystick controller;
 // until then it has no slots, so no id can be grabbed and the object owns
 // none to release.
-unsigned long GrabJoystick(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long GrabJoystick(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
-unsigned long ReleaseJoystick(NamedObject*, Dictionary*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long ReleaseJoystick(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
 // ---- Dictionary and MapDictionary ----------------------------------------------------------------
 
-unsigned long Lookup(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Lookup(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   Dictionary* dictionary = AsDictionary(self);
   const char* name = TextArg(args, "name");
   SetObject(result, dictionary && name ? dictionary->Lookup(name) : nullptr);
   return 0;
 }
 
-unsigned long NumberOfItems(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long NumberOfItems(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   Dictionary* dictionary = AsDictionary(self);
   SetInt(result, dictionary ? int(dictionary->NumberOfItems()) : 0);
   return 0;
 }
 
-unsigned long Map(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Map(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   MapDictionary* map = AsMapDictionary(self);
   const char* key = TextArg(args, "str");
   const char* text = map && key ? map->Map(key) : nullptr;
@@ -566,7 +558,7 @@ unsigned long Map(NamedObject* self, Dictionary* args, TaggedValue& result, ObjE
   return 0;
 }
 
-unsigned long SetMap(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetMap(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   MapDictionary* map = AsMapDictionary(self);
   const char* key = TextArg(args, "str");
   if (!map || !key) return 0;

@@ -1,12 +1,12 @@
 // The native functions behind the methods of the kernel script classes, and
 // the reading of their arguments. Each has the native binding signature:
-// it reads its parameters from the argument dictionary by name, writes its
+// it reads its parameters from the call's arguments by name, writes its
 // result and answers 0, or 1 for a failed call.
 #pragma once
 
 #include "engine/script/types/value.h"
 
-class Dictionary;
+class NativeArguments;
 class NamedObject;
 class ObjEnvironment;
 class ObjExprTuple;
@@ -19,18 +19,18 @@ namespace object_natives {
 inline namespace values {
 
 // ---- Arguments: "given" means present and holding a non-null value.
-const char* TextArg(Dictionary* args, const char* name);
+const char* TextArg(NativeArguments* args, const char* name);
 // Not given: `fallback`.
-bool BoolArg(Dictionary* args, const char* name, bool fallback = true);
-int IntArg(Dictionary* args, const char* name, int fallback);
-NamedObject* ObjectArg(Dictionary* args, const char* name);
+bool BoolArg(NativeArguments* args, const char* name, bool fallback = true);
+int IntArg(NativeArguments* args, const char* name, int fallback);
+NamedObject* ObjectArg(NativeArguments* args, const char* name);
 // A "Type" argument: the class it names; null when not given or unknown.
-ObjType* TypeArg(Dictionary* args, const char* name);
+ObjType* TypeArg(NativeArguments* args, const char* name);
 // The argument's value itself (shared); null when the entry is absent.
-TaggedValue* ValueArg(Dictionary* args, const char* name);
+TaggedValue* ValueArg(NativeArguments* args, const char* name);
 // A "tuple" argument: the tuple expression written in the call, not
 // evaluated; null when not given.
-ObjExprTuple* TupleArg(Dictionary* args, const char* name);
+ObjExprTuple* TupleArg(NativeArguments* args, const char* name);
 
 // ---- Results: the old result is freed first.
 void SetObject(TaggedValue& result, NamedObject* object);
@@ -42,7 +42,7 @@ void SetText(TaggedValue& result, const char* text, int slot);
 }  // namespace values
 
 #define OBJECT_NATIVE(name) \
-  unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env)
+  unsigned long name(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env)
 
 // Names, classes and status.
 OBJECT_NATIVE(Class);

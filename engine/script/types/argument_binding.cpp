@@ -2,36 +2,31 @@
 
 #include "engine/core/memory.h"
 #include "engine/script/eval/obj_environment.h"
-#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_type.h"
-#include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
 
 ArgumentBinding::ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
-                                 NamedObject* into, ObjEnvironment* typeEnv)
-    : env_(env),
-      typeEnv_(typeEnv ? typeEnv : env),
-      self_(self),
-      scope_(scope),
-      owner_(owner),
-      into_(into),
-      frame_(into && into->ClassID() == kEnvironmentClassId ? static_cast<ObjEnvironment*>(into) : nullptr) {}
+                                 ObjEnvironment* frame, ObjEnvironment* typeEnv)
+    : env_(env), typeEnv_(typeEnv), self_(self), scope_(scope), owner_(owner), frame_(frame) {}
+
+ArgumentBinding::ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
+                                 NativeArguments& natives)
+    : env_(env), typeEnv_(env), self_(self), scope_(scope), owner_(owner), natives_(&natives) {}
 
 ArgumentBinding::~ArgumentBinding() {
-  TreeNode::Free(dictionary_);
   for (TaggedValue& value : scratch_) value.Clearance();
 }
 
 bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) {
   ObjTupleEleName* parameter = io ? io->FirstElement() : nullptr;
   if (!parameter) return true;
-  if (!into_) into_ = dictionary_ = new Dictionary(nullptr, nullptr);
   const bool named = args && args->named;
   auto* head = args ? args->items.Head() : nullptr;
   auto* next = head;
-  for (; parameter; parameter = io->NextElement(parameter)) {
+  for (position_ = 0; parameter; parameter = io->NextElement(parameter), ++position_) {
     NamedObject* argument = nullptr;
     if (named) {
       argument = args->ItemNamed(parameter->Name());
@@ -126,6 +121,10 @@ bool ArgumentBinding::Convert(ObjType* type, TaggedValue& raw, TaggedValue& conv
 }
 
 void ArgumentBinding::AddStaticContext() {
+  if (natives_) {
+    natives_->BindStaticContext(scope_, owner_);
+    return;
+  }
   TagObject("%static_scope%", scope_);
   TagObject("%static_owner%", owner_);
 }
@@ -137,8 +136,8 @@ void ArgumentBinding::TagObject(const char* name, NamedObject* object) {
 }
 
 void ArgumentBinding::Place(ObjTupleEleName* parameter, const char* fixedName, TaggedValue& value) {
-  if (frame_)
-    frame_->BindLocal(parameter, TakeLocalHolder(value), fixedName);
+  if (natives_)
+    natives_->Bind(position_, value);
   else
-    new ObjectValue(parameter ? parameter->Name() : fixedName, into_, value);
+    frame_->BindLocal(parameter, TakeLocalHolder(value), fixedName);
 }

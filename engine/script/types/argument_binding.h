@@ -1,16 +1,16 @@
 // Binding the arguments of a call to the parameters of the chosen calling
-// interface: one ObjectValue per parameter, holding the argument converted
-// to its type. Native calls gather them, named after the parameters, into a
-// temporary Dictionary; calls of methods written in script make them locals
-// in the slots of the method's environment.
+// interface, each converted to its parameter's type. Native calls gather
+// them by position into a NativeArguments record; calls of methods written
+// in script make them locals in the slots of the method's environment.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/script/types/value.h"
 
-class Dictionary;
 class NamedObject;
+class NativeArguments;
 class ObjEnvironment;
 class ObjExprTuple;
 class ObjTupleEleName;
@@ -19,12 +19,14 @@ class TypeIO;
 
 class ArgumentBinding {
  public:
-  // Arguments are evaluated in `env`. With `into` the entries become its
-  // children, or its locals when it is an environment (and stay there);
-  // without it a Dictionary is made and freed with the binding. Parameters typed by an expression's type are
-  // resolved in `typeEnv` (`env` when null).
+  // Arguments are evaluated in `env` and become the locals of `frame`
+  // (and stay there). Parameters typed by an expression's type are
+  // resolved in `typeEnv`.
+  ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner, ObjEnvironment* frame,
+                  ObjEnvironment* typeEnv);
+  // Arguments of a native call, evaluated in `env`, go into `natives`.
   ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
-                  NamedObject* into = nullptr, ObjEnvironment* typeEnv = nullptr);
+                  NativeArguments& natives);
   ~ArgumentBinding();
   ArgumentBinding(const ArgumentBinding&) = delete;
   ArgumentBinding& operator=(const ArgumentBinding&) = delete;
@@ -35,9 +37,6 @@ class ArgumentBinding {
   // default fails the call too.
   bool Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter = false);
   bool Accepted() const { return accepted_; }
-  // The argument dictionary of a native call; null when the interface has
-  // no parameters.
-  Dictionary* Get() const { return dictionary_; }
 
  private:
   enum class Binding { kBound, kLeftOut, kRefused, kFailed };
@@ -48,8 +47,8 @@ class ArgumentBinding {
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
   void AddStaticContext();
   void TagObject(const char* name, NamedObject* object);
-  // Enters one bound value (taken over) for `parameter`, or under
-  // `fixedName` without one.
+  // Enters one bound value (taken over) for `parameter`, the one at
+  // `position_`, or under `fixedName` without one.
   void Place(ObjTupleEleName* parameter, const char* fixedName, TaggedValue& value);
 
   ObjEnvironment* env_;
@@ -57,9 +56,9 @@ class ArgumentBinding {
   NamedObject* self_;
   NamedObject* scope_;
   NamedObject* owner_;
-  NamedObject* into_;
-  ObjEnvironment* frame_;
-  Dictionary* dictionary_ = nullptr;
+  ObjEnvironment* frame_ = nullptr;
+  NativeArguments* natives_ = nullptr;
+  size_t position_ = 0;
   std::vector<TaggedValue> scratch_;
   bool accepted_ = true;
 };

@@ -1,5 +1,6 @@
 #include "engine/script/types/member_name.h"
 
+#include "engine/core/work_counts.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
@@ -43,7 +44,27 @@ unsigned long MemberName::SetValue(void* object, TaggedValue& value, NamedObject
 NamedObject* MemberName::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
   name = nullptr;
   reference = TaggedValue();
-  for (NamedObject* owner = env ? env->OwnerObject() : nullptr; owner; owner = owner->Encloser()) {
+  NamedObject* first = env ? env->OwnerObject() : nullptr;
+  if (!first) return nullptr;
+  ObjType* firstClass = first->MyClass();
+  const uint64_t epoch = ClassEpoch();
+  const uint64_t names = NameTableChanges();
+  if (found_.variable && found_.first == first && found_.firstClass == firstClass && found_.epoch == epoch &&
+      found_.names == names) {
+    name = found_.variable;
+    return found_.owner;
+  }
+  NamedObject* answer = SearchOwners(first, name);
+  found_ = {};
+  if (answer && name && name != this) found_ = {first, firstClass, epoch, names, answer, name};
+  return answer;
+}
+
+// From `first` outward, the first owner holding a variable of this name
+// (`name` is that variable); another match found first answers itself with
+// this node as `name`.
+NamedObject* MemberName::SearchOwners(NamedObject* first, NamedObject*& name) {
+  for (NamedObject* owner = first; owner; owner = owner->Encloser()) {
     NamedObject* holder = owner->GetControlNode(nullptr, nullptr);
     NamedObject* match = NamedObjectOf((holder ? holder : owner)->MyChild(Name()));
     if (!match) continue;

@@ -4,6 +4,8 @@
 // variable does. Both are referring names of their type when it is melted.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/script/types/obj_name.h"
 
 class MemberName : public ObjName {
@@ -32,6 +34,20 @@ class MemberName : public ObjName {
 
  private:
   VariableName* VariableIn(void* object);
+  NamedObject* SearchOwners(NamedObject* first, NamedObject*& name);
+
+  // The variable EvaluateName found last from the running code's owner
+  // `first`, and the owner holding it: found again without a search while
+  // `first`, its class, the classes and the name tables stay.
+  struct FoundVariable {
+    NamedObject* first = nullptr;
+    ObjType* firstClass = nullptr;
+    uint64_t epoch = 0;
+    uint64_t names = 0;
+    NamedObject* owner = nullptr;
+    NamedObject* variable = nullptr;
+  };
+  FoundVariable found_;
 };
 
 // A member name that is not listed by its melted type.

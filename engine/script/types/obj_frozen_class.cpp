@@ -1,6 +1,7 @@
 #include "engine/script/types/obj_frozen_class.h"
 
 #include "engine/script/types/argument_binding.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/type_io.h"
 
 namespace {
@@ -25,13 +26,32 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
     ObjType* type = first ? first->item : nullptr;
     io = type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
   }
-  ArgumentBinding arguments(env, self, scope, owner);
+  NativeArguments bound(ParameterNames(io));
+  // The binding keeps what the arguments were converted from until the
+  // native is done.
+  ArgumentBinding arguments(env, self, scope, owner, bound);
   if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
-  const unsigned long answer = native(self, arguments.Get(), result, env);
+  const unsigned long answer = native(self, bound.Count() ? &bound : nullptr, result, env);
   // A native that leaves its answer without a type where the method
   // promises a number or a text answers that type's zero, which the next
   // call or operator takes like any other value of the type.
   ObjType* promised = io && io->resultType ? io->resultType : SuperClass();
   if (!result.tag && ZeroIsAValue(promised)) result = TaggedValue(promised, ZeroValue());
   return answer;
+}
+
+ObjFrozenClass::Names ObjFrozenClass::ParameterNames(TypeIO* io) {
+  if (!io) return nullptr;
+  // A new epoch may have freed an interface and made another at its place.
+  if (namesEpoch_ != ClassEpoch()) {
+    parameterNames_.clear();
+    namesEpoch_ = ClassEpoch();
+  }
+  for (const InterfaceNames& known : parameterNames_)
+    if (known.io == io) return known.names;
+  auto names = std::make_shared<std::vector<std::string>>();
+  for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter))
+    names->emplace_back(parameter->IsAnonymous() ? "" : parameter->Name());
+  parameterNames_.push_back({io, names});
+  return names;
 }

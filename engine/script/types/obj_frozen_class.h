@@ -1,9 +1,13 @@
 // Native methods: an ObjFrozenClass is a method of a native class whose
-// body is a native function. A call gathers the arguments into a temporary
-// Dictionary, one ObjectValue per parameter of the chosen interface, named
-// after the parameter and converted to its type, and hands it to the
-// native.
+// body is a native function. A call binds the arguments, converted to the
+// parameters' types, by position into a NativeArguments record on the
+// stack and hands it to the native, which reads them by parameter name.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/script/types/obj_type.h"
 
@@ -22,4 +26,18 @@ class ObjFrozenClass : public ObjClass {
 
   unsigned long reserved = 0;
   NativeFunction native;
+
+ private:
+  using Names = std::shared_ptr<const std::vector<std::string>>;
+  struct InterfaceNames {
+    TypeIO* io;
+    Names names;
+  };
+  // The parameter names of `io` in order, read from the name table on the
+  // first call through it and kept while the class epoch stays (a call
+  // under way keeps its list through a change).
+  Names ParameterNames(TypeIO* io);
+
+  std::vector<InterfaceNames> parameterNames_;
+  uint64_t namesEpoch_ = 0;
 };

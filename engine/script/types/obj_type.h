@@ -12,6 +12,7 @@
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/type_tag.h"
 
+class NativeArguments;
 class ObjExprTuple;
 class ObjFrozenClass;
 class TypeIO;
@@ -19,7 +20,8 @@ class TypeIO;
 // A native method: reads its arguments from `args` by parameter name (null
 // when the interface has none), stores its result in `result` and answers
 // 0 when it succeeded, 1 when it failed.
-using NativeFunction = unsigned long (*)(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env);
+using NativeFunction = unsigned long (*)(NamedObject* self, NativeArguments* args, TaggedValue& result,
+                                         ObjEnvironment* env);
 
 // Class flag bits.
 enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4 };

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
-#include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
@@ -17,10 +17,7 @@ namespace {
 // measured in 32 bits, and one number from a script must not ask for more.
 constexpr uint64_t kMaxStreamBlockBytes = INT_MAX;
 
-ObjectValue* Argument(Dictionary* args, const char* name) {
-  ObjExpr* expr = args ? ExprOf(args->Lookup(name)) : nullptr;
-  return expr && expr->ExprCategory() == kCategoryObjectValue ? static_cast<ObjectValue*>(expr) : nullptr;
-}
+TaggedValue* Argument(NativeArguments* args, const char* name) { return args ? args->Named(name) : nullptr; }
 
 // The stream value a method is called on; null when it is no stream.
 TaggedValue* TargetStream(NamedObject* self) {
@@ -48,7 +45,7 @@ bool ElementValue(ObjType* element, TaggedValue& in, TaggedValue& out) {
   return element->InstanceConvertFrom(out, in, nullptr) >= 0;
 }
 
-unsigned long StreamLength(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long StreamLength(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   int32_t length = 0;
   TaggedValue* target = self ? &AsStreamTarget(self)->value : nullptr;
   if (target && target->Kind() == kValueStream)
@@ -60,12 +57,12 @@ unsigned long StreamLength(NamedObject* self, Dictionary*, TaggedValue& result, 
   return 0;
 }
 
-unsigned long StreamAppend(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StreamAppend(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   TaggedValue* target = TargetStream(self);
-  ObjectValue* element = Argument(args, "element");
+  TaggedValue* element = Argument(args, "element");
   if (!target || !element) return 0;
-  ObjectValue* num = Argument(args, "num");
-  const int32_t added = num ? num->value.value.i : 1;
+  TaggedValue* num = Argument(args, "num");
+  const int32_t added = num ? num->value.i : 1;
   // Appending no elements (or a negative number of them) changes nothing.
   if (added < 1) return 0;
 
@@ -73,7 +70,7 @@ unsigned long StreamAppend(NamedObject* self, Dictionary* args, TaggedValue& res
   ObjType* elementType = old.element;
   // An "Any" stream without a block yet takes the appended value's type.
   if (old.anyElements && !target->value.p) {
-    TaggedValue& given = element->value;
+    TaggedValue& given = *element;
     elementType = given.tag && given.tag != KernelTag(kKernelAny) ? given.Type() : nullptr;
   }
   const size_t size = ElementSize(elementType);
@@ -83,7 +80,7 @@ unsigned long StreamAppend(NamedObject* self, Dictionary* args, TaggedValue& res
   if (header + count * size > kMaxStreamBlockBytes) return 1;
 
   TaggedValue converted;
-  if (!ElementValue(elementType, element->value, converted)) return 1;
+  if (!ElementValue(elementType, *element, converted)) return 1;
   void* block = NewStreamBlock(elementType, old.anyElements, uint32_t(count));
   if (!block) {
     converted.Clearance();
@@ -99,12 +96,12 @@ unsigned long StreamAppend(NamedObject* self, Dictionary* args, TaggedValue& res
   return 0;
 }
 
-unsigned long StreamRemove(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long StreamRemove(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   TaggedValue* target = TargetStream(self);
-  ObjectValue* number = Argument(args, "number");
+  TaggedValue* number = Argument(args, "number");
   if (!target || !number || !target->value.p) return 0;
   const StreamView old = ViewStream(target->Type(), target->value.p);
-  const int32_t index = number->value.value.i;
+  const int32_t index = number->value.i;
   if (index < 0 || uint32_t(index) >= old.count) return 0;
 
   const size_t size = ElementSize(old.element);

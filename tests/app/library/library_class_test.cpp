@@ -10,6 +10,7 @@
 
 #include "engine/app/library/library_table.h"
 #include "engine/app/library/standard_library.h"
+#include "engine/core/work_counts.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/type_enum.h"
@@ -29,7 +30,7 @@ struct ProbeRecord {
 ProbeRecord probe;
 const char* probedParameter = nullptr;
 
-unsigned long Probe(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Probe(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   ++probe.calls;
   probe.self = self;
   TaggedValue* argument = object_natives::ValueArg(args, probedParameter);
@@ -106,6 +107,39 @@ TEST_F(StandardLibraryClass, AScriptCallsABuiltInByItsPlainNameOnTheLibraryObjec
   EXPECT_EQ(probe.calls, 1);
   EXPECT_EQ(probe.self, context.standardLibrary);
   EXPECT_TRUE(probe.hadArgument);
+}
+
+// What running one of the root's methods cost the name tables and the lock.
+struct RunCost {
+  uint64_t nameEntries;
+  uint64_t nameChanges;
+  uint64_t lockEntries;
+};
+
+// Built-ins take their arguments from the call by position: a call enters
+// no name, changes nothing a name search finds and takes the global lock at
+// most once, whether its parameters are given, defaulted or typed by
+// another argument.
+TEST_F(StandardLibraryClass, ABuiltInCallEntersNoNameAndTakesTheLockAtMostOnce) {
+  ASSERT_EQ(Compile("func calls(n: Int): Int { s: String = \"hello\"; k: Int = 0; i: Int = 0;"
+                    " for (i = 0; i < n; i++) { k += StrLength(s); k += StrFirstIndex(s, \"l\"); k += Max(i, 0) - i; }"
+                    " return k; }"
+                    " func few(): Int { return calls(10); } func many(): Int { return calls(1010); }"),
+            0);
+  EXPECT_EQ(RunInt("few"), 70);
+  EXPECT_EQ(RunInt("many"), 7070);
+  auto costOf = [&](const char* name) {
+    const RunCost before{NameEntriesMade(), NameTableChanges(), GlobalLockEntries()};
+    RunInt(name);
+    return RunCost{NameEntriesMade() - before.nameEntries, NameTableChanges() - before.nameChanges,
+                   GlobalLockEntries() - before.lockEntries};
+  };
+  const RunCost few = costOf("few");
+  const RunCost many = costOf("many");
+  EXPECT_EQ(many.nameEntries, few.nameEntries);
+  EXPECT_EQ(many.nameChanges, few.nameChanges);
+  // 1000 rounds more, of three calls each.
+  EXPECT_LE(many.lockEntries - few.lockEntries, 3000u);
 }
 
 TEST_F(StandardLibraryClass, AnOmittedFullscreenIsTrue) {

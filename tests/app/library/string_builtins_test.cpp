@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,9 +12,8 @@
 
 #include "engine/app/app_model.h"
 #include "engine/core/memory.h"
-#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/objects/language_spec.h"
-#include "engine/script/types/object_value.h"
 #include "engine/script/types/value_blocks.h"
 #include "tests/app/library/library_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -198,10 +198,12 @@ class TwoTextResults : public LibraryTest {
   using Texts = std::pair<std::optional<std::string>, std::optional<std::string>>;
 
   Texts Call(NativeFunction native, std::vector<std::pair<const char*, TaggedValue>> arguments) {
-    auto* args = new Dictionary(nullptr, nullptr);
-    for (auto& [name, value] : arguments) new ObjectValue(name, args, value);
+    auto names = std::make_shared<std::vector<std::string>>();
+    for (auto& [name, value] : arguments) names->emplace_back(name);
+    NativeArguments args(names);
+    for (size_t position = 0; position < arguments.size(); ++position) args.Bind(position, arguments[position].second);
     TaggedValue result;
-    native(nullptr, args, result, nullptr);
+    native(nullptr, &args, result, nullptr);
     Texts texts;
     EXPECT_STREQ(result.Type() ? result.Type()->Name() : "", "$TwoStringTuple");
     if (result.value.p) {
@@ -211,7 +213,6 @@ class TwoTextResults : public LibraryTest {
       if (second) texts.second = second;
     }
     result.Clearance();
-    TreeNode::Free(args);
     return texts;
   }
   static TaggedValue Text(const char* text) {

@@ -12,7 +12,7 @@
 #include "engine/core/memory.h"
 #include "engine/core/work_counts.h"
 #include "engine/script/eval/block.h"
-#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -189,18 +189,14 @@ TEST(CompileAndRunHandlers, ALocalShadowsAnInputArgumentWhichShadowsTheMember) {
 // ---- Natives and objects the text reaches ------------------------------------------
 
 // The argument `name` a native received.
-ObjectValue* ArgumentNamed(Dictionary* args, const char* name) {
-  for (NamedObject* item = args ? args->FirstItem() : nullptr; item; item = args->NextItem())
-    if (!item->IsAnonymous() && std::strcmp(item->Name(), name) == 0) return static_cast<ObjectValue*>(item);
-  return nullptr;
+TaggedValue* ArgumentNamed(NativeArguments* args, const char* name) { return args ? args->Named(name) : nullptr; }
+
+NamedObject* ObjectArgument(NativeArguments* args) {
+  TaggedValue* value = ArgumentNamed(args, "o");
+  return value && IsObjectCode(value->Kind()) ? static_cast<NamedObject*>(value->value.p) : nullptr;
 }
 
-NamedObject* ObjectArgument(Dictionary* args) {
-  ObjectValue* value = ArgumentNamed(args, "o");
-  return value && IsObjectCode(value->value.Kind()) ? static_cast<NamedObject*>(value->value.value.p) : nullptr;
-}
-
-unsigned long DeleteNow(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long DeleteNow(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedObject* object = ObjectArgument(args);
   if (!object) return 1;
   object->Remove();
@@ -208,14 +204,14 @@ unsigned long DeleteNow(NamedObject*, Dictionary* args, TaggedValue&, ObjEnviron
   return 0;
 }
 
-unsigned long DeleteLater(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long DeleteLater(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedObject* object = ObjectArgument(args);
   if (!object) return 1;
   object->MarkDestroy();
   return 0;
 }
 
-unsigned long DeleteFollowing(NamedObject*, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long DeleteFollowing(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedObject* object = ObjectArgument(args);
   TreeNode* following = object && object->parent ? object->Next() : nullptr;
   if (!following || following == object->parent->firstChild) return 0;
@@ -225,12 +221,12 @@ unsigned long DeleteFollowing(NamedObject*, Dictionary* args, TaggedValue&, ObjE
 }
 
 // Int a * 10 + the length of String b.
-unsigned long Pair(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
-  ObjectValue* a = ArgumentNamed(args, "a");
-  ObjectValue* b = ArgumentNamed(args, "b");
-  if (!a || !b || a->value.Kind() != kValueInt || b->value.Kind() != kValueString) return 1;
+unsigned long Pair(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* a = ArgumentNamed(args, "a");
+  TaggedValue* b = ArgumentNamed(args, "b");
+  if (!a || !b || a->Kind() != kValueInt || b->Kind() != kValueString) return 1;
   result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
-  result.value.i = a->value.value.i * 10 + int32_t(b->value.value.s ? std::strlen(b->value.value.s) : 0);
+  result.value.i = a->value.i * 10 + int32_t(b->value.s ? std::strlen(b->value.s) : 0);
   return 0;
 }
 
@@ -242,12 +238,12 @@ void AddObjectNative(const char* name, NativeFunction native) {
 }
 
 // 1 for the type value "Int", 2 for another type value, 3 for any other value.
-unsigned long TypeText(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
-  ObjectValue* type = ArgumentNamed(args, "type");
+unsigned long TypeText(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* type = ArgumentNamed(args, "type");
   if (!type) return 1;
-  const bool typeValue = type->value.Kind() == kValueTypeName && type->value.value.s;
+  const bool typeValue = type->Kind() == kValueTypeName && type->value.s;
   result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
-  result.value.i = !typeValue ? 3 : std::strcmp(type->value.value.s, "Int") == 0 ? 1 : 2;
+  result.value.i = !typeValue ? 3 : std::strcmp(type->value.s, "Int") == 0 ? 1 : 2;
   return 0;
 }
 
@@ -299,13 +295,13 @@ TEST(CompileAndRunObjects, AClassNameForATypeParameterIsATypeValue) {
   EXPECT_EQ(compiled.RunInt(), 12);
 }
 
-unsigned long AnswerOne(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long AnswerOne(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
   result.value.i = 1;
   return 0;
 }
 
-unsigned long AnswerTwo(NamedObject*, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long AnswerTwo(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   result = TaggedValue(KernelTag(kKernelInt), ZeroValue());
   result.value.i = 2;
   return 0;
@@ -428,6 +424,42 @@ TEST(CompileAndRunLocals, CallsOfTheOwnMethodTakeNoGlobalLock) {
   EXPECT_EQ(compiled.RunInt("few"), 10);
   EXPECT_EQ(compiled.RunInt("many"), 2000);
   EXPECT_EQ(LockEntriesOf(compiled, "many"), LockEntriesOf(compiled, "few"));
+}
+
+// Members read and written through a named object, and those of the
+// object a method runs on, are found again without a search: 2000 rounds
+// take the global lock as often as 10.
+TEST(CompileAndRunLocals, MembersAreReadAndWrittenWithoutTheGlobalLock) {
+  Compiled compiled(
+      "object box : Object { x: Int = 0; func add(k: Int) { x = x + k; } }"
+      " func touch(n: Int): Int { i: Int = 0; box.x = 0;"
+      " for (i = 0; i < n; i++) { box.x += 1; box.add(2); } return box.x; }"
+      " func few(): Int { return touch(10); } func many(): Int { return touch(2000); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt("few"), 30);
+  EXPECT_EQ(compiled.RunInt("many"), 6000);
+  EXPECT_EQ(LockEntriesOf(compiled, "many"), LockEntriesOf(compiled, "few"));
+}
+
+// A member found once is found again when the object's variables change:
+// after the variable is renamed away and another takes its name, both the
+// access through the object and the method running on it read the new one.
+TEST(CompileAndRunLocals, AMemberIsFoundAgainAfterItsVariableIsReplaced) {
+  Compiled compiled(
+      "object box : Object { x: Int = 1; y: Int = 2; func get(): Int { return x; } }"
+      " func run(): Int { return box.x * 10 + box.get(); }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 11);
+  EXPECT_EQ(compiled.RunInt(), 11);
+  auto* box = NamedObjectOf(compiled.Root()->MyChild("box"));
+  ASSERT_NE(box, nullptr);
+  auto* x = box->MyChild("x");
+  auto* y = box->MyChild("y");
+  ASSERT_NE(x, nullptr);
+  ASSERT_NE(y, nullptr);
+  x->Rename("old");
+  y->Rename("x");
+  EXPECT_EQ(compiled.RunInt(), 22);
 }
 
 // Calls of an empty method leave no memory behind.

@@ -64,7 +64,7 @@ TEST(CallScript, ANativeMethodIsNeverCalled) {
 }
 
 int pokes = 0;
-unsigned long PokeHandler(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long PokeHandler(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   ++pokes;
   TaggedValue result;
   self->CallScript("OnLoop", nullptr, result);

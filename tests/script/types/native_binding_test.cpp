@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -28,7 +28,7 @@ struct Received {
 
 struct NativeLog {
   int calls = 0;
-  bool hadDictionary = false;
+  bool hadArguments = false;
   NamedObject* self = nullptr;
   std::vector<Received> arguments;
   unsigned long answer = 0;
@@ -39,18 +39,20 @@ NativeLog& Natives() {
   return log;
 }
 
-unsigned long Record(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long Record(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   NativeLog& log = Natives();
   ++log.calls;
   log.self = self;
-  log.hadDictionary = args != nullptr;
-  if (args)
-    for (NamedObject* item = args->FirstItem(); item; item = args->NextItem()) {
-      auto* entry = static_cast<ObjectValue*>(item);
-      const bool text = entry->value.Kind() == kValueString || entry->value.Kind() == kValueTypeName;
-      log.arguments.push_back({item->Name(), entry->value.tag, entry->value.value,
-                               text && entry->value.value.s ? entry->value.value.s : ""});
-    }
+  log.hadArguments = args != nullptr;
+  auto record = [&](const std::string& name, const TaggedValue* value) {
+    if (!value) return;
+    const bool text = value->Kind() == kValueString || value->Kind() == kValueTypeName;
+    log.arguments.push_back({name, value->tag, value->value, text && value->value.s ? value->value.s : ""});
+  };
+  for (size_t position = 0; args && position < args->Count(); ++position)
+    record(args->NameAt(position), args->At(position));
+  for (const char* context : {"%static_scope%", "%static_owner%"})
+    if (args) record(context, args->Named(context));
   result = IntVal(int32_t(log.arguments.size()));
   return log.answer;
 }
@@ -273,7 +275,7 @@ TEST_F(NativeBindingTest, TypeTupleAndSuperParameters) {
   TaggedValue result;
   EXPECT_EQ(Call(method, args, result), 0u);
   ASSERT_EQ(Natives().calls, 1);
-  EXPECT_EQ(ReceivedNames(), (std::vector<std::string>{"kind", "%static_scope%", "%static_owner%", "items", "any"}));
+  EXPECT_EQ(ReceivedNames(), (std::vector<std::string>{"kind", "items", "any", "%static_scope%", "%static_owner%"}));
   EXPECT_EQ(Argument("kind")->text, "Widget");
   EXPECT_EQ(Argument("%static_scope%")->tag, KernelTag(kKernelObject));
   EXPECT_EQ(Argument("%static_scope%")->value.p, scope);
@@ -289,11 +291,11 @@ TEST_F(NativeBindingTest, TypeTupleAndSuperParameters) {
   EXPECT_EQ(ReceivedNames(), (std::vector<std::string>{"kind", "items", "any"})) << "named calls pass no context";
 }
 
-unsigned long FirstNumberOfPair(NamedObject*, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
-  auto* entry = static_cast<ObjectValue*>(args->Lookup("pair"));
-  if (!entry || !entry->value.value.p) return 1;
+unsigned long FirstNumberOfPair(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  TaggedValue* pair = args->Named("pair");
+  if (!pair || !pair->value.p) return 1;
   int32_t first;
-  std::memcpy(&first, entry->value.value.p, sizeof first);
+  std::memcpy(&first, pair->value.p, sizeof first);
   result = IntVal(first);
   return 0;
 }
@@ -323,7 +325,7 @@ TEST_F(NativeBindingTest, CallsWithoutInterfaceOrNative) {
   TaggedValue result;
   EXPECT_EQ(Call(bare, Args({IntVal(1)}), result), 0u);
   EXPECT_EQ(Natives().calls, 1);
-  EXPECT_FALSE(Natives().hadDictionary) << "no parameters, no dictionary";
+  EXPECT_FALSE(Natives().hadArguments) << "no parameters, no arguments";
   ObjFrozenClass* empty = widgets->AddClass("Empty", NoResult(), nullptr, 0);
   empty->AddInterface(nullptr);
   EXPECT_EQ(Call(empty, nullptr, result), 1u);

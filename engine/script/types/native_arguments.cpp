@@ -1,0 +1,64 @@
+#include "engine/script/types/native_arguments.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_tag.h"
+
+NativeArguments::NativeArguments(std::shared_ptr<const std::vector<std::string>> names) : names_(std::move(names)) {
+  const size_t count = names_ ? names_->size() : 0;
+  if (count > kInlineSlots) {
+    more_.resize(count);
+    slots_ = more_;
+  } else {
+    slots_ = std::span<Slot>(inline_.data(), count);
+  }
+}
+
+NativeArguments::~NativeArguments() {
+  for (Slot& slot : slots_) Free(slot);
+}
+
+void NativeArguments::Free(Slot& slot) {
+  if (slot.owns) slot.value.Clearance();
+  slot = Slot();
+}
+
+void NativeArguments::Bind(size_t position, TaggedValue& value) {
+  if (position >= slots_.size()) {
+    value.Clearance();
+    return;
+  }
+  Slot& slot = slots_[position];
+  Free(slot);
+  slot.value = value;
+  slot.bound = true;
+  slot.owns = value.tag && MayOwnBlock(value.Kind());
+  value = TaggedValue();
+}
+
+void NativeArguments::BindStaticContext(NamedObject* scope, NamedObject* owner) {
+  for (auto [slot, object] : {std::pair{&staticScope_, scope}, std::pair{&staticOwner_, owner}}) {
+    slot->value = TaggedValue(KernelTag(kKernelObject), ZeroValue());
+    slot->value.value.p = object;
+    slot->bound = true;
+  }
+}
+
+TaggedValue* NativeArguments::At(size_t position) {
+  return position < slots_.size() && slots_[position].bound ? &slots_[position].value : nullptr;
+}
+
+TaggedValue* NativeArguments::Named(const char* name) {
+  if (!name) return nullptr;
+  if (name[0] == '%') {
+    Slot* slot = std::strcmp(name, "%static_scope%") == 0   ? &staticScope_
+                 : std::strcmp(name, "%static_owner%") == 0 ? &staticOwner_
+                                                            : nullptr;
+    return slot && slot->bound ? &slot->value : nullptr;
+  }
+  for (size_t position = 0; position < slots_.size(); ++position)
+    if ((*names_)[position] == name) return At(position);
+  return nullptr;
+}

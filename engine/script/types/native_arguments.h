@@ -1,0 +1,63 @@
+// The arguments of a native call, held by the position of their parameters
+// in the chosen calling interface. The natives read them by the parameter
+// names, which the record takes from a list the method keeps for the
+// interface: binding and reading an argument neither enter the name table
+// nor take the global lock. A parameter left out (neither given nor
+// defaulted) has no argument.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/script/types/value.h"
+
+class NamedObject;
+
+class NativeArguments {
+ public:
+  // Arguments for the parameters called `names` (kept while the record
+  // lives), in their order; none without.
+  explicit NativeArguments(std::shared_ptr<const std::vector<std::string>> names);
+  // Frees the values the arguments own.
+  ~NativeArguments();
+  NativeArguments(const NativeArguments&) = delete;
+  NativeArguments& operator=(const NativeArguments&) = delete;
+
+  size_t Count() const { return slots_.size(); }
+  // The name of the parameter at `position` (< Count()).
+  const std::string& NameAt(size_t position) const { return (*names_)[position]; }
+  // Takes over `value` as the argument of the parameter at `position`.
+  void Bind(size_t position, TaggedValue& value);
+  // The scope and owner of the calling code, which a call with a type
+  // argument hands on as "%static_scope%" and "%static_owner%".
+  void BindStaticContext(NamedObject* scope, NamedObject* owner);
+
+  // The argument of the parameter at `position`; null when left out.
+  TaggedValue* At(size_t position);
+  // The argument of the first parameter called `name`, or of one of the
+  // static context names; null when left out or when there is none.
+  TaggedValue* Named(const char* name);
+
+ private:
+  struct Slot {
+    TaggedValue value;
+    bool bound = false;
+    // Whether the value owns a block, judged while its type surely lives:
+    // an object the native deletes may take its class with it.
+    bool owns = false;
+  };
+  static constexpr size_t kInlineSlots = 8;
+  static void Free(Slot& slot);
+
+  std::shared_ptr<const std::vector<std::string>> names_;
+  std::array<Slot, kInlineSlots> inline_;
+  // For interfaces of more parameters than the inline slots hold.
+  std::vector<Slot> more_;
+  std::span<Slot> slots_;
+  Slot staticScope_;
+  Slot staticOwner_;
+};
