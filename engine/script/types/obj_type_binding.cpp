@@ -75,6 +75,8 @@ ObjFrozenName* ObjType::AddField(const char* name, ObjType* type, unsigned offse
                                  unsigned char flag) {
   auto* field = new ObjFrozenName(name, this, type, defaultValue, offset - unsigned(HeadOffset()));
   field->nameFlags |= kNameNative | (flag ? static_cast<unsigned long>(kNameSaved) : 0ul);
+  // Lists of the class's fields made before are out of date.
+  MoveClassEpoch();
   return field;
 }
 
@@ -135,14 +137,25 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
   }
 }
 
+const std::vector<ObjFrozenName*>& ObjType::ObjectFields() {
+  if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
+  if (objectFields_->epoch == ClassEpoch()) return objectFields_->fields;
+  objectFields_->fields.clear();
+  for (ObjFrozenName* field : FieldsOf(this))
+    if (IsObjectType(field->type)) objectFields_->fields.push_back(field);
+  objectFields_->epoch = ClassEpoch();
+  return objectFields_->fields;
+}
+
 void ObjType::ModifyMember(NamedObject* to, NamedObject* from) {
   if (!to || !from || !g_scriptContext || !g_scriptContext->CopyTop) return;
   NamedObject* copyRoot = g_scriptContext->CopyTop->AsNamedObject();
   Object* topSource = g_scriptContext->CopyTopSource;
   NamedObject* sourceRoot = topSource ? topSource->AsNamedObject() : nullptr;
   if (!copyRoot || !sourceRoot) return;
-  for (ObjFrozenName* field : FieldsOf(this)) {
-    if (!IsObjectType(field->type)) continue;
+  // By place: what the loop does may list the fields again.
+  for (size_t i = 0; i < ObjectFields().size(); ++i) {
+    ObjFrozenName* field = ObjectFields()[i];
     TaggedValue value;
     field->GetValue(from, value);
     auto* object = static_cast<NamedObject*>(value.value.p);
@@ -152,16 +165,16 @@ void ObjType::ModifyMember(NamedObject* to, NamedObject* from) {
 }
 
 void ObjType::ReleaseObjectFields(NamedObject* holder) {
-  for (ObjFrozenName* field : FieldsOf(this)) {
-    if (!IsObjectType(field->type)) continue;
+  // By place: what the loop does may list the fields again.
+  for (size_t i = 0; i < ObjectFields().size(); ++i) {
+    ObjFrozenName* field = ObjectFields()[i];
     auto* object = static_cast<NamedObject*>(LoadPointer(reinterpret_cast<char*>(holder) + field->offset));
     if (object) object->SubRefObject(holder);
   }
 }
 
 void* ObjType::ClearObjectField(NamedObject* holder, NamedObject* target) {
-  for (ObjFrozenName* field : FieldsOf(this)) {
-    if (!IsObjectType(field->type)) continue;
+  for (ObjFrozenName* field : ObjectFields()) {
     char* address = reinterpret_cast<char*>(holder) + field->offset;
     if (LoadPointer(address) != target) continue;
     StorePointer(address, nullptr);
