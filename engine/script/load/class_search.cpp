@@ -297,8 +297,8 @@ void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::stri
 bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
   if (!melted->fillsByCopy || !melted->prototype || object == melted->prototype) return false;
   const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
-  const bool unchanged = FileStamp(melted->SourceFile()) ==
-                         std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
+  const bool unchanged =
+      FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
   if (!unchanged || (members.empty() && melted->prototype->firstChild)) {
     melted->fillsByCopy = false;
     return false;
