@@ -1,4 +1,5 @@
 // Native attributes of a class and their copying between objects.
+#include <utility>
 #include <vector>
 
 #include "engine/core/memory.h"
@@ -138,11 +139,15 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
 }
 
 const std::vector<ObjFrozenName*>& ObjType::ObjectFields() {
-  if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
-  if (objectFields_->epoch == ClassEpoch()) return objectFields_->fields;
-  objectFields_->fields.clear();
+  if (objectFields_ && objectFields_->epoch == ClassEpoch()) return objectFields_->fields;
+  std::vector<ObjFrozenName*> fields;
   for (ObjFrozenName* field : FieldsOf(this))
-    if (IsObjectType(field->type)) objectFields_->fields.push_back(field);
+    if (IsObjectType(field->type)) fields.push_back(field);
+  // A class without object fields (most script classes) keeps no list.
+  static const std::vector<ObjFrozenName*> kNone;
+  if (fields.empty() && !objectFields_) return kNone;
+  if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
+  objectFields_->fields = std::move(fields);
   objectFields_->epoch = ClassEpoch();
   return objectFields_->fields;
 }
