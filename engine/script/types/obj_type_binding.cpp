@@ -1,5 +1,4 @@
 // Native attributes of a class and their copying between objects.
-#include <utility>
 #include <vector>
 
 #include "engine/core/memory.h"
@@ -140,14 +139,20 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
 
 const std::vector<ObjFrozenName*>& ObjType::ObjectFields() {
   if (objectFields_ && objectFields_->epoch == ClassEpoch()) return objectFields_->fields;
-  std::vector<ObjFrozenName*> fields;
-  for (ObjFrozenName* field : FieldsOf(this))
-    if (IsObjectType(field->type)) fields.push_back(field);
   // A class without object fields (most script classes) keeps no list.
   static const std::vector<ObjFrozenName*> kNone;
-  if (fields.empty() && !objectFields_) return kNone;
-  if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
-  objectFields_->fields = std::move(fields);
+  if (objectFields_) objectFields_->fields.clear();
+  if (TreeNode* first = firstChild) {
+    TreeNode* n = first;
+    do {
+      if (ObjFrozenName* field = AsField(n); field && IsObjectType(field->type)) {
+        if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
+        objectFields_->fields.push_back(field);
+      }
+      n = n->Next();
+    } while (n != first);
+  }
+  if (!objectFields_) return kNone;
   objectFields_->epoch = ClassEpoch();
   return objectFields_->fields;
 }
