@@ -68,6 +68,14 @@ class OrderedPointerSet {
     if (item) Remove(item);
     return item;
   }
+  // The items in their order, as they are now.
+  std::vector<T> Items() const {
+    std::vector<T> items;
+    items.reserve(Size());
+    for (size_t i = front_; i < slots_.size(); ++i)
+      if (slots_[i]) items.push_back(slots_[i]);
+    return items;
+  }
   // Appends the items of `other` in their order (those here already stay
   // where they are) and empties it.
   void Combine(OrderedPointerSet& other) {

@@ -133,6 +133,7 @@ std::string ScriptContext::LogException(NamedObject* object) {
     std::lock_guard<std::mutex> lock(errorLogMutex);
     std::error_code ignored;
     std::filesystem::create_directories(WorkFolder(root), ignored);
+    emptiedErrorLog_.clear();
     AppendFile(ErrorLogPath(root), "Run-time Script Exception Report: " + text + "\n");
   }
   return text;
@@ -164,6 +165,7 @@ void ScriptContext::LogErrors(Lexica* lexer) {
   const std::string folder = WorkFolder(root);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
+  emptiedErrorLog_.clear();
   AppendFile(ErrorLogPath(root), LogEntry(*lexer, name));
 }
 
@@ -176,16 +178,18 @@ void ScriptContext::LogRefusal(const std::string& what) {
   if (!root || !root[0]) return;
   std::error_code ignored;
   std::filesystem::create_directories(WorkFolder(root), ignored);
+  emptiedErrorLog_.clear();
   AppendFile(ErrorLogPath(root), line);
 }
 
 void ScriptContext::ClearErrorLog() {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   const char* root = SystemPath();
-  if (root && root[0]) {
+  if (root && root[0] && ErrorLogPath(root) != emptiedErrorLog_) {
     // The log starts again for each load, but the run's refusals stay in it.
-    EmptyFile(ErrorLogPath(root));
-    for (const std::string& line : refusalLines_) AppendFile(ErrorLogPath(root), line);
+    emptiedErrorLog_ = ErrorLogPath(root);
+    EmptyFile(emptiedErrorLog_);
+    for (const std::string& line : refusalLines_) AppendFile(emptiedErrorLog_, line);
   }
   loggedErrorSources.clear();
 }
@@ -205,5 +209,6 @@ void ScriptContext::LoadErrorResources() {
   LoadErrorDefinitions(definitions.c_str());
   std::lock_guard<std::mutex> lock(errorLogMutex);
   std::filesystem::create_directories(WorkFolder(root), ignored);
+  emptiedErrorLog_.clear();
   EmptyFile(ErrorLogPath(root));
 }

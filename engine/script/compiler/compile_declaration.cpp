@@ -16,12 +16,42 @@
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
 #include "engine/script/types/type_io.h"
 
 namespace {
 
 bool IsAssignText(const char* text) { return std::strcmp(text, "=") == 0 || std::strcmp(text, ":=") == 0; }
+
+// A number, a text or null: a value no object of a class makes its own.
+bool IsPlainValue(const TaggedValue& value) {
+  const ValueType kind = value.Kind();
+  return kind == kValueNull || kind == kValueString || kind == kValueWideString ||
+         (IsCopiedByValue(kind) && !IsObjectCode(kind));
+}
+
+// A start value written as a literal, or folded into one: the same for
+// every object.
+bool IsLiteral(NamedObject* initial) {
+  if (!initial->IsExpr()) return false;
+  switch (static_cast<ObjExpr*>(initial)->ExprCategory()) {
+    case kCategoryObjectValue:
+      return IsPlainValue(static_cast<ObjectValue*>(initial)->value);
+    case kCategoryCharLiteral:
+    case kCategoryIntLiteral:
+    case kCategoryFloatLiteral:
+    case kCategoryDoubleLiteral:
+    case kCategoryEnumLiteral:
+    case kCategoryStringLiteral:
+    case kCategoryByteLiteral:
+    case kCategoryWordLiteral:
+    case kCategoryNullLiteral:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool IsSameFile(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
@@ -85,15 +115,22 @@ bool SYCompiler::SkipToSemicolonAndOne() {
   return false;
 }
 
+void SYCompiler::NeedsClassFileRead() {
+  if (!currentOwner || !(currentOwner->flags & kObjOtherFile)) return;
+  if (ObjMeltedClass* melted = AsMeltedClass(currentOwner->MyClass())) melted->readsClassFile = true;
+}
+
 void SYCompiler::DeclarationInClassBody(bool predefine) {
   switch (Sym()) {
     case kSymClass:
+      NeedsClassFileRead();
       DeclareType(predefine);
       return;
     case kSymFunc:
       FunctionDeclaration(predefine);
       return;
     case kSymExit:
+      NeedsClassFileRead();
       Destructor();
       return;
     case kSymAuto:
@@ -109,9 +146,11 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       if (currentOwner) currentOwner->flags &= ~kObjAuto;
       return;
     case kSymWith:
+      NeedsClassFileRead();
       WithBlock();
       return;
     case kSymPersistent:
+      NeedsClassFileRead();
       if (NextSym() != kSymObject) {
         Error("ObjectExpected");
         return;
@@ -121,6 +160,7 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       if (Sym() == kSymSemicolon) NextSym();
       return;
     case kSymObject:
+      NeedsClassFileRead();
       NextSym();
       CreateObject(false, false, predefine);
       if (Sym() == kSymSemicolon) NextSym();
@@ -140,14 +180,16 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
       lexer.RestoreSym();
       if (next == kSymComma) {
         MemberDeclaration(false, predefine);
+      } else if (next == kSymColon && !NativeObjectAttribute(Text())) {
+        MemberDeclaration(false, predefine);
       } else if (next == kSymColon) {
-        if (NativeObjectAttribute(Text()))
-          CreateObject(false, false, predefine);
-        else
-          MemberDeclaration(false, predefine);
+        NeedsClassFileRead();
+        CreateObject(false, false, predefine);
       } else if (next == kSymOperator && (nextText == "=" || nextText == ".")) {
+        NeedsClassFileRead();
         NameInitialization();
       } else {
+        NeedsClassFileRead();
         SyntaxErrorToSemicolon();
       }
       return;
@@ -155,12 +197,15 @@ void SYCompiler::DeclarationInClassBody(bool predefine) {
     case kSymConst:
     case kSymExact:
     case kSymValue:
-      if (lexer.MemberModifiersAllowed())
+      if (lexer.MemberModifiersAllowed()) {
         MemberDeclaration(false, predefine);
-      else
-        SyntaxErrorToSemicolon();
+        return;
+      }
+      NeedsClassFileRead();
+      SyntaxErrorToSemicolon();
       return;
     default:
+      NeedsClassFileRead();
       if (IsOperatorText("<") && currentOwner && IsHyperTextOwner(currentOwner)) {
         currentOwner->MyClass()->ReadClassBody(this, currentOwner, 1);
         return;
@@ -297,6 +342,7 @@ void SYCompiler::MemberDeclaration(bool reuseVariable, bool predefine) {
   ObjType* type = nullptr;
   NamedObject* initial = nullptr;
   NameDeclaration(specifiers, names, type, initial, kDeclareMember, predefine);
+  if ((initial && !IsLiteral(initial)) || (type && type->IsCustomized())) NeedsClassFileRead();
   if (!currentOwner) {
     DropNode(initial);
     return;
@@ -657,6 +703,7 @@ void SYCompiler::Constructor() {
       Error("ConstrcutorBodyExpected");
       return;
     }
+    NeedsClassFileRead();
     block = EnterBlockOf(owner);
     owner->ReparentMemberClass(nullptr);
   }

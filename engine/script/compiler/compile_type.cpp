@@ -444,8 +444,13 @@ ObjType* SYCompiler::ImportClassFile(const char* className) {
     case kSymTuple:
     case kSymLParen:
       return GetTupleType(className, true);
-    case kSymIdentifier:
-      return ImportScriptClass(className);
+    case kSymIdentifier: {
+      ObjType* known = g_scriptContext->GetObjectClass(className);
+      const bool created = !known || known == Kernel(kKernelVoid);
+      ObjType* cls = ImportScriptClass(className);
+      if (created) LetObjectsCopyPrototype(AsMeltedClass(cls), lexer.Source() ? lexer.Source() : "");
+      return cls;
+    }
     default:
       Error("WrongClass");
       lexer.GetToSym(kSymSemicolon);

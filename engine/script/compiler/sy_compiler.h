@@ -230,6 +230,10 @@ class SYCompiler {
   // ---- Declarations and bodies
   void ClassBody(bool hypertextTag, bool predefine);
   void DeclarationInClassBody(bool predefine);
+  // A declaration of a class file's body that an object can only get by
+  // reading the body (an object, a block, an assignment, a start value
+  // computed for the object): the class's objects are filled by reading.
+  void NeedsClassFileRead();
   void MemberDeclaration(bool reuseVariable, bool predefine);
   void NameDeclaration(unsigned long& specifiers, std::vector<std::string>& names, ObjType*& type,
                        NamedObject*& initial, int kind, bool predefine);
@@ -271,6 +275,13 @@ class SYCompiler {
   // Reads the bodies of the class files of the object's imported classes
   // into it, the top-most super class first.
   void FillFromClassFiles(NamedObject* object, ObjType* cls);
+  // Fills the object as reading the class's file would, from the members
+  // of the class's prototype, when the body gives nothing else and the file
+  // is as it was when the prototype was read; false otherwise.
+  bool FillFromPrototype(NamedObject* object, ObjMeltedClass* melted);
+  // Once a class's prototype was read from the class file at `path`: its
+  // objects copy the prototype when the body allows it.
+  static void LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::string& path);
   // Opens a class file as the current source: a compiled class file
   // (".ybin") through the compiled-file reader. The answers of SearchFile.
   unsigned char OpenClassFile(const std::string& path);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/paths.h"
@@ -66,6 +68,50 @@ std::vector<std::string> CandidateFolders(const std::string& classPath, const ch
   }
   if (system && system[0] && application != system) folders.push_back(JoinPath(system, "class"));
   return folders;
+}
+
+// The time a file was last written and its size; zeros when it cannot be read.
+std::pair<int64_t, uint64_t> FileStamp(const char* path) {
+  std::error_code error;
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error) return {0, 0};
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return {0, 0};
+  return {int64_t(written.time_since_epoch().count()), uint64_t(size)};
+}
+
+// The prototype's members when they are all it holds, else nothing.
+std::vector<VariableName*> PrototypeMembers(NamedObject* prototype) {
+  std::vector<VariableName*> members;
+  for (TreeNode* node : ChildrenOf(prototype)) {
+    ObjExpr* expr = ExprOf(static_cast<NamedNode*>(node));
+    if (!expr || expr->ExprCategory() != kCategoryVariableName) return {};
+    members.push_back(static_cast<VariableName*>(static_cast<NamedObject*>(expr)));
+  }
+  return members;
+}
+
+// Whether the class itself declares the member (not only a super class).
+bool DeclaredBy(ObjMeltedClass* melted, VariableName* member) {
+  ObjExpr* declared = ExprOf(melted->MyChild(member->Name()));
+  return declared && declared->ExprCategory() == kCategoryMemberName;
+}
+
+// The object's variable of the member's name, made as a member declaration
+// makes it, holding a copy of the member's start value.
+void CopyMember(VariableName* member, NamedObject* object) {
+  VariableName* variable = nullptr;
+  if (ObjExpr* existing = ExprOf(object->MyChild(member->Name()));
+      existing && existing->ExprCategory() == kCategoryVariableName) {
+    variable = static_cast<VariableName*>(static_cast<NamedObject*>(existing));
+  } else {
+    variable = new VariableName(member->Name(), object, member->declaredType);
+    object->AddControlNode(variable);
+    variable->flags |= member->flags & kFlagPredefined;
+    variable->nameFlags = member->nameFlags;
+    variable->SetDynamic();
+  }
+  if (member->stored.tag) variable->SetValue(nullptr, member->stored, object);
 }
 
 // Instances listed while a prototype was built are none: the prototype is
@@ -232,6 +278,7 @@ ObjType* SYCompiler::ImportOpenClass(const char* className, const std::string& p
         if (IsCompiledPath(path)) MarkCompiledForm(prototype);
         melted->prototype = prototype;
         ForgetPrototypeInstance(melted);
+        LetObjectsCopyPrototype(melted, path);
       }
       cls->classFlags |= kClassImported;
     }
@@ -239,9 +286,34 @@ ObjType* SYCompiler::ImportOpenClass(const char* className, const std::string& p
   return cls;
 }
 
+void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::string& path) {
+  // A text or a compiled file is read as a whole; only a source file has a
+  // time to tell a change by.
+  if (!melted || !melted->prototype || path.empty() || IsCompiledPath(path)) return;
+  std::tie(melted->prototypeFileTime, melted->prototypeFileSize) = FileStamp(path.c_str());
+  melted->fillsByCopy = !melted->readsClassFile && melted->prototypeFileTime != 0;
+}
+
+bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
+  if (!melted->fillsByCopy || !melted->prototype || object == melted->prototype) return false;
+  const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
+  const bool unchanged =
+      FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
+  if (!unchanged || (members.empty() && melted->prototype->firstChild)) {
+    melted->fillsByCopy = false;
+    return false;
+  }
+  // The super classes' files first, as reading this file would have them.
+  FillFromClassFiles(object, melted->SuperClass());
+  for (VariableName* member : members)
+    if (DeclaredBy(melted, member)) CopyMember(member, object);
+  return true;
+}
+
 void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {
   ObjMeltedClass* melted = AsMeltedClass(cls);
   if (!object || !melted || !(melted->classFlags & kClassImported)) return;
+  if (FillFromPrototype(object, melted)) return;
   const bool inText = !melted->classText.empty();
   if (!inText && !melted->SourceFile()) return;
   FillFromClassFiles(object, melted->SuperClass());

@@ -19,7 +19,7 @@ void FreeClass(ObjMeltedClass* type) {
 // Names that hold a value (value member names and variables) of an object
 // that is going away hold null from now on.
 void ForgetHeldObject(ObjMeltedClass* type, NamedObject* object) {
-  for (ObjExpr* name = type->referringNames.First(); name; name = type->referringNames.Next()) {
+  for (ObjExpr* name : type->referringNames.Items()) {
     const unsigned long category = name->ExprCategory();
     if (category != kCategoryValueMemberName && category != kCategoryVariableName) continue;
     auto* variable = static_cast<VariableName*>(name);
@@ -71,7 +71,7 @@ void ObjMeltedClass::Clearance() {
   // Names still listed (locals of compiled code that outlives the class)
   // drop their type instead of keeping a freed one.
   if (!ClassesTornDown())
-    for (ObjExpr* name = referringNames.First(); name; name = referringNames.Next()) name->RefObjectDeleted(this);
+    for (ObjExpr* name : referringNames.Items()) name->RefObjectDeleted(this);
   referringNames.Clearance();
   ObjClass::Clearance();
 }
@@ -143,7 +143,7 @@ void ObjMeltedClass::SetClassFile(const char* path) {
 
 void AddReferringName(ObjMeltedClass* type, ObjExpr* name) {
   if (!name || ClassesTornDown()) return;
-  for (; type; type = AsMeltedClass(type->SuperClass())) type->referringNames.Append(name);
+  for (; type; type = AsMeltedClass(type->SuperClass())) type->referringNames.Add(name);
 }
 
 void RemoveReferringName(ObjMeltedClass* type, ObjExpr* name) {
@@ -155,9 +155,7 @@ void ReleaseMeltedClass(ObjMeltedClass* type, ObjExpr* name) {
   if (!name || ClassesTornDown()) return;
   while (type) {
     ObjMeltedClass* super = AsMeltedClass(type->SuperClass());
-    const bool listed = type->referringNames.Contains(name);
-    if (listed) type->referringNames.RemoveCurrent();
-    if (listed && type->Unused()) FreeClass(type);
+    if (type->referringNames.Remove(name) && type->Unused()) FreeClass(type);
     type = super;
   }
 }

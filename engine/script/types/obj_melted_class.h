@@ -6,8 +6,10 @@
 // the context. Nothing is tracked while the class library is torn down.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "engine/core/counted_pointer_set.h"
 #include "engine/core/list.h"
 #include "engine/core/ordered_pointer_set.h"
 #include "engine/script/types/obj_type.h"
@@ -47,13 +49,22 @@ class ObjMeltedClass : public ObjClass {
 
   // In the order they were made: the first is the class's stand-in object.
   OrderedPointerSet<NamedObject*> instances;
-  List<ObjExpr*> referringNames;
+  CountedPointerSet<ObjExpr*> referringNames;
   // The object built from the class's specification when it was imported
   // from a class file; detached from the tree and owned by the class.
   NamedObject* prototype = nullptr;
   // A class declared inside a compiled object file has no file of its own:
   // the text of its declaration, read again into each object made of it.
   std::string classText;
+  // The class file's body gives its objects more than members with literal
+  // start values (objects, blocks, assignments, computed start values).
+  bool readsClassFile = false;
+  // Objects of the class are filled by copying the prototype's members
+  // while the class file keeps the time and size it had when the prototype
+  // was read; a file that changes is read again for each object.
+  bool fillsByCopy = false;
+  int64_t prototypeFileTime = 0;
+  uint64_t prototypeFileSize = 0;
 
  private:
   char* classFile = nullptr;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "engine/core/list.h"
 #include "engine/script/types/obj_name.h"
@@ -165,9 +167,19 @@ class ObjType : public ObjName, public TypeTag {
   NamedNode* hiddenMembers = nullptr;
 
  private:
+  // The object attributes this class declares, listed again once the
+  // class epoch has moved (as adding a field moves it).
+  struct ObjectFieldList {
+    std::vector<ObjFrozenName*> fields;
+    uint64_t epoch = 0;
+  };
+  const std::vector<ObjFrozenName*>& ObjectFields();
+
   void Register(unsigned long code, ObjType* super);
   void ReleaseMemberHolder();
   NamedObject* LookUpIcon(const char* name, bool open);
+
+  std::unique_ptr<ObjectFieldList> objectFields_;
 };
 
 class ObjClass : public ObjType {

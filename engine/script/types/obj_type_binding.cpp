@@ -75,6 +75,8 @@ ObjFrozenName* ObjType::AddField(const char* name, ObjType* type, unsigned offse
                                  unsigned char flag) {
   auto* field = new ObjFrozenName(name, this, type, defaultValue, offset - unsigned(HeadOffset()));
   field->nameFlags |= kNameNative | (flag ? static_cast<unsigned long>(kNameSaved) : 0ul);
+  // Lists of the class's fields made before are out of date.
+  MoveClassEpoch();
   return field;
 }
 
@@ -135,14 +137,35 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
   }
 }
 
+const std::vector<ObjFrozenName*>& ObjType::ObjectFields() {
+  if (objectFields_ && objectFields_->epoch == ClassEpoch()) return objectFields_->fields;
+  // A class without object fields (most script classes) keeps no list.
+  static const std::vector<ObjFrozenName*> kNone;
+  if (objectFields_) objectFields_->fields.clear();
+  if (TreeNode* first = firstChild) {
+    TreeNode* n = first;
+    do {
+      if (ObjFrozenName* field = AsField(n); field && IsObjectType(field->type)) {
+        if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
+        objectFields_->fields.push_back(field);
+      }
+      n = n->Next();
+    } while (n != first);
+  }
+  if (!objectFields_) return kNone;
+  objectFields_->epoch = ClassEpoch();
+  return objectFields_->fields;
+}
+
 void ObjType::ModifyMember(NamedObject* to, NamedObject* from) {
   if (!to || !from || !g_scriptContext || !g_scriptContext->CopyTop) return;
   NamedObject* copyRoot = g_scriptContext->CopyTop->AsNamedObject();
   Object* topSource = g_scriptContext->CopyTopSource;
   NamedObject* sourceRoot = topSource ? topSource->AsNamedObject() : nullptr;
   if (!copyRoot || !sourceRoot) return;
-  for (ObjFrozenName* field : FieldsOf(this)) {
-    if (!IsObjectType(field->type)) continue;
+  // By place: what the loop does may list the fields again.
+  for (size_t i = 0; i < ObjectFields().size(); ++i) {
+    ObjFrozenName* field = ObjectFields()[i];
     TaggedValue value;
     field->GetValue(from, value);
     auto* object = static_cast<NamedObject*>(value.value.p);
@@ -152,16 +175,16 @@ void ObjType::ModifyMember(NamedObject* to, NamedObject* from) {
 }
 
 void ObjType::ReleaseObjectFields(NamedObject* holder) {
-  for (ObjFrozenName* field : FieldsOf(this)) {
-    if (!IsObjectType(field->type)) continue;
+  // By place: what the loop does may list the fields again.
+  for (size_t i = 0; i < ObjectFields().size(); ++i) {
+    ObjFrozenName* field = ObjectFields()[i];
     auto* object = static_cast<NamedObject*>(LoadPointer(reinterpret_cast<char*>(holder) + field->offset));
     if (object) object->SubRefObject(holder);
   }
 }
 
 void* ObjType::ClearObjectField(NamedObject* holder, NamedObject* target) {
-  for (ObjFrozenName* field : FieldsOf(this)) {
-    if (!IsObjectType(field->type)) continue;
+  for (ObjFrozenName* field : ObjectFields()) {
     char* address = reinterpret_cast<char*>(holder) + field->offset;
     if (LoadPointer(address) != target) continue;
     StorePointer(address, nullptr);

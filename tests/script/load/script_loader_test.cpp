@@ -296,6 +296,29 @@ TEST_F(ScriptLoader, ObjectTextsNameTheirClassFolder) {
   EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec(plain.c_str(), Root(), "cube", 0), "side"), 2);
 }
 
+TEST_F(ScriptLoader, ObjectsOfAClassFileFollowTheFileWhenItChanges) {
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 1; };");
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 3; };");
+  NamedObject* first = CreateObjectFromDynamicSpec("Ball", Root(), "first", 0);
+  NamedObject* second = CreateObjectFromDynamicSpec("Ball", Root(), "second", 0);
+  ASSERT_NE(second, nullptr) << Log();
+  EXPECT_EQ(IntOf(second, "radius"), 3);
+  EXPECT_EQ(IntOf(second, "sides"), 1);
+  TaggedValue changed(KernelType(kKernelInt), ZeroValue());
+  changed.value.i = 40;
+  ASSERT_TRUE(first->SetAttributeValue("radius", changed));
+  EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "third", 0), "radius"), 3)
+      << "each object has its own start value";
+  // A new start value and a new member in the class's file, then in its
+  // super class's file.
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 7; spin : Int = 2; };");
+  NamedObject* fourth = CreateObjectFromDynamicSpec("Ball", Root(), "fourth", 0);
+  EXPECT_EQ(IntOf(fourth, "radius"), 7);
+  EXPECT_EQ(IntOf(fourth, "spin"), 2);
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
+  EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "fifth", 0), "sides"), 12);
+}
+
 TEST_F(ScriptLoader, Commands) {
   EXPECT_EQ(TranslateCommand(nullptr, Root()), nullptr);
   ObjBlock* block = TranslateCommand("x = 1;", Root());

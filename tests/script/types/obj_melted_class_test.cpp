@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/work_counts.h"
@@ -277,6 +278,27 @@ TEST_F(MeltedClassTest, DeclaredNamesLeaveTheClassWhenTheyGo) {
   EXPECT_TRUE(Alive(own, id)) << "names that go do not free the class";
   root->DeleteChild(item, 0, 1);
   EXPECT_FALSE(Alive(own, id));
+}
+
+// Thousands of names of one class's type come and go, the newest first: the
+// class's list of them is never searched from end to end. A name listed
+// twice stays listed until it is taken back twice.
+TEST_F(MeltedClassTest, ManyReferringNamesComeAndGoInLinearWork) {
+  constexpr uint64_t kNames = 5000;
+  Widget* root = NewRoot("root");
+  Widget* item = NewChild("item", root);
+  ObjMeltedClass* own = item->GetMeltedClass();
+  const uint64_t scannedBefore = ListItemsScanned();
+  std::vector<MemberName*> names;
+  for (uint64_t i = 0; i < kNames; ++i) names.push_back(new MemberName(("m" + std::to_string(i)).c_str(), root, own));
+  MemberName* twice = names.front();
+  AddReferringName(own, twice);
+  for (auto it = names.rbegin(); it + 1 != names.rend(); ++it) Free(*it);
+  EXPECT_LT(ListItemsScanned() - scannedBefore, 20 * kNames);
+  RemoveReferringName(own, twice);
+  EXPECT_TRUE(own->referringNames.Contains(twice));
+  Free(twice);
+  EXPECT_TRUE(own->referringNames.Empty());
 }
 
 TEST_F(MeltedClassTest, ObjectsGetTheirOwnClassesThroughTheirParent) {

@@ -184,6 +184,24 @@ TEST_F(ObjTypeTest, ObjectReferencesCountTheirReferrers) {
   for (NamedObject* o : {owner, a, b}) TreeNode::Free(o);
 }
 
+TEST_F(ObjTypeTest, AFieldAddedAfterObjectsExistIsAmongTheObjectFields) {
+  ObjClass* cls = new ObjClass("Holder", KernelType(kKernelObject));
+  NamedObject* holder = new NamedObject(cls->ClassID(), "holder");
+  NamedObject* held = new NamedObject(cls->ClassID(), "held");
+  // The class's object fields are listed once: it has none yet.
+  EXPECT_EQ(cls->ClearObjectField(holder, held), nullptr);
+  const auto offset = unsigned(reinterpret_cast<char*>(&holder->reference) - reinterpret_cast<char*>(holder));
+  ObjFrozenName* link = cls->AddField("link", cls, offset, ZeroValue(), 0);
+  TaggedValue ref(cls, ZeroValue());
+  ref.value.p = held;
+  link->SetValue(holder, ref, holder);
+  ASSERT_EQ(static_cast<void*>(holder->reference), static_cast<void*>(held));
+  EXPECT_EQ(cls->ClearObjectField(holder, held), static_cast<void*>(&holder->reference));
+  EXPECT_EQ(holder->reference, nullptr);
+  held->referrers.Clearance();
+  for (NamedObject* o : {holder, held}) TreeNode::Free(o);
+}
+
 TEST_F(ObjTypeTest, TextForms) {
   int8_t c = 127;
   EXPECT_EQ(Text(KernelType(kKernelChar), &c), "127");
