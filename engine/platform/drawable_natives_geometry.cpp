@@ -5,6 +5,8 @@
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/win_object.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -87,6 +89,13 @@ unsigned long MoveTo(NamedObject* self, NativeArguments* args, TaggedValue&, Obj
   const std::optional<double> x = NumberArg(args, "x");
   const std::optional<double> y = NumberArg(args, "y");
   if (!object || !object->parent || (!x && !y)) return 0;
+  // A composite with an open window moves its window: that is what shows it.
+  if (auto* composite = dynamic_cast<DrawingComposite*>(object); composite && composite->window) {
+    XYWH now{};
+    composite->window->Rect(&now);
+    composite->window->Move(x ? float(*x) : now.x, y ? float(*y) : now.y);
+    return 0;
+  }
   // A missing coordinate keeps the stored one.
   MoveInPlace(object, XY{x ? float(*x) : object->x, y ? float(*y) : object->y}, UpdateArg(args));
   return 0;

@@ -20,7 +20,7 @@ Outline* AsOutline(NamedObject* self) { return dynamic_cast<Outline*>(self); }
 
 // A stream value of `n` evenly spaced points of `components` floats each,
 // or none when "n" is missing or the outline has no length.
-void SetEvenPoints(NamedObject* self, Dictionary* args, TaggedValue& result, int components, int elementSlot,
+void SetEvenPoints(NamedObject* self, NativeArguments* args, TaggedValue& result, int components, int elementSlot,
                    int streamSlot) {
   Outline* outline = AsOutline(self);
   const std::optional<double> n = NumberArg(args, "n");
@@ -43,17 +43,17 @@ void SetEvenPoints(NamedObject* self, Dictionary* args, TaggedValue& result, int
 
 }  // namespace
 
-unsigned long GetPoints2D(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetPoints2D(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEvenPoints(self, args, result, 2, kKernelXYScale, kKernelXYScaleStream);
   return 0;
 }
 
-unsigned long GetPoints3D(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetPoints3D(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetEvenPoints(self, args, result, 3, kKernelXYZScale, kKernelXYZScaleStream);
   return 0;
 }
 
-unsigned long GetBoundRect(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long GetBoundRect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (Outline* outline = AsOutline(self)) {
     const XYWH box = outline->BoundRect(0);
     const float values[] = {box.x, box.y, box.w, box.h};
@@ -62,17 +62,17 @@ unsigned long GetBoundRect(NamedObject* self, Dictionary*, TaggedValue& result, 
   return 0;
 }
 
-unsigned long Length(NamedObject* self, Dictionary*, TaggedValue& result, ObjEnvironment*) {
+unsigned long Length(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (Outline* outline = AsOutline(self)) SetFloat(result, outline->CurveLength(), kKernelFloat);
   return 0;
 }
 
-unsigned long Reset(NamedObject* self, Dictionary*, TaggedValue&, ObjEnvironment*) {
+unsigned long Reset(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (Outline* outline = AsOutline(self)) outline->ClearInternalPoints();
   return 0;
 }
 
-unsigned long Transform(NamedObject* self, Dictionary* args, TaggedValue&, ObjEnvironment*) {
+unsigned long Transform(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   Outline* outline = AsOutline(self);
   if (!outline) return 0;
   Matrix3 m;

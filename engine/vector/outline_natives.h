@@ -5,7 +5,7 @@
 #include "engine/script/objects/object_natives.h"
 
 #define OUTLINE_NATIVE(name) \
-  unsigned long name(NamedObject* self, Dictionary* args, TaggedValue& result, ObjEnvironment* env)
+  unsigned long name(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env)
 
 namespace outline_natives {
 

@@ -316,6 +316,30 @@ case "$case" in
     probe window cover >/dev/null && fail "the closed window is still shown"
     [ "$(probe screen 300 250)" = "0 0 0" ] || fail "the closed window still shows: $(probe screen 300 250)"
     ;;
+  window_sprites)
+    # After the fifth tick each sprite stands where the script put it, in
+    # the window at (100, 50), and no longer where it started; the window
+    # rectangles the script reads say the same (in inches).
+    ticked() { grep -qs "ticks:Int=5;" $(find "$out" -name steps.txt); }
+    if [ "$mode" = x11 ]; then
+      start_player window_sprites.yobj
+      shown stage >/dev/null
+      for _ in $(seq 300); do ticked && break; sleep 0.1; done
+      ticked || fail "the schedule did not tick five times"
+      sleep 0.5
+      seen=$(probe screen 230 72 230 108 240 220 240 320 | tr '\n' ' ')
+      [ "$seen" = "255 0 0 0 255 0 0 0 255 255 255 255 " ] || fail "the sprites show $seen"
+      left=$(probe screen 120 70 120 100 120 160 120 260 | sort -u)
+      [ "$left" = "0 0 0" ] || fail "a sprite is still where it started: $left"
+    else
+      WYM_TIMEOUT_MS=3000 run 124 "$(own window_sprites.yobj)"
+      ticked || fail "the schedule did not tick five times"
+    fi
+    steps=$(tr -d '\t\n' < "$(find "$out" -name steps.txt)")
+    for place in "ax:Float=1.25;ay:Float=0.125;" "cx:Float=1.35417;cy:Float=1.66667;"; do
+      [[ "$steps" == *"$place"* ]] || fail "steps.txt lacks $place: $steps"
+    done
+    ;;
   example_fibonacci)
     # The examples run as the README starts them: the file's own folder
     # receives what they write.

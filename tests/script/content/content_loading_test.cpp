@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/script/types/native_arguments.h"
 #include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/content/content_store.h"
@@ -330,12 +331,12 @@ TEST_F(ContentLoading, ConcurrentLoadStatusCopiesTheRunningPreloadsTransferWords
     EXPECT_EQ(status.totalLoaded, 0);
     // The script method answers the same words as a "LoadStatus" record.
     worker->PushContext("part two", 9);
-    Dictionary* args = owner->NewInputDictionary();
+    NativeArguments args(std::make_shared<std::vector<std::string>>(std::vector<std::string>{"name"}));
     TaggedValue name(KernelTag(kKernelString), ZeroValue());
     name.value.s = NewString("k");
-    new ObjectValue("name", args, name);
+    args.Bind(0, name);
     TaggedValue result;
-    EXPECT_EQ(object_natives::GetLoadStatus(owner, args, result, nullptr), 0u);
+    EXPECT_EQ(object_natives::GetLoadStatus(owner, &args, result, nullptr), 0u);
     ASSERT_EQ(result.Type(), host.Context().GetObjectClass("LoadStatus"));
     const auto* record = static_cast<const LoadStatusRecord*>(result.value.p);
     EXPECT_EQ(record->inLoad, 1);
@@ -343,8 +344,6 @@ TEST_F(ContentLoading, ConcurrentLoadStatusCopiesTheRunningPreloadsTransferWords
     EXPECT_EQ(record->size, 9);
     EXPECT_STREQ(record->path, "part two");
     result.Clearance();
-    args->Remove();
-    TreeNode::Free(args);
   }
   AwaitWorker(nullptr, "k", owner);
   EXPECT_EQ(Store().ProcessFinishedPreloads(), 1);
