@@ -271,16 +271,35 @@ void Separable(const uint8_t* source, const PixelLayout& from, uint8_t* out, int
   }
 }
 
-// Compiled also for AVX2, taken where the processor has it: the row sums
-// then run eight floats a step.
-__attribute__((flatten, target_clones("avx2", "default"))) void Weighted(const uint8_t* source, const PixelLayout& from,
-                                                                uint8_t* out, int64_t outStride, int newWidth,
-                                                                int newHeight, const Taps& columns, const Taps& rows) {
+void WeightedAnyWidth(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+                      int newHeight, const Taps& columns, const Taps& rows) {
   switch (from.bytesPerPixel) {
     case 1: return Separable<1>(source, from, out, outStride, newWidth, newHeight, columns, rows);
     case 3: return Separable<3>(source, from, out, outStride, newWidth, newHeight, columns, rows);
     default: return Separable<4>(source, from, out, outStride, newWidth, newHeight, columns, rows);
   }
+}
+
+__attribute__((flatten)) void WeightedPlain(const uint8_t* source, const PixelLayout& from, uint8_t* out,
+                                            int64_t outStride, int newWidth, int newHeight, const Taps& columns,
+                                            const Taps& rows) {
+  WeightedAnyWidth(source, from, out, outStride, newWidth, newHeight, columns, rows);
+}
+
+// The row sums run eight floats a step.
+__attribute__((flatten, target("avx2"))) void WeightedAvx2(const uint8_t* source, const PixelLayout& from,
+                                                           uint8_t* out, int64_t outStride, int newWidth,
+                                                           int newHeight, const Taps& columns, const Taps& rows) {
+  WeightedAnyWidth(source, from, out, outStride, newWidth, newHeight, columns, rows);
+}
+
+// Compiled also for AVX2, taken where the processor has it. The choice is
+// made at the first call rather than by the loader (an indirect function),
+// whose resolver would run before the sanitizers' run-time is ready.
+void Weighted(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+              int newHeight, const Taps& columns, const Taps& rows) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? WeightedAvx2 : WeightedPlain)(source, from, out, outStride, newWidth, newHeight, columns, rows);
 }
 
 // Source index of each target index for nearest sampling and span

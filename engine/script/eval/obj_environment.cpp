@@ -1,5 +1,6 @@
 #include "engine/script/eval/obj_environment.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/script/eval/eval_nodes.h"
@@ -169,19 +170,23 @@ VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
 // ---- ObjEnvironment --------------------------------------------------------------------
 
 namespace {
-uint64_t environmentSerial = 0;
+// Counted by the main thread and by loading threads, which compile under the
+// global lock while the main thread runs scripts.
+std::atomic<uint64_t> environmentSerial{0};
+
+uint64_t NextEnvironmentSerial() { return environmentSerial.fetch_add(1, std::memory_order_relaxed) + 1; }
 }  // namespace
 
 ObjEnvironment::ObjEnvironment(const char* name, NamedObject* parentObject)
     : NamedObject(kEnvironmentClassId, name, static_cast<NamedNode*>(parentObject)),
       outer(AsEnvironment(parentObject)),
-      serial(++environmentSerial) {}
+      serial(NextEnvironmentSerial()) {}
 
 ObjEnvironment::ObjEnvironment(const char* name, VNameTable* nameTable)
-    : NamedObject(kEnvironmentClassId, name, nameTable), serial(++environmentSerial) {}
+    : NamedObject(kEnvironmentClassId, name, nameTable), serial(NextEnvironmentSerial()) {}
 
 ObjEnvironment::ObjEnvironment(UnlistedNode unlisted)
-    : NamedObject(kEnvironmentClassId, unlisted), serial(++environmentSerial) {}
+    : NamedObject(kEnvironmentClassId, unlisted), serial(NextEnvironmentSerial()) {}
 
 void ObjEnvironment::Renew(ObjEnvironment* enclosing) {
   outer = enclosing;
@@ -189,7 +194,7 @@ void ObjEnvironment::Renew(ObjEnvironment* enclosing) {
   word = 0;
   sourceFolder = nullptr;
   flags = 0;
-  serial = ++environmentSerial;
+  serial = NextEnvironmentSerial();
   version = 0;
 }
 

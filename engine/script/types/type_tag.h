@@ -3,6 +3,8 @@
 // reached from it with TypeOfTag (obj_type.h).
 #pragma once
 
+#include <atomic>
+
 #include "engine/script/types/value.h"
 
 class NamedObject;
@@ -30,12 +32,18 @@ class TypeTag {
 
   // What GetValueType answers, asked once (again after the type's code
   // changes) and kept, so that a value's kind is read without a virtual
-  // call; kKindUnknown until then.
+  // call; kKindUnknown until then. Types are shared with a loading thread,
+  // which may ask first: the kept word is atomic (a plain load and store
+  // on this machine).
   static constexpr ValueType kKindUnknown = ~ValueType(0);
-  ValueType kindCode = kKindUnknown;
+  std::atomic<ValueType> kindCode{kKindUnknown};
   ValueType KnownKind() {
-    if (kindCode == kKindUnknown) kindCode = GetValueType();
-    return kindCode;
+    ValueType kind = kindCode.load(std::memory_order_relaxed);
+    if (kind == kKindUnknown) {
+      kind = GetValueType();
+      kindCode.store(kind, std::memory_order_relaxed);
+    }
+    return kind;
   }
 };
 
