@@ -73,14 +73,19 @@ void ObjExprLocalName::Clearance() {
 
 void* ObjExprLocalName::RefObjectDeleted(NamedObject* o) {
   if (o && o == declaredType) declaredType = nullptr;
+  if (o && o == declaredClass_) declaredClass_ = nullptr;
   return ObjExpr::RefObjectDeleted(o);
 }
 
+// The script class is noted when the type is set: a class stays while names
+// refer to it, but another declared type (an array type declared in the same
+// object) may be freed before this name, and is then never asked again.
 void ObjExprLocalName::SetDeclaredType(ObjType* type) {
   if (type == declaredType) return;
-  RemoveReferringName(TrackedMeltedClass(declaredType), this);
+  RemoveReferringName(TrackedMeltedClass(declaredClass_), this);
   declaredType = type;
-  AddReferringName(TrackedMeltedClass(type), this);
+  declaredClass_ = TrackedMeltedClass(type);
+  AddReferringName(declaredClass_, this);
 }
 
 ObjType* ObjExprLocalName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelAnyObject); }

@@ -7,6 +7,7 @@
 #include "engine/core/list.h"
 #include "engine/script/eval/eval_result.h"
 
+class ObjMeltedClass;
 class ObjType;
 class ValueMemberName;
 
@@ -44,6 +45,9 @@ class ObjExprLocalName : public ObjExpr {
   NamedObject* initialExpression = nullptr;
 
  private:
+  // The script class of `declaredType`, which counts this name among its
+  // referring names; null for any other type.
+  ObjMeltedClass* declaredClass_ = nullptr;
   // The local's holder in `env`: a holder left by an earlier run of this
   // declaration in the same environment is used again, and the empty
   // holder made with the environment gives way to it.
