@@ -214,38 +214,15 @@ void CairoTexts(benchmark::State& state) {
   cairo_font_face_destroy(face);
 }
 
-struct Comparison {
-  const char* work;
-  const char* engine;
-  const char* anchor;
-  const char* anchorName;
-};
-
-constexpr Comparison kComparisons[] = {
+std::vector<bench::Comparison> Comparisons() {
+  return {
     {"filled rectangles", "FilledRectangles/engine", "FilledRectangles/cairo", "cairo"},
     {"polygon fills", "Polygons/engine", "Polygons/cairo", "cairo"},
     {"lines", "Lines/engine", "Lines/cairo", "cairo"},
     {"texts", "Texts/engine", "Texts/cairo", "cairo"},
     {"XOR-pen rectangle fills", "XorRectangles/engine", "FilledRectangles/engine", "engine solid fill"},
-};
-
-// The console report, then one ratio line per comparison.
-class RatioReporter : public bench::RatioReporter {
- public:
-  // With repetitions the median stands for the benchmark.
-  RatioReporter() : bench::RatioReporter("median", false) {}
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n");  // the report may end inside a colour code
-    for (const Comparison& c : kComparisons) {
-      const auto engine = Times().find(c.engine);
-      const auto anchor = Times().find(c.anchor);
-      if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
-      PrintRatio(c.work, c.anchorName, engine->second, anchor->second, 2);
-    }
-  }
-};
+  };
+}
 
 }  // namespace
 
@@ -264,7 +241,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::ComparisonReporter reporter(Comparisons());
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

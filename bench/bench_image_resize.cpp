@@ -105,14 +105,8 @@ void GluScale(benchmark::State& state) {
   os::GLContext::ReleaseCurrent();
 }
 
-struct Comparison {
-  const char* work;
-  const char* engine;
-  const char* anchor;
-  const char* anchorName;
-};
-
-constexpr Comparison kComparisons[] = {
+std::vector<bench::Comparison> Comparisons() {
+  return {
     {"resize 4096x4096 to 1024x1024", "Shrink/engine", "Shrink/pixman_x8r8g8b8", "pixman GOOD x8r8g8b8"},
     {"resize 4096x4096 to 1024x1024", "Shrink/engine", "Shrink/pixman_r8g8b8", "pixman GOOD r8g8b8"},
     {"resize 512x512 to 2048x2048", "Grow/engine", "Grow/pixman_x8r8g8b8", "pixman GOOD x8r8g8b8"},
@@ -120,23 +114,8 @@ constexpr Comparison kComparisons[] = {
     {"adjust 1920x1080 to 2048x1024 (nearest)", "Adjust/engine_nearest", "Adjust/gluScaleImage", "gluScaleImage"},
     {"adjust 1920x1080 to 2048x1024 (span average)", "Adjust/engine_span", "Adjust/gluScaleImage",
      "gluScaleImage"},
-};
-
-class RatioReporter : public bench::RatioReporter {
- public:
-  RatioReporter() : bench::RatioReporter("median", false) {}
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\n");
-    for (const Comparison& c : kComparisons) {
-      const auto engine = Times().find(c.engine);
-      const auto anchor = Times().find(c.anchor);
-      if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
-      PrintRatio(c.work, c.anchorName, engine->second, anchor->second, 2);
-    }
-  }
-};
+  };
+}
 
 }  // namespace
 
@@ -152,7 +131,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Adjust/gluScaleImage", GluScale);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  bench::ComparisonReporter reporter(Comparisons());
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -51,18 +51,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 // One line of the final report: the benchmark named `engine` against the
-// one named `anchor`.
+// one named `anchor`, called `anchorName` in the line (the reporter's anchor
+// name when empty).
 struct Comparison {
   std::string work;
   std::string engine;
   std::string anchor;
+  std::string anchorName = {};
 };
 
 // Ends the report with a ratio line for every comparison whose two
 // benchmarks both ran; the median of the repetitions stands for each.
 class ComparisonReporter : public RatioReporter {
  public:
-  ComparisonReporter(std::vector<Comparison> comparisons, const char* anchorName)
+  ComparisonReporter(std::vector<Comparison> comparisons, const char* anchorName = "")
       : RatioReporter("median", false), comparisons_(std::move(comparisons)), anchorName_(anchorName) {}
 
   void Finalize() override {
@@ -72,7 +74,8 @@ class ComparisonReporter : public RatioReporter {
       const auto engine = Times().find(c.engine);
       const auto anchor = Times().find(c.anchor);
       if (engine == Times().end() || anchor == Times().end() || anchor->second <= 0) continue;
-      PrintRatio(c.work.c_str(), anchorName_, engine->second, anchor->second, 2);
+      const char* name = c.anchorName.empty() ? anchorName_ : c.anchorName.c_str();
+      PrintRatio(c.work.c_str(), name, engine->second, anchor->second, 2);
     }
   }
 
