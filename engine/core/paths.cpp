@@ -407,6 +407,14 @@ std::string ResolveFilePath(const char* path) {
   return ResolveCase(os);
 }
 
+bool IsRelativeFilePath(const char* path) {
+  if (!path || !*path || IsVirtual(path) || IsSeparator(path[0])) return false;
+  if (std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return false;
+  std::string os = path;
+  std::replace(os.begin(), os.end(), '\\', '/');
+  return MapSpecialFolder(os) == os;
+}
+
 bool FilePathAvailable(const char* path, bool /*allowFetch*/) {
   if (!path) return false;
   int type, firstId, secondId;

@@ -115,6 +115,9 @@ char* GetProductPathInSpecialFolder(int code, const char* text);
 // regard to case. Empty for null, a drive-letter path or a place that is
 // not in the file system.
 std::string ResolveFilePath(const char* path);
+// A plain path that names its place from some folder: not virtual, not from
+// the root and not under a special folder name.
+bool IsRelativeFilePath(const char* path);
 bool FilePathAvailable(const char* path, bool allowFetch);
 int CheckVirtualPathDisk(const char* path, const char* displayPath);
 uint32_t GetFileAttr(const char* path);

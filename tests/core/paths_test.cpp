@@ -120,6 +120,17 @@ TEST_F(FileSystemPath, AttributesAndCaseInsensitiveLookup) {
   EXPECT_EQ(GetFileAttr("|Category/x"), kAttrMissing | kAttrCollection | kAttrCategory);
 }
 
+TEST(RelativeFilePath, OnlyPlainPathsFromSomeFolderAreRelative) {
+  const char desktop[] = {1, 'D', 'e', 's', 'k', 't', 'o', 'p', 0};
+  const struct {
+    const char* path;
+    bool relative;
+  } cases[] = {{"docs", true},          {"media/one.png", true}, {"..\\up", true},     {"/tmp/x", false},
+               {"\\server\\x", false}, {"c:\\autoexec.bat", false}, {"My Documents/x", false}, {"desktop", false},
+               {desktop, false},         {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsRelativeFilePath(c.path), c.relative) << c.path;
+}
+
 class FixedFolders : public FolderSource {
  public:
   explicit FixedFolders(std::string documents) : documents_(std::move(documents)) {}

@@ -90,10 +90,10 @@ bool RunsFromInternet(NamedObject* owner) {
   return HasText(internetPath);
 }
 
-// The folder a relative listing path names: as written when it exists,
-// else inside the application's folder.
+// A relative listing path lies in the application's folder, wherever the
+// player was started from.
 std::string ListedFolder(const char* path) {
-  if (FilePathAvailable(path, false) || !g_appContext || g_appContext->workingPath.empty()) return path;
+  if (!IsRelativeFilePath(path) || !g_appContext || g_appContext->workingPath.empty()) return path;
   return g_appContext->workingPath + "/" + path;
 }
 
