@@ -58,20 +58,9 @@ awk -v dir="$blocks" '
 failures=0
 fail() { echo "guide: $*"; failures=$((failures + 1)); }
 
-if [ "$mode" = x11 ]; then
-  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-  [ -x "${X_INPUT:-}" ] || { echo "no x_input: skipped"; exit 77; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null' EXIT
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-  [ -s "$out/display" ] || { echo "Xvfb did not start: skipped"; exit 77; }
-  export DISPLAY=":$(tr -d '[:space:]' < "$out/display")"
-  unset WYM_HEADLESS
-else
-  unset DISPLAY
-  export WYM_HEADLESS=1
-fi
+if [ "$mode" = x11 ]; then [ -x "${X_INPUT:-}" ] || { echo "no x_input: skipped"; exit 77; }; fi
+source "$(dirname "$0")/display.sh"
+use_display "$out" "$mode"
 unset WYM_TIMEOUT_MS WYM_DIALOG_ANSWER
 # On the X server a run-time report would wait for a user: it is answered
 # at once, as it is headless.

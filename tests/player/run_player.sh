@@ -10,19 +10,8 @@ rm -rf "$out" && mkdir -p "$out/work" && cd "$out" || exit 1
 export WYM_WORKDIR="$out/work"
 unset WYM_TIMEOUT_MS WYM_DIALOG_ANSWER
 
-if [ "$mode" = x11 ]; then
-  command -v Xvfb >/dev/null || { echo "no Xvfb: skipped"; exit 77; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out/display" >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb 2>/dev/null' EXIT
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-  [ -s "$out/display" ] || { echo "Xvfb did not start: skipped"; exit 77; }
-  export DISPLAY=":$(tr -d '[:space:]' < "$out/display")"
-  unset WYM_HEADLESS
-else
-  unset DISPLAY
-  export WYM_HEADLESS=1
-fi
+source "$(dirname "$0")/display.sh"
+use_display "$out" "$mode"
 
 fail() { echo "$case: $*"; echo "--- standard error"; cat "$out/stderr.txt"; exit 1; }
 
