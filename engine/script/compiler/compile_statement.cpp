@@ -278,6 +278,13 @@ NamedObject* SYCompiler::DoStatement(const char* label, NamedObject* holder) {
   return node;
 }
 
+// A declaration ("i : Int = 0") where a for head wants expressions.
+bool SYCompiler::ForHeadDeclares() {
+  bool isDeclaration = false, labelable = false, isLabel = false;
+  CheckStatement(isDeclaration, labelable, isLabel);
+  return isDeclaration && Sym() == kSymIdentifier;
+}
+
 NamedObject* SYCompiler::ForStatement(const char* label, NamedObject* holder) {
   NamedObject* node = NewFor(label, holder);
   PushScope(node);
@@ -290,7 +297,13 @@ NamedObject* SYCompiler::ForStatement(const char* label, NamedObject* holder) {
       NextSym();
     }
   };
-  if (Sym() != kSymSemicolon) {
+  if (ForHeadDeclares()) {
+    // One error for the slip; the name is still declared in the loop, so
+    // the rest of the loop compiles without a cascade of errors about it.
+    ErrorWithQuotedName("ForHeadDeclaration", Text());
+    BlockNameDeclaration(node);
+    if (Sym() == kSymSemicolon) NextSym();
+  } else if (Sym() != kSymSemicolon) {
     expressionList(false);
     if (Sym() != kSymRParen) NextSym();
   } else {

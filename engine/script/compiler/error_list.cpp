@@ -42,6 +42,7 @@ constexpr Hint kAuthorHints[] = {
     {"RParentExpected", "a ')' is missing"},
     {"LParentExpected", "a '(' is missing"},
     {"RConBrExpected", "a '}' is missing"},
+    {"ForHeadDeclaration", "a 'for' head holds only expressions; declare the variable before the loop"},
 };
 
 std::string Position(const char* kind, int line, int column) {

@@ -213,6 +213,7 @@ class SYCompiler {
   NamedObject* AssertStatement(NamedObject* holder);
   NamedObject* ExpressionStatement(NamedObject* holder);
   NamedObject* BlockNameDeclaration(NamedObject* holder);
+  bool ForHeadDeclares();
   NamedObject* LocateBreakableStatement(const char* label);
   NamedObject* LocateContinuableStatement(const char* label);
   NamedObject* LocateTransferTarget(const char* label, bool (*unlabelledTarget)(unsigned long category));

@@ -74,6 +74,12 @@ TEST_P(CompileErrors, RegistersTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, CompileErrors, testing::ValuesIn(kErrorCases));
 
+TEST(CompileErrors, ADeclarationInAForHeadIsOneErrorAndTheLoopStillCompiles) {
+  Compiled compiled("func run(): Int { n: Int = 0; for (i: Int = 0; i < 3; i++) { n = n + i; } return n; }");
+  EXPECT_EQ(compiled.Count("ForHeadDeclaration"), 1) << compiled.Keys();
+  EXPECT_EQ(compiled.Errors().size(), 1u) << compiled.Keys();
+}
+
 TEST(CompileErrors, AnUndefinedNameIsReportedInDoubleQuotes) {
   Compiled compiled("func run() { x: Int = 0; x = missing + 1; }");
   ASSERT_EQ(compiled.Count("NameNotDefined"), 1) << compiled.Keys();
