@@ -207,14 +207,7 @@ unsigned long CloseWindow(NamedObject* self, NativeArguments*, TaggedValue&, Obj
 unsigned long GetWindowRect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   if (!composite) return 0;
-  // An open window stands where its last move put it; the composite's own
-  // place does not follow the window.
-  XY at = composite->Position();
-  if (WinObject* window = composite->window) {
-    XYWH shown{};
-    window->Rect(&shown);
-    at = XY{shown.x, shown.y};
-  }
+  const XY at = drawable_natives::ShownPosition(composite);
   const float rect[4] = {at.x, at.y, composite->win_width, composite->win_height};
   drawable_natives::SetFloats(result, kKernelXYWH, rect, 4);
   return 0;

@@ -25,6 +25,9 @@ std::optional<XY> PairArg(NativeArguments* args, const char* name);
 std::optional<XYZ> TripleArg(NativeArguments* args, const char* name);
 // "update": absent counts as true.
 bool UpdateArg(NativeArguments* args);
+// Where the object stands: an open window's place for a composite that has
+// one (its stored place does not follow the window), else its own place.
+XY ShownPosition(NamedDrawingObject* object);
 // After a change: redraws the object now, or marks it for the next update.
 void RedrawOrMark(NamedDrawingObject* object, bool update);
 

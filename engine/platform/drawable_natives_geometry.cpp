@@ -84,6 +84,14 @@ unsigned long Move(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEn
   return 0;
 }
 
+XY ShownPosition(NamedDrawingObject* object) {
+  auto* composite = dynamic_cast<DrawingComposite*>(object);
+  if (!composite || !composite->window) return object->Position();
+  XYWH shown{};
+  composite->window->Rect(&shown);
+  return XY{shown.x, shown.y};
+}
+
 unsigned long MoveTo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   NamedDrawingObject* object = AsDrawable(self);
   const std::optional<double> x = NumberArg(args, "x");

@@ -237,11 +237,11 @@ unsigned long RawSize(NamedObject* self, NativeArguments*, TaggedValue& result, 
 }
 
 unsigned long X(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
-  return Forward(self, result, [](NamedDrawingObject* o) { return o->Position().x; });
+  return Forward(self, result, [](NamedDrawingObject* o) { return ShownPosition(o).x; });
 }
 
 unsigned long Y(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
-  return Forward(self, result, [](NamedDrawingObject* o) { return o->Position().y; });
+  return Forward(self, result, [](NamedDrawingObject* o) { return ShownPosition(o).y; });
 }
 
 unsigned long AbsX(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {

@@ -325,7 +325,8 @@ case "$case" in
       ticked || fail "the schedule did not tick five times"
     fi
     steps=$(tr -d '\t\n' < "$(find "$out" -name steps.txt)")
-    for place in "ax:Float=1.25;ay:Float=0.125;" "cx:Float=1.35417;cy:Float=1.66667;"; do
+    for place in "ax:Float=1.25;ay:Float=0.125;" "cx:Float=1.35417;cy:Float=1.66667;" \
+      "dx:Float=1.35417;dy:Float=2.70833;"; do
       [[ "$steps" == *"$place"* ]] || fail "steps.txt lacks $place: $steps"
     done
     ;;
