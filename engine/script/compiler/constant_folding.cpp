@@ -710,8 +710,7 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
         if (ReadSequenceConstant(wanted, out, true) == 0) return 0;
       break;
     default:
-      if (wanted != Kernel(kKernelAny) && wanted->ClassID() <= kValueTypeDefined &&
-          wanted->ReadInstanceValue(this, out, currentOwner) > 0)
+      if (wanted != Kernel(kKernelAny) && wanted->ClassID() <= kValueTypeDefined && InstanceValueAlone(wanted, out))
         return 0;
       if (Sym() == kSymNull && NullType() && lexer.PeerSym() != kSymOperator) {
         lexer.RestoreSym();
@@ -723,6 +722,20 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
       break;
   }
   return GetExpressionValue(wanted, out, node, level, nameWanted);
+}
+
+// A literal of the wanted type's own form ("10p") that is the whole value.
+// One that an operator follows ("10p + 5p") is the first operand of an
+// expression: the lexer goes back for the expression compiler.
+bool SYCompiler::InstanceValueAlone(ObjType* wanted, TaggedValue& out) {
+  LexicaStatus status;
+  lexer.GetStatus(status);
+  if (wanted->ReadInstanceValue(this, out, currentOwner) <= 0) return false;
+  if (Sym() != kSymOperator) return true;
+  out.Clearance();
+  out = TaggedValue();
+  lexer.SetStatus(status);
+  return false;
 }
 
 int SYCompiler::GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted) {

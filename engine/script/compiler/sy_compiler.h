@@ -180,6 +180,7 @@ class SYCompiler {
 
   // ---- Constants
   int ConstantValue(ObjType* wanted, TaggedValue& out);
+  bool InstanceValueAlone(ObjType* wanted, TaggedValue& out);
   int ReadLengthConstant(ObjType* wanted, TaggedValue& out);
   bool LengthAhead(bool unitWanted);
   int ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
