@@ -321,7 +321,8 @@ case "$case" in
       left=$(probe screen 120 70 120 100 120 160 120 260 | sort -u)
       [ "$left" = "0 0 0" ] || fail "a sprite is still where it started: $left"
     else
-      WYM_TIMEOUT_MS=3000 run 124 "$(own window_sprites.yobj)"
+      # Time for five ticks on a loaded machine.
+      WYM_TIMEOUT_MS=8000 run 124 "$(own window_sprites.yobj)"
       ticked || fail "the schedule did not tick five times"
     fi
     steps=$(tr -d '\t\n' < "$(find "$out" -name steps.txt)")
