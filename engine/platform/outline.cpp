@@ -484,6 +484,11 @@ void Outline::Transform(const Matrix4& m) {
   cachedLength = -1.0f;
 }
 
+void Outline::TransformDrawPoints(const Matrix3& m) {
+  if (Is3D() || !GetInterPoints()) return;
+  TransformCache(m);
+}
+
 void Outline::Translate(float dx, float dy) {
   if (Is3D() || !GetDrawPoints()) return;
   TranslateGeoStream2D(dx, dy, drawPoints_.get());

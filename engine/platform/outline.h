@@ -65,6 +65,7 @@ enum OutlineKind : int {
   kOutlineKindHermite = 5,
   kOutlineKindBezier = 6,
   kOutlineKindGroup = 8,
+  kOutlineKindText = 41,
 };
 
 // Where the 3D subsystems learn that an outline changed shape: the surface
@@ -177,6 +178,9 @@ class Outline : public NamedObject, public OutlineInterface {
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);
   virtual void Transform(const Matrix4& m);
+  // Moves the derived points (built first) of a 2D outline by `m`, leaving
+  // its description alone; groups move their members' points too.
+  virtual void TransformDrawPoints(const Matrix3& m);
   virtual void Translate(float dx, float dy);
   virtual void ScaleAtOrigon(float sx, float sy);
   virtual void ScaleAtOrigin(float sx, float sy, float sz);

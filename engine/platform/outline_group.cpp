@@ -4,6 +4,7 @@
 
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
+#include "engine/platform/drawable_child_search.h"
 #include "engine/script/objects/dictionary.h"
 
 OutlineGroup::OutlineGroup(const char* name, NamedObject* parent)
@@ -111,6 +112,11 @@ void OutlineGroup::Transform(const Matrix3& m) {
   cachedLength = -1.0f;
 }
 
+void OutlineGroup::TransformDrawPoints(const Matrix3& m) {
+  Outline::TransformDrawPoints(m);
+  for (Outline* child : OutlineChildren(this)) child->TransformDrawPoints(m);
+}
+
 void OutlineGroup::Translate(float dx, float dy) {
   for (Outline* child : OutlineChildren(this)) child->Translate(dx, dy);
   drawPoints_.reset();
@@ -149,4 +155,14 @@ void OutlineGroup::DirectionReverse() {
     (*it)->Attach(this);
   }
   ClearInternalPoints();
+}
+
+void PropagateOutlineStep(NamedObject* outline, int step) {
+  if (auto* own = dynamic_cast<Outline*>(outline)) own->step = step;
+  for (Outline* child : OutlineChildren(outline)) PropagateOutlineStep(child, step);
+}
+
+void ClearOutlineBuiltins(NamedObject* outline) {
+  RemoveBuiltinChildren(outline);
+  if (auto* own = dynamic_cast<Outline*>(outline)) own->ClearInternalPoints();
 }

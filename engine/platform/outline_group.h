@@ -30,12 +30,20 @@ class OutlineGroup : public Outline {
   void HFlip(float axis) override;
   void VFlip(float axis) override;
   void DirectionReverse() override;
+  void TransformDrawPoints(const Matrix3& m) override;
 
  protected:
   OwnedGeoStream BuildInterPoints() override;
+  // The members' points joined in the group's dimension (closed back to
+  // the first point with ClosePath); null without members.
+  OwnedGeoStream ChildPoints();
 
  private:
-  OwnedGeoStream ChildPoints();
   // Members of the group's points: the outline children but the lace.
   std::vector<Outline*> Members();
 };
+
+// Sets the step of the outline and of every outline below it.
+void PropagateOutlineStep(NamedObject* outline, int step);
+// Frees the outline's generated children, then drops its points.
+void ClearOutlineBuiltins(NamedObject* outline);
