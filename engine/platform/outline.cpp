@@ -329,6 +329,74 @@ void Outline::MakeUniformOutlines(const PenShape& pen, bool merge) {
 
 float Outline::CurveLength() { return PolylineLength(GetInterPoints(), Dimension()); }
 
+float Outline::CurveLength(std::vector<float>& sectionLengths) {
+  const GeoStream* points = GetInterPoints();
+  if (!points) {
+    sectionLengths.clear();
+    return 0.0f;
+  }
+  const std::vector<float> segments = SegmentLengths(points, Dimension());
+  float total = 0.0f;
+  for (float s : segments) total += s;
+  cachedLength = total;
+  if (sectionLengths.size() < 2) return cachedLength;
+  const size_t runs = sectionLengths.size() - 1;
+  const size_t g = segments.size() / runs;
+  for (size_t i = 0; i < runs; ++i) {
+    float run = 0.0f;
+    for (size_t k = i * g; k < i * g + g; ++k) run += segments[k];
+    sectionLengths[i] = run;
+  }
+  return cachedLength;
+}
+
+Outline* Outline::CalculateTotalPointAtLength(float length, XYZ& point, XYZ& direction) {
+  if (TotalCurveLength() <= length) {
+    point = kUnsetPoint;
+    return nullptr;
+  }
+  NamedObject* parent = ParentObject();
+  if (!parent) {
+    CalculatePointAtLength(length, point, direction);
+    return this;
+  }
+  float before = 0.0f;
+  for (Outline* sibling : OutlineChildren(parent)) {
+    const float own = sibling->CurveLength();
+    if (before <= length && length < before + own) {
+      sibling->CalculatePointAtLength(length - before, point, direction);
+      return sibling;
+    }
+    before += own;
+  }
+  return nullptr;
+}
+
+void Outline::CalculateTotalPointsAtLength(int count, const float* lengths, XYZ* points, XYZ* directions) {
+  if (count < 1 || !lengths) return;
+  NamedObject* parent = ParentObject();
+  if (!parent) {
+    CalculatePointsAtLength(count, 0, lengths, points, directions, false);
+    return;
+  }
+  std::fill(points, points + count, kUnsetPoint);
+  int index = 0;
+  float before = 0.0f;
+  for (Outline* sibling : OutlineChildren(parent)) {
+    if (index >= count) break;
+    const float own = sibling->CurveLength();
+    int g = 0;
+    while (index + g < count && lengths[index + g] <= before + own) ++g;
+    if (g > 0) {
+      std::vector<float> local(static_cast<size_t>(g));
+      for (int k = 0; k < g; ++k) local[size_t(k)] = lengths[index + k] - before;
+      sibling->CalculatePointsAtLength(g, 0, local.data(), points + index, directions + index, false);
+      index += g;
+    }
+    before += own;
+  }
+}
+
 float Outline::TotalCurveLength() {
   NamedObject* parent = ParentObject();
   if (!parent) return CurveLength();

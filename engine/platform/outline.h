@@ -136,7 +136,18 @@ class Outline : public NamedObject, public OutlineInterface {
 
   // ---- Measures
   virtual float CurveLength();
+  // The length (cached), with the segment lengths summed into
+  // sectionLengths.size() − 1 equal runs of segments, one an element (the
+  // last element is left alone); without points the vector is emptied.
+  virtual float CurveLength(std::vector<float>& sectionLengths);
   float TotalCurveLength();
+  // Among this outline and its siblings taken as one path: the outline
+  // whose stretch holds `length`, with the point and direction there; null
+  // (and the unset point when the length is past the end) otherwise.
+  Outline* CalculateTotalPointAtLength(float length, XYZ& point, XYZ& direction);
+  // The same for `count` ascending lengths; entries no outline serves are
+  // left as the unset point.
+  void CalculateTotalPointsAtLength(int count, const float* lengths, XYZ* points, XYZ* directions);
   int CalculatePointAtLength(float length, XYZ& point, XYZ& direction);
   int CalculatePointsAtLength(int count, int first, const float* lengths, XYZ* points, XYZ* directions,
                               bool lastAtEnd);

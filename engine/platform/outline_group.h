@@ -17,6 +17,7 @@ class OutlineGroup : public Outline {
   int CurveType() override { return kOutlineKindGroup; }
   bool IsSingleStroke() override { return style & kOutlineSingleStroke; }
   float CurveLength() override;
+  using Outline::CurveLength;
   XYWH BoundRect(int mode) override;
   void HitTest(float x, float y, unsigned long& status, unsigned long mode) override;
   float HitTest(float x, float y, unsigned long& status, Outline*& hit) override;

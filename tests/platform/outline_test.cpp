@@ -209,4 +209,56 @@ TEST_F(OutlineModelTest, AGroupAnswersItsFirstHitMemberOrNone) {
   EXPECT_FALSE(group->EdgeHitStatus(100000, 5, 0.5f, length, foot, direction));
 }
 
+TEST_F(OutlineModelTest, SectionLengthsSumRunsOfSegments) {
+  // Two sections of four segments each.
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {3, 5, 0}});
+  bezier->step = 4;
+  bezier->ClearInternalPoints();
+  std::vector<float> sections(3, -7.0f);
+  EXPECT_FLOAT_EQ(bezier->Outline::CurveLength(sections), 8);
+  EXPECT_FLOAT_EQ(sections[0], 3);
+  EXPECT_FLOAT_EQ(sections[1], 5);
+  EXPECT_FLOAT_EQ(sections[2], -7) << "the last element is left alone";
+  EXPECT_FLOAT_EQ(bezier->cachedLength, 8);
+  std::vector<float> whole(2, 0.0f);
+  bezier->Outline::CurveLength(whole);
+  EXPECT_FLOAT_EQ(whole[0], 8);
+  // A Line gives every segment its own element.
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {3, 4, 0}, {3, 0, 0}});
+  std::vector<float> segments(2);
+  EXPECT_FLOAT_EQ(line->CurveLength(segments), 9);
+  EXPECT_EQ(segments, (std::vector<float>{5, 4}));
+  auto* group = new OutlineGroup(nullptr, holder);
+  std::vector<float> none(3, 1.0f);
+  EXPECT_FLOAT_EQ(group->CurveLength(none), 0);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(OutlineModelTest, PointsAtLengthsAcrossSiblings) {
+  auto* first = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}});
+  auto* second = Make<OutlineCurveLine>({{0, 5, 0}, {4, 5, 0}});
+  XYZ point{};
+  XYZ direction{};
+  EXPECT_EQ(first->CalculateTotalPointAtLength(12, point, direction), second);
+  EXPECT_EQ(point, (XYZ{2, 5, 0}));
+  EXPECT_EQ(second->CalculateTotalPointAtLength(3, point, direction), first) << "measured from the first sibling";
+  EXPECT_EQ(point, (XYZ{3, 0, 0}));
+  EXPECT_EQ(first->CalculateTotalPointAtLength(14, point, direction), nullptr);
+  EXPECT_EQ(point, kUnsetPoint);
+
+  const float lengths[] = {5, 12, 20};
+  XYZ points[3];
+  XYZ directions[3];
+  first->CalculateTotalPointsAtLength(3, lengths, points, directions);
+  EXPECT_EQ(points[0], (XYZ{5, 0, 0}));
+  EXPECT_EQ(points[1], (XYZ{2, 5, 0}));
+  EXPECT_EQ(points[2], kUnsetPoint);
+
+  auto* alone = new OutlineCurveLine(nullptr, nullptr);
+  alone->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {2, 0, 0}});
+  EXPECT_EQ(alone->CalculateTotalPointAtLength(1, point, direction), alone);
+  EXPECT_EQ(point, (XYZ{1, 0, 0}));
+  TreeNode::Free(alone);
+}
+
 }  // namespace
