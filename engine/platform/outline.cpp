@@ -98,8 +98,6 @@ XYWH UniteBounds(const XYWH& a, const XYWH& b) {
   return XYWH{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
-void GeoStreamFree::operator()(GeoStream* stream) const { MemFree(stream); }
-
 OwnedGeoStream GeoStreamOfPoints(std::span<const XYZ> points, int dimension) {
   if (points.empty() || int64_t(points.size()) > kMaxCurveSamples) return nullptr;
   OwnedGeoStream stream(NewGeoStream(int(points.size()) * dimension));
@@ -137,6 +135,7 @@ void Outline::Clearance() {
   drawPoints_.reset();
   leftSidePoints_.reset();
   rightSidePoints_.reset();
+  for (StreamSpare* spare : {&drawSpare_, &leftSpare_, &rightSpare_}) spare->Free();
   MemFree(editPoints);
   editPoints = nullptr;
   NamedObject::Clearance();
@@ -226,7 +225,10 @@ const GeoStream* Outline::GetDrawPoints() {
   laceLookedFor_ = true;
   Outline* laceOutline = FindLace();
   if (!laceOutline || laceOutline == this) return drawPoints_.get();
-  if (OwnedGeoStream laced = LacedPoints(*laceOutline)) drawPoints_ = std::move(laced);
+  if (OwnedGeoStream laced = LacedPoints(*laceOutline)) {
+    drawSpare_.Keep(drawPoints_);
+    drawPoints_ = std::move(laced);
+  }
   return drawPoints_.get();
 }
 
@@ -252,14 +254,21 @@ OwnedGeoStream Outline::LacedPoints(Outline& laceOutline) {
       out.push_back(q);
     }
   }
-  return GeoStreamOfPoints(out, std::max(a, b));
+  return drawSpare_.Fill(out, std::max(a, b));
+}
+
+OwnedGeoStream Outline::PointStream(std::span<const XYZ> points) { return drawSpare_.Fill(points, Dimension()); }
+
+void Outline::DropDrawPoints() {
+  drawSpare_.Keep(drawPoints_);
+  cachedLength = -1.0f;
 }
 
 int Outline::InternalPointNumber() { return PointCount(GetInterPoints(), Dimension()); }
 
 void Outline::ClearSidePoints() {
-  leftSidePoints_.reset();
-  rightSidePoints_.reset();
+  leftSpare_.Keep(leftSidePoints_);
+  rightSpare_.Keep(rightSidePoints_);
   for (Outline* child : OutlineChildren(this)) child->ClearSidePoints();
 }
 
@@ -268,7 +277,7 @@ void Outline::ClearRelated() {
 }
 
 void Outline::ClearInternalPoints() {
-  drawPoints_.reset();
+  drawSpare_.Keep(drawPoints_);
   ClearSidePoints();
   ClearRelated();
   List<NamedObject*>::Link* const head = referrers.Head();
@@ -278,10 +287,8 @@ void Outline::ClearInternalPoints() {
       link = link->Next();
     } while (link != head);
   }
-  for (auto* group = dynamic_cast<OutlineGroup*>(ParentObject()); group; group = dynamic_cast<OutlineGroup*>(group->ParentObject())) {
-    group->drawPoints_.reset();
-    group->cachedLength = -1.0f;
-  }
+  for (auto* group = dynamic_cast<OutlineGroup*>(ParentObject()); group; group = dynamic_cast<OutlineGroup*>(group->ParentObject()))
+    group->DropDrawPoints();
   cachedLength = -1.0f;
 }
 
@@ -315,14 +322,15 @@ void Outline::MakeUniformOutlines(const PenShape& pen, bool merge) {
   for (size_t i = 0; i < path.size(); ++i) path[i] = XY{(*points)[int(i) * d], (*points)[int(i) * d + 1]};
   const PenSides sides = BuildPenSides(path, pen, merge, true);
   if (sides.left.empty()) return;
-  auto stream = [](const std::vector<XY>& side) {
+  auto stream = [](const std::vector<XY>& side, OwnedGeoStream& kept, StreamSpare& spare) {
     std::vector<XYZ> spatial;
     spatial.reserve(side.size());
     for (const XY& p : side) spatial.push_back({p.x, p.y, 0.0f});
-    return GeoStreamOfPoints(spatial, 2);
+    spare.Keep(kept);
+    kept = spare.Fill(spatial, 2);
   };
-  leftSidePoints_ = stream(sides.left);
-  rightSidePoints_ = stream(sides.right);
+  stream(sides.left, leftSidePoints_, leftSpare_);
+  stream(sides.right, rightSidePoints_, rightSpare_);
 }
 
 // ---- Measures -------------------------------------------------------------------------------

@@ -16,12 +16,8 @@
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/pen_outline.h"
+#include "engine/platform/point_stream_spare.h"
 #include "engine/script/objects/named_object.h"
-
-struct GeoStreamFree {
-  void operator()(GeoStream* stream) const;
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, GeoStreamFree>;
 
 // A new stream of the points in `dimension` (2 or 3) floats each; null for
 // no points or more than kMaxCurveSamples.
@@ -209,12 +205,20 @@ class Outline : public NamedObject, public OutlineInterface {
  protected:
   // The kind's own points, in its dimension; none in the base.
   virtual OwnedGeoStream BuildInterPoints() { return nullptr; }
+  // A stream of the points in the outline's dimension, written into the
+  // block of the points dropped last when it holds them.
+  OwnedGeoStream PointStream(std::span<const XYZ> points);
+  // Drops the derived points; their block is kept for the next ones.
+  void DropDrawPoints();
   // Applies a stream transform to the cache and the side points.
   void TransformCache(const Matrix3& m);
 
   OwnedGeoStream drawPoints_;
   OwnedGeoStream leftSidePoints_;
   OwnedGeoStream rightSidePoints_;
+  StreamSpare drawSpare_;
+  StreamSpare leftSpare_;
+  StreamSpare rightSpare_;
 
  private:
   OwnedGeoStream LacedPoints(Outline& laceOutline);

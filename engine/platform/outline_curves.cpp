@@ -299,7 +299,7 @@ OwnedGeoStream OutlineCurveLine::BuildInterPoints() {
   ApplyPendingFlips();
   const std::vector<XYZ> controls = ControlPoints();
   if (controls.empty()) return nullptr;
-  if (step <= 1) return GeoStreamOfPoints(controls, Dimension());
+  if (step <= 1) return PointStream(controls);
   if (!FitsSamples(int64_t(controls.size()) - 1, step)) return nullptr;
   std::vector<XYZ> out;
   out.reserve((controls.size() - 1) * size_t(step) + 1);
@@ -308,7 +308,7 @@ OwnedGeoStream OutlineCurveLine::BuildInterPoints() {
     for (int j = 1; j < step; ++j) out.push_back(PointBetween(controls[i], controls[i + 1], float(j) / float(step)));
     out.push_back(controls[i + 1]);
   }
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }
 
 float OutlineCurveLine::CurveLength(std::vector<float>& segmentLengths) {
@@ -397,7 +397,7 @@ OwnedGeoStream OutlineCurveBezier::BuildInterPoints() {
     }
   }
   Combine(out);
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }
 
 void OutlineCurveBezier::InitializeMatrix(InterplateStruct& rec) {
@@ -591,7 +591,7 @@ OwnedGeoStream OutlineCurveBSpline::BuildInterPoints() {
   if (out.empty()) return nullptr;
   Combine(out);
   if (style & kOutlineClosePath) out.back() = out.front();
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }
 
 OutlineCurveCatmull::OutlineCurveCatmull(const char* name, NamedObject* parent)
@@ -615,12 +615,12 @@ OwnedGeoStream OutlineCurveCatmull::BuildInterPoints() {
   ApplyPendingFlips();
   const std::vector<XYZ> controls = ControlPoints();
   if (controls.empty()) return nullptr;
-  if (controls.size() == 1) return GeoStreamOfPoints(controls, Dimension());
+  if (controls.size() == 1) return PointStream(controls);
   if (step <= 0) step = kDefaultCurveSteps;
   std::vector<XYZ> out = SampleControlPoints(controls);
   if (out.empty()) return nullptr;
   Combine(out);
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }
 
 // ---- Hermite --------------------------------------------------------------------------------
@@ -707,5 +707,5 @@ OwnedGeoStream OutlineCurveHermite::BuildInterPoints() {
     }
   }
   Combine(out);
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }

@@ -22,7 +22,6 @@ std::vector<Outline*> OutlineGroup::Members() {
 OwnedGeoStream OutlineGroup::ChildPoints() {
   const std::vector<Outline*> members = Members();
   if (members.empty()) return nullptr;
-  const int d = Dimension();
   std::vector<XYZ> points;
   int64_t total = 0;
   for (Outline* child : members) total += child->InternalPointNumber();
@@ -38,7 +37,7 @@ OwnedGeoStream OutlineGroup::ChildPoints() {
     const XYZ last = points.back();
     if (first.x != last.x || first.y != last.y) points.push_back(members.back()->Is3D() ? first : XYZ{first.x, first.y, 0});
   }
-  return GeoStreamOfPoints(points, d);
+  return PointStream(points);
 }
 
 OwnedGeoStream OutlineGroup::BuildInterPoints() {
@@ -107,9 +106,8 @@ void OutlineGroup::ClearInternalPoints() {
 
 void OutlineGroup::Transform(const Matrix3& m) {
   for (Outline* child : OutlineChildren(this)) child->Transform(m);
-  drawPoints_.reset();
+  DropDrawPoints();
   ClearSidePoints();
-  cachedLength = -1.0f;
 }
 
 void OutlineGroup::TransformDrawPoints(const Matrix3& m) {
@@ -119,14 +117,12 @@ void OutlineGroup::TransformDrawPoints(const Matrix3& m) {
 
 void OutlineGroup::Translate(float dx, float dy) {
   for (Outline* child : OutlineChildren(this)) child->Translate(dx, dy);
-  drawPoints_.reset();
-  cachedLength = -1.0f;
+  DropDrawPoints();
 }
 
 void OutlineGroup::ScaleAtOrigin(float sx, float sy, float sz) {
   for (Outline* child : OutlineChildren(this)) child->ScaleAtOrigin(sx, sy, sz);
-  drawPoints_.reset();
-  cachedLength = -1.0f;
+  DropDrawPoints();
 }
 
 void OutlineGroup::HFlip(float axis) {

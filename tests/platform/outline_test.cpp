@@ -261,4 +261,36 @@ TEST_F(OutlineModelTest, PointsAtLengthsAcrossSiblings) {
   TreeNode::Free(alone);
 }
 
+TEST_F(OutlineModelTest, PointsRebuiltAfterADropReuseTheBlocksOfTheOldOnes) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  group->style |= kOutlineSingleStroke;
+  group->Initialize();
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, group);
+  Make<OutlineCurveLine>({{4, 0, 0}, {8, 0, 0}}, group);
+  PenShape pen;
+  pen.halfWidth = 0.5f;
+  const std::vector<XYZ> first = InterPoints(group);
+  bezier->MakeUniformOutlines(pen, false);
+  const XYZ firstSide = PathPoint(bezier->LeftSidePoints(), 2, 3);
+  const long made = PointStreamBlocksMade();
+  for (int redraw = 0; redraw < 50; ++redraw) {
+    group->ClearInternalPoints();
+    ASSERT_EQ(InterPoints(group), first);
+    bezier->MakeUniformOutlines(pen, false);
+    ASSERT_EQ(PathPoint(bezier->LeftSidePoints(), 2, 3), firstSide);
+  }
+  EXPECT_EQ(PointStreamBlocksMade(), made) << "each rebuild wrote into the block of the points it dropped";
+  // More points than the kept block holds take a new block once; fewer fit
+  // into the larger block kept.
+  bezier->step = 20;
+  bezier->WhenAttributeChanged(&bezier->step);
+  EXPECT_EQ(InterPoints(bezier).size(), 21u);
+  EXPECT_EQ(PointStreamBlocksMade(), made + 1);
+  bezier->step = 10;
+  bezier->WhenAttributeChanged(&bezier->step);
+  EXPECT_EQ(InterPoints(bezier).size(), 11u);
+  EXPECT_EQ(InterPoints(group), first);
+  EXPECT_EQ(PointStreamBlocksMade(), made + 1);
+}
+
 }  // namespace
