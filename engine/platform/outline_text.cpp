@@ -11,7 +11,6 @@
 #include "engine/platform/draw/device_fonts.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/draw/glyph_outline.h"
-#include "engine/platform/drawable_child_search.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 
@@ -74,10 +73,7 @@ std::vector<Outline*> OutlineText::Glyphs() {
   return glyphs;
 }
 
-void OutlineText::DropGlyphs() {
-  RemoveBuiltinChildren(this);
-  ClearInternalPoints();
-}
+void OutlineText::DropGlyphs() { ClearOutlineBuiltins(this); }
 
 bool OutlineText::AddGlyph(uint32_t code, FontNode* font, float x, WH& cell) {
   auto* glyph = new OutlineGroup(nullptr, this);
