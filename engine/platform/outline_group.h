@@ -38,8 +38,6 @@ class OutlineGroup : public Outline {
   // The members' points joined in the group's dimension (closed back to
   // the first point with ClosePath); null without members.
   OwnedGeoStream ChildPoints();
-
- private:
   // Members of the group's points: the outline children but the lace.
   std::vector<Outline*> Members();
 };

@@ -67,12 +67,6 @@ FontNode* OutlineText::TextFont() {
   return font;
 }
 
-std::vector<Outline*> OutlineText::Glyphs() {
-  std::vector<Outline*> glyphs = OutlineChildren(this);
-  std::erase(glyphs, static_cast<Outline*>(dynamic_cast<Outline*>(lace)));
-  return glyphs;
-}
-
 void OutlineText::DropGlyphs() { ClearOutlineBuiltins(this); }
 
 bool OutlineText::AddGlyph(uint32_t code, FontNode* font, float x, WH& cell) {
@@ -118,7 +112,7 @@ void OutlineText::LayOutGlyphs() {
     }
   }
   if (g_scriptContext) g_scriptContext->UnlockFont(font);
-  const std::vector<Outline*> glyphs = Glyphs();
+  const std::vector<Outline*> glyphs = Members();
   if (x > 0 && lineHeight > 0)
     for (Outline* glyph : glyphs) glyph->ScaleAtOrigon(1 / x, 1 / lineHeight);
   if (style & kOutlineHFlip)
@@ -165,10 +159,10 @@ const Matrix3* OutlineText::Placement() {
 
 OwnedGeoStream OutlineText::BuildInterPoints() {
   style &= ~uint32_t(kOutline3D);
-  if (Glyphs().empty()) LayOutGlyphs();
+  if (Members().empty()) LayOutGlyphs();
   // The glyphs' own points may have been placed before: they start again
   // from the unit square.
-  const std::vector<Outline*> glyphs = Glyphs();
+  const std::vector<Outline*> glyphs = Members();
   for (Outline* glyph : glyphs) glyph->ClearInternalPoints();
   OwnedGeoStream points = ChildPoints();
   const Matrix3* m = Placement();

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/geometry/matrix.h"
 #include "engine/platform/outline_group.h"
@@ -83,8 +82,6 @@ class OutlineText : public OutlineGroup {
   // The placement: size, x shear, angle, y shear, then start; none when
   // every factor is neutral.
   const Matrix3* Placement();
-  // The outline children but the lace: the glyphs.
-  std::vector<Outline*> Glyphs();
 
   Matrix3 placement_{};
   bool placementMade_ = false;
