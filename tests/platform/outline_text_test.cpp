@@ -55,6 +55,12 @@ class OutlineTextTest : public ::testing::Test {
     return out;
   }
   static XYWH Bounds(Outline* outline) { return GetRect(2, outline->GetInterPoints()); }
+  static std::vector<XYZ> Points(Outline* outline) {
+    std::vector<XYZ> out;
+    const GeoStream* points = outline->GetInterPoints();
+    for (int i = 0; i < PointCount(points, 2); ++i) out.push_back(PathPoint(points, 2, i));
+    return out;
+  }
   // Changes a field the way a script does: the value, then the notice.
   template <typename T>
   static void Change(OutlineText* text, T& field, T value) {
@@ -153,6 +159,23 @@ TEST_F(OutlineTextTest, ATransformJoinsThePlacementAndSurvivesARebuild) {
   const XYWH rebuilt = text->BoundRect(0);
   EXPECT_NEAR(rebuilt.x, moved.x, 1e-3);
   EXPECT_NEAR(rebuilt.w, moved.w, 1e-3);
+  // A turn and a shear are kept as angle and shear: rebuilt from them the
+  // points are where the transform put them.
+  Matrix3 turn;
+  rotation_2d(0.5f, turn);
+  text->Transform(turn);
+  Matrix3 slant;
+  shear_x(0.25f, 0, slant);
+  text->Transform(slant);
+  const std::vector<XYZ> transformed = Points(text);
+  EXPECT_NE(text->angle, 0);
+  text->ClearInternalPoints();
+  const std::vector<XYZ> again = Points(text);
+  ASSERT_EQ(again.size(), transformed.size());
+  for (size_t i = 0; i < again.size(); ++i) {
+    EXPECT_NEAR(again[i].x, transformed[i].x, 1e-3) << i;
+    EXPECT_NEAR(again[i].y, transformed[i].y, 1e-3) << i;
+  }
 }
 
 TEST_F(OutlineTextTest, AChangedTextIsLaidOutAgainAndAMoveKeepsTheGlyphs) {
