@@ -55,6 +55,57 @@ XYZ CubicPoint(const CubicSection& m, float t) {
   return p;
 }
 
+XYZ CubicDirection(const CubicSection& m, float t) {
+  const float ahead = t < 0.95f ? t + 0.05f : 1.0f;
+  const float behind = t > 0.05f ? t - 0.05f : 0.0f;
+  const XYZ a = CubicPoint(m, ahead);
+  const XYZ b = CubicPoint(m, behind);
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+namespace {
+
+bool PassesThrough(const CubicSection& m, float t, XY p) {
+  const XYZ q = CubicPoint(m, t);
+  return q.x == p.x && q.y == p.y;
+}
+
+// Whether p lies between the curve points at t0 and t1 in x and in y.
+bool Brackets(const CubicSection& m, float t0, float t1, XY p) {
+  const XYZ a = CubicPoint(m, t0);
+  const XYZ b = CubicPoint(m, t1);
+  return (a.x - p.x) * (b.x - p.x) <= 0 && (a.y - p.y) * (b.y - p.y) <= 0;
+}
+
+}  // namespace
+
+float CubicParameterAt(const CubicSection& m, XY point, int steps) {
+  if (steps < 2) return -1.0f;
+  float t0 = 0.0f;
+  float t1 = 0.0f;
+  bool bracketed = false;
+  for (int i = 1; i < steps && !bracketed; ++i) {
+    t0 = float(i - 1) / float(steps - 1);
+    t1 = float(i) / float(steps - 1);
+    if (PassesThrough(m, t0, point)) return t0;
+    if (PassesThrough(m, t1, point)) return t1;
+    bracketed = Brackets(m, t0, t1, point);
+  }
+  if (!bracketed) return -1.0f;
+  while (t1 - t0 > 0.00001f) {
+    const float middle = (t0 + t1) / 2;
+    if (PassesThrough(m, t0, point)) return t0;
+    if (PassesThrough(m, middle, point)) return middle;
+    const XYZ a = CubicPoint(m, t0);
+    const XYZ b = CubicPoint(m, middle);
+    if ((a.x - point.x) * (b.x - point.x) < 0 || (a.y - point.y) * (b.y - point.y) < 0)
+      t1 = middle;
+    else
+      t0 = middle;
+  }
+  return t0;
+}
+
 void AppendSectionSamples(const CubicSection& m, int steps, bool withEnd, std::vector<XYZ>& out) {
   for (int i = 0; i < steps; ++i) out.push_back(CubicPoint(m, float(i) / float(steps)));
   if (withEnd) out.push_back(CubicPoint(m, 1.0f));

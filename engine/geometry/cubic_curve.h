@@ -29,8 +29,26 @@ struct CubicSection {
   XYZ rows[4];
 };
 
+// The state of walking a curve section by section and sample by sample.
+struct InterplateStruct {
+  explicit InterplateStruct(int total) : sampleTotal(total) {}
+  int32_t sampleTotal;     // samples spread over the whole curve
+  int32_t pointCount = 0;  // the curve's usable control points
+  int32_t section = -1;    // the first control point of the section; −1 before the start
+  int32_t stepIndex = 0;   // the sample within the section
+  int32_t steps = 0;       // samples of the section
+  CubicSection matrix{};
+};
+
 CubicSection MakeCubicSection(const CubicBasis& basis, const XYZ (&g)[4]);
 XYZ CubicPoint(const CubicSection& m, float t);
+// The direction of the section at t: P(t + 0.05) − P(t − 0.05), each end
+// held inside [0, 1] (t + 0.05 becomes 1 from t = 0.95 on).
+XYZ CubicDirection(const CubicSection& m, float t);
+// The parameter at which the section passes exactly through the 2D point,
+// found among `steps` even samples and narrowed by bisection to 0.00001;
+// −1 when no pair of samples brackets the point or steps is below 2.
+float CubicParameterAt(const CubicSection& m, XY point, int steps);
 
 // Appends the section sampled at t = i / steps, i = 0 … steps − 1, and at
 // t = 1 when `withEnd` is set.

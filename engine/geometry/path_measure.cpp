@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
@@ -63,6 +64,20 @@ float PolylineLength(const GeoStream* points, int dimension) {
   float length = 0.0f;
   for (int i = 1; i < n; ++i) length += Distance(PathPoint(points, dimension, i - 1), PathPoint(points, dimension, i));
   return length;
+}
+
+std::vector<float> SegmentLengths(const GeoStream* points, int dimension) {
+  const int n = IsPathDimension(dimension) ? PointCount(points, dimension) : 0;
+  std::vector<float> out;
+  if (n < 2) return out;
+  out.reserve(size_t(n - 1));
+  XYZ from = PathPoint(points, dimension, 0);
+  for (int i = 1; i < n; ++i) {
+    const XYZ to = PathPoint(points, dimension, i);
+    out.push_back(float(Distance(from, to)));
+    from = to;
+  }
+  return out;
 }
 
 float CalcCurveLength(const GeoStream* points, const XYZ& point, int floatIndex, int dimension) {
@@ -176,6 +191,32 @@ int PointsAtLengthsOnStream(const GeoStream* points, float total, int dimension,
     outDirections[k] = Displacement(cursor.End(), cursor.Start());
   }
   return first;
+}
+
+void ResampleStreamFromPoint(GeoStream* points, int dimension, float length, const XYZ& head) {
+  const int n = IsPathDimension(dimension) ? PointCount(points, dimension) : 0;
+  if (n == 0) return;
+  std::vector<float> track;
+  track.reserve(size_t(n + 1) * 3);
+  const auto put = [&](const XYZ& p) { track.insert(track.end(), {p.x, p.y, p.z}); };
+  put(head);
+  for (int i = 0; i < n; ++i) put(Displacement(PathPoint(points, dimension, i), head));
+  GeoStream* walked = NewGeoStream(int(track.size()));
+  if (!walked) return;
+  std::copy(track.begin(), track.end(), walked->Elements());
+  std::vector<float> lengths(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) lengths[size_t(k)] = float(k) * length / float(n);
+  std::vector<XYZ> found(size_t(n), kUnsetPoint);
+  std::vector<XYZ> directions(static_cast<size_t>(n));
+  PointsAtLengthsOnStream(walked, float(n - 1) * length / float(n), 3, n, 0, lengths.data(), found.data(),
+                          directions.data(), false);
+  MemFree(walked);
+  float* f = points->Elements();
+  for (int k = 0; k < n; ++k) {
+    f[k * dimension] = found[size_t(k)].x;
+    f[k * dimension + 1] = found[size_t(k)].y;
+    if (dimension == 3) f[k * dimension + 2] = found[size_t(k)].z;
+  }
 }
 
 namespace {

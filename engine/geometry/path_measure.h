@@ -4,6 +4,8 @@
 // whether a point lies inside it. A 2D point is read as a 3D one with z 0.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/geo_types.h"
 #include "engine/geometry/geo_stream.h"
 
@@ -16,6 +18,9 @@ XYZ PathPoint(const GeoStream* points, int dimension, int i);
 
 // The length of the polyline through the points (0 without two points).
 float PolylineLength(const GeoStream* points, int dimension);
+
+// The length of each of the path's segments (none without two points).
+std::vector<float> SegmentLengths(const GeoStream* points, int dimension);
 
 // The polyline length from the first point to the point starting at float
 // index `floatIndex` (clamped into the stream), plus the distance from
@@ -40,6 +45,13 @@ int PointAtLengthOnStream(const GeoStream* points, int dimension, float total, f
 // `lastAtEnd` the last entry is the end of the path. −1 without a stream.
 int PointsAtLengthsOnStream(const GeoStream* points, float total, int dimension, int count, int first,
                             const float* lengths, XYZ* outPoints, XYZ* outDirections, bool lastAtEnd);
+
+// Resamples the n points in place: the path from `head` through the points,
+// each taken relative to the head, is walked at the n lengths
+// k · length / n (k = 0 … n − 1) and the points found replace the old ones
+// (x and y only for a 2D stream). Nothing for no points or a dimension
+// other than 2 or 3.
+void ResampleStreamFromPoint(GeoStream* points, int dimension, float length, const XYZ& head);
 
 // Where (x, y) touches the 2D path within `tolerance`, judged at the path
 // point nearest to it and its one or two segments: the foot on the path

@@ -98,8 +98,6 @@ XYWH UniteBounds(const XYWH& a, const XYWH& b) {
   return XYWH{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
 }
 
-void GeoStreamFree::operator()(GeoStream* stream) const { MemFree(stream); }
-
 OwnedGeoStream GeoStreamOfPoints(std::span<const XYZ> points, int dimension) {
   if (points.empty() || int64_t(points.size()) > kMaxCurveSamples) return nullptr;
   OwnedGeoStream stream(NewGeoStream(int(points.size()) * dimension));
@@ -137,6 +135,7 @@ void Outline::Clearance() {
   drawPoints_.reset();
   leftSidePoints_.reset();
   rightSidePoints_.reset();
+  for (StreamSpare* spare : {&drawSpare_, &leftSpare_, &rightSpare_}) spare->Free();
   MemFree(editPoints);
   editPoints = nullptr;
   NamedObject::Clearance();
@@ -226,7 +225,10 @@ const GeoStream* Outline::GetDrawPoints() {
   laceLookedFor_ = true;
   Outline* laceOutline = FindLace();
   if (!laceOutline || laceOutline == this) return drawPoints_.get();
-  if (OwnedGeoStream laced = LacedPoints(*laceOutline)) drawPoints_ = std::move(laced);
+  if (OwnedGeoStream laced = LacedPoints(*laceOutline)) {
+    drawSpare_.Keep(drawPoints_);
+    drawPoints_ = std::move(laced);
+  }
   return drawPoints_.get();
 }
 
@@ -252,14 +254,21 @@ OwnedGeoStream Outline::LacedPoints(Outline& laceOutline) {
       out.push_back(q);
     }
   }
-  return GeoStreamOfPoints(out, std::max(a, b));
+  return drawSpare_.Fill(out, std::max(a, b));
+}
+
+OwnedGeoStream Outline::PointStream(std::span<const XYZ> points) { return drawSpare_.Fill(points, Dimension()); }
+
+void Outline::DropDrawPoints() {
+  drawSpare_.Keep(drawPoints_);
+  cachedLength = -1.0f;
 }
 
 int Outline::InternalPointNumber() { return PointCount(GetInterPoints(), Dimension()); }
 
 void Outline::ClearSidePoints() {
-  leftSidePoints_.reset();
-  rightSidePoints_.reset();
+  leftSpare_.Keep(leftSidePoints_);
+  rightSpare_.Keep(rightSidePoints_);
   for (Outline* child : OutlineChildren(this)) child->ClearSidePoints();
 }
 
@@ -268,7 +277,7 @@ void Outline::ClearRelated() {
 }
 
 void Outline::ClearInternalPoints() {
-  drawPoints_.reset();
+  drawSpare_.Keep(drawPoints_);
   ClearSidePoints();
   ClearRelated();
   List<NamedObject*>::Link* const head = referrers.Head();
@@ -278,10 +287,8 @@ void Outline::ClearInternalPoints() {
       link = link->Next();
     } while (link != head);
   }
-  for (auto* group = dynamic_cast<OutlineGroup*>(ParentObject()); group; group = dynamic_cast<OutlineGroup*>(group->ParentObject())) {
-    group->drawPoints_.reset();
-    group->cachedLength = -1.0f;
-  }
+  for (auto* group = dynamic_cast<OutlineGroup*>(ParentObject()); group; group = dynamic_cast<OutlineGroup*>(group->ParentObject()))
+    group->DropDrawPoints();
   cachedLength = -1.0f;
 }
 
@@ -315,19 +322,88 @@ void Outline::MakeUniformOutlines(const PenShape& pen, bool merge) {
   for (size_t i = 0; i < path.size(); ++i) path[i] = XY{(*points)[int(i) * d], (*points)[int(i) * d + 1]};
   const PenSides sides = BuildPenSides(path, pen, merge, true);
   if (sides.left.empty()) return;
-  auto stream = [](const std::vector<XY>& side) {
+  auto stream = [](const std::vector<XY>& side, OwnedGeoStream& kept, StreamSpare& spare) {
     std::vector<XYZ> spatial;
     spatial.reserve(side.size());
     for (const XY& p : side) spatial.push_back({p.x, p.y, 0.0f});
-    return GeoStreamOfPoints(spatial, 2);
+    spare.Keep(kept);
+    kept = spare.Fill(spatial, 2);
   };
-  leftSidePoints_ = stream(sides.left);
-  rightSidePoints_ = stream(sides.right);
+  stream(sides.left, leftSidePoints_, leftSpare_);
+  stream(sides.right, rightSidePoints_, rightSpare_);
 }
 
 // ---- Measures -------------------------------------------------------------------------------
 
 float Outline::CurveLength() { return PolylineLength(GetInterPoints(), Dimension()); }
+
+float Outline::CurveLength(std::vector<float>& sectionLengths) {
+  const GeoStream* points = GetInterPoints();
+  if (!points) {
+    sectionLengths.clear();
+    return 0.0f;
+  }
+  const std::vector<float> segments = SegmentLengths(points, Dimension());
+  float total = 0.0f;
+  for (float s : segments) total += s;
+  cachedLength = total;
+  if (sectionLengths.size() < 2) return cachedLength;
+  const size_t runs = sectionLengths.size() - 1;
+  const size_t g = segments.size() / runs;
+  for (size_t i = 0; i < runs; ++i) {
+    float run = 0.0f;
+    for (size_t k = i * g; k < i * g + g; ++k) run += segments[k];
+    sectionLengths[i] = run;
+  }
+  return cachedLength;
+}
+
+Outline* Outline::CalculateTotalPointAtLength(float length, XYZ& point, XYZ& direction) {
+  if (TotalCurveLength() <= length) {
+    point = kUnsetPoint;
+    return nullptr;
+  }
+  NamedObject* parent = ParentObject();
+  if (!parent) {
+    CalculatePointAtLength(length, point, direction);
+    return this;
+  }
+  float before = 0.0f;
+  for (Outline* sibling : OutlineChildren(parent)) {
+    const float own = sibling->CurveLength();
+    if (before <= length && length < before + own) {
+      sibling->CalculatePointAtLength(length - before, point, direction);
+      return sibling;
+    }
+    before += own;
+  }
+  return nullptr;
+}
+
+void Outline::CalculateTotalPointsAtLength(int count, const float* lengths, XYZ* points, XYZ* directions) {
+  if (count < 1 || !lengths) return;
+  NamedObject* parent = ParentObject();
+  if (!parent) {
+    CalculatePointsAtLength(count, 0, lengths, points, directions, false);
+    return;
+  }
+  std::fill(points, points + count, kUnsetPoint);
+  int index = 0;
+  float before = 0.0f;
+  for (Outline* sibling : OutlineChildren(parent)) {
+    if (index >= count) break;
+    const float own = sibling->CurveLength();
+    int g = 0;
+    while (index + g < count && lengths[index + g] <= before + own) ++g;
+    if (g > 0) {
+      std::vector<float> local(static_cast<size_t>(g));
+      for (int k = 0; k < g; ++k) local[size_t(k)] = lengths[index + k] - before;
+      sibling->CalculatePointsAtLength(g, 0, local.data(), points + index, directions + index, false);
+      index += g;
+    }
+    before += own;
+  }
+}
 
 float Outline::TotalCurveLength() {
   NamedObject* parent = ParentObject();
@@ -482,6 +558,11 @@ void Outline::Transform(const Matrix4& m) {
   ::Transform(m, drawPoints_.get());
   ClearSidePoints();
   cachedLength = -1.0f;
+}
+
+void Outline::TransformDrawPoints(const Matrix3& m) {
+  if (Is3D() || !GetInterPoints()) return;
+  TransformCache(m);
 }
 
 void Outline::Translate(float dx, float dy) {

@@ -16,12 +16,8 @@
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/pen_outline.h"
+#include "engine/platform/point_stream_spare.h"
 #include "engine/script/objects/named_object.h"
-
-struct GeoStreamFree {
-  void operator()(GeoStream* stream) const;
-};
-using OwnedGeoStream = std::unique_ptr<GeoStream, GeoStreamFree>;
 
 // A new stream of the points in `dimension` (2 or 3) floats each; null for
 // no points or more than kMaxCurveSamples.
@@ -65,6 +61,7 @@ enum OutlineKind : int {
   kOutlineKindHermite = 5,
   kOutlineKindBezier = 6,
   kOutlineKindGroup = 8,
+  kOutlineKindText = 41,
 };
 
 // Where the 3D subsystems learn that an outline changed shape: the surface
@@ -135,7 +132,18 @@ class Outline : public NamedObject, public OutlineInterface {
 
   // ---- Measures
   virtual float CurveLength();
+  // The length (cached), with the segment lengths summed into
+  // sectionLengths.size() − 1 equal runs of segments, one an element (the
+  // last element is left alone); without points the vector is emptied.
+  virtual float CurveLength(std::vector<float>& sectionLengths);
   float TotalCurveLength();
+  // Among this outline and its siblings taken as one path: the outline
+  // whose stretch holds `length`, with the point and direction there; null
+  // (and the unset point when the length is past the end) otherwise.
+  Outline* CalculateTotalPointAtLength(float length, XYZ& point, XYZ& direction);
+  // The same for `count` ascending lengths; entries no outline serves are
+  // left as the unset point.
+  void CalculateTotalPointsAtLength(int count, const float* lengths, XYZ* points, XYZ* directions);
   int CalculatePointAtLength(float length, XYZ& point, XYZ& direction);
   int CalculatePointsAtLength(int count, int first, const float* lengths, XYZ* points, XYZ* directions,
                               bool lastAtEnd);
@@ -177,6 +185,9 @@ class Outline : public NamedObject, public OutlineInterface {
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);
   virtual void Transform(const Matrix4& m);
+  // Moves the derived points (built first) of a 2D outline by `m`, leaving
+  // its description alone; groups move their members' points too.
+  virtual void TransformDrawPoints(const Matrix3& m);
   virtual void Translate(float dx, float dy);
   virtual void ScaleAtOrigon(float sx, float sy);
   virtual void ScaleAtOrigin(float sx, float sy, float sz);
@@ -194,12 +205,20 @@ class Outline : public NamedObject, public OutlineInterface {
  protected:
   // The kind's own points, in its dimension; none in the base.
   virtual OwnedGeoStream BuildInterPoints() { return nullptr; }
+  // A stream of the points in the outline's dimension, written into the
+  // block of the points dropped last when it holds them.
+  OwnedGeoStream PointStream(std::span<const XYZ> points);
+  // Drops the derived points; their block is kept for the next ones.
+  void DropDrawPoints();
   // Applies a stream transform to the cache and the side points.
   void TransformCache(const Matrix3& m);
 
   OwnedGeoStream drawPoints_;
   OwnedGeoStream leftSidePoints_;
   OwnedGeoStream rightSidePoints_;
+  StreamSpare drawSpare_;
+  StreamSpare leftSpare_;
+  StreamSpare rightSpare_;
 
  private:
   OwnedGeoStream LacedPoints(Outline& laceOutline);

@@ -6,6 +6,7 @@
 #include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/outline_group.h"
@@ -106,6 +107,39 @@ void OutlineCurve::SetControlPoints(std::span<const XYZ> controls) {
 XYZ OutlineCurve::GetPoint(int i) {
   const std::vector<XYZ> controls = ControlPoints();
   return i >= 0 && size_t(i) < controls.size() ? controls[size_t(i)] : XYZ{0, 0, 0};
+}
+
+int OutlineCurve::GetControlNum(int index) { return index / std::max(step, 1); }
+
+float OutlineCurve::PointDistance(int i) {
+  const int n = PointNumber();
+  if (i < 0 || i + 1 >= n) return 0.0f;
+  return float(Distance(GetPoint(i), GetPoint(i + 1)));
+}
+
+void OutlineCurve::CalculatePoint(XYZ& point, XYZ& direction, InterplateStruct& rec) {
+  const float t = rec.steps > 1 ? float(rec.stepIndex) / float(rec.steps - 1) : 0.0f;
+  point = CubicPoint(rec.matrix, t);
+  if (!Is3D()) point.z = 0.0f;
+  CalculateDirection(direction, t, rec);
+}
+
+void OutlineCurve::CalculateDirection(XYZ& direction, float t, const InterplateStruct& rec) {
+  direction = CubicDirection(rec.matrix, t);
+}
+
+void OutlineCurve::WriteSectionPoints(const CubicBasis& basis, XYZ (&rows)[4], GeoStream* out) {
+  const CubicSection m = MakeCubicSection(basis, rows);
+  for (int r = 0; r < 4; ++r) rows[r] = m.rows[r];
+  const int d = Dimension();
+  const int room = std::min(PointCount(out, d), std::max(step, 1) + 1);
+  float* f = room > 0 ? out->Elements() : nullptr;
+  for (int i = 0; i < room; ++i) {
+    const XYZ p = CubicPoint(m, float(i) / float(std::max(step, 1)));
+    f[i * d] = p.x;
+    f[i * d + 1] = p.y;
+    if (d == 3) f[i * d + 2] = p.z;
+  }
 }
 
 OwnedGeoStream OutlineCurve::SectionPoints(const CubicBasis& basis, const XYZ (&rows)[4], const Matrix4* matrix) {
@@ -265,7 +299,7 @@ OwnedGeoStream OutlineCurveLine::BuildInterPoints() {
   ApplyPendingFlips();
   const std::vector<XYZ> controls = ControlPoints();
   if (controls.empty()) return nullptr;
-  if (step <= 1) return GeoStreamOfPoints(controls, Dimension());
+  if (step <= 1) return PointStream(controls);
   if (!FitsSamples(int64_t(controls.size()) - 1, step)) return nullptr;
   std::vector<XYZ> out;
   out.reserve((controls.size() - 1) * size_t(step) + 1);
@@ -274,7 +308,40 @@ OwnedGeoStream OutlineCurveLine::BuildInterPoints() {
     for (int j = 1; j < step; ++j) out.push_back(PointBetween(controls[i], controls[i + 1], float(j) / float(step)));
     out.push_back(controls[i + 1]);
   }
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
+}
+
+float OutlineCurveLine::CurveLength(std::vector<float>& segmentLengths) {
+  const GeoStream* points = GetDrawPoints();
+  if (!points) return 0.0f;
+  const std::vector<float> segments = SegmentLengths(points, Dimension());
+  float total = 0.0f;
+  for (size_t k = 0; k < segments.size(); ++k) {
+    total += segments[k];
+    if (k < segmentLengths.size()) segmentLengths[k] = segments[k];
+  }
+  cachedLength = total;
+  return total;
+}
+
+void OutlineCurveLine::InitializeMatrix(InterplateStruct& rec) {
+  const XYZ from = GetPoint(rec.section);
+  const XYZ to = GetPoint(rec.section + 1);
+  rec.matrix.rows[0] = from;
+  rec.matrix.rows[1] = {to.x - from.x, to.y - from.y, to.z - from.z};
+}
+
+void OutlineCurveLine::CalculatePoint(XYZ& point, XYZ& direction, InterplateStruct& rec) {
+  const float t = rec.steps > 1 ? float(rec.stepIndex) / float(rec.steps - 1) : 0.0f;
+  const XYZ& from = rec.matrix.rows[0];
+  direction = rec.matrix.rows[1];
+  point = {from.x + t * direction.x, from.y + t * direction.y, from.z + t * direction.z};
+  if (!Is3D()) point.z = direction.z = 0.0f;
+}
+
+void OutlineCurveLine::GetDirection(int i, XYZ& direction) {
+  const OwnedGeoStream controls = GeoStreamOfPoints(ControlPoints(), Dimension());
+  if (controls && i < PointCount(controls.get(), Dimension())) direction = PathDirection(controls.get(), Dimension(), i);
 }
 
 bool OutlineCurveLine::NodeHitStatus(float x, float y, float tolerance, int& node, float& /*length*/, XY& hit,
@@ -330,7 +397,26 @@ OwnedGeoStream OutlineCurveBezier::BuildInterPoints() {
     }
   }
   Combine(out);
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
+}
+
+void OutlineCurveBezier::InitializeMatrix(InterplateStruct& rec) {
+  const int i = rec.section;
+  if (i < 0 || i + 3 >= PointNumber()) return;
+  const XYZ g[4] = {GetPoint(i), GetPoint(i + 1), GetPoint(i + 2), GetPoint(i + 3)};
+  rec.matrix = MakeCubicSection(kBezierBasis, g);
+}
+
+void OutlineCurveBezier::GetSectionDrawPoints(XYZ (&rows)[4], GeoStream* out) {
+  WriteSectionPoints(kBezierBasis, rows, out);
+}
+
+XYZ OutlineCurveBezier::GetValue(const XYZ (&rows)[4], float t) {
+  return CubicPoint(MakeCubicSection(kBezierBasis, rows), t);
+}
+
+float OutlineCurveBezier::calculate_t(const XYZ (&rows)[4], XY p) {
+  return CubicParameterAt(MakeCubicSection(kBezierBasis, rows), p, step);
 }
 
 Outline* OutlineCurveBezier::ToBezier(NamedObject* parent, bool asGroup) {
@@ -441,6 +527,17 @@ void OutlineSpline::FlipExtras(bool vertical, float axis) {
   }
 }
 
+void OutlineSpline::InitializeMatrix(InterplateStruct& rec) {
+  const std::vector<XYZ> controls = ControlPoints();
+  if (rec.section < 0 || size_t(rec.section) + 1 >= controls.size()) return;
+  XYZ rows[4];
+  SplineSectionRows(controls, size_t(rec.section), IsSet(startPoint) ? &startPoint : nullptr,
+                    IsSet(endPoint) ? &endPoint : nullptr, rows);
+  rec.matrix = MakeCubicSection(Basis(), rows);
+}
+
+void OutlineSpline::GetSectionDrawPoints(XYZ (&rows)[4], GeoStream* out) { WriteSectionPoints(Basis(), rows, out); }
+
 bool OutlineSpline::NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit,
                                   XY& direction, unsigned long& status, const Matrix4* matrix) {
   const std::vector<XYZ> controls = ControlPoints();
@@ -494,7 +591,7 @@ OwnedGeoStream OutlineCurveBSpline::BuildInterPoints() {
   if (out.empty()) return nullptr;
   Combine(out);
   if (style & kOutlineClosePath) out.back() = out.front();
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }
 
 OutlineCurveCatmull::OutlineCurveCatmull(const char* name, NamedObject* parent)
@@ -502,16 +599,28 @@ OutlineCurveCatmull::OutlineCurveCatmull(const char* name, NamedObject* parent)
 
 const CubicBasis& OutlineCurveCatmull::Basis() const { return kCatmullRomBasis; }
 
+// Only indexes of control points have a direction: one past the last
+// would read a point that is not there.
+void OutlineCurveCatmull::GetDirection(int i, XYZ& direction) {
+  const int n = PointNumber();
+  if (i < 0 || i >= n) return;
+  const XYZ before = GetPoint(i == 0 ? 0 : i - 1);
+  const XYZ after = GetPoint(i + 1 < n ? i + 1 : i);
+  const XYZ from = i == 0 ? GetPoint(0) : before;
+  const XYZ to = i == 0 ? GetPoint(std::min(1, n - 1)) : after;
+  direction = {to.x - from.x, to.y - from.y, to.z - from.z};
+}
+
 OwnedGeoStream OutlineCurveCatmull::BuildInterPoints() {
   ApplyPendingFlips();
   const std::vector<XYZ> controls = ControlPoints();
   if (controls.empty()) return nullptr;
-  if (controls.size() == 1) return GeoStreamOfPoints(controls, Dimension());
+  if (controls.size() == 1) return PointStream(controls);
   if (step <= 0) step = kDefaultCurveSteps;
   std::vector<XYZ> out = SampleControlPoints(controls);
   if (out.empty()) return nullptr;
   Combine(out);
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }
 
 // ---- Hermite --------------------------------------------------------------------------------
@@ -537,6 +646,17 @@ bool OutlineCurveHermite::NodeHitStatus(float x, float y, float tolerance, int& 
   if (!EdgeHitStatus(x, y, tolerance, length, hit, direction)) return false;
   status = kHitEdge;
   return true;
+}
+
+void OutlineCurveHermite::InitializeMatrix(InterplateStruct& rec) {
+  const std::vector<XYZ> controls = ControlPoints();
+  if (controls.empty() || rec.section < 0) return;
+  const std::vector<XYZ> tangent = CompleteTangents(controls);
+  const size_t last = controls.size() - 1;
+  const size_t s = std::min(size_t(rec.section), last);
+  const size_t next = std::min(s + 1, last);
+  const XYZ g[4] = {controls[s], controls[next], tangent[s], tangent[next]};
+  rec.matrix = MakeCubicSection(kHermiteBasis, g);
 }
 
 std::vector<XYZ> OutlineCurveHermite::CompleteTangents(const std::vector<XYZ>& controls) {
@@ -587,5 +707,5 @@ OwnedGeoStream OutlineCurveHermite::BuildInterPoints() {
     }
   }
   Combine(out);
-  return GeoStreamOfPoints(out, Dimension());
+  return PointStream(out);
 }

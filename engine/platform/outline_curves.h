@@ -21,6 +21,7 @@ class OutlineCurve : public Outline {
   void WhenAttributeChanged(void* field) override;
   int PointNumber() override;
   float CurveLength() override;
+  using Outline::CurveLength;
   XYWH BoundRect(int mode) override;
   void Transform(const Matrix3& m) override;
   void Transform(const Matrix4& m) override;
@@ -40,6 +41,19 @@ class OutlineCurve : public Outline {
 
   // Control point i; (0, 0, 0) outside the points.
   XYZ GetPoint(int i);
+  // The section that generated point `index` (index / step).
+  int GetControlNum(int index);
+  // The distance from control point i to the next; 0 when either is missing.
+  float PointDistance(int i);
+
+  // ---- Walking a curve section by section
+  // The coefficient rows of the record's section; nothing in the base.
+  virtual void InitializeMatrix(InterplateStruct& /*rec*/) {}
+  // The point and direction at the record's sample: t = step index /
+  // (steps − 1) on the record's cubic section (0 for fewer than 2 steps).
+  virtual void CalculatePoint(XYZ& point, XYZ& direction, InterplateStruct& rec);
+  // The section's direction at t (P(t + 0.05) − P(t − 0.05) inside [0, 1]).
+  void CalculateDirection(XYZ& direction, float t, const InterplateStruct& rec);
   // The step + 1 points of one cubic section (rows: its four geometry rows)
   // as a stream of the curve's dimension, moved by `matrix` when given.
   OwnedGeoStream SectionPoints(const CubicBasis& basis, const XYZ (&rows)[4], const Matrix4* matrix);
@@ -47,6 +61,10 @@ class OutlineCurve : public Outline {
   void* points = nullptr;  // script "points": a Floats block, owned
 
  protected:
+  // Turns the geometry rows into the section's coefficient rows (in place)
+  // and writes its step + 1 points into `out` from its first point, as far
+  // as `out` holds them.
+  void WriteSectionPoints(const CubicBasis& basis, XYZ (&rows)[4], GeoStream* out);
   // The flips asked for by the style bits VFlip and HFlip, about the middle
   // of the control points' extent; the bits are cleared.
   void ApplyPendingFlips();
@@ -70,6 +88,14 @@ class OutlineCurveLine : public OutlineCurve {
   OutlineCurveLine(const char* name, NamedObject* parent);
   OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindLine; }
+  // Element k gets the length of segment k, as far as the vector holds.
+  float CurveLength(std::vector<float>& segmentLengths) override;
+  using OutlineCurve::CurveLength;
+  // Rows 0 and 1: the segment's start and its extent.
+  void InitializeMatrix(InterplateStruct& rec) override;
+  void CalculatePoint(XYZ& point, XYZ& direction, InterplateStruct& rec) override;
+  // The direction of the control points at index i.
+  void GetDirection(int i, XYZ& direction);
   bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
                      unsigned long& status, const Matrix4* matrix) override;
 
@@ -86,6 +112,14 @@ class OutlineCurveBezier : public OutlineCurve {
   OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindBezier; }
   int PointNumber() override;
+  // Left alone when fewer than four usable points remain from the section.
+  void InitializeMatrix(InterplateStruct& rec) override;
+  // The rows hold four control points; see WriteSectionPoints.
+  void GetSectionDrawPoints(XYZ (&rows)[4], GeoStream* out);
+  // The point at t of the section through four control points.
+  XYZ GetValue(const XYZ (&rows)[4], float t);
+  // The parameter at which that section passes through p, or −1.
+  float calculate_t(const XYZ (&rows)[4], XY p);
   // With `asGroup` and more than one section: a single-stroke group of one
   // Bezier a section, the pieces of a smooth join (the shared anchor
   // between its two handles) marked EndSmooth and StartSmooth. Otherwise a
@@ -113,6 +147,10 @@ class OutlineSpline : public OutlineCurve {
   // (node −2), then the sections (status 2, node the section).
   bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
                      unsigned long& status, const Matrix4* matrix) override;
+
+  void InitializeMatrix(InterplateStruct& rec) override;
+  // The rows hold the section's geometry rows; see WriteSectionPoints.
+  void GetSectionDrawPoints(XYZ (&rows)[4], GeoStream* out);
 
   static bool IsSet(const XYZ& p) {
     return p.x != kUnsetCoordinate && p.y != kUnsetCoordinate && p.z != kUnsetCoordinate;
@@ -154,6 +192,9 @@ class OutlineCurveCatmull : public OutlineSpline {
   OutlineCurveCatmull(const char* name, NamedObject* parent);
   OutlineCurve* MakeCopyInCurve(NamedObject* parent) override;
   int CurveType() override { return kOutlineKindCatmull; }
+  // The chord through the neighbours of control point i (one-sided at the
+  // ends); nothing outside the points.
+  void GetDirection(int i, XYZ& direction);
 
  protected:
   OwnedGeoStream BuildInterPoints() override;
@@ -169,6 +210,9 @@ class OutlineCurveHermite : public OutlineCurve {
   void Clearance() override;
   void WhenAttributeChanged(void* field) override;
   int CurveType() override { return kOutlineKindHermite; }
+  // Completes the tangents, then the section from P(s) to P(s + 1) with
+  // their tangents (points past the last one are the last one).
+  void InitializeMatrix(InterplateStruct& rec) override;
   bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,
                      unsigned long& status, const Matrix4* matrix) override;
 

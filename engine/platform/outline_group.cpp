@@ -4,6 +4,7 @@
 
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
+#include "engine/platform/drawable_child_search.h"
 #include "engine/script/objects/dictionary.h"
 
 OutlineGroup::OutlineGroup(const char* name, NamedObject* parent)
@@ -21,7 +22,6 @@ std::vector<Outline*> OutlineGroup::Members() {
 OwnedGeoStream OutlineGroup::ChildPoints() {
   const std::vector<Outline*> members = Members();
   if (members.empty()) return nullptr;
-  const int d = Dimension();
   std::vector<XYZ> points;
   int64_t total = 0;
   for (Outline* child : members) total += child->InternalPointNumber();
@@ -37,7 +37,7 @@ OwnedGeoStream OutlineGroup::ChildPoints() {
     const XYZ last = points.back();
     if (first.x != last.x || first.y != last.y) points.push_back(members.back()->Is3D() ? first : XYZ{first.x, first.y, 0});
   }
-  return GeoStreamOfPoints(points, d);
+  return PointStream(points);
 }
 
 OwnedGeoStream OutlineGroup::BuildInterPoints() {
@@ -106,21 +106,23 @@ void OutlineGroup::ClearInternalPoints() {
 
 void OutlineGroup::Transform(const Matrix3& m) {
   for (Outline* child : OutlineChildren(this)) child->Transform(m);
-  drawPoints_.reset();
+  DropDrawPoints();
   ClearSidePoints();
-  cachedLength = -1.0f;
+}
+
+void OutlineGroup::TransformDrawPoints(const Matrix3& m) {
+  Outline::TransformDrawPoints(m);
+  for (Outline* child : OutlineChildren(this)) child->TransformDrawPoints(m);
 }
 
 void OutlineGroup::Translate(float dx, float dy) {
   for (Outline* child : OutlineChildren(this)) child->Translate(dx, dy);
-  drawPoints_.reset();
-  cachedLength = -1.0f;
+  DropDrawPoints();
 }
 
 void OutlineGroup::ScaleAtOrigin(float sx, float sy, float sz) {
   for (Outline* child : OutlineChildren(this)) child->ScaleAtOrigin(sx, sy, sz);
-  drawPoints_.reset();
-  cachedLength = -1.0f;
+  DropDrawPoints();
 }
 
 void OutlineGroup::HFlip(float axis) {
@@ -149,4 +151,14 @@ void OutlineGroup::DirectionReverse() {
     (*it)->Attach(this);
   }
   ClearInternalPoints();
+}
+
+void PropagateOutlineStep(NamedObject* outline, int step) {
+  if (auto* own = dynamic_cast<Outline*>(outline)) own->step = step;
+  for (Outline* child : OutlineChildren(outline)) PropagateOutlineStep(child, step);
+}
+
+void ClearOutlineBuiltins(NamedObject* outline) {
+  RemoveBuiltinChildren(outline);
+  if (auto* own = dynamic_cast<Outline*>(outline)) own->ClearInternalPoints();
 }

@@ -17,6 +17,7 @@ class OutlineGroup : public Outline {
   int CurveType() override { return kOutlineKindGroup; }
   bool IsSingleStroke() override { return style & kOutlineSingleStroke; }
   float CurveLength() override;
+  using Outline::CurveLength;
   XYWH BoundRect(int mode) override;
   void HitTest(float x, float y, unsigned long& status, unsigned long mode) override;
   float HitTest(float x, float y, unsigned long& status, Outline*& hit) override;
@@ -30,12 +31,18 @@ class OutlineGroup : public Outline {
   void HFlip(float axis) override;
   void VFlip(float axis) override;
   void DirectionReverse() override;
+  void TransformDrawPoints(const Matrix3& m) override;
 
  protected:
   OwnedGeoStream BuildInterPoints() override;
-
- private:
+  // The members' points joined in the group's dimension (closed back to
+  // the first point with ClosePath); null without members.
   OwnedGeoStream ChildPoints();
   // Members of the group's points: the outline children but the lace.
   std::vector<Outline*> Members();
 };
+
+// Sets the step of the outline and of every outline below it.
+void PropagateOutlineStep(NamedObject* outline, int step);
+// Frees the outline's generated children, then drops its points.
+void ClearOutlineBuiltins(NamedObject* outline);

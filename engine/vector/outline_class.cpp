@@ -6,6 +6,7 @@
 #include "engine/core/memory.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
+#include "engine/platform/outline_text.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -106,6 +107,38 @@ ObjClass* RegisterOutlineCurve(ObjClass* outline) {
   return cls;
 }
 
+// A default of two floats, which the field's descriptor owns.
+Value PairValue(float a, float b) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(2 * sizeof(float));
+  if (v.p) {
+    const float pair[2] = {a, b};
+    std::memcpy(v.p, pair, sizeof pair);
+  }
+  return v;
+}
+
+void RegisterOutlineText(ObjClass* group) {
+  auto* cls = new OutlineFactoryClass<OutlineText>("OutlineText", group);
+  auto* sample = new OutlineText(nullptr, nullptr);
+  const auto at = [&](const auto* field) { return OffsetIn(sample, field); };
+  Value spacing = ZeroValue();
+  spacing.f = sample->spacing;
+  cls->AddField("start", KernelType(kKernelXYScale), at(&sample->start), PairValue(0, 0), 1);
+  cls->AddField("size", KernelType(kKernelWHScale), at(&sample->size), PairValue(1, 1), 1);
+  cls->AddField("shear", KernelType(kKernelXYScale), at(&sample->shear), PairValue(0, 0), 1);
+  cls->AddField("angle", KernelType(kKernelAngle360), at(&sample->angle), ZeroValue(), 1);
+  cls->AddField("spacing", KernelType(kKernelFloat), at(&sample->spacing), spacing, 1);
+  cls->AddField("language", KernelType(kKernelString), at(&sample->language), ZeroValue(), 1);
+  cls->AddField("font_name", KernelType(kKernelString), at(&sample->fontName), ZeroValue(), 1);
+  cls->AddField("font_style", "FontStyle", at(&sample->fontStyle), ZeroValue(), 1);
+  cls->AddField("font_weight", "FontWeight", at(&sample->fontWeight), ZeroValue(), 1);
+  cls->AddField("font_size", "FontSize", at(&sample->fontSize), ZeroValue(), 1);
+  cls->AddField("text", KernelType(kKernelString), at(&sample->text), ZeroValue(), 1);
+  cls->AddField("char_set", "CharSet", at(&sample->charSet), ZeroValue(), 1);
+  TreeNode::Free(sample);
+}
+
 void AddPhantomPoints(ObjClass* cls) {
   auto* sample = new OutlineCurveCatmull(nullptr, nullptr);
   cls->AddField("start_point", KernelType(kKernelXYZScale), OffsetIn(sample, &sample->startPoint), UnsetPointValue(), 1);
@@ -136,6 +169,6 @@ void InitializeOutlineClasses() {
   if (existing && existing != KernelType(kKernelVoid)) return;
   RegisterStyleTypes();
   ObjClass* outline = RegisterOutline();
-  new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline);
+  RegisterOutlineText(new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline));
   RegisterCurveKinds(RegisterOutlineCurve(outline));
 }

@@ -73,4 +73,33 @@ TEST(CubicCurveTest, TooManySamplesGenerateNothing) {
   EXPECT_TRUE(SampleSpline(kBSplineBasis, points, 1 << 30, nullptr, nullptr).empty());
 }
 
+TEST(CubicCurveTest, DirectionsLookAFewHundredthsAheadAndBehindInsideTheSection) {
+  const XYZ g[4] = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+  const CubicSection m = MakeCubicSection(kBezierBasis, g);
+  const auto between = [&](float a, float b) {
+    const XYZ p = CubicPoint(m, a);
+    const XYZ q = CubicPoint(m, b);
+    return XYZ{p.x - q.x, p.y - q.y, p.z - q.z};
+  };
+  struct Case {
+    float t, ahead, behind;
+  };
+  for (const Case& c : {Case{0, 0.05f, 0}, Case{0.97f, 1, 0.92f}, Case{0.5f, 0.55f, 0.45f}}) {
+    const XYZ got = CubicDirection(m, c.t);
+    const XYZ want = between(c.ahead, c.behind);
+    EXPECT_NEAR(got.x, want.x, 1e-5) << c.t;
+    EXPECT_NEAR(got.y, want.y, 1e-5) << c.t;
+  }
+}
+
+TEST(CubicCurveTest, TheParameterOfAPointOnTheSection) {
+  // x = 3t along a straight section.
+  const XYZ g[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  const CubicSection m = MakeCubicSection(kBezierBasis, g);
+  EXPECT_EQ(CubicParameterAt(m, XY{0, 0}, 10), 0.0f) << "the start is exactly t = 0";
+  EXPECT_NEAR(CubicParameterAt(m, XY{1.5f, 0}, 10), 0.5f, 1e-4) << "between samples: narrowed";
+  EXPECT_EQ(CubicParameterAt(m, XY{1.5f, 1}, 10), -1.0f) << "off the curve";
+  EXPECT_EQ(CubicParameterAt(m, XY{0, 0}, 1), -1.0f) << "too few samples";
+}
+
 }  // namespace

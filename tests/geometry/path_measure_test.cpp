@@ -131,4 +131,28 @@ TEST(PathEdgeHitTest, TheEndsAndMisses) {
   EXPECT_FLOAT_EQ(length, 10);
 }
 
+TEST(PathMeasureTest, SegmentLengthsInTwoAndThreeDimensions) {
+  const Stream flat = Points({0, 0, 3, 4, 3, 0});
+  EXPECT_EQ(SegmentLengths(flat.get(), 2), (std::vector<float>{5, 4}));
+  const Stream deep = Points({0, 0, 0, 0, 0, 2});
+  EXPECT_EQ(SegmentLengths(deep.get(), 3), (std::vector<float>{2}));
+  EXPECT_TRUE(SegmentLengths(deep.get(), 4).empty());
+}
+
+TEST(PathMeasureTest, ResamplingFromTheHeadWalksEvenSpacings) {
+  // Head at the origin: the track runs from it through the points.
+  const Stream track = Points({1, 0, 2, 0, 3, 0});
+  ResampleStreamFromPoint(track.get(), 2, 3, XYZ{0, 0, 0});
+  EXPECT_EQ(PathPoint(track.get(), 2, 0), (XYZ{0, 0, 0}));
+  EXPECT_EQ(PathPoint(track.get(), 2, 1), (XYZ{1, 0, 0}));
+  EXPECT_EQ(PathPoint(track.get(), 2, 2), (XYZ{2, 0, 0}));
+  // A track shorter than the spacings asked ends on its last point, never
+  // on the unset marker.
+  const Stream shortTrack = Points({0.5f, 0, 0, 0.6f, 0, 0});
+  ResampleStreamFromPoint(shortTrack.get(), 3, 4, XYZ{0, 0, 0});
+  EXPECT_EQ(PathPoint(shortTrack.get(), 3, 0), (XYZ{0, 0, 0}));
+  EXPECT_EQ(PathPoint(shortTrack.get(), 3, 1), (XYZ{0.6f, 0, 0}));
+  ResampleStreamFromPoint(nullptr, 2, 1, XYZ{0, 0, 0});
+}
+
 }  // namespace

@@ -227,4 +227,96 @@ TEST_F(OutlineCurvesTest, CopiesKeepTheKindAndTheDimension) {
   EXPECT_EQ(Make<OutlineCurveBSpline>({{1, 1, 0}})->ToLine(holder), nullptr);
 }
 
+TEST_F(OutlineCurvesTest, SectionRecordsGivePointsAndDirectionsOfEachKind) {
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, 0, 0}});
+  InterplateStruct rec(20);
+  rec.section = 0;
+  rec.steps = 5;
+  bezier->InitializeMatrix(rec);
+  XYZ point{};
+  XYZ direction{};
+  rec.stepIndex = 4;
+  bezier->CalculatePoint(point, direction, rec);
+  ExpectNear(point, XYZ{3, 0, 0});
+  EXPECT_GT(direction.x, 0);
+  EXPECT_LT(direction.y, 0) << "coming down onto the last anchor";
+  // A section without four usable points leaves the matrix alone.
+  const CubicSection before = rec.matrix;
+  rec.section = 3;
+  bezier->InitializeMatrix(rec);
+  ExpectNear(rec.matrix.rows[3], before.rows[3]);
+
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {4, 2, 0}, {4, 6, 0}});
+  InterplateStruct walk(10);
+  walk.section = 1;
+  walk.steps = 3;
+  walk.stepIndex = 1;
+  line->InitializeMatrix(walk);
+  line->CalculatePoint(point, direction, walk);
+  ExpectNear(point, XYZ{4, 4, 0});
+  ExpectNear(direction, XYZ{0, 4, 0});
+  walk.steps = 1;
+  line->CalculatePoint(point, direction, walk);
+  // One step: the section's start.
+  ExpectNear(point, XYZ{4, 2, 0});
+
+  auto* spline = Make<OutlineCurveBSpline>({{0, 0, 0}, {6, 0, 0}});
+  InterplateStruct first(0);
+  first.section = 0;
+  spline->InitializeMatrix(first);
+  ExpectNear(CubicPoint(first.matrix, 0), XYZ{1, 0, 0});
+
+  auto* hermite = Make<OutlineCurveHermite>({{0, 0, 0}, {1, 0, 0}});
+  InterplateStruct past(0);
+  past.section = 5;
+  hermite->InitializeMatrix(past);
+  // Past the end: the last point.
+  ExpectNear(CubicPoint(past.matrix, 0.5f), XYZ{1, 0, 0});
+}
+
+TEST_F(OutlineCurvesTest, SectionDrawPointsAndTheParameterOfAPoint) {
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  bezier->step = 3;
+  XYZ rows[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  OwnedGeoStream out(NewGeoStream(4 * 2));
+  bezier->GetSectionDrawPoints(rows, out.get());
+  for (int i = 0; i < 4; ++i) ExpectNear(PathPoint(out.get(), 2, i), XYZ{float(i), 0, 0});
+  // The rows became the coefficients of t.
+  ExpectNear(rows[2], XYZ{3, 0, 0});
+  // A stream too small gets what fits.
+  XYZ again[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  OwnedGeoStream small(NewGeoStream(2));
+  bezier->GetSectionDrawPoints(again, small.get());
+  ExpectNear(PathPoint(small.get(), 2, 0), XYZ{0, 0, 0});
+  const XYZ control[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  ExpectNear(bezier->GetValue(control, 0.5f), XYZ{1.5f, 0, 0});
+  EXPECT_EQ(bezier->calculate_t(control, XY{0, 0}), 0.0f);
+  EXPECT_NEAR(bezier->calculate_t(control, XY{2, 0}), 2.0f / 3, 1e-4);
+}
+
+TEST_F(OutlineCurvesTest, DirectionsDistancesAndSectionsOfControlPoints) {
+  auto* curve = Make<OutlineCurveCatmull>({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+  XYZ direction{9, 9, 9};
+  curve->GetDirection(0, direction);
+  ExpectNear(direction, XYZ{2, 0, 0});
+  curve->GetDirection(1, direction);
+  ExpectNear(direction, XYZ{2, 2, 0});
+  curve->GetDirection(2, direction);
+  ExpectNear(direction, XYZ{0, 2, 0});
+  direction = XYZ{9, 9, 9};
+  curve->GetDirection(3, direction);
+  curve->GetDirection(-1, direction);
+  // No direction outside the points.
+  ExpectNear(direction, XYZ{9, 9, 9});
+  EXPECT_FLOAT_EQ(curve->PointDistance(0), 2);
+  EXPECT_FLOAT_EQ(curve->PointDistance(2), 0) << "no point after the last";
+  curve->step = 4;
+  EXPECT_EQ(curve->GetControlNum(9), 2);
+  curve->step = 0;
+  EXPECT_EQ(curve->GetControlNum(9), 9) << "a step of 0 counts as 1";
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {3, 0, 0}, {3, 5, 0}});
+  line->GetDirection(1, direction);
+  EXPECT_GT(direction.y, 0);
+}
+
 }  // namespace

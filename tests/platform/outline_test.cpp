@@ -209,4 +209,88 @@ TEST_F(OutlineModelTest, AGroupAnswersItsFirstHitMemberOrNone) {
   EXPECT_FALSE(group->EdgeHitStatus(100000, 5, 0.5f, length, foot, direction));
 }
 
+TEST_F(OutlineModelTest, SectionLengthsSumRunsOfSegments) {
+  // Two sections of four segments each.
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {3, 5, 0}});
+  bezier->step = 4;
+  bezier->ClearInternalPoints();
+  std::vector<float> sections(3, -7.0f);
+  EXPECT_FLOAT_EQ(bezier->Outline::CurveLength(sections), 8);
+  EXPECT_FLOAT_EQ(sections[0], 3);
+  EXPECT_FLOAT_EQ(sections[1], 5);
+  EXPECT_FLOAT_EQ(sections[2], -7) << "the last element is left alone";
+  EXPECT_FLOAT_EQ(bezier->cachedLength, 8);
+  std::vector<float> whole(2, 0.0f);
+  bezier->Outline::CurveLength(whole);
+  EXPECT_FLOAT_EQ(whole[0], 8);
+  // A Line gives every segment its own element.
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {3, 4, 0}, {3, 0, 0}});
+  std::vector<float> segments(2);
+  EXPECT_FLOAT_EQ(line->CurveLength(segments), 9);
+  EXPECT_EQ(segments, (std::vector<float>{5, 4}));
+  auto* group = new OutlineGroup(nullptr, holder);
+  std::vector<float> none(3, 1.0f);
+  EXPECT_FLOAT_EQ(group->CurveLength(none), 0);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(OutlineModelTest, PointsAtLengthsAcrossSiblings) {
+  auto* first = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}});
+  auto* second = Make<OutlineCurveLine>({{0, 5, 0}, {4, 5, 0}});
+  XYZ point{};
+  XYZ direction{};
+  EXPECT_EQ(first->CalculateTotalPointAtLength(12, point, direction), second);
+  EXPECT_EQ(point, (XYZ{2, 5, 0}));
+  EXPECT_EQ(second->CalculateTotalPointAtLength(3, point, direction), first) << "measured from the first sibling";
+  EXPECT_EQ(point, (XYZ{3, 0, 0}));
+  EXPECT_EQ(first->CalculateTotalPointAtLength(14, point, direction), nullptr);
+  EXPECT_EQ(point, kUnsetPoint);
+
+  const float lengths[] = {5, 12, 20};
+  XYZ points[3];
+  XYZ directions[3];
+  first->CalculateTotalPointsAtLength(3, lengths, points, directions);
+  EXPECT_EQ(points[0], (XYZ{5, 0, 0}));
+  EXPECT_EQ(points[1], (XYZ{2, 5, 0}));
+  EXPECT_EQ(points[2], kUnsetPoint);
+
+  auto* alone = new OutlineCurveLine(nullptr, nullptr);
+  alone->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {2, 0, 0}});
+  EXPECT_EQ(alone->CalculateTotalPointAtLength(1, point, direction), alone);
+  EXPECT_EQ(point, (XYZ{1, 0, 0}));
+  TreeNode::Free(alone);
+}
+
+TEST_F(OutlineModelTest, PointsRebuiltAfterADropReuseTheBlocksOfTheOldOnes) {
+  auto* group = new OutlineGroup(nullptr, holder);
+  group->style |= kOutlineSingleStroke;
+  group->Initialize();
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, group);
+  Make<OutlineCurveLine>({{4, 0, 0}, {8, 0, 0}}, group);
+  PenShape pen;
+  pen.halfWidth = 0.5f;
+  const std::vector<XYZ> first = InterPoints(group);
+  bezier->MakeUniformOutlines(pen, false);
+  const XYZ firstSide = PathPoint(bezier->LeftSidePoints(), 2, 3);
+  const long made = PointStreamBlocksMade();
+  for (int redraw = 0; redraw < 50; ++redraw) {
+    group->ClearInternalPoints();
+    ASSERT_EQ(InterPoints(group), first);
+    bezier->MakeUniformOutlines(pen, false);
+    ASSERT_EQ(PathPoint(bezier->LeftSidePoints(), 2, 3), firstSide);
+  }
+  EXPECT_EQ(PointStreamBlocksMade(), made) << "each rebuild wrote into the block of the points it dropped";
+  // More points than the kept block holds take a new block once; fewer fit
+  // into the larger block kept.
+  bezier->step = 20;
+  bezier->WhenAttributeChanged(&bezier->step);
+  EXPECT_EQ(InterPoints(bezier).size(), 21u);
+  EXPECT_EQ(PointStreamBlocksMade(), made + 1);
+  bezier->step = 10;
+  bezier->WhenAttributeChanged(&bezier->step);
+  EXPECT_EQ(InterPoints(bezier).size(), 11u);
+  EXPECT_EQ(InterPoints(group), first);
+  EXPECT_EQ(PointStreamBlocksMade(), made + 1);
+}
+
 }  // namespace

@@ -216,6 +216,14 @@ case "$case" in
     run 0 "$(own app_name.yobj)"
     expect_written said.txt 'said:String="wym";'
     ;;
+  outline_text)
+    # With the application's fonts a text outline has glyphs: a length, a
+    # box inside its start and size, and more length for a longer text.
+    run 0 "$(own outline_text.yobj)"
+    expect_written text.txt 'glyphs:Int=1;'
+    expect_written text.txt 'inside:Int=1;'
+    expect_written text.txt 'longer:Int=1;'
+    ;;
   global_text)
     run 0 "$(own global_text.yobj)"
     expect_written said.txt 'said:String="[]";'

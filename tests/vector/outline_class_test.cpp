@@ -36,7 +36,7 @@ TEST_F(OutlineClasses, EachClassMakesItsKind) {
       {"Curve", kOutlineKindCatmull, false, 10},      {"Curve3D", kOutlineKindCatmull, true, 10},
       {"Hermite", kOutlineKindHermite, false, 10},    {"BSpline", kOutlineKindBSpline, false, 10},
       {"BSpline3D", kOutlineKindBSpline, true, 10},   {"Bezier", kOutlineKindBezier, false, 10},
-      {"Bezier3D", kOutlineKindBezier, true, 10},
+      {"Bezier3D", kOutlineKindBezier, true, 10},     {"OutlineText", kOutlineKindText, false, 10},
   };
   for (const Case& c : cases) {
     ObjType* cls = context_.GetObjectClass(c.name);
