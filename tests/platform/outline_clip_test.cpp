@@ -10,6 +10,7 @@
 #include "engine/geometry/collision/collision_2d.h"
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/hit_test.h"
+#include "engine/platform/blank.h"
 #include "tests/platform/outline_device_fixture.h"
 #include "tests/platform/outline_fixture.h"
 
@@ -195,6 +196,37 @@ TEST_F(OutlineClipTest, RealOutlinesMeetTheCollisionTest) {
   EXPECT_NEAR(into.contact.x, 0, 1e-4);
   EXPECT_NEAR(into.contact.y, 2, 1e-4);
   SetHitSettings(saved);
+}
+
+// An eraser that notes the region it was asked to erase in.
+class NotingEraser : public Eraser {
+ public:
+  using Eraser::Eraser;
+  void Erase(XYWH*, bool, const os::Region* limit, const os::Region*) override {
+    erased = limit ? std::optional<os::Region>(*limit) : std::nullopt;
+  }
+  std::optional<os::Region> erased;
+};
+
+TEST_F(OutlineClipTest, AnEraserErasesWithinItsClipOutlineWhereItStands) {
+  auto* eraser = new NotingEraser(KernelType(kKernelObject)->ClassID(), "eraser", holder);
+  eraser->x = 10;
+  eraser->y = 20;
+  eraser->width = 30;
+  eraser->height = 10;
+  XYWH area{0, 0, 64, 64};
+  eraser->EraseInClip(&area, false, nullptr);
+  EXPECT_FALSE(eraser->erased) << "no clip outline: the whole area";
+  // A unit square: the clip is the eraser's own box.
+  eraser->clip = Square(0, 0, 1);
+  eraser->EraseInClip(&area, false, nullptr);
+  ASSERT_TRUE(eraser->erased);
+  EXPECT_EQ(*eraser->erased, os::Region(os::IRect{10, 20, 40, 30}));
+  const os::Region limit(os::IRect{0, 0, 20, 64});
+  eraser->EraseInClip(&area, false, &limit);
+  ASSERT_TRUE(eraser->erased);
+  EXPECT_EQ(*eraser->erased, os::Region(os::IRect{10, 20, 20, 30})) << "cut by the region asked for";
+  eraser->clip = nullptr;
 }
 
 }  // namespace

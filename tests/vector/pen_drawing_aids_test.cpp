@@ -28,9 +28,9 @@ class PenDrawingAidsTest : public V3dFixture {
 TEST_F(PenDrawingAidsTest, HorizontalHatchesAreAFifthOfAnInchApartAndTransparentOnesAreNotDrawn) {
   // A rectangle of 32 pixels at 96 per inch: a line every 4.8 pixels.
   const float side = kSide / 96.0f;
-  DrawHatchGL(HatchKind::Horizontal, XY{0, 0.001f}, WH{side, side}, RGBA{0, 0, 0, 0});
+  HatchHorizontal(XY{0, 0.001f}, WH{side, side}, RGBA{0, 0, 0, 0});
   EXPECT_EQ(CountNot(kWhite), 0);
-  DrawHatchGL(HatchKind::Horizontal, XY{0, 0.001f}, WH{side, side}, RGBA{200, 0, 0, 255});
+  HatchHorizontal(XY{0, 0.001f}, WH{side, side}, RGBA{200, 0, 0, 255});
   const std::set<int> rows = DrawnRows();
   ASSERT_EQ(rows.size(), 6u);
   int previous = -10;
