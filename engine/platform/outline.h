@@ -186,12 +186,14 @@ class Outline : public NamedObject, public OutlineInterface {
   // Combines the filled area of the inter points into the device clip by
   // `mode`; false without points or device.
   virtual bool SetClip(float x, float y, const WH& scale, int mode);
-  // The device clip becomes `count` copies (at least one) of the area, each
-  // at a random offset of up to the scale from the copy centred at `centre`.
+  // `count` copies of the area (at least one, at most 10000), each at a
+  // random offset of up to the scale from the copy centred at `centre`: the
+  // device clip is cut to the first and the others are added to it.
   void SetClipRandom(const XY& centre, const WH& scale, int count);
-  // The device clip becomes copies of the area repeated over the area of
-  // `scale` from `origin`, one every `tile` (fractions of the scale; the
-  // area's own size where not above 0), placed in each tile by `offset`.
+  // Copies of the area over the area of `scale` from `origin`, one every
+  // `tile` (fractions of the scale; the area's own size where not above
+  // 0), placed in each tile by `offset`: the device clip is cut to the first
+  // and the others are added. Nothing where more than 10000 would be needed.
   void SetClipTile(const XY& origin, const WH& scale, const XY& offset, const WH& tile);
 
   // ---- Transforms of the derived points
