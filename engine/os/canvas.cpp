@@ -477,10 +477,16 @@ bool Canvas::StrokeAndFillPath() {
 
 std::optional<Region> Canvas::PathToRegion() {
   if (!pathReady_) return std::nullopt;
-  std::vector<Span> spans;
+  // The spans of one path at a time, their storage kept for the next path
+  // unless it grew large.
+  thread_local std::vector<Span> spans;
+  spans.clear();
   ScanPolygon(path_.Contours(), fillMode_, kPolygonRegionBounds, spans);
   AbortPath();
-  return Region::FromSpans(spans);
+  Region region = Region::FromSpans(spans);
+  constexpr size_t kKeptSpans = size_t(1) << 16;
+  if (spans.capacity() > kKeptSpans) spans = {};
+  return region;
 }
 
 bool Canvas::ClipToPath(RegionOp op) {

@@ -79,11 +79,15 @@ Region Region::FromRects(const std::vector<IRect>& rects) {
 
 Region Region::FromSpans(const std::vector<Span>& spans) {
   // Rows with the same spans as the row above extend its boxes downwards.
-  std::vector<IRect> rects;
+  // The boxes come out banded; their storage is kept for the next call
+  // unless it grew large.
+  thread_local std::vector<pixman_box32_t> boxes;
+  boxes.clear();
   size_t rowStart = 0;       // first span of the current row in `spans`
   size_t prevRowStart = 0;   // first span of the previous row
   size_t prevRowCount = 0;
-  size_t prevRectStart = 0;  // its boxes in `rects`
+  size_t prevBoxStart = 0;   // its boxes in `boxes`
+  bool anyEmpty = false;
   while (rowStart < spans.size()) {
     const int y = spans[rowStart].y;
     size_t end = rowStart;
@@ -94,16 +98,25 @@ Region Region::FromSpans(const std::vector<Span>& spans) {
       same = spans[prevRowStart + i].x0 == spans[rowStart + i].x0 && spans[prevRowStart + i].x1 == spans[rowStart + i].x1;
     }
     if (same) {
-      for (size_t i = 0; i < count; ++i) rects[prevRectStart + i].bottom = y + 1;
+      for (size_t i = 0; i < count; ++i) boxes[prevBoxStart + i].y2 = y + 1;
     } else {
-      prevRectStart = rects.size();
-      for (size_t i = rowStart; i < end; ++i) rects.push_back({spans[i].x0, y, spans[i].x1, y + 1});
+      prevBoxStart = boxes.size();
+      for (size_t i = rowStart; i < end; ++i) {
+        boxes.push_back({spans[i].x0, y, spans[i].x1, y + 1});
+        anyEmpty |= spans[i].x0 >= spans[i].x1;
+      }
     }
     prevRowStart = rowStart;
     prevRowCount = count;
     rowStart = end;
   }
-  return FromRects(rects);
+  if (anyEmpty) std::erase_if(boxes, [](const pixman_box32_t& b) { return b.x1 >= b.x2; });
+  Region out;
+  pixman_region32_fini(R(out.raw()));
+  pixman_region32_init_rects(R(out.raw()), boxes.data(), int(boxes.size()));
+  constexpr size_t kKeptBoxes = size_t(1) << 16;
+  if (boxes.capacity() > kKeptBoxes) boxes = {};
+  return out;
 }
 
 Region Region::Polygon(const IPoint* points, size_t count, FillMode mode) {

@@ -2,6 +2,7 @@
 
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/hit_test.h"
+#include "engine/platform/outline.h"
 
 namespace {
 
@@ -50,7 +51,14 @@ float Blank::CheckHitState(float x, float y, unsigned long& code, NamedDrawingOb
 
 void Eraser::EraseInClip(XYWH* area, bool keepSelf, const os::Region* region) {
   if (flags & kEraserBlocked) return;
-  // The clip outline's own region comes with the outlines' regions; until
-  // then the eraser erases the whole area asked for.
-  Erase(area, keepSelf, region, nullptr);
+  auto* outline = dynamic_cast<Outline*>(clip);
+  if (!outline) {
+    Erase(area, keepSelf, region, nullptr);
+    return;
+  }
+  // The clip outline's area where the eraser stands, cut by the region.
+  const XY at = ActualDrawPositionBeforeTransform();
+  std::optional<os::Region> shape = outline->GetClipRegion(at.x, at.y, SizeBeforeTransform());
+  if (shape && region) shape->Combine(*shape, *region, os::RegionOp::And);
+  Erase(area, keepSelf, shape ? &*shape : region, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/key_point_animation.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_expr.h"
@@ -334,7 +335,7 @@ class DrawableObstacle : public Drawable2DInterface {
  public:
   explicit DrawableObstacle(NamedDrawingObject* object) : object_(object) {}
   unsigned long ObjTag() override { return object_->ObjTag(); }
-  OutlineInterface* GetOutline() override { return dynamic_cast<OutlineInterface*>(object_); }
+  OutlineInterface* GetOutline() override { return object_->GetOutline(); }
   WH SizeBeforeTransform() override { return object_->SizeBeforeTransform(); }
   WH OutlineBoundSize() override { return object_->OutlineBoundSize(nullptr); }
 

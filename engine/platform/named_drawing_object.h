@@ -34,6 +34,7 @@ class DrawDeviceContext;
 class ImageStruct;
 class Modifier;
 class ObjectTreeList;
+class Outline;
 namespace drawable_clip {
 class ClipBracket;
 }
@@ -569,6 +570,8 @@ class NamedDrawingObject : public NamedObject {
   // bottom edges; (100000, 100000, 0, 0) without counted children.
   virtual void GetChildrenRect(XYWH& rect);
   virtual WH OutlineBoundSize(NamedDrawingObject* /*graph*/) { return ClientSize(); }
+  // The drawable's own outline (the shape it collides as), or null.
+  virtual Outline* GetOutline() { return nullptr; }
   virtual WH SizeWhenDrag(unsigned long /*reason*/) { return Size(); }
   virtual WH GetSize() { return MySize(); }
   virtual void SetSize(float /*w*/, float /*h*/) {}

@@ -519,12 +519,6 @@ uint32_t Outline::HitTest(float x, float y, uint32_t interior) {
   return uint32_t(status);
 }
 
-float Outline::HitTest(float x, float y, unsigned long& status, Outline*& hit) {
-  HitTest(x, y, status, 1);
-  hit = status ? this : nullptr;
-  return status ? 0.0f : kUnsetCoordinate;
-}
-
 float Outline::KnownLength() {
   if (cachedLength == -1.0f) cachedLength = CurveLength();
   return cachedLength;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/geometry/collision/collision_objects.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/pen_outline.h"
+#include "engine/os/region.h"
 #include "engine/platform/point_stream_spare.h"
 #include "engine/script/objects/named_object.h"
 
@@ -161,8 +163,9 @@ class Outline : public NamedObject, public OutlineInterface {
   // with the hit tolerance; status is left alone without points.
   virtual void HitTest(float x, float y, unsigned long& status, unsigned long mode);
   uint32_t HitTest(float x, float y, uint32_t interior) override;
-  // 0 with `status` set and `hit` the outline when (x, y) touches or lies
-  // inside it; 100000 with `hit` null otherwise.
+  // 0 with `status` set and `hit` the outline when (x, y) touches the path,
+  // or lies in its filled area on the current device (status bit 1);
+  // 100000 with `hit` null otherwise (outline_clip.cpp).
   virtual float HitTest(float x, float y, unsigned long& status, Outline*& hit);
   // Where (x, y) touches the path within the tolerance: the length along
   // it, the foot and the direction there.
@@ -181,6 +184,25 @@ class Outline : public NamedObject, public OutlineInterface {
   }
 
   float KnownLength();
+
+  // ---- Clip shapes and areas, on the current device (outline_clip.cpp).
+  // Modes of combining with the device clip: 1 and, 2 or, 3 exclusive or,
+  // 4 difference, 5 copy.
+  // The filled area of the draw points placed at (x, y) with the scale, in
+  // device pixels; none for a scale not above 0, no points or no device.
+  virtual std::optional<os::Region> GetClipRegion(float x, float y, const WH& scale);
+  // Combines the filled area of the inter points into the device clip by
+  // `mode`; false without points or device.
+  virtual bool SetClip(float x, float y, const WH& scale, int mode);
+  // `count` copies of the area (at least one, at most 10000), each at a
+  // random offset of up to the scale from the copy centred at `centre`: the
+  // device clip is cut to the first and the others are added to it.
+  void SetClipRandom(const XY& centre, const WH& scale, int count);
+  // Copies of the area over the area of `scale` from `origin`, one every
+  // `tile` (fractions of the scale; the area's own size where not above
+  // 0), placed in each tile by `offset`: the device clip is cut to the first
+  // and the others are added. Nothing where more than 10000 would be needed.
+  void SetClipTile(const XY& origin, const WH& scale, const XY& offset, const WH& tile);
 
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);

@@ -24,6 +24,10 @@ class OutlineGroup : public Outline {
   using Outline::HitTest;
   bool EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction) override;
   void ClearInternalPoints() override;
+  // A separate-strokes group's area is its members' areas united, or
+  // combined by exclusive or with XorRegion (so nested members cut holes).
+  std::optional<os::Region> GetClipRegion(float x, float y, const WH& scale) override;
+  bool SetClip(float x, float y, const WH& scale, int mode) override;
   void Transform(const Matrix3& m) override;
   using Outline::Transform;
   void Translate(float dx, float dy) override;

@@ -5,6 +5,7 @@
 
 #include "engine/geometry/collision/collision.h"
 #include "engine/platform/key_point_animation.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/platform/sizable.h"
 #include "tests/platform/drawable_fixture.h"
 
@@ -197,6 +198,42 @@ TEST_F(DrawableAnimationTest, CollisionDetectMeetsADrawableObstacleInItsFrame) {
   TreeNode::Free(mover);
   TreeNode::Free(wall);
   TreeNode::Free(other);
+}
+
+}  // namespace
+
+namespace {
+
+// A wall whose outline, a triangle in unit space, is the shape it collides as.
+class TriangleWall : public Sizable {
+ public:
+  using Sizable::Sizable;
+  Outline* GetOutline() override { return triangle; }
+  OutlineCurveLine* triangle = nullptr;
+};
+
+TEST_F(DrawableAnimationTest, CollisionDetectMeetsADrawableAsItsOwnOutline) {
+  RecordingDrawable* mover = Make("mover", nullptr);
+  auto* wall = new TriangleWall(drawableClass->ClassID(), "wall", nullptr);
+  wall->x = 10;
+  wall->width = 10;
+  wall->height = 10;
+  wall->triangle = new OutlineCurveLine(nullptr, wall);
+  wall->triangle->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}});
+  wall->triangle->Initialize();
+  List<NamedObject*> obstacles;
+  obstacles.Append(wall);
+  CollisionStruct collision;
+  collision.from = XYZ{0, 8, 0};
+  collision.to = XYZ{18, 8, 0};  // inside the wall's box, beside the triangle
+  EXPECT_FALSE(mover->CollisionDetect(mover, collision, obstacles, 0));
+  collision.from = XYZ{0, 2, 0};
+  collision.to = XYZ{12, 2, 0};
+  EXPECT_TRUE(mover->CollisionDetect(mover, collision, obstacles, 0));
+  EXPECT_NEAR(collision.contact.x, 10, 1e-4);
+  EXPECT_NEAR(collision.contact.y, 2, 1e-4);
+  TreeNode::Free(mover);
+  TreeNode::Free(wall);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/script/types/value.h"
+#include "tests/platform/outline_device_fixture.h"
 #include "tests/platform/outline_fixture.h"
 
 namespace {
@@ -191,6 +192,7 @@ TEST_F(OutlineModelTest, PenSidesFollowThePointsUntilTheyChange) {
 }
 
 TEST_F(OutlineModelTest, AGroupAnswersItsFirstHitMemberOrNone) {
+  testing_support::UnitPixelDeviceGC areas;  // where the members' filled areas are made
   auto* group = new OutlineGroup(nullptr, holder);
   Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, group);
   auto* second = Make<OutlineCurveLine>({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}, {20, 0, 0}}, group);
