@@ -214,6 +214,7 @@ bool IsRotatedTransform(const Matrix3& t) {
 
 void DrawImage(ImageStruct* image, float x, float y) {
   if (!image) return;
+  image->TakeBackPooledPixels();
   if (image->rgbaPixels || image->effectPixels) {
     if (const std::optional<SourceRect> s = SourceOf(*image, 0, 0, 0, 0)) AlphaDraw(*image, x, y, *s, 0, 0, 0, 0);
     return;
@@ -224,6 +225,7 @@ void DrawImage(ImageStruct* image, float x, float y) {
 void DrawImageOpaque(ImageStruct* image, float x, float y, int sx, int sy, float dw, float dh, int sw, int sh,
                      bool smoothing, int option, uint16_t blendMode) {
   if (!image) return;
+  image->TakeBackPooledPixels();
   const std::optional<SourceRect> s = SourceOf(*image, sx, sy, sw, sh);
   if (!s) return;
   if (!(dw > 0)) dw = LogicalX(float(s->w));
@@ -250,6 +252,7 @@ void DrawImagePart(ImageStruct* image, float x, float y, int sx, int sy, int sw,
                    const DistortPoints* distort, uint16_t blendMode) {
   DrawDeviceInterface* device = CurrentDevice();
   if (!image || !device) return;
+  image->TakeBackPooledPixels();
   const Matrix3* t = device->TransformEnabled() ? device->GetTransformMatrix() : nullptr;
   if (!t && !distort) {
     DrawImageOpaque(image, x, y, sx, sy, 0, 0, sw, sh, smoothing, option, blendMode);
@@ -286,6 +289,7 @@ void DrawImagePart(ImageStruct* image, float x, float y, int sx, int sy, int sw,
 void DrawImageTiled(ImageStruct* image) {
   DrawDeviceInterface* device = CurrentDevice();
   if (!image || !device) return;
+  image->TakeBackPooledPixels();
   const std::optional<os::Region> clip = device->GetClipRegion();
   const std::optional<SourceRect> s = SourceOf(*image, 0, 0, 0, 0);
   if (!clip || clip->IsEmpty() || !s) return;
