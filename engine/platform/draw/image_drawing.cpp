@@ -124,15 +124,14 @@ std::unique_ptr<os::Surface> SurfaceFromNative(ImageStruct& image, const std::op
 
 // Copies the source rectangle of the surface onto the destination through
 // the device's clip: masked pixels are left out (a blend of clear and
-// opaque pixels), others copied.
+// opaque pixels), others copied; both reach the devices attached to it.
 void CopyToDevice(DrawDeviceInterface& device, const os::Surface& surface, const SourceRect& s, const os::IRect& d,
                   bool masked) {
   if (!masked) {
     device.StretchDIBits(d.left, d.top, d.Width(), d.Height(), s.x, s.y, s.w, s.h, surface, kSourceCopy);
     return;
   }
-  if (os::Canvas* canvas = device.GetDrawDevice())
-    canvas->AlphaBlend(d, surface, os::IRect{s.x, s.y, s.x + s.w, s.y + s.h});
+  device.AlphaBlendPixels(d, surface, os::IRect{s.x, s.y, s.x + s.w, s.y + s.h});
 }
 
 // The RGBA pixels to draw: the effect pixels, else the RGBA pixels, made
