@@ -5,7 +5,8 @@
 // beside giflib's DGifSlurp. The engine reads through its file readers.
 // Every input is made here in memory; before the runs the engine's pixels
 // are checked against the anchor's (a run whose pixels differ reports an
-// error). After the runs one line per comparison prints
+// error). Like the engine, each anchor makes a new picture every run.
+// After the runs one line per comparison prints
 // "<work>: engine / <anchor> ratio = <x>" (below 1: the engine is faster).
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -120,20 +121,22 @@ bool EngineJpeg(int denominator, JpegPixels& out) {
   return DecodeJpeg(PhotoJpeg(), denominator, full, out);
 }
 
-// TurboJPEG's decoding in the engine's layout: bottom-up BGR rows padded to
-// 4 bytes.
-bool TurboJpeg(tjhandle tj, int denominator, Bytes& out, int& w, int& h) {
+// TurboJPEG's decoding in the engine's layout (bottom-up BGR rows padded to
+// 4 bytes) into a new block, as the engine gives a new picture.
+bool TurboJpeg(tjhandle tj, int denominator, std::unique_ptr<uint8_t[]>& out, size_t& size, int& w, int& h) {
   const tjscalingfactor factor{1, denominator};
   w = TJSCALED(kPhotoWidth, factor);
   h = TJSCALED(kPhotoHeight, factor);
   const int pitch = (w * 3 + 3) / 4 * 4;
-  out.resize(size_t(pitch) * size_t(h));
-  return tjDecompress2(tj, PhotoJpeg().data(), PhotoJpeg().size(), out.data(), w, pitch, h, TJPF_BGR,
+  size = size_t(pitch) * size_t(h);
+  out.reset(new uint8_t[size]);
+  return tjDecompress2(tj, PhotoJpeg().data(), PhotoJpeg().size(), out.get(), w, pitch, h, TJPF_BGR,
                        TJFLAG_BOTTOMUP) == 0;
 }
 
 void JpegDecodeEngine(benchmark::State& state) {
   const int denominator = int(state.range(0));
+  PhotoJpeg();  // made before the runs
   JpegPixels out;
   for (auto _ : state) {
     if (!EngineJpeg(denominator, out)) state.SkipWithError("the engine did not decode the photo");
@@ -144,21 +147,24 @@ void JpegDecodeEngine(benchmark::State& state) {
 void JpegDecodeTurbo(benchmark::State& state) {
   const int denominator = int(state.range(0));
   TjHandle tj(tjInitDecompress());
-  Bytes anchor;
+  std::unique_ptr<uint8_t[]> anchor;
+  size_t size = 0;
   int w = 0, h = 0;
   JpegPixels engine;
-  if (!TurboJpeg(tj.handle, denominator, anchor, w, h) || !EngineJpeg(denominator, engine) || engine.width != w ||
-      engine.height != h || std::memcmp(engine.pixels.get(), anchor.data(), anchor.size()) != 0) {
+  if (!TurboJpeg(tj.handle, denominator, anchor, size, w, h) || !EngineJpeg(denominator, engine) ||
+      engine.width != w || engine.height != h || std::memcmp(engine.pixels.get(), anchor.get(), size) != 0) {
     state.SkipWithError("the engine's pixels differ from TurboJPEG's");
     return;
   }
   for (auto _ : state) {
-    TurboJpeg(tj.handle, denominator, anchor, w, h);
-    benchmark::DoNotOptimize(anchor.data());
+    TurboJpeg(tj.handle, denominator, anchor, size, w, h);
+    benchmark::DoNotOptimize(anchor.get());
+    anchor.reset();
   }
 }
 
 void JpegEncodeEngine(benchmark::State& state) {
+  PhotoNative();  // made before the runs
   for (auto _ : state) {
     char* data = nullptr;
     size_t size = 0;
@@ -287,6 +293,7 @@ bool SamePngPixels(PngKind kind, ImageStruct& picture, const Bytes& anchor) {
 
 void PngEngine(benchmark::State& state) {
   const PngKind kind = PngKind(state.range(0));
+  PngFile(kind);  // made before the runs
   for (auto _ : state) {
     ImageStruct* picture = EnginePng(kind);
     if (!picture) state.SkipWithError("the engine did not read the file");
@@ -306,8 +313,9 @@ void PngSimplified(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    SimplifiedPng(kind, anchor);
-    benchmark::DoNotOptimize(anchor.data());
+    Bytes fresh;
+    SimplifiedPng(kind, fresh);
+    benchmark::DoNotOptimize(fresh.data());
   }
 }
 
@@ -402,6 +410,7 @@ bool SameGifPixels(List<ImageStruct*>& frames, GifFileType& gif) {
 }
 
 void GifEngine(benchmark::State& state) {
+  GifFile();  // made before the runs
   List<ImageStruct*> frames;
   for (auto _ : state) {
     if (!EngineGif(frames)) state.SkipWithError("the engine did not read the frames");
