@@ -316,8 +316,8 @@ bool WholeFactorShrink(const PixelLayout& from, int newWidth, int newHeight) {
   return block > 1 && block <= kMaxBoxPixels;
 }
 
-// (x + d / 2) / d as a multiplication and a shift, exact for every x below
-// 256 x d (the sums of d bytes) with d up to kMaxBoxPixels.
+// (x + d / 2) / d as a multiplication and a shift, exact for every sum x of
+// d bytes (x <= 255 x d) with d up to kMaxBoxPixels.
 class RoundingDivider {
  public:
   explicit RoundingDivider(uint32_t d) : half_(d / 2) {

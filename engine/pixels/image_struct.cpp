@@ -666,12 +666,14 @@ void DeleteImageStruct(ImageStruct* image) {
 void FreeImagePixels(ImageStruct* image) {
   if (!image || (image->control.b & kImageSharedMask)) return;
   image->nativePixels.reset();
-  if (DibImageStruct* dib = AsDib(image)) dib->ReleasePoolEntry(dib->nativePoolIndex);
-  if (DibImageStruct* dib = AsDib(image); dib && dib->info) {
-    // The size outlives the header: the RGBA pixels that remain need it.
-    image->width = dib->info->header.width;
-    image->height = dib->info->header.height;
-    dib->info.reset();
+  if (DibImageStruct* dib = AsDib(image)) {
+    dib->ReleasePoolEntry(dib->nativePoolIndex);
+    if (dib->info) {
+      // The size outlives the header: the RGBA pixels that remain need it.
+      image->width = dib->info->header.width;
+      image->height = dib->info->header.height;
+      dib->info.reset();
+    }
   }
   RemoveMaskBits(image);
 }

@@ -16,9 +16,10 @@
 // to the application's buffer pool (PoolPixels), which may write them out
 // to its swap files; every operation of the image that reads or changes
 // pixels takes them back first, and code that reads the pixel members
-// directly calls TakeBackPooledPixels before it. Colours given as one word are colour references: red
-// in bits 0-7, green 8-15, blue 16-23; the colour allocator's marker in the
-// top byte is masked off before any comparison with pixels.
+// directly calls TakeBackPooledPixels before it. Colours given as one word
+// are colour references: red in bits 0-7, green 8-15, blue 16-23; the
+// colour allocator's marker in the top byte is masked off before any
+// comparison with pixels.
 #pragma once
 
 #include <cstdint>
@@ -118,11 +119,11 @@ struct ImageControlWord {
   uint32_t b = kImageControlBDefault;
 };
 
+class ImageProxy;
+
 // What the drawing layer keeps for an image between draws (its off-screen
 // device with the picture); the layer fills it in. It goes with the image
 // and whenever the image takes new pixels.
-class ImageProxy;
-
 class ImageDeviceBitmaps {
  public:
   virtual ~ImageDeviceBitmaps() = default;
