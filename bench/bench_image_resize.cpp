@@ -1,5 +1,6 @@
 // Resizing pictures beside their anchors: the filtered resampler on 24-bit
-// pictures (4096² to 1024² and 512² to 2048²) beside pixman's
+// pictures (4096² to 1024² and 512² to 2048²; the shrink also on 32-bit
+// pictures) beside pixman's
 // PIXMAN_FILTER_GOOD scaling of the same pictures (in x8r8g8b8, pixman's
 // fastest form, and in r8g8b8, the same 24-bit bytes), and the fitting of a
 // 1920 x 1080 picture to its power-of-two texture size beside gluScaleImage.
@@ -41,10 +42,10 @@ std::vector<uint8_t> Picture(int w, int h, int n) {
   return p;
 }
 
-void EngineResample(benchmark::State& state, int from, int to) {
-  const std::vector<uint8_t> source = Picture(from, from, 3);
-  const PixelLayout layout{from, from, 3, true};
-  std::vector<uint8_t> out(size_t(PixelLayout{to, to, 3, true}.Bytes()));
+void EngineResample(benchmark::State& state, int from, int to, int n) {
+  const std::vector<uint8_t> source = Picture(from, from, n);
+  const PixelLayout layout{from, from, n, true};
+  std::vector<uint8_t> out(size_t(PixelLayout{to, to, n, true}.Bytes()));
   for (auto _ : state) {
     ResizePixelsInto(source, layout, to, to, ResizeFilter::kResample, out);
     benchmark::DoNotOptimize(out.data());
@@ -109,6 +110,8 @@ std::vector<bench::Comparison> Comparisons() {
   return {
     {"resize 4096x4096 to 1024x1024", "Shrink/engine", "Shrink/pixman_x8r8g8b8", "pixman GOOD x8r8g8b8"},
     {"resize 4096x4096 to 1024x1024", "Shrink/engine", "Shrink/pixman_r8g8b8", "pixman GOOD r8g8b8"},
+    {"resize 4096x4096 to 1024x1024 (32-bit)", "Shrink/engine_32", "Shrink/pixman_x8r8g8b8",
+     "pixman GOOD x8r8g8b8"},
     {"resize 512x512 to 2048x2048", "Grow/engine", "Grow/pixman_x8r8g8b8", "pixman GOOD x8r8g8b8"},
     {"resize 512x512 to 2048x2048", "Grow/engine", "Grow/pixman_r8g8b8", "pixman GOOD r8g8b8"},
     {"adjust 1920x1080 to 2048x1024 (nearest)", "Adjust/engine_nearest", "Adjust/gluScaleImage", "gluScaleImage"},
@@ -120,10 +123,11 @@ std::vector<bench::Comparison> Comparisons() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Shrink/engine", EngineResample, 4096, 1024);
+  benchmark::RegisterBenchmark("Shrink/engine", EngineResample, 4096, 1024, 3);
+  benchmark::RegisterBenchmark("Shrink/engine_32", EngineResample, 4096, 1024, 4);
   benchmark::RegisterBenchmark("Shrink/pixman_x8r8g8b8", PixmanGood, 4096, 1024, PIXMAN_x8r8g8b8);
   benchmark::RegisterBenchmark("Shrink/pixman_r8g8b8", PixmanGood, 4096, 1024, PIXMAN_r8g8b8);
-  benchmark::RegisterBenchmark("Grow/engine", EngineResample, 512, 2048);
+  benchmark::RegisterBenchmark("Grow/engine", EngineResample, 512, 2048, 3);
   benchmark::RegisterBenchmark("Grow/pixman_x8r8g8b8", PixmanGood, 512, 2048, PIXMAN_x8r8g8b8);
   benchmark::RegisterBenchmark("Grow/pixman_r8g8b8", PixmanGood, 512, 2048, PIXMAN_r8g8b8);
   benchmark::RegisterBenchmark("Adjust/engine_nearest", EngineAdjust, 0);

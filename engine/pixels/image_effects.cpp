@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pixels/frame_hole.h"
+#include "engine/pixels/hsv_blend.h"
 #include "engine/pixels/image_resize.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/pixels/pixel_buffer.h"
@@ -22,6 +23,11 @@ constexpr uint32_t kTextureStretch = 1u << 0;
 constexpr uint32_t kTextureColor = 1u << 1;
 constexpr uint32_t kTextureInvert = 1u << 2;
 constexpr uint32_t kEffectWritten = kImageAlphaAltered | kImageUseAlpha;
+// The intensity blend kind that scales each channel by its factor.
+constexpr uint32_t kChannelIntensityBlend = 1;
+uint32_t IntensityBlendKind(const ImageControlWord& control) {
+  return (control.a & kImageIntensityMask) >> kImageIntensityShift;
+}
 
 // A factor of 0 ... 1 as a byte.
 int FactorByte(float factor) { return int(std::clamp(factor, 0.0f, 1.0f) * 255); }
@@ -125,6 +131,7 @@ RGBA* DibImageStruct::EnsureEffect() {
 }
 
 void DibImageStruct::SetIntensity(ImageStruct* mask, float alpha, float red, float green, float blue) {
+  TakeBackPooledPixels();
   if (mask != alphaMask) SetNewAlphaMask(mask, 1.0f);
   alphaMask = mask;
   const bool always = control.b & kImageAlwaysReapplyEffects;
@@ -144,9 +151,14 @@ void DibImageStruct::SetIntensity(ImageStruct* mask, float alpha, float red, flo
     const int64_t count = ImagePixelCount(Width(), Height());
     if (const RGBA* source = EnsureRGBA(); source && count > 0) {
       if (!effectPixels) effectPixels = NewPixelBlock(size_t(count) * 4);
-      // Blend kind 1 (the default) scales by channel; the colour-space
-      // blend of the other kinds is not built yet, and they scale too.
-      if (effectPixels) ScaleChannels(source, EffectRgba(), count, alpha, red, green, blue);
+      // Blend kind 1 (the default) scales by channel; the other kinds turn
+      // the hue by the red factor and scale saturation and value by green
+      // and blue.
+      if (IntensityBlendKind(control) == kChannelIntensityBlend) {
+        if (effectPixels) ScaleChannels(source, EffectRgba(), count, alpha, red, green, blue);
+      } else {
+        BlendHSV(Width(), Height(), alpha, red, green, blue, effectPixels, std::span{source, size_t(count)});
+      }
     }
     texture = nullptr;
   }
@@ -157,6 +169,7 @@ void DibImageStruct::SetIntensity(ImageStruct* mask, float alpha, float red, flo
 }
 
 void DibImageStruct::TintRect(float alpha, float red, float green, float blue, int x, int y, int w, int h) {
+  TakeBackPooledPixels();
   if (w < 1 || h < 1) return;
   const RGBA* source = EnsureRGBA();
   if (!source) return;
@@ -181,6 +194,7 @@ void DibImageStruct::TintRect(float alpha, float red, float green, float blue, i
 }
 
 bool DibImageStruct::SetNewAlphaMask(ImageStruct* mask, float alpha) {
+  TakeBackPooledPixels();
   RGBA* pixels = EnsureRGBA();
   if (!pixels) return false;
   alphaFactor = alpha;
@@ -193,6 +207,7 @@ bool DibImageStruct::SetNewAlphaMask(ImageStruct* mask, float alpha) {
     for (RGBA& p : target) p.alpha = value;
     return true;
   }
+  mask->TakeBackPooledPixels();
   const bool flag = !(mask->control.a & kImageMaskDeviceForm);
   const int mw = mask->Width(), mh = mask->Height();
   const DibInfo* maskHeader = mask->BitmapInfo();
@@ -225,7 +240,9 @@ bool DibImageStruct::SetNewAlphaMask(ImageStruct* mask, float alpha) {
 
 bool DibImageStruct::ApplyAlphaMask(ImageStruct* mask, float strength, bool freeNative, bool force, uint16_t fitMode,
                                     RECT* holeBox) {
+  TakeBackPooledPixels();
   if ((control.a & kImageUseAlpha) && !force) return false;
+  if (mask) mask->TakeBackPooledPixels();
   RGBA* pixels = EnsureRGBA();
   if (!pixels) return false;
   int w = Width(), h = Height();
@@ -270,6 +287,7 @@ bool DibImageStruct::ApplyAlphaMask(ImageStruct* mask, float strength, bool free
 }
 
 void DibImageStruct::SetSoftEdge(int percent, uint16_t shape, bool force) {
+  TakeBackPooledPixels();
   const bool always = control.b & kImageAlwaysReapplyEffects;
   if (percent == softEdgePercent && !force && !always) return;
   if (percent == 0 && !effectPixels) return;
@@ -300,6 +318,8 @@ void DibImageStruct::SetTexture(ImageStruct* newTexture, uint32_t mode, bool for
     texture = nullptr;
     return;
   }
+  TakeBackPooledPixels();
+  newTexture->TakeBackPooledPixels();
   const bool always = control.b & kImageAlwaysReapplyEffects;
   if (newTexture == texture && !force && !always) return;
   if (texture && effectPixels && !(control.b & kImageAccumulateEffects)) effectPixels.reset();

@@ -1,50 +1,50 @@
 #include "engine/pixels/image_resize.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// The source indices one target index reads along an axis and their
-// weights: target i reads source first[i] .. first[i] + count[i] - 1 with
-// weights weights[i * stride ...].
+// The taps the loops read: AxisWeights in floats, with every target
+// reading `stride` taps when fixedCount is set.
 struct Taps {
   std::vector<int> first;
   std::vector<int> count;
   std::vector<float> weights;
   int stride = 0;
-  bool fixedCount = false;  // every target reads `stride` taps
+  bool fixedCount = false;
 };
 
 // The weights of source indices lo .. lo + w.size() - 1 for target i; the
 // zero weights at both ends are dropped so the loops read no more than
 // needed.
-void StoreRun(Taps& taps, int i, int lo, const std::vector<double>& w) {
+void StoreRun(AxisWeights& axis, int i, int lo, const std::vector<double>& w) {
   int first = 0, last = int(w.size()) - 1;
   while (first < last && std::abs(w[size_t(first)]) <= 1e-9) ++first;
   while (last > first && std::abs(w[size_t(last)]) <= 1e-9) --last;
-  taps.first[size_t(i)] = lo + first;
-  taps.count[size_t(i)] = last - first + 1;
-  float* out = &taps.weights[size_t(i) * size_t(taps.stride)];
-  for (int s = first; s <= last; ++s) out[s - first] = float(w[size_t(s)]);
+  axis.first[size_t(i)] = lo + first;
+  axis.count[size_t(i)] = last - first + 1;
+  double* out = &axis.weights[size_t(i) * size_t(axis.stride)];
+  for (int s = first; s <= last; ++s) out[s - first] = w[size_t(s)];
 }
 
-Taps NewTaps(int to, int stride) {
-  Taps taps;
-  taps.stride = stride;
-  taps.first.resize(size_t(to));
-  taps.count.resize(size_t(to));
-  taps.weights.assign(size_t(to) * size_t(stride), 0.0f);
-  return taps;
+AxisWeights NewAxisWeights(int to, int stride) {
+  AxisWeights axis;
+  axis.stride = stride;
+  axis.first.resize(size_t(to));
+  axis.count.resize(size_t(to));
+  axis.weights.assign(size_t(to) * size_t(stride), 0.0);
+  return axis;
 }
 
 // Target pixel i covers [i × from / to, (i + 1) × from / to) of the source;
 // each source pixel weighs its covered share. Used for both directions.
-Taps AreaTaps(int from, int to) {
+AxisWeights AreaWeights(int from, int to) {
   const double scale = double(from) / to;
   const int stride = int(std::ceil(scale)) + 2;
-  Taps taps = NewTaps(to, stride);
+  AxisWeights axis = NewAxisWeights(to, stride);
   std::vector<double> w;
   for (int i = 0; i < to; ++i) {
     const double begin = i * scale;
@@ -55,30 +55,41 @@ Taps AreaTaps(int from, int to) {
       w.push_back((std::min(end, s + 1.0) - std::max(begin, double(s))) / (end - begin));
     }
     if (w.empty()) w.push_back(1.0);
-    StoreRun(taps, i, lo, w);
+    StoreRun(axis, i, lo, w);
   }
-  return taps;
+  return axis;
 }
 
-// Lays every target's taps out with the same count, the largest any target
-// needs, shifting a window that would pass the last source index to the
-// left (its extra weights are zeros), so that the loops over taps have a
-// fixed length. Taps of a source narrower than that count stay as they are.
-Taps FixedCount(Taps taps, int from) {
-  const int count = *std::max_element(taps.count.begin(), taps.count.end());
-  if (count > from) return taps;
-  Taps fixed = NewTaps(int(taps.first.size()), count);
-  fixed.fixedCount = true;
-  for (size_t i = 0; i < taps.first.size(); ++i) {
-    const int first = std::min(taps.first[i], from - count);
-    const int shift = taps.first[i] - first;
-    fixed.first[i] = first;
-    fixed.count[i] = count;
-    for (int t = 0; t < taps.count[i]; ++t) {
-      fixed.weights[i * size_t(count) + size_t(t + shift)] = taps.weights[i * size_t(taps.stride) + size_t(t)];
+// Lays every target's taps out in floats with the same count, the largest
+// any target needs, shifting a window that would pass the last source index
+// to the left (its extra weights are zeros), so that the loops over taps
+// have a fixed length. Taps of a source narrower than that count keep their
+// own counts.
+Taps FixedCount(const AxisWeights& axis, int from) {
+  const int count = *std::max_element(axis.count.begin(), axis.count.end());
+  Taps taps;
+  if (count > from) {
+    taps.first = axis.first;
+    taps.count = axis.count;
+    taps.stride = axis.stride;
+    taps.weights.assign(axis.weights.begin(), axis.weights.end());
+    return taps;
+  }
+  const size_t targets = axis.first.size();
+  taps.stride = count;
+  taps.fixedCount = true;
+  taps.first.resize(targets);
+  taps.count.assign(targets, count);
+  taps.weights.assign(targets * size_t(count), 0.0f);
+  for (size_t i = 0; i < targets; ++i) {
+    const int first = std::min(axis.first[i], from - count);
+    const int shift = axis.first[i] - first;
+    taps.first[i] = first;
+    for (int t = 0; t < axis.count[i]; ++t) {
+      taps.weights[i * size_t(count) + size_t(t + shift)] = float(axis.weights[i * size_t(axis.stride) + size_t(t)]);
     }
   }
-  return fixed;
+  return taps;
 }
 
 // Catmull-Rom cubic weights at the fraction t between the second and
@@ -92,8 +103,8 @@ void CubicWeights(double t, double (&w)[4]) {
 
 // Target pixel i samples the source at i × from / to − 0.5 with the four
 // neighbours around it; indices beyond the edges repeat the edge pixels.
-Taps CubicTaps(int from, int to) {
-  Taps taps = NewTaps(to, 4);
+AxisWeights CubicAxisWeights(int from, int to) {
+  AxisWeights axis = NewAxisWeights(to, 4);
   std::vector<double> w;
   for (int i = 0; i < to; ++i) {
     const double s = double(i) * from / to - 0.5;
@@ -103,27 +114,19 @@ Taps CubicTaps(int from, int to) {
     const int lo = std::clamp(k - 1, 0, from - 1);
     w.assign(size_t(std::clamp(k + 2, 0, from - 1) - lo + 1), 0.0);
     for (int n = 0; n < 4; ++n) w[size_t(std::clamp(k - 1 + n, 0, from - 1) - lo)] += cubic[n];
-    StoreRun(taps, i, lo, w);
+    StoreRun(axis, i, lo, w);
   }
-  return taps;
+  return axis;
 }
 
-Taps IdentityTaps(int n) {
-  Taps taps = NewTaps(n, 1);
-  taps.fixedCount = true;
+AxisWeights IdentityWeights(int n) {
+  AxisWeights axis = NewAxisWeights(n, 1);
   for (int i = 0; i < n; ++i) {
-    taps.first[size_t(i)] = i;
-    taps.count[size_t(i)] = 1;
-    taps.weights[size_t(i)] = 1.0f;
+    axis.first[size_t(i)] = i;
+    axis.count[size_t(i)] = 1;
+    axis.weights[size_t(i)] = 1.0;
   }
-  return taps;
-}
-
-// The taps of the filtered resampler along one axis.
-Taps ResampleTaps(int from, int to) {
-  if (to > from) return FixedCount(CubicTaps(from, to), from);
-  if (to < from) return FixedCount(AreaTaps(from, to), from);
-  return IdentityTaps(to);
+  return axis;
 }
 
 // Rounded and limited to a byte; written without branches so that the
@@ -302,6 +305,123 @@ void Weighted(const uint8_t* source, const PixelLayout& from, uint8_t* out, int6
   (avx2 ? WeightedAvx2 : WeightedPlain)(source, from, out, outStride, newWidth, newHeight, columns, rows);
 }
 
+// Shrinking by whole factors on both axes (at least one above 1): every
+// target pixel is the rounded average of a block of kx x ky source pixels,
+// summed in integers. The block may hold at most kMaxBoxPixels pixels.
+constexpr int kMaxBoxPixels = 1 << 16;
+
+bool WholeFactorShrink(const PixelLayout& from, int newWidth, int newHeight) {
+  if (from.width % newWidth != 0 || from.height % newHeight != 0) return false;
+  const int64_t block = int64_t(from.width / newWidth) * (from.height / newHeight);
+  return block > 1 && block <= kMaxBoxPixels;
+}
+
+// (x + d / 2) / d as a multiplication and a shift, exact for every sum x of
+// d bytes (x <= 255 x d) with d up to kMaxBoxPixels.
+class RoundingDivider {
+ public:
+  explicit RoundingDivider(uint32_t d) : half_(d / 2) {
+    const int l = std::bit_width(d - 1);  // d <= 2^l
+    shift_ = 2 * l + 8;                   // x + d / 2 < 2^(l + 8)
+    multiplier_ = ((uint64_t(1) << shift_) + d - 1) / d;
+  }
+  uint32_t operator()(uint32_t x) const { return uint32_t((uint64_t(x + half_) * multiplier_) >> shift_); }
+
+ private:
+  uint32_t half_;
+  int shift_;
+  uint64_t multiplier_;
+};
+
+// ky source rows summed column by column into `sums` (Sum: 16 bits while
+// ky x 255 fits).
+template <typename Sum>
+void SumRows(const uint8_t* __restrict row, int64_t stride, int ky, size_t wide, Sum* __restrict sums) {
+  for (size_t k = 0; k < wide; ++k) sums[k] = row[k];
+  for (int t = 1; t < ky; ++t) {
+    row += stride;
+    for (size_t k = 0; k < wide; ++k) sums[k] = Sum(sums[k] + row[k]);
+  }
+}
+
+// A target row from the column sums: KX of them (kx when KX is 0) make a
+// pixel. Blocks of a power-of-two size divide by a shift.
+template <int N, int KX, bool PowerOfTwo, typename Sum>
+void SumColumns(const Sum* __restrict sums, int kx, int newWidth, const RoundingDivider& divide, int shift,
+                uint8_t* __restrict target) {
+  const int blockWidth = KX ? KX : kx;
+  const uint32_t half = PowerOfTwo ? (1u << shift) >> 1 : 0;
+  for (int i = 0; i < newWidth; ++i, sums += size_t(blockWidth) * N, target += N) {
+    uint32_t acc[N] = {};
+    for (int t = 0; t < blockWidth; ++t) {
+      for (int c = 0; c < N; ++c) acc[c] += sums[t * N + c];
+    }
+    for (int c = 0; c < N; ++c) target[c] = uint8_t(PowerOfTwo ? (acc[c] + half) >> shift : divide(acc[c]));
+  }
+}
+
+template <int N, typename Sum>
+void BoxShrink(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+               int newHeight) {
+  const int kx = from.width / newWidth;
+  const int ky = from.height / newHeight;
+  const int64_t stride = from.Stride();
+  const size_t wide = size_t(from.width) * N;
+  std::vector<Sum> sums(wide);
+  const uint32_t block = uint32_t(kx * ky);
+  const RoundingDivider divide(block);
+  const bool powerOfTwo = std::has_single_bit(block);
+  const int shift = std::countr_zero(block);
+  for (int j = 0; j < newHeight; ++j) {
+    SumRows(source + stride * int64_t(j) * ky, stride, ky, wide, sums.data());
+    uint8_t* target = out + outStride * j;
+    if (kx == 2 && powerOfTwo) {
+      SumColumns<N, 2, true>(sums.data(), kx, newWidth, divide, shift, target);
+    } else if (kx == 4 && powerOfTwo) {
+      SumColumns<N, 4, true>(sums.data(), kx, newWidth, divide, shift, target);
+    } else {
+      SumColumns<N, 0, false>(sums.data(), kx, newWidth, divide, shift, target);
+    }
+  }
+}
+
+template <int N>
+void BoxShrinkAnySum(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+                     int newHeight) {
+  if (from.height / newHeight <= 0xFFFF / 255) {
+    BoxShrink<N, uint16_t>(source, from, out, outStride, newWidth, newHeight);
+  } else {
+    BoxShrink<N, uint32_t>(source, from, out, outStride, newWidth, newHeight);
+  }
+}
+
+void BoxShrinkAnyWidth(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+                       int newHeight) {
+  switch (from.bytesPerPixel) {
+    case 1: return BoxShrinkAnySum<1>(source, from, out, outStride, newWidth, newHeight);
+    case 3: return BoxShrinkAnySum<3>(source, from, out, outStride, newWidth, newHeight);
+    default: return BoxShrinkAnySum<4>(source, from, out, outStride, newWidth, newHeight);
+  }
+}
+
+__attribute__((flatten)) void BoxShrinkPlain(const uint8_t* source, const PixelLayout& from, uint8_t* out,
+                                             int64_t outStride, int newWidth, int newHeight) {
+  BoxShrinkAnyWidth(source, from, out, outStride, newWidth, newHeight);
+}
+
+__attribute__((flatten, target("avx2"))) void BoxShrinkAvx2(const uint8_t* source, const PixelLayout& from,
+                                                            uint8_t* out, int64_t outStride, int newWidth,
+                                                            int newHeight) {
+  BoxShrinkAnyWidth(source, from, out, outStride, newWidth, newHeight);
+}
+
+// Picked as Weighted picks its form.
+void BoxShrinkPicked(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t outStride, int newWidth,
+                     int newHeight) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? BoxShrinkAvx2 : BoxShrinkPlain)(source, from, out, outStride, newWidth, newHeight);
+}
+
 // Source index of each target index for nearest sampling and span
 // averaging: trunc(i / f) with the scale f = to / from held as a float.
 std::vector<int> SpanStarts(int from, int to) {
@@ -406,7 +526,7 @@ bool Span(const uint8_t* source, const PixelLayout& from, uint8_t* out, int64_t 
 
 // The bytes a pixel of an image kind takes for resizing; 0 for kinds left
 // alone.
-int KindBytes(int kind) {
+int ResizeKindBytes(int kind) {
   switch (kind) {
     case 8: return 1;
     case 24:
@@ -426,6 +546,13 @@ ResizeFilter FilterOfMode(int mode) {
 }
 
 }  // namespace
+
+AxisWeights ResampleAxisWeights(int from, int to) {
+  if (from <= 0 || to <= 0) return {};
+  if (to > from) return CubicAxisWeights(from, to);
+  if (to < from) return AreaWeights(from, to);
+  return IdentityWeights(to);
+}
 
 int64_t PixelLayout::Stride() const {
   const int64_t packed = int64_t(width) * bytesPerPixel;
@@ -456,16 +583,19 @@ bool ResizePixelsInto(std::span<const uint8_t> source, const PixelLayout& from, 
     case ResizeFilter::kSpan:
       return Span(source.data(), from, out.data(), outStride, newWidth, newHeight);
     case ResizeFilter::kResample:
-      Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight, ResampleTaps(from.width, newWidth),
-               ResampleTaps(from.height, newHeight));
-      return true;
     case ResizeFilter::kArea:
-      Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight,
-               FixedCount(AreaTaps(from.width, newWidth), from.width),
-               FixedCount(AreaTaps(from.height, newHeight), from.height));
-      return true;
+      break;
   }
-  return false;
+  // Both weighted filters shrink by area averaging; whole factors need no
+  // weights.
+  if (WholeFactorShrink(from, newWidth, newHeight)) {
+    BoxShrinkPicked(source.data(), from, out.data(), outStride, newWidth, newHeight);
+    return true;
+  }
+  const auto axis = filter == ResizeFilter::kResample ? ResampleAxisWeights : AreaWeights;
+  Weighted(source.data(), from, out.data(), outStride, newWidth, newHeight,
+           FixedCount(axis(from.width, newWidth), from.width), FixedCount(axis(from.height, newHeight), from.height));
+  return true;
 }
 
 PixelBlock ResizePixels(std::span<const uint8_t> source, const PixelLayout& from, int newWidth, int newHeight,
@@ -505,7 +635,7 @@ PixelBlock ImageResize(int srcWidth, int srcHeight, int kind, std::span<const ui
     width = height = 0;
     return nullptr;
   }
-  const int bytes = KindBytes(kind);
+  const int bytes = ResizeKindBytes(kind);
   if (bytes == 0 || (width == srcWidth && height == srcHeight)) return nullptr;
   PixelBlock out =
       ResizePixels(source, {srcWidth, srcHeight, bytes, aligned}, width, height, FilterOfMode(mode));

@@ -35,6 +35,20 @@ struct PixelLayout {
   int64_t Bytes() const;
 };
 
+// The weights of the filtered resampler along one axis of `from` pixels
+// brought to `to`: target i reads source indices first[i] .. first[i] +
+// count[i] - 1 with the weights weights[i x stride ...]. Catmull-Rom cubic
+// when growing (sampling at i x from / to - 0.5, the edge pixels repeated),
+// covered shares when shrinking, one tap each when equal. Empty when a
+// size is not positive.
+struct AxisWeights {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<double> weights;
+  int stride = 0;
+};
+AxisWeights ResampleAxisWeights(int from, int to);
+
 // The one resizing core, writing into `out` (at least the new size's
 // bytes); false, with `out` untouched, when a size is not positive, beyond
 // the limits, or a buffer is short.

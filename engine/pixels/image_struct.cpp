@@ -6,6 +6,7 @@
 
 #include "engine/pixels/row_bytes.h"
 #include "engine/pixels/image_environment.h"
+#include "engine/pixels/image_proxy.h"
 #include "engine/pixels/image_resize.h"
 #include "engine/pixels/pixel_buffer.h"
 #include "engine/pixels/pixel_conversion.h"
@@ -75,7 +76,51 @@ int DibInfo::ColorCount() const {
 
 DibImageStruct::~DibImageStruct() {
   // The buffers go with their members, shared or not: the shared bits only
-  // keep other holders from deleting the image.
+  // keep other holders from deleting the image. Lent ones go back to the
+  // pool.
+  ReleasePoolEntry(nativePoolIndex);
+  ReleasePoolEntry(rgbaPoolIndex);
+}
+
+// ---- DibImageStruct: the buffer pool -----------------------------------------------------------
+
+void DibImageStruct::ReleasePoolEntry(int32_t& index) {
+  if (index >= 0 && pool) pool->ReleaseEntry(index, true);
+  index = -1;
+}
+
+bool DibImageStruct::TakeBack(int32_t& index, PixelBlock& block) {
+  if (index < 0 || !pool) return true;
+  if (!pool->GetEntry(index)) return false;
+  block = pool->ReleaseEntry(index, false);
+  index = -1;
+  return true;
+}
+
+bool DibImageStruct::TakeBackPooledPixels() {
+  const bool native = TakeBack(nativePoolIndex, nativePixels);
+  const bool rgba = TakeBack(rgbaPoolIndex, rgbaPixels);
+  return native && rgba;
+}
+
+bool DibImageStruct::PoolPixels(ImageProxy& to) {
+  if (pool && pool != &to && (nativePoolIndex >= 0 || rgbaPoolIndex >= 0)) return false;
+  pool = &to;
+  const int w = Width(), h = Height();
+  bool lent = false;
+  if (nativePixels && info) {
+    const int64_t size = RetrieveImageSize(w, h, info->header.bitCount, false);
+    const int index = size > 0 ? to.SetEntry(nativePixels, size) : -1;
+    if (index >= 0) nativePoolIndex = index;
+    lent = lent || index >= 0;
+  }
+  if (rgbaPixels) {
+    const int64_t size = ImagePixelCount(w, h) * 4;
+    const int index = size > 0 ? to.SetEntry(rgbaPixels, size) : -1;
+    if (index >= 0) rgbaPoolIndex = index;
+    lent = lent || index >= 0;
+  }
+  return lent;
 }
 
 WH DibImageStruct::DisplaySize() {
@@ -92,7 +137,7 @@ int DibImageStruct::Height() { return info ? info->header.height : height; }
 int DibImageStruct::BitsPerPixel() {
   if (IfUseAlpha(this)) return 32;
   if (info) return info->header.bitCount;
-  if (rgbaPixels) return 32;
+  if (HasRGBAPixels()) return 32;
   return ImageHooks().screenDepth ? ImageHooks().screenDepth() : 24;
 }
 
@@ -100,17 +145,18 @@ bool DibImageStruct::TakesAlphaPath() const {
   if (control.a & kImageOpaque) return false;
   const bool factored = alphaFactor != 1.0f || redFactor != 1.0f || greenFactor != 1.0f || blueFactor != 1.0f;
   return alphaMask || factored || !info || (control.a & kImageAlphaAltered) ||
-         (rgbaPixels && DrawMode(*this) == kDrawModeAlphaPixels);
+         (HasRGBAPixels() && DrawMode(*this) == kDrawModeAlphaPixels);
 }
 
 bool DibImageStruct::HasTransparency() {
   if (maskBits) return true;
   if (control.a & kImageOpaque) return false;
   return alphaMask || alphaFactor != 1.0f || (control.a & kImageAlphaAltered) ||
-         (rgbaPixels && DrawMode(*this) == kDrawModeAlphaPixels);
+         (HasRGBAPixels() && DrawMode(*this) == kDrawModeAlphaPixels);
 }
 
 RGBA* DibImageStruct::GetRGBABuffer(int& rowBytes, bool base) {
+  TakeBackPooledPixels();
   rowBytes = 4 * Width();
   RGBA* result = nullptr;
   if (!nativePixels || !info || (!base && (effectPixels || rgbaPixels))) {
@@ -127,6 +173,7 @@ RGBA* DibImageStruct::GetRGBABuffer(int& rowBytes, bool base) {
 }
 
 uint8_t* DibImageStruct::GetNativeBuffer(int& rowBytes, bool make) {
+  TakeBackPooledPixels();
   if (make && !nativePixels && rgbaPixels) {
     const int w = Width(), h = Height();
     const RGBA* from = effectPixels ? EffectRgba() : Rgba();
@@ -140,6 +187,7 @@ uint8_t* DibImageStruct::GetNativeBuffer(int& rowBytes, bool make) {
 }
 
 bool DibImageStruct::CopyNativeBuffer(std::span<uint8_t> destination) {
+  TakeBackPooledPixels();
   const RGBA* from = effectPixels ? EffectRgba() : Rgba();
   if (!from) return false;
   const int w = Width(), h = Height();
@@ -158,6 +206,7 @@ uint8_t* DibImageStruct::NativeBuffer() {
 }
 
 RGBA* DibImageStruct::BuildRGBABuffer() {
+  TakeBackPooledPixels();
   if (rgbaPixels) return Rgba();
   if (!nativePixels) return nullptr;
   const int w = Width(), h = Height();
@@ -188,6 +237,7 @@ RGBA* DibImageStruct::BuildRGBABuffer() {
 }
 
 bool DibImageStruct::GetPixelColor(int x, int y, float (&color)[4], bool honourMode) {
+  TakeBackPooledPixels();
   const uint32_t mode = DrawMode(*this);
   if (rgbaPixels && !(honourMode && mode >= 1 && mode <= 3)) {
     const int w = Width(), h = Height();
@@ -258,6 +308,7 @@ bool DibImageStruct::GetPixelColor(int x, int y, float (&color)[4], bool honourM
 }
 
 uint8_t* DibImageStruct::GrayBuffer() {
+  TakeBackPooledPixels();
   if (grayPixels) return grayPixels.get();
   if (!nativePixels && !rgbaPixels) return nullptr;
   const int w = Width(), h = Height();
@@ -309,6 +360,8 @@ uint8_t* DibImageStruct::GrayBuffer() {
 // ---- DibImageStruct: setters ----------------------------------------------------------------
 
 void DibImageStruct::SetRGBAImage(std::unique_ptr<DibInfo> newInfo, PixelBlock rgba) {
+  ReleasePoolEntry(nativePoolIndex);
+  ReleasePoolEntry(rgbaPoolIndex);
   deviceBitmaps.reset();
   nativePixels.reset();
   grayPixels.reset();
@@ -318,6 +371,7 @@ void DibImageStruct::SetRGBAImage(std::unique_ptr<DibInfo> newInfo, PixelBlock r
 }
 
 void DibImageStruct::SetImage(std::unique_ptr<DibInfo> newInfo, PixelBlock bits) {
+  ReleasePoolEntry(nativePoolIndex);
   deviceBitmaps.reset();
   grayPixels.reset();
   info = std::move(newInfo);
@@ -340,6 +394,7 @@ void DibImageStruct::SetRGBA(RGBA color) {
 }
 
 ImageStruct* DibImageStruct::Clone() {
+  TakeBackPooledPixels();
   auto copy = std::make_unique<DibImageStruct>();
   const int w = Width(), h = Height();
   if (info) copy->info = std::make_unique<DibInfo>(*info);
@@ -366,6 +421,7 @@ ImageStruct* DibImageStruct::Clone() {
 }
 
 void DibImageStruct::ConvertToRGB24() {
+  TakeBackPooledPixels();
   const int w = Width(), h = Height();
   if (nativePixels && info && info->header.bitCount != 24) {
     const int bits = info->header.bitCount;
@@ -396,6 +452,7 @@ void DibImageStruct::ConvertToRGB24() {
 
 void DibImageStruct::GetFormat(int& formatWidth, int& formatHeight, int& bits, const RgbQuad*& colorTable,
                                int& colorCount) {
+  TakeBackPooledPixels();
   formatWidth = Width();
   formatHeight = Height();
   colorTable = nullptr;
@@ -414,6 +471,7 @@ void DibImageStruct::GetFormat(int& formatWidth, int& formatHeight, int& bits, c
 }
 
 bool DibImageStruct::ResampleSize(float newWidthUnits, float newHeightUnits, int filter) {
+  TakeBackPooledPixels();
   if (!rgbaPixels && (!nativePixels || !info)) return false;
   float fw = newWidthUnits, fh = newHeightUnits;
   if (ImageHooks().toDevicePixels) ImageHooks().toDevicePixels(fw, fh);
@@ -561,6 +619,7 @@ bool DibImageStruct::BuildColorMask(uint32_t color) {
 }
 
 bool DibImageStruct::SetTransparentColor(uint32_t color, int low, int high, bool apply) {
+  TakeBackPooledPixels();
   if (!apply) {
     transparentColor = color;
     toleranceLow = low;
@@ -607,11 +666,14 @@ void DeleteImageStruct(ImageStruct* image) {
 void FreeImagePixels(ImageStruct* image) {
   if (!image || (image->control.b & kImageSharedMask)) return;
   image->nativePixels.reset();
-  if (DibImageStruct* dib = AsDib(image); dib && dib->info) {
-    // The size outlives the header: the RGBA pixels that remain need it.
-    image->width = dib->info->header.width;
-    image->height = dib->info->header.height;
-    dib->info.reset();
+  if (DibImageStruct* dib = AsDib(image)) {
+    dib->ReleasePoolEntry(dib->nativePoolIndex);
+    if (dib->info) {
+      // The size outlives the header: the RGBA pixels that remain need it.
+      image->width = dib->info->header.width;
+      image->height = dib->info->header.height;
+      dib->info.reset();
+    }
   }
   RemoveMaskBits(image);
 }
@@ -626,11 +688,15 @@ void RemoveMaskInImage(ImageStruct* image) {
   if (DibImageStruct* dib = AsDib(image)) dib->alphaMask = nullptr;
 }
 
-bool IfUseAlpha(ImageStruct* image) { return image && image->rgbaPixels && (image->control.a & kImageUseAlpha); }
+bool IfUseAlpha(ImageStruct* image) {
+  if (!image || !(image->control.a & kImageUseAlpha)) return false;
+  const DibImageStruct* dib = AsDib(image);
+  return dib ? dib->HasRGBAPixels() : bool(image->rgbaPixels);
+}
 
 bool IfDrawAlpha(ImageStruct* image) {
   DibImageStruct* dib = AsDib(image);
-  return dib && dib->rgbaPixels && dib->TakesAlphaPath();
+  return dib && dib->HasRGBAPixels() && dib->TakesAlphaPath();
 }
 
 bool IsSpecificBlend() {

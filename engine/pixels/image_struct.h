@@ -12,9 +12,14 @@
 // bytes, otherwise bottom-up padded to 4.
 //
 // Pixel buffers are engine memory blocks (MemAlloc); a buffer handed to an
-// image belongs to it. Colours given as one word are colour references: red
-// in bits 0-7, green 8-15, blue 16-23; the colour allocator's marker in the
-// top byte is masked off before any comparison with pixels.
+// image belongs to it. An idle image may lend its native and RGBA pixels
+// to the application's buffer pool (PoolPixels), which may write them out
+// to its swap files; every operation of the image that reads or changes
+// pixels takes them back first, and code that reads the pixel members
+// directly calls TakeBackPooledPixels before it. Colours given as one word
+// are colour references: red in bits 0-7, green 8-15, blue 16-23; the
+// colour allocator's marker in the top byte is masked off before any
+// comparison with pixels.
 #pragma once
 
 #include <cstdint>
@@ -114,6 +119,8 @@ struct ImageControlWord {
   uint32_t b = kImageControlBDefault;
 };
 
+class ImageProxy;
+
 // What the drawing layer keeps for an image between draws (its off-screen
 // device with the picture); the layer fills it in. It goes with the image
 // and whenever the image takes new pixels.
@@ -192,6 +199,10 @@ class ImageStruct {
   // of them 0: kept in proportion) with a resize filter; true when the
   // pixels changed.
   virtual bool ResampleSize(float /*width*/, float /*height*/, int /*filter*/) { return false; }
+  // Brings pixels lent to the buffer pool back into the members; false
+  // when a buffer could not be read back (it stays in the pool, and its
+  // member stays empty).
+  virtual bool TakeBackPooledPixels() { return true; }
 
   // ---- Effects (image_effects.cpp): written into the effect pixels ------
   // Dims or tints by the four factors (the blend kind of word A chooses
@@ -277,6 +288,16 @@ class DibImageStruct : public ImageStruct {
                       RECT* holeBox) override;
   void SetSoftEdge(int percent, uint16_t shape, bool force) override;
   void SetTexture(ImageStruct* newTexture, uint32_t mode, bool force) override;
+  bool TakeBackPooledPixels() override;
+
+  // Lends the native and RGBA pixels to `pool` (which must outlive the
+  // loan): the members become empty and the entry indices are kept. A
+  // buffer the pool has no room for stays. True when any buffer went.
+  bool PoolPixels(ImageProxy& pool);
+  // Gives the entry up and frees its buffer; the index becomes -1.
+  void ReleasePoolEntry(int32_t& index);
+  // The RGBA pixels exist, in the members or in the pool.
+  bool HasRGBAPixels() const { return rgbaPixels || rgbaPoolIndex >= 0; }
 
   // Whether the image is drawn through its RGBA pixels: not opaque, and an
   // alpha mask, a factor other than 1, no header, altered alpha, or RGBA
@@ -285,6 +306,11 @@ class DibImageStruct : public ImageStruct {
 
   std::unique_ptr<DibInfo> info;
   std::unique_ptr<DibInfo> maskInfo;
+  // The entries of the native and RGBA pixels in `pool`; -1 when not
+  // lent.
+  int32_t nativePoolIndex = -1;
+  int32_t rgbaPoolIndex = -1;
+  ImageProxy* pool = nullptr;
   // An alpha-mask picture (not owned).
   ImageStruct* alphaMask = nullptr;
   // The colour-table entry that matches the transparent colour; -1 none.
@@ -310,6 +336,8 @@ class DibImageStruct : public ImageStruct {
   RGBA* EnsureEffect();
   // The effect pixels become a copy of the RGBA pixels.
   void ResetEffect();
+  // The buffer of the entry back from the pool into `block`.
+  bool TakeBack(int32_t& index, PixelBlock& block);
 };
 
 // A new empty image with the default settings.

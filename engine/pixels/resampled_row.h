@@ -12,14 +12,8 @@
 // Rotates the ring by one (the oldest row becomes the newest) and fills the
 // newest with source row `sourceRow` of the cursor's region (row 0 for an
 // index below 0; a copy of the previous newest row for one past the last)
-// at `resultWidth` pixels: wider by cubic expansion, narrower by box
-// shrinking, equal copied. Each ring row holds resultWidth x bytes per
+// at `resultWidth` pixels with the resizer's weights (ResampleAxisWeights):
+// wider by cubic expansion, narrower by area averaging, equal copied. Each ring row holds resultWidth x bytes per
 // pixel values. The scratch buffers keep their memory between calls.
 void GetResampledRow(std::span<double> (&rows)[4], int sourceRow, int resultWidth, const RegionCursor& source,
                      std::vector<double>& rowScratch, std::vector<uint8_t>& byteScratch);
-
-// One channel of a row of `from` values (with two extra values repeated
-// at each end, so `from` holds from + 4 of them, `step` apart) at `to`
-// values `step` apart.
-void ExpandRowCubic(const double* padded, int from, double* out, int to, int step);
-void ShrinkRowBox(const double* padded, int from, double* out, int to, int step);

@@ -54,6 +54,18 @@ TEST(ImageEffects, IntensityScalesChannelsAndNeutralFactorsFreeTheEffect) {
   EXPECT_FALSE(image->TakesAlphaPath()) << "the neutral factors are kept";
 }
 
+TEST(ImageEffects, IntensityBlendKindsOtherThanOneTurnHueAndScaleSaturationAndValue) {
+  for (const uint32_t kind : {0u, 2u, 15u}) {
+    ImagePtr image = Native24(2, 2, 0, 0, 255);
+    image->control.a = (image->control.a & ~uint32_t(kImageIntensityMask)) | kind << kImageIntensityShift;
+    image->SetIntensity(nullptr, 0.5f, 1.0f / 3, 1.0f, 1.0f);
+    ASSERT_TRUE(image->effectPixels) << kind;
+    EXPECT_EQ(Effect(*image, 1, 1), (RGBA{0, 255, 0, 127})) << "a third of a turn makes red green, kind " << kind;
+    image->SetIntensity(nullptr, 1.0f, 0.0f, 0.0f, 0.5f);
+    EXPECT_EQ(Effect(*image, 0, 0), (RGBA{127, 127, 127, 255})) << "no saturation, half the value, kind " << kind;
+  }
+}
+
 TEST(ImageEffects, AlphaFactorHalfTakesTheAlphaPathWithoutRgbaPixels) {
   ImagePtr image = Native24(2, 2, 1, 2, 3);
   EXPECT_FALSE(image->TakesAlphaPath());

@@ -156,7 +156,10 @@ bool DecodeJpeg(std::span<const uint8_t> data, int scaleDenominator, JpegInfo& f
   const size_t rowBytes = size_t(RowBytes(width, channels * 8, 4));
   PixelBlock pixels = NewPixelBlock(rowBytes * size_t(height));
   if (!pixels) return false;
-  std::memset(pixels.get(), 0, rowBytes * size_t(height));
+  // The decoder writes every pixel; only the padding of the rows is set
+  // here.
+  const size_t used = size_t(width) * size_t(channels);
+  for (int y = 0; y < height && used < rowBytes; ++y) std::memset(pixels.get() + rowBytes * size_t(y) + used, 0, rowBytes - used);
   const std::vector<uint8_t*> rows = TopDownRows(pixels.get(), height, rowBytes);
   if (!ReadRowsConfined(&decompressor.info_, &decompressor.errors_, rows.data())) return false;
   out.width = width;

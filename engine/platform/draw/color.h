@@ -8,13 +8,7 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/os/types.h"
-
-struct RGB {
-  uint8_t red;
-  uint8_t green;
-  uint8_t blue;
-  bool operator==(const RGB&) const = default;
-};
+#include "engine/pixels/color_hsv.h"
 
 constexpr uint32_t kPaletteFlag = 0x02000000;
 
@@ -38,11 +32,3 @@ constexpr RGBA RGBAFromWord(uint32_t w) {
 constexpr os::Color32 ToColor32(uint32_t c) {
   return os::Color32::FromRGB(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
 }
-
-// Hue in degrees, saturation and value in 0..1. A negative hue or one of
-// 360 and more is taken modulo 360. The RGB form rounds to the nearest
-// byte; the RGBA form truncates and gives alpha 255.
-void ConvertHSVToRGB(double h, double s, double v, RGB* out);
-void ConvertHSVToRGB(double h, double s, double v, RGBA& out);
-// Integer hue 0..360, saturation and value 0..100.
-void ConvertRGBToHSV(int hsv[3], const RGBA& c);

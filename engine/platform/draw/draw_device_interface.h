@@ -291,6 +291,11 @@ class DrawDeviceInterface {
                              uint32_t rop) = 0;
   virtual void MaskBlt(int /*x*/, int /*y*/, int /*w*/, int /*h*/, DrawDeviceInterface* /*source*/, int /*sx*/,
                        int /*sy*/, const os::Mask1* /*mask*/, int /*mx*/, int /*my*/, uint32_t /*rop*/) {}
+  // fwd. The `source` pixels of the image blended over the `target` pixels
+  // (stretched when the sizes differ) through the clip: how pictures with a
+  // mask (clear pixels of alpha 0) and pictures with alpha are copied.
+  virtual void AlphaBlendPixels(const os::IRect& /*target*/, const os::Surface& /*image*/,
+                                const os::IRect& /*source*/) {}
   virtual void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx,
                               int sy, int w, int h, int rowLength, int rowCount, int pass) = 0;
   virtual void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx,

@@ -75,6 +75,7 @@ namespace {
 ImageDevice* PrepareDevice(ImageStruct* image) {
   if (!image) return nullptr;
   if (ImageDevice* existing = DeviceOf(*image)) return existing;
+  image->TakeBackPooledPixels();
   std::unique_ptr<os::Surface> picture = SurfaceOf(*image);
   if (!picture) return nullptr;
   auto made = std::make_unique<ImageDevice>();
@@ -106,6 +107,7 @@ void ReadDeviceBits(ImageStruct* image, bool fromDevice, bool fromAlphaMask) {
     return;
   }
   image->effectPixels.reset();
+  image->TakeBackPooledPixels();
   if (!Native24Pixels(*image)) return;
   if (!fromDevice) return;
   ImageDevice* device = DeviceOf(*image);
@@ -117,6 +119,7 @@ void WriteDeviceBits(ImageStruct* image, const os::Region* region) {
   ImageDevice* device = image ? DeviceOf(*image) : nullptr;
   os::Canvas* canvas = device ? device->device.GetDrawDevice() : nullptr;
   if (!canvas || !device->device.DeviceBitmap()) return;
+  image->TakeBackPooledPixels();
   std::unique_ptr<os::Surface> picture = SurfaceOf(*image);
   if (!picture) return;
   const std::optional<os::Region> previous = canvas->GetClipRegion();

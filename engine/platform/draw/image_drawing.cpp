@@ -124,15 +124,14 @@ std::unique_ptr<os::Surface> SurfaceFromNative(ImageStruct& image, const std::op
 
 // Copies the source rectangle of the surface onto the destination through
 // the device's clip: masked pixels are left out (a blend of clear and
-// opaque pixels), others copied.
+// opaque pixels), others copied; both reach the devices attached to it.
 void CopyToDevice(DrawDeviceInterface& device, const os::Surface& surface, const SourceRect& s, const os::IRect& d,
                   bool masked) {
   if (!masked) {
     device.StretchDIBits(d.left, d.top, d.Width(), d.Height(), s.x, s.y, s.w, s.h, surface, kSourceCopy);
     return;
   }
-  if (os::Canvas* canvas = device.GetDrawDevice())
-    canvas->AlphaBlend(d, surface, os::IRect{s.x, s.y, s.x + s.w, s.y + s.h});
+  device.AlphaBlendPixels(d, surface, os::IRect{s.x, s.y, s.x + s.w, s.y + s.h});
 }
 
 // The RGBA pixels to draw: the effect pixels, else the RGBA pixels, made
@@ -214,6 +213,7 @@ bool IsRotatedTransform(const Matrix3& t) {
 
 void DrawImage(ImageStruct* image, float x, float y) {
   if (!image) return;
+  image->TakeBackPooledPixels();
   if (image->rgbaPixels || image->effectPixels) {
     if (const std::optional<SourceRect> s = SourceOf(*image, 0, 0, 0, 0)) AlphaDraw(*image, x, y, *s, 0, 0, 0, 0);
     return;
@@ -224,6 +224,7 @@ void DrawImage(ImageStruct* image, float x, float y) {
 void DrawImageOpaque(ImageStruct* image, float x, float y, int sx, int sy, float dw, float dh, int sw, int sh,
                      bool smoothing, int option, uint16_t blendMode) {
   if (!image) return;
+  image->TakeBackPooledPixels();
   const std::optional<SourceRect> s = SourceOf(*image, sx, sy, sw, sh);
   if (!s) return;
   if (!(dw > 0)) dw = LogicalX(float(s->w));
@@ -250,6 +251,7 @@ void DrawImagePart(ImageStruct* image, float x, float y, int sx, int sy, int sw,
                    const DistortPoints* distort, uint16_t blendMode) {
   DrawDeviceInterface* device = CurrentDevice();
   if (!image || !device) return;
+  image->TakeBackPooledPixels();
   const Matrix3* t = device->TransformEnabled() ? device->GetTransformMatrix() : nullptr;
   if (!t && !distort) {
     DrawImageOpaque(image, x, y, sx, sy, 0, 0, sw, sh, smoothing, option, blendMode);
@@ -286,6 +288,7 @@ void DrawImagePart(ImageStruct* image, float x, float y, int sx, int sy, int sw,
 void DrawImageTiled(ImageStruct* image) {
   DrawDeviceInterface* device = CurrentDevice();
   if (!image || !device) return;
+  image->TakeBackPooledPixels();
   const std::optional<os::Region> clip = device->GetClipRegion();
   const std::optional<SourceRect> s = SourceOf(*image, 0, 0, 0, 0);
   if (!clip || clip->IsEmpty() || !s) return;

@@ -306,6 +306,11 @@ void WinDrawDevice::MaskBlt(int x, int y, int w, int h, DrawDeviceInterface* sou
   Forward([&](auto& next) { next.MaskBlt(x, y, w, h, source, sx, sy, mask, mx, my, rop); });
 }
 
+void WinDrawDevice::AlphaBlendPixels(const os::IRect& target, const os::Surface& image, const os::IRect& source) {
+  if (dc_) dc_->AlphaBlend(target, image, source);
+  Forward([&](auto& next) { next.AlphaBlendPixels(target, image, source); });
+}
+
 // An icon is an image with straight alpha, scaled like the matrix scales.
 void WinDrawDevice::DrawIcon(float x, float y, float w, float h, const os::Surface* icon) {
   if (dc_ && icon) {

@@ -155,6 +155,27 @@ TEST_F(ImageDrawingTest, AMaskedPictureLeavesItsTransparentColourOut) {
   ExpectPicture(5, 4, 1, 4, [](int x, int y) { return !(x == 6 && y == 4); });
 }
 
+TEST_F(ImageDrawingTest, MaskedAndBlendedCopiesReachTheAttachedDevice) {
+  device.AttachDevice(std::make_unique<WinDrawDevice>());
+  auto* attached = static_cast<WinDrawDevice*>(device.GetAttachDevice());
+  attached->CreateDeviceBitmap(32, 24);
+  ImagePtr masked = Picture24();
+  const Rgb key = Colour(1, 0);
+  ASSERT_TRUE(masked->SetTransparentColor(uint32_t(key[0]) | uint32_t(key[1]) << 8 | uint32_t(key[2]) << 16, 0, 0, true));
+  DrawImageOpaque(masked.get(), Px(5), Px(4), 0, 0, Px(8), Px(6), 0, 0, false, 0, 0);
+  ImagePtr blended = Picture32();
+  DrawImage(blended.get(), Px(20), Px(12));
+  EXPECT_EQ(Pixel(5, 4), Colour(0, 0));
+  EXPECT_EQ(Pixel(8, 5), kWhite) << "the transparent colour, magnified";
+  EXPECT_EQ(Pixel(22, 14), Colour(2, 2));
+  EXPECT_EQ(Pixel(23, 12), kWhite) << "the clear column";
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const os::Color32 there = attached->DeviceBitmap()->GetPixel(x, y);
+      ASSERT_EQ((Rgb{there.r, there.g, there.b}), Pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(ImageDrawingTest, AnAlphaFactorTakesTheAlphaPathAndMakesRgbaPixels) {
   ImagePtr image = Picture24();
   image->alphaFactor = 0.5f;

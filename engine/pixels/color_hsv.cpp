@@ -1,18 +1,18 @@
-#include "engine/platform/draw/color.h"
+#include "engine/pixels/color_hsv.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-struct Components {
+struct HsvComponents {
   double red;
   double green;
   double blue;
 };
 
 // (red, green, blue) of sextant i with fraction f.
-Components Sextant(int i, double f, double s, double v) {
+HsvComponents HsvSextant(int i, double f, double s, double v) {
   const double p = v * (1 - s);
   const double q = v * (1 - f * s);
   const double t = v * (1 - (1 - f) * s);
@@ -35,14 +35,14 @@ Components Sextant(int i, double f, double s, double v) {
 // A negative hue is taken modulo 360 too, so it lands in a sextant.
 double WrapNegativeHue(double h) { return h < 0 ? std::fmod(h, 360.0) + 360.0 : h; }
 
-uint8_t ToByte(double component) { return uint8_t(std::clamp(component, 0.0, 255.0)); }
+uint8_t HsvChannelByte(double component) { return uint8_t(std::clamp(component, 0.0, 255.0)); }
 
 }  // namespace
 
 void ConvertHSVToRGB(double h, double s, double v, RGB* out) {
   if (!out) return;
   if (s == 0) {
-    const uint8_t b = ToByte(255 * v + 0.5);
+    const uint8_t b = HsvChannelByte(255 * v + 0.5);
     *out = RGB{b, b, b};
     return;
   }
@@ -51,13 +51,13 @@ void ConvertHSVToRGB(double h, double s, double v, RGB* out) {
   h = WrapNegativeHue(h);
   h = std::fmod(h, 360.0);  // what repeated subtraction of 360 leaves
   const int i = int(std::floor(h / 60));
-  const Components c = Sextant(i, h / 60 - i, s, v);
-  *out = RGB{ToByte(255 * c.red + 0.5), ToByte(255 * c.green + 0.5), ToByte(255 * c.blue + 0.5)};
+  const HsvComponents c = HsvSextant(i, h / 60 - i, s, v);
+  *out = RGB{HsvChannelByte(255 * c.red + 0.5), HsvChannelByte(255 * c.green + 0.5), HsvChannelByte(255 * c.blue + 0.5)};
 }
 
 void ConvertHSVToRGB(double h, double s, double v, RGBA& out) {
   if (s == 0) {
-    const uint8_t b = ToByte(255 * v);
+    const uint8_t b = HsvChannelByte(255 * v);
     out = RGBA{b, b, b, 255};
     return;
   }
@@ -66,8 +66,8 @@ void ConvertHSVToRGB(double h, double s, double v, RGBA& out) {
   h = WrapNegativeHue(h);
   if (h >= 360) h = double(int64_t(h) % 360);
   const int i = int(h / 60);
-  const Components c = Sextant(i, h / 60 - i, s, v);
-  out = RGBA{ToByte(255 * c.red), ToByte(255 * c.green), ToByte(255 * c.blue), 255};
+  const HsvComponents c = HsvSextant(i, h / 60 - i, s, v);
+  out = RGBA{HsvChannelByte(255 * c.red), HsvChannelByte(255 * c.green), HsvChannelByte(255 * c.blue), 255};
 }
 
 void ConvertRGBToHSV(int hsv[3], const RGBA& c) {

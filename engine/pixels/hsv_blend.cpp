@@ -1,9 +1,9 @@
-#include "engine/platform/draw/hsv_blend.h"
+#include "engine/pixels/hsv_blend.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/draw/color.h"
+#include "engine/pixels/color_hsv.h"
 
 bool BlendHSV(int width, int height, float alpha, float hue, float saturation, float value, PixelBlock& out,
               std::span<const RGBA> src) {

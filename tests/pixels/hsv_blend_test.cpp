@@ -1,5 +1,5 @@
 // The hue, saturation and value blend of RGBA buffers.
-#include "engine/platform/draw/hsv_blend.h"
+#include "engine/pixels/hsv_blend.h"
 
 #include <gtest/gtest.h>
 
