@@ -9,6 +9,8 @@
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/platform/image/objects/image_object_class.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/script/objects/data_pool.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/files/image_files_fixture.h"
@@ -189,6 +191,23 @@ TEST_F(ImageObjectTest, AMaskAloneGetsAClearPictureOfItsSize) {
   EXPECT_EQ(picture->Width(), 5);
   EXPECT_EQ(picture->Height(), 3);
   EXPECT_TRUE(image->IsTransparent());
+}
+
+TEST_F(ImageObjectTest, ThreadPreloadHandsItsPictureOrMaskToTheImage) {
+  ImageObject* image = Compile("object pic: Image {}");
+  ASSERT_TRUE(image);
+  const std::string path = WriteBmp("late.bmp", 7, 5);
+  ContentStore& store = host.Context().Content();
+  // Each worker loads on a std::thread of its own under the global lock.
+  for (uint16_t kind : {uint16_t{kPreloadImage}, uint16_t{kPreloadImageMask}}) {
+    ThreadPreload* worker = store.CreatePreloadThread(image, path.c_str(), nullptr, kind);
+    ASSERT_TRUE(store.StartPreloadThread(worker));
+    worker->WaitFinish();
+    EXPECT_EQ(store.ProcessFinishedPreloads(), 1);
+  }
+  ASSERT_TRUE(image->pixmap);
+  EXPECT_EQ(image->pixmap, image->mask);  // one shared entry, two uses
+  EXPECT_EQ(image->GetPixmapImageStruct()->Width(), 7);
 }
 
 }  // namespace
