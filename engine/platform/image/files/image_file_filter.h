@@ -17,8 +17,6 @@ class ImageStruct;
 class ImageFileFilter : public FileFilter {
  public:
   ImageFileFilter(unsigned long classId, const char* name, NamedObject* parent);
-  ImageFileFilter(const ImageFileFilter&) = default;
-  ImageFileFilter& operator=(const ImageFileFilter&) = default;
 
   // Appends the pictures of the file to `frames`: their number (a negative
   // one ends the load with it), 0 when none.

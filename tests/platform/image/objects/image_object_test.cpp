@@ -193,6 +193,23 @@ TEST_F(ImageObjectTest, AMaskAloneGetsAClearPictureOfItsSize) {
   EXPECT_TRUE(image->IsTransparent());
 }
 
+TEST_F(ImageObjectTest, AStyleChangeLoadsStyledPicturesAgainAndDropsPlainOnes) {
+  ImageObject* image = Compile("object pic: Image {}");
+  ASSERT_TRUE(image);
+  const std::string styled = WriteBmp("styled.bmp", 3, 3);
+  const std::string plain = WriteBmp("plain.bmp", 2, 2);
+  image->SetImage(("#" + styled).c_str(), plain.c_str(), 0.5f);
+  ASSERT_TRUE(image->pixmap);
+  ASSERT_TRUE(image->mask);
+  EXPECT_EQ(image->transparency, 0.5f);
+  image->EnvironmentChanged(1);  // a language change leaves "#" pictures
+  EXPECT_TRUE(image->mask);
+  image->EnvironmentChanged(5);
+  EXPECT_TRUE(image->pixmap);
+  EXPECT_EQ(image->mask, nullptr);
+  EXPECT_EQ(image->transparency, 0.0f);
+}
+
 TEST_F(ImageObjectTest, ThreadPreloadHandsItsPictureOrMaskToTheImage) {
   ImageObject* image = Compile("object pic: Image {}");
   ASSERT_TRUE(image);
