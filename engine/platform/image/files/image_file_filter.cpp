@@ -35,9 +35,7 @@ int ImageFileFilter::SaveImage(const char*, const char*, List<ImageStruct*>&, Li
 
 bool ImageFileFilter::SaveImage(const char*, const char*, ImageStruct*, unsigned long, const char*) { return false; }
 
-int ImageFileFilter::SaveImage(const char*, const char*, List<ImageStruct*>&, unsigned long, const char*) {
-  return 0;
-}
+int ImageFileFilter::SaveImage(const char*, const char*, List<ImageStruct*>&, unsigned long, const char*) { return 0; }
 
 int ImageFileFilter::IsImageType(const char*, const char*) { return 0; }
 

@@ -74,11 +74,6 @@ std::string EnvironmentReloadName(DataShared* entry, unsigned short kind) {
   return {};
 }
 
-ObjType* ImageClass() {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Image") : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 }  // namespace
 
 float DecodeImageSide(float value, const float* reference) {
@@ -96,16 +91,13 @@ ImageObject::ImageObject(unsigned long classId, const char* name, NamedObject* p
   modeFlags |= kModeSizable;
 }
 
-ImageObject::ImageObject(const char* name, NamedObject* parent)
-    : ImageObject(ImageClass() ? ImageClass()->ClassID() : 0, name, parent) {}
-
 void ImageObject::Initialize() {
   ImageStruct* maskPicture = GetMaskImageStruct();
   DataPool* pool = GetImageFileServices().SharedDataPool();
   if (maskPicture && !pixmap && pool && maskPicture->Width() > 0 && maskPicture->Height() > 0) {
     // A mask alone shows through a clear picture of its size.
-    pixmap = CreateSharedImage(*pool, nullptr, nullptr, maskPicture->Width(), maskPicture->Height(), true,
-                               RGBA{0, 0, 0, 0});
+    pixmap =
+        CreateSharedImage(*pool, nullptr, nullptr, maskPicture->Width(), maskPicture->Height(), true, RGBA{0, 0, 0, 0});
     if (pixmap) pixmap->Register(this);
   }
   initialCenter = center;
@@ -185,8 +177,7 @@ WH ImageObject::DisplayedSize() {
   WH client{0, 0};
   const bool enclosed = EncloserClientSize(this, client);
   const float shownWidth = width == kImageSideUnset ? raw.w : DecodeImageSide(width, enclosed ? &client.w : nullptr);
-  const float shownHeight =
-      height == kImageSideUnset ? raw.h : DecodeImageSide(height, enclosed ? &client.h : nullptr);
+  const float shownHeight = height == kImageSideUnset ? raw.h : DecodeImageSide(height, enclosed ? &client.h : nullptr);
   return WH{shownWidth, shownHeight};
 }
 
@@ -232,8 +223,8 @@ bool ImageObject::SizeConfigure(float w, float h, unsigned char) {
   const DrawGC& gc = CurrentDrawGC();
   const float screenWidth = g_platformContext ? float(g_platformContext->displayMetrics.screenWidth) : 0;
   const float screenHeight = g_platformContext ? float(g_platformContext->displayMetrics.screenHeight) : 0;
-  width = StoredSide(width, w, raw.w, enclosed ? &client.w : nullptr, screenWidth * gc.displayScaleX,
-                     kDisplayWidthCode, gc.logicalPitchX);
+  width = StoredSide(width, w, raw.w, enclosed ? &client.w : nullptr, screenWidth * gc.displayScaleX, kDisplayWidthCode,
+                     gc.logicalPitchX);
   height = StoredSide(height, h, raw.h, enclosed ? &client.h : nullptr, screenHeight * gc.displayScaleY,
                       kDisplayHeightCode, gc.logicalPitchY);
   if (width == oldWidth && height == oldHeight) return false;

@@ -27,8 +27,6 @@ enum ImageQuality : uint16_t { kQualityLow = 0, kQualityHigh = 4 };
 class ImageObject : public NamedDrawingObject {
  public:
   ImageObject(unsigned long classId, const char* name, NamedObject* parent);
-  // Of the script class "Image".
-  ImageObject(const char* name, NamedObject* parent);
 
   // ---- Life cycle and attributes
   // Makes a clear picture for a mask without picture; remembers the
@@ -130,11 +128,7 @@ class ImageObject : public NamedDrawingObject {
   XY initialCenter{0, 0};
   char* info = nullptr;     // owned
   void* distort = nullptr;  // owned XYStream block of four corners
-  uint16_t maskMode = 0;
-  uint8_t stateByte = 0;
   RGBA background{0, 0, 0, 0};
-  int32_t loadSize = 0;
-  float scaleThreshold = 1.5f;
 
  private:
   // Leaves a shared entry this object uses.

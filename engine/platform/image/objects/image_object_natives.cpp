@@ -24,20 +24,15 @@ int PictureSide(NamedObject* self, bool wide) {
   return wide ? picture->Width() : picture->Height();
 }
 
-// The file becomes the picture now, or (with a preload) the picture or
-// the mask once a worker has loaded it.
+// The file becomes the picture now, or (with a preload, at its full size)
+// the picture or the mask once a worker has loaded it.
 void LoadImageObjectPicture(ImageObject* image, const char* file, bool preload, int loadSize, float threshold,
                             uint16_t kind) {
   if (!file || !*file) return;
-  if (!preload) {
+  if (preload)
+    image->Preload(file, nullptr, nullptr, image->sourceFolder, kind);
+  else
     image->LoadPicture(file, loadSize, threshold);
-    return;
-  }
-  image->loadSize = loadSize;
-  image->scaleThreshold = threshold;
-  image->Preload(file, nullptr, nullptr, image->sourceFolder, kind);
-  image->loadSize = 0;
-  image->scaleThreshold = kDefaultScaleThreshold;
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ class WorldFilterClass : public FileFilterClass {
 class ImageFileFilters : public ImageFilesTest {
  protected:
   ImageFileFilters() {
-    RegisterFileFilter(new TextPictureFilterClass("TextPictureFilter", g_scriptContext->GetObjectClass("ImageFileFilter")));
+    RegisterFileFilter(
+        new TextPictureFilterClass("TextPictureFilter", g_scriptContext->GetObjectClass("ImageFileFilter")));
     RegisterFileFilter(new WorldFilterClass("WorldFilter", g_scriptContext->GetObjectClass("FileFilter")));
   }
 

@@ -144,8 +144,8 @@ TEST_F(ImageObjectTest, IntensitiesAndTransparencyGiveTheObjectsColour) {
 
 TEST_F(ImageObjectTest, PicturesLoadFromFilesAndAreShared) {
   const std::string path = WriteBmp("pic.bmp", 6, 4);
-  const std::string body = "object pic: Image { pixmap = \"" + path + "\"; } object other: Image { pixmap = \"" + path +
-                           "\"; }";
+  const std::string body =
+      "object pic: Image { pixmap = \"" + path + "\"; } object other: Image { pixmap = \"" + path + "\"; }";
   ImageObject* image = Compile(body);
   ASSERT_TRUE(image);
   auto* other = dynamic_cast<ImageObject*>(NamedObjectOf(host.Root()->MyChild("other")));
