@@ -13,6 +13,7 @@
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/drawable_class.h"
+#include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/platform/wym_cursor.h"
 #include "engine/script/module_registry.h"
@@ -34,6 +35,12 @@ void RegisterDrawingClasses() {
   InitializeDrawableClasses();
   RegisterAcceleratorTypes();
   InitializeCompositeSettingsClass();
+}
+
+// The picture types and file filters, then the image objects.
+void RegisterBitmapClasses() {
+  InitializeImageEnvironment();
+  InitializeImageObjectClasses();
 }
 
 void InitializeCursors() {
@@ -62,7 +69,7 @@ constexpr ClassTableRow kClassTable[] = {
     {ClassLevel::kJoysticks, "joysticks", nullptr},
     {ClassLevel::kDrawables, "drawing classes", RegisterDrawingClasses},
     {ClassLevel::kControls, "content and page controls", InitializeContentAndPageControlClasses},
-    {ClassLevel::kBitmaps, "bitmaps", InitializeImageEnvironment},
+    {ClassLevel::kBitmaps, "bitmaps", RegisterBitmapClasses},
     {ClassLevel::kWindows, "windows", InitializeWindowClasses},
     // The cursor classes stand here until the 2D classes register: the base
     // class "Cursor", then the stock and resource cursors.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/byte_reader.h"
@@ -39,6 +41,24 @@ void AppendScrambledWords(ByteWriter& out, std::span<const uint8_t> content, uin
   ByteReader in(content);
   while (in.Remaining() >= 4) out.U32(in.U32() ^ key);
   out.Bytes(in.Bytes(in.Remaining()));
+}
+
+// The bytes a picture file of a kind the engine reads opens with.
+bool OpensWithPictureSignature(std::span<const uint8_t> head) {
+  static constexpr std::string_view kSignatures[] = {
+      std::string_view("\x89PNG\r\n\x1a\n", 8), "GIF87a", "GIF89a", "\xff\xd8\xff", "BM"};
+  const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+  return std::any_of(std::begin(kSignatures), std::end(kSignatures),
+                     [&](std::string_view signature) { return text.starts_with(signature); });
+}
+
+// The first bytes of a file, at most `count`.
+std::vector<uint8_t> ReadFileHead(const char* path, size_t count) {
+  std::unique_ptr<FILE, FileCloser> file(OpenFile(path, "rb", false));
+  if (!file) return {};
+  std::vector<uint8_t> bytes(count);
+  bytes.resize(FileReadBin(bytes.data(), 1, count, file.get()));
+  return bytes;
 }
 
 }  // namespace
@@ -89,6 +109,18 @@ bool DencrypteFile(const char* from, const char* to, const char* password) {
   ByteWriter plain;
   AppendScrambledWords(plain, std::span(*scrambled).subspan(head), static_cast<uint32_t>(key));
   return ReplaceFileContent(to, plain.Data().data(), plain.Size());
+}
+
+bool ComparePassword(const char* path, const char* password) {
+  if (!path || !IsEncrypted(path)) return false;
+  const long key = psw2key(password);
+  const size_t head = kSignatureSize + ScrambleFillerLength(key);
+  constexpr size_t kBodyStart = 8;  // enough for the longest picture signature
+  const std::vector<uint8_t> bytes = ReadFileHead(path, head + kBodyStart);
+  if (bytes.size() < head + kBodyStart) return false;
+  ByteWriter plain;
+  AppendScrambledWords(plain, std::span(bytes).subspan(head), static_cast<uint32_t>(key));
+  return OpensWithPictureSignature(plain.Data());
 }
 
 bool CopyImage(const char* from, const char* to, const char* password) {

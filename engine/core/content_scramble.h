@@ -30,6 +30,11 @@ bool EncrypteFile(const char* from, const char* to, const char* password);
 // signature is not tested: callers test it with IsEncrypted); false when
 // `from` cannot be read, is shorter than its head or `to` cannot be written.
 bool DencrypteFile(const char* from, const char* to, const char* password);
+// Whether `password` is the one the scrambled content file at `path` was
+// made with: the start of its body, unscrambled with the password's key,
+// must open a BMP, GIF, JPEG or PNG picture. False for a file that is not
+// scrambled or cannot be read.
+bool ComparePassword(const char* path, const char* password);
 // With a password the scrambled copy (EncrypteFile), without one a plain
 // copy that replaces `to`.
 bool CopyImage(const char* from, const char* to, const char* password);

@@ -174,6 +174,17 @@ void ScriptContext::LogRefusal(const std::string& what) {
   std::fputs(line.c_str(), stderr);
   std::lock_guard<std::mutex> lock(errorLogMutex);
   if (refusalLines_.size() < kKeptRefusalLines) refusalLines_.push_back(line);
+  AppendErrorLogLine(line);
+}
+
+void ScriptContext::LogFault(const std::string& what) {
+  const std::string line = what + "\n";
+  std::fputs(line.c_str(), stderr);
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  AppendErrorLogLine(line);
+}
+
+void ScriptContext::AppendErrorLogLine(const std::string& line) {
   const char* root = SystemPath();
   if (!root || !root[0]) return;
   std::error_code ignored;

@@ -205,6 +205,9 @@ class ScriptContext : public CoreContext {
   // `what` (a change of a file, a request to a host); the line stays in the
   // log for the rest of the run.
   void LogRefusal(const std::string& what);
+  // Writes a fault of the engine's own work (a picture format plug-in that
+  // failed) to the error log and standard error.
+  void LogFault(const std::string& what);
   // Empties the error log and forgets the logged sources.
   virtual void ClearErrorLog();
   // Forgets the logged sources and keeps the log (when the application's
@@ -222,6 +225,8 @@ class ScriptContext : public CoreContext {
 
  private:
   std::string runTimeFault_;
+  // Appends a line to the error log; the caller holds errorLogMutex.
+  void AppendErrorLogLine(const std::string& line);
   struct SavedScripts {
     List<ObjScript*> scripts;
     LinkNode<ObjScript*>* cursor = nullptr;

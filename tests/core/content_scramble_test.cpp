@@ -103,4 +103,25 @@ TEST_F(ContentScramble, CopyImageScramblesOnlyWithAPasswordAndBitsScrambleInPlac
   EXPECT_EQ(bits, content);
 }
 
+TEST_F(ContentScramble, ThePasswordAFileWasScrambledWithIsToldFromOthers) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(120, 'p');
+  const std::string jpeg = std::string("\xff\xd8\xff\xe0", 4) + std::string(120, 'j');
+  for (const std::string& content : {png, jpeg, std::string("GIF89a") + std::string(100, 'g')}) {
+    const std::string plain = Write("picture", content);
+    const std::string scrambled = folder / "scrambled";
+    ASSERT_TRUE(EncrypteFile(plain.c_str(), scrambled.c_str(), "open sesame"));
+    EXPECT_TRUE(ComparePassword(scrambled.c_str(), "open sesame"));
+    EXPECT_FALSE(ComparePassword(scrambled.c_str(), "open barley"));
+    EXPECT_FALSE(ComparePassword(scrambled.c_str(), nullptr));
+    // The plain file is no scrambled file, whatever the password.
+    EXPECT_FALSE(ComparePassword(plain.c_str(), "open sesame"));
+  }
+  // A scrambled file whose body is no picture matches no password.
+  const std::string text = Write("text", std::string(100, 't'));
+  ASSERT_TRUE(EncrypteFile(text.c_str(), (folder / "t.scr").c_str(), "pw"));
+  EXPECT_FALSE(ComparePassword((folder / "t.scr").c_str(), "pw"));
+  EXPECT_FALSE(ComparePassword((folder / "missing").c_str(), "pw"));
+  EXPECT_FALSE(ComparePassword(nullptr, "pw"));
+}
+
 }  // namespace

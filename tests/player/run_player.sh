@@ -280,6 +280,22 @@ case "$case" in
     [ "$place" = "$(printf '352 284 320 200\n128 128 128\n128 128 128\n128 128 128')" ] \
       || fail "the window shows: $place"
     ;;
+  image_objects)
+    # The pictures load beside the application; the window shows their
+    # decoded pixels where the image objects stand.
+    cp "$fixtures"/../../data/image_objects/* "$out/"
+    if [ "$mode" = x11 ]; then
+      start_player image_objects.yobj
+      wait_colour pictures 12 12 "0 128 255" >/dev/null
+      seen=$(shown pictures 10 10 21 33 22 10 33 33 50 10 73 33 62 22 5 5 40 20 | tail -n +2 | tr '\n' ' ')
+      expected="0 128 255 0 128 255 255 255 0 255 255 0 199 60 29 199 60 29 199 60 29 0 0 0 0 0 0 "
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+    else
+      cp "$fixtures/image_objects.yobj" "$out/"
+      WYM_TIMEOUT_MS=2000 run 124 "$out/image_objects.yobj"
+    fi
+    expect_written "$out/shown.txt" "24x24 24x24"
+    ;;
   window_changes)
     # Green from the first paint (the enter block's colour, never the blue
     # it opened with), red once the schedule changed it.

@@ -128,6 +128,14 @@ TEST_F(ErrorLogTest, RefusalsStayInTheLogForTheRun) {
   EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 64) << "a bounded number stays";
 }
 
+TEST_F(ErrorLogTest, FaultsOfTheEnginesOwnWorkGoToTheLogUntilItIsEmptied) {
+  context.ClearErrorLog();
+  context.LogFault("The picture format plug-in for \"tif\" read nothing of /a/b.tif");
+  EXPECT_EQ(Log(), "The picture format plug-in for \"tif\" read nothing of /a/b.tif\n");
+  context.ClearErrorLog();
+  EXPECT_EQ(Log(), "");
+}
+
 TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {
   const std::string path = dir.Write(std::string(200, 'd') + "/" + std::string(60, 'f') + ".yobj", "0x");
   ASSERT_GE(path.size(), 256u);

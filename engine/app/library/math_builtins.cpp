@@ -12,6 +12,10 @@
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/shared_images.h"
+#include "engine/script/load/compiled_file.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -28,6 +32,7 @@ using library_values::SetDouble;
 using namespace object_natives::values;
 
 constexpr double kPi = 3.141592653589793;
+constexpr double kDefaultScaleThreshold = 1.5;
 
 // A double truncated into 32 bits; out of range it stops at the ends, and
 // not a number gives 0.
@@ -310,16 +315,36 @@ LIBRARY_BUILTIN(AngleWithX) {
   return SetAngle(result, dir ? AngleWithX(PointArg<XY>(args, "dir")) : 0.0);
 }
 
-// ---- Images: these built-ins do not read picture values yet, so every
-// image argument counts as missing.
+// ---- Images: an "image" argument holds a shared picture entry.
+
+// The entry an "image" argument holds; null when it holds none.
+DataShared* SharedPictureArg(NativeArguments* args) {
+  TaggedValue* image = ValueArg(args, "image");
+  return image && image->tag ? static_cast<DataShared*>(image->value.p) : nullptr;
+}
+
+ImageStruct* PictureArg(NativeArguments* args) {
+  DataShared* entry = SharedPictureArg(args);
+  return entry ? static_cast<ImageStruct*>(entry->GetDataInType(KernelType(kKernelImageStruct))) : nullptr;
+}
+
+// A side of the picture: its size in the file (kept when it was loaded
+// reduced) unless "original" is false, else its own size.
+int PictureSide(NativeArguments* args, bool wide) {
+  ImageStruct* picture = PictureArg(args);
+  if (!picture) return 0;
+  const int full = wide ? picture->fullWidth : picture->fullHeight;
+  if (BoolArg(args, "original", true) && full > 0) return full;
+  return wide ? picture->Width() : picture->Height();
+}
 
 LIBRARY_BUILTIN(ImageWidth) {
-  SetInt(result, 0);
+  SetInt(result, PictureSide(args, true));
   return 0;
 }
 
 LIBRARY_BUILTIN(ImageHeight) {
-  SetInt(result, 0);
+  SetInt(result, PictureSide(args, false));
   return 0;
 }
 
@@ -331,12 +356,25 @@ LIBRARY_BUILTIN(GetImageBorder) {
 }
 
 LIBRARY_BUILTIN(LoadImageFromFile) {
-  SetBlock(result, library_values::NamedType("ImageStruct"), nullptr);
+  const char* file = TextArg(args, "file");
+  const int loadSize = IntArg(args, "load_size", 0);
+  DataShared* entry = nullptr;
+  if (file && loadSize <= 0) {
+    entry = LoadOneSharedImage(file, nullptr, nullptr, 0, nullptr);
+  } else if (file) {
+    const float threshold = float(NumberArg(args, "scale_threshold", kDefaultScaleThreshold));
+    entry = LoadSharedImageScaled(file, nullptr, nullptr, 0, nullptr, CompiledPasswords::Get().ContentPassword(),
+                                  loadSize, threshold);
+  }
+  SetBlock(result, KernelType(kKernelImageStruct), entry);
   return 0;
 }
 
 LIBRARY_BUILTIN(ImagePath) {
-  object_natives::SetText(result, nullptr, kKernelString);
+  DataShared* entry = SharedPictureArg(args);
+  const char* path = nullptr;
+  if (entry) path = entry->source ? entry->source : entry->IsAnonymous() ? nullptr : entry->Name();
+  object_natives::SetText(result, path, kKernelString);
   return 0;
 }
 
@@ -351,7 +389,12 @@ LIBRARY_BUILTIN(ImageFileSpec) {
 }
 
 LIBRARY_BUILTIN(ReloadImage) {
-  object_natives::SetBool(result, false);
+  DataShared* entry = SharedPictureArg(args);
+  const char* path = TextArg(args, "path");
+  if (!entry && path)
+    entry = FindSharedDataByPath(path, KernelType(kKernelImageStruct), KernelType(kKernelImageStream));
+  const bool reloaded = entry && ::ReloadImage(entry, CompiledPasswords::Get().ContentPassword()) > 0;
+  object_natives::SetBool(result, reloaded);
   return 0;
 }
 

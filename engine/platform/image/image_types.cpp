@@ -7,6 +7,7 @@
 
 #include "engine/pixels/image_stream.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/image_file_filter.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_type.h"
@@ -166,4 +167,6 @@ void DefineImageTypes() {
   if (!g_scriptContext || dynamic_cast<ImageValueType*>(KernelType(kKernelImageStruct))) return;
   PutKernelType(kKernelImageStruct, new ImageValueType("ImageStruct", false));
   PutKernelType(kKernelImageStream, new ImageValueType("ImageStream", true));
+  // Plug-ins derive their picture formats from "ImageFileFilter".
+  InitializeImageFileFilterClass();
 }

@@ -47,6 +47,7 @@ class ImageValueType : public ObjType {
   bool stream_;
 };
 
-// Creates the two types and puts them into their kernel slots. Run once by
+// Creates the two types and puts them into their kernel slots, then the
+// class "ImageFileFilter". Run once by
 // the media class registration; a second call changes nothing.
 void DefineImageTypes();

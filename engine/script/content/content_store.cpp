@@ -247,10 +247,11 @@ void ContentStore::PreloadFinish(ThreadPreload* worker) {
     GlobalLock lock;
     if (!(worker->state & kThreadAbandoned)) target = worker->target;
   }
-  // Loaded images are handed to their target with the image subsystem;
-  // until it exists no worker loads one.
   FreeWorker(worker);
   if (!target) return;
+  // A picture the worker loaded was handed to its target (an image object
+  // takes it in LoadContent): the target shows it now.
+  if (kind != kPreloadContent && (target->ObjTag() & kTagDrawing)) target->UpdateSelf(0);
   const char* handler = kind == kPreloadTextureMask || kind == kPreloadImageMask ? "OnPreloadMask" : "OnPreload";
   Dictionary* args = NameArgument(target, key ? *key : path);
   bool handled = false;

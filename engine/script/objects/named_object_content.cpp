@@ -103,8 +103,8 @@ NamedObject* NamedObject::LoadContentFile(const char* path, ObjType* type, const
   const int category = hooks->CheckFileType(path);
   ResolvedFile file;
   if (!hooks->SearchFile(this, path, category == kFileCategoryImage ? "image" : folder, worker, file)) return nullptr;
-  // Images load as shared image data with the image subsystem; until it
-  // exists an image file loads nothing.
+  // Pictures load as shared image data through the objects that show them
+  // (an image object's LoadContent): here an image file loads nothing.
   if (category != kFileCategoryObject) return nullptr;
   const long index = file.fromWeb ? hooks->GetNewFileIndex(file.path.c_str()) : -1;
   List<ObjScript*> scripts;

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "engine/pixels/files/png_file.h"
 #include "engine/pixels/image_stream.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/image_file_filter.h"
 #include "engine/platform/image/files/image_file_services.h"
 #include "engine/script/load/compiled_file.h"
+#include "engine/script/script_context.h"
 #include "engine/script/system/file_type.h"
 
 namespace {
@@ -83,9 +86,10 @@ void AppendSinglePicture(ImageStruct* image, List<ImageStruct*>& list) {
   list.Append(image);
 }
 
+bool IsBuiltInKind(uint16_t kind) { return kind == kKindBmp || kind == kKindGif || kind == kKindJpeg || kind == kKindPng; }
+
 // Reads the plain file at `path` with the reader of its resource kind.
 int ReadWithBuiltInReader(uint16_t kind, const char* path, List<ImageStruct*>& list, unsigned long flags) {
-  if (kind != kKindBmp && kind != kKindGif && kind != kKindJpeg && kind != kKindPng) return 0;
   FileHandle file(OpenFile(path, "rb", false));
   if (!file) return 0;
   ImageStruct* image = nullptr;
@@ -110,6 +114,60 @@ int ReadWithBuiltInReader(uint16_t kind, const char* path, List<ImageStruct*>& l
   return 1;
 }
 
+// A filter asked for one picture, then for all of them: 1 for the one
+// picture kept, else what its LoadImageA answered.
+int LoadOnePictureThroughFilter(ImageFileFilter& filter, const char* path, const char* extension,
+                                List<ImageStruct*>& read, unsigned long flags) {
+  if (ImageStruct* image = filter.LoadOneImage(path, extension, flags)) {
+    AppendSinglePicture(image, read);
+    return 1;
+  }
+  const int count = filter.LoadImageA(path, extension, read, flags);
+  if (read.Empty()) return count;
+  ImageStruct* first = read.Head()->item;
+  read.Remove(first);
+  DeleteImageList(read);
+  read.Append(first);
+  return 1;
+}
+
+// A filter asked for all pictures, then for one.
+int LoadPicturesThroughFilter(ImageFileFilter& filter, const char* path, const char* extension,
+                              List<ImageStruct*>& read, unsigned long flags) {
+  const int count = filter.LoadImageA(path, extension, read, flags);
+  if (count > 0) return count;
+  if (ImageStruct* image = filter.LoadOneImage(path, extension, flags)) {
+    AppendSinglePicture(image, read);
+    return 1;
+  }
+  return count;
+}
+
+// Extensions longer than this choose no filter.
+constexpr size_t kMaxFilterExtension = 30;
+
+// Reads the plain file at `path` through the filter of its extension; 0
+// without one. A filter that fails gives no picture (what it left is
+// deleted) and its failure is logged under the file's own `shownPath`.
+int ReadWithFilter(const char* extension, const char* path, const char* shownPath, List<ImageStruct*>& list,
+                   unsigned long flags) {
+  if (std::strlen(extension) > kMaxFilterExtension) return 0;
+  ImageFileFilterHandle filter = CreateImageFileFilter(extension);
+  if (!filter) return 0;
+  List<ImageStruct*> read;
+  const int count = flags & kLoadOnePicture ? LoadOnePictureThroughFilter(*filter, path, extension, read, flags)
+                                            : LoadPicturesThroughFilter(*filter, path, extension, read, flags);
+  if (count > 0 && !read.Empty()) {
+    list.Combine(read);
+    return count;
+  }
+  DeleteImageList(read);
+  if (g_scriptContext)
+    g_scriptContext->LogFault(std::string("The picture format plug-in for \"") + extension + "\" read nothing of " +
+                              shownPath);
+  return count < 0 ? count : 0;
+}
+
 }  // namespace
 
 int ReadPlainContent(const char* path, const char* extension, const char* password,
@@ -130,8 +188,10 @@ int ReadImageFile(const char* name, List<ImageStruct*>& list, unsigned long flag
   if (!extension) return 0;
   const char* kindFolder = nullptr;
   const uint16_t kind = CheckResourceType(name, kindFolder);
-  return ReadPlainContent(resolvedPath, extension, password,
-                          [&](const char* plainPath) { return ReadWithBuiltInReader(kind, plainPath, list, flags); });
+  return ReadPlainContent(resolvedPath, extension, password, [&](const char* plainPath) {
+    if (IsBuiltInKind(kind)) return ReadWithBuiltInReader(kind, plainPath, list, flags);
+    return ReadWithFilter(extension, plainPath, resolvedPath, list, flags);
+  });
 }
 
 int LoadImageA(const char* name, List<ImageStruct*>& list, unsigned long flags, const char* password) {
@@ -215,6 +275,36 @@ bool WriteJpeg(const char* path, ImageStruct* image, int quality) {
 
 }  // namespace
 
+namespace {
+
+bool HasBuiltInWriter(const char* extension) {
+  return IsExtension(extension, "bmp") || IsExtension(extension, "jpg") || IsExtension(extension, "png");
+}
+
+// The filter of the extension, with the quality to write at when one is
+// asked for; null for the built-in formats and extensions without one.
+ImageFileFilterHandle SavingFilter(const char* extension, int quality) {
+  if (!extension || HasBuiltInWriter(extension) || std::strlen(extension) > kMaxFilterExtension) return nullptr;
+  ImageFileFilterHandle filter = CreateImageFileFilter(extension);
+  if (filter && quality >= 0) filter->quality = quality;
+  return filter;
+}
+
+// The folder exists and a read-only destination may be written (asked
+// unless `refuseReadOnly`); "nodir" is shown for a missing folder.
+bool DestinationWritable(const char* path, bool refuseReadOnly) {
+  ImageFileServices& services = GetImageFileServices();
+  if (!FolderOfPathExists(path)) {
+    services.ShowMessage(kNoFolderKey, kNoFolderText, path);
+    return false;
+  }
+  const uint32_t attributes = GetFileAttr(path);
+  if ((attributes & kAttrMissing) || !(attributes & kAttrReadOnly)) return true;
+  return !refuseReadOnly && services.ReadOnlyFileChange(path);
+}
+
+}  // namespace
+
 int WriteImageFile(const char* path, const char* extension, ImageStruct* image, unsigned long, int quality) {
   if (!path || !image) return 0;
   if (IsExtension(extension, "bmp")) return WriteBmp(path, image) ? 1 : 0;
@@ -226,23 +316,37 @@ int WriteImageFile(const char* path, const char* extension, ImageStruct* image, 
 bool SaveImage(const char* path, ImageStruct* image, unsigned long flags, int quality) {
   if (!image || !path) return false;
   path = GetOSDirPath(path);
-  ImageFileServices& services = GetImageFileServices();
-  if (!FolderOfPathExists(path)) {
-    services.ShowMessage(kNoFolderKey, kNoFolderText, path);
-    return false;
-  }
-  const uint32_t attributes = GetFileAttr(path);
-  if (!(attributes & kAttrMissing) && (attributes & kAttrReadOnly)) {
-    if (flags & kSaveRefuseReadOnly) return false;
-    if (!services.ReadOnlyFileChange(path)) return false;
-  }
-  const int written = WriteImageFile(path, ExtensionOf(path), image, flags, quality);
+  if (!DestinationWritable(path, flags & kSaveRefuseReadOnly)) return false;
+  const char* extension = ExtensionOf(path);
+  int written = 0;
+  if (ImageFileFilterHandle filter = SavingFilter(extension, quality))
+    written = filter->SaveImage(path, extension, image, flags, nullptr) ? 1 : 0;
+  else
+    written = WriteImageFile(path, extension, image, flags, quality);
   if (written > 0) return true;
   if (flags & kSaveReportFailure) {
+    ImageFileServices& services = GetImageFileServices();
     if (written < 0)
       services.ShowMessage(kUnsupportedKey, kUnsupportedText, path);
     else
       services.ShowMessage(kSaveFailedKey, kSaveFailedText, path);
   }
   return false;
+}
+
+int SaveImage(const char* path, List<ImageStruct*>& list, unsigned long flags, int quality) {
+  if (!path) return 0;
+  path = GetOSDirPath(path);
+  const char* extension = ExtensionOf(path);
+  ImageFileFilterHandle filter = SavingFilter(extension, quality);
+  ImageFileServices& services = GetImageFileServices();
+  if (!filter) {
+    if (flags & kSaveReportFailure) services.ShowMessage(kUnsupportedKey, kUnsupportedText, extension ? extension : "");
+    return 0;
+  }
+  if (!DestinationWritable(path, false)) return 0;
+  list.First();
+  const int written = filter->SaveImage(path, extension, list, flags, nullptr);
+  if (written <= 0 && (flags & kSaveReportFailure)) services.ShowMessage(kSaveFailedKey, kSaveFailedText, path);
+  return written;
 }

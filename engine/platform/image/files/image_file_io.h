@@ -1,6 +1,8 @@
 // Reading and writing picture files: the file's kind chooses the built-in
-// reader (BMP, GIF, JPEG, PNG) or writer (BMP, JPEG, PNG); a scrambled
-// content file is read through a temporary plain copy.
+// reader (BMP, GIF, JPEG, PNG) or writer (BMP, JPEG, PNG); every other
+// extension goes to the picture format plug-in registered for it, when
+// there is one. A scrambled content file is read through a temporary plain
+// copy.
 #pragma once
 
 #include <functional>
@@ -43,6 +45,11 @@ ImageStruct* LoadOneImage(const char* name, unsigned long flags, const char* pas
 // Writes one picture by the path's extension; true on success. See the save
 // flags; quality below 0 is the writer's default.
 bool SaveImage(const char* path, ImageStruct* image, unsigned long flags, int quality);
+// Writes a list of pictures through the filter of the path's extension
+// (the built-in writers write single pictures only): the filter's answer,
+// 0 without a filter ("fnosupp" with the extension under
+// kSaveReportFailure). A read-only destination is always asked about.
+int SaveImage(const char* path, List<ImageStruct*>& list, unsigned long flags, int quality);
 // The built-in writers for "bmp", "jpg" and "png" (any case): 1 written, 0
 // failed, -1 for another extension.
 int WriteImageFile(const char* path, const char* extension, ImageStruct* image, unsigned long flags, int quality);

@@ -1,0 +1,64 @@
+// The image built-ins called from script text, on picture files of the
+// test's own.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/image_file_io.h"
+#include "engine/platform/image/image_create.h"
+#include "tests/app/library/builtin_value_fixture.h"
+#include "tests/platform/image/files/image_files_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+class ImageBuiltInsTest : public BuiltInValueTest {
+ protected:
+  ImageBuiltInsTest() {
+    bmp = folder / "six.bmp";
+    std::ofstream(bmp, std::ios::binary) << image_files_testing::BmpBytes(6, 4, 1, 2, 3);
+    jpeg = folder / "wide.jpg";
+    ImageStruct* picture = CreateImage(nullptr, 64, 48, true, RGBA{90, 120, 150, 255}, true);
+    EXPECT_TRUE(SaveImage(jpeg.c_str(), picture, 0, -1));
+    DeleteImageStruct(picture);
+  }
+
+  static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+  TempFolder folder;
+  std::string bmp;
+  std::string jpeg;
+};
+
+TEST_F(ImageBuiltInsTest, SizesComeFromTheSharedPicture) {
+  const std::string loaded = "LoadImageFromFile(" + Quoted(bmp) + ")";
+  EXPECT_EQ(IntOf("ImageWidth(" + loaded + ")"), 6);
+  EXPECT_EQ(IntOf("ImageHeight(" + loaded + ", False)"), 4);
+  EXPECT_EQ(TextOf("ImagePath(" + loaded + ")"), bmp);
+  EXPECT_EQ(IntOf("ImageWidth(LoadImageFromFile(" + Quoted(folder / "missing.bmp") + "))"), 0);
+}
+
+TEST_F(ImageBuiltInsTest, AReducedJpegKeepsTheSizeOfItsFileUnlessTheOriginalIsRefused) {
+  const std::string reduced = "LoadImageFromFile(" + Quoted(jpeg) + ", 16)";
+  EXPECT_EQ(IntOf("ImageWidth(" + reduced + ")"), 64);
+  const int shown = IntOf("ImageWidth(" + reduced + ", False)");
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 64);
+  EXPECT_EQ(IntOf("ImageHeight(" + reduced + ", True)"), 48);
+}
+
+TEST_F(ImageBuiltInsTest, ReloadFindsTheSharedPictureByItsPath) {
+  ASSERT_EQ(Compile("func reload(): Bool { none : ImageStruct; return ReloadImage(none, " + Quoted(bmp) + "); }"), 0);
+  TaggedValue result;
+  ASSERT_TRUE(Run("reload", result));
+  EXPECT_EQ(result.value.w, 0);  // not loaded yet
+  EXPECT_EQ(IntOf("ImageWidth(LoadImageFromFile(" + Quoted(bmp) + "))"), 6);
+  std::ofstream(bmp, std::ios::binary) << image_files_testing::BmpBytes(9, 2, 1, 2, 3);
+  ASSERT_TRUE(Run("reload", result));
+  EXPECT_NE(result.value.w, 0);
+  EXPECT_EQ(IntOf("ImageWidth(LoadImageFromFile(" + Quoted(bmp) + "))"), 9);
+}
+
+}  // namespace
