@@ -23,6 +23,8 @@ class OutlineGroup : public Outline {
   using Outline::HitTest;
   bool EdgeHitStatus(float x, float y, float tolerance, float& length, XY& hit, XY& direction) override;
   void ClearInternalPoints() override;
+  void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
+                float end) override;
   void Transform(const Matrix3& m) override;
   using Outline::Transform;
   void Translate(float dx, float dy) override;

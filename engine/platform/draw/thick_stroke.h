@@ -1,0 +1,45 @@
+// Thick pens as filled polygons: the two side-point streams of a stroke
+// (its left and right borders, already mitred and widened by the pen
+// outline) become a quad strip (Miter corners) or one polygon a segment
+// with Bevel or Round joins between them, and open strokes get caps. The
+// pieces are built first, as plain geometry, and then drawn with OpenGL.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/core/geo_types.h"
+#include "engine/platform/draw/stroke_and_fill_style.h"
+
+enum class StrokePieceKind { kQuadStrip, kPolygon, kTriangleFan, kLineStrip, kLines };
+
+struct StrokeVertex {
+  XY point;
+  RGBA colour;
+};
+
+struct StrokePiece {
+  StrokePieceKind kind;
+  std::vector<StrokeVertex> vertices;
+};
+
+struct ThickStrokeInput {
+  // One pair of side points a point of the drawn range, as many left as
+  // right.
+  std::span<const XY> left;
+  std::span<const XY> right;
+  // The first and last points of the whole path (they decide whether it
+  // is open) and its directions there (for the light on the caps).
+  XY pathStart;
+  XY pathEnd;
+  XY startDirection;
+  XY endDirection;
+};
+
+// The pieces of the stroke in drawing order; none for fewer than two
+// points or without a pen colour.
+std::vector<StrokePiece> BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input);
+
+// Points agree when both coordinates differ by less than 0.001.
+bool NearlyEqual(float a, float b);
+bool NearlyAt(XY a, XY b);
