@@ -243,4 +243,34 @@ TEST_F(OutlineDrawingTest, XorRegionGroupFillsAFrame) {
   EXPECT_EQ(At(45, 10), os::Color32::FromRGB(255, 0, 0));
 }
 
+TEST_F(OutlineDrawingTest, DragFeedbackDrawsOnePixelLinesWithoutFill) {
+  auto* square = Make<OutlineCurveLine>({{10, 10, 0}, {60, 10, 0}, {60, 50, 0}, {10, 50, 0}, {10, 10, 0}});
+  const StrokeAndFillStyle style = Pen(kSolidLine, 6, kOpaqueRedPen, kOpaqueBlueFill);
+  // Exclusive-or with the feedback colour (white) turns white black; a
+  // second pass gives the picture back.
+  square->DrawSelf(0, 0, &style, WH{1, 1}, kOutlineXorFeedback, 0, 1);
+  EXPECT_EQ(At(30, 10), os::Color32::FromRGB(0, 0, 0));
+  EXPECT_FALSE(Covered(30, 11));
+  EXPECT_FALSE(Covered(35, 30));
+  square->DrawSelf(0, 0, &style, WH{1, 1}, kOutlineXorFeedback, 0, 1);
+  EXPECT_FALSE(Covered(30, 10));
+  // Copy feedback takes the pen colour, still without the fill.
+  square->DrawSelf(0, 0, &style, WH{1, 1}, kOutlineCopyFeedback, 0, 1);
+  EXPECT_EQ(At(30, 10), os::Color32::FromRGB(255, 0, 0));
+  EXPECT_FALSE(Covered(35, 30));
+}
+
+TEST_F(OutlineDrawingTest, LitPenShadesEachSegment) {
+  auto* square = Make<OutlineCurveLine>({{10, 10, 0}, {60, 10, 0}, {60, 50, 0}, {10, 50, 0}, {10, 10, 0}});
+  StrokeAndFillStyle style = Pen(kSolidLine, 1, RGBA{128, 128, 128, 255}, kOpaqueBlueFill);
+  style.lightStrength = 1000;
+  square->DrawSelf(0, 0, &style, WH{1, 1}, 0, 0, 1);
+  // Light at the angle 0: the right edge (running down) turns white, the
+  // left one (running up) black, the top and bottom ones keep the colour.
+  EXPECT_GE(At(60, 30).r, 254);
+  EXPECT_EQ(At(10, 30), os::Color32::FromRGB(0, 0, 0));
+  EXPECT_EQ(At(30, 10), os::Color32::FromRGB(128, 128, 128));
+  EXPECT_EQ(At(35, 30), os::Color32::FromRGB(0, 0, 255));
+}
+
 }  // namespace
