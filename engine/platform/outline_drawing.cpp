@@ -26,6 +26,8 @@
 namespace {
 
 constexpr float kThickPenPixels = 5.0f;
+// Hatch lines of blended fills lie this many logical units apart.
+constexpr float kHatchSpacing = 0.05f;
 
 bool IsOpaque(RGBA c) { return c.alpha == 255; }
 uint32_t ColorWordOf(RGBA c) { return AllocColor(c.red, c.green, c.blue); }
@@ -156,21 +158,40 @@ void DrawVariableWidthPen(DrawDeviceInterface& device, const StrokeAndFillStyle&
   }
 }
 
-// Blends the fill colour over the inside (even-odd) of the path that
-// `trace` records.
+// The blended fill of the style over `area`: one pixel for a solid fill,
+// else the hatch or cell laid out from the area's top left.
+std::unique_ptr<os::Surface> FillPicture(const StrokeAndFillStyle& style, const os::IRect& area) {
+  const RGBA c = style.fillColor;
+  const os::Color32 paint{c.blue, c.green, c.red, c.alpha};
+  if (style.fillStyle == kSolidFill) {
+    std::unique_ptr<os::Surface> one = os::Surface::Create(1, 1);
+    if (one) one->SetPixel(0, 0, paint);
+    return one;
+  }
+  std::unique_ptr<os::Surface> picture = os::Surface::Create(area.Width(), area.Height());
+  if (!picture) return nullptr;
+  const int spacing = int(CurrentDrawGC().PixelX(kHatchSpacing));
+  for (int y = 0; y < area.Height(); ++y) {
+    for (int x = 0; x < area.Width(); ++x)
+      picture->SetPixel(x, y, FillPatternCovers(style, x, y, spacing) ? paint : os::Color32{0, 0, 0, 0});
+  }
+  return picture;
+}
+
+// Blends the fill over the inside (even-odd) of the path that `trace`
+// records, within the canvas.
 template <class Trace>
-void BlendInsidePath(DrawDeviceInterface& device, RGBA fill, Trace&& trace) {
-  if (fill.alpha == 0) return;
+void BlendInsidePath(DrawDeviceInterface& device, const StrokeAndFillStyle& style, Trace&& trace) {
   os::Canvas* canvas = device.GetDrawDevice();
-  std::unique_ptr<os::Surface> colour = os::Surface::Create(1, 1);
-  if (!canvas || !colour) return;
+  if (style.fillColor.alpha == 0 || !canvas) return;
   trace();
   std::optional<os::Region> inside = device.PathToRegion();
   if (!inside || inside->IsEmpty()) return;
-  colour->SetPixel(0, 0, os::Color32{fill.blue, fill.green, fill.red, fill.alpha});
-  const os::IRect box = inside->Box();
-  if (device.PushClipRegion(*inside)) {
-    canvas->AlphaBlend(box, *colour, os::IRect{0, 0, 1, 1});
+  const os::IRect box = os::Intersect(inside->Box(), canvas->Target().Bounds());
+  if (box.IsEmpty()) return;
+  const std::unique_ptr<os::Surface> picture = FillPicture(style, box);
+  if (picture && device.PushClipRegion(*inside)) {
+    canvas->AlphaBlend(box, *picture, picture->Bounds());
     device.PopClipRegion();
   }
 }
@@ -315,7 +336,7 @@ void Outline::DrawOutline(float x, float y, const GeoStream* points, int dimensi
   if (IsOpaque(style->fillColor)) {
     RunPathSteps(*device, OutlinePathSteps::kFill, *style, width, x, y, drawn.points, dimension, scale);
   } else {
-    BlendInsidePath(*device, style->fillColor, [&] { TracePath(*device, x, y, drawn.points, dimension, scale); });
+    BlendInsidePath(*device, *style, [&] { TracePath(*device, x, y, drawn.points, dimension, scale); });
   }
   if (!penBehind) pen();
 }
@@ -394,7 +415,7 @@ void OutlineGroup::DrawSelf(float x, float y, const StrokeAndFillStyle* style, W
     device->EndPath(0);
   };
   const auto fill = [&] {
-    if (!IsOpaque(style->fillColor)) return BlendInsidePath(*device, style->fillColor, traceChildren);
+    if (!IsOpaque(style->fillColor)) return BlendInsidePath(*device, *style, traceChildren);
     device->SetStylePenAndBrush(*style, 0);
     traceChildren();
     device->FillPath(style, 0);

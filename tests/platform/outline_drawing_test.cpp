@@ -228,6 +228,24 @@ TEST_F(OutlineDrawingTest, TranslucentFillBlendsOverThePicture) {
   EXPECT_FALSE(Covered(70, 30));
 }
 
+TEST_F(OutlineDrawingTest, TranslucentHatchBlendsItsLinesOnly) {
+  gc.logicalPitchX = gc.logicalPitchY = 100;  // hatch lines 5 pixels apart
+  auto* square = Make<OutlineCurveLine>({{0.1f, 0.1f, 0}, {0.6f, 0.1f, 0}, {0.6f, 0.5f, 0}, {0.1f, 0.5f, 0}});
+  StrokeAndFillStyle style = Pen(kSolidLine, 0, RGBA{0, 0, 0, 0}, RGBA{0, 0, 255, 128});
+  style.fillStyle = kHorizontalFill;
+  square->DrawSelf(0, 0, &style, WH{1, 1}, 0, 0, 1);
+  int lines = 0;
+  for (int y = 12; y < 48; ++y) {
+    lines += Covered(30, y);
+    if (Covered(30, y)) {
+      EXPECT_FALSE(Covered(30, y + 1)) << y;
+    }
+  }
+  EXPECT_GE(lines, 7);
+  EXPECT_LE(lines, 8);
+  EXPECT_FALSE(Covered(70, 30));
+}
+
 TEST_F(OutlineDrawingTest, XorRegionGroupFillsAFrame) {
   auto* group = new OutlineGroup(nullptr, holder);
   group->style |= kOutlineXorRegion;

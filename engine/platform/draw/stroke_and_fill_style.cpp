@@ -92,6 +92,35 @@ os::Brush FillBrushOf(const StrokeAndFillStyle& style) {
   return brush;
 }
 
+bool FillPatternCovers(const StrokeAndFillStyle& style, int x, int y, int hatchSpacing) {
+  const int s = hatchSpacing < 2 ? 2 : hatchSpacing;
+  const auto on = [s](int v) { return ((v % s) + s) % s == 0; };
+  switch (style.fillStyle) {
+    case kHorizontalFill:
+      return on(y);
+    case kVerticalFill:
+      return on(x);
+    case kCrossFill:
+      return on(x) || on(y);
+    case kStippledFill:
+      return on(x + y);
+    case kBackStippledFill:
+      return on(y - x);
+    case kDiagCrossFill:
+      return on(x + y) || on(y - x);
+    case kCustomFill: {
+      const Bit8ArrayVal* mask = style.fillMask;
+      if (!mask || mask->count <= 1 || x < 0 || y < 0) return false;
+      const int side = int(std::sqrt(8.0 * double(mask->count)));
+      const int column = x % side, row = y % side;
+      const uint64_t index = uint64_t(row) * uint64_t(side / 8) + uint64_t(column / 8);
+      return index < mask->count && (mask->Bytes()[index] >> (column % 8) & 1);
+    }
+    default:
+      return true;
+  }
+}
+
 LineStipple StippleOf(const StrokeAndFillStyle& style) {
   switch (style.lineStyle) {
     case kOnOffDashLine:

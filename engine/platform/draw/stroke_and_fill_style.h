@@ -70,6 +70,14 @@ os::Pen GeometricPenOf(const StrokeAndFillStyle& style, int pixelWidth);
 // the custom cell is too small for a pattern.
 os::Brush FillBrushOf(const StrokeAndFillStyle& style);
 
+// Whether the blended fill of the style paints pixel (x, y) of the filled
+// area (counted from its top left): every pixel for a solid fill, the
+// hatch lines `hatchSpacing` pixels apart, or the set bits of the custom
+// cell repeated over the area (s x s bits, s = ⌊√(8·count)⌋, s / 8 bytes a
+// row, the lowest bit leftmost). A custom fill without a cell of at least
+// two bytes paints nothing.
+bool FillPatternCovers(const StrokeAndFillStyle& style, int x, int y, int hatchSpacing);
+
 // The OpenGL line stipple of a thin pen; none for solid lines and for a
 // custom line without mask bytes.
 struct LineStipple {

@@ -92,6 +92,41 @@ TEST(OutlinePenStyleTest, FillBrushesFollowTheFillStyle) {
   EXPECT_EQ(FillBrushOf(style).style, os::BrushStyle::Solid);
 }
 
+TEST(OutlinePenStyleTest, BlendedFillPatterns) {
+  StrokeAndFillStyle style;
+  struct Case {
+    int16_t fillStyle;
+    int x, y;
+    bool covered;
+  };
+  const Case cases[] = {
+      {kSolidFill, 3, 7, true},       {kHorizontalFill, 3, 10, true}, {kHorizontalFill, 3, 11, false},
+      {kVerticalFill, 5, 3, true},    {kVerticalFill, 6, 5, false},   {kCrossFill, 5, 3, true},
+      {kCrossFill, 3, 3, false},      {kStippledFill, 2, 3, true},    {kStippledFill, 2, 2, false},
+      {kBackStippledFill, 2, 7, true}, {kBackStippledFill, 3, 7, false}, {kDiagCrossFill, 1, 6, true},
+  };
+  for (const Case& c : cases) {
+    style.fillStyle = c.fillStyle;
+    EXPECT_EQ(FillPatternCovers(style, c.x, c.y, 5), c.covered) << c.fillStyle << " " << c.x << "," << c.y;
+  }
+  // A cell of 8 bytes is 8 x 8 bits, one byte a row, repeated.
+  MaskHolder cell({0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+  style.fillStyle = kCustomFill;
+  style.fillMask = cell.mask;
+  EXPECT_TRUE(FillPatternCovers(style, 0, 0, 5));
+  EXPECT_TRUE(FillPatternCovers(style, 11, 3, 5));
+  EXPECT_FALSE(FillPatternCovers(style, 1, 0, 5));
+  MaskHolder oneByte({0xFF});
+  style.fillMask = oneByte.mask;
+  EXPECT_FALSE(FillPatternCovers(style, 0, 0, 5));
+  // Two bytes make a 4 x 4 cell of the first byte's low bits.
+  MaskHolder twoBytes({0x05, 0xFF});
+  style.fillMask = twoBytes.mask;
+  EXPECT_TRUE(FillPatternCovers(style, 2, 3, 5));
+  EXPECT_FALSE(FillPatternCovers(style, 1, 3, 5));
+  EXPECT_TRUE(FillPatternCovers(style, 4, 0, 5));
+}
+
 TEST(OutlinePenShadingTest, AlphaCurveAndLightFollowTheStyle) {
   StrokeAndFillStyle style;
   style.penColor = RGBA{100, 100, 100, 255};
