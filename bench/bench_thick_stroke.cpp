@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,9 +110,9 @@ void FillConvex(const StrokeVertex* v, size_t n, EngineMask& mask) {
   }
 }
 
-void FillPieces(const std::vector<StrokePiece>& pieces, EngineMask& mask) {
-  for (const StrokePiece& piece : pieces) {
-    const std::vector<StrokeVertex>& v = piece.vertices;
+void FillPieces(const StrokePieces& pieces, EngineMask& mask) {
+  for (const StrokePiece& piece : pieces.pieces) {
+    const std::span<const StrokeVertex> v = pieces.VerticesOf(piece);
     switch (piece.kind) {
       case StrokePieceKind::kQuadStrip:
         for (size_t i = 0; i + 3 < v.size(); i += 2) {
@@ -130,7 +131,7 @@ void FillPieces(const std::vector<StrokePiece>& pieces, EngineMask& mask) {
   }
 }
 
-std::vector<StrokePiece> StrokeGeometry(const std::vector<XY>& path, float width, const Corner& corner) {
+void StrokeGeometry(const std::vector<XY>& path, float width, const Corner& corner, StrokePieces& pieces) {
   PenShape pen;
   pen.halfWidth = width / 2;
   // As the outline's side points are built for drawing: merged and thinned.
@@ -139,11 +140,13 @@ std::vector<StrokePiece> StrokeGeometry(const std::vector<XY>& path, float width
   style.cornerStyle = corner.corner;
   style.lineCaps = corner.caps;
   const ThickStrokeInput input{sides.left, sides.right, path.front(), path.back(), {1, 0}, {1, 0}};
-  return BuildThickStroke(style, input);
+  BuildThickStroke(style, input, pieces);
 }
 
-void EngineStroke(const std::vector<XY>& path, float width, const Corner& corner, EngineMask& mask) {
-  FillPieces(StrokeGeometry(path, width, corner), mask);
+void EngineStroke(const std::vector<XY>& path, float width, const Corner& corner, StrokePieces& pieces,
+                  EngineMask& mask) {
+  StrokeGeometry(path, width, corner, pieces);
+  FillPieces(pieces, mask);
 }
 
 // ---- Cairo -------------------------------------------------------------------
@@ -185,9 +188,10 @@ void CairoStroke(const std::vector<XY>& path, float width, const Corner& corner,
 // Pixels both cover over the pixels either covers.
 double Agreement(const Corner& corner, float width, const std::vector<XY>& path) {
   EngineMask engine(size_t(kSide) * kSide);
+  StrokePieces pieces;
   CairoMask cairo;
   cairo.Clear();
-  EngineStroke(path, width, corner, engine);
+  EngineStroke(path, width, corner, pieces, engine);
   CairoStroke(path, width, corner, cairo);
   cairo_surface_flush(cairo.surface);
   long both = 0, either = 0;
@@ -216,16 +220,21 @@ bool CheckAgreement() {
 
 void EngineStrokes(benchmark::State& state, const Corner& corner) {
   EngineMask mask(size_t(kSide) * kSide);
+  StrokePieces pieces;
   for (auto _ : state) {
     std::memset(mask.data(), 0, mask.size());
-    for (size_t i = 0; i < std::size(kWidths); ++i) EngineStroke(Paths()[i], kWidths[i], corner, mask);
+    for (size_t i = 0; i < std::size(kWidths); ++i) EngineStroke(Paths()[i], kWidths[i], corner, pieces, mask);
     benchmark::DoNotOptimize(mask.data());
   }
 }
 
 void EngineGeometry(benchmark::State& state, const Corner& corner) {
+  StrokePieces pieces;
   for (auto _ : state) {
-    for (size_t i = 0; i < std::size(kWidths); ++i) benchmark::DoNotOptimize(StrokeGeometry(Paths()[i], kWidths[i], corner));
+    for (size_t i = 0; i < std::size(kWidths); ++i) {
+      StrokeGeometry(Paths()[i], kWidths[i], corner, pieces);
+      benchmark::DoNotOptimize(pieces.vertices.data());
+    }
   }
 }
 

@@ -67,12 +67,44 @@ XY DevicePixel(const DrawDeviceInterface& device, XY origin, WH scale, XY p) {
   return XY{logical.x * gc.logicalPitchX * gc.displayScaleX, logical.y * gc.logicalPitchY * gc.displayScaleY};
 }
 
-std::vector<XY> DevicePixels(const DrawDeviceInterface& device, XY origin, WH scale, const GeoStream* points,
-                             int dimension) {
-  std::vector<XY> out(size_t(PointCount(points, dimension)));
+// The points of the stream in device pixels, in place of what `out` held.
+void DevicePixels(const DrawDeviceInterface& device, XY origin, WH scale, const GeoStream* points, int dimension,
+                  std::vector<XY>& out) {
+  out.resize(size_t(PointCount(points, dimension)));
   for (size_t i = 0; i < out.size(); ++i) out[i] = DevicePixel(device, origin, scale, PointAt(points, dimension, int(i)));
-  return out;
 }
+
+// Working storage of the pens, kept from one drawing to the next: outlines
+// are drawn again on every frame. What a very large outline grew is given
+// back when its drawing ends.
+struct PenScratch {
+  std::vector<XY> left;
+  std::vector<XY> right;
+  std::vector<float> widths;
+  StrokePieces pieces;
+};
+
+class ScratchUse {
+ public:
+  ScratchUse() : scratch_(Storage()) {}
+  ~ScratchUse() {
+    constexpr size_t kKept = size_t(1) << 16;
+    if (scratch_.left.capacity() > kKept) scratch_.left = {};
+    if (scratch_.right.capacity() > kKept) scratch_.right = {};
+    if (scratch_.widths.capacity() > kKept) scratch_.widths = {};
+    if (scratch_.pieces.vertices.capacity() > kKept) scratch_.pieces = {};
+  }
+  ScratchUse(const ScratchUse&) = delete;
+  ScratchUse& operator=(const ScratchUse&) = delete;
+  PenScratch* operator->() { return &scratch_; }
+
+ private:
+  static PenScratch& Storage() {
+    thread_local PenScratch scratch;
+    return scratch;
+  }
+  PenScratch& scratch_;
+};
 
 // The device's picture and its OpenGL context for the time of one pen.
 class DeviceGL {
@@ -199,10 +231,13 @@ void BlendInsidePath(DrawDeviceInterface& device, const StrokeAndFillStyle& styl
 void DrawThinGLPen(DrawDeviceInterface& device, const StrokeAndFillStyle& style, float width, float x, float y,
                    const GeoStream* points, int dimension, WH scale) {
   if (style.penColor.alpha == 0 || width <= 0) return;
-  const std::vector<XY> pixels = DevicePixels(device, XY{x, y}, scale, points, dimension);
+  ScratchUse scratch;
+  std::vector<XY>& pixels = scratch->left;
+  DevicePixels(device, XY{x, y}, scale, points, dimension, pixels);
   const DrawGC& gc = CurrentDrawGC();
   const float pixelWidth = std::max(1.0f, float(gc.PixelX(width)));
-  std::vector<float> segmentWidths;
+  std::vector<float>& segmentWidths = scratch->widths;
+  segmentWidths.clear();
   if (style.calligraphyStretch > 0) {
     for (int i = 1; i < PointCount(points, dimension); ++i) {
       const XY a = PointAt(points, dimension, i - 1), b = PointAt(points, dimension, i);
@@ -365,10 +400,11 @@ void Outline::DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& sty
   const DrawnPoints left = CutDrawnPoints(leftSidePoints_.get(), 2, start, end);
   const DrawnPoints right = CutDrawnPoints(rightSidePoints_.get(), 2, start, end);
   if (!left.points || !right.points) return;
-  const std::vector<XY> leftPixels = DevicePixels(*device, XY{x, y}, scale, left.points, 2);
-  const std::vector<XY> rightPixels = DevicePixels(*device, XY{x, y}, scale, right.points, 2);
+  ScratchUse scratch;
+  DevicePixels(*device, XY{x, y}, scale, left.points, 2, scratch->left);
+  DevicePixels(*device, XY{x, y}, scale, right.points, 2, scratch->right);
 
-  ThickStrokeInput input{leftPixels, rightPixels, {}, {}, {}, {}};
+  ThickStrokeInput input{scratch->left, scratch->right, {}, {}, {}, {}};
   const GeoStream* inter = GetInterPoints();
   const int n = PointCount(inter, Dimension());
   if (n > 0) {
@@ -380,11 +416,11 @@ void Outline::DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& sty
     GetInternalDirection(n - 1, direction);
     input.endDirection = XY{direction.x, direction.y};
   }
-  const std::vector<StrokePiece> pieces = BuildThickStroke(style, input);
-  if (pieces.empty()) return;
+  BuildThickStroke(style, input, scratch->pieces);
+  if (scratch->pieces.pieces.empty()) return;
   DeviceGL gl(*device);
   if (!gl.Ready()) return;
-  V3dDrawStrokePieces(gl.Area(), pieces, style.penStyle & kPenWatermark ? 4.0f : 1.0f, style.Smoothed());
+  V3dDrawStrokePieces(gl.Area(), scratch->pieces, style.penStyle & kPenWatermark ? 4.0f : 1.0f, style.Smoothed());
 }
 
 // ---- OutlineGroup -----------------------------------------------------------------------------

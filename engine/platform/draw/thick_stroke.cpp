@@ -1,6 +1,7 @@
 #include "engine/platform/draw/thick_stroke.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/geometry/vector_geometry.h"
@@ -32,32 +33,29 @@ constexpr int kCapPoints = 12;
 
 class ThickStrokeBuilder {
  public:
-  ThickStrokeBuilder(const StrokeAndFillStyle& style, const ThickStrokeInput& input)
+  ThickStrokeBuilder(const StrokeAndFillStyle& style, const ThickStrokeInput& input, StrokePieces& out)
       : style_(style),
         left_(input.left),
         right_(input.right),
         input_(input),
         n_(int(std::min(input.left.size(), input.right.size()))),
-        smoothAlpha_(PenAlphaGL(style)) {
-    centres_.reserve(size_t(n_));
-    for (int i = 0; i < n_; ++i) centres_.push_back(Midpoint(left_[size_t(i)], right_[size_t(i)]));
-  }
+        smoothAlpha_(PenAlphaGL(style)),
+        out_(out) {}
 
-  std::vector<StrokePiece> Build() {
-    if (n_ < 2) return {};
+  void Build() {
+    if (n_ < 2) return;
     if (style_.cornerStyle == kMiterCorner) {
       MiterStrip();
     } else {
       JointedStroke();
     }
     Caps();
-    return std::move(pieces_);
   }
 
  private:
   XY L(int i) const { return left_[size_t(i)]; }
   XY R(int i) const { return right_[size_t(i)]; }
-  XY M(int i) const { return centres_[size_t(i)]; }
+  XY M(int i) const { return Midpoint(L(i), R(i)); }
   XY SidePoint(Side side, int i) const { return side == Side::kLeft ? L(i) : R(i); }
   RGBA WithAlpha(RGBA c, int alpha) const { return RGBA{c.red, c.green, c.blue, uint8_t(alpha)}; }
 
@@ -70,42 +68,52 @@ class ThickStrokeBuilder {
     return shade.known ? shade.colour : style_.penColor;
   }
 
-  void Add(StrokePieceKind kind, std::vector<StrokeVertex> vertices) {
-    pieces_.push_back(StrokePiece{kind, std::move(vertices)});
+  // A piece is opened, given its vertices and closed.
+  void Open(StrokePieceKind kind) {
+    out_.pieces.push_back(StrokePiece{kind, uint32_t(out_.vertices.size()), 0});
+  }
+  void Put(XY point, RGBA colour) {
+    out_.vertices.push_back(StrokeVertex{point, colour});
+    ++out_.pieces.back().count;
+  }
+  void Add(StrokePieceKind kind, std::initializer_list<StrokeVertex> vertices) {
+    Open(kind);
+    for (const StrokeVertex& v : vertices) Put(v.point, v.colour);
+  }
+  // The rim of the last piece (all but its first vertex) again as a line
+  // strip in the smoothing alpha.
+  void RetraceRim() {
+    const StrokePiece fan = out_.pieces.back();
+    Open(StrokePieceKind::kLineStrip);
+    for (uint32_t k = fan.first + 1; k < fan.first + fan.count; ++k) {
+      const StrokeVertex v = out_.vertices[k];
+      Put(v.point, WithAlpha(v.colour, smoothAlpha_));
+    }
   }
 
   // The edge of a smoothed pen traced again as lines.
   void RetraceSide(Side side) {
-    std::vector<StrokeVertex> line;
     const bool lit = style_.lightStrength > 0;
+    Open(lit ? StrokePieceKind::kLines : StrokePieceKind::kLineStrip);
     for (int i = 1; i < n_; ++i) {
       const XY a = SidePoint(side, i - 1), b = SidePoint(side, i);
       const SegmentShade shade = ShadeSegmentColor(style_, a, b, smoothAlpha_, nullptr);
       const RGBA c = shade.known ? shade.colour : WithAlpha(style_.penColor, smoothAlpha_);
-      if (lit || i == 1) line.push_back({a, c});
-      line.push_back({b, c});
+      if (lit || i == 1) Put(a, c);
+      Put(b, c);
     }
-    Add(lit ? StrokePieceKind::kLines : StrokePieceKind::kLineStrip, std::move(line));
   }
 
   void MiterStrip() {
-    std::vector<StrokeVertex> strip;
-    strip.reserve(size_t(n_) * 2);
+    Open(StrokePieceKind::kQuadStrip);
     for (int i = 0; i < n_; ++i) {
       const RGBA c = i == 0 ? PointColour(1, L(0)) : PointColour(i, L(i - 1));
-      strip.push_back({R(i), c});
-      strip.push_back({L(i), c});
+      Put(R(i), c);
+      Put(L(i), c);
     }
-    Add(StrokePieceKind::kQuadStrip, std::move(strip));
     if (!style_.Smoothed()) return;
     RetraceSide(Side::kLeft);
     RetraceSide(Side::kRight);
-  }
-
-  // Where the centre's perpendicular meets `side` on the edge from `from`
-  // to its point i; none when it misses the edge or lands on that point.
-  bool CornerFoot(XY from, XY to, XY centre, XY& foot) const {
-    return FootOnEdge(from, to, centre, foot) && !NearlyAt(foot, to);
   }
 
   // The side that turns outwards on the edges from (l, r) to point i, with
@@ -179,10 +187,9 @@ class ThickStrokeBuilder {
         outerCorner = foot;
         closeFrom = foot;
       }
-      std::vector<StrokeVertex> polygon{{rightCorner, colour}, {M(i), colour}, {leftCorner, colour}, {l, previous}};
-      if (hasCentre) polygon.push_back({m, previous});
-      polygon.push_back({r, previous});
-      Add(StrokePieceKind::kPolygon, std::move(polygon));
+      Add(StrokePieceKind::kPolygon, {{rightCorner, colour}, {M(i), colour}, {leftCorner, colour}, {l, previous}});
+      if (hasCentre) Put(m, previous);
+      Put(r, previous);
       if (style_.Smoothed()) {
         Add(StrokePieceKind::kLines,
             {{r, previous}, {rightCorner, colour}, {l, previous}, {leftCorner, colour}});
@@ -243,16 +250,13 @@ class ThickStrokeBuilder {
   // A fan about `centre` from `from` to `to`: the chord cut in seven, each
   // division pushed out to the radius.
   void ArcFan(XY from, XY to, XY centre, float radius, RGBA colour) {
-    std::vector<StrokeVertex> fan{{centre, colour}};
-    std::vector<StrokeVertex> rim;
+    Open(StrokePieceKind::kTriangleFan);
+    Put(centre, colour);
     for (int k = 0; k < kArcPoints; ++k) {
       const XY chord = Plus(from, Times(Less(to, from), float(k) / float(kArcPoints - 1)));
-      const XY p = Plus(centre, Times(UnitOf(Less(chord, centre)), radius));
-      fan.push_back({p, colour});
-      rim.push_back({p, WithAlpha(colour, smoothAlpha_)});
+      Put(Plus(centre, Times(UnitOf(Less(chord, centre)), radius)), colour);
     }
-    Add(StrokePieceKind::kTriangleFan, std::move(fan));
-    if (style_.Smoothed()) Add(StrokePieceKind::kLineStrip, std::move(rim));
+    if (style_.Smoothed()) RetraceRim();
   }
 
   void Caps() {
@@ -274,24 +278,21 @@ class ThickStrokeBuilder {
     const XY u = UnitOf(Less(first, centre));
     XY v = QuarterTurn(u);
     if (DotOf(v, outwards) < 0) v = Times(v, -1);
-    std::vector<StrokeVertex> fan{{centre, colour}};
+    Open(StrokePieceKind::kTriangleFan);
+    Put(centre, colour);
     if (style_.lineCaps == kRoundCap) {
       for (int k = 0; k < kCapPoints; ++k) {
         const double phi = double(k) * kEngineTwoPi / 22;
-        fan.push_back({Plus(centre, Plus(Times(u, rho * float(std::cos(phi))), Times(v, rho * float(std::sin(phi))))),
-                       colour});
+        Put(Plus(centre, Plus(Times(u, rho * float(std::cos(phi))), Times(v, rho * float(std::sin(phi))))), colour);
       }
     } else {
       const XY a = Times(u, rho), b = Times(v, rho);
-      fan.push_back({Plus(centre, a), colour});
-      fan.push_back({Plus(centre, Plus(a, b)), colour});
-      fan.push_back({Plus(centre, Less(b, a)), colour});
-      fan.push_back({Less(centre, a), colour});
+      Put(Plus(centre, a), colour);
+      Put(Plus(centre, Plus(a, b)), colour);
+      Put(Plus(centre, Less(b, a)), colour);
+      Put(Less(centre, a), colour);
     }
-    std::vector<StrokeVertex> rim(fan.begin() + 1, fan.end());
-    for (StrokeVertex& vertex : rim) vertex.colour = WithAlpha(colour, smoothAlpha_);
-    Add(StrokePieceKind::kTriangleFan, std::move(fan));
-    if (style_.Smoothed()) Add(StrokePieceKind::kLineStrip, std::move(rim));
+    if (style_.Smoothed()) RetraceRim();
   }
 
   const StrokeAndFillStyle& style_;
@@ -300,8 +301,7 @@ class ThickStrokeBuilder {
   const ThickStrokeInput& input_;
   int n_;
   int smoothAlpha_;
-  std::vector<XY> centres_;
-  std::vector<StrokePiece> pieces_;
+  StrokePieces& out_;
 };
 
 }  // namespace
@@ -309,7 +309,9 @@ class ThickStrokeBuilder {
 bool NearlyEqual(float a, float b) { return std::fabs(a - b) < 0.001f; }
 bool NearlyAt(XY a, XY b) { return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y); }
 
-std::vector<StrokePiece> BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input) {
-  if (style.penColor.alpha == 0) return {};
-  return ThickStrokeBuilder(style, input).Build();
+void BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input, StrokePieces& out) {
+  out.vertices.clear();
+  out.pieces.clear();
+  if (style.penColor.alpha == 0) return;
+  ThickStrokeBuilder(style, input, out).Build();
 }

@@ -5,6 +5,7 @@
 // pieces are built first, as plain geometry, and then drawn with OpenGL.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -18,9 +19,22 @@ struct StrokeVertex {
   RGBA colour;
 };
 
+// A run of `count` vertices from `first` of the stroke's vertices.
 struct StrokePiece {
   StrokePieceKind kind;
+  uint32_t first;
+  uint32_t count;
+};
+
+// The pieces of a stroke over one array of vertices, kept by the caller
+// from one stroke to the next.
+struct StrokePieces {
   std::vector<StrokeVertex> vertices;
+  std::vector<StrokePiece> pieces;
+
+  std::span<const StrokeVertex> VerticesOf(const StrokePiece& piece) const {
+    return std::span<const StrokeVertex>(vertices).subspan(piece.first, piece.count);
+  }
 };
 
 struct ThickStrokeInput {
@@ -36,9 +50,9 @@ struct ThickStrokeInput {
   XY endDirection;
 };
 
-// The pieces of the stroke in drawing order; none for fewer than two
-// points or without a pen colour.
-std::vector<StrokePiece> BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input);
+// The pieces of the stroke in drawing order, in place of what `out` held;
+// none for fewer than two points or without a pen colour.
+void BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input, StrokePieces& out);
 
 // Points agree when both coordinates differ by less than 0.001.
 bool NearlyEqual(float a, float b);

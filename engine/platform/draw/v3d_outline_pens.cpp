@@ -115,13 +115,13 @@ void V3dDrawThinPen(const V3dPenArea& area, std::span<const XY> points, const St
   }
 }
 
-void V3dDrawStrokePieces(const V3dPenArea& area, std::span<const StrokePiece> pieces, float lineWidth, bool smooth) {
-  if (pieces.empty() || area.viewport.IsEmpty()) return;
+void V3dDrawStrokePieces(const V3dPenArea& area, const StrokePieces& pieces, float lineWidth, bool smooth) {
+  if (pieces.pieces.empty() || area.viewport.IsEmpty()) return;
   PenDrawingState state(area, smooth, LineStipple{});
   glLineWidth(lineWidth);
-  for (const StrokePiece& piece : pieces) {
+  for (const StrokePiece& piece : pieces.pieces) {
     StartPiece(piece.kind);
-    for (const StrokeVertex& v : piece.vertices) {
+    for (const StrokeVertex& v : pieces.VerticesOf(piece)) {
       V3dColor(v.colour);
       V3dVertex(v.point.x, v.point.y);
     }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include "engine/core/geo_types.h"
 #include "engine/os/types.h"
@@ -28,4 +27,4 @@ void V3dDrawThinPen(const V3dPenArea& area, std::span<const XY> points, const St
 
 // The pieces of a thick stroke; lines are `lineWidth` pixels wide and
 // smoothed with `smooth`.
-void V3dDrawStrokePieces(const V3dPenArea& area, std::span<const StrokePiece> pieces, float lineWidth, bool smooth);
+void V3dDrawStrokePieces(const V3dPenArea& area, const StrokePieces& pieces, float lineWidth, bool smooth);

@@ -157,21 +157,37 @@ TEST(OutlinePenShadingTest, AlphaCurveAndLightFollowTheStyle) {
 
 class ThickStrokeTest : public ::testing::Test {
  protected:
-  std::vector<StrokePiece> Stroke(std::vector<XY> path, float halfWidth) {
+  // The pieces of a stroke, each with its vertices.
+  struct Piece {
+    StrokePieceKind kind;
+    std::vector<StrokeVertex> vertices;
+  };
+
+  std::vector<Piece> Stroke(std::vector<XY> path, float halfWidth) {
     PenShape pen;
     pen.halfWidth = halfWidth;
     sides = BuildPenSides(path, pen, false, false);
     ThickStrokeInput input{sides.left, sides.right, path.front(), path.back(), {1, 0}, {1, 0}};
-    return BuildThickStroke(style, input);
+    // What the pieces held before goes.
+    pieces.vertices.assign(3, StrokeVertex{});
+    pieces.pieces.push_back(StrokePiece{StrokePieceKind::kLines, 0, 3});
+    BuildThickStroke(style, input, pieces);
+    std::vector<Piece> out;
+    for (const StrokePiece& p : pieces.pieces) {
+      const std::span<const StrokeVertex> v = pieces.VerticesOf(p);
+      out.push_back(Piece{p.kind, std::vector<StrokeVertex>(v.begin(), v.end())});
+    }
+    return out;
   }
-  static int CountFans(const std::vector<StrokePiece>& pieces, size_t vertices) {
+  static int CountFans(const std::vector<Piece>& pieces, size_t vertices) {
     int n = 0;
-    for (const StrokePiece& p : pieces) n += p.kind == StrokePieceKind::kTriangleFan && p.vertices.size() == vertices;
+    for (const Piece& p : pieces) n += p.kind == StrokePieceKind::kTriangleFan && p.vertices.size() == vertices;
     return n;
   }
 
   StrokeAndFillStyle style;
   PenSides sides;
+  StrokePieces pieces;
 };
 
 TEST_F(ThickStrokeTest, RoundCapsOnlyOnOpenStrokes) {
@@ -179,12 +195,12 @@ TEST_F(ThickStrokeTest, RoundCapsOnlyOnOpenStrokes) {
   style.cornerStyle = kBevelCorner;
   const std::vector<XY> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
   EXPECT_EQ(CountFans(Stroke(square, 2), 13), 0);
-  const std::vector<StrokePiece> open = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
+  const std::vector<Piece> open = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
   ASSERT_EQ(CountFans(open, 13), 2);
   // The start cap bulges backwards: every rim point lies at x <= 0, within
   // the half width of the start.
-  const StrokePiece* start = nullptr;
-  for (const StrokePiece& p : open)
+  const Piece* start = nullptr;
+  for (const Piece& p : open)
     if (p.kind == StrokePieceKind::kTriangleFan && p.vertices.size() == 13 && !start) start = &p;
   ASSERT_NE(start, nullptr);
   EXPECT_NEAR(start->vertices[0].point.x, 0, 1e-4);
@@ -203,9 +219,9 @@ TEST_F(ThickStrokeTest, SquareCapsNeedDifferentEnds) {
 TEST_F(ThickStrokeTest, RightAngleRoundJoinIsAFanOfEightPoints) {
   style.lineCaps = kFlatCap;
   style.cornerStyle = kRoundCorner;
-  const std::vector<StrokePiece> pieces = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
-  ASSERT_EQ(CountFans(pieces, 9), 1);
-  for (const StrokePiece& p : pieces) {
+  const std::vector<Piece> stroke = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
+  ASSERT_EQ(CountFans(stroke, 9), 1);
+  for (const Piece& p : stroke) {
     if (p.kind != StrokePieceKind::kTriangleFan) continue;
     EXPECT_NEAR(p.vertices[0].point.x, 10, 1e-4);
     EXPECT_NEAR(p.vertices[0].point.y, 0, 1e-4);
@@ -219,29 +235,49 @@ TEST_F(ThickStrokeTest, RightAngleRoundJoinIsAFanOfEightPoints) {
   }
 }
 
+TEST_F(ThickStrokeTest, SmoothedPenRetracesItsArcs) {
+  style.lineCaps = kFlatCap;
+  style.cornerStyle = kRoundCorner;
+  style.penStyle = kPenAntialiasing;
+  style.penColor = RGBA{10, 20, 30, 128};
+  const std::vector<Piece> stroke = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
+  int rims = 0;
+  for (size_t i = 1; i < stroke.size(); ++i) {
+    if (stroke[i - 1].kind != StrokePieceKind::kTriangleFan) continue;
+    ASSERT_EQ(stroke[i].kind, StrokePieceKind::kLineStrip);
+    ASSERT_EQ(stroke[i].vertices.size(), 8u);
+    for (size_t k = 0; k < 8; ++k) {
+      EXPECT_TRUE(NearlyAt(stroke[i].vertices[k].point, stroke[i - 1].vertices[k + 1].point));
+      EXPECT_EQ(stroke[i].vertices[k].colour.alpha, PenAlphaGL(style));
+    }
+    ++rims;
+  }
+  EXPECT_EQ(rims, 1);
+}
+
 TEST_F(ThickStrokeTest, StraightBevelStrokeIsOnePolygon) {
   style.lineCaps = kFlatCap;
   style.penColor = RGBA{1, 2, 3, 200};
-  const std::vector<StrokePiece> pieces = Stroke({{0, 0}, {10, 0}}, 2);
-  ASSERT_EQ(pieces.size(), 1u);
-  ASSERT_EQ(pieces[0].kind, StrokePieceKind::kPolygon);
+  const std::vector<Piece> stroke = Stroke({{0, 0}, {10, 0}}, 2);
+  ASSERT_EQ(stroke.size(), 1u);
+  ASSERT_EQ(stroke[0].kind, StrokePieceKind::kPolygon);
   const std::vector<XY> expected{{10, 2}, {10, 0}, {10, -2}, {0, -2}, {0, 2}};
-  ASSERT_EQ(pieces[0].vertices.size(), expected.size());
+  ASSERT_EQ(stroke[0].vertices.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_TRUE(NearlyAt(pieces[0].vertices[i].point, expected[i])) << i;
-    EXPECT_EQ(pieces[0].vertices[i].colour, style.penColor) << i;
+    EXPECT_TRUE(NearlyAt(stroke[0].vertices[i].point, expected[i])) << i;
+    EXPECT_EQ(stroke[0].vertices[i].colour, style.penColor) << i;
   }
 }
 
 TEST_F(ThickStrokeTest, MiterCornersMakeOneQuadStrip) {
   style.lineCaps = kFlatCap;
   style.cornerStyle = kMiterCorner;
-  const std::vector<StrokePiece> pieces = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_EQ(pieces[0].kind, StrokePieceKind::kQuadStrip);
-  EXPECT_EQ(pieces[0].vertices.size(), 6u);
+  const std::vector<Piece> stroke = Stroke({{0, 0}, {10, 0}, {10, 10}}, 2);
+  ASSERT_EQ(stroke.size(), 1u);
+  EXPECT_EQ(stroke[0].kind, StrokePieceKind::kQuadStrip);
+  EXPECT_EQ(stroke[0].vertices.size(), 6u);
   // The outer corner is the miter point, √2·w from the vertex.
-  EXPECT_NEAR(std::hypot(pieces[0].vertices[3].point.x - 10, pieces[0].vertices[3].point.y), 2 * std::sqrt(2.0f),
+  EXPECT_NEAR(std::hypot(stroke[0].vertices[3].point.x - 10, stroke[0].vertices[3].point.y), 2 * std::sqrt(2.0f),
               1e-3);
 }
 
@@ -250,18 +286,20 @@ TEST_F(ThickStrokeTest, NothingWithoutPenOrPoints) {
   EXPECT_TRUE(Stroke({{0, 0}, {10, 0}}, 2).empty());
   style.penColor.alpha = 255;
   const std::vector<XY> none;
-  EXPECT_TRUE(BuildThickStroke(style, ThickStrokeInput{none, none, {}, {}, {}, {}}).empty());
+  BuildThickStroke(style, ThickStrokeInput{none, none, {}, {}, {}, {}}, pieces);
+  EXPECT_TRUE(pieces.pieces.empty());
+  EXPECT_TRUE(pieces.vertices.empty());
 }
 
 TEST_F(ThickStrokeTest, ClosedSquareGetsAClosingJoin) {
   style.lineCaps = kRoundCap;
   style.cornerStyle = kRoundCorner;
-  const std::vector<StrokePiece> pieces = Stroke({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 2);
+  const std::vector<Piece> stroke = Stroke({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 2);
   // Three inner corners and the closing one, each an arc fan about its
   // corner point.
-  EXPECT_EQ(CountFans(pieces, 9), 4);
+  EXPECT_EQ(CountFans(stroke, 9), 4);
   int closing = 0;
-  for (const StrokePiece& p : pieces)
+  for (const Piece& p : stroke)
     closing += p.kind == StrokePieceKind::kTriangleFan && NearlyAt(p.vertices[0].point, XY{0, 0});
   EXPECT_EQ(closing, 1);
 }
