@@ -80,6 +80,15 @@ using EngineMask = std::vector<uint8_t>;
 // convex polygons): in each row the pixels whose centres lie between the
 // leftmost and the rightmost crossing of its edges. Each edge walks its own
 // rows, its x stepping by its slope.
+// The first pixel whose centre lies at or after v, within [0, kSide].
+int PixelFrom(float v) {
+  const float c = v - 0.5f;
+  if (!(c > 0)) return 0;
+  if (c >= float(kSide)) return kSide;
+  const int whole = int(c);
+  return float(whole) < c ? whole + 1 : whole;
+}
+
 void FillConvex(const StrokeVertex* v, size_t n, EngineMask& mask) {
   static float left[kSide], right[kSide];
   float top = v[0].point.y, bottom = top;
@@ -87,14 +96,14 @@ void FillConvex(const StrokeVertex* v, size_t n, EngineMask& mask) {
     top = std::min(top, v[i].point.y);
     bottom = std::max(bottom, v[i].point.y);
   }
-  const int firstRow = std::max(0, int(std::ceil(top - 0.5f)));
-  const int endRow = std::min(kSide, int(std::ceil(bottom - 0.5f)));
+  const int firstRow = PixelFrom(top);
+  const int endRow = PixelFrom(bottom);
   for (int y = firstRow; y < endRow; ++y) left[y] = 1e9f, right[y] = -1e9f;
   for (size_t i = 0; i < n; ++i) {
     XY a = v[i].point, b = v[(i + 1) % n].point;
     if (a.y > b.y) std::swap(a, b);
-    const int r0 = std::max(0, int(std::ceil(a.y - 0.5f)));
-    const int r1 = std::min(kSide, int(std::ceil(b.y - 0.5f)));
+    const int r0 = PixelFrom(a.y);
+    const int r1 = PixelFrom(b.y);
     if (r0 >= r1) continue;
     const float slope = (b.x - a.x) / (b.y - a.y);
     float x = a.x + (float(r0) + 0.5f - a.y) * slope;
@@ -104,8 +113,8 @@ void FillConvex(const StrokeVertex* v, size_t n, EngineMask& mask) {
     }
   }
   for (int y = firstRow; y < endRow; ++y) {
-    const int x0 = std::max(0, int(std::ceil(left[y] - 0.5f)));
-    const int x1 = std::min(kSide, int(std::ceil(right[y] - 0.5f)));
+    const int x0 = PixelFrom(left[y]);
+    const int x1 = PixelFrom(right[y]);
     if (x0 < x1) std::memset(&mask[size_t(y) * kSide + size_t(x0)], 255, size_t(x1 - x0));
   }
 }
