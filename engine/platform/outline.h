@@ -19,6 +19,7 @@
 #include "engine/geometry/pen_outline.h"
 #include "engine/os/region.h"
 #include "engine/platform/point_stream_spare.h"
+#include "engine/platform/draw/stroke_and_fill_style.h"
 #include "engine/script/objects/named_object.h"
 
 // A new stream of the points in `dimension` (2 or 3) floats each; null for
@@ -203,6 +204,21 @@ class Outline : public NamedObject, public OutlineInterface {
   // 0), placed in each tile by `offset`: the device clip is cut to the first
   // and the others are added. Nothing where more than 10000 would be needed.
   void SetClipTile(const XY& origin, const WH& scale, const XY& offset, const WH& tile);
+  // ---- Drawing on the current device (outline_drawing.cpp)
+  // Draws the outline at (x, y) scaled by `scale` with the pen and fill of
+  // `style` (none: a one-pixel line); `flags` are the drawing-mode bits
+  // (drag feedback, pen behind) and [start, end] the drawn part of the
+  // points, as fractions of their count.
+  virtual void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
+                        float end);
+  void DrawOutline(float x, float y, const GeoStream* points, int dimension, const StrokeAndFillStyle* style, WH scale,
+                   unsigned long flags, float start, float end);
+  // The pen as OpenGL polygons between the side points; nothing without
+  // them.
+  virtual void DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start, float end);
+  // Builds the side points of a pen `width` logical units wide drawn at
+  // horizontal scale `scaleX` when either side is missing.
+  void EnsureSidePoints(float width, float scaleX, const StrokeAndFillStyle* style);
 
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);

@@ -28,6 +28,8 @@ class OutlineGroup : public Outline {
   // combined by exclusive or with XorRegion (so nested members cut holes).
   std::optional<os::Region> GetClipRegion(float x, float y, const WH& scale) override;
   bool SetClip(float x, float y, const WH& scale, int mode) override;
+  void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
+                float end) override;
   void Transform(const Matrix3& m) override;
   using Outline::Transform;
   void Translate(float dx, float dy) override;

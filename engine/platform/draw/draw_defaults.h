@@ -12,6 +12,8 @@ struct DrawDefaults {
   uint32_t foreground = AllocColor(0, 0, 0);
   uint32_t textColor = AllocColor(0, 0, 0);
   uint32_t backgroundColor = AllocColor(255, 255, 255);
+  // The exclusive-or lines that follow a drag.
+  uint32_t dragFeedback = AllocColor(255, 255, 255);
   // Text is not drawn from this logical x on; kUnsetValue means no limit.
   float textLimit = kUnsetValue;
 };

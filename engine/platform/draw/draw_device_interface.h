@@ -149,6 +149,9 @@ class DrawDeviceInterface {
   virtual void SetBackgroundColor(uint32_t colour) = 0;
   virtual void SetPaintMode(int mode) = 0;
   virtual void SetPen(const StrokeAndFillStyle* style) = 0;
+  // The geometric pen (penWidth logical units wide) and the fill brush of a
+  // stroke-and-fill style, for the path operations that follow.
+  virtual void SetStylePenAndBrush(const StrokeAndFillStyle& /*style*/, float /*penWidth*/) {}
   virtual void SetPen(int style, int width, uint32_t colour) = 0;
   virtual void SetBrush(int kind, const uint8_t* pattern, uint32_t colour) = 0;
   virtual void SetTextPen(int mode, FontNode* font, uint32_t colour) = 0;

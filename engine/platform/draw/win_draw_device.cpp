@@ -7,6 +7,7 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_defaults.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/stroke_and_fill_style.h"
 #include "engine/platform/draw/win_draw_device_internal.h"
 
 using draw_internal::ColorOrDefault;
@@ -167,6 +168,20 @@ void WinDrawDevice::SetPen(int style, int width, uint32_t colour) {
 // into SetPen(style, width, colour) until it has its own pens.
 void WinDrawDevice::SetPen(const StrokeAndFillStyle* style) {
   Forward([&](auto& next) { next.SetPen(style); });
+}
+
+void WinDrawDevice::SetStylePenAndBrush(const StrokeAndFillStyle& style, float penWidth) {
+  if (dc_) {
+    const os::Pen pen = GeometricPenOf(style, PenWidthPixels(penWidth));
+    if (pen.style != os::PenStyle::Solid) dc_->SetBackgroundMode(os::BackgroundMode::Transparent);
+    SelectPen(pen);
+    const os::Brush brush = FillBrushOf(style);
+    if (brush.style == os::BrushStyle::Hatched) dc_->SetBackgroundMode(os::BackgroundMode::Transparent);
+    // Pattern cells take the fill colour where their bits are set.
+    if (brush.style == os::BrushStyle::Pattern) dc_->SetTextColor(brush.color);
+    SelectBrush(brush);
+  }
+  Forward([&](auto& next) { next.SetStylePenAndBrush(style, penWidth); });
 }
 
 void WinDrawDevice::SetBrush(int kind, const uint8_t* pattern, uint32_t colour) {

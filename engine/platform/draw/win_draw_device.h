@@ -66,6 +66,7 @@ class WinDrawDevice : public DrawDeviceInterface {
   void SetBackgroundColor(uint32_t colour) override;
   void SetPaintMode(int mode) override;
   void SetPen(const StrokeAndFillStyle* style) override;
+  void SetStylePenAndBrush(const StrokeAndFillStyle& style, float penWidth) override;
   void SetPen(int style, int width, uint32_t colour) override;
   void SetBrush(int kind, const uint8_t* pattern, uint32_t colour) override;
   void SetTextPen(int mode, FontNode* font, uint32_t colour) override;
