@@ -306,7 +306,6 @@ class ThickStrokeBuilder {
 
 }  // namespace
 
-bool NearlyEqual(float a, float b) { return std::fabs(a - b) < 0.001f; }
 bool NearlyAt(XY a, XY b) { return NearlyEqual(a.x, b.x) && NearlyEqual(a.y, b.y); }
 
 void BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input, StrokePieces& out) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/geo_types.h"
+#include "engine/geometry/sub_stream.h"
 #include "engine/platform/draw/stroke_and_fill_style.h"
 
 enum class StrokePieceKind { kQuadStrip, kPolygon, kTriangleFan, kLineStrip, kLines };
@@ -55,5 +56,4 @@ struct ThickStrokeInput {
 void BuildThickStroke(const StrokeAndFillStyle& style, const ThickStrokeInput& input, StrokePieces& out);
 
 // Points agree when both coordinates differ by less than 0.001.
-bool NearlyEqual(float a, float b);
 bool NearlyAt(XY a, XY b);
