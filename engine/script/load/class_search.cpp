@@ -374,7 +374,8 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
   object->fileIndex = -1;
   object->SetDynamic();
   parent->ChildAdded(object);
-  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy) CopyDeclaredMembers(copy->first, copy->second, object);
+  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
+    CopyDeclaredMembers(copy->first, copy->second, object);
   ObjExpr* enter = object->GetBlock("enter");
   if (enter) object->flags |= kObjEnterRegistered;
   if (options & kLoadInitialize) {
