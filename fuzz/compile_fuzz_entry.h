@@ -23,6 +23,7 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/object_value.h"
 
 namespace compile_fuzz {
 
@@ -85,7 +86,7 @@ class CompileHost {
   void FreeRoot() {
     context_.ClearAllScripts();
     context_.appModel = nullptr;
-    TreeNode::Free(root_);
+    FreeObjectTree(root_);
     root_ = nullptr;
   }
 

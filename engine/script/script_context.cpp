@@ -1,7 +1,5 @@
 #include "engine/script/script_context.h"
 
-#include <vector>
-
 #include "engine/core/named_node.h"
 #include "engine/script/compiler/parser.h"
 #include "engine/script/content/content_store.h"
@@ -9,26 +7,6 @@
 #include "engine/script/types/object_value.h"
 
 ScriptContext* g_scriptContext = nullptr;
-
-namespace {
-
-// Frees the values that the nodes under `root` hold, the nodes stay. A type
-// a script declares in an object of one of the engine's own classes lives
-// under that class, which the library may free after a type made later (a
-// picture type): the values its elements hold must go while every type is
-// still there.
-void ReleaseHeldValues(TreeNode* root) {
-  std::vector<TreeNode*> pending{root};
-  while (!pending.empty()) {
-    TreeNode* node = pending.back();
-    pending.pop_back();
-    if (ObjExpr* expr = ExprOf(node); expr && expr->ExprCategory() == kCategoryObjectValue)
-      static_cast<ObjectValue*>(expr)->ReleaseValue();
-    for (TreeNode* child : ChildrenOf(node)) pending.push_back(child);
-  }
-}
-
-}  // namespace
 
 ScriptContext::ScriptContext(long nameTableSize)
     : CoreContext(nameTableSize), defaultParser(std::make_unique<Parser>()) {
@@ -51,8 +29,10 @@ ScriptContext::~ScriptContext() {
   // Workers stop, and parked trees go while their classes still exist.
   content_.reset();
   StateFlags |= kStateClassTeardown | kStateTreeFreed;
-  if (ClassLibrary) ReleaseHeldValues(ClassLibrary);
-  TreeNode::Free(ClassLibrary);
+  // A type a script declares in an object of one of the engine's own
+  // classes lives under that class, which the library may free after a
+  // type made later (a picture type).
+  FreeObjectTree(ClassLibrary);
   ClassLibrary = nullptr;
   ClearAllScripts();
   errorNameTable.reset();

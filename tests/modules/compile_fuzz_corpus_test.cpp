@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/modules/engine_modules.h"
+#include "engine/script/types/object_value.h"
+#include "engine/script/types/type_tuple.h"
 #include "fuzz/compile_fuzz_entry.h"
 #include "tests/support/fuzz_corpus.h"
 
@@ -29,6 +31,27 @@ TEST(CompileFuzzCorpus, EveryInputCompilesInEveryMode) {
                 0);
     }
   }
+}
+
+// A tree's children go last first, so a type declared in a nested object of
+// a later child goes before a value of that type held by an earlier child:
+// clearing the root asks nothing of the freed type (a use-after-free under
+// the sanitizers otherwise).
+TEST(CompileFuzzHost, AValueGoesBeforeATypeDeclaredLaterInItsTree) {
+  RegisterEngineModules();
+  compile_fuzz::CompileHost host;
+  const unsigned long object = KernelType(kKernelObject)->ClassID();
+  auto* holder = new NamedObject(object, "holder", host.Root());
+  auto* declarer = new NamedObject(object, "declarer", host.Root());
+  auto* nested = new NamedObject(object, "nested", declarer);
+  auto* pair = new TypeTuple("Pair", nested);
+  pair->AddElement("label", KernelType(kKernelString), nullptr);
+  pair->Initialize();
+  TaggedValue value(pair, ZeroValue());
+  auto* held = new ObjectValue("held", holder, value);
+  ASSERT_EQ(held->GetFaceType(), pair);
+  host.Clear();
+  EXPECT_EQ(host.Root()->firstChild, nullptr);
 }
 
 }  // namespace

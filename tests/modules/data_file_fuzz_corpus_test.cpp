@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/modules/engine_modules.h"
+#include "engine/script/types/value_blocks.h"
 #include "fuzz/data_file_fuzz_entry.h"
 #include "tests/support/fuzz_corpus.h"
 #include "tests/support/temp_folder.h"
@@ -31,6 +32,37 @@ TEST(DataFileFuzzCorpus, EveryInputIsReadAsAFileAndAsALiteral) {
                                                      bytes.size()),
                 0);
     }
+  }
+}
+
+// A colour stream of runs holds each colour as often as its run says, up to
+// the most elements a constant holds (its red, green and blue bytes in
+// that order), and each element is a word of its own.
+TEST(DataFileFuzzHost, AColourStreamOfRunsHoldsEveryElementOfItsRuns) {
+  RegisterEngineModules();
+  compile_fuzz::CompileHost host;
+  const struct {
+    const char* literal;
+    std::vector<std::pair<uint32_t, size_t>> runs;
+  } cases[] = {
+      {"( 0x102030;3, 0x405060, 0x708090;2 )", {{0x302010, 3}, {0x605040, 1}, {0x908070, 2}}},
+      {"( 0x102030;1000000, 0x405060;2147483647 )", {{0x302010, 1000000}, {0x605040, 48576}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.literal);
+    compile_fuzz::CompileBody(std::string("c : ColorStream = ") + c.literal + ";", host.Root());
+    TaggedValue colours;
+    ASSERT_TRUE(host.Root()->GetAttributeValue("c", colours));
+    const StreamView view = ViewStream(colours.Type(), colours.value.p);
+    std::vector<std::pair<uint32_t, size_t>> runs;
+    for (uint32_t i = 0; i < view.count; ++i) {
+      const uint32_t colour = LoadU32(view.data + size_t(i) * 4);
+      if (runs.empty() || runs.back().first != colour) runs.emplace_back(colour, 0);
+      ++runs.back().second;
+    }
+    EXPECT_EQ(runs, c.runs);
+    colours.Clearance();
+    host.Clear();
   }
 }
 

@@ -284,6 +284,9 @@ class SYCompiler {
   // Once a class's prototype was read from the class file at `path`: its
   // objects copy the prototype when the body allows it.
   static void LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::string& path);
+  // Whether the class (or the class an anonymous class derives from) has
+  // an interface without parameters, which objects of it are made with.
+  static bool HasParameterlessInterface(ObjType* cls);
   // Opens a class file as the current source: a compiled class file
   // (".ybin") through the compiled-file reader. The answers of SearchFile.
   unsigned char OpenClassFile(const std::string& path);
@@ -373,7 +376,6 @@ class SYCompiler {
   bool NativeObjectAttribute(const char* name);
   NamedObject* DeclaredMemberName(const char* name);
   void AssignToAttribute(NamedObject* owner, NamedObject*& object);
-  bool HasParameterlessInterface(ObjType* cls);
   NamedObject* FoldedValueNode(TaggedValue& value);
   int ReadSpecialConstant(ValueType kind, TaggedValue& out, ObjType* wanted, bool& handled);
   int ReadNumberConstant(ObjType* wanted, TaggedValue& out);

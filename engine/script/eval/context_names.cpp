@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
-#include "engine/core/work_counts.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -203,16 +202,12 @@ NamedObject* ObjExprDynamicName::EvaluateName(ObjEnvironment* env, NamedObject*&
 // them. An object read from a member may change any time: it is searched
 // each time.
 NamedObject* ObjExprDynamicName::FoundFromOwner(NamedObject* owner) {
-  ObjType* ownerClass = owner->MyClass();
-  const uint64_t epoch = ClassEpoch();
-  const uint64_t names = NameTableChanges();
-  if (found_.object && found_.owner == owner && found_.ownerClass == ownerClass && found_.epoch == epoch &&
-      found_.names == names)
-    return found_.object;
+  const SearchStamp stamp = SearchStamp::Of(owner);
+  if (NamedObject* const* kept = found_.At(stamp)) return *kept;
   bool heldInMember = false;
   NamedObject* object = FoundFrom(owner, referencedName, heldInMember);
-  found_ = {};
-  if (object && !heldInMember && SearchesOnlyObjects(owner)) found_ = {owner, ownerClass, epoch, names, object};
+  found_.Forget();
+  if (object && !heldInMember && SearchesOnlyObjects(owner)) found_.Keep(stamp, object);
   return object;
 }
 
@@ -220,15 +215,11 @@ NamedObject* ObjExprDynamicName::FoundFromOwner(NamedObject* owner) {
 // owner, its class, the classes and the name tables stay as they were and
 // no expression lies between the owner and the root.
 NamedObject* ObjExprDynamicName::SearchPath(NamedObject* owner) {
-  ObjType* ownerClass = owner->MyClass();
-  const uint64_t epoch = ClassEpoch();
-  const uint64_t names = NameTableChanges();
-  if (pathFound_.object && pathFound_.owner == owner && pathFound_.ownerClass == ownerClass &&
-      pathFound_.epoch == epoch && pathFound_.names == names)
-    return pathFound_.object;
+  const SearchStamp stamp = SearchStamp::Of(owner);
+  if (NamedObject* const* kept = pathFound_.At(stamp)) return *kept;
   NamedObject* object = SearchPathAnew(owner);
-  pathFound_ = {};
-  if (object && SearchesOnlyObjects(owner)) pathFound_ = {owner, ownerClass, epoch, names, object};
+  pathFound_.Forget();
+  if (object && SearchesOnlyObjects(owner)) pathFound_.Keep(stamp, object);
   return object;
 }
 

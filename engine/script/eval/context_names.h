@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/types/found_again.h"
 #include "engine/script/types/obj_type.h"
 
 // The object's encloser as scripts see it, its owner: the holder of a
@@ -119,16 +120,9 @@ class ObjExprDynamicName : public ObjExpr {
   // The object the referenced name found last from `owner` (an object in
   // the tree, not a value read from a member), kept while the classes and
   // the name tables stay as they were.
-  struct Found {
-    NamedObject* owner = nullptr;
-    ObjType* ownerClass = nullptr;
-    uint64_t epoch = 0;
-    uint64_t names = 0;
-    NamedObject* object = nullptr;
-  };
-  Found found_;
+  FoundAgain<NamedObject*> found_;
   // The object the path search found last from `owner`, kept alike.
-  Found pathFound_;
+  FoundAgain<NamedObject*> pathFound_;
 };
 
 // The type of an expression: a type object whose operations forward to

@@ -1,6 +1,5 @@
 #include "engine/script/eval/obj_expr_name.h"
 
-#include "engine/core/work_counts.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/obj_environment.h"
@@ -68,19 +67,18 @@ void ObjExprName::RememberSlot(ObjEnvironment* env, NamedObject* found) {
 }
 
 NamedObject* ObjExprName::RememberedMember(ObjEnvironment* env) {
-  if (!member_.variable || CategoryOf(declaration) != kCategoryMemberName) return nullptr;
+  if (member_.Empty() || CategoryOf(declaration) != kCategoryMemberName) return nullptr;
   NamedObject* owner = PlainOwner(env);
-  if (!owner || owner != member_.owner || owner->MyClass() != member_.ownerClass || member_.epoch != ClassEpoch() ||
-      member_.names != NameTableChanges())
-    return nullptr;
-  return member_.variable;
+  if (!owner) return nullptr;
+  NamedObject* const* variable = member_.At(SearchStamp::Of(owner));
+  return variable ? *variable : nullptr;
 }
 
 void ObjExprName::RememberMember(ObjEnvironment* env, NamedObject* found) {
-  member_ = {};
+  member_.Forget();
   if (CategoryOf(declaration) != kCategoryMemberName || CategoryOf(found) != kCategoryVariableName) return;
   NamedObject* owner = PlainOwner(env);
-  if (owner && found->parent == owner) member_ = {owner, owner->MyClass(), ClassEpoch(), NameTableChanges(), found};
+  if (owner && found->parent == owner) member_.Keep(SearchStamp::Of(owner), found);
 }
 
 NamedObject* ObjExprName::Encloser() { return resolvedMember ? resolvedMember->Encloser() : NamedObjectOf(parent); }

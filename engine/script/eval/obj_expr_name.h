@@ -2,9 +2,8 @@
 // the chain of environments by its declaration's name.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/found_again.h"
 #include "engine/script/types/obj_expr.h"
 
 class ObjName;
@@ -47,14 +46,7 @@ class ObjExprName : public ObjExpr {
   void RememberMember(ObjEnvironment* env, NamedObject* found);
 
   ObjEnvironment::LocalHit localHit_;
-  struct FoundMember {
-    NamedObject* owner = nullptr;
-    ObjType* ownerClass = nullptr;
-    uint64_t epoch = 0;
-    uint64_t names = 0;
-    NamedObject* variable = nullptr;
-  };
-  FoundMember member_;
+  FoundAgain<NamedObject*> member_;
   // Where the last search found the declaration's local.
   struct LocalPlace {
     int depth = 0;

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/work_counts.h"
 #include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -479,15 +478,11 @@ unsigned long ObjExprMember::EvaluateElement(ObjEnvironment* env, TaggedValue& o
 }
 
 VariableName* ObjExprMember::VariableOf(NamedObject* target) {
-  ObjType* targetClass = target->MyClass();
-  const uint64_t epoch = ClassEpoch();
-  const uint64_t names = NameTableChanges();
-  if (variable_.variable && variable_.target == target && variable_.targetClass == targetClass &&
-      variable_.epoch == epoch && variable_.names == names)
-    return variable_.variable;
+  const SearchStamp stamp = SearchStamp::Of(target);
+  if (VariableName* const* kept = variable_.At(stamp)) return *kept;
   VariableName* variable = DeclaredVariable(target, member);
-  variable_ = {};
-  if (variable) variable_ = {target, targetClass, epoch, names, variable};
+  variable_.Forget();
+  if (variable) variable_.Keep(stamp, variable);
   return variable;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/types/found_again.h"
 #include "engine/script/types/value.h"
 
 class VariableName;
@@ -100,14 +101,7 @@ class ObjExprMember : public ObjExpr {
   // stay as they were when it was found.
   VariableName* VariableOf(NamedObject* target);
 
-  struct FoundVariable {
-    NamedObject* target = nullptr;
-    ObjType* targetClass = nullptr;
-    uint64_t epoch = 0;
-    uint64_t names = 0;
-    VariableName* variable = nullptr;
-  };
-  FoundVariable variable_;
+  FoundAgain<VariableName*> variable_;
 };
 
 // collection[index] over arrays and streams. What one evaluation reads is

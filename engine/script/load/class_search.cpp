@@ -4,7 +4,10 @@
 // then filled by reading the file's body again into it, which gives the
 // object its variables and start values, its "enter" and "exit" blocks and
 // its child objects.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -17,6 +20,7 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/load/class_header.h"
 #include "engine/script/load/compiled_source.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
@@ -70,14 +74,12 @@ std::vector<std::string> CandidateFolders(const std::string& classPath, const ch
   return folders;
 }
 
-// The time a file was last written and its size; zeros when it cannot be read.
+// The time a file was last written (in nanoseconds) and its size, from one
+// look at the file; zeros when it cannot be read.
 std::pair<int64_t, uint64_t> FileStamp(const char* path) {
-  std::error_code error;
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error) return {0, 0};
-  const uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return {0, 0};
-  return {int64_t(written.time_since_epoch().count()), uint64_t(size)};
+  struct stat info {};
+  if (!path || stat(path, &info) != 0) return {0, 0};
+  return {int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, uint64_t(info.st_size)};
 }
 
 // The prototype's members when they are all it holds, else nothing.
@@ -294,20 +296,94 @@ void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::stri
   melted->fillsByCopy = !melted->readsClassFile && melted->prototypeFileTime != 0;
 }
 
-bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
-  if (!melted->fillsByCopy || !melted->prototype || object == melted->prototype) return false;
-  const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
+namespace {
+
+// Whether objects of the class still copy its prototype, whose members are
+// then `members`: the class file's body gave only members and the file is
+// as it was when the prototype was read. A file that changed sends the
+// class back to reading it for each object.
+bool PrototypeCopies(ObjMeltedClass* melted, std::vector<VariableName*>& members) {
+  if (!melted->fillsByCopy || !melted->prototype) return false;
+  members = PrototypeMembers(melted->prototype);
   const bool unchanged =
       FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
   if (!unchanged || (members.empty() && melted->prototype->firstChild)) {
     melted->fillsByCopy = false;
     return false;
   }
-  // The super classes' files first, as reading this file would have them.
-  FillFromClassFiles(object, melted->SuperClass());
+  return true;
+}
+
+void CopyDeclaredMembers(ObjMeltedClass* melted, const std::vector<VariableName*>& members, NamedObject* object) {
   for (VariableName* member : members)
     if (DeclaredBy(melted, member)) CopyMember(member, object);
+}
+
+bool IsBareClassName(const char* text) {
+  if (!text || !(std::isalpha(static_cast<unsigned char>(text[0])) || text[0] == '_')) return false;
+  for (const char* c = text; *c; ++c)
+    if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_') return false;
   return true;
+}
+
+// The prototypes an object of `cls` copies, the class's own first, when
+// every imported class of its chain copies its prototype and the chain
+// ends in the plain object class; false when the object must be compiled.
+using PrototypeCopy = std::pair<ObjMeltedClass*, std::vector<VariableName*>>;
+bool PrototypeChain(ObjType* cls, std::vector<PrototypeCopy>& copies) {
+  ObjType* type = cls;
+  bool filled = true;
+  for (; type && type->IsMeltedClass(); type = type->SuperClass()) {
+    auto* melted = static_cast<ObjMeltedClass*>(type);
+    // Filling stops at the first class that was not imported, as
+    // FillFromClassFiles does.
+    filled = filled && (melted->classFlags & kClassImported);
+    if (!filled) continue;
+    std::vector<VariableName*> members;
+    if (!PrototypeCopies(melted, members)) return false;
+    copies.emplace_back(melted, std::move(members));
+  }
+  return type == KernelType(kKernelObject);
+}
+
+}  // namespace
+
+bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
+  if (object == melted->prototype) return false;
+  std::vector<VariableName*> members;
+  if (!PrototypeCopies(melted, members)) return false;
+  // The super classes' files first, as reading this file would have them.
+  FillFromClassFiles(object, melted->SuperClass());
+  CopyDeclaredMembers(melted, members, object);
+  return true;
+}
+
+NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* parent, const char* objectName,
+                                       unsigned long options) {
+  if (!g_scriptContext || !parent || (objectName && objectName[0]) || !IsBareClassName(className)) return nullptr;
+  ObjMeltedClass* melted = AsMeltedClass(g_scriptContext->GetObjectClass(className));
+  if (!melted || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
+    return nullptr;
+  std::vector<PrototypeCopy> copies;
+  if (!PrototypeChain(melted, copies)) return nullptr;
+  if (options & kLoadReport) g_scriptContext->ClearErrorLog();
+  NamedObject* object = ::CreateObject(melted, objectName, parent);
+  if (!object) return nullptr;
+  object->flags |= kObjContent | kObjSingleton;
+  // A compiled object's file index: none, for a text.
+  object->fileIndex = -1;
+  object->SetDynamic();
+  parent->ChildAdded(object);
+  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
+    CopyDeclaredMembers(copy->first, copy->second, object);
+  ObjExpr* enter = object->GetBlock("enter");
+  if (enter) object->flags |= kObjEnterRegistered;
+  if (options & kLoadInitialize) {
+    object->Initialize();
+    object->ConfigureChildren(nullptr);
+  }
+  if (enter) g_scriptContext->RunningScripts.Append(new ObjScript(object, enter));
+  return object;
 }
 
 void SYCompiler::FillFromClassFiles(NamedObject* object, ObjType* cls) {

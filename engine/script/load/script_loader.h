@@ -80,6 +80,14 @@ NamedObject* CreateObject(const char* objectName, NamedObject* parent, const cha
 // registered an error: nothing is left under the parent.
 NamedObject* CreateObjectFromDynamicSpec(const char* specification, NamedObject* parent, const char* objectName,
                                          unsigned long options);
+// An object of the known script class `className` (a bare name) made under
+// `parent` by copying the prototypes of its class chain, without compiling
+// anything, as CreateObjectFromDynamicSpec would make it; null when the
+// class or the object needs the compiler (a name given, a constructor
+// without parameters, a class file that gives more than members or has
+// changed, a native class other than the plain object class).
+NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* parent, const char* objectName,
+                                       unsigned long options);
 // Imports the class `className` from its class file (searched from `place`
 // when given) and makes an object of it under `parent`, or fills `object`.
 // `cls` receives the class. The given object when the class name is null or

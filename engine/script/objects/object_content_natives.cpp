@@ -85,10 +85,10 @@ NamedObject* CreateDynamicChild(NamedObject* self, const char* className, const 
                                 bool notify, NativeArguments* args, ObjEnvironment* env) {
   if (!g_scriptContext || !className) return nullptr;
   g_scriptContext->PushScripts();
-  NamedObject* child = nullptr;
-  {
+  const unsigned long options = kLoadInitialize | (reportErrors ? static_cast<unsigned long>(kLoadReport) : 0ul);
+  NamedObject* child = CreateFromClassPrototypes(className, self, name, options);
+  if (!child) {
     SYCompiler compiler;
-    const unsigned long options = kLoadInitialize | (reportErrors ? static_cast<unsigned long>(kLoadReport) : 0ul);
     child = compiler.CreateObjectFromDynamicSpec(className, self, name, options, ObjectArg(args, "%static_scope%"),
                                                  ObjectArg(args, "%static_owner%"), env);
   }

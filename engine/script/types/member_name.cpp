@@ -1,6 +1,5 @@
 #include "engine/script/types/member_name.h"
 
-#include "engine/core/work_counts.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
@@ -46,17 +45,14 @@ NamedObject* MemberName::EvaluateName(ObjEnvironment* env, NamedObject*& name, T
   reference = TaggedValue();
   NamedObject* first = env ? env->OwnerObject() : nullptr;
   if (!first) return nullptr;
-  ObjType* firstClass = first->MyClass();
-  const uint64_t epoch = ClassEpoch();
-  const uint64_t names = NameTableChanges();
-  if (found_.variable && found_.first == first && found_.firstClass == firstClass && found_.epoch == epoch &&
-      found_.names == names) {
-    name = found_.variable;
-    return found_.owner;
+  const SearchStamp stamp = SearchStamp::Of(first);
+  if (const OwnerAndVariable* kept = found_.At(stamp)) {
+    name = kept->variable;
+    return kept->owner;
   }
   NamedObject* answer = SearchOwners(first, name);
-  found_ = {};
-  if (answer && name && name != this) found_ = {first, firstClass, epoch, names, answer, name};
+  found_.Forget();
+  if (answer && name && name != this) found_.Keep(stamp, {answer, name});
   return answer;
 }
 

@@ -4,8 +4,7 @@
 // variable does. Both are referring names of their type when it is melted.
 #pragma once
 
-#include <cstdint>
-
+#include "engine/script/types/found_again.h"
 #include "engine/script/types/obj_name.h"
 
 class MemberName : public ObjName {
@@ -39,15 +38,11 @@ class MemberName : public ObjName {
   // The variable EvaluateName found last from the running code's owner
   // `first`, and the owner holding it: found again without a search while
   // `first`, its class, the classes and the name tables stay.
-  struct FoundVariable {
-    NamedObject* first = nullptr;
-    ObjType* firstClass = nullptr;
-    uint64_t epoch = 0;
-    uint64_t names = 0;
+  struct OwnerAndVariable {
     NamedObject* owner = nullptr;
     NamedObject* variable = nullptr;
   };
-  FoundVariable found_;
+  FoundAgain<OwnerAndVariable> found_;
 };
 
 // A member name that is not listed by its melted type.

@@ -1,6 +1,7 @@
 #include "engine/script/types/object_value.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
@@ -90,6 +91,19 @@ void* ObjectValue::RefObjectDeleted(NamedObject* deleted) {
 void ObjectValue::ReleaseValue() {
   Release(value);
   value.value = ZeroValue();
+}
+
+void FreeObjectTree(TreeNode* root) {
+  if (!root) return;
+  std::vector<TreeNode*> pending{root};
+  while (!pending.empty()) {
+    TreeNode* node = pending.back();
+    pending.pop_back();
+    if (ObjExpr* expr = ExprOf(node); expr && expr->ExprCategory() == kCategoryObjectValue)
+      static_cast<ObjectValue*>(expr)->ReleaseValue();
+    for (TreeNode* child : ChildrenOf(node)) pending.push_back(child);
+  }
+  TreeNode::Free(root);
 }
 
 void ObjectValue::Clearance() {

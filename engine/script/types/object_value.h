@@ -54,3 +54,9 @@ class ObjectValue : public ObjExpr {
 
   ObjMeltedClass* keptClass_ = nullptr;
 };
+
+// Frees a tree of objects and the types declared in it. A tree's children go
+// last first, so a type declared under a later child goes before a value of
+// it held under an earlier one: the values the tree's value nodes hold go
+// first, while every type is still there, then the nodes.
+void FreeObjectTree(TreeNode* root);

@@ -69,7 +69,10 @@ void* TypeGeoStream::ReadLiteral(SYCompiler& compiler) {
     if (parenthesised && Accept(lexer, kSymRParen)) Accept(lexer, kSymComma);
     if (lexer.Sym() == kSymSemicolon) copies = std::max<int64_t>(ReadRepeatCount(lexer, true), 1);
     copies = std::min(copies, kMaxStreamLiteralElements - count);
-    for (int64_t i = 0; i < copies; ++i) elements.insert(elements.end(), one.begin(), one.end());
+    const size_t at = elements.size();
+    elements.resize(at + size_t(copies) * elementSize);
+    char* into = elements.data() + at;
+    for (int64_t i = 0; i < copies; ++i) std::memcpy(into + size_t(i) * elementSize, one.data(), elementSize);
     count += copies;
     // Elements past the cap are not kept.
     if (count >= kMaxStreamLiteralElements)

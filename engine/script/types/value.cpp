@@ -89,6 +89,8 @@ bool HoldsBlocks(ObjType* type, int depth = 0) {
 bool IsPlainElement(ObjType* element) {
   const ValueType kind = KindOf(element);
   if (IsInlineBlock(kind)) return !HoldsBlocks(element);
+  // Values a type reads itself are words (colours, scalars), except matrices.
+  if (kind == kValueTypeDefined) return MatrixKind(element) == Matrix::kNone;
   return kind < kFirstClassCode && IsCopiedByValue(kind);
 }
 

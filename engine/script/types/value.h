@@ -199,8 +199,9 @@ constexpr bool IsCopiedByValue(ValueType kind) {
 }
 
 // Whether an element of the type is whole in its bytes inside a block:
-// numbers, characters, truth values, sets, and tuples and arrays made of
-// elements that hold no blocks. Copying its bytes copies the element.
+// numbers, characters, truth values, sets, the words a type reads itself
+// (colours, scalars; not matrices), and tuples and arrays made of elements
+// that hold no blocks. Copying its bytes copies the element.
 bool IsPlainElement(ObjType* element);
 // Frees what a value owns. `embedded` is true for an element stored inside
 // another block (the block itself is then not freed).

@@ -319,6 +319,33 @@ TEST_F(ScriptLoader, ObjectsOfAClassFileFollowTheFileWhenItChanges) {
   EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "fifth", 0), "sides"), 12);
 }
 
+// Once a class is known, an unnamed object of it is made by copying the
+// prototypes of its chain, without compiling; anything the copy cannot give
+// (a name, a body, a class file that changed) goes through the compiler.
+TEST_F(ScriptLoader, ObjectsOfAKnownClassCopyItsPrototypesWhileItsFilesStay) {
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 1; };");
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 3; };");
+  EXPECT_EQ(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), nullptr) << "not known yet";
+  NamedObject* compiled = CreateObjectFromDynamicSpec("Ball", Root(), "compiled", 0);
+  ASSERT_NE(compiled, nullptr) << Log();
+  NamedObject* copied = CreateFromClassPrototypes("Ball", Root(), nullptr, 0);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->MyClass(), compiled->MyClass());
+  EXPECT_EQ(copied->parent, static_cast<TreeNode*>(Root()));
+  EXPECT_EQ(IntOf(copied, "radius"), 3);
+  EXPECT_EQ(IntOf(copied, "sides"), 1);
+  TaggedValue changed(KernelType(kKernelInt), ZeroValue());
+  changed.value.i = 40;
+  ASSERT_TRUE(copied->SetAttributeValue("radius", changed));
+  EXPECT_EQ(IntOf(CreateFromClassPrototypes("Ball", Root(), "", 0), "radius"), 3) << "each object its own value";
+  for (const char* needsTheCompiler : {"Ball { }", "Ball(1)", ": app Ball", "Unknown"})
+    EXPECT_EQ(CreateFromClassPrototypes(needsTheCompiler, Root(), nullptr, 0), nullptr) << needsTheCompiler;
+  EXPECT_EQ(CreateFromClassPrototypes("Ball", Root(), "named", 0), nullptr);
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
+  EXPECT_EQ(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), nullptr) << "the super class's file changed";
+  EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "read", 0), "sides"), 12);
+}
+
 TEST_F(ScriptLoader, Commands) {
   EXPECT_EQ(TranslateCommand(nullptr, Root()), nullptr);
   ObjBlock* block = TranslateCommand("x = 1;", Root());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,12 @@ TEST_F(GeoStreamTypesTest, RepeatCountsAreCappedBeforeAllocation) {
   Read huge;
   ReadLiteral(xyStream, "( (1, 1);2147483647, (2, 2);2147483647 )", huge);
   EXPECT_EQ(ViewStream(xyStream, huge.value.value.p).count, uint32_t(kMaxStreamLiteralElements));
+  Read runs;
+  ReadLiteral(xyStream, "( (1, 1);1000000, (2, 2);2147483647 )", runs);
+  const std::vector<XY> points = Elements<XY>(xyStream, runs.value);
+  ASSERT_EQ(points.size(), size_t(kMaxStreamLiteralElements));
+  EXPECT_EQ(std::count(points.begin(), points.begin() + 1000000, XY{1, 1}), 1000000);
+  EXPECT_EQ(std::count(points.begin() + 1000000, points.end(), XY{2, 2}), kMaxStreamLiteralElements - 1000000);
   Read strings;
   ReadLiteral(xyStream, "( \"a\", (1, 2) ; ; , ) rest", strings);
   EXPECT_EQ(strings.answer, 4);
