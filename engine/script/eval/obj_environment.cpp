@@ -221,10 +221,18 @@ int ObjEnvironment::SlotOf(NamedNode* declaration) const {
   return -1;
 }
 
+namespace {
+VariableName* AsLocalVariable(NamedObject* holder) {
+  const unsigned long category = CategoryOf(holder);
+  return category == kCategoryVariableName || category == kCategoryValueMemberName ? static_cast<VariableName*>(holder)
+                                                                                   : nullptr;
+}
+}  // namespace
+
 void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, const char* fixedName) {
   if (!holder) return;
   ++version;
-  slots_.push_back({declaration, fixedName, holder});
+  slots_.push_back({declaration, fixedName, holder, AsLocalVariable(holder)});
 }
 
 void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
@@ -232,6 +240,7 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
     if (slot.holder == old) {
       ++version;
       slot.holder = holder;
+      slot.variable = AsLocalVariable(holder);
       TreeNode::Free(old);
       return;
     }

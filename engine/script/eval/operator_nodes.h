@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/value.h"
 
@@ -38,6 +39,14 @@ class ObjExprBinary : public ObjExpr {
 
  private:
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
+  // i++ and i-- of an Int variable that a target without effects names:
+  // the variable steps in place and `out` receives the old value. False
+  // when the operand is anything else.
+  bool StepIntInPlace(ObjEnvironment* env, TaggedValue& out);
+  // The variable the left operand names when it runs no code and holds its
+  // own number; null otherwise.
+  VariableName* PlainNumberOperand(ObjEnvironment* env);
+  EffectFreeOperand plainLeft_;
 
   // "||" and "&&" skip their right operand once the left one decides.
   Code shortCircuit_ = Code::kNone;
