@@ -42,7 +42,7 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     bool applied = false;
     if (variable && plainTarget_.Holds(target)) {
       current = variable->stored;
-      applied = EvaluateScalarOperator(code_, current, out);
+      applied = EvaluateScalarOperator(code_, current, out, scalarKind_);
       if (applied && current.tag == variable->stored.tag) {
         variable->stored.value = current.value;
         out = current;
@@ -51,7 +51,7 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     } else {
       target->Evaluate(env, current, 1);
     }
-    if (!applied && !EvaluateScalarOperator(code_, current, out)) current.BinaryEvaluate(code_, out);
+    if (!applied && !EvaluateScalarOperator(code_, current, out, scalarKind_)) current.BinaryEvaluate(code_, out);
     out.Clearance();
     out = current;
   }

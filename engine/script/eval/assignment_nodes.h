@@ -29,4 +29,5 @@ class ObjExprAssign : public ObjExpr {
   // resolved when the node is made.
   BinaryOp code_ = BinaryOp::kNone;
   EffectFreeOperand plainTarget_;
+  ScalarKindMemo scalarKind_;
 };

@@ -63,8 +63,8 @@ VariableName* ObjExprName::SlotVariable(ObjEnvironment* env) {
 }
 
 bool ObjExprName::ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out) {
-  VariableName* variable = SlotVariable(env);
-  const TaggedValue* stored = variable ? &variable->stored : nullptr;
+  ObjEnvironment* holder = SlotHolder(env);
+  const TaggedValue* stored = holder ? holder->ValueAt(localPlace_.slot, declaration) : nullptr;
   if (!stored || !stored->tag || !IsCopiedByValue(stored->tag->KnownKind())) return false;
   out = *stored;
   return true;

@@ -47,8 +47,9 @@ class ObjExprName : public ObjExpr {
   // are frames without owner or children of their own; null otherwise.
   ObjEnvironment* SlotHolder(ObjEnvironment* env);
   NamedObject* FindLocal(ObjEnvironment* env);
-  // A local variable holding a value whole in its eight bytes is read
-  // from its slot without a call; false for any other.
+  // A local (a variable or a bound parameter's value holder) holding a
+  // value whole in its eight bytes is read from its slot without a call;
+  // false for any other.
   bool ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out);
   void RememberSlot(ObjEnvironment* env, NamedObject* found);
 

@@ -253,7 +253,7 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     second.Clearance();
     return result;
   }
-  if (EvaluateScalarOperator(code, out, second)) return 0;
+  if (EvaluateScalarOperator(code, out, second, scalarKind_)) return 0;
   result = out.BinaryEvaluate(code, second);
   second.Clearance();
   return result;
@@ -414,9 +414,18 @@ ScalarKind ScalarKindOf(TypeTag* tag) {
 }  // namespace
 
 bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right) {
+  ScalarKindMemo memo;
+  return EvaluateScalarOperator(code, left, right, memo);
+}
+
+bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo) {
   if (!left.tag || left.tag != right.tag || code >= BinaryOp::kCount) return false;
-  const ScalarKind kind = ScalarKindOf(left.tag);
-  if (kind == ScalarKind::kNone) return false;
+  ScalarKind kind = ScalarKind(memo.row);
+  if (left.tag != memo.tag) {
+    kind = ScalarKindOf(left.tag);
+    if (kind == ScalarKind::kNone) return false;
+    memo = {left.tag, uint8_t(kind)};
+  }
   const ScalarRoutine routine = kScalarRoutines[size_t(kind)][size_t(code)];
   if (!routine) return false;
   routine(left, right);

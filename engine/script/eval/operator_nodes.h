@@ -14,6 +14,15 @@
 
 class VariableName;
 
+// The kernel number type a node's operands had last, and its row of
+// routines: operands of that type again find their routine without asking
+// for the kernel types. Only kernel types are kept, which live as long as
+// the compiled code does.
+struct ScalarKindMemo {
+  TypeTag* tag = nullptr;
+  uint8_t row = 0;
+};
+
 class ObjExprBinary : public ObjExpr {
  public:
   // `op` is copied, at most three characters. A suffix "++" or "--" has
@@ -50,6 +59,7 @@ class ObjExprBinary : public ObjExpr {
 
   // "||" and "&&" skip their right operand once the left one decides.
   Code shortCircuit_ = Code::kNone;
+  ScalarKindMemo scalarKind_;
 };
 
 // The direct path of two operands of the same kernel number type (Byte,
@@ -58,6 +68,8 @@ class ObjExprBinary : public ObjExpr {
 // it (integers wrap at their width, comparisons give "Bool"). The routine
 // comes from a table by operator and kind.
 bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right);
+// EvaluateScalarOperator for a node that keeps a memo.
+bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo);
 
 class ObjExprPrefix : public ObjExpr {
  public:
