@@ -4,6 +4,7 @@
 
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/operator_nodes.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 
 ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char* text, NamedObject* targetExpr,
@@ -34,8 +35,23 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     // target op= value: the operator's refusal is not looked at; what it
     // left is stored.
     TaggedValue current;
-    target->Evaluate(env, current, 1);
-    if (!EvaluateScalarOperator(code_, current, out)) current.BinaryEvaluate(code_, out);
+    // A number variable is read where the target found it: evaluating a
+    // target that runs no code would read the same. A result of its own
+    // type is written back in place.
+    VariableName* variable = element ? nullptr : PlainNumberVariable(name);
+    bool applied = false;
+    if (variable && plainTarget_.Holds(target)) {
+      current = variable->stored;
+      applied = EvaluateScalarOperator(code_, current, out, scalarKind_);
+      if (applied && current.tag == variable->stored.tag) {
+        variable->stored.value = current.value;
+        out = current;
+        return 0;
+      }
+    } else {
+      target->Evaluate(env, current, 1);
+    }
+    if (!applied && !EvaluateScalarOperator(code_, current, out, scalarKind_)) current.BinaryEvaluate(code_, out);
     out.Clearance();
     out = current;
   }

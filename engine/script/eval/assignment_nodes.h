@@ -1,6 +1,7 @@
 // Assignment: target = value and the compound forms (target += value ...).
 #pragma once
 
+#include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/operator_nodes.h"
 
@@ -27,4 +28,6 @@ class ObjExprAssign : public ObjExpr {
   // The value operator of a compound assignment ("+=" combines with "+"),
   // resolved when the node is made.
   BinaryOp code_ = BinaryOp::kNone;
+  EffectFreeOperand plainTarget_;
+  ScalarKindMemo scalarKind_;
 };

@@ -18,6 +18,11 @@ namespace {
 
 char* CopyText(const char* text) { return text ? NewString(text) : nullptr; }
 
+// The stream methods whose answer is the changed stream.
+bool CallAnswersChangedStream(const char* method) {
+  return method && (std::strcmp(method, "Append") == 0 || std::strcmp(method, "Remove") == 0);
+}
+
 // The type a constant type text names ("Any" and "Void" name none).
 ObjType* NamedType(ObjectValue* constant) {
   if (!constant || constant->value.tag != KernelTag(kKernelType) || !constant->value.value.p) return nullptr;
@@ -143,11 +148,9 @@ unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   if (env && sourceFolder) env->sourceFolder = sourceFolder;
   unsigned long result = chosen.method->Call(env, receiver, arguments, chosen.io, out, contextScope, contextOwner);
   if (env) env->sourceFolder = savedFolder;
-  const bool changesStream =
-      methodName && (std::strcmp(methodName, "Append") == 0 || std::strcmp(methodName, "Remove") == 0);
   // Only a stream the method answered is stored back: a call that changed
   // nothing leaves the target as it is.
-  if (streamMember && streamTarget && changesStream && held.Kind() == kValueStream && out.tag)
+  if (streamMember && streamTarget && CallAnswersChangedStream(methodName) && held.Kind() == kValueStream && out.tag)
     result = StoreStreamBack(env, out);
   return result;
 }

@@ -1,5 +1,7 @@
 #include "engine/script/eval/eval_nodes.h"
 
+#include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/operator_nodes.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_type.h"
@@ -48,16 +50,56 @@ bool ConvertOwned(ObjType* type, TaggedValue& value, NamedObject* context, Tagge
   return OwnedCopy(raw, converted);
 }
 
+bool ConditionHolds(ObjEnvironment* env, NamedObject* condition, unsigned long& result) {
+  TaggedValue value;
+  result = condition->Evaluate(env, value, 1);
+  if (result & EvalFailed) {
+    value.Clearance();
+    return false;
+  }
+  // A comparison answers a truth value, 16 bits wide, that owns nothing.
+  if (value.tag && value.tag->KnownKind() == kValueEnum) return value.value.w != 0;
+  const bool holds = value.HasNonZeroValue();
+  value.Clearance();
+  return holds;
+}
+
+bool ReadsWithoutEffects(NamedObject* target) {
+  if (!target) return false;
+  if (!target->IsExpr()) return true;
+  switch (static_cast<ObjExpr*>(target)->ExprCategory()) {
+    case kCategoryExprName:
+    case kCategorySelf:
+    case kCategoryOwner:
+    case kCategoryRoot:
+    case kCategoryDynamicName:
+      return true;
+    case kCategoryMemberExpr:
+      return ReadsWithoutEffects(static_cast<ObjExprMember*>(target)->object);
+    default:
+      return false;
+  }
+}
+
+bool HoldsOwnNumber(const VariableName* variable) {
+  TypeTag* tag = variable->stored.tag;
+  return tag && variable->declaredType == tag && IsNumberKind(tag->KnownKind());
+}
+
+VariableName* PlainNumberVariable(NamedObject* name) {
+  const unsigned long category = CategoryOf(name);
+  if (category != kCategoryValueMemberName && category != kCategoryVariableName) return nullptr;
+  auto* variable = static_cast<VariableName*>(name);
+  return HoldsOwnNumber(variable) ? variable : nullptr;
+}
+
 namespace {
 
 // A number of exactly the variable's declared type: converting it and
 // handing it over would give the same bits, so it is written in place.
 bool StoreSameKindNumber(NamedObject* name, TaggedValue& value) {
-  const unsigned long category = CategoryOf(name);
-  if (category != kCategoryValueMemberName && category != kCategoryVariableName) return false;
-  auto* variable = static_cast<VariableName*>(name);
-  if (!value.tag || variable->stored.tag != value.tag || variable->declaredType != value.tag) return false;
-  if (!IsNumberKind(value.Kind()) || IsPointerKind(value.Kind())) return false;
+  VariableName* variable = PlainNumberVariable(name);
+  if (!variable || variable->stored.tag != value.tag) return false;
   variable->stored.value = value.value;
   return true;
 }

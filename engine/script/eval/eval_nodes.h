@@ -5,6 +5,8 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/obj_expr.h"
 
+class VariableName;
+
 // Calls f for each child of `node` in order; the walk reads the next
 // sibling before the call.
 template <typename F>
@@ -32,6 +34,31 @@ bool IsObjectClass(ObjType* type);
 NamedObject* HeldObject(const TaggedValue& value);
 // A value holding `object` typed by its class.
 void SetObjectValue(TaggedValue& out, NamedObject* object);
+
+// The value of a condition: whether it holds; the result word in `result`.
+bool ConditionHolds(ObjEnvironment* env, NamedObject* condition, unsigned long& result);
+// Whether evaluating `target` only reads what its name finds: a name, or
+// a member of an object that a name, a context node or such a member
+// designates. Nothing of it runs code (no call, no index).
+bool ReadsWithoutEffects(NamedObject* target);
+// ReadsWithoutEffects of an operand, asked once: the operands of a node
+// stay what the compiler made them.
+class EffectFreeOperand {
+ public:
+  bool Holds(NamedObject* operand) {
+    if (known_ < 0) known_ = ReadsWithoutEffects(operand) ? 1 : 0;
+    return known_ == 1;
+  }
+
+ private:
+  signed char known_ = -1;
+};
+// Whether a variable holds a number of exactly its declared type. Such a
+// variable is read and written in place.
+bool HoldsOwnNumber(const VariableName* variable);
+// The variable a name node matched (a local, a member's variable) when it
+// holds its own number, else null.
+VariableName* PlainNumberVariable(NamedObject* name);
 
 // Stores `value` through a name node matched in `holder` (a local, a
 // member, an attribute, a value node), converted into the name's static

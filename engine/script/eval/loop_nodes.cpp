@@ -18,14 +18,6 @@ namespace {
 
 enum class Pass { kGoOn, kEnd };
 
-bool Holds(ObjEnvironment* env, NamedObject* condition, unsigned long& result) {
-  TaggedValue value;
-  result = condition->Evaluate(env, value, 1);
-  const bool holds = !(result & EvalFailed) && value.HasNonZeroValue();
-  value.Clearance();
-  return holds;
-}
-
 // What a loop does after its body: a break aimed at it (or at the
 // innermost target) ends it and is removed; a continue aimed at it is
 // removed and the loop goes on; other transfers and returns end it.
@@ -58,12 +50,12 @@ ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject*
 unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!condition) return EvalFailed;
   unsigned long result = 0;
-  bool holds = Holds(env, condition, result);
+  bool holds = ConditionHolds(env, condition, result);
   while (holds) {
     if (!TakeScriptStep()) return EvalFailed;
     result = body ? body->Evaluate(env, out, 1) : 0;
     if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
-    holds = Holds(env, condition, result);
+    holds = ConditionHolds(env, condition, result);
     out.Clearance();
   }
   return result;
@@ -81,7 +73,7 @@ unsigned long ObjExprDo::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigne
     result = body ? body->Evaluate(env, out, 1) : 0;
     if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
     out.Clearance();
-    holds = Holds(env, condition, result);
+    holds = ConditionHolds(env, condition, result);
   }
   return result;
 }
@@ -102,7 +94,7 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   for (;;) {
     if (condition) {
       unsigned long tested = 0;
-      if (!Holds(env, condition, tested)) return tested;
+      if (!ConditionHolds(env, condition, tested)) return tested;
     }
     if (!TakeScriptStep()) return EvalFailed;
     // A failing body does not end the loop.

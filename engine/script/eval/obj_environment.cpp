@@ -171,10 +171,23 @@ VariableName* MemberVariable(NamedObject* name, NamedObject* holder) {
 
 namespace {
 // Counted by the main thread and by loading threads, which compile under the
-// global lock while the main thread runs scripts.
+// global lock while the main thread runs scripts. Each thread takes a block
+// of serials at a time, so that entering a frame needs no atomic step.
 std::atomic<uint64_t> environmentSerial{0};
+constexpr uint64_t kSerialBlock = 1024;
 
-uint64_t NextEnvironmentSerial() { return environmentSerial.fetch_add(1, std::memory_order_relaxed) + 1; }
+uint64_t NextEnvironmentSerial() {
+  struct Block {
+    uint64_t next = 0;
+    uint64_t end = 0;
+  };
+  thread_local Block block;
+  if (block.next == block.end) {
+    block.next = environmentSerial.fetch_add(kSerialBlock, std::memory_order_relaxed) + 1;
+    block.end = block.next + kSerialBlock;
+  }
+  return block.next++;
+}
 }  // namespace
 
 ObjEnvironment::ObjEnvironment(const char* name, NamedObject* parentObject)
@@ -221,10 +234,26 @@ int ObjEnvironment::SlotOf(NamedNode* declaration) const {
   return -1;
 }
 
+namespace {
+VariableName* AsLocalVariable(NamedObject* holder) {
+  const unsigned long category = CategoryOf(holder);
+  return category == kCategoryVariableName || category == kCategoryValueMemberName ? static_cast<VariableName*>(holder)
+                                                                                   : nullptr;
+}
+
+// The value a local's holder keeps in place: a variable's or a value
+// holder's; null for any other holder.
+const TaggedValue* HeldLocalValue(NamedObject* holder, VariableName* variable) {
+  if (variable) return &variable->stored;
+  return CategoryOf(holder) == kCategoryObjectValue ? &static_cast<ObjectValue*>(holder)->value : nullptr;
+}
+}  // namespace
+
 void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, const char* fixedName) {
   if (!holder) return;
   ++version;
-  slots_.push_back({declaration, fixedName, holder});
+  VariableName* variable = AsLocalVariable(holder);
+  slots_.push_back({declaration, fixedName, holder, variable, HeldLocalValue(holder, variable)});
 }
 
 void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
@@ -232,6 +261,8 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
     if (slot.holder == old) {
       ++version;
       slot.holder = holder;
+      slot.variable = AsLocalVariable(holder);
+      slot.value = HeldLocalValue(holder, slot.variable);
       TreeNode::Free(old);
       return;
     }

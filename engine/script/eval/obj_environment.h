@@ -48,6 +48,21 @@ class ObjEnvironment : public NamedObject {
                ? slots_[size_t(slot)].holder
                : nullptr;
   }
+  // The local at `slot` as LocalAt finds it, when it is a variable (a
+  // declared local); null for any other holder. Its value is read in place.
+  VariableName* VariableAt(int slot, NamedNode* declaration) const {
+    return slot >= 0 && size_t(slot) < slots_.size() && slots_[size_t(slot)].declaration == declaration
+               ? slots_[size_t(slot)].variable
+               : nullptr;
+  }
+  // The value the local at `slot` holds, as LocalAt finds it, when the
+  // local is a variable or a value holder (a bound parameter); null for
+  // any other holder. It is read in place.
+  const TaggedValue* ValueAt(int slot, NamedNode* declaration) const {
+    return slot >= 0 && size_t(slot) < slots_.size() && slots_[size_t(slot)].declaration == declaration
+               ? slots_[size_t(slot)].value
+               : nullptr;
+  }
   // The slot of the local that `declaration` made here; -1 when none.
   int SlotOf(NamedNode* declaration) const;
   // Takes `holder` (an unlisted node) as a local named after
@@ -111,6 +126,10 @@ class ObjEnvironment : public NamedObject {
     NamedNode* declaration;
     const char* fixedName;
     NamedObject* holder;
+    // The holder when it is a variable, else null.
+    VariableName* variable;
+    // The value a variable or a value holder keeps, else null.
+    const TaggedValue* value;
   };
   const char* SlotName(const Slot& slot);
   void FreeLocals();

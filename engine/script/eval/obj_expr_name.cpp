@@ -3,6 +3,7 @@
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
@@ -38,20 +39,34 @@ const char* ObjExprName::LookupName() { return declaration ? declaration->Name()
 // and the environments passed are frames without owner or children of
 // their own, which nothing else could be found in; else what the last
 // search of this environment found.
+ObjEnvironment* ObjExprName::SlotHolder(ObjEnvironment* env) {
+  if (resolvedMember || localPlace_.slot < 0) return nullptr;
+  ObjEnvironment* holder = env;
+  for (int step = 0; holder && step < localPlace_.depth; ++step) {
+    if (holder->owner || holder->firstChild) return nullptr;
+    holder = holder->outer;
+  }
+  return holder;
+}
+
 NamedObject* ObjExprName::FindLocal(ObjEnvironment* env) {
   if (resolvedMember) return nullptr;
-  if (localPlace_.slot >= 0) {
-    ObjEnvironment* holder = env;
-    for (int step = 0; holder && step < localPlace_.depth; ++step) {
-      if (holder->owner || holder->firstChild) {
-        holder = nullptr;
-        break;
-      }
-      holder = holder->outer;
-    }
-    if (NamedObject* local = holder ? holder->LocalAt(localPlace_.slot, declaration) : nullptr) return local;
-  }
+  ObjEnvironment* holder = SlotHolder(env);
+  if (NamedObject* local = holder ? holder->LocalAt(localPlace_.slot, declaration) : nullptr) return local;
   return env->Remembered(localHit_);
+}
+
+VariableName* ObjExprName::SlotVariable(ObjEnvironment* env) {
+  ObjEnvironment* holder = env ? SlotHolder(env) : nullptr;
+  return holder ? holder->VariableAt(localPlace_.slot, declaration) : nullptr;
+}
+
+bool ObjExprName::ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out) {
+  ObjEnvironment* holder = SlotHolder(env);
+  const TaggedValue* stored = holder ? holder->ValueAt(localPlace_.slot, declaration) : nullptr;
+  if (!stored || !stored->tag || !IsCopiedByValue(stored->tag->KnownKind())) return false;
+  out = *stored;
+  return true;
 }
 
 void ObjExprName::RememberSlot(ObjEnvironment* env, NamedObject* found) {
@@ -85,6 +100,7 @@ NamedObject* ObjExprName::Encloser() { return resolvedMember ? resolvedMember->E
 
 unsigned long ObjExprName::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!env) return EvalFailed;
+  if (ReadLocalInPlace(env, out)) return 0;
   ObjName* name = nullptr;
   TaggedValue scratch;
   NamedObject* found = FindLocal(env);

@@ -27,6 +27,11 @@ class ObjExprName : public ObjExpr {
   // Always evaluates what it names with a deep copy.
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 
+  // The local variable (a declared local) that the slot found at the last
+  // search holds now in `env`; null when the name must be searched for or
+  // names anything else.
+  VariableName* SlotVariable(ObjEnvironment* env);
+
   // The declaration the compiler found; its name is what is looked up.
   NamedObject* declaration = nullptr;
   // The designator that qualified the name at compile time, or null.
@@ -36,7 +41,15 @@ class ObjExprName : public ObjExpr {
 
  private:
   const char* LookupName();
+  // The environment whose slot held the declaration's local at the last
+  // search (so many environments outward), while the environments passed
+  // are frames without owner or children of their own; null otherwise.
+  ObjEnvironment* SlotHolder(ObjEnvironment* env);
   NamedObject* FindLocal(ObjEnvironment* env);
+  // A local (a variable or a bound parameter's value holder) holding a
+  // value whole in its eight bytes is read from its slot without a call;
+  // false for any other.
+  bool ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out);
   void RememberSlot(ObjEnvironment* env, NamedObject* found);
 
   // The owner's variable that the last search from a frame of `owner`

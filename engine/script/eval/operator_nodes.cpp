@@ -94,8 +94,13 @@ unsigned long EvaluateIndex(ObjEnvironment* env, NamedObject* index, int32_t& at
   at = 0;
   TaggedValue raw;
   const unsigned long result = index->Evaluate(env, raw, 1);
-  TaggedValue converted;
   ObjType* intType = KernelType(kKernelInt);
+  // An Int is the index as it is.
+  if (raw.tag && raw.tag == static_cast<TypeTag*>(intType)) {
+    at = raw.value.i;
+    return result;
+  }
+  TaggedValue converted;
   if (intType && intType->InstanceConvertFrom(converted, raw, nullptr) >= 0) at = converted.value.i;
   if (converted.value.p != raw.value.p || !IsPointerKind(converted.Kind())) converted.Clearance();
   raw.Clearance();
@@ -247,13 +252,37 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
     second.Clearance();
     return result;
   }
-  if (EvaluateScalarOperator(code, out, second)) return 0;
+  if (EvaluateScalarOperator(code, out, second, scalarKind_)) return 0;
   result = out.BinaryEvaluate(code, second);
   second.Clearance();
   return result;
 }
 
+VariableName* ObjExprBinary::PlainNumberOperand(ObjEnvironment* env) {
+  ObjExpr* expr = AsExpr(left);
+  if (!expr || !plainLeft_.Holds(expr)) return nullptr;
+  if (expr->ExprCategory() == kCategoryExprName) {
+    VariableName* local = static_cast<ObjExprName*>(expr)->SlotVariable(env);
+    if (local) return HoldsOwnNumber(local) ? local : nullptr;
+  }
+  NamedObject* name = nullptr;
+  TaggedValue reference;
+  return expr->EvaluateName(env, name, reference) ? PlainNumberVariable(name) : nullptr;
+}
+
+bool ObjExprBinary::StepIntInPlace(ObjEnvironment* env, TaggedValue& out) {
+  if (code != Code::kIncrement && code != Code::kDecrement) return false;
+  VariableName* variable = PlainNumberOperand(env);
+  if (!variable || variable->stored.tag->KnownKind() != kValueInt || variable->stored.tag != KernelTag(kKernelInt))
+    return false;
+  out = variable->stored;
+  // An Int steps by one with a 32-bit wrap, as its own operator does.
+  variable->stored.value.u += code == Code::kIncrement ? 1u : ~0u;
+  return true;
+}
+
 unsigned long ObjExprBinary::EvaluateSuffix(ObjEnvironment* env, TaggedValue& out) {
+  if (StepIntInPlace(env, out)) return 0;
   if (left->Evaluate(env, out, 1) & EvalFailed) return EvalFailed;
   if (code != Code::kIncrement && code != Code::kDecrement) {
     // The value read is the node's own: it goes before the failure.
@@ -384,9 +413,18 @@ ScalarKind ScalarKindOf(TypeTag* tag) {
 }  // namespace
 
 bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right) {
+  ScalarKindMemo memo;
+  return EvaluateScalarOperator(code, left, right, memo);
+}
+
+bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo) {
   if (!left.tag || left.tag != right.tag || code >= BinaryOp::kCount) return false;
-  const ScalarKind kind = ScalarKindOf(left.tag);
-  if (kind == ScalarKind::kNone) return false;
+  ScalarKind kind = ScalarKind(memo.row);
+  if (left.tag != memo.tag) {
+    kind = ScalarKindOf(left.tag);
+    if (kind == ScalarKind::kNone) return false;
+    memo = {left.tag, uint8_t(kind)};
+  }
   const ScalarRoutine routine = kScalarRoutines[size_t(kind)][size_t(code)];
   if (!routine) return false;
   routine(left, right);

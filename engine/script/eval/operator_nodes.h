@@ -8,11 +8,21 @@
 
 #include <cstdint>
 
+#include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/types/found_again.h"
 #include "engine/script/types/value.h"
 
 class VariableName;
+
+// The kernel number type a node's operands had last, and its row of
+// routines: operands of that type again find their routine without asking
+// for the kernel types. Only kernel types are kept, which live as long as
+// the compiled code does.
+struct ScalarKindMemo {
+  TypeTag* tag = nullptr;
+  uint8_t row = 0;
+};
 
 class ObjExprBinary : public ObjExpr {
  public:
@@ -39,9 +49,18 @@ class ObjExprBinary : public ObjExpr {
 
  private:
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
+  // i++ and i-- of an Int variable that a target without effects names:
+  // the variable steps in place and `out` receives the old value. False
+  // when the operand is anything else.
+  bool StepIntInPlace(ObjEnvironment* env, TaggedValue& out);
+  // The variable the left operand names when it runs no code and holds its
+  // own number; null otherwise.
+  VariableName* PlainNumberOperand(ObjEnvironment* env);
+  EffectFreeOperand plainLeft_;
 
   // "||" and "&&" skip their right operand once the left one decides.
   Code shortCircuit_ = Code::kNone;
+  ScalarKindMemo scalarKind_;
 };
 
 // The direct path of two operands of the same kernel number type (Byte,
@@ -50,6 +69,8 @@ class ObjExprBinary : public ObjExpr {
 // it (integers wrap at their width, comparisons give "Bool"). The routine
 // comes from a table by operator and kind.
 bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right);
+// EvaluateScalarOperator for a node that keeps a memo.
+bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo);
 
 class ObjExprPrefix : public ObjExpr {
  public:

@@ -15,15 +15,6 @@
 
 namespace {
 
-// The value of a condition: whether it holds; the result word in `result`.
-bool Holds(ObjEnvironment* env, NamedObject* condition, unsigned long& result) {
-  TaggedValue value;
-  result = condition->Evaluate(env, value, 1);
-  const bool holds = !(result & EvalFailed) && value.HasNonZeroValue();
-  value.Clearance();
-  return holds;
-}
-
 // Converts a value into a kernel type; false when it does not convert.
 bool ConvertsTo(int slot, TaggedValue& value, TaggedValue& converted) {
   ObjType* type = KernelType(slot);
@@ -222,7 +213,7 @@ ObjExprIf::ObjExprIf(const char* name, NamedNode* parentNode, NamedObject* condi
 unsigned long ObjExprIf::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!condition) return EvalFailed;
   unsigned long result = 0;
-  const bool holds = Holds(env, condition, result);
+  const bool holds = ConditionHolds(env, condition, result);
   if (result & EvalFailed) return result;
   NamedObject* branch = holds ? thenPart : elsePart;
   return branch ? branch->Evaluate(env, out, 1) : 0;

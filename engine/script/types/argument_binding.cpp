@@ -59,8 +59,11 @@ bool ArgumentBinding::IsNamedType(NamedObject* source) {
 }
 
 bool ArgumentBinding::IsTypeParameter(ObjTupleEleName* parameter) {
+  ObjType* declared = parameter->declaredType;
+  // A number type is no type of types.
+  if (!declared || IsNumberKind(declared->KnownKind())) return false;
   ObjType* type = KernelType(kKernelType);
-  return type && parameter->declaredType && parameter->declaredType->IsSubtypeOf(type);
+  return type && declared->IsSubtypeOf(type);
 }
 
 ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* parameter, NamedObject* argument) {
@@ -95,12 +98,20 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* paramet
   return Binding::kBound;
 }
 
+// A number of exactly the parameter's type, or a text of the kernel
+// "String" type (`raw` owns its copy), would be converted into the same
+// value: it is taken as it is, with no copy made.
+bool ArgumentBinding::TakenAsItIs(ObjType* type, const TaggedValue& raw) {
+  if (raw.tag != type) return false;
+  return IsNumberKind(type->KnownKind()) || type == KernelType(kKernelString);
+}
+
 // Converts `raw` into the parameter's type. A copy releases `raw` at
 // once; a converted value that shares its block under the same type takes
 // it over; under another type (the generic tuple type, which owns nothing)
 // `raw` is kept until the call is over. False when the value is refused.
 bool ArgumentBinding::Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted) {
-  if (!type || type->ExprCategory() == kCategoryTypeSuper) {
+  if (!type || type->ExprCategory() == kCategoryTypeSuper || TakenAsItIs(type, raw)) {
     converted = raw;
     return true;
   }

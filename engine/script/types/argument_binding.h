@@ -45,6 +45,7 @@ class ArgumentBinding {
   static bool IsNamedType(NamedObject* source);
   Binding BindParameter(ObjTupleEleName* parameter, NamedObject* argument);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
+  static bool TakenAsItIs(ObjType* type, const TaggedValue& raw);
   void AddStaticContext();
   void TagObject(const char* name, NamedObject* object);
   // Enters one bound value (taken over) for `parameter`, the one at

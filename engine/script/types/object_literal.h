@@ -68,6 +68,13 @@ class NumberLiteral : public ObjectLiteral {
     out.value.*Member = value;
     return true;
   }
+  using ObjectLiteral::Evaluate;
+  // A number is whole in its eight bytes: the value is written as it is,
+  // with no copy to make.
+  unsigned long Evaluate(ObjEnvironment*, TaggedValue& out, unsigned char) override {
+    NumberLiteral::ToValue(out);
+    return 0;
+  }
   void* ValueAddress() override { return &value; }
   T value = 0;
 

@@ -40,6 +40,12 @@ bool ObjectValue::ToValue(TaggedValue& out) {
   return true;
 }
 
+unsigned long ObjectValue::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) {
+  if (!value.tag || !IsCopiedByValue(value.tag->KnownKind())) return ObjExpr::Evaluate(env, out, deep);
+  out = value;
+  return 0;
+}
+
 bool ObjectValue::SetValue(TaggedValue& in) {
   TaggedValue old = value;
   // The new value is registered first: the same DataShared given again
@@ -57,9 +63,16 @@ DataShared* ObjectValue::SharedDataOf(const TaggedValue& v) {
   return shared && v.tag == shared ? static_cast<DataShared*>(v.value.p) : nullptr;
 }
 
+namespace {
+// A number is neither shared data nor typed by a script class: a holder of
+// one has nothing to register.
+bool HoldsNumber(const TaggedValue& v) { return v.tag && IsNumberKind(v.tag->KnownKind()); }
+}  // namespace
+
 void ObjectValue::TakeOver(TaggedValue& in) {
   value = in;
   in.tag = nullptr;
+  if (HoldsNumber(value)) return;
   if (DataShared* shared = SharedDataOf(value)) shared->Register(this);
 }
 
@@ -67,13 +80,17 @@ void ObjectValue::TakeOver(TaggedValue& in) {
 // The class kept is remembered, not read from the value again when it is
 // given up: callers may write the value directly.
 void ObjectValue::KeepClassOfValue() {
-  ObjMeltedClass* now = TrackedMeltedClass(value.tag ? value.Type() : nullptr);
+  ObjMeltedClass* now = value.tag && !HoldsNumber(value) ? TrackedMeltedClass(value.Type()) : nullptr;
   if (now == keptClass_) return;
   AddReferringName(now, this);
   ReleaseMeltedClass(std::exchange(keptClass_, now), this);
 }
 
 void ObjectValue::Release(TaggedValue& old) {
+  if (HoldsNumber(old)) {
+    old.tag = nullptr;
+    return;
+  }
   // While the tree is torn down the shared data may be gone already.
   const bool tearingDown = g_scriptContext && (g_scriptContext->StateFlags & kStateTreeFreed);
   if (DataShared* shared = SharedDataOf(old); shared && !tearingDown) UnregisterSharedData(shared, this);

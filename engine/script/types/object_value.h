@@ -29,6 +29,10 @@ class ObjectValue : public ObjExpr {
   ObjType* MyClass() override { return GetFaceType(); }
   // The held value itself, shared (not copied).
   bool ToValue(TaggedValue& out) override;
+  using ObjExpr::Evaluate;
+  // A value whole in its eight bytes (a number, a truth value, an object
+  // reference) is handed out as it is; any other is copied as ObjExpr does.
+  unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
   // Frees the held value and takes `in` over; `in` is left without a tag.
   // Always true.
   bool SetValue(TaggedValue& in) override;
