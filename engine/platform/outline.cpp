@@ -18,6 +18,7 @@
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
 #include "engine/script/types/value_blocks.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/geometry/cubic_curve.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/script/objects/dictionary.h"

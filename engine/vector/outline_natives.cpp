@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/cubic_curve.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/outline.h"
