@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kCellSide = 64;
-constexpr int kMostCellsPerSide = 64;
+constexpr int kCellSide = 32;
+constexpr int kMostCellsPerSide = 128;
 
 os::IRect Ordered(const os::IRect& r) {
   return os::IRect{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
