@@ -445,6 +445,7 @@ void NamedNode::SortChild(unsigned char ascending) {
   for (TreeNode* n : children) n->next = n->prev = n;
   firstChild = children[0];
   for (size_t i = 1; i < children.size(); ++i) firstChild->RingNode::Append(children[i]);
+  WhenChildRingChanged();
 }
 
 // ---- Path texts ------------------------------------------------------------

@@ -107,6 +107,7 @@ void TreeNode::UnlinkFromParent() {
   TreeNode* following = next == this ? nullptr : Next();
   if (IsFirstChild()) parent->firstChild = following;
   Unlink();
+  if (parent) parent->WhenChildRingChanged();
 }
 
 RingNode* TreeNode::Remove() {
@@ -131,6 +132,7 @@ RingNode* TreeNode::NRemove(int n) {
   }
   RingNode* rest = CutAfter(n);
   if (rest && firstAmongCut) p->firstChild = static_cast<TreeNode*>(rest);
+  if (p) p->WhenChildRingChanged();
   return rest;
 }
 
@@ -142,6 +144,7 @@ void TreeNode::Append(RingNode* ring) {
     n = n->next;
   } while (n != ring);
   SpliceBefore(ring);
+  if (parent) parent->WhenChildRingChanged();
 }
 
 RingNode* TreeNode::Insert(RingNode* ring) {
@@ -162,6 +165,7 @@ void TreeNode::AppendChildren(TreeNode* ring) {
     firstChild->SpliceBefore(ring);
   else
     firstChild = ring;
+  WhenChildRingChanged();
 }
 
 void TreeNode::InsertChildren(TreeNode* ring) {
@@ -182,6 +186,7 @@ void TreeNode::AppendChildrenAfter(TreeNode* ring, TreeNode* after) {
     n = n->Next();
   } while (n != ring);
   after->SpliceBefore(ring);
+  WhenChildRingChanged();
 }
 
 void TreeNode::Attach(TreeNode* newParent) {
@@ -307,6 +312,7 @@ void TreeNode::ChildOrderReverse() {
     n->prev = oldNext;
     n = n->Next();
   } while (n != firstChild);
+  WhenChildRingChanged();
 }
 
 bool TreeNode::FrontToBack(unsigned char) {
@@ -339,6 +345,7 @@ bool TreeNode::LowerOne(unsigned char) {
     Unlink();
     first->SpliceBefore(this);
     p->firstChild = this;
+    p->WhenChildRingChanged();
   } else {
     Remove();
     p->AppendChildrenAfter(this, before);
@@ -403,6 +410,7 @@ void TreeNode::SetToFirst(TreeNode* child) {
   if (!MyChild(child) || child->next == child || child == firstChild) return;
   if (child == LastChild()) {
     firstChild = child;
+    WhenChildRingChanged();
     return;
   }
   child->Detach();
@@ -446,6 +454,9 @@ void TreeNode::FreeChain(TreeNode* head) {
 }
 
 void TreeNode::FreeChildren() {
+  if (!firstChild) return;
+  WhenChildRingChanged();
   FreeChain(firstChild);
   firstChild = nullptr;
+  WhenChildRingChanged();
 }

@@ -79,6 +79,8 @@ class TreeNode : public RingNode {
   virtual void InsertChildren(TreeNode* ring);
   // Hooks of the teardown: before the children go, and the exit block.
   virtual void BeforeChildClearance() {}
+  // Hook: a child came, went or changed its place in the ring of children.
+  virtual void WhenChildRingChanged() {}
   virtual void ExecuteExitFunc() {}
 
   bool IsRoot() const { return parent == nullptr; }

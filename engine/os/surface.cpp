@@ -31,11 +31,18 @@ void Surface::SetPixel(int x, int y, Color32 c) {
   Row(y)[x] = c.Packed();
 }
 
+// White and black, the usual fills, have four equal bytes: those rows are
+// set byte by byte, which the C library does many pixels at a time.
 void Surface::Fill(Color32 c) {
   const uint32_t v = c.Packed();
+  const uint32_t byte = v & 0xFF;
+  const bool sameBytes = byte * 0x01010101u == v;
   for (int y = 0; y < height_; ++y) {
     uint32_t* row = Row(y);
-    for (int x = 0; x < width_; ++x) row[x] = v;
+    if (sameBytes)
+      std::memset(row, int(byte), size_t(width_) * sizeof(uint32_t));
+    else
+      std::fill_n(row, width_, v);
   }
 }
 

@@ -77,6 +77,7 @@ void RebuildChildRing(TreeNode* parent, const std::vector<TreeNode*>& staying, c
   for (TreeNode* n : order) n->next = n->prev = n;
   parent->firstChild = order.front();
   for (size_t i = 1; i < order.size(); ++i) parent->firstChild->RingNode::Append(order[i]);
+  parent->WhenChildRingChanged();
 }
 
 // Selection sort by keys; a later entry is swapped in when its key orders

@@ -2,6 +2,7 @@
 // window's background where nothing covers it and redrawing, through a pick
 // tree, everything that lies in it.
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/matrix.h"
@@ -34,14 +35,50 @@ bool OnTopUpToWindow(NamedDrawingObject* object) {
   }
 }
 
-// The later siblings of `object` in its parent's ring: the ones drawn on top.
+// The later siblings of `object` in its parent's ring, the ones drawn on
+// top, that may meet the box; all later siblings when the parent's grid
+// cannot answer.
 template <class F>
-void ForSiblingsOnTop(NamedDrawingObject* object, F&& f) {
+void ForSiblingsOnTop(NamedDrawingObject* object, const os::IRect& box, F&& f) {
   TreeNode* p = object->parent;
   if (!p) return;
+  std::vector<NamedDrawingObject*> meeting;
+  if (NamedDrawingObject* holder = DrawableOf(p); holder && holder->ChildrenMeeting(box, object, meeting)) {
+    for (NamedDrawingObject* sibling : meeting)
+      if (!f(sibling)) return;
+    return;
+  }
   for (TreeNode* node = object->Next(); node != p->firstChild; node = node->Next()) {
     if (!f(node)) return;
   }
+}
+
+// The child of q that `object` is or lies below; null when it is not in q's
+// subtree.
+NamedDrawingObject* ChildOnTheWayTo(NamedDrawingObject* q, NamedDrawingObject* object) {
+  NamedDrawingObject* way = object;
+  while (way && DrawableOf(way->parent) != q) way = DrawableOf(way->parent);
+  return way;
+}
+
+// The children of q that picking in the box asks: the ones that may meet
+// it and the one on the way down to `object`, in drawing order; every
+// drawable child when q's grid cannot answer.
+std::vector<NamedDrawingObject*> ChildrenToPick(NamedDrawingObject* q, const os::IRect& box,
+                                                NamedDrawingObject* object) {
+  std::vector<NamedDrawingObject*> children;
+  if (q->ChildrenMeeting(box, nullptr, children)) {
+    NamedDrawingObject* way = ChildOnTheWayTo(q, object);
+    if (way && std::find(children.begin(), children.end(), way) == children.end()) {
+      const auto after = std::find_if(children.begin(), children.end(),
+                                      [way](NamedDrawingObject* c) { return c->gridSlot > way->gridSlot; });
+      children.insert(after, way);
+    }
+    return children;
+  }
+  for (TreeNode* node : ChildrenOf(q))
+    if (NamedDrawingObject* child = DrawableOf(node)) children.push_back(child);
+  return children;
 }
 
 // The object to pick in place of a pass-through ancestor of `object`: the
@@ -264,8 +301,9 @@ void NamedDrawingObject::EraseArea(WinObject* window, NamedDrawingObject* holder
 // each of its ancestors cover; true when nothing is left.
 bool NamedDrawingObject::CoveredOnTop(os::Region& k, NamedDrawingObject* holder) {
   bool covered = false;
+  const os::IRect box = k.Box();
   for (NamedDrawingObject* o = this; o && o != holder && !covered; o = DrawableOf(o->parent)) {
-    ForSiblingsOnTop(o, [&](TreeNode* node) {
+    ForSiblingsOnTop(o, box, [&](TreeNode* node) {
       NamedDrawingObject* sibling = DrawableOf(node);
       if (sibling && !(sibling->draw_style & kDrawStyleHidden) && sibling->SubtractRegion(k, nullptr, nullptr))
         covered = true;
@@ -281,13 +319,12 @@ void NamedDrawingObject::PickForRedraw(ObjectTreeList& root, NamedDrawingObject*
                                        const os::Region& k, bool keepSelf) {
   const unsigned long hiddenBefore = draw_style & kDrawStyleHidden;
   if (!keepSelf) draw_style |= kDrawStyleHidden;
+  const os::IRect box = k.Box();
   if (q == this && keepSelf) {
     PickHit(root, k, this, nullptr, nullptr);
   } else {
     ObjectTreeList* e = q == holder ? &root : root.Insert(q);
-    for (TreeNode* node : ChildrenOf(q)) {
-      NamedDrawingObject* child = DrawableOf(node);
-      if (!child) continue;
+    for (NamedDrawingObject* child : ChildrenToPick(q, box, this)) {
       if (child == this) {
         if (keepSelf) PickHit(*e, k, this, nullptr, nullptr);
       } else if (!child->IsAncestorOf(this, nullptr) || !(child->ObjTag() & kTagPassThrough)) {
@@ -304,7 +341,7 @@ void NamedDrawingObject::PickForRedraw(ObjectTreeList& root, NamedDrawingObject*
     NamedDrawingObject* p = DrawableOf(cur->parent);
     if (!p) break;
     if (!(cur->draw_style & kDrawStyleNonClient)) {
-      ForSiblingsOnTop(cur, [&](TreeNode* node) {
+      ForSiblingsOnTop(cur, box, [&](TreeNode* node) {
         if (NamedDrawingObject* sibling = DrawableOf(node)) sibling->PickHit(root, k, this, nullptr, nullptr);
         return true;
       });

@@ -64,20 +64,30 @@ bool KeepsGeometry(NamedDrawingObject* object) {
   return true;
 }
 
+// The children move with the object: their kept boxes are gone too.
 void ForgetSubtree(NamedDrawingObject* object) {
   object->resolvedGeometry.epoch = 0;
+  if (object->childGrid) object->childGrid->Forget();
   for (TreeNode* node : ChildrenOf(object))
     if (NamedDrawingObject* child = DrawableOf(node)) ForgetSubtree(child);
+}
+
+void RefileInParent(NamedDrawingObject* object) {
+  NamedDrawingObject* p = DrawableOf(object->parent);
+  if (p && p->childGrid) p->childGrid->Refile(object);
 }
 
 }  // namespace
 
 const ResolvedGeometry* NamedDrawingObject::Geometry() {
-  if (suspensions > 0 || DeviceMatrixActive()) return nullptr;
+  if (!DrawableGeometryKept()) return nullptr;
   ResolvedGeometry& g = resolvedGeometry;
   const GeometryKey key = KeyOf(this);
   const uint64_t metrics = ScreenMetricsGeneration();
   if (g.epoch == geometryEpoch && g.metrics == metrics && g.key == key) return &g;
+  // A box resolved afresh (also after a position written straight into the
+  // object) is filed again in the parent's grid.
+  RefileInParent(this);
   g.key = key;
   g.metrics = metrics;
   g.drawOrigin = DrawPositionBeforeTransform(nullptr);
@@ -93,10 +103,31 @@ const ResolvedGeometry* NamedDrawingObject::Geometry() {
 
 void NamedDrawingObject::InvalidateGeometry() {
   ForgetSubtree(this);
-  for (NamedDrawingObject* a = DrawableOf(parent); a; a = DrawableOf(a->parent)) a->resolvedGeometry.epoch = 0;
+  RefileInParent(this);
+  for (NamedDrawingObject* a = DrawableOf(parent); a; a = DrawableOf(a->parent)) {
+    a->resolvedGeometry.epoch = 0;
+    RefileInParent(a);
+  }
+}
+
+bool NamedDrawingObject::ChildrenMeeting(const os::IRect& box, NamedDrawingObject* after,
+                                         std::vector<NamedDrawingObject*>& out) {
+  if (!childGrid) childGrid = std::make_unique<ChildGrid>();
+  return childGrid->ChildrenMeeting(this, box, after, out);
+}
+
+// The grid follows the ring; the object's own entry in its parent's grid
+// notes whether it has children.
+void NamedDrawingObject::WhenChildRingChanged() {
+  if (childGrid) childGrid->Forget();
+  RefileInParent(this);
 }
 
 void InvalidateAllDrawableGeometry() { ++geometryEpoch; }
+
+uint64_t DrawableGeometryEpoch() { return geometryEpoch; }
+
+bool DrawableGeometryKept() { return suspensions == 0 && !DeviceMatrixActive(); }
 
 GeometryCacheSuspension::GeometryCacheSuspension() { ++suspensions; }
 

@@ -131,6 +131,10 @@ void NamedDrawingObject::Clearance() {
     controlNodes = nullptr;
   }
   if (NamedDrawingObject* window = GetViewHolder()) LeaveWindowRecords(window);
+  // Children are freed before their ring is cut: the parent's grid must not
+  // keep the object.
+  if (NamedDrawingObject* p = DrawableOf(parent); p && p->childGrid) p->childGrid->Forget();
+  childGrid.reset();
   if (PlatformContext* context = g_platformContext) {
     ClearIfSame(context->dragSource, this);
     ClearIfSame(context->draggedObject, this);

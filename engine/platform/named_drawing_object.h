@@ -17,6 +17,7 @@
 #include "engine/os/region.h"
 #include "engine/os/types.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/drawable_child_grid.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/named_object.h"
 
@@ -254,6 +255,7 @@ class NamedDrawingObject : public NamedObject {
   void Initialize() override;
   void MarkDestroy() override;
   void BeforeChildClearance() override;
+  void WhenChildRingChanged() override;
   void Clearance() override;
   void RemoveForDelete() override;
   void ClearChildRecord(NamedObject* child) override;
@@ -733,6 +735,11 @@ class NamedDrawingObject : public NamedObject {
   // descendants (positions and relative sizes follow it) and of its
   // drawable ancestors (sizes that fit the children follow it).
   void InvalidateGeometry();
+  // Fills `out` with the drawable children that may meet the box (pixels),
+  // in drawing order, from the child after `after` on (all for a null
+  // `after`), through the grid of the children's kept boxes; false when
+  // the grid cannot answer, and then the caller walks the children.
+  bool ChildrenMeeting(const os::IRect& box, NamedDrawingObject* after, std::vector<NamedDrawingObject*>& out);
 
   // ---- Clip regions (drawable_clip.cpp)
   // Whether the object's rectangle, placed at offset under matrix, touches
@@ -1061,6 +1068,8 @@ class NamedDrawingObject : public NamedObject {
   float pixelCacheWidth = 0;
   float pixelCacheHeight = 0;
   ResolvedGeometry resolvedGeometry;
+  std::unique_ptr<ChildGrid> childGrid;  // made at the first question
+  int gridSlot = -1;                     // the place in the parent's grid
 
  protected:
   // The "$input" dictionaries of button and cursor handlers: "pos" (and
@@ -1118,6 +1127,12 @@ extern bool NarrowEraseMargin;
 // reach is not one subtree (a window resized, a child added or removed,
 // an attribute, a transform or a space modifier changed).
 void InvalidateAllDrawableGeometry();
+// The epoch of kept geometry: a new one starts at every change that
+// InvalidateAllDrawableGeometry announces.
+uint64_t DrawableGeometryEpoch();
+// Whether geometry may be kept now: not during a capture, nor while a
+// matrix is pushed on the drawing device.
+bool DrawableGeometryKept();
 // Keeps resolved geometry from being used or kept while a capture draws
 // objects away from their places; everything resolved before is forgotten
 // when the last scope ends.

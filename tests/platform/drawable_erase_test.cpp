@@ -151,7 +151,8 @@ TEST_F(EraseTest, ChildOfAWrapperIsErasedByTheWrapper) {
 
 // 500 boxes of 3 x 3 pixels, 4 pixels apart; one of them moves onto four
 // others lower in the order. Only the damaged area is brought up to date:
-// the four it lands on are redrawn beneath it and nothing else is drawn.
+// the four it lands on are redrawn beneath it and nothing else is drawn,
+// and only the boxes near the old and the new place are asked.
 TEST_F(EraseTest, MovingOneObjectAmong500RedrawsOnlyTheDamagedArea) {
   back->At(104, 84, 2, 2);
   front->At(110, 84, 2, 2);
@@ -169,8 +170,12 @@ TEST_F(EraseTest, MovingOneObjectAmong500RedrawsOnlyTheDamagedArea) {
   const WH size = moved->Size();
   XYWH old{at.x, at.y, size.w, size.h};
   moved->At(50, 18, 3, 3);
+  for (FilledBox* b : boxes) b->regionTests = 0;
   moved->Erase(&old, true, nullptr, nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"b112", "b113", "b137", "b138", "b262"}));
+  int asked = 0;
+  for (FilledBox* b : boxes) asked += b->regionTests > 0 ? 1 : 0;
+  EXPECT_LE(asked, 60) << "the siblings far from both places are not asked";
   EXPECT_EQ(Pixel(50, 18), kRed);
   EXPECT_EQ(Pixel(51, 19), kRed);
   EXPECT_EQ(Pixel(48, 16), ToColor32(boxes[112]->colour)) << "the box beneath is drawn again where it shows";

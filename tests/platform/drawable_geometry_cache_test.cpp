@@ -5,7 +5,9 @@
 // leaves the right pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/geometry/geo_scalar.h"
@@ -126,6 +128,33 @@ class GeometryCacheTest : public DrawableTest {
     EXPECT_EQ(kept->hitRect, (os::IRect{r.left, r.top, r.right, r.bottom})) << what;
   }
 
+  // The parent's grid of kept boxes answers, for every box of a sweep over
+  // the window, each child that a walk over all children finds meeting the
+  // box (boxes resolved afresh), in drawing order.
+  static void ExpectGridAgreesWithWalk(NamedDrawingObject* parent, const std::string& mutation) {
+    std::map<NamedDrawingObject*, int> order;
+    for (TreeNode* node : ChildrenOf(parent))
+      if (NamedDrawingObject* child = DrawableOf(node)) order.emplace(child, int(order.size()));
+    const float px = drawable_clip::PixelLength(1);
+    for (int top = -10; top < 170; top += 7) {
+      for (int left = -10; left < 220; left += 7) {
+        const os::IRect box{left, top, left + 12, top + 9};
+        std::vector<NamedDrawingObject*> meeting;
+        ASSERT_TRUE(parent->ChildrenMeeting(box, nullptr, meeting)) << mutation;
+        for (size_t i = 1; i < meeting.size(); ++i)
+          EXPECT_LT(order.at(meeting[i - 1]), order.at(meeting[i])) << mutation << ": the answers are in drawing order";
+        const os::Region region(box);
+        for (const auto& [child, place] : order) {
+          const XYWH fresh = FreshBounds(child);
+          const RECT r = MakeRECT(fresh.x, fresh.y, fresh.w + px, fresh.h + px);
+          if (!region.Intersects(os::IRect{r.left, r.top, r.right, r.bottom})) continue;
+          EXPECT_NE(std::find(meeting.begin(), meeting.end(), child), meeting.end())
+              << mutation << ": " << child->Name() << " meets (" << left << ", " << top << ") but the grid left it out";
+        }
+      }
+    }
+  }
+
   os::HeadlessDisplay display;
   WinDrawGC gc;
   ObjClass* osClass = new ObjClass("WinOSObject", winObjectClass);
@@ -149,11 +178,16 @@ class GeometryCacheMutations : public GeometryCacheTest {
     for (NamedDrawingObject* o : {static_cast<NamedDrawingObject*>(panel), static_cast<NamedDrawingObject*>(box),
                                   static_cast<NamedDrawingObject*>(bar)})
       ASSERT_NE(o->Geometry(), nullptr);
+    // The grids of kept boxes are built before the change.
+    ExpectGridAgreesWithWalk(composite, m.name);
+    ExpectGridAgreesWithWalk(panel, m.name);
     const XYWH before = FreshBounds(box);
     m.apply(*this);
     for (NamedDrawingObject* o : {static_cast<NamedDrawingObject*>(panel), static_cast<NamedDrawingObject*>(box),
                                   static_cast<NamedDrawingObject*>(bar)})
       ExpectKeptEqualsFresh(o, m.name);
+    ExpectGridAgreesWithWalk(composite, m.name);
+    ExpectGridAgreesWithWalk(panel, m.name);
 
     // The box's parent finds it in the middle of where it now is, unless
     // it is hidden.
@@ -269,6 +303,34 @@ TEST_F(GeometryCacheTest, NothingIsKeptWhileACaptureDraws) {
     box->x = Px(0);
   }
   ExpectKeptEqualsFresh(box, "after a capture");
+}
+
+// Forty boxes in a row: a box around one of them is answered by it and its
+// neighbours, in drawing order; the order follows a raise and a removed
+// child is never answered.
+TEST_F(GeometryCacheTest, TheGridAnswersTheChildrenNearABoxInDrawingOrder) {
+  std::vector<FilledSizable*> row;
+  for (int i = 0; i < 40; ++i) row.push_back(Make("cell", composite, AllocColor(0, 0, 255), float(i * 5), 130, 4, 4));
+  std::vector<NamedDrawingObject*> meeting;
+  // Around the boxes 19 to 21.
+  const os::IRect around{int(gc.PixelX(row[19]->x)) + 1, 131, int(gc.PixelX(row[21]->x)) + 2, 133};
+  ASSERT_TRUE(composite->ChildrenMeeting(around, nullptr, meeting));
+  EXPECT_NE(std::find(meeting.begin(), meeting.end(), row[20]), meeting.end());
+  EXPECT_LE(meeting.size(), 12u) << "only the children near the box are answered";
+
+  row[20]->BackToFront(0);
+  row[19]->FrontToBack(0);
+  ASSERT_TRUE(composite->ChildrenMeeting(around, nullptr, meeting));
+  ASSERT_GE(meeting.size(), 2u);
+  EXPECT_EQ(meeting.back(), row[20]) << "raised to the front";
+
+  ASSERT_TRUE(composite->ChildrenMeeting(around, row[19], meeting));
+  EXPECT_EQ(meeting.back(), row[20]) << "only the children drawn after the given one";
+
+  row[20]->Remove();
+  TreeNode::Free(row[20]);
+  ASSERT_TRUE(composite->ChildrenMeeting(around, nullptr, meeting));
+  EXPECT_EQ(std::find(meeting.begin(), meeting.end(), static_cast<NamedDrawingObject*>(row[20])), meeting.end());
 }
 
 // Moving one box keeps what its siblings resolved: the erase that follows

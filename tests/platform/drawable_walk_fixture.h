@@ -40,6 +40,10 @@ class FilledBox : public RecordingDrawable {
 
   WH MySize() override { return extent; }
   bool IsTransparent() override { return !opaque; }
+  bool HitRegion(const os::Region& region, const XY* offset, const Matrix3* matrix) override {
+    ++regionTests;
+    return RecordingDrawable::HitRegion(region, offset, matrix);
+  }
   void DrawSelf(XY& pos, WH& size) override {
     if (log) log->push_back(Label(this));
     drawnAt.push_back(pos);
@@ -61,6 +65,7 @@ class FilledBox : public RecordingDrawable {
   uint32_t colour = 0;
   std::vector<std::string>* log = nullptr;
   std::vector<XY> drawnAt;
+  int regionTests = 0;  // region tests asked of the box
 };
 
 // A top-level window shown in the test window; it draws nothing itself.

@@ -596,4 +596,5 @@ void NamedObject::SortChildOnText(unsigned char ascending, unsigned long) {
   for (TreeNode* n : children) n->next = n->prev = n;
   firstChild = children[0];
   for (size_t i = 1; i < children.size(); ++i) firstChild->RingNode::Append(children[i]);
+  WhenChildRingChanged();
 }

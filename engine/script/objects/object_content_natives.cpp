@@ -47,6 +47,7 @@ void RelinkChildren(NamedObject* parent, const std::vector<TreeNode*>& children)
   for (TreeNode* n : children) n->next = n->prev = n;
   parent->firstChild = children[0];
   for (size_t i = 1; i < children.size(); ++i) parent->firstChild->RingNode::Append(children[i]);
+  parent->WhenChildRingChanged();
 }
 
 bool IsTransferredDrawable(NamedObject* object) {
