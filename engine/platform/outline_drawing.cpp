@@ -380,7 +380,7 @@ void Outline::DrawOutline(float x, float y, const GeoStream* points, int dimensi
 void Outline::EnsureSidePoints(float width, float scaleX, const StrokeAndFillStyle* style) {
   if (leftSidePoints_ && rightSidePoints_) return;
   if (width <= 0) width = 0.2f * PixelLength();
-  if (scaleX == 0) return;
+  if (!(std::fabs(scaleX) > 0)) return;
   PenShape pen;
   pen.halfWidth = width / (2 * std::fabs(scaleX));
   if (style) {
