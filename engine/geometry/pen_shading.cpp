@@ -1,7 +1,7 @@
 #include "engine/geometry/pen_shading.h"
 
+#include <algorithm>
 #include <cmath>
-
 
 namespace {
 
@@ -23,9 +23,13 @@ double FoldedShadeAngle(double a) {
   return a > kShadePi ? kShadeTwoPi - a : a;
 }
 
+// A light strength beyond a thousand would carry the channel past white or
+// black: it stops there (and at black for a direction of no number).
 uint8_t ShadedChannel(uint8_t c, double u, double strength) {
-  if (u >= 1) return uint8_t(double(c) + strength * (u - 1) * (255 - double(c)));
-  return uint8_t(double(c) - strength * (1 - u) * double(c));
+  const double shaded =
+      u >= 1 ? double(c) + strength * (u - 1) * (255 - double(c)) : double(c) - strength * (1 - u) * double(c);
+  if (!(shaded > 0)) return 0;
+  return shaded >= 255 ? 255 : uint8_t(shaded);
 }
 
 }  // namespace
@@ -34,7 +38,7 @@ RGBA ShadeColor(const PenShadeStyle& style, float vx, float vy, const RGBA* colo
   const RGBA base = colour ? *colour : style.colour;
   const double a = FoldedShadeAngle(ShadeAngleWithX(-double(vx), -double(vy)) - style.lightAngle);
   const double u = a * 2 / kShadePi;
-  const double strength = double(style.lightStrength) * 0.001;
+  const double strength = style.lightStrength * 0.001;
   return RGBA{ShadedChannel(base.red, u, strength), ShadedChannel(base.green, u, strength),
               ShadedChannel(base.blue, u, strength), base.alpha};
 }
@@ -43,6 +47,15 @@ RGBA ShadeSegment(const PenShadeStyle& style, const XY& from, const XY& to, cons
   const float dx = to.x - from.x;
   const float dy = to.y - from.y;
   return ShadeColor(style, dy, -dx, colour);
+}
+
+SegmentShade ShadeSegmentColor(const PenShadeStyle& style, const XY& from, const XY& to, int alpha,
+                               const RGBA* colour) {
+  RGBA base = colour ? *colour : style.colour;
+  if (!colour) base.alpha = uint8_t(std::clamp(alpha, 0, 255));
+  if (style.lightStrength == 0) return {true, base};
+  if (from.x == to.x && from.y == to.y) return {false, RGBA{base.red, base.green, base.blue, 0}};
+  return {true, ShadeSegment(style, from, to, &base)};
 }
 
 int PenAlphaGL(const PenShadeStyle& style) {

@@ -216,8 +216,10 @@ class Outline : public NamedObject, public OutlineInterface {
   // The pen as OpenGL polygons between the side points; nothing without
   // them.
   virtual void DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start, float end);
-  // Builds the side points of a pen `width` logical units wide drawn at
-  // horizontal scale `scaleX` when either side is missing.
+  // Builds the side points of a pen `width` logical units wide (a width not
+  // above 0 is a fifth of a device pixel) drawn at horizontal scale
+  // `scaleX`, in the outline's own units, with the style's calligraphy and
+  // merging on, when either side is missing. Nothing at a scale of 0.
   void EnsureSidePoints(float width, float scaleX, const StrokeAndFillStyle* style);
 
   // ---- Transforms of the derived points

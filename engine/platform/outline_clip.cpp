@@ -9,6 +9,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/win_draw_device_internal.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_group.h"
 
@@ -28,21 +29,6 @@ constexpr int64_t kMaxClipCopies = 10000;
 constexpr float kClipRandomDivisor = 32670.0f;
 
 DrawDeviceInterface* ClipDevice() { return CurrentDrawGC().GetDrawDevice(); }
-
-os::RegionOp RegionOpOfClipMode(int mode) {
-  switch (mode) {
-    case 2:
-      return os::RegionOp::Or;
-    case 3:
-      return os::RegionOp::Xor;
-    case 4:
-      return os::RegionOp::Diff;
-    case 5:
-      return os::RegionOp::Copy;
-    default:
-      return os::RegionOp::And;
-  }
-}
 
 // The 2D points of a stream in `dimension` floats each, scaled, in a buffer
 // kept for the next trace of the thread.
@@ -175,7 +161,7 @@ bool OutlineGroup::SetClip(float x, float y, const WH& scale, int mode) {
   bool any = false;
   for (Outline* member : Members()) any |= member->SetClip(x, y, scale, any ? kClipModeOr : kClipModeAnd);
   std::optional<os::Region> area = any ? device->GetClipRegion() : std::nullopt;
-  if (area && saved) area->Combine(*saved, *area, RegionOpOfClipMode(mode));
+  if (area && saved) area->Combine(*saved, *area, draw_internal::RegionOpOfMode(mode));
   device->SetClipRegion(area ? &*area : saved ? &*saved : nullptr);
   return any;
 }

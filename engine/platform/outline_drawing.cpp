@@ -178,12 +178,13 @@ void RunPathSteps(DrawDeviceInterface& device, OutlinePathSteps steps, const Str
 void DrawVariableWidthPen(DrawDeviceInterface& device, const StrokeAndFillStyle& style, float width, float x, float y,
                           const GeoStream* points, int dimension, WH scale) {
   if (style.penColor.alpha == 0 || style.penWidth <= 0) return;
+  const PenShadeStyle lighting = PenShadeStyleOf(style);
   const int n = PointCount(points, dimension);
   for (int i = 1; i < n; ++i) {
     const XY a = PointAt(points, dimension, i - 1), b = PointAt(points, dimension, i);
     const XY pa{x + scale.w * a.x, y + scale.h * a.y}, pb{x + scale.w * b.x, y + scale.h * b.y};
     RGBA colour = style.penColor;
-    if (style.lightStrength > 0) colour = ShadeColor(style, pb.y - pa.y, pa.x - pb.x, nullptr);
+    if (style.lightStrength > 0) colour = ShadeSegment(lighting, pa, pb, nullptr);
     const float segmentWidth =
         style.calligraphyStretch > 0 ? CalligraphicWidth(style, width, pb.x - pa.x, pb.y - pa.y) : width;
     device.DrawLine(pa.x, pa.y, pb.x, pb.y, segmentWidth, ColorWordOf(colour));
@@ -379,7 +380,7 @@ void Outline::DrawOutline(float x, float y, const GeoStream* points, int dimensi
 void Outline::EnsureSidePoints(float width, float scaleX, const StrokeAndFillStyle* style) {
   if (leftSidePoints_ && rightSidePoints_) return;
   if (width <= 0) width = 0.2f * PixelLength();
-  if (scaleX == 0) return;
+  if (!(std::fabs(scaleX) > 0)) return;
   PenShape pen;
   pen.halfWidth = width / (2 * std::fabs(scaleX));
   if (style) {

@@ -2,28 +2,14 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <vector>
 
-#include "engine/platform/draw/color.h"
 #include "engine/platform/draw/v3d_primitives.h"
 
-uint32_t ShadeSegmentColor(const PenShadeStyle& style, const XY& from, const XY& to, const RGBA* colour) {
-  const RGBA shade = ShadeSegment(style, from, to, colour);
-  return AllocColor(shade.red, shade.green, shade.blue);
-}
-
 RGBA ShadeSegmentColorGL(const PenShadeStyle& style, const XYZ& from, const XYZ& to, int alpha, const RGBA* colour) {
-  const RGBA base = colour ? *colour : style.colour;
-  const uint8_t shownAlpha = colour ? colour->alpha : uint8_t(std::clamp(alpha, 0, 255));
-  RGBA out = base;
-  if (style.lightStrength != 0) {
-    if (from.x == to.x && from.y == to.y) return RGBA{base.red, base.green, base.blue, 0};
-    out = ShadeSegment(style, XY{from.x, from.y}, XY{to.x, to.y}, colour);
-  }
-  out.alpha = shownAlpha;
-  V3dColor(out);
-  return out;
+  const SegmentShade shade = ShadeSegmentColor(style, XY{from.x, from.y}, XY{to.x, to.y}, alpha, colour);
+  if (shade.known) V3dColor(shade.colour);
+  return shade.colour;
 }
 
 void DrawHatchGL(HatchKind kind, const XY& origin, const WH& size, RGBA colour) {

@@ -2,17 +2,13 @@
 // colours, the hatch patterns of fills and one filled quadrilateral.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/core/geo_types.h"
 #include "engine/geometry/hatch_lines.h"
 #include "engine/geometry/pen_shading.h"
 
-// The device colour of the lit segment from `from` to `to`.
-uint32_t ShadeSegmentColor(const PenShadeStyle& style, const XY& from, const XY& to, const RGBA* colour);
-// The colour of the lit segment, made the OpenGL colour: unlit without
-// light strength, transparent (and not made current) for a segment of no
-// length. Its alpha is the given colour's, else `alpha`.
+// The colour of the lit segment (ShadeSegmentColor), made the OpenGL
+// colour; a segment of no length gives a transparent colour and is not made
+// current.
 RGBA ShadeSegmentColorGL(const PenShadeStyle& style, const XYZ& from, const XYZ& to, int alpha, const RGBA* colour);
 
 // The hatch lines of `kind` drawn over the rectangle in `colour`, blended

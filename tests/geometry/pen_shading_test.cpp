@@ -44,6 +44,27 @@ TEST(PenShading, ASegmentIsLitTowardsWhiteOrBlackByItsSide) {
   EXPECT_EQ(ShadeSegment(style, {0, 0}, {1, 0}, nullptr).red, 0);
 }
 
+TEST(PenShading, ASegmentsDrawnColourTakesTheAlphaAndGivesNoneWithoutLength) {
+  PenShadeStyle style;
+  style.colour = RGBA{100, 100, 100, 200};
+  const RGBA given{10, 20, 30, 40};
+  SegmentShade shade = ShadeSegmentColor(style, {0, 0}, {0, 1}, 90, nullptr);
+  EXPECT_TRUE(shade.known);
+  EXPECT_EQ(shade.colour, (RGBA{100, 100, 100, 90})) << "unlit, in the given alpha";
+  EXPECT_EQ(ShadeSegmentColor(style, {0, 0}, {0, 1}, 90, &given).colour, given) << "a given colour keeps its alpha";
+  EXPECT_EQ(ShadeSegmentColor(style, {2, 2}, {2, 2}, 90, nullptr).colour.alpha, 90) << "unlit: length is no matter";
+  style.lightStrength = 1000;
+  shade = ShadeSegmentColor(style, {0, 0}, {0, 1}, 300, nullptr);
+  EXPECT_TRUE(shade.known);
+  EXPECT_EQ(shade.colour, (RGBA{255, 255, 255, 255})) << "alpha held to 255";
+  shade = ShadeSegmentColor(style, {2, 2}, {2, 2}, 90, nullptr);
+  EXPECT_FALSE(shade.known);
+  EXPECT_EQ(shade.colour.alpha, 0);
+  style.lightStrength = 5000;  // past white and black: held there
+  EXPECT_EQ(ShadeSegment(style, {0, 0}, {0, 1}, nullptr).red, 255);
+  EXPECT_EQ(ShadeSegment(style, {0, 1}, {0, 0}, nullptr).red, 0);
+}
+
 TEST(PenShading, TranslucentPensFollowACosineOrHalveWithWatermark) {
   struct Case {
     uint8_t alpha;

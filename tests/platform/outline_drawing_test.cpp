@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "tests/platform/draw/v3d_test_support.h"
@@ -90,6 +91,32 @@ TEST(OutlineRoadTest, CalligraphicWidthPeaksAlongTheAngle) {
 }
 
 // One logical unit a pixel, on a device with a white bitmap.
+using OutlineSidePointsTest = testing_support::OutlineTest;
+
+float FirstLeftY(Outline* outline) { return (*outline->LeftSidePoints())[1]; }
+
+TEST_F(OutlineSidePointsTest, SidesAreMadeOnceInTheOutlinesUnits) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}});
+  line->EnsureSidePoints(4, 2, nullptr);
+  ASSERT_NE(line->LeftSidePoints(), nullptr);
+  EXPECT_FLOAT_EQ(FirstLeftY(line), -1) << "a 4-unit pen drawn twice as large is 1 unit to each side";
+  line->EnsureSidePoints(40, 1, nullptr);
+  EXPECT_FLOAT_EQ(FirstLeftY(line), -1) << "kept while the points stay";
+  line->ClearInternalPoints();
+  line->EnsureSidePoints(0, 1, nullptr);
+  ASSERT_NE(line->LeftSidePoints(), nullptr);
+  EXPECT_FLOAT_EQ(FirstLeftY(line), -0.1f * GetScreenMetrics().pixelUnit[0]) << "a fifth of a pixel wide";
+  line->ClearInternalPoints();
+  line->EnsureSidePoints(4, -2, nullptr);
+  ASSERT_NE(line->LeftSidePoints(), nullptr);
+  EXPECT_FLOAT_EQ(FirstLeftY(line), -1) << "a mirrored drawing keeps the width";
+  auto* other = Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}});
+  other->EnsureSidePoints(4, 0, nullptr);
+  EXPECT_EQ(other->LeftSidePoints(), nullptr);
+  other->EnsureSidePoints(4, std::nanf(""), nullptr);
+  EXPECT_EQ(other->LeftSidePoints(), nullptr);
+}
+
 class OutlineDrawingTest : public testing_support::OutlineTest {
  protected:
   static constexpr int kSide = 100;

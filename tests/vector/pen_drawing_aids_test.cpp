@@ -6,7 +6,6 @@
 
 #include <set>
 
-#include "engine/platform/draw/color.h"
 #include "engine/vector/contour_points.h"
 #include "tests/platform/draw/v3d_test_support.h"
 #include "tests/platform/outline_fixture.h"
@@ -50,7 +49,6 @@ TEST_F(PenDrawingAidsTest, ALitSegmentSetsTheOpenGLColourAndAQuadIsFilledWithYDo
   const RGBA own{10, 20, 30, 40};
   style.lightStrength = 0;
   EXPECT_EQ(ShadeSegmentColorGL(style, XYZ{0, 0, 0}, XYZ{0, 1, 0}, 255, &own), own);
-  EXPECT_EQ(ShadeSegmentColor(style, XY{0, 0}, XY{0, 1}, &own), AllocColor(10, 20, 30));
   const XY corners[4] = {{4, 4}, {12, 4}, {12, 12}, {4, 12}};
   DrawQuadGL(corners, kSide, RGBA{0, 0, 200, 255});
   EXPECT_TRUE(At(8, kSide - 8) == os::Color32::FromRGB(0, 0, 200));

@@ -35,11 +35,12 @@ class ThickStrokeBuilder {
  public:
   ThickStrokeBuilder(const StrokeAndFillStyle& style, const ThickStrokeInput& input, StrokePieces& out)
       : style_(style),
+        shade_(PenShadeStyleOf(style)),
         left_(input.left),
         right_(input.right),
         input_(input),
         n_(int(std::min(input.left.size(), input.right.size()))),
-        smoothAlpha_(PenAlphaGL(style)),
+        smoothAlpha_(PenAlphaGL(shade_)),
         out_(out) {}
 
   void Build() {
@@ -62,9 +63,9 @@ class ThickStrokeBuilder {
   // The colour of point i, lit by the left segment from `from`; a segment
   // of no length hands the question on to the segments after it.
   RGBA PointColour(int i, XY from) const {
-    SegmentShade shade = ShadeSegmentColor(style_, from, L(i), style_.penColor.alpha, nullptr);
+    SegmentShade shade = ShadeSegmentColor(shade_, from, L(i), style_.penColor.alpha, nullptr);
     for (int k = i + 1; !shade.known && k < n_; ++k)
-      shade = ShadeSegmentColor(style_, L(k - 1), L(k), style_.penColor.alpha, nullptr);
+      shade = ShadeSegmentColor(shade_, L(k - 1), L(k), style_.penColor.alpha, nullptr);
     return shade.known ? shade.colour : style_.penColor;
   }
 
@@ -97,7 +98,7 @@ class ThickStrokeBuilder {
     Open(lit ? StrokePieceKind::kLines : StrokePieceKind::kLineStrip);
     for (int i = 1; i < n_; ++i) {
       const XY a = SidePoint(side, i - 1), b = SidePoint(side, i);
-      const SegmentShade shade = ShadeSegmentColor(style_, a, b, smoothAlpha_, nullptr);
+      const SegmentShade shade = ShadeSegmentColor(shade_, a, b, smoothAlpha_, nullptr);
       const RGBA c = shade.known ? shade.colour : WithAlpha(style_.penColor, smoothAlpha_);
       if (lit || i == 1) Put(a, c);
       Put(b, c);
@@ -272,7 +273,7 @@ class ThickStrokeBuilder {
   // bulging along `outwards`.
   void Cap(XY first, XY second, XY outwards, XY direction) {
     RGBA colour = style_.penColor;
-    if (style_.lightStrength > 0) colour = ShadeColor(style_, -direction.x, direction.y, &colour);
+    if (style_.lightStrength > 0) colour = ShadeColor(shade_, -direction.x, direction.y, &colour);
     const XY centre = Midpoint(first, second);
     const float rho = Length(Less(second, first)) / 2;
     const XY u = UnitOf(Less(first, centre));
@@ -296,6 +297,7 @@ class ThickStrokeBuilder {
   }
 
   const StrokeAndFillStyle& style_;
+  PenShadeStyle shade_;
   std::span<const XY> left_;
   std::span<const XY> right_;
   const ThickStrokeInput& input_;

@@ -89,6 +89,7 @@ void V3dDrawThinPen(const V3dPenArea& area, std::span<const XY> points, const St
   if (!segmentWidths.empty() && segmentWidths.size() + 1 < points.size()) return;
   PenDrawingState state(area, style.Smoothed(), StippleOf(style));
   const bool lit = style.lightStrength > 0;
+  const PenShadeStyle lighting = PenShadeStyleOf(style);
   RGBA colour = style.penColor;
   for (size_t start = 1; start < points.size();) {
     const float width = SegmentWidth(segmentWidths, start - 1, std::max(1.0f, pixelWidth));
@@ -99,7 +100,7 @@ void V3dDrawThinPen(const V3dPenArea& area, std::span<const XY> points, const St
       V3dStartRenderLine();
       for (size_t k = start; k < end; ++k) {
         // A segment of no length keeps the colour before it.
-        const SegmentShade shade = ShadeSegmentColor(style, points[k - 1], points[k], style.penColor.alpha, nullptr);
+        const SegmentShade shade = ShadeSegmentColor(lighting, points[k - 1], points[k], style.penColor.alpha, nullptr);
         if (shade.known) colour = shade.colour;
         V3dColor(colour);
         V3dVertex(points[k - 1].x, points[k - 1].y);

@@ -6,6 +6,7 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/os/pen.h"
 #include "engine/os/raster_op.h"
+#include "engine/os/region.h"
 #include "engine/platform/draw/draw_defaults.h"
 #include "engine/platform/draw/draw_gc.h"
 
@@ -52,6 +53,23 @@ inline os::Rop2 Rop2OfPaintMode(int mode) {
       os::Rop2::NotCopyPen,  os::Rop2::NotXorPen, os::Rop2::MergeNotPen, os::Rop2::White,
   };
   return mode >= 0 && mode < 16 ? kTable[mode] : os::Rop2::CopyPen;
+}
+
+// The region combination modes (1 and, 2 or, 3 xor, 4 diff, 5 copy; every
+// other value and).
+inline os::RegionOp RegionOpOfMode(int mode) {
+  switch (mode) {
+    case 2:
+      return os::RegionOp::Or;
+    case 3:
+      return os::RegionOp::Xor;
+    case 4:
+      return os::RegionOp::Diff;
+    case 5:
+      return os::RegionOp::Copy;
+    default:
+      return os::RegionOp::And;
+  }
 }
 
 }  // namespace draw_internal

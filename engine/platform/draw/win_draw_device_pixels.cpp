@@ -6,27 +6,12 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/draw/win_draw_device_internal.h"
 
 namespace {
 
 // The ternary code (index) of a Windows raster-operation word.
 uint8_t Rop3Of(uint32_t rop) { return uint8_t(rop >> 16); }
-
-// Windows region combination modes (1 and, 2 or, 3 xor, 4 diff, 5 copy).
-os::RegionOp RegionOpOfMode(int mode) {
-  switch (mode) {
-    case 2:
-      return os::RegionOp::Or;
-    case 3:
-      return os::RegionOp::Xor;
-    case 4:
-      return os::RegionOp::Diff;
-    case 5:
-      return os::RegionOp::Copy;
-    default:
-      return os::RegionOp::And;
-  }
-}
 
 // The Windows answer for a clip region: 1 empty, 2 one rectangle, 3 more.
 int RegionKindCode(const os::Region* region) {
@@ -170,7 +155,7 @@ int WinDrawDevice::AddPath(float x, float y, const XY* points, int pointCount, c
 
 bool WinDrawDevice::ClipPath(int mode, const os::Region* region) {
   Forward([&](auto& next) { next.ClipPath(mode, region); });
-  return dc_ && dc_->ClipToPath(RegionOpOfMode(mode));
+  return dc_ && dc_->ClipToPath(draw_internal::RegionOpOfMode(mode));
 }
 
 // The style's own fill and pen come with the vector-graphics layer; the path

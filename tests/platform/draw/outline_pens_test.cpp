@@ -130,27 +130,28 @@ TEST(OutlinePenStyleTest, BlendedFillPatterns) {
 TEST(OutlinePenShadingTest, AlphaCurveAndLightFollowTheStyle) {
   StrokeAndFillStyle style;
   style.penColor = RGBA{100, 100, 100, 255};
-  EXPECT_EQ(PenAlphaGL(style), 255);
+  EXPECT_EQ(PenAlphaGL(PenShadeStyleOf(style)), 255);
   style.penColor.alpha = 0;
-  EXPECT_EQ(PenAlphaGL(style), 0);
+  EXPECT_EQ(PenAlphaGL(PenShadeStyleOf(style)), 0);
   style.penColor.alpha = 255;
   style.penStyle = kPenWatermark;
-  EXPECT_EQ(PenAlphaGL(style), 127);
+  EXPECT_EQ(PenAlphaGL(PenShadeStyleOf(style)), 127);
 
   // Light strength 1000 at the angle 0: a segment whose left normal points
   // along the light angle turns black, the opposite one (all but) white.
   style.lightStrength = 1000;
-  EXPECT_EQ(ShadeColor(style, -1, 0, nullptr).red, 0);
-  const SegmentShade up = ShadeSegmentColor(style, XY{0, 0}, XY{0, -10}, 255, nullptr);
-  const SegmentShade down = ShadeSegmentColor(style, XY{0, 0}, XY{0, 10}, 200, nullptr);
+  EXPECT_EQ(ShadeColor(PenShadeStyleOf(style), -1, 0, nullptr).red, 0);
+  const SegmentShade up = ShadeSegmentColor(PenShadeStyleOf(style), XY{0, 0}, XY{0, -10}, 255, nullptr);
+  const SegmentShade down = ShadeSegmentColor(PenShadeStyleOf(style), XY{0, 0}, XY{0, 10}, 200, nullptr);
   ASSERT_TRUE(up.known && down.known);
   EXPECT_EQ(up.colour.red, 0);
   EXPECT_GE(down.colour.red, 254);
   EXPECT_EQ(down.colour.alpha, 200);
   style.lightStrength = 0;
-  EXPECT_EQ(ShadeSegmentColor(style, XY{0, 0}, XY{0, 10}, 200, nullptr).colour, (RGBA{100, 100, 100, 200}));
+  EXPECT_EQ(ShadeSegmentColor(PenShadeStyleOf(style), XY{0, 0}, XY{0, 10}, 200, nullptr).colour,
+            (RGBA{100, 100, 100, 200}));
   style.lightStrength = 1000;
-  EXPECT_FALSE(ShadeSegmentColor(style, XY{3, 3}, XY{3, 3}, 255, nullptr).known);
+  EXPECT_FALSE(ShadeSegmentColor(PenShadeStyleOf(style), XY{3, 3}, XY{3, 3}, 255, nullptr).known);
 }
 
 // ---- Thick strokes --------------------------------------------------------
@@ -248,7 +249,7 @@ TEST_F(ThickStrokeTest, SmoothedPenRetracesItsArcs) {
     ASSERT_EQ(stroke[i].vertices.size(), 8u);
     for (size_t k = 0; k < 8; ++k) {
       EXPECT_TRUE(NearlyAt(stroke[i].vertices[k].point, stroke[i - 1].vertices[k + 1].point));
-      EXPECT_EQ(stroke[i].vertices[k].colour.alpha, PenAlphaGL(style));
+      EXPECT_EQ(stroke[i].vertices[k].colour.alpha, PenAlphaGL(PenShadeStyleOf(style)));
     }
     ++rims;
   }
