@@ -170,7 +170,7 @@ void Sample(const PixelGrid& grid, int mode, ModeRange range, double sx, double 
 std::optional<PixelGrid> SourceGrid(ImageStruct* source, ImagePtr& converted) {
   const int width = source->Width();
   const int height = source->Height();
-  if (ImagePixelCount(width, height) == 0) return std::nullopt;
+  if (ImagePixelCount(width, height) == 0 || !source->TakeBackPooledPixels()) return std::nullopt;
   if (source->control.a & kImageUseAlpha) {
     const RGBA* rgba = source->RGBABuffer();
     if (!rgba) return std::nullopt;

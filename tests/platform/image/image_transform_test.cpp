@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/geometry/matrix.h"
+#include "engine/pixels/image_proxy.h"
 #include "engine/platform/image/image_create.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -98,6 +100,16 @@ TEST(TransformImageTest, NativePicturesAreTransformedAs24BitPixels) {
   ASSERT_NE(fromIndexed, nullptr);
   EXPECT_EQ(At(*fromIndexed, 2, 0), kRed);
   EXPECT_EQ(indexed->BitmapInfo()->header.bitCount, 8) << "the source keeps its pixels";
+
+  // Pixels lent to the buffer pool are taken back before they are read.
+  TempFolder temp;
+  ImageProxy pool;
+  ASSERT_TRUE(pool.Configure(temp.Path(), 1 << 20));
+  ASSERT_TRUE(static_cast<DibImageStruct*>(indexed.get())->PoolPixels(pool));
+  ImagePtr fromPooled(TransformImageStruct(indexed.get(), m, kImageTransformBilinear, RGBA{9, 9, 9, 255}));
+  ASSERT_NE(fromPooled, nullptr);
+  EXPECT_EQ(At(*fromPooled, 2, 0), kRed);
+  EXPECT_EQ(At(*fromPooled, 1, 0), kBlue);
 }
 
 TEST(TransformImageTest, NoPictureForASingularMatrixOrAnOversizedResult) {
