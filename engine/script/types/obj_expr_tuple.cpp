@@ -205,6 +205,9 @@ bool ObjExprTuple::ConvertItem(NamedObject* item, ObjType* type, TaggedValue& ou
     return DeepCopy(out, converted) >= 0;
   }
   if (made > 0) converted.Clearance();
+  // A class named among the items that its element type does not take
+  // (a type name does) has no value to convert.
+  if (dynamic_cast<ObjType*>(item)) return false;
   TaggedValue raw;
   if (!item->ToValue(raw)) return false;
   TaggedValue copy;
