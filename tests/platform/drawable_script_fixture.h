@@ -53,6 +53,19 @@ class DrawableScriptContext : public PlatformContext {
     auto found = cursors.find(name);
     return found == cursors.end() ? nullptr : found->second;
   }
+  // The timer events waiting, in the order they were added.
+  struct Timer {
+    NamedObject* target;
+    uint32_t code;
+    uint32_t interval;
+  };
+  void AddTimerEvent(uint16_t, NamedObject* target, uint32_t code, void*, uint32_t interval) override {
+    timers.push_back(Timer{target, code, interval});
+  }
+  void DeleteTimerEvent(NamedObject* target, uint32_t code) override {
+    std::erase_if(timers, [&](const Timer& t) { return t.target == target && (int32_t(code) < 0 || t.code == code); });
+  }
+  std::vector<Timer> timers;
   std::optional<GuestPlaces> places;
   std::map<std::string, std::vector<NamedDrawingObject*>> groups;
   std::map<std::string, NamedObject*> cursors;

@@ -296,6 +296,13 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  animated_image)
+    # The frames step on the image's own timer; the sequence starting over
+    # and going to frame 6 of three each raise "OnSectionEnd".
+    cp "$fixtures"/../../data/image_objects/three_frames.gif "$out/"
+    run 0 "$(own animated_image.yobj)"
+    expect_written "$out/sections.txt" "section ends: 2, width 8"
+    ;;
   window_changes)
     # Green from the first paint (the enter block's colour, never the blue
     # it opened with), red once the schedule changed it.

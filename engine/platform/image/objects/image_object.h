@@ -91,7 +91,9 @@ class ImageObject : public NamedDrawingObject {
   virtual bool HitImage(float px, float py);
 
   // ---- Picture
-  ImageStruct* GetPixmapImageStruct();
+  // The picture shown; everything the object does with its picture goes
+  // through it.
+  virtual ImageStruct* GetPixmapImageStruct();
   ImageStruct* GetMaskImageStruct();
   // The picture's resolution, 72 without a picture or a resolution.
   virtual int GetResolution();

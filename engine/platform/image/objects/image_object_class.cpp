@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "engine/platform/image/objects/animate_image.h"
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/image/objects/image_object_natives.h"
 #include "engine/script/script_context.h"
@@ -30,6 +31,14 @@ class ImageObjectClass : public ObjClass {
   using ObjClass::ObjClass;
   NamedObject* NewObject(const char* name, NamedObject* parent) override {
     return new ImageObject(ClassID(), name, parent);
+  }
+};
+
+class AnimateImageClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new AnimateImage(ClassID(), name, parent);
   }
 };
 
@@ -113,6 +122,17 @@ void AddImageMethods(ObjClass* cls) {
                    1, ImageTypeOrAny);
 }
 
+// "AnimateImage" under "Image": its one attribute, the time between two
+// frames.
+void AddAnimateImageClass(ObjClass* image) {
+  auto* animated = new AnimateImageClass("AnimateImage", image);
+  auto* sample = new AnimateImage(animated->ClassID(), nullptr, nullptr);
+  Value fallback = ZeroValue();
+  fallback.i = 50;
+  animated->AddField("interval", KernelType(kKernelTime), ImageFieldOffset(sample, &sample->interval), fallback, 1);
+  TreeNode::Free(sample);
+}
+
 }  // namespace
 
 void InitializeImageObjectClasses() {
@@ -124,4 +144,5 @@ void InitializeImageObjectClasses() {
   auto* image = new ImageObjectClass("Image", KernelType(kKernelDrawable));
   AddImageFields(image);
   AddImageMethods(image);
+  AddAnimateImageClass(image);
 }

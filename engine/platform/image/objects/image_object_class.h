@@ -1,6 +1,6 @@
 // The script side of image objects: the enumerations "MaskBlendMode" and
-// "BlendMode" and the class "Image" (under "Drawable") with its attributes
-// and native methods.
+// "BlendMode", the class "Image" (under "Drawable") with its attributes
+// and native methods, and the animated image "AnimateImage" under it.
 #pragma once
 
 // Registers them in this order; a second call changes nothing.
