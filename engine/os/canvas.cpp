@@ -34,9 +34,23 @@ Canvas::Canvas(Surface& target) : surface_(&target) { RemoveClipRegion(); }
 
 void Canvas::SetClipRegion(const Region& region) {
   clip_ = region;
+  KeepClipRects(region);
+}
+
+// The clip's rectangles within the surface, in the vector kept for them: a
+// clip of one rectangle (the one drawing selects most) is cut by hand.
+void Canvas::KeepClipRects(const Region& region) {
+  clipRects_.clear();
+  if (region.Kind() == RegionKind::Simple) {
+    const IRect box = Intersect(region.Box(), surface_->Bounds());
+    clipBox_ = box.IsEmpty() ? IRect{} : box;
+    if (!box.IsEmpty()) clipRects_.push_back(box);
+    clipIsBox_ = true;
+    return;
+  }
   Region within(surface_->Bounds());
   within.Combine(within, region, RegionOp::And);
-  clipRects_ = within.Rects();
+  within.AppendRects(clipRects_);
   clipBox_ = within.Box();
   clipIsBox_ = clipRects_.size() <= 1;
 }
@@ -49,20 +63,26 @@ void Canvas::RemoveClipRegion() {
   clipIsBox_ = true;
 }
 
+// The states of the stack stay made when popped: their regions and vectors
+// are filled again by the next push without new memory.
 void Canvas::PushClip(Region& region) {
   if (clip_) region.Combine(region, *clip_, RegionOp::And);
-  clipStack_.push_back(ClipState{std::move(clip_), std::move(clipRects_), clipBox_, clipIsBox_});
+  if (clipDepth_ == clipStack_.size()) clipStack_.emplace_back();
+  ClipState& saved = clipStack_[clipDepth_++];
+  saved.clip.swap(clip_);
+  saved.rects.swap(clipRects_);
+  saved.box = clipBox_;
+  saved.isBox = clipIsBox_;
   SetClipRegion(region);
 }
 
 void Canvas::PopClip() {
-  if (clipStack_.empty()) return;
-  ClipState& saved = clipStack_.back();
-  clip_ = std::move(saved.clip);
-  clipRects_ = std::move(saved.rects);
+  if (clipDepth_ == 0) return;
+  ClipState& saved = clipStack_[--clipDepth_];
+  clip_.swap(saved.clip);
+  clipRects_.swap(saved.rects);
   clipBox_ = saved.box;
   clipIsBox_ = saved.isBox;
-  clipStack_.pop_back();
 }
 
 bool Canvas::CombineClip(const Region& region, RegionOp op) {

@@ -182,6 +182,8 @@ class Canvas {
   int charExtra_ = 0;
   IPoint position_{};
 
+  void KeepClipRects(const Region& region);
+
   std::optional<Region> clip_;
   std::vector<IRect> clipRects_;  // the clip region within the surface, in bands
   IRect clipBox_;
@@ -194,6 +196,7 @@ class Canvas {
     bool isBox;
   };
   std::vector<ClipState> clipStack_;
+  size_t clipDepth_ = 0;  // the states in force; those above wait for reuse
 
   Path path_;
   bool recording_ = false;

@@ -49,7 +49,7 @@ Region::Region(const Region& other) {
 
 Region::Region(Region&& other) noexcept {
   pixman_region32_init(R(raw()));
-  std::swap(storage_, other.storage_);
+  std::swap(*R(raw()), *R(other.raw()));
 }
 
 Region& Region::operator=(const Region& other) {
@@ -58,7 +58,8 @@ Region& Region::operator=(const Region& other) {
 }
 
 Region& Region::operator=(Region&& other) noexcept {
-  if (this != &other) std::swap(storage_, other.storage_);
+  // The structure swapped whole: it holds no pointer into itself.
+  if (this != &other) std::swap(*R(raw()), *R(other.raw()));
   return *this;
 }
 
@@ -210,12 +211,16 @@ IRect Region::Box() const {
 }
 
 std::vector<IRect> Region::Rects() const {
+  std::vector<IRect> out;
+  AppendRects(out);
+  return out;
+}
+
+void Region::AppendRects(std::vector<IRect>& out) const {
   int n = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(R(raw()), &n);
-  std::vector<IRect> out;
-  out.reserve(size_t(n));
+  out.reserve(out.size() + size_t(n));
   for (int i = 0; i < n; ++i) out.push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-  return out;
 }
 
 bool Region::Contains(int x, int y) const {

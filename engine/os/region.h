@@ -40,6 +40,7 @@ class Region {
   bool IsEmpty() const { return Kind() == RegionKind::Null; }
   IRect Box() const;  // (0, 0, 0, 0) when empty
   std::vector<IRect> Rects() const;  // in bands from the top, left to right
+  void AppendRects(std::vector<IRect>& out) const;  // the same, added to `out`
   bool Contains(int x, int y) const;
   bool Intersects(const IRect& rect) const;
   bool operator==(const Region& other) const;

@@ -367,7 +367,11 @@ void NamedDrawingObject::DrawChildren(ObjectTreeList* node, XY& pos) {
 void NamedDrawingObject::SelectChildrenClip(DrawDeviceInterface* device, const XY& pos, ClipBracket& clip) {
   if (!device || !RestrainChild() || (ObjTag() & kTagVectorObject) || (modeFlags & kModeChildDrawing)) return;
   os::Region region;
-  if (GetChildrenClipRegion(&pos, region)) clip.Select(device, region);
+  if (!GetChildrenClipRegion(&pos, region)) return;
+  // The clip passed down already lies inside the client area (the object's
+  // own clip, most often): the children draw under it as it is.
+  if (region.Kind() == os::RegionKind::Simple && device->ClipLiesWithin(region.Box())) return;
+  clip.Select(device, region);
 }
 
 // Children in the non-client area: after the client children, relative to

@@ -477,6 +477,30 @@ TEST_F(CanvasTest, PushedClipsNarrowAndPopBackInOrder) {
   EXPECT_EQ(Rgb(*surface, 4, 20), Rgb(kRed));
 }
 
+// The states a pop leaves behind are filled again by the next push: a clip
+// of two bands pushed and popped leaves nothing in a later one-box clip,
+// and a box reaching past the surface is cut at its edge.
+TEST_F(CanvasTest, PushedClipsReuseTheirPlacesWithoutKeepingOldBands) {
+  Region bands = Region(IRect{0, 0, 8, 4});
+  bands.Combine(bands, Region(IRect{20, 10, 30, 14}), RegionOp::Or);
+  canvas->PushClip(bands);
+  EXPECT_TRUE(canvas->PointVisible(25, 12));
+  EXPECT_FALSE(canvas->PointVisible(10, 2));
+  canvas->PopClip();
+  Region box(IRect{24, 24, 64, 64});
+  canvas->PushClip(box);
+  EXPECT_FALSE(canvas->PointVisible(25, 12)) << "a band of the popped clip stayed";
+  EXPECT_TRUE(canvas->PointVisible(31, 31));
+  EXPECT_FALSE(canvas->PointVisible(32, 31));
+  canvas->SetBrush(Brush::Solid(kRed));
+  canvas->Rectangle({0, 0, 32, 32});
+  EXPECT_EQ(Rgb(*surface, 25, 12), Rgb(kWhite));
+  EXPECT_EQ(Rgb(*surface, 30, 30), Rgb(kRed));
+  canvas->PopClip();
+  EXPECT_EQ(canvas->ClipRegionView(), nullptr);
+  EXPECT_TRUE(canvas->PointVisible(0, 0));
+}
+
 TEST_F(CanvasTest, TriangularPathToRegionContainsItsCentroid) {
   canvas->BeginPath();
   canvas->MoveTo(2, 2);

@@ -257,6 +257,9 @@ class DrawDeviceInterface {
   // then nothing was done.
   virtual bool PushClipRegion(os::Region& /*region*/) { return false; }
   virtual void PopClipRegion() {}
+  // Whether the clip in force lies inside the pixel box (right and bottom
+  // outside), so that narrowing it to the box changes nothing.
+  virtual bool ClipLiesWithin(const os::IRect& /*box*/) { return false; }
   virtual bool RectInRegion(const os::Region& /*region*/, XY /*position*/, WH /*size*/) { return false; }
   virtual bool PointInRegion(const os::Region& /*region*/, XY /*point*/) { return false; }
 

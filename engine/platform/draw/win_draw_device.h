@@ -156,6 +156,7 @@ class WinDrawDevice : public DrawDeviceInterface {
   std::optional<os::Region> GetClipRegion() override;
   bool PushClipRegion(os::Region& region) override;
   void PopClipRegion() override;
+  bool ClipLiesWithin(const os::IRect& box) override;
   bool RectInRegion(const os::Region& region, XY position, WH size) override;
   bool PointInRegion(const os::Region& region, XY point) override;
 

@@ -95,6 +95,13 @@ void WinDrawDevice::PopClipRegion() {
   Forward([&](auto& next) { next.SelectClipRegion(dc_->ClipRegionView()); });
 }
 
+bool WinDrawDevice::ClipLiesWithin(const os::IRect& box) {
+  const os::Region* clip = dc_ ? dc_->ClipRegionView() : nullptr;
+  if (!clip || clip->IsEmpty()) return false;
+  const os::IRect c = clip->Box();
+  return c.left >= box.left && c.top >= box.top && c.right <= box.right && c.bottom <= box.bottom;
+}
+
 bool WinDrawDevice::RectInRegion(const os::Region& region, XY position, WH size) {
   const DrawGC& gc = CurrentDrawGC();
   // The pixel rectangle with its last pixel inside, tested as Windows tests
