@@ -98,10 +98,12 @@ case "$mode" in
     echo "setup: installed $prefix/bin/wym"
     [ -n "${DISPLAY:-}" ] || export WYM_HEADLESS=1
     export WYM_TIMEOUT_MS=${WYM_TIMEOUT_MS:-10000}
-    # The sample writes what it did into the folder it runs in.
+    # The sample writes what it did beside itself: a copy runs in its own
+    # folder, where the application may change files.
     mkdir -p build/sample
+    cp "$root/examples/hello/hello.yobj" build/sample/
     status=0
-    (cd build/sample && "$prefix/bin/wym" "$root/examples/hello/hello.yobj") || status=$?
+    (cd build/sample && "$prefix/bin/wym" hello.yobj) || status=$?
     # 124: the sample ran until its time was up, as it should.
     if [ $status -ne 0 ] && [ $status -ne 124 ]; then
       echo "setup: the sample ended with status $status" >&2
