@@ -18,32 +18,11 @@ const os::Color32 kRed = os::Color32::FromRGB(255, 0, 0);
 const os::Color32 kGreen = os::Color32::FromRGB(0, 255, 0);
 const os::Color32 kBlue = os::Color32::FromRGB(0, 0, 255);
 
-// A window whose background painting is limited by the clip that erasing
-// selects.
-class TestWindow : public WinOSObject {
- public:
-  using WinOSObject::WinOSObject;
-  void DrawBackground(float, float, float, float) override { WinOSObject::DrawBackground(); }
-};
 
-class EraseTest : public DrawableTest {
+class EraseTest : public WindowedDrawableTest {
  protected:
   EraseTest() {
-    gc.logicalPitchX = 96;
-    gc.logicalPitchY = 96;
-    SetCurrentDrawGC(&gc);
-    context.display = &display;
-    window = new TestWindow("main");
-    // Away from the screen's corner: positions in the window are the
-    // window's own.
-    window->PositionConfigure(Px(50), Px(40), 1);
-    window->width = Px(120);
-    window->height = Px(90);
-    window->SetBackgroundColor(AllocColor(255, 255, 255));
-    composite = new TestComposite(compositeClass->ClassID(), window);
-    composite->At(0, 0, 120, 90);
-    window->owner = composite;
-    window->RealizeWindow();
+    OpenWhiteWindow(120, 90);
     back = Box("back", AllocColor(255, 0, 0))->At(10, 10, 40, 30);
     front = Box("front", AllocColor(0, 0, 255))->At(30, 20, 40, 30);
   }
@@ -75,11 +54,6 @@ class EraseTest : public DrawableTest {
     return shot ? shot->GetPixel(0, 0) : os::Color32{};
   }
 
-  os::HeadlessDisplay display;
-  WinDrawGC gc;
-  ObjClass* osClass = new ObjClass("WinOSObject", winObjectClass);
-  TestWindow* window = nullptr;
-  TestComposite* composite = nullptr;
   FilledBox* back = nullptr;
   FilledBox* front = nullptr;
   std::vector<std::string> log;

@@ -47,32 +47,15 @@ class FilledSizable : public Sizable {
   int draws = 0;
 };
 
-class TestWindow : public WinOSObject {
- public:
-  using WinOSObject::WinOSObject;
-  void DrawBackground(float, float, float, float) override { WinOSObject::DrawBackground(); }
-};
 
 // A window of 200 x 150 pixels holding a green panel at (10, 10), 120 x 100,
 // that holds a blue box at (5, 5), 20 x 15, and a bar half the panel's
 // width at (5, 60), 10 pixels high.
-class GeometryCacheTest : public DrawableTest {
+class GeometryCacheTest : public WindowedDrawableTest {
  public:
   GeometryCacheTest() {
     SetScreenMetrics(ScreenMetrics::FromDisplay(kHeadlessScreenWidth, kHeadlessScreenHeight, 96, 96));
-    gc.logicalPitchX = 96;
-    gc.logicalPitchY = 96;
-    SetCurrentDrawGC(&gc);
-    context.display = &display;
-    window = new TestWindow("main");
-    window->PositionConfigure(Px(50), Px(40), 1);
-    window->width = Px(200);
-    window->height = Px(150);
-    window->SetBackgroundColor(AllocColor(255, 255, 255));
-    composite = new TestComposite(compositeClass->ClassID(), window);
-    composite->At(0, 0, 200, 150);
-    window->owner = composite;
-    window->RealizeWindow();
+    OpenWhiteWindow(200, 150);
     panel = Make("panel", composite, AllocColor(0, 255, 0), 10, 10, 120, 100);
     box = Make("box", panel, AllocColor(0, 0, 255), 5, 5, 20, 15);
     bar = Make("bar", panel, AllocColor(255, 0, 0), 5, 60, 0, 10);
@@ -155,11 +138,6 @@ class GeometryCacheTest : public DrawableTest {
     }
   }
 
-  os::HeadlessDisplay display;
-  WinDrawGC gc;
-  ObjClass* osClass = new ObjClass("WinOSObject", winObjectClass);
-  TestWindow* window = nullptr;
-  TestComposite* composite = nullptr;
   FilledSizable* panel = nullptr;
   FilledSizable* box = nullptr;
   FilledSizable* bar = nullptr;

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/os/headless_display.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/win_os_object.h"
 #include "tests/platform/drawable_fixture.h"
 
 namespace testing_support {
@@ -78,6 +81,45 @@ class TestComposite : public FilledBox {
   bool HasOSWindow() override { return true; }
   void DrawSelf(XY&, WH&) override {}
   WinObject* window;
+};
+
+// A window whose background painting is limited by the clip that erasing
+// selects.
+class TestWindow : public WinOSObject {
+ public:
+  using WinOSObject::WinOSObject;
+  void DrawBackground(float, float, float, float) override { WinOSObject::DrawBackground(); }
+};
+
+// Drawables in a realized headless window with a white background, shown
+// by a composite of its size.
+class WindowedDrawableTest : public DrawableTest {
+ protected:
+  // The window is w x h pixels at (50, 40), away from the screen's corner:
+  // positions in the window are the window's own.
+  void OpenWhiteWindow(int w, int h) {
+    gc.logicalPitchX = 96;
+    gc.logicalPitchY = 96;
+    SetCurrentDrawGC(&gc);
+    context.display = &display;
+    window = new TestWindow("main");
+    window->PositionConfigure(Px(50), Px(40), 1);
+    window->width = Px(w);
+    window->height = Px(h);
+    window->SetBackgroundColor(AllocColor(255, 255, 255));
+    composite = new TestComposite(compositeClass->ClassID(), window);
+    composite->At(0, 0, w, h);
+    window->owner = composite;
+    window->RealizeWindow();
+  }
+
+ public:
+  // Open to the tables of changes that tests apply to the fixture.
+  os::HeadlessDisplay display;
+  WinDrawGC gc;
+  ObjClass* osClass = new ObjClass("WinOSObject", winObjectClass);
+  TestWindow* window = nullptr;
+  TestComposite* composite = nullptr;
 };
 
 }  // namespace testing_support
