@@ -10,7 +10,7 @@ namespace {
 
 using namespace eval_testing;
 
-class OperatorTest : public EvalTest {
+class OperatorNodeTest : public EvalTest {
  protected:
   void SetUp() override {
     env = CreateNewEnv(nullptr, nullptr, nullptr);
@@ -39,7 +39,7 @@ class OperatorTest : public EvalTest {
   ObjEnvironment* env = nullptr;
 };
 
-TEST_F(OperatorTest, LogicShortCircuitsWithTheLeftValue) {
+TEST_F(OperatorNodeTest, LogicShortCircuitsWithTheLeftValue) {
   struct Case {
     const char* op;
     int left;
@@ -56,7 +56,7 @@ TEST_F(OperatorTest, LogicShortCircuitsWithTheLeftValue) {
   EXPECT_EQ(ValueOf(Binary("*", Int(6), Int(7))), 42);
 }
 
-TEST_F(OperatorTest, SuffixAnswersTheOldValuePrefixTheNew) {
+TEST_F(OperatorNodeTest, SuffixAnswersTheOldValuePrefixTheNew) {
   ObjExprLocalName* x = Declared("x", intType, Int(5));
   EXPECT_EQ(ValueOf(Binary("++", Name(x), nullptr)), 5);
   EXPECT_EQ(ValueOf(Name(x)), 6);
@@ -67,7 +67,7 @@ TEST_F(OperatorTest, SuffixAnswersTheOldValuePrefixTheNew) {
 
 // A suffix node with any other operator fails and frees the text it read
 // (a leak shows under the sanitizer).
-TEST_F(OperatorTest, ASuffixWithAnotherOperatorFailsWithoutKeepingTheValue) {
+TEST_F(OperatorNodeTest, ASuffixWithAnotherOperatorFailsWithoutKeepingTheValue) {
   ObjExprLocalName* s = Declared("s", stringType, Text("a text long enough to live in a block"));
   TaggedValue out;
   EXPECT_EQ(Eval(Binary("+", Name(s), nullptr), out), EvalFailed);
@@ -77,7 +77,7 @@ TEST_F(OperatorTest, ASuffixWithAnotherOperatorFailsWithoutKeepingTheValue) {
 
 // The direct path of Int operands gives what the values' own arithmetic
 // gives, overflow included; mixed kinds are left to the general path.
-TEST_F(OperatorTest, TheIntPathAgreesWithTheGeneralOne) {
+TEST_F(OperatorNodeTest, TheIntPathAgreesWithTheGeneralOne) {
   const int32_t numbers[] = {0, 1, -1, 7, -13, INT32_MAX, INT32_MIN, 65536, -65536};
   const char* const ops[] = {"+", "-", "*", "<", "<=", ">", ">=", "==", "!="};
   for (const char* op : ops) {
@@ -107,7 +107,7 @@ TEST_F(OperatorTest, TheIntPathAgreesWithTheGeneralOne) {
 // The direct paths of the other kernel number kinds agree with the general
 // one: Byte and Word wrap at their width and compare unsigned, Float and
 // Double keep their rounding and their NaN comparisons.
-TEST_F(OperatorTest, TheNumberPathsAgreeWithTheGeneralOne) {
+TEST_F(OperatorNodeTest, TheNumberPathsAgreeWithTheGeneralOne) {
   struct Lane {
     int kernel;
     Value values[4];
@@ -151,10 +151,10 @@ TEST_F(OperatorTest, TheNumberPathsAgreeWithTheGeneralOne) {
   EXPECT_FALSE(EvaluateScalarOperator(BinaryOp::kDivide, word, word)) << "a quotient checks its divisor there";
 }
 
-class IndexTest : public OperatorTest {
+class IndexTest : public OperatorNodeTest {
  protected:
   void SetUp() override {
-    OperatorTest::SetUp();
+    OperatorNodeTest::SetUp();
     ints = new StreamType("Ints", intType);
   }
   // A stream value of the given numbers.

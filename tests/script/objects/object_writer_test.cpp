@@ -390,7 +390,7 @@ class IndexingContext : public ScriptContext {
   std::vector<std::string> entries;
 };
 
-TEST(FileIndex, AFetchedFileRegistersItsLocalFolderSiteAndWebFolder) {
+TEST(ObjectFileIndex, AFetchedFileRegistersItsLocalFolderSiteAndWebFolder) {
   auto owned = std::make_unique<IndexingContext>();
   IndexingContext* context = owned.get();
   ScriptHost host(std::move(owned));
