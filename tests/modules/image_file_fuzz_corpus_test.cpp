@@ -13,6 +13,7 @@
 
 #include "engine/modules/engine_modules.h"
 #include "engine/pixels/image_struct.h"
+#include "fuzz/fuzz_target_host.h"
 #include "fuzz/image_file_fuzz_entry.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/platform/image/objects/layered_image_files.h"
@@ -85,6 +86,16 @@ TEST(ImageFileFuzzCorpus, EveryInputLoadsSafely) {
   compile_fuzz::CompileHost host;
   TempFolder work;
   EXPECT_EQ(ReplayImageCorpus(host, work.Path()), 0);
+}
+
+// The fuzzer's own context, made before the plug-in's registration and
+// destroyed at exit after every input: its filter classes leave the
+// registry cleanly on the way out (a sanitizer report ends the process
+// with another status).
+TEST(ImageFileFuzzCorpusDeathTest, TheContextTheInputsLeaveGoesCleanlyAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempFolder work;
+  EXPECT_EXIT(std::exit(ReplayImageCorpus(fuzz_target::Host(), work.Path())), testing::ExitedWithCode(0), "");
 }
 
 // The seeds are what they claim: the sound layered seed's image and layer
