@@ -303,6 +303,23 @@ case "$case" in
     run 0 "$(own animated_image.yobj)"
     expect_written "$out/sections.txt" "section ends: 2, width 8"
     ;;
+  animated_image_shared)
+    # A still image drawn with the same GIF leaves the animation its three
+    # frames: the animated image goes on to green and blue while the still
+    # one stays red.
+    cp "$fixtures"/../../data/image_objects/three_frames.gif "$out/"
+    if [ "$mode" = x11 ]; then
+      start_player animated_image_shared.yobj
+      wait_colour shared 6 14 "255 0 0" >/dev/null
+      wait_colour shared 24 14 "0 255 0" >/dev/null
+      wait_colour shared 24 14 "0 0 255" >/dev/null
+      seen=$(shown shared 6 14 | tail -n 1)
+      [ "$seen" = "255 0 0" ] || fail "the still image shows $seen"
+    else
+      cp "$fixtures/animated_image_shared.yobj" "$out/"
+      WYM_TIMEOUT_MS=2000 run 124 "$out/animated_image_shared.yobj"
+    fi
+    ;;
   window_changes)
     # Green from the first paint (the enter block's colour, never the blue
     # it opened with), red once the schedule changed it.

@@ -14,6 +14,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/script/load/compiled_file.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/object_natives.h"
@@ -324,8 +325,7 @@ DataShared* SharedPictureArg(NativeArguments* args) {
 }
 
 ImageStruct* PictureArg(NativeArguments* args) {
-  DataShared* entry = SharedPictureArg(args);
-  return entry ? static_cast<ImageStruct*>(entry->GetDataInType(KernelType(kKernelImageStruct))) : nullptr;
+  return SharedEntryPicture(SharedPictureArg(args));
 }
 
 // A side of the picture: its size in the file (kept when it was loaded

@@ -163,6 +163,13 @@ void ImageValueType::ValueName(DynamicString& out, void* address, NamedObject*) 
   }
 }
 
+ImageStruct* SharedEntryPicture(DataShared* entry) {
+  if (!entry) return nullptr;
+  if (entry->type == KernelType(kKernelImageStream))
+    return entry->data ? static_cast<ImageStream*>(entry->data)->FirstImage() : nullptr;
+  return static_cast<ImageStruct*>(entry->GetDataInType(KernelType(kKernelImageStruct)));
+}
+
 void DefineImageTypes() {
   if (!g_scriptContext || dynamic_cast<ImageValueType*>(KernelType(kKernelImageStruct))) return;
   PutKernelType(kKernelImageStruct, new ImageValueType("ImageStruct", false));

@@ -5,6 +5,7 @@
 
 #include "engine/script/types/obj_type.h"
 
+class DataShared;
 class ImageStruct;
 class ImageStream;
 
@@ -46,6 +47,12 @@ class ImageValueType : public ObjType {
  private:
   bool stream_;
 };
+
+// The picture a shared entry shows to a user of single pictures: the
+// picture itself, or a stream's first frame. Unlike converting the entry's
+// data, a stream keeps its frames for the other users of the entry. Null
+// without picture.
+ImageStruct* SharedEntryPicture(DataShared* entry);
 
 // Creates the two types and puts them into their kernel slots, then the
 // class "ImageFileFilter". Run once by

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -73,31 +74,98 @@ bool ReadEntry(unzFile zip, const unz_file_info64& info, std::vector<uint8_t>& o
   return sum == info.crc;
 }
 
+// An archive in memory opened through minizip; closed when this goes.
+class MemoryZip {
+ public:
+  explicit MemoryZip(std::span<const uint8_t> bytes) : archive_{bytes} {
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = OpenMemory;
+    functions.zread_file = ReadMemory;
+    functions.zwrite_file = WriteMemory;
+    functions.ztell64_file = TellMemory;
+    functions.zseek64_file = SeekMemory;
+    functions.zclose_file = CloseMemory;
+    functions.zerror_file = ErrorMemory;
+    functions.opaque = &archive_;
+    zip_ = unzOpen2_64("", &functions);
+  }
+  ~MemoryZip() {
+    if (zip_) unzClose(zip_);
+  }
+  MemoryZip(const MemoryZip&) = delete;
+  MemoryZip& operator=(const MemoryZip&) = delete;
+
+  unzFile Get() const { return zip_; }
+
+ private:
+  MemoryArchive archive_;
+  unzFile zip_ = nullptr;
+};
+
+// Unpacks the current entry, whose information is `info`, into `out`.
+bool UnpackCurrentEntry(unzFile zip, const unz_file_info64& info, size_t sizeCap, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!EntryReadable(info, sizeCap) || unzOpenCurrentFile(zip) != UNZ_OK) return false;
+  bool ok = ReadEntry(zip, info, out);
+  if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+  if (!ok) out.clear();
+  return ok;
+}
+
+// The current entry's information and name; false when the name is longer
+// than `maxNameLength`.
+bool CurrentEntryInfo(unzFile zip, size_t maxNameLength, unz_file_info64& info, std::string& name) {
+  if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+      info.size_filename > maxNameLength)
+    return false;
+  name.assign(info.size_filename + 1, '\0');
+  if (unzGetCurrentFileInfo64(zip, &info, name.data(), uLong(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
+    return false;
+  name.resize(info.size_filename);
+  return true;
+}
+
+// Every entry's declaration within the limits and readable; the walk ends
+// at the first entry again.
+bool DeclarationsWithinLimits(unzFile zip, const ZipEntryLimits& limits) {
+  size_t count = 0;
+  uint64_t total = 0;
+  int code = unzGoToFirstFile(zip);
+  for (; code == UNZ_OK; code = unzGoToNextFile(zip)) {
+    unz_file_info64 info{};
+    std::string name;
+    if (++count > limits.maxEntries || !CurrentEntryInfo(zip, limits.maxNameLength, info, name) ||
+        !EntryReadable(info, limits.maxEntrySize))
+      return false;
+    total += info.uncompressed_size;
+    if (total > limits.maxTotalSize) return false;
+  }
+  return code == UNZ_END_OF_LIST_OF_FILE && unzGoToFirstFile(zip) == UNZ_OK;
+}
+
 }  // namespace
 
 bool ExtractFirstZipEntry(std::span<const uint8_t> bytes, size_t sizeCap, std::vector<uint8_t>& out) {
   out.clear();
-  MemoryArchive archive{bytes};
-  zlib_filefunc64_def functions{};
-  functions.zopen64_file = OpenMemory;
-  functions.zread_file = ReadMemory;
-  functions.zwrite_file = WriteMemory;
-  functions.ztell64_file = TellMemory;
-  functions.zseek64_file = SeekMemory;
-  functions.zclose_file = CloseMemory;
-  functions.zerror_file = ErrorMemory;
-  functions.opaque = &archive;
-  unzFile zip = unzOpen2_64("", &functions);
-  if (!zip) return false;
+  MemoryZip zip(bytes);
   unz_file_info64 info{};
-  bool ok = unzGoToFirstFile(zip) == UNZ_OK &&
-            unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
-            EntryReadable(info, sizeCap) && unzOpenCurrentFile(zip) == UNZ_OK;
-  if (ok) {
-    ok = ReadEntry(zip, info, out);
-    if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+  return zip.Get() && unzGoToFirstFile(zip.Get()) == UNZ_OK &&
+         unzGetCurrentFileInfo64(zip.Get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+         UnpackCurrentEntry(zip.Get(), info, sizeCap, out);
+}
+
+bool ForEachZipEntry(std::span<const uint8_t> bytes, const ZipEntryLimits& limits,
+                     const std::function<bool(std::string_view name, std::span<const uint8_t> bytes)>& take) {
+  MemoryZip zip(bytes);
+  if (!zip.Get() || !DeclarationsWithinLimits(zip.Get(), limits)) return false;
+  std::vector<uint8_t> unpacked;
+  int code = UNZ_OK;
+  for (; code == UNZ_OK; code = unzGoToNextFile(zip.Get())) {
+    unz_file_info64 info{};
+    std::string name;
+    if (!CurrentEntryInfo(zip.Get(), limits.maxNameLength, info, name) ||
+        !UnpackCurrentEntry(zip.Get(), info, limits.maxEntrySize, unpacked) || !take(name, unpacked))
+      return false;
   }
-  unzClose(zip);
-  if (!ok) out.clear();
-  return ok;
+  return code == UNZ_END_OF_LIST_OF_FILE;
 }

@@ -18,9 +18,12 @@ struct FilterRegistry {
   std::vector<FileFilterClass*> classes;
 };
 
+// Never destroyed: a context that outlives the statics made after it (one
+// kept in a static until the process ends) still frees its classes, which
+// leave the registry on their way out.
 FilterRegistry& Registry() {
-  static FilterRegistry registry;
-  return registry;
+  static FilterRegistry* const registry = new FilterRegistry;
+  return *registry;
 }
 
 // "png" and "png,Portable Network Graphics" both name "png".

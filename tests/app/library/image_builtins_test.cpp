@@ -5,7 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/pixels/image_stream.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/shared_images.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/platform/image/files/image_file_io.h"
 #include "engine/platform/image/image_create.h"
 #include "tests/app/library/builtin_value_fixture.h"
@@ -59,6 +63,17 @@ TEST_F(ImageBuiltInsTest, ReloadFindsTheSharedPictureByItsPath) {
   ASSERT_TRUE(Run("reload", result));
   EXPECT_NE(result.value.w, 0);
   EXPECT_EQ(IntOf("ImageWidth(LoadImageFromFile(" + Quoted(bmp) + "))"), 9);
+}
+
+// The sizes of a GIF's shared stream are its first frame's; asking leaves
+// the stream its frames, which an animated image of the file shows.
+TEST_F(ImageBuiltInsTest, SizesOfAGifLeaveItsSharedFramesWhole) {
+  const std::string gif = folder / "three.gif";
+  std::ofstream(gif, std::ios::binary) << image_files_testing::GifBytes(3);
+  EXPECT_EQ(IntOf("ImageWidth(LoadImageFromFile(" + Quoted(gif) + "))"), 1);
+  DataShared* entry = FindSharedDataByPath(gif.c_str(), KernelType(kKernelImageStream), nullptr);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(static_cast<ImageStream*>(entry->data)->FrameCount(), 3);
 }
 
 }  // namespace

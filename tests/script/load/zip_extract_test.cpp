@@ -1,7 +1,9 @@
-// The in-memory unpacking of a compiled file's zipped body: only stored and
-// deflated entries whose bytes match their declared size and check sum are
-// answered, and an entry that declares more than the cap or more than its
-// compressed bytes can hold is refused before it is unpacked.
+// The in-memory unpacking of a compiled file's zipped body and of every
+// entry of an archive: only stored and deflated entries whose bytes match
+// their declared size and check sum are answered, and an entry that
+// declares more than the cap or more than its compressed bytes can hold is
+// refused before it is unpacked; a whole archive past its limits is refused
+// before any entry is handed over.
 #include "engine/script/load/zip_extract.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,10 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -108,6 +113,77 @@ TEST(ZipExtract, EntriesThatDisagreeWithTheirDeclarationsAreRefused) {
     EXPECT_FALSE(ExtractFirstZipEntry(archive, c.cap, out));
     EXPECT_TRUE(out.empty());
   }
+}
+
+std::vector<uint8_t> ArchiveOf(const std::vector<ZipTestEntry>& entries) {
+  TempFolder folder;
+  const std::string path = folder / "all.zip";
+  if (!WriteTestZip(path, entries)) return {};
+  std::ifstream file(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+}
+
+ZipTestEntry Named(const std::string& name, const std::string& data) {
+  ZipTestEntry entry;
+  entry.name = name;
+  entry.data = data;
+  return entry;
+}
+
+constexpr ZipEntryLimits kRoomyLimits{8, 1 << 20, 1 << 21, 64};
+
+using Handed = std::vector<std::pair<std::string, std::string>>;
+
+bool Walk(const std::vector<uint8_t>& archive, const ZipEntryLimits& limits, Handed& handed) {
+  return ForEachZipEntry(archive, limits, [&](std::string_view name, std::span<const uint8_t> bytes) {
+    handed.emplace_back(std::string(name), std::string(bytes.begin(), bytes.end()));
+    return true;
+  });
+}
+
+TEST(ZipEntryWalk, EveryEntryIsHandedOverInOrder) {
+  const std::vector<uint8_t> archive = ArchiveOf({Named("a.txt", kText), Named("empty", ""), Named("b.bin", "xyz")});
+  Handed handed;
+  ASSERT_TRUE(Walk(archive, kRoomyLimits, handed));
+  const Handed expected = {{"a.txt", kText}, {"empty", ""}, {"b.bin", "xyz"}};
+  EXPECT_EQ(handed, expected);
+}
+
+TEST(ZipEntryWalk, AnArchivePastItsLimitsHandsOverNothing) {
+  const std::vector<uint8_t> archive = ArchiveOf({Named("first", "12345"), Named("second-name", "6789")});
+  struct Case {
+    const char* what;
+    ZipEntryLimits limits;
+  };
+  const Case cases[] = {
+      {"more entries than allowed", {1, 1 << 20, 1 << 21, 64}},
+      {"an entry larger than allowed", {8, 4, 1 << 21, 64}},
+      {"more bytes together than allowed", {8, 1 << 20, 8, 64}},
+      {"a name longer than allowed", {8, 1 << 20, 1 << 21, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Handed handed;
+    EXPECT_FALSE(Walk(archive, c.limits, handed));
+    EXPECT_TRUE(handed.empty());
+  }
+  Handed handed;
+  EXPECT_FALSE(Walk({'P', 'K', 5, 6, 0, 0}, kRoomyLimits, handed));
+  EXPECT_TRUE(handed.empty());
+}
+
+TEST(ZipEntryWalk, ADamagedEntryOrARefusalEndsTheWalk) {
+  ZipTestEntry damaged = RawEntry(RawDeflate(kText), Z_DEFLATED, kText.size(), Crc(kText) ^ 1);
+  damaged.name = "damaged";
+  Handed handed;
+  EXPECT_FALSE(Walk(ArchiveOf({Named("sound", "ok"), damaged, Named("after", "no")}), kRoomyLimits, handed));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].first, "sound");
+
+  int calls = 0;
+  EXPECT_FALSE(ForEachZipEntry(ArchiveOf({Named("one", "1"), Named("two", "2")}), kRoomyLimits,
+                               [&](std::string_view, std::span<const uint8_t>) { return ++calls > 1; }));
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/platform/image/files/image_file_services.h"
 #include "engine/platform/image/files/shared_images.h"
 #include "engine/platform/image/image_create.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/content/thread_preload.h"
 #include "engine/script/load/compiled_file.h"
@@ -56,10 +57,6 @@ double NormalisedAngle(double value) {
   if (value >= kFullTurn) return value - kFullTurn;
   if (value < 0) return value + kFullTurn;
   return value;
-}
-
-ImageStruct* PictureOf(DataShared* entry) {
-  return entry ? static_cast<ImageStruct*>(entry->GetDataInType(KernelType(kKernelImageStruct))) : nullptr;
 }
 
 // The file-name part of an environment-dependent entry's name with its
@@ -373,9 +370,9 @@ bool ImageObject::HitImage(float px, float py) {
 
 // ---- Picture ----------------------------------------------------------------------------
 
-ImageStruct* ImageObject::GetPixmapImageStruct() { return PictureOf(pixmap); }
+ImageStruct* ImageObject::GetPixmapImageStruct() { return SharedEntryPicture(pixmap); }
 
-ImageStruct* ImageObject::GetMaskImageStruct() { return PictureOf(mask); }
+ImageStruct* ImageObject::GetMaskImageStruct() { return SharedEntryPicture(mask); }
 
 int ImageObject::GetResolution() {
   ImageStruct* picture = GetPixmapImageStruct();

@@ -279,4 +279,27 @@ TEST_F(AnimateImageTest, APlainPictureIsOneFrame) {
   EXPECT_EQ(SectionEnds(image), 1);
 }
 
+// A plain image showing the same GIF reads its first frame without
+// turning the shared stream into that one picture: the animation keeps
+// every frame and goes on stepping.
+TEST_F(AnimateImageTest, APlainImageSharingTheGifLeavesTheAnimationItsFrames) {
+  const std::string gif = WriteFile("shared.gif", GifBytes(3));
+  ASSERT_EQ(host.Compile("object still: Image { pixmap = \"" + gif + "\"; }"), 0);
+  AnimateImage* moving = Animated(gif);
+  ASSERT_TRUE(moving);
+  auto* still = dynamic_cast<ImageObject*>(NamedObjectOf(host.Root()->MyChild("still")));
+  ASSERT_TRUE(still);
+  ASSERT_EQ(still->pixmap, moving->pixmap);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ImageStruct* shown = still->GetPixmapImageStruct();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, Stream(moving)->Frame(0));
+    EXPECT_EQ(moving->GetImageNumber(), 3);
+    EXPECT_EQ(moving->ExecuteAnimation(kAnimateNext), 2 + round);
+  }
+  EXPECT_EQ(still->GetPixmapImageStruct(), Stream(moving)->Frame(0));
+  EXPECT_EQ(SectionEnds(moving), 0);
+}
+
 }  // namespace
