@@ -1,6 +1,7 @@
 // The pixels of an image object for other code (its picture with its
 // effects, turned and sheared as shown), the baking of its appearance into
-// a new picture, and the drawing of a part of its picture into a rectangle.
+// a new picture, the drawing of a part of its picture into a rectangle, and
+// its OpenGL texture.
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -47,11 +48,10 @@ std::vector<uint8_t> CopyOfPixels(const uint8_t* pixels, int w, int h) {
 // from the top) by the bilinear resampling of transformed pictures, clear
 // where nothing maps; empty when nothing results.
 std::vector<uint8_t> MapPixels(const uint8_t* pixels, int& w, int& h, const Matrix3& matrix) {
-  std::vector<uint8_t> copy = CopyOfPixels(pixels, w, h);
-  if (copy.empty()) return {};
-  PixelBlock rgba = NewPixelBlock(copy.size());
+  const size_t size = size_t(w) * size_t(h) * sizeof(RGBA);
+  PixelBlock rgba = pixels ? NewPixelBlock(size) : nullptr;
   if (!rgba) return {};
-  std::memcpy(rgba.get(), copy.data(), copy.size());
+  std::memcpy(rgba.get(), pixels, size);
   std::unique_ptr<ImageStruct, void (*)(ImageStruct*)> source(CreateImage(std::move(rgba), nullptr, w, h, false),
                                                               DeleteImageStruct);
   if (!source) return {};
