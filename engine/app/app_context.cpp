@@ -92,6 +92,9 @@ AppContext::~AppContext() {
   openDictionaries.clear();
   if (languageOwner_) TreeNode::Free(languageOwner_);
   TreeNode::Free(resourceManager);
+  // Objects deleted but not freed yet still hold shared pictures: they go
+  // before the pool that frees the pictures.
+  DeletionQueue.FreeAll();
   // The pictures that nothing holds any more go with their pool.
   imageFiles.reset();
   // The fonts go after everything that may hold one locked.

@@ -157,3 +157,31 @@ void FitPictureIntoFrame(PixelBlock& picture, ImageStruct* frame, int& width, in
   FitImageIntoFrameHole(picture, width, height, framePixels, mask.get(), frameWidth, frameHeight, box);
   if (out) *out = box;
 }
+
+namespace {
+
+// Hole pixels are at most this opaque.
+constexpr uint8_t kHoleAlphaLimit = 60;
+
+// The first index from `start` on, stepping by `step` within [0, count),
+// whose pixel is opaque beyond the hole's limit; -1 or count when none.
+int FirstBorderPixel(const RGBA* pixels, int start, int step, int count, int stride) {
+  int i = start;
+  while (i >= 0 && i < count && pixels[size_t(i) * size_t(stride)].alpha <= kHoleAlphaLimit) i += step;
+  return i;
+}
+
+}  // namespace
+
+std::array<int, 4> GetFrameHoleMargins(const RGBA* pixels, int width, int height) {
+  if (!pixels || ImagePixelCount(width, height) == 0) return {0, 0, 0, 0};
+  const int cx = width / 2;
+  const int cy = height / 2;
+  const RGBA* row = pixels + size_t(cy) * size_t(width);
+  const RGBA* column = pixels + cx;
+  const int left = FirstBorderPixel(row, cx, -1, width, 1);
+  const int right = FirstBorderPixel(row, cx, 1, width, 1);
+  const int bottom = FirstBorderPixel(column, cy, -1, height, width);
+  const int top = FirstBorderPixel(column, cy, 1, height, width);
+  return {left + 1, width - right, bottom + 1, height - top};
+}

@@ -5,6 +5,7 @@
 // Boxes are inclusive, rows counted in the pictures' bottom-up order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/pixels/image_struct.h"
@@ -33,3 +34,12 @@ void FitImageIntoFrameHole(PixelBlock& picture, int& pictureWidth, int& pictureH
 // going to `out` when given; a picture of no size becomes a copy of the
 // frame. Nothing when the frame has no RGBA pixels.
 void FitPictureIntoFrame(PixelBlock& picture, ImageStruct* frame, int& width, int& height, RECT* out);
+
+// The borders around the hole of a frame picture (RGBA, width x height,
+// rows bottom-up): from the centre pixel the row is scanned to the left and
+// to the right, and the column to lower and to higher memory rows, over
+// pixels whose alpha is at most 60. Each border counts the pixels from the
+// first one of higher alpha to the picture's edge (0 when the scan runs off
+// the picture). Order: left, right, bottom (lower rows), top. All 0 for a
+// picture without pixels or size.
+std::array<int, 4> GetFrameHoleMargins(const RGBA* pixels, int width, int height);

@@ -98,4 +98,19 @@ TEST(FrameHole, MaskValuesBlendAndSolidOnesCopyThePicture) {
   EXPECT_EQ(out[3], (RGBA{160, 80, 50, 77}));
 }
 
+// Borders are counted alike on every side: a frame of 10 x 10 pixels with
+// borders 2 (left), 3 (right), 1 (bottom row) and 4 (top rows).
+TEST(FrameHole, MarginsCountTheBorderPixelsOnEachSide) {
+  const std::vector<RGBA> frame = Frame(10, 10, RECT{2, 1, 6, 5});
+  EXPECT_EQ(GetFrameHoleMargins(frame.data(), 10, 10), (std::array<int, 4>{2, 3, 1, 4}));
+  // A hole that reaches the edges leaves no border; the limit is alpha 60.
+  std::vector<RGBA> open(size_t(6) * 4, RGBA{0, 0, 0, 60});
+  EXPECT_EQ(GetFrameHoleMargins(open.data(), 6, 4), (std::array<int, 4>{0, 0, 0, 0}));
+  // An opaque centre is all border: the centre pixel counts on each side.
+  std::vector<RGBA> solid(size_t(6) * 4, RGBA{0, 0, 0, 61});
+  EXPECT_EQ(GetFrameHoleMargins(solid.data(), 6, 4), (std::array<int, 4>{4, 3, 3, 2}));
+  EXPECT_EQ(GetFrameHoleMargins(nullptr, 6, 4), (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(GetFrameHoleMargins(solid.data(), 0, 4), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
 }  // namespace

@@ -296,6 +296,17 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  image_copies)
+    # A clone keeps the picture of the deleted original; the saved clone
+    # names its picture beside it, leaves out the width that is the
+    # picture's own and keeps its height.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    run 0 "$(own image_copies.yobj)"
+    expect_written "$out/copies.txt" "twin 24x24"
+    expect_written "$out/twin.yobj" 'pixmap="halves.png";'
+    expect_written "$out/twin.yobj" "height="
+    grep -q "width" "$out/twin.yobj" && fail "the saved clone holds its width: $(cat "$out/twin.yobj")"
+    ;;
   animated_image)
     # The frames step on the image's own timer; the sequence starting over
     # and going to frame 6 of three each raise "OnSectionEnd".

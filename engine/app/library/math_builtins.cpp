@@ -1,6 +1,7 @@
 #include "engine/app/library/math_builtins.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/pixels/frame_hole.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/files/shared_images.h"
 #include "engine/platform/image/image_types.h"
@@ -348,9 +350,17 @@ LIBRARY_BUILTIN(ImageHeight) {
   return 0;
 }
 
+// The borders around the hole of a frame picture: left, right, bottom,
+// top; all 0 without a picture or pixels.
 LIBRARY_BUILTIN(GetImageBorder) {
+  std::array<int, 4> margins{0, 0, 0, 0};
+  if (ImageStruct* picture = PictureArg(args)) {
+    int rowBytes = 0;
+    const RGBA* pixels = picture->GetRGBABuffer(rowBytes, true);
+    margins = GetFrameHoleMargins(pixels, picture->Width(), picture->Height());
+  }
   IntegerStream* border = NewIntegerStream(4);
-  std::fill_n(border->Elements(), 4, 0);
+  std::copy(margins.begin(), margins.end(), border->Elements());
   SetBlock(result, kKernelIntegers, border);
   return 0;
 }

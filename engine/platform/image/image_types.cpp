@@ -19,13 +19,15 @@ namespace {
 
 DataShared*& HeldEntry(void* address) { return *static_cast<DataShared**>(address); }
 
-// Whether `path` begins with `folder`, compared without regard to case.
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Whether `path` lies in `folder` (given with or without its closing
+// separator), compared without regard to case.
 bool BeginsWithFolder(const std::string& path, const char* folder) {
   const size_t n = folder ? std::strlen(folder) : 0;
-  return n > 0 && path.size() >= n && strncasecmp(path.c_str(), folder, n) == 0;
+  if (n == 0 || path.size() < n || strncasecmp(path.c_str(), folder, n) != 0) return false;
+  return IsSeparator(folder[n - 1]) || (path.size() > n && IsSeparator(path[n]));
 }
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // The entry's path without the first of the application's folders that
 // begins it, and without the resource folder of the file's kind after that;
@@ -40,6 +42,7 @@ std::string ShortenedPath(const std::string& path, bool stream, bool& system) {
   for (int i = 0; i < 3; ++i) {
     if (!BeginsWithFolder(path, folders[i])) continue;
     rest = path.substr(std::strlen(folders[i]));
+    if (!rest.empty() && IsSeparator(rest[0])) rest.erase(0, 1);
     system = i == 2;
     const char* resource = nullptr;
     CheckResourceType(path.c_str(), resource);

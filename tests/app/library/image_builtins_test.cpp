@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/pixels/image_stream.h"
 #include "engine/pixels/image_struct.h"
@@ -74,6 +75,31 @@ TEST_F(ImageBuiltInsTest, SizesOfAGifLeaveItsSharedFramesWhole) {
   DataShared* entry = FindSharedDataByPath(gif.c_str(), KernelType(kKernelImageStream), nullptr);
   ASSERT_TRUE(entry);
   EXPECT_EQ(static_cast<ImageStream*>(entry->data)->FrameCount(), 3);
+}
+
+// A frame picture of 10 x 10 pixels whose hole (alpha 0) leaves borders of
+// 2 on the left, 3 on the right, 1 at the bottom and 4 at the top.
+TEST_F(ImageBuiltInsTest, TheBorderOfAFramePictureSurroundsItsHole) {
+  PixelBlock pixels = NewPixelBlock(10 * 10 * sizeof(RGBA));
+  auto* rgba = reinterpret_cast<RGBA*>(pixels.get());
+  for (int row = 0; row < 10; ++row)  // the bottom row first
+    for (int column = 0; column < 10; ++column) {
+      const bool hole = column >= 2 && column <= 6 && row >= 1 && row <= 5;
+      rgba[row * 10 + column] = hole ? RGBA{0, 0, 0, 0} : RGBA{120, 60, 20, 255};
+    }
+  ImageStruct* frame = CreateImage(std::move(pixels), 10, 10, true, RGBA{}, true);
+  const std::string png = folder / "frame.png";
+  ASSERT_TRUE(SaveImage(png.c_str(), frame, 0, -1));
+  DeleteImageStruct(frame);
+  auto border = [&](const std::string& image) {
+    TaggedValue list = Value("Integers", "GetImageBorder(" + image + ")");
+    std::vector<int32_t> counts;
+    if (const auto* words = static_cast<const int32_t*>(list.value.p)) counts.assign(words + 1, words + 1 + words[0]);
+    list.Clearance();
+    return counts;
+  };
+  EXPECT_EQ(border("LoadImageFromFile(" + Quoted(png) + ")"), (std::vector<int32_t>{2, 3, 1, 4}));
+  EXPECT_EQ(border("LoadImageFromFile(" + Quoted(folder / "missing.png") + ")"), (std::vector<int32_t>{0, 0, 0, 0}));
 }
 
 }  // namespace

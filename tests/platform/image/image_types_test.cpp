@@ -118,6 +118,12 @@ TEST_F(ImageTypesTest, TextFormShortensThePathAndAddsTheColourKey) {
   EXPECT_EQ(Text(PictureType(), local), "\"pics/x.png\"");
   DataShared* elsewhere = Share("/else/y.png", CreateEmptyImage(), user);
   EXPECT_EQ(Text(PictureType(), elsewhere), "\"/else/y.png\"");
+  // A folder given without its closing separator: a file in it is written
+  // relative to it, a file of a folder whose name only begins alike is not.
+  context.workingPath = "/apps/demo";
+  EXPECT_EQ(Text(PictureType(), local), "\"pics/x.png\"");
+  DataShared* beside = Share("/apps/demo2/z.png", CreateEmptyImage(), user);
+  EXPECT_EQ(Text(PictureType(), beside), "\"/apps/demo2/z.png\"");
   image->SetTransparentColor(0x0000FF, 0, 0, false);
   const std::string keyed = Text(PictureType(), entry);
   EXPECT_EQ(keyed.rfind("(\"%logo.bmp\", ", 0), 0u) << keyed;
@@ -127,6 +133,7 @@ TEST_F(ImageTypesTest, TextFormShortensThePathAndAddsTheColourKey) {
   pool->UnregisterData(entry, user);
   pool->UnregisterData(local, user);
   pool->UnregisterData(elsewhere, user);
+  pool->UnregisterData(beside, user);
 }
 
 }  // namespace

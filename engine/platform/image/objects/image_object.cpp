@@ -1,14 +1,20 @@
 #include "engine/platform/image/objects/image_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/geo_stream.h"
+#include "engine/geometry/hit_settings.h"
+#include "engine/geometry/rectangle.h"
 #include "engine/geometry/transform_2d.h"
+#include "engine/pixels/image_stream.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/image_drawing.h"
@@ -140,6 +146,65 @@ bool ImageObject::EnvironmentChanged(unsigned short kind) {
   return NamedDrawingObject::EnvironmentChanged(kind);
 }
 
+unsigned char ImageObject::hard_copy = 0;
+
+namespace {
+
+// A copy of a shared picture or stream (every frame cloned); null for other
+// data.
+void* ClonePictureData(ObjType* type, void* data) {
+  if (!data) return nullptr;
+  if (type == KernelType(kKernelImageStruct)) return static_cast<ImageStruct*>(data)->Clone();
+  if (type != KernelType(kKernelImageStream)) return nullptr;
+  const auto* source = static_cast<ImageStream*>(data);
+  ImageStream* copy = NewImageStream();
+  for (int i = 0; i < source->FrameCount(); ++i)
+    if (ImageStruct* frame = source->Frame(i)) copy->AppendImage(frame->Clone());
+  return copy;
+}
+
+}  // namespace
+
+Object* ImageObject::Copy(Object* parent, Dictionary* map, const char* name, int anonymousId, unsigned char) {
+  Object* made = NamedDrawingObject::Copy(parent, map, name, anonymousId, 1);
+  auto* copy = made ? dynamic_cast<ImageObject*>(made->AsNamedObject()) : nullptr;
+  if (copy && hard_copy) {
+    copy->TakeOwnClone(copy->pixmap);
+    copy->TakeOwnClone(copy->mask);
+    copy->ClearTransformMatrix();
+  }
+  return made;
+}
+
+void ImageObject::TakeOwnClone(DataShared*& slot) {
+  DataPool* pool = GetImageFileServices().SharedDataPool();
+  if (!slot || !pool) return;
+  ObjType* type = nullptr;
+  void* data = slot->GetData(type);
+  void* clone = ClonePictureData(type, data);
+  if (!clone) return;
+  // An entry of its own, never found by name: a later load of the same file
+  // shares the original picture, not this copy's.
+  DataShared* own = pool->RegisterData(nullptr, clone, type, this);
+  const char* source = slot->source ? slot->source : slot->IsAnonymous() ? nullptr : slot->Name();
+  if (source) own->source = NewString(source);
+  Release(slot);
+  slot = own;
+}
+
+void ImageObject::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f,
+                                         int& lines, int indent, unsigned long options) {
+  const float keptWidth = width;
+  const float keptHeight = height;
+  // Without a picture the raw size is the stored one, which must stay.
+  const WH raw = GetPixmapImageStruct() ? RawSize() : WH{-1, -1};
+  if (width == raw.w) width = kImageSideUnset;
+  if (height == raw.h) height = kImageSideUnset;
+  NamedDrawingObject::WriteToFileWhenEditing(fileName, name, root, f, lines, indent, options);
+  width = keptWidth;
+  height = keptHeight;
+}
+
 // ---- Size -------------------------------------------------------------------------------
 
 WH ImageObject::RawSize() {
@@ -153,20 +218,29 @@ WH ImageObject::RawSize() {
 }
 
 WH ImageObject::SizeBeforeTransform() {
-  if (!distort) return RawSize();
-  const StreamView corners = ViewStream(KernelType(kKernelXYStream), distort);
-  if (corners.count < 4) return RawSize();
-  const auto* points = reinterpret_cast<const float*>(corners.data);
-  float left = 0, top = 0, right = 0, bottom = 0;
-  for (uint32_t i = 0; i < 4; ++i) {
-    const float px = DecodeImageSide(points[2 * i], nullptr);
-    const float py = DecodeImageSide(points[2 * i + 1], nullptr);
-    left = i ? std::min(left, px) : px;
-    right = i ? std::max(right, px) : px;
-    top = i ? std::min(top, py) : py;
-    bottom = i ? std::max(bottom, py) : py;
+  std::array<XY, 4> corners;
+  if (!ResolvedDistort(corners)) return RawSize();
+  XY low = corners[0];
+  XY high = corners[0];
+  for (const XY& corner : corners) {
+    low = XY{std::min(low.x, corner.x), std::min(low.y, corner.y)};
+    high = XY{std::max(high.x, corner.x), std::max(high.y, corner.y)};
   }
-  return WH{right - left, bottom - top};
+  return WH{high.x - low.x, high.y - low.y};
+}
+
+bool ImageObject::ResolvedDistort(std::array<XY, 4>& corners) {
+  const StreamView stream = distort ? ViewStream(KernelType(kKernelXYStream), distort) : StreamView{};
+  if (stream.count < 4) return false;
+  const auto* values = reinterpret_cast<const float*>(stream.data);
+  // Relative corners are shares of the displayed size.
+  const WH raw = RawSize();
+  WH extent{width > 0 && width != kImageSideUnset ? width : raw.w,
+            height > 0 && height != kImageSideUnset ? height : raw.h};
+  ModifyObjectSize(this, extent);
+  for (size_t i = 0; i < corners.size(); ++i)
+    corners[i] = XY{DecodeImageSide(values[2 * i], &extent.w), DecodeImageSide(values[2 * i + 1], &extent.h)};
+  return true;
 }
 
 WH ImageObject::DisplayedSize() {
@@ -266,6 +340,8 @@ void ImageObject::ClearTransform() {
 
 void ImageObject::ClearTransformMatrix() {
   hasMatrix_ = false;
+  // The texture shows the pixels as transformed.
+  state &= ~kDrawStateTextureValid;
   NamedDrawingObject::ClearTransformMatrix();
 }
 
@@ -300,15 +376,21 @@ bool ImageObject::PositionConfigure(float px, float py, unsigned char overwrite)
 void ImageObject::DrawSelf(XY& pos, WH&) {
   ImageStruct* picture = transparency == 1.0f ? nullptr : GetPixmapImageStruct();
   if (!picture) return;
-  picture->SetIntensity(GetMaskImageStruct(), 1.0f - transparency, redIntensity, greenIntensity, blueIntensity);
-  // Later draws with the same factors keep the effect pixels.
-  picture->control.b &= ~kImageAlwaysReapplyEffects;
+  ApplyEffects(picture);
   DistortPoints corners;
-  const StreamView stream = distort ? ViewStream(KernelType(kKernelXYStream), distort) : StreamView{};
-  const bool distorted = stream.count >= 4;
-  if (distorted) std::memcpy(corners.values, stream.data, sizeof corners.values);
+  const bool distorted = DistortCorners(corners);
   DrawImagePart(picture, pos.x, pos.y, 0, 0, 0, 0, quality == kQualityHigh, 0, distorted ? &corners : nullptr,
                 blendMode);
+}
+
+bool ImageObject::DistortCorners(DistortPoints& corners) {
+  std::array<XY, 4> resolved;
+  if (!ResolvedDistort(resolved)) return false;
+  for (size_t i = 0; i < resolved.size(); ++i) {
+    corners.values[2 * i] = resolved[i].x;
+    corners.values[2 * i + 1] = resolved[i].y;
+  }
+  return true;
 }
 
 bool ImageObject::IsTransparent() {
@@ -362,10 +444,31 @@ float ImageObject::CheckHitState(float px, float py, unsigned long& code, NamedD
 bool ImageObject::HitImage(float px, float py) {
   ImageStruct* picture = GetPixmapImageStruct();
   if (!picture) return false;
+  std::array<XY, 4> corners;
+  if (ResolvedDistort(corners)) return HitDistorted(corners, px, py);
   const DrawGC& gc = CurrentDrawGC();
   float color[4] = {};
   if (!picture->GetPixelColor(int(gc.PixelX(px)), int(gc.PixelY(py)), color, false)) return false;
   return 1.0f - color[3] < threshold;
+}
+
+bool ImageObject::HitDistorted(const std::array<XY, 4>& corners, float px, float py) {
+  // The closed outline of the quadrilateral.
+  std::unique_ptr<GeoStream, MemBlockFree> outline(NewGeoStream(2 * int(corners.size() + 1)));
+  if (!outline) return false;
+  float* at = outline->Elements();
+  for (size_t i = 0; i <= corners.size(); ++i) {
+    *at++ = corners[i % corners.size()].x;
+    *at++ = corners[i % corners.size()].y;
+  }
+  const WH raw = RawSize();
+  const float average = (raw.w + raw.h) * 0.5f;
+  const HitSettings& settings = GetHitSettings();
+  uint32_t hit = 0;
+  int index = 0;
+  CommonHitTest(outline.get(), px, py, hit, settings.interiorTest,
+                average > 0 ? settings.hitTolerance / average : settings.hitTolerance, index);
+  return hit != 0;
 }
 
 // ---- Picture ----------------------------------------------------------------------------

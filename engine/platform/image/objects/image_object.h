@@ -6,13 +6,18 @@
 // intensities, a transparency, a blend mode and a hit threshold.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "engine/core/geo_types.h"
+#include "engine/platform/draw/v3d_textures.h"
 #include "engine/platform/named_drawing_object.h"
 
 class DataShared;
 class ImageStruct;
+struct DistortPoints;
 
 // The object kind (ObjTag2) of image objects.
 constexpr unsigned long kKindImageObject = 35;
@@ -40,6 +45,17 @@ class ImageObject : public NamedDrawingObject {
   // "#" and "@" pictures load again for the new interface style or
   // language.
   bool EnvironmentChanged(unsigned short kind) override;
+  using NamedDrawingObject::Copy;
+  // The generic copy; with hard_copy the copy shows clones of the
+  // picture and the mask, registered for it alone.
+  Object* Copy(Object* parent, Dictionary* map, const char* name, int anonymousId, unsigned char configure) override;
+  // A width or height equal to the picture's own is written as unset.
+  void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
+                              int indent, unsigned long options) override;
+
+  // Set by a host program (the engine never sets it): copies of image
+  // objects get pictures of their own instead of sharing the original's.
+  static unsigned char hard_copy;
 
   // ---- Size: the picture's, unless width or height says otherwise
   WH RawSize() override;
@@ -90,6 +106,34 @@ class ImageObject : public NamedDrawingObject {
   // transparency (1 - alpha) is below the threshold.
   virtual bool HitImage(float px, float py);
 
+  // ---- Pixels for other code (image_object_raster.cpp)
+  // The picture's pixels with the object's effects (the picture's own
+  // buffer, w x h, bottom row first); with `generic` the object as the
+  // drawable renders it. Null without a picture.
+  const uint8_t* GetOriginalRGBAPixels(int& w, int& h, bool generic) override;
+  // A new copy of the pixels as shown: with `transformed` scaled, sheared
+  // and turned. With `checkRotation`, a distortion, a shear or a turn that
+  // is no quarter turn is rendered by the drawable (untransformed or
+  // distorted) or mapped through the object's matrix.
+  std::vector<uint8_t> GetObjectRGBAPixels(int& w, int& h, AntialiasData& ad, bool transformed,
+                                           bool checkRotation) override;
+  // Bakes the object's appearance into a new picture, which its shared
+  // entry holds from now on (for every user of the entry); the transform,
+  // the effects and the distortion are cleared and the object stands where
+  // the baked picture's box stood. The result belongs to the entry; null
+  // when there are no pixels.
+  virtual ImageStruct* Rasterize();
+  // The source rectangle of the picture (units) drawn scaled onto the
+  // destination rectangle on the current device.
+  virtual void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize);
+
+  // The pixels as the drawable renders them, as an OpenGL texture of the
+  // current device's rendering context (with the environment `mode`):
+  // bound again while it is valid, else loaded anew. Null without a
+  // picture or without a rendering context.
+  V3DTexture* CreateTextureHandle(int mode, bool mipmap);
+  void ReleaseTexture() override;
+
   // ---- Picture
   // The picture shown; everything the object does with its picture goes
   // through it.
@@ -135,10 +179,28 @@ class ImageObject : public NamedDrawingObject {
  private:
   // Leaves a shared entry this object uses.
   void Release(DataShared*& entry);
+  // The slot's entry is left for a clone of its data, registered
+  // anonymously (with the same source) for this object alone.
+  void TakeOwnClone(DataShared*& slot);
   // The displayed size: width and height decoded (the raw size where
   // unset).
   WH DisplayedSize();
+  // The picture takes the mask, transparency and intensities.
+  void ApplyEffects(ImageStruct* picture);
+  // The distortion's four corners from the object's position, relative
+  // ones as shares of the displayed size, in units; false without one.
+  bool ResolvedDistort(std::array<XY, 4>& corners);
+  // The same as coded scalars for drawing.
+  bool DistortCorners(DistortPoints& corners);
+  // Whether the local point lies in (or on) the distorted quadrilateral.
+  bool HitDistorted(const std::array<XY, 4>& corners, float px, float py);
+  // Whether the pixels as shown need more than a quarter turn and a scale.
+  bool NeedsMatrixCapture();
+  // The baked picture replaces the data of the shared entry (a new
+  // anonymous one without a picture); false without a pool.
+  bool ShowBakedPicture(ImageStruct* baked);
 
+  V3DTexture texture_;
   Matrix3 matrix_{};
   bool hasMatrix_ = false;
 };

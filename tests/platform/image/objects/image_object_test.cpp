@@ -12,6 +12,8 @@
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
 #include "engine/script/objects/data_pool.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value_blocks.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -225,6 +227,27 @@ TEST_F(ImageObjectTest, ThreadPreloadHandsItsPictureOrMaskToTheImage) {
   ASSERT_TRUE(image->pixmap);
   EXPECT_EQ(image->pixmap, image->mask);  // one shared entry, two uses
   EXPECT_EQ(image->GetPixmapImageStruct()->Width(), 7);
+}
+
+// A picture of 10 x 10 distorted into a quadrilateral of 20 x 10: the
+// object is hit inside the quadrilateral, even where the picture has no
+// pixel, and its size is the quadrilateral's box; a relative corner is a
+// share of the displayed size.
+TEST_F(ImageObjectTest, ADistortedPictureIsHitInItsQuadrilateral) {
+  ImageObject* image = Compile("object pic: Image { x = 0; y = 0; distort = ((0, 0), (20, 0), (20, 10), (0, 10)); }");
+  ASSERT_TRUE(image);
+  ShowPicture(image, 10, 10, RGBA{1, 2, 3, 255});
+  EXPECT_TRUE(image->HitImage(15, 5));
+  EXPECT_TRUE(image->HitImage(1, 1));
+  EXPECT_FALSE(image->HitImage(25, 5));
+  EXPECT_FALSE(image->HitImage(15, 12));
+  EXPECT_EQ(image->SizeBeforeTransform(), (WH{20, 10}));
+  const StreamView corners = ViewStream(KernelType(kKernelXYStream), image->distort);
+  ASSERT_EQ(corners.count, 4u);
+  auto* values = reinterpret_cast<float*>(corners.data);
+  values[2] = values[4] = 615000;  // 150 % of the width of 10
+  EXPECT_EQ(image->SizeBeforeTransform(), (WH{15, 10}));
+  EXPECT_FALSE(image->HitImage(17, 5));
 }
 
 }  // namespace
