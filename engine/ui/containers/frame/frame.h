@@ -196,6 +196,12 @@ class Frame : public NamedDrawingObject {
   virtual bool ChildRequestVertMove(NamedDrawingObject* child, float x, float y);
   bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
   bool PositionConfigure(float px, float py, unsigned char overwrite) override;
+  // A child's geometry changed: a frame that follows its content lays out
+  // again and passes the change up; `child` is redrawn.
+  bool Reconfigure(NamedDrawingObject* child, NamedDrawingObject* changed, XYWH* old) override;
+  // Where a dropped child lands in a row or column: before the sibling at
+  // the drop point, or at the end.
+  bool PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedDrawingObject* previous) override;
   // Stores the content start and does nothing else.
   virtual void SetStartXY(float sx, float sy);
   virtual float RowHeight();
@@ -253,6 +259,9 @@ class Frame : public NamedDrawingObject {
   // Sets the missing stored width (height) from the margins and the
   // content size.
   void FillMissingStoredSize(bool missingOnly);
+  // The sibling a child dropped at the point goes before in a row
+  // (column); null: the end. `stay` is set when the child stays put.
+  TreeNode* DropSibling(NamedDrawingObject* child, const XY& drop, bool horizontal, bool& stay);
   std::unique_ptr<OwnMatrix> transform_matrix;
 };
 

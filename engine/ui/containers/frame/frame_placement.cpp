@@ -5,6 +5,7 @@
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/win_object.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
@@ -280,3 +281,153 @@ void Frame::SetStartXY(float sx, float sy) { start_xy = XY{sx, sy}; }
 float Frame::RowHeight() { return Unit(); }
 
 float Frame::ColumnWidth() { return Unit(); }
+
+// ---- A changed child and a dropped one ---------------------------------------------------------------
+
+namespace {
+
+// The action code that tells that a child changed without moving the
+// content.
+constexpr unsigned short kActionChildChangedInPlace = 3;
+
+// Scales the children back by the old content over the new one.
+void StretchBack(Frame* frame, const WH& before, const WH& after) {
+  const float sx = before.w > 0 && after.w > 0 && before.w != after.w ? before.w / after.w : 1.0f;
+  const float sy = before.h > 0 && after.h > 0 && before.h != after.h ? before.h / after.h : 1.0f;
+  if (sx != 1.0f || sy != 1.0f) frame->StrechChildren(sx, sy);
+}
+
+}  // namespace
+
+bool Frame::Reconfigure(NamedDrawingObject* child, NamedDrawingObject* changed, XYWH* old) {
+  if (!changed) return true;
+  const XY oldAt = DrawPosition();
+  const WH oldSize = Size();
+  const bool nonClient = child && (child->draw_style & kDrawStyleNonClient);
+  const bool follows = (show_style & kShowElastic) ||
+                       (layout & (kLayHorizontal | kLayVertical | kLayWidthAsNeeded | kLayHeightAsNeeded)) ||
+                       nonClient;
+  const bool scrolls = show_style & (kShowHScroll | kShowVScroll);
+  if (!follows && !scrolls) {
+    if (child) child->Erase(old, true, nullptr, nullptr);
+    return true;
+  }
+  // A frame that scrolls its content keeps the changed child in view with
+  // its scroll bars; until it has them the drawable's reaction serves.
+  if (!follows) return NamedDrawingObject::Reconfigure(child, changed, old);
+  const WH before = ChildrenSize(false);
+  const bool asNeeded = layout & (kLayWidthAsNeeded | kLayHeightAsNeeded);
+  if (!nonClient && ((show_style & kShowElastic) || asNeeded)) {
+    DefaSizeSettings();
+    if (layout & kLayWidthAsNeeded || (show_style & kShowElastic))
+      stored_size.w = width = LeftMargin() + RightMargin() + content_size.w;
+    if (layout & kLayHeightAsNeeded || (show_style & kShowElastic))
+      stored_size.h = height = TopMargin() + BottomMargin() + content_size.h;
+    InvalidateGeometry();
+  } else {
+    ConfigureChildren(nullptr);
+  }
+  const WH after = ChildrenSize(false);
+  const XY nowAt = DrawPosition();
+  if (before != after && (show_style & kShowFitIn)) StretchBack(this, before, after);
+  if (before == after && nowAt == oldAt) {
+    if (!NotifyConnection(this, kActionChildChangedInPlace, child))
+      if (NamedObject* holder = ParentObject()) holder->ActionNotify(this, kActionChildChangedInPlace, child);
+    Erase(nullptr, true, nullptr, nullptr);
+    return true;
+  }
+  NamedDrawingObject* holder = DrawableOf(parent);
+  if (!holder) {
+    Erase(nullptr, true, nullptr, nullptr);
+    return true;
+  }
+  XYWH remembered{oldAt.x, oldAt.y, oldSize.w, oldSize.h};
+  return holder->Reconfigure(this, child, &remembered);
+}
+
+namespace {
+
+// Whether the drawable takes part in a row or column.
+bool InRow(NamedDrawingObject* d) { return d && !(d->draw_style & kDrawStyleNonClient); }
+
+}  // namespace
+
+TreeNode* Frame::DropSibling(NamedDrawingObject* child, const XY& drop, bool horizontal, bool& stay) {
+  stay = false;
+  TreeNode* first = firstChild;
+  auto main = [horizontal](const XY& p) { return horizontal ? p.x : p.y; };
+  auto cross = [horizontal](const XY& p) { return horizontal ? p.y : p.x; };
+  auto crossLength = [horizontal](const WH& s) { return horizontal ? s.h : s.w; };
+  auto mainLength = [horizontal](const WH& s) { return horizontal ? s.w : s.h; };
+  TreeNode* found = first;
+  XY rowStart{0, 0};
+  if (layout & kLayWrap) {
+    found = nullptr;
+    for (TreeNode* n = first; n;) {
+      NamedDrawingObject* d = DrawableOf(n);
+      if (InRow(d)) {
+        const XY at = d->PositionBeforeTransform();
+        const float top = cross(at);
+        const float c = cross(drop);
+        if (c >= top && c < top + crossLength(d->SizeBeforeTransform())) {
+          found = n;
+          rowStart = at;
+          break;
+        }
+      }
+      n = n->Next() == first ? nullptr : n->Next();
+    }
+    if (!found) return nullptr;
+  }
+  TreeNode* target = nullptr;
+  if (main(drop) <= main(rowStart)) {
+    target = found;
+  } else {
+    for (TreeNode* n = found; n;) {
+      NamedDrawingObject* d = DrawableOf(n);
+      if (InRow(d)) {
+        const XY at = d->PositionBeforeTransform();
+        if (main(at) + mainLength(d->SizeBeforeTransform()) / 2 > main(drop) || cross(at) > cross(rowStart)) {
+          target = n;
+          break;
+        }
+      }
+      n = n->Next() == first ? nullptr : n->Next();
+    }
+    if (!target) return nullptr;
+  }
+  // The ring's next of the last child is the first, before which it would
+  // still move.
+  stay = target == child || (target == child->Next() && target != first);
+  return target;
+}
+
+bool Frame::PlaceChildAt(NamedDrawingObject* child, float px, float py, NamedDrawingObject* previous) {
+  if (!child) return false;
+  if (!(layout & (kLayHorizontal | kLayVertical))) return NamedDrawingObject::PlaceChildAt(child, px, py, previous);
+  if (!(ObjTag() & kTagTopLevelWindow)) {
+    const XY at = DrawPosition();
+    const XY start = ChildStartXY();
+    px -= at.x + start.x;
+    py -= at.y + start.y;
+  }
+  child->SetGeometric(0, 0);
+  if (WinObject* port = child->GetViewPort()) {
+    const XY start = port->StartXY();
+    px += start.x;
+    py += start.y;
+  }
+  const WH s = child->SizeBeforeTransform();
+  const XY drop{px + s.w / 2, py + s.h / 2};
+  bool stay = false;
+  TreeNode* before = child->parent == this ? DropSibling(child, drop, layout & kLayHorizontal, stay) : nullptr;
+  bool moved = false;
+  if (child->parent == this && !stay) moved = before ? child->PlaceInFrontOf(before, 0) : child->BackToFront(0);
+  if (previous != this) {
+    if (!WhenChildAdded(child, 0)) return false;
+    if (ConfigureChildren(nullptr)) UpdateSelf(0);
+  } else if (moved) {
+    WhenChildMoved(child);
+  }
+  return true;
+}
