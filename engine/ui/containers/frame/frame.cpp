@@ -5,6 +5,9 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/drag_record.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -63,6 +66,7 @@ void Frame::Initialize() {
   if (frame_scalars::IsExplicitSize(height)) stored_size.h = height;
   if (NamedDrawingObject* shown = DrawableOf(background); shown && IsAncestorOf(shown, nullptr)) {
     shown->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+    if (auto* image = dynamic_cast<ImageObject*>(shown)) image->ClearTransform();
   }
   if (drag_style & kFrameDragAcceptDroppedFile)
     if (NamedDrawingObject* holder = GetViewHolder()) holder->RegisterDragDrop(this);
@@ -95,8 +99,8 @@ void Frame::WhenAttributeChanged(void* member) {
       LogFrameFault("A frame cannot take itself or its encloser as its background");
       background->SubRefObject(this);
       background = nullptr;
-    } else if (NamedDrawingObject* shown = DrawableOf(background)) {
-      shown->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+    } else {
+      AdoptBackground();
     }
   } else if (member == &hscroll && hscroll) {
     hscroll->AddConnect(this, 1);
@@ -124,6 +128,30 @@ void Frame::WhenAttributeChanged(void* member) {
   }
   ClearTransformMatrix();
   NamedDrawingObject::WhenAttributeChanged(member);
+}
+
+void Frame::AdoptBackground() {
+  if (background->parent && !IsAncestorOf(background, nullptr)) {
+    background->SubRefObject(this);
+    Object* copy = background->Copy(this, nullptr, 0, 1);
+    background = copy ? copy->AsNamedObject() : nullptr;
+    if (!background) return;
+    background->AddRefObject(this);
+    background->flags |= kObjSharedReference;
+  }
+  if (NamedDrawingObject* shown = DrawableOf(background)) {
+    shown->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+    if (auto* image = dynamic_cast<ImageObject*>(shown)) image->ClearTransform();
+  }
+}
+
+bool Frame::AcceptAtNormal(NamedObject* object) {
+  if (!object || !(drag_style & kFrameDragAcceptDropped)) return false;
+  ObjType* own = object->MyClass();
+  if (child_type && !(own && own->IsSubtypeOf(child_type))) return false;
+  if (g_platformContext && g_platformContext->drag.reason == kDragCreate)
+    return object->IsObjectOf("Icon") && (drag_style & kFrameDragAcceptDroppedIcon);
+  return true;
 }
 
 void Frame::MarkDestroy() {

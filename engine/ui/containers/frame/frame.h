@@ -102,6 +102,10 @@ class Frame : public NamedDrawingObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenConnectionRemoved(NamedObject* from) override;
+  // Whether a dropped object may become a child: the frame accepts drops,
+  // the object has the child type, and a created object is an icon the
+  // frame accepts.
+  bool AcceptAtNormal(NamedObject* object) override;
   // The title when there is one.
   const char* GetText() override;
   const char* GetInfoText() override;
@@ -262,6 +266,9 @@ class Frame : public NamedDrawingObject {
   // The sibling a child dropped at the point goes before in a row
   // (column); null: the end. `stay` is set when the child stays put.
   TreeNode* DropSibling(NamedDrawingObject* child, const XY& drop, bool horizontal, bool& stay);
+  // Takes a background that lives elsewhere as a copy of its own and marks
+  // the background as drawn by the frame rather than as a child.
+  void AdoptBackground();
   std::unique_ptr<OwnMatrix> transform_matrix;
 };
 

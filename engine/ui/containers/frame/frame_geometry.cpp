@@ -17,9 +17,9 @@ using frame_scalars::UnitDecoded;
 namespace {
 
 // A full turn as the angles are folded by it.
-constexpr double kFullTurn = 6.2831852;
+constexpr double kFrameFullTurn = 6.2831852;
 // Below this turn a frame has no matrix.
-constexpr double kNoTurn = 0.0001;
+constexpr double kFrameNoTurn = 0.0001;
 // The sash bits of each side that count for the sash border styles.
 constexpr unsigned long kLeftSashes = 0x51;
 constexpr unsigned long kRightSashes = 0xA2;
@@ -278,10 +278,10 @@ unsigned long Frame::SizeHint() {
 // ---- Rotation ---------------------------------------------------------------------------------------
 
 void Frame::SetAngle(double a) {
-  if (a >= kFullTurn)
-    a -= kFullTurn;
+  if (a >= kFrameFullTurn)
+    a -= kFrameFullTurn;
   else if (a < 0)
-    a += kFullTurn;
+    a += kFrameFullTurn;
   angle = a;
   ClearTransformMatrix();
   for (TreeNode* n = firstChild; n;) {
@@ -303,7 +303,7 @@ void Frame::ClearTransformMatrix() {
 
 Matrix3* Frame::GetSelfTransformMatrix() {
   if (!transform_matrix) {
-    if (std::fabs(angle) < kNoTurn) return nullptr;
+    if (std::fabs(angle) < kFrameNoTurn) return nullptr;
     const bool own = (state & kDrawStateCapturing) || !DrawableOf(parent);
     SetTransformMatrix(own ? PositionBeforeTransform() : DrawPositionBeforeTransform(nullptr));
   }
@@ -312,7 +312,7 @@ Matrix3* Frame::GetSelfTransformMatrix() {
 
 void Frame::SetTransformMatrix(const XY& position) {
   if (transform_matrix || position.x == kGeoUnset || position.y == kGeoUnset) return;
-  if (std::fabs(angle) < kNoTurn) {
+  if (std::fabs(angle) < kFrameNoTurn) {
     turned_offset = XY{0, 0};
     return;
   }
