@@ -145,6 +145,30 @@ void Frame::AdoptBackground() {
   }
 }
 
+void Frame::SetBackgroundImage(const char* image, const char* mask, float transparency) {
+  const bool hasImage = image && *image;
+  if (background && (!hasImage || !background->IsObjectOf("Image"))) {
+    NamedObject* old = background;
+    background = nullptr;
+    if (old->SubRefObject(this) && IsAncestorOf(old, nullptr)) {
+      old->RemoveForDelete();
+      TreeNode::Free(old);
+    }
+  }
+  if (!hasImage) return;
+  if (!background) {
+    ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Image") : nullptr;
+    NamedObject* made = type && type != KernelType(kKernelVoid) ? g_scriptContext->CreateObject(type, nullptr, this)
+                                                                 : nullptr;
+    NamedDrawingObject* shown = DrawableOf(made);
+    if (!shown) return;
+    shown->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+    background = shown;
+    background->AddRefObject(this);
+  }
+  if (auto* picture = dynamic_cast<ImageObject*>(background)) picture->SetImage(image, mask, transparency);
+}
+
 bool Frame::AcceptAtNormal(NamedObject* object) {
   if (!object || !(drag_style & kFrameDragAcceptDropped)) return false;
   ObjType* own = object->MyClass();

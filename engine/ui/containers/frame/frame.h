@@ -122,6 +122,10 @@ class Frame : public NamedDrawingObject {
   bool SupportTransform() override { return true; }
   // Takes a copy of the text; a null text changes nothing.
   void SetTitle(const char* text);
+  // Shows the picture file (with its mask and transparency) as the
+  // background, through an image object of the frame's own; without a
+  // picture the frame's own background goes.
+  void SetBackgroundImage(const char* image, const char* mask, float transparency);
 
   // ---- Geometry (frame_geometry.cpp)
   // The border line width of the border style.

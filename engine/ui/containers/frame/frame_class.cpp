@@ -51,6 +51,16 @@ std::optional<unsigned long> BitsArg(NativeArguments* args, const char* name) {
 
 // ---- Natives
 
+unsigned long SetBackgroundImage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  const char* image = TextArg(args, "image");
+  const auto transparency = NumberArg(args, "transparency");
+  frame->SetBackgroundImage(image, TextArg(args, "mask"), transparency ? static_cast<float>(*transparency) : 0.0f);
+  if (image && *image) RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
 unsigned long SetBackgroundStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   Frame* frame = AsFrame(self);
   if (!frame) return 0;
@@ -213,6 +223,13 @@ constexpr NativeParameter kUpdate{"update", "Bool"};
 void AddFrameMethods(ObjClass* cls) {
   AddNativeMethods(cls,
                    {
+                       {"SetBackgroundImage",
+                        nullptr,
+                        SetBackgroundImage,
+                        {{"image", "ImageFileName"},
+                         {"mask", "ImageFileName"},
+                         {"transparency", "Float01"},
+                         kUpdate}},
                        {"SetBackgroundStyle",
                         nullptr,
                         SetBackgroundStyle,
