@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/memory.h"
-#include "engine/platform/draw/color.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/draw/color.h"
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
@@ -47,8 +47,7 @@ Frame* FrameOf(TreeNode* node) {
   return drawable && (drawable->ObjTag() & kTagFrame) ? dynamic_cast<Frame*>(drawable) : nullptr;
 }
 
-Frame::Frame(unsigned long classId, const char* name, NamedObject* parent)
-    : NamedDrawingObject(classId, name, parent) {
+Frame::Frame(unsigned long classId, const char* name, NamedObject* parent) : NamedDrawingObject(classId, name, parent) {
   modeFlags |= kFrameModeBit;
 }
 
@@ -158,8 +157,8 @@ void Frame::SetBackgroundImage(const char* image, const char* mask, float transp
   if (!hasImage) return;
   if (!background) {
     ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Image") : nullptr;
-    NamedObject* made = type && type != KernelType(kKernelVoid) ? g_scriptContext->CreateObject(type, nullptr, this)
-                                                                 : nullptr;
+    NamedObject* made =
+        type && type != KernelType(kKernelVoid) ? g_scriptContext->CreateObject(type, nullptr, this) : nullptr;
     NamedDrawingObject* shown = DrawableOf(made);
     if (!shown) return;
     shown->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
@@ -283,7 +282,7 @@ void ResetFollowingSizes(Frame* frame, bool& widthReset, bool& heightReset) {
 
 }  // namespace
 
-Frame* Frame::RelayoutEnclosingChain(bool /*update*/) {
+Frame* Frame::RelayoutEnclosingChain() {
   bool widthReset = false;
   bool heightReset = false;
   ResetFollowingSizes(this, widthReset, heightReset);
@@ -308,7 +307,7 @@ Frame* Frame::RelayoutEnclosingChain(bool /*update*/) {
 
 NamedObject* Frame::WhenChildAdded(NamedObject* child, unsigned char update) {
   if (IsRowOrColumn(layout)) {
-    Frame* top = RelayoutEnclosingChain(update);
+    Frame* top = RelayoutEnclosingChain();
     if (update && (flags & kObjInitialized) && top != this) top->UpdateSelf(0);
   }
   return NamedDrawingObject::WhenChildAdded(child, update);
@@ -318,7 +317,7 @@ bool Frame::WhenChildRemoved(NamedObject* child, unsigned char update, const os:
   if (IsRowOrColumn(layout)) {
     XY at = DrawPosition();
     WH size = Size();
-    Frame* top = RelayoutEnclosingChain(update);
+    Frame* top = RelayoutEnclosingChain();
     if (update && top != this) {
       at = top->DrawPosition();
       size = top->Size();

@@ -234,8 +234,8 @@ class Frame : public NamedDrawingObject {
   float hspacing = 0;
   float vspacing = 0;
   float border_width = 0;
-  char* title = nullptr;                // owned
-  NamedObject* background = nullptr;    // referenced
+  char* title = nullptr;              // owned
+  NamedObject* background = nullptr;  // referenced
   uint32_t bkg_color = 0;
   uint32_t color = 0;
   unsigned long drag_style = 0;
@@ -258,7 +258,7 @@ class Frame : public NamedDrawingObject {
   void RowExtents(NamedDrawingObject* child, bool horizontal, float& before, float& from);
   // Lays the chain of enclosing row and column frames out again after a
   // child came or went; answers the highest frame laid out.
-  Frame* RelayoutEnclosingChain(bool update);
+  Frame* RelayoutEnclosingChain();
 
  private:
   struct OwnMatrix {

@@ -29,9 +29,7 @@ ObjType* FrameTypeOrAny(const char* name) {
 class FrameClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Frame(ClassID(), name, parent);
-  }
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Frame(ClassID(), name, parent); }
 };
 
 template <typename Field>
@@ -169,9 +167,9 @@ void RegisterBackgroundStyle() {
   const struct {
     const char* name;
     unsigned short bit;
-  } names[] = {{"Permeable", 0}, {"ClientOnly", 1}, {"Fix", 2},      {"OnTop", 3},     {"Tile", 8},
-               {"VCenter", 9},   {"HCenter", 10},   {"Left", 11},    {"Top", 12},      {"Right", 13},
-               {"Bottom", 14},   {"Fit", 15},       {"Solid", 16},   {"NoClient", 17}, {"TileBorder", 18}};
+  } names[] = {{"Permeable", 0}, {"ClientOnly", 1}, {"Fix", 2},    {"OnTop", 3},     {"Tile", 8},
+               {"VCenter", 9},   {"HCenter", 10},   {"Left", 11},  {"Top", 12},      {"Right", 13},
+               {"Bottom", 14},   {"Fit", 15},       {"Solid", 16}, {"NoClient", 17}, {"TileBorder", 18}};
   for (const auto& n : names) style->AddName(n.name, n.bit);
 }
 
@@ -226,10 +224,7 @@ void AddFrameMethods(ObjClass* cls) {
                        {"SetBackgroundImage",
                         nullptr,
                         SetBackgroundImage,
-                        {{"image", "ImageFileName"},
-                         {"mask", "ImageFileName"},
-                         {"transparency", "Float01"},
-                         kUpdate}},
+                        {{"image", "ImageFileName"}, {"mask", "ImageFileName"}, {"transparency", "Float01"}, kUpdate}},
                        {"SetBackgroundStyle",
                         nullptr,
                         SetBackgroundStyle,

@@ -35,10 +35,6 @@ bool NeverConfigured(NamedDrawingObject* child) { return !(child->flags & kObjCo
 
 bool IsLiveDrawable(NamedDrawingObject* d) { return d && !(d->flags & kObjMarkedDestroy); }
 
-}  // namespace
-
-namespace frame_layout {
-
 // The query along one axis; `fallback` gives the frame's default length.
 template <typename Fallback>
 void QueryAxisLayout(unsigned long layout, const QueryAxis& a, float& place, float& size, Fallback fallback) {
@@ -133,10 +129,6 @@ void QueryAxisLayout(unsigned long layout, const QueryAxis& a, float& place, flo
   }
 }
 
-}  // namespace frame_layout
-
-namespace {
-
 // DefaSize without leaving its traces in the attributes.
 WH QuietDefaSize(Frame* frame) {
   const float w = frame->width;
@@ -150,15 +142,29 @@ WH QuietDefaSize(Frame* frame) {
 }  // namespace
 
 void Frame::QueryHLayout(float& px, float& w, float available) {
-  const QueryAxis axis{kLayAttachLeft,  kLayAttachRight, kLayAttachHCenter,       kFreeWidth, kFreeX,
-                       kLayFloatingX,   x,               GetSize().w, AskParentMaxWidth(available)};
-  frame_layout::QueryAxisLayout(layout, axis, px, w, [this] { return QuietDefaSize(this).w; });
+  const QueryAxis axis{kLayAttachLeft,
+                       kLayAttachRight,
+                       kLayAttachHCenter,
+                       kFreeWidth,
+                       kFreeX,
+                       kLayFloatingX,
+                       x,
+                       GetSize().w,
+                       AskParentMaxWidth(available)};
+  QueryAxisLayout(layout, axis, px, w, [this] { return QuietDefaSize(this).w; });
 }
 
 void Frame::QueryVLayout(float& py, float& h, float available) {
-  const QueryAxis axis{kLayAttachTop,   kLayAttachBottom, kLayAttachVCenter,       kFreeHeight, kFreeY,
-                       kLayFloatingY,   y,                GetSize().h, AskParentMaxHeight(available)};
-  frame_layout::QueryAxisLayout(layout, axis, py, h, [this] { return QuietDefaSize(this).h; });
+  const QueryAxis axis{kLayAttachTop,
+                       kLayAttachBottom,
+                       kLayAttachVCenter,
+                       kFreeHeight,
+                       kFreeY,
+                       kLayFloatingY,
+                       y,
+                       GetSize().h,
+                       AskParentMaxHeight(available)};
+  QueryAxisLayout(layout, axis, py, h, [this] { return QuietDefaSize(this).h; });
 }
 
 bool Frame::ConfigureChildren(void* arg) {

@@ -21,8 +21,7 @@ constexpr unsigned long kObjOwnPart = 0x80;
 
 // One side of SizeConfigure: the new stored length for the length given
 // (`reference` is the encloser's length); false when it does not change.
-bool NewStoredLength(float& stored, float given, float reference, float displayLength, float displayCode,
-                     float pitch) {
+bool NewStoredLength(float& stored, float given, float reference, float displayLength, float displayCode, float pitch) {
   if (IsRelativeLength(stored)) {
     if (reference <= 0) return false;
     stored = given / reference * 10000.0f + kGeoRelativeZero;
@@ -59,35 +58,42 @@ float KeptInside(float place, float length, float area) {
 
 }  // namespace
 
+namespace {
+
+// Scales the children to fill the client area.
+void FitChildrenIn(Frame* frame) {
+  const WH c = frame->ClientSize();
+  const WH content = frame->DefaChildrenSize();
+  const float sx = c.w > 0 && content.w > 0 && c.w != content.w ? c.w / content.w : 1.0f;
+  const float sy = c.h > 0 && content.h > 0 && c.h != content.h ? c.h / content.h : 1.0f;
+  frame->StrechChildren(sx, sy);
+}
+
+}  // namespace
+
 bool Frame::SizeConfigure(float w, float h, unsigned char apply) {
   const WH old = stored_size;
   Frame* holder = FrameOf(parent);
   const unsigned long parentLayout = holder ? holder->layout : 0;
-  const bool takesWidth = !(layout & kLayWidthAsNeeded) || !apply ||
-                          ((parentLayout & kLayAlignLeft) && (parentLayout & kLayAlignRight));
-  const bool takesHeight = !(layout & kLayHeightAsNeeded) || !apply ||
-                           ((parentLayout & kLayAlignTop) && (parentLayout & kLayAlignBottom));
+  const bool takesWidth =
+      !(layout & kLayWidthAsNeeded) || !apply || ((parentLayout & kLayAlignLeft) && (parentLayout & kLayAlignRight));
+  const bool takesHeight =
+      !(layout & kLayHeightAsNeeded) || !apply || ((parentLayout & kLayAlignTop) && (parentLayout & kLayAlignBottom));
   WH reference{0, 0};
   if ((takesWidth || takesHeight))
     if (NamedDrawingObject* encloser = DrawableOf(GetGraphicEncloser()))
       reference = (draw_style & kDrawStyleNonClient) ? encloser->SizeBeforeTransform() : encloser->ClientSize();
   const DrawGC& gc = CurrentDrawGC();
   const ScreenMetrics& screen = GetScreenMetrics();
-  const bool widthChanged =
-      takesWidth && NewStoredLength(stored_size.w, w, reference.w, screen.screenWidth * Unit(), kGeoScreenWidth,
-                                    gc.logicalPitchX);
-  const bool heightChanged =
-      takesHeight && NewStoredLength(stored_size.h, h, reference.h, screen.screenHeight * Unit(), kGeoScreenHeight,
-                                     gc.logicalPitchY);
+  const bool widthChanged = takesWidth && NewStoredLength(stored_size.w, w, reference.w, screen.screenWidth * Unit(),
+                                                          kGeoScreenWidth, gc.logicalPitchX);
+  const bool heightChanged = takesHeight && NewStoredLength(stored_size.h, h, reference.h, screen.screenHeight * Unit(),
+                                                            kGeoScreenHeight, gc.logicalPitchY);
   if (apply && widthChanged) width = stored_size.w;
   if (apply && heightChanged) height = stored_size.h;
   bool result = false;
   if (show_style & kShowFitIn) {
-    const WH c = ClientSize();
-    const WH content = DefaChildrenSize();
-    const float sx = c.w > 0 && content.w > 0 && c.w != content.w ? c.w / content.w : 1.0f;
-    const float sy = c.h > 0 && content.h > 0 && c.h != content.h ? c.h / content.h : 1.0f;
-    StrechChildren(sx, sy);
+    FitChildrenIn(this);
   } else if (apply || stored_size != old || IsRelativeLength(stored_size.w) || IsRelativeLength(stored_size.h) ||
              ((layout & kLayWidthAsNeeded) && stored_size.w < 0) ||
              ((layout & kLayHeightAsNeeded) && stored_size.h < 0)) {
@@ -233,8 +239,8 @@ bool Frame::ChildRequestHoriMove(NamedDrawingObject* child, float px, float /*py
   float before = 0;
   float from = 0;
   RowExtents(child, true, before, from);
-  const float target = ScrolledStart(child->PositionBeforeTransform().x, start_xy.x, px, before, from,
-                                     ChildArea(this, child).w);
+  const float target =
+      ScrolledStart(child->PositionBeforeTransform().x, start_xy.x, px, before, from, ChildArea(this, child).w);
   if (target == start_xy.x) return false;
   start_xy.x = target;
   return true;
@@ -244,8 +250,8 @@ bool Frame::ChildRequestVertMove(NamedDrawingObject* child, float /*px*/, float 
   float before = 0;
   float from = 0;
   RowExtents(child, false, before, from);
-  const float target = ScrolledStart(child->PositionBeforeTransform().y, start_xy.y, py, before, from,
-                                     ChildArea(this, child).h);
+  const float target =
+      ScrolledStart(child->PositionBeforeTransform().y, start_xy.y, py, before, from, ChildArea(this, child).h);
   if (target == start_xy.y) return false;
   start_xy.y = target;
   return true;
@@ -305,8 +311,7 @@ bool Frame::Reconfigure(NamedDrawingObject* child, NamedDrawingObject* changed, 
   const WH oldSize = Size();
   const bool nonClient = child && (child->draw_style & kDrawStyleNonClient);
   const bool follows = (show_style & kShowElastic) ||
-                       (layout & (kLayHorizontal | kLayVertical | kLayWidthAsNeeded | kLayHeightAsNeeded)) ||
-                       nonClient;
+                       (layout & (kLayHorizontal | kLayVertical | kLayWidthAsNeeded | kLayHeightAsNeeded)) || nonClient;
   const bool scrolls = show_style & (kShowHScroll | kShowVScroll);
   if (!follows && !scrolls) {
     if (child) child->Erase(old, true, nullptr, nullptr);

@@ -26,12 +26,13 @@ struct RowAxis {
   float nearCode, farCode;
 };
 
-constexpr RowAxis kRows{true,          kLayAttachLeft, kLayAttachRight, kLayAttachHCenter, kLayAlignTop,
-                        kLayAlignBottom, kLayAttachTop, kLayAttachBottom, kLayUseMaxH,     kLayFixedH,
-                        kLayFixedY,    kGeoLeft,       kGeoRight};
-constexpr RowAxis kColumns{false,        kLayAttachTop,  kLayAttachBottom, kLayAttachVCenter, kLayAlignLeft,
-                           kLayAlignRight, kLayAttachLeft, kLayAttachRight, kLayUseMaxW,      kLayFixedW,
-                           kLayFixedX,   kGeoTop,        kGeoBottom};
+constexpr RowAxis kRows{true,         kLayAttachLeft,  kLayAttachRight, kLayAttachHCenter,
+                        kLayAlignTop, kLayAlignBottom, kLayAttachTop,   kLayAttachBottom,
+                        kLayUseMaxH,  kLayFixedH,      kLayFixedY,      kGeoLeft,
+                        kGeoRight};
+constexpr RowAxis kColumns{false,          kLayAttachTop,  kLayAttachBottom, kLayAttachVCenter, kLayAlignLeft,
+                           kLayAlignRight, kLayAttachLeft, kLayAttachRight,  kLayUseMaxW,       kLayFixedW,
+                           kLayFixedX,     kGeoTop,        kGeoBottom};
 
 enum class RowList : unsigned char { kNone, kFlow, kNear, kFar, kCentre };
 
@@ -169,7 +170,8 @@ class RowRun {
         ++unsized;
     }
     float share = 0;
-    if (unsized > 0) share = std::max(0.0f, ((farStart_ == kGeoUnset ? maxMain_ : farStart_) - sum - packedEnd_) / unsized);
+    if (unsized > 0)
+      share = std::max(0.0f, ((farStart_ == kGeoUnset ? maxMain_ : farStart_) - sum - packedEnd_) / unsized);
     for (const RowEntry& e : entries_) {
       if (e.list != RowList::kFlow) continue;
       const WH s = e.child->SizeBeforeTransform();
@@ -252,8 +254,7 @@ class RowRun {
     const bool alignFar = own & a_.alignFar;
     if (alignFar && !alignNear) {
       for (const RowEntry& e : entries_)
-        Place(e.child, Main(e.child->PositionBeforeTransform()),
-              rowsExtent_ - Cross(e.child->SizeBeforeTransform()));
+        Place(e.child, Main(e.child->PositionBeforeTransform()), rowsExtent_ - Cross(e.child->SizeBeforeTransform()));
     } else if (alignFar && alignNear) {
       for (const RowEntry& e : entries_) {
         const WH s = e.child->SizeBeforeTransform();
@@ -314,11 +315,11 @@ class RowRun {
   float maxCross_ = 0;
   float mainStep_ = 0;
   float rowGap_ = 0;
-  float packedEnd_ = 0;       // C: the end of the children packed from the start edge
+  float packedEnd_ = 0;         // C: the end of the children packed from the start edge
   float farStart_ = kGeoUnset;  // D: the start of the children attached to the far edge
-  float rowsExtent_ = 0;      // mh: the cross length of all rows together
-  float rowTop_ = 0;          // py: the top of the current row
-  float rowHeight_ = 0;       // rh: the height of the current row
+  float rowsExtent_ = 0;        // mh: the cross length of all rows together
+  float rowTop_ = 0;            // py: the top of the current row
+  float rowHeight_ = 0;         // rh: the height of the current row
   std::vector<RowEntry> entries_;
 };
 

@@ -40,8 +40,7 @@ class FrameDrop : public testing::Test {
   static std::string Order(Frame* frame) {
     std::string names;
     TreeNode* first = frame->firstChild;
-    for (TreeNode* n = first; n; n = n->Next() == first ? nullptr : n->Next())
-      names += DrawableOf(n)->Name();
+    for (TreeNode* n = first; n; n = n->Next() == first ? nullptr : n->Next()) names += DrawableOf(n)->Name();
     return names;
   }
 

@@ -1,7 +1,5 @@
 // Frame geometry: sizes from the attributes, margins and borders, the
 // client area, the layout queries and the turn.
-#include "engine/ui/containers/frame/frame.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
@@ -10,6 +8,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/ui_module.h"
 
 namespace {
@@ -77,8 +76,13 @@ TEST_F(FrameGeometry, BorderStylesTakeTheirLineWidths) {
   const struct {
     unsigned short style;
     float width;
-  } cases[] = {{kBorderNone, 0},   {kBorderSimple, 2},      {kBorderExtrude, 10}, {kBorderThick, 10},
-               {kBorderPlain, 1},  {kBorderCustomSash, 10}, {9, 10}};
+  } cases[] = {{kBorderNone, 0},
+               {kBorderSimple, 2},
+               {kBorderExtrude, 10},
+               {kBorderThick, 10},
+               {kBorderPlain, 1},
+               {kBorderCustomSash, 10},
+               {9, 10}};
   for (const auto& c : cases) {
     f->border_style = c.style;
     EXPECT_FLOAT_EQ(f->FrameWidth(), c.width * U()) << c.style;

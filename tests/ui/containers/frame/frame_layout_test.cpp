@@ -57,12 +57,12 @@ class FrameLayout : public testing::Test {
   Frame* root_ = nullptr;
 };
 
-#define EXPECT_PLACED(d, px, py, pw, ph)     \
-  do {                                       \
-    EXPECT_NEAR(At(d).x, px, 1e-2);          \
-    EXPECT_NEAR(At(d).y, py, 1e-2);          \
-    EXPECT_NEAR(SizeOf(d).w, pw, 1e-2);      \
-    EXPECT_NEAR(SizeOf(d).h, ph, 1e-2);      \
+#define EXPECT_PLACED(d, px, py, pw, ph) \
+  do {                                   \
+    EXPECT_NEAR(At(d).x, px, 1e-2);      \
+    EXPECT_NEAR(At(d).y, py, 1e-2);      \
+    EXPECT_NEAR(SizeOf(d).w, pw, 1e-2);  \
+    EXPECT_NEAR(SizeOf(d).h, ph, 1e-2);  \
   } while (0)
 
 TEST_F(FrameLayout, RightAttachedChildrenFillTheRoomRightOfThePackedOnes) {
