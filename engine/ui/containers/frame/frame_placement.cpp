@@ -85,10 +85,12 @@ bool Frame::SizeConfigure(float w, float h, unsigned char apply) {
       reference = (draw_style & kDrawStyleNonClient) ? encloser->SizeBeforeTransform() : encloser->ClientSize();
   const DrawGC& gc = CurrentDrawGC();
   const ScreenMetrics& screen = GetScreenMetrics();
-  const bool widthChanged = takesWidth && NewStoredLength(stored_size.w, w, reference.w, screen.screenWidth * Unit(),
-                                                          kGeoScreenWidth, gc.logicalPitchX);
-  const bool heightChanged = takesHeight && NewStoredLength(stored_size.h, h, reference.h, screen.screenHeight * Unit(),
-                                                            kGeoScreenHeight, gc.logicalPitchY);
+  const bool widthChanged =
+      takesWidth && NewStoredLength(stored_size.w, w, reference.w, static_cast<float>(screen.screenWidth) * Unit(),
+                                    kGeoScreenWidth, gc.logicalPitchX);
+  const bool heightChanged =
+      takesHeight && NewStoredLength(stored_size.h, h, reference.h, static_cast<float>(screen.screenHeight) * Unit(),
+                                     kGeoScreenHeight, gc.logicalPitchY);
   if (apply && widthChanged) width = stored_size.w;
   if (apply && heightChanged) height = stored_size.h;
   bool result = false;

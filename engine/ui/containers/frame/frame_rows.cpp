@@ -171,7 +171,8 @@ class RowRun {
     }
     float share = 0;
     if (unsized > 0)
-      share = std::max(0.0f, ((farStart_ == kGeoUnset ? maxMain_ : farStart_) - sum - packedEnd_) / unsized);
+      share = std::max(
+          0.0f, ((farStart_ == kGeoUnset ? maxMain_ : farStart_) - sum - packedEnd_) / static_cast<float>(unsized));
     for (const RowEntry& e : entries_) {
       if (e.list != RowList::kFlow) continue;
       const WH s = e.child->SizeBeforeTransform();
