@@ -58,14 +58,20 @@ struct Arm {
   }
 };
 
-void DrawArm(const Arm& arm, float length, float thickness, uint32_t fill, bool startJoined, bool endJoined) {
+// The white side of the top and left arms faces out of the frame, that of
+// the bottom and right arms into it. At a joined end the lines on the
+// inner side stop where the corner's inner lines begin; the lines on the
+// outer side run on into the corner's.
+void DrawArm(const Arm& arm, float length, float thickness, uint32_t fill, bool startJoined, bool endJoined,
+             bool outsideLit) {
   const float p = PixelLength(1);
   const float t = std::max(thickness, PixelLength(3));
   if (length < PixelLength(3)) return;
   const float end = length - p;
   arm.Line(0, end, 0, PaintWhite());
-  arm.Line(startJoined ? t - 2 * p : 0, endJoined ? length - t + p : end, t - 2 * p, PaintDimGrey());
-  arm.Line(startJoined ? t - p : 0, endJoined ? length - t : end, t - p, PaintBlack());
+  arm.Line(startJoined && outsideLit ? t - 2 * p : 0, endJoined && outsideLit ? length - t + p : end, t - 2 * p,
+           PaintDimGrey());
+  arm.Line(startJoined && outsideLit ? t - p : 0, endJoined && outsideLit ? length - t : end, t - p, PaintBlack());
   if (!fill || t < PixelLength(4)) return;
   if (t == PixelLength(4)) {
     arm.Line(startJoined ? p : 0, endJoined ? length - 2 * p : end, p, fill);
@@ -161,10 +167,10 @@ void DrawTopLeftCorner(XY at, WH size, float thickness, uint32_t fill) {
 void DrawTopRightCorner(XY at, WH size, float thickness, uint32_t fill) {
   const float p = PixelLength(1), w = size.w, h = size.h, d = CornerThickness(thickness);
   if (w < PixelLength(3)) return;
-  PieceLine(at, {{0, d - 2 * p}, {0, 0}, {w - 2 * p, 0}}, PaintWhite());
+  PieceLine(at, {{0, d - 2 * p}, {0, 0}, {w - p, 0}}, PaintWhite());
   PieceLine(at, {{w - d, d - p}, {w - d, h - p}}, PaintWhite());
   PieceLine(at, {{0, d - p}, {w - d, d - p}}, PaintBlack());
-  PieceLine(at, {{p, d - 2 * p}, {w - d - p, d - 2 * p}}, PaintDimGrey());
+  PieceLine(at, {{p, d - 2 * p}, {w - d + p, d - 2 * p}}, PaintDimGrey());
   PieceLine(at, {{w - p, 0}, {w - p, h - p}, {w - d, h - p}}, PaintBlack());
   PieceLine(at, {{w - 2 * p, p}, {w - 2 * p, h - 2 * p}, {w - d + p, h - 2 * p}}, PaintDimGrey());
   switch (CornerFillFor(d, fill)) {
@@ -186,7 +192,7 @@ void DrawBottomLeftCorner(XY at, WH size, float thickness, uint32_t fill) {
   PieceLine(at, {{0, h - 2 * p}, {0, 0}, {d - 2 * p, 0}}, PaintWhite());
   PieceLine(at, {{d - p, h - d}, {w - 2 * p, h - d}}, PaintWhite());
   PieceLine(at, {{d - p, 0}, {d - p, h - d}}, PaintBlack());
-  PieceLine(at, {{d - 2 * p, p}, {d - 2 * p, h - d - p}}, PaintDimGrey());
+  PieceLine(at, {{d - 2 * p, p}, {d - 2 * p, h - 2 * p}}, PaintDimGrey());
   PieceLine(at, {{0, h - p}, {w - p, h - p}, {w - p, h - d}}, PaintBlack());
   PieceLine(at, {{p, h - 2 * p}, {w - 2 * p, h - 2 * p}, {w - 2 * p, h - d + p}}, PaintDimGrey());
   switch (CornerFillFor(d, fill)) {
@@ -222,19 +228,19 @@ void DrawBottomRightCorner(XY at, WH size, float thickness, uint32_t fill) {
 }
 
 void DrawTopEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, false}, size.w, size.h, fill, startJoined, endJoined);
+  DrawArm(Arm{at, false}, size.w, size.h, fill, startJoined, endJoined, true);
 }
 
 void DrawBottomEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, false}, size.w, size.h, fill, startJoined, endJoined);
+  DrawArm(Arm{at, false}, size.w, size.h, fill, startJoined, endJoined, false);
 }
 
 void DrawLeftEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, true}, size.h, size.w, fill, startJoined, endJoined);
+  DrawArm(Arm{at, true}, size.h, size.w, fill, startJoined, endJoined, true);
 }
 
 void DrawRightEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, true}, size.h, size.w, fill, startJoined, endJoined);
+  DrawArm(Arm{at, true}, size.h, size.w, fill, startJoined, endJoined, false);
 }
 
 void PaintTopTag(const XY& at, const WH& size, uint32_t, uint32_t face, unsigned flags) {

@@ -23,6 +23,8 @@ inline const os::Color32 kPaintBlack = Grey(0);
 inline const os::Color32 kPaintLightGrey = Grey(229);
 inline const os::Color32 kPaintSilver = Grey(192);
 inline const os::Color32 kPaintDimGrey = Grey(102);
+// A background none of the painters' colours takes.
+inline const os::Color32 kGreen = os::Color32::FromRGB(0, 200, 0);
 
 inline uint32_t GreyWord(uint8_t level) { return AllocColor(level, level, level); }
 

@@ -42,8 +42,6 @@ TEST(DrawTextDeco, LinesUnderOverAndThrough) {
   EXPECT_GT(offLine, 0) << "the wave leaves the straight line";
 }
 
-const os::Color32 kGreen = os::Color32::FromRGB(0, 200, 0);
-
 // The count of lines in column 25 across a horizontal bar on green.
 int BarLineCount(PaintSurface& s) {
   int n = 0;
