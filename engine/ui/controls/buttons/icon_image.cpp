@@ -1,12 +1,23 @@
 #include "engine/ui/controls/buttons/icon_image.h"
 
+#include <string>
+
 #include "engine/script/objects/data_pool.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 
 IconImage::IconImage(unsigned long classId, const char* name, NamedObject* parent)
     : NamedObject(classId, name, static_cast<NamedNode*>(parent)) {}
 
 void IconImage::Initialize() {
+  // A missing or unreadable file leaves an entry without a picture: the
+  // pictures cut from it draw nothing, and the log says why once.
+  if (pixmap && !Picture() && g_scriptContext) {
+    const char* file = pixmap->Name() ? pixmap->Name() : "";
+    const char* name = IsAnonymous() || !Name() ? "" : Name();
+    g_scriptContext->LogFault(std::string("The picture \"") + file + "\" of the icon image \"" + name +
+                              "\" could not be read.");
+  }
   if (NamedObject* parent = NamedObjectOf(Parent())) parent->AddControlNode(this);
   NamedObject::Initialize();
 }

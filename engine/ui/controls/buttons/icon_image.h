@@ -12,7 +12,8 @@ class IconImage : public NamedObject {
  public:
   IconImage(unsigned long classId, const char* name, NamedObject* parent);
 
-  // Registers itself with its parent as a control node.
+  // Registers itself with its parent as a control node; a picture that
+  // could not be read is logged.
   void Initialize() override;
   // Leaves the shared picture.
   void Clearance() override;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,12 +19,15 @@
 #include "engine/platform/image/image_create.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/buttons/bitmap_glyphs.h"
 #include "engine/ui/controls/buttons/bitmap_icon.h"
 #include "engine/ui/controls/buttons/icon_image.h"
 #include "engine/ui/controls/controls_class.h"
+#include "tests/support/compile_body.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -131,6 +136,69 @@ TEST_F(BitmapPictures, APictureWithoutDataOrWithAnEmptyRectangleDrawsNothing) {
   UnregisterSharedData(image->pixmap, image);
   image->pixmap = nullptr;
   EXPECT_EQ(DrawnCentre(noData, false), kPaintWhite);
+}
+
+TEST_F(BitmapPictures, ScriptsNamePicturesByStringOrBareName) {
+  NamedObject* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context.NameTable);
+  std::string text;
+  EXPECT_EQ(CompileBodyInto(root,
+                            "object a : BitmapIcon { icon = \"save\"; };\n"
+                            "object b : BitmapIcon { icon = g_save; };\n"
+                            "object c : BitmapIcon { icon = \"missing\"; };\n"
+                            "object lib : IconImage { object pic : BitmapSpec { rect = (1, 2, 3, 4); }; };\n",
+                            text),
+            0);
+  auto icon = [&](const char* name) {
+    auto* found = dynamic_cast<BitmapIcon*>(NamedObjectOf(root->MyChild(name)));
+    return found ? found->icon : reinterpret_cast<BitmapSpec*>(-1);
+  };
+  EXPECT_EQ(icon("a"), save);
+  EXPECT_EQ(icon("b"), greySave);
+  EXPECT_EQ(icon("c"), nullptr);
+  NamedObject* lib = NamedObjectOf(root->MyChild("lib"));
+  ASSERT_NE(lib, nullptr);
+  auto* pic = dynamic_cast<BitmapSpec*>(NamedObjectOf(lib->MyChild("pic")));
+  ASSERT_NE(pic, nullptr) << "a picture inside an IconImage outside the library stays there";
+  EXPECT_EQ(pic->rect[3], 4);
+
+  ObjType* bitmap = context.GetObjectClass("Bitmap");
+  DynamicString named;
+  bitmap->ValueName(named, &dynamic_cast<BitmapIcon*>(NamedObjectOf(root->MyChild("a")))->icon, root);
+  EXPECT_STREQ(named.Text(), "\"save\"");
+  DynamicString none;
+  bitmap->ValueName(none, &dynamic_cast<BitmapIcon*>(NamedObjectOf(root->MyChild("c")))->icon, root);
+  EXPECT_STREQ(none.Text(), "null");
+  TreeNode::Free(root);
+}
+
+TEST_F(BitmapPictures, MissingAndDamagedPictureFilesDrawNothing) {
+  TempFolder folder;
+  context.workingPath = folder.Path();
+  context.systemPath = folder.Path();
+  std::filesystem::create_directories(folder / "icon");
+  std::ofstream(folder / "icon/Broken.yspc")
+      << "object Broken : IconImage\n{\n  pixmap = \"damaged.png\";\n"
+         "  object broken : BitmapSpec { rect = (0, 0, 8, 8); };\n};\n";
+  std::ofstream(folder / "icon/Missing.yspc")
+      << "object Missing : IconImage\n{\n  pixmap = \"nowhere.png\";\n"
+         "  object missing : BitmapSpec { rect = (0, 0, 8, 8); };\n};\n";
+  std::ofstream(folder / "icon/damaged.png") << "\x89PNG\r\n\x1a\n not a picture";
+  // Each load starts the error log again: it names the picture once.
+  auto loggedLines = [&](const char* file) {
+    std::ifstream log(folder / "work/error.log");
+    int lines = 0;
+    for (std::string line; std::getline(log, line);) lines += line.find(file) != std::string::npos;
+    return lines;
+  };
+  context.LoadAppIconFile("Broken", settings->iconDictionary);
+  EXPECT_EQ(loggedLines("damaged.png"), 1);
+  context.LoadAppIconFile("Missing", settings->iconDictionary);
+  EXPECT_EQ(loggedLines("nowhere.png"), 1);
+  for (const char* name : {"broken", "missing"}) {
+    BitmapSpec* picture = FindBitmap(nullptr, name);
+    ASSERT_NE(picture, nullptr) << name;
+    EXPECT_EQ(DrawnCentre(picture, false), kPaintWhite) << name;
+  }
 }
 
 TEST(BitmapGlyphs, ADisabledCloseHasAWhiteShadowUnderADimGreyCross) {
