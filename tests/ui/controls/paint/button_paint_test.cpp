@@ -120,3 +120,43 @@ TEST(PaintButtonTriangles, TheFaceFillsAndTheBevelLightsTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every painter, in each of its looks, draws something and nothing outside
+// its box.
+TEST(WidgetPainters, EveryLookStaysInsideItsBox) {
+  using Painter = void (*)(XY, WH, uint32_t, uint32_t, unsigned);
+  struct Case {
+    const char* name;
+    Painter paint;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"rect", PaintButtonRect, 30, 20},        {"circle", PaintButtonCircle, 24, 24},
+      {"oval H", PaintButtonOvalH, 40, 20},     {"oval V", PaintButtonOvalV, 20, 40},
+      {"left", PaintButtonTriLeft, 24, 24},     {"right", PaintButtonTriRight, 24, 24},
+      {"up", PaintButtonTriUp, 24, 24},         {"down", PaintButtonTriDown, 24, 24},
+      {"rhombus", PaintButtonRombus, 24, 24},
+  };
+  const unsigned looks[] = {0, kPaintPressed, kPaintFlat, kPaintDisabled, kPaintPressed | kPaintDisabled};
+  constexpr int kAt = 10;
+  for (const Case& c : cases) {
+    for (unsigned flags : looks) {
+      PaintSurface s(64, 64);
+      s.Fill(kGreen);
+      c.paint(XY{Px(kAt), Px(kAt)}, WH{Px(float(c.w)), Px(float(c.h))}, GreyWord(0), GreyWord(192), flags);
+      int inside = 0, outside = 0;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+          if (s.At(x, y) == kGreen) continue;
+          const bool in = x >= kAt && x < kAt + c.w && y >= kAt && y < kAt + c.h;
+          (in ? inside : outside) += 1;
+        }
+      EXPECT_GT(inside, c.w) << c.name << " flags " << flags;
+      EXPECT_EQ(outside, 0) << c.name << " flags " << flags;
+    }
+  }
+}
+
+}  // namespace

@@ -121,3 +121,20 @@ TEST(PaintCheck, SilverDrawsTheEngravedMark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintShadedQuad, RaisedQuadsAreLitTopLeftAndShadedBottomRight) {
+  const XY quad[4] = {{Px(10), Px(10)}, {Px(40), Px(10)}, {Px(40), Px(30)}, {Px(10), Px(30)}};
+  const auto raised = OnGreen([&] { PaintShadedQuad(quad, GreyWord(192), 0); });
+  EXPECT_EQ(raised->At(25, 10), kPaintWhite) << "top";
+  EXPECT_EQ(raised->At(25, 9), kPaintLightGrey) << "one pixel further out";
+  EXPECT_EQ(raised->At(25, 30), kPaintDimGrey) << "bottom";
+  EXPECT_EQ(raised->At(25, 31), kPaintBlack);
+  EXPECT_EQ(raised->At(25, 20), kPaintSilver) << "fill";
+  const auto pressed = OnGreen([&] { PaintShadedQuad(quad, 0, kPaintPressed); });
+  EXPECT_EQ(pressed->At(25, 10), kPaintDimGrey);
+  EXPECT_EQ(pressed->At(25, 20), kGreen) << "no fill";
+}
+
+}  // namespace
