@@ -36,26 +36,26 @@ class BitmapIconClass : public ObjClass {
 };
 
 template <class Object, class Field>
-unsigned FieldOffset(Object* sample, const Field* field) {
+unsigned BitmapFieldOffset(Object* sample, const Field* field) {
   return unsigned(reinterpret_cast<const char*>(field) -
                   reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
 }
 
 void AddRectField(ObjClass* cls, ObjType* integer4) {
   auto* sample = new BitmapSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("rect", integer4, FieldOffset(sample, &sample->rect[0]), ZeroValue(), 1);
+  cls->AddField("rect", integer4, BitmapFieldOffset(sample, &sample->rect[0]), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
 void AddPixmapField(ObjClass* cls) {
   auto* sample = new IconImage(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("pixmap", KernelType(kKernelImageStruct), FieldOffset(sample, &sample->pixmap), ZeroValue(), 1);
+  cls->AddField("pixmap", KernelType(kKernelImageStruct), BitmapFieldOffset(sample, &sample->pixmap), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
 void AddIconField(ObjClass* cls, ObjType* bitmap) {
   auto* sample = new BitmapIcon(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("icon", bitmap, FieldOffset(sample, &sample->icon), ZeroValue(), 1);
+  cls->AddField("icon", bitmap, BitmapFieldOffset(sample, &sample->icon), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 

@@ -19,35 +19,35 @@ void GlyphLine(float x1, float y1, float x2, float y2, int pixels, uint32_t colo
 
 // The window-button glyphs in a colour, `width` pixels wide, moved by
 // `shift` (the engraved copy).
-void DrawCross(XY a, WH s, float shift, int width, uint32_t colour) {
+void DrawGlyphCross(XY a, WH s, float shift, int width, uint32_t colour) {
   const float p = PixelLength(1);
   const float x = a.x + shift, y = a.y + shift;
   GlyphLine(x, y, x + s.w - p, y + s.h - p, width, colour);
   GlyphLine(x + s.w - p, y, x, y + s.h - p, width, colour);
 }
 
-void DrawMinimize(XY a, WH s, float shift, uint32_t colour) {
+void DrawGlyphMinimize(XY a, WH s, float shift, uint32_t colour) {
   const float y = a.y + s.h - PixelLength(2) + shift;
   GlyphLine(a.x + PixelLength(1), y, a.x + s.w - PixelLength(2), y, 2, colour);
 }
 
-void DrawRectOutline(float x, float y, float w, float h, uint32_t colour) { DrawDeviceRectFrame(x, y, w, h, colour); }
+void GlyphRectOutline(float x, float y, float w, float h, uint32_t colour) { DrawDeviceRectFrame(x, y, w, h, colour); }
 
-void DrawMaximize(XY a, WH s, float shift, uint32_t colour) {
+void DrawGlyphMaximize(XY a, WH s, float shift, uint32_t colour) {
   const float x = a.x + shift, y = a.y + shift;
-  DrawRectOutline(x, y, s.w, s.h, colour);
+  GlyphRectOutline(x, y, s.w, s.h, colour);
   GlyphLine(x + PixelLength(1), y + PixelLength(1), x + s.w - PixelLength(2), y + PixelLength(1), 2, colour);
 }
 
-void DrawRestore(XY a, WH s, float shift, uint32_t colour) {
+void DrawGlyphRestore(XY a, WH s, float shift, uint32_t colour) {
   const float x = a.x + shift, y = a.y + shift;
-  DrawRectOutline(x + s.w / 4, y, 3 * s.w / 4, 3 * s.h / 4, colour);
-  DrawRectOutline(x, y + s.h / 4, 3 * s.w / 4, 3 * s.h / 4, colour);
+  GlyphRectOutline(x + s.w / 4, y, 3 * s.w / 4, 3 * s.h / 4, colour);
+  GlyphRectOutline(x, y + s.h / 4, 3 * s.w / 4, 3 * s.h / 4, colour);
 }
 
-using Painter = void (*)(XY, WH, uint32_t, uint32_t, unsigned);
+using GlyphPainter = void (*)(XY, WH, uint32_t, uint32_t, unsigned);
 
-void DrawArrow(Painter painter, bool vertical, XY a, WH s, uint32_t colour, bool disabled) {
+void DrawGlyphArrow(GlyphPainter painter, bool vertical, XY a, WH s, uint32_t colour, bool disabled) {
   XY at = a;
   WH size = s;
   if (vertical) {
@@ -67,7 +67,7 @@ void DrawArrow(Painter painter, bool vertical, XY a, WH s, uint32_t colour, bool
   painter(XY{at.x - p, at.y - p}, size, dim, dim, kPaintFlat);
 }
 
-void DrawTabMarker(int kind, XY a, WH s, uint32_t colour) {
+void DrawGlyphTabMarker(int kind, XY a, WH s, uint32_t colour) {
   const float p = PixelLength(1);
   const float middle = a.x + s.w / 2;
   const float base = a.y + s.h - p;
@@ -86,7 +86,7 @@ void DrawTabMarker(int kind, XY a, WH s, uint32_t colour) {
 
 // The window buttons: a white copy one pixel lower right, then dim grey.
 template <class Draw>
-void DrawEngraved(Draw draw, uint32_t colour, bool disabled) {
+void DrawGlyphEngraved(Draw draw, uint32_t colour, bool disabled) {
   if (!disabled) return draw(0.0f, colour);
   draw(PixelLength(1), PaintWhite());
   draw(0.0f, PaintDimGrey());
@@ -97,23 +97,23 @@ void DrawEngraved(Draw draw, uint32_t colour, bool disabled) {
 void DrawBitmapGlyph(int kind, uint32_t colour, XY at, WH size, bool disabled) {
   switch (kind) {
     case kGlyphClose:
-      if (!disabled) return DrawCross(at, size, 0, 2, colour);
-      DrawCross(at, size, PixelLength(1), 1, PaintWhite());
-      return DrawCross(at, size, 0, 2, PaintDimGrey());
+      if (!disabled) return DrawGlyphCross(at, size, 0, 2, colour);
+      DrawGlyphCross(at, size, PixelLength(1), 1, PaintWhite());
+      return DrawGlyphCross(at, size, 0, 2, PaintDimGrey());
     case kGlyphMinimize:
-      return DrawEngraved([&](float shift, uint32_t c) { DrawMinimize(at, size, shift, c); }, colour, disabled);
+      return DrawGlyphEngraved([&](float shift, uint32_t c) { DrawGlyphMinimize(at, size, shift, c); }, colour, disabled);
     case kGlyphMaximize:
-      return DrawEngraved([&](float shift, uint32_t c) { DrawMaximize(at, size, shift, c); }, colour, disabled);
+      return DrawGlyphEngraved([&](float shift, uint32_t c) { DrawGlyphMaximize(at, size, shift, c); }, colour, disabled);
     case kGlyphRestore:
-      return DrawEngraved([&](float shift, uint32_t c) { DrawRestore(at, size, shift, c); }, colour, disabled);
+      return DrawGlyphEngraved([&](float shift, uint32_t c) { DrawGlyphRestore(at, size, shift, c); }, colour, disabled);
     case kGlyphUpArrow:
-      return DrawArrow(PaintButtonTriUp, true, at, size, colour, disabled);
+      return DrawGlyphArrow(PaintButtonTriUp, true, at, size, colour, disabled);
     case kGlyphLeftArrow:
-      return DrawArrow(PaintButtonTriLeft, false, at, size, colour, disabled);
+      return DrawGlyphArrow(PaintButtonTriLeft, false, at, size, colour, disabled);
     case kGlyphRightArrow:
-      return DrawArrow(PaintButtonTriRight, false, at, size, colour, disabled);
+      return DrawGlyphArrow(PaintButtonTriRight, false, at, size, colour, disabled);
     case kGlyphDownArrow:
-      return DrawArrow(PaintButtonTriDown, true, at, size, colour, disabled);
+      return DrawGlyphArrow(PaintButtonTriDown, true, at, size, colour, disabled);
     case kGlyphCheck:
       return PaintCheck(at, size, disabled ? PaintSilver() : colour);
     case kGlyphDot:
@@ -128,7 +128,7 @@ void DrawBitmapGlyph(int kind, uint32_t colour, XY at, WH size, bool disabled) {
     case kGlyphTabRight:
     case kGlyphTabCenter:
     case kGlyphTabDecimal:
-      return DrawTabMarker(kind, at, size, colour);
+      return DrawGlyphTabMarker(kind, at, size, colour);
     case kGlyphDropArrow: {
       const XY triangle[3] = {{at.x, at.y + size.h}, {at.x + size.w, at.y}, {at.x + size.w, at.y + size.h}};
       return FillPolygonOnDevice(0, 0, triangle, 3, disabled ? PaintDimGrey() : colour);

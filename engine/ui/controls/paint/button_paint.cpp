@@ -7,9 +7,9 @@
 
 namespace {
 
-bool TooSmall(WH size) { return size.w <= PixelLength(1) || size.h <= PixelLength(1); }
+bool ButtonTooSmall(WH size) { return size.w <= PixelLength(1) || size.h <= PixelLength(1); }
 
-bool FlatLook(WH size, unsigned flags) {
+bool ButtonFlatLook(WH size, unsigned flags) {
   return (flags & kPaintFlat) || size.w <= PixelLength(8) || size.h <= PixelLength(8);
 }
 
@@ -103,8 +103,8 @@ struct ButtonBox {
 }  // namespace
 
 void PaintButtonRect(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
-  if (FlatLook(size, flags)) {
+  if (ButtonTooSmall(size)) return;
+  if (ButtonFlatLook(size, flags)) {
     PaintFlatRect(at.x, at.y, size.w, size.h, edge, face);
     return;
   }
@@ -140,9 +140,9 @@ void PaintButtonRect(XY at, WH size, uint32_t edge, uint32_t face, unsigned flag
 }
 
 void PaintButtonCircle(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   const float x = at.x, y = at.y, w = size.w, h = size.h, p = PixelLength(1);
-  if (FlatLook(size, flags)) {
+  if (ButtonFlatLook(size, flags)) {
     if (face) BevelDisc(x + p, y + p, w - p, h - p, face, 0, 360);
     BevelArc(x, y, w, h, edge, 0, 360);
     return;
@@ -176,7 +176,7 @@ void PaintButtonCircle(XY at, WH size, uint32_t edge, uint32_t face, unsigned fl
 }
 
 void PaintButtonOval(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   if (size.w > size.h)
     PaintButtonOvalH(at, size, edge, face, flags);
   else if (size.w < size.h)
@@ -192,7 +192,7 @@ void PaintButtonOvalH(XY at, WH size, uint32_t edge, uint32_t face, unsigned fla
   const float k = w - h;
   const bool disabled = flags & kPaintDisabled;
   if (disabled) edge = PaintSilver();
-  if (FlatLook(size, flags)) {
+  if (ButtonFlatLook(size, flags)) {
     if (face) {
       BevelDisc(x + p, y + p, h - p, h - p, face, 90, 180);
       BevelDisc(x + k - p, y + p, h - p, h - p, face, 270, 180);
@@ -260,7 +260,7 @@ void PaintButtonOvalV(XY at, WH size, uint32_t edge, uint32_t face, unsigned fla
   const float k = h - w;
   const bool disabled = flags & kPaintDisabled;
   if (disabled) edge = PaintSilver();
-  if (FlatLook(size, flags)) {
+  if (ButtonFlatLook(size, flags)) {
     if (face) {
       BevelDisc(x + p, y + p, w - p, w - p, face, 0, 180);
       BevelDisc(x + p, y + k - p, w - p, w - p, face, 180, 180);
@@ -321,7 +321,7 @@ void PaintButtonOvalV(XY at, WH size, uint32_t edge, uint32_t face, unsigned fla
 }
 
 void PaintButtonTriUp(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   const ButtonBox o(at, size);
   const float x = o.x, y = o.y, r = o.r, b = o.b, cx = o.cx, p = o.p;
   const PolygonLook look{
@@ -335,11 +335,11 @@ void PaintButtonTriUp(XY at, WH size, uint32_t edge, uint32_t face, unsigned fla
        {{x, b - p}, {r - p, b - p}, true},
        {{x + p, b - 2 * p}, {r - 2 * p, b - 2 * p}, true}},
       6};
-  PaintPolygonButton(look, FlatLook(size, flags), edge, face, flags, PaintDimGrey());
+  PaintPolygonButton(look, ButtonFlatLook(size, flags), edge, face, flags, PaintDimGrey());
 }
 
 void PaintButtonTriDown(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   const ButtonBox o(at, size);
   const float x = o.x, y = o.y, r = o.r, b = o.b, cx = o.cx, p = o.p;
   const PolygonLook look{
@@ -353,11 +353,11 @@ void PaintButtonTriDown(XY at, WH size, uint32_t edge, uint32_t face, unsigned f
        {{r - p, y}, {cx, b - p}, true},
        {{r - 2 * p, y + p}, {cx, b - 2 * p}, true}},
       6};
-  PaintPolygonButton(look, FlatLook(size, flags), edge, face, flags, PaintDimGrey());
+  PaintPolygonButton(look, ButtonFlatLook(size, flags), edge, face, flags, PaintDimGrey());
 }
 
 void PaintButtonTriLeft(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   const ButtonBox o(at, size);
   const float x = o.x, y = o.y, r = o.r, b = o.b, cy = o.cy, p = o.p;
   const PolygonLook look{
@@ -371,11 +371,11 @@ void PaintButtonTriLeft(XY at, WH size, uint32_t edge, uint32_t face, unsigned f
        {{r - p, y}, {r - p, b - p}, true},
        {{r - 2 * p, y + p}, {r - 2 * p, b - 2 * p}, true}},
       6};
-  PaintPolygonButton(look, FlatLook(size, flags), edge, face, flags, PaintDimGrey());
+  PaintPolygonButton(look, ButtonFlatLook(size, flags), edge, face, flags, PaintDimGrey());
 }
 
 void PaintButtonTriRight(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   const ButtonBox o(at, size);
   const float x = o.x, y = o.y, r = o.r, b = o.b, cy = o.cy, p = o.p;
   const PolygonLook look{
@@ -389,11 +389,11 @@ void PaintButtonTriRight(XY at, WH size, uint32_t edge, uint32_t face, unsigned 
        {{x, b - p}, {r - p, cy}, true},
        {{x + p, b - 2 * p}, {r - 2 * p, cy}, true}},
       6};
-  PaintPolygonButton(look, FlatLook(size, flags), edge, face, flags, PaintDimGrey());
+  PaintPolygonButton(look, ButtonFlatLook(size, flags), edge, face, flags, PaintDimGrey());
 }
 
 void PaintButtonRombus(XY at, WH size, uint32_t edge, uint32_t face, unsigned flags) {
-  if (TooSmall(size)) return;
+  if (ButtonTooSmall(size)) return;
   const ButtonBox o(at, size);
   const float x = o.x, y = o.y, r = o.r, b = o.b, cx = o.cx, cy = o.cy, p = o.p;
   const PolygonLook look{

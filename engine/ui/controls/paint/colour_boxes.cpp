@@ -39,9 +39,9 @@ std::vector<GradientStop> GradientStops(const ColorStream* colours, const FloatS
   return stops;
 }
 
-uint8_t Mix(uint8_t from, uint8_t to, float t) { return uint8_t(float(from) + (float(to) - float(from)) * t + 0.5f); }
+uint8_t GradientMix(uint8_t from, uint8_t to, float t) { return uint8_t(float(from) + (float(to) - float(from)) * t + 0.5f); }
 
-RGBA ColourAt(const std::vector<GradientStop>& stops, float t) {
+RGBA GradientColourAt(const std::vector<GradientStop>& stops, float t) {
   if (t <= stops.front().position) return stops.front().colour;
   for (size_t i = 0; i + 1 < stops.size(); ++i) {
     const GradientStop& from = stops[i];
@@ -49,16 +49,16 @@ RGBA ColourAt(const std::vector<GradientStop>& stops, float t) {
     if (t < from.position || t > to.position) continue;
     const float span = to.position - from.position;
     const float f = span > 0 ? (t - from.position) / span : 0;
-    return RGBA{Mix(from.colour.red, to.colour.red, f), Mix(from.colour.green, to.colour.green, f),
-                Mix(from.colour.blue, to.colour.blue, f), Mix(from.colour.alpha, to.colour.alpha, f)};
+    return RGBA{GradientMix(from.colour.red, to.colour.red, f), GradientMix(from.colour.green, to.colour.green, f),
+                GradientMix(from.colour.blue, to.colour.blue, f), GradientMix(from.colour.alpha, to.colour.alpha, f)};
   }
   return stops.back().colour;
 }
 
-os::Color32 StraightPixel(RGBA c) { return os::Color32::FromRGB(c.red, c.green, c.blue, c.alpha); }
+os::Color32 StraightAlphaPixel(RGBA c) { return os::Color32::FromRGB(c.red, c.green, c.blue, c.alpha); }
 
 // The device pixels the box covers; empty when it covers none.
-os::IRect BoxPixels(DrawDeviceInterface& device, const XY& at, const WH& size) {
+os::IRect SwatchBoxPixels(DrawDeviceInterface& device, const XY& at, const WH& size) {
   const os::IPoint a = device.PipelinePixel(at);
   const os::IPoint b = device.PipelinePixel(XY{at.x + size.w, at.y + size.h});
   return os::IRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -70,7 +70,7 @@ void DrawColorSpectrumBox(const XY& at, const WH& size, const ColorStream* colou
                           float alpha) {
   DrawDeviceInterface* device = CurrentPaintDevice();
   if (!device || ElementCount(colours) == 0) return;
-  const os::IRect target = BoxPixels(*device, at, size);
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
   if (target.IsEmpty()) return;
   const int columns = std::min(target.right - target.left, kMaxGradientPixels);
   std::unique_ptr<os::Surface> row = os::Surface::Create(columns, 1);
@@ -78,7 +78,7 @@ void DrawColorSpectrumBox(const XY& at, const WH& size, const ColorStream* colou
   const std::vector<GradientStop> stops = GradientStops(colours, widths, alpha);
   for (int c = 0; c < columns; ++c) {
     const float t = -1 + 2 * (float(c) + 0.5f) / float(columns);
-    row->SetPixel(c, 0, StraightPixel(ColourAt(stops, t)));
+    row->SetPixel(c, 0, StraightAlphaPixel(GradientColourAt(stops, t)));
   }
   device->AlphaBlendPixels(target, *row, row->Bounds());
 }
@@ -101,9 +101,9 @@ void DrawRGBARect(const XY& at, const WH& size, RGBA colour) {
   }
   DrawDeviceInterface* device = CurrentPaintDevice();
   if (!device) return;
-  const os::IRect target = BoxPixels(*device, at, size);
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
   std::unique_ptr<os::Surface> pixel = os::Surface::Create(1, 1);
   if (target.IsEmpty() || !pixel) return;
-  pixel->SetPixel(0, 0, StraightPixel(colour));
+  pixel->SetPixel(0, 0, StraightAlphaPixel(colour));
   device->AlphaBlendPixels(target, *pixel, pixel->Bounds());
 }

@@ -38,7 +38,7 @@ float CornerThickness(float thickness) { return std::max(thickness, PixelLength(
 
 // An arm along x (horizontal) or along y, in the top edge's terms: `along`
 // runs the arm's length, `across` its thickness.
-struct Arm {
+struct RidgeArm {
   XY at;
   bool vertical;
   XY Point(float along, float across) const {
@@ -62,7 +62,7 @@ struct Arm {
 // the bottom and right arms into it. At a joined end the lines on the
 // inner side stop where the corner's inner lines begin; the lines on the
 // outer side run on into the corner's.
-void DrawArm(const Arm& arm, float length, float thickness, uint32_t fill, bool startJoined, bool endJoined,
+void DrawRidgeArm(const RidgeArm& arm, float length, float thickness, uint32_t fill, bool startJoined, bool endJoined,
              bool outsideLit) {
   const float p = PixelLength(1);
   const float t = std::max(thickness, PixelLength(3));
@@ -228,19 +228,19 @@ void DrawBottomRightCorner(XY at, WH size, float thickness, uint32_t fill) {
 }
 
 void DrawTopEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, false}, size.w, size.h, fill, startJoined, endJoined, true);
+  DrawRidgeArm(RidgeArm{at, false}, size.w, size.h, fill, startJoined, endJoined, true);
 }
 
 void DrawBottomEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, false}, size.w, size.h, fill, startJoined, endJoined, false);
+  DrawRidgeArm(RidgeArm{at, false}, size.w, size.h, fill, startJoined, endJoined, false);
 }
 
 void DrawLeftEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, true}, size.h, size.w, fill, startJoined, endJoined, true);
+  DrawRidgeArm(RidgeArm{at, true}, size.h, size.w, fill, startJoined, endJoined, true);
 }
 
 void DrawRightEdge(XY at, WH size, uint32_t fill, unsigned char startJoined, unsigned char endJoined) {
-  DrawArm(Arm{at, true}, size.h, size.w, fill, startJoined, endJoined, false);
+  DrawRidgeArm(RidgeArm{at, true}, size.h, size.w, fill, startJoined, endJoined, false);
 }
 
 void PaintTopTag(const XY& at, const WH& size, uint32_t, uint32_t face, unsigned flags) {

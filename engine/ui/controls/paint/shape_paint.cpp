@@ -59,34 +59,34 @@ void PaintBevelledShape(unsigned short shape, const XY& at, const WH& size, uint
   }
 }
 
-int StartCorner(const XY points[4]) {
+int QuadStartCorner(const XY points[4]) {
   int start = 0;
   for (int i = 1; i < 4; ++i)
     if (points[i].x + points[i].y < points[start].x + points[start].y) start = i;
   return start;
 }
 
-float PixelStepX(float v, int step) { return GEO_SCALAR_X(int32_t(CurrentDrawGC().PixelX(v)) + step); }
-float PixelStepY(float v, int step) { return GEO_SCALAR_Y(int32_t(CurrentDrawGC().PixelY(v)) + step); }
+float QuadPixelStepX(float v, int step) { return GEO_SCALAR_X(int32_t(CurrentDrawGC().PixelX(v)) + step); }
+float QuadPixelStepY(float v, int step) { return GEO_SCALAR_Y(int32_t(CurrentDrawGC().PixelY(v)) + step); }
 
-int Sign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int QuadSign(float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // The point one device pixel further along (dx, dy).
-XY Outward(XY p, int dx, int dy) { return XY{PixelStepX(p.x, dx), PixelStepY(p.y, dy)}; }
+XY QuadOutward(XY p, int dx, int dy) { return XY{QuadPixelStepX(p.x, dx), QuadPixelStepY(p.y, dy)}; }
 
-void ThreePointLine(XY a, XY b, XY c, uint32_t colour) {
+void QuadSideLine(XY a, XY b, XY c, uint32_t colour) {
   const XY points[3] = {a, b, c};
   DrawPolylineOnDevice(0, 0, points, 3, PixelLength(1), colour);
 }
 
 // A line parallel to from-to, `offset` across it.
-void ParallelLine(XY from, XY to, bool acrossY, float offset, uint32_t colour) {
+void BarParallelLine(XY from, XY to, bool acrossY, float offset, uint32_t colour) {
   const float dx = acrossY ? 0 : offset;
   const float dy = acrossY ? offset : 0;
   DrawPixelLineOnDevice(from.x + dx, from.y + dy, to.x + dx, to.y + dy, colour);
 }
 
-bool MostlyHorizontal(XY from, XY to) { return std::fabs(to.y - from.y) < std::fabs(to.x - from.x); }
+bool BarMostlyHorizontal(XY from, XY to) { return std::fabs(to.y - from.y) < std::fabs(to.x - from.x); }
 
 struct BarLines {
   uint32_t outerBefore, innerBefore, innerAfter, outerAfter;
@@ -97,14 +97,14 @@ void PaintBar(XY from, XY to, uint32_t fill, float width, const BarLines& lines)
   const float p = PixelLength(1);
   if (width < PixelLength(3)) width = PixelLength(3);
   const float half = (width - p) / 2;
-  const bool acrossY = MostlyHorizontal(from, to);
+  const bool acrossY = BarMostlyHorizontal(from, to);
   if (fill) DrawPenLineOnDevice(from.x, from.y, to.x, to.y, width - 2 * p, fill);
-  ParallelLine(from, to, acrossY, -half, lines.outerBefore);
+  BarParallelLine(from, to, acrossY, -half, lines.outerBefore);
   if (lines.inner) {
-    ParallelLine(from, to, acrossY, -half + p, lines.innerBefore);
-    ParallelLine(from, to, acrossY, half - p, lines.innerAfter);
+    BarParallelLine(from, to, acrossY, -half + p, lines.innerBefore);
+    BarParallelLine(from, to, acrossY, half - p, lines.innerAfter);
   }
-  ParallelLine(from, to, acrossY, half, lines.outerAfter);
+  BarParallelLine(from, to, acrossY, half, lines.outerAfter);
 }
 
 void DecoLine(XY from, XY to, float width, uint32_t colour, bool wave) {
@@ -114,7 +114,7 @@ void DecoLine(XY from, XY to, float width, uint32_t colour, bool wave) {
     DrawPenLineOnDevice(from.x, from.y, to.x, to.y, width, colour);
 }
 
-XY Middle(XY a, XY b) { return XY{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+XY DecoMiddle(XY a, XY b) { return XY{(a.x + b.x) / 2, (a.y + b.y) / 2}; }
 
 }  // namespace
 
@@ -166,7 +166,7 @@ void PaintQuad(const XY points[4], uint32_t colour) {
   if (!colour) return;
   const bool alongAxes = points[0].x == points[1].x || points[0].y == points[1].y;
   if (alongAxes) {
-    const int start = StartCorner(points);
+    const int start = QuadStartCorner(points);
     const XY s = points[start];
     const XY e = points[(start + 2) % 4];
     FillCurrentDeviceRect(s.x, s.y, e.x - s.x, e.y - s.y, colour);
@@ -177,7 +177,7 @@ void PaintQuad(const XY points[4], uint32_t colour) {
 
 void PaintShadedQuad(const XY points[4], uint32_t fill, unsigned flags) {
   if (fill) PaintQuad(points, fill);
-  const int start = StartCorner(points);
+  const int start = QuadStartCorner(points);
   const XY s0 = points[start];
   const XY s1 = points[(start + 1) % 4];
   const XY s2 = points[(start + 2) % 4];
@@ -187,14 +187,14 @@ void PaintShadedQuad(const XY points[4], uint32_t fill, unsigned flags) {
   const uint32_t b = pressed ? PaintBlack() : PaintLightGrey();
   const uint32_t c = pressed ? PaintWhite() : PaintDimGrey();
   const uint32_t d = pressed ? PaintLightGrey() : PaintBlack();
-  const XY o0 = Outward(s0, -1, -1);
-  const XY o2 = Outward(s2, 1, 1);
-  const XY o1 = Outward(s1, Sign(s1.x - s3.x), Sign(s1.y - s3.y));
-  const XY o3 = Outward(s3, Sign(s3.x - s1.x), Sign(s3.y - s1.y));
-  ThreePointLine(s3, s0, s1, a);
-  ThreePointLine(o3, o0, o1, b);
-  ThreePointLine(s1, s2, s3, c);
-  ThreePointLine(o1, o2, o3, d);
+  const XY o0 = QuadOutward(s0, -1, -1);
+  const XY o2 = QuadOutward(s2, 1, 1);
+  const XY o1 = QuadOutward(s1, QuadSign(s1.x - s3.x), QuadSign(s1.y - s3.y));
+  const XY o3 = QuadOutward(s3, QuadSign(s3.x - s1.x), QuadSign(s3.y - s1.y));
+  QuadSideLine(s3, s0, s1, a);
+  QuadSideLine(o3, o0, o1, b);
+  QuadSideLine(s1, s2, s3, c);
+  QuadSideLine(o1, o2, o3, d);
 }
 
 void PaintShadedLine(XY from, XY to, uint32_t fill, float width) {
@@ -206,8 +206,8 @@ void PaintEmbossLine(XY from, XY to, uint32_t fill, float width) {
 }
 
 void EraseShadedLine(XY from, XY to, uint32_t colour) {
-  const bool acrossY = MostlyHorizontal(from, to);
-  for (int offset = -1; offset <= 1; ++offset) ParallelLine(from, to, acrossY, float(offset) * PixelLength(1), colour);
+  const bool acrossY = BarMostlyHorizontal(from, to);
+  for (int offset = -1; offset <= 1; ++offset) BarParallelLine(from, to, acrossY, float(offset) * PixelLength(1), colour);
 }
 
 void PaintCheck(const XY& at, const WH& size, uint32_t colour) {
@@ -251,5 +251,5 @@ void DrawTextDeco(unsigned long decoration, const XY quad[4], float width, uint3
   if (decoration & kDecoUnderline) DecoLine(quad[3], quad[2], width, colour, wave);
   if (decoration & kDecoOverline) DecoLine(quad[0], quad[1], width, colour, wave);
   if (decoration & kDecoLineThrough)
-    DecoLine(Middle(quad[3], quad[0]), Middle(quad[2], quad[1]), width, colour, wave);
+    DecoLine(DecoMiddle(quad[3], quad[0]), DecoMiddle(quad[2], quad[1]), width, colour, wave);
 }
