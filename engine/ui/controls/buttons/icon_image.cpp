@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/image/files/shared_images.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -10,9 +11,10 @@ IconImage::IconImage(unsigned long classId, const char* name, NamedObject* paren
     : NamedObject(classId, name, static_cast<NamedNode*>(parent)) {}
 
 void IconImage::Initialize() {
-  // A missing or unreadable file leaves an entry without a picture: the
-  // pictures cut from it draw nothing, and the log says why once.
-  if (pixmap && !Picture() && g_scriptContext) {
+  // An entry registered without its picture reads it now. A missing or
+  // unreadable file leaves it without one: the pictures cut from it draw
+  // nothing, and the log says why once.
+  if (pixmap && !Picture() && !ReloadShareData(pixmap, nullptr) && g_scriptContext) {
     const char* file = pixmap->Name() ? pixmap->Name() : "";
     const char* name = IsAnonymous() || !Name() ? "" : Name();
     g_scriptContext->LogFault(std::string("The picture \"") + file + "\" of the icon image \"" + name +

@@ -12,8 +12,9 @@ class IconImage : public NamedObject {
  public:
   IconImage(unsigned long classId, const char* name, NamedObject* parent);
 
-  // Registers itself with its parent as a control node; a picture that
-  // could not be read is logged.
+  // Reads a picture registered without its data, then registers itself
+  // with its parent as a control node; a picture that cannot be read is
+  // logged.
   void Initialize() override;
   // Leaves the shared picture.
   void Clearance() override;

@@ -16,6 +16,8 @@
 #include "engine/core/memory.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/image/files/image_file_io.h"
+#include "engine/platform/image/files/shared_images.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/dictionary.h"
@@ -199,6 +201,19 @@ TEST_F(BitmapPictures, MissingAndDamagedPictureFilesDrawNothing) {
     ASSERT_NE(picture, nullptr) << name;
     EXPECT_EQ(DrawnCentre(picture, false), kPaintWhite) << name;
   }
+}
+
+TEST_F(BitmapPictures, APictureRegisteredWithoutItsPixelsIsReadWhenTheImageStarts) {
+  const std::string path = std::string(WYM_TEST_DATA) + "/image_objects/halves.png";
+  auto* deferred = dynamic_cast<IconImage*>(context.GetObjectClass("IconImage")->NewObject("Later", nullptr));
+  ASSERT_NE(deferred, nullptr);
+  deferred->pixmap = LoadSharedImage(path.c_str(), nullptr, deferred, kLoadDeferred, nullptr, nullptr);
+  ASSERT_NE(deferred->pixmap, nullptr);
+  EXPECT_EQ(deferred->Picture(), nullptr);
+  deferred->Initialize();
+  ASSERT_NE(deferred->Picture(), nullptr);
+  EXPECT_EQ(deferred->Picture()->Width(), 24);
+  TreeNode::Free(deferred);
 }
 
 TEST(BitmapGlyphs, ADisabledCloseHasAWhiteShadowUnderADimGreyCross) {
