@@ -22,6 +22,7 @@ class BitmapSpec : public NamedDrawingObject {
   BitmapSpec(const char* name, NamedObject* parent);
   BitmapSpec(unsigned long classId, const char* name, NamedObject* parent);
 
+  using NamedDrawingObject::DrawSelf;
   // Draws as not disabled.
   void DrawSelf(XY& at, WH& size) override;
   // The rectangle's size in pixels with an image, else 16 pixels square.

@@ -1,6 +1,7 @@
 #include "engine/ui/controls/paint/colour_boxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct GradientStop {
 };
 
 uint8_t ScaledAlpha(uint8_t alpha, float factor) {
-  return uint8_t(std::clamp(float(alpha) * factor + 0.5f, 0.0f, 255.0f));
+  return uint8_t(std::lround(std::clamp(float(alpha) * factor, 0.0f, 255.0f)));
 }
 
 std::vector<GradientStop> GradientStops(const ColorStream* colours, const FloatStream* widths, float alpha) {
@@ -39,7 +40,9 @@ std::vector<GradientStop> GradientStops(const ColorStream* colours, const FloatS
   return stops;
 }
 
-uint8_t GradientMix(uint8_t from, uint8_t to, float t) { return uint8_t(float(from) + (float(to) - float(from)) * t + 0.5f); }
+uint8_t GradientMix(uint8_t from, uint8_t to, float t) {
+  return uint8_t(std::lround(float(from) + (float(to) - float(from)) * t));
+}
 
 RGBA GradientColourAt(const std::vector<GradientStop>& stops, float t) {
   if (t <= stops.front().position) return stops.front().colour;
