@@ -248,6 +248,48 @@ TEST(BitmapGlyphs, ADisabledCloseHasAWhiteShadowUnderADimGreyCross) {
   EXPECT_EQ(whiteAboveLeft, 0) << "every white pixel lies down-right of the cross";
 }
 
+TEST_F(BitmapPictures, PicturesAreDrawnByName) {
+  PaintSurface s(30, 30);
+  XY at{Px(10), Px(10)};
+  WH size{Px(8), Px(8)};
+  DrawIconBitmap(nullptr, "save", at, size, true);
+  EXPECT_EQ(s.At(13, 13), kGreenHalf) << "disabled: the grey sibling";
+  DrawIconBitmap(nullptr, "unknown", at, size, false);
+  DrawIconBitmap(nullptr, nullptr, at, size, false);
+  EXPECT_EQ(s.At(13, 13), kGreenHalf);
+}
+
+// Two-pixel lines on the area's edge and the disabled arrows' copy a pixel
+// up and left may reach one pixel beyond it.
+TEST(BitmapGlyphs, EachKindDrawsInsideItsAreaAndOtherKindsNothing) {
+  struct Case {
+    int kind;
+    bool draws;
+  };
+  const Case cases[] = {{kGlyphBlank, false},     {kGlyphMinimize, true},  {kGlyphMaximize, true},
+                        {kGlyphRestore, true},    {kGlyphLeftArrow, true}, {kGlyphRightArrow, true},
+                        {kGlyphDownArrow, true},  {kGlyphCheck, true},     {kGlyphFolder, true},
+                        {kGlyphFolderOpen, true}, {kGlyphFile, true},      {kGlyphObject, true},
+                        {kGlyphClassOpen, true},  {kGlyphTabLeft, true},   {kGlyphTabRight, true},
+                        {kGlyphTabCenter, true},  {kGlyphTabDecimal, true}, {kGlyphDropArrow, true},
+                        {23, false},              {-1, false}};
+  for (const Case& c : cases) {
+    for (bool disabled : {false, true}) {
+      PaintSurface s(40, 40);
+      s.Fill(kGreen);
+      DrawBitmapGlyph(c.kind, AllocColor(0, 0, 255), XY{Px(10), Px(10)}, WH{Px(16), Px(16)}, disabled);
+      int inside = 0, outside = 0;
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+          if (s.At(x, y) == kGreen) continue;
+          (x >= 9 && x <= 26 && y >= 9 && y <= 26 ? inside : outside) += 1;
+        }
+      EXPECT_EQ(inside > 0, c.draws) << c.kind << (disabled ? " disabled" : "");
+      EXPECT_EQ(outside, 0) << c.kind << (disabled ? " disabled" : "");
+    }
+  }
+}
+
 TEST(BitmapGlyphs, SmallArrowsKeepANarrowerInset) {
   // The first painted row of an up arrow, drawn ten times enlarged.
   auto arrowTop = [](float side) {
