@@ -78,6 +78,17 @@ TEST(FramePieces, FourPixelArmsAreFilledAlongTheirWholeLength) {
   }
 }
 
+TEST(FramePieces, AnEdgesFillKeepsItsLitLine) {
+  PaintSurface s(40, 20);
+  s.Fill(kGreen);
+  DrawTopEdge(XY{Px(5), Px(5)}, WH{Px(20), Px(6)}, AllocColor(255, 0, 0), 0, 0);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_EQ(s.At(10, 5), kPaintWhite) << "the white top line stays";
+  for (int y = 6; y < 9; ++y) EXPECT_EQ(s.At(10, y), red) << y;
+  EXPECT_EQ(s.At(10, 9), kPaintDimGrey);
+  EXPECT_EQ(s.At(10, 10), kPaintBlack);
+}
+
 TEST(PaintTags, AWhiteFaceKeepsTheTopLineVisible) {
   PaintSurface grey(40, 30);
   PaintTopTag(XY{Px(5), Px(5)}, WH{Px(20), Px(15)}, 0, GreyWord(192), 0);
