@@ -8,6 +8,7 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/ui/border_style.h"
 
 // Bits of `layout` (the set LayoutStyle).
 enum FrameLayoutBit : unsigned long {
@@ -49,19 +50,6 @@ enum FrameShowBit : unsigned long {
   kShowVScroll = 1ul << 7,
   kShowHScrollTop = 1ul << 11,
   kShowVScrollLeft = 1ul << 12,
-};
-
-// Values of `border_style` (the enumeration BorderStyle); 8 to 13 pick the
-// border images of the interface style.
-enum FrameBorderStyle : unsigned short {
-  kBorderNone = 0,
-  kBorderSimple = 1,
-  kBorderExtrude = 2,
-  kBorderEmboss = 3,
-  kBorderThick = 4,
-  kBorderSizeSash = 5,
-  kBorderPlain = 6,
-  kBorderCustomSash = 7,
 };
 
 // Bits of `sash_pos` (the set EdgePosition).

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "engine/core/geo_types.h"
+#include "engine/ui/border_style.h"
 
-// Values of the script enumerations "Shape" and "BorderStyle" that the
-// shape painter tells apart.
+// Values of the script enumeration "Shape" that the shape painter tells
+// apart.
 enum PaintShapeKind : unsigned short {
   kShapeRect = 1,
   kShapeRound = 2,
@@ -16,12 +17,6 @@ enum PaintShapeKind : unsigned short {
   kShapeTriangleUp = 7,
   kShapeTriangleDown = 8,
   kShapeRhombus = 9,
-};
-enum PaintBorderStyle : unsigned short {
-  kBorderNone = 0,
-  kBorderSimple = 1,
-  kBorderExtrude = 2,
-  kBorderPlain = 6,
 };
 
 // Bits of the set "TextDeco".
