@@ -2,12 +2,14 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 
 namespace {
 
 constexpr EngineModule kEngineModules[] = {
     kDrawingModule,
+    kUiModule,
     kVectorModule,
     kAnimationModule,
 };

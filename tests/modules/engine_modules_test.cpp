@@ -23,6 +23,7 @@ struct ModuleClasses {
 const std::vector<ModuleClasses>& ClassesByModule() {
   static const std::vector<ModuleClasses> table = {
       {"drawing", {"Color", "RGBA", "RGB"}},
+      {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
       {"vector",
        {"OutlineStyle", "CurveType", "Outline", "OutlineGroup", "OutlineCurve", "Line", "Line3D", "Curve", "Curve3D",
         "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D"}},

@@ -280,6 +280,16 @@ case "$case" in
     [ "$place" = "$(printf '352 284 320 200\n128 128 128\n128 128 128\n128 128 128')" ] \
       || fail "the window shows: $place"
     ;;
+  frame_client)
+    # The frame's layout places the picture at the start of its client
+    # area, inside its margins.
+    cp "$fixtures"/../../data/image_objects/solid.jpg "$out/"
+    start_player frame_client.yobj
+    wait_colour shelf 26 20 "199 60 29" >/dev/null
+    seen=$(shown shelf 14 8 37 31 13 20 26 7 38 20 26 32 | tail -n +2 | tr '\n' ' ')
+    expected="199 60 29 199 60 29 0 0 0 0 0 0 0 0 0 0 0 0 "
+    [ "$seen" = "$expected" ] || fail "the window shows $seen"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -1,0 +1,268 @@
+// Frame: the general container of the 2D interface (script class "Frame").
+// It settles its size from its attributes, its parent and its children,
+// keeps margins, borders and spacing, turns by its angle and lays its
+// children out fitted, freely, in rows or in columns.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/geo_types.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/ui/border_style.h"
+
+// Bits of `layout` (the set LayoutStyle).
+enum FrameLayoutBit : unsigned long {
+  kLayHorizontal = 1ul << 0,
+  kLayVertical = 1ul << 1,
+  kLayWrap = 1ul << 2,
+  kLayAlignTop = 1ul << 5,
+  kLayAlignLeft = 1ul << 6,
+  kLayAlignRight = 1ul << 7,
+  kLayAlignBottom = 1ul << 8,
+  kLayAlignCenter = 1ul << 9,
+  kLayFixedW = 1ul << 10,
+  kLayFixedH = 1ul << 11,
+  kLayFixedX = 1ul << 12,
+  kLayFixedY = 1ul << 13,
+  kLayFloatingW = 1ul << 16,
+  kLayFloatingH = 1ul << 17,
+  kLayFloatingX = 1ul << 18,
+  kLayFloatingY = 1ul << 19,
+  kLayUseMaxW = 1ul << 20,
+  kLayUseMaxH = 1ul << 21,
+  kLayWidthAsNeeded = 1ul << 22,
+  kLayHeightAsNeeded = 1ul << 23,
+  kLayAttachTop = 1ul << 24,
+  kLayAttachLeft = 1ul << 25,
+  kLayAttachRight = 1ul << 26,
+  kLayAttachBottom = 1ul << 27,
+  kLayAttachHCenter = 1ul << 28,
+  kLayAttachVCenter = 1ul << 29,
+  kLayTopLevel = 1ul << 30,
+};
+
+// Bits of `show_style` (the set ShowStyle) that frames read.
+enum FrameShowBit : unsigned long {
+  kShowElastic = 1ul << 0,
+  kShowEnclose = 1ul << 2,
+  kShowFitIn = 1ul << 3,
+  kShowHScroll = 1ul << 6,
+  kShowVScroll = 1ul << 7,
+  kShowHScrollTop = 1ul << 11,
+  kShowVScrollLeft = 1ul << 12,
+};
+
+// Bits of `sash_pos` (the set EdgePosition).
+enum FrameEdgeBit : unsigned long {
+  kEdgeLeft = 1ul << 0,
+  kEdgeRight = 1ul << 1,
+  kEdgeTop = 1ul << 2,
+  kEdgeBottom = 1ul << 3,
+};
+
+// Bits of `drag_style` (the set DragStyle) that frames read.
+enum FrameDragBit : unsigned long {
+  kFrameDragAcceptDroppedIcon = 1ul << 4,
+  kFrameDragAcceptDropped = 1ul << 6,
+  kFrameDragAcceptDroppedFile = 1ul << 9,
+};
+
+// Object flags of the layout: the children are being laid out, and have
+// been at least once.
+enum : unsigned long { kObjConfiguring = 0x400, kObjConfigured = 0x800 };
+
+class Frame : public NamedDrawingObject {
+ public:
+  Frame(unsigned long classId, const char* name, NamedObject* parent);
+  // The class of the script class "Frame".
+  Frame(const char* name, NamedObject* parent);
+  ~Frame() override;
+
+  // ---- Object side (frame.cpp)
+  // 0x21001, with 0x40000 for a "TopLevel" layout.
+  unsigned long ObjTag() override;
+  void Initialize() override;
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  void WhenAttributeChanged(void* member) override;
+  void MarkDestroy() override;
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void WhenConnectionRemoved(NamedObject* from) override;
+  // Whether a dropped object may become a child: the frame accepts drops,
+  // the object has the child type, and a created object is an icon the
+  // frame accepts.
+  bool AcceptAtNormal(NamedObject* object) override;
+  // The title when there is one.
+  const char* GetText() override;
+  const char* GetInfoText() override;
+  // A row or column frame lays out again the chain of enclosing row and
+  // column frames that follow their children.
+  NamedObject* WhenChildAdded(NamedObject* child, unsigned char update) override;
+  bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
+  bool IsTopChild(NamedDrawingObject* child) override;
+  RGBA GetRGBA() override;
+  void SetFillColor(const RGBA& color, bool changeAlpha) override;
+  unsigned long GetLayout() override { return layout; }
+  unsigned long GetShowStyle() override { return show_style; }
+  unsigned long GetRenderCap() override { return 13; }
+  bool SupportTransform() override { return true; }
+  // Takes a copy of the text; a null text changes nothing.
+  void SetTitle(const char* text);
+  // Shows the picture file (with its mask and transparency) as the
+  // background, through an image object of the frame's own; without a
+  // picture the frame's own background goes.
+  void SetBackgroundImage(const char* image, const char* mask, float transparency);
+
+  // ---- Geometry (frame_geometry.cpp)
+  // The border line width of the border style.
+  virtual float FrameWidth();
+  // The edges taken by border, border image and title, with the side's
+  // own margin attribute.
+  virtual float LeftFrameMargin();
+  virtual float RightFrameMargin();
+  virtual float TopFrameMargin();
+  virtual float BottomFrameMargin();
+  // The whole inner edges: general margin, frame margin and an attached
+  // scroll bar.
+  float LeftMargin() override;
+  float RightMargin() override;
+  float TopMargin() override;
+  float BottomMargin() override;
+  // The frame's size less its margins, never below 0.
+  WH ClientSize() override;
+  // ClientSize as if the frame had no scroll bars.
+  virtual WH ScrolllessClientSize();
+  XY ChildStartXY() override;
+  void MinimumXYWH(XYWH& rect) override;
+  // Client and content length along the layout direction.
+  virtual float GlideLength();
+  virtual float ContentLength();
+  float GetHSpacing() override;
+  float GetVSpacing() override;
+  // The stored size; a negative part takes the attribute.
+  WH MySize() override;
+  WH GetSize() override { return stored_size; }
+  void SetSize(float w, float h) override;
+  // The size asked for: the attributes when both are explicit, else the
+  // children's default extent plus the margins (kept in the attributes
+  // that were not given).
+  WH RawSize() override;
+  WH DefaSize() override { return RawSize(); }
+  void DefaSizeSettings() override;
+  // The cached extent of the children when both parts are above 0 and
+  // recompute is not asked, else the extent computed afresh.
+  WH ChildrenSize(bool recompute) override;
+  unsigned long SizeHint() override;
+  // Folds the angle once into the turn and drops the matrix.
+  void SetAngle(double a) override;
+  double GetAngle() override { return angle; }
+  void GetCenterPosition(XYZ& centre) override;
+  void SetCenterPosition(const XYZ& centre) override;
+  Matrix3* GetSelfTransformMatrix() override;
+  void SetTransformMatrix(const XY& position) override;
+  void ClearTransformMatrix() override;
+
+  // ---- Layouts (frame_layout.cpp, frame_rows.cpp)
+  bool ConfigureChildren(void* arg) override;
+  // Where and how wide (tall) the frame wants to be in its parent's row
+  // (column): x 100000 and w 0 when it has no wish.
+  virtual void QueryHLayout(float& x, float& w, float available);
+  virtual void QueryVLayout(float& y, float& h, float available);
+  virtual void LayFitIn(float w, float h);
+  virtual void LayFreeStyle(float w, float h);
+  virtual void LayHorizontal(float w, float h);
+  virtual void LayVertical(float w, float h);
+
+  // ---- Child placement (frame_placement.cpp)
+  // Stores a size given by the parent or the user in the encoding of the
+  // stored one, lays the children out and calls "OnSizeChanged" when the
+  // stored size changed.
+  bool SizeConfigure(float w, float h, unsigned char apply) override;
+  float AskParentMaxWidth(float offered) override;
+  float AskParentMaxHeight(float offered) override;
+  float ChildQueryMaxX(float wanted) override;
+  float ChildQueryMaxY(float wanted) override;
+  float AdjustResizeW(float w, float limit) override;
+  float AdjustResizeH(float h, float limit) override;
+  bool ChildRequestMove(NamedDrawingObject* child, float x, float y) override;
+  // In a row (column) frame a move scrolls the row (column).
+  virtual bool ChildRequestHoriMove(NamedDrawingObject* child, float x, float y);
+  virtual bool ChildRequestVertMove(NamedDrawingObject* child, float x, float y);
+  bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
+  bool PositionConfigure(float px, float py, unsigned char overwrite) override;
+  // A child's geometry changed: a frame that follows its content lays out
+  // again and passes the change up; `child` is redrawn.
+  bool Reconfigure(NamedDrawingObject* child, NamedDrawingObject* changed, XYWH* old) override;
+  // Where a dropped child lands in a row or column: before the sibling at
+  // the drop point, or at the end.
+  bool PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedDrawingObject* previous) override;
+  // Stores the content start and does nothing else.
+  virtual void SetStartXY(float sx, float sy);
+  virtual float RowHeight();
+  virtual float ColumnWidth();
+
+  unsigned short border_style = 0;
+  unsigned long title_pos = 0;
+  unsigned long bkg_style = 0;
+  unsigned long layout = 0;
+  unsigned long show_style = 0;
+  WH content_size{-1, -1};
+  WH stored_size{-1, -1};
+  float width = -1.0f;
+  float height = -1.0f;
+  XY start_xy{0, 0};
+  float vmargin = 0;
+  float top_margin = 0;
+  float bottom_margin = 0;
+  float hmargin = 0;
+  float left_margin = 0;
+  float right_margin = 0;
+  float hspacing = 0;
+  float vspacing = 0;
+  float border_width = 0;
+  char* title = nullptr;              // owned
+  NamedObject* background = nullptr;  // referenced
+  uint32_t bkg_color = 0;
+  uint32_t color = 0;
+  unsigned long drag_style = 0;
+  unsigned long sash_pos = 0;
+  unsigned short drag_reason = 0;
+  ObjType* child_type = nullptr;
+  NamedObject* hscroll = nullptr;      // referenced
+  NamedObject* vscroll = nullptr;      // referenced
+  NamedObject* client_clip = nullptr;  // referenced
+  double angle = 0;
+  XY center{0, 0};
+  XY turned_offset{0, 0};
+
+ protected:
+  // Whether the scroll bar is shown: its style bit, set and not hidden.
+  bool HScrollShown();
+  bool VScrollShown();
+  // The widths (heights) of the drawable children ahead of `child` and of
+  // the child with those after it, for a row (column) that scrolls.
+  void RowExtents(NamedDrawingObject* child, bool horizontal, float& before, float& from);
+  // Lays the chain of enclosing row and column frames out again after a
+  // child came or went; answers the highest frame laid out.
+  Frame* RelayoutEnclosingChain();
+
+ private:
+  struct OwnMatrix {
+    Matrix3 m;
+  };
+  // Sets the missing stored width (height) from the margins and the
+  // content size.
+  void FillMissingStoredSize(bool missingOnly);
+  // The sibling a child dropped at the point goes before in a row
+  // (column); null: the end. `stay` is set when the child stays put.
+  TreeNode* DropSibling(NamedDrawingObject* child, const XY& drop, bool horizontal, bool& stay);
+  // Takes a background that lives elsewhere as a copy of its own and marks
+  // the background as drawn by the frame rather than as a child.
+  void AdoptBackground();
+  std::unique_ptr<OwnMatrix> transform_matrix;
+};
+
+// The frame a node is, or null.
+Frame* FrameOf(TreeNode* node);

@@ -1,0 +1,254 @@
+#include "engine/ui/containers/frame/frame_class.h"
+
+#include "engine/platform/drawable_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
+
+namespace {
+
+using namespace drawable_natives;
+
+ObjType* FindFrameType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+// A parameter or field type by name; "Any" for one that is not there yet
+// (the outline classes register after the interface's).
+ObjType* FrameTypeOrAny(const char* name) {
+  ObjType* type = FindFrameType(name);
+  return type ? type : KernelType(kKernelAny);
+}
+
+class FrameClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Frame(ClassID(), name, parent); }
+};
+
+template <typename Field>
+unsigned FrameOffset(Frame* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+Frame* AsFrame(NamedObject* self) { return dynamic_cast<Frame*>(self); }
+
+// A set or enumeration argument; none when not given.
+std::optional<unsigned long> BitsArg(NativeArguments* args, const char* name) {
+  TaggedValue* value = ValueArg(args, name);
+  if (!value || !value->tag) return std::nullopt;
+  return static_cast<unsigned long>(value->value.i);
+}
+
+// ---- Natives
+
+unsigned long SetBackgroundImage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  const char* image = TextArg(args, "image");
+  const auto transparency = NumberArg(args, "transparency");
+  frame->SetBackgroundImage(image, TextArg(args, "mask"), transparency ? static_cast<float>(*transparency) : 0.0f);
+  if (image && *image) RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetBackgroundStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  if (auto style = BitsArg(args, "style")) frame->bkg_style = *style;
+  if (auto colour = BitsArg(args, "color")) frame->bkg_color = static_cast<uint32_t>(*colour);
+  RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetBorder(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  const auto style = BitsArg(args, "style");
+  const auto thick = NumberArg(args, "thick");
+  if (!style && !thick) return 0;
+  if (style) frame->border_style = static_cast<unsigned short>(*style);
+  if (thick) frame->border_width = static_cast<float>(*thick);
+  RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetDragStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  const auto style = BitsArg(args, "style");
+  const auto reason = BitsArg(args, "reason");
+  if (!style && !reason) return 0;
+  if (style) frame->drag_style = *style;
+  if (reason) frame->drag_reason = static_cast<unsigned short>(*reason);
+  frame->ConfigureChildren(nullptr);
+  return 0;
+}
+
+unsigned long SetLayout(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  const auto layout = BitsArg(args, "layout");
+  if (!frame || !layout) return 0;
+  frame->layout = *layout;
+  frame->ConfigureChildren(nullptr);
+  RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetSashPos(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  const auto style = BitsArg(args, "style");
+  if (!frame || !style) return 0;
+  frame->sash_pos = *style;
+  RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetShowStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  const auto style = BitsArg(args, "style");
+  if (!frame || !style) return 0;
+  frame->show_style = *style;
+  frame->ConfigureChildren(nullptr);
+  RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetTitle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  TaggedValue* text = ValueArg(args, "title");
+  const auto pos = BitsArg(args, "pos");
+  if (!text && !pos) return 0;
+  if (text) frame->SetTitle(TextArg(args, "title"));
+  if (pos) frame->title_pos = *pos;
+  RedrawOrMark(frame, UpdateArg(args));
+  return 0;
+}
+
+unsigned long ClientWidth(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  SetFloat(result, frame ? frame_scalars::UnitDecoded(frame->ClientSize().w) : 0.0f, kKernelGeoScalar);
+  return 0;
+}
+
+unsigned long ClientHeight(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  SetFloat(result, frame ? frame_scalars::UnitDecoded(frame->ClientSize().h) : 0.0f, kKernelGeoScalar);
+  return 0;
+}
+
+unsigned long ContentStart(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  const float start[2] = {frame ? frame->start_xy.x : 0.0f, frame ? frame->start_xy.y : 0.0f};
+  SetFloats(result, kKernelXY, start, 2);
+  return 0;
+}
+
+unsigned long ContentSize(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  const WH size = frame ? frame->ChildrenSize(false) : WH{0, 0};
+  const float extent[2] = {size.w, size.h};
+  SetFloats(result, kKernelWH, extent, 2);
+  return 0;
+}
+
+// ---- Registration
+
+void RegisterBackgroundStyle() {
+  auto* style = new TypeSet("BackgroundStyle");
+  const struct {
+    const char* name;
+    unsigned short bit;
+  } names[] = {{"Permeable", 0}, {"ClientOnly", 1}, {"Fix", 2},    {"OnTop", 3},     {"Tile", 8},
+               {"VCenter", 9},   {"HCenter", 10},   {"Left", 11},  {"Top", 12},      {"Right", 13},
+               {"Bottom", 14},   {"Fit", 15},       {"Solid", 16}, {"NoClient", 17}, {"TileBorder", 18}};
+  for (const auto& n : names) style->AddName(n.name, n.bit);
+}
+
+Value FloatValue(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+void AddFrameFields(ObjClass* cls) {
+  auto* s = new Frame(cls->ClassID(), nullptr, nullptr);
+  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
+    return cls->AddField(name, type, offset, fallback, 1);
+  };
+  field("width", KernelType(kKernelGeoDimension), FrameOffset(s, &s->width), FloatValue(-1.0f));
+  field("height", KernelType(kKernelGeoDimension), FrameOffset(s, &s->height), FloatValue(-1.0f));
+  field("angle", KernelType(kKernelAngle360), FrameOffset(s, &s->angle));
+  field("center", KernelType(kKernelXYScale), FrameOffset(s, &s->center));
+  field("background", KernelType(kKernelDrawable), FrameOffset(s, &s->background))->options |= 0x400;
+  field("bkg_color", KernelType(kKernelColor), FrameOffset(s, &s->bkg_color));
+  field("bkg_style", FrameTypeOrAny("BackgroundStyle"), FrameOffset(s, &s->bkg_style));
+  field("color", KernelType(kKernelColor), FrameOffset(s, &s->color));
+  field("border_style", FrameTypeOrAny("BorderStyle"), FrameOffset(s, &s->border_style));
+  field("border_width", KernelType(kKernelGeoScalar), FrameOffset(s, &s->border_width));
+  field("layout", KernelType(kKernelLayoutStyle), FrameOffset(s, &s->layout));
+  field("show_style", KernelType(kKernelShowStyle), FrameOffset(s, &s->show_style));
+  field("hmargin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->hmargin));
+  field("left_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->left_margin));
+  field("right_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->right_margin));
+  field("top_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->top_margin));
+  field("bottom_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->bottom_margin));
+  field("vmargin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->vmargin));
+  field("hspacing", KernelType(kKernelGeoScalar), FrameOffset(s, &s->hspacing));
+  field("vspacing", KernelType(kKernelGeoScalar), FrameOffset(s, &s->vspacing));
+  field("sash_pos", KernelType(kKernelEdgePosition), FrameOffset(s, &s->sash_pos));
+  field("drag_style", KernelType(kKernelDragStyle), FrameOffset(s, &s->drag_style));
+  field("drag_reason", KernelType(kKernelDragReason), FrameOffset(s, &s->drag_reason));
+  field("hscroll", cls, FrameOffset(s, &s->hscroll));
+  field("vscroll", cls, FrameOffset(s, &s->vscroll));
+  field("title", KernelType(kKernelString), FrameOffset(s, &s->title));
+  field("title_pos", KernelType(kKernelBorderPosition), FrameOffset(s, &s->title_pos));
+  field("child_type", KernelType(kKernelType), FrameOffset(s, &s->child_type));
+  field("client_clip", FrameTypeOrAny("Outline"), FrameOffset(s, &s->client_clip));
+  TreeNode::Free(s);
+}
+
+constexpr NativeParameter kUpdate{"update", "Bool"};
+
+void AddFrameMethods(ObjClass* cls) {
+  AddNativeMethods(cls,
+                   {
+                       {"SetBackgroundImage",
+                        nullptr,
+                        SetBackgroundImage,
+                        {{"image", "ImageFileName"}, {"mask", "ImageFileName"}, {"transparency", "Float01"}, kUpdate}},
+                       {"SetBackgroundStyle",
+                        nullptr,
+                        SetBackgroundStyle,
+                        {{"style", "BackgroundStyle"}, {"color", "Color"}, kUpdate}},
+                       {"SetBorder", nullptr, SetBorder, {{"style", "BorderStyle"}, {"thick", "GeoScalar"}, kUpdate}},
+                       {"SetDragStyle", nullptr, SetDragStyle, {{"style", "DragStyle"}, {"reason", "DragReason"}}},
+                       {"SetLayout", nullptr, SetLayout, {{"layout", "LayoutStyle"}, kUpdate}},
+                       {"SetSashPos", nullptr, SetSashPos, {{"style", "EdgePosition"}, kUpdate}},
+                       {"SetShowStyle", nullptr, SetShowStyle, {{"style", "ShowStyle"}, kUpdate}},
+                       {"SetTitle", nullptr, SetTitle, {{"title", "String"}, {"pos", "BorderPosition"}, kUpdate}},
+                       {"ClientWidth", "GeoScalar", ClientWidth, {}},
+                       {"ClientHeight", "GeoScalar", ClientHeight, {}},
+                       {"ContentStart", "XY", ContentStart, {}},
+                       {"ContentSize", "WH", ContentSize, {}},
+                   },
+                   1, FrameTypeOrAny);
+}
+
+}  // namespace
+
+void InitializeFrameClasses() {
+  if (!g_scriptContext || FindFrameType("Frame")) return;
+  RegisterBackgroundStyle();
+  auto* frame = new FrameClass("Frame", KernelType(kKernelDrawable));
+  AddFrameFields(frame);
+  AddFrameMethods(frame);
+}

@@ -1,0 +1,35 @@
+#include "engine/ui/controls/buttons/icon_image.h"
+
+#include <string>
+
+#include "engine/platform/image/files/shared_images.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+
+IconImage::IconImage(unsigned long classId, const char* name, NamedObject* parent)
+    : NamedObject(classId, name, static_cast<NamedNode*>(parent)) {}
+
+void IconImage::Initialize() {
+  // An entry registered without its picture reads it now. A missing or
+  // unreadable file leaves it without one: the pictures cut from it draw
+  // nothing, and the log says why once.
+  if (pixmap && !Picture() && !ReloadShareData(pixmap, nullptr) && g_scriptContext) {
+    const char* file = pixmap->Name() ? pixmap->Name() : "";
+    const char* name = IsAnonymous() || !Name() ? "" : Name();
+    g_scriptContext->LogFault(std::string("The picture \"") + file + "\" of the icon image \"" + name +
+                              "\" could not be read.");
+  }
+  if (NamedObject* parent = NamedObjectOf(Parent())) parent->AddControlNode(this);
+  NamedObject::Initialize();
+}
+
+void IconImage::Clearance() {
+  if (pixmap) UnregisterSharedData(pixmap, this);
+  pixmap = nullptr;
+  NamedObject::Clearance();
+}
+
+ImageStruct* IconImage::Picture() const {
+  return pixmap ? static_cast<ImageStruct*>(pixmap->GetDataInType(KernelType(kKernelImageStruct))) : nullptr;
+}

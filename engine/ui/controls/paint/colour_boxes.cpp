@@ -1,0 +1,112 @@
+#include "engine/ui/controls/paint/colour_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/os/surface.h"
+#include "engine/platform/draw/color.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/ui/controls/paint/paint_device.h"
+
+namespace {
+
+// The widest row of gradient pixels made; wider boxes stretch it.
+constexpr int kMaxGradientPixels = 4096;
+
+struct GradientStop {
+  float position;  // in -1..1 across the box
+  RGBA colour;
+};
+
+uint8_t ScaledAlpha(uint8_t alpha, float factor) {
+  return uint8_t(std::lround(std::clamp(float(alpha) * factor, 0.0f, 255.0f)));
+}
+
+std::vector<GradientStop> GradientStops(const ColorStream* colours, const FloatStream* widths, float alpha) {
+  const int n = ElementCount(colours);
+  const int widthCount = ElementCount(widths);
+  std::vector<GradientStop> stops;
+  stops.reserve(size_t(n) + 1);
+  float a = -1;
+  for (int i = 0; i < n; ++i) {
+    RGBA c = (*colours)[i];
+    c.alpha = ScaledAlpha(c.alpha, alpha);
+    stops.push_back({a, c});
+    a += i < widthCount ? 2 * (*widths)[i] : 1.0f / float(n);
+  }
+  if (a < 1) stops.push_back({1, stops.back().colour});
+  return stops;
+}
+
+uint8_t GradientMix(uint8_t from, uint8_t to, float t) {
+  return uint8_t(std::lround(float(from) + (float(to) - float(from)) * t));
+}
+
+RGBA GradientColourAt(const std::vector<GradientStop>& stops, float t) {
+  if (t <= stops.front().position) return stops.front().colour;
+  for (size_t i = 0; i + 1 < stops.size(); ++i) {
+    const GradientStop& from = stops[i];
+    const GradientStop& to = stops[i + 1];
+    if (t < from.position || t > to.position) continue;
+    const float span = to.position - from.position;
+    const float f = span > 0 ? (t - from.position) / span : 0;
+    return RGBA{GradientMix(from.colour.red, to.colour.red, f), GradientMix(from.colour.green, to.colour.green, f),
+                GradientMix(from.colour.blue, to.colour.blue, f), GradientMix(from.colour.alpha, to.colour.alpha, f)};
+  }
+  return stops.back().colour;
+}
+
+os::Color32 StraightAlphaPixel(RGBA c) { return os::Color32::FromRGB(c.red, c.green, c.blue, c.alpha); }
+
+// The device pixels the box covers; empty when it covers none.
+os::IRect SwatchBoxPixels(DrawDeviceInterface& device, const XY& at, const WH& size) {
+  const os::IPoint a = device.PipelinePixel(at);
+  const os::IPoint b = device.PipelinePixel(XY{at.x + size.w, at.y + size.h});
+  return os::IRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+}  // namespace
+
+void DrawColorSpectrumBox(const XY& at, const WH& size, const ColorStream* colours, const FloatStream* widths,
+                          float alpha) {
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  if (!device || ElementCount(colours) == 0) return;
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
+  if (target.IsEmpty()) return;
+  const int columns = std::min(target.right - target.left, kMaxGradientPixels);
+  std::unique_ptr<os::Surface> row = os::Surface::Create(columns, 1);
+  if (!row) return;
+  const std::vector<GradientStop> stops = GradientStops(colours, widths, alpha);
+  for (int c = 0; c < columns; ++c) {
+    const float t = -1 + 2 * (float(c) + 0.5f) / float(columns);
+    row->SetPixel(c, 0, StraightAlphaPixel(GradientColourAt(stops, t)));
+  }
+  device->AlphaBlendPixels(target, *row, row->Bounds());
+}
+
+void DrawColorListBox(const XY& at, const WH& size, const ColorStream* colours) {
+  const int n = ElementCount(colours);
+  if (n == 0) return;
+  const float strip = size.w / float(n);
+  for (int i = 0; i < n; ++i) {
+    const RGBA c = (*colours)[i];
+    FillCurrentDeviceRect(at.x + strip * float(i), at.y, strip, size.h, AllocColor(c.red, c.green, c.blue));
+  }
+}
+
+void DrawRGBARect(const XY& at, const WH& size, RGBA colour) {
+  if (colour.alpha == 0) return;
+  if (colour.alpha == 255) {
+    FillCurrentDeviceRect(at.x, at.y, size.w, size.h, AllocColor(colour.red, colour.green, colour.blue));
+    return;
+  }
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  if (!device) return;
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
+  std::unique_ptr<os::Surface> pixel = os::Surface::Create(1, 1);
+  if (target.IsEmpty() || !pixel) return;
+  pixel->SetPixel(0, 0, StraightAlphaPixel(colour));
+  device->AlphaBlendPixels(target, *pixel, pixel->Bounds());
+}

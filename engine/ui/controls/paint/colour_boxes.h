@@ -1,0 +1,17 @@
+// Colour swatches: a horizontal gradient of colour stops, a row of equal
+// colour strips and a rectangle of a colour with alpha.
+#pragma once
+
+#include "engine/core/geo_types.h"
+#include "engine/geometry/geo_stream.h"
+
+// The colours run from the left edge; each stop is 2 × its width of the
+// box's −1..1 span further on (1/n without widths), the last colour
+// repeated at the right edge when the stops end before it. Each colour's
+// alpha is multiplied by `alpha`. Nothing without colours.
+void DrawColorSpectrumBox(const XY& at, const WH& size, const ColorStream* colours, const FloatStream* widths,
+                          float alpha);
+// n equal vertical strips, each in its colour (alpha not used).
+void DrawColorListBox(const XY& at, const WH& size, const ColorStream* colours);
+// Alpha 0 draws nothing, 255 fills; other alphas blend over the pixels.
+void DrawRGBARect(const XY& at, const WH& size, RGBA colour);
