@@ -43,6 +43,7 @@ struct Brush {
     b.pattern = rows;
     return b;
   }
+  bool operator==(const Brush&) const = default;
   bool IsNull() const { return style == BrushStyle::Null; }
 };
 

@@ -42,6 +42,7 @@ struct Pen {
     p.style = PenStyle::Null;
     return p;
   }
+  bool operator==(const Pen&) const = default;
   bool IsNull() const { return style == PenStyle::Null; }
   bool IsThin() const { return width <= 1; }
 };

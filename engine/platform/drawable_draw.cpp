@@ -69,6 +69,20 @@ bool IsHiddenTopLevel(NamedDrawingObject* object) {
   return (object->ObjTag() & kTagTopLevelWindow) && !object->IsEditing();
 }
 
+// Whether a child sits in the non-client area; most objects have none, and
+// their walk then lists no children a second time.
+bool HasNonClientChild(NamedDrawingObject* object) {
+  TreeNode* first = object->firstChild;
+  TreeNode* node = first;
+  while (node) {
+    NamedDrawingObject* child = DrawableOf(node);
+    if (child && (child->draw_style & kDrawStyleNonClient)) return true;
+    node = node->Next();
+    if (node == first) break;
+  }
+  return false;
+}
+
 bool WrapperChild(NamedDrawingObject* object) {
   NamedDrawingObject* p = DrawableOf(object->parent);
   return p && (p->ObjTag() & kTagPositionHolder);
@@ -393,6 +407,7 @@ void NamedDrawingObject::DrawNonClientChildren(const XY& pos, WinObject* win, Ob
     }
     return;
   }
+  if (!HasNonClientChild(this)) return;
   for (TreeNode* n : ChildrenOf(this)) {
     NamedDrawingObject* child = DrawableOf(n);
     if (!child || !(child->draw_style & kDrawStyleNonClient) || !DisplayChild(child)) continue;

@@ -124,14 +124,16 @@ void WinDrawDevice::RealizePalette() {
 
 // ---- Pens and brushes ------------------------------------------------------
 
+// A drawing walk selects the same colour object after object: an equal pen
+// or brush stays as it is.
 void WinDrawDevice::SelectPen(const os::Pen& pen) {
-  if (!dc_) return;
+  if (!dc_ || dc_->GetPen() == pen) return;
   if (!initialPen_) initialPen_ = dc_->GetPen();
   dc_->SetPen(pen);
 }
 
 void WinDrawDevice::SelectBrush(const os::Brush& brush) {
-  if (!dc_) return;
+  if (!dc_ || dc_->GetBrush() == brush) return;
   if (!initialBrush_) initialBrush_ = dc_->GetBrush();
   dc_->SetBrush(brush);
 }
