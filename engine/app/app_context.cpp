@@ -163,9 +163,13 @@ void AppContext::QuitAfterReport() {
 
 void AppContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions || exceptionReportOpen_) return;
-  exceptionReportOpen_ = true;
   runTimeErrorReported = true;
-  LogException(object);
+  const std::string text = ExceptionReportText(object);
+  // With no one to answer, a report made too often is counted instead, and
+  // the run goes on as after "ignore".
+  if (ReportAnsweredUnattended(nullptr) && !MakeUnattendedReport(text)) return;
+  exceptionReportOpen_ = true;
+  LogException(text);
   const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr), nullptr);
   exceptionReportOpen_ = false;
   if (action == kReportQuitNow || action == kReportCloseQuit) {

@@ -261,7 +261,8 @@ class AppContext : public PlatformContext {
   void NameTableFull() override;
   // The error reports (see error_reports.h). The exception report offers
   // "ignore", "ignoreall" and, when no object is named, "quit"; nothing is
-  // shown while quitting, after "ignoreall" or while one is open.
+  // shown while quitting, after "ignoreall" or while one is open. With no
+  // one to answer, repeated reports are counted (see MakeUnattendedReport).
   void ReportException(NamedObject* object) override;
   // The modal run-time report of the error log `path`: "Quit" (disabled in
   // the studio's mode 2) quits, "Ignore" goes on. Nothing when the file
