@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "engine/app/app_image_files.h"
 #include "engine/app/app_model.h"
@@ -31,6 +32,7 @@
 #include "engine/script/load/script_loader.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
@@ -77,10 +79,7 @@ AppContext::~AppContext() {
   ClearGroupList();
   ClearGlobalValues();
   // Then the application object: its teardown still uses the context.
-  if (NamedObject* application = appModel) {
-    appModel = nullptr;
-    TreeNode::Free(application);
-  }
+  FreeApplication();
   // Settings read from their file are one of the registry's objects.
   if (settings && settings->parent != registryDictionary) TreeNode::Free(settings);
   settings = nullptr;
@@ -100,6 +99,11 @@ AppContext::~AppContext() {
   deviceFonts.reset();
   drawGC.reset();
   if (g_appContext == this) g_appContext = nullptr;
+}
+
+void AppContext::FreeApplication() {
+  // Values before the types declared in the tree.
+  if (NamedObject* application = std::exchange(appModel, nullptr)) FreeObjectTree(application);
 }
 
 void AppContext::SetAppPathAndName(const char* path) {

@@ -38,6 +38,11 @@ class AppContext : public PlatformContext {
   explicit AppContext(long nameTableSize = kDefaultNameTableSize);
   ~AppContext() override;
 
+  // Frees the application object and its tree as the end of a run does:
+  // the exit blocks run, the values go while the types declared in the
+  // tree are there, then the objects. The context does it when it goes.
+  void FreeApplication();
+
   // The working path becomes the folder of `path` (the current directory
   // when it has none) and the application name its file name up to the
   // first '.'.

@@ -222,6 +222,12 @@ case "$case" in
     run 0 "$(own exit_order.yobj)"
     expect_written order.txt 'order:String="stpaD";'
     ;;
+  value_of_a_nested_class)
+    # The application's end frees its values before the classes declared
+    # in it, after the exit blocks have read them.
+    run 0 "$(own value_of_a_nested_class.yobj)"
+    expect_written note.txt 'said:String="kept";'
+    ;;
   owner_name)
     run 0 "$(own owner_name.yobj)"
     expect_written said.txt 'said:String="Desk";'
