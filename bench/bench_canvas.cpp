@@ -239,10 +239,6 @@ int main(int argc, char** argv) {
       {"Texts/cairo", CairoTexts},
   };
   for (const auto& [name, fn] : benchmarks) benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::ComparisonReporter reporter(Comparisons());
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_window.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
@@ -22,15 +23,14 @@
 
 namespace {
 
-constexpr float kPitch = 96;
+using bench::Px;
+
 constexpr int kSiblings = 500;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 constexpr uint32_t kBackground = AllocColor(32, 48, 96);
 constexpr uint32_t kBlockColour = AllocColor(200, 120, 40);
-
-float Px(float n) { return n / kPitch; }
 
 // An opaque drawable of its own size that fills itself with its colour.
 class Block : public NamedDrawingObject {
@@ -71,19 +71,8 @@ os::IRect SiblingRect(int i) {
 
 struct Scene {
   Scene() {
-    context.display = &display;
-    gc.logicalPitchX = kPitch;
-    gc.logicalPitchY = kPitch;
-    SetCurrentDrawGC(&gc);
-    window = new WinOSObject("walk");
-    window->PositionConfigure(0, 0, 1);
-    window->width = Px(kWidth);
-    window->height = Px(kHeight);
-    window->style = kWinStylePopup;
-    window->background = kBackground;
-    composite = new Composite(window);
-    window->owner = composite;
-    window->RealizeWindow();
+    composite = new Composite(shown.Window());
+    shown.Show(composite);
     for (int i = 0; i < kSiblings; ++i) {
       const os::IRect r = SiblingRect(i);
       Block* b = new Block(nullptr, composite, float(r.left), float(r.top), float(r.Width()), float(r.Height()));
@@ -103,14 +92,8 @@ struct Scene {
   ~Scene() {
     TreeNode::Free(tree);
     TreeNode::Free(composite);
-    TreeNode::Free(window);
-    gc.DeleteBackBuffer();
-    SetCurrentDrawGC(nullptr);
   }
-  PlatformContext context;
-  os::HeadlessDisplay display;
-  WinDrawGC gc;
-  WinOSObject* window = nullptr;
+  bench::EngineWindow shown{"walk", kWidth, kHeight, kBackground};
   Composite* composite = nullptr;
   Block* erased = nullptr;
   Block* tree = nullptr;
@@ -212,13 +195,13 @@ void PixmanErase(benchmark::State& state) {
 
 void EngineDrawTree(benchmark::State& state) {
   Scene& scene = TheScene();
-  scene.window->StartDraw();
+  scene.shown.Window()->StartDraw();
   for (auto _ : state) {
     XY pos{0, 0};
     WH size = scene.tree->extent;
-    scene.tree->Draw(pos, size, scene.window);
+    scene.tree->Draw(pos, size, scene.shown.Window());
   }
-  scene.window->EndDraw();
+  scene.shown.Window()->EndDraw();
 }
 
 // The walk by hand: every object's own clip (its rectangle cut by the clip
@@ -273,13 +256,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("EraseAmong500/pixman", PixmanErase)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("DrawTree1000/engine", EngineDrawTree)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("DrawTree1000/pixman", PixmanDrawTree)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::ComparisonReporter reporter(
       {{"erase one of 500 overlapping siblings", "EraseAmong500/engine", "EraseAmong500/pixman"},
        {"draw a tree of 1000 drawables", "DrawTree1000/engine", "DrawTree1000/pixman"}},
       "pixman");
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, reporter);
 }

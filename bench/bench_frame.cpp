@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_window.h"
 #include "engine/os/font.h"
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
@@ -31,7 +32,8 @@
 
 namespace {
 
-constexpr float kPitch = 96;
+using bench::Px;
+
 constexpr int kObjects = 1000;
 constexpr int kTextEvery = 10;  // every tenth object is a text: 100 texts
 constexpr int kMovingEvery = 10;
@@ -41,8 +43,6 @@ constexpr int kBoxWidth = 40;
 constexpr int kBoxHeight = 24;
 constexpr int kFontPixels = 12;
 constexpr uint32_t kBackground = AllocColor(32, 48, 96);
-
-float Px(float n) { return n / kPitch; }
 
 bool IsText(int i) { return i % kTextEvery == kTextEvery / 2; }
 uint32_t ColourOf(int i) { return AllocColor(uint8_t(i * 53), uint8_t(i * 97), uint8_t(120 + i % 100)); }
@@ -103,24 +103,14 @@ struct EngineScene {
   EngineScene() {
     RegisterKernelValueTypes();
     InitializeFontClasses();
-    context.display = &display;
-    gc.logicalPitchX = kPitch;
-    gc.logicalPitchY = kPitch;
-    SetCurrentDrawGC(&gc);
     font = new FontNode("label", nullptr);
     os::FontRequest request;
     request.face = "Liberation Sans";
     request.height = -kFontPixels;
     font->SetFont(os::Font::Open(request));
-    window = new WinOSObject("frame");
-    window->PositionConfigure(0, 0, 1);
-    window->width = Px(kWidth);
-    window->height = Px(kHeight);
-    window->style = kWinStylePopup;
-    window->background = kBackground;
+    WinOSObject* window = shown.Window();
     composite = new Composite(window);
-    window->owner = composite;
-    window->RealizeWindow();
+    shown.Show(composite);
     for (int i = 0; i < kObjects; ++i) items.push_back(new Item(composite, i, font));
     // The first picture: everything drawn once.
     window->StartDraw();
@@ -131,10 +121,7 @@ struct EngineScene {
   }
   ~EngineScene() {
     TreeNode::Free(composite);
-    TreeNode::Free(window);
     TreeNode::Free(font);
-    gc.DeleteBackBuffer();
-    SetCurrentDrawGC(nullptr);
   }
   // One frame: each moving object goes to its next place and its old area
   // is erased, as a script's move with an update does.
@@ -149,11 +136,8 @@ struct EngineScene {
       item->Erase(&old, true, nullptr, nullptr);
     }
   }
-  PlatformContext context;
-  os::HeadlessDisplay display;
-  WinDrawGC gc;
+  bench::EngineWindow shown{"frame", kWidth, kHeight, kBackground};
   FontNode* font = nullptr;
-  WinOSObject* window = nullptr;
   Composite* composite = nullptr;
   std::vector<Item*> items;
 };
@@ -277,10 +261,6 @@ class FrameReporter : public bench::ComparisonReporter {
 int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Frame/engine", EngineFrame)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Frame/cairo", CairoFrame)->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   FrameReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, reporter);
 }

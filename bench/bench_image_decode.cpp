@@ -465,10 +465,6 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("PngDecode/libpng_simplified", PngSimplified)->DenseRange(0, 3);
   benchmark::RegisterBenchmark("GifDecode/engine", GifEngine);
   benchmark::RegisterBenchmark("GifDecode/DGifSlurp", GifSlurp);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::ComparisonReporter reporter(Comparisons());
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, reporter);
 }

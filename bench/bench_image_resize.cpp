@@ -133,10 +133,6 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Adjust/engine_nearest", EngineAdjust, 0);
   benchmark::RegisterBenchmark("Adjust/engine_span", EngineAdjust, 1);
   benchmark::RegisterBenchmark("Adjust/gluScaleImage", GluScale);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::ComparisonReporter reporter(Comparisons());
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -84,4 +84,14 @@ class ComparisonReporter : public RatioReporter {
   const char* anchorName_;
 };
 
+// Runs the registered benchmarks with the command line's settings into
+// `reporter`; the program's exit status (1 for an unknown argument).
+inline int RunBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace bench

@@ -69,6 +69,7 @@ class CompileHost {
   // Frees what the last input made and gives the next one a fresh root.
   void Clear() {
     FreeRoot();
+    context_.CloseUnattendedReports();
     context_.ClearErrorLog();
     // A refused log-on of a compiled application file asks the engine to
     // quit, and accepted files leave their passwords: neither reaches the

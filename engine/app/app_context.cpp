@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "engine/app/app_image_files.h"
 #include "engine/app/app_model.h"
@@ -31,6 +32,7 @@
 #include "engine/script/load/script_loader.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/system/plugins.h"
 
 AppContext* g_appContext = nullptr;
@@ -77,10 +79,7 @@ AppContext::~AppContext() {
   ClearGroupList();
   ClearGlobalValues();
   // Then the application object: its teardown still uses the context.
-  if (NamedObject* application = appModel) {
-    appModel = nullptr;
-    TreeNode::Free(application);
-  }
+  FreeApplication();
   // Settings read from their file are one of the registry's objects.
   if (settings && settings->parent != registryDictionary) TreeNode::Free(settings);
   settings = nullptr;
@@ -103,6 +102,11 @@ AppContext::~AppContext() {
   deviceFonts.reset();
   drawGC.reset();
   if (g_appContext == this) g_appContext = nullptr;
+}
+
+void AppContext::FreeApplication() {
+  // Values before the types declared in the tree.
+  if (NamedObject* application = std::exchange(appModel, nullptr)) FreeObjectTree(application);
 }
 
 void AppContext::SetAppPathAndName(const char* path) {
@@ -166,9 +170,13 @@ void AppContext::QuitAfterReport() {
 
 void AppContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions || exceptionReportOpen_) return;
-  exceptionReportOpen_ = true;
   runTimeErrorReported = true;
-  LogException(object);
+  const std::string text = ExceptionReportText(object);
+  // With no one to answer, a report made too often is counted instead, and
+  // the run goes on as after "ignore".
+  if (ReportAnsweredUnattended(nullptr) && !MakeUnattendedReport(text)) return;
+  exceptionReportOpen_ = true;
+  LogException(text);
   const ReportAction action = ShowReportPage(ExceptionReportPage(object != nullptr), nullptr);
   exceptionReportOpen_ = false;
   if (action == kReportQuitNow || action == kReportCloseQuit) {

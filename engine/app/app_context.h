@@ -38,6 +38,11 @@ class AppContext : public PlatformContext {
   explicit AppContext(long nameTableSize = kDefaultNameTableSize);
   ~AppContext() override;
 
+  // Frees the application object and its tree as the end of a run does:
+  // the exit blocks run, the values go while the types declared in the
+  // tree are there, then the objects. The context does it when it goes.
+  void FreeApplication();
+
   // The working path becomes the folder of `path` (the current directory
   // when it has none) and the application name its file name up to the
   // first '.'.
@@ -261,7 +266,8 @@ class AppContext : public PlatformContext {
   void NameTableFull() override;
   // The error reports (see error_reports.h). The exception report offers
   // "ignore", "ignoreall" and, when no object is named, "quit"; nothing is
-  // shown while quitting, after "ignoreall" or while one is open.
+  // shown while quitting, after "ignoreall" or while one is open. With no
+  // one to answer, repeated reports are counted (see MakeUnattendedReport).
   void ReportException(NamedObject* object) override;
   // The modal run-time report of the error log `path`: "Quit" (disabled in
   // the studio's mode 2) quits, "Ignore" goes on. Nothing when the file

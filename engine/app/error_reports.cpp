@@ -15,11 +15,18 @@ constexpr const char* kExceptionText[] = {
     " button to exit.",
 };
 
+// A report over no window shows over the application's.
+DrawingComposite* ReportOwner(DrawingComposite* owner) {
+  if (owner && owner->Window()) return owner;
+  return g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
+}
+
 }  // namespace
 
+bool ReportAnsweredUnattended(DrawingComposite* owner) { return MessageAnsweredUnattended(ReportOwner(owner)); }
+
 ReportAction ShowReportPage(const ReportPage& page, DrawingComposite* owner) {
-  if (!owner || !owner->Window())
-    owner = g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
+  owner = ReportOwner(owner);
   std::string text;
   for (const std::string& line : page.lines) text += (text.empty() ? "" : "\n") + line;
   // A disabled button is not offered at all.

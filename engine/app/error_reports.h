@@ -37,6 +37,9 @@ struct ReportPage {
 // set, or without a window to show it over, nothing opens: the report goes
 // to standard error and the hook's button (else the first) is pressed.
 ReportAction ShowReportPage(const ReportPage& page, DrawingComposite* owner);
+// True when a report over `owner` would be answered at once, with no one to
+// answer it.
+bool ReportAnsweredUnattended(DrawingComposite* owner);
 
 // The report of an error log (or any report file) `lines`: "Script errors
 // detected", where the log lies, then the lines. `runTime` gives the modal

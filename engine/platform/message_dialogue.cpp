@@ -159,19 +159,22 @@ class MessagePanel final : public Sizable {
 // by the refusing button of a question that would change something.
 std::optional<int> AnsweredWithoutWindow(const char* text, const char* caption, DrawingComposite* owner,
                                          int refusal) {
-  const char* hook = std::getenv("WYM_DIALOG_ANSWER");
-  PlatformContext* context = g_platformContext;
-  // A question that would change something is asked on a display even
-  // before its owner's window is open; a message that only informs is not.
-  const bool ownerShown = owner && (owner->Window() || refusal != kInformingQuestion);
-  const bool noWindow = !ownerShown || !context || !context->display || context->display->IsHeadless();
-  if (!hook && !noWindow) return std::nullopt;
+  if (!MessageAnsweredUnattended(owner, refusal)) return std::nullopt;
   std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-  if (hook) return std::atoi(hook);
+  if (const char* hook = std::getenv("WYM_DIALOG_ANSWER")) return std::atoi(hook);
   return refusal == kInformingQuestion ? 0 : refusal;
 }
 
 }  // namespace
+
+bool MessageAnsweredUnattended(DrawingComposite* owner, int refusal) {
+  if (std::getenv("WYM_DIALOG_ANSWER")) return true;
+  PlatformContext* context = g_platformContext;
+  // A question that would change something is asked on a display even
+  // before its owner's window is open; a message that only informs is not.
+  const bool ownerShown = owner && (owner->Window() || refusal != kInformingQuestion);
+  return !ownerShown || !context || !context->display || context->display->IsHeadless();
+}
 
 std::string FormMessageText(std::string_view text, std::span<const std::string_view> supplements) {
   std::string formed = CombineText(text, supplements);

@@ -32,3 +32,7 @@ constexpr int kInformingQuestion = -1;
 // `refusal` button (No, Cancel), one that only informs its first button.
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
                          int enterAct, int refusal = kInformingQuestion);
+
+// True when no one can answer a message over `owner`: the test hook
+// answers it, or there is no window to show it in (see above).
+bool MessageAnsweredUnattended(DrawingComposite* owner, int refusal = kInformingQuestion);

@@ -121,22 +121,46 @@ std::optional<std::vector<std::string>> ReadReportLines(const char* path) {
 
 void ScriptContext::ReportException(NamedObject* object) {
   if ((StateFlags & kStateQuit) || ignoreAllExceptions) return;
-  std::fprintf(stderr, "Run-time Script Exception Report: %s\n", LogException(object).c_str());
+  const std::string text = ExceptionReportText(object);
+  if (!MakeUnattendedReport(text)) return;
+  LogException(text);
+  std::fprintf(stderr, "Run-time Script Exception Report: %s\n", text.c_str());
 }
 
-std::string ScriptContext::LogException(NamedObject* object) {
+std::string ScriptContext::ExceptionReportText(NamedObject* object) {
   std::string text = kExceptionText;
   if (object && !object->IsAnonymous()) text += std::string(" (in \"") + object->Name() + "\")";
   if (!runTimeFault_.empty()) text += ": " + std::exchange(runTimeFault_, {});
-  const char* root = SystemPath();
-  if (root && root[0]) {
-    std::lock_guard<std::mutex> lock(errorLogMutex);
-    std::error_code ignored;
-    std::filesystem::create_directories(WorkFolder(root), ignored);
-    emptiedErrorLog_.clear();
-    AppendFile(ErrorLogPath(root), "Run-time Script Exception Report: " + text + "\n");
-  }
   return text;
+}
+
+void ScriptContext::LogException(const std::string& text) {
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  AppendErrorLogLine("Run-time Script Exception Report: " + text + "\n");
+}
+
+bool ScriptContext::MakeUnattendedReport(const std::string& text) {
+  auto counted = unattendedReports_.find(text);
+  if (counted == unattendedReports_.end() && unattendedReports_.size() < kReportTextsCounted)
+    counted = unattendedReports_.emplace(text, 0).first;
+  if (counted == unattendedReports_.end() || counted->second == kRepeatedReportsMade) {
+    ++droppedReports_;
+    return false;
+  }
+  ++counted->second;
+  return true;
+}
+
+void ScriptContext::CloseUnattendedReports() {
+  unattendedReports_.clear();
+  if (droppedReports_ == 0) return;
+  const std::string line = "Run-time Script Exception Report: " + std::to_string(std::exchange(droppedReports_, 0)) +
+                           " more reports were counted and not made: with no one to answer them, the same report is made " +
+                           std::to_string(kRepeatedReportsMade) + " times and " +
+                           std::to_string(kReportTextsCounted) + " different ones are made at the most\n";
+  std::fputs(line.c_str(), stderr);
+  std::lock_guard<std::mutex> lock(errorLogMutex);
+  AppendErrorLogLine(line);
 }
 
 void ScriptContext::DynamicReportError(const char* path, NamedObject*) {

@@ -40,5 +40,6 @@ ScriptContext::~ScriptContext() {
   // The trees still entered in the name table are objects of this layer:
   // they go while the context they reach through is still whole.
   FreeNameTable();
+  CloseUnattendedReports();
   g_scriptContext = previous == this ? nullptr : previous;
 }

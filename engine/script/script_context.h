@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,15 +89,26 @@ class ScriptContext : public CoreContext {
   void DeleteObjectInQueue();
 
   // Reports a failed script statement of an object: until report windows
-  // exist, to standard error and the error log. Nothing while quitting or
-  // after the user chose to ignore all exceptions.
+  // exist, to standard error and the error log, as a report no one answers.
+  // Nothing while quitting or after the user chose to ignore all exceptions.
   virtual void ReportException(NamedObject* object);
   // What a failed evaluation found wrong (an index outside its collection),
   // told with the next report of an unhandled failure.
   void NoteRunTimeFault(std::string fault) { runTimeFault_ = std::move(fault); }
-  // Appends the report of an unhandled failure in `object` to the error log,
-  // naming the object and the fault noted last (then forgotten); the text.
-  std::string LogException(NamedObject* object);
+  // The report of an unhandled failure in `object`: it names the object and
+  // the fault noted last (then forgotten).
+  std::string ExceptionReportText(NamedObject* object);
+  // Appends that report to the error log.
+  void LogException(const std::string& text);
+  // A report that no one answers (the engine runs unattended) is made
+  // kRepeatedReportsMade times for the same text; later ones, and those of
+  // texts beyond the first kReportTextsCounted, are counted instead. True
+  // when this one is made.
+  bool MakeUnattendedReport(const std::string& text);
+  // Writes the closing line of the run's unattended reports, how many were
+  // counted and not made, to standard error and the error log (nothing when
+  // none), and starts counting afresh. The context writes it when it goes.
+  void CloseUnattendedReports();
   // Shows the run-time error report of the error log `path` (script text
   // compiled while the application runs) for `object`: standard error.
   virtual void DynamicReportError(const char* path, NamedObject* object);
@@ -225,6 +237,11 @@ class ScriptContext : public CoreContext {
 
  private:
   std::string runTimeFault_;
+  static constexpr int kRepeatedReportsMade = 10;
+  static constexpr size_t kReportTextsCounted = 256;
+  // How often each report text was made unattended, and the reports not made.
+  std::unordered_map<std::string, int> unattendedReports_;
+  uint64_t droppedReports_ = 0;
   // Appends a line to the error log; the caller holds errorLogMutex.
   void AppendErrorLogLine(const std::string& line);
   struct SavedScripts {

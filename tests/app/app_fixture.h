@@ -49,8 +49,7 @@ class AppTest : public testing::Test {
   }
   // Frees the application object as the end of a run does.
   void EndApplication() {
-    context.appModel = nullptr;
-    TreeNode::Free(app);
+    context.FreeApplication();
     app = nullptr;
   }
   bool Quitting() const { return context.StateFlags & kStateQuit; }

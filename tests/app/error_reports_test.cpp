@@ -94,6 +94,26 @@ TEST_F(ErrorReportTest, AShownRunTimeReportMarksTheRunAsFailedEvenWhenIgnored) {
   EXPECT_FALSE(Quitting());
 }
 
+// Answered by the hook, as by no one: the same report is shown ten times,
+// the rest counted, and the run goes on as after "ignore".
+TEST_F(ErrorReportTest, AnUnansweredReportRepeatedInALoopIsShownTenTimes) {
+  auto* object = new NamedObject(0, "button");
+  const std::string shown = Shown("0", [&] {
+    for (int pass = 0; pass < 500; ++pass) context.ReportException(object);
+    context.CloseUnattendedReports();
+  });
+  size_t reports = 0;
+  for (size_t at = shown.find("WYM Exception Report"); at != std::string::npos;
+       at = shown.find("WYM Exception Report", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 10u);
+  EXPECT_NE(shown.find("Run-time Script Exception Report: 490 more reports were counted"), std::string::npos);
+  EXPECT_TRUE(context.runTimeErrorReported);
+  EXPECT_FALSE(Quitting());
+  EXPECT_FALSE(context.ignoreAllExceptions);
+  TreeNode::Free(object);
+}
+
 TEST_F(ErrorReportTest, AWindowReportReplacesTheWindowsContents) {
   auto* window = new DrawingComposite(0, "window");
   new NamedObject(0, "old", window);

@@ -96,8 +96,7 @@ int Run(const char* file, uint64_t steps) {
   }
   SetScriptStepBudget(0);
   context.ClearAllScripts();
-  context.appModel = nullptr;
-  TreeNode::Free(root);
+  context.FreeApplication();
   return code;
 }
 

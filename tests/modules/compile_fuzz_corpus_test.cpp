@@ -4,33 +4,20 @@
 // crash, leak or endless compile fails the test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/modules/engine_modules.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_tuple.h"
 #include "fuzz/compile_fuzz_entry.h"
-#include "tests/support/fuzz_corpus.h"
+#include "tests/modules/fuzz_corpus_replay.h"
 
 namespace {
 
 TEST(CompileFuzzCorpus, EveryInputCompilesInEveryMode) {
-  const std::vector<std::filesystem::path> inputs = FuzzCorpusInputs("fuzz_compile");
-  ASSERT_GE(inputs.size(), 10u);
   RegisterEngineModules();
   compile_fuzz::CompileHost host;
-  for (const auto& input : inputs) {
-    SCOPED_TRACE(input.filename().string());
-    std::string bytes = ReadFuzzCorpusInput(input);
-    ASSERT_FALSE(bytes.empty());
-    for (uint8_t mode = 0; mode < compile_fuzz::kModes; ++mode) {
-      bytes[0] = char(mode);
-      EXPECT_EQ(compile_fuzz::RunCompileFuzzInput(host, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                0);
-    }
-  }
+  testing_support::ReplayFuzzCorpus(
+      "fuzz_compile", 1, compile_fuzz::kModes, [](uint8_t, int mode) { return uint8_t(mode); },
+      [&](const uint8_t* data, size_t size) { return compile_fuzz::RunCompileFuzzInput(host, data, size); });
 }
 
 // A tree's children go last first, so a type declared in a nested object of

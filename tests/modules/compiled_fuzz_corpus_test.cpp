@@ -5,36 +5,23 @@
 // fails the test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "engine/modules/engine_modules.h"
 #include "fuzz/compiled_fuzz_entry.h"
-#include "tests/support/fuzz_corpus.h"
+#include "tests/modules/fuzz_corpus_replay.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 TEST(CompiledFuzzCorpus, EveryInputIsLoadedWithAndWithoutAHeaderInEveryWay) {
-  const std::vector<std::filesystem::path> inputs = FuzzCorpusInputs("fuzz_compiled");
-  ASSERT_GE(inputs.size(), 10u);
   RegisterEngineModules();
   compile_fuzz::CompileHost host;
   TempFolder work;
-  for (const auto& input : inputs) {
-    SCOPED_TRACE(input.filename().string());
-    std::string bytes = ReadFuzzCorpusInput(input);
-    ASSERT_GE(bytes.size(), 2u);
-    for (uint8_t way = 0; way < 3; ++way) {
-      for (uint8_t header = 0; header < 2; ++header) {
-        bytes[0] = char((uint8_t(bytes[0]) & ~7) | (way << 1) | header);
-        EXPECT_EQ(compiled_fuzz::RunCompiledFuzzInput(host, work.Path(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                      bytes.size()),
-                  0);
-      }
-    }
-  }
+  // Way 0 to 5: the three ways of loading, each without and with a header.
+  testing_support::ReplayFuzzCorpus(
+      "fuzz_compiled", 2, 6, [](uint8_t first, int way) { return uint8_t((first & ~7) | ((way / 2) << 1) | (way % 2)); },
+      [&](const uint8_t* data, size_t size) {
+        return compiled_fuzz::RunCompiledFuzzInput(host, work.Path(), data, size);
+      });
 }
 
 }  // namespace

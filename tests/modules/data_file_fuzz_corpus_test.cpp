@@ -11,28 +11,21 @@
 #include "engine/modules/engine_modules.h"
 #include "engine/script/types/value_blocks.h"
 #include "fuzz/data_file_fuzz_entry.h"
-#include "tests/support/fuzz_corpus.h"
+#include "tests/modules/fuzz_corpus_replay.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 TEST(DataFileFuzzCorpus, EveryInputIsReadAsAFileAndAsALiteral) {
-  const std::vector<std::filesystem::path> inputs = FuzzCorpusInputs("fuzz_data_file");
-  ASSERT_GE(inputs.size(), 10u);
   RegisterEngineModules();
   compile_fuzz::CompileHost host;
   TempFolder work;
-  for (const auto& input : inputs) {
-    SCOPED_TRACE(input.filename().string());
-    std::string bytes = ReadFuzzCorpusInput(input);
-    ASSERT_FALSE(bytes.empty());
-    for (uint8_t way : {0x00, 0x80}) {
-      bytes[0] = char((uint8_t(bytes[0]) & 0x7f) | way);
-      EXPECT_EQ(data_file_fuzz::RunDataFileFuzzInput(host, work.Path(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                     bytes.size()),
-                0);
-    }
-  }
+  // The top bit of the first byte: a data file, else a literal.
+  testing_support::ReplayFuzzCorpus(
+      "fuzz_data_file", 1, 2, [](uint8_t first, int way) { return uint8_t((first & 0x7f) | (way ? 0x80 : 0)); },
+      [&](const uint8_t* data, size_t size) {
+        return data_file_fuzz::RunDataFileFuzzInput(host, work.Path(), data, size);
+      });
 }
 
 // A colour stream of runs holds each colour as often as its run says, up to

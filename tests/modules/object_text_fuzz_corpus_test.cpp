@@ -14,7 +14,7 @@
 #include "engine/modules/engine_modules.h"
 #include "fuzz/fuzz_target_host.h"
 #include "fuzz/object_text_fuzz_entry.h"
-#include "tests/support/fuzz_corpus.h"
+#include "tests/modules/fuzz_corpus_replay.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -22,25 +22,12 @@ namespace {
 // Every input of the corpus in every way through `host`; the number of
 // inputs that were empty or did not answer 0.
 int ReplayCorpus(compile_fuzz::CompileHost& host, const std::string& work) {
-  int failed = 0;
-  for (const auto& input : FuzzCorpusInputs("fuzz_object_text")) {
-    SCOPED_TRACE(input.filename().string());
-    std::string bytes = ReadFuzzCorpusInput(input);
-    EXPECT_FALSE(bytes.empty());
-    if (bytes.empty()) ++failed;
-    for (uint8_t way = 0; way < object_text_fuzz::kWays && !bytes.empty(); ++way) {
-      bytes[0] = char(way);
-      const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-      const int answer = object_text_fuzz::RunObjectTextFuzzInput(host, work, data, bytes.size());
-      EXPECT_EQ(answer, 0);
-      if (answer != 0) ++failed;
-    }
-  }
-  return failed;
+  return testing_support::ReplayFuzzCorpus(
+      "fuzz_object_text", 1, object_text_fuzz::kWays, [](uint8_t, int way) { return uint8_t(way); },
+      [&](const uint8_t* data, size_t size) { return object_text_fuzz::RunObjectTextFuzzInput(host, work, data, size); });
 }
 
 TEST(ObjectTextFuzzCorpus, EveryInputReadsAndSurvivesARoundTripInEveryWay) {
-  ASSERT_GE(FuzzCorpusInputs("fuzz_object_text").size(), 10u);
   RegisterEngineModules();
   compile_fuzz::CompileHost host;
   TempFolder work;

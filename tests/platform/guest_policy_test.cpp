@@ -22,22 +22,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::DrawableScriptHost;
 
-class GuestPolicyTest : public ::testing::Test {
+// The folders of a guest: the application's, with the link "out" to the
+// home folder beside it, and the system folder, whose error log the test
+// reads; nobody answers questions.
+class GuestFoldersTest : public ::testing::Test {
  protected:
-  GuestPolicyTest() {
-    fs::create_directories(root / "app/sub");
+  GuestFoldersTest() {
+    fs::create_directories(root / "app");
     fs::create_directories(root / "home");
-    fs::create_directories(root / "system/bin");
     fs::create_symlink(root / "home", root / "app/out");
-    places.application = "Album";
-    places.folders = {root / "app", root / "system"};
-    places.closed = {root / "system/bin"};
-    context.systemPath = root / "system";
     unsetenv("WYM_DIALOG_ANSWER");
   }
-  ~GuestPolicyTest() override { unsetenv("WYM_DIALOG_ANSWER"); }
+  ~GuestFoldersTest() override { unsetenv("WYM_DIALOG_ANSWER"); }
 
-  bool Inside(const std::string& path) { return InsidePlaces(JudgedPath(path.c_str()), places); }
+  std::string SystemFolder() const { return root / "system"; }
   std::string ErrorLog() {
     std::ifstream log(root / "system/work/error.log");
     std::stringstream text;
@@ -46,6 +44,21 @@ class GuestPolicyTest : public ::testing::Test {
   }
 
   TempFolder root;
+};
+
+class GuestPolicyTest : public GuestFoldersTest {
+ protected:
+  GuestPolicyTest() {
+    fs::create_directories(root / "app/sub");
+    fs::create_directories(root / "system/bin");
+    places.application = "Album";
+    places.folders = {root / "app", root / "system"};
+    places.closed = {root / "system/bin"};
+    context.systemPath = SystemFolder();
+  }
+
+  bool Inside(const std::string& path) { return InsidePlaces(JudgedPath(path.c_str()), places); }
+
   GuestPlaces places;
   PlatformContext context;
   GuestPolicy policy;
@@ -146,27 +159,16 @@ TEST_F(GuestPolicyTest, OwnFilesAreExistingFilesOfThePlaces) {
 // recording (written into the working folder) are written inside; outside,
 // also through ".." or a link, nothing is written, and with nobody to answer
 // the error log names the refused file.
-class GuestWritersTest : public ::testing::Test {
+class GuestWritersTest : public GuestFoldersTest {
  protected:
   GuestWritersTest() {
     InitializeCompositeClasses();
-    fs::create_directories(root / "app");
-    fs::create_directories(root / "home");
-    fs::create_symlink(root / "home", root / "app/out");
     GuestPlaces places;
     places.folders = {root / "app"};
     host.Context().places = places;
-    host.Context().systemPath = root / "system";
-    unsetenv("WYM_DIALOG_ANSWER");
-  }
-  std::string ErrorLog() {
-    std::ifstream log(root / "system/work/error.log");
-    std::stringstream text;
-    text << log.rdbuf();
-    return text.str();
+    host.Context().systemPath = SystemFolder();
   }
 
-  TempFolder root;
   DrawableScriptHost host;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/draw/font_types.h"
+#include "tests/platform/draw/arial_test_font.h"
 #include "tests/platform/outline_fixture.h"
 
 namespace {
@@ -27,14 +28,7 @@ class OneFontContext : public ScriptContext {
 
 class OutlineTextTest : public ::testing::Test {
  protected:
-  OutlineTextTest() {
-    RegisterKernelValueTypes();
-    InitializeFontClasses();
-    font = new FontNode("test", nullptr);
-    os::FontRequest request;
-    request.face = "Arial";
-    request.height = -32;
-    font->SetFont(os::Font::Open(request));
+  OutlineTextTest() : font(testing_support::NewArialTestFont(32)) {
     context.font = font;
     holder = new Dictionary("holder", nullptr);
   }

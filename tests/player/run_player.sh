@@ -109,6 +109,20 @@ case "$case" in
     expect_text "Run-time Script Exception Report"
     [ -f note.txt ] || fail "the run did not go on after the report"
     ;;
+  error_repeated_in_a_loop)
+    # A thousand passes fail alike: ten reports, then one line with the
+    # count, on standard error and in the error log; the loop runs through.
+    run 1 "$(own repeats_an_error.yobj)"
+    expect_written note.txt 'passes:Int=1000;'
+    log="$out/work/work/error.log"
+    made=$(grep -c "WYM Exception Report" "$out/stderr.txt")
+    [ "$made" -eq 10 ] || fail "$made reports shown, not 10"
+    made=$(grep -c "the index 5 lies outside the 3 elements" "$log")
+    [ "$made" -eq 10 ] || fail "$made reports logged, not 10"
+    for where in "$out/stderr.txt" "$log"; do
+      expect_written "$where" "Run-time Script Exception Report: 990 more reports were counted and not made"
+    done
+    ;;
   restart_option)
     # "-p" with the file: the application runs; no installed player is found
     # under the private system folder, so nothing else starts.
@@ -207,6 +221,12 @@ case "$case" in
     # Children end before their parent, the last child first.
     run 0 "$(own exit_order.yobj)"
     expect_written order.txt 'order:String="stpaD";'
+    ;;
+  value_of_a_nested_class)
+    # The application's end frees its values before the classes declared
+    # in it, after the exit blocks have read them.
+    run 0 "$(own value_of_a_nested_class.yobj)"
+    expect_written note.txt 'said:String="kept";'
     ;;
   owner_name)
     run 0 "$(own owner_name.yobj)"

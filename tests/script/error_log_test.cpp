@@ -14,6 +14,7 @@
 #include "engine/script/compiler/error_list.h"
 #include "engine/script/compiler/lexica.h"
 #include "engine/script/compiler/sy_parser.h"
+#include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 #include "tests/script/compiler/lexer_test_util.h"
 
@@ -134,6 +135,75 @@ TEST_F(ErrorLogTest, FaultsOfTheEnginesOwnWorkGoToTheLogUntilItIsEmptied) {
   EXPECT_EQ(Log(), "The picture format plug-in for \"tif\" read nothing of /a/b.tif\n");
   context.ClearErrorLog();
   EXPECT_EQ(Log(), "");
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// With no one to answer, a loop that fails every pass reports the same text
+// ten times; the rest is counted, and one closing line says how many.
+TEST_F(ErrorLogTest, UnansweredReportsOfOneTextAreMadeTenTimesThenCounted) {
+  auto* button = new NamedObject(0, "button");
+  auto* panel = new NamedObject(0, "panel");
+  const std::string made = "Run-time Script Exception Report: An unhandled";
+  testing::internal::CaptureStderr();
+  for (int pass = 0; pass < 1000; ++pass) context.ReportException(button);
+  context.ReportException(panel);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountOf(shown, made), 11u);
+  EXPECT_EQ(CountOf(Log(), "(in \"button\")"), 10u);
+  EXPECT_EQ(CountOf(Log(), "(in \"panel\")"), 1u) << "another text is made in its own right";
+
+  const std::string closing =
+      "Run-time Script Exception Report: 990 more reports were counted and not made: with no one to answer them, "
+      "the same report is made 10 times and 256 different ones are made at the most\n";
+  testing::internal::CaptureStderr();
+  context.CloseUnattendedReports();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), closing);
+  EXPECT_EQ(Log().substr(Log().size() - closing.size()), closing);
+  EXPECT_EQ(CountOf(Log(), "more reports were counted"), 1u);
+
+  // Counted afresh: the text is made again, and nothing more is closed.
+  testing::internal::CaptureStderr();
+  context.ReportException(button);
+  context.CloseUnattendedReports();
+  EXPECT_EQ(CountOf(testing::internal::GetCapturedStderr(), made), 1u);
+  EXPECT_EQ(CountOf(Log(), "more reports were counted"), 1u);
+  TreeNode::Free(button);
+  TreeNode::Free(panel);
+}
+
+// Faults that differ each time are different texts: 256 of them are made,
+// later ones counted, so no run fills the log without bound.
+TEST_F(ErrorLogTest, UnansweredReportsOfManyTextsAreBoundedToo) {
+  testing::internal::CaptureStderr();
+  for (int at = 0; at < 300; ++at) {
+    context.NoteRunTimeFault("the index " + std::to_string(at) + " lies outside");
+    context.ReportException(nullptr);
+  }
+  context.CloseUnattendedReports();
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountOf(shown, "lies outside"), 256u);
+  EXPECT_NE(shown.find("the index 255 lies outside"), std::string::npos);
+  EXPECT_EQ(shown.find("the index 256 lies outside"), std::string::npos);
+  EXPECT_NE(shown.find(": 44 more reports were counted"), std::string::npos) << shown.substr(shown.size() - 300);
+}
+
+// The context's end closes the count: a run cut short still says it.
+TEST_F(ErrorLogTest, TheContextsEndWritesTheClosingLine) {
+  {
+    ScriptContext run;
+    run.systemPath = dir.Path() + "/run";
+    testing::internal::CaptureStderr();
+    for (int pass = 0; pass < 12; ++pass) run.ReportException(nullptr);
+  }
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find(": 2 more reports were counted"), std::string::npos) << shown;
+  EXPECT_NE(TempDir::Read(dir.Path() + "/run/work/error.log").find(": 2 more reports were counted"),
+            std::string::npos);
 }
 
 TEST_F(ErrorLogTest, NamesOf256CharactersOrMoreAreLoggedEveryTime) {

@@ -1,6 +1,7 @@
 #include "engine/script/types/obj_name.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
@@ -153,15 +154,25 @@ VariableName::VariableName(UnlistedNode unlisted, ObjType* type)
 
 ObjType* VariableName::GetFaceType() { return declaredType ? declaredType : KernelType(kKernelVoid); }
 
-void VariableName::ReleaseHeldType() {
-  ObjType* held = stored.tag ? stored.Type() : nullptr;
-  if (held != declaredType) ReleaseMeltedClass(TrackedMeltedClass(held), this);
+void VariableName::KeepHeldClass(ObjMeltedClass* now) {
+  if (now == heldClass_) return;
+  AddReferringName(now, this);
+  ReleaseMeltedClass(std::exchange(heldClass_, now), this);
+}
+
+void* VariableName::RefObjectDeleted(NamedObject* deleted) {
+  if (deleted && deleted == static_cast<NamedObject*>(heldClass_)) heldClass_ = nullptr;
+  return ObjName::RefObjectDeleted(deleted);
+}
+
+void VariableName::ReleaseValue() {
+  if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
+  stored = TaggedValue();
 }
 
 void VariableName::Clearance() {
-  ReleaseHeldType();
-  if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
-  stored.tag = nullptr;
+  ReleaseValue();
+  KeepHeldClass(nullptr);
   ReleaseMeltedClass(TrackedMeltedClass(declaredType), this);
   ObjName::Clearance();
 }
@@ -191,9 +202,6 @@ bool VariableName::SetValue(TaggedValue& value) {
 }
 
 void VariableName::Hold(TaggedValue& value, bool copy) {
-  ObjType* held = stored.tag ? stored.Type() : nullptr;
-  ObjType* incoming = value.tag ? value.Type() : nullptr;
-  if (incoming != held) ReleaseHeldType();
   if (OwnsBlock(storedKind) && stored.value.p) ClearVal(stored.tag, stored.value, false);
   stored = value;
   // A copy that failed must not share the caller's block.
@@ -217,7 +225,7 @@ void VariableName::Hold(TaggedValue& value, bool copy) {
   }
   storedKind = stored.Kind();
   ObjType* now = stored.tag ? stored.Type() : nullptr;
-  if (now != held && now != declaredType) AddReferringName(TrackedMeltedClass(now), this);
+  KeepHeldClass(now != declaredType ? TrackedMeltedClass(now) : nullptr);
 }
 
 // ---- Routes ---------------------------------------------------------------------------------

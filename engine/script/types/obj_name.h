@@ -8,6 +8,8 @@
 #include "engine/script/types/obj_expr.h"
 #include "engine/script/types/value.h"
 
+class ObjMeltedClass;
+
 // Name flag bits.
 enum : unsigned long {
   kNameReadThroughHolder = 0x4,
@@ -117,17 +119,26 @@ class VariableName : public ObjName {
   unsigned long SetValue(void* holder, TaggedValue& value, NamedObject* owner) override;
   // Takes over `value`'s tag and value words (the old value is freed).
   bool SetValue(TaggedValue& value) override;
+  // A held script class that is freed is forgotten.
+  void* RefObjectDeleted(NamedObject* deleted) override;
+  // Frees the held value while its type is still there; the name stays,
+  // without a value, and keeps its place among the class's referring names
+  // until it goes.
+  void ReleaseValue();
 
   ObjType* declaredType;
   TaggedValue stored;
 
  private:
   void Hold(TaggedValue& value, bool copy);
-  // Leaves the referring list of the held type when that is a melted class
-  // other than the declared type.
-  void ReleaseHeldType();
+  // The script class of the held value, when it is not the declared type,
+  // counts this name among its referring names; the class is noted, not
+  // read from the value again, so a value released first asks nothing of
+  // its type when the name goes.
+  void KeepHeldClass(ObjMeltedClass* now);
 
   ValueType storedKind;
+  ObjMeltedClass* heldClass_ = nullptr;
 };
 
 // Forwards a changed attribute along the object's routes: the route named

@@ -6,6 +6,7 @@
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
 
@@ -110,14 +111,27 @@ void ObjectValue::ReleaseValue() {
   value.value = ZeroValue();
 }
 
+namespace {
+
+void ReleaseHeldValue(ObjExpr* expr) {
+  const unsigned long category = expr->ExprCategory();
+  if (category == kCategoryObjectValue)
+    static_cast<ObjectValue*>(expr)->ReleaseValue();
+  else if (category == kCategoryVariableName || category == kCategoryValueMemberName)
+    static_cast<VariableName*>(expr)->ReleaseValue();
+}
+
+}  // namespace
+
 void FreeObjectTree(TreeNode* root) {
   if (!root) return;
+  // The exit blocks see the tree whole.
+  root->ExecuteExitFunc();
   std::vector<TreeNode*> pending{root};
   while (!pending.empty()) {
     TreeNode* node = pending.back();
     pending.pop_back();
-    if (ObjExpr* expr = ExprOf(node); expr && expr->ExprCategory() == kCategoryObjectValue)
-      static_cast<ObjectValue*>(expr)->ReleaseValue();
+    if (ObjExpr* expr = ExprOf(node)) ReleaseHeldValue(expr);
     for (TreeNode* child : ChildrenOf(node)) pending.push_back(child);
   }
   TreeNode::Free(root);

@@ -61,6 +61,7 @@ class ObjectValue : public ObjExpr {
 
 // Frees a tree of objects and the types declared in it. A tree's children go
 // last first, so a type declared under a later child goes before a value of
-// it held under an earlier one: the values the tree's value nodes hold go
-// first, while every type is still there, then the nodes.
+// it held under an earlier one: the exit blocks run first, on the whole
+// tree; then the values its value nodes and variables hold go, while every
+// type is still there; then the nodes.
 void FreeObjectTree(TreeNode* root);

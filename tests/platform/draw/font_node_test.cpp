@@ -13,20 +13,13 @@
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "tests/platform/draw/arial_test_font.h"
 
 namespace {
 
 class FontNodeTest : public ::testing::Test {
  protected:
-  FontNodeTest() {
-    RegisterKernelValueTypes();
-    InitializeFontClasses();
-    font = new FontNode("test", nullptr);
-    os::FontRequest request;
-    request.face = "Arial";
-    request.height = -16;
-    font->SetFont(os::Font::Open(request));
-  }
+  FontNodeTest() : font(testing_support::NewArialTestFont(16)) {}
   ~FontNodeTest() override {
     CharSetOverride() = 0;
     TreeNode::Free(font);

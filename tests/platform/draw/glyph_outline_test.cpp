@@ -17,21 +17,13 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "tests/platform/draw/arial_test_font.h"
 
 namespace {
 
 class GlyphOutlineTest : public ::testing::Test {
  protected:
-  GlyphOutlineTest() {
-    RegisterKernelValueTypes();
-    InitializeFontClasses();
-    font = new FontNode("test", nullptr);
-    os::FontRequest request;
-    request.face = "Arial";
-    request.height = -32;
-    font->SetFont(os::Font::Open(request));
-    holder = new Dictionary("holder", nullptr);
-  }
+  GlyphOutlineTest() : font(testing_support::NewArialTestFont(32)) { holder = new Dictionary("holder", nullptr); }
   ~GlyphOutlineTest() override {
     TreeNode::Free(holder);
     TreeNode::Free(font);
