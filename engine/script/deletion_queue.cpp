@@ -1,7 +1,5 @@
 #include "engine/script/deletion_queue.h"
 
-#include <vector>
-
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
 
@@ -10,6 +8,18 @@ namespace {
 // Every queue that exists, so that a freed object leaves them all. Objects
 // are freed on the main thread, or by workers under the global lock.
 ObjectDeletionQueue* g_liveQueues = nullptr;
+
+// The node after `node` in a walk of the descendants of `top` (down by the
+// first children, on by the sibling rings, back up by the parents); null
+// at the end.
+TreeNode* NextQueuedDescendant(TreeNode* top, TreeNode* node) {
+  if (node->firstChild) return node->firstChild;
+  for (; node != top; node = node->parent) {
+    TreeNode* next = node->Next();
+    if (next != node->parent->firstChild) return next;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -40,13 +50,12 @@ bool ObjectDeletionQueue::HoldsAncestorOf(NamedObject* object) const {
   return false;
 }
 
+// Forgetting changes no tree: the descendants are walked in place.
 void ObjectDeletionQueue::ForgetDescendantsOf(NamedObject* object) {
-  std::vector<TreeNode*> pending = ChildrenOf(object);
-  while (!pending.empty() && !Empty()) {
-    TreeNode* node = pending.back();
-    pending.pop_back();
+  TreeNode* node = object->firstChild;
+  while (node && !Empty()) {
     if (NamedObject* descendant = NamedObjectOf(node)) Forget(descendant);
-    for (TreeNode* child : ChildrenOf(node)) pending.push_back(child);
+    node = NextQueuedDescendant(object, node);
   }
 }
 

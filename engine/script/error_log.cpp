@@ -189,7 +189,7 @@ void ScriptContext::LogErrors(Lexica* lexer) {
   const std::string folder = WorkFolder(root);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  emptiedErrorLog_.clear();
+  emptiedErrorLogRoot_.clear();
   AppendFile(ErrorLogPath(root), LogEntry(*lexer, name));
 }
 
@@ -213,18 +213,19 @@ void ScriptContext::AppendErrorLogLine(const std::string& line) {
   if (!root || !root[0]) return;
   std::error_code ignored;
   std::filesystem::create_directories(WorkFolder(root), ignored);
-  emptiedErrorLog_.clear();
+  emptiedErrorLogRoot_.clear();
   AppendFile(ErrorLogPath(root), line);
 }
 
 void ScriptContext::ClearErrorLog() {
   std::lock_guard<std::mutex> lock(errorLogMutex);
   const char* root = SystemPath();
-  if (root && root[0] && ErrorLogPath(root) != emptiedErrorLog_) {
+  if (root && root[0] && emptiedErrorLogRoot_ != root) {
     // The log starts again for each load, but the run's refusals stay in it.
-    emptiedErrorLog_ = ErrorLogPath(root);
-    EmptyFile(emptiedErrorLog_);
-    for (const std::string& line : refusalLines_) AppendFile(emptiedErrorLog_, line);
+    emptiedErrorLogRoot_ = root;
+    const std::string log = ErrorLogPath(root);
+    EmptyFile(log);
+    for (const std::string& line : refusalLines_) AppendFile(log, line);
   }
   loggedErrorSources.clear();
 }
@@ -244,6 +245,6 @@ void ScriptContext::LoadErrorResources() {
   LoadErrorDefinitions(definitions.c_str());
   std::lock_guard<std::mutex> lock(errorLogMutex);
   std::filesystem::create_directories(WorkFolder(root), ignored);
-  emptiedErrorLog_.clear();
+  emptiedErrorLogRoot_.clear();
   EmptyFile(ErrorLogPath(root));
 }

@@ -266,9 +266,10 @@ class ScriptContext : public CoreContext {
   // first kKeptRefusalLines are kept.
   static constexpr size_t kKeptRefusalLines = 64;
   std::vector<std::string> refusalLines_;
-  // The log that was emptied last and not written since: emptying it again
-  // (every object made from a text does) leaves the file alone.
-  std::string emptiedErrorLog_;
+  // The system folder whose log was emptied last and not written since:
+  // emptying it again (every object made from a text does) leaves the file
+  // alone.
+  std::string emptiedErrorLogRoot_;
 };
 
 extern ScriptContext* g_scriptContext;

@@ -69,6 +69,25 @@ TEST_F(DeletionQueueTest, AQueuedAncestorReplacesItsQueuedDescendants) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"free other", "free inside"}));
 }
 
+// Queued descendants in every branch and at every depth under the ancestor
+// leave the queue, and nothing beside the ancestor does.
+TEST_F(DeletionQueueTest, AQueuedAncestorReplacesQueuedDescendantsInEveryBranch) {
+  Doomed* parent = Make("parent");
+  Doomed* first = Make("first", parent);
+  Doomed* second = Make("second", parent);
+  Doomed* third = Make("third", parent);
+  Doomed* deep = Make("deep", Make("middle", first));
+  Doomed* secondChild = Make("secondChild", second);
+  Doomed* cousin = Make("cousin", Make("uncle"));
+  for (Doomed* queued : {deep, secondChild, cousin, third}) context.DeleteObject(queued);
+  context.DeleteObject(parent);
+  EXPECT_EQ(context.DeletionQueue.Size(), 2u) << "the cousin and the parent";
+  context.DeleteObjectInQueue();
+  EXPECT_EQ(Log().front(), "free cousin");
+  EXPECT_EQ(Log().size(), 8u) << "every object under the parent freed once, with it";
+  EXPECT_EQ(root->MyChild("parent"), nullptr);
+}
+
 TEST_F(DeletionQueueTest, ObjectsInUseWaitWhileLaterOnesGo) {
   Doomed* busy = Make("busy");
   Doomed* idle = Make("idle");

@@ -100,11 +100,12 @@ bool DeclaredBy(ObjMeltedClass* melted, VariableName* member) {
 }
 
 // The object's variable of the member's name, made as a member declaration
-// makes it, holding a copy of the member's start value.
-void CopyMember(VariableName* member, NamedObject* object) {
+// makes it, holding a copy of the member's start value. An object that held
+// no variable of the name before (`fresh`) is not searched for one.
+void CopyMember(VariableName* member, NamedObject* object, bool fresh) {
   VariableName* variable = nullptr;
-  if (ObjExpr* existing = ExprOf(object->MyChild(member->Name()));
-      existing && existing->ExprCategory() == kCategoryVariableName) {
+  ObjExpr* existing = fresh ? nullptr : ExprOf(object->MyChild(member->Name()));
+  if (existing && existing->ExprCategory() == kCategoryVariableName) {
     variable = static_cast<VariableName*>(static_cast<NamedObject*>(existing));
   } else {
     variable = new VariableName(member->Name(), object, member->declaredType);
@@ -298,25 +299,43 @@ void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::stri
 
 namespace {
 
-// Whether objects of the class still copy its prototype, whose members are
-// then `members`: the class file's body gave only members and the file is
-// as it was when the prototype was read. A file that changed sends the
-// class back to reading it for each object.
-bool PrototypeCopies(ObjMeltedClass* melted, std::vector<VariableName*>& members) {
-  if (!melted->fillsByCopy || !melted->prototype) return false;
-  members = PrototypeMembers(melted->prototype);
-  const bool unchanged =
-      FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
-  if (!unchanged || (members.empty() && melted->prototype->firstChild)) {
-    melted->fillsByCopy = false;
-    return false;
-  }
-  return true;
+// The class's prototype layout, found again when the classes changed.
+const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted) {
+  ObjMeltedClass::PrototypeLayout& layout = melted->prototypeLayout;
+  if (layout.epoch == ClassEpoch()) return layout;
+  const std::vector<VariableName*> members = PrototypeMembers(melted->prototype);
+  layout.holdsMoreThanMembers = members.empty() && melted->prototype->firstChild;
+  layout.ownMembers.clear();
+  for (VariableName* member : members)
+    if (DeclaredBy(melted, member)) layout.ownMembers.push_back(member);
+  // Its objects' children are only variables, which are no blocks: their
+  // "enter" block is the class's.
+  SearchResult found;
+  melted->SearchMember("enter", found);
+  ObjExpr* enter = ExprOf(found.FirstFound());
+  layout.enterBlock = enter && enter->ExprCategory() == kCategoryBlock ? enter : nullptr;
+  layout.epoch = ClassEpoch();
+  return layout;
 }
 
-void CopyDeclaredMembers(ObjMeltedClass* melted, const std::vector<VariableName*>& members, NamedObject* object) {
-  for (VariableName* member : members)
-    if (DeclaredBy(melted, member)) CopyMember(member, object);
+// The members that objects of the class copy from its prototype, when they
+// still copy it: the class file's body gave only members and the file is
+// as it was when the prototype was read. A file that changed sends the
+// class back to reading it for each object.
+const std::vector<VariableName*>* PrototypeCopies(ObjMeltedClass* melted) {
+  if (!melted->fillsByCopy || !melted->prototype) return nullptr;
+  const ObjMeltedClass::PrototypeLayout& layout = LayoutOfPrototype(melted);
+  const bool unchanged =
+      FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
+  if (!unchanged || layout.holdsMoreThanMembers) {
+    melted->fillsByCopy = false;
+    return nullptr;
+  }
+  return &layout.ownMembers;
+}
+
+void CopyDeclaredMembers(const std::vector<VariableName*>& members, NamedObject* object, bool fresh) {
+  for (VariableName* member : members) CopyMember(member, object, fresh);
 }
 
 bool IsBareClassName(const char* text) {
@@ -329,8 +348,8 @@ bool IsBareClassName(const char* text) {
 // The prototypes an object of `cls` copies, the class's own first, when
 // every imported class of its chain copies its prototype and the chain
 // ends in the plain object class; false when the object must be compiled.
-using PrototypeCopy = std::pair<ObjMeltedClass*, std::vector<VariableName*>>;
-bool PrototypeChain(ObjType* cls, std::vector<PrototypeCopy>& copies) {
+using ChainCopies = std::vector<const std::vector<VariableName*>*>;
+bool PrototypeChain(ObjType* cls, ChainCopies& copies) {
   ObjType* type = cls;
   bool filled = true;
   for (; type && type->IsMeltedClass(); type = type->SuperClass()) {
@@ -339,9 +358,9 @@ bool PrototypeChain(ObjType* cls, std::vector<PrototypeCopy>& copies) {
     // FillFromClassFiles does.
     filled = filled && (melted->classFlags & kClassImported);
     if (!filled) continue;
-    std::vector<VariableName*> members;
-    if (!PrototypeCopies(melted, members)) return false;
-    copies.emplace_back(melted, std::move(members));
+    const std::vector<VariableName*>* members = PrototypeCopies(melted);
+    if (!members) return false;
+    copies.push_back(members);
   }
   return type == KernelType(kKernelObject);
 }
@@ -350,11 +369,11 @@ bool PrototypeChain(ObjType* cls, std::vector<PrototypeCopy>& copies) {
 
 bool SYCompiler::FillFromPrototype(NamedObject* object, ObjMeltedClass* melted) {
   if (object == melted->prototype) return false;
-  std::vector<VariableName*> members;
-  if (!PrototypeCopies(melted, members)) return false;
+  const std::vector<VariableName*>* members = PrototypeCopies(melted);
+  if (!members) return false;
   // The super classes' files first, as reading this file would have them.
   FillFromClassFiles(object, melted->SuperClass());
-  CopyDeclaredMembers(melted, members, object);
+  CopyDeclaredMembers(*members, object, false);
   return true;
 }
 
@@ -364,7 +383,7 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
   ObjMeltedClass* melted = AsMeltedClass(g_scriptContext->GetObjectClass(className));
   if (!melted || !(melted->classFlags & kClassImported) || SYCompiler::HasParameterlessInterface(melted))
     return nullptr;
-  std::vector<PrototypeCopy> copies;
+  ChainCopies copies;
   if (!PrototypeChain(melted, copies)) return nullptr;
   if (options & kLoadReport) g_scriptContext->ClearErrorLog();
   NamedObject* object = ::CreateObject(melted, objectName, parent);
@@ -374,12 +393,15 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
   object->fileIndex = -1;
   object->SetDynamic();
   parent->ChildAdded(object);
+  // The chain's first class copies into an object that holds nothing yet.
   for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
-    CopyDeclaredMembers(copy->first, copy->second, object);
-  ObjExpr* enter = object->GetBlock("enter");
+    CopyDeclaredMembers(**copy, object, copy == copies.rbegin() && !object->firstChild);
+  ObjExpr* enter = melted->prototypeLayout.enterBlock;
   if (enter) object->flags |= kObjEnterRegistered;
   if (options & kLoadInitialize) {
-    object->Initialize();
+    // Its children are variables, none waiting to be initialised, and its
+    // "enter" block is registered below.
+    object->flags |= kObjInitialized;
     object->ConfigureChildren(nullptr);
   }
   if (enter) g_scriptContext->RunningScripts.Append(new ObjScript(object, enter));

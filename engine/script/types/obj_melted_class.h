@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/counted_pointer_set.h"
 #include "engine/core/list.h"
@@ -65,6 +66,16 @@ class ObjMeltedClass : public ObjClass {
   bool fillsByCopy = false;
   int64_t prototypeFileTime = 0;
   uint64_t prototypeFileSize = 0;
+  // What copying the prototype needs, found once for each class epoch: the
+  // prototype's members that the class itself declares, whether the
+  // prototype holds anything besides members, and the class's "enter" block.
+  struct PrototypeLayout {
+    uint64_t epoch = 0;
+    std::vector<VariableName*> ownMembers;
+    bool holdsMoreThanMembers = false;
+    ObjExpr* enterBlock = nullptr;
+  };
+  PrototypeLayout prototypeLayout;
 
  private:
   char* classFile = nullptr;
