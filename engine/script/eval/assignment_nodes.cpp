@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/operator_nodes.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
@@ -20,9 +21,38 @@ ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char
 
 ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
 
+bool ObjExprAssign::NamesLocalVariable(ObjEnvironment* env) {
+  if (targetForm_ == TargetForm::kUnknown)
+    targetForm_ = CategoryOf(target) == kCategoryExprName ? TargetForm::kName : TargetForm::kOther;
+  return targetForm_ == TargetForm::kName && static_cast<ObjExprName*>(target)->SlotVariable(env);
+}
+
+bool ObjExprAssign::StoreInLocalSlot(ObjEnvironment* env, TaggedValue& out) {
+  // Found again: the value's evaluation may have run code.
+  VariableName* variable = static_cast<ObjExprName*>(target)->SlotVariable(env);
+  if (!variable || !HoldsOwnNumber(variable)) return false;
+  if (!op[0]) {
+    if (out.tag != variable->stored.tag) return false;
+    variable->stored.value = out.value;
+    return true;
+  }
+  TaggedValue current = variable->stored;
+  if (!EvaluateScalarOperator(code_, current, out, scalarKind_) || current.tag != variable->stored.tag) return false;
+  variable->stored.value = current.value;
+  out = current;
+  return true;
+}
+
 unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   ObjExpr* expr = AsExpr(target);
   if (!expr || !value) return EvalFailed;
+  // A local found by its slot is named without running code: the value
+  // comes first and is stored in the slot.
+  const bool local = NamesLocalVariable(env);
+  if (local) {
+    if (valueRead_.Read(value, env, out) == EvalFailed) return EvalFailed;
+    if (StoreInLocalSlot(env, out)) return 0;
+  }
   NamedObject* name = nullptr;
   TaggedValue reference;
   auto* element = expr->ExprCategory() == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(expr) : nullptr;
@@ -30,7 +60,7 @@ unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   NamedObject* holder =
       element ? element->EvaluateName(env, name, reference, at) : expr->EvaluateName(env, name, reference);
   if (!holder) return EvalFailed;
-  if (value->Evaluate(env, out, 1) == EvalFailed) return EvalFailed;
+  if (!local && valueRead_.Read(value, env, out) == EvalFailed) return EvalFailed;
   if (op[0]) {
     // target op= value: the operator's refusal is not looked at; what it
     // left is stored.

@@ -27,7 +27,20 @@ class ObjExprAssign : public ObjExpr {
  private:
   // The value operator of a compound assignment ("+=" combines with "+"),
   // resolved when the node is made.
+  // Whether the target names a local variable found by its frame slot.
+  bool NamesLocalVariable(ObjEnvironment* env);
+  // Such a local holding a number of its declared type takes a value of
+  // that type (combined by a compound operator) in its slot: true when it
+  // did (`out` receives the value stored), false to take the general way
+  // with `out` unchanged.
+  bool StoreInLocalSlot(ObjEnvironment* env, TaggedValue& out);
+
   BinaryOp code_ = BinaryOp::kNone;
   EffectFreeOperand plainTarget_;
   ScalarKindMemo scalarKind_;
+  DirectOperand valueRead_;
+  // The target when it is a name, found once: the target stays what the
+  // compiler made it.
+  enum class TargetForm : unsigned char { kUnknown, kName, kOther };
+  TargetForm targetForm_ = TargetForm::kUnknown;
 };

@@ -81,11 +81,6 @@ bool ReadsWithoutEffects(NamedObject* target) {
   }
 }
 
-bool HoldsOwnNumber(const VariableName* variable) {
-  TypeTag* tag = variable->stored.tag;
-  return tag && variable->declaredType == tag && IsNumberKind(tag->KnownKind());
-}
-
 VariableName* PlainNumberVariable(NamedObject* name) {
   const unsigned long category = CategoryOf(name);
   if (category != kCategoryValueMemberName && category != kCategoryVariableName) return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/obj_expr.h"
+#include "engine/script/types/obj_type.h"
 
 class VariableName;
 
@@ -55,7 +56,10 @@ class EffectFreeOperand {
 };
 // Whether a variable holds a number of exactly its declared type. Such a
 // variable is read and written in place.
-bool HoldsOwnNumber(const VariableName* variable);
+inline bool HoldsOwnNumber(const VariableName* variable) {
+  TypeTag* tag = variable->stored.tag;
+  return tag && variable->declaredType == tag && IsNumberKind(tag->KnownKind());
+}
 // The variable a name node matched (a local, a member's variable) when it
 // holds its own number, else null.
 VariableName* PlainNumberVariable(NamedObject* name);

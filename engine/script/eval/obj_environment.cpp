@@ -243,7 +243,7 @@ VariableName* AsLocalVariable(NamedObject* holder) {
 
 // The value a local's holder keeps in place: a variable's or a value
 // holder's; null for any other holder.
-const TaggedValue* HeldLocalValue(NamedObject* holder, VariableName* variable) {
+TaggedValue* HeldLocalValue(NamedObject* holder, VariableName* variable) {
   if (variable) return &variable->stored;
   return CategoryOf(holder) == kCategoryObjectValue ? &static_cast<ObjectValue*>(holder)->value : nullptr;
 }

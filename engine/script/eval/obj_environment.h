@@ -44,24 +44,21 @@ class ObjEnvironment : public NamedObject {
   // The local at `slot` when its declaration is `declaration`; null
   // otherwise. The compiled name of a local finds it so without a search.
   NamedObject* LocalAt(int slot, NamedNode* declaration) const {
-    return slot >= 0 && size_t(slot) < slots_.size() && slots_[size_t(slot)].declaration == declaration
-               ? slots_[size_t(slot)].holder
-               : nullptr;
+    const Slot* at = SlotAt(slot, declaration);
+    return at ? at->holder : nullptr;
   }
   // The local at `slot` as LocalAt finds it, when it is a variable (a
   // declared local); null for any other holder. Its value is read in place.
   VariableName* VariableAt(int slot, NamedNode* declaration) const {
-    return slot >= 0 && size_t(slot) < slots_.size() && slots_[size_t(slot)].declaration == declaration
-               ? slots_[size_t(slot)].variable
-               : nullptr;
+    const Slot* at = SlotAt(slot, declaration);
+    return at ? at->variable : nullptr;
   }
   // The value the local at `slot` holds, as LocalAt finds it, when the
   // local is a variable or a value holder (a bound parameter); null for
-  // any other holder. It is read in place.
-  const TaggedValue* ValueAt(int slot, NamedNode* declaration) const {
-    return slot >= 0 && size_t(slot) < slots_.size() && slots_[size_t(slot)].declaration == declaration
-               ? slots_[size_t(slot)].value
-               : nullptr;
+  // any other holder. It is read (and a variable's written) in place.
+  TaggedValue* ValueAt(int slot, NamedNode* declaration) const {
+    const Slot* at = SlotAt(slot, declaration);
+    return at ? at->value : nullptr;
   }
   // The slot of the local that `declaration` made here; -1 when none.
   int SlotOf(NamedNode* declaration) const;
@@ -129,9 +126,15 @@ class ObjEnvironment : public NamedObject {
     // The holder when it is a variable, else null.
     VariableName* variable;
     // The value a variable or a value holder keeps, else null.
-    const TaggedValue* value;
+    TaggedValue* value;
   };
   const char* SlotName(const Slot& slot);
+  // The slot at index `slot` when `declaration` made it; null otherwise.
+  const Slot* SlotAt(int slot, NamedNode* declaration) const {
+    if (slot < 0) return nullptr;
+    const Slot* at = slots_.data() + slot;
+    return at < slots_.data() + slots_.size() && at->declaration == declaration ? at : nullptr;
+  }
   void FreeLocals();
 
   std::vector<Slot> slots_;

@@ -35,38 +35,13 @@ ObjExprName::ObjExprName(const char* name, NamedNode* parentNode, NamedObject* p
 const char* ObjExprName::LookupName() { return declaration ? declaration->Name() : nullptr; }
 
 // The local is found where the last search found it (so many environments
-// outward, at that slot) while that slot holds the same declaration's local
-// and the environments passed are frames without owner or children of
-// their own, which nothing else could be found in; else what the last
-// search of this environment found.
-ObjEnvironment* ObjExprName::SlotHolder(ObjEnvironment* env) {
-  if (resolvedMember || localPlace_.slot < 0) return nullptr;
-  ObjEnvironment* holder = env;
-  for (int step = 0; holder && step < localPlace_.depth; ++step) {
-    if (holder->owner || holder->firstChild) return nullptr;
-    holder = holder->outer;
-  }
-  return holder;
-}
-
+// outward, at that slot) while that slot holds the same declaration's
+// local; else what the last search of this environment found.
 NamedObject* ObjExprName::FindLocal(ObjEnvironment* env) {
   if (resolvedMember) return nullptr;
   ObjEnvironment* holder = SlotHolder(env);
   if (NamedObject* local = holder ? holder->LocalAt(localPlace_.slot, declaration) : nullptr) return local;
   return env->Remembered(localHit_);
-}
-
-VariableName* ObjExprName::SlotVariable(ObjEnvironment* env) {
-  ObjEnvironment* holder = env ? SlotHolder(env) : nullptr;
-  return holder ? holder->VariableAt(localPlace_.slot, declaration) : nullptr;
-}
-
-bool ObjExprName::ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out) {
-  ObjEnvironment* holder = SlotHolder(env);
-  const TaggedValue* stored = holder ? holder->ValueAt(localPlace_.slot, declaration) : nullptr;
-  if (!stored || !stored->tag || !IsCopiedByValue(stored->tag->KnownKind())) return false;
-  out = *stored;
-  return true;
 }
 
 void ObjExprName::RememberSlot(ObjEnvironment* env, NamedObject* found) {

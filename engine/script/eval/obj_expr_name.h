@@ -30,7 +30,20 @@ class ObjExprName : public ObjExpr {
   // The local variable (a declared local) that the slot found at the last
   // search holds now in `env`; null when the name must be searched for or
   // names anything else.
-  VariableName* SlotVariable(ObjEnvironment* env);
+  VariableName* SlotVariable(ObjEnvironment* env) {
+    ObjEnvironment* holder = SlotHolder(env);
+    return holder ? holder->VariableAt(localPlace_.slot, declaration) : nullptr;
+  }
+  // A local (a variable or a bound parameter's value holder) holding a
+  // value whole in its eight bytes is read from its frame slot, by the
+  // slot's index, without a call; false for any other.
+  bool ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out) {
+    ObjEnvironment* holder = SlotHolder(env);
+    const TaggedValue* stored = holder ? holder->ValueAt(localPlace_.slot, declaration) : nullptr;
+    if (!stored || !stored->tag || !IsCopiedByValue(stored->tag->KnownKind())) return false;
+    out = *stored;
+    return true;
+  }
 
   // The declaration the compiler found; its name is what is looked up.
   NamedObject* declaration = nullptr;
@@ -43,13 +56,18 @@ class ObjExprName : public ObjExpr {
   const char* LookupName();
   // The environment whose slot held the declaration's local at the last
   // search (so many environments outward), while the environments passed
-  // are frames without owner or children of their own; null otherwise.
-  ObjEnvironment* SlotHolder(ObjEnvironment* env);
+  // are frames without owner or children of their own, which nothing else
+  // could be found in; null otherwise.
+  ObjEnvironment* SlotHolder(ObjEnvironment* env) {
+    if (resolvedMember || localPlace_.slot < 0) return nullptr;
+    ObjEnvironment* holder = env;
+    for (int step = 0; holder && step < localPlace_.depth; ++step) {
+      if (holder->owner || holder->firstChild) return nullptr;
+      holder = holder->outer;
+    }
+    return holder;
+  }
   NamedObject* FindLocal(ObjEnvironment* env);
-  // A local (a variable or a bound parameter's value holder) holding a
-  // value whole in its eight bytes is read from its slot without a call;
-  // false for any other.
-  bool ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out);
   void RememberSlot(ObjEnvironment* env, NamedObject* found);
 
   // The owner's variable that the last search from a frame of `owner`

@@ -239,15 +239,28 @@ ObjType* ObjExprBinary::GetFaceType() {
   return left ? StaticTypeOf(left) : ObjExpr::GetFaceType();
 }
 
+void DirectOperand::Decide(NamedObject* operand) {
+  const unsigned long category = CategoryOf(operand);
+  form_ = category == kCategoryExprName      ? Form::kLocalName
+          : category == kCategoryObjectValue ? Form::kValueNode
+                                             : Form::kOther;
+}
+
+unsigned long DirectOperand::ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
+  if (form_ != Form::kUnknown) return operand->Evaluate(env, out, 1);
+  Decide(operand);
+  return form_ == Form::kOther ? operand->Evaluate(env, out, 1) : Read(operand, env, out);
+}
+
 unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!left) return EvalFailed;
   if (!right) return EvaluateSuffix(env, out);
-  unsigned long result = left->Evaluate(env, out, 1);
+  unsigned long result = leftRead_.Read(left, env, out);
   if (result) return result;
   if ((shortCircuit_ == Code::kLogicOr && out.value.w == 1) || (shortCircuit_ == Code::kLogicAnd && out.value.w == 0))
     return 0;
   TaggedValue second;
-  result = right->Evaluate(env, second, 1);
+  result = rightRead_.Read(right, env, second);
   if (result) {
     second.Clearance();
     return result;
@@ -272,9 +285,17 @@ VariableName* ObjExprBinary::PlainNumberOperand(ObjEnvironment* env) {
 
 bool ObjExprBinary::StepIntInPlace(ObjEnvironment* env, TaggedValue& out) {
   if (code != Code::kIncrement && code != Code::kDecrement) return false;
-  VariableName* variable = PlainNumberOperand(env);
-  if (!variable || variable->stored.tag->KnownKind() != kValueInt || variable->stored.tag != KernelTag(kKernelInt))
-    return false;
+  VariableName* variable = leftRead_.SlotVariable(left, env);
+  // A local Int variable of the kernel Int stepped before is known to
+  // hold its own number.
+  const bool known = variable && steppedInt_ && variable->stored.tag == steppedInt_ &&
+                     variable->declaredType == steppedInt_;
+  if (!known) {
+    if (!variable) variable = PlainNumberOperand(env);
+    if (!variable || !HoldsOwnNumber(variable) || variable->stored.tag->KnownKind() != kValueInt) return false;
+    if (variable->stored.tag != KernelTag(kKernelInt)) return false;
+    steppedInt_ = variable->stored.tag;
+  }
   out = variable->stored;
   // An Int steps by one with a 32-bit wrap, as its own operator does.
   variable->stored.value.u += code == Code::kIncrement ? 1u : ~0u;
@@ -337,15 +358,13 @@ struct DoubleLane {
   static double Ordered(const Value& v) { return v.d; }
 };
 
-using ScalarRoutine = void (*)(TaggedValue& left, const TaggedValue& right);
-
-void SetTruth(TaggedValue& left, bool truth) {
-  left.tag = KernelTag(kKernelBool);
+void SetTruth(TaggedValue& left, TypeTag* truthTag, bool truth) {
+  left.tag = truthTag;
   left.value.w = truth ? 1 : 0;
 }
 
 template <typename Lane, BinaryOp kOp>
-void ApplyScalar(TaggedValue& left, const TaggedValue& right) {
+void ApplyScalar(TaggedValue& left, const TaggedValue& right, [[maybe_unused]] TypeTag* truth) {
   const Value& a = left.value;
   const Value& b = right.value;
   if constexpr (kOp == BinaryOp::kPlus)
@@ -355,17 +374,17 @@ void ApplyScalar(TaggedValue& left, const TaggedValue& right) {
   else if constexpr (kOp == BinaryOp::kTimes)
     Lane::Put(left.value, Lane::Get(a) * Lane::Get(b));
   else if constexpr (kOp == BinaryOp::kLess)
-    SetTruth(left, Lane::Ordered(a) < Lane::Ordered(b));
+    SetTruth(left, truth, Lane::Ordered(a) < Lane::Ordered(b));
   else if constexpr (kOp == BinaryOp::kLessEqual)
-    SetTruth(left, Lane::Ordered(a) <= Lane::Ordered(b));
+    SetTruth(left, truth, Lane::Ordered(a) <= Lane::Ordered(b));
   else if constexpr (kOp == BinaryOp::kGreater)
-    SetTruth(left, Lane::Ordered(a) > Lane::Ordered(b));
+    SetTruth(left, truth, Lane::Ordered(a) > Lane::Ordered(b));
   else if constexpr (kOp == BinaryOp::kGreaterEqual)
-    SetTruth(left, Lane::Ordered(a) >= Lane::Ordered(b));
+    SetTruth(left, truth, Lane::Ordered(a) >= Lane::Ordered(b));
   else if constexpr (kOp == BinaryOp::kEqual)
-    SetTruth(left, Lane::Ordered(a) == Lane::Ordered(b));
+    SetTruth(left, truth, Lane::Ordered(a) == Lane::Ordered(b));
   else
-    SetTruth(left, Lane::Ordered(a) != Lane::Ordered(b));
+    SetTruth(left, truth, Lane::Ordered(a) != Lane::Ordered(b));
 }
 
 // The row of one kind: a routine for each operator with a direct path.
@@ -414,20 +433,16 @@ ScalarKind ScalarKindOf(TypeTag* tag) {
 
 bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right) {
   ScalarKindMemo memo;
-  return EvaluateScalarOperator(code, left, right, memo);
+  return EvaluateScalarOperatorAnew(code, left, right, memo);
 }
 
-bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo) {
+bool EvaluateScalarOperatorAnew(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo) {
   if (!left.tag || left.tag != right.tag || code >= BinaryOp::kCount) return false;
-  ScalarKind kind = ScalarKind(memo.row);
-  if (left.tag != memo.tag) {
-    kind = ScalarKindOf(left.tag);
-    if (kind == ScalarKind::kNone) return false;
-    memo = {left.tag, uint8_t(kind)};
-  }
-  const ScalarRoutine routine = kScalarRoutines[size_t(kind)][size_t(code)];
-  if (!routine) return false;
-  routine(left, right);
+  const ScalarKind kind = ScalarKindOf(left.tag);
+  if (kind == ScalarKind::kNone) return false;
+  memo = {left.tag, kScalarRoutines[size_t(kind)][size_t(code)], KernelTag(kKernelBool)};
+  if (!memo.routine) return false;
+  memo.routine(left, right, memo.truth);
   return true;
 }
 

@@ -10,18 +10,61 @@
 
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/types/found_again.h"
+#include "engine/script/types/object_value.h"
 #include "engine/script/types/value.h"
 
 class VariableName;
 
-// The kernel number type a node's operands had last, and its row of
-// routines: operands of that type again find their routine without asking
-// for the kernel types. Only kernel types are kept, which live as long as
-// the compiled code does.
+// The routine of a node's operator for two operands of one kernel number
+// type: it leaves the result in `left`; a comparison gives `truth` (the
+// kernel "Bool").
+using ScalarRoutine = void (*)(TaggedValue& left, const TaggedValue& right, TypeTag* truth);
+
+// The kernel number type a node's operands had last, with the node's
+// routine for it (null when the operator has no direct path for that
+// type): operands of that type again find their routine without asking for
+// the kernel types. Only kernel types are kept, which live as long as the
+// compiled code does.
 struct ScalarKindMemo {
   TypeTag* tag = nullptr;
-  uint8_t row = 0;
+  ScalarRoutine routine = nullptr;
+  TypeTag* truth = nullptr;
+};
+
+// How a node reads one of its operands: a local is read from its frame
+// slot and a value node's value as it is, when either is whole in its eight
+// bytes; anything else is evaluated. The operand's form is asked once: the
+// operands of a node stay what the compiler made them.
+class DirectOperand {
+ public:
+  unsigned long Read(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
+    if (form_ == Form::kLocalName && static_cast<ObjExprName*>(operand)->ReadLocalInPlace(env, out)) return 0;
+    if (form_ == Form::kValueNode) {
+      const TaggedValue& held = static_cast<ObjectValue*>(operand)->value;
+      if (held.tag && IsCopiedByValue(held.tag->KnownKind())) {
+        out = held;
+        return 0;
+      }
+    }
+    return ReadOtherwise(operand, env, out);
+  }
+  // The local variable a name operand finds in its frame slot; null for
+  // any other operand.
+  VariableName* SlotVariable(NamedObject* operand, ObjEnvironment* env) {
+    if (form_ == Form::kUnknown) Decide(operand);
+    return form_ == Form::kLocalName ? static_cast<ObjExprName*>(operand)->SlotVariable(env) : nullptr;
+  }
+
+ private:
+  void Decide(NamedObject* operand);
+  // The first reading decides the form; what has no direct path is
+  // evaluated.
+  unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
+
+  enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kOther };
+  Form form_ = Form::kUnknown;
 };
 
 class ObjExprBinary : public ObjExpr {
@@ -61,6 +104,10 @@ class ObjExprBinary : public ObjExpr {
   // "||" and "&&" skip their right operand once the left one decides.
   Code shortCircuit_ = Code::kNone;
   ScalarKindMemo scalarKind_;
+  DirectOperand leftRead_;
+  DirectOperand rightRead_;
+  // The kernel Int type the last stepped variable held.
+  TypeTag* steppedInt_ = nullptr;
 };
 
 // The direct path of two operands of the same kernel number type (Byte,
@@ -69,8 +116,16 @@ class ObjExprBinary : public ObjExpr {
 // it (integers wrap at their width, comparisons give "Bool"). The routine
 // comes from a table by operator and kind.
 bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right);
-// EvaluateScalarOperator for a node that keeps a memo.
-bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo);
+// EvaluateScalarOperator for a node that keeps a memo; `code` is the
+// node's own operator.
+bool EvaluateScalarOperatorAnew(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo);
+inline bool EvaluateScalarOperator(BinaryOp code, TaggedValue& left, const TaggedValue& right, ScalarKindMemo& memo) {
+  if (!left.tag || left.tag != memo.tag || right.tag != left.tag)
+    return EvaluateScalarOperatorAnew(code, left, right, memo);
+  if (!memo.routine) return false;
+  memo.routine(left, right, memo.truth);
+  return true;
+}
 
 class ObjExprPrefix : public ObjExpr {
  public:

@@ -48,6 +48,7 @@ unsigned long ObjectValue::Evaluate(ObjEnvironment* env, TaggedValue& out, unsig
 }
 
 bool ObjectValue::SetValue(TaggedValue& in) {
+  if (TakeNumberSimply(in)) return true;
   TaggedValue old = value;
   // The new value is registered first: the same DataShared given again
   // must not lose its last user on the way.
@@ -56,6 +57,18 @@ bool ObjectValue::SetValue(TaggedValue& in) {
   const bool sameBlock = IsPointerKind(old.Kind()) && old.Kind() == value.Kind() && old.value.p == value.value.p;
   if (!sameBlock) Release(old);
   KeepClassOfValue();
+  return true;
+}
+
+// A number given to an empty holder, or nothing given to a holder of a
+// number, registers and releases nothing: the words are simply taken.
+bool ObjectValue::TakeNumberSimply(TaggedValue& in) {
+  if (keptClass_) return false;
+  const bool numberIntoEmpty = !value.tag && in.tag && IsNumberKind(in.tag->KnownKind());
+  const bool emptyOverNumber = !in.tag && value.tag && IsNumberKind(value.tag->KnownKind());
+  if (!numberIntoEmpty && !emptyOverNumber) return false;
+  value = in;
+  in.tag = nullptr;
   return true;
 }
 

@@ -52,6 +52,7 @@ class ObjectValue : public ObjExpr {
 
  private:
   static DataShared* SharedDataOf(const TaggedValue& v);
+  bool TakeNumberSimply(TaggedValue& in);
   void TakeOver(TaggedValue& in);
   void Release(TaggedValue& old);
   void KeepClassOfValue();

@@ -412,7 +412,14 @@ bool SameMatrix(Matrix kind, Value a, Value b) {
 
 }  // namespace
 
-bool IsNumberKind(ValueType kind) { return KindFacts(kind).number; }
+namespace {
+constexpr bool NumberKindsAgreeWithTheTable() {
+  for (ValueType code = 0; code <= kFirstClassCode; ++code)
+    if (IsNumberKind(code) != KindFacts(code).number) return false;
+  return true;
+}
+static_assert(NumberKindsAgreeWithTheTable());
+}  // namespace
 
 bool IsPointerKind(ValueType code) { return KindFacts(code).width == ValueWidth::kPointer; }
 

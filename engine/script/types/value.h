@@ -54,8 +54,6 @@ enum : ValueType {
 inline bool IsObjectCode(ValueType code) { return code >= kFirstClassCode; }
 // Kinds whose eight bytes hold a pointer (texts, blocks, nodes, objects).
 bool IsPointerKind(ValueType code);
-// The kinds the arithmetic, the comparisons and the logic read at their own width.
-bool IsNumberKind(ValueType kind);
 
 union Value {
   uint8_t b;
@@ -196,6 +194,16 @@ constexpr bool IsCopiedByValue(ValueType kind) {
                                 (uint64_t(1) << kValueKeySym) | (uint64_t(1) << kValueSet) |
                                 (uint64_t(1) << kValueFloat) | (uint64_t(1) << kValueDouble);
   return kind >= kFirstClassCode || ((kScalars >> kind) & 1);
+}
+// The kinds the arithmetic, the comparisons and the logic read at their own
+// width (the value kind table agrees).
+constexpr bool IsNumberKind(ValueType kind) {
+  constexpr uint64_t kNumbers = (uint64_t(1) << kValueEnum) | (uint64_t(1) << kValueChar) |
+                                (uint64_t(1) << kValueByte) | (uint64_t(1) << kValueWord) |
+                                (uint64_t(1) << kValueInt) | (uint64_t(1) << kValueKeySym) |
+                                (uint64_t(1) << kValueSet) | (uint64_t(1) << kValueFloat) |
+                                (uint64_t(1) << kValueDouble);
+  return kind < kFirstClassCode && ((kNumbers >> kind) & 1);
 }
 
 // Whether an element of the type is whole in its bytes inside a block:
