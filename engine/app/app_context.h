@@ -251,6 +251,8 @@ class AppContext : public PlatformContext {
   void LoadAppIconFile(const char* name, Dictionary* icons);
   // Loads "AppIcons" into `icons` and fills the icon table from it.
   void LoadAppIcons(Dictionary* icons);
+  // The built-in glyphs of the icon library, before its icon file is read.
+  void MakeStockIcons(Dictionary* icons);
   // Makes `styleName` the owner's settings' interface style (null: none),
   // read from "icon/<style>/styleimage.yspc".
   void LoadStyleImages(const char* styleName, NamedObject* owner);

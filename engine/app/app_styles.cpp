@@ -10,8 +10,10 @@
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/platform/draw/color.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 
@@ -64,6 +66,54 @@ NamedObject* LoadFromAppFolders(AppContext& context, const std::string& relative
   }
   return nullptr;
 }
+
+// The stock icons, built-in glyphs made before the icon file is read: the
+// name, the glyph, the colour (an entry of the colour table, or a colour of
+// its own when the entry is -1) and the icon-table entry, -1 for those only
+// in the library.
+struct StockIcon {
+  const char* name;
+  int glyph;
+  int colourEntry;
+  uint32_t ownColour;
+  int tableEntry;
+};
+
+constexpr uint32_t kFileIconColour = AllocColor(255, 255, 255);
+constexpr uint32_t kFolderIconColour = AllocColor(255, 255, 128);
+
+constexpr StockIcon kStockIcons[] = {
+    {"Blank", 0, 0, 0, kIconBlank},
+    {"Check", 9, 0, 0, kIconCheck},
+    {"Dot", 10, 0, 0, kIconDot},
+    {"ObjectDefa", 14, 0, 0, kIconObject},
+    {"ClassDefa", 15, 0, 0, kIconClass},
+    {"ObjectOpenDefa", 16, 0, 0, kIconObjectOpen},
+    {"ClassOpenDefa", 17, 0, 0, kIconClassOpen},
+    {"FileDefa", 13, -1, kFileIconColour, kIconFile},
+    {"FolderDefa", 11, -1, kFolderIconColour, kIconFolder},
+    {"FolderOpenDefa", 12, -1, kFolderIconColour, kIconFolderOpen},
+    {"TabLeft", 18, 0, 0, kIconTabLeft},
+    {"TabRight", 19, 0, 0, kIconTabRight},
+    {"TabCenter", 20, 0, 0, kIconTabCenter},
+    {"TabDecimal", 21, 0, 0, kIconTabDecimal},
+    {"Close", 1, 0, 0, kIconClose},
+    {"Minimize", 2, 0, 0, -1},
+    {"Maximize", 3, 0, 0, -1},
+    {"Restore", 4, 0, 0, -1},
+    {"UpArrow", 5, 0, 0, -1},
+    {"LeftArrow", 6, 0, 0, -1},
+    {"RightArrow", 7, 0, 0, -1},
+    {"DownArrow", 8, 0, 0, -1},
+    {"DropArrow", 22, 0, 0, -1},
+    {"DropArrow1", 22, 5, 0, -1},
+    {"GrayDot", 10, 3, 0, -1},
+    {"WhiteDot", 10, 1, 0, -1},
+    {"GreenDot", 10, 4, 0, -1},
+    {"RedDot", 10, 6, 0, -1},
+    {"BlackDot", 10, 0, 0, -1},
+    {"BlueDot", 10, 5, 0, -1},
+};
 
 // The icon-table entries that icons of the icon file replace, in order:
 // the entry, the icon's name, the entry taken when that icon is missing.
@@ -128,8 +178,22 @@ void AppContext::LoadAppIconFile(const char* name, Dictionary* icons) {
   LoadFromAppFolders(*this, std::string("icon/") + name + ".yspc", icons, "IconImage");
 }
 
+void AppContext::MakeStockIcons(Dictionary* icons) {
+  const StockIconMaker make = RegisteredStockIconMaker();
+  if (!make) return;
+  for (const StockIcon& stock : kStockIcons) {
+    const uint32_t colour = stock.colourEntry < 0 ? stock.ownColour : colorTable[stock.colourEntry];
+    NamedObject* icon = make(stock.name, icons, stock.glyph, colour);
+    if (!icon) continue;
+    // Part of the library's make-up: never written with it.
+    icon->flags |= kObjInternal;
+    if (stock.tableEntry >= 0) iconTable[stock.tableEntry] = icon;
+  }
+}
+
 void AppContext::LoadAppIcons(Dictionary* icons) {
   if (!icons) return;
+  MakeStockIcons(icons);
   LoadAppIconFile("AppIcons", icons);
   for (const IconReplacement& r : kIconReplacements) {
     if (NamedObject* icon = FindIcon(icons, r.name))

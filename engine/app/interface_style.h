@@ -37,6 +37,10 @@ enum IconTableEntry : int {
   kIconFolderOpen = 13,
   kIconFolderShare = 14,
   kIconFolderShareOpen = 15,
+  kIconTabLeft = 16,
+  kIconTabRight = 17,
+  kIconTabCenter = 18,
+  kIconTabDecimal = 19,
   kIconClose = 20,
 };
 

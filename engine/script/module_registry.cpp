@@ -9,6 +9,7 @@ struct Registry {
   std::vector<std::string> modules;
   std::array<std::vector<ClassRegistration>, kClassLevelCount> levels;
   CompiledScheduleWriter scheduleWriter = nullptr;
+  StockIconMaker stockIconMaker = nullptr;
 };
 
 Registry& TheRegistry() {
@@ -23,6 +24,8 @@ void ModuleRegistrar::Classes(ClassLevel level, ClassRegistration registration) 
 }
 
 void ModuleRegistrar::ScheduleWriter(CompiledScheduleWriter writer) { TheRegistry().scheduleWriter = writer; }
+
+void ModuleRegistrar::StockIcons(StockIconMaker maker) { TheRegistry().stockIconMaker = maker; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -44,3 +47,5 @@ void RegisterModuleClasses(ClassLevel level) {
 }
 
 CompiledScheduleWriter RegisteredScheduleWriter() { return TheRegistry().scheduleWriter; }
+
+StockIconMaker RegisteredStockIconMaker() { return TheRegistry().stockIconMaker; }

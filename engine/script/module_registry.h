@@ -42,6 +42,11 @@ inline constexpr size_t kClassLevelCount = size_t(ClassLevel::kFileFilters) + 1;
 
 using ClassRegistration = void (*)();
 
+class NamedObject;
+// Makes one stock icon, a built-in glyph of that kind and colour, as a child
+// of the icon library; null when it could not be made.
+using StockIconMaker = NamedObject* (*)(const char* name, NamedObject* library, int glyph, uint32_t colour);
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -50,6 +55,8 @@ class ModuleRegistrar {
   void Classes(ClassLevel level, ClassRegistration registration);
   // Turns the timed-event clauses of a compiled schedule into its source.
   void ScheduleWriter(CompiledScheduleWriter writer);
+  // Makes the stock icons of the application's icon library.
+  void StockIcons(StockIconMaker maker);
 };
 
 struct EngineModule {
@@ -74,3 +81,7 @@ void RegisterModuleClasses(ClassLevel level);
 // The registered schedule writer; none without the module that owns the
 // "Schedule" class.
 CompiledScheduleWriter RegisteredScheduleWriter();
+
+// The registered stock icon maker; none without the module that owns the
+// glyph pictures.
+StockIconMaker RegisteredStockIconMaker();

@@ -103,8 +103,8 @@ void BitmapSpec::DrawPicture(XY& at, WH& size) {
   device->PopTransformMatrix();
 }
 
-BitmapSpec* NewGlyphBitmap(const char* name, int kind, uint32_t colour) {
-  auto* glyph = new BitmapSpec(ClassIdByName("BitmapSpec"), name, nullptr);
+BitmapSpec* NewGlyphBitmap(const char* name, NamedObject* library, int kind, uint32_t colour) {
+  auto* glyph = new BitmapSpec(ClassIdByName("BitmapSpec"), name, library);
   glyph->rect[0] = kind;
   glyph->rect[1] = int32_t(colour);
   return glyph;

@@ -46,8 +46,8 @@ class BitmapSpec : public NamedDrawingObject {
 };
 
 // A built-in glyph picture of that kind and colour (an AllocColor word),
-// not in any tree; the caller owns it.
-BitmapSpec* NewGlyphBitmap(const char* name, int kind, uint32_t colour);
+// a child of the icon library.
+BitmapSpec* NewGlyphBitmap(const char* name, NamedObject* library, int kind, uint32_t colour);
 
 // The picture of that name in the owner's icon library, else in the
 // library's first IconImage; null when there is none.

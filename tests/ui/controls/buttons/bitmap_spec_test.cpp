@@ -15,6 +15,7 @@
 #include "engine/app/app_setting.h"
 #include "engine/core/memory.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/app/interface_style.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/image/files/image_file_io.h"
 #include "engine/platform/image/files/shared_images.h"
@@ -257,6 +258,29 @@ TEST_F(BitmapPictures, PicturesAreDrawnByName) {
   DrawIconBitmap(nullptr, "unknown", at, size, false);
   DrawIconBitmap(nullptr, nullptr, at, size, false);
   EXPECT_EQ(s.At(13, 13), kGreenHalf);
+}
+
+// The icon library starts with the built-in glyphs: the table's stock icons
+// and the further ones, none written with the library.
+TEST_F(BitmapPictures, TheLibraryStartsWithTheStockGlyphs) {
+  context.LoadAppIcons(settings->iconDictionary);
+  auto* close = dynamic_cast<BitmapSpec*>(FindBitmap(nullptr, "Close"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->Parent(), settings->iconDictionary);
+  EXPECT_EQ(context.iconTable[kIconClose], close);
+  EXPECT_EQ(close->rect[0], int32_t(kGlyphClose));
+  EXPECT_NE(close->flags & kObjInternal, 0u);
+  for (const char* name : {"Blank", "FolderDefa", "TabDecimal", "DropArrow1", "BlueDot"})
+    EXPECT_NE(FindBitmap(nullptr, name), nullptr) << name;
+  EXPECT_EQ(context.iconTable[kIconFolderShare], context.iconTable[kIconFolder]) << "no shared folder icon loaded";
+  PaintSurface s(30, 30);
+  XY at{Px(5), Px(5)};
+  WH size{Px(12), Px(12)};
+  DrawIconBitmap(nullptr, "Close", at, size, true);
+  int dimGrey = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x) dimGrey += s.At(x, y) == kPaintDimGrey;
+  EXPECT_GT(dimGrey, 0) << "drawn by name, disabled: the dim grey cross";
 }
 
 // Two-pixel lines on the area's edge and the disabled arrows' copy a pixel
