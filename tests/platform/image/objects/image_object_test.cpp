@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/pixels/image_environment.h"
 #include "engine/pixels/image_struct.h"
@@ -142,6 +143,11 @@ TEST_F(ImageObjectTest, APicturesSizeIsALengthInTheApplicationsUnit) {
   // A side given in pixels is measured in the same unit: 32 of 16 pixels.
   EXPECT_FLOAT_EQ(image->GetScale().x, 2.0f);
   EXPECT_FLOAT_EQ(image->GetScale().y, 1.0f);
+  // The screen's width, a length too, keeps the code that stands for it.
+  image->width = 100020;
+  EXPECT_FLOAT_EQ(image->GetScale().x, DisplayWidth() / 0.16f);
+  image->SizeConfigure(DisplayWidth(), 0.08f, 0);
+  EXPECT_EQ(image->width, 100020);
 }
 
 TEST_F(ImageObjectTest, APixelIsHitWhenItsTransparencyIsBelowTheThreshold) {
