@@ -9,6 +9,9 @@ class ImageStruct;
 struct ImageEnvironment {
   // The application's display scale; 1 when unset.
   float (*displayScale)() = nullptr;
+  // The application's length of one picture pixel (the length of one
+  // device pixel); 1 when unset, so that sizes stay in pixels.
+  float (*pixelLength)() = nullptr;
   // Bits per pixel of the screen; 24 when unset.
   int (*screenDepth)() = nullptr;
   // A size in the application's units in device pixels through the current

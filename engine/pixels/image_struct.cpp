@@ -124,10 +124,10 @@ bool DibImageStruct::PoolPixels(ImageProxy& to) {
 }
 
 WH DibImageStruct::DisplaySize() {
-  const float scale = ImageHooks().displayScale ? ImageHooks().displayScale() : 1.0f;
+  const float length = ImageHooks().pixelLength ? ImageHooks().pixelLength() : 1.0f;
   // The picture's size, from the header when there is one: a picture read
   // from a file has no size members of its own.
-  return WH{float(Width()) * scale, float(Height()) * scale};
+  return WH{float(Width()) * length, float(Height()) * length};
 }
 
 int DibImageStruct::Width() { return info ? info->header.width : width; }

@@ -147,7 +147,8 @@ class ImageStruct {
   // mask of that colour and answers whether a mask was made.
   virtual bool SetTransparentColor(uint32_t color, int low, int high, bool apply) = 0;
   virtual uint32_t TransparentColor() = 0;
-  // The size times the application's display scale.
+  // The size in the application's length unit: the pixel count times the
+  // length of one pixel. Drawing turns it into device pixels.
   virtual WH DisplaySize() = 0;
   // The header's size when there is a header, else the size members.
   virtual int Width() = 0;

@@ -312,8 +312,11 @@ TEST_F(ImageStructTest, FormatAndControlWords) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(table[1], (RgbQuad{1, 2, 3, 0}));
   EXPECT_EQ(image->DisplaySize(), (WH{2, 1}));
-  ImageHooks().displayScale = [] { return 1.5f; };
+  // The size is a length: the display scale is the drawing's to apply.
+  ImageHooks().pixelLength = [] { return 1.5f; };
+  ImageHooks().displayScale = [] { return 2.0f; };
   EXPECT_EQ(image->DisplaySize(), (WH{3, 1.5f}));
+  ImageHooks().pixelLength = nullptr;
   ImageHooks().displayScale = nullptr;
   ImageControlWord word;
   GetImageControlWord(image, word);

@@ -1,5 +1,6 @@
 #include "engine/platform/draw/image_environment_hooks.h"
 
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/display.h"
 #include "engine/pixels/image_environment.h"
 #include "engine/platform/draw/draw_gc.h"
@@ -10,6 +11,10 @@
 namespace {
 
 float DisplayScale() { return g_currentDrawGC ? g_currentDrawGC->displayScaleX : 1.0f; }
+
+// A picture pixel measures one device pixel, as the pixel lengths of every
+// drawable do.
+float PixelLength() { return GetScreenMetrics().pixelSize; }
 
 int ScreenDepth() {
   const os::Display* display = g_platformContext ? g_platformContext->display : nullptr;
@@ -33,6 +38,7 @@ void BlendFactors(int32_t& source, int32_t& destination) {
 void InitializeImageEnvironment() {
   ImageEnvironment& hooks = ImageHooks();
   hooks.displayScale = DisplayScale;
+  hooks.pixelLength = PixelLength;
   hooks.screenDepth = ScreenDepth;
   hooks.toDevicePixels = ToDevicePixels;
   hooks.blendFactors = BlendFactors;

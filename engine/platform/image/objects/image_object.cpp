@@ -13,6 +13,7 @@
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/rectangle.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/pixels/image_stream.h"
 #include "engine/pixels/image_struct.h"
@@ -45,9 +46,18 @@ constexpr unsigned short kStyleChange = 5;
 constexpr unsigned long kImageLoadEmptyIfMissing = 0x4;
 constexpr unsigned long kHitStateImage = 0x8001;
 
-float UnitFactor() { return g_platformContext ? g_platformContext->displayMetrics.unit : 0; }
+// The length of one device pixel, as the pixel lengths of every drawable
+// count it.
+float UnitFactor() { return GetScreenMetrics().pixelSize; }
 
 bool IsRelative(float value) { return value >= kRelativeLow; }
+
+// Whether a stored side, a length or a pixel count, is the picture's own
+// length.
+bool IsPictureSide(float stored, float pictureLength) {
+  const bool pixels = stored >= kScaleUnitLow && stored < kRelativeLow;
+  return stored == pictureLength || (pixels && (stored - kScaleUnitZero) * UnitFactor() == pictureLength);
+}
 
 // The client size relative sides are measured against; none without an
 // encloser.
@@ -198,8 +208,8 @@ void ImageObject::WriteToFileWhenEditing(const char* fileName, const char* name,
   const float keptHeight = height;
   // Without a picture the raw size is the stored one, which must stay.
   const WH raw = GetPixmapImageStruct() ? RawSize() : WH{-1, -1};
-  if (width == raw.w) width = kImageSideUnset;
-  if (height == raw.h) height = kImageSideUnset;
+  if (IsPictureSide(width, raw.w)) width = kImageSideUnset;
+  if (IsPictureSide(height, raw.h)) height = kImageSideUnset;
   NamedDrawingObject::WriteToFileWhenEditing(fileName, name, root, f, lines, indent, options);
   width = keptWidth;
   height = keptHeight;
@@ -292,12 +302,12 @@ bool ImageObject::SizeConfigure(float w, float h, unsigned char) {
   WH client{0, 0};
   const bool enclosed = EncloserClientSize(this, client);
   const DrawGC& gc = CurrentDrawGC();
-  const float screenWidth = g_platformContext ? float(g_platformContext->displayMetrics.screenWidth) : 0;
-  const float screenHeight = g_platformContext ? float(g_platformContext->displayMetrics.screenHeight) : 0;
-  width = StoredSide(width, w, raw.w, enclosed ? &client.w : nullptr, screenWidth * gc.displayScaleX, kDisplayWidthCode,
+  // Sizes are lengths: the display-size codes keep when the length is the
+  // one they stand for.
+  width = StoredSide(width, w, raw.w, enclosed ? &client.w : nullptr, DisplayWidth(), kDisplayWidthCode,
                      gc.logicalPitchX);
-  height = StoredSide(height, h, raw.h, enclosed ? &client.h : nullptr, screenHeight * gc.displayScaleY,
-                      kDisplayHeightCode, gc.logicalPitchY);
+  height = StoredSide(height, h, raw.h, enclosed ? &client.h : nullptr, DisplayHeight(), kDisplayHeightCode,
+                      gc.logicalPitchY);
   if (width == oldWidth && height == oldHeight) return false;
   ClearTransformMatrix();
   return true;

@@ -5,7 +5,11 @@
 #include <fstream>
 #include <string>
 
+#include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/pixels/image_environment.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/platform/image/objects/image_object_class.h"
@@ -112,6 +116,38 @@ TEST_F(ImageObjectTest, ThePicturesOwnSizeIsStoredAsUnset) {
   EXPECT_EQ(image->GetSelfTransformMatrix(), nullptr);
   EXPECT_TRUE(image->SizeConfigure(32, 8, 0));
   EXPECT_EQ(image->width, 32);
+}
+
+// The application's picture hooks on a screen of 100 pixels an inch for
+// one test; the others measure pictures in pixels.
+struct ApplicationImageHooks {
+  ApplicationImageHooks() {
+    InitializeImageEnvironment();
+    SetScreenMetrics(ScreenMetrics::FromDisplay(800, 600, 100, 100));
+  }
+  ~ApplicationImageHooks() {
+    ImageHooks() = savedHooks;
+    SetScreenMetrics(savedScreen);
+  }
+  ImageEnvironment savedHooks = ImageHooks();
+  ScreenMetrics savedScreen = GetScreenMetrics();
+};
+
+TEST_F(ImageObjectTest, APicturesSizeIsALengthInTheApplicationsUnit) {
+  const ApplicationImageHooks hooks;
+  ImageObject* image = Compile("object pic: Image { x = 0; y = 0; width = 32p; }");
+  ASSERT_TRUE(image);
+  ShowPicture(image, 16, 8, RGBA{1, 2, 3, 255});
+  EXPECT_FLOAT_EQ(image->RawSize().w, 0.16f);
+  EXPECT_FLOAT_EQ(image->RawSize().h, 0.08f);
+  // A side given in pixels is measured in the same unit: 32 of 16 pixels.
+  EXPECT_FLOAT_EQ(image->GetScale().x, 2.0f);
+  EXPECT_FLOAT_EQ(image->GetScale().y, 1.0f);
+  // The screen's width, a length too, keeps the code that stands for it.
+  image->width = 100020;
+  EXPECT_FLOAT_EQ(image->GetScale().x, DisplayWidth() / 0.16f);
+  image->SizeConfigure(DisplayWidth(), 0.08f, 0);
+  EXPECT_EQ(image->width, 100020);
 }
 
 TEST_F(ImageObjectTest, APixelIsHitWhenItsTransparencyIsBelowTheThreshold) {
