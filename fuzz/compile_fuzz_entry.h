@@ -19,6 +19,7 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/eval/block.h"
 #include "engine/script/eval/eval_context.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/load/compiled_file.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/kernel_types.h"
@@ -36,6 +37,9 @@ inline void CompileBody(const std::string& text, NamedObject* owner) {
   compiler.Lexer().GetSym();
   while (compiler.Lexer().Sym() != kSymEnd) compiler.ClassBody(false, false);
   compiler.PopOwner();
+  const ErrorList* errors = compiler.Lexer().Errors();
+  // As a failed load: what did not compile never started, so it does not end.
+  if (errors && errors->Errors() > 0) MarkExitDone(owner);
   compiler.PopLexica();
 }
 

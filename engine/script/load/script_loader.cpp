@@ -59,12 +59,15 @@ void ShowErrorReport(NamedObject* object) {
   if (g_scriptContext) g_scriptContext->DynamicReportError(ErrorLogPath().c_str(), object);
 }
 
-// Objects that never ran their "enter" block run no "exit" block either.
+}  // namespace
+
 void MarkExitDone(NamedObject* object) {
   object->flags |= kObjExitDone;
   for (TreeNode* child : ChildrenOf(object))
     if (NamedObject* named = NamedObjectOf(child); named && !named->IsExpr()) MarkExitDone(named);
 }
+
+namespace {
 
 void Discard(SYCompiler& compiler, NamedObject* object) {
   compiler.DropScripts(object);
@@ -443,6 +446,9 @@ NamedObject* SYCompiler::LoadEnvironment(const char* path, NamedObject* parent, 
     failed = 1;
     if (parent) parent->flags |= kObjLoadFailed;
     ShowErrorReport(parent);
+    // A script that failed to compile never started: its half-built exit
+    // blocks never run.
+    if (object) MarkExitDone(object);
   }
   return object;
 }

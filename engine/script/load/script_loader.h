@@ -72,6 +72,10 @@ void LoadObjsFromSpec(const char* path, NamedObject* parent, long fileIndex, Obj
 // registered errors `failed` is set, `parent` gets kObjLoadFailed and no
 // start-up script is handed over; the object made is answered all the same.
 NamedObject* LoadEnvironment(const char* path, NamedObject* parent, unsigned char& failed);
+
+// Objects that never ran their "enter" block (a load that failed) run no
+// "exit" block either: marks the object and its descendants.
+void MarkExitDone(NamedObject* object);
 // An object named `objectName` under `parent` from the specification text
 // "[: class-folder] class-name [(arguments)] [at place] [{ body }]".
 NamedObject* CreateObject(const char* objectName, NamedObject* parent, const char* specification,
