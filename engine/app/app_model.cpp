@@ -290,6 +290,9 @@ bool AppModel::LoadApplication(const char* path, unsigned short how) {
 
 void AppModel::OpenMainWindow(NamedObject* loaded) {
   AppContext* context = g_appContext;
+  // The loaded objects are laid out before anything shows or any script
+  // asks where they stand.
+  ConfigureChildren(nullptr);
   // An application file whose object is a window object of its own (an
   // object of class "Composite", say) opens that window itself: an empty
   // window of the application object beside it would be a second one.

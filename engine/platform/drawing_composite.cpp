@@ -237,20 +237,28 @@ void DrawingComposite::DefaSizeSettings() {
     right = std::max(right, IsRelative(raw.w) ? DisplayWidth() : cx + size.w);
     bottom = std::max(bottom, IsRelative(raw.h) ? DisplayHeight() : cy + size.h);
   }
-  // The window takes the children's top-left corner; the children keep
-  // their places relative to one another from the window's origin (one
-  // child lands at 0, 0).
-  const XY origin{left == kCompositeUnset ? 0.0f : left, top == kCompositeUnset ? 0.0f : top};
-  for (const Placed& entry : placed) {
-    const float px = entry.child->x == kGeoUnset ? 0.0f : entry.at.x - origin.x;
-    const float py = entry.child->y == kGeoUnset ? 0.0f : entry.at.y - origin.y;
-    entry.child->PositionConfigure(px, py, 1);
+  // A window without a size of its own takes the children's extent. When it
+  // has no place of its own either, it stands where the children begin and
+  // they keep their places from its origin (one lands at 0, 0); otherwise the
+  // children stay where the author put them and the window reaches from its
+  // origin to their far edge.
+  const bool takesWidth = IsUnusableWindowSize(win_width) && right > 0;
+  const bool takesHeight = IsUnusableWindowSize(win_height) && bottom > 0;
+  const bool takesX = takesWidth && left != kCompositeUnset && (win_x == kCompositeUnset || win_x == 0);
+  const bool takesY = takesHeight && top != kCompositeUnset && (win_y == kCompositeUnset || win_y == 0);
+  const XY origin{takesX ? left : 0.0f, takesY ? top : 0.0f};
+  if (origin.x != 0 || origin.y != 0) {
+    for (const Placed& entry : placed) {
+      const float px = entry.child->x == kGeoUnset ? 0.0f : entry.at.x - origin.x;
+      const float py = entry.child->y == kGeoUnset ? 0.0f : entry.at.y - origin.y;
+      entry.child->PositionConfigure(px, py, 1);
+    }
   }
   sizingFromChildren_ = false;
-  if (IsUnusableWindowSize(win_width) && right > 0) win_width = right - left;
-  if (IsUnusableWindowSize(win_height) && bottom > 0) win_height = bottom - top;
-  if ((win_x == kCompositeUnset || win_x == 0) && left != kCompositeUnset) win_x = left;
-  if ((win_y == kCompositeUnset || win_y == 0) && top != kCompositeUnset) win_y = top;
+  if (takesWidth) win_width = right - origin.x;
+  if (takesHeight) win_height = bottom - origin.y;
+  if (takesX) win_x = left;
+  if (takesY) win_y = top;
 }
 
 WH DrawingComposite::ChildrenSize(bool) {

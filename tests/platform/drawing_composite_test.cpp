@@ -95,6 +95,38 @@ TEST_F(CompositeTest, ChildrenPlacedInPixelsGiveTheWindowRectangleInPixels) {
   EXPECT_NEAR(b->y, kGeoPixelZero + 10, 1e-2);
 }
 
+TEST_F(CompositeTest, ChildrenOfAWindowWithItsOwnSizeOrPlaceKeepTheirPlaces) {
+  struct Case {
+    const char* what;
+    float width, height, x, y;
+    float wantWidth, wantHeight, wantX, wantY;
+  } cases[] = {
+      {"own size and place", 100, 50, 100, 50, 100, 50, 100, 50},
+      {"own size, no place", 100, 50, kCompositeUnset, kCompositeUnset, 100, 50, kCompositeUnset, kCompositeUnset},
+      {"own place, no size", kGeoUnset, kGeoUnset, 100, 50, 74, 34, 100, 50},
+  };
+  for (const Case& k : cases) {
+    RecordingComposite* c = Composite("w");
+    auto* left = new SizedChild(drawableClass->ClassID(), "left", c, WH{24, 24});
+    left->x = 10;
+    left->y = 10;
+    auto* right = new SizedChild(drawableClass->ClassID(), "right", c, WH{24, 24});
+    right->x = 50;
+    right->y = 10;
+    c->win_width = k.width;
+    c->win_height = k.height;
+    c->win_x = k.x;
+    c->win_y = k.y;
+    c->DefaSizeSettings();
+    EXPECT_EQ(XY(left->x, left->y), XY(10, 10)) << k.what;
+    EXPECT_EQ(XY(right->x, right->y), XY(50, 10)) << k.what;
+    EXPECT_EQ(c->win_width, k.wantWidth) << k.what;
+    EXPECT_EQ(c->win_height, k.wantHeight) << k.what;
+    EXPECT_EQ(c->win_x, k.wantX) << k.what;
+    EXPECT_EQ(c->win_y, k.wantY) << k.what;
+  }
+}
+
 TEST_F(CompositeTest, OnlyInAppWindowsClipTheirChildren) {
   RecordingComposite* c = Composite("c");
   os::Region clip;
