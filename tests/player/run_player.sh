@@ -326,6 +326,23 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  frame_wrap)
+    # The row frame lays its pictures out as the application loads: no
+    # script asks for it. Red and blue by turns, three in the first row and
+    # two in the second; the rest of the window stays black.
+    cp "$fixtures"/../../data/frame_wrap/* "$out/"
+    if [ "$mode" = x11 ]; then
+      start_player frame_wrap.yobj
+      wait_colour album 80 0 "0 0 255" >/dev/null
+      seen=$(shown album 79 0 80 0 159 79 160 0 239 79 240 0 0 80 79 159 80 80 159 159 160 80 | tail -n +2 | tr '\n' ' ')
+      expected="255 0 0 0 0 255 0 0 255 255 0 0 255 0 0 0 0 0 0 0 255 0 0 255 255 0 0 255 0 0 0 0 0 "
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+    else
+      cp "$fixtures/frame_wrap.yobj" "$out/"
+      WYM_TIMEOUT_MS=2000 run 124 "$out/frame_wrap.yobj"
+    fi
+    expect_written "$out/shown.txt" "b 80 pixel,0 pixel d 0 pixel,80 pixel e 80 pixel,80 pixel"
+    ;;
   image_copies)
     # A clone keeps the picture of the deleted original; the saved clone
     # names its picture beside it, leaves out the width that is the
