@@ -7,10 +7,13 @@
 
 namespace {
 
+// A level's classes register in this order. The outlines are 2D classes
+// that the interface's classes name (a frame's client clip is an outline),
+// so the vector module comes before the interface's.
 constexpr EngineModule kEngineModules[] = {
     kDrawingModule,
-    kUiModule,
     kVectorModule,
+    kUiModule,
     kAnimationModule,
 };
 

@@ -8,6 +8,7 @@
 #include "engine/app/app_context.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
@@ -23,10 +24,10 @@ struct ModuleClasses {
 const std::vector<ModuleClasses>& ClassesByModule() {
   static const std::vector<ModuleClasses> table = {
       {"drawing", {"Color", "RGBA", "RGB"}},
-      {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
       {"vector",
        {"OutlineStyle", "CurveType", "Outline", "OutlineGroup", "OutlineCurve", "Line", "Line3D", "Curve", "Curve3D",
         "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D"}},
+      {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
       {"animation", {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule"}},
   };
   return table;
@@ -67,6 +68,26 @@ TEST(EngineModules, AModuleLeftOutLeavesOutItsClasses) {
       if (std::string(name) == "RGBA") continue;
       EXPECT_FALSE(HasClass(context, name)) << row.module << ": " << name;
     }
+  }
+  RegisterEngineModules();
+}
+
+// A frame's client clip takes outlines only; without the vector module it
+// takes any value.
+TEST(EngineModules, AFramesClientClipIsAnOutline) {
+  auto clipType = [](AppContext& context) {
+    auto* field = dynamic_cast<ObjFrozenName*>(context.GetObjectClass("Frame")->SearchMember("client_clip"));
+    return field ? field->type : nullptr;
+  };
+  RegisterEngineModules();
+  {
+    AppContext context;
+    EXPECT_EQ(clipType(context), context.GetObjectClass("Outline"));
+  }
+  RegisterModules(EngineModulesWithout("vector"));
+  {
+    AppContext context;
+    EXPECT_EQ(clipType(context), KernelType(kKernelAny));
   }
   RegisterEngineModules();
 }

@@ -19,8 +19,8 @@ ObjType* FindFrameType(const char* name) {
   return type && type != KernelType(kKernelVoid) ? type : nullptr;
 }
 
-// A parameter or field type by name; "Any" for one that is not there yet
-// (the outline classes register after the interface's).
+// A parameter or field type by name; "Any" for one that is not there (the
+// outline classes come with the vector module, which may be left out).
 ObjType* FrameTypeOrAny(const char* name) {
   ObjType* type = FindFrameType(name);
   return type ? type : KernelType(kKernelAny);
