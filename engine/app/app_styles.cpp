@@ -16,6 +16,7 @@
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -200,6 +201,11 @@ void AppContext::LoadAppIcons(Dictionary* icons) {
       iconTable[r.entry] = icon;
     else if (r.fallbackEntry >= 0)
       iconTable[r.entry] = iconTable[r.fallbackEntry];
+  }
+  // The object icons are every class's icons unless a class has its own.
+  if (ObjType* anyObject = KernelType(kKernelAnyObject)) {
+    anyObject->closedIcon = iconTable[kIconObject];
+    anyObject->openIcon = iconTable[kIconObjectOpen];
   }
 }
 

@@ -21,6 +21,8 @@ void IconImage::Initialize() {
                               "\" could not be read.");
   }
   if (NamedObject* parent = NamedObjectOf(Parent())) parent->AddControlNode(this);
+  // Written and listed with its parent like a declared child.
+  SetSingleton();
   NamedObject::Initialize();
 }
 

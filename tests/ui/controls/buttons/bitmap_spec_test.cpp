@@ -283,6 +283,29 @@ TEST_F(BitmapPictures, TheLibraryStartsWithTheStockGlyphs) {
   EXPECT_GT(dimGrey, 0) << "drawn by name, disabled: the dim grey cross";
 }
 
+// Without icons of its own a class shows the library's object icons, closed
+// and open.
+TEST_F(BitmapPictures, EveryClassTakesTheObjectIconsUnlessItHasItsOwn) {
+  context.LoadAppIcons(settings->iconDictionary);
+  ASSERT_NE(context.iconTable[kIconObject], nullptr);
+  ASSERT_NE(context.iconTable[kIconObjectOpen], context.iconTable[kIconObject]);
+  for (ObjType* cls : {KernelType(kKernelAnyObject), context.GetObjectClass("BitmapIcon")}) {
+    EXPECT_EQ(cls->GetIconData(0), context.iconTable[kIconObject]) << cls->Name();
+    EXPECT_EQ(cls->GetIconData(kIconOpen), context.iconTable[kIconObjectOpen]) << cls->Name();
+  }
+}
+
+// A started icon image is one of its parent's declared objects: written and
+// listed with it.
+TEST_F(BitmapPictures, AStartedIconImageIsADeclaredObject) {
+  auto* made = dynamic_cast<IconImage*>(context.GetObjectClass("IconImage")->NewObject("Made", nullptr));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->flags & kObjSingleton, 0u);
+  made->Initialize();
+  EXPECT_NE(made->flags & kObjSingleton, 0u);
+  TreeNode::Free(made);
+}
+
 // Two-pixel lines on the area's edge and the disabled arrows' copy a pixel
 // up and left may reach one pixel beyond it.
 TEST(BitmapGlyphs, EachKindDrawsInsideItsAreaAndOtherKindsNothing) {
