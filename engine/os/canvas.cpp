@@ -63,10 +63,25 @@ void Canvas::RemoveClipRegion() {
   clipIsBox_ = true;
 }
 
+// region ∩ clip; two single rectangles (the clips drawing pushes most) are
+// cut by hand rather than through the region algebra.
+void Canvas::NarrowRegion(Region& region, const Region& clip) {
+  if (region.Kind() == RegionKind::Simple && clip.Kind() == RegionKind::Simple) {
+    const IRect box = Intersect(region.Box(), clip.Box());
+    if (box.IsEmpty()) {
+      region.Clear();
+    } else {
+      region.SetRect(box);
+    }
+    return;
+  }
+  region.Combine(region, clip, RegionOp::And);
+}
+
 // The states of the stack stay made when popped: their regions and vectors
 // are filled again by the next push without new memory.
 void Canvas::PushClip(Region& region) {
-  if (clip_) region.Combine(region, *clip_, RegionOp::And);
+  if (clip_) NarrowRegion(region, *clip_);
   if (clipDepth_ == clipStack_.size()) clipStack_.emplace_back();
   ClipState& saved = clipStack_[clipDepth_++];
   saved.clip.swap(clip_);

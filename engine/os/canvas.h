@@ -183,6 +183,7 @@ class Canvas {
   IPoint position_{};
 
   void KeepClipRects(const Region& region);
+  static void NarrowRegion(Region& region, const Region& clip);
 
   std::optional<Region> clip_;
   std::vector<IRect> clipRects_;  // the clip region within the surface, in bands

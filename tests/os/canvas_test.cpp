@@ -460,6 +460,11 @@ TEST_F(CanvasTest, PushedClipsNarrowAndPopBackInOrder) {
   canvas->PushClip(innermost);
   EXPECT_FALSE(canvas->PointVisible(7, 0));
   EXPECT_TRUE(canvas->PointVisible(9, 3));
+  Region apart(IRect{12, 0, 20, 4});
+  canvas->PushClip(apart);
+  EXPECT_TRUE(apart.IsEmpty()) << "a box beside the clip in force leaves nothing";
+  EXPECT_FALSE(canvas->PointVisible(12, 0));
+  canvas->PopClip();
   canvas->RemoveClipRegion();  // drawing code may replace the clip meanwhile
   canvas->PopClip();
   EXPECT_TRUE(canvas->PointVisible(8, 7));
