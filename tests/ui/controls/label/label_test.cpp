@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
+#include "engine/platform/draw/v3d_context.h"
+#include "tests/app/app_fixture.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -257,6 +260,32 @@ TEST_F(LabelDrawing, DecorationsTakeTheDecorationColour) {
   EXPECT_GT(CountColour(Drawn(label)->Bitmap(), os::Color32::FromRGB(0, 0, 255)), 10);
 }
 
+// The bounds of what is not white.
+os::IRect InkBox(const os::Surface& s) {
+  os::IRect r{s.Width(), s.Height(), -1, -1};
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (!(s.GetPixel(x, y) == kPaintWhite))
+        r = os::IRect{std::min(r.left, x), std::min(r.top, y), std::max(r.right, x), std::max(r.bottom, y)};
+  return r;
+}
+
+TEST_F(LabelDrawing, ATurnedLabelRunsDownInATurnedFont) {
+  Label* label = Make("IIIIIIIIII");
+  label->text.font_size = 20;
+  label->x = Px(60);
+  label->y = Px(10);
+  label->SetAngle(1.5707963);
+  PaintSurface surface(120, 120);
+  XY at = label->PositionBeforeTransform();
+  WH size = label->SizeBeforeTransform();
+  label->Draw(at, size, nullptr);
+  const os::IRect ink = InkBox(surface.Bitmap());
+  ASSERT_GE(ink.right, ink.left) << "nothing drawn";
+  EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left))
+      << ink.left << "," << ink.top << " to " << ink.right << "," << ink.bottom;
+}
+
 using LabelAnimation = LabelTest;
 
 class FrameInterpolator : public InterpolatorInterface {
@@ -315,6 +344,42 @@ TEST_F(LabelAnimation, FramesRevealCharactersAndFrameZeroHidesOnTheNextReset) {
   label->StepKPAnimation(&section, &frames);
   EXPECT_FALSE(label->draw_style & kDrawStyleHidden);
   EXPECT_GT(CountNotWhite(Drawn(label)->Bitmap()), CountNotWhite(Drawn(first)->Bitmap()));
+}
+
+// A label in the window of a headless application.
+constexpr const char* kLabelApplication = R"(//by ULM3.00
+object Shown : Composite
+{
+  win_width = 160p;
+  win_height = 60p;
+  bkg_color = (255, 255, 255);
+  object caption : Label { x = 10p; y = 10p; text = "Tex"; font_size = 24; };
+  enter { OpenWindow("shown"); Quit(); }
+};
+)";
+
+class LabelTexture : public testing_support::AppTest {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kLabelTestModules); }
+};
+
+TEST_F(LabelTexture, TheLabelIsATextureUntilItsTextChanges) {
+  Run(kLabelApplication);
+  NamedObject* window = NamedObjectOf(app->MyChild("Shown"));
+  ASSERT_NE(window, nullptr);
+  Label* label = LabelOf(window->MyChild("caption"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(V3dCurrentDevice(), nullptr);
+  V3DTexture* texture = label->CreateTextureHandle();
+  ASSERT_NE(texture, nullptr);
+  const uint32_t name = texture->name;
+  EXPECT_NE(name, 0u);
+  EXPECT_EQ(label->CreateTextureHandle(), texture);
+  EXPECT_EQ(texture->name, name);
+  label->SetText("Other", 0);
+  EXPECT_EQ(texture->name, 0u) << "a new text discards the texture";
+  ASSERT_EQ(label->CreateTextureHandle(), texture);
+  EXPECT_NE(texture->name, 0u);
 }
 
 }  // namespace
