@@ -142,7 +142,11 @@ class Label : public NamedDrawingObject {
   struct OwnMatrix {
     Matrix3 m;
   };
-  // The colour the text is drawn in: highlight, disabled grey, own, style.
+  // The label's colour: its current colour, else the style's text colour.
+  uint32_t OwnColour();
+  // The colour the text is drawn in: white when highlighted, grey when
+  // disabled, else the label's colour. The shortcut underline always takes
+  // the label's colour.
   uint32_t TextColour();
   // The colour the current colour follows: color, else the foreground.
   uint32_t ReferenceColour();

@@ -40,11 +40,15 @@ int LabelVisibleLength(const std::string& shown, FontNode* font, int32_t count) 
 
 }  // namespace
 
+uint32_t Label::OwnColour() {
+  if (current_color) return current_color;
+  return g_appContext ? g_appContext->GetStyleColor(kStyleTextColour, this) : PaintBlack();
+}
+
 uint32_t Label::TextColour() {
   if (deco & kLabelHighlighted) return PaintWhite();
   if (state & kDrawStateDisabled) return kLabelDisabledGrey;
-  if (current_color) return current_color;
-  return g_appContext ? g_appContext->GetStyleColor(kStyleTextColour, this) : PaintBlack();
+  return OwnColour();
 }
 
 void Label::DrawSelf(XY& pos, WH& size) {
@@ -55,7 +59,7 @@ void Label::DrawSelf(XY& pos, WH& size) {
   if (!DisplayText(font, shown, kLabelDrawLength, angle, mark)) return;
   const int length = LabelVisibleLength(shown, font, visible_chars);
   if (length > 0) DrawDecoString(pos.x, pos.y, shown.c_str(), length, font, TextColour(), size);
-  if (IsShortcutLetter(shortcut)) DrawShortcut(pos, size, font, mark, current_color);
+  if (IsShortcutLetter(shortcut)) DrawShortcut(pos, size, font, mark, OwnColour());
 }
 
 void Label::DrawDecoString(float x, float y, const char* string, int length, FontNode* font, uint32_t colour,
