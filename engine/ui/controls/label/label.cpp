@@ -13,6 +13,7 @@
 #include "engine/platform/key_point_animation.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/paint/paint_device.h"
 

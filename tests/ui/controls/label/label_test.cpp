@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/core/memory.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
@@ -141,6 +142,24 @@ TEST_F(LabelText, TheNameStandsInForAMissingTextAndAnAnonymousLabelShowsNothing)
   EXPECT_STREQ(anonymous->IndexName(), "Key");
 }
 
+TEST_F(LabelText, AKeyIsTranslatedUnlessTheStyleSaysNoTranslation) {
+  Label* label = Make("@Okay");
+  char shown[64];
+  FontNode* font = nullptr;
+  EXPECT_TRUE(label->GetFontText(font, shown, 60));
+  EXPECT_STREQ(shown, "Okay");
+  label->style = kLabelNoTranslation;
+  EXPECT_TRUE(label->GetFontText(font, shown, 60));
+  EXPECT_STREQ(shown, "@Okay");
+  EXPECT_STREQ(label->GetText(), "@Okay");
+}
+
+TEST_F(LabelText, TheInfoTextIsTheLabelsOwnWhenItHasOne) {
+  Label* label = Make("Hint");
+  label->info = NewString("Opens a file");
+  EXPECT_STREQ(label->GetInfoText(), "Opens a file");
+}
+
 TEST_F(LabelText, TheSizeIsTheTextsSizeAndOnePixel) {
   Label* label = Make("Hello");
   FontNode* font = label->GetLabelFont();
@@ -212,6 +231,8 @@ TEST_F(LabelTurn, AnglesAreFoldedOnceAndTheMatrixFollowsTheAngle) {
   label->SetText("Turned again", 0);
   label->SetTextDeco(0);
   EXPECT_NE(label->GetSelfTransformMatrix(), nullptr);
+  EXPECT_TRUE(label->EnvironmentChanged(1));
+  EXPECT_NE(label->GetSelfTransformMatrix(), nullptr) << "built again at the next use";
 }
 
 using LabelColour = LabelTest;
