@@ -200,7 +200,9 @@ void Label::Strech(float, float sy) {
 
 void Label::SetTextColor(const RGBA& c) { color = current_color = AllocColor(c.red, c.green, c.blue); }
 
-void Label::SetFillColor(const RGBA& c, bool) { color = current_color = c.alpha ? AllocColor(c.red, c.green, c.blue) : 0; }
+void Label::SetFillColor(const RGBA& c, bool) {
+  color = current_color = c.alpha ? AllocColor(c.red, c.green, c.blue) : 0;
+}
 
 void Label::SetDecoColor(const RGBA& c) { deco_color = AllocColor(c.red, c.green, c.blue); }
 
@@ -221,7 +223,7 @@ void Label::SetRGBAIntensity(float* rgba) {
   uint32_t channels[3];
   DecomposeColor(ReferenceColour(), channels[0], channels[1], channels[2]);
   for (int i = 0; i < 3; ++i)
-    if (rgba[i] <= 1) channels[i] = static_cast<uint32_t>(std::max(0.0f, channels[i] * rgba[i]));
+    if (rgba[i] <= 1) channels[i] = static_cast<uint32_t>(std::max(0.0f, static_cast<float>(channels[i]) * rgba[i]));
   current_color = AllocColor(channels[0], channels[1], channels[2]);
 }
 

@@ -27,9 +27,9 @@ TEST_F(ShortcutText, FindsTheLetterOrAppendsItInParentheses) {
     int before;  // bytes of text in front of the letter; -1 none
   };
   const Case cases[] = {
-      {"Save", 's', "Save", 'S', 0},   {"Open", 'x', "Open(x)", 0, -1}, {"File", '1', "File(1)", 0, -1},
-      {"Exit", 'I', "Exit", 'i', 2},   {"Tab 2", '2', "Tab 2", '2', 4}, {"open", 'O', "open", 'o', 0},
-      {"a-b", '-', "a-b", '-', 1},     {"", 'q', "(q)", 0, -1},
+      {"Save", 's', "Save", 'S', 0}, {"Open", 'x', "Open(x)", 0, -1}, {"File", '1', "File(1)", 0, -1},
+      {"Exit", 'I', "Exit", 'i', 2}, {"Tab 2", '2', "Tab 2", '2', 4}, {"open", 'O', "open", 'o', 0},
+      {"a-b", '-', "a-b", '-', 1},   {"", 'q', "(q)", 0, -1},
   };
   ASSERT_NE(Font(), nullptr);
   for (const Case& c : cases) {
