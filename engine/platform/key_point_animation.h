@@ -26,6 +26,7 @@ enum : unsigned long {
 
 // The value an interpolator drives.
 enum InterpolatorValueKind : unsigned {
+  kInterpolateFrame = 2,  // a frame number ("KPFrame"), read with ValueAt
   kInterpolateScale = 3,
   kInterpolatePosition = 4,
   kInterpolateRotation = 5,

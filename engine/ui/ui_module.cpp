@@ -2,10 +2,12 @@
 
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/controls/controls_class.h"
+#include "engine/ui/controls/label/label_class.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
   InitializeControlClasses(registrar);
   // With the 2D classes, after the drawables whose class they extend.
+  registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
 }

@@ -310,6 +310,19 @@ case "$case" in
     expected="199 60 29 199 60 29 0 0 0 0 0 0 0 0 0 0 0 0 "
     [ "$seen" = "$expected" ] || fail "the window shows $seen"
     ;;
+  label_window)
+    # A disabled label draws its strokes grey across the middle of its
+    # text, and nothing in its own colour.
+    start_player label_window.yobj
+    points=$(for x in $(seq 10 150); do printf '%s 40 ' "$x"; done)
+    for _ in $(seq 300); do
+      seen=$(shown caption $points | tail -n +2)
+      echo "$seen" | grep -qx "168 168 168" && break
+      sleep 0.1
+    done
+    echo "$seen" | grep -qx "168 168 168" || fail "the label shows no grey: $(echo "$seen" | sort -u | tr '\n' ' ')"
+    ! echo "$seen" | grep -qx "200 0 0" || fail "the disabled label shows its own colour"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -1,0 +1,61 @@
+#include "engine/ui/controls/label/label_class.h"
+
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/controls/label/label.h"
+
+namespace {
+
+ObjType* FindLabelType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+// A field type registered elsewhere by name; "Any" while it is not there.
+ObjType* LabelTypeOrAny(const char* name) {
+  ObjType* type = FindLabelType(name);
+  return type ? type : KernelType(kKernelAny);
+}
+
+class LabelClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Label(ClassID(), name, parent); }
+};
+
+void AddLabelFields(ObjClass* cls) {
+  auto* s = new Label(cls->ClassID(), nullptr, nullptr);
+  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(s));
+  auto field = [&](const char* name, ObjType* type, const void* member) {
+    cls->AddField(name, type, unsigned(static_cast<const char*>(member) - base), ZeroValue(), 1);
+  };
+  field("style", LabelTypeOrAny("LabelStyle"), &s->style);
+  field("shortcut", KernelType(kKernelChar), &s->shortcut);
+  field("info", KernelType(kKernelString), &s->info);
+  field("text", KernelType(kKernelString), &s->text.string);
+  field("font_name", KernelType(kKernelString), &s->text.font_name);
+  field("font_style", LabelTypeOrAny("FontStyle"), &s->text.font_style);
+  field("font_weight", KernelType(kKernelFontWeight), &s->text.font_weight);
+  field("font_size", KernelType(kKernelFontSize), &s->text.font_size);
+  field("char_set", LabelTypeOrAny("CharSet"), &s->text.char_set);
+  field("language", KernelType(kKernelLanguage), &s->text.language);
+  field("spacing", KernelType(kKernelGeoScalar), &s->spacing);
+  field("color", KernelType(kKernelColor), &s->color);
+  field("deco_color", KernelType(kKernelColor), &s->deco_color);
+  field("deco", LabelTypeOrAny("TextDeco"), &s->deco);
+  field("angle", KernelType(kKernelAngle360), &s->angle);
+  field("center", KernelType(kKernelXYScale), &s->center);
+  TreeNode::Free(s);
+}
+
+}  // namespace
+
+void InitializeLabelClasses() {
+  if (!g_scriptContext || FindLabelType("Label")) return;
+  auto* style = new TypeSet("LabelStyle");
+  style->AddName("NoTranslation", 0);
+  auto* label = new LabelClass("Label", KernelType(kKernelDrawable));
+  AddLabelFields(label);
+}
