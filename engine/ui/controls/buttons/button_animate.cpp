@@ -207,8 +207,10 @@ float ButtonAnimate::CheckHitState(float x, float y, unsigned long& code, NamedD
 WH ButtonAnimate::DefaChildrenSize() {
   WH size{0, 0};
   for (NamedDrawingObject* image : {active_image, focus_image, gray_image}) {
-    if (!image) continue;
+    if (!image || askingImages_) continue;
+    askingImages_ = true;
     size = image->DefaSize();
+    askingImages_ = false;
     break;
   }
   if (size.w <= 0) size.w = PixelLength(16);
@@ -294,7 +296,7 @@ void ButtonAnimate::RefObjectChanged(NamedObject* old, NamedObject* now) {
 void ButtonAnimate::BeforeChildClearance() {
   for (int i = 0; i < 3; ++i) {
     if (NamedDrawingObject*& image = *ImageSlots(i)) {
-      SubRefObject(image);
+      image->SubRefObject(this);
       image = nullptr;
     }
   }
@@ -305,7 +307,7 @@ void ButtonAnimate::BeforeChildClearance() {
       RunEffectAnimation(reference, kAnimationStop);
     else if (EffectSoundPlaying(reference))
       PlayEffectSound(reference, false);
-    SubRefObject(reference);
+    reference->SubRefObject(this);
     reference = nullptr;
   }
   DrawingButton::BeforeChildClearance();

@@ -68,6 +68,9 @@ class ButtonAnimate : public DrawingButton {
   XY contentOffset{0, 0};
 
  private:
+  // Set while the images are asked for their default size: an image that
+  // asks the button back gets the fallback size instead of a loop.
+  bool askingImages_ = false;
   NamedDrawingObject** ImageSlots(int i);
   NamedObject** ReferenceSlot(int i);
   // The button's own pair, else the owners' (found from the parent).

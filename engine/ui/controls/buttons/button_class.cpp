@@ -88,13 +88,7 @@ unsigned long Press(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnviro
 }
 
 unsigned long Release(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
-  DrawingButton* button = ButtonOf(self);
-  if (!button || button->phase != kPhasePressed) return 0;
-  button->phase = kPhaseFocused;
-  if (!button->IsToggle()) button->ButtonRelease();
-  NamedDrawingObject* holder = button->GetViewHolder();
-  if (holder && holder != button) holder->ChildReleaseFocus();
-  ActivateButton(button);
+  if (DrawingButton* button = ButtonOf(self)) button->ReleaseStep(nullptr);
   return 0;
 }
 

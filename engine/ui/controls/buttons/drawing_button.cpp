@@ -45,9 +45,7 @@ bool UnusableButtonSide(float v) {
 }
 
 DrawingButton::DrawingButton(unsigned long classId, const char* name, NamedObject* parent)
-    : Sizable(classId, name, parent) {
-  modeFlags |= kModeSizable;
-}
+    : Sizable(classId, name, parent) {}
 
 // ---- State steps ------------------------------------------------------------------------
 
@@ -250,7 +248,7 @@ void DrawingButton::DisarmHoldTimer() {
   buttonFlags &= uint8_t(~kButtonHoldArmed);
 }
 
-void DrawingButton::HandleLeftRelease(WinEventStruct* event) {
+void DrawingButton::ReleaseStep(const XY* at) {
   DisarmHoldTimer();
   NamedDrawingObject* holder = GetViewHolder();
   if (holder == this) holder = nullptr;
@@ -268,11 +266,11 @@ void DrawingButton::HandleLeftRelease(WinEventStruct* event) {
       if (holder) holder->ChildReleaseFocus();
       break;
     case kPhaseIdle: {
-      const XY at = event ? event->Position() : XY{-1, -1};
+      if (!at || !holder) break;
       const XY origin = ActualDrawPosition();
       const WH size = Size();
-      const bool inside = at.x >= origin.x && at.y >= origin.y && at.x < origin.x + size.w && at.y < origin.y + size.h;
-      if (inside && holder) holder->ChildRequestFocus(this, 0, 1);
+      if (at->x >= origin.x && at->y >= origin.y && at->x < origin.x + size.w && at->y < origin.y + size.h)
+        holder->ChildRequestFocus(this, 0, 1);
       break;
     }
     default:
@@ -322,7 +320,10 @@ int DrawingButton::WhenEvent(WinObject* window, int code, WinEventStruct* event)
       return 0;
     case kEventButtonRelease:
       if (!event || event->Button() != 1) return Sizable::WhenEvent(window, code, event);
-      HandleLeftRelease(event);
+      {
+        const XY at = event->Position();
+        ReleaseStep(&at);
+      }
       return 0;
     case kEventDrag:
       WhenCursorOn(event);
@@ -442,11 +443,12 @@ void DrawingButton::Initialize() {
 }
 
 void DrawingButton::WhenAttributeChanged(void* member) {
-  Frame* owner = FrameOf(parent);
-  const unsigned long ready = kObjInitialized | 0x800;
+  NamedDrawingObject* owner = DrawableOf(parent);
+  const bool drawnOwner = owner && (owner->ObjTag() & 0x1000);
+  const unsigned long ready = static_cast<unsigned long>(kObjInitialized) | kObjConfigured;
   if ((member == &style || member == &shape || member == &width || member == &height) && RefuseBadAttributes())
     UpdateSelf(0);
-  if (member == &level && owner && (flags & ready) == ready) {
+  if (member == &level && drawnOwner && (flags & ready) == ready) {
     buttonFlags |= kButtonVisualPending;
     VisualUpdateRequest(this);
   }

@@ -91,6 +91,9 @@ class DrawingButton : public Sizable {
   virtual void WhenCursorOn(WinEventStruct* event);
   void button_press();
   void button_release();
+  // The left button's release by press phase; a release in the idle phase
+  // at a point inside the button (none: not tested) asks for the focus.
+  void ReleaseStep(const XY* at);
 
   // Style bits and shapes the button does not know, and sides beyond
   // kMaxButtonPixels, go back to their defaults with a line in the error
@@ -144,7 +147,6 @@ class DrawingButton : public Sizable {
 
  private:
   void HandleLeftPress();
-  void HandleLeftRelease(WinEventStruct* event);
   void DisarmHoldTimer();
   // Notifies the connections first, else the owner.
   void Notify(unsigned short code);

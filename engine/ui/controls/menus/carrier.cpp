@@ -57,18 +57,13 @@ NamedDrawingObject* Carrier::CarriedDrawable() {
 
 void Carrier::SetCarriedObject(NamedObject* object) {
   if (object == obj) return;
-  if (obj) SubRefObject(obj);
+  if (obj) obj->SubRefObject(this);
   obj = object;
-  if (obj) AddRefObject(obj);
-}
-
-void Carrier::WhenAttributeChanged(void* member) {
-  if (member == &obj && obj) AddRefObject(obj);
-  NamedDrawingObject::WhenAttributeChanged(member);
+  if (obj) obj->AddRefObject(this);
 }
 
 void Carrier::BeforeChildClearance() {
-  if (obj) SubRefObject(obj);
+  if (obj) obj->SubRefObject(this);
   obj = nullptr;
   NamedDrawingObject::BeforeChildClearance();
 }

@@ -21,7 +21,6 @@ class Carrier : public NamedDrawingObject {
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
-  void WhenAttributeChanged(void* member) override;
   WH MySize() override;
   using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& at, WH& size) override;

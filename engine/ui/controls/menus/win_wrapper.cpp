@@ -11,18 +11,13 @@ WinWrapper::WinWrapper(unsigned long classId, const char* name, NamedObject* par
 
 void WinWrapper::SetWrappedObject(NamedObject* object) {
   if (object == obj) return;
-  if (obj) SubRefObject(obj);
+  if (obj) obj->SubRefObject(this);
   obj = object;
-  if (obj) AddRefObject(obj);
-}
-
-void WinWrapper::WhenAttributeChanged(void* member) {
-  if (member == &obj && obj) AddRefObject(obj);
-  DrawingComposite::WhenAttributeChanged(member);
+  if (obj) obj->AddRefObject(this);
 }
 
 void WinWrapper::BeforeChildClearance() {
-  if (obj) SubRefObject(obj);
+  if (obj) obj->SubRefObject(this);
   obj = nullptr;
   DrawingComposite::BeforeChildClearance();
 }

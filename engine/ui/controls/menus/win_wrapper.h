@@ -17,7 +17,6 @@ class WinWrapper : public DrawingComposite {
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
-  void WhenAttributeChanged(void* member) override;
   // The display's size.
   WH MySize() override;
   WH ClientSize() override;

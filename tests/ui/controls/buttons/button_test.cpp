@@ -4,6 +4,8 @@
 // attribute values, and carriers that report themselves as hit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,15 @@
 #include "engine/platform/handler_arguments.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/buttons/button_animate.h"
 #include "engine/ui/controls/buttons/button_shape.h"
 #include "engine/ui/controls/buttons/button_text.h"
 #include "engine/ui/controls/menus/carrier.h"
+#include "engine/ui/controls/menus/win_wrapper.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -268,6 +273,41 @@ TEST_F(ButtonTextShortcut, AMissingLetterIsAppendedAndNotUnderlined) {
   EXPECT_STREQ(buffer, "Cancel(x)");
 }
 
+// The pixels of the row the underline of the letter would take, from the
+// start of the letter to its end.
+std::vector<bool> BlackUnderTheLetter(PaintSurface& surface, const ButtonLine& line) {
+  const float p = PixelLength(1);
+  std::vector<bool> black;
+  const int y = int(std::lround(line.from.y / p));
+  for (int x = int(std::lround(line.from.x / p)); x <= int(std::lround(line.to.x / p)); ++x)
+    black.push_back(surface.At(x, y) == kPaintBlack);
+  return black;
+}
+
+TEST_F(ButtonTextShortcut, TheUnderlineIsDrawnUnderTheLetterOnlyWhenTheTextHasIt) {
+  const WH box{Px(60), Px(20)};
+  button_->shortcut = 'A';
+  ButtonLine line;
+  ASSERT_TRUE(button_->ShortcutUnderline(button_->GetTextPosition(box), line));
+  {
+    PaintSurface surface(80, 30);
+    surface.Fill(kPaintWhite);
+    XY at{0, 0};
+    WH size = box;
+    button_->DrawSelf(at, size);
+    const std::vector<bool> black = BlackUnderTheLetter(surface, line);
+    EXPECT_EQ(std::count(black.begin(), black.end(), true), long(black.size()) - 1) << "a line of one pixel less";
+  }
+  button_->shortcut = 'x';
+  PaintSurface surface(80, 30);
+  surface.Fill(kPaintWhite);
+  XY at{0, 0};
+  WH size = box;
+  button_->DrawSelf(at, size);
+  const std::vector<bool> black = BlackUnderTheLetter(surface, line);
+  EXPECT_EQ(std::count(black.begin(), black.end(), true), 0) << "nothing under the a";
+}
+
 TEST_F(ButtonTest, AHitOnACarriedDrawableReportsTheCarrier) {
   auto* carried = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("carried", frame_));
   carried->x = Px(150);
@@ -291,7 +331,8 @@ TEST_F(ButtonTest, AHitOnACarriedDrawableReportsTheCarrier) {
   EXPECT_EQ(carried->parent, frame_);
   code = 0;
   EXPECT_EQ(frame_->HitTest(Px(105), Px(15), code, 0), carrier);
-  carrier->RefObjectDeleted(carried);
+  frame_->DetachChild(carried);
+  TreeNode::Free(carried);
   EXPECT_EQ(carrier->obj, nullptr) << "a deleted object is forgotten";
 }
 
@@ -299,6 +340,96 @@ TEST_F(ButtonTest, AnItemEventCarriesTheItemTypedByItsClass) {
   // Without a holder nothing runs.
   EXPECT_FALSE(CallItemScriptEvent("OnItemSelected", nullptr, button_));
   EXPECT_FALSE(CallItemScriptEvent("OnItemSelected", frame_, button_)) << "the frame has no such handler";
+}
+
+}  // namespace
+
+namespace {
+
+class ImageButtonTest : public ButtonTest {
+ protected:
+  void SetUp() override {
+    ButtonTest::SetUp();
+    image_ = dynamic_cast<ButtonAnimate*>(context_.GetObjectClass("Button")->NewObject("picture", frame_));
+    ASSERT_NE(image_, nullptr);
+    for (NamedDrawingObject** slot : {&image_->gray_image, &image_->focus_image, &image_->active_image}) {
+      auto* look = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(nullptr, image_));
+      look->width = Px(30);
+      look->height = Px(20);
+      *slot = look;
+    }
+  }
+  ButtonAnimate* image_ = nullptr;
+};
+
+TEST_F(ImageButtonTest, TheImageShownFollowsThePhaseAndOnlyItIsVisible) {
+  NamedDrawingObject* g = image_->gray_image;
+  NamedDrawingObject* f = image_->focus_image;
+  NamedDrawingObject* a = image_->active_image;
+  const struct {
+    bool sensitive;
+    uint16_t phase;
+    float level;
+    NamedDrawingObject* shown;
+  } cases[] = {
+      {true, kPhaseIdle, 0, g},    {true, kPhaseFocused, 0, f}, {true, kPhasePressed, 1, a},
+      {true, kPhasePressedOutside, 0, f}, {false, kPhaseIdle, 0, f}, {false, kPhaseFocused, 0, f},
+      {false, kPhasePressed, 1, a},
+  };
+  for (const auto& c : cases) {
+    image_->draw_style = c.sensitive ? static_cast<unsigned long>(kDrawStyleCursorSensitive) : 0ul;
+    image_->phase = c.phase;
+    image_->level = c.level;
+    EXPECT_EQ(image_->GetImage(), c.shown) << "phase " << c.phase << (c.sensitive ? " sensitive" : "");
+    for (NamedDrawingObject* look : {g, f, a})
+      EXPECT_EQ(bool(look->draw_style & kDrawStyleHidden), look != c.shown) << "phase " << c.phase;
+  }
+}
+
+TEST_F(ImageButtonTest, ADisabledButtonWithoutAGrayImageShowsWhatTheEnabledRulesPick) {
+  image_->gray_image = nullptr;
+  image_->Disable(0);
+  EXPECT_EQ(image_->GetImage(), image_->focus_image);
+  EXPECT_TRUE(image_->state & kDrawStateDisabled);
+  image_->Enable(0);
+  EXPECT_FALSE(image_->style & kButtonDisabled);
+}
+
+TEST_F(ImageButtonTest, AnUnsetWidthTakesTheDefaultAndASetHeightStays) {
+  image_->shape = kButtonShapeRect;
+  image_->height = Px(40);
+  image_->ConfigureChildren(nullptr);
+  EXPECT_NEAR(image_->width, Px(30 + 7), 1e-4) << "the image's width and the shape's room";
+  EXPECT_NEAR(image_->height, Px(40), 1e-4);
+}
+
+TEST_F(ImageButtonTest, TheImageMovesWithThePressWhenAShapeIsDrawn) {
+  image_->shape = kButtonShapeRect;
+  image_->width = Px(40);
+  image_->height = Px(30);
+  XY at{0, 0};
+  WH size{Px(40), Px(30)};
+  image_->DrawSelf(at, size);
+  EXPECT_NEAR(image_->LeftMargin(), -Px(1), 1e-5) << "up and left while off";
+  image_->level = 1;
+  image_->DrawSelf(at, size);
+  EXPECT_NEAR(image_->TopMargin(), Px(1), 1e-5) << "down and right while on";
+}
+
+TEST_F(ButtonTest, AWrapperSearchesItsObjectFirstAndStandsForItsPlace) {
+  auto* wrapper = dynamic_cast<WinWrapper*>(context_.GetObjectClass("WinWrapper")->NewObject("wrap", nullptr));
+  ASSERT_NE(wrapper, nullptr);
+  EXPECT_TRUE(wrapper->ObjTag() & kTagPositionHolder);
+  EXPECT_TRUE(wrapper->ObjTag() & kTagTopLevelWindow) << "the wrapped object's view holder";
+  EXPECT_TRUE(wrapper->draw_style & kDrawStylePickDisable);
+  auto* inner = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("inner", wrapper));
+  new Frame(context_.GetObjectClass("Frame")->ClassID(), "part", inner);
+  wrapper->SetWrappedObject(inner);
+  EXPECT_EQ(wrapper->obj, inner);
+  SearchResult found;
+  EXPECT_EQ(wrapper->SearchScope("part", nullptr, found, 0), inner);
+  EXPECT_EQ(inner->GetViewHolder(), wrapper);
+  TreeNode::Free(wrapper);
 }
 
 }  // namespace
