@@ -3,6 +3,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/menus/carrier.h"
 #include "engine/ui/controls/menus/win_wrapper.h"
 
