@@ -30,6 +30,22 @@ void AddObjectArgument(Dictionary* args, const char* name, TaggedValue& value) {
   if (args) new ObjectValue(name, args, value);
 }
 
+bool CallItemScriptEvent(const char* event, NamedObject* holder, NamedObject* item) {
+  if (!holder || !event) return false;
+  DictionaryPtr args(new Dictionary("$input", holder));
+  args->Detach();
+  ObjType* type = item ? item->MyClass() : nullptr;
+  if (!type) type = KernelType(kKernelDrawable);
+  if (!type) type = KernelType(kKernelObject);
+  TaggedValue value(type, ZeroValue());
+  value.value.p = item;
+  AddObjectArgument(args.get(), "item", value);
+  TaggedValue result;
+  const bool ran = holder->CallScript(event, args.release(), result);
+  result.Clearance();
+  return ran;
+}
+
 namespace {
 
 // A numeric element value as a float; false for anything else.

@@ -14,5 +14,9 @@ DictionaryPtr NewHandlerArguments(NamedDrawingObject* receiver);
 void AddPairArgument(Dictionary* args, const char* name, const char* typeName, float a, float b);
 // Adds a value (an object pointer keeps no reference) under the name.
 void AddObjectArgument(Dictionary* args, const char* name, TaggedValue& value);
+// Runs the holder's script handler `event` with "$input" holding "item":
+// the item typed by its class, or a null "Drawable" when there is none.
+// Nothing without a holder; true when a handler ran.
+bool CallItemScriptEvent(const char* event, NamedObject* holder, NamedObject* item);
 // The first two numbers of a tuple value; false for any other value.
 bool ReadPairResult(const TaggedValue& value, float (&pair)[2]);

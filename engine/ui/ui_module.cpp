@@ -1,8 +1,10 @@
 #include "engine/ui/ui_module.h"
 
 #include "engine/ui/containers/frame/frame_class.h"
+#include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/label/label_class.h"
+#include "engine/ui/controls/menus/wrapper_class.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
@@ -10,4 +12,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
+  // The window wrapper needs "Composite"; buttons come with the 2D classes.
+  registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
 }

@@ -323,6 +323,18 @@ case "$case" in
     echo "$seen" | grep -qx "168 168 168" || fail "the label shows no grey: $(echo "$seen" | sort -u | tr '\n' ' ')"
     ! echo "$seen" | grep -qx "200 0 0" || fail "the disabled label shows its own colour"
     ;;
+  button_click)
+    # The user's click on a button in a frame: pressed (on while held),
+    # released and activated once; the activation handler writes the file.
+    start_player button_click.yobj
+    wait_colour Clicker 5 5 "128 128 128" >/dev/null
+    input click Clicker 80 50
+    finish 0
+    expect_written clicked.txt 'presses:Int=1;'
+    expect_written clicked.txt 'releases:Int=1;'
+    expect_written clicked.txt 'activated:Int=1;'
+    expect_written clicked.txt 'state_in_between:Float=1'
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -30,7 +30,7 @@ ShortcutMark FindShortcutChar(std::string& text, char letter, const FontNode* fo
     if (next - pos != 1 || !ShortcutMatches(static_cast<unsigned char>(text[pos]), static_cast<unsigned char>(letter)))
       continue;
     const float offset = pos == 0 || !font ? 0.0f : font->StringSize(text.c_str(), pos).w;
-    return ShortcutMark{text[pos], offset};
+    return ShortcutMark{text[pos], offset, pos};
   }
   text += '(';
   text += letter;

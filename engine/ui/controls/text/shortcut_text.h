@@ -6,11 +6,13 @@
 
 class FontNode;
 
-// A shortcut letter found in a text: the character as it stands there and
-// the width of the text before it. None: letter 0, offset -1.
+// A shortcut letter found in a text: the character as it stands there, the
+// width of the text before it and its byte index. None: letter 0, offset -1,
+// index -1.
 struct ShortcutMark {
   char letter = 0;
   float offset = -1.0f;
+  int index = -1;
   bool Found() const { return letter != 0 && offset >= 0; }
 };
 

@@ -1,0 +1,189 @@
+#include "engine/ui/controls/buttons/button_class.h"
+
+#include "engine/platform/drawable_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/controls/buttons/button_animate.h"
+#include "engine/ui/controls/buttons/button_text.h"
+
+namespace {
+
+using namespace drawable_natives;
+
+// The field flag of an object reference.
+constexpr unsigned kReferenceField = 0x400;
+
+ObjType* FindButtonType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+ObjType* TypeOrObject(const char* name) {
+  ObjType* type = FindButtonType(name);
+  return type ? type : KernelType(kKernelObject);
+}
+
+ObjType* TypeOrInt(const char* name) {
+  ObjType* type = FindButtonType(name);
+  return type ? type : KernelType(kKernelInt);
+}
+
+// Only the concrete classes make objects; "AbstractButton" is a base for
+// scripts.
+class AbstractButtonClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char*, NamedObject*) override { return nullptr; }
+};
+
+template <class Button>
+class ConcreteButtonClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new Button(ClassID(), name, parent);
+  }
+};
+
+template <class Object, class Field>
+unsigned ButtonFieldOffset(Object* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+Value IntValue(int number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+// ---- Natives
+
+unsigned long SetState(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  DrawingButton* button = ButtonOf(self);
+  if (!button) return 0;
+  const bool on = IntArg(args, "state", 0) != 0;
+  const bool update = BoolArg(args, "update", true);
+  button->SetState(on ? 1.0f : 0.0f, update);
+  if (!button->IsToggle()) return 0;
+  const unsigned long hidden = button->draw_style & kDrawStyleHidden;
+  if (!update) button->draw_style |= kDrawStyleHidden;
+  NamedObject* owner = button->ParentObject();
+  if (owner && button->IsOn()) owner->ActionNotify(button, kNotifyToggleOn, nullptr);
+  if (!button->NotifyConnection(button, kNotifyToggleActivated, nullptr) && owner)
+    owner->ActionNotify(button, kNotifyToggleActivated, nullptr);
+  button->draw_style = (button->draw_style & ~kDrawStyleHidden) | hidden;
+  return 0;
+}
+
+unsigned long Press(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  if (DrawingButton* button = ButtonOf(self)) {
+    button->phase = kPhasePressed;
+    button->ButtonPress();
+  }
+  return 0;
+}
+
+unsigned long Release(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  if (DrawingButton* button = ButtonOf(self)) button->ReleaseStep(nullptr);
+  return 0;
+}
+
+// ---- Registration
+
+void RegisterButtonStyle() {
+  auto* style = new TypeSet("ButtonStyle");
+  const struct {
+    const char* name;
+    unsigned short bit;
+  } names[] = {{"NoResponse", 0},  {"Disabled", 1},      {"Toggle", 2},         {"YieldToOwner", 4},
+               {"PushAnimate", 5}, {"TextCenter", 8},    {"TextLeft", 9},       {"TextBottom", 10},
+               {"TextTop", 11},    {"TextRight", 12},    {"NoRotate", 13},      {"ShapeAsIcon", 14},
+               {"NoTranslation", 15}, {"IconDrawOnActive", 16}, {"AlignStart", 17}, {"AlignEnd", 18}};
+  for (const auto& n : names) style->AddName(n.name, n.bit);
+}
+
+ObjClass* RegisterAbstractButton() {
+  auto* cls = new AbstractButtonClass("AbstractButton", KernelType(kKernelSizable));
+  auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
+  cls->AddField("state", KernelType(kKernelFloat01), ButtonFieldOffset(s, &s->level), ZeroValue(), 1);
+  cls->AddField("style", TypeOrInt("ButtonStyle"), ButtonFieldOffset(s, &s->style), ZeroValue(), 1);
+  cls->AddField("shape", TypeOrInt("Shape"), ButtonFieldOffset(s, &s->shape), ZeroValue(), 1);
+  cls->AddField("info", KernelType(kKernelString), ButtonFieldOffset(s, &s->info), ZeroValue(), 1);
+  TreeNode::Free(s);
+  AddNativeMethods(cls,
+                   {
+                       {"SetState", nullptr, SetState, {{"state", "State"}, {"update", "Bool"}}},
+                       {"Press", nullptr, Press, {}},
+                       {"Release", nullptr, Release, {}},
+                   },
+                   1, TypeOrObject);
+  return cls;
+}
+
+void RegisterImageButton(ObjClass* base) {
+  auto* cls = new ConcreteButtonClass<ButtonAnimate>("Button", base);
+  auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
+  auto field = [&](const char* name, ObjType* type, unsigned offset) {
+    return cls->AddField(name, type, offset, ZeroValue(), 1);
+  };
+  ObjType* drawable = KernelType(kKernelDrawable);
+  field("gray_image", drawable, ButtonFieldOffset(s, &s->gray_image))->options |= kReferenceField;
+  field("focus_image", drawable, ButtonFieldOffset(s, &s->focus_image))->options |= kReferenceField;
+  field("active_image", drawable, ButtonFieldOffset(s, &s->active_image))->options |= kReferenceField;
+  field("bkg_color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->bkg_color));
+  ObjType* animation = TypeOrObject("KPAnimation");
+  field("grab_animation", animation, ButtonFieldOffset(s, &s->grab_animation));
+  field("lose_animation", animation, ButtonFieldOffset(s, &s->lose_animation));
+  field("press_animation", animation, ButtonFieldOffset(s, &s->press_animation));
+  field("release_animation", animation, ButtonFieldOffset(s, &s->release_animation));
+  ObjType* sound = TypeOrObject("Sound");
+  field("grab_sound", sound, ButtonFieldOffset(s, &s->grab_sound));
+  field("lose_sound", sound, ButtonFieldOffset(s, &s->lose_sound));
+  field("press_sound", sound, ButtonFieldOffset(s, &s->press_sound));
+  field("release_sound", sound, ButtonFieldOffset(s, &s->release_sound));
+  TreeNode::Free(s);
+}
+
+ObjClass* RegisterIconButton(ObjClass* base) {
+  auto* cls = new ConcreteButtonClass<ButtonIcon>("ButtonIcon", base);
+  auto* s = new ButtonIcon(cls->ClassID(), nullptr, nullptr);
+  ObjType* bitmap = TypeOrObject("Bitmap");
+  cls->AddField("focus_icon", bitmap, ButtonFieldOffset(s, &s->focus_icon), ZeroValue(), 1);
+  cls->AddField("active_icon", bitmap, ButtonFieldOffset(s, &s->active_icon), ZeroValue(), 1);
+  cls->AddField("gray_icon", bitmap, ButtonFieldOffset(s, &s->gray_icon), ZeroValue(), 1);
+  cls->AddField("bkg_color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->bkg_color), ZeroValue(), 1);
+  TreeNode::Free(s);
+  return cls;
+}
+
+void RegisterTextButton(ObjClass* base) {
+  auto* cls = new ConcreteButtonClass<ButtonText>("ButtonText", base);
+  auto* s = new ButtonText(cls->ClassID(), nullptr, nullptr);
+  auto field = [&](const char* name, ObjType* type, unsigned offset) {
+    cls->AddField(name, type, offset, IntValue(0), 1);
+  };
+  field("text", KernelType(kKernelString), ButtonFieldOffset(s, &s->text.string));
+  field("font_name", KernelType(kKernelString), ButtonFieldOffset(s, &s->text.font_name));
+  field("font_style", TypeOrInt("FontStyle"), ButtonFieldOffset(s, &s->text.font_style));
+  field("font_weight", KernelType(kKernelFontWeight), ButtonFieldOffset(s, &s->text.font_weight));
+  field("font_size", KernelType(kKernelFontSize), ButtonFieldOffset(s, &s->text.font_size));
+  field("char_set", TypeOrInt("CharSet"), ButtonFieldOffset(s, &s->text.char_set));
+  field("language", KernelType(kKernelLanguage), ButtonFieldOffset(s, &s->text.language));
+  field("color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->color));
+  field("shortcut", KernelType(kKernelChar), ButtonFieldOffset(s, &s->shortcut));
+  TreeNode::Free(s);
+}
+
+}  // namespace
+
+void InitializeButtonClasses() {
+  if (!g_scriptContext || FindButtonType("AbstractButton") || !KernelType(kKernelSizable)) return;
+  RegisterButtonStyle();
+  ObjClass* base = RegisterAbstractButton();
+  RegisterImageButton(base);
+  RegisterTextButton(RegisterIconButton(base));
+}

@@ -1,0 +1,147 @@
+#include "engine/ui/controls/menus/carrier.h"
+
+#include <algorithm>
+
+#include "engine/app/app_context.h"
+#include "engine/app/interface_style.h"
+#include "engine/platform/draw/font_node.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
+#include "engine/ui/controls/paint/device_text.h"
+#include "engine/ui/controls/paint/paint_device.h"
+
+WH g_emptyCarrierSize{0, 0};
+
+namespace {
+
+// The window-text colour of the system.
+constexpr uint32_t kWindowTextColour = 0x02000000;
+
+// Lends the carried drawable the carrier's parent and position for one
+// call and gives its own back afterwards.
+class LentPlace {
+ public:
+  LentPlace(NamedDrawingObject* carried, Carrier* carrier)
+      : carried_(carried), parent_(carried->parent), x_(carried->x), y_(carried->y) {
+    carried->parent = carrier->parent;
+    carried->x = carrier->x;
+    carried->y = carrier->y;
+    carried->InvalidateGeometry();
+  }
+  ~LentPlace() {
+    carried_->parent = parent_;
+    carried_->x = x_;
+    carried_->y = y_;
+    carried_->InvalidateGeometry();
+  }
+  LentPlace(const LentPlace&) = delete;
+  LentPlace& operator=(const LentPlace&) = delete;
+
+ private:
+  NamedDrawingObject* carried_;
+  TreeNode* parent_;
+  float x_;
+  float y_;
+};
+
+}  // namespace
+
+Carrier::Carrier(unsigned long classId, const char* name, NamedObject* parent)
+    : NamedDrawingObject(classId, name, parent) {}
+
+NamedDrawingObject* Carrier::CarriedDrawable() {
+  NamedDrawingObject* carried = DrawableOf(obj);
+  // A carrier never shows itself or an object that holds it.
+  if (!carried || carried == this || carried->IsAncestorOf(this, nullptr)) return nullptr;
+  return carried;
+}
+
+void Carrier::SetCarriedObject(NamedObject* object) {
+  if (object == obj) return;
+  if (obj) obj->SubRefObject(this);
+  obj = object;
+  if (obj) obj->AddRefObject(this);
+}
+
+void Carrier::BeforeChildClearance() {
+  if (obj) obj->SubRefObject(this);
+  obj = nullptr;
+  NamedDrawingObject::BeforeChildClearance();
+}
+
+void* Carrier::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == obj) {
+    obj = nullptr;
+    return &obj;
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
+void Carrier::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == obj) obj = now;
+  NamedDrawingObject::RefObjectChanged(old, now);
+}
+
+NamedObject* Carrier::IconOfCarried() {
+  if (!g_appContext || !obj) return nullptr;
+  return g_appContext->iconTable[kIconObject];
+}
+
+WH Carrier::MySize() {
+  if (!obj) return g_emptyCarrierSize;
+  NamedDrawingObject* carried = CarriedDrawable();
+  if (mode == kCarryDrawable && carried) return carried->SizeBeforeTransform();
+  auto* icon = dynamic_cast<BitmapSpec*>(IconOfCarried());
+  const WH iconSize = icon ? icon->MySize() : WH{0, 0};
+  FontNode* font = g_appContext ? g_appContext->DefaultFont() : nullptr;
+  const WH name = font && obj->Name() ? font->StringSize(obj->Name()) : WH{0, 0};
+  return WH{name.w + PixelLength(6) + iconSize.w, std::max(iconSize.h, name.h) + PixelLength(2)};
+}
+
+void Carrier::DrawIconAndName(const XY& at) {
+  auto* icon = dynamic_cast<BitmapSpec*>(IconOfCarried());
+  WH iconSize = icon ? icon->MySize() : WH{0, 0};
+  if (icon) {
+    XY place = at;
+    icon->DrawSelf(place, iconSize);
+  }
+  if (!(state & kDrawStateShowName) || !Name()) return;
+  FontNode* font = g_appContext ? g_appContext->DefaultFont() : nullptr;
+  const WH name = font ? font->StringSize(Name()) : WH{0, 0};
+  const float tall = std::max(iconSize.h, name.h);
+  DrawStringOnDevice(at.x + iconSize.w + PixelLength(2), at.y + (tall - name.h) / 2, Name(), 0, font,
+                     kWindowTextColour, 0);
+}
+
+void Carrier::DrawSelf(XY& at, WH& size) {
+  if (!obj) return;
+  NamedDrawingObject* carried = CarriedDrawable();
+  if (carried && mode == kCarryOutline) {
+    DrawDeviceRectFrame(at.x, at.y, size.w, size.h, uint32_t(GetForegroundColor(1)));
+    return;
+  }
+  if (carried && mode == kCarryDrawable) {
+    carried->Draw(at, size, nullptr);
+    return;
+  }
+  DrawIconAndName(at);
+}
+
+float Carrier::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                             unsigned char boxOnly) {
+  child = nullptr;
+  if (!obj) {
+    code = 0;
+    return kHitMissDistance;
+  }
+  NamedDrawingObject* carried = CarriedDrawable();
+  if (!carried) return NamedDrawingObject::CheckHitState(px, py, code, child, local, boxOnly);
+  float distance = kHitMissDistance;
+  {
+    LentPlace lent(carried, this);
+    NamedDrawingObject* inner = nullptr;
+    distance = carried->CheckHitState(px, py, code, inner, local, boxOnly);
+  }
+  // The carrier itself is the object hit, never a part of the carried one.
+  code &= ~kHitCodeChildren;
+  return distance;
+}
