@@ -32,10 +32,13 @@ void DrawBackgroundTile(NamedDrawingObject* object, const XYWH& tile, const XYWH
   if (auto* image = dynamic_cast<ImageObject*>(object)) {
     XYWH part{};
     if (!IntersectRect(part, tile, clip)) return;
+    // The extra half unit closes the seams between tiles that do not lie
+    // on whole pixels.
     const float half = PixelLength(1) * 0.5f;
     if (!area.Shows(part.x, part.y, part.w + half, part.h + half)) return;
-    image->DrawLocal(XY{part.x, part.y}, WH{part.w + half, part.h + half}, XY{part.x - tile.x, part.y - tile.y},
-                     WH{part.w, part.h});
+    const WH from{part.w, part.h};
+    const WH to = area.OnWholePixels(part.x, part.y, part.w, part.h) ? from : WH{part.w + half, part.h + half};
+    image->DrawLocal(XY{part.x, part.y}, to, XY{part.x - tile.x, part.y - tile.y}, from);
     return;
   }
   if (!area.Shows(tile.x, tile.y, tile.w, tile.h)) return;

@@ -7,14 +7,21 @@
 
 #include "engine/os/region.h"
 
+class DrawDeviceInterface;
+
 class VisibleArea {
  public:
-  // Reads the clip of the current device; a device that carries a matrix
-  // answers every rectangle as visible.
+  // Reads the clip of the current device once; under space modifiers
+  // every rectangle counts as visible.
   VisibleArea();
-  // Whether the rectangle (engine lengths) meets the clip.
+  // Whether the rectangle (engine lengths), placed by the device's
+  // matrix, meets the clip.
   bool Shows(float x, float y, float w, float h) const;
+  // Whether the rectangle lies on whole device pixels of an untransformed
+  // device, so that pieces drawn at their own size meet without seams.
+  bool OnWholePixels(float x, float y, float w, float h) const;
 
  private:
+  DrawDeviceInterface* device_;
   std::optional<os::Region> clip_;
 };
