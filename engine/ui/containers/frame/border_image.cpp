@@ -295,9 +295,13 @@ void DrawTiledCentre(BorderImage* image, const VisibleArea& area, const NineSlic
   const float y0 = s.Y + s.dt;
   auto row = [&](float y, float tall, float sourceTall) {
     if (!area.Shows(x0, y, s.dw, tall)) return;
-    for (int c = 0; c < columns; ++c)
-      DrawPieceIfShown(image, area,
-                       Piece{XY{x0 + float(c) * s.cw, y}, WH{s.cw + s.half, tall}, from, WH{s.cw, sourceTall}});
+    for (int c = 0; c < columns; ++c) {
+      // Tiles on whole pixels meet without the extra half unit.
+      const XY at{x0 + float(c) * s.cw, y};
+      const WH source{s.cw, sourceTall};
+      const bool exact = sourceTall == s.ch && area.OnWholePixels(at.x, at.y, s.cw, s.ch);
+      DrawPieceIfShown(image, area, Piece{at, exact ? source : WH{s.cw + s.half, tall}, from, source});
+    }
     if (remW >= u)
       DrawPieceIfShown(image, area,
                        Piece{XY{x0 + float(columns) * s.cw, y}, WH{remW, tall}, from, WH{remW, sourceTall}});
