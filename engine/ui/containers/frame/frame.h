@@ -60,6 +60,50 @@ enum FrameEdgeBit : unsigned long {
   kEdgeBottom = 1ul << 3,
 };
 
+// Bits of `title_pos` (the set BorderPosition).
+enum FrameTitleBit : unsigned long {
+  kTitleLeft = 1ul << 0,
+  kTitleRight = 1ul << 1,
+  kTitleTop = 1ul << 2,
+  kTitleBottom = 1ul << 3,
+  kTitleCenter = 1ul << 6,
+};
+
+// Bits of `bkg_style` (the set BackgroundStyle).
+enum FrameBackgroundBit : unsigned long {
+  kBkgPermeable = 1ul << 0,
+  kBkgClientOnly = 1ul << 1,
+  kBkgFix = 1ul << 2,
+  kBkgTile = 1ul << 8,
+  kBkgLeft = 1ul << 11,
+  kBkgTop = 1ul << 12,
+  kBkgRight = 1ul << 13,
+  kBkgBottom = 1ul << 14,
+  kBkgFit = 1ul << 15,
+  kBkgSolid = 1ul << 16,
+  kBkgNoClient = 1ul << 17,
+  kBkgTileBorder = 1ul << 18,
+};
+
+// The hit-state word of a frame: on the frame, in a sizing zone, the zone
+// on the left (top) side, near the middle of an edge, sizing in height, a
+// corner, a see-through background, every point of the frame, a sizing
+// zone of a frame with a border.
+enum FrameHitBit : unsigned long {
+  kFrameHitOn = 0x1,
+  kFrameHitZone = 0x2,
+  kFrameHitLeftSide = 0x4,
+  kFrameHitTopSide = 0x8,
+  kFrameHitEdgeMiddle = 0x10,
+  kFrameHitHeight = 0x20,
+  kFrameHitCorner = 0x40,
+  kFrameHitSeeThrough = 0x4000,
+  kFrameHitFrame = 0x8000,
+  kFrameHitBorder = 0x10000,
+};
+
+class BorderImage;
+
 // Bits of `drag_style` (the set DragStyle) that frames read.
 enum FrameDragBit : unsigned long {
   kFrameDragAcceptDroppedIcon = 1ul << 4,
@@ -114,6 +158,49 @@ class Frame : public NamedDrawingObject {
   // background, through an image object of the frame's own; without a
   // picture the frame's own background goes.
   void SetBackgroundImage(const char* image, const char* mask, float transparency);
+
+  // ---- Drawing (frame_border.cpp, frame_background.cpp)
+  // Background or border image, then border, then title.
+  void DrawSelf(XY& position, WH& size) override;
+  // The colour and, with `withImage`, the background object.
+  void DrawBackground(const XY& position, const WH& size, bool withImage);
+  // The `background` attribute; the tab border inside a tabbed frame.
+  NamedDrawingObject* GetBackgroundImage();
+  // The border image of the interface style for border styles 8 to 13.
+  BorderImage* StyleBorderImage();
+  unsigned long GetBackgroundColor(unsigned char inherit) override;
+  unsigned long GetForegroundColor(unsigned char inherit) override;
+  bool IsTransparent() override;
+  // Adds the see-through bit to `flags` where the background lets hits
+  // through; (x, y) relative to the frame.
+  void CheckBackground(float x, float y, unsigned long& flags);
+
+  // ---- Borders and title (frame_border.cpp)
+  virtual float EdgeCornerSensitivity();
+  // The title to show, or null; the frame's name without a title.
+  virtual const char* TitleString();
+  virtual float TitleHeight();
+  // The title's place relative to the frame.
+  virtual XY TitlePosition();
+  virtual void DrawTitle(const XY& position, const WH& size);
+  virtual void DrawSimpleFrame(const XY& position, const WH& size);
+  virtual void DrawPlainFrame(const XY& position, const WH& size);
+  virtual void DrawConcaveFrame(const XY& position, const WH& size);
+  virtual void DrawExtrudeFrame(const XY& position, const WH& size);
+  virtual void DrawThickFrame(const XY& position, const WH& size);
+  virtual void DrawSash(const XY& position, const WH& size);
+  // Whether the border reports sizing zones (false for the docking
+  // workspace).
+  virtual bool HasBorderZones() { return true; }
+  // The hit-state word of a point relative to the frame.
+  void CheckFrameBorder(float x, float y, unsigned long& flags);
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // The drawable children first, without redrawing, then the frame.
+  void Enable(unsigned char update) override;
+  void Disable(unsigned char update) override;
+  bool TitleAtTop() const;
+  bool TitleAtBottom() const;
 
   // ---- Geometry (frame_geometry.cpp)
   // The border line width of the border style.
@@ -258,6 +345,16 @@ class Frame : public NamedDrawingObject {
   // The sibling a child dropped at the point goes before in a row
   // (column); null: the end. `stay` is set when the child stays put.
   TreeNode* DropSibling(NamedDrawingObject* child, const XY& drop, bool horizontal, bool& stay);
+  // The border's own share of each margin (margins less the attributes).
+  float LeftBorderShare();
+  float RightBorderShare();
+  float TopBorderShare();
+  float BottomBorderShare();
+  // The bevel of Extrude and Emboss: the button face and the lines.
+  void DrawBevelFrame(const XY& position, const WH& size, bool raised);
+  // `bkg_color` with 1 read as the interface style's colour.
+  uint32_t FaceColour();
+  bool IsDisabled() const { return state & kDrawStateDisabled; }
   // Takes a background that lives elsewhere as a copy of its own and marks
   // the background as drawn by the frame rather than as a child.
   void AdoptBackground();

@@ -7,6 +7,7 @@
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/type_set.h"
+#include "engine/ui/containers/frame/border_image_class.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
@@ -251,4 +252,5 @@ void InitializeFrameClasses() {
   auto* frame = new FrameClass("Frame", KernelType(kKernelDrawable));
   AddFrameFields(frame);
   AddFrameMethods(frame);
+  InitializeBorderImageClass();
 }

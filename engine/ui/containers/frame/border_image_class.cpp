@@ -1,0 +1,57 @@
+#include "engine/ui/containers/frame/border_image_class.h"
+
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_name.h"
+#include "engine/ui/containers/frame/border_image.h"
+
+namespace {
+
+// The descriptor flag of the see-through stream, which the image owns.
+constexpr unsigned long kOwnedStreamField = 0x10000000;
+
+ObjType* BorderImageType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+class BorderImageClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new BorderImage(ClassID(), name, parent);
+  }
+};
+
+template <typename Field>
+unsigned BorderImageOffset(BorderImage* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+void AddBorderImageFields(ObjClass* cls) {
+  auto* s = new BorderImage(cls->ClassID(), nullptr, nullptr);
+  ObjType* length = KernelType(kKernelGeoScalar);
+  ObjType* outline = BorderImageType("Outline");
+  cls->AddField("left_border", length, BorderImageOffset(s, &s->left_border), ZeroValue(), 1);
+  cls->AddField("right_border", length, BorderImageOffset(s, &s->right_border), ZeroValue(), 1);
+  cls->AddField("top_border", length, BorderImageOffset(s, &s->top_border), ZeroValue(), 1);
+  cls->AddField("bottom_border", length, BorderImageOffset(s, &s->bottom_border), ZeroValue(), 1);
+  cls->AddField("border_clip", outline ? outline : KernelType(kKernelAny), BorderImageOffset(s, &s->border_clip),
+                ZeroValue(), 1);
+  if (ObjFrozenName* stream = cls->AddField("trans_region", KernelType(kKernelGeoStream),
+                                            BorderImageOffset(s, &s->trans_region), ZeroValue(), 1))
+    stream->options |= kOwnedStreamField;
+  cls->AddField("trans_inside", KernelType(kKernelBool), BorderImageOffset(s, &s->trans_inside), ZeroValue(), 1);
+  TreeNode::Free(s);
+}
+
+}  // namespace
+
+void InitializeBorderImageClass() {
+  ObjType* image = BorderImageType("Image");
+  if (!image || BorderImageType("BorderImage")) return;
+  auto* cls = new BorderImageClass("BorderImage", image);
+  AddBorderImageFields(cls);
+}

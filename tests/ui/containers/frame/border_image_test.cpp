@@ -1,0 +1,196 @@
+// Border images: the nine slices drawn over a frame, the edges repeated a
+// whole number of times, the middle band of the clip mapping, see-through
+// rectangles, and the borders a script may not give.
+#include "engine/ui/containers/frame/border_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/app/app_context.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/image/image_create.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/ui_module.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
+
+namespace {
+
+constexpr EngineModule kBorderImageTestModules[] = {kDrawingModule, kUiModule};
+
+constexpr RGBA kSliceRed{255, 0, 0, 255};
+constexpr RGBA kSliceGreen{0, 255, 0, 255};
+constexpr RGBA kSliceBlue{0, 0, 255, 255};
+constexpr RGBA kSliceYellow{255, 255, 0, 255};
+
+class BorderImageDrawing : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kBorderImageTestModules); }
+  void SetUp() override {
+    root_ = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("root", nullptr));
+    root_->Initialize();
+  }
+  void TearDown() override {
+    TreeNode::Free(root_);
+    TreeNode::Free(pool_);
+  }
+  // A picture of 6 x 6 pixels under a border image of 2-pixel borders: red
+  // corners, green top and bottom edges, yellow side edges, a blue middle.
+  BorderImage* MakeImage(NamedObject* parent) {
+    auto* image = dynamic_cast<BorderImage*>(context_.GetObjectClass("BorderImage")->NewObject("ring", parent));
+    PixelBlock pixels = NewPixelBlock(36 * sizeof(RGBA));
+    auto* rgba = reinterpret_cast<RGBA*>(pixels.get());
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool sideX = x < 2 || x >= 4;
+        const bool sideY = y < 2 || y >= 4;
+        rgba[y * 6 + x] = sideX && sideY ? kSliceRed : sideY ? kSliceGreen : sideX ? kSliceYellow : kSliceBlue;
+      }
+    }
+    image->pixmap = CreateSharedImage(*pool_, nullptr, std::move(pixels), 6, 6, true, RGBA{});
+    image->pixmap->Register(image);
+    image->left_border = image->right_border = image->top_border = image->bottom_border = Px(2);
+    return image;
+  }
+
+  AppContext context_;
+  DataPool* pool_ = new DataPool(nullptr, nullptr);
+  Frame* root_ = nullptr;
+};
+
+os::Color32 ColourOf(RGBA c) { return os::Color32::FromRGB(c.red, c.green, c.blue); }
+
+TEST_F(BorderImageDrawing, NineSlicesKeepTheBordersAndStretchTheMiddle) {
+  PaintSurface s(20, 16);
+  BorderImage* image = MakeImage(root_);
+  DrawBorderImage(image, XY{0, 0}, WH{Px(20), Px(16)}, 0, nullptr);
+  const struct {
+    int x, y;
+    RGBA colour;
+  } cases[] = {{0, 0, kSliceRed},    {1, 1, kSliceRed},     {19, 15, kSliceRed},  {18, 0, kSliceRed},
+               {10, 0, kSliceGreen}, {10, 15, kSliceGreen}, {0, 8, kSliceYellow}, {19, 8, kSliceYellow},
+               {2, 2, kSliceBlue},   {17, 13, kSliceBlue},  {10, 8, kSliceBlue}};
+  for (const auto& c : cases) EXPECT_EQ(s.At(c.x, c.y), ColourOf(c.colour)) << c.x << ", " << c.y;
+}
+
+TEST_F(BorderImageDrawing, AnImageWithoutBordersIsStretchedOverTheWholeFrame) {
+  PaintSurface s(12, 12);
+  BorderImage* image = MakeImage(root_);
+  image->left_border = image->right_border = image->top_border = image->bottom_border = 0;
+  DrawBorderImage(image, XY{0, 0}, WH{Px(12), Px(12)}, 0, nullptr);
+  EXPECT_EQ(s.At(0, 0), ColourOf(kSliceRed));
+  EXPECT_EQ(s.At(6, 6), ColourOf(kSliceBlue));
+  EXPECT_EQ(s.At(6, 0), ColourOf(kSliceGreen));
+  EXPECT_EQ(s.At(11, 11), ColourOf(kSliceRed));
+}
+
+TEST_F(BorderImageDrawing, OnlyTheUpdateAreaIsPainted) {
+  PaintSurface s(40, 40);
+  s.Fill(kGreen);
+  BorderImage* image = MakeImage(root_);
+  os::Region update(os::IRect{10, 10, 20, 20});
+  ASSERT_TRUE(s.device.PushClipRegion(update));
+  DrawBorderImage(image, XY{0, 0}, WH{Px(40), Px(40)}, kBkgTile, nullptr);
+  s.device.PopClipRegion();
+  EXPECT_EQ(s.At(0, 0), kGreen) << "the corner lies outside the update";
+  EXPECT_EQ(s.At(15, 15), ColourOf(kSliceBlue));
+}
+
+TEST_F(BorderImageDrawing, NoClientLeavesTheMiddleToTheFramesColour) {
+  PaintSurface s(20, 20);
+  s.Fill(kGreen);
+  Frame* frame = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("holder", root_));
+  frame->bkg_color = AllocColor(0, 0, 100);
+  frame->SizeConfigure(Px(20), Px(20), 1);
+  BorderImage* image = MakeImage(frame);
+  frame->background = image;
+  image->AddRefObject(frame);
+  frame->bkg_style = kBkgNoClient;
+  XY at{0, 0};
+  WH size{Px(20), Px(20)};
+  frame->DrawSelf(at, size);
+  EXPECT_EQ(s.At(10, 10), os::Color32::FromRGB(0, 0, 100));
+  EXPECT_EQ(s.At(0, 0), ColourOf(kSliceRed));
+}
+
+TEST(BorderTiles, EdgesRepeatTheNearestWholeNumberOfTimes) {
+  const struct {
+    float length, slice;
+    int copies;
+  } cases[] = {{2.4f, 1, 2}, {2.5f, 1, 3}, {24, 10, 2}, {25, 10, 3}, {0.2f, 1, 1}, {5, 0, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(BorderTileCount(c.length, c.slice), c.copies) << c.length << " / " << c.slice;
+  }
+  EXPECT_FLOAT_EQ(24.0f / float(BorderTileCount(24, 10)), 12.0f) << "two copies of 1.2 slices";
+}
+
+TEST_F(BorderImageDrawing, RepeatedEdgesShowWholeCopiesOfTheSlice) {
+  // The top edge slice of a 6-pixel picture with 2-pixel borders is 2
+  // pixels long; 16 pixels of edge hold 8 copies, each starting green.
+  PaintSurface s(20, 10);
+  BorderImage* image = MakeImage(root_);
+  DrawBorderImage(image, XY{0, 0}, WH{Px(20), Px(10)}, kBkgTileBorder, nullptr);
+  for (int x = 2; x < 18; ++x) EXPECT_EQ(s.At(x, 0), ColourOf(kSliceGreen)) << x;
+}
+
+TEST(NineSliceMapping, BandsThatCoverTheSourceLeaveNoMiddle) {
+  // Bands of 3 + 3 over a 6-long source: no middle band, scale 0.
+  EXPECT_EQ(NineSliceScale(20, 6, 6), 0.0f);
+  EXPECT_EQ(NineSliceScale(20, 6, 8), 0.0f);
+  EXPECT_FLOAT_EQ(NineSliceScale(20, 6, 4), 8.0f);
+  const float scale = NineSliceScale(20, 6, 6);
+  for (float at : {0.0f, 2.9f, 3.0f, 3.1f, 6.0f}) {
+    const float mapped = NineSliceMap(at, 6, 20, 3, 3, scale);
+    EXPECT_TRUE(std::isfinite(mapped)) << at;
+    EXPECT_GE(mapped, 0.0f);
+    EXPECT_LE(mapped, 20.0f);
+  }
+  // A point of the right band keeps its distance from the far edge.
+  EXPECT_FLOAT_EQ(NineSliceMap(5, 6, 20, 2, 2, NineSliceScale(20, 6, 4)), 19.0f);
+  EXPECT_FLOAT_EQ(NineSliceMap(3, 6, 20, 2, 2, NineSliceScale(20, 6, 4)), 10.0f);
+}
+
+TEST_F(BorderImageDrawing, WithoutAnOutlineThereIsNoClip) {
+  PaintSurface s(4, 4);
+  BorderImage* image = MakeImage(root_);
+  os::Region region;
+  EXPECT_FALSE(image->CreateClipRegion(0, 0, WH{Px(20), Px(20)}, region));
+}
+
+TEST_F(BorderImageDrawing, SeeThroughRectanglesComeFromTheStream) {
+  PaintSurface s(4, 4);
+  BorderImage* image = MakeImage(root_);
+  // Top-left 3 x 4 pixels, top-right too small, then a left strip of 1.
+  GeoStream* stream = NewGeoStream(9);
+  const float values[9] = {Px(3), Px(4), Px(0.2f), Px(5), 0, 0, 0, 0, Px(1)};
+  for (int i = 0; i < 9; ++i) (*stream)[i] = values[i];
+  image->trans_region = stream;
+  os::Region region;
+  ASSERT_TRUE(image->GetBorderTransparentRegion(XY{0, 0}, WH{Px(20), Px(20)}, region));
+  EXPECT_TRUE(region.Contains(2, 3));
+  EXPECT_FALSE(region.Contains(3, 3));
+  EXPECT_FALSE(region.Contains(19, 0)) << "a rectangle narrower than a pixel is left out";
+  EXPECT_TRUE(region.Contains(0, 10)) << "the left strip between the borders";
+  EXPECT_FALSE(region.Contains(0, 19));
+}
+
+TEST_F(BorderImageDrawing, BordersOutOfRangeAreDroppedWithOneError) {
+  BorderImage* image = MakeImage(root_);
+  image->left_border = -Px(3);
+  image->top_border = 500.0f;
+  image->right_border = Px(2);
+  testing::internal::CaptureStderr();
+  image->Initialize();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(image->left_border, 0.0f);
+  EXPECT_EQ(image->top_border, 0.0f);
+  EXPECT_EQ(image->right_border, Px(2));
+  size_t lines = 0;
+  for (size_t at = said.find("out of range"); at != std::string::npos; at = said.find("out of range", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << said;
+}
+
+}  // namespace
