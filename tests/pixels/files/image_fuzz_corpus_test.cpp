@@ -10,6 +10,7 @@
 #include "engine/pixels/files/jpeg_file.h"
 #include "engine/pixels/files/png_file.h"
 #include "fuzz/image_fuzz_entry.h"
+#include "tests/pixels/files/exif_test_blocks.h"
 #include "tests/pixels/files/image_test_files.h"
 #include "tests/support/fuzz_corpus.h"
 
@@ -22,6 +23,30 @@ std::string SeedPath(const char* name) { return std::string(WYM_TEST_DATA) + "/f
 BmpFields TwoColors(BmpFields fields) {
   fields.colorsUsed = 2;
   return fields;
+}
+
+// EXIF blocks (the fuzzer reads its input also as a block): sound ones in
+// both byte orders, one with a thumbnail, one whose IFD chains to itself,
+// and a JPEG file carrying a block.
+void WriteExifSeeds(const std::vector<uint8_t>& jpeg) {
+  for (bool motorola : {false, true}) {
+    exif_test::BlockWriter w(motorola);
+    w.ifd0 = {w.Ascii(271, "Canon"), w.Short(259, 1), w.Rational(282, 72, 1)};
+    w.exif = {w.Rational(33434, 1, 250), w.Short(40961, 1), w.Undefined(37121, {1, 2, 3, 0})};
+    w.ifd1 = {w.Short(259, 6)};
+    WriteFile(SeedPath(motorola ? "exif_motorola.tif" : "exif_intel.tif"), w.Tiff());
+  }
+  exif_test::BlockWriter thumbnail;
+  thumbnail.ifd0 = {thumbnail.Ascii(272, "EOS")};
+  thumbnail.thumbnail = jpeg;
+  WriteFile(SeedPath("exif_thumbnail.tif"), thumbnail.Tiff());
+  WriteFile(SeedPath("exif_photo.jpg"), exif_test::WithExif(thumbnail.Tiff(), jpeg));
+  exif_test::BlockWriter loop;
+  loop.ifd0 = {loop.Short(259, 1)};
+  loop.ifd1 = {loop.Short(259, 6)};
+  std::vector<uint8_t> looped = loop.Tiff();
+  looped[8 + 2 + 12] = 8;  // IFD 0's next IFD is IFD 0
+  WriteFile(SeedPath("exif_loop.tif"), looped);
 }
 
 // One small well-formed file of each kind, and a few damaged ones.
@@ -69,6 +94,7 @@ void WriteSeeds() {
   WriteFile(SeedPath("truncated.jpg"), std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)));
 
   WriteFile(SeedPath("empty"), {});
+  WriteExifSeeds(jpeg);
 }
 
 TEST(ImageFuzzCorpus, EveryInputReadsSafely) {
@@ -108,6 +134,22 @@ TEST(ImageFuzzCorpus, WellFormedSeedsGiveTheirPictures) {
   const ImagePtr jpeg(LoadJPGImage(SeedPath("gradient_8x8.jpg").c_str(), nullptr, 0, 1.0f));
   ASSERT_TRUE(jpeg);
   EXPECT_EQ(jpeg->Width(), 8);
+
+  for (const char* name : {"exif_intel.tif", "exif_motorola.tif"}) {
+    SCOPED_TRACE(name);
+    const ExifBlock block =
+        ReadExifBlock(image_fuzz::ExifWrappedInJpeg(ReadFile(SeedPath(name)).data(), ReadFile(SeedPath(name)).size()));
+    ASSERT_TRUE(block);
+    ExifFields fields;
+    ResetExifFields(fields);
+    FillExifFields(block.get(), fields);
+    EXPECT_EQ(fields.Compression, 6);
+    EXPECT_STREQ(fields.ColorSpace, "sRGB");
+    ClearExifFields(fields);
+  }
+  const ExifBlock photo = ReadExifBlock(ReadFile(SeedPath("exif_photo.jpg")));
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(ExifThumbnailBytes(photo.get()).size(), ReadFile(SeedPath("gradient_8x8.jpg")).size());
 }
 
 }  // namespace
