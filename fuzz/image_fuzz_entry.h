@@ -2,7 +2,8 @@
 // first frame, PNG, JPEG): whatever a reader accepts must be a picture
 // whose pixels fill its size. The input is also read as a JPEG file's EXIF
 // block and as an EXIF block wrapped in a JPEG stream, with its values and
-// its thumbnail. Shared by the libFuzzer target and the test
+// its thumbnail, and as a clipboard bitmap block, whose picture must copy
+// back into a block of the same size. Shared by the libFuzzer target and the test
 // that replays its corpus.
 #pragma once
 
@@ -16,6 +17,7 @@
 
 #include "engine/core/list.h"
 #include "engine/pixels/files/bmp_file.h"
+#include "engine/pixels/files/clipboard_dib.h"
 #include "engine/pixels/files/exif_data.h"
 #include "engine/pixels/files/gif_file.h"
 #include "engine/pixels/files/jpeg_file.h"
@@ -83,6 +85,23 @@ inline std::vector<uint8_t> ExifWrappedInJpeg(const uint8_t* data, size_t size) 
   return jpeg;
 }
 
+inline void CheckClipboardBlock(std::span<const uint8_t> block) {
+  ImageStruct* image = ImageFromDibBlock(block);
+  PixelBlock pixels;
+  int width = 0, height = 0, bits = 0;
+  if (PixelsFromDibBlock(block, pixels, width, height, bits) != (image != nullptr)) {
+    Fail("the clipboard readers disagree about a block");
+  }
+  if (pixels) TouchEnd(pixels.get(), size_t(RowBytes(width, bits, 4)) * size_t(height));
+  if (!image) return;
+  ImageStruct* copy = ImageFromDibBlock(DibBlockFromImage(image));
+  if (!copy || copy->Width() != image->Width() || copy->Height() != image->Height()) {
+    Fail("a pasted picture does not copy back");
+  }
+  CheckPicture(copy);
+  CheckPicture(image);
+}
+
 inline int RunImageFuzzInput(const uint8_t* data, size_t size) {
   FILE* file = OpenInput(data, size);
   if (!file) return 0;
@@ -104,6 +123,7 @@ inline int RunImageFuzzInput(const uint8_t* data, size_t size) {
 
   CheckExifBlock(ReadExifBlock(std::span<const uint8_t>(data, size)));
   CheckExifBlock(ReadExifBlock(ExifWrappedInJpeg(data, size)));
+  CheckClipboardBlock(std::span<const uint8_t>(data, size));
   return 0;
 }
 

@@ -4,8 +4,10 @@
 // tests/data/fuzz_images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/pixels/files/clipboard_dib.h"
 #include "engine/pixels/files/gif_file.h"
 #include "engine/pixels/files/jpeg_file.h"
 #include "engine/pixels/files/png_file.h"
@@ -47,6 +49,23 @@ void WriteExifSeeds(const std::vector<uint8_t>& jpeg) {
   std::vector<uint8_t> looped = loop.Tiff();
   looped[8 + 2 + 12] = 8;  // IFD 0's next IFD is IFD 0
   WriteFile(SeedPath("exif_loop.tif"), looped);
+}
+
+// Clipboard bitmap blocks: the engine's alpha block, an indexed one, a
+// 32-bit one of another program, and one shorter than its rows.
+void WriteClipboardSeeds() {
+  const std::vector<uint8_t> rgba{255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0, 9, 8, 7, 6};
+  WriteFile(SeedPath("clipboard_alpha.dib"), DibBlockFromPixels(rgba.data(), 2, 2, 32));
+  std::vector<uint8_t> indexed = DibBlockFromPixels(std::vector<uint8_t>{0x12, 0, 0, 0}.data(), 2, 1, 4);
+  std::vector<uint8_t> table(64, 0);
+  table[6] = 255;
+  indexed.insert(indexed.begin() + 40, table.begin(), table.end());
+  indexed[32] = 16;
+  WriteFile(SeedPath("clipboard_4bit.dib"), indexed);
+  std::vector<uint8_t> foreign = DibBlockFromPixels(rgba.data(), 2, 2, 32);
+  std::fill(foreign.begin() + 36, foreign.begin() + 40, 0);
+  WriteFile(SeedPath("clipboard_foreign32.dib"), foreign);
+  WriteFile(SeedPath("clipboard_short.dib"), std::vector<uint8_t>(foreign.begin(), foreign.end() - 5));
 }
 
 // One small well-formed file of each kind, and a few damaged ones.
@@ -95,6 +114,7 @@ void WriteSeeds() {
 
   WriteFile(SeedPath("empty"), {});
   WriteExifSeeds(jpeg);
+  WriteClipboardSeeds();
 }
 
 TEST(ImageFuzzCorpus, EveryInputReadsSafely) {
@@ -147,6 +167,13 @@ TEST(ImageFuzzCorpus, WellFormedSeedsGiveTheirPictures) {
     EXPECT_STREQ(fields.ColorSpace, "sRGB");
     ClearExifFields(fields);
   }
+  for (const char* name : {"clipboard_alpha.dib", "clipboard_4bit.dib", "clipboard_foreign32.dib"}) {
+    SCOPED_TRACE(name);
+    const ImagePtr pasted(ImageFromDibBlock(ReadFile(SeedPath(name))));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->Width(), 2);
+  }
+  EXPECT_EQ(ImageFromDibBlock(ReadFile(SeedPath("clipboard_short.dib"))), nullptr);
   const ExifBlock photo = ReadExifBlock(ReadFile(SeedPath("exif_photo.jpg")));
   ASSERT_TRUE(photo);
   EXPECT_EQ(ExifThumbnailBytes(photo.get()).size(), ReadFile(SeedPath("gradient_8x8.jpg")).size());
