@@ -1,6 +1,7 @@
 #include "engine/geometry/double_geometry.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -151,7 +152,12 @@ void TransformDoubleVector3(const DoubleMatrix33& m, const Double3& q, Double3& 
                 m[6] * q.x + m[7] * q.y + m[8] * q.z};
 }
 
-bool InvertDoubleMatrix44(DoubleMatrix44& m) {
+namespace {
+
+// Gauss-Jordan elimination in place with full pivoting (the first largest
+// element wins), then the rows and columns swapped back. Kept out of line,
+// so that the closed form, the usual path, needs no stack frame.
+[[gnu::noinline]] bool EliminateDoubleMatrix44(DoubleMatrix44& m) {
   std::array<int, 4> pivotRow{}, pivotColumn{};
   for (int k = 0; k < 4; ++k) {
     double largest = 0;
@@ -197,6 +203,77 @@ bool InvertDoubleMatrix44(DoubleMatrix44& m) {
       for (int r = 0; r < 4; ++r) std::swap(Elem(m, r, k), Elem(m, r, rk));
     }
   }
+  return true;
+}
+
+// The closed form below is taken only when the determinant stands clear of
+// its rounding error: |det| must exceed this fraction of the same sum taken
+// over absolute values. Other matrices (near or at singular, or holding
+// infinities or NaNs) go through the elimination, so a singular matrix is
+// reported as the elimination reports it; inverses of the others differ
+// from the elimination's only by rounding.
+constexpr double kDoubleClosedFormMargin = 1e-3;
+
+// Two doubles in one register: the closed form works on pairs of elements.
+using DoublePair = double __attribute__((vector_size(16)));
+
+DoublePair Both(double x) { return DoublePair{x, x}; }
+DoublePair AbsolutePair(DoublePair v) { return DoublePair{std::fabs(v[0]), std::fabs(v[1])}; }
+
+}  // namespace
+
+bool InvertDoubleMatrix44(DoubleMatrix44& m) {
+  // Every element is read into the pairs below before m is written.
+  const DoubleMatrix44& a = m;
+  // Rows 0 and 2 (u) and rows 1 and 3 (v) of each column; the 2 × 2 minor
+  // of rows 0 and 1 on the columns j and l in lane 0, that of rows 2 and 3
+  // in lane 1, for the column pairs (0, 1), (0, 2), (0, 3), (1, 2), (1, 3),
+  // (2, 3).
+  const DoublePair u[4] = {{a[0], a[8]}, {a[1], a[9]}, {a[2], a[10]}, {a[3], a[11]}};
+  const DoublePair v[4] = {{a[4], a[12]}, {a[5], a[13]}, {a[6], a[14]}, {a[7], a[15]}};
+  DoublePair minor[6], absolute[6];
+  auto pairMinor = [&](int k, int j, int l) {
+    const DoublePair p = u[j] * v[l], q = u[l] * v[j];
+    minor[k] = p - q;
+    absolute[k] = AbsolutePair(p) + AbsolutePair(q);
+  };
+  pairMinor(0, 0, 1);
+  pairMinor(1, 0, 2);
+  pairMinor(2, 0, 3);
+  pairMinor(3, 1, 2);
+  pairMinor(4, 1, 3);
+  pairMinor(5, 2, 3);
+  auto swapped = [](DoublePair x) { return DoublePair{x[1], x[0]}; };
+  // Each minor of two rows times the minor of the other two on the other
+  // two columns: the determinant is the sum of the lanes.
+  const DoublePair terms = minor[0] * swapped(minor[5]) - minor[1] * swapped(minor[4]) + minor[2] * swapped(minor[3]);
+  const DoublePair absoluteTerms =
+      absolute[0] * swapped(absolute[5]) + absolute[1] * swapped(absolute[4]) + absolute[2] * swapped(absolute[3]);
+  const double det = terms[0] + terms[1];
+  const double absoluteDet = absoluteTerms[0] + absoluteTerms[1];
+  if (!(std::fabs(det) > std::max(kDoubleClosedFormMargin * absoluteDet, DBL_MIN))) return EliminateDoubleMatrix44(m);
+  const double r = 1 / det;
+  const DoublePair plusMinus{r, -r}, minusPlus{-r, r};
+  // Column j with its rows in the order 1, 0 (low) and 3, 2 (high).
+  const DoublePair low[4] = {{a[4], a[0]}, {a[5], a[1]}, {a[6], a[2]}, {a[7], a[3]}};
+  const DoublePair high[4] = {{a[12], a[8]}, {a[13], a[9]}, {a[14], a[10]}, {a[15], a[11]}};
+  // The minors of rows 2 and 3 (c) and of rows 0 and 1 (s) by column pair.
+  auto c = [&](int k) { return Both(minor[k][1]); };
+  auto s = [&](int k) { return Both(minor[k][0]); };
+  // Row i of the inverse in two halves: the cofactors of the other columns
+  // times the minors on the columns left out, with alternating signs.
+  auto store = [&](int row, DoublePair left, DoublePair right) {
+    std::memcpy(&m[size_t(4 * row)], &left, sizeof(left));
+    std::memcpy(&m[size_t(4 * row + 2)], &right, sizeof(right));
+  };
+  store(0, (low[1] * c(5) - low[2] * c(4) + low[3] * c(3)) * plusMinus,
+        (high[1] * s(5) - high[2] * s(4) + high[3] * s(3)) * plusMinus);
+  store(1, (low[0] * c(5) - low[2] * c(2) + low[3] * c(1)) * minusPlus,
+        (high[0] * s(5) - high[2] * s(2) + high[3] * s(1)) * minusPlus);
+  store(2, (low[0] * c(4) - low[1] * c(2) + low[3] * c(0)) * plusMinus,
+        (high[0] * s(4) - high[1] * s(2) + high[3] * s(0)) * plusMinus);
+  store(3, (low[0] * c(3) - low[1] * c(1) + low[2] * c(0)) * minusPlus,
+        (high[0] * s(3) - high[1] * s(1) + high[2] * s(0)) * minusPlus);
   return true;
 }
 

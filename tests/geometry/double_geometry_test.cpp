@@ -42,6 +42,13 @@ TEST(DoubleGeometry, InvertsDiagonalIdentityAndGeneralMatricesAndRefusesSingular
   ExpectMatrixNear(product, identity);
   DoubleMatrix44 zeroRow{1, 2, 3, 4, 0, 0, 0, 0, 5, 6, 7, 8, 9, 1, 2, 3};
   EXPECT_FALSE(InvertDoubleMatrix44(zeroRow));
+  // Nearly singular: its determinant is lost in rounding for the closed
+  // form, and the elimination inverts it.
+  const DoubleMatrix44 nearly{1, 2, 3, 4, 2, 4, 6, 8.000001, 0, 1, 0, 0, 0, 0, 1, 1};
+  DoubleMatrix44 nearlyInverse = nearly;
+  ASSERT_TRUE(InvertDoubleMatrix44(nearlyInverse));
+  MultiplyDoubleMatrix44(nearly, nearlyInverse, product);
+  for (size_t k = 0; k < 16; ++k) EXPECT_NEAR(product[k], identity[k], 1e-8) << k;
 }
 
 TEST(DoubleGeometry, ProductsApplyTheRightFactorFirstAndPointsDivideByW) {
