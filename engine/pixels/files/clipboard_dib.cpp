@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/byte_reader.h"
+#include "engine/pixels/files/bmp_file.h"
 #include "engine/pixels/pixel_conversion.h"
 #include "engine/pixels/row_bytes.h"
 
@@ -14,51 +15,6 @@ namespace {
 constexpr uint32_t kDibHeaderBytes = 40;
 
 bool KnownBitCount(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32; }
-
-// The colour-table entries that stand between header and pixels.
-uint32_t TableEntries(const DibHeader& header) {
-  if (header.colorsUsed != 0 && header.bitCount != 24) return header.colorsUsed;
-  switch (header.bitCount) {
-    case 1:
-      return 2;
-    case 4:
-      return 16;
-    case 8:
-      return 256;
-    default:
-      return 0;
-  }
-}
-
-void WriteHeader(ByteWriter& out, const DibHeader& h) {
-  out.U32(h.size);
-  out.I32(h.width);
-  out.I32(h.height);
-  out.U16(h.planes);
-  out.U16(h.bitCount);
-  out.U32(h.compression);
-  out.U32(h.imageSize);
-  out.I32(h.xPelsPerMeter);
-  out.I32(h.yPelsPerMeter);
-  out.U32(h.colorsUsed);
-  out.U32(h.colorsImportant);
-}
-
-DibHeader ReadHeader(ByteReader& in) {
-  DibHeader h;
-  h.size = in.U32();
-  h.width = in.I32();
-  h.height = in.I32();
-  h.planes = in.U16();
-  h.bitCount = in.U16();
-  h.compression = in.U32();
-  h.imageSize = in.U32();
-  h.xPelsPerMeter = in.I32();
-  h.yPelsPerMeter = in.I32();
-  h.colorsUsed = in.U32();
-  h.colorsImportant = in.U32();
-  return h;
-}
 
 // A block of the header (with the mark), table and rows; 32-bit rows are
 // swapped from red, green, blue, alpha to blue, green, red, alpha.
@@ -72,7 +28,7 @@ std::vector<uint8_t> MakeBlock(int width, int height, int bits, std::span<const 
   header.colorsUsed = uint32_t(table.size());
   header.colorsImportant = kEngineClipboardMark;
   ByteWriter out;
-  WriteHeader(out, header);
+  WriteInfoHeader(out, header);
   for (const RgbQuad& q : table) out.Bytes(std::span(reinterpret_cast<const uint8_t*>(&q), 4));
   const size_t start = out.Size();
   out.Bytes(rows);
@@ -94,15 +50,17 @@ struct ParsedBlock {
 // limits, and the header, table and every row inside the block.
 std::optional<ParsedBlock> ParseBlock(std::span<const uint8_t> block) {
   ByteReader in(block);
-  ParsedBlock parsed{ReadHeader(in), {}, {}, false};
+  ParsedBlock parsed{DibHeader{}, {}, {}, false};
+  parsed.header.size = in.U32();
+  ReadInfoFields(in, parsed.header);
   const DibHeader& h = parsed.header;
   if (in.Failed() || h.size < kDibHeaderBytes || h.compression != 0 || !KnownBitCount(h.bitCount) || h.height < 0 ||
       ImagePixelCount(h.width, h.height) == 0 || !in.Seek(h.size)) {
     return std::nullopt;
   }
-  const uint32_t entries = TableEntries(h);
-  if (entries > 256) return std::nullopt;
-  for (uint32_t i = 0; i < entries; ++i) {
+  const int entries = FileTableEntries(h);
+  if (entries < 0) return std::nullopt;
+  for (int i = 0; i < entries; ++i) {
     const std::span<const uint8_t> q = in.Bytes(4);
     if (q.empty()) return std::nullopt;
     parsed.table.push_back(RgbQuad{q[0], q[1], q[2], q[3]});
