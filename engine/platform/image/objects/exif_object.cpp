@@ -181,8 +181,10 @@ void Exif::Clearance() {
 }
 
 const char* Exif::SpecialValueName(void* attribute) {
-  const auto offset = size_t(static_cast<char*>(attribute) - reinterpret_cast<char*>(&fields));
-  const ExifAttributeInfo* info = attribute && offset < sizeof(fields) ? ExifAttributeAt(offset) : nullptr;
+  // Addresses compared as numbers: an attribute outside the values has none.
+  const uintptr_t address = reinterpret_cast<uintptr_t>(attribute), start = reinterpret_cast<uintptr_t>(&fields);
+  const bool inside = address >= start && address - start < sizeof(fields);
+  const ExifAttributeInfo* info = inside ? ExifAttributeAt(size_t(address - start)) : nullptr;
   if (!info || !ExifDisplayText(fields, *info, display_)) return nullptr;
   return display_.c_str();
 }
