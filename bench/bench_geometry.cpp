@@ -20,11 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/double_geometry.h"
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
-#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -130,6 +131,47 @@ void Inverse44EigenFullPivLU(benchmark::State& state) {
     benchmark::DoNotOptimize(source);
     out = Eigen::FullPivLU<Eigen::Matrix4f>(source).inverse();
     benchmark::DoNotOptimize(out);
+  }
+}
+
+// --- a million double-precision 4 × 4 inverses ---
+
+constexpr int kDoubleInverseCount = 1000000;
+constexpr int kDoubleSampleCount = 256;
+
+// Well-conditioned double matrices, each a rotation, translation and scale.
+std::vector<DoubleMatrix44> DoubleSampleMatrices() {
+  std::vector<DoubleMatrix44> samples(kDoubleSampleCount);
+  for (int i = 0; i < kDoubleSampleCount; ++i) {
+    DoubleMatrix44 rotation, translation;
+    MakeDoubleAxisRotation(0.1 * i, Double3{1.0 + i % 3, 2, 3.0 - i % 5}, rotation);
+    MakeDoubleTranslation(0.5 * i, -1, 2, translation);
+    MultiplyDoubleMatrix44(translation, rotation, samples[size_t(i)]);
+    samples[size_t(i)][0] *= 1.5;
+  }
+  return samples;
+}
+
+void DoubleInverseEngine(benchmark::State& state) {
+  const std::vector<DoubleMatrix44> samples = DoubleSampleMatrices();
+  for (auto _ : state) {
+    for (int i = 0; i < kDoubleInverseCount; ++i) {
+      DoubleMatrix44 m = samples[size_t(i % kDoubleSampleCount)];
+      benchmark::DoNotOptimize(InvertDoubleMatrix44(m));
+      benchmark::DoNotOptimize(m);
+    }
+  }
+}
+
+void DoubleInverseEigen(benchmark::State& state) {
+  std::vector<Eigen::Matrix4d> samples;
+  for (const DoubleMatrix44& m : DoubleSampleMatrices())
+    samples.push_back(Eigen::Map<const Eigen::Matrix<double, 4, 4, Eigen::RowMajor>>(m.data()));
+  for (auto _ : state) {
+    for (int i = 0; i < kDoubleInverseCount; ++i) {
+      Eigen::Matrix4d out = samples[size_t(i % kDoubleSampleCount)].inverse();
+      benchmark::DoNotOptimize(out);
+    }
   }
 }
 
@@ -313,8 +355,10 @@ class RatioReporter : public bench::RatioReporter {
 // for a cold cache or a clock still rising; with repetitions the fastest is
 // reported beside the mean and the median.
 benchmark::internal::Benchmark* Register(const char* name, void (*work)(benchmark::State&)) {
-  return benchmark::RegisterBenchmark(name, work)->MinWarmUpTime(0.1)->ComputeStatistics(
-      "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
+  return benchmark::RegisterBenchmark(name, work)
+      ->MinWarmUpTime(0.1)
+      ->ComputeStatistics(
+          "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
 }
 
 }  // namespace
@@ -327,6 +371,8 @@ int main(int argc, char** argv) {
   Register("Inverse44/engine", InverseEngine<Matrix4>);
   Register("Inverse44/eigen", InverseEigen<Matrix4>);
   Register("Inverse44/eigen_fullpivlu", Inverse44EigenFullPivLU);
+  Register("double 4x4 inverse/engine", DoubleInverseEngine)->Unit(benchmark::kMillisecond);
+  Register("double 4x4 inverse/eigen", DoubleInverseEigen)->Unit(benchmark::kMillisecond);
   Register("Inverse33/engine", InverseEngine<Matrix3>);
   Register("Inverse33/eigen", InverseEigen<Matrix3>);
   Register("TransformPoints3D/engine", TransformPoints3DEngine)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/drawable_class.h"
+#include "engine/platform/image/objects/exif_object.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/platform/wym_cursor.h"
@@ -41,6 +42,7 @@ void RegisterDrawingClasses() {
 void RegisterBitmapClasses() {
   InitializeImageEnvironment();
   InitializeImageObjectClasses();
+  InitializeExifClass();
 }
 
 void InitializeCursors() {

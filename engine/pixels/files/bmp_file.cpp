@@ -8,9 +8,45 @@
 
 #include "engine/core/byte_reader.h"
 #include "engine/core/files.h"
-#include "engine/pixels/row_bytes.h"
 #include "engine/pixels/files/bmp_bitfields.h"
 #include "engine/pixels/files/image_file_bytes.h"
+#include "engine/pixels/row_bytes.h"
+
+// The colour-table entries of a file: 2, 16 or 256 for 1, 4 and 8 bits, or
+// the header's count of colours used; -1 past 256 entries.
+int FileTableEntries(const DibHeader& header) {
+  int64_t entries = header.bitCount == 1 ? 2 : header.bitCount == 4 ? 16 : header.bitCount == 8 ? 256 : 0;
+  if (header.colorsUsed != 0 && header.bitCount != 24) entries = header.colorsUsed;
+  return entries <= 256 ? int(entries) : -1;
+}
+
+// The fields of the 40-byte header after its size.
+void ReadInfoFields(ByteReader& in, DibHeader& header) {
+  header.width = in.I32();
+  header.height = in.I32();
+  header.planes = in.U16();
+  header.bitCount = in.U16();
+  header.compression = in.U32();
+  header.imageSize = in.U32();
+  header.xPelsPerMeter = in.I32();
+  header.yPelsPerMeter = in.I32();
+  header.colorsUsed = in.U32();
+  header.colorsImportant = in.U32();
+}
+
+void WriteInfoHeader(ByteWriter& out, const DibHeader& header) {
+  out.U32(header.size);
+  out.I32(header.width);
+  out.I32(header.height);
+  out.U16(header.planes);
+  out.U16(header.bitCount);
+  out.U32(header.compression);
+  out.U32(header.imageSize);
+  out.I32(header.xPelsPerMeter);
+  out.I32(header.yPelsPerMeter);
+  out.U32(header.colorsUsed);
+  out.U32(header.colorsImportant);
+}
 
 namespace {
 
@@ -38,28 +74,6 @@ struct BmpForm {
   BmpMasks masks;
   size_t tableEntryBytes = 4;
 };
-
-// The colour-table entries of a file: 2, 16 or 256 for 1, 4 and 8 bits, or
-// the header's count of colours used; -1 past 256 entries.
-int FileTableEntries(const DibHeader& header) {
-  int64_t entries = header.bitCount == 1 ? 2 : header.bitCount == 4 ? 16 : header.bitCount == 8 ? 256 : 0;
-  if (header.colorsUsed != 0 && header.bitCount != 24) entries = header.colorsUsed;
-  return entries <= 256 ? int(entries) : -1;
-}
-
-// The fields of the 40-byte header after its size.
-void ReadInfoFields(ByteReader& in, DibHeader& header) {
-  header.width = in.I32();
-  header.height = in.I32();
-  header.planes = in.U16();
-  header.bitCount = in.U16();
-  header.compression = in.U32();
-  header.imageSize = in.U32();
-  header.xPelsPerMeter = in.I32();
-  header.yPelsPerMeter = in.I32();
-  header.colorsUsed = in.U32();
-  header.colorsImportant = in.U32();
-}
 
 BmpMasks ReadMasks(ByteReader& in, bool withAlpha) {
   BmpMasks masks;
@@ -127,20 +141,6 @@ bool ReadColorTable(ByteReader& in, const BmpForm& form, std::vector<RgbQuad>& c
     color.reserved = form.tableEntryBytes == 4 ? in.U8() : 0;
   }
   return !in.Failed();
-}
-
-void WriteInfoHeader(ByteWriter& out, const DibHeader& header) {
-  out.U32(header.size);
-  out.I32(header.width);
-  out.I32(header.height);
-  out.U16(header.planes);
-  out.U16(header.bitCount);
-  out.U32(header.compression);
-  out.U32(header.imageSize);
-  out.I32(header.xPelsPerMeter);
-  out.I32(header.yPelsPerMeter);
-  out.U32(header.colorsUsed);
-  out.U32(header.colorsImportant);
 }
 
 // The rest of a version 4 header after its 40 bytes: the masks of the

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/core/byte_reader.h"
 #include "engine/pixels/image_struct.h"
 
 // Reads a BMP file into a header and native pixels (rows bottom-up, padded
@@ -28,3 +29,11 @@ ImageStruct* LoadBmpImage(FILE* file);
 // is made when missing. False without pixels or when the file cannot be
 // written.
 bool SaveToBmpFile(const char* path, ImageStruct* image, bool makeFolder);
+
+// The 40-byte bitmap header as BMP files and clipboard blocks hold it: the
+// colour-table entries it announces (2, 16 or 256 for 1, 4 and 8 bits, or
+// its count of colours used; -1 past 256), its fields after the size, and
+// the whole header written.
+int FileTableEntries(const DibHeader& header);
+void ReadInfoFields(ByteReader& in, DibHeader& header);
+void WriteInfoHeader(ByteWriter& out, const DibHeader& header);

@@ -57,6 +57,30 @@ bool WriteJpeg(const char* path, ImageStruct* image, const uint8_t* pixels, int 
   return true;
 }
 
+// The thumbnail of an EXIF block is decoded at a smaller scale: a thumbnail
+// may be shown somewhat larger than its pixels.
+constexpr float kThumbnailScale = 1.5f;
+
+// A new picture of decoded JPEG pixels with the given full size and a
+// resolution of 72; null without pixels.
+ImageStruct* JpegPicture(PixelBlock pixels, const DibHeader& header, int fullWidth, int fullHeight) {
+  if (!pixels) return nullptr;
+  ImageStruct* image = CreateEmptyImage();
+  image->width = header.width;
+  image->height = header.height;
+  auto info = std::make_unique<DibInfo>();
+  info->header = header;
+  if (header.bitCount == 32) {
+    image->SetRGBAImage(std::move(info), std::move(pixels));
+  } else {
+    image->SetImage(std::move(info), std::move(pixels));
+  }
+  image->fullWidth = fullWidth;
+  image->fullHeight = fullHeight;
+  image->dotsPerInch = 72;
+  return image;
+}
+
 }  // namespace
 
 bool GetJPGFileInfo(const char* path, DibHeader* header) {
@@ -92,21 +116,24 @@ ImageStruct* LoadJPGImage(const char* path, const char* /*password*/, int reques
   DibHeader header;
   int fullWidth = 0, fullHeight = 0;
   PixelBlock pixels = DecodeJPGFile(path, header, requestedSize, scale, fullWidth, fullHeight);
-  if (!pixels) return nullptr;
-  ImageStruct* image = CreateEmptyImage();
-  image->width = header.width;
-  image->height = header.height;
-  auto info = std::make_unique<DibInfo>();
-  info->header = header;
-  if (header.bitCount == 32) {
-    image->SetRGBAImage(std::move(info), std::move(pixels));
-  } else {
-    image->SetImage(std::move(info), std::move(pixels));
+  return JpegPicture(std::move(pixels), header, fullWidth, fullHeight);
+}
+
+ImageStruct* LoadJPGThumbImage(const char* path, int requestedSize, int& width, int& height, ExifBlock& exif) {
+  DibHeader fileHeader;
+  if (!GetJPGFileInfo(path, &fileHeader)) return nullptr;
+  width = fileHeader.width;
+  height = fileHeader.height;
+  DibHeader header;
+  PixelBlock pixels;
+  if (height < width) {
+    exif = ReadExifBlockFromFile(path);
+    const std::span<const uint8_t> thumbnail = ExifThumbnailBytes(exif.get());
+    if (!thumbnail.empty()) pixels = IJL_DecodeJPGBuffer(thumbnail, header, requestedSize, kThumbnailScale);
   }
-  image->fullWidth = fullWidth;
-  image->fullHeight = fullHeight;
-  image->dotsPerInch = 72;
-  return image;
+  int fullWidth = 0, fullHeight = 0;
+  if (!pixels) pixels = DecodeJPGFile(path, header, requestedSize, 1.0f, fullWidth, fullHeight);
+  return JpegPicture(std::move(pixels), header, width, height);
 }
 
 bool SaveJPEGFile(const char* path, ImageStruct* image, int quality) {

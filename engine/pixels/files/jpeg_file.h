@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/pixels/files/exif_data.h"
 #include "engine/pixels/image_struct.h"
 
 // The header of a JPEG file: 40, width, height, 1 plane, 8 bits a channel,
@@ -31,6 +32,14 @@ PixelBlock IJL_DecodeJPGBuffer(std::span<const uint8_t> block, DibHeader& header
 // is the file's and its resolution 72. password is the content password of
 // scrambled content files, which this build does not read. Null on failure.
 ImageStruct* LoadJPGImage(const char* path, const char* password, int requestedSize, float scale);
+
+// A picture for a thumbnail of a JPEG file at about the requested size:
+// a landscape picture gives its EXIF block to `exif` and is taken from the
+// block's thumbnail when that decodes; otherwise, and for other pictures,
+// the file is decoded at the requested size. width and height receive the
+// file's own size, which is also the picture's full size. Null when the
+// file is not a JPEG or cannot be decoded.
+ImageStruct* LoadJPGThumbImage(const char* path, int requestedSize, int& width, int& height, ExifBlock& exif);
 
 // Writes the picture's 24-bit native pixels as a JPEG file of the given
 // quality (0..100), then its resolution. False for other bit counts or when

@@ -4,12 +4,15 @@
 // tests/data/fuzz_images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/pixels/files/clipboard_dib.h"
 #include "engine/pixels/files/gif_file.h"
 #include "engine/pixels/files/jpeg_file.h"
 #include "engine/pixels/files/png_file.h"
 #include "fuzz/image_fuzz_entry.h"
+#include "tests/pixels/files/exif_test_blocks.h"
 #include "tests/pixels/files/image_test_files.h"
 #include "tests/support/fuzz_corpus.h"
 
@@ -22,6 +25,47 @@ std::string SeedPath(const char* name) { return std::string(WYM_TEST_DATA) + "/f
 BmpFields TwoColors(BmpFields fields) {
   fields.colorsUsed = 2;
   return fields;
+}
+
+// EXIF blocks (the fuzzer reads its input also as a block): sound ones in
+// both byte orders, one with a thumbnail, one whose IFD chains to itself,
+// and a JPEG file carrying a block.
+void WriteExifSeeds(const std::vector<uint8_t>& jpeg) {
+  for (bool motorola : {false, true}) {
+    exif_test::BlockWriter w(motorola);
+    w.ifd0 = {w.Ascii(271, "Canon"), w.Short(259, 1), w.Rational(282, 72, 1)};
+    w.exif = {w.Rational(33434, 1, 250), w.Short(40961, 1), w.Undefined(37121, {1, 2, 3, 0})};
+    w.ifd1 = {w.Short(259, 6)};
+    WriteFile(SeedPath(motorola ? "exif_motorola.tif" : "exif_intel.tif"), w.Tiff());
+  }
+  exif_test::BlockWriter thumbnail;
+  thumbnail.ifd0 = {thumbnail.Ascii(272, "EOS")};
+  thumbnail.thumbnail = jpeg;
+  WriteFile(SeedPath("exif_thumbnail.tif"), thumbnail.Tiff());
+  WriteFile(SeedPath("exif_photo.jpg"), exif_test::WithExif(thumbnail.Tiff(), jpeg));
+  exif_test::BlockWriter loop;
+  loop.ifd0 = {loop.Short(259, 1)};
+  loop.ifd1 = {loop.Short(259, 6)};
+  std::vector<uint8_t> looped = loop.Tiff();
+  looped[8 + 2 + 12] = 8;  // IFD 0's next IFD is IFD 0
+  WriteFile(SeedPath("exif_loop.tif"), looped);
+}
+
+// Clipboard bitmap blocks: the engine's alpha block, an indexed one, a
+// 32-bit one of another program, and one shorter than its rows.
+void WriteClipboardSeeds() {
+  const std::vector<uint8_t> rgba{255, 0, 0, 128, 0, 255, 0, 255, 0, 0, 255, 0, 9, 8, 7, 6};
+  WriteFile(SeedPath("clipboard_alpha.dib"), DibBlockFromPixels(rgba.data(), 2, 2, 32));
+  std::vector<uint8_t> indexed = DibBlockFromPixels(std::vector<uint8_t>{0x12, 0, 0, 0}.data(), 2, 1, 4);
+  std::vector<uint8_t> table(64, 0);
+  table[6] = 255;
+  indexed.insert(indexed.begin() + 40, table.begin(), table.end());
+  indexed[32] = 16;
+  WriteFile(SeedPath("clipboard_4bit.dib"), indexed);
+  std::vector<uint8_t> foreign = DibBlockFromPixels(rgba.data(), 2, 2, 32);
+  std::fill(foreign.begin() + 36, foreign.begin() + 40, 0);
+  WriteFile(SeedPath("clipboard_foreign32.dib"), foreign);
+  WriteFile(SeedPath("clipboard_short.dib"), std::vector<uint8_t>(foreign.begin(), foreign.end() - 5));
 }
 
 // One small well-formed file of each kind, and a few damaged ones.
@@ -69,6 +113,8 @@ void WriteSeeds() {
   WriteFile(SeedPath("truncated.jpg"), std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2)));
 
   WriteFile(SeedPath("empty"), {});
+  WriteExifSeeds(jpeg);
+  WriteClipboardSeeds();
 }
 
 TEST(ImageFuzzCorpus, EveryInputReadsSafely) {
@@ -108,6 +154,29 @@ TEST(ImageFuzzCorpus, WellFormedSeedsGiveTheirPictures) {
   const ImagePtr jpeg(LoadJPGImage(SeedPath("gradient_8x8.jpg").c_str(), nullptr, 0, 1.0f));
   ASSERT_TRUE(jpeg);
   EXPECT_EQ(jpeg->Width(), 8);
+
+  for (const char* name : {"exif_intel.tif", "exif_motorola.tif"}) {
+    SCOPED_TRACE(name);
+    const ExifBlock block =
+        ReadExifBlock(image_fuzz::ExifWrappedInJpeg(ReadFile(SeedPath(name)).data(), ReadFile(SeedPath(name)).size()));
+    ASSERT_TRUE(block);
+    ExifFields fields;
+    ResetExifFields(fields);
+    FillExifFields(block.get(), fields);
+    EXPECT_EQ(fields.Compression, 6);
+    EXPECT_STREQ(fields.ColorSpace, "sRGB");
+    ClearExifFields(fields);
+  }
+  for (const char* name : {"clipboard_alpha.dib", "clipboard_4bit.dib", "clipboard_foreign32.dib"}) {
+    SCOPED_TRACE(name);
+    const ImagePtr pasted(ImageFromDibBlock(ReadFile(SeedPath(name))));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(pasted->Width(), 2);
+  }
+  EXPECT_EQ(ImageFromDibBlock(ReadFile(SeedPath("clipboard_short.dib"))), nullptr);
+  const ExifBlock photo = ReadExifBlock(ReadFile(SeedPath("exif_photo.jpg")));
+  ASSERT_TRUE(photo);
+  EXPECT_EQ(ExifThumbnailBytes(photo.get()).size(), ReadFile(SeedPath("gradient_8x8.jpg")).size());
 }
 
 }  // namespace
