@@ -382,6 +382,9 @@ void DeleteEnv(ObjEnvironment* env) {
 
 namespace {
 
+// A number: it owns nothing, and a holder of one keeps no class.
+bool IsPlainNumberValue(const TaggedValue& value) { return value.tag && IsNumberKind(value.tag->KnownKind()); }
+
 // The frames a thread has left, ready to be taken again. Frames given
 // back beyond the cap are freed; the pool's frames are empty and go with
 // the thread.
@@ -432,7 +435,13 @@ class HolderPool {
     }
     ObjectValue* holder = holders_.back();
     holders_.pop_back();
-    holder->SetValue(value);
+    // An emptied holder keeps no class: a number is simply taken.
+    if (IsPlainNumberValue(value)) {
+      holder->value = value;
+      value.tag = nullptr;
+    } else {
+      holder->SetValue(value);
+    }
     return holder;
   }
   // Takes back a holder of any kind; false when it is no value holder or
@@ -444,8 +453,13 @@ class HolderPool {
     if (holders_.size() >= kCap || holder->flags != freshFlags_ || holder->connections || !holder->referrers.Empty() ||
         holder->firstChild || holder->parent || holder->table)
       return false;
-    TaggedValue none;
-    holder->ObjectValue::SetValue(none);
+    // A holder of a number keeps no class and registers nothing.
+    if (IsPlainNumberValue(holder->value)) {
+      holder->value.tag = nullptr;
+    } else {
+      TaggedValue none;
+      holder->ObjectValue::SetValue(none);
+    }
     holders_.push_back(holder);
     return true;
   }
