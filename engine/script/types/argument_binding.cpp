@@ -22,14 +22,19 @@ ArgumentBinding::~ArgumentBinding() {
 
 bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) {
   if (!io) return true;
-  // The list is read by index and each entry copied: a call made while an
-  // argument is evaluated may list the parameters again.
-  const std::vector<TypeIO::Parameter>& parameters = io->Parameters();
+  // A call of a script method reads the interface's list by index, each
+  // entry copied: a call made while an argument is evaluated may list the
+  // parameters again. A native's interface, shared by every thread's
+  // calls, has its parameters walked.
+  const std::vector<TypeIO::Parameter>* listed = natives_ ? nullptr : &io->Parameters();
+  ObjTupleEleName* walked = listed ? nullptr : io->FirstElement();
   const bool named = args && args->named;
   auto* head = args ? args->items.Head() : nullptr;
   auto* next = head;
-  for (position_ = 0; position_ < parameters.size(); ++position_) {
-    const TypeIO::Parameter parameter = parameters[position_];
+  for (position_ = 0;; ++position_) {
+    if (listed ? position_ >= listed->size() : !walked) break;
+    const TypeIO::Parameter parameter = listed ? (*listed)[position_] : TypeIO::Describe(walked);
+    if (walked) walked = io->NextElement(walked);
     NamedObject* argument = nullptr;
     if (named) {
       argument = args->ItemNamed(parameter.element->Name());

@@ -47,11 +47,14 @@ const std::vector<TypeIO::Parameter>& TypeIO::Parameters() {
   const uint64_t epoch = ClassEpoch();
   if (parametersEpoch_ == epoch) return parameters_;
   parameters_.clear();
-  for (ObjTupleEleName* element = FirstElement(); element; element = NextElement(element)) {
-    ObjType* declared = element->declaredType;
-    parameters_.push_back({element, declared, DeclaresTypeParameter(declared), TakesOwnTypeAsItIs(declared),
-                           declared && declared == KernelType(kKernelTuple)});
-  }
+  for (ObjTupleEleName* element = FirstElement(); element; element = NextElement(element))
+    parameters_.push_back(Describe(element));
   parametersEpoch_ = epoch;
   return parameters_;
+}
+
+TypeIO::Parameter TypeIO::Describe(ObjTupleEleName* element) {
+  ObjType* declared = element->declaredType;
+  return {element, declared, DeclaresTypeParameter(declared), TakesOwnTypeAsItIs(declared),
+          declared && declared == KernelType(kKernelTuple)};
 }
