@@ -53,6 +53,10 @@ bool ConvertOwned(ObjType* type, TaggedValue& value, NamedObject* context, Tagge
 bool ConditionHolds(ObjEnvironment* env, NamedObject* condition, unsigned long& result) {
   TaggedValue value;
   result = condition->Evaluate(env, value, 1);
+  return ConditionValueHolds(result, value);
+}
+
+bool ConditionValueHolds(unsigned long result, TaggedValue& value) {
   if (result & EvalFailed) {
     value.Clearance();
     return false;

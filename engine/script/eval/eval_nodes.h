@@ -38,6 +38,9 @@ void SetObjectValue(TaggedValue& out, NamedObject* object);
 
 // The value of a condition: whether it holds; the result word in `result`.
 bool ConditionHolds(ObjEnvironment* env, NamedObject* condition, unsigned long& result);
+// Whether a condition evaluated with the result word `result` into `value`
+// holds (never when it failed); `value` is released.
+bool ConditionValueHolds(unsigned long result, TaggedValue& value);
 // Whether evaluating `target` only reads what its name finds: a name, or
 // a member of an object that a name, a context node or such a member
 // designates. Nothing of it runs code (no call, no index).

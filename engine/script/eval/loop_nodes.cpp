@@ -50,12 +50,12 @@ ObjExprWhile::ObjExprWhile(const char* name, NamedNode* parentNode, NamedObject*
 unsigned long ObjExprWhile::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!condition) return EvalFailed;
   unsigned long result = 0;
-  bool holds = ConditionHolds(env, condition, result);
+  bool holds = test_.Holds(condition, env, result);
   while (holds) {
     if (!TakeScriptStep()) return EvalFailed;
     result = body ? body->Evaluate(env, out, 1) : 0;
     if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
-    holds = ConditionHolds(env, condition, result);
+    holds = test_.Holds(condition, env, result);
     out.Clearance();
   }
   return result;
@@ -73,7 +73,7 @@ unsigned long ObjExprDo::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigne
     result = body ? body->Evaluate(env, out, 1) : 0;
     if ((result & EvalFailed) || AfterBody(this, result, out) == Pass::kEnd) return result;
     out.Clearance();
-    holds = ConditionHolds(env, condition, result);
+    holds = test_.Holds(condition, env, result);
   }
   return result;
 }
@@ -94,7 +94,7 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
   for (;;) {
     if (condition) {
       unsigned long tested = 0;
-      if (!ConditionHolds(env, condition, tested)) return tested;
+      if (!test_.Holds(condition, env, tested)) return tested;
     }
     if (!TakeScriptStep()) return EvalFailed;
     // A failing body does not end the loop.

@@ -6,6 +6,7 @@
 
 #include "engine/core/list.h"
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/operator_nodes.h"
 
 class ObjExprLocalName;
 
@@ -18,6 +19,9 @@ class ObjExprWhile : public ObjExpr {
 
   NamedObject* condition = nullptr;
   NamedObject* body = nullptr;
+
+ private:
+  DirectCondition test_;
 };
 
 class ObjExprDo : public ObjExpr {
@@ -29,6 +33,9 @@ class ObjExprDo : public ObjExpr {
 
   NamedObject* condition = nullptr;
   NamedObject* body = nullptr;
+
+ private:
+  DirectCondition test_;
 };
 
 class ObjExprFor : public ObjExpr {
@@ -47,6 +54,9 @@ class ObjExprFor : public ObjExpr {
   List<NamedObject*> initials;
   List<NamedObject*> steps;
   NamedObject* body = nullptr;
+
+ private:
+  DirectCondition test_;
 };
 
 // foreach (variable in collection): over the characters of a text, the

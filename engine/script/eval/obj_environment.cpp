@@ -15,8 +15,13 @@
 namespace {
 
 // Gives a holder of a left frame's local back to the thread's pool; false
-// when the pool does not take it (it is then freed).
+// when the pool does not take it (it is then freed). A holder that
+// BindValue took is known to be a value holder.
 bool KeepLocalHolder(NamedObject* holder);
+bool KeepValueHolder(ObjectValue* holder);
+// A value holder from the thread's pool (a new one when it is empty) that
+// takes `value` over.
+ObjectValue* TakeValueHolder(TaggedValue& value);
 
 ObjEnvironment* AsEnvironment(TreeNode* node) {
   NamedObject* object = NamedObjectOf(node);
@@ -253,7 +258,13 @@ void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, cons
   if (!holder) return;
   ++version;
   VariableName* variable = AsLocalVariable(holder);
-  slots_.push_back({declaration, fixedName, holder, variable, HeldLocalValue(holder, variable)});
+  slots_.push_back({declaration, fixedName, holder, variable, HeldLocalValue(holder, variable), false});
+}
+
+void ObjEnvironment::BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName) {
+  ++version;
+  ObjectValue* holder = TakeValueHolder(value);
+  slots_.push_back({declaration, fixedName, holder, nullptr, &holder->value, true});
 }
 
 void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
@@ -263,6 +274,7 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
       slot.holder = holder;
       slot.variable = AsLocalVariable(holder);
       slot.value = HeldLocalValue(holder, slot.variable);
+      slot.pooled = false;
       TreeNode::Free(old);
       return;
     }
@@ -271,9 +283,11 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
 void ObjEnvironment::FreeLocals() {
   // The newest first, as a tree frees its children from the last.
   while (!slots_.empty()) {
-    NamedObject* holder = slots_.back().holder;
+    const Slot& slot = slots_.back();
+    NamedObject* holder = slot.holder;
+    const bool kept = slot.pooled ? KeepValueHolder(static_cast<ObjectValue*>(holder)) : KeepLocalHolder(holder);
     slots_.pop_back();
-    if (!KeepLocalHolder(holder)) TreeNode::Free(holder);
+    if (!kept) TreeNode::Free(holder);
   }
   ++version;
 }
@@ -368,6 +382,9 @@ void DeleteEnv(ObjEnvironment* env) {
 
 namespace {
 
+// A number: it owns nothing, and a holder of one keeps no class.
+bool IsPlainNumberValue(const TaggedValue& value) { return value.tag && IsNumberKind(value.tag->KnownKind()); }
+
 // The frames a thread has left, ready to be taken again. Frames given
 // back beyond the cap are freed; the pool's frames are empty and go with
 // the thread.
@@ -418,17 +435,31 @@ class HolderPool {
     }
     ObjectValue* holder = holders_.back();
     holders_.pop_back();
-    holder->SetValue(value);
+    // An emptied holder keeps no class: a number is simply taken.
+    if (IsPlainNumberValue(value)) {
+      holder->value = value;
+      value.tag = nullptr;
+    } else {
+      holder->SetValue(value);
+    }
     return holder;
   }
+  // Takes back a holder of any kind; false when it is no value holder or
+  // the pool does not take it (it is then freed).
   bool Keep(NamedObject* node) {
-    if (holders_.size() >= kCap || CategoryOf(node) != kCategoryObjectValue) return false;
-    auto* holder = static_cast<ObjectValue*>(node);
-    if (holder->flags != freshFlags_ || holder->connections || !holder->referrers.Empty() || holder->firstChild ||
-        holder->parent || holder->table)
+    return CategoryOf(node) == kCategoryObjectValue && KeepValueHolder(static_cast<ObjectValue*>(node));
+  }
+  bool KeepValueHolder(ObjectValue* holder) {
+    if (holders_.size() >= kCap || holder->flags != freshFlags_ || holder->connections || !holder->referrers.Empty() ||
+        holder->firstChild || holder->parent || holder->table)
       return false;
-    TaggedValue none;
-    holder->SetValue(none);
+    // A holder of a number keeps no class and registers nothing.
+    if (IsPlainNumberValue(holder->value)) {
+      holder->value.tag = nullptr;
+    } else {
+      TaggedValue none;
+      holder->ObjectValue::SetValue(none);
+    }
     holders_.push_back(holder);
     return true;
   }
@@ -441,10 +472,10 @@ class HolderPool {
 thread_local HolderPool holderPool;
 
 bool KeepLocalHolder(NamedObject* holder) { return holderPool.Keep(holder); }
+bool KeepValueHolder(ObjectValue* holder) { return holderPool.KeepValueHolder(holder); }
+ObjectValue* TakeValueHolder(TaggedValue& value) { return holderPool.Take(value); }
 
 }  // namespace
-
-NamedObject* TakeLocalHolder(TaggedValue& value) { return holderPool.Take(value); }
 
 ObjEnvironment* EnterFrame(ObjEnvironment* outer) {
   ObjEnvironment* frame = framePool.Take();
@@ -455,8 +486,10 @@ ObjEnvironment* EnterFrame(ObjEnvironment* outer) {
 void LeaveFrame(ObjEnvironment* frame) {
   if (!frame) return;
   frame->FreeLocals();
-  frame->FreeChildren();
-  frame->Renew(nullptr);
+  if (frame->firstChild) frame->FreeChildren();
+  // A pooled frame points at nothing; it is renewed when it is taken again.
+  frame->outer = nullptr;
+  frame->owner = nullptr;
   if (!framePool.Keep(frame)) TreeNode::Free(frame);
 }
 

@@ -66,6 +66,10 @@ class ObjEnvironment : public NamedObject {
   // `declaration`, or named `fixedName` (a text that lives as long as the
   // program) without one.
   void BindLocal(NamedNode* declaration, NamedObject* holder, const char* fixedName = nullptr);
+  // Binds `value` (taken over) as a local, as BindLocal, in a value holder
+  // that a left frame gave back to the calling thread (a new one when there
+  // is none): a call binding its parameters so makes no node anew.
+  void BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName = nullptr);
   // Puts `holder` in the place of the local `old` (which is freed).
   void ReplaceLocal(NamedObject* old, NamedObject* holder);
   size_t LocalCount() const { return slots_.size(); }
@@ -127,6 +131,8 @@ class ObjEnvironment : public NamedObject {
     VariableName* variable;
     // The value a variable or a value holder keeps, else null.
     TaggedValue* value;
+    // The holder is a value holder BindValue took from the thread's pool.
+    bool pooled;
   };
   const char* SlotName(const Slot& slot);
   // The slot at index `slot` when `declaration` made it; null otherwise.
@@ -154,10 +160,6 @@ void DeleteEnv(ObjEnvironment* env);
 ObjEnvironment* EnterFrame(ObjEnvironment* outer);
 // Frees the frame's locals and gives it back to the pool; null is ignored.
 void LeaveFrame(ObjEnvironment* frame);
-// A holder (an unlisted value node) for a local that takes `value` over:
-// one a left frame gave back to the calling thread, else a new one. A call
-// binding its parameters so makes no node anew.
-NamedObject* TakeLocalHolder(TaggedValue& value);
 
 // The object a designator (an object, a name expression, a member
 // expression) denotes now in `env`; `reference` receives the typed value

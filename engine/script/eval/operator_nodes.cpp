@@ -255,6 +255,16 @@ unsigned long DirectOperand::ReadOtherwise(NamedObject* operand, ObjEnvironment*
 unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!left) return EvalFailed;
   if (!right) return EvaluateSuffix(env, out);
+  return EvaluateOperands(env, out);
+}
+
+bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
+  TaggedValue value;
+  result = left && right ? EvaluateOperands(env, value) : Evaluate(env, value, 1);
+  return ConditionValueHolds(result, value);
+}
+
+unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& out) {
   unsigned long result = leftRead_.Read(left, env, out);
   if (result) return result;
   if ((shortCircuit_ == Code::kLogicOr && out.value.w == 1) || (shortCircuit_ == Code::kLogicAnd && out.value.w == 0))

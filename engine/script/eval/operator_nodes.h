@@ -81,6 +81,9 @@ class ObjExprBinary : public ObjExpr {
   ObjType* GetFaceType() override;
   using ObjExpr::Evaluate;
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
+  // Whether the node's value holds as a condition, as ConditionHolds
+  // tells, reached without a virtual call; the result word in `result`.
+  bool Holds(ObjEnvironment* env, unsigned long& result);
 
   char op[4] = {};
   NamedObject* left = nullptr;
@@ -91,6 +94,8 @@ class ObjExprBinary : public ObjExpr {
   Code code = Code::kNone;
 
  private:
+  // Evaluate of a node with both operands.
+  unsigned long EvaluateOperands(ObjEnvironment* env, TaggedValue& out);
   unsigned long EvaluateSuffix(ObjEnvironment* env, TaggedValue& out);
   // i++ and i-- of an Int variable that a target without effects names:
   // the variable steps in place and `out` receives the old value. False
@@ -108,6 +113,27 @@ class ObjExprBinary : public ObjExpr {
   DirectOperand rightRead_;
   // The kernel Int type the last stepped variable held.
   TypeTag* steppedInt_ = nullptr;
+};
+
+// How a loop or an if tests its condition: an operator node of two operands
+// (a comparison, a logic operator) is asked directly; any other condition is
+// evaluated as ConditionHolds does. The form is decided once for each node
+// the test is given.
+class DirectCondition {
+ public:
+  bool Holds(NamedObject* condition, ObjEnvironment* env, unsigned long& result) {
+    if (condition != decided_) Decide(condition);
+    return binary_ ? binary_->Holds(env, result) : ConditionHolds(env, condition, result);
+  }
+
+ private:
+  void Decide(NamedObject* condition) {
+    decided_ = condition;
+    binary_ = CategoryOf(condition) == kCategoryBinary ? static_cast<ObjExprBinary*>(condition) : nullptr;
+  }
+
+  NamedObject* decided_ = nullptr;
+  ObjExprBinary* binary_ = nullptr;
 };
 
 // The direct path of two operands of the same kernel number type (Byte,

@@ -213,7 +213,7 @@ ObjExprIf::ObjExprIf(const char* name, NamedNode* parentNode, NamedObject* condi
 unsigned long ObjExprIf::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!condition) return EvalFailed;
   unsigned long result = 0;
-  const bool holds = ConditionHolds(env, condition, result);
+  const bool holds = test_.Holds(condition, env, result);
   if (result & EvalFailed) return result;
   NamedObject* branch = holds ? thenPart : elsePart;
   return branch ? branch->Evaluate(env, out, 1) : 0;

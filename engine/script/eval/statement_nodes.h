@@ -6,6 +6,7 @@
 
 #include "engine/core/list.h"
 #include "engine/script/eval/eval_result.h"
+#include "engine/script/eval/operator_nodes.h"
 
 class ObjMeltedClass;
 class ObjType;
@@ -110,6 +111,9 @@ class ObjExprIf : public ObjExpr {
   NamedObject* condition = nullptr;
   NamedObject* thenPart = nullptr;
   NamedObject* elsePart = nullptr;
+
+ private:
+  DirectCondition test_;
 };
 
 // switch (selector): the case groups are the children.

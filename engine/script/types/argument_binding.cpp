@@ -21,15 +21,23 @@ ArgumentBinding::~ArgumentBinding() {
 }
 
 bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) {
-  ObjTupleEleName* parameter = io ? io->FirstElement() : nullptr;
-  if (!parameter) return true;
+  if (!io) return true;
+  // A call of a script method reads the interface's list by index, each
+  // entry copied: a call made while an argument is evaluated may list the
+  // parameters again. A native's interface, shared by every thread's
+  // calls, has its parameters walked.
+  const std::vector<TypeIO::Parameter>* listed = natives_ ? nullptr : &io->Parameters();
+  ObjTupleEleName* walked = listed ? nullptr : io->FirstElement();
   const bool named = args && args->named;
   auto* head = args ? args->items.Head() : nullptr;
   auto* next = head;
-  for (position_ = 0; parameter; parameter = io->NextElement(parameter), ++position_) {
+  for (position_ = 0;; ++position_) {
+    if (listed ? position_ >= listed->size() : !walked) break;
+    const TypeIO::Parameter parameter = listed ? (*listed)[position_] : TypeIO::Describe(walked);
+    if (walked) walked = io->NextElement(walked);
     NamedObject* argument = nullptr;
     if (named) {
-      argument = args->ItemNamed(parameter->Name());
+      argument = args->ItemNamed(parameter.element->Name());
     } else if (next) {
       argument = next->item;
       next = next->Next() == head ? nullptr : next->Next();
@@ -45,7 +53,7 @@ bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) 
         accepted_ = false;
         break;
       case Binding::kBound:
-        if (!named && IsTypeParameter(parameter)) AddStaticContext();
+        if (!named && parameter.takesType) AddStaticContext();
         break;
     }
   }
@@ -58,52 +66,45 @@ bool ArgumentBinding::IsNamedType(NamedObject* source) {
   return source->IsType() && source->GetFaceType() == source && !source->IsAnonymous();
 }
 
-bool ArgumentBinding::IsTypeParameter(ObjTupleEleName* parameter) {
-  ObjType* declared = parameter->declaredType;
-  // A number type is no type of types.
-  if (!declared || IsNumberKind(declared->KnownKind())) return false;
-  ObjType* type = KernelType(kKernelType);
-  return type && declared->IsSubtypeOf(type);
-}
-
-ArgumentBinding::Binding ArgumentBinding::BindParameter(ObjTupleEleName* parameter, NamedObject* argument) {
-  NamedObject* source = argument ? argument : parameter->valueHolder;
+ArgumentBinding::Binding ArgumentBinding::BindParameter(const TypeIO::Parameter& parameter, NamedObject* argument) {
+  NamedObject* source = argument ? argument : parameter.element->valueHolder;
   if (!source) return Binding::kLeftOut;
-  if (IsTypeParameter(parameter) && IsNamedType(source)) {
+  if (parameter.takesType && IsNamedType(source)) {
     // A class name given for a "Type" parameter is a type value: the
     // class's name.
     TaggedValue typeValue(KernelTag(kKernelType), ZeroValue());
     typeValue.value.s = NewString(source->Name());
-    Place(parameter, nullptr, typeValue);
+    Place(parameter.element, nullptr, typeValue);
     return Binding::kBound;
   }
-  ObjType* type = parameter->declaredType;
-  ObjExpr* expression = ExprOf(source);
+  ObjType* type = parameter.type;
   // The generic tuple type owns no block, so the expression stays the
   // tree's.
-  if (type && type == KernelType(kKernelTuple) && expression && expression->ExprCategory() == kCategoryTupleExpr) {
-    TaggedValue itself(type, ZeroValue());
-    itself.value.p = expression;
-    Place(parameter, nullptr, itself);
-    return Binding::kBound;
+  if (parameter.takesTupleExpression) {
+    ObjExpr* expression = ExprOf(source);
+    if (expression && expression->ExprCategory() == kCategoryTupleExpr) {
+      TaggedValue itself(type, ZeroValue());
+      itself.value.p = expression;
+      Place(parameter.element, nullptr, itself);
+      return Binding::kBound;
+    }
   }
   TaggedValue raw;
   if (source->Evaluate(env_, raw, 1) & 1) {
     raw.Clearance();
     return Binding::kFailed;
   }
+  // A number of exactly the parameter's type, or a text of the kernel
+  // "String" type (`raw` owns its copy), would be converted into the same
+  // value: it is taken as it is, with no copy made.
+  if (parameter.takesOwnTypeAsItIs && raw.tag == type) {
+    Place(parameter.element, nullptr, raw);
+    return Binding::kBound;
+  }
   TaggedValue converted;
   if (!Convert(type, raw, converted)) return Binding::kRefused;
-  Place(parameter, nullptr, converted);
+  Place(parameter.element, nullptr, converted);
   return Binding::kBound;
-}
-
-// A number of exactly the parameter's type, or a text of the kernel
-// "String" type (`raw` owns its copy), would be converted into the same
-// value: it is taken as it is, with no copy made.
-bool ArgumentBinding::TakenAsItIs(ObjType* type, const TaggedValue& raw) {
-  if (raw.tag != type) return false;
-  return IsNumberKind(type->KnownKind()) || type == KernelType(kKernelString);
 }
 
 // Converts `raw` into the parameter's type. A copy releases `raw` at
@@ -111,7 +112,7 @@ bool ArgumentBinding::TakenAsItIs(ObjType* type, const TaggedValue& raw) {
 // it over; under another type (the generic tuple type, which owns nothing)
 // `raw` is kept until the call is over. False when the value is refused.
 bool ArgumentBinding::Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted) {
-  if (!type || type->ExprCategory() == kCategoryTypeSuper || TakenAsItIs(type, raw)) {
+  if (!type || type->ExprCategory() == kCategoryTypeSuper) {
     converted = raw;
     return true;
   }
@@ -150,5 +151,5 @@ void ArgumentBinding::Place(ObjTupleEleName* parameter, const char* fixedName, T
   if (natives_)
     natives_->Bind(position_, value);
   else
-    frame_->BindLocal(parameter, TakeLocalHolder(value), fixedName);
+    frame_->BindValue(parameter, value, fixedName);
 }

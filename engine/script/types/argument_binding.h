@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/script/types/type_io.h"
 #include "engine/script/types/value.h"
 
 class NamedObject;
@@ -15,7 +16,6 @@ class ObjEnvironment;
 class ObjExprTuple;
 class ObjTupleEleName;
 class ObjType;
-class TypeIO;
 
 class ArgumentBinding {
  public:
@@ -41,11 +41,9 @@ class ArgumentBinding {
  private:
   enum class Binding { kBound, kLeftOut, kRefused, kFailed };
 
-  static bool IsTypeParameter(ObjTupleEleName* parameter);
   static bool IsNamedType(NamedObject* source);
-  Binding BindParameter(ObjTupleEleName* parameter, NamedObject* argument);
+  Binding BindParameter(const TypeIO::Parameter& parameter, NamedObject* argument);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
-  static bool TakenAsItIs(ObjType* type, const TaggedValue& raw);
   void AddStaticContext();
   void TagObject(const char* name, NamedObject* object);
   // Enters one bound value (taken over) for `parameter`, the one at

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
 
 OperatorString::OperatorString(const char* text) {
   const size_t length = text ? strnlen(text, kMaxWord) : 0;
@@ -24,4 +25,36 @@ void TypeIO::Clearance() {
   RingNode::FreeChain(words);
   words = nullptr;
   TypeTuple::Clearance();
+}
+
+namespace {
+
+// A parameter declared with a type of types (a number type is none) takes a
+// type value.
+bool DeclaresTypeParameter(ObjType* declared) {
+  if (!declared || IsNumberKind(declared->KnownKind())) return false;
+  ObjType* type = KernelType(kKernelType);
+  return type && declared->IsSubtypeOf(type);
+}
+
+bool TakesOwnTypeAsItIs(ObjType* declared) {
+  return declared && (IsNumberKind(declared->KnownKind()) || declared == KernelType(kKernelString));
+}
+
+}  // namespace
+
+const std::vector<TypeIO::Parameter>& TypeIO::Parameters() {
+  const uint64_t epoch = ClassEpoch();
+  if (parametersEpoch_ == epoch) return parameters_;
+  parameters_.clear();
+  for (ObjTupleEleName* element = FirstElement(); element; element = NextElement(element))
+    parameters_.push_back(Describe(element));
+  parametersEpoch_ = epoch;
+  return parameters_;
+}
+
+TypeIO::Parameter TypeIO::Describe(ObjTupleEleName* element) {
+  ObjType* declared = element->declaredType;
+  return {element, declared, DeclaresTypeParameter(declared), TakesOwnTypeAsItIs(declared),
+          declared && declared == KernelType(kKernelTuple)};
 }

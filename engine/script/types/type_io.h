@@ -4,6 +4,9 @@
 // keep those words in a ring of OperatorString.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/node.h"
 #include "engine/script/types/type_tuple.h"
 
@@ -46,4 +49,31 @@ class TypeIO : public TypeTuple {
   ObjType* resultType = nullptr;
   // The compiled body, owned.
   TreeNode* body = nullptr;
+
+  // A formal parameter as binding an argument to it reads it.
+  struct Parameter {
+    ObjTupleEleName* element = nullptr;
+    // Its declared type, null for none.
+    ObjType* type = nullptr;
+    // It takes a type value: a class named as the argument is its name.
+    bool takesType = false;
+    // A value of exactly its type (a number or a kernel String) is taken
+    // without a conversion.
+    bool takesOwnTypeAsItIs = false;
+    // Its type is the generic tuple type: a tuple expression given is
+    // bound itself.
+    bool takesTupleExpression = false;
+  };
+  // The parameters in order, listed again only when the class epoch has
+  // moved since they were listed. A call made while arguments are bound may
+  // list them again: a reader holding an entry across such a call copies it.
+  // Only calls of methods written in script read it; the interface of a
+  // native, which any thread may call, is read in place (Describe).
+  const std::vector<Parameter>& Parameters();
+  // One parameter as the list gives it, read from the element itself.
+  static Parameter Describe(ObjTupleEleName* element);
+
+ private:
+  uint64_t parametersEpoch_ = 0;
+  std::vector<Parameter> parameters_;
 };

@@ -1,5 +1,6 @@
 #include "engine/script/eval/call_nodes.h"
 
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/type_io.h"
 #include "tests/script/eval/node_builder.h"
@@ -73,6 +74,30 @@ TEST_F(CallTest, AMissingArgumentFailsTheCall) {
   S(new ObjExprCreate(nullptr, operands, new RefLiteral(nullptr, operands, counter), method, args, io, nullptr,
                       nullptr));
   EXPECT_EQ(Run(), EvalFailed);
+}
+
+TEST_F(CallTest, AParameterThatACompileAddsIsBoundByTheNextCall) {
+  // step(n) { return n; } called as step(20); then a compile gives step a
+  // second parameter k with the default 5 and the body { return n + k; }.
+  auto* first = new ObjExprReturn(nullptr, body, Parameter(operands));
+  S(new ObjExprReturn(nullptr, operands, Call(Int(20))));
+  TaggedValue out;
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 20);
+  {
+    SYCompiler compiler;
+    Value five = ZeroValue();
+    five.i = 5;
+    ObjTupleEleName* k = io->AddElement("k", intType, five);
+    io->Initialize();
+    first->Remove();
+    TreeNode::Free(first);
+    auto* sum =
+        new ObjExprBinary(nullptr, operands, "+", Parameter(operands), new ObjExprName(nullptr, operands, nullptr, k));
+    new ObjExprReturn(nullptr, body, sum);
+  }
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 25);
 }
 
 }  // namespace
