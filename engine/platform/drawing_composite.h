@@ -120,6 +120,10 @@ class DrawingComposite : public NamedDrawingObject {
   // plain composite shows none.
   virtual void SetWrappedObject(NamedObject*) {}
   bool IsEditing() override { return false; }
+  // The picture that a top-level frame of the window paints as its
+  // background, or null; a window that answers one may set the frame's
+  // background style in `style`.
+  virtual NamedDrawingObject* GetWindowBkgImage(unsigned long* /*style*/) { return nullptr; }
   // The drag style the window gives its children ("SetDragStyle").
   unsigned long DragStyle() override { return dragStyle; }
 

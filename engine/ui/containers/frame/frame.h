@@ -171,6 +171,14 @@ class Frame : public NamedDrawingObject {
   unsigned long GetBackgroundColor(unsigned char inherit) override;
   unsigned long GetForegroundColor(unsigned char inherit) override;
   bool IsTransparent() override;
+  // Where the frame shows what lies behind it, in device pixels: the
+  // see-through part of its border image, its whole rectangle without a
+  // background, or where the background object leaves it uncovered.
+  bool GetTransparentRegion(os::Region& out) override;
+  // The client area drawn at `pos` (null: the frame's own draw position),
+  // cut to the shape of the border image's clip outline and to the
+  // `client_clip` outline.
+  bool GetChildrenClipRegion(const XY* pos, os::Region& out) override;
   // Adds the see-through bit to `flags` where the background lets hits
   // through; (x, y) relative to the frame.
   void CheckBackground(float x, float y, unsigned long& flags);
@@ -355,6 +363,9 @@ class Frame : public NamedDrawingObject {
   // `bkg_color` with 1 read as the interface style's colour.
   uint32_t FaceColour();
   bool IsDisabled() const { return state & kDrawStateDisabled; }
+  // The `client_clip` outline laid over the client area of the frame drawn
+  // at `origin`; false without an outline or without points.
+  bool ClientOutlineRegion(const XY& origin, os::Region& out);
   // Takes a background that lives elsewhere as a copy of its own and marks
   // the background as drawn by the frame rather than as a child.
   void AdoptBackground();

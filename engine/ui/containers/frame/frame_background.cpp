@@ -1,13 +1,17 @@
 // What a frame paints under its border: the background colour, a picture
 // placed, fitted or repeated, and the hit test of that background.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/image/objects/image_object.h"
+#include "engine/platform/outline.h"
 #include "engine/platform/win_object.h"
 #include "engine/ui/containers/frame/border_image.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -133,6 +137,10 @@ void DrawPlaced(NamedDrawingObject* object, const XYWH& r, const WH& before) {
 
 NamedDrawingObject* Frame::GetBackgroundImage() {
   if (NamedDrawingObject* own = DrawableOf(background)) return own;
+  if (layout & kLayTopLevel) {
+    auto* window = dynamic_cast<DrawingComposite*>(ParentObject());
+    if (window && (window->ObjTag() & kTagTopLevelWindow)) return window->GetWindowBkgImage(&bkg_style);
+  }
   if (border_style != kBorderExtrude && border_style != kBorderThick) return nullptr;
   NamedObject* holder = ParentObject();
   if (!holder || !holder->IsObjectOf("TabbedFrame") || !g_appContext) return nullptr;
@@ -180,6 +188,65 @@ bool Frame::IsTransparent() {
   return own.w > raw.w || own.h > raw.h;
 }
 
+bool Frame::GetTransparentRegion(os::Region& out) {
+  if (bkg_color) return false;
+  XY position{0, 0};
+  WH size{0, 0};
+  if (border_style >= 8 && border_style <= 13) {
+    if (BorderImage* styled = StyleBorderImage()) {
+      BoundRect(position, size, nullptr, nullptr);
+      return styled->GetBorderTransparentRegion(position, size, out);
+    }
+  }
+  NamedDrawingObject* object = GetBackgroundImage();
+  if (!object) return GetThisClipRegion(false, out);
+  if (auto* ring = dynamic_cast<BorderImage*>(object)) {
+    BoundRect(position, size, nullptr, nullptr);
+    return ring->GetBorderTransparentRegion(position, size, out);
+  }
+  if (bkg_style & (kBkgTile | kBkgFit)) return object->GetTransparentRegion(out);
+  const WH own = SizeBeforeTransform();
+  const WH raw = object->RawSize();
+  return (own.w > raw.w || own.h > raw.h) && GetThisClipRegion(false, out);
+}
+
+bool Frame::ClientOutlineRegion(const XY& origin, os::Region& out) {
+  auto* outline = dynamic_cast<Outline*>(client_clip);
+  if (!outline) return false;
+  const XY start = ClientStartXY();
+  std::optional<os::Region> shape = outline->GetClipRegion(origin.x + start.x, origin.y + start.y, ClientSize());
+  if (!shape) return false;
+  out = std::move(*shape);
+  return true;
+}
+
+bool Frame::GetChildrenClipRegion(const XY* pos, os::Region& out) {
+  const bool have = NamedDrawingObject::GetChildrenClipRegion(pos, out);
+  const XY at = pos ? *pos : DrawPositionBeforeTransform(nullptr);
+  os::Region cut;
+  bool haveCut = GetBorderClipRegion(at, this, cut);
+  if (client_clip) {
+    DrawDeviceInterface* device = CurrentPaintDevice();
+    Matrix3* own = pos ? nullptr : GetSelfTransformMatrix();
+    if (own && device) device->MultiTransformMatrix(own);
+    os::Region shape;
+    if (ClientOutlineRegion(at, shape)) {
+      if (haveCut)
+        cut.Combine(cut, shape, os::RegionOp::And);
+      else
+        cut = std::move(shape);
+      haveCut = true;
+    }
+    if (own && device) device->PopTransformMatrix();
+  }
+  if (!haveCut) return have;
+  if (have)
+    out.Combine(out, cut, os::RegionOp::And);
+  else
+    out = std::move(cut);
+  return true;
+}
+
 void Frame::DrawBackground(const XY& position, const WH& size, bool withImage) {
   NamedDrawingObject* object = withImage ? GetBackgroundImage() : nullptr;
   if (!bkg_color && !object) return;
@@ -195,8 +262,10 @@ void Frame::DrawBackground(const XY& position, const WH& size, bool withImage) {
     os::Region area(DevicePixelRect(a.x, a.y, a.w, a.h));
     os::Region shape;
     NamedDrawingObject* holder = DrawableOf(ParentObject());
-    if (holder && !(holder->ObjTag() & kTagTopLevelWindow) && GetBorderClipRegion(position, this, shape))
-      area.Combine(area, shape, os::RegionOp::And);
+    if (holder && !(holder->ObjTag() & kTagTopLevelWindow)) {
+      if (GetBorderClipRegion(position, this, shape)) area.Combine(area, shape, os::RegionOp::And);
+      if (ClientOutlineRegion(position, shape)) area.Combine(area, shape, os::RegionOp::And);
+    }
     clipped = device && device->PushClipRegion(area);
   }
   if (a.w > 0 && a.h > 0) {

@@ -10,6 +10,7 @@
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/image/image_create.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -175,6 +176,114 @@ TEST_F(BorderImageDrawing, SeeThroughRectanglesComeFromTheStream) {
   EXPECT_FALSE(region.Contains(19, 0)) << "a rectangle narrower than a pixel is left out";
   EXPECT_TRUE(region.Contains(0, 10)) << "the left strip between the borders";
   EXPECT_FALSE(region.Contains(0, 19));
+}
+
+// A frame of 20 x 20 pixels under the root with the ring picture as its
+// background and a child filling it red.
+class BorderImageFrame : public BorderImageDrawing {
+ protected:
+  void SetUp() override {
+    BorderImageDrawing::SetUp();
+    frame_ = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("holder", root_));
+    frame_->Initialize();
+    frame_->SizeConfigure(Px(20), Px(20), 1);
+    image_ = MakeImage(frame_);
+    image_->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+    frame_->background = image_;
+    image_->AddRefObject(frame_);
+  }
+  // The outline through fractions of the picture as the image's clip.
+  void ClipTo(std::vector<XYZ> fractions) {
+    auto* outline = new OutlineCurveLine(nullptr, image_);
+    outline->SetControlPoints(fractions);
+    outline->Initialize();
+    image_->border_clip = outline;
+    outline->AddRefObject(image_);
+  }
+  Frame* AddRedChild() {
+    Frame* child = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("inner", frame_));
+    child->Initialize();
+    child->bkg_color = AllocColor(255, 0, 0);
+    child->SizeConfigure(Px(20), Px(20), 1);
+    child->PositionConfigure(-Px(2), -Px(2), 1);
+    return child;
+  }
+
+  Frame* frame_ = nullptr;
+  BorderImage* image_ = nullptr;
+};
+
+const std::vector<XYZ> kDiamond{{0.5f, 0, 0}, {1, 0.5f, 0}, {0.5f, 1, 0}, {0, 0.5f, 0}, {0.5f, 0, 0}};
+
+TEST_F(BorderImageFrame, ChildrenAreCutToTheShapeOfTheBorderClip) {
+  // The diamond's corners land on the middles of the frame's edges: the
+  // borders keep their 2 pixels and the middle band stretches.
+  ClipTo(kDiamond);
+  AddRedChild();
+  PaintSurface s(20, 20);
+  s.Fill(kGreen);
+  XY at{0, 0};
+  WH size{Px(20), Px(20)};
+  frame_->Draw(at, size, nullptr);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_EQ(s.At(10, 10), red);
+  EXPECT_EQ(s.At(10, 3), red);
+  EXPECT_NE(s.At(3, 3), red) << "inside the client area, outside the clip";
+  EXPECT_NE(s.At(16, 16), red);
+  EXPECT_NE(s.At(3, 16), red);
+
+  os::Region children;
+  ASSERT_TRUE(frame_->GetChildrenClipRegion(&at, children));
+  EXPECT_TRUE(children.Contains(10, 10));
+  EXPECT_FALSE(children.Contains(3, 3));
+}
+
+TEST_F(BorderImageFrame, WithoutAnOutlineTheChildrenFillTheClientArea) {
+  AddRedChild();
+  PaintSurface s(20, 20);
+  XY at{0, 0};
+  WH size{Px(20), Px(20)};
+  frame_->Draw(at, size, nullptr);
+  EXPECT_EQ(s.At(3, 3), os::Color32::FromRGB(255, 0, 0));
+  EXPECT_EQ(s.At(17, 17), os::Color32::FromRGB(255, 0, 0));
+}
+
+TEST_F(BorderImageFrame, TheSeeThroughRegionFollowsTheBackground) {
+  PaintSurface s(4, 4);
+  // Top-left corner of 3 x 4 pixels.
+  GeoStream* stream = NewGeoStream(2);
+  (*stream)[0] = Px(3);
+  (*stream)[1] = Px(4);
+  image_->trans_region = stream;
+  os::Region region;
+  ASSERT_TRUE(frame_->GetTransparentRegion(region)) << "the border image's see-through rectangles";
+  EXPECT_TRUE(region.Contains(2, 3));
+  EXPECT_FALSE(region.Contains(10, 10));
+
+  frame_->bkg_color = AllocColor(1, 2, 3);
+  EXPECT_FALSE(frame_->GetTransparentRegion(region)) << "a colour covers the frame";
+  frame_->bkg_color = 0;
+
+  image_->SubRefObject(frame_);
+  frame_->background = nullptr;
+  ASSERT_TRUE(frame_->GetTransparentRegion(region)) << "nothing covers the frame";
+  EXPECT_EQ(region.Box(), (os::IRect{0, 0, 20, 20}));
+}
+
+TEST_F(BorderImageFrame, APlacedPictureLeavesTheFrameSeeThroughOnlyWhenSmaller) {
+  PaintSurface s(4, 4);
+  auto* picture = dynamic_cast<ImageObject*>(context_.GetObjectClass("Image")->NewObject("picture", frame_));
+  picture->pixmap = image_->pixmap;
+  picture->pixmap->Register(picture);
+  picture->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+  image_->SubRefObject(frame_);
+  frame_->background = picture;
+  picture->AddRefObject(frame_);
+  os::Region region;
+  ASSERT_TRUE(frame_->GetTransparentRegion(region)) << "a 6-pixel picture on a 20-pixel frame";
+  EXPECT_EQ(region.Box(), (os::IRect{0, 0, 20, 20}));
+  frame_->SizeConfigure(Px(6), Px(4), 1);
+  EXPECT_FALSE(frame_->GetTransparentRegion(region)) << "the picture covers the frame";
 }
 
 TEST_F(BorderImageDrawing, BordersOutOfRangeAreDroppedWithOneError) {

@@ -1,9 +1,11 @@
 // A frame's background: its colour, a picture repeated from the content
-// start or from the area's corner, and a picture placed at an edge.
+// start or from the area's corner, a picture placed at an edge, and the
+// picture a top-level window gives its top-level frame.
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/script/objects/data_pool.h"
@@ -108,6 +110,44 @@ TEST_F(FrameBackground, APlacedPictureSitsAtTheNamedEdgesOverTheColour) {
   EXPECT_EQ(s.At(36, 16), kRed);
   EXPECT_EQ(s.At(39, 19), kBlue);
   EXPECT_EQ(s.At(20, 10), os::Color32::FromRGB(10, 20, 30));
+}
+
+// A window whose top-level frames show its picture repeated.
+class PictureWindow : public DrawingComposite {
+ public:
+  explicit PictureWindow(NamedDrawingObject* picture) : DrawingComposite(0, "window", nullptr), picture_(picture) {}
+  NamedDrawingObject* GetWindowBkgImage(unsigned long* style) override {
+    *style = kBkgTile | (*style & kBkgNoClient);
+    return picture_;
+  }
+
+ private:
+  NamedDrawingObject* picture_;
+};
+
+TEST_F(FrameBackground, ATopLevelFrameShowsItsWindowsPicture) {
+  ImageObject* tile = ShowTile();
+  frame_->background = nullptr;
+  tile->SubRefObject(frame_);
+  auto* window = new PictureWindow(tile);
+  auto* top = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("top", window));
+  top->Initialize();
+  top->SizeConfigure(Px(40), Px(20), 1);
+  top->bkg_style = kBkgNoClient | kBkgFix;
+
+  EXPECT_EQ(top->GetBackgroundImage(), nullptr) << "a frame without the TopLevel layout";
+  top->layout |= kLayTopLevel;
+  EXPECT_EQ(top->GetBackgroundImage(), tile);
+  EXPECT_EQ(top->bkg_style, kBkgTile | kBkgNoClient) << "the window sets the background style";
+  EXPECT_EQ(frame_->GetBackgroundImage(), nullptr) << "a top-level frame without a window";
+
+  PaintSurface s(40, 20);
+  s.Fill(kGreen);
+  XY at{0, 0};
+  WH size{Px(40), Px(20)};
+  top->DrawSelf(at, size);
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(s.At(x, 5), x % 4 == 0 ? kRed : kBlue) << x;
+  TreeNode::Free(window);
 }
 
 }  // namespace
