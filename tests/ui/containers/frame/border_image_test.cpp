@@ -238,6 +238,24 @@ TEST_F(BorderImageFrame, ChildrenAreCutToTheShapeOfTheBorderClip) {
   EXPECT_FALSE(children.Contains(3, 3));
 }
 
+TEST_F(BorderImageFrame, TheClientClipOutlineCutsTheChildrenToo) {
+  auto* outline = new OutlineCurveLine(nullptr, frame_);
+  outline->SetControlPoints(kDiamond);
+  outline->Initialize();
+  frame_->client_clip = outline;
+  outline->AddRefObject(frame_);
+  PaintSurface s(20, 20);
+  const XY at{0, 0};
+  os::Region children;
+  ASSERT_TRUE(frame_->GetChildrenClipRegion(&at, children));
+  EXPECT_TRUE(children.Contains(10, 10));
+  EXPECT_FALSE(children.Contains(3, 3)) << "outside the diamond over the client area";
+  frame_->client_clip = nullptr;
+  outline->SubRefObject(frame_);
+  ASSERT_TRUE(frame_->GetChildrenClipRegion(&at, children));
+  EXPECT_TRUE(children.Contains(3, 3));
+}
+
 TEST_F(BorderImageFrame, WithoutAnOutlineTheChildrenFillTheClientArea) {
   AddRedChild();
   PaintSurface s(20, 20);
