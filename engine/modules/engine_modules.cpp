@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 
@@ -10,6 +11,7 @@ namespace {
 constexpr EngineModule kEngineModules[] = {
     kDrawingModule,
     kUiModule,
+    kTextModule,
     kVectorModule,
     kAnimationModule,
 };

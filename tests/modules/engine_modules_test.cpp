@@ -24,6 +24,10 @@ const std::vector<ModuleClasses>& ClassesByModule() {
   static const std::vector<ModuleClasses> table = {
       {"drawing", {"Color", "RGBA", "RGB"}},
       {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
+      {"text",
+       {"HTParaFormat", "Alignment", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
+        "HTBlank", "HTTab", "HTBreak", "CountFormat", "TimeMode", "HTTime", "HTDate", "HTCount", "HTAnchor",
+        "TabStyle", "HyperText", "HTParaStyle", "HTPara"}},
       {"vector",
        {"OutlineStyle", "CurveType", "Outline", "OutlineGroup", "OutlineCurve", "Line", "Line3D", "Curve", "Curve3D",
         "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D"}},

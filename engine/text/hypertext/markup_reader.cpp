@@ -20,7 +20,7 @@ constexpr TagWord kTagWords[] = {
     {"B", kTagBold},          {"BOLD", kTagBold},       {"I", kTagItalic},           {"ITALIC", kTagItalic},
     {"U", kTagUnderline},     {"UNDERLINE", kTagUnderline}, {"BIG", kTagBig},        {"EM", kTagEmphasis},
     {"SMALL", kTagSmall},     {"SUB", kTagSub},         {"SUP", kTagSup},            {"T", kTagTextStyle},
-    {"BR", kTagBreak},        {"BREAK", kTagBreak},     {"BLANK", kTagBlank},        {"OBJECT", kTagObject},
+    {"BR", kTagBreak},        {"BREAK", kTagBreak},     {"BLANK", kTagBlank},        {"OBJECT", kTagEmbeddedObject},
     {"N", kTagCount},         {"ANCHOR", kTagAnchor},   {"BEGIN", kTagBegin},        {"END", kTagEndBody},
     {"HT", kTagBody},         {"HTML", kTagBody},       {"A", kTagLink},             {"P", kTagParagraph},
     {"UL", kTagUnorderedList}, {"OL", kTagOrderedList}, {"DL", kTagDefinitionList},  {"PRE", kTagPre},
@@ -478,7 +478,7 @@ class MarkupReader {
       case kTagBlank:
         ReadBlank();
         return code;
-      case kTagObject:
+      case kTagEmbeddedObject:
         ReadObject();
         return code;
       case kTagCount:

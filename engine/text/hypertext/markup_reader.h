@@ -30,7 +30,7 @@ struct MarkupReadOptions {
 enum : int {
   kTagBreak = 211,
   kTagBlank = 212,
-  kTagObject = 215,
+  kTagEmbeddedObject = 215,
   kTagCount = 216,
   kTagAnchor = 217,
   kTagBegin = 220,

@@ -1,0 +1,140 @@
+#include "engine/text/hypertext/ht_styles.h"
+
+#include "engine/core/memory.h"
+
+namespace {
+
+void Replace(char*& field, const std::string& text) {
+  MemFree(field);
+  field = text.empty() ? nullptr : NewString(text.c_str());
+}
+
+std::string Text(const char* field) { return field ? field : ""; }
+
+}  // namespace
+
+HTTextStyle::HTTextStyle(unsigned long classId, const char* name, NamedObject* parent)
+    : NamedObject(classId, name, parent) {}
+
+void HTTextStyle::Clearance() {
+  for (char** field : {&font_name, &link, &target}) {
+    MemFree(*field);
+    *field = nullptr;
+  }
+  NamedObject::Clearance();
+}
+
+TextStyleFields HTTextStyle::Fields() const {
+  TextStyleFields f;
+  f.alignment = align;
+  f.spacing = spacing;
+  f.position = position;
+  f.font_name = Text(font_name);
+  f.font_style = int(font_style);
+  f.font_weight = font_weight;
+  f.font_size = font_size;
+  f.char_set = char_set;
+  f.text_deco = int(text_deco);
+  f.color = color;
+  f.deco_color = deco_color;
+  f.link = Text(link);
+  f.target = Text(target);
+  return f;
+}
+
+void HTTextStyle::SetFields(const TextStyleFields& f) {
+  align = f.alignment;
+  spacing = f.spacing;
+  position = f.position;
+  Replace(font_name, f.font_name);
+  font_style = uint32_t(f.font_style);
+  font_weight = f.font_weight;
+  font_size = f.font_size;
+  char_set = f.char_set;
+  text_deco = uint32_t(f.text_deco);
+  color = f.color;
+  deco_color = f.deco_color;
+  Replace(link, f.link);
+  Replace(target, f.target);
+}
+
+HTParaStyle::HTParaStyle(unsigned long classId, const char* name, NamedObject* parent)
+    : NamedObject(classId, name, parent) {}
+
+void HTParaStyle::Clearance() {
+  for (char** field : {&font_name, &category, &base_style}) {
+    MemFree(*field);
+    *field = nullptr;
+  }
+  tabs.clear();
+  opening.clear();
+  NamedObject::Clearance();
+}
+
+void* HTParaStyle::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == next_style) {
+    next_style = nullptr;
+    return &next_style;
+  }
+  return NamedObject::RefObjectDeleted(gone);
+}
+
+ParaStyleFields HTParaStyle::Fields() {
+  ParaStyleFields f;
+  f.name = IsAnonymous() ? "" : Name();
+  f.base_style = Text(base_style);
+  f.next_style = next_style && !next_style->IsAnonymous() ? next_style->Name() : nextStyleName;
+  f.format = format;
+  f.align = align;
+  f.font_name = Text(font_name);
+  f.font_style = int(font_style);
+  f.font_weight = font_weight;
+  f.font_size = font_size;
+  f.char_set = char_set;
+  f.color = color;
+  f.text_deco = int(text_deco);
+  f.deco_color = deco_color;
+  f.letter_spacing = letter_spacing;
+  f.first_indent = first_indent;
+  f.begin_indent = begin_indent;
+  f.end_indent = end_indent;
+  f.spacing = spacing;
+  if (spacingSet) {
+    f.spacing_before = spacing_before;
+    f.spacing_after = spacing_after;
+  }
+  f.tabs = tabs;
+  f.opening = opening;
+  f.opening_font_size = opening_font_size;
+  f.position = position;
+  f.category = Text(category);
+  return f;
+}
+
+void HTParaStyle::SetFields(const ParaStyleFields& f) {
+  Replace(base_style, f.base_style);
+  nextStyleName = f.next_style;
+  format = f.format;
+  align = f.align;
+  Replace(font_name, f.font_name);
+  font_style = uint32_t(f.font_style);
+  font_weight = f.font_weight;
+  font_size = f.font_size;
+  char_set = f.char_set;
+  color = f.color;
+  text_deco = uint32_t(f.text_deco);
+  deco_color = f.deco_color;
+  letter_spacing = f.letter_spacing;
+  first_indent = f.first_indent;
+  begin_indent = f.begin_indent;
+  end_indent = f.end_indent;
+  spacing = f.spacing;
+  spacingSet = f.spacing_before.has_value() || f.spacing_after.has_value();
+  spacing_before = f.spacing_before.value_or(0);
+  spacing_after = f.spacing_after.value_or(0);
+  tabs = f.tabs;
+  opening = f.opening;
+  opening_font_size = f.opening_font_size;
+  position = f.position;
+  Replace(category, f.category);
+}
