@@ -92,7 +92,7 @@ void HTAnchor::Clearance() {
 }
 
 void HTStamp::Clearance() {
-  if (timerArmed && g_platformContext) g_platformContext->DeleteTimerEvents(this);
+  if (timerArmed && g_platformContext) g_platformContext->DeleteTimerEvent(this, kStampTimerCode);
   timerArmed = false;
   FreeText(format);
   HTStyledElement::Clearance();
