@@ -42,8 +42,6 @@ class ReadingContext {
   void PushParagraphMarker();
   // Removes the newest snapshot of the tag after the latest marker.
   void Remove(int tag);
-  // Whether the newest tag pushed was `tag`.
-  bool NewestIs(int tag) const { return !snapshots_.empty() && snapshots_.back().tag == tag; }
 
   // Fills a run's style from the snapshots, newest first, up to the latest
   // marker; `skipNewest` leaves the newest snapshot out (spaces right after
