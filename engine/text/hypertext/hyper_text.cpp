@@ -1,6 +1,11 @@
 #include "engine/text/hypertext/hyper_text.h"
 
+#include <cstdio>
+
 #include "engine/core/memory.h"
+#include "engine/platform/guest_policy.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/system/file_search.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -116,19 +121,61 @@ std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool tru
   return errors;
 }
 
+void HyperText::SetTextInFile(const char* name) {
+  ClearDocument();
+  if (!name || !g_scriptContext) return;
+  FileSearchPlaces places;
+  g_scriptContext->GetSearchPlaces(this, places);
+  FileSearchRequest request;
+  request.name = name;
+  request.subFolder = "hypertext";
+  std::string found;
+  FILE* file = ::SearchFile(request, places, found);
+  if (!file) return;
+  const std::optional<std::string> markup = ReadMarkupFile(file);
+  std::fclose(file);
+  if (!markup) {
+    g_scriptContext->LogFault("The hypertext file \"" + found + "\" is larger than " +
+                              std::to_string(kHyperTextFileLimit >> 20) + " MB or unreadable and was not read");
+    return;
+  }
+  const bool own = g_platformContext && GuestPolicy::IsOwnFile(found.c_str(), g_platformContext->ApplicationPlaces());
+  const std::vector<MarkupError> errors = ReadMarkup(*markup, own);
+  if (!errors.empty())
+    g_scriptContext->LogFault("The hypertext file \"" + found + "\" is damaged: " + errors.front().key + " at byte " +
+                              std::to_string(errors.front().offset));
+}
+
+void HyperText::SetParaStyle(HTParaStyle& style) {
+  const ParaStyleFields fields = style.Fields();
+  ForEachChildOf(this, [&](TreeNode* child) {
+    if (auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child))) GiveParagraphStyle(*paragraph, fields);
+  });
+}
+
+void HyperText::GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields) {
+  if (HTParaStyle* old = paragraph.style) {
+    paragraph.style = nullptr;
+    old->SubRefObject(&paragraph);
+    if (old->ParentObject() == &paragraph) {
+      old->RemoveForDelete();
+      TreeNode::Free(old);
+    }
+  }
+  if (auto* style = Make<HTParaStyle>("HTParaStyle", nullptr, &paragraph)) {
+    style->SetFields(fields);
+    style->AddRefObject(&paragraph);
+    style->Initialize();
+    paragraph.style = style;
+  }
+}
+
 void HyperText::AddParagraph(const DocParagraph& fields, bool trusted) {
   const bool nameFree = !fields.name.empty() && !MyChild(fields.name.c_str());
   HTPara* paragraph = Make<HTPara>("HTPara", nameFree ? fields.name.c_str() : nullptr, this);
   if (!paragraph) return;
   paragraph->claimed = fields.claimed;
-  if (fields.style) {
-    if (auto* style = Make<HTParaStyle>("HTParaStyle", nullptr, paragraph)) {
-      style->SetFields(*fields.style);
-      style->AddRefObject(paragraph);
-      style->Initialize();
-      paragraph->style = style;
-    }
-  }
+  if (fields.style) GiveParagraphStyle(*paragraph, *fields.style);
   paragraph->Initialize();
   for (const DocElement& element : fields.elements) AddElement(paragraph, element, trusted);
 }

@@ -13,6 +13,7 @@
 #include "engine/text/hypertext/markup_reader.h"
 
 class HTPara;
+class HTParaStyle;
 
 class HyperText : public NamedDrawingObject {
  public:
@@ -30,6 +31,13 @@ class HyperText : public NamedDrawingObject {
   std::string WriteMarkup();
   // Deletes every child.
   void ClearDocument();
+  // Replaces the document by the markup of the hypertext file `name`, found
+  // where the object's files are looked for. A file outside the
+  // application's places is read as data; one larger than
+  // kHyperTextFileLimit is not read. Faults go to the error log.
+  void SetTextInFile(const char* name);
+  // Gives every paragraph its own copy of `style` in place of its style.
+  void SetParaStyle(HTParaStyle& style);
 
   // The style sheet the paragraphs' indirect styles refer to.
   const StyleSheet& Sheet();
@@ -39,6 +47,7 @@ class HyperText : public NamedDrawingObject {
  private:
   void AddParagraph(const DocParagraph& paragraph, bool trusted);
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
+  void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
   StyleSheet sheet_;
 };

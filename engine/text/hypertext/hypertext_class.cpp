@@ -115,6 +115,26 @@ unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedVa
   return 0;
 }
 
+// A file is found where the object's files are; one from outside the
+// application's places is data.
+unsigned long SetTextInFile(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  const char* filename = TextArg(args, "filename");
+  if (!hypertext || !filename) return 0;
+  hypertext->SetTextInFile(filename);
+  AfterChange(hypertext, BoolArg(args, "update"));
+  return 0;
+}
+
+unsigned long SetParaStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  auto* style = dynamic_cast<HTParaStyle*>(ObjectArg(args, "style"));
+  if (!hypertext || !style) return 0;
+  hypertext->SetParaStyle(*style);
+  AfterChange(hypertext, BoolArg(args, "update"));
+  return 0;
+}
+
 unsigned long AppendText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   HyperText* hypertext = AsHyperText(self);
   const char* text = TextArg(args, "text");
@@ -264,12 +284,14 @@ void RegisterHyperText() {
   constexpr NativeParameter kUpdate{"update", "Bool"};
   AddNativeMethods(cls,
                    {
+                       {"SetTextInFile", nullptr, SetTextInFile, {{"filename", "String"}, kUpdate}},
                        {"SetTextInString", nullptr, SetTextInString, {{"content", "String"}, kUpdate}},
                        {"AppendText",
                         nullptr,
                         AppendText,
                         {{"text", "String"}, {"new_para", "Bool"}, {"new_text", "Bool"}}},
                        {"MarkupText", "String", MarkupText, {}},
+                       {"SetParaStyle", nullptr, SetParaStyle, {{"style", "Object"}, kUpdate}},
                    },
                    1, HyperTextType);
 }

@@ -861,3 +861,17 @@ std::vector<MarkupError> ReadHyperTextMarkup(std::string_view text, HyperDocumen
                                              const MarkupReadOptions& options, size_t* consumed) {
   return MarkupReader(text, document, options).Read(consumed);
 }
+
+std::optional<std::string> ReadMarkupFile(FILE* file, size_t limit) {
+  if (!file) return std::nullopt;
+  std::string text;
+  char buffer[16384];
+  while (true) {
+    const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+    if (got > limit - text.size()) return std::nullopt;
+    text.append(buffer, got);
+    if (got < sizeof buffer) break;
+  }
+  if (std::ferror(file)) return std::nullopt;
+  return text;
+}

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,3 +61,11 @@ int MarkupTagCode(std::string_view word);
 // `consumed`, when given, receives how far the read went.
 std::vector<MarkupError> ReadHyperTextMarkup(std::string_view text, HyperDocument& document,
                                              const MarkupReadOptions& options, size_t* consumed = nullptr);
+
+// The largest hypertext file that is read: 8 MiB, far above any document
+// written by hand, small enough that a stray file cannot exhaust memory.
+inline constexpr size_t kHyperTextFileLimit = size_t{8} << 20;
+
+// The whole text of an open hypertext file; none when it holds more than
+// `limit` bytes or a read fails.
+std::optional<std::string> ReadMarkupFile(FILE* file, size_t limit = kHyperTextFileLimit);

@@ -1,5 +1,6 @@
-// Replays every input of the markup fuzzer's corpus through its entry, once
-// as a new document and once continuing a paragraph: under the sanitizers,
+// Replays every input of the markup fuzzer's corpus through its entry, as a
+// new document and continuing a paragraph, each as a string and as the text
+// of a file: under the sanitizers,
 // any crash, leak, endless read or broken rule fails the test.
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 TEST(HypertextMarkupFuzzCorpus, EveryInputReadsAndWritesSafely) {
   const int failed = testing_support::ReplayFuzzCorpus(
-      "fuzz_markup", 1, 2, [](uint8_t first, int way) { return uint8_t((first & ~1) | way); },
+      "fuzz_markup", 1, 4, [](uint8_t first, int way) { return uint8_t((first & ~3) | way); },
       markup_fuzz::RunMarkupFuzzInput);
   EXPECT_EQ(failed, 0);
 }

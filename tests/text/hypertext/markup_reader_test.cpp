@@ -216,3 +216,28 @@ TEST(HypertextMarkupReader, ElementsAndEndOfBody) {
 }
 
 }  // namespace
+
+namespace {
+
+std::optional<std::string> ReadThroughFile(const std::string& bytes, size_t limit) {
+  FILE* file = std::tmpfile();
+  if (!file) return std::string("no temporary file");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  std::optional<std::string> text = ReadMarkupFile(file, limit);
+  std::fclose(file);
+  return text;
+}
+
+}  // namespace
+
+TEST(HypertextMarkupFile, AFileIsReadWholeUpToItsLimitAndNotAtAllBeyond) {
+  const std::string atLimit(40000, 'a');
+  EXPECT_EQ(ReadThroughFile(atLimit, atLimit.size()), atLimit);
+  EXPECT_EQ(ReadThroughFile("", 10), std::string());
+  EXPECT_EQ(ReadThroughFile(atLimit + "b", atLimit.size()), std::nullopt);
+  const std::string withNul("<b>a\0b</b>", 10);
+  EXPECT_EQ(ReadThroughFile(withNul, 100), withNul);
+  EXPECT_EQ(ReadMarkupFile(nullptr), std::nullopt);
+  EXPECT_EQ(kHyperTextFileLimit, size_t{8} << 20);
+}
