@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "engine/script/types/native_binding.h"
 #include "engine/text/hypertext/ht_elements.h"
@@ -127,6 +130,27 @@ TEST_F(HypertextElementsTest, UntrustedMarkupEmbedsOnlyPassiveObjects) {
   auto* active = FindBelow<HTObject>(Page());
   ASSERT_TRUE(active && active->obj);
   EXPECT_TRUE(HasScriptMethod(active->obj, "ping"));
+}
+
+// A hypertext file of the application's own folder keeps the scripts of
+// its embedded objects; a file from anywhere else is data.
+TEST_F(HypertextElementsTest, AFileFromOutsideTheApplicationsPlacesEmbedsOnlyPassiveObjects) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("wym_ht_files_" + std::to_string(getpid()));
+  fs::create_directories(root / "app");
+  fs::create_directories(root / "elsewhere");
+  for (const char* folder : {"app", "elsewhere"})
+    std::ofstream(root / folder / "page.yht") << "x<object : Drawable{ func ping(): Int { return 1; } }>";
+  host.Context().workingPath = (root / "app").string();
+  ASSERT_EQ(host.Compile("object page : HyperText {}"), 0);
+  const auto embeddedHasScript = [this](const fs::path& file) {
+    Page()->SetTextInFile(file.c_str());
+    auto* embedded = FindBelow<HTObject>(Page());
+    return embedded && embedded->obj && HasScriptMethod(embedded->obj, "ping");
+  };
+  EXPECT_TRUE(embeddedHasScript(root / "app" / "page.yht"));
+  EXPECT_FALSE(embeddedHasScript(root / "elsewhere" / "page.yht"));
+  fs::remove_all(root);
 }
 
 TEST_F(HypertextElementsTest, TheDocumentWritesBackAsItWasRead) {
