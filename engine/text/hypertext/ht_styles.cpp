@@ -1,6 +1,9 @@
 #include "engine/text/hypertext/ht_styles.h"
 
+#include <cstring>
+
 #include "engine/core/memory.h"
+#include "engine/script/types/value_blocks.h"
 
 namespace {
 
@@ -10,6 +13,35 @@ void Replace(char*& field, const std::string& text) {
 }
 
 std::string Text(const char* field) { return field ? field : ""; }
+
+std::vector<TabStop> TabStopsOfBlock(const void* block) {
+  std::vector<TabStop> stops(block ? LoadU32(block) : 0);
+  const char* data = static_cast<const char*>(block) + kStreamHeaderSize;
+  for (TabStop& stop : stops) {
+    uint16_t style = 0;
+    std::memcpy(&stop.position, data + kTabSpecPositionOffset, sizeof stop.position);
+    std::memcpy(&style, data + kTabSpecStyleOffset, sizeof style);
+    stop.style = style;
+    data += kTabSpecBytes;
+  }
+  return stops;
+}
+
+void* BlockOfTabStops(const std::vector<TabStop>& stops) {
+  if (stops.empty()) return nullptr;
+  void* block = MemAlloc(kStreamHeaderSize + stops.size() * kTabSpecBytes);
+  if (!block) return nullptr;
+  std::memset(block, 0, kStreamHeaderSize);
+  StoreU32(block, uint32_t(stops.size()));
+  char* data = static_cast<char*>(block) + kStreamHeaderSize;
+  for (const TabStop& stop : stops) {
+    const auto style = static_cast<uint16_t>(stop.style);
+    std::memcpy(data + kTabSpecPositionOffset, &stop.position, sizeof stop.position);
+    std::memcpy(data + kTabSpecStyleOffset, &style, sizeof style);
+    data += kTabSpecBytes;
+  }
+  return block;
+}
 
 }  // namespace
 
@@ -66,7 +98,8 @@ void HTParaStyle::Clearance() {
     MemFree(*field);
     *field = nullptr;
   }
-  tabs.clear();
+  MemFree(tabs);
+  tabs = nullptr;
   opening.clear();
   NamedObject::Clearance();
 }
@@ -103,7 +136,7 @@ ParaStyleFields HTParaStyle::Fields() {
     f.spacing_before = spacing_before;
     f.spacing_after = spacing_after;
   }
-  f.tabs = tabs;
+  f.tabs = TabStopsOfBlock(tabs);
   f.opening = opening;
   f.opening_font_size = opening_font_size;
   f.position = position;
@@ -132,7 +165,8 @@ void HTParaStyle::SetFields(const ParaStyleFields& f) {
   spacingSet = f.spacing_before.has_value() || f.spacing_after.has_value();
   spacing_before = f.spacing_before.value_or(0);
   spacing_after = f.spacing_after.value_or(0);
-  tabs = f.tabs;
+  MemFree(tabs);
+  tabs = BlockOfTabStops(f.tabs);
   opening = f.opening;
   opening_font_size = f.opening_font_size;
   position = f.position;

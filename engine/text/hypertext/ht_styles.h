@@ -14,6 +14,12 @@
 
 class LanguageSpec;
 
+// A tab stop inside a "TabSpecStream" block: its position (a float), then
+// its TabStyle (16 bits), packed.
+inline constexpr unsigned kTabSpecPositionOffset = 0;
+inline constexpr unsigned kTabSpecStyleOffset = 4;
+inline constexpr unsigned kTabSpecBytes = 6;
+
 class HTTextStyle : public NamedObject {
  public:
   HTTextStyle(unsigned long classId, const char* name, NamedObject* parent);
@@ -64,8 +70,10 @@ class HTParaStyle : public NamedObject {
   char* category = nullptr;    // owned
   char* base_style = nullptr;  // owned: the sheet's style an indirect style refers to
   HTParaStyle* next_style = nullptr;
-  // Kept with the style; the markup reads and writes them.
-  std::vector<TabStop> tabs;
+  // Owned stream block of tab stops (a "TabSpecStream"); null for no
+  // stops. Each stop: kTabSpecBytes bytes, unaligned.
+  void* tabs = nullptr;
+  // Kept with the style; the markup reads and writes it.
   std::vector<DocElement> opening;
   int opening_font_size = 0;
   bool spacingSet = false;  // spacing_before and spacing_after given by the markup

@@ -15,6 +15,9 @@
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/type_stream.h"
+#include "engine/script/types/type_tuple.h"
+#include "engine/script/types/value_blocks.h"
 #include "engine/text/hypertext/ht_elements.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
@@ -279,6 +282,17 @@ void RegisterCountsAndStamps() {
   }
 }
 
+// A tab stop: its position and how text aligns on it.
+void RegisterTabSpecs() {
+  RegisterEnum("TabStyle", {{"AlignBegin", kTabAlignBegin}, {"AlignEnd", kTabAlignEnd}, {"AlignMiddle", kTabAlignMiddle}});
+  auto* spec = new TypeTuple("TabSpec");
+  spec->AddElement("position", Kernel(kKernelGeoScalar), kTabSpecPositionOffset, static_cast<ObjExpr*>(nullptr));
+  spec->AddElement("style", HyperTextType("TabStyle"), kTabSpecStyleOffset, static_cast<ObjExpr*>(nullptr));
+  spec->Initialize();
+  if (ElementSize(spec) != kTabSpecBytes) return;  // a stream block's layout the styles could not read
+  new TypeStream("TabSpecStream", spec);
+}
+
 void RegisterHyperText() {
   auto* cls = new HyperTextClass("HyperText", Kernel(kKernelDrawable));
   constexpr NativeParameter kUpdate{"update", "Bool"};
@@ -316,6 +330,7 @@ void RegisterParagraphs() {
     f.Add("spacing", Kernel(kKernelGeoScalar), &HTParaStyle::spacing);
     f.Add("spacing_before", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_before);
     f.Add("spacing_after", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_after);
+    f.Add("tabs", HyperTextType("TabSpecStream"), &HTParaStyle::tabs);
     f.Add("text_deco", HyperTextType("TextDeco"), &HTParaStyle::text_deco);
     f.Add("deco_color", Kernel(kKernelColor), &HTParaStyle::deco_color);
     f.Add("category", Kernel(kKernelString), &HTParaStyle::category);
@@ -342,7 +357,7 @@ void InitializeHyperTextClasses() {
   RegisterTextStyle();
   RegisterElements();
   RegisterCountsAndStamps();
-  RegisterEnum("TabStyle", {{"AlignBegin", 0}, {"AlignEnd", 1}, {"AlignMiddle", 2}});
+  RegisterTabSpecs();
   RegisterHyperText();
   RegisterParagraphs();
 }
