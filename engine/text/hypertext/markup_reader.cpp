@@ -84,7 +84,7 @@ class Scanner {
     if (Peek() == '-' || Peek() == '+') ++pos_;
     while (!AtEnd() && (std::isdigit(static_cast<unsigned char>(Peek())) || Peek() == '.')) ++pos_;
     double value = 0;
-    const char* first = text_.data() + start + (text_[start] == '+' ? 1 : 0);
+    const char* first = text_.data() + start + (start < text_.size() && text_[start] == '+' ? 1 : 0);
     const auto [end, error] = std::from_chars(first, text_.data() + pos_, value);
     if (error != std::errc() || end != text_.data() + pos_) {
       pos_ = start;
