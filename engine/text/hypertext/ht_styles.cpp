@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_blocks.h"
+#include "engine/text/hypertext/hyper_text.h"
 
 namespace {
 
@@ -93,6 +97,15 @@ void HTTextStyle::SetFields(const TextStyleFields& f) {
 HTParaStyle::HTParaStyle(unsigned long classId, const char* name, NamedObject* parent)
     : NamedObject(classId, name, parent) {}
 
+// The opening is let go before the children (it among them) are freed.
+void HTParaStyle::BeforeChildClearance() {
+  if (HyperText* held = opening) {
+    opening = nullptr;
+    held->SubRefObject(this);
+  }
+  NamedObject::BeforeChildClearance();
+}
+
 void HTParaStyle::Clearance() {
   for (char** field : {&font_name, &category, &base_style}) {
     MemFree(*field);
@@ -100,7 +113,6 @@ void HTParaStyle::Clearance() {
   }
   MemFree(tabs);
   tabs = nullptr;
-  opening.clear();
   NamedObject::Clearance();
 }
 
@@ -109,7 +121,42 @@ void* HTParaStyle::RefObjectDeleted(NamedObject* gone) {
     next_style = nullptr;
     return &next_style;
   }
+  if (gone && gone == opening) {
+    opening = nullptr;
+    return &opening;
+  }
   return NamedObject::RefObjectDeleted(gone);
+}
+
+void HTParaStyle::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == opening) opening = dynamic_cast<HyperText*>(now);
+  NamedObject::RefObjectChanged(old, now);
+}
+
+void HTParaStyle::ReleaseOpening() {
+  HyperText* old = opening;
+  if (!old) return;
+  opening = nullptr;
+  old->SubRefObject(this);
+  if (old->ParentObject() == this) {
+    old->RemoveForDelete();
+    TreeNode::Free(old);
+  }
+}
+
+void HTParaStyle::MakeOpening(const std::vector<DocElement>& elements, int fontSize) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("HyperText") : nullptr;
+  if (elements.empty() || !type || type == KernelType(kKernelVoid)) return;
+  auto* made = dynamic_cast<HyperText*>(g_scriptContext->CreateObject(type, nullptr, this));
+  if (!made) return;
+  made->Initialize();
+  DocParagraph paragraph;
+  paragraph.style.emplace();
+  paragraph.style->font_size = fontSize;
+  paragraph.elements = elements;
+  made->AddParagraph(paragraph, false);
+  made->AddRefObject(this);
+  opening = made;
 }
 
 ParaStyleFields HTParaStyle::Fields() {
@@ -137,8 +184,13 @@ ParaStyleFields HTParaStyle::Fields() {
     f.spacing_after = spacing_after;
   }
   f.tabs = TabStopsOfBlock(tabs);
-  f.opening = opening;
-  f.opening_font_size = opening_font_size;
+  if (opening) {
+    const HyperDocument shown = opening->Document();
+    if (!shown.paragraphs.empty()) {
+      f.opening = shown.paragraphs[0].elements;
+      if (shown.paragraphs[0].style) f.opening_font_size = shown.paragraphs[0].style->font_size;
+    }
+  }
   f.position = position;
   f.category = Text(category);
   return f;
@@ -167,8 +219,8 @@ void HTParaStyle::SetFields(const ParaStyleFields& f) {
   spacing_after = f.spacing_after.value_or(0);
   MemFree(tabs);
   tabs = BlockOfTabStops(f.tabs);
-  opening = f.opening;
-  opening_font_size = f.opening_font_size;
+  ReleaseOpening();
+  MakeOpening(f.opening, f.opening_font_size);
   position = f.position;
   Replace(category, f.category);
 }

@@ -12,6 +12,7 @@
 #include "engine/text/hypertext/para_style_fields.h"
 #include "engine/text/hypertext/text_style_fields.h"
 
+class HyperText;
 class LanguageSpec;
 
 // A tab stop inside a "TabSpecStream" block: its position (a float), then
@@ -47,8 +48,10 @@ class HTTextStyle : public NamedObject {
 class HTParaStyle : public NamedObject {
  public:
   HTParaStyle(unsigned long classId, const char* name, NamedObject* parent);
+  void BeforeChildClearance() override;
   void Clearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
 
   ParaStyleFields Fields();
   void SetFields(const ParaStyleFields& fields);
@@ -73,9 +76,15 @@ class HTParaStyle : public NamedObject {
   // Owned stream block of tab stops (a "TabSpecStream"); null for no
   // stops. Each stop: kTabSpecBytes bytes, unaligned.
   void* tabs = nullptr;
-  // Kept with the style; the markup reads and writes it.
-  std::vector<DocElement> opening;
-  int opening_font_size = 0;
+  // What each paragraph of the style begins with (numbers, bullets): a
+  // small hypertext of one paragraph, owned and referenced.
+  HyperText* opening = nullptr;
   bool spacingSet = false;  // spacing_before and spacing_after given by the markup
   std::string nextStyleName;
+
+ private:
+  void ReleaseOpening();
+  // Made from plain elements (passive: they come from markup), the
+  // opening's paragraph at `fontSize`; none for no elements.
+  void MakeOpening(const std::vector<DocElement>& elements, int fontSize);
 };

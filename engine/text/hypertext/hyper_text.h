@@ -38,6 +38,8 @@ class HyperText : public NamedDrawingObject {
   void SetTextInFile(const char* name);
   // Gives every paragraph its own copy of `style` in place of its style.
   void SetParaStyle(HTParaStyle& style);
+  // Adds a paragraph made from `paragraph` after the others.
+  void AddParagraph(const DocParagraph& paragraph, bool trusted);
 
   // The style sheet the paragraphs' indirect styles refer to.
   const StyleSheet& Sheet();
@@ -45,7 +47,6 @@ class HyperText : public NamedDrawingObject {
   float font_scale = 1.0f;
 
  private:
-  void AddParagraph(const DocParagraph& paragraph, bool trusted);
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 

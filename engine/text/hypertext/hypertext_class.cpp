@@ -335,6 +335,7 @@ void RegisterParagraphs() {
     f.Add("deco_color", Kernel(kKernelColor), &HTParaStyle::deco_color);
     f.Add("category", Kernel(kKernelString), &HTParaStyle::category);
     f.Add("base_style", Kernel(kKernelString), &HTParaStyle::base_style);
+    f.Add("opening", HyperTextType("HyperText"), &HTParaStyle::opening);
     f.Add("next_style", styleClass, &HTParaStyle::next_style);
     f.Add("language", Kernel(kKernelLanguage), &HTParaStyle::language);
   }

@@ -153,6 +153,39 @@ TEST_F(HypertextElementsTest, AFileFromOutsideTheApplicationsPlacesEmbedsOnlyPas
   fs::remove_all(root);
 }
 
+// A paragraph style's opening is a hypertext of its own, kept under the
+// style; each paragraph given the style gets its own copy of it.
+TEST_F(HypertextElementsTest, AStylesOpeningIsAHypertextUnderTheStyleAndCopiedWithIt) {
+  ASSERT_EQ(host.Compile("object page : HyperText { \"one\" }; object bullet : HTParaStyle {}"), 0);
+  auto* bullet = dynamic_cast<HTParaStyle*>(NamedObjectOf(host.Root()->MyChild("bullet")));
+  ASSERT_TRUE(bullet);
+  ParaStyleFields fields;
+  DocElement mark;
+  mark.text = "*";
+  DocElement tab;
+  tab.kind = ElementKind::kTab;
+  fields.opening = {mark, tab};
+  fields.opening_font_size = 65535;
+  bullet->SetFields(fields);
+  ASSERT_TRUE(bullet->opening);
+  EXPECT_EQ(bullet->opening->ParentObject(), bullet);
+  const ParaStyleFields back = bullet->Fields();
+  ASSERT_EQ(back.opening.size(), 2u);
+  EXPECT_EQ(back.opening[0].text, "*");
+  EXPECT_EQ(back.opening[1].kind, ElementKind::kTab);
+  EXPECT_EQ(back.opening_font_size, 65535);
+
+  Page()->SetParaStyle(*bullet);
+  auto* paragraph = FindBelow<HTPara>(Page());
+  ASSERT_TRUE(paragraph && paragraph->style && paragraph->style->opening);
+  EXPECT_NE(paragraph->style->opening, bullet->opening);
+  EXPECT_EQ(paragraph->style->Fields().opening.size(), 2u);
+
+  bullet->SetFields(ParaStyleFields{});
+  EXPECT_EQ(bullet->opening, nullptr);
+  EXPECT_EQ(FindBelow<HyperText>(bullet), nullptr);
+}
+
 TEST_F(HypertextElementsTest, TheDocumentWritesBackAsItWasRead) {
   ASSERT_EQ(host.Compile("object page : HyperText {}"), 0);
   Page()->ReadMarkup("<b>bold</b> plain<h1>Title<p Intro>x<n-3><br clear=left>", true);
