@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
 
@@ -14,6 +15,7 @@ constexpr EngineModule kEngineModules[] = {
     kDrawingModule,
     kVectorModule,
     kUiModule,
+    kTextModule,
     kAnimationModule,
 };
 

@@ -28,6 +28,10 @@ const std::vector<ModuleClasses>& ClassesByModule() {
        {"OutlineStyle", "CurveType", "Outline", "OutlineGroup", "OutlineCurve", "Line", "Line3D", "Curve", "Curve3D",
         "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D"}},
       {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
+      {"text",
+       {"HTParaFormat", "Alignment", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
+        "HTBlank", "HTTab", "HTBreak", "CountFormat", "TimeMode", "HTTime", "HTDate", "HTCount", "HTAnchor",
+        "TabStyle", "HyperText", "HTParaStyle", "HTPara"}},
       {"animation", {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule"}},
   };
   return table;

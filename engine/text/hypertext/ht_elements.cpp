@@ -1,0 +1,170 @@
+#include "engine/text/hypertext/ht_elements.h"
+
+#include "engine/core/memory.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+#include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/hyper_text.h"
+#include "engine/ui/containers/frame/frame.h"
+
+namespace {
+
+void FreeText(char*& text) {
+  MemFree(text);
+  text = nullptr;
+}
+
+// The children of a node, in order.
+template <typename Visit>
+void ForEachChild(TreeNode* node, Visit visit) {
+  TreeNode* first = node ? node->firstChild : nullptr;
+  for (TreeNode* child = first; child; child = child->Next() == first ? nullptr : child->Next()) visit(child);
+}
+
+}  // namespace
+
+// ---- Elements
+
+int HTElement::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  HyperText* hypertext = FindParentHyperText(this);
+  const bool taken = code == kEventButtonRelease || code == kEventDrag || (code == kEventButtonPress && hypertext);
+  if (!taken) return NamedDrawingObject::WhenEvent(window, code, event);
+  if (code == kEventButtonPress) CallHandler("OnLButtonPress", MakeButtonCallback(event));
+  if (code == kEventButtonRelease) CallHandler("OnLButtonRelease", MakeButtonCallback(event));
+  if (event) event->forward = 0;
+  return hypertext ? hypertext->WhenEvent(window, code, event) : 1;
+}
+
+void HTStyledElement::Initialize() {
+  EnsureStyle();
+  HTElement::Initialize();
+}
+
+HTTextStyle* HTStyledElement::EnsureStyle() {
+  if (style) return style;
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("HTTextStyle") : nullptr;
+  if (!type || type == KernelType(kKernelVoid)) return nullptr;
+  style = new HTTextStyle(type->ClassID(), nullptr, this);
+  style->AddRefObject(this);
+  style->Initialize();
+  return style;
+}
+
+void* HTStyledElement::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == style) {
+    style = nullptr;
+    return &style;
+  }
+  return HTElement::RefObjectDeleted(gone);
+}
+
+void HTString::Clearance() {
+  FreeText(text);
+  HTStyledElement::Clearance();
+}
+
+int HTString::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  if (code != kEventButtonRelease || !style || !style->link || !*style->link)
+    return HTStyledElement::WhenEvent(window, code, event);
+  TaggedValue result;
+  style->CallScript("OnLButtonRelease", MakeButtonCallback(event).release(), result);
+  result.Clearance();
+  if (!event || event->Button() != 1) return HTStyledElement::WhenEvent(window, code, event);
+  HyperText* hypertext = FindParentHyperText(this);
+  const std::string link = style->link;
+  if (link[0] == '#') {
+    if (hypertext && link.size() > 1) ScrollToHTAnchor(hypertext, link.c_str() + 1);
+  } else if (g_platformContext) {
+    g_platformContext->LoadHyperTarget(link.c_str(), style->target,
+                                       hypertext ? static_cast<NamedDrawingObject*>(hypertext) : this);
+  }
+  return 1;
+}
+
+void HTAnchor::Clearance() {
+  FreeText(name);
+  HTElement::Clearance();
+}
+
+void HTStamp::Clearance() {
+  if (timerArmed && g_platformContext) g_platformContext->DeleteTimerEvent(this, kStampTimerCode);
+  timerArmed = false;
+  FreeText(format);
+  HTStyledElement::Clearance();
+}
+
+void HTStamp::DrawSelf(XY&, WH&) {
+  if (mode != kUpdateOnTime || timerArmed || !g_platformContext) return;
+  g_platformContext->AddTimerEvent(1, this, kStampTimerCode, nullptr, kDateTimerInterval);
+  timerArmed = true;
+}
+
+void HTStamp::WhenTimerEvent(unsigned int code, void* data) {
+  if (code == kStampTimerCode)
+    Erase(nullptr, true, nullptr, nullptr);
+  else
+    HTStyledElement::WhenTimerEvent(code, data);
+}
+
+void HTObject::Initialize() {
+  if (dynamic_cast<HTPara*>(NamedObjectOf(parent)))
+    attach &= ~kAttachAbsolute;
+  else if (dynamic_cast<HyperText*>(NamedObjectOf(parent)))
+    attach |= kAttachAbsolute;
+  HTElement::Initialize();
+}
+
+void* HTObject::RefObjectDeleted(NamedObject* gone) {
+  for (NamedObject** member : {&obj, &outline}) {
+    if (gone && *member == gone) {
+      *member = nullptr;
+      return member;
+    }
+  }
+  return HTElement::RefObjectDeleted(gone);
+}
+
+void* HTPara::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == reinterpret_cast<NamedObject*>(style)) {
+    style = nullptr;
+    return &style;
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
+// ---- Lookup
+
+HyperText* FindParentHyperText(NamedObject* object) {
+  for (TreeNode* node = object ? object->parent : nullptr; node; node = node->parent)
+    if (auto* hypertext = dynamic_cast<HyperText*>(NamedObjectOf(node))) return hypertext;
+  return nullptr;
+}
+
+HTAnchor* FindHTAnchor(HyperText* hypertext, const char* name) {
+  HTAnchor* found = nullptr;
+  ForEachChild(hypertext, [&](TreeNode* paragraph) {
+    if (!dynamic_cast<HTPara*>(NamedObjectOf(paragraph))) return;
+    ForEachChild(paragraph, [&](TreeNode* child) {
+      auto* anchor = dynamic_cast<HTAnchor*>(NamedObjectOf(child));
+      if (!found && anchor && anchor->name && name && std::string_view(anchor->name) == name) found = anchor;
+    });
+  });
+  return found;
+}
+
+void ScrollToHTAnchor(HyperText* hypertext, const char* name) {
+  HTAnchor* anchor = FindHTAnchor(hypertext, name);
+  if (!anchor) return;
+  Frame* frame = nullptr;
+  for (TreeNode* node = hypertext->parent; node && !frame; node = node->parent)
+    frame = dynamic_cast<Frame*>(NamedObjectOf(node));
+  if (!frame) return;
+  float y = anchor->y;
+  if (auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(anchor->parent))) y += paragraph->y;
+  frame->SetStartXY(0, y);
+}

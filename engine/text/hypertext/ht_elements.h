@@ -1,0 +1,159 @@
+// The drawable objects of a hypertext document: "HTPara" paragraphs and the
+// "HTElement" kinds they hold (runs, tabs, blanks, breaks, counters,
+// anchors, times, dates and embedded objects). Elements take the pointer
+// events of their hypertext; runs follow their style's link; times and
+// dates in the mode UpdateOnTime keep one timer to be drawn anew.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/named_drawing_object.h"
+#include "engine/text/hypertext/doc_element.h"
+
+class HTTextStyle;
+class HTParaStyle;
+class HyperText;
+
+// The object tags of hypertexts and their elements.
+enum : unsigned long { kObjTagHyperText = 30, kObjTagHyperTextElement = 31 };
+
+// Timer code of the redraw of times and dates; one day between redraws.
+inline constexpr uint32_t kStampTimerCode = 3;
+inline constexpr uint32_t kDateTimerInterval = 86400000;
+
+// The "Attachment" bit of objects outside the flow.
+inline constexpr uint32_t kAttachAbsolute = 1u << 10;
+
+class HTElement : public NamedDrawingObject {
+ public:
+  using NamedDrawingObject::NamedDrawingObject;
+  unsigned long ObjTag2() override { return kObjTagHyperTextElement; }
+  // The element's kind, which is its category code.
+  virtual ElementKind Kind() const = 0;
+  // Presses, releases and drags run the element's handlers and go on to
+  // the enclosing hypertext; without one the drawable's own handling runs.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+
+  bool generated = false;
+};
+
+// An element that owns one style child (runs, counters, times, dates).
+class HTStyledElement : public HTElement {
+ public:
+  using HTElement::HTElement;
+  void Initialize() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  // The style, made when missing.
+  HTTextStyle* EnsureStyle();
+
+  HTTextStyle* style = nullptr;
+};
+
+class HTString : public HTStyledElement {
+ public:
+  using HTStyledElement::HTStyledElement;
+  ElementKind Kind() const override { return ElementKind::kString; }
+  void Clearance() override;
+  // A release on a run with a link runs the style's handler, then follows
+  // the link: "#name" scrolls the hypertext to its anchor.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+
+  char* text = nullptr;  // owned
+};
+
+class HTTab : public HTElement {
+ public:
+  using HTElement::HTElement;
+  ElementKind Kind() const override { return ElementKind::kTab; }
+};
+
+class HTBlank : public HTElement {
+ public:
+  using HTElement::HTElement;
+  ElementKind Kind() const override { return ElementKind::kBlank; }
+  float width = 0, height = 0;
+};
+
+class HTBreak : public HTElement {
+ public:
+  using HTElement::HTElement;
+  ElementKind Kind() const override { return ElementKind::kBreak; }
+  uint32_t clear = kClearNone;
+};
+
+class HTCount : public HTStyledElement {
+ public:
+  using HTStyledElement::HTStyledElement;
+  ElementKind Kind() const override { return ElementKind::kCount; }
+  int32_t format = kCountSameAsAbove;
+  int32_t number = 0;
+};
+
+class HTAnchor : public HTElement {
+ public:
+  using HTElement::HTElement;
+  ElementKind Kind() const override { return ElementKind::kAnchor; }
+  void Clearance() override;
+  char* name = nullptr;  // owned
+};
+
+// Times and dates: a stored value, a format and an update mode.
+class HTStamp : public HTStyledElement {
+ public:
+  using HTStyledElement::HTStyledElement;
+  void Clearance() override;
+  // In the mode UpdateOnTime the first drawing arms the redraw timer.
+  using HTStyledElement::DrawSelf;
+  void DrawSelf(XY& at, WH& size) override;
+  void WhenTimerEvent(unsigned int code, void* data) override;
+
+  int32_t mode = kNoUpdate;
+  char* format = nullptr;  // owned; none is the default format
+  int32_t value = 0;       // the stored time or date
+  bool timerArmed = false;
+};
+
+class HTTime : public HTStamp {
+ public:
+  using HTStamp::HTStamp;
+  ElementKind Kind() const override { return ElementKind::kTime; }
+};
+
+class HTDate : public HTStamp {
+ public:
+  using HTStamp::HTStamp;
+  ElementKind Kind() const override { return ElementKind::kDate; }
+};
+
+class HTObject : public HTElement {
+ public:
+  using HTElement::HTElement;
+  ElementKind Kind() const override { return ElementKind::kObject; }
+  // Keeps the attachment's Absolute bit in step with where it lies: set
+  // directly under a hypertext, clear inside a paragraph.
+  void Initialize() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+
+  uint32_t attach = 0;
+  NamedObject* obj = nullptr;
+  NamedObject* outline = nullptr;
+  float margin = 0;
+};
+
+class HTPara : public NamedDrawingObject {
+ public:
+  using NamedDrawingObject::NamedDrawingObject;
+  void* RefObjectDeleted(NamedObject* gone) override;
+
+  HTParaStyle* style = nullptr;
+  // Set once a "<p>" tag has taken the paragraph.
+  bool claimed = false;
+};
+
+// The nearest hypertext enclosing the object; null when none does.
+HyperText* FindParentHyperText(NamedObject* object);
+// The first anchor of that name in any paragraph of the hypertext.
+HTAnchor* FindHTAnchor(HyperText* hypertext, const char* name);
+// Brings the anchor of that name to the top of the frame enclosing the
+// hypertext; nothing without an anchor or a frame.
+void ScrollToHTAnchor(HyperText* hypertext, const char* name);

@@ -1,0 +1,239 @@
+#include "engine/text/hypertext/hyper_text.h"
+
+#include <cstdio>
+
+#include "engine/core/memory.h"
+#include "engine/platform/guest_policy.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/system/file_search.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+#include "engine/text/hypertext/ht_elements.h"
+#include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/markup_writer.h"
+
+namespace {
+
+// The length of one unit, which the markup's positions are counted in.
+constexpr float kMarkupUnitScale = 1.0f;
+
+template <typename T>
+T* Make(const char* className, const char* name, NamedObject* parent) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(className) : nullptr;
+  if (!type || type == KernelType(kKernelVoid)) return nullptr;
+  return dynamic_cast<T*>(g_scriptContext->CreateObject(type, name, parent));
+}
+
+template <typename Visit>
+void ForEachChildOf(TreeNode* node, Visit visit) {
+  TreeNode* first = node ? node->firstChild : nullptr;
+  for (TreeNode* child = first; child; child = child->Next() == first ? nullptr : child->Next()) visit(child);
+}
+
+char* CopyOrNone(const std::string& text) { return text.empty() ? nullptr : NewString(text.c_str()); }
+
+const char* ElementClassName(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::kString: return "HTString";
+    case ElementKind::kTab: return "HTTab";
+    case ElementKind::kBlank: return "HTBlank";
+    case ElementKind::kBreak: return "HTBreak";
+    case ElementKind::kCount: return "HTCount";
+    case ElementKind::kAnchor: return "HTAnchor";
+    case ElementKind::kTime: return "HTTime";
+    case ElementKind::kDate: return "HTDate";
+    default: return nullptr;
+  }
+}
+
+// The plain fields of one element object; none for objects of other kinds.
+std::optional<DocElement> ElementFields(NamedObject* object) {
+  auto* element = dynamic_cast<HTElement*>(object);
+  if (!element) return std::nullopt;
+  DocElement fields;
+  fields.kind = element->Kind();
+  fields.generated = element->generated;
+  if (auto* styled = dynamic_cast<HTStyledElement*>(element); styled && styled->style)
+    fields.style = styled->style->Fields();
+  if (auto* run = dynamic_cast<HTString*>(element)) fields.text = run->text ? run->text : "";
+  if (auto* blank = dynamic_cast<HTBlank*>(element)) {
+    fields.width = blank->width;
+    fields.height = blank->height;
+  }
+  if (auto* brk = dynamic_cast<HTBreak*>(element)) fields.clear = brk->clear;
+  if (auto* count = dynamic_cast<HTCount*>(element)) {
+    fields.count_format = count->format;
+    fields.number = count->number;
+  }
+  if (auto* anchor = dynamic_cast<HTAnchor*>(element)) fields.text = anchor->name ? anchor->name : "";
+  if (auto* stamp = dynamic_cast<HTStamp*>(element)) {
+    fields.mode = stamp->mode;
+    fields.format = stamp->format ? stamp->format : "";
+    fields.stored = stamp->value;
+  }
+  if (auto* embedded = dynamic_cast<HTObject*>(element)) {
+    if (!embedded->obj) return std::nullopt;
+    ObjType* type = embedded->obj->MyClass();
+    fields.text = ": " + std::string(type ? type->Name() : "Object") + "{}";
+  }
+  return fields;
+}
+
+}  // namespace
+
+const StyleSheet& HyperText::Sheet() {
+  if (sheet_.empty()) sheet_ = StandardStyleSheet(kMarkupUnitScale);
+  return sheet_;
+}
+
+void HyperText::ClearDocument() {
+  std::vector<NamedObject*> children;
+  ForEachChildOf(this, [&](TreeNode* child) {
+    if (NamedObject* object = NamedObjectOf(child)) children.push_back(object);
+  });
+  for (NamedObject* child : children) {
+    child->RemoveForDelete();
+    TreeNode::Free(child);
+  }
+}
+
+std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool trusted, bool continueLastParagraph) {
+  HyperDocument document;
+  HTPara* last = nullptr;
+  ForEachChildOf(this, [&](TreeNode* child) {
+    if (auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child))) last = paragraph;
+  });
+  MarkupReadOptions options;
+  options.unitScale = kMarkupUnitScale;
+  options.continueLastParagraph = continueLastParagraph && last;
+  if (options.continueLastParagraph) document.paragraphs.emplace_back();
+  std::vector<MarkupError> errors = ReadHyperTextMarkup(markup, document, options);
+  for (size_t i = 0; i < document.paragraphs.size(); ++i) {
+    if (i == 0 && options.continueLastParagraph) {
+      for (const DocElement& element : document.paragraphs[0].elements) AddElement(last, element, trusted);
+      continue;
+    }
+    AddParagraph(document.paragraphs[i], trusted);
+  }
+  return errors;
+}
+
+void HyperText::SetTextInFile(const char* name) {
+  ClearDocument();
+  if (!name || !g_scriptContext) return;
+  FileSearchPlaces places;
+  g_scriptContext->GetSearchPlaces(this, places);
+  FileSearchRequest request;
+  request.name = name;
+  request.subFolder = "hypertext";
+  std::string found;
+  FILE* file = ::SearchFile(request, places, found);
+  if (!file) return;
+  const std::optional<std::string> markup = ReadMarkupFile(file);
+  std::fclose(file);
+  if (!markup) {
+    g_scriptContext->LogFault("The hypertext file \"" + found + "\" is larger than " +
+                              std::to_string(kHyperTextFileLimit >> 20) + " MB or unreadable and was not read");
+    return;
+  }
+  const bool own = g_platformContext && GuestPolicy::IsOwnFile(found.c_str(), g_platformContext->ApplicationPlaces());
+  const std::vector<MarkupError> errors = ReadMarkup(*markup, own);
+  if (!errors.empty())
+    g_scriptContext->LogFault("The hypertext file \"" + found + "\" is damaged: " + errors.front().key + " at byte " +
+                              std::to_string(errors.front().offset));
+}
+
+void HyperText::SetParaStyle(HTParaStyle& style) {
+  const ParaStyleFields fields = style.Fields();
+  ForEachChildOf(this, [&](TreeNode* child) {
+    if (auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child))) GiveParagraphStyle(*paragraph, fields);
+  });
+}
+
+void HyperText::GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields) {
+  if (HTParaStyle* old = paragraph.style) {
+    paragraph.style = nullptr;
+    old->SubRefObject(&paragraph);
+    if (old->ParentObject() == &paragraph) {
+      old->RemoveForDelete();
+      TreeNode::Free(old);
+    }
+  }
+  if (auto* style = Make<HTParaStyle>("HTParaStyle", nullptr, &paragraph)) {
+    style->SetFields(fields);
+    style->AddRefObject(&paragraph);
+    style->Initialize();
+    paragraph.style = style;
+  }
+}
+
+void HyperText::AddParagraph(const DocParagraph& fields, bool trusted) {
+  const bool nameFree = !fields.name.empty() && !MyChild(fields.name.c_str());
+  HTPara* paragraph = Make<HTPara>("HTPara", nameFree ? fields.name.c_str() : nullptr, this);
+  if (!paragraph) return;
+  paragraph->claimed = fields.claimed;
+  if (fields.style) GiveParagraphStyle(*paragraph, *fields.style);
+  paragraph->Initialize();
+  for (const DocElement& element : fields.elements) AddElement(paragraph, element, trusted);
+}
+
+void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool trusted) {
+  if (fields.kind == ElementKind::kObject) {
+    auto* holder = Make<HTObject>("HTObject", nullptr, paragraph);
+    if (!holder) return;
+    const std::string text = "object " + fields.text;
+    const std::vector<NamedObject*> made =
+        LoadObjectsFromText(text.c_str(), holder, trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts));
+    holder->obj = made.empty() ? nullptr : made.front();
+    if (holder->obj) holder->obj->AddRefObject(holder);
+    holder->Initialize();
+    return;
+  }
+  const char* className = ElementClassName(fields.kind);
+  HTElement* element = className ? Make<HTElement>(className, nullptr, paragraph) : nullptr;
+  if (!element) return;
+  if (auto* styled = dynamic_cast<HTStyledElement*>(element); styled && fields.style)
+    if (HTTextStyle* style = styled->EnsureStyle()) style->SetFields(*fields.style);
+  if (auto* run = dynamic_cast<HTString*>(element)) run->text = CopyOrNone(fields.text);
+  if (auto* blank = dynamic_cast<HTBlank*>(element)) {
+    blank->width = fields.width;
+    blank->height = fields.height;
+  }
+  if (auto* brk = dynamic_cast<HTBreak*>(element)) brk->clear = fields.clear;
+  if (auto* count = dynamic_cast<HTCount*>(element)) {
+    count->format = fields.count_format;
+    count->number = fields.number;
+  }
+  if (auto* stamp = dynamic_cast<HTStamp*>(element)) {
+    stamp->mode = fields.mode;
+    stamp->format = CopyOrNone(fields.format);
+    stamp->value = fields.stored;
+  }
+  if (auto* anchor = dynamic_cast<HTAnchor*>(element)) {
+    anchor->name = CopyOrNone(fields.text);
+    return;  // anchors are not initialised
+  }
+  element->Initialize();
+}
+
+HyperDocument HyperText::Document() {
+  HyperDocument document;
+  ForEachChildOf(this, [&](TreeNode* child) {
+    auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child));
+    if (!paragraph) return;
+    DocParagraph fields;
+    fields.name = paragraph->IsAnonymous() ? "" : paragraph->Name();
+    fields.claimed = paragraph->claimed;
+    if (paragraph->style) fields.style = paragraph->style->Fields();
+    ForEachChildOf(paragraph, [&](TreeNode* node) {
+      if (auto element = ElementFields(NamedObjectOf(node))) fields.elements.push_back(std::move(*element));
+    });
+    document.paragraphs.push_back(std::move(fields));
+  });
+  return document;
+}
+
+std::string HyperText::WriteMarkup() { return WriteHyperTextMarkup(Document(), Sheet()); }

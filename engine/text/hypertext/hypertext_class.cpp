@@ -1,0 +1,364 @@
+#include "engine/text/hypertext/hypertext_class.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/platform/drawable_natives.h"
+#include "engine/script/compiler/lexica.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/objects/object_writer.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+#include "engine/script/types/type_stream.h"
+#include "engine/script/types/type_tuple.h"
+#include "engine/script/types/value_blocks.h"
+#include "engine/text/hypertext/ht_elements.h"
+#include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/hyper_text.h"
+
+namespace {
+
+using namespace object_natives::values;
+
+ObjType* HyperTextType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
+}
+
+template <typename T>
+class HyperTextObjectClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(ClassID(), name, parent); }
+};
+
+// ---- The <ht> body
+
+// The markup of an <ht> body, from the "<" the lexer stands on to "</ht>"
+// (or the end of the text), read character by character; the lexer is left
+// on its last character.
+std::string MarkupSource(Lexica& lexer) {
+  std::string text = "<";
+  const auto ended = [&text] {
+    if (text.size() < 5) return false;
+    std::string tail = text.substr(text.size() - 5);
+    for (char& t : tail) t = char(std::tolower(static_cast<unsigned char>(t)));
+    return tail == "</ht>";
+  };
+  while (lexer.PeerNextChar() != 0 && !ended()) {
+    lexer.nextchar();
+    text += lexer.CurrentChar();
+  }
+  return text;
+}
+
+class HyperTextClass : public HyperTextObjectClass<HyperText> {
+ public:
+  using HyperTextObjectClass::HyperTextObjectClass;
+
+  // "<ht> markup </ht>", or one string that becomes one paragraph.
+  bool ReadClassBody(SYCompiler* compiler, NamedObject* object, unsigned char expectBrace) override {
+    auto* hypertext = dynamic_cast<HyperText*>(object);
+    if (!compiler || !hypertext) return false;
+    Lexica& lexer = compiler->Lexer();
+    const bool markup = lexer.Sym() == kSymOperator && lexer.Text() && std::strcmp(lexer.Text(), "<") == 0;
+    if (markup) {
+      for (const MarkupError& error : hypertext->ReadMarkup(MarkupSource(lexer), true)) compiler->Error(error.key.c_str());
+    } else if (lexer.Sym() == kSymString) {
+      std::string text = lexer.Element().string.value_or("");
+      std::string escaped;
+      for (const char c : text) escaped += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+      hypertext->ReadMarkup(escaped, true);
+    } else {
+      return false;
+    }
+    lexer.GetSym();
+    if (lexer.Sym() != kSymRBrace) {
+      compiler->Error("RConBrExpected");
+      return true;
+    }
+    if (!expectBrace) lexer.GetSym();
+    return true;
+  }
+
+  bool WriteClassBody(FILE* file, NamedObject* object) override {
+    auto* hypertext = dynamic_cast<HyperText*>(object);
+    if (!file || !hypertext) return false;
+    WriteClassAttributes(file, 1, object, nullptr);
+    const std::string markup = hypertext->WriteMarkup();
+    std::fputs("<ht>\n", file);
+    std::fputs(markup.c_str(), file);
+    std::fputs(markup.empty() || markup.back() == '\n' ? "</ht>\n" : "\n</ht>\n", file);
+    return true;
+  }
+};
+
+// ---- Natives of HyperText
+
+HyperText* AsHyperText(NamedObject* self) { return dynamic_cast<HyperText*>(self); }
+
+void AfterChange(HyperText* hypertext, bool update) {
+  if (update) hypertext->UpdateSelf(1);
+}
+
+// Text set from a script is data: it may embed passive objects only.
+unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  const char* content = TextArg(args, "content");
+  if (!hypertext || !content) return 0;
+  hypertext->ClearDocument();
+  hypertext->ReadMarkup(content, false);
+  AfterChange(hypertext, BoolArg(args, "update"));
+  return 0;
+}
+
+// A file is found where the object's files are; one from outside the
+// application's places is data.
+unsigned long SetTextInFile(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  const char* filename = TextArg(args, "filename");
+  if (!hypertext || !filename) return 0;
+  hypertext->SetTextInFile(filename);
+  AfterChange(hypertext, BoolArg(args, "update"));
+  return 0;
+}
+
+unsigned long SetParaStyle(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  auto* style = dynamic_cast<HTParaStyle*>(ObjectArg(args, "style"));
+  if (!hypertext || !style) return 0;
+  hypertext->SetParaStyle(*style);
+  AfterChange(hypertext, BoolArg(args, "update"));
+  return 0;
+}
+
+unsigned long AppendText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  const char* text = TextArg(args, "text");
+  if (!hypertext || !text) return 0;
+  if (BoolArg(args, "new_text", false)) hypertext->ClearDocument();
+  hypertext->ReadMarkup(text, false, !BoolArg(args, "new_para"));
+  return 0;
+}
+
+unsigned long MarkupText(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  SetText(result, hypertext ? hypertext->WriteMarkup().c_str() : "", kKernelString);
+  return 0;
+}
+
+// ---- Registration
+
+struct BitName {
+  const char* name;
+  unsigned short bit;
+};
+
+void RegisterSet(const char* name, std::initializer_list<BitName> bits) {
+  auto* set = new TypeSet(name);
+  for (const BitName& bit : bits) set->AddName(bit.name, bit.bit);
+}
+
+void RegisterEnum(const char* name, std::initializer_list<BitName> values) {
+  auto* type = new TypeEnum(name);
+  for (const BitName& value : values) type->AddName(value.name, value.bit);
+}
+
+Value FloatDefault(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+template <typename T, typename Field>
+unsigned Offset(T* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+// Declares fields measured on a sample object of the class.
+template <typename T>
+class Fields {
+ public:
+  explicit Fields(ObjClass* cls) : cls_(cls), sample_(new T(cls->ClassID(), nullptr, nullptr)) {}
+  ~Fields() { TreeNode::Free(sample_); }
+  Fields(const Fields&) = delete;
+  Fields& operator=(const Fields&) = delete;
+  template <typename Field, typename Owner>
+  void Add(const char* name, ObjType* type, Field Owner::*member, Value fallback = ZeroValue()) {
+    Owner* owner = sample_;
+    cls_->AddField(name, type, Offset(sample_, &(owner->*member)), fallback, 1);
+  }
+
+ private:
+  ObjClass* cls_;
+  T* sample_;
+};
+
+ObjType* Kernel(int code) { return KernelType(code); }
+
+void RegisterTextStyle() {
+  auto* cls = new HyperTextObjectClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
+  Fields<HTTextStyle> f(cls);
+  f.Add("align", HyperTextType("Alignment"), &HTTextStyle::align);
+  f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
+  f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatDefault(kUnsetTextPosition));
+  f.Add("font_name", Kernel(kKernelString), &HTTextStyle::font_name);
+  f.Add("font_style", HyperTextType("FontStyle"), &HTTextStyle::font_style);
+  f.Add("font_weight", Kernel(kKernelFontWeight), &HTTextStyle::font_weight);
+  f.Add("font_size", Kernel(kKernelFontSize), &HTTextStyle::font_size);
+  f.Add("char_set", HyperTextType("CharSet"), &HTTextStyle::char_set);
+  f.Add("text_deco", HyperTextType("TextDeco"), &HTTextStyle::text_deco);
+  f.Add("color", Kernel(kKernelColor), &HTTextStyle::color);
+  f.Add("deco_color", Kernel(kKernelColor), &HTTextStyle::deco_color);
+  f.Add("language", Kernel(kKernelLanguage), &HTTextStyle::language);
+  f.Add("link", Kernel(kKernelFileName), &HTTextStyle::link);
+  f.Add("target", Kernel(kKernelString), &HTTextStyle::target);
+}
+
+template <typename T>
+ObjClass* ElementClass(const char* name, ObjType* base, std::initializer_list<const char*> disabled = {}) {
+  auto* cls = new HyperTextObjectClass<T>(name, base);
+  for (const char* member : disabled) cls->DisableMember(member);
+  return cls;
+}
+
+void RegisterElements() {
+  ObjType* element = new ObjClass("HTElement", Kernel(kKernelDrawable));
+  ObjType* style = HyperTextType("HTTextStyle");
+  {
+    Fields<HTString> f(ElementClass<HTString>("HTString", element, {"link", "target", "x", "y"}));
+    f.Add("style", style, &HTString::style);
+    f.Add("text", Kernel(kKernelString), &HTString::text);
+  }
+  {
+    Fields<HTObject> f(ElementClass<HTObject>("HTObject", element));
+    f.Add("attach", HyperTextType("Attachment"), &HTObject::attach);
+    f.Add("obj", Kernel(kKernelDrawable), &HTObject::obj);
+    f.Add("outline", HyperTextType("Outline"), &HTObject::outline);
+    f.Add("margin", Kernel(kKernelGeoScalar), &HTObject::margin);
+  }
+  {
+    Fields<HTBlank> f(ElementClass<HTBlank>("HTBlank", element, {"link", "target", "x", "y"}));
+    f.Add("width", Kernel(kKernelGeoDimension), &HTBlank::width);
+    f.Add("height", Kernel(kKernelGeoDimension), &HTBlank::height);
+  }
+  ElementClass<HTTab>("HTTab", element, {"x", "y", "link", "target"});
+  {
+    Fields<HTBreak> f(ElementClass<HTBreak>("HTBreak", element, {"link", "target", "x", "y"}));
+    f.Add("clear", HyperTextType("Direction"), &HTBreak::clear);
+  }
+}
+
+template <typename T>
+void RegisterStamp(const char* name, const char* valueName, ObjType* valueType, ObjType* element) {
+  Fields<T> f(ElementClass<T>(name, element, {"x", "y"}));
+  f.Add("style", HyperTextType("HTTextStyle"), &T::style);
+  f.Add("mode", HyperTextType("TimeMode"), &T::mode);
+  f.Add("format", Kernel(kKernelString), &T::format);
+  f.Add(valueName, valueType, &T::value);
+}
+
+void RegisterCountsAndStamps() {
+  RegisterEnum("CountFormat", {{"SamedAsAbove", 0}, {"Fixed", 1}, {"Relative", 2}});
+  RegisterEnum("TimeMode", {{"NoUpdate", 0}, {"UpdateOnSave", 1}, {"UpdateOnTime", 2}});
+  ObjType* element = HyperTextType("HTElement");
+  RegisterStamp<HTTime>("HTTime", "time", Kernel(kKernelTime), element);
+  RegisterStamp<HTDate>("HTDate", "date", Kernel(kKernelDate), element);
+  {
+    Fields<HTCount> f(ElementClass<HTCount>("HTCount", element, {"link", "target", "x", "y"}));
+    f.Add("format", HyperTextType("CountFormat"), &HTCount::format);
+    f.Add("number", Kernel(kKernelInt), &HTCount::number);
+  }
+  {
+    Fields<HTAnchor> f(ElementClass<HTAnchor>("HTAnchor", element, {"link", "target", "x", "y"}));
+    f.Add("name", Kernel(kKernelString), &HTAnchor::name);
+  }
+}
+
+// A tab stop: its position and how text aligns on it.
+void RegisterTabSpecs() {
+  RegisterEnum("TabStyle", {{"AlignBegin", kTabAlignBegin}, {"AlignEnd", kTabAlignEnd}, {"AlignMiddle", kTabAlignMiddle}});
+  auto* spec = new TypeTuple("TabSpec");
+  spec->AddElement("position", Kernel(kKernelGeoScalar), kTabSpecPositionOffset, static_cast<ObjExpr*>(nullptr));
+  spec->AddElement("style", HyperTextType("TabStyle"), kTabSpecStyleOffset, static_cast<ObjExpr*>(nullptr));
+  spec->Initialize();
+  if (ElementSize(spec) != kTabSpecBytes) return;  // a stream block's layout the styles could not read
+  new TypeStream("TabSpecStream", spec);
+}
+
+void RegisterHyperText() {
+  auto* cls = new HyperTextClass("HyperText", Kernel(kKernelDrawable));
+  constexpr NativeParameter kUpdate{"update", "Bool"};
+  AddNativeMethods(cls,
+                   {
+                       {"SetTextInFile", nullptr, SetTextInFile, {{"filename", "String"}, kUpdate}},
+                       {"SetTextInString", nullptr, SetTextInString, {{"content", "String"}, kUpdate}},
+                       {"AppendText",
+                        nullptr,
+                        AppendText,
+                        {{"text", "String"}, {"new_para", "Bool"}, {"new_text", "Bool"}}},
+                       {"MarkupText", "String", MarkupText, {}},
+                       {"SetParaStyle", nullptr, SetParaStyle, {{"style", "Object"}, kUpdate}},
+                   },
+                   1, HyperTextType);
+}
+
+void RegisterParagraphs() {
+  auto* styleClass = new HyperTextObjectClass<HTParaStyle>("HTParaStyle", Kernel(kKernelObject));
+  {
+    Fields<HTParaStyle> f(styleClass);
+    f.Add("format", HyperTextType("HTParaFormat"), &HTParaStyle::format);
+    f.Add("align", HyperTextType("Alignment"), &HTParaStyle::align);
+    f.Add("font_name", Kernel(kKernelString), &HTParaStyle::font_name);
+    f.Add("font_style", HyperTextType("FontStyle"), &HTParaStyle::font_style);
+    f.Add("font_weight", Kernel(kKernelFontWeight), &HTParaStyle::font_weight);
+    f.Add("font_size", Kernel(kKernelFontSize), &HTParaStyle::font_size);
+    f.Add("position", Kernel(kKernelGeoScalar), &HTParaStyle::position, FloatDefault(kUnsetTextPosition));
+    f.Add("char_set", HyperTextType("CharSet"), &HTParaStyle::char_set);
+    f.Add("color", Kernel(kKernelColor), &HTParaStyle::color);
+    f.Add("letter_spacing", Kernel(kKernelGeoScalar), &HTParaStyle::letter_spacing);
+    f.Add("first_indent", Kernel(kKernelGeoScalar), &HTParaStyle::first_indent);
+    f.Add("begin_indent", Kernel(kKernelGeoScalar), &HTParaStyle::begin_indent);
+    f.Add("end_indent", Kernel(kKernelGeoScalar), &HTParaStyle::end_indent);
+    f.Add("spacing", Kernel(kKernelGeoScalar), &HTParaStyle::spacing);
+    f.Add("spacing_before", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_before);
+    f.Add("spacing_after", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_after);
+    f.Add("tabs", HyperTextType("TabSpecStream"), &HTParaStyle::tabs);
+    f.Add("text_deco", HyperTextType("TextDeco"), &HTParaStyle::text_deco);
+    f.Add("deco_color", Kernel(kKernelColor), &HTParaStyle::deco_color);
+    f.Add("category", Kernel(kKernelString), &HTParaStyle::category);
+    f.Add("base_style", Kernel(kKernelString), &HTParaStyle::base_style);
+    f.Add("opening", HyperTextType("HyperText"), &HTParaStyle::opening);
+    f.Add("next_style", styleClass, &HTParaStyle::next_style);
+    f.Add("language", Kernel(kKernelLanguage), &HTParaStyle::language);
+  }
+  Fields<HTPara> f(ElementClass<HTPara>("HTPara", Kernel(kKernelDrawable), {"link", "target", "x", "y"}));
+  f.Add("style", styleClass, &HTPara::style);
+}
+
+}  // namespace
+
+void InitializeHyperTextClasses() {
+  if (!g_scriptContext || g_scriptContext->GetObjectClass("HTPara") != KernelType(kKernelVoid)) return;
+  RegisterSet("HTParaFormat", {{"NoCollapse", 0}, {"NoWrap", 1}, {"Hyphenation", 2}, {"SuppressCount", 3},
+                               {"OrphanControl", 4}, {"LinesTogether", 5}, {"KeepWithNext", 6}});
+  RegisterSet("Alignment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"VCenter", 5},
+                            {"Baseline", 6}, {"Justify", 7}});
+  RegisterSet("Attachment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"Float", 5},
+                             {"Background", 6}, {"Foreground", 7}, {"WordDeco", 8}, {"CharDeco", 9},
+                             {"Absolute", 10}, {"TextSize", 11}});
+  RegisterSet("Direction", {{"Right", 0}, {"Left", 1}, {"Up", 2}, {"Down", 3}});
+  RegisterTextStyle();
+  RegisterElements();
+  RegisterCountsAndStamps();
+  RegisterTabSpecs();
+  RegisterHyperText();
+  RegisterParagraphs();
+}

@@ -1,0 +1,9 @@
+// The text module: the hypertext document, its styles, its markup and its
+// script classes.
+#pragma once
+
+#include "engine/script/module_registry.h"
+
+void RegisterTextModule(ModuleRegistrar& registrar);
+
+inline constexpr EngineModule kTextModule{"text", RegisterTextModule};
