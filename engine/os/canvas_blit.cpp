@@ -44,6 +44,28 @@ uint32_t Canvas::PatternAt(const PaintSource& pattern, int x, int y) const {
   return c;
 }
 
+// The plain copy of the source rectangle whose offset from the destination
+// is (ox, oy), row by row. A copy within this surface reads every pixel
+// before it is overwritten: rows are copied from the side away from the
+// source, and a row copied within itself is taken aside first.
+void Canvas::CopyOpaque(const IRect& dest, const Surface& source, int ox, int oy) {
+  const bool self = &source == surface_;
+  const bool bottomFirst = self && oy < 0;
+  const bool withinRow = self && oy == 0 && ox != 0;
+  const int width = dest.Width();
+  if (withinRow) rowAside_.resize(size_t(width));
+  for (int i = 0; i < dest.Height(); ++i) {
+    const int py = bottomFirst ? dest.bottom - 1 - i : dest.top + i;
+    const uint32_t* from = source.Row(py + oy) + (dest.left + ox);
+    if (withinRow) {
+      std::copy(from, from + width, rowAside_.begin());
+      from = rowAside_.data();
+    }
+    uint32_t* row = surface_->Row(py);
+    ForClipped(py, dest.left, dest.right, [&](int a, int b) { CopyOpaqueRun(row + a, from + (a - dest.left), b - a); });
+  }
+}
+
 void Canvas::BitBlt(int x, int y, int w, int h, const Surface* source, int sx, int sy, uint8_t rop) {
   if (w <= 0 || h <= 0) return;
   const bool usesSource = Rop3UsesSource(rop);
@@ -55,6 +77,10 @@ void Canvas::BitBlt(int x, int y, int w, int h, const Surface* source, int sx, i
     dest = Intersect(dest, RectOf(srcBounds.left - ox, srcBounds.top - oy, srcBounds.Width(), srcBounds.Height()));
   }
   if (dest.IsEmpty()) return;
+  if (rop == rop3::kSrcCopy) {
+    CopyOpaque(dest, *source, int(ox), int(oy));
+    return;
+  }
   const IRect readArea = RectOf(dest.left + ox, dest.top + oy, dest.Width(), dest.Height());
   const SourceView src(usesSource ? source : nullptr, surface_, readArea);
   if (usesSource && src.surface == surface_ && !src.copy) return;
@@ -65,10 +91,6 @@ void Canvas::BitBlt(int x, int y, int w, int h, const Surface* source, int sx, i
     ForClipped(py, dest.left, dest.right, [&](int a, int b) {
       for (int px = a; px < b; ++px) {
         const uint32_t s = usesSource ? src.At(int(px + ox), int(py + oy)) : 0;
-        if (rop == rop3::kSrcCopy) {
-          row[px] = s | kOpaqueByte;
-          continue;
-        }
         const uint32_t p = usesPattern ? PatternAt(pattern, px, py) : 0;
         row[px] = ApplyRop3(rop, p, s, row[px]);
       }
