@@ -210,6 +210,8 @@ class Canvas {
   std::vector<Span> spans_;
   // A row of this surface taken aside by a copy within the row.
   std::vector<uint32_t> rowAside_;
+  // The source column of each destination column of a stretch.
+  std::vector<int> stretchColumns_;
 };
 
 }  // namespace os

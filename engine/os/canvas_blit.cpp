@@ -127,17 +127,31 @@ void Canvas::StretchBlt(int x, int y, int w, int h, const Surface* source, int s
     i = std::clamp<int64_t>(i, 0, srcSize - 1);
     return mirror ? srcSize - 1 - i : i;
   };
+  // The source column of each destination column, worked out once for all
+  // rows; a column outside the source is left alone.
+  constexpr int kNoColumn = -1;
+  stretchColumns_.resize(size_t(dest.Width()));
+  for (int px = dest.left; px < dest.right; ++px) {
+    int column = 0;
+    if (usesSource) {
+      const int64_t srcX = ssx + sourceIndex(px, dx, dw, ssw, mirrorX);
+      column = srcX < readArea.left || srcX >= readArea.right ? kNoColumn : int(srcX);
+    }
+    stretchColumns_[size_t(px - dest.left)] = column;
+  }
+  const bool copies = rop == rop3::kSrcCopy;
   for (int py = dest.top; py < dest.bottom; ++py) {
     const int64_t srcY = ssy + sourceIndex(py, dy, dh, std::max<int64_t>(ssh, 1), mirrorY);
     if (usesSource && (srcY < readArea.top || srcY >= readArea.bottom)) continue;
     uint32_t* row = surface_->Row(py);
     ForClipped(py, dest.left, dest.right, [&](int a, int b) {
       for (int px = a; px < b; ++px) {
-        uint32_t s = 0;
-        if (usesSource) {
-          const int64_t srcX = ssx + sourceIndex(px, dx, dw, ssw, mirrorX);
-          if (srcX < readArea.left || srcX >= readArea.right) continue;
-          s = src.At(int(srcX), int(srcY));
+        const int column = stretchColumns_[size_t(px - dest.left)];
+        if (column == kNoColumn) continue;
+        const uint32_t s = usesSource ? src.At(column, int(srcY)) : 0;
+        if (copies) {
+          row[px] = s | kOpaqueByte;
+          continue;
         }
         const uint32_t p = usesPattern ? PatternAt(pattern, px, py) : 0;
         row[px] = ApplyRop3(rop, p, s, row[px]);
