@@ -169,6 +169,7 @@ class Canvas {
 
   // Blit helpers.
   uint32_t PatternAt(const PaintSource& pattern, int x, int y) const;
+  void CopyOpaque(const IRect& dest, const Surface& source, int ox, int oy);
 
   Surface* surface_;
   Pen pen_;
@@ -208,6 +209,10 @@ class Canvas {
   static constexpr size_t kKeptSpans = 4096;
   std::vector<Contour> polygon_;
   std::vector<Span> spans_;
+  // A row of this surface taken aside by a copy within the row.
+  std::vector<uint32_t> rowAside_;
+  // The source column of each destination column of a stretch.
+  std::vector<int> stretchColumns_;
 };
 
 }  // namespace os

@@ -44,6 +44,28 @@ uint32_t Canvas::PatternAt(const PaintSource& pattern, int x, int y) const {
   return c;
 }
 
+// The plain copy of the source rectangle whose offset from the destination
+// is (ox, oy), row by row. A copy within this surface reads every pixel
+// before it is overwritten: rows are copied from the side away from the
+// source, and a row copied within itself is taken aside first.
+void Canvas::CopyOpaque(const IRect& dest, const Surface& source, int ox, int oy) {
+  const bool self = &source == surface_;
+  const bool bottomFirst = self && oy < 0;
+  const bool withinRow = self && oy == 0 && ox != 0;
+  const int width = dest.Width();
+  if (withinRow) rowAside_.resize(size_t(width));
+  for (int i = 0; i < dest.Height(); ++i) {
+    const int py = bottomFirst ? dest.bottom - 1 - i : dest.top + i;
+    const uint32_t* from = source.Row(py + oy) + (dest.left + ox);
+    if (withinRow) {
+      std::copy(from, from + width, rowAside_.begin());
+      from = rowAside_.data();
+    }
+    uint32_t* row = surface_->Row(py);
+    ForClipped(py, dest.left, dest.right, [&](int a, int b) { CopyOpaqueRun(row + a, from + (a - dest.left), b - a); });
+  }
+}
+
 void Canvas::BitBlt(int x, int y, int w, int h, const Surface* source, int sx, int sy, uint8_t rop) {
   if (w <= 0 || h <= 0) return;
   const bool usesSource = Rop3UsesSource(rop);
@@ -55,6 +77,10 @@ void Canvas::BitBlt(int x, int y, int w, int h, const Surface* source, int sx, i
     dest = Intersect(dest, RectOf(srcBounds.left - ox, srcBounds.top - oy, srcBounds.Width(), srcBounds.Height()));
   }
   if (dest.IsEmpty()) return;
+  if (rop == rop3::kSrcCopy) {
+    CopyOpaque(dest, *source, int(ox), int(oy));
+    return;
+  }
   const IRect readArea = RectOf(dest.left + ox, dest.top + oy, dest.Width(), dest.Height());
   const SourceView src(usesSource ? source : nullptr, surface_, readArea);
   if (usesSource && src.surface == surface_ && !src.copy) return;
@@ -65,10 +91,6 @@ void Canvas::BitBlt(int x, int y, int w, int h, const Surface* source, int sx, i
     ForClipped(py, dest.left, dest.right, [&](int a, int b) {
       for (int px = a; px < b; ++px) {
         const uint32_t s = usesSource ? src.At(int(px + ox), int(py + oy)) : 0;
-        if (rop == rop3::kSrcCopy) {
-          row[px] = s | kOpaqueByte;
-          continue;
-        }
         const uint32_t p = usesPattern ? PatternAt(pattern, px, py) : 0;
         row[px] = ApplyRop3(rop, p, s, row[px]);
       }
@@ -105,17 +127,31 @@ void Canvas::StretchBlt(int x, int y, int w, int h, const Surface* source, int s
     i = std::clamp<int64_t>(i, 0, srcSize - 1);
     return mirror ? srcSize - 1 - i : i;
   };
+  // The source column of each destination column, worked out once for all
+  // rows; a column outside the source is left alone.
+  constexpr int kNoColumn = -1;
+  stretchColumns_.resize(size_t(dest.Width()));
+  for (int px = dest.left; px < dest.right; ++px) {
+    int column = 0;
+    if (usesSource) {
+      const int64_t srcX = ssx + sourceIndex(px, dx, dw, ssw, mirrorX);
+      column = srcX < readArea.left || srcX >= readArea.right ? kNoColumn : int(srcX);
+    }
+    stretchColumns_[size_t(px - dest.left)] = column;
+  }
+  const bool copies = rop == rop3::kSrcCopy;
   for (int py = dest.top; py < dest.bottom; ++py) {
     const int64_t srcY = ssy + sourceIndex(py, dy, dh, std::max<int64_t>(ssh, 1), mirrorY);
     if (usesSource && (srcY < readArea.top || srcY >= readArea.bottom)) continue;
     uint32_t* row = surface_->Row(py);
     ForClipped(py, dest.left, dest.right, [&](int a, int b) {
       for (int px = a; px < b; ++px) {
-        uint32_t s = 0;
-        if (usesSource) {
-          const int64_t srcX = ssx + sourceIndex(px, dx, dw, ssw, mirrorX);
-          if (srcX < readArea.left || srcX >= readArea.right) continue;
-          s = src.At(int(srcX), int(srcY));
+        const int column = stretchColumns_[size_t(px - dest.left)];
+        if (column == kNoColumn) continue;
+        const uint32_t s = usesSource ? src.At(column, int(srcY)) : 0;
+        if (copies) {
+          row[px] = s | kOpaqueByte;
+          continue;
         }
         const uint32_t p = usesPattern ? PatternAt(pattern, px, py) : 0;
         row[px] = ApplyRop3(rop, p, s, row[px]);

@@ -47,6 +47,20 @@ inline void FillRun(uint32_t* p, int n, uint32_t value) {
   for (; i < n; ++i) p[i] = value;
 }
 
+// Copies a run of pixels with their fourth bytes set to 255. The runs do
+// not overlap, or are the same run.
+inline void CopyOpaqueRun(uint32_t* to, const uint32_t* from, int n) {
+  const PixelQuad opaque = {kOpaqueByte, kOpaqueByte, kOpaqueByte, kOpaqueByte};
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    PixelQuad q;
+    std::memcpy(&q, from + i, sizeof q);
+    q |= opaque;
+    std::memcpy(to + i, &q, sizeof q);
+  }
+  for (; i < n; ++i) to[i] = from[i] | kOpaqueByte;
+}
+
 // Each pixel d of the run becomes low ^ (flip & d).
 inline void RopRun(uint32_t* p, int n, uint32_t low, uint32_t flip) {
   const PixelQuad low4 = {low, low, low, low}, flip4 = {flip, flip, flip, flip};

@@ -220,6 +220,71 @@ TEST_F(CanvasTest, BlitOntoItselfReadsThePixelsBeforeTheCopy) {
   EXPECT_EQ(Rgb(*surface, 8, 8), Rgb(at55));
 }
 
+// A plain copy against the rule it keeps pixel by pixel: a pixel inside the
+// destination rectangle, the clip and the source becomes the source pixel as
+// it was before the copy, made opaque; every other pixel keeps all four bytes.
+// The table crosses clips of no, one and several rectangles with copies
+// from another surface and within the surface in every direction.
+TEST(CanvasPlainCopyTest, CopiesMatchThePixelRuleUnderEveryClipAndOverlap) {
+  struct Copy {
+    int x, y, w, h, sx, sy;
+    bool fromItself;
+  };
+  const std::vector<Copy> copies = {
+      {2, 3, 20, 17, 1, 0, false}, {-5, -4, 40, 40, 0, 0, false}, {10, 12, 30, 30, -6, -3, false},
+      {0, 0, 32, 32, 5, 7, false}, {4, 3, 20, 20, 1, 0, true},    {1, 0, 20, 20, 4, 3, true},
+      {7, 5, 20, 20, 2, 5, true},  {2, 5, 20, 20, 7, 5, true},    {5, 9, 20, 20, 5, 2, true},
+      {5, 2, 20, 20, 5, 9, true},  {3, 3, 26, 26, 3, 3, true},    {0, 0, 32, 32, 9, 0, true},
+      {9, 1, 23, 31, 0, 0, true},  {-3, -3, 35, 35, 0, 0, true},
+  };
+  const std::vector<std::optional<Region>> clips = {
+      std::nullopt,
+      Region(IRect{4, 4, 28, 28}),
+      Region::FromRects({IRect{0, 0, 10, 32}, IRect{14, 5, 18, 20}, IRect{22, 2, 32, 25}}),
+      [] {
+        Region ring(IRect{2, 2, 30, 30});
+        ring.Combine(ring, Region(IRect{8, 8, 20, 20}), RegionOp::Diff);
+        return ring;
+      }(),
+  };
+  auto paint = [](Surface& s, uint32_t seed) {
+    for (int y = 0; y < s.Height(); ++y)
+      for (int x = 0; x < s.Width(); ++x) s.Row(y)[x] = (uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) + seed;
+  };
+  auto snapshot = [](const Surface& s) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < s.Height(); ++y) out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
+    return out;
+  };
+  for (size_t c = 0; c < clips.size(); ++c) {
+    for (const Copy& copy : copies) {
+      auto target = Surface::Create(32, 32);
+      auto other = Surface::Create(20, 24);
+      paint(*target, 7);
+      paint(*other, 0x5A000013);
+      const Surface& source = copy.fromItself ? *target : *other;
+      const std::vector<uint32_t> before = snapshot(*target), sourceBefore = snapshot(source);
+      Canvas canvas(*target);
+      if (clips[c]) canvas.SetClipRegion(*clips[c]);
+      canvas.BitBlt(copy.x, copy.y, copy.w, copy.h, &source, copy.sx, copy.sy, rop3::kSrcCopy);
+      int wrong = 0;
+      for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+          const int fx = x - copy.x + copy.sx, fy = y - copy.y + copy.sy;
+          const bool copied = x >= copy.x && x < copy.x + copy.w && y >= copy.y && y < copy.y + copy.h &&
+                              (!clips[c] || clips[c]->Contains(x, y)) && fx >= 0 && fx < source.Width() && fy >= 0 &&
+                              fy < source.Height();
+          const uint32_t expected =
+              copied ? sourceBefore[size_t(fy * source.Width() + fx)] | 0xFF000000u : before[size_t(y * 32 + x)];
+          wrong += target->Row(y)[x] != expected;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "clip " << c << ", copy to " << copy.x << "," << copy.y << " from " << copy.sx << ","
+                          << copy.sy << (copy.fromItself ? " within the surface" : "");
+    }
+  }
+}
+
 TEST_F(CanvasTest, StretchBltNearestNeighbourAndMirror) {
   auto source = Surface::Create(2, 2);
   source->SetPixel(0, 0, kRed);
