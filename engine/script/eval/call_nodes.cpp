@@ -132,6 +132,10 @@ unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
   StreamCallTarget record;
   bool streamTarget = false;
   if (!receiver) receiver = HeldObject(held);
+  // A stream method works on a stream value, never on an object: an
+  // attribute of a built-in class designated through its object answers the
+  // object, which the method must not read as a stream.
+  if (streamMember && receiver) return EvalFailed;
   if (!receiver) {
     const ValueType kind = held.Kind();
     if (kind != kValueStream && kind != kValueArray) return EvalFailed;
