@@ -87,18 +87,6 @@ class Item : public NamedDrawingObject {
   std::string label_;
 };
 
-class Composite : public NamedDrawingObject {
- public:
-  explicit Composite(WinObject* shownIn) : NamedDrawingObject(0, "frame", nullptr), window(shownIn) {}
-  unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
-  WinObject* Window() override { return window; }
-  bool HasWindow() override { return true; }
-  bool HasOSWindow() override { return true; }
-  WH MySize() override { return WH{Px(kWidth), Px(kHeight)}; }
-  bool IsTransparent() override { return false; }
-  WinObject* window;
-};
-
 struct EngineScene {
   EngineScene() {
     RegisterKernelValueTypes();
@@ -109,7 +97,7 @@ struct EngineScene {
     request.height = -kFontPixels;
     font->SetFont(os::Font::Open(request));
     WinOSObject* window = shown.Window();
-    composite = new Composite(window);
+    composite = new bench::ScreenDrawable(window, "frame", WH{Px(kWidth), Px(kHeight)});
     shown.Show(composite);
     for (int i = 0; i < kObjects; ++i) items.push_back(new Item(composite, i, font));
     // The first picture: everything drawn once.
@@ -138,7 +126,7 @@ struct EngineScene {
   }
   bench::EngineWindow shown{"frame", kWidth, kHeight, kBackground};
   FontNode* font = nullptr;
-  Composite* composite = nullptr;
+  bench::ScreenDrawable* composite = nullptr;
   std::vector<Item*> items;
 };
 

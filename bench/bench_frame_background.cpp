@@ -79,18 +79,6 @@ RGBA RingColour(int x, int y) {
 
 // ---- The engine's side
 
-class Composite : public NamedDrawingObject {
- public:
-  explicit Composite(WinObject* shownIn) : NamedDrawingObject(0, "screen", nullptr), window(shownIn) {}
-  unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
-  WinObject* Window() override { return window; }
-  bool HasWindow() override { return true; }
-  bool HasOSWindow() override { return true; }
-  WH MySize() override { return WH{Px(kWidth), Px(kHeight)}; }
-  bool IsTransparent() override { return false; }
-  WinObject* window;
-};
-
 struct EngineScene {
   EngineScene() {
     RegisterKernelValueTypes();
@@ -99,7 +87,7 @@ struct EngineScene {
     // The back buffer covers the whole frame, not only the headless screen.
     static_cast<WinDrawGC&>(CurrentDrawGC()).SetBackBufferSize(kWidth, kHeight);
     WinOSObject* window = shown.Window();
-    composite = new Composite(window);
+    composite = new bench::ScreenDrawable(window, "screen", WH{Px(kWidth), Px(kHeight)});
     shown.Show(composite);
     outer = new Frame(0, "outer", composite);
     outer->PositionConfigure(0, 0, 1);
@@ -164,7 +152,7 @@ struct EngineScene {
   }
   bench::EngineWindow shown{"frame", kWidth, kHeight, AllocColor(0, 0, 0)};
   DataPool* pool = new DataPool(nullptr, nullptr);
-  Composite* composite = nullptr;
+  bench::ScreenDrawable* composite = nullptr;
   Frame* outer = nullptr;
   Frame* inner = nullptr;
   BorderImage* ring = nullptr;

@@ -18,6 +18,23 @@ constexpr float kPitch = 96;
 // Pixels in the engine's unit of length (inches).
 inline float Px(float pixels) { return pixels / kPitch; }
 
+// The top-level drawable a window shows: opaque, of a fixed size.
+class ScreenDrawable : public NamedDrawingObject {
+ public:
+  ScreenDrawable(WinObject* shownIn, const char* name, WH size)
+      : NamedDrawingObject(0, name, nullptr), window(shownIn), size_(size) {}
+  unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
+  WinObject* Window() override { return window; }
+  bool HasWindow() override { return true; }
+  bool HasOSWindow() override { return true; }
+  WH MySize() override { return size_; }
+  bool IsTransparent() override { return false; }
+  WinObject* window;
+
+ private:
+  WH size_;
+};
+
 class EngineWindow {
  public:
   EngineWindow(const char* name, int width, int height, uint32_t background) {

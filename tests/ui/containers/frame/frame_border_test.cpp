@@ -8,23 +8,13 @@
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
+#include "tests/ui/containers/frame/frame_tree_test.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
-constexpr EngineModule kBorderTestModules[] = {kDrawingModule, kUiModule};
-
-class FrameBorder : public testing::Test {
+class FrameBorder : public FrameTreeTest {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kBorderTestModules); }
-  void SetUp() override {
-    root_ = New("root", nullptr);
-    root_->Initialize();
-  }
-  void TearDown() override { TreeNode::Free(root_); }
-  Frame* New(const char* name, NamedObject* parent) {
-    return dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(name, parent));
-  }
   // A frame of w x h units with the border style, laid out.
   Frame* Sized(float w, float h, unsigned short style) {
     Frame* frame = New("boxed", root_);
@@ -37,9 +27,6 @@ class FrameBorder : public testing::Test {
     WH size{Px(float(w)), Px(float(h))};
     frame->DrawSelf(at, size);
   }
-
-  AppContext context_;
-  Frame* root_ = nullptr;
 };
 
 TEST_F(FrameBorder, UnitsAreScreenPixelsOfTheTestDevice) {

@@ -12,31 +12,18 @@
 #include "engine/script/types/value.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/ui_module.h"
+#include "tests/ui/containers/frame/frame_tree_test.h"
 
 namespace {
 
-constexpr EngineModule kObjectTestModules[] = {kDrawingModule, kUiModule};
-
-class FrameObject : public testing::Test {
+class FrameObject : public FrameTreeTest {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kObjectTestModules); }
-  void SetUp() override {
-    root_ = New("root", nullptr);
-    root_->Initialize();
-  }
-  void TearDown() override { TreeNode::Free(root_); }
-  Frame* New(const char* name, NamedObject* parent) {
-    return dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(name, parent));
-  }
   // Assigns an object to an attribute as a script does.
   void SetObjectAttribute(Frame* frame, const char* name, NamedObject* value) {
     TaggedValue v(KernelType(kKernelDrawable), ZeroValue());
     v.value.p = value;
     frame->SetAttributeValue(name, v);
   }
-
-  AppContext context_;
-  Frame* root_ = nullptr;
 };
 
 TEST_F(FrameObject, AFrameCannotTakeItselfOrItsEncloserAsBackground) {
