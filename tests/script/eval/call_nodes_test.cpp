@@ -100,4 +100,22 @@ TEST_F(CallTest, AParameterThatACompileAddsIsBoundByTheNextCall) {
   EXPECT_EQ(IntOf(out), 25);
 }
 
+TEST_F(CallTest, ACallWhoseTargetNowHoldsAnotherObjectCallsThatObject) {
+  // step(n) { if (self == counter) return 1; return 2; } called twice from
+  // one node, the target holding another counter the second time.
+  auto* isCounter = new ObjExprBinary(nullptr, operands, "==", new ObjExprSelf(nullptr, operands, nullptr),
+                                      new RefLiteral(nullptr, operands, counter));
+  new ObjExprIf(nullptr, body, isCounter, new ObjExprReturn(nullptr, operands, Int(1)), nullptr);
+  new ObjExprReturn(nullptr, body, Int(2));
+  ObjExprCreate* call = Call(Int(0));
+  S(new ObjExprReturn(nullptr, operands, call));
+  TaggedValue out;
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 1);
+  auto* other = new NamedObject(counterClass->ClassID(), "other", static_cast<NamedNode*>(root));
+  static_cast<RefLiteral*>(call->target)->object = other;
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 2);
+}
+
 }  // namespace
