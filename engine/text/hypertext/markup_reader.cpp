@@ -201,8 +201,9 @@ bool Assign(T& field, const std::optional<U>& value) {
   return true;
 }
 
-// The fields a text style and a paragraph style share by name.
-bool AssignTextField(TextStyleFields& style, std::string_view field, const MarkupValue& value) {
+// The font and colour fields a text style and a paragraph style share.
+template <typename Style>
+bool AssignFontField(Style& style, std::string_view field, const MarkupValue& value) {
   if (field == "font_name") return Assign(style.font_name, StringOf(value));
   if (field == "font_size") return Assign(style.font_size, IntOf(value));
   if (field == "font_weight") return Assign(style.font_weight, IntOf(value));
@@ -211,6 +212,12 @@ bool AssignTextField(TextStyleFields& style, std::string_view field, const Marku
   if (field == "color") return Assign(style.color, ColourOf(value));
   if (field == "deco_color") return Assign(style.deco_color, ColourOf(value));
   if (field == "text_deco") return Assign(style.text_deco, SetOf(value, kTextDecoNames));
+  return false;
+}
+
+// The fields a text style and a paragraph style share by name.
+bool AssignTextField(TextStyleFields& style, std::string_view field, const MarkupValue& value) {
+  if (AssignFontField(style, field, value)) return true;
   if (field == "spacing") return Assign(style.spacing, FloatOf(value));
   if (field == "position") return Assign(style.position, FloatOf(value));
   if (field == "align") return Assign(style.alignment, IntOf(value));
@@ -235,16 +242,9 @@ std::optional<std::vector<TabStop>> TabsOf(const MarkupValue& value) {
 }
 
 bool AssignParaField(ParaStyleFields& style, std::string_view field, const MarkupValue& value) {
-  if (field == "font_name") return Assign(style.font_name, StringOf(value));
+  if (AssignFontField(style, field, value)) return true;
   if (field == "format") return Assign(style.format, IntOf(value));
   if (field == "align") return Assign(style.align, IntOf(value));
-  if (field == "font_size") return Assign(style.font_size, IntOf(value));
-  if (field == "font_weight") return Assign(style.font_weight, IntOf(value));
-  if (field == "font_style") return Assign(style.font_style, IntOf(value));
-  if (field == "char_set") return Assign(style.char_set, IntOf(value));
-  if (field == "color") return Assign(style.color, ColourOf(value));
-  if (field == "deco_color") return Assign(style.deco_color, ColourOf(value));
-  if (field == "text_deco") return Assign(style.text_deco, SetOf(value, kTextDecoNames));
   if (field == "letter_spacing") return Assign(style.letter_spacing, FloatOf(value));
   if (field == "first_indent") return Assign(style.first_indent, FloatOf(value));
   if (field == "begin_indent") return Assign(style.begin_indent, FloatOf(value));
