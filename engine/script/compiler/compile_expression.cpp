@@ -13,6 +13,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/name_enum_value.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_geo_scalar.h"
 #include "engine/script/types/object_literal.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
@@ -161,6 +162,8 @@ NamedObject* SYCompiler::OpExpr(const char* op, NamedObject* left, int level) {
   ObjType* wanted = type;
   if ((text == "/" || text == "*" || text == "%") && type->ClassID() == kValueTypeDefined)
     wanted = Kernel(kKernelDouble);
+  else if (LengthOperandAhead(type))
+    wanted = expectedType;
   const long priority = operatorPriority(op);
   ErrorList* errors = lexer.Errors();
   const int before = errors ? errors->Total() : 0;
@@ -195,6 +198,18 @@ NamedObject* SYCompiler::OpExpr(const char* op, NamedObject* left, int level) {
   NamedObject* binary = NewBinary(currentScope, op, left, right);
   Adopt(binary);
   return binary;
+}
+
+// A length with its unit ("1 + 10p", "2 * 10p") after a plain number, where
+// a length is wanted: the length stays a length, so the number joins it as
+// it joins a length variable, instead of the length's coded value being
+// taken for a number.
+bool SYCompiler::LengthOperandAhead(ObjType* leftType) {
+  if (!expectedType || !dynamic_cast<TypeGeoScalar*>(expectedType)) return false;
+  const ValueType kind = leftType->GetValueType();
+  if (leftType->ClassID() == kValueTypeDefined || !IsNumberKind(kind) || kind == kValueEnum || kind == kValueSet)
+    return false;
+  return LengthAhead(true);
 }
 
 NamedObject* SYCompiler::AssignOpExpr(NamedObject* target, const char* op) {

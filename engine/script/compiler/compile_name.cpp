@@ -16,6 +16,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_literal.h"
 #include "engine/script/types/object_value.h"
+#include "engine/script/types/type_geo_scalar.h"
 
 namespace {
 
@@ -36,9 +37,19 @@ NamedObject* InstanceForClass(NamedObject* scope) {
 
 // ---- Primaries ----------------------------------------------------------------------------
 
+// A plain number that an operator follows where a length is wanted
+// ("2.5 * 10p", "3 + w"): it is a number operand, not a length in inches,
+// so it scales or joins the length it meets.
+bool SYCompiler::NumberOperandOfLength() {
+  if (!dynamic_cast<TypeGeoScalar*>(expectedType) || Sym() < kSymInteger || Sym() > kSymDouble) return false;
+  const bool operatorNext = lexer.PeerSym() == kSymOperator && !lexer.IsOperator('%');
+  lexer.RestoreSym();
+  return operatorNext;
+}
+
 NamedObject* SYCompiler::PrimaryExpression(NamedObject*& prefix) {
   prefix = nullptr;
-  if (expectedType) {
+  if (expectedType && !NumberOperandOfLength()) {
     TaggedValue value;
     if (expectedType->ReadInstanceValue(this, value, currentOwner) > 0) {
       auto* node = new ObjectValue(nullptr, currentScope, value);

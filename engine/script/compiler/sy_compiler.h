@@ -183,6 +183,8 @@ class SYCompiler {
   bool InstanceValueAlone(ObjType* wanted, TaggedValue& out);
   int ReadLengthConstant(ObjType* wanted, TaggedValue& out);
   bool LengthAhead(bool unitWanted);
+  bool LengthOperandAhead(ObjType* leftType);
+  bool NumberOperandOfLength();
   int ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   int GetExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*& node, int level, bool nameWanted);
   // A constant expression of `wanted` for the literal readers of value

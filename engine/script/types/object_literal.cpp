@@ -62,6 +62,9 @@ NamedObject* ObjectLiteral::Perform(const char* op) {
 NamedObject* ObjectLiteral::Perform(const char* op, NamedObject* other) {
   ObjType* otherType = other ? other->GetFaceType() : nullptr;
   if (!otherType) return nullptr;
+  // A value its type codes (a length in pixels or percent) is known only
+  // when the expression runs: nothing is folded with it.
+  if (otherType->ClassID() == kValueTypeDefined && otherType != GetFaceType()) return nullptr;
   TaggedValue left;
   if (Evaluate(nullptr, left, 1) != 0) return nullptr;
   TaggedValue right;
