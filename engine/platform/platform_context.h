@@ -222,6 +222,9 @@ class PlatformContext : public ScriptContext {
   // the background a window's device starts with, the second the system's
   // window text colour (colour words, red in the low byte).
   uint32_t defaultColors[2] = {0xFFFFFF, 0};
+  // The colour selection outlines are drawn in (a colour word); the
+  // application sets it with its standard colours.
+  uint32_t outlineColor = 0xFFFFFF;
   // The colour of objects that have none of their own.
   RGBA defaultRGBA{0, 0, 0, 255};
   // Holds the last info text a drawable answered.
