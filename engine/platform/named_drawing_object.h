@@ -166,7 +166,9 @@ enum : unsigned long {
   kKindSound = 33,
   kKindTransition = 34,
   kKindWorldView = 37,
+  kKindHotSpot = 40,
   kKindLabel = 52,
+  kKindVectorShape = 70,
 };
 
 // Bits of a top-level window's status (WindowStatus).

@@ -49,6 +49,12 @@ class PlatformContext : public ScriptContext {
   virtual void HideHintInfo(NamedDrawingObject*) {}
   // Arms the hint pop-up of an object that the cursor entered.
   virtual void HintInfoPending(NamedDrawingObject*) {}
+  // Whether the hint pop-up is shown or armed for the object.
+  virtual bool HintShownFor(NamedDrawingObject*) { return false; }
+  // The application's global script value of that name holds the object
+  // (of its own class) / is deleted.
+  virtual void SetGlobalObject(const char* /*name*/, NamedObject* /*object*/) {}
+  virtual void DeleteGlobal(const char* /*name*/) {}
   // Follows a hyperlink into the named target window or frame; null when
   // it fails.
   virtual NamedDrawingObject* LoadHyperTarget(const char* /*link*/, const char* /*target*/,

@@ -16,6 +16,7 @@
 #include "engine/pixels/frame_hole.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/image/image_attached_object.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/script/load/compiled_file.h"
 #include "engine/script/objects/data_pool.h"
@@ -389,7 +390,7 @@ LIBRARY_BUILTIN(ImagePath) {
 }
 
 LIBRARY_BUILTIN(ImageSpec) {
-  object_natives::SetObject(result, nullptr);
+  object_natives::SetObject(result, PictureAttachedObject(PictureArg(args)));
   return 0;
 }
 

@@ -106,6 +106,10 @@ class ImageObject : public NamedDrawingObject {
   void SetRGBAIntensity(float* rgba) override;
   const char* GetInfoText() override;
   unsigned long GetTransparentColor() override;
+  // A press on a hotspot shape with a link follows the link, else a press
+  // follows the picture record's "ImgLink"; over either the cursor is the
+  // hand and the shape's hint is armed (image_object_hotspots.cpp).
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   // With a distortion, its quadrilateral in the context's outline colour.
   void DrawOutline(unsigned long flags, unsigned long colour) override;
   // A hit (0, code 0x8001) in the box where the picture is hit.
