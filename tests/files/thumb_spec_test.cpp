@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/animation/animation_module.h"
 #include "engine/app/app_image_files.h"
 #include "engine/app/app_setting.h"
+#include "engine/app/library/math_builtins.h"
 #include "engine/files/files_module.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -23,12 +26,15 @@
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
+#include "tests/platform/drawable_script_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/vector/hotspot_test_support.h"
 
 namespace {
 
 using hotspot_testing::LinkRecordingContext;
 using hotspot_testing::PointEvent;
+using testing_support::Arguments;
 
 constexpr EngineModule kRecordTestModules[] = {kDrawingModule, kVectorModule, kUiModule,
                                                kTextModule,    kAnimationModule, kFilesModule};
@@ -102,6 +108,34 @@ TEST_F(PictureRecords, APressOnThePictureFollowsItsRecordsLink) {
   image->WhenEvent(nullptr, kEventPointerMove, &move);
   ASSERT_FALSE(context.cursorChanges.empty());
   EXPECT_EQ(context.cursorChanges[0].second, context.StockCursor(kStockHandPoint));
+}
+
+// A folder's thumbnail index is read as data: its records answer for their
+// files, its start-up scripts do not run.
+TEST_F(PictureRecords, AFilesRecordComesFromItsFoldersIndex) {
+  TempFolder folder;
+  const std::string written = folder / "written.txt";
+  std::ofstream(folder / "img_ythumb.yspc")
+      << "object index: IconImage\n{\n"
+         "  object first: ThumbSpec { filename = \"river.png\"; };\n"
+         "  object second: ThumbSpec { filename = \"sea.png\"; };\n"
+         "  enter { CreateTextFile(\"" << written << "\", \"w\", \"ran\"); }\n};\n";
+  auto ask = [&](const std::string& path) {
+    Arguments args;
+    args.Text("path", path.c_str());
+    TaggedValue result;
+    math_builtins::ImageFileSpec(nullptr, args.Get(), result, nullptr);
+    auto* record = dynamic_cast<ThumbSpec*>(static_cast<NamedObject*>(result.value.p));
+    result.Clearance();
+    return record;
+  };
+  ThumbSpec* sea = ask(folder / "sea.png");
+  ASSERT_TRUE(sea);
+  EXPECT_STREQ(sea->Name(), "second");
+  EXPECT_EQ(ask(folder / "sea.png"), sea);  // the index is read once
+  EXPECT_EQ(ask(folder / "lake.png"), nullptr);
+  EXPECT_EQ(ask(folder / "sub/sea.png"), nullptr);  // no index there
+  EXPECT_FALSE(std::filesystem::exists(written));
 }
 
 }  // namespace
