@@ -29,6 +29,9 @@ constexpr StandardColor kStandardColors[] = {
     {54, 255, 255, 255},
 };
 
+// The entry of the selection outlines' colour.
+constexpr int kOutlineColorEntry = 54;
+
 // Entries that repeat another entry.
 constexpr std::pair<int, int> kRepeatedColors[] = {{40, 1}, {42, 19}, {43, 17}, {45, 3},  {46, 1}, {47, 1},
                                                    {48, 3}, {49, 0},  {50, 3},  {51, 17}, {52, 0}, {53, 0}};
@@ -72,6 +75,7 @@ void AppContext::LoadAppColors() {
   }
   SetColorList(colorDictionary);
   FillStandardColors(colorTable);
+  outlineColor = colorTable[kOutlineColorEntry];
   // Lines count as hit within two pixels (entry 1 of the pixel lengths).
   HitSettings hit = GetHitSettings();
   hit.hitTolerance = GetScreenMetrics().pixelUnit[1];

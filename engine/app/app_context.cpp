@@ -16,6 +16,7 @@
 #include "engine/app/app_setting.h"
 #include "engine/app/error_reports.h"
 #include "engine/app/kernel_classes.h"
+#include "engine/app/library/global_values.h"
 #include "engine/app/library/standard_library.h"
 #include "engine/app/message_box.h"
 #include "engine/app/persistent_registry.h"
@@ -32,6 +33,7 @@
 #include "engine/script/load/script_loader.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/system/plugins.h"
 
@@ -252,6 +254,20 @@ void AppContext::HintInfoPending(NamedDrawingObject* object) {
 void AppContext::HideHintInfo(NamedDrawingObject* object) {
   if (auto* application = dynamic_cast<AppModel*>(appModel)) application->HideHintInfo(object);
 }
+
+bool AppContext::HintShownFor(NamedDrawingObject* object) {
+  auto* application = dynamic_cast<AppModel*>(appModel);
+  return application && object &&
+         (application->hintTarget == object || application->pendingHintTarget == object);
+}
+
+void AppContext::SetGlobalObject(const char* name, NamedObject* object) {
+  TaggedValue value;
+  object_natives::SetObject(value, object);
+  SetGlobalValue(name, value);
+}
+
+void AppContext::DeleteGlobal(const char* name) { DeleteGlobalValue(name); }
 
 void AppContext::WhatIsThis(NamedDrawingObject* object, bool floating, const char* path) {
   if (auto* application = dynamic_cast<AppModel*>(appModel)) application->WhatIsThis(object, floating, path);

@@ -289,6 +289,9 @@ class AppContext : public PlatformContext {
                       std::string& url) override;
   void HintInfoPending(NamedDrawingObject* object) override;
   void HideHintInfo(NamedDrawingObject* object) override;
+  bool HintShownFor(NamedDrawingObject* object) override;
+  void SetGlobalObject(const char* name, NamedObject* object) override;
+  void DeleteGlobal(const char* name) override;
   void WhatIsThis(NamedDrawingObject* object, bool floating, const char* path) override;
   // A small icon for the file from the cache of file icons; null when it
   // has none. `isProgram` is set for a program ("exe"). A file whose

@@ -1,6 +1,7 @@
 #include "engine/modules/engine_modules.h"
 
 #include "engine/animation/animation_module.h"
+#include "engine/files/files_module.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
@@ -17,6 +18,7 @@ constexpr EngineModule kEngineModules[] = {
     kUiModule,
     kTextModule,
     kAnimationModule,
+    kFilesModule,
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "engine/os/headless_display.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/os/key_map.h"
 #include "engine/os/tick.h"
@@ -368,6 +372,46 @@ std::unique_ptr<Cursor> HeadlessDisplay::CreateCursor(const CursorImage& image) 
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The file a closing top-level window leaves its picture in for the tests
+// (WYM_HEADLESS_SHOTS=<folder>): "<title>.ppm", every character of the
+// title but letters, digits, '-' and '_' written as '_'. Empty without the
+// hook.
+std::string WindowShotPath(const std::string& title) {
+  const char* folder = std::getenv("WYM_HEADLESS_SHOTS");
+  if (!folder || !*folder) return {};
+  std::string name = title.empty() ? "window" : title;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+  return std::string(folder) + "/" + name + ".ppm";
+}
+
+// The picture as a binary PPM file.
+void WriteWindowShot(const std::string& path, const Surface& picture) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P6\n" << picture.Width() << " " << picture.Height() << "\n255\n";
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Color32 c = picture.GetPixel(x, y);
+      const char rgb[3] = {char(c.r), char(c.g), char(c.b)};
+      out.write(rgb, 3);
+    }
+  }
+}
+
+}  // namespace
+
+void HeadlessWindow::LeaveShot() {
+  const std::string path = WindowShotPath(title_);
+  if (path.empty() || Kind() != WindowKind::kTopLevel) return;
+  auto picture = Surface::Create(rect_.Width(), rect_.Height());
+  if (!picture) return;
+  picture->Fill(Color32::FromRGB(0, 0, 0));
+  display_.CompositeInto(*picture, this, IPoint{0, 0}, picture->Bounds());
+  WriteWindowShot(path, *picture);
+}
+
 HeadlessWindow::HeadlessWindow(HeadlessDisplay& display, WindowId id, const WindowParams& params)
     : BackendWindow(display, id, params), display_(display), title_(params.title) {
   if (Kind() == WindowKind::kChild) AttachTo(*static_cast<HeadlessWindow*>(params.parent));
@@ -405,6 +449,7 @@ void HeadlessWindow::MarkDestroyed() {
 
 void HeadlessWindow::Destroy() {
   if (destroyed_) return;
+  LeaveShot();
   const std::vector<WindowId> children = children_;
   HeadlessDisplay& display = display_;
   const WindowId id = Id();

@@ -136,6 +136,9 @@ class HeadlessWindow final : public BackendWindow {
   friend class HeadlessDisplay;
   void ResizeContents(int width, int height);
   void MarkDestroyed() override;
+  // With the test hook WYM_HEADLESS_SHOTS a top-level window leaves its
+  // picture in that folder when it goes (README "Test hooks").
+  void LeaveShot();
 
   HeadlessDisplay& display_;
   WindowId owner_ = 0;

@@ -75,6 +75,7 @@ int DibInfo::ColorCount() const {
 // ---- DibImageStruct: sizes and forms ----------------------------------------------------------
 
 DibImageStruct::~DibImageStruct() {
+  attachment.reset();
   // The buffers go with their members, shared or not: the shared bits only
   // keep other holders from deleting the image. Lent ones go back to the
   // pool.

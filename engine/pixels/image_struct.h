@@ -129,6 +129,14 @@ class ImageDeviceBitmaps {
   virtual ~ImageDeviceBitmaps() = default;
 };
 
+// What the layers above keep with a picture (the record of its file, with
+// its hotspots and named values). The picture owns it: it goes with the
+// picture, and clones do not carry it.
+class ImageAttachment {
+ public:
+  virtual ~ImageAttachment() = default;
+};
+
 // The colour-allocator marker is masked off colours before comparisons.
 constexpr uint32_t kColorMarkerMask = 0xFDFFFFFF;
 
@@ -247,6 +255,7 @@ class ImageStruct {
   int32_t toleranceHigh = 0;
   int32_t dotsPerInch = 72;
   std::unique_ptr<ImageDeviceBitmaps> deviceBitmaps;
+  std::unique_ptr<ImageAttachment> attachment;
 
   RGBA* Rgba() { return reinterpret_cast<RGBA*>(rgbaPixels.get()); }
   RGBA* EffectRgba() { return reinterpret_cast<RGBA*>(effectPixels.get()); }

@@ -3,7 +3,10 @@
 // selects; the walk over a pick tree that erasing uses; and redraw requests.
 #include <cmath>
 
+#include "engine/core/memory.h"
+#include "engine/geometry/geo_stream.h"
 #include "engine/geometry/matrix.h"
+#include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
@@ -11,6 +14,7 @@
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/object_tree_list.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/objects/dictionary.h"
 
@@ -20,6 +24,9 @@ using drawable_clip::PixelLength;
 using drawable_clip::StandardPixelRect;
 
 namespace {
+
+// The pen style of styled frames.
+constexpr int kOutlineStyledPen = 3;
 
 // Object flag of a control node that drawing leaves out.
 constexpr unsigned long kObjControlSuspended = 0x2000000;
@@ -596,4 +603,46 @@ void NamedDrawingObject::DrawEffect(unsigned short kind) {
   win->StartDraw();
   if (DrawDeviceInterface* device = CurrentDevice()) device->XorFillRect(pos.x, pos.y, size.w, size.h, 0);
   win->EndDraw();
+}
+
+// ---- Selection outlines ---------------------------------------------------------------------
+
+void NamedDrawingObject::DrawOutlinePolygon(const std::vector<XY>& points, unsigned long flags, uint32_t colour) {
+  DrawDeviceInterface* device = CurrentDevice();
+  if (!device || points.empty()) return;
+  std::unique_ptr<GeoStream, decltype(&MemFree)> polygon(NewGeoStream(2 * int(points.size() + 1)), &MemFree);
+  if (!polygon) return;
+  float* at = polygon->Elements();
+  for (size_t i = 0; i <= points.size(); ++i) {
+    *at++ = points[i % points.size()].x;
+    *at++ = points[i % points.size()].y;
+  }
+  if ((flags & kOutlineInverted) && (flags & kOutlineStyled))
+    device->XorDrawStream(0, 0, polygon.get(), 2, colour, 1.0f, 1.0f, 0, 1);
+  else if (flags & kOutlineInverted)
+    device->XorDrawStream(0, 0, polygon.get(), 2, colour, 1.0f, 1.0f, 1);
+  else
+    device->DrawStream(0, 0, polygon.get(), 2, GetScreenMetrics().pixelSize, colour, 1.0f, 1.0f);
+}
+
+void NamedDrawingObject::DrawOutline(unsigned long flags, unsigned long colour) {
+  Matrix3 m;
+  if (SupportTransform() && GetTransformMatrix(m)) {
+    const XY at = DrawPositionBeforeTransform(nullptr);
+    const WH size = SizeBeforeTransform();
+    std::vector<XY> corners{at, XY{at.x + size.w, at.y}, XY{at.x + size.w, at.y + size.h}, XY{at.x, at.y + size.h}};
+    for (XY& corner : corners) Transform(m, corner);
+    DrawOutlinePolygon(corners, flags, g_platformContext ? g_platformContext->outlineColor : uint32_t(colour));
+    return;
+  }
+  DrawDeviceInterface* device = CurrentDevice();
+  if (!device) return;
+  const XY pos = ActualDrawPosition();
+  const WH size = Size();
+  if (!(flags & kOutlineInverted))
+    device->DrawRectFrame(pos.x, pos.y, size.w, size.h, uint32_t(colour), GetScreenMetrics().pixelSize);
+  else if (flags & kOutlineStyled)
+    device->XorDrawRectFrame(pos.x, pos.y, size.w, size.h, uint32_t(colour), kOutlineStyledPen, 1);
+  else
+    device->XorDrawRectFrame(pos.x, pos.y, size.w, size.h, uint32_t(colour), 1);
 }

@@ -7,6 +7,7 @@
 // the object's script handlers and effects.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -165,7 +166,9 @@ enum : unsigned long {
   kKindSound = 33,
   kKindTransition = 34,
   kKindWorldView = 37,
+  kKindHotSpot = 40,
   kKindLabel = 52,
+  kKindVectorShape = 70,
 };
 
 // Bits of a top-level window's status (WindowStatus).
@@ -211,6 +214,9 @@ enum : unsigned long {
 enum : unsigned long { kHitFlagClient = 0x1, kHitFlagGroup = 0x2, kHitFlagInsideGroup = 0x4 };
 // CheckHitState's distance of a miss.
 constexpr float kHitMissDistance = 100000.0f;
+// Flags of DrawOutline: the outline inverts the pixels under it; with
+// kOutlineStyled as well it is drawn with the device's styled pen.
+enum : unsigned long { kOutlineInverted = 0x8, kOutlineStyled = 0x20 };
 
 // Drag-style bits: 0x1 the children are grabbed by hand; the base answer.
 enum : unsigned long { kDragStyleHand = 0x1, kDragStyleDefault = 0x10000000 };
@@ -653,6 +659,11 @@ class NamedDrawingObject : public NamedObject {
   virtual double GetAngle() { return 0; }
   virtual void SetShear(const XY& /*shear*/) {}
   virtual XY GetShear() { return zeroPoint; }
+  // A free four-corner distortion: the corners (top left, top right, bottom
+  // right, bottom left) in the parent's coordinates. Only objects that can
+  // be distorted take them; GetDistort answers false for the others.
+  virtual void SetDistort(const std::array<XY, 4>& /*corners*/) {}
+  virtual bool GetDistort(std::array<XY, 4>& /*corners*/) { return false; }
   // Rotation toward a direction (its angle against the x axis).
   virtual void SetOrientation(const XYZ& direction);
   // Drops the cached matrices of the object and its drawable descendants.
@@ -765,6 +776,11 @@ class NamedDrawingObject : public NamedObject {
   // draw here and never clip or transform for the walk themselves.
   virtual void DrawSelf(XY& /*pos*/, WH& /*size*/) {}
   virtual void DrawSelfAfterChild(XY& /*pos*/, WH& /*size*/) {}
+  // The selection outline on the current device: the transformed box in
+  // the context's outline colour, else the box's frame in `colour`. With
+  // kOutlineInverted it inverts what is under it (with kOutlineStyled too,
+  // in the styled form).
+  virtual void DrawOutline(unsigned long flags, unsigned long colour);
   virtual bool DisplayChild(NamedDrawingObject* child);
   // 0: the window's background over the object; 1: an inverting fill.
   virtual void DrawEffect(unsigned short kind);
@@ -1072,6 +1088,9 @@ class NamedDrawingObject : public NamedObject {
   int gridSlot = -1;                     // the place in the parent's grid
 
  protected:
+  // The closed polygon through the points (in drawing coordinates) on the
+  // current device in `colour`, one pixel wide, as DrawOutline draws.
+  static void DrawOutlinePolygon(const std::vector<XY>& points, unsigned long flags, uint32_t colour);
   // The "$input" dictionaries of button and cursor handlers: "pos" (and
   // "key_status" for buttons).
   DictionaryPtr MakeButtonCallback(WinEventStruct* event);

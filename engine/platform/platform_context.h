@@ -49,6 +49,12 @@ class PlatformContext : public ScriptContext {
   virtual void HideHintInfo(NamedDrawingObject*) {}
   // Arms the hint pop-up of an object that the cursor entered.
   virtual void HintInfoPending(NamedDrawingObject*) {}
+  // Whether the hint pop-up is shown or armed for the object.
+  virtual bool HintShownFor(NamedDrawingObject*) { return false; }
+  // The application's global script value of that name holds the object
+  // (of its own class) / is deleted.
+  virtual void SetGlobalObject(const char* /*name*/, NamedObject* /*object*/) {}
+  virtual void DeleteGlobal(const char* /*name*/) {}
   // Follows a hyperlink into the named target window or frame; null when
   // it fails.
   virtual NamedDrawingObject* LoadHyperTarget(const char* /*link*/, const char* /*target*/,
@@ -222,6 +228,9 @@ class PlatformContext : public ScriptContext {
   // the background a window's device starts with, the second the system's
   // window text colour (colour words, red in the low byte).
   uint32_t defaultColors[2] = {0xFFFFFF, 0};
+  // The colour selection outlines are drawn in (a colour word); the
+  // application sets it with its standard colours.
+  uint32_t outlineColor = 0xFFFFFF;
   // The colour of objects that have none of their own.
   RGBA defaultRGBA{0, 0, 0, 255};
   // Holds the last info text a drawable answered.

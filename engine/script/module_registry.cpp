@@ -10,6 +10,7 @@ struct Registry {
   std::array<std::vector<ClassRegistration>, kClassLevelCount> levels;
   CompiledScheduleWriter scheduleWriter = nullptr;
   StockIconMaker stockIconMaker = nullptr;
+  HotspotShapeHooks hotspotShapes;
 };
 
 Registry& TheRegistry() {
@@ -26,6 +27,8 @@ void ModuleRegistrar::Classes(ClassLevel level, ClassRegistration registration) 
 void ModuleRegistrar::ScheduleWriter(CompiledScheduleWriter writer) { TheRegistry().scheduleWriter = writer; }
 
 void ModuleRegistrar::StockIcons(StockIconMaker maker) { TheRegistry().stockIconMaker = maker; }
+
+void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hotspotShapes = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -49,3 +52,5 @@ void RegisterModuleClasses(ClassLevel level) {
 CompiledScheduleWriter RegisteredScheduleWriter() { return TheRegistry().scheduleWriter; }
 
 StockIconMaker RegisteredStockIconMaker() { return TheRegistry().stockIconMaker; }
+
+HotspotShapeHooks RegisteredHotspotShapeHooks() { return TheRegistry().hotspotShapes; }

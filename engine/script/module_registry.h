@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/geo_types.h"
 #include "engine/script/load/compiled_schedule.h"
 
 // The rows of the engine's class table, in the order they register. The
@@ -47,6 +48,17 @@ class NamedObject;
 // of the icon library; null when it could not be made.
 using StockIconMaker = NamedObject* (*)(const char* name, NamedObject* library, int glyph, uint32_t colour);
 
+// Hotspot shapes: the clickable areas of a picture, as drawables made under
+// a drawable of the picture's object from the hotspots a holder keeps.
+struct HotspotShapeHooks {
+  // Makes hotspot shapes under `drawing` from the hotspots of `holder`, in
+  // the two colours; true when one was made.
+  bool (*create)(NamedObject* drawing, NamedObject* holder, RGBA lineColour, RGBA fillColour) = nullptr;
+  // Whether `shape` is a hotspot shape whose area covers the point (u, v)
+  // of the picture (0 to 1 across it).
+  bool (*covers)(NamedObject* shape, float u, float v) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -57,6 +69,8 @@ class ModuleRegistrar {
   void ScheduleWriter(CompiledScheduleWriter writer);
   // Makes the stock icons of the application's icon library.
   void StockIcons(StockIconMaker maker);
+  // Makes hotspot shapes and tells where they lie.
+  void HotspotShapes(HotspotShapeHooks hooks);
 };
 
 struct EngineModule {
@@ -85,3 +99,7 @@ CompiledScheduleWriter RegisteredScheduleWriter();
 // The registered stock icon maker; none without the module that owns the
 // glyph pictures.
 StockIconMaker RegisteredStockIconMaker();
+
+// The registered hotspot shape hooks; empty without the module that owns
+// the shapes.
+HotspotShapeHooks RegisteredHotspotShapeHooks();

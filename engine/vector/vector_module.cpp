@@ -1,8 +1,15 @@
 #include "engine/vector/vector_module.h"
 
+#include "engine/vector/hotspots.h"
 #include "engine/vector/outline_class.h"
 
 void RegisterVectorModule(ModuleRegistrar& registrar) {
   // After the standard library, whose matrix types the natives take.
   registrar.Classes(ClassLevel::kLibrary, InitializeOutlineClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeHotspotClasses);
+  registrar.HotspotShapes(HotspotShapeHooks{
+      [](NamedObject* drawing, NamedObject* holder, RGBA line, RGBA fill) {
+        return CreateHotspotShape(dynamic_cast<NamedDrawingObject*>(drawing), holder, line, fill);
+      },
+      HotspotShapeCovers});
 }

@@ -85,6 +85,20 @@ wait_colour() {
   fail "point ($x, $y) of \"$title\" never showed $want; it showed: $seen"
 }
 
+# shot_colours <ppm> <x y>...: the colours of those points of the picture a
+# headless window left when it closed (WYM_HEADLESS_SHOTS), one a line.
+shot_colours() {
+  local ppm=$1; shift
+  [ -f "$ppm" ] || fail "no window picture $ppm"
+  local width header
+  width=$(head -n 2 "$ppm" | tail -n 1 | cut -d' ' -f1)
+  header=$(head -n 3 "$ppm" | wc -c)
+  while [ $# -ge 2 ]; do
+    od -An -tu1 -j $((header + ($2 * width + $1) * 3)) -N3 "$ppm" | xargs
+    shift 2
+  done
+}
+
 case "$case" in
   missing_file)
     WYM_DIALOG_ANSWER=0 run 1 "$out/absent.yobj"
@@ -347,7 +361,10 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window shows $seen"
     else
       cp "$fixtures/image_objects.yobj" "$out/"
-      WYM_TIMEOUT_MS=2000 run 124 "$out/image_objects.yobj"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_objects.yobj"
+      seen=$(shot_colours "$out/pictures.ppm" 10 10 21 33 22 10 33 33 50 10 73 33 62 22 5 5 40 20 | tr '\n' ' ')
+      expected="0 128 255 0 128 255 255 255 0 255 255 0 199 60 29 199 60 29 199 60 29 0 0 0 0 0 0 "
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;

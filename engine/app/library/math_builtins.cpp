@@ -4,10 +4,18 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
 
+#include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
 #include "engine/app/library/library_values.h"
+#include "engine/core/list.h"
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
 #include "engine/core/random.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/geo_stream.h"
@@ -16,9 +24,13 @@
 #include "engine/pixels/frame_hole.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/image/image_attached_object.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/script/load/compiled_file.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/obj_script.h"
 #include "engine/script/objects/data_pool.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -388,13 +400,63 @@ LIBRARY_BUILTIN(ImagePath) {
   return 0;
 }
 
+// The thumbnail indexes of the folders asked about are read once, as data
+// (their scripts do not run), and kept with the application's settings:
+// the records they answer stay while the application runs.
+constexpr char kThumbIndexes[] = "$ThumbIndexes";
+constexpr char kThumbIndexFile[] = "img_ythumb.yspc";
+
+NamedObject* FolderThumbIndex(const std::string& folder) {
+  NamedObject* settings = g_appContext ? g_appContext->GetEnvironment(nullptr) : nullptr;
+  if (!settings) return nullptr;
+  auto* indexes = dynamic_cast<Dictionary*>(NamedObjectOf(settings->MyChild(kThumbIndexes)));
+  if (!indexes) {
+    indexes = new Dictionary(kThumbIndexes, settings);
+    indexes->flags |= kObjInternal;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "i%016zx", std::hash<std::string>{}(folder));
+  if (NamedObject* known = NamedObjectOf(indexes->MyChild(name))) return known;
+  ObjType* iconImage = g_appContext->GetObjectClass("IconImage");
+  if (iconImage == KernelType(kKernelVoid)) return nullptr;
+  const std::string index = folder + "/" + kThumbIndexFile;
+  List<ObjScript*> scripts;
+  NamedObject* loaded = LoadObjFromSpec(index.c_str(), indexes, -1, iconImage, kLoadInitialize | kLoadNoScripts, name,
+                                        &scripts);
+  for (ObjScript* script = scripts.First(); script; script = scripts.Next()) delete script;
+  scripts.Clearance();
+  return loaded;
+}
+
+// The record of the file in its folder's thumbnail index; null when the
+// index cannot be read or has none.
+NamedObject* FolderThumbRecord(const char* path) {
+  const std::filesystem::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
+  const std::string name = file.filename().string();
+  NamedObject* index = FolderThumbIndex(folder);
+  ObjType* record = g_appContext ? g_appContext->GetObjectClass("ThumbSpec") : nullptr;
+  if (!index || !record || record == KernelType(kKernelVoid)) return nullptr;
+  for (TreeNode* node : ChildrenOf(index)) {
+    NamedObject* child = NamedObjectOf(node);
+    if (!child || !child->IsObjectOf(record->ClassID())) continue;
+    TaggedValue filename;
+    const bool same = child->GetAttributeValue("filename", filename) && filename.Kind() == kValueString &&
+                      filename.value.s && SameFileName(filename.value.s, name.c_str());
+    filename.Clearance();
+    if (same) return child;
+  }
+  return nullptr;
+}
+
 LIBRARY_BUILTIN(ImageSpec) {
-  object_natives::SetObject(result, nullptr);
+  object_natives::SetObject(result, PictureAttachedObject(PictureArg(args)));
   return 0;
 }
 
 LIBRARY_BUILTIN(ImageFileSpec) {
-  object_natives::SetObject(result, nullptr);
+  const char* path = TextArg(args, "path");
+  object_natives::SetObject(result, path && *path ? FolderThumbRecord(path) : nullptr);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/hit_settings.h"
+#include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/transform_2d.h"
@@ -348,6 +349,54 @@ void ImageObject::ClearTransform() {
   ClearTransformMatrix();
 }
 
+void ImageObject::SetDistort(const std::array<XY, 4>& given) {
+  ObjType* streamType = KernelType(kKernelXYStream);
+  // A stream of fewer corners (a script may give one) is made anew.
+  if (distort && ViewStream(streamType, distort).count < given.size()) {
+    MemFree(distort);
+    distort = nullptr;
+  }
+  if (!distort) distort = NewStreamBlock(KernelType(kKernelXY), false, uint32_t(given.size()));
+  if (!distort) return;
+  const WH raw = RawSize();
+  width = raw.w;
+  height = raw.h;
+  shear = XY{0, 0};
+  scale = XY{1, 1};
+  angle = 0;
+  ResetChildTransformMatrix();
+  std::array<XY, 4> corners = given;
+  Matrix3 m;
+  if (GetTransformMatrix(m) && GetInverseMatrix(m))
+    for (XY& corner : corners) Transform(m, corner);
+  const XY drawnAt = DrawPositionBeforeTransform(nullptr);
+  for (XY& corner : corners) corner = XY{corner.x - drawnAt.x, corner.y - drawnAt.y};
+  XY low = corners[0];
+  for (const XY& corner : corners) low = XY{std::min(low.x, corner.x), std::min(low.y, corner.y)};
+  const XY at = PositionBeforeTransform();
+  PositionConfigure(at.x + low.x, at.y + low.y, 1);
+  auto* stored = reinterpret_cast<float*>(ViewStream(streamType, distort).data);
+  for (const XY& corner : corners) {
+    *stored++ = corner.x - low.x;
+    *stored++ = corner.y - low.y;
+  }
+}
+
+bool ImageObject::GetDistort(std::array<XY, 4>& corners) {
+  const XY drawnAt = DrawPositionBeforeTransform(nullptr);
+  if (ResolvedDistort(corners)) {
+    for (XY& corner : corners) corner = XY{corner.x + drawnAt.x, corner.y + drawnAt.y};
+  } else {
+    const WH size = SizeBeforeTransform();
+    corners = {drawnAt, XY{drawnAt.x + size.w, drawnAt.y}, XY{drawnAt.x + size.w, drawnAt.y + size.h},
+               XY{drawnAt.x, drawnAt.y + size.h}};
+  }
+  Matrix3 m;
+  if (GetTransformMatrix(m))
+    for (XY& corner : corners) Transform(m, corner);
+  return true;
+}
+
 void ImageObject::ClearTransformMatrix() {
   hasMatrix_ = false;
   // The texture shows the pixels as transformed.
@@ -391,6 +440,17 @@ void ImageObject::DrawSelf(XY& pos, WH&) {
   const bool distorted = DistortCorners(corners);
   DrawImagePart(picture, pos.x, pos.y, 0, 0, 0, 0, quality == kQualityHigh, 0, distorted ? &corners : nullptr,
                 blendMode);
+}
+
+void ImageObject::DrawOutline(unsigned long flags, unsigned long colour) {
+  std::array<XY, 4> corners;
+  if (!ResolvedDistort(corners)) {
+    NamedDrawingObject::DrawOutline(flags, colour);
+    return;
+  }
+  GetDistort(corners);
+  DrawOutlinePolygon(std::vector<XY>(corners.begin(), corners.end()), flags,
+                     g_platformContext ? g_platformContext->outlineColor : uint32_t(colour));
 }
 
 bool ImageObject::DistortCorners(DistortPoints& corners) {

@@ -90,6 +90,13 @@ class ImageObject : public NamedDrawingObject {
   bool PositionConfigure(float px, float py, unsigned char overwrite) override;
   // Angle, shear and scale back to none.
   virtual void ClearTransform();
+  // The picture is drawn into the quadrilateral: the object moves to the
+  // corners' top left, keeps them relative to it, shows the picture at its
+  // own size and drops its rotation, shear and scale.
+  void SetDistort(const std::array<XY, 4>& corners) override;
+  // The corners drawn into (the box's without a distortion), in the
+  // parent's coordinates under the object's transform; always true.
+  bool GetDistort(std::array<XY, 4>& corners) override;
 
   // ---- Drawing and hits
   void DrawSelf(XY& pos, WH& size) override;
@@ -99,6 +106,12 @@ class ImageObject : public NamedDrawingObject {
   void SetRGBAIntensity(float* rgba) override;
   const char* GetInfoText() override;
   unsigned long GetTransparentColor() override;
+  // A press on a hotspot shape with a link follows the link, else a press
+  // follows the picture record's "ImgLink"; over either the cursor is the
+  // hand and the shape's hint is armed (image_object_hotspots.cpp).
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // With a distortion, its quadrilateral in the context's outline colour.
+  void DrawOutline(unsigned long flags, unsigned long colour) override;
   // A hit (0, code 0x8001) in the box where the picture is hit.
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;

@@ -14,6 +14,7 @@
 #include "engine/platform/image/image_types.h"
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/data_pool.h"
 #include "tests/platform/draw/draw_test_support.h"
 #include "tests/platform/draw/v3d_test_support.h"
@@ -176,6 +177,43 @@ TEST_F(ImageObjectRasterTest, APartOfThePictureIsDrawnIntoARectangle) {
   EXPECT_EQ(pixel(3, 4), white);
   EXPECT_EQ(device.GetTransformMatrix(), nullptr) << "the stretch is taken off again";
   EXPECT_FALSE(device.TransformEnabled()) << "and the device's transform is off as it was";
+}
+
+// The outline of a distorted image is its quadrilateral in the context's
+// outline colour; inverted, it turns black pixels into that colour. An
+// undistorted image outlines its box in the colour asked.
+TEST_F(ImageObjectRasterTest, TheOutlineFollowsTheDistortion) {
+  ImageObject* image = Make("pic");
+  ASSERT_TRUE(image);
+  ShowHalves(image, 4, 2);
+  WinDrawDevice device;
+  DeviceGC gc{&device};
+  device.CreateDeviceBitmap(32, 24);
+  device.DisableTransformMatrix();
+  g_platformContext->outlineColor = 0x0000FF;  // red
+  auto pixel = [&](int x, int y) {
+    const os::Color32 c = device.DeviceBitmap()->GetPixel(x, y);
+    return RGBA{c.r, c.g, c.b, 255};
+  };
+  const RGBA black{0, 0, 0, 255};
+  const RGBA red{255, 0, 0, 255};
+  for (const unsigned long flags : {0ul, static_cast<unsigned long>(kOutlineInverted)}) {
+    SCOPED_TRACE(flags);
+    device.FillRect(0, 0, Px(32), Px(24), 0);
+    image->SetDistort({XY{Px(2), Px(2)}, XY{Px(20), Px(2)}, XY{Px(20), Px(12)}, XY{Px(2), Px(12)}});
+    image->DrawOutline(flags, 0x00FF00);
+    EXPECT_EQ(pixel(10, 2), red);
+    EXPECT_EQ(pixel(20, 7), red);
+    EXPECT_EQ(pixel(10, 7), black) << "only the edges";
+    EXPECT_EQ(pixel(24, 7), black);
+  }
+  MemFree(image->distort);
+  image->distort = nullptr;
+  device.FillRect(0, 0, Px(32), Px(24), 0);
+  image->PositionConfigure(0, 0, 1);
+  image->DrawOutline(0, 0x00FF00);  // green
+  EXPECT_EQ(pixel(2, 0), (RGBA{0, 255, 0, 255}));
+  EXPECT_EQ(pixel(2, 1), black);
 }
 
 TEST_F(ImageObjectRasterTest, CopiesShareThePictureUnlessHardCopiesAreAsked) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
@@ -284,6 +286,46 @@ TEST_F(ImageObjectTest, ADistortedPictureIsHitInItsQuadrilateral) {
   values[2] = values[4] = 615000;  // 150 % of the width of 10
   EXPECT_EQ(image->SizeBeforeTransform(), (WH{15, 10}));
   EXPECT_FALSE(image->HitImage(17, 5));
+}
+
+// Corners given in the parent's coordinates: the object moves to their top
+// left and keeps them relative to it; they come back as given, and the
+// transform is dropped. Without a distortion the corners are the box's.
+TEST_F(ImageObjectTest, DistortCornersAreKeptFromTheirTopLeftAndComeBackAsGiven) {
+  ImageObject* image = Compile("object pic: Image { x = 10; y = 10; width = 20; angle = 1.0; }");
+  ASSERT_TRUE(image);
+  ShowPicture(image, 10, 5, RGBA{1, 2, 3, 255});
+  std::array<XY, 4> box;
+  image->SetAngle(0);
+  ASSERT_TRUE(image->GetDistort(box));
+  EXPECT_EQ(box, (std::array<XY, 4>{XY{10, 10}, XY{30, 10}, XY{30, 15}, XY{10, 15}}));
+  image->SetAngle(1.0);
+  const std::array<XY, 4> given{XY{20, 25}, XY{50, 20}, XY{52, 40}, XY{22, 44}};
+  image->SetDistort(given);
+  EXPECT_EQ(image->PositionBeforeTransform(), (XY{20, 20}));
+  EXPECT_EQ(image->GetAngle(), 0);
+  EXPECT_EQ(image->width, 10);  // the picture's own size
+  EXPECT_EQ(image->GetSelfTransformMatrix(), nullptr);
+  const StreamView stored = ViewStream(KernelType(kKernelXYStream), image->distort);
+  ASSERT_EQ(stored.count, 4u);
+  const auto* values = reinterpret_cast<const float*>(stored.data);
+  EXPECT_EQ(std::vector<float>(values, values + 8), (std::vector<float>{0, 5, 30, 0, 32, 20, 2, 24}));
+  std::array<XY, 4> back;
+  ASSERT_TRUE(image->GetDistort(back));
+  EXPECT_EQ(back, given);
+  EXPECT_EQ(image->SizeBeforeTransform(), (WH{32, 24}));
+}
+
+// A script's stream of two points is too short for four corners: it is
+// made anew rather than written past.
+TEST_F(ImageObjectTest, AShortDistortStreamIsMadeAnewForFourCorners) {
+  ImageObject* image = Compile("object pic: Image { x = 0; y = 0; distort = ((0, 0), (5, 5)); }");
+  ASSERT_TRUE(image);
+  image->SetDistort({XY{1, 1}, XY{9, 1}, XY{9, 9}, XY{1, 9}});
+  EXPECT_EQ(ViewStream(KernelType(kKernelXYStream), image->distort).count, 4u);
+  std::array<XY, 4> back;
+  image->GetDistort(back);
+  EXPECT_EQ(back[2], (XY{9, 9}));
 }
 
 }  // namespace

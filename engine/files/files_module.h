@@ -1,0 +1,8 @@
+// The file-browsing module: the picture records of files.
+#pragma once
+
+#include "engine/script/module_registry.h"
+
+void RegisterFilesModule(ModuleRegistrar& registrar);
+
+inline constexpr EngineModule kFilesModule{"files", RegisterFilesModule};

@@ -1,0 +1,166 @@
+#include "engine/vector/hotspots.h"
+
+#include "engine/core/memory.h"
+#include "engine/geometry/rectangle.h"
+#include "engine/platform/outline.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+
+namespace {
+
+unsigned long HotspotClassId(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type->ClassID() : 0;
+}
+
+template <typename T>
+class HotspotFactoryClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
+};
+
+template <typename T, typename Field>
+unsigned HotspotFieldOffset(T* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+// The objects a holder keeps its hotspots among: a drawable's control
+// nodes, else its children.
+NamedObject* HotspotList(NamedObject* holder) {
+  if (auto* drawable = dynamic_cast<NamedDrawingObject*>(holder)) return drawable->controlNodes;
+  return holder;
+}
+
+}  // namespace
+
+// ---- HotSpot ------------------------------------------------------------------------------
+
+HotSpot::HotSpot(const char* name, NamedObject* parent) : NamedObject(HotspotClassId("HotSpot"), name, parent) {
+  if (parent) parent->AddControlNode(this);
+}
+
+void HotSpot::BeforeChildClearance() {
+  if (outline) outline->SubRefObject(this);
+  outline = nullptr;
+  NamedObject::BeforeChildClearance();
+}
+
+void HotSpot::Clearance() {
+  MemFree(action);
+  action = nullptr;
+  MemFree(info);
+  info = nullptr;
+  NamedObject::Clearance();
+}
+
+void* HotSpot::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == outline) {
+    outline = nullptr;
+    return &outline;
+  }
+  return NamedObject::RefObjectDeleted(gone);
+}
+
+void HotSpot::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == outline) outline = dynamic_cast<Outline*>(now);
+  NamedObject::RefObjectChanged(old, now);
+}
+
+// ---- HotSpotShape -------------------------------------------------------------------------
+
+HotSpotShape::HotSpotShape(const char* name, NamedObject* parent)
+    : NamedDrawingObject(HotspotClassId("HotSpotShape"), name, parent) {}
+
+void HotSpotShape::Initialize() {
+  NamedDrawingObject::Initialize();
+  shapeStyle |= kShapeHotspot;
+}
+
+void HotSpotShape::BeforeChildClearance() {
+  if (outline) outline->SubRefObject(this);
+  outline = nullptr;
+  NamedDrawingObject::BeforeChildClearance();
+}
+
+void HotSpotShape::Clearance() {
+  MemFree(info);
+  info = nullptr;
+  NamedDrawingObject::Clearance();
+}
+
+void* HotSpotShape::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == outline) {
+    outline = nullptr;
+    return &outline;
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
+const char* HotSpotShape::GetInfoText() { return info && *info ? info : nullptr; }
+
+void HotSpotShape::TakeOutlineCopy(Outline* source) {
+  auto* copy = source ? dynamic_cast<Outline*>(source->Copy(this, nullptr, 0, 1)) : nullptr;
+  if (!copy) return;
+  if (outline) outline->SubRefObject(this);
+  outline = copy;
+  outline->AddRefObject(this);
+}
+
+bool HotSpotShape::Covers(float u, float v) {
+  const GeoStream* points = outline && outline->Dimension() == 2 ? outline->GetDrawPoints() : nullptr;
+  if (!points) return false;
+  uint32_t hit = 0;
+  int index = 0;
+  CommonHitTest(points, u, v, hit, 1, 0.0f, index);
+  return hit != 0;
+}
+
+// ---- Conversions --------------------------------------------------------------------------
+
+bool CreateHotspotShape(NamedDrawingObject* drawing, NamedObject* holder, RGBA lineColour, RGBA fillColour) {
+  NamedObject* list = holder ? HotspotList(holder) : nullptr;
+  if (!drawing || !list) return false;
+  bool made = false;
+  for (TreeNode* node : ChildrenOf(list)) {
+    auto* hotspot = dynamic_cast<HotSpot*>(NamedObjectOf(node));
+    if (!hotspot || !hotspot->outline) continue;
+    auto* shape = new HotSpotShape(nullptr, drawing);
+    shape->shapeStyle = kShapeDontKeepRatio;
+    shape->lineColor = lineColour;
+    shape->fillColor = fillColour;
+    shape->TakeOutlineCopy(hotspot->outline);
+    if (hotspot->action) shape->link = NewString(hotspot->action);
+    if (hotspot->info) shape->info = NewString(hotspot->info);
+    shape->Initialize();
+    made = true;
+  }
+  return made;
+}
+
+bool HotspotShapeCovers(NamedObject* shape, float u, float v) {
+  auto* hotspotShape = dynamic_cast<HotSpotShape*>(shape);
+  return hotspotShape && (hotspotShape->shapeStyle & kShapeHotspot) && hotspotShape->Covers(u, v);
+}
+
+void InitializeHotspotClasses() {
+  if (!g_scriptContext) return;
+  ObjType* existing = g_scriptContext->GetObjectClass("HotSpot");
+  if (existing && existing != KernelType(kKernelVoid)) return;
+  ObjType* outlineClass = g_scriptContext->GetObjectClass("Outline");
+  auto* hotspotClass = new HotspotFactoryClass<HotSpot>("HotSpot", KernelType(kKernelObject));
+  auto* hotspot = new HotSpot(nullptr, nullptr);
+  hotspotClass->AddField("outline", outlineClass, HotspotFieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
+  hotspotClass->AddField("action", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->action),
+                         ZeroValue(), 1);
+  hotspotClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->info), ZeroValue(),
+                         1);
+  TreeNode::Free(hotspot);
+  ObjType* drawableClass = g_scriptContext->GetObjectClass("Drawable");
+  auto* shapeClass = new HotspotFactoryClass<HotSpotShape>("HotSpotShape", drawableClass);
+  auto* shape = new HotSpotShape(nullptr, nullptr);
+  shapeClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(shape, &shape->info), ZeroValue(), 1);
+  TreeNode::Free(shape);
+}
