@@ -5,6 +5,7 @@
 
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/transform_2d.h"
+#include "engine/platform/draw/draw_defaults.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/modifier.h"
@@ -596,4 +597,55 @@ void NamedDrawingObject::DrawEffect(unsigned short kind) {
   win->StartDraw();
   if (DrawDeviceInterface* device = CurrentDevice()) device->XorFillRect(pos.x, pos.y, size.w, size.h, 0);
   win->EndDraw();
+}
+
+namespace {
+
+constexpr unsigned long kOutlineInverting = 0x8;
+constexpr unsigned long kOutlineInvertingStyled = 0x20;
+constexpr int kOutlineDottedStyle = 3;
+
+// The closed polygon of the rectangle (pos, size) under m, already in
+// device coordinates: drawn with the device's own matrix set aside.
+void DrawTurnedOutline(DrawDeviceInterface& device, const Matrix3& m, XY pos, WH size, unsigned long flags) {
+  XY corners[5] = {pos, {pos.x + size.w, pos.y}, {pos.x + size.w, pos.y + size.h}, {pos.x, pos.y + size.h}, pos};
+  for (XY& corner : corners) Transform(m, corner);
+  const uint32_t colour = GetDrawDefaults().outline;
+  const float pen = PixelLength(1);
+  device.PushTransformMatrix(nullptr);
+  if (flags & kOutlineInverting) {
+    const int style = 0;
+    for (int i = 0; i < 4; ++i) {
+      const XY& a = corners[i];
+      const XY& b = corners[i + 1];
+      if (flags & kOutlineInvertingStyled)
+        device.XorDrawLine(a.x, a.y, b.x, b.y, 1.0f, colour, style);
+      else
+        device.XorDrawLine(a.x, a.y, b.x, b.y, pen, colour);
+    }
+  } else {
+    device.DrawPolyline(0, 0, corners, 5, pen, colour);
+  }
+  device.PopTransformMatrix();
+}
+
+}  // namespace
+
+void NamedDrawingObject::DrawOutline(unsigned long flags, unsigned long colour) {
+  DrawDeviceInterface* device = CurrentDevice();
+  if (!device) return;
+  Matrix3 m;
+  if (SupportTransform() && GetTransformMatrix(m)) {
+    DrawTurnedOutline(*device, m, DrawPositionBeforeTransform(nullptr), SizeBeforeTransform(), flags);
+    return;
+  }
+  const XY pos = ActualDrawPosition();
+  const WH size = Size();
+  const uint32_t c = uint32_t(colour);
+  if (!(flags & kOutlineInverting))
+    device->DrawRectFrame(pos.x, pos.y, size.w, size.h, c, PixelLength(1));
+  else if (flags & kOutlineInvertingStyled)
+    device->XorDrawRectFrame(pos.x, pos.y, size.w, size.h, c, kOutlineDottedStyle, 1);
+  else
+    device->XorDrawRectFrame(pos.x, pos.y, size.w, size.h, c, 1);
 }

@@ -14,6 +14,8 @@ struct DrawDefaults {
   uint32_t backgroundColor = AllocColor(255, 255, 255);
   // The exclusive-or lines that follow a drag.
   uint32_t dragFeedback = AllocColor(255, 255, 255);
+  // The outline a transformed object draws of itself.
+  uint32_t outline = AllocColor(0, 0, 0);
   // Text is not drawn from this logical x on; kUnsetValue means no limit.
   float textLimit = kUnsetValue;
 };
