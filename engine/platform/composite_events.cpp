@@ -25,9 +25,6 @@ namespace {
 
 // The window was minimised (no name among the shared event codes).
 constexpr int kEventMinimized = 1037;
-// The drawable state bit of an active window.
-constexpr unsigned long kDrawStateActive = 0x1000;
-
 // Input that a modal dialogue takes over: these raise the dialogue...
 bool RaisesModalDialogue(int code) {
   switch (code) {
@@ -58,6 +55,17 @@ bool IsDrawableClass(NamedDrawingObject* object) { return object && object->IsOb
 
 // ---- Common rules ------------------------------------------------------------------------
 
+// Frames draw the borders of an active window apart from those of an
+// inactive one: a change repaints the window.
+void DrawingComposite::ShowWindowActive(bool active) {
+  const bool was = state & kDrawStateWindowActive;
+  if (active)
+    state |= kDrawStateWindowActive;
+  else
+    state &= ~kDrawStateWindowActive;
+  if (was != active) UpdateSelf(0);
+}
+
 bool DrawingComposite::ModalRedirect(int code) {
   if (!modalDialog || !modalDialog->window) return false;
   if (RaisesModalDialogue(code)) {
@@ -65,7 +73,7 @@ bool DrawingComposite::ModalRedirect(int code) {
     return true;
   }
   if (code == kEventActivate) {
-    modalDialog->state |= kDrawStateActive;
+    modalDialog->state |= kDrawStateWindowActive;
     modalDialog->window->Raise();
     return true;
   }
@@ -208,7 +216,7 @@ int DrawingComposite::WhenWindowEvent(WinObject* win, int code, WinEventStruct* 
       return 0;
     case kEventActivate:
       if (ModalRedirect(code)) return 0;
-      state |= kDrawStateActive;
+      ShowWindowActive(true);
       // The user's own activation: the playback takes the pointer position
       // afresh from the next live move.
       if (event && !event->RecordedAction()) ForgetPlaybackPointer(this);
@@ -229,7 +237,7 @@ int DrawingComposite::WhenWindowEvent(WinObject* win, int code, WinEventStruct* 
         if (context->popupMenu != this) context->DeletePopMenu();
       }
       status &= ~(kCompositeIdle | kCompositeIdleSeen);
-      state &= ~kDrawStateActive;
+      ShowWindowActive(false);
       for (NamedDrawingObject* sensor = activeSensors.First(); sensor; sensor = activeSensors.Next())
         sensor->WhenEvent(win, code, event);
       CallWindowHandler("OnWindowDeactivate");

@@ -272,6 +272,8 @@ class DrawingComposite : public NamedDrawingObject {
   bool CallWindowHandler(const char* handler, bool* answer = nullptr);
   NamedDrawingObject* FirstDrawableChild();
   bool ModalRedirect(int code);
+  // Sets or clears the window-active state; a change repaints the window.
+  void ShowWindowActive(bool active);
   void HandleKey(WinObject* win, int code, WinEventStruct* event);
   void RoutePointer(WinObject* win, int code, WinEventStruct* event);
   void ChangePointerChild(NamedDrawingObject* picked, WinObject* win, WinEventStruct* event);

@@ -124,6 +124,8 @@ enum DrawStateBit : unsigned long {
   kDrawStateShowName = 0x100,
   kDrawStateNoAncestorTransform = 0x200,
   kDrawStateChanged = 0x400,
+  // The top-level window set it while it is the active window.
+  kDrawStateWindowActive = 0x1000,
   kDrawStateTransferred = 0x2000,
   kDrawStateParentIndexName = 0x4000,
   kDrawStateCapturingChildren = 0x8000,
@@ -580,6 +582,9 @@ class NamedDrawingObject : public NamedObject {
   virtual WH OutlineBoundSize(NamedDrawingObject* /*graph*/) { return ClientSize(); }
   // The drawable's own outline (the shape it collides as), or null.
   virtual Outline* GetOutline() { return nullptr; }
+  // A new outline of the drawable's shape under `parent`, placed at
+  // `position` and brought to unit size by `size`; null when it has none.
+  virtual Outline* GetOutline(Outline* /*parent*/, XY& /*position*/, WH& /*size*/) { return nullptr; }
   virtual WH SizeWhenDrag(unsigned long /*reason*/) { return Size(); }
   virtual WH GetSize() { return MySize(); }
   virtual void SetSize(float /*w*/, float /*h*/) {}
@@ -784,6 +789,11 @@ class NamedDrawingObject : public NamedObject {
   virtual bool DisplayChild(NamedDrawingObject* child);
   // 0: the window's background over the object; 1: an inverting fill.
   virtual void DrawEffect(unsigned short kind);
+  // The object's icon (its class's, kIconLarge and kIconOpen as for
+  // classes) at (x, y), at w x h when both are above 0 and differ from
+  // the icon's own size; and the size icons of that kind take.
+  virtual void DrawIcon(float x, float y, unsigned long kind, float w, float h);
+  virtual WH IconSize(unsigned long kind);
   // The children recorded under one entry of a pick tree.
   virtual void DrawChildren(ObjectTreeList* node, XY& pos);
   virtual void DrawChildren(XY& pos, WH& size, WinObject* win);

@@ -137,6 +137,8 @@ bool BorderImage::CreateClipRegion(float x, float y, const WH& size, os::Region&
   const float sx = NineSliceScale(size.w, raw.w, l + r);
   const float sy = NineSliceScale(size.h, raw.h, t + b);
   const DrawGC& gc = CurrentDrawGC();
+  // A turned or bent device turns the shape with the frame.
+  const DrawDeviceInterface* device = CurrentPaintDevice();
   std::vector<os::IPoint> mapped;
   mapped.reserve(size_t(count));
   for (int i = 0; i < count; ++i) {
@@ -145,7 +147,8 @@ bool BorderImage::CreateClipRegion(float x, float y, const WH& size, os::Region&
     // The vertical band ends at its last row, the horizontal one before it.
     const float mx = NineSliceMap(px, raw.w, size.w, l, r, sx);
     const float my = py <= t ? py : py <= raw.h - b ? t + (py - t) * sy : py + size.h - raw.h;
-    mapped.push_back(os::IPoint{int(gc.PixelX(x + mx)), int(gc.PixelY(y + my))});
+    const XY at{x + mx, y + my};
+    mapped.push_back(device ? device->PipelinePixel(at) : os::IPoint{int(gc.PixelX(at.x)), int(gc.PixelY(at.y))});
   }
   out = os::Region::Polygon(mapped.data(), mapped.size(), os::FillMode::Alternate);
   return true;

@@ -166,8 +166,12 @@ class Frame : public NamedDrawingObject {
   void DrawBackground(const XY& position, const WH& size, bool withImage);
   // The `background` attribute; the tab border inside a tabbed frame.
   NamedDrawingObject* GetBackgroundImage();
-  // The border image of the interface style for border styles 8 to 13.
+  // The border image of the interface style for border styles 8 to 13,
+  // for style 8 the one of an active or inactive window.
   BorderImage* StyleBorderImage();
+  // Whether the frame's window is the active one: the frame's own state or
+  // that of the window that holds it.
+  bool WindowActive();
   unsigned long GetBackgroundColor(unsigned char inherit) override;
   unsigned long GetForegroundColor(unsigned char inherit) override;
   bool IsTransparent() override;

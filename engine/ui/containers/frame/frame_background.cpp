@@ -22,12 +22,21 @@ namespace {
 
 constexpr unsigned long kBkgEdges = kBkgLeft | kBkgTop | kBkgRight | kBkgBottom;
 
-// The pixel rectangle of a logical one.
-os::IRect DevicePixelRect(float x, float y, float w, float h) {
-  const DrawGC& gc = CurrentDrawGC();
-  const int left = int(gc.PixelX(x));
-  const int top = int(gc.PixelY(y));
-  return os::IRect{left, top, left + int(gc.PixelX(w)), top + int(gc.PixelY(h))};
+// The pixels of a logical rectangle; on a device that turns or bends its
+// drawing, the pixels of the rectangle's corners as drawn.
+os::Region DeviceRectRegion(float x, float y, float w, float h) {
+  const DrawDeviceInterface* device = CurrentPaintDevice();
+  const bool bent =
+      device && ((device->GetTransformMatrix() && device->TransformEnabled()) || device->HasSpaceModifiers());
+  if (!bent) {
+    const DrawGC& gc = CurrentDrawGC();
+    const int left = int(gc.PixelX(x));
+    const int top = int(gc.PixelY(y));
+    return os::Region(os::IRect{left, top, left + int(gc.PixelX(w)), top + int(gc.PixelY(h))});
+  }
+  const os::IPoint corners[4] = {device->PipelinePixel(XY{x, y}), device->PipelinePixel(XY{x + w, y}),
+                                 device->PipelinePixel(XY{x + w, y + h}), device->PipelinePixel(XY{x, y + h})};
+  return os::Region::Polygon(corners, 4, os::FillMode::Alternate);
 }
 
 // One tile of a repeated background: an image draws the part that the
@@ -150,9 +159,15 @@ NamedDrawingObject* Frame::GetBackgroundImage() {
   return tab;
 }
 
+bool Frame::WindowActive() {
+  if (state & kDrawStateWindowActive) return true;
+  NamedDrawingObject* window = GetViewHolder();
+  return window && (window->state & kDrawStateWindowActive);
+}
+
 BorderImage* Frame::StyleBorderImage() {
   unsigned short style = border_style;
-  return GetStyleBorderImage(style, true, this);
+  return GetStyleBorderImage(style, WindowActive(), this);
 }
 
 unsigned long Frame::GetBackgroundColor(unsigned char inherit) {
@@ -223,22 +238,23 @@ bool Frame::ClientOutlineRegion(const XY& origin, os::Region& out) {
 bool Frame::GetChildrenClipRegion(const XY* pos, os::Region& out) {
   const bool have = NamedDrawingObject::GetChildrenClipRegion(pos, out);
   const XY at = pos ? *pos : DrawPositionBeforeTransform(nullptr);
+  // Drawing, the device carries the frame's turn; asked from outside, the
+  // shapes are made under the frame's whole transform.
+  DrawDeviceInterface* device = pos ? nullptr : CurrentPaintDevice();
+  Matrix3 turn;
+  const bool turned = device && GetTransformMatrix(turn);
+  if (turned) device->PushTransformMatrix(&turn);
   os::Region cut;
   bool haveCut = GetBorderClipRegion(at, this, cut);
-  if (client_clip) {
-    DrawDeviceInterface* device = CurrentPaintDevice();
-    Matrix3* own = pos ? nullptr : GetSelfTransformMatrix();
-    if (own && device) device->MultiTransformMatrix(own);
-    os::Region shape;
-    if (ClientOutlineRegion(at, shape)) {
-      if (haveCut)
-        cut.Combine(cut, shape, os::RegionOp::And);
-      else
-        cut = std::move(shape);
-      haveCut = true;
-    }
-    if (own && device) device->PopTransformMatrix();
+  os::Region shape;
+  if (client_clip && ClientOutlineRegion(at, shape)) {
+    if (haveCut)
+      cut.Combine(cut, shape, os::RegionOp::And);
+    else
+      cut = std::move(shape);
+    haveCut = true;
   }
+  if (turned) device->PopTransformMatrix();
   if (!haveCut) return have;
   if (have)
     out.Combine(out, cut, os::RegionOp::And);
@@ -259,7 +275,7 @@ void Frame::DrawBackground(const XY& position, const WH& size, bool withImage) {
     a.y += TopMargin();
     a.w -= LeftMargin() + RightMargin() - u;
     a.h -= TopMargin() + BottomMargin() - u;
-    os::Region area(DevicePixelRect(a.x, a.y, a.w, a.h));
+    os::Region area = DeviceRectRegion(a.x, a.y, a.w, a.h);
     os::Region shape;
     NamedDrawingObject* holder = DrawableOf(ParentObject());
     if (holder && !(holder->ObjTag() & kTagTopLevelWindow)) {

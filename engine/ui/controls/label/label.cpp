@@ -66,7 +66,10 @@ Label* LabelOf(TreeNode* node) {
 }
 
 Label::Label(unsigned long classId, const char* name, NamedObject* parent)
-    : NamedDrawingObject(classId, name, parent) {}
+    : NamedDrawingObject(classId, name, parent) {
+  // Drawn without a clip of its own or for its children.
+  modeFlags |= kModeSizable | kModeChildDrawing;
+}
 
 Label::Label(const char* name, NamedObject* parent) : Label(LabelClassId(), name, parent) {}
 

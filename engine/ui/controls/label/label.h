@@ -80,6 +80,14 @@ class Label : public NamedDrawingObject {
   V3DTexture* CreateTextureHandle();
   void ReleaseTexture() override;
 
+  // ---- Outline
+  // The glyph outline of the first character under `parent`, a unit of the
+  // smaller side of `size` long, turned by the label's angle about its
+  // centre and placed at `position` in that unit. Null without text or for
+  // a side below 0.00001.
+  Outline* GetOutline(Outline* parent, XY& position, WH& size) override;
+  using NamedDrawingObject::GetOutline;
+
   // ---- Colours
   void SetTextColor(const RGBA& c);
   void SetFillColor(const RGBA& c, bool changeAlpha) override;

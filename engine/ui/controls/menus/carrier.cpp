@@ -3,18 +3,14 @@
 #include <algorithm>
 
 #include "engine/app/app_context.h"
-#include "engine/app/interface_style.h"
 #include "engine/platform/draw/font_node.h"
-#include "engine/ui/controls/buttons/bitmap_spec.h"
+#include "engine/platform/object_icon.h"
 #include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 WH g_emptyCarrierSize{0, 0};
 
 namespace {
-
-// The window-text colour of the system.
-constexpr uint32_t kWindowTextColour = 0x02000000;
 
 // Lends the carried drawable the carrier's parent and position for one
 // call and gives its own back afterwards.
@@ -81,42 +77,40 @@ void Carrier::RefObjectChanged(NamedObject* old, NamedObject* now) {
   NamedDrawingObject::RefObjectChanged(old, now);
 }
 
-NamedObject* Carrier::IconOfCarried() {
-  if (!g_appContext || !obj) return nullptr;
-  return g_appContext->iconTable[kIconObject];
+WH Carrier::IconOfCarriedSize() {
+  NamedDrawingObject* carried = DrawableOf(obj);
+  return carried ? carried->IconSize(0) : ObjectIconSize(0);
 }
 
 WH Carrier::MySize() {
   if (!obj) return g_emptyCarrierSize;
   NamedDrawingObject* carried = CarriedDrawable();
   if (mode == kCarryDrawable && carried) return carried->SizeBeforeTransform();
-  auto* icon = dynamic_cast<BitmapSpec*>(IconOfCarried());
-  const WH iconSize = icon ? icon->MySize() : WH{0, 0};
+  const WH icon = IconOfCarriedSize();
   FontNode* font = g_appContext ? g_appContext->DefaultFont() : nullptr;
   const WH name = font && obj->Name() ? font->StringSize(obj->Name()) : WH{0, 0};
-  return WH{name.w + PixelLength(6) + iconSize.w, std::max(iconSize.h, name.h) + PixelLength(2)};
+  return WH{name.w + PixelLength(6) + icon.w, std::max(icon.h, name.h) + PixelLength(2)};
 }
 
 void Carrier::DrawIconAndName(const XY& at) {
-  auto* icon = dynamic_cast<BitmapSpec*>(IconOfCarried());
-  WH iconSize = icon ? icon->MySize() : WH{0, 0};
-  if (icon) {
-    XY place = at;
-    icon->DrawSelf(place, iconSize);
-  }
+  const WH icon = IconOfCarriedSize();
+  if (NamedDrawingObject* carried = DrawableOf(obj))
+    carried->DrawIcon(at.x, at.y, 0, icon.w, icon.h);
+  else
+    DrawObjectIcon(obj, at.x, at.y, 0, icon.w, icon.h);
   if (!(state & kDrawStateShowName) || !Name()) return;
   FontNode* font = g_appContext ? g_appContext->DefaultFont() : nullptr;
   const WH name = font ? font->StringSize(Name()) : WH{0, 0};
-  const float tall = std::max(iconSize.h, name.h);
-  DrawStringOnDevice(at.x + iconSize.w + PixelLength(2), at.y + (tall - name.h) / 2, Name(), 0, font,
-                     kWindowTextColour, 0);
+  const float tall = std::max(icon.h, name.h);
+  const uint32_t colour = g_appContext ? g_appContext->GetWindowTextColor() : 0;
+  DrawStringOnDevice(at.x + icon.w + PixelLength(2), at.y + (tall - name.h) / 2, Name(), 0, font, colour, 0);
 }
 
 void Carrier::DrawSelf(XY& at, WH& size) {
   if (!obj) return;
   NamedDrawingObject* carried = CarriedDrawable();
   if (carried && mode == kCarryOutline) {
-    DrawDeviceRectFrame(at.x, at.y, size.w, size.h, uint32_t(GetForegroundColor(1)));
+    DrawOutline(0, GetForegroundColor(1));
     return;
   }
   if (carried && mode == kCarryDrawable) {
@@ -124,6 +118,16 @@ void Carrier::DrawSelf(XY& at, WH& size) {
     return;
   }
   DrawIconAndName(at);
+}
+
+void Carrier::DrawOutline(unsigned long flags, unsigned long colour) {
+  NamedDrawingObject* carried = mode == kCarryIcon ? nullptr : CarriedDrawable();
+  if (!carried) {
+    NamedDrawingObject::DrawOutline(flags, colour);
+    return;
+  }
+  LentPlace lent(carried, this);
+  carried->DrawOutline(flags, colour);
 }
 
 float Carrier::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,

@@ -24,6 +24,9 @@ class Carrier : public NamedDrawingObject {
   WH MySize() override;
   using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& at, WH& size) override;
+  // The carried drawable's outline at the carrier's place; the carrier's
+  // own in the icon mode or without a drawable.
+  void DrawOutline(unsigned long flags, unsigned long colour) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
 
@@ -32,7 +35,8 @@ class Carrier : public NamedDrawingObject {
 
  private:
   NamedDrawingObject* CarriedDrawable();
-  NamedObject* IconOfCarried();
+  // The size of the carried object's small icon.
+  WH IconOfCarriedSize();
   void DrawIconAndName(const XY& at);
 };
 

@@ -8,7 +8,11 @@
 #include <cmath>
 
 #include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
+#include "engine/app/interface_style.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/win_constants.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/data_pool.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
+#include "tests/ui/class_surface.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -318,6 +323,151 @@ TEST_F(BorderImageDrawing, BordersOutOfRangeAreDroppedWithOneError) {
   size_t lines = 0;
   for (size_t at = said.find("out of range"); at != std::string::npos; at = said.find("out of range", at + 1)) ++lines;
   EXPECT_EQ(lines, 1u) << said;
+}
+
+TEST_F(BorderImageFrame, ATurnedFrameTurnsTheShapeOfItsBorderClip) {
+  // The left half of the picture, the frame turned a quarter about its
+  // middle: the clip is a half across the top or the bottom.
+  ClipTo({{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+  frame_->PositionConfigure(0, 0, 1);
+  frame_->center = XY{0.5f, 0.5f};
+  frame_->SetAngle(std::acos(-1.0) / 2);
+  AddRedChild();
+  PaintSurface s(20, 20);
+  s.Fill(kGreen);
+  os::Region children;
+  ASSERT_TRUE(frame_->GetChildrenClipRegion(nullptr, children));
+  EXPECT_NE(children.Contains(10, 4), children.Contains(10, 15)) << "one half across";
+  EXPECT_EQ(children.Contains(4, 5), children.Contains(15, 5)) << "not the left half";
+  EXPECT_EQ(children.Contains(4, 5), children.Contains(10, 4));
+
+  XY at{0, 0};
+  WH size{Px(20), Px(20)};
+  frame_->Draw(at, size, nullptr);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_NE(s.At(10, 4) == red, s.At(10, 15) == red) << "the children drawn in one half across";
+  EXPECT_EQ(s.At(4, 5) == red, s.At(15, 5) == red);
+}
+
+TEST_F(BorderImageDrawing, TheScriptFaceOfBordersAndBackgrounds) {
+  using namespace testing_support;
+  EXPECT_EQ(BaseName("BorderImage"), "Image");
+  // The outline classes come with the vector module, which this program
+  // does not register: there the clip takes any object.
+  const char* outline = ScriptClass("Outline") ? "Outline" : "Any";
+  const FieldList fields{{"left_border", "GeoScalar"}, {"right_border", "GeoScalar"}, {"top_border", "GeoScalar"},
+                         {"bottom_border", "GeoScalar"}, {"border_clip", outline},      {"trans_region", "GeoStream"},
+                         {"trans_inside", "Bool"}};
+  EXPECT_EQ(OwnFields("BorderImage"), fields);
+  EXPECT_EQ(SetMembers("BackgroundStyle"),
+            (MemberList{{"Permeable", 0}, {"ClientOnly", 1}, {"Fix", 2}, {"OnTop", 3}, {"Tile", 8}, {"VCenter", 9},
+                        {"HCenter", 10}, {"Left", 11}, {"Top", 12}, {"Right", 13}, {"Bottom", 14}, {"Fit", 15},
+                        {"Solid", 16}, {"NoClient", 17}, {"TileBorder", 18}}));
+  EXPECT_EQ(EnumMembers("BorderStyle"), (MemberList{{"NoBorder", 0}, {"Simple", 1}, {"Extrude", 2}, {"Emboss", 3},
+                                                    {"Thick", 4}, {"SizeSash", 5}, {"Plain", 6}, {"CustomSash", 7}}));
+  EXPECT_EQ(SetMembers("BorderPosition"), (MemberList{{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3},
+                                                      {"Front", 4}, {"Back", 5}, {"Center", 6}}));
+  EXPECT_EQ(SetMembers("EdgePosition"), (MemberList{{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3},
+                                                    {"TopLeft", 4}, {"TopRight", 5}, {"BottomLeft", 6},
+                                                    {"BottomRight", 7}}));
+  ObjType* frame = ScriptClass("Frame");
+  for (const char* field : {"border_style", "border_width", "title", "title_pos", "sash_pos", "bkg_style", "bkg_color",
+                            "color", "background", "client_clip"})
+    EXPECT_NE(frame->SearchMember(field), nullptr) << field;
+}
+
+TEST_F(BorderImageDrawing, ATurnedFrameTurnsTheClientAreaItsColourIsConfinedTo) {
+  // The client area is the right half; turned a quarter, a half across.
+  Frame* frame = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("turned", root_));
+  frame->Initialize();
+  frame->left_margin = Px(10);
+  frame->SizeConfigure(Px(20), Px(20), 1);
+  frame->PositionConfigure(0, 0, 1);
+  frame->bkg_style = kBkgClientOnly;
+  frame->bkg_color = AllocColor(255, 0, 0);
+  frame->center = XY{0.5f, 0.5f};
+  frame->SetAngle(std::acos(-1.0) / 2);
+  PaintSurface s(20, 20);
+  s.Fill(kGreen);
+  XY at{0, 0};
+  WH size{Px(20), Px(20)};
+  frame->Draw(at, size, nullptr);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_NE(s.At(10, 4) == red, s.At(10, 15) == red) << "one half across";
+  EXPECT_EQ(s.At(4, 5) == red, s.At(15, 5) == red);
+  EXPECT_EQ(s.At(4, 15) == red, s.At(15, 15) == red);
+}
+
+// Border style 8 shows the interface style's border of an active window
+// while the frame's window is active, its inactive border otherwise.
+class ActiveWindowBorder : public BorderImageDrawing {
+ protected:
+  void SetUp() override {
+    BorderImageDrawing::SetUp();
+    AppSetting* settings = context_.GetEnvironment(nullptr);
+    ASSERT_NE(settings, nullptr);
+    look_ = new InterfaceStyle("look", nullptr);
+    settings->currentStyle = look_;
+    active_ = MakeImage(root_);
+    inactive_ = MakeGreyImage(root_);
+    look_->active_border = active_;
+    look_->inactive_border = inactive_;
+  }
+  void TearDown() override {
+    context_.GetEnvironment(nullptr)->currentStyle = nullptr;
+    TreeNode::Free(look_);
+    BorderImageDrawing::TearDown();
+  }
+  // A plain grey picture of 2 x 2 pixels without borders.
+  BorderImage* MakeGreyImage(NamedObject* parent) {
+    auto* image = dynamic_cast<BorderImage*>(context_.GetObjectClass("BorderImage")->NewObject("grey", parent));
+    PixelBlock pixels = NewPixelBlock(4 * sizeof(RGBA));
+    auto* rgba = reinterpret_cast<RGBA*>(pixels.get());
+    for (int i = 0; i < 4; ++i) rgba[i] = RGBA{128, 128, 128, 255};
+    image->pixmap = CreateSharedImage(*pool_, nullptr, std::move(pixels), 2, 2, true, RGBA{});
+    image->pixmap->Register(image);
+    return image;
+  }
+  os::Color32 MiddleDrawn(Frame* frame) {
+    PaintSurface s(20, 20);
+    XY at{0, 0};
+    WH size{Px(20), Px(20)};
+    frame->DrawSelf(at, size);
+    return s.At(10, 10);
+  }
+
+  InterfaceStyle* look_ = nullptr;
+  BorderImage* active_ = nullptr;
+  BorderImage* inactive_ = nullptr;
+};
+
+TEST_F(ActiveWindowBorder, TheFramesOwnStateChoosesTheBorder) {
+  Frame* frame = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("boxed", root_));
+  frame->border_style = 8;
+  frame->SizeConfigure(Px(20), Px(20), 1);
+  EXPECT_EQ(frame->StyleBorderImage(), inactive_);
+  EXPECT_EQ(MiddleDrawn(frame), os::Color32::FromRGB(128, 128, 128));
+  frame->state |= kDrawStateWindowActive;
+  EXPECT_EQ(frame->StyleBorderImage(), active_);
+  EXPECT_EQ(MiddleDrawn(frame), ColourOf(kSliceBlue));
+  look_->inactive_border = nullptr;
+  frame->state &= ~kDrawStateWindowActive;
+  EXPECT_EQ(frame->StyleBorderImage(), active_) << "without an inactive border the active one serves";
+}
+
+TEST_F(ActiveWindowBorder, TheWindowsActivationChoosesTheBorderOfItsFrames) {
+  auto* window = dynamic_cast<DrawingComposite*>(context_.GetObjectClass("Composite")->NewObject("window", nullptr));
+  ASSERT_NE(window, nullptr);
+  Frame* frame = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("boxed", window));
+  frame->border_style = 8;
+  window->OpenWindow(nullptr, 0);
+  EXPECT_EQ(frame->StyleBorderImage(), inactive_);
+  window->WhenEvent(nullptr, kEventActivate, nullptr);
+  EXPECT_TRUE(window->state & kDrawStateWindowActive);
+  EXPECT_EQ(frame->StyleBorderImage(), active_);
+  window->WhenEvent(nullptr, kEventDeactivate, nullptr);
+  EXPECT_EQ(frame->StyleBorderImage(), inactive_);
+  TreeNode::Free(window);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/buttons/button_animate.h"
 #include "engine/ui/controls/buttons/button_shape.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
+#include "tests/ui/class_surface.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -334,6 +336,131 @@ TEST_F(ButtonTest, AHitOnACarriedDrawableReportsTheCarrier) {
   frame_->DetachChild(carried);
   TreeNode::Free(carried);
   EXPECT_EQ(carrier->obj, nullptr) << "a deleted object is forgotten";
+}
+
+// A red frame of 16 x 16 pixels, not in the tree, as the icon of the
+// class "Frame" while it lives.
+class CarrierIcons : public ButtonTest {
+ protected:
+  void SetUp() override {
+    ButtonTest::SetUp();
+    context_.LoadAppFonts();
+    context_.deviceFonts->SetDefaultFont(context_.stockFont);
+    frameClass_ = context_.GetObjectClass("Frame");
+    icon_ = dynamic_cast<Frame*>(frameClass_->NewObject("icon", nullptr));
+    icon_->bkg_color = AllocColor(255, 0, 0);
+    icon_->SizeConfigure(Px(16), Px(16), 1);
+    frameClass_->closedIcon = icon_;
+    carrier_ = dynamic_cast<Carrier*>(context_.GetObjectClass("Carrier")->NewObject("head", frame_));
+    carrier_->x = carrier_->y = 0;
+  }
+  void TearDown() override {
+    frameClass_->closedIcon = nullptr;
+    TreeNode::Free(icon_);
+    ButtonTest::TearDown();
+  }
+  Frame* CarriedFrame() {
+    auto* carried = dynamic_cast<Frame*>(frameClass_->NewObject("carried", frame_));
+    carried->x = Px(150);
+    carried->y = Px(60);
+    carried->width = Px(30);
+    carried->height = Px(30);
+    carried->bkg_color = AllocColor(0, 0, 255);
+    return carried;
+  }
+
+  ObjType* frameClass_ = nullptr;
+  Frame* icon_ = nullptr;
+  Carrier* carrier_ = nullptr;
+};
+
+TEST_F(CarrierIcons, AnObjectThatIsNoDrawableShowsItsClassIconAndName) {
+  carrier_->SetCarriedObject(frameClass_);
+  ASSERT_EQ(carrier_->IconSize(0), (WH{Px(16), Px(16)}));
+  EXPECT_EQ(carrier_->IconSize(kIconLarge), (WH{Px(32), Px(32)}));
+  FontNode* font = context_.DefaultFont();
+  ASSERT_NE(font, nullptr);
+  const WH name = font->StringSize(frameClass_->Name());
+  EXPECT_EQ(carrier_->MySize(), (WH{name.w + Px(6) + Px(16), std::max(Px(16), name.h) + Px(2)}));
+  PaintSurface surface(120, 30);
+  surface.Fill(kPaintWhite);
+  XY at{0, 0};
+  WH size = carrier_->MySize();
+  carrier_->DrawSelf(at, size);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_EQ(surface.At(8, 8), red) << "the class icon";
+  EXPECT_NE(surface.At(8, 20), red) << "at its own size";
+  int written = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 18; x < 120; ++x) written += !(surface.At(x, y) == kPaintWhite);
+  EXPECT_GT(written, 0) << "the carrier's name right of the icon";
+}
+
+TEST_F(CarrierIcons, TheIconModeShowsTheIconOfADrawableAndTheOutlineModeItsOutline) {
+  Frame* carried = CarriedFrame();
+  carrier_->SetCarriedObject(carried);
+  carrier_->mode = kCarryIcon;
+  carrier_->state &= ~kDrawStateShowName;
+  {
+    PaintSurface surface(120, 30);
+    surface.Fill(kPaintWhite);
+    XY at{0, 0};
+    WH size = carrier_->MySize();
+    carrier_->DrawSelf(at, size);
+    EXPECT_EQ(surface.At(8, 8), os::Color32::FromRGB(255, 0, 0)) << "the icon, not the blue frame";
+  }
+  carrier_->mode = kCarryOutline;
+  carrier_->x = Px(100);
+  carrier_->y = Px(10);
+  PaintSurface surface(200, 100);
+  surface.Fill(kPaintWhite);
+  XY at{Px(100), Px(10)};
+  WH size = carrier_->MySize();
+  carrier_->DrawSelf(at, size);
+  EXPECT_EQ(surface.At(100, 25), kPaintBlack) << "the left edge at the carrier's place";
+  EXPECT_EQ(surface.At(115, 10), kPaintBlack) << "the top edge";
+  EXPECT_EQ(surface.At(115, 25), kPaintWhite) << "an outline, not the picture";
+  EXPECT_EQ(surface.At(150, 75), kPaintWhite) << "nothing at the carried object's own place";
+  EXPECT_EQ(carried->x, Px(150)) << "the carried object keeps its place";
+}
+
+TEST_F(ButtonTest, TheScriptClassesOfButtonsCarriersAndWrappers) {
+  using namespace testing_support;
+  EXPECT_EQ(SetMembers("ButtonStyle"),
+            (MemberList{{"NoResponse", 0}, {"Disabled", 1}, {"Toggle", 2}, {"YieldToOwner", 4}, {"PushAnimate", 5},
+                        {"TextCenter", 8}, {"TextLeft", 9}, {"TextBottom", 10}, {"TextTop", 11}, {"TextRight", 12},
+                        {"NoRotate", 13}, {"ShapeAsIcon", 14}, {"NoTranslation", 15}, {"IconDrawOnActive", 16},
+                        {"AlignStart", 17}, {"AlignEnd", 18}}));
+  EXPECT_EQ(EnumMembers("State"), (MemberList{{"Off", 0}, {"On", 1}}));
+  struct Case {
+    const char* name;
+    const char* base;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"AbstractButton", "Sizable", {"state", "style", "shape", "info"}},
+      {"ButtonIcon", "AbstractButton", {"focus_icon", "active_icon", "gray_icon", "bkg_color"}},
+      {"ButtonText",
+       "ButtonIcon",
+       {"text", "font_name", "font_style", "font_weight", "font_size", "char_set", "language", "color", "shortcut"}},
+      {"Button",
+       "AbstractButton",
+       {"gray_image", "focus_image", "active_image", "bkg_color", "grab_animation", "lose_animation",
+        "press_animation", "release_animation", "grab_sound", "lose_sound", "press_sound", "release_sound"}},
+      {"Carrier", "Drawable", {"obj"}},
+      {"WinWrapper", "Composite", {"obj"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BaseName(c.name), c.base) << c.name;
+    std::vector<std::string> names;
+    for (const auto& field : OwnFields(c.name)) names.push_back(field.first);
+    EXPECT_EQ(names, c.fields) << c.name;
+  }
+  const FieldList abstractFields{{"state", "Float01"}, {"style", "ButtonStyle"}, {"shape", "Shape"}, {"info", "String"}};
+  EXPECT_EQ(OwnFields("AbstractButton"), abstractFields);
+  ObjType* abstract = ScriptClass("AbstractButton");
+  for (const char* native : {"SetState", "Press", "Release"}) EXPECT_NE(abstract->SearchMember(native), nullptr) << native;
+  EXPECT_EQ(abstract->NewObject("none", nullptr), nullptr) << "only a base";
 }
 
 TEST_F(ButtonTest, AnItemEventCarriesTheItemTypedByItsClass) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,14 +16,17 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/draw/glyph_outline.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/key_point_animation.h"
+#include "engine/platform/outline_group.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
 #include "tests/app/app_fixture.h"
+#include "tests/ui/class_surface.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -233,6 +237,58 @@ TEST_F(LabelTurn, AnglesAreFoldedOnceAndTheMatrixFollowsTheAngle) {
   EXPECT_NE(label->GetSelfTransformMatrix(), nullptr);
   EXPECT_TRUE(label->EnvironmentChanged(1));
   EXPECT_NE(label->GetSelfTransformMatrix(), nullptr) << "built again at the next use";
+}
+
+using LabelOutline = LabelTest;
+
+TEST_F(LabelOutline, TheFirstGlyphInTheUnitOfTheSmallerSideTurnedAboutTheCentre) {
+  Label* label = Make("Hi");
+  auto* holder = new OutlineGroup(nullptr, nullptr);
+  XY at{Px(10), Px(0)};
+  WH size{Px(20), Px(40)};
+  Outline* upright = label->GetOutline(holder, at, size);
+  ASSERT_NE(upright, nullptr);
+  EXPECT_EQ(upright->parent, holder);
+  const XYWH box = upright->BoundRect(0);
+  WH cell{0, 0};
+  auto* scratch = new OutlineGroup(nullptr, nullptr);
+  ASSERT_GT(GetTextoutline('H', label->GetLabelFont(), scratch, 0, cell), 0);
+  TreeNode::Free(scratch);
+  const float k = 1 / Px(20);
+  EXPECT_GE(box.x, 0.5f) << "at the position, in units of the smaller side";
+  EXPECT_LE(box.x + box.w, 0.5f + k * cell.w + 0.01f) << "only the first character";
+  EXPECT_GT(box.h, 0.5f * k * cell.h) << "the glyph of a capital";
+
+  // Half a turn about the middle of the glyph's cell mirrors it there.
+  label->center = XY{0.5f, 0.5f};
+  label->SetAngle(std::acos(-1.0));
+  Outline* turned = label->GetOutline(holder, at, size);
+  ASSERT_NE(turned, nullptr);
+  const XYWH back = turned->BoundRect(0);
+  const XY middle{0.5f + k * cell.w / 2, k * cell.h / 2};
+  EXPECT_NEAR(back.x + back.w, 2 * middle.x - box.x, 0.02f);
+  EXPECT_NEAR(back.y + back.h, 2 * middle.y - box.y, 0.02f);
+
+  WH flat{Px(20), 0.000001f};
+  EXPECT_EQ(label->GetOutline(holder, at, flat), nullptr) << "no unit for a flat size";
+  Label* empty = Make(nullptr, nullptr);
+  EXPECT_EQ(empty->GetOutline(holder, at, size), nullptr) << "no glyph without text";
+  TreeNode::Free(holder);
+}
+
+TEST_F(LabelTest, TheScriptClassHasItsSixteenFieldsAndTheStyleSet) {
+  using namespace testing_support;
+  EXPECT_EQ(BaseName("Label"), "Drawable");
+  const FieldList expected{{"style", "LabelStyle"},  {"shortcut", "Char"},       {"info", "String"},
+                           {"text", "String"},       {"font_name", "String"},    {"font_style", "FontStyle"},
+                           {"font_weight", "FontWeight"}, {"font_size", "FontSize"}, {"char_set", "CharSet"},
+                           {"language", "Language"}, {"spacing", "GeoScalar"},   {"color", "Color"},
+                           {"deco_color", "Color"},  {"deco", "TextDeco"},       {"angle", "Angle360"},
+                           {"center", "XYScale"}};
+  EXPECT_EQ(OwnFields("Label"), expected);
+  EXPECT_EQ(SetMembers("LabelStyle"), (MemberList{{"NoTranslation", 0}}));
+  EXPECT_EQ(SetMembers("TextDeco"),
+            (MemberList{{"AsIs", 0}, {"Underline", 1}, {"Overline", 2}, {"LineThrough", 3}, {"Box", 4}, {"Wave", 5}}));
 }
 
 using LabelColour = LabelTest;
