@@ -1,0 +1,360 @@
+// Drop items, drop sheets, menus and generated menu items: where a pop-up
+// goes, Escape in a sheet, the shortcut suffix, the keys of a menu, a
+// choice deep in nested menus, the entries of a folder history and of a
+// folder, and the mounts that count as removable.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/app/classified_catalogue.h"
+#include "engine/app/history_memo.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/script/types/key_code.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/menus/drop_sheet.h"
+#include "engine/ui/controls/menus/generated_items.h"
+#include "engine/ui/controls/menus/menu_item.h"
+#include "engine/ui/ui_module.h"
+
+namespace {
+
+constexpr EngineModule kMenuTestModules[] = {kDrawingModule, kUiModule};
+
+// A frame that logs the notifications its children send it.
+class NotedFrame : public Frame {
+ public:
+  NotedFrame(unsigned long classId, const char* name, NamedObject* parent, std::vector<unsigned short>& log)
+      : Frame(classId, name, parent), log_(log) {}
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override {
+    log_.push_back(code);
+    return Frame::ActionNotify(sender, code, data);
+  }
+
+ private:
+  std::vector<unsigned short>& log_;
+};
+
+// A menu item that logs "OnSelected" and answers "OnOpen" as told.
+class NotedMenuItem : public MenuItem {
+ public:
+  NotedMenuItem(unsigned long classId, const char* name, NamedObject* parent, std::vector<std::string>& log)
+      : MenuItem(classId, name, parent, true), log_(log) {}
+  bool CallScriptHandler(const char* handler, DictionaryPtr, TaggedValue&) override {
+    if (std::string(handler) == "OnSelected") log_.push_back(Name());
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// An object that counts the choices reported to it.
+class ChoiceListener : public NamedObject {
+ public:
+  using NamedObject::NamedObject;
+  int ActionNotify(NamedObject*, unsigned short code, void*) override {
+    if (code == kMenuChosen) ++chosen;
+    return 0;
+  }
+  int chosen = 0;
+};
+
+class MenuTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kMenuTestModules); }
+  void SetUp() override {
+    window_ = dynamic_cast<DrawingComposite*>(context_.GetObjectClass("Composite")->NewObject("window", nullptr));
+    ASSERT_NE(window_, nullptr);
+    frame_ = new NotedFrame(ClassIdByName("Frame"), "frame", window_, notes_);
+  }
+  void TearDown() override { TreeNode::Free(window_); }
+
+  // An item with a sheet (a Menu for menu items) holding one frame.
+  template <class Sheet>
+  Frame* AddSheet(DropItem* item) {
+    auto* sheet = new Sheet(ClassIdByName(std::is_same_v<Sheet, Menu> ? "Menu" : "DropSheet"), "sheet", item);
+    auto* inside = new Frame(ClassIdByName("Frame"), "entries", sheet);
+    item->Initialize();
+    EXPECT_EQ(item->drop_sheet, sheet);
+    return inside;
+  }
+  NotedMenuItem* AddMenuItem(NamedObject* parent, const char* name, char shortcut) {
+    auto* item = new NotedMenuItem(ClassIdByName("MenuItem"), name, parent, chosen_);
+    item->shortcut = shortcut;
+    return item;
+  }
+
+  AppContext context_;
+  DrawingComposite* window_ = nullptr;
+  NotedFrame* frame_ = nullptr;
+  std::vector<unsigned short> notes_;
+  std::vector<std::string> chosen_;
+};
+
+// ---- Placing a pop-up ---------------------------------------------------------------------
+
+struct PlacementCase {
+  const char* what;
+  XY at;
+  WH size;
+  float popX;
+  float popY;
+  unsigned long style;
+  WH sheet;
+  float cursorX;
+  XY expected;
+  XY anchor;
+};
+
+TEST(PopupPlacement, BelowAboveBesideThePointerAndAtTheEdges) {
+  const WH screen{1024, 768};
+  const PlacementCase cases[] = {
+      {"fits below", {100, 100}, {50, 20}, kPopUnset, kPopUnset, 0, {80, 100}, 0, {100, 120}, {0, 0}},
+      {"goes above", {100, 700}, {50, 20}, kPopUnset, kPopUnset, 0, {80, 100}, 0, {100, 600}, {0, 1}},
+      {"neither: 8 px right of the pointer", {100, 700}, {50, 20}, kPopUnset, kPopUnset, 0, {80, 740}, 300,
+       {308, 28}, {0, 672.0f / 740}},
+      {"neither, no room right: left of the pointer", {100, 700}, {50, 20}, kPopUnset, kPopUnset, 0, {80, 740}, 1000,
+       {912, 28}, {1, 672.0f / 740}},
+      {"neither, no room either side: at the right edge", {100, 700}, {50, 20}, kPopUnset, kPopUnset, 0, {1020, 740},
+       500, {4, 28}, {1, 672.0f / 740}},
+      {"pull-down wider than the room right", {1000, 100}, {20, 20}, kPopUnset, kPopUnset, 0, {80, 50}, 0, {944, 120},
+       {56.0f / 80, 0}},
+      {"side pop at the right edge opens left", {1000, 100}, {20, 20}, kPopUnset, kPopUnset, kDropSidePop, {80, 50},
+       0, {920, 100}, {1, 0}},
+      {"side pop at the bottom moves up", {100, 740}, {20, 20}, kPopUnset, kPopUnset, kDropSidePop, {80, 50}, 0,
+       {120, 718}, {0, 22.0f / 50}},
+      {"a set offset has no edge correction", {1000, 700}, {20, 20}, 0, 5, 0, {80, 100}, 0, {1000, 705}, {0, 0.15f}},
+      {"a pixel offset counts pixels", {10, 10}, {20, 20}, 120012, kPopUnset, 0, {80, 50}, 0, {22, 30}, {-0.15f, 0}},
+  };
+  for (const PlacementCase& c : cases) {
+    XY anchor{};
+    const XY p = PlacePopup(PopupRequest{c.at, c.size, c.popX, c.popY, c.style, c.sheet, screen, c.cursorX, 1}, anchor);
+    EXPECT_FLOAT_EQ(p.x, c.expected.x) << c.what;
+    EXPECT_FLOAT_EQ(p.y, c.expected.y) << c.what;
+    EXPECT_NEAR(anchor.x, c.anchor.x, 1e-5) << c.what;
+    EXPECT_NEAR(anchor.y, c.anchor.y, 1e-5) << c.what;
+  }
+}
+
+// ---- Drop items and sheets ----------------------------------------------------------------
+
+TEST_F(MenuTest, EscapeInASheetWithoutGrabChildCollapsesTheItemWithAction17) {
+  auto* item = new DropItem(ClassIdByName("DropItem"), "picker", frame_);
+  AddSheet<DropSheet>(item);
+  item->OpenSheet(0);
+  ASSERT_EQ(item->sheetState, kSheetOpen);
+  EXPECT_TRUE(item->drop_sheet->WhenKey(kKeyEsc, ""));
+  EXPECT_EQ(notes_, std::vector<unsigned short>{kDropEscape});
+  EXPECT_EQ(item->sheetState, kSheetIdle);
+  EXPECT_FALSE(item->drop_sheet->IsOpen());
+}
+
+TEST_F(MenuTest, DisabledItemsStayClosedAndAClosedItemReopens) {
+  auto* item = new DropItem(ClassIdByName("DropItem"), "picker", frame_);
+  AddSheet<DropSheet>(item);
+  item->Disable(0);
+  item->OpenSheet(0);
+  EXPECT_EQ(item->sheetState, kSheetIdle);
+  item->Enable(0);
+  item->OpenSheet(0);
+  EXPECT_EQ(item->sheetState, kSheetOpen);
+  EXPECT_TRUE(item->drop_sheet->IsOpen());
+  item->CloseSheet(0);
+  EXPECT_EQ(item->sheetState, kSheetHighlighted) << "an unforced close highlights";
+  EXPECT_FALSE(item->drop_sheet->IsOpen());
+}
+
+// ---- Menu items ---------------------------------------------------------------------------
+
+TEST_F(MenuTest, AShortcutMissingFromTheTextIsShownInBracketsAfterIt) {
+  struct {
+    const char* text;
+    char shortcut;
+    unsigned long style;
+    const char* suffix;
+  } const cases[] = {
+      {"Open", 'x', 0, "(x)"},
+      {"Open", 'x', kDropWithDialog, "(x)..."},
+      {"Open", 'p', 0, ""},
+      {"Open", 'P', kDropWithDialog, "..."},
+      {"Open", 'p', kDropShortcutAtEnd, "(p)"},
+      {"Open", 0, kDropWithDialog, "..."},
+  };
+  for (const auto& c : cases) {
+    MenuItem* item = AddMenuItem(frame_, "item", c.shortcut);
+    item->style = c.style;
+    item->text.SetText(c.text);
+    char letter = 0;
+    float offset = 0;
+    const bool found = item->GetShortcutChar(c.text, nullptr, letter, offset);
+    EXPECT_EQ(item->GetSuffixString(found), c.suffix) << c.text << " / " << c.shortcut;
+    item->Remove();
+    TreeNode::Free(item);
+  }
+}
+
+TEST_F(MenuTest, UpOnTheFirstItemWrapsToTheLastAndLetterKeysChooseFromTheTop) {
+  MenuItem* file = AddMenuItem(frame_, "file", 'f');
+  Frame* entries = AddSheet<Menu>(file);
+  MenuItem* open = AddMenuItem(entries, "open", 'o');
+  MenuItem* save = AddMenuItem(entries, "save", 's');
+  MenuItem* other = AddMenuItem(entries, "other", 'o');
+  auto* menu = static_cast<Menu*>(file->drop_sheet);
+  menu->WhenKey(kKeyDown, "");
+  EXPECT_EQ(menu->FocusChild(), open) << "the first item when none has the focus";
+  menu->WhenKey(kKeyUp, "");
+  EXPECT_EQ(menu->FocusChild(), other) << "Up wraps to the last";
+  EXPECT_EQ(other->sheetState, kSheetHighlighted);
+  menu->WhenKey(kKeyDown, "");
+  EXPECT_EQ(menu->FocusChild(), open) << "Down wraps to the first";
+  menu->WhenKey(kKeyDown, "");
+  EXPECT_EQ(menu->FocusChild(), save);
+  menu->WhenKey('z', "z");
+  EXPECT_EQ(menu->FocusChild(), save) << "a letter without an item changes nothing";
+  EXPECT_TRUE(chosen_.empty());
+  menu->WhenKey('O', "O");
+  EXPECT_EQ(chosen_, std::vector<std::string>{"open"}) << "the first match from the top, never after wrapping";
+}
+
+TEST_F(MenuTest, AChoiceThreeMenusDeepClosesEverySheetAndReportsOnce) {
+  MenuItem* top = AddMenuItem(frame_, "top", 'a');
+  top->style |= kDropToplevel;
+  MenuItem* middle = AddMenuItem(AddSheet<Menu>(top), "middle", 'b');
+  MenuItem* inner = AddMenuItem(AddSheet<Menu>(middle), "inner", 'c');
+  MenuItem* leaf = AddMenuItem(AddSheet<Menu>(inner), "leaf", 'd');
+  auto* listener = new ChoiceListener(ClassIdByName("Object"), "listener", window_);
+  leaf->AddConnect(listener, 1);
+  // The user opens the top menu and goes down and right with the keys,
+  // which reach the innermost menu through the grabs of the outer ones.
+  top->OpenByUser();
+  auto* outer = static_cast<Menu*>(top->drop_sheet);
+  outer->WhenKey(kKeyDown, "");
+  outer->WhenKey(kKeyRight, "");
+  outer->WhenKey(kKeyRight, "");
+  for (MenuItem* item : {top, middle, inner}) ASSERT_TRUE(item->drop_sheet->IsOpen()) << item->Name();
+  EXPECT_EQ(inner->drop_sheet->FocusChild(), leaf);
+  EXPECT_TRUE(window_->status & kCompositeMenuMode);
+  outer->WhenKey(kKeyEnter, "");
+  EXPECT_EQ(listener->chosen, 1);
+  EXPECT_EQ(chosen_, std::vector<std::string>{"leaf"});
+  for (MenuItem* item : {top, middle, inner}) {
+    EXPECT_FALSE(item->drop_sheet->IsOpen()) << item->Name();
+    EXPECT_EQ(item->sheetState, kSheetIdle) << item->Name();
+  }
+  EXPECT_FALSE(window_->status & kCompositeMenuMode);
+  EXPECT_EQ(window_->FocusChild(), nullptr);
+}
+
+TEST_F(MenuTest, AnItemMadeByClassNameHasTheMenuFontAndAGeneratedOneTheApplications) {
+  NamedObject* byName = context_.GetObjectClass("MenuItem")->NewObject("named", frame_);
+  auto* named = MenuItemOf(byName);
+  ASSERT_NE(named, nullptr);
+  EXPECT_EQ(named->text.font_size, 16);
+  EXPECT_EQ(named->text.font_weight, 400);
+  EXPECT_EQ(named->text.font_style, 0u);
+  auto* history = MenuItemOf(context_.GetObjectClass("MenuItemHistory")->NewObject("recent", frame_));
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->text.font_size, 0);
+  EXPECT_EQ(history->text.font_weight, 400);
+  EXPECT_EQ(history->text.font_style, 1u) << "AsIs";
+}
+
+// ---- Generated items ----------------------------------------------------------------------
+
+std::vector<RemovableMount> NoRemovableMounts() { return {}; }
+
+std::vector<MenuItem*> EntriesOf(MenuItem* item) {
+  std::vector<MenuItem*> entries;
+  Frame* place = nullptr;
+  for (TreeNode* node : ChildrenOf(item->drop_sheet))
+    if ((place = FrameOf(node))) break;
+  for (TreeNode* node : ChildrenOf(place))
+    if (MenuItem* entry = MenuItemOf(NamedObjectOf(node))) entries.push_back(entry);
+  return entries;
+}
+
+TEST_F(MenuTest, TheCopyToHistoryListsMailThenTheNumberedEntriesThenChooseOtherFolder) {
+  g_removableMounts = NoRemovableMounts;
+  auto* holder = new ChoiceListener(ClassIdByName("Object"), "holder", window_);
+  VHistoryMemo* memo = RequestHistoryMemo("test_copyto", -1, nullptr, holder);
+  ASSERT_NE(memo, nullptr);
+  memo->PushItem("Pictures,/home/u/pictures");
+  memo->PushItem("a,b,c");
+  memo->PushItem("bare");
+  for (int i = 4; i <= 10; ++i) memo->PushItem(("folder " + std::to_string(i) + ",/f" + std::to_string(i)).c_str());
+  auto* item = static_cast<MenuItemHistory*>(context_.GetObjectClass("MenuItemHistory")->NewObject("copy", frame_));
+  item->registry = NewString("copyto");
+  item->catagory = NewString("test");
+  item->Initialize();
+  ASSERT_TRUE(item->AddContents());
+  const std::vector<MenuItem*> entries = EntriesOf(item);
+  ASSERT_EQ(entries.size(), 12u);
+  EXPECT_STREQ(entries[0]->text.string, "@Mail");
+  EXPECT_STREQ(entries[1]->text.string, "1 Pictures");
+  EXPECT_STREQ(static_cast<MenuItemFileList*>(entries[1])->path, "/home/u/pictures");
+  EXPECT_STREQ(entries[2]->text.string, "2 a,b") << "the last comma parts label and path";
+  EXPECT_STREQ(static_cast<MenuItemFileList*>(entries[2])->path, "c");
+  EXPECT_STREQ(entries[3]->text.string, "3 bare");
+  EXPECT_STREQ(static_cast<MenuItemFileList*>(entries[3])->path, "bare");
+  EXPECT_EQ(entries[9]->shortcut, '9');
+  EXPECT_STREQ(entries[10]->text.string, "10 folder 10");
+  EXPECT_EQ(entries[10]->shortcut, 0) << "the tenth entry has no shortcut";
+  EXPECT_STREQ(entries[11]->text.string, "@ChooseOtherFolder");
+  EXPECT_EQ(entries[11]->text.font_weight, 900);
+  EXPECT_EQ(entries[11]->shortcut, 'C');
+  for (MenuItem* entry : entries) EXPECT_TRUE(entry->flags & kNodeNotSaved);
+  ASSERT_TRUE(item->AddContents()) << "a second opening makes the list again";
+  EXPECT_EQ(EntriesOf(item).size(), 12u);
+  ReleaseHistoryMemo(memo, holder);
+}
+
+TEST_F(MenuTest, AFolderListListsItsEntriesAndAMissingFolderLogsOnce) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wym-menus-folder";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "work");
+  std::filesystem::create_directories(dir / "list");
+  std::ofstream(dir / "list" / "b.txt") << "b";
+  std::ofstream(dir / "list" / "a.txt") << "a";
+  context_.systemPath = dir.string();
+  context_.workingPath = dir.string();
+  auto* item = static_cast<MenuItemFileList*>(context_.GetObjectClass("MenuItemFileList")->NewObject("files", frame_));
+  CreateStandardMenuSheet(item);
+  item->path = NewString("list");
+  ASSERT_TRUE(item->AddContents());
+  const std::vector<MenuItem*> entries = EntriesOf(item);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_STREQ(entries[0]->text.string, "a");
+  EXPECT_FALSE(static_cast<MenuItemFileList*>(entries[0])->listing) << "entries list nothing themselves";
+  EXPECT_FALSE(static_cast<MenuItemFileList*>(entries[0])->AddContents());
+  MemFree(item->path);
+  item->path = NewString(std::string(300, 'x').c_str());
+  context_.ClearErrorLog();
+  EXPECT_FALSE(item->AddContents());
+  EXPECT_FALSE(item->AddContents());
+  std::ifstream log(dir / "work" / "error.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RemovableMounts, OnlyMediaMountsCountAndTheirNamesLoseEscapes) {
+  const char* mountinfo =
+      "22 1 8:1 / / rw,relatime - ext4 /dev/sda1 rw\n"
+      "40 22 8:17 / /media/u/usb\\040stick rw - vfat /dev/sdb1 rw\n"
+      "41 22 8:33 / /run/media/u/CARD rw - vfat /dev/sdc1 rw\n"
+      "42 22 0:5 / /proc rw - proc proc rw\n"
+      "broken\n";
+  const std::vector<RemovableMount> mounts = RemovableMountsOf(mountinfo);
+  ASSERT_EQ(mounts.size(), 2u);
+  EXPECT_EQ(mounts[0].name, "usb stick");
+  EXPECT_EQ(mounts[0].path, "/media/u/usb stick");
+  EXPECT_EQ(mounts[1].name, "CARD");
+}
+
+}  // namespace
