@@ -279,6 +279,12 @@ std::vector<MenuItem*> EntriesOf(MenuItem* item) {
   return entries;
 }
 
+std::vector<std::string> TextsOf(const std::vector<MenuItem*>& items) {
+  std::vector<std::string> texts;
+  for (MenuItem* item : items) texts.push_back(item->text.string ? item->text.string : "");
+  return texts;
+}
+
 TEST_F(MenuTest, TheCopyToHistoryListsMailThenTheNumberedEntriesThenChooseOtherFolder) {
   g_removableMounts = NoRemovableMounts;
   auto* holder = new ChoiceListener(ClassIdByName("Object"), "holder", window_);
@@ -314,6 +320,29 @@ TEST_F(MenuTest, TheCopyToHistoryListsMailThenTheNumberedEntriesThenChooseOtherF
   ReleaseHistoryMemo(memo, holder);
 }
 
+TEST_F(MenuTest, AHistoryThatCannotBeHadKeepsTheOtherItemsAndLogsOnce) {
+  g_removableMounts = NoRemovableMounts;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wym-menus-history";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "work");
+  context_.systemPath = dir.string();
+  auto* item = static_cast<MenuItemHistory*>(context_.GetObjectClass("MenuItemHistory")->NewObject("copy", frame_));
+  item->registry = NewString("../copyto");
+  item->catagory = NewString("test");
+  item->Initialize();
+  context_.ClearErrorLog();
+  ASSERT_TRUE(item->AddContents());
+  ASSERT_TRUE(item->AddContents());
+  EXPECT_EQ(TextsOf(EntriesOf(item)), std::vector<std::string>{}) << "no extras for an unknown memo";
+  MemFree(item->registry);
+  item->registry = NewString("moveto/../x");
+  ASSERT_TRUE(item->AddContents());
+  std::ifstream log(dir / "work" / "error.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(MenuTest, AFolderListListsItsEntriesAndAMissingFolderLogsOnce) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wym-menus-folder";
   std::filesystem::remove_all(dir);
@@ -341,6 +370,74 @@ TEST_F(MenuTest, AFolderListListsItsEntriesAndAMissingFolderLogsOnce) {
   const std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   std::filesystem::remove_all(dir);
+}
+
+// A class filed in the catalogue under the test's category and a group.
+class FiledClass : public ObjClass {
+ public:
+  FiledClass(const char* name, const char* group) : ObjClass(name), group_(group) {}
+  const char* PluginCategory() override { return "TestFilters"; }
+  const char* ClassifiedGroup() override { return group_; }
+
+ private:
+  const char* group_;
+};
+
+// The entries of the frame beside the remembered-choice frame (or of the
+// only one) of a classified item's sheet.
+std::vector<MenuItem*> ClassifiedEntriesOf(MenuItem* item) {
+  std::vector<Frame*> frames;
+  Frame* outer = nullptr;
+  for (TreeNode* node : ChildrenOf(item->drop_sheet))
+    if ((outer = FrameOf(node))) break;
+  for (TreeNode* node : ChildrenOf(outer))
+    if (Frame* frame = FrameOf(node)) frames.push_back(frame);
+  std::vector<MenuItem*> entries;
+  for (TreeNode* node : ChildrenOf(frames.back()))
+    if (MenuItem* entry = MenuItemOf(NamedObjectOf(node))) entries.push_back(entry);
+  return entries;
+}
+
+TEST_F(MenuTest, AClassifiedItemListsItsCategoryAndRemembersAChoiceInASubCategory) {
+  RegisterClassifiedClass(new FiledClass("Invert", nullptr));
+  RegisterClassifiedClass(new FiledClass("Blur", " Soft"));
+  RegisterClassifiedClass(new FiledClass("Sharpen", "Soft;"));
+  RegisterClassifiedClass(new FiledClass("Emboss", "Relief, Deep"));
+  auto* top = static_cast<MenuItemClassified*>(context_.GetObjectClass("MenuItemClassified")->NewObject("filters", frame_));
+  top->category = NewString("TestFilters");
+  top->style |= kDropToplevel;
+  top->Initialize();
+  ASSERT_NE(top->menuframe, nullptr);
+  ASSERT_TRUE(top->AddContents());
+  const std::vector<MenuItem*> entries = ClassifiedEntriesOf(top);
+  EXPECT_EQ(TextsOf(entries), (std::vector<std::string>{"Soft", "Relief", "1 Invert"}));
+  EXPECT_STREQ(entries[2]->Name(), "Invert");
+  EXPECT_EQ(entries[2]->shortcut, '1');
+
+  // A choice in the top item's own sheet is not remembered.
+  entries[2]->Activate();
+  EXPECT_TRUE(top->rememberedName.empty());
+
+  auto* soft = static_cast<MenuItemClassified*>(entries[0]);
+  ASSERT_TRUE(soft->AddContents());
+  const std::vector<MenuItem*> softEntries = ClassifiedEntriesOf(soft);
+  EXPECT_EQ(TextsOf(softEntries), (std::vector<std::string>{"1 Blur", "2 Sharpen"}));
+  softEntries[1]->Activate();
+  EXPECT_EQ(top->rememberedName, "Sharpen");
+  EXPECT_EQ(top->rememberedText, "Sharpen");
+
+  ASSERT_TRUE(top->AddContents());
+  ASSERT_NE(top->rememberItem, nullptr);
+  EXPECT_STREQ(top->rememberItem->Name(), "Sharpen");
+  EXPECT_STREQ(top->rememberItem->text.string, "0 Sharpen");
+  EXPECT_EQ(top->rememberItem->shortcut, '0');
+  EXPECT_EQ(ClassifiedEntriesOf(top).size(), 3u) << "the entries are made once";
+
+  top->Remove();
+  TreeNode::Free(top);
+  const char* stored = context_.GetRegistryValue("recent", "Classified", "TestFilters", nullptr);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_STREQ(stored, "Sharpen:Sharpen");
 }
 
 TEST(RemovableMounts, OnlyMediaMountsCountAndTheirNamesLoseEscapes) {
