@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/app/app_context.h"
+#include "engine/app/interface_style.h"
 #include "engine/os/window.h"
+#include "engine/platform/key_point_animation.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -28,6 +31,22 @@ Frame* FirstFrameChild(NamedObject* holder) {
   for (TreeNode* node : ChildrenOf(holder))
     if (Frame* frame = FrameOf(node)) return frame;
   return nullptr;
+}
+
+// The style-image slots of a menu's and a sheet's border.
+constexpr int kMenuBorderSlot = 12;
+constexpr int kSheetBorderSlot = 13;
+constexpr int kNoBorderSlot = -1;
+// The background flags a border image keeps, and the one it gets.
+constexpr unsigned long kBorderKeptFlags = 0x20000;
+constexpr unsigned long kBorderAddedFlags = 0x100;
+
+// The first of the style's own border and its style image that exists.
+NamedDrawingObject* StyleBorder(NamedDrawingObject* owner, NamedObject* own, int slot, unsigned long* style) {
+  NamedDrawingObject* found = DrawableOf(own);
+  if (!found && slot != kNoBorderSlot && g_appContext) found = DrawableOf(g_appContext->GetStyleImage(slot, owner));
+  if (found && style) *style = (*style & kBorderKeptFlags) | kBorderAddedFlags;
+  return found;
 }
 
 }  // namespace
@@ -102,7 +121,10 @@ void DropSheet::ReleaseGrab() {
 void DropSheet::OpenWindow(const char* title, unsigned char) {
   if (PlatformContext* context = g_platformContext) context->HideHintInfo(nullptr);
   if (close_sound && EffectSoundPlaying(close_sound)) PlayEffectSound(close_sound, false);
-  if (close_animation) RunEffectAnimation(close_animation, kAnimationStop);
+  if (closing_) {
+    closing_ = false;
+    if (close_animation) RunEffectAnimation(close_animation, kAnimationStop);
+  }
   if (opened_ && window) return;
   if (!parent) return;
   const WH size = SheetSize();
@@ -120,7 +142,10 @@ void DropSheet::OpenWindow(const char* title, unsigned char) {
   opened_ = true;
   if (!Silent()) {
     if (open_sound) PlayEffectSound(open_sound, true);
-    if (open_animation) RunEffectAnimation(open_animation, kAnimationStart);
+    if (open_animation) {
+      opening_ = true;
+      RunEffectAnimation(open_animation, kAnimationStart);
+    }
   }
   TakeGrab();
 }
@@ -129,15 +154,33 @@ void DropSheet::OpenWindow(const char* title, unsigned char) {
 
 void DropSheet::CloseWindow() {
   if (open_sound && EffectSoundPlaying(open_sound)) PlayEffectSound(open_sound, false);
-  if (open_animation) RunEffectAnimation(open_animation, kAnimationStop);
+  if (opening_) {
+    opening_ = false;
+    if (open_animation) RunEffectAnimation(open_animation, kAnimationStop);
+  }
   if (!opened_) return;
   opened_ = false;
-  if (!Silent() && !(flags & kObjMarkedDestroy)) {
-    if (close_sound) PlayEffectSound(close_sound, true);
-    if (close_animation) RunEffectAnimation(close_animation, kAnimationStart);
-  }
   ReleaseGrab();
-  draw_style |= kDrawStyleHidden | kDrawStylePickDisable;
+  draw_style |= kDrawStylePickDisable;
+  const bool animated = !Silent() && !(flags & kObjMarkedDestroy);
+  if (animated && close_sound) PlayEffectSound(close_sound, true);
+  if (animated && close_animation) {
+    // The window stays until the animation ends.
+    closing_ = true;
+    RunEffectAnimation(close_animation, kAnimationStart);
+    return;
+  }
+  draw_style |= kDrawStyleHidden;
+  DrawingComposite::CloseWindow();
+}
+
+void DropSheet::KPAnimationStop(KPAnimationInterface* animation) {
+  NamedObject* stopped = animation ? animation->AnimationObject() : nullptr;
+  DrawingComposite::KPAnimationStop(animation);
+  if (stopped && stopped == open_animation) opening_ = false;
+  if (!stopped || stopped != close_animation || !closing_) return;
+  closing_ = false;
+  draw_style |= kDrawStyleHidden;
   DrawingComposite::CloseWindow();
 }
 
@@ -185,6 +228,7 @@ bool DropSheet::WhenKey(unsigned key, const char* text) {
 }
 
 int DropSheet::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
+  if ((opening_ || closing_) && code != kEventDestroy) return 0;
   if (code == kEventDestroy) {
     ReleaseGrab();
     return DrawingComposite::WhenEvent(win, code, event);
@@ -202,6 +246,18 @@ int DropSheet::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
     return 0;
   }
   return DrawingComposite::WhenEvent(win, code, event);
+}
+
+NamedDrawingObject* DropSheet::GetWindowBkgImage(unsigned long* style) {
+  InterfaceStyle* look = g_appContext ? g_appContext->GetInterfaceStyle(this) : nullptr;
+  return StyleBorder(this, look ? look->drop_border : nullptr, kSheetBorderSlot, style);
+}
+
+NamedDrawingObject* Menu::GetWindowBkgImage(unsigned long* style) {
+  InterfaceStyle* look = g_appContext ? g_appContext->GetInterfaceStyle(this) : nullptr;
+  if (NamedDrawingObject* border = StyleBorder(this, look ? look->menu_border : nullptr, kMenuBorderSlot, style))
+    return border;
+  return StyleBorder(this, look ? look->drop_border : nullptr, kNoBorderSlot, style);
 }
 
 // ---- Object side -------------------------------------------------------------------------

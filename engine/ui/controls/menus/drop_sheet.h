@@ -28,12 +28,17 @@ class DropSheet : public DrawingComposite {
   void CloseWindow() override;
   float MaxConfigureSize() override { return 0; }
   bool WhenKey(unsigned key, const char* text) override;
+  // The interface style's sheet border, tiled around the sheet's frame.
+  NamedDrawingObject* GetWindowBkgImage(unsigned long* style) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   void Initialize() override;
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   int ActionNotify(NamedObject* source, unsigned short code, void* data) override;
+  // The closing animation's end closes the window; the opening one's end
+  // lets events in again.
+  void KPAnimationStop(KPAnimationInterface* animation) override;
 
   bool IsOpen() const { return opened_; }
   // Whether this sheet holds the window system's input grab.
@@ -60,12 +65,16 @@ class DropSheet : public DrawingComposite {
   XY anchor_{0, 0};
   bool opened_ = false;
   bool inputGrab_ = false;
+  bool opening_ = false;  // the opening animation runs
+  bool closing_ = false;  // the closing animation runs; the window stays
 };
 
 class Menu : public DropSheet {
  public:
   using DropSheet::DropSheet;
   bool WhenKey(unsigned key, const char* text) override;
+  // The interface style's menu border, else the sheet border.
+  NamedDrawingObject* GetWindowBkgImage(unsigned long* style) override;
 };
 
 // The sheet a node is, or null.

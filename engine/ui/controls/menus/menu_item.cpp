@@ -518,7 +518,7 @@ int MenuItem::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     if ((holder->status & kCompositeMenuMode) && drop_sheet) {
       if (sheetState == kSheetIdle) {
         Highlight();
-        if (AddContents()) OpenSheet(0);
+        OpenSheet(0);
       }
     } else if (sheetState == kSheetIdle) {
       Highlight();

@@ -362,7 +362,7 @@ TEST_F(MenuTest, AFolderListListsItsEntriesAndAMissingFolderLogsOnce) {
   EXPECT_FALSE(static_cast<MenuItemFileList*>(entries[0])->listing) << "entries list nothing themselves";
   EXPECT_FALSE(static_cast<MenuItemFileList*>(entries[0])->AddContents());
   MemFree(item->path);
-  item->path = NewString(std::string(300, 'x').c_str());
+  item->path = NewString(std::string(1500, 'x').c_str());
   context_.ClearErrorLog();
   EXPECT_FALSE(item->AddContents());
   EXPECT_FALSE(item->AddContents());
