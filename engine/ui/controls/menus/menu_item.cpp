@@ -26,40 +26,9 @@ namespace {
 // Texts are measured and drawn up to this many characters.
 constexpr size_t kMenuTextLimit = 256;
 // The font style "AsIs" of generated items.
-constexpr uint32_t kFontStyleAsIs = 1;
+constexpr uint32_t kMenuFontStyleAsIs = 1;
 
 float MenuPx(float n) { return n * PixelLength(1); }
-
-// The interface style's menu font stands in for the item's own fields
-// while the text is built.
-class MenuFontOverride {
- public:
-  MenuFontOverride(Text& text, const FontSpec* entry) : text_(text) {
-    if (!entry) return;
-    active_ = true;
-    saved_ = FontSpec{text.font_name, text.font_style, text.font_weight, text.font_size, text.char_set};
-    if (entry->fontName && *entry->fontName) text.font_name = entry->fontName;
-    if (entry->style != kFontStyleAsIs) text.font_style = entry->style;
-    if (entry->weight) text.font_weight = entry->weight;
-    if (entry->size) text.font_size = entry->size;
-    if (entry->charSet) text.char_set = entry->charSet;
-  }
-  ~MenuFontOverride() {
-    if (!active_) return;
-    text_.font_name = saved_.fontName;
-    text_.font_style = saved_.style;
-    text_.font_weight = saved_.weight;
-    text_.font_size = saved_.size;
-    text_.char_set = saved_.charSet;
-  }
-  MenuFontOverride(const MenuFontOverride&) = delete;
-  MenuFontOverride& operator=(const MenuFontOverride&) = delete;
-
- private:
-  Text& text_;
-  FontSpec saved_{};
-  bool active_ = false;
-};
 
 bool IsMenu(NamedObject* object) { return dynamic_cast<Menu*>(object) != nullptr; }
 
@@ -91,7 +60,7 @@ MenuItem::MenuItem(unsigned long classId, const char* name, NamedObject* parent,
     : DropItem(classId, name, parent) {
   item_type = g_scriptContext ? g_scriptContext->GetObjectClass("MenuItem") : nullptr;
   draw_style |= kDrawStyleCursorSensitive;
-  text.font_style = byClassName ? 0 : kFontStyleAsIs;
+  text.font_style = byClassName ? 0 : kMenuFontStyleAsIs;
   text.font_weight = 400;
   text.font_size = byClassName ? 16 : 0;
 }
@@ -103,7 +72,7 @@ bool MenuItem::GetFontText(FontNode*& font, std::string& out) {
   const char* nameKey = IsAnonymous() ? nullptr : Name();
   bool any = false;
   {
-    MenuFontOverride override(text, interface ? &interface->menu_font : nullptr);
+    StyleFontOverride override(text, interface ? &interface->menu_font : nullptr);
     any = text.GetTextString(this, font, out, nameKey, kMenuTextLimit, 0, false);
   }
   // A key without a translation shows itself.
