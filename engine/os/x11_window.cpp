@@ -368,6 +368,9 @@ void X11Window::TakeInputGrab() {
   const bool pointer =
       XGrabPointer(x, xid_, True, events, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
   input_grab_taken_ = keys && pointer;
+  // Half a grab is none: the part that was taken is given back.
+  if (keys && !pointer) XUngrabKeyboard(x, CurrentTime);
+  if (pointer && !keys) XUngrabPointer(x, CurrentTime);
   XFlush(x);
 }
 

@@ -342,7 +342,7 @@ case "$case" in
     start_player menu_keys.yobj
     wait_colour MenuApp 150 150 "128 128 128" >/dev/null
     input click MenuApp 20 12
-    sleep 0.5
+    input shown drop_sheet
     input key MenuApp Down
     input key MenuApp Down
     input key MenuApp Return
@@ -355,9 +355,9 @@ case "$case" in
     start_player menu_keys.yobj
     wait_colour MenuApp 150 150 "128 128 128" >/dev/null
     input click MenuApp 20 12
-    sleep 0.5
+    input shown drop_sheet
     input click MenuApp 500 400
-    sleep 0.5
+    input gone drop_sheet
     input key MenuApp q
     finish 0
     expect_written closed.txt 'keys_after_close:Int=1;'

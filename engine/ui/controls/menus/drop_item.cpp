@@ -245,7 +245,7 @@ int DropItem::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   } else if (code == kEventWheel && drop_sheet && drop_sheet->window) {
     drop_sheet->WhenEvent(window, code, event);
   }
-  return 1;
+  return 0;
 }
 
 void DropItem::GetFocus() {

@@ -127,7 +127,10 @@ void DropSheet::OpenWindow(const char* title, unsigned char) {
   }
   if (opened_ && window) return;
   if (!parent) return;
-  const WH size = SheetSize();
+  // An empty sheet still makes a window of one pixel.
+  WH size = SheetSize();
+  size.w = std::max(size.w, PixelLength(1));
+  size.h = std::max(size.h, PixelLength(1));
   const XY position = SheetPosition(size);
   win_width = size.w;
   win_height = size.h;

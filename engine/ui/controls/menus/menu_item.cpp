@@ -453,7 +453,7 @@ bool MenuItem::Inside(WinEventStruct* event) {
 int MenuItem::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   const bool button = code == kEventButtonPress || code == kEventButtonRelease;
   const bool move = code == kEventDrag || code == kEventPointerMove;
-  if (IsDisabled() && (button || move)) return 1;
+  if (IsDisabled() && (button || move)) return 0;
   DrawingComposite* holder = Holder();
   if (code == kEventButtonPress) {
     if (sheetState <= kSheetHighlighted && drop_sheet) {
@@ -472,7 +472,7 @@ int MenuItem::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     if (Inside(event)) {
       if (!drop_sheet) {
         Activate();
-        return 1;
+        return 0;
       }
       if (sheetState == kSheetPressedAgain && holder && !IsMenu(holder)) {
         holder->status &= ~kCompositeMenuMode;
@@ -483,7 +483,7 @@ int MenuItem::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       holder->ChildReleaseFocus();
     }
   } else if (move) {
-    if (!holder) return 1;
+    if (!holder) return 0;
     if ((holder->status & kCompositeMenuMode) && drop_sheet) {
       if (sheetState == kSheetIdle) {
         Highlight();
@@ -494,7 +494,7 @@ int MenuItem::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     } else if (sheetState == kSheetHighlighted && !Inside(event)) {
       holder->ChildReleaseFocus();
     }
-    return 1;
+    return 0;
   }
   return NamedDrawingObject::WhenEvent(window, code, event);
 }
