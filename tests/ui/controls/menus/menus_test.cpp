@@ -13,6 +13,7 @@
 #include "engine/app/classified_catalogue.h"
 #include "engine/app/history_memo.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/accelerator.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
@@ -263,6 +264,85 @@ TEST_F(MenuTest, AnItemMadeByClassNameHasTheMenuFontAndAGeneratedOneTheApplicati
   EXPECT_EQ(history->text.font_size, 0);
   EXPECT_EQ(history->text.font_weight, 400);
   EXPECT_EQ(history->text.font_style, 1u) << "AsIs";
+}
+
+TEST_F(MenuTest, MenuBarKeysMoveAlongTheTopItemsAndOpenTheirSheets) {
+  auto* bar = new MenuBar(ClassIdByName("MenuBar"), "bar", frame_);
+  MenuItem* file = AddMenuItem(bar, "file", 'f');
+  MenuItem* edit = AddMenuItem(bar, "edit", 'e');
+  for (MenuItem* item : {file, edit}) item->style |= kDropToplevel;
+  MenuItem* open = AddMenuItem(AddSheet<Menu>(file), "open", 'o');
+  MenuItem* undo = AddMenuItem(AddSheet<Menu>(edit), "undo", 'u');
+  bar->WhenKey(kKeyRight, "");
+  EXPECT_EQ(window_->FocusChild(), file) << "the first top item when none has the focus";
+  EXPECT_EQ(file->sheetState, kSheetHighlighted);
+  EXPECT_FALSE(file->drop_sheet->IsOpen()) << "Right does not open";
+  bar->WhenKey(kKeyDown, "");
+  EXPECT_TRUE(file->drop_sheet->IsOpen());
+  EXPECT_EQ(file->drop_sheet->FocusChild(), open);
+  EXPECT_TRUE(window_->status & kCompositeMenuMode);
+  // Right in a menu on an item without a sheet goes on to the next menu
+  // of the bar and opens it.
+  static_cast<Menu*>(file->drop_sheet)->WhenKey(kKeyRight, "");
+  EXPECT_FALSE(file->drop_sheet->IsOpen());
+  EXPECT_EQ(window_->FocusChild(), edit);
+  EXPECT_TRUE(edit->drop_sheet->IsOpen());
+  EXPECT_EQ(edit->drop_sheet->FocusChild(), undo);
+  static_cast<Menu*>(edit->drop_sheet)->WhenKey(kKeyLeft, "");
+  EXPECT_EQ(window_->FocusChild(), file) << "Left in a first-level menu goes to the previous one";
+  EXPECT_TRUE(file->drop_sheet->IsOpen());
+  static_cast<Menu*>(file->drop_sheet)->WhenKey(kKeyEsc, "");
+  EXPECT_FALSE(file->drop_sheet->IsOpen());
+  EXPECT_FALSE(window_->status & kCompositeMenuMode);
+  EXPECT_EQ(window_->FocusChild(), nullptr);
+}
+
+TEST_F(MenuTest, ATopItemsShortcutIsAnAltAcceleratorThatOpensItsSheet) {
+  context_.appModel = window_;
+  MenuItem* file = AddMenuItem(frame_, "file", 'f');
+  file->style |= kDropToplevel;
+  AddMenuItem(AddSheet<Menu>(file), "open", 'o');
+  EXPECT_FALSE(file->style & kDropSidePop) << "a top item opens below";
+  ASSERT_TRUE(window_->RunAccelerator('f', kAccelAlt));
+  EXPECT_TRUE(file->drop_sheet->IsOpen());
+  EXPECT_EQ(window_->FocusChild(), file);
+  EXPECT_TRUE(window_->status & kCompositeMenuMode);
+  file->Remove();
+  TreeNode::Free(file);
+  EXPECT_FALSE(window_->RunAccelerator('f', kAccelAlt)) << "the accelerator goes with its item";
+  context_.appModel = nullptr;
+}
+
+TEST_F(MenuTest, AnImageItemWithoutHighlightShowsGrayIdleFocusHighlightedAndActiveOpen) {
+  auto* item = static_cast<MenuItemEx*>(context_.GetObjectClass("MenuItemEx")->NewObject("pictured", frame_));
+  NamedObject* images[3] = {};
+  for (NamedObject*& image : images) {
+    image = context_.GetObjectClass("Sizable")->NewObject(nullptr, item);
+    image->AddRefObject(item);
+  }
+  item->gray_image = images[0];
+  item->focus_image = images[1];
+  item->active_image = images[2];
+  item->style |= kDropDisableHighlight;
+  const auto shown = [&] {
+    int visible = -1;
+    for (int i = 0; i < 3; ++i)
+      if (!(DrawableOf(images[i])->draw_style & kDrawStyleHidden)) visible = visible < 0 ? i : 9;
+    return visible;
+  };
+  const struct {
+    uint16_t state;
+    int image;
+  } cases[] = {{kSheetIdle, 0}, {kSheetHighlighted, 1}, {kSheetOpen, 2}, {kSheetPressedAgain, 2}};
+  for (const auto& c : cases) {
+    item->sheetState = c.state;
+    item->SelectItemImage();
+    EXPECT_EQ(shown(), c.image) << "state " << c.state;
+  }
+  item->style &= ~kDropDisableHighlight;
+  item->sheetState = kSheetIdle;
+  item->SelectItemImage();
+  EXPECT_EQ(shown(), 1) << "an idle item with highlight shows its focus image";
 }
 
 // ---- Generated items ----------------------------------------------------------------------
