@@ -30,6 +30,8 @@ constexpr int kStandardSheetWidth = 140;
 // The weight of the last history item.
 constexpr int32_t kChooseOtherWeight = 900;
 constexpr char kChooseOtherShortcut = 'C';
+// The hit code of an image item.
+constexpr unsigned long kMenuPictureHit = 1;
 
 float GenPx(float n) { return n * PixelLength(1); }
 
@@ -253,6 +255,22 @@ bool MenuItemEx::ConfigureChildren(void* unused) {
     drawable->PositionConfigure(0, 0, 1);
   }
   return result;
+}
+
+float MenuItemEx::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                                unsigned char boxOnly) {
+  child = nullptr;
+  bool hit = false;
+  if (style & kDropHideText) {
+    NamedDrawingObject* picture = ChosenImage();
+    NamedDrawingObject* inner = nullptr;
+    unsigned long pictureCode = 0;
+    hit = picture && picture->CheckHitState(px, py, pictureCode, inner, local, boxOnly) < kHitMissDistance;
+  } else {
+    hit = HitBox(px, py, local, boxOnly);
+  }
+  code = hit ? kMenuPictureHit : 0;
+  return hit ? 0 : kHitMissDistance;
 }
 
 void MenuItemEx::Initialize() {

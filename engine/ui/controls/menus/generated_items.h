@@ -42,6 +42,9 @@ class MenuItemEx : public MenuItem {
   using MenuItem::DrawSelf;
   void DrawSelf(XY& at, WH& size) override;
   bool ConfigureChildren(void* unused) override;
+  // Without a text only the picture is hit; otherwise the item's box.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
   void Initialize() override;
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;

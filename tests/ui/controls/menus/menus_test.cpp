@@ -15,6 +15,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/accelerator.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/sizable.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -343,6 +344,26 @@ TEST_F(MenuTest, AnImageItemWithoutHighlightShowsGrayIdleFocusHighlightedAndActi
   item->sheetState = kSheetIdle;
   item->SelectItemImage();
   EXPECT_EQ(shown(), 1) << "an idle item with highlight shows its focus image";
+
+  // Without a text only the shown picture is hit.
+  frame_->x = frame_->y = 0;
+  frame_->width = frame_->height = 200;
+  item->x = item->y = 0;
+  item->width = 100;
+  item->height = 20;
+  for (NamedObject* image : images) {
+    auto* picture = static_cast<Sizable*>(DrawableOf(image));
+    picture->x = picture->y = 0;
+    picture->width = picture->height = 10;
+  }
+  item->InvalidateGeometry();
+  unsigned long code = 0;
+  NamedDrawingObject* child = nullptr;
+  EXPECT_EQ(item->CheckHitState(50, 10, code, child, nullptr, 1), 0.0f) << "the box, with a text";
+  item->style |= kDropHideText;
+  EXPECT_EQ(item->CheckHitState(5, 5, code, child, nullptr, 1), 0.0f);
+  EXPECT_EQ(code, 1u);
+  EXPECT_EQ(item->CheckHitState(50, 10, code, child, nullptr, 1), kHitMissDistance) << "beside the picture";
 }
 
 // ---- Generated items ----------------------------------------------------------------------
