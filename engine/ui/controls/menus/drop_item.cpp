@@ -180,7 +180,7 @@ void DropItem::Initialize() {
     if (!sheet) continue;
     drop_sheet = sheet;
     sheet->AddRefObject(this);
-    sheet->flags |= kNodeOwnedByDropItem;
+    sheet->flags |= kObjSharedReference;
     return;
   }
 }

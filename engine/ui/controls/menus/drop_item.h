@@ -52,10 +52,6 @@ enum DropAction : unsigned short {
 constexpr float kPopUnset = 100000.0f;
 // The object tag of drop items.
 constexpr unsigned long kTagDropItem = 0x8001001;
-// Node flags: a sheet owned by a drop item; a part the object writer
-// leaves out.
-constexpr unsigned long kNodeOwnedByDropItem = 0x2000000;
-constexpr unsigned long kNodeNotSaved = 0x80;
 
 class DropItem : public Sizable {
  public:

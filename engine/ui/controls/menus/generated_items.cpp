@@ -73,7 +73,7 @@ Item* NewEntry(NamedObject* place, const char* className, const char* name, cons
   auto* item = new Item(ClassIdByName(className), name, place);
   if (!text.empty()) item->text.SetText(text.c_str());
   item->shortcut = shortcut;
-  item->flags |= kNodeNotSaved;
+  item->flags |= kObjInternal;
   return item;
 }
 
@@ -141,7 +141,7 @@ std::vector<RemovableMount> RemovableMountsOf(std::string_view mountinfo) {
 
 Frame* CreateStandardMenuSheet(MenuItem* item) {
   auto* sheet = new Menu(ClassIdByName("Menu"), "drop_sheet", item);
-  sheet->flags |= kNodeOwnedByDropItem | kNodeNotSaved;
+  sheet->flags |= kObjSharedReference | kObjInternal;
   sheet->win_width = GenPx(kStandardSheetWidth);
   item->drop_sheet = sheet;
   sheet->AddRefObject(item);

@@ -59,11 +59,12 @@ class FieldTable {
   FieldTable(const FieldTable&) = delete;
   FieldTable& operator=(const FieldTable&) = delete;
 
+  // `saved` false: a second name of a member, read but never written.
   template <class Field>
-  ObjFrozenName* Add(const char* name, ObjType* type, const Field* field) {
+  ObjFrozenName* Add(const char* name, ObjType* type, const Field* field, bool saved = true) {
     const auto offset = unsigned(reinterpret_cast<const char*>(field) -
                                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample_)));
-    return cls_->AddField(name, type, offset, ZeroValue(), 1);
+    return cls_->AddField(name, type, offset, ZeroValue(), saved ? 1 : 0);
   }
   Object* operator->() { return sample_; }
 
@@ -190,7 +191,9 @@ void RegisterGeneratedItems(ObjClass* base) {
     auto* cls = new MenuClass<MenuItemHistory>("MenuItemHistory", base);
     FieldTable<MenuItemHistory> f(cls);
     f.Add("registry", KernelType(kKernelString), &f->registry);
+    f.Add("memo_file", KernelType(kKernelString), &f->registry, false);
     f.Add("catagory", KernelType(kKernelString), &f->catagory);
+    f.Add("category", KernelType(kKernelString), &f->catagory, false);
   }
   {
     auto* cls = new MenuClass<MenuItemClassified>("MenuItemClassified", base);

@@ -415,7 +415,7 @@ TEST_F(MenuTest, TheCopyToHistoryListsMailThenTheNumberedEntriesThenChooseOtherF
   EXPECT_STREQ(entries[11]->text.string, "@ChooseOtherFolder");
   EXPECT_EQ(entries[11]->text.font_weight, 900);
   EXPECT_EQ(entries[11]->shortcut, 'C');
-  for (MenuItem* entry : entries) EXPECT_TRUE(entry->flags & kNodeNotSaved);
+  for (MenuItem* entry : entries) EXPECT_TRUE(entry->flags & kObjInternal);
   ASSERT_TRUE(item->AddContents()) << "a second opening makes the list again";
   EXPECT_EQ(EntriesOf(item).size(), 12u);
   ReleaseHistoryMemo(memo, holder);
