@@ -116,15 +116,22 @@ unsigned long IsChecked(NamedObject* self, NativeArguments*, TaggedValue& result
 
 void RegisterDropItemStyle() {
   auto* style = new TypeSet("DropItemStyle");
+  // Names that are read but never written are marked second names.
   const struct {
     const char* name;
     unsigned short bit;
-  } names[] = {{"Disabled", 0},       {"Checked", 1},       {"SidePop", 2},        {"PullDown", 3},
-               {"InPop", 4},          {"HideIndicator", 5}, {"ShowFocusChild", 6}, {"WithDialog", 7},
-               {"Toplevel", 8},       {"HideText", 9},      {"DisableHighlight", 11}, {"SetValue", 12},
-               {"MultiSel", 13},      {"Browser", 14},      {"History", 15},       {"ShortcutAtEnd", 16},
-               {"ReadOnly", 17},      {"ForceAnimation", 20}};
-  for (const auto& n : names) style->AddName(n.name, n.bit);
+    bool written;
+  } names[] = {{"Disabled", 0, true},         {"Checked", 1, true},       {"SidePop", 2, true},
+               {"PullDown", 3, true},         {"InPop", 4, true},         {"HideIndicator", 5, true},
+               {"ShowFocusChild", 6, true},   {"WithDialog", 7, true},    {"Toplevel", 8, true},
+               {"HideText", 9, true},         {"DisableHighlight", 11, true}, {"SetValue", 12, false},
+               {"MultiSel", 13, true},        {"Browser", 14, true},      {"History", 15, false},
+               {"ShortcutAtEnd", 16, true},   {"ReadOnly", 17, true},     {"ForceCloseAnimate", 20, false},
+               {"ForceAnimation", 20, true}};
+  for (const auto& n : names) {
+    NameSetValue* member = style->AddName(n.name, n.bit);
+    if (!n.written) member->nameFlags |= kNameSecondBitName;
+  }
 }
 
 void RegisterDropSheet(ObjType* composite) {

@@ -16,6 +16,7 @@
 #include "engine/platform/accelerator.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/sizable.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -364,6 +365,21 @@ TEST_F(MenuTest, AnImageItemWithoutHighlightShowsGrayIdleFocusHighlightedAndActi
   EXPECT_EQ(item->CheckHitState(5, 5, code, child, nullptr, 1), 0.0f);
   EXPECT_EQ(code, 1u);
   EXPECT_EQ(item->CheckHitState(50, 10, code, child, nullptr, 1), kHitMissDistance) << "beside the picture";
+}
+
+TEST_F(MenuTest, TheStyleSetWritesForceAnimationAndNeverItsSecondNames) {
+  ObjType* set = context_.GetObjectClass("DropItemStyle");
+  ASSERT_NE(set, nullptr);
+  const struct {
+    uint32_t mask;
+    const char* written;
+  } cases[] = {{1u << 20, "(ForceAnimation)"}, {(1u << 12) | (1u << 15) | 1u, "(Disabled)"}, {1u << 16, "(ShortcutAtEnd)"}};
+  for (const auto& c : cases) {
+    DynamicString out;
+    uint32_t mask = c.mask;
+    set->ValueName(out, &mask, nullptr);
+    EXPECT_STREQ(out.Text(), c.written);
+  }
 }
 
 // ---- Generated items ----------------------------------------------------------------------
