@@ -46,6 +46,12 @@ float StoredLength(float v) {
   return v < 100000.0f ? v : 0;
 }
 
+// A new length in the form of the stored side: a pixel count stays one.
+float StoredAsBefore(float stored, float length) {
+  if (stored >= 110000.0f && stored < 200000.0f) return 120000.0f + length / MenuPx(1);
+  return length;
+}
+
 void RaiseMenuHandler(NamedDrawingObject* object, const char* handler, bool& ran) {
   TaggedValue result;
   ran = object->CallScriptHandler(handler, nullptr, result);
@@ -164,8 +170,8 @@ void MenuItem::DefaSizeSettings() {
   const WH children = DefaChildrenSize();
   w = std::max(w, children.w);
   h = std::max(h, children.h);
-  if (StoredLength(width) < w) width = w;
-  if (StoredLength(height) < h) height = h;
+  if (StoredLength(width) < w) width = StoredAsBefore(width, w);
+  if (StoredLength(height) < h) height = StoredAsBefore(height, h);
 }
 
 bool MenuItem::ConfigureChildren(void* unused) {

@@ -382,6 +382,26 @@ TEST_F(MenuTest, TheStyleSetWritesForceAnimationAndNeverItsSecondNames) {
   }
 }
 
+TEST_F(MenuTest, TheDefaultSizeGrowsASmallerSideAndKeepsAPixelCountAPixelCount) {
+  context_.LoadAppFonts();
+  MenuItem* item = AddMenuItem(frame_, "item", 0);
+  item->text.SetText("Open");
+  item->width = 120000.0f + 2;  // two pixels
+  item->height = 500.0f;        // larger than any text
+  item->DefaSizeSettings();
+  EXPECT_GT(item->width, 120002.0f) << "grown, as a pixel count";
+  EXPECT_LT(item->width, 200000.0f);
+  EXPECT_EQ(item->height, 500.0f) << "a larger side stays";
+  item->width = -1;
+  item->style |= kDropWithDialog;
+  item->DefaSizeSettings();
+  const float withSuffix = item->width;
+  item->width = -1;
+  item->style &= ~kDropWithDialog;
+  item->DefaSizeSettings();
+  EXPECT_GT(withSuffix, item->width) << "the suffix takes room";
+}
+
 // ---- Generated items ----------------------------------------------------------------------
 
 std::vector<RemovableMount> NoRemovableMounts() { return {}; }
