@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/classified_catalogue.h"
 #include "engine/app/file_icon_cache.h"
 #include "engine/app/file_index.h"
 #include "engine/app/language_tables.h"
@@ -405,6 +406,8 @@ class AppContext : public PlatformContext {
   std::unique_ptr<AppImageFiles> imageFiles;
   // The icons of file types and programs.
   FileIconCache fileIconCache;
+  // The catalogue of classified classes; made by the first filing.
+  std::unique_ptr<ClassifiedCategory> classifiedClassRoot;
   // The application's languages until its settings keep them.
   LanguageTables languages;
   // The font cache: FontNode children in order of making; the count of

@@ -73,10 +73,13 @@ void BackendWindow::MarkDestroyed() {
   visible_ = false;
   if (display_.focus_ == Id()) display_.focus_ = 0;
   if (display_.capture_ == Id()) display_.capture_ = 0;
+  if (display_.input_grab_ == Id()) display_.input_grab_ = 0;
   if (display_.pointer_window_ == Id()) display_.pointer_window_ = 0;
   display_.DropDamage(Id());
   if (BackendWindow* parent = Parent()) std::erase(parent->children_, Id());
 }
+
+bool BackendWindow::HasInputGrab() const { return !destroyed_ && display_.input_grab_ == Id(); }
 
 void BackendWindow::TrackLeave() {
   if (destroyed_) return;

@@ -23,6 +23,7 @@ class BackendWindow : public Window {
   IPoint ScreenOrigin() const final;
   WindowState State() const final { return state_; }
   void TrackLeave() final;
+  bool HasInputGrab() const final;
   void Invalidate(const IRect* rect) final;
 
   WindowId ParentId() const { return parent_; }

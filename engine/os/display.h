@@ -141,6 +141,7 @@ class Display : private EventLoop::Source {
   // and the one under the pointer; 0: none.
   WindowId focus_ = 0;
   WindowId capture_ = 0;
+  WindowId input_grab_ = 0;
   WindowId pointer_window_ = 0;
 
  private:

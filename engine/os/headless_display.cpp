@@ -162,7 +162,8 @@ void HeadlessDisplay::UpdatePointerWindow(uint32_t time_ms) {
 HeadlessWindow* HeadlessDisplay::MovePointer(IPoint screen, uint32_t time_ms) {
   pointer_ = screen;
   UpdatePointerWindow(time_ms);
-  return Headless(capture_ ? capture_ : pointer_window_);
+  if (capture_) return Headless(capture_);
+  return Headless(pointer_window_ ? pointer_window_ : input_grab_);
 }
 
 void HeadlessDisplay::InjectMotion(IPoint screen) {
@@ -218,11 +219,12 @@ void HeadlessDisplay::InjectKey(uint32_t keysym, bool press) {
   const bool repeat = press && held != pressed_keysyms_.end();
   if (press && !repeat) pressed_keysyms_.push_back(keysym);
   if (!press && held != pressed_keysyms_.end()) pressed_keysyms_.erase(held);
-  if (!focus_) return;
+  const WindowId keyTarget = input_grab_ ? input_grab_ : focus_;
+  if (!keyTarget) return;
 
   Event e;
   e.kind = press ? EventKind::kKeyDown : EventKind::kKeyUp;
-  e.window = focus_;
+  e.window = keyTarget;
   e.time_ms = TickMs();
   e.key = VirtualKeyFromKeysym(keysym);
   e.repeat = repeat;
@@ -539,6 +541,14 @@ void HeadlessWindow::SetCapture() {
 
 void HeadlessWindow::ReleaseCapture() {
   if (display_.capture_ == Id()) display_.MoveCapture(0);
+}
+
+void HeadlessWindow::GrabInput() {
+  if (!destroyed_) display_.input_grab_ = Id();
+}
+
+void HeadlessWindow::ReleaseInput() {
+  if (display_.input_grab_ == Id()) display_.input_grab_ = 0;
 }
 
 bool HeadlessWindow::HasCapture() const { return display_.capture_ == Id() && !display_.implicit_capture_; }

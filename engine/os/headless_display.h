@@ -117,6 +117,8 @@ class HeadlessWindow final : public BackendWindow {
   void SetCapture() override;
   void ReleaseCapture() override;
   bool HasCapture() const override;
+  void GrabInput() override;
+  void ReleaseInput() override;
   void SetParent(Window* parent) override;
   void SetOwner(Window* owner) override;
   void Update() override;

@@ -85,6 +85,13 @@ class Window {
   virtual void SetCapture() = 0;
   virtual void ReleaseCapture() = 0;
   virtual bool HasCapture() const = 0;
+  // A pop-up's input grab: every key, and every pointer event that falls
+  // outside the application's windows, goes to this window until it is
+  // released or the window goes. A window not yet on the screen takes the
+  // grab as soon as it is.
+  virtual void GrabInput() = 0;
+  virtual void ReleaseInput() = 0;
+  virtual bool HasInputGrab() const = 0;
   // Asks for one kLeave when the pointer next leaves the window (at once
   // when it is outside already).
   virtual void TrackLeave() = 0;

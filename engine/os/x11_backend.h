@@ -208,6 +208,8 @@ class X11Window final : public BackendWindow {
   void SetCapture() override;
   void ReleaseCapture() override;
   bool HasCapture() const override;
+  void GrabInput() override;
+  void ReleaseInput() override;
   void SetParent(Window* parent) override;
   void SetOwner(Window* owner) override;
   void Update() override;
@@ -224,6 +226,8 @@ class X11Window final : public BackendWindow {
   void StateChanged(WindowState state);
   void Unmapped() { mapped_ = false; }
   void Mapped() { mapped_ = true; }
+  // Takes the input grab that GrabInput asked for, once the window shows.
+  void TakeInputGrab();
   bool IsMapped() const { return mapped_; }
 
  private:
@@ -241,6 +245,7 @@ class X11Window final : public BackendWindow {
   int min_width_ = 0;
   int min_height_ = 0;
   bool mapped_ = false;
+  bool input_grab_taken_ = false;
 };
 
 // The CLIPBOARD selection: our own data is served from memory to whoever

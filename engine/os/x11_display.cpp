@@ -541,6 +541,7 @@ void X11Display::Handle(XEvent& event) {
       break;
     case MapNotify:
       w->Mapped();
+      w->TakeInputGrab();
       if (focus_on_map_ == w->Id()) {
         focus_on_map_ = 0;
         XSetInputFocus(x_, w->Xid(), RevertToParent, CurrentTime);

@@ -351,6 +351,39 @@ void X11Window::ReleaseCapture() {
   XFlush(display_.X());
 }
 
+void X11Window::GrabInput() {
+  if (destroyed_) return;
+  display_.input_grab_ = Id();
+  input_grab_taken_ = false;
+  if (mapped_) TakeInputGrab();
+}
+
+void X11Window::TakeInputGrab() {
+  if (destroyed_ || input_grab_taken_ || display_.input_grab_ != Id()) return;
+  ::Display* x = display_.X();
+  // Keys all come here; pointer events reach the application's own windows
+  // as usual and come here only from outside them.
+  const unsigned int events = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  const bool keys = XGrabKeyboard(x, xid_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  const bool pointer =
+      XGrabPointer(x, xid_, True, events, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  input_grab_taken_ = keys && pointer;
+  // Half a grab is none: the part that was taken is given back.
+  if (keys && !pointer) XUngrabKeyboard(x, CurrentTime);
+  if (pointer && !keys) XUngrabPointer(x, CurrentTime);
+  XFlush(x);
+}
+
+void X11Window::ReleaseInput() {
+  if (display_.input_grab_ != Id()) return;
+  display_.input_grab_ = 0;
+  if (!input_grab_taken_) return;
+  input_grab_taken_ = false;
+  XUngrabKeyboard(display_.X(), CurrentTime);
+  XUngrabPointer(display_.X(), CurrentTime);
+  XFlush(display_.X());
+}
+
 bool X11Window::HasCapture() const { return display_.capture_ == Id(); }
 
 void X11Window::SetParent(Window* parent) {

@@ -225,6 +225,7 @@ void DrawingComposite::ForgetObject(NamedObject* object) {
   if (grabChild == object) ChildReleaseGrab();  // it loses the keyboard first
   if (pointerChild == object) pointerChild = nullptr;
   if (pressedChild == object) pressedChild = nullptr;
+  if (openDropItem == object) openDropItem = nullptr;
   activeSensors.Remove(static_cast<NamedDrawingObject*>(DrawableOf(object)));
   if (g_platformContext && g_platformContext->currentEventTarget == object)
     g_platformContext->currentEventTarget = nullptr;

@@ -46,6 +46,7 @@ enum CompositeStatusBit : uint32_t {
   kCompositeGrabKept = 0x2,
   kCompositeIdle = 0x4,
   kCompositeIdleSeen = 0x8,
+  kCompositeMenuMode = 0x10,  // a menu is being operated: hovering opens sheets
   kCompositeMaximized = 0x20,
   kCompositeMinimized = 0x40,
   kCompositeKeepParentFocus = 0x100,
@@ -259,6 +260,8 @@ class DrawingComposite : public NamedDrawingObject {
   ObjectDeletionQueue deleteQueue;
   // The child that the last press went to (released by the next release).
   NamedDrawingObject* pressedChild = nullptr;
+  // The drop item of this window whose sheet is open.
+  NamedDrawingObject* openDropItem = nullptr;
 
  private:
   void initState();

@@ -4,6 +4,7 @@
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/label/label_class.h"
+#include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
@@ -15,4 +16,6 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
+  // Menus extend frames and composites.
+  registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
 }

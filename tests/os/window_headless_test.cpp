@@ -596,5 +596,41 @@ TEST(DisplayChoiceTest, DpiComesFromEnvironment) {
   unsetenv("WYM_DPI");
 }
 
+TEST_F(HeadlessTest, APopupsInputGrabTakesKeysAndPressesOutsideTheApplication) {
+  auto main = MakeWindow({0, 0, 100, 100});
+  WindowParams params;
+  params.rect = {200, 200, 300, 300};
+  params.no_activate = true;
+  auto popup = display.CreateWindow(params);
+  Record(*popup);
+  popup->Show(true);
+  display.InjectButton({10, 10}, kButtonLeft, true);
+  display.InjectButton({10, 10}, kButtonLeft, false);
+  popup->GrabInput();
+  EXPECT_TRUE(popup->HasInputGrab());
+  EXPECT_TRUE(main->HasFocus()) << "the grab leaves the focus where it was";
+  display.InjectKey(XK_Escape, true);
+  display.InjectButton({500, 500}, kButtonLeft, true);
+  display.InjectButton({500, 500}, kButtonLeft, false);
+  display.InjectButton({50, 50}, kButtonLeft, true);
+  Drain();
+  ASSERT_FALSE(Of(EventKind::kKeyDown).empty());
+  EXPECT_EQ(Of(EventKind::kKeyDown).back().window, popup->Id()) << "keys go to the grab";
+  const auto presses = Of(EventKind::kButtonPress);
+  ASSERT_EQ(presses.size(), 3u);
+  EXPECT_EQ(presses[1].window, popup->Id()) << "a press outside every window";
+  EXPECT_EQ(presses[1].position, (IPoint{300, 300}));
+  EXPECT_EQ(presses[2].window, main->Id()) << "the application's own windows keep their presses";
+  display.InjectButton({50, 50}, kButtonLeft, false);
+  popup->ReleaseInput();
+  EXPECT_FALSE(popup->HasInputGrab());
+  events.clear();
+  display.InjectKey(XK_Escape, true);
+  Drain();
+  ASSERT_FALSE(Of(EventKind::kKeyDown).empty());
+  EXPECT_EQ(Of(EventKind::kKeyDown).back().window, main->Id());
+  popup.reset();
+}
+
 }  // namespace
 }  // namespace os

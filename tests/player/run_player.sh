@@ -349,6 +349,34 @@ case "$case" in
     expect_written clicked.txt 'activated:Int=1;'
     expect_written clicked.txt 'state_in_between:Float=1'
     ;;
+  menu_keys)
+    # A menu bar's sheet opens on a click and takes the keyboard: Down,
+    # Down and Return choose its second item, whose handler writes the
+    # file and quits.
+    start_player menu_keys.yobj
+    wait_colour MenuApp 150 150 "128 128 128" >/dev/null
+    input click MenuApp 20 12
+    input shown drop_sheet
+    input key MenuApp Down
+    input key MenuApp Down
+    input key MenuApp Return
+    finish 0
+    expect_written picked.txt 'picked:String="save";'
+    ;;
+  menu_click_outside)
+    # A click outside an open sheet closes it and gives the keyboard back
+    # to the window, whose key handler then hears "q".
+    start_player menu_keys.yobj
+    wait_colour MenuApp 150 150 "128 128 128" >/dev/null
+    input click MenuApp 20 12
+    input shown drop_sheet
+    input click MenuApp 500 400
+    input gone drop_sheet
+    input key MenuApp q
+    finish 0
+    expect_written closed.txt 'keys_after_close:Int=1;'
+    [ ! -f picked.txt ] || fail "the menu chose an item"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -3,6 +3,7 @@
 // presses keys and clicks in it with XTest, and asks it to close the way a
 // window manager's close box does.
 //   x_input shown <title>                 the window is shown (status 0) within 20 s, else 1
+//   x_input gone <title>                  no window of the title is shown (status 0) within 20 s, else 1
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
 //   x_input click <title> <x> <y>         clicks at that pixel of the window
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
@@ -86,7 +87,7 @@ int AskToClose(::Display* x, ::Window w) {
 }
 
 int Usage() {
-  std::fputs("usage: x_input shown|close <title> | key <title> <key> | click <title> <x> <y>\n", stderr);
+  std::fputs("usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y>\n", stderr);
   return 2;
 }
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   ::Display* x = display.get();
   const std::string command = argv[1];
   const std::string title = argv[2];
+  if (command == "gone") return WaitFor([&] { return FindShown(x, title) == 0; }) ? 0 : 1;
   const ::Window w = WaitShown(x, title);
   if (!w) return 1;
   if (command == "shown") return 0;

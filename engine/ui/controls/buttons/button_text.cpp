@@ -24,37 +24,6 @@ constexpr unsigned long kAcceleratorAlt = 4;
 
 float Px(int n) { return PixelLength(n); }
 
-// The interface style's font fields stand in for the text's own while the
-// string is built, and the text's come back afterwards.
-class StyleFontOverride {
- public:
-  StyleFontOverride(Text& text, const FontSpec* entry) : text_(text), saved_{} {
-    if (!entry) return;
-    active_ = true;
-    saved_ = FontSpec{text.font_name, text.font_style, text.font_weight, text.font_size, text.char_set};
-    if (entry->fontName && *entry->fontName) text.font_name = entry->fontName;
-    if (entry->style && entry->style != 1) text.font_style = entry->style;
-    if (entry->weight) text.font_weight = entry->weight;
-    if (entry->size) text.font_size = entry->size;
-    if (entry->charSet) text.char_set = entry->charSet;
-  }
-  ~StyleFontOverride() {
-    if (!active_) return;
-    text_.font_name = saved_.fontName;
-    text_.font_style = saved_.style;
-    text_.font_weight = saved_.weight;
-    text_.font_size = saved_.size;
-    text_.char_set = saved_.charSet;
-  }
-  StyleFontOverride(const StyleFontOverride&) = delete;
-  StyleFontOverride& operator=(const StyleFontOverride&) = delete;
-
- private:
-  Text& text_;
-  FontSpec saved_;
-  bool active_ = false;
-};
-
 }  // namespace
 
 ButtonText::ButtonText(unsigned long classId, const char* name, NamedObject* parent)

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The font style "AsIs": keep the text's own style.
+constexpr uint32_t kFontStyleAsIs = 1;
+
 FontNode* ContextDefaultFont() { return g_appContext ? g_appContext->DefaultFont() : nullptr; }
 
 FontNode* LanguageOrContextFont(LanguageSpec* language) {
@@ -87,4 +90,28 @@ void InitializeTextType() {
   text->AddElement("string", KernelType(kKernelString), offsetof(Text, string), nullptr);
   text->AddElement("char_set", TextElementType("CharSet"), offsetof(Text, char_set), nullptr);
   text->Initialize();
+}
+
+StyleFontOverride::StyleFontOverride(Text& text, const FontSpec* entry) : text_(text) {
+  if (!entry) return;
+  active_ = true;
+  fontName_ = text.font_name;
+  style_ = text.font_style;
+  weight_ = text.font_weight;
+  size_ = text.font_size;
+  charSet_ = text.char_set;
+  if (entry->fontName && *entry->fontName) text.font_name = entry->fontName;
+  if (entry->style && entry->style != kFontStyleAsIs) text.font_style = entry->style;
+  if (entry->weight) text.font_weight = entry->weight;
+  if (entry->size) text.font_size = entry->size;
+  if (entry->charSet) text.char_set = entry->charSet;
+}
+
+StyleFontOverride::~StyleFontOverride() {
+  if (!active_) return;
+  text_.font_name = fontName_;
+  text_.font_style = style_;
+  text_.font_weight = weight_;
+  text_.font_size = size_;
+  text_.char_set = charSet_;
 }

@@ -12,6 +12,7 @@
 class FontNode;
 class LanguageSpec;
 class NamedObject;
+struct FontSpec;
 
 struct Text {
   Text() = default;
@@ -43,6 +44,26 @@ struct Text {
   int32_t font_size = 16;
   char* string = nullptr;
   uint16_t char_set = 0;  // "CharSet"
+};
+
+// An interface style's font entry stands in for a text's own font fields
+// while it lives: its face when set, its style unless "AsIs", its weight,
+// size and character set when not 0. The text's own come back afterwards.
+class StyleFontOverride {
+ public:
+  StyleFontOverride(Text& text, const FontSpec* entry);
+  ~StyleFontOverride();
+  StyleFontOverride(const StyleFontOverride&) = delete;
+  StyleFontOverride& operator=(const StyleFontOverride&) = delete;
+
+ private:
+  Text& text_;
+  char* fontName_ = nullptr;
+  uint32_t style_ = 0;
+  int32_t weight_ = 0;
+  int32_t size_ = 0;
+  uint16_t charSet_ = 0;
+  bool active_ = false;
 };
 
 // The tuple type "Text" with the seven elements of the record, without
