@@ -5,6 +5,7 @@
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
+#include "engine/ui/controls/scales/scale.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
@@ -12,6 +13,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
