@@ -5,6 +5,7 @@
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
+#include "engine/ui/controls/sashes/sash.h"
 #include "engine/ui/controls/scales/scale.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
@@ -14,6 +15,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
