@@ -184,6 +184,26 @@ TEST_F(ScaleModel, AnEmptyTravelStepsByTheWholeTravelAndSaysSoOnce) {
   EXPECT_EQ(scale->unit_cover, 0.0f) << "nothing is stored from an empty travel";
 }
 
+TEST_F(ScaleModel, TheDefaultThumbCoversItsStretchOfTheTravel) {
+  // 100u of travel, 12u thick: the thumb is 10u long, centred at the value.
+  Scale* scale = Make(0, 102, 12);
+  scale->scale_value = 0.5f;
+  XY corners[4];
+  scale->StraightThumbRect(corners);
+  const float start = scale->StartMargin() + scale->ScrollXShift();
+  const float shift = scale->ScrollYShift();
+  EXPECT_NEAR(corners[0].x, start + 45 * U(), 1e-4);
+  EXPECT_NEAR(corners[2].x, start + 55 * U(), 1e-4);
+  EXPECT_NEAR(corners[0].y, shift + U(), 1e-4);
+  EXPECT_NEAR(corners[2].y, shift + 10 * U(), 1e-4);
+  float from = 0;
+  float to = 0;
+  scale->style = kScaleGrowingThumb;
+  scale->CoveredStretch(from, to);
+  EXPECT_EQ(from, 0.0f);
+  EXPECT_NEAR(to, 50 * U(), 1e-4) << "a growing thumb reaches from the start to the value";
+}
+
 class ScaleInteraction : public ScaleModel {
  protected:
   int Send(Scale* scale, int code, float px, float py) {
@@ -255,6 +275,20 @@ TEST_F(ScaleInteraction, ADraggedThumbMovesByTheDistanceOverTheFreeTravel) {
   ASSERT_GE(log_.size(), 2u);
   EXPECT_EQ(log_[0], "OnValueChanged");
   EXPECT_EQ(log_[1], "action 41");
+}
+
+TEST_F(ScaleInteraction, APressOffTheThumbJumpsOnlyOnATickingScale) {
+  // 100u of travel with a 20u thumb at value 0; the press is at 60u.
+  const std::pair<unsigned long, float> kinds[] = {{0, 0.0f}, {kScaleTicking, 0.5f}};
+  for (auto [style, value] : kinds) {
+    Scale* scale = Make(kScaleVariantThumb | style, 102, 12);
+    scale->cover = 0.2f;
+    scale->unit_cover = 0.25f;
+    Send(scale, kEventButtonPress, 60, 5);
+    EXPECT_FLOAT_EQ(scale->scale_value, value) << "the centre goes to 60u: 50/80, snapped down from half a unit";
+    Send(scale, kEventButtonRelease, 60, 5);
+    Delete(scale);
+  }
 }
 
 TEST_F(ScaleInteraction, ADeletedScaleLeavesNoRepeatBehind) {
