@@ -127,7 +127,7 @@ void Frame::RemoveUnwantedScrollbars() {
     NamedObject* gone = *bar;
     *bar = nullptr;
     gone->SubRefObject(this);
-    Disconnect(gone);
+    gone->Disconnect(this);
     gone->RemoveForDelete();
     TreeNode::Free(gone);
   }

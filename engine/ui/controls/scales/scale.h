@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/ui/containers/frame/frame.h"
 
 class Outline;

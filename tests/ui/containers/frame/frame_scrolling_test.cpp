@@ -98,6 +98,16 @@ TEST_F(FrameScrolling, ContentThatFitsAgainHidesTheBar) {
   EXPECT_NE(DrawableOf(frame->hscroll)->draw_style & kDrawStyleHidden, 0u);
 }
 
+TEST_F(FrameScrolling, ClearingTheScrollBitRemovesTheDefaultBar) {
+  Frame* frame = Scrolling(kShowHScroll, 200, 100, 300, 50);
+  const unsigned long children = frame->ChildNumber();
+  frame->show_style = 0;
+  frame->WhenAttributeChanged(&frame->show_style);
+  EXPECT_EQ(frame->hscroll, nullptr);
+  EXPECT_EQ(frame->ChildNumber(), children - 1);
+  EXPECT_NEAR(frame->ClientSize().h, 100 * U(), 1e-4) << "the client takes the bar's room back";
+}
+
 TEST_F(FrameScrolling, OneWheelNotchWithBothBarsScrollsTwentyFourRows) {
   Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
   ASSERT_TRUE(Bar(frame->vscroll) && !(Bar(frame->vscroll)->draw_style & kDrawStyleHidden));
