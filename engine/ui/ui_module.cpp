@@ -6,6 +6,8 @@
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
+#include "engine/ui/controls/sashes/sash.h"
+#include "engine/ui/controls/scales/scale.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
@@ -13,6 +15,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);

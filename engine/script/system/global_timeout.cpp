@@ -39,6 +39,7 @@ int GlobalTimeOuts::SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, i
   slot.callback = callback;
   slot.argument = argument;
   slot.fired = 0;
+  slot.delay = delay;
   slot.timerId = timer_->Start(delay, [this, index](uint32_t id) { Expired(index, id); });
   return 1;
 }
@@ -58,6 +59,31 @@ void GlobalTimeOuts::ClearGlobalTimeOut(int index) {
   GlobalLock lock;  // the timer thread reads the same fields
   slots_[index].timerId = 0;
   slots_[index].fired = 0;
+}
+
+void GlobalTimeOuts::KillGlobalTimeOutOf(int index, void* argument) {
+  if (!ValidSlot(index)) return;
+  GlobalLock lock;
+  TimeOutSlot& slot = slots_[index];
+  if (slot.argument != argument) return;
+  KillGlobalTimeOut(index);
+  slot.callback = nullptr;
+  slot.argument = nullptr;
+}
+
+uint32_t GlobalTimeOuts::ArmedDelay(int index) {
+  if (!ValidSlot(index)) return 0;
+  GlobalLock lock;
+  return slots_[index].timerId ? slots_[index].delay : 0;
+}
+
+void GlobalTimeOuts::ExpireNow(int index) {
+  if (!ValidSlot(index)) return;
+  GlobalLock lock;
+  TimeOutSlot& slot = slots_[index];
+  if (!slot.timerId) return;
+  timer_->Cancel(slot.timerId);
+  slot.fired = 1;
 }
 
 void GlobalTimeOuts::Expired(int index, uint32_t timerId) {
@@ -102,6 +128,9 @@ int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* 
 int KillGlobalTimeOut(int index) { return g_globalTimeOuts ? g_globalTimeOuts->KillGlobalTimeOut(index) : 0; }
 void ClearGlobalTimeOut(int index) {
   if (g_globalTimeOuts) g_globalTimeOuts->ClearGlobalTimeOut(index);
+}
+void KillGlobalTimeOutOf(int index, void* argument) {
+  if (g_globalTimeOuts) g_globalTimeOuts->KillGlobalTimeOutOf(index, argument);
 }
 void DispatchGlobalTimeOut(int index) {
   if (g_globalTimeOuts) g_globalTimeOuts->DispatchGlobalTimeOut(index);

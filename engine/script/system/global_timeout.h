@@ -26,6 +26,7 @@ struct TimeOutSlot {
   TimeOutCallback callback = nullptr;
   void* argument = nullptr;
   uint32_t timerId = 0;  // 0: no timer running
+  uint32_t delay = 0;    // of the running timer
   int8_t fired = 0;      // above 0: expired, callback not yet run
   void* context = nullptr;
 };
@@ -45,6 +46,14 @@ class GlobalTimeOuts {
   int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument);
   int KillGlobalTimeOut(int index);
   void ClearGlobalTimeOut(int index);
+  // Cancels the slot only while `argument` owns it, so an object going away
+  // never cancels a later owner's time-out and never stays behind in it.
+  void KillGlobalTimeOutOf(int index, void* argument);
+  // The delay of the slot's running timer; 0 when none runs.
+  uint32_t ArmedDelay(int index);
+  // Test hook: the slot's running timer expires now, as if its delay had
+  // passed; the callback runs at the next dispatch.
+  void ExpireNow(int index);
   // Runs the callback of a fired slot; an index outside 0-15 runs every
   // fired slot in index order.
   void DispatchGlobalTimeOut(int index);
@@ -65,4 +74,5 @@ extern GlobalTimeOuts* g_globalTimeOuts;
 int SetGlobalTimeOut(uint32_t delay, TimeOutCallback callback, int index, void* argument);
 int KillGlobalTimeOut(int index);
 void ClearGlobalTimeOut(int index);
+void KillGlobalTimeOutOf(int index, void* argument);
 void DispatchGlobalTimeOut(int index);

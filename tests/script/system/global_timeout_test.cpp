@@ -100,6 +100,19 @@ TEST(GlobalTimeOuts, SlotsOutsideTheTableAreRefused) {
   EXPECT_EQ(g_globalTimeOuts, &timeOuts);
 }
 
+TEST(GlobalTimeOuts, AnOwnerCancelsOnlyItsOwnTimeOut) {
+  GlobalTimeOuts timeOuts;
+  int first = 0;
+  int second = 0;
+  timeOuts.SetGlobalTimeOut(500, [](void*) {}, 1, &first);
+  EXPECT_EQ(timeOuts.ArmedDelay(1), 500u);
+  timeOuts.SetGlobalTimeOut(20, [](void*) {}, 1, &second);
+  timeOuts.KillGlobalTimeOutOf(1, &first);
+  EXPECT_EQ(timeOuts.ArmedDelay(1), 20u) << "the slot's later owner keeps its time-out";
+  timeOuts.KillGlobalTimeOutOf(1, &second);
+  EXPECT_EQ(timeOuts.ArmedDelay(1), 0u);
+}
+
 TEST(GlobalTimeOutsThread, ConcurrentArmingAndKillingStaysConsistent) {
   auto display = os::Display::OpenHeadless();
   GlobalTimeOuts timeOuts;

@@ -9,9 +9,11 @@
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
+#include "engine/script/system/global_timeout.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/scales/scale.h"
 
 namespace {
 
@@ -76,6 +78,7 @@ void Frame::Initialize() {
       *bar = nullptr;
     }
   }
+  CreateDefaultScrollbar();
 }
 
 bool Frame::AllowAttrChange(void* member, TaggedValue& newValue) {
@@ -119,7 +122,11 @@ void Frame::WhenAttributeChanged(void* member) {
     if (!(draw_style & kDrawStyleNonClient) && holder && holder->IsObjectOf("TabbedFrame"))
       holder->ActionNotify(this, kActionTitleChanged, nullptr);
   } else if (member == &layout || member == &show_style) {
-    if (laidOut) ConfigureChildren(nullptr);
+    if (laidOut) {
+      if (show_style & (kShowHScroll | kShowVScroll)) CreateDefaultScrollbar();
+      RemoveUnwantedScrollbars();
+      ConfigureChildren(nullptr);
+    }
   } else if (member == &vmargin || member == &hmargin || member == &left_margin || member == &top_margin ||
              member == &right_margin || member == &bottom_margin || member == &border_width ||
              member == &border_style) {
@@ -191,6 +198,9 @@ void Frame::Clearance() {
 }
 
 void Frame::BeforeChildClearance() {
+  // A repeat armed for this frame (the scrolling while dragging, a held
+  // scale) must not outlive it.
+  KillGlobalTimeOutOf(kRepeatSlot, this);
   for (NamedObject* referred : {hscroll, vscroll, background, client_clip})
     if (referred) referred->SubRefObject(this);
   NamedDrawingObject::BeforeChildClearance();

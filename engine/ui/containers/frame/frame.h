@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/named_drawing_object.h"
@@ -46,11 +47,41 @@ enum FrameShowBit : unsigned long {
   kShowElastic = 1ul << 0,
   kShowEnclose = 1ul << 2,
   kShowFitIn = 1ul << 3,
+  kShowThinScroll = 1ul << 1,
+  kShowHScrollSnap = 1ul << 4,
+  kShowVScrollSnap = 1ul << 5,
   kShowHScroll = 1ul << 6,
   kShowVScroll = 1ul << 7,
+  kShowScrollDefaultColor = 1ul << 8,
+  kShowHScrollDisable = 1ul << 9,
+  kShowVScrollDisable = 1ul << 10,
   kShowHScrollTop = 1ul << 11,
   kShowVScrollLeft = 1ul << 12,
+  kShowHScrollButtonAtBegin = 1ul << 13,
+  kShowHScrollButtonAtEnd = 1ul << 14,
+  kShowVScrollButtonAtBegin = 1ul << 15,
+  kShowVScrollButtonAtEnd = 1ul << 16,
 };
+
+// The kinds of Frame::Scroll.
+enum FrameScrollKind : unsigned short {
+  kScrollPageUp = 0,
+  kScrollPageDown = 1,
+  kScrollLinesUp = 2,
+  kScrollLinesDown = 3,
+  kScrollHome = 4,
+  kScrollBottom = 5,
+  kScrollPageLeft = 6,
+  kScrollPageRight = 7,
+  kScrollColumnsLeft = 8,
+  kScrollColumnsRight = 9,
+  kScrollHomeLeft = 10,
+  kScrollRightEnd = 11,
+};
+
+// Bits of ResetScrolls' answer: the start must move, a bar came or went,
+// the horizontal and the vertical bar were adjusted.
+enum : unsigned long { kScrollsMove = 0x1, kScrollsShown = 0x2, kScrollsHAdjusted = 0x4, kScrollsVAdjusted = 0x8 };
 
 // Bits of `sash_pos` (the set EdgePosition).
 enum FrameEdgeBit : unsigned long {
@@ -274,6 +305,39 @@ class Frame : public NamedDrawingObject {
   virtual void LayHorizontal(float w, float h);
   virtual void LayVertical(float w, float h);
 
+  // ---- Scrolling (frame_scrolling.cpp)
+  // Makes or refreshes the default bars that HScroll and VScroll ask for.
+  void CreateDefaultScrollbar();
+  // Removes a default bar that `show_style` no longer asks for.
+  void RemoveUnwantedScrollbars();
+  float DefaultScrollbarThickness();
+  virtual void SetHScrollPosition();
+  virtual void SetVScrollPosition();
+  void HScrollAdjust(float pos, float view, float content);
+  void VScrollAdjust(float pos, float view, float content);
+  // Which bars the content needs, the start that keeps (x, y, w, h) in
+  // view, and the bars set from it (kScrollsMove and the other bits).
+  virtual unsigned long ResetScrolls(float x, float y, float w, float h, float cw, float ch, float& newX,
+                                     float& newY);
+  // Moves `start_xy` and the content: pixels move in the window where that
+  // is possible, and the answer is the area left to repaint (none when the
+  // frame repainted itself or nothing is left).
+  virtual std::optional<os::Region> ScrollContents(float x, float y, bool update, bool clamp);
+  // One step of a FrameScrollKind; `amount` counts lines or columns.
+  virtual void Scroll(unsigned short kind, long amount);
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The frame's own scroll position and coverage along its layout.
+  virtual float GetThumbCoverage();
+  virtual float SetThumbCoverage(float cover, bool update);
+  virtual float GetScrollPos();
+  virtual float SetScrollPos(float position, bool update);
+  // Scrolling while something is dragged over the frame.
+  uint32_t* ScrollStateWord() override { return &scroll_state; }
+  bool GetDragScrollView(DragScrollView& view) override;
+  void ScrollingContinue() override;
+  void ScrollingStop() override;
+
   // ---- Child placement (frame_placement.cpp)
   // Stores a size given by the parent or the user in the encoding of the
   // stored one, lays the children out and calls "OnSizeChanged" when the
@@ -299,6 +363,9 @@ class Frame : public NamedDrawingObject {
   bool PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedDrawingObject* previous) override;
   // Stores the content start and does nothing else.
   virtual void SetStartXY(float sx, float sy);
+  // Moves the content start through ScrollContents and repaints what the
+  // move uncovered; before the first layout only stores it.
+  bool ResetStartXY(float x, float y, bool update, bool clamp);
   virtual float RowHeight();
   virtual float ColumnWidth();
 
@@ -312,6 +379,7 @@ class Frame : public NamedDrawingObject {
   float width = -1.0f;
   float height = -1.0f;
   XY start_xy{0, 0};
+  uint32_t scroll_state = 0;
   float vmargin = 0;
   float top_margin = 0;
   float bottom_margin = 0;

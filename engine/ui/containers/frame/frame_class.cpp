@@ -161,6 +161,41 @@ unsigned long ContentSize(NamedObject* self, NativeArguments*, TaggedValue& resu
   return 0;
 }
 
+unsigned long Coverage(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  SetFloat(result, frame ? frame->GetThumbCoverage() : 0.0f, kKernelFloat01);
+  return 0;
+}
+
+// The coverage (scroll position) given, 0.2 when missing.
+float FractionArg(NativeArguments* args, const char* name) {
+  const auto value = NumberArg(args, name);
+  return value ? static_cast<float>(*value) : 0.2f;
+}
+
+unsigned long SetCoverage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (Frame* frame = AsFrame(self)) frame->SetThumbCoverage(FractionArg(args, "coverage"), UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetScrollPosition(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (Frame* frame = AsFrame(self)) frame->SetScrollPos(FractionArg(args, "scroll_pos"), UpdateArg(args));
+  return 0;
+}
+
+unsigned long ResetContentSize(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  frame->content_size = WH{0, 0};
+  frame->content_size = frame->ChildrenSize(false);
+  float newX = 0;
+  float newY = 0;
+  const float u = frame_scalars::Unit();
+  frame->ResetScrolls(frame->start_xy.x, frame->start_xy.y, u, u, frame->content_size.w, frame->content_size.h, newX,
+                      newY);
+  return 0;
+}
+
 // ---- Registration
 
 void RegisterBackgroundStyle() {
@@ -236,6 +271,10 @@ void AddFrameMethods(ObjClass* cls) {
                        {"SetSashPos", nullptr, SetSashPos, {{"style", "EdgePosition"}, kUpdate}},
                        {"SetShowStyle", nullptr, SetShowStyle, {{"style", "ShowStyle"}, kUpdate}},
                        {"SetTitle", nullptr, SetTitle, {{"title", "String"}, {"pos", "BorderPosition"}, kUpdate}},
+                       {"Coverage", "Float01", Coverage, {}},
+                       {"SetCoverage", nullptr, SetCoverage, {{"coverage", "Float01"}, kUpdate}},
+                       {"SetScrollPosition", nullptr, SetScrollPosition, {{"scroll_pos", "Float01"}, kUpdate}},
+                       {"ResetContentSize", nullptr, ResetContentSize, {}},
                        {"ClientWidth", "GeoScalar", ClientWidth, {}},
                        {"ClientHeight", "GeoScalar", ClientHeight, {}},
                        {"ContentStart", "XY", ContentStart, {}},

@@ -190,6 +190,11 @@ bool Frame::ConfigureChildren(void* arg) {
     if (content_size.h - start_xy.y < c.h) start_xy.y = content_size.h - c.h;
     if (start_xy.y < 0) start_xy.y = 0;
   }
+  if (hscroll || vscroll) {
+    float newX = 0;
+    float newY = 0;
+    ResetScrolls(start_xy.x, start_xy.y, frame_scalars::Unit(), frame_scalars::Unit(), content_size.w, content_size.h, newX, newY);
+  }
   if ((layout & kLayWrap) && (layout & (kLayHorizontal | kLayVertical)) &&
       (hShown != HScrollShown() || vShown != VScrollShown())) {
     const WH c = ClientSize();

@@ -1,0 +1,91 @@
+// The script class "Scale" (on "Frame") with its flag set "ScaleStyle".
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/controls/scales/scale.h"
+
+namespace {
+
+// The field flag of an attribute that names a drawable.
+constexpr unsigned kDrawableField = 0x400;
+
+ObjType* FindScaleType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+ObjType* ScaleTypeOr(const char* name, int fallback) {
+  ObjType* type = FindScaleType(name);
+  return type ? type : KernelType(fallback);
+}
+
+class ScaleClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Scale(ClassID(), name, parent); }
+};
+
+void RegisterScaleStyle() {
+  auto* style = new TypeSet("ScaleStyle");
+  const struct {
+    const char* name;
+    unsigned short bit;
+  } names[] = {{"OutputOnly", 3},     {"ButtonAtStart", 4},  {"ButtonAtEnd", 5},    {"GrowingThumb", 6},
+               {"VariantThumb", 7},   {"DispersalThumb", 8}, {"HandleThumb", 9},    {"RangeThumb", 10},
+               {"Scrolling", 12},     {"Ticking", 13},       {"Scrollbar", 14},     {"ShowAsNeeded", 15},
+               {"Symmetry", 17},      {"ThumbNoRotate", 19}, {"ThumbRepeat", 20},   {"DrawThumbPath", 22},
+               {"DefaultColor", 28}};
+  for (const auto& n : names) style->AddName(n.name, n.bit);
+}
+
+template <typename Field>
+unsigned ScaleOffset(Scale* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+Value ScaleFloat(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+void AddScaleFields(ObjClass* cls) {
+  auto* s = new Scale(cls->ClassID(), nullptr, nullptr);
+  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
+    return cls->AddField(name, type, offset, fallback, 1);
+  };
+  ObjType* drawable = KernelType(kKernelDrawable);
+  field("style", ScaleTypeOr("ScaleStyle", kKernelInt), ScaleOffset(s, &s->style));
+  field("scale_value", KernelType(kKernelFloat01), ScaleOffset(s, &s->scale_value));
+  field("cover", KernelType(kKernelFloat01), ScaleOffset(s, &s->cover), ScaleFloat(0.01f));
+  field("unit_cover", KernelType(kKernelFloat), ScaleOffset(s, &s->unit_cover));
+  field("thumb", drawable, ScaleOffset(s, &s->thumb))->options |= kDrawableField;
+  field("thumb_spacing", KernelType(kKernelGeoScalar), ScaleOffset(s, &s->thumb_spacing));
+  field("face_width", KernelType(kKernelGeoScalar), ScaleOffset(s, &s->face_width));
+  field("thumb_path", ScaleTypeOr("Outline", kKernelObject), ScaleOffset(s, &s->thumb_path));
+  field("thumb_center", KernelType(kKernelXYScale), ScaleOffset(s, &s->thumb_center));
+  for (auto [name, member] : {std::pair{"back", &s->back}, std::pair{"forward", &s->forward},
+                              std::pair{"page_back", &s->page_back}, std::pair{"page_forward", &s->page_forward}})
+    field(name, drawable, ScaleOffset(s, member))->options |= kDrawableField;
+  field("scroll_area", ScaleTypeOr("Frame", kKernelDrawable), ScaleOffset(s, &s->scroll_area));
+  Value rect = ZeroValue();
+  rect.i = 1;
+  field("thumb_shape", ScaleTypeOr("Shape", kKernelInt), ScaleOffset(s, &s->thumb_shape), rect);
+  field("scroll_animation", ScaleTypeOr("KPAnimation", kKernelObject), ScaleOffset(s, &s->scroll_animation));
+  field("scroll_sound", ScaleTypeOr("Sound", kKernelObject), ScaleOffset(s, &s->scroll_sound));
+  TreeNode::Free(s);
+  for (const char* hidden :
+       {"hscroll", "vscroll", "hspacing", "vspacing", "title", "drag_style", "drag_reason", "child_type"})
+    cls->DisableMember(hidden);
+}
+
+}  // namespace
+
+void InitializeScaleClasses() {
+  if (!g_scriptContext || FindScaleType("Scale") || !FindScaleType("Frame")) return;
+  RegisterScaleStyle();
+  auto* scale = new ScaleClass("Scale", FindScaleType("Frame"));
+  AddScaleFields(scale);
+}

@@ -1,0 +1,171 @@
+// Frame scrolling: the default bars that come with content larger than the
+// client area and go when it fits, their cover and unit step, the stepping
+// kinds, the wheel, a moved bar, and the scrolling while dragging on time-out
+// slot 1, which a deleted frame leaves empty.
+#include <gtest/gtest.h>
+
+#include "engine/app/app_context.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/platform/drag_record.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/win_object.h"
+#include "engine/platform/win_constants.h"
+#include "engine/script/system/global_timeout.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
+
+namespace {
+
+using testing_support::StubEvent;
+
+constexpr EngineModule kScrollingTestModules[] = {kDrawingModule, kUiModule};
+
+float U() { return frame_scalars::Unit(); }
+float Units(float n) { return kGeoPixelZero + n; }
+
+// A wheel event: MotionDelta answers the notch.
+class WheelEvent : public StubEvent {
+ public:
+  explicit WheelEvent(float notch) : StubEvent(kEventWheel), notch_(notch) {}
+  XY MotionDelta() override { return XY{notch_, notch_}; }
+
+ private:
+  float notch_;
+};
+
+class FrameScrolling : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kScrollingTestModules); }
+  void SetUp() override {
+    // A window object as the view port: scrolling moves the start and
+    // repaints the frame.
+    window_ = dynamic_cast<WinObject*>(context_.GetObjectClass("WinObject")->NewObject("port", nullptr));
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override { TreeNode::Free(window_); }
+
+  Frame* NewFrame(const char* name, NamedObject* parent, float w, float h) {
+    auto* frame = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(name, parent));
+    frame->x = 0;
+    frame->y = 0;
+    frame->width = Units(w);
+    frame->height = Units(h);
+    return frame;
+  }
+  // A frame of w by h units with the scroll bits, holding one child of
+  // cw by ch units, laid out.
+  Frame* Scrolling(unsigned long showStyle, float w, float h, float cw, float ch) {
+    Frame* frame = NewFrame("view", window_, w, h);
+    frame->show_style = showStyle;
+    content_ = NewFrame("content", frame, cw, ch);
+    content_->Initialize();
+    frame->Initialize();
+    frame->ConfigureChildren(nullptr);
+    return frame;
+  }
+  static Scale* Bar(NamedObject* bar) { return dynamic_cast<Scale*>(bar); }
+
+  AppContext context_;
+  WinObject* window_ = nullptr;
+  Frame* content_ = nullptr;
+};
+
+TEST_F(FrameScrolling, WideContentShowsADefaultBarWithTheViewAsItsCover) {
+  Frame* frame = Scrolling(kShowHScroll, 200, 100, 300, 50);
+  Scale* bar = Bar(frame->hscroll);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->flags & 0x80, 0x80u) << "a bar of the frame's own";
+  EXPECT_EQ(bar->draw_style & kDrawStyleHidden, 0u) << "shown: the content is wider than the client";
+  EXPECT_NEAR(bar->cover, 200.0f / 300.0f, 1e-5);
+  EXPECT_NEAR(bar->unit_cover, 8.0f / 100.0f, 1e-5);
+  EXPECT_EQ(frame->firstChild, bar) << "the bar is the frame's first child";
+}
+
+TEST_F(FrameScrolling, ContentThatFitsAgainHidesTheBar) {
+  Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 50);
+  ASSERT_NE(DrawableOf(frame->vscroll)->draw_style & kDrawStyleHidden, 0u) << "tall enough: no vertical bar";
+  content_->width = Units(100);
+  content_->stored_size.w = Units(100);
+  content_->ConfigureChildren(nullptr);
+  float x = 0;
+  float y = 0;
+  const unsigned long answer = frame->ResetScrolls(0, 0, U(), U(), 100 * U(), 50 * U(), x, y);
+  EXPECT_EQ(answer, kScrollsShown | kScrollsHAdjusted | kScrollsVAdjusted);
+  EXPECT_NE(DrawableOf(frame->hscroll)->draw_style & kDrawStyleHidden, 0u);
+}
+
+TEST_F(FrameScrolling, ClearingTheScrollBitRemovesTheDefaultBar) {
+  Frame* frame = Scrolling(kShowHScroll, 200, 100, 300, 50);
+  const unsigned long children = frame->ChildNumber();
+  frame->show_style = 0;
+  frame->WhenAttributeChanged(&frame->show_style);
+  EXPECT_EQ(frame->hscroll, nullptr);
+  EXPECT_EQ(frame->ChildNumber(), children - 1);
+  EXPECT_NEAR(frame->ClientSize().h, 100 * U(), 1e-4) << "the client takes the bar's room back";
+}
+
+TEST_F(FrameScrolling, OneWheelNotchWithBothBarsScrollsTwentyFourRows) {
+  Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
+  ASSERT_TRUE(Bar(frame->vscroll) && !(Bar(frame->vscroll)->draw_style & kDrawStyleHidden));
+  WheelEvent down(-120);
+  EXPECT_EQ(frame->WhenEvent(nullptr, kEventWheel, &down), 0);
+  EXPECT_NEAR(frame->start_xy.y, 24 * U(), 1e-4) << "3 lines, 8 times over for rows of one unit";
+  WheelEvent up(120);
+  frame->WhenEvent(nullptr, kEventWheel, &up);
+  EXPECT_EQ(frame->start_xy.y, 0.0f);
+}
+
+TEST_F(FrameScrolling, TheStepKindsMoveTheStartAndStopAtTheEnds) {
+  Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
+  const WH c = frame->ClientSize();
+  struct Case {
+    unsigned short kind;
+    long amount;
+    float x;
+    float y;
+  } cases[] = {
+      {kScrollBottom, 0, 0, 500 * U() - c.h},
+      {kScrollLinesDown, 10, 0, 500 * U() - c.h},
+      {kScrollRightEnd, 0, 300 * U() - c.w, 500 * U() - c.h},
+      {kScrollHome, 0, 0, 0},
+      {kScrollLinesUp, 5, 0, 0},
+      {kScrollColumnsRight, 7, 7 * U(), 0},
+      {99, 1, 7 * U(), 0},
+  };
+  for (const Case& step : cases) {
+    frame->Scroll(step.kind, step.amount);
+    EXPECT_NEAR(frame->start_xy.x, step.x, 1e-4) << "kind " << step.kind;
+    EXPECT_NEAR(frame->start_xy.y, step.y, 1e-4) << "kind " << step.kind;
+  }
+}
+
+TEST_F(FrameScrolling, AMovedBarMovesTheContent) {
+  Frame* frame = Scrolling(kShowHScroll, 200, 100, 300, 50);
+  Scale* bar = Bar(frame->hscroll);
+  ASSERT_NE(bar, nullptr);
+  bar->SetScrollPos(0.5f, false);
+  frame->ActionNotify(bar, kScaleDragged, nullptr);
+  EXPECT_NEAR(frame->start_xy.x, 50 * U(), 1e-4);
+}
+
+TEST_F(FrameScrolling, DraggingBelowScrollsEveryTickAndADeletedFrameLeavesTheSlotEmpty) {
+  Frame* frame = Scrolling(kShowVScroll, 200, 100, 100, 500);
+  frame->drag_style = kFrameDragAcceptDropped;
+  frame->scroll_state = kScrollStateScrolling | (1u << 1) | (5u << 5) | kScrollStateFirstStep;
+  frame->ScrollingContinue();
+  EXPECT_EQ(g_globalTimeOuts->ArmedDelay(kRepeatSlot), 500u) << "the first step waits";
+  g_globalTimeOuts->ExpireNow(kRepeatSlot);
+  g_globalTimeOuts->DispatchGlobalTimeOut(kRepeatSlot);
+  EXPECT_NEAR(frame->start_xy.y, 5 * U(), 1e-4);
+  EXPECT_EQ(g_globalTimeOuts->ArmedDelay(kRepeatSlot), 20u);
+  frame->RemoveForDelete();
+  TreeNode::Free(frame);
+  EXPECT_EQ(g_globalTimeOuts->ArmedDelay(kRepeatSlot), 0u) << "no time-out points at the freed frame";
+  g_globalTimeOuts->DispatchGlobalTimeOut(kRepeatSlot);
+}
+
+}  // namespace
