@@ -4,16 +4,21 @@
 // as markup. Laying the document out and drawing it are not done here.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/platform/named_drawing_object.h"
+#include "engine/text/hypertext/ht_line.h"
 #include "engine/text/hypertext/hyper_document.h"
 #include "engine/text/hypertext/markup_reader.h"
 
 class HTPara;
 class HTParaStyle;
+
+// What a hypertext tells its parent once it is laid out.
+inline constexpr unsigned short kActionHyperTextLaidOut = 3;
 
 class HyperText : public NamedDrawingObject {
  public:
@@ -44,11 +49,32 @@ class HyperText : public NamedDrawingObject {
   // The style sheet the paragraphs' indirect styles refer to.
   const StyleSheet& Sheet();
 
+  // Lays the paragraphs out in lines `size.w` wide from `origin`; nothing
+  // without a drawable parent, a width or a paragraph.
+  virtual void RenderSelf(XY& origin, WH& size, HTPara* paragraph);
+  // Throws the results of the last layout away.
+  virtual void UnRender();
+  bool LaidOut() const { return laidOut_; }
+  // The lines of the last layout, in order.
+  const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }
+  // The size the last layout gave the text.
+  WH LayoutSize() const { return layoutSize_; }
+
   float font_scale = 1.0f;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
+  friend class HTLayoutPass;
+
   StyleSheet sheet_;
+  bool laidOut_ = false;
+  std::vector<std::unique_ptr<HTLineInfo>> lines_;
+  WH layoutSize_{0, 0};
 };
+
+// A hypertext under `parent` showing plain text: one paragraph with a plain
+// style of its own, each non-empty line a text element of exactly its
+// characters, each empty line a break. Null without the hypertext classes.
+HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent);
