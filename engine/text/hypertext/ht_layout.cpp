@@ -460,6 +460,7 @@ class HTLayoutPass {
     line->start = PositionOf(placed_.front());
     line->end = PositionOf(placed_.back());
     line->width = end - line->startX;
+    line->index = int(text_.lines_.size());
     paragraph_->lastLine = line.get();
     text_.lines_.push_back(std::move(line));
   }

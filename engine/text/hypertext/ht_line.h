@@ -45,6 +45,7 @@ struct HTLineInfo {
   float y = 0;  // from the top of the hypertext
   float width = 0;
   float height = 0;
+  int index = 0;  // in the hypertext's line list
 };
 
 // Characters of a text element placed on one line; x and y relative to the

@@ -236,6 +236,8 @@ HyperDocument HyperText::Document() {
   return document;
 }
 
+std::optional<DocElement> HTElementFields(NamedObject* object) { return ElementFields(object); }
+
 std::string HyperText::WriteMarkup() { return WriteHyperTextMarkup(Document(), Sheet()); }
 
 HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent) {
