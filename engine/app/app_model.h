@@ -84,6 +84,8 @@ class AppModel : public DrawingComposite {
   // time-outs and the preload wake-ups, and the object clipboard is attached
   // to its clipboard.
   void OpenDisplay();
+  // The object clipboard of the open display; null before it opens.
+  ObjectClipboard* Clipboard() { return clipboard_.get(); }
   // Keeps the window's position and size for a later opening.
   void CloseWindow() override;
   // The destruction of the main window quits (unless the window is being

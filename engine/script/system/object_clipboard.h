@@ -46,6 +46,8 @@ class ObjectClipboard {
   // The clipboard's data in `format` up to its first zero byte; nothing
   // when the format is not there.
   std::optional<std::string> GetTextFromClipboard(uint64_t format);
+  // Whether what the clipboard holds was put there by this process.
+  bool HeldByThisProcess() { return clipboard_.HeldByThisProcess(); }
   // The class of the clipboard's first format.
   uint32_t GetClipboardFormat();
   // Pastes the object text on the clipboard under `parent`: the objects go

@@ -63,9 +63,31 @@ void* HTStyledElement::RefObjectDeleted(NamedObject* gone) {
   return HTElement::RefObjectDeleted(gone);
 }
 
+void HTElement::RenderSelf(float atX, float atY, float width, float height) {
+  x = atX;
+  y = atY;
+  lineTop = atY;
+  lineHeight = height;
+  placedWidth = Kind() == ElementKind::kTab ? width : 0;
+  placed = true;
+}
+
+void HTElement::UnPlace() {
+  placed = false;
+  line = nullptr;
+}
+
 void HTString::Clearance() {
   FreeText(text);
+  runs.clear();
+  runs.shrink_to_fit();
   HTStyledElement::Clearance();
+}
+
+void HTString::UnPlace() {
+  HTElement::UnPlace();
+  runs.clear();
+  runBox = XYWH{10000, 10000, 0, 0};
 }
 
 int HTString::WhenEvent(WinObject* window, int code, WinEventStruct* event) {

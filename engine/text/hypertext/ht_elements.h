@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/platform/named_drawing_object.h"
 #include "engine/text/hypertext/doc_element.h"
+#include "engine/text/hypertext/ht_line.h"
 
 class HTTextStyle;
 class HTParaStyle;
@@ -33,8 +35,20 @@ class HTElement : public NamedDrawingObject {
   // Presses, releases and drags run the element's handlers and go on to
   // the enclosing hypertext; without one the drawable's own handling runs.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // The line the element was last placed on; null before a layout.
+  HTLineInfo* GetLineInfo() const { return line; }
+  // Places the element at (x, y) relative to its paragraph on a line of
+  // that height; only tabs keep a width.
+  virtual void RenderSelf(float atX, float atY, float width, float height);
+  // Forgets the placement of the last layout.
+  virtual void UnPlace();
 
   bool generated = false;
+  bool placed = false;
+  float lineTop = 0;
+  float lineHeight = 0;
+  float placedWidth = 0;
+  HTLineInfo* line = nullptr;
 };
 
 // An element that owns one style child (runs, counters, times, dates).
@@ -54,11 +68,15 @@ class HTString : public HTStyledElement {
   using HTStyledElement::HTStyledElement;
   ElementKind Kind() const override { return ElementKind::kString; }
   void Clearance() override;
+  void UnPlace() override;
   // A release on a run with a link runs the style's handler, then follows
   // the link: "#name" scrolls the hypertext to its anchor.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 
   char* text = nullptr;  // owned
+  // After a layout: the runs in line order, relative to the run box.
+  std::vector<HTRun> runs;
+  XYWH runBox{10000, 10000, 0, 0};
 };
 
 class HTTab : public HTElement {
@@ -148,6 +166,10 @@ class HTPara : public NamedDrawingObject {
   HTParaStyle* style = nullptr;
   // Set once a "<p>" tag has taken the paragraph.
   bool claimed = false;
+  // After a layout: the paragraph's box and its last line.
+  bool laidOut = false;
+  XYWH layoutBox{0, 0, 0, 0};
+  HTLineInfo* lastLine = nullptr;
 };
 
 // The nearest hypertext enclosing the object; null when none does.

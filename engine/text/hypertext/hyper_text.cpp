@@ -236,4 +236,31 @@ HyperDocument HyperText::Document() {
   return document;
 }
 
+std::optional<DocElement> HTElementFields(NamedObject* object) { return ElementFields(object); }
+
 std::string HyperText::WriteMarkup() { return WriteHyperTextMarkup(Document(), Sheet()); }
+
+HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent) {
+  auto* hypertext = Make<HyperText>("HyperText", nullptr, parent);
+  if (!hypertext) return nullptr;
+  DocParagraph paragraph;
+  paragraph.style = ParaStyleFields{};
+  std::string_view rest = text ? text : "";
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    DocElement element;
+    if (line.empty()) {
+      element.kind = ElementKind::kBreak;
+    } else {
+      element.kind = ElementKind::kString;
+      element.text = std::string(line);
+    }
+    paragraph.elements.push_back(std::move(element));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  hypertext->AddParagraph(paragraph, false);
+  hypertext->Initialize();
+  return hypertext;
+}

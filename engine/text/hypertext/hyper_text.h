@@ -4,16 +4,24 @@
 // as markup. Laying the document out and drawing it are not done here.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/platform/named_drawing_object.h"
+#include "engine/text/hypertext/ht_line.h"
 #include "engine/text/hypertext/hyper_document.h"
 #include "engine/text/hypertext/markup_reader.h"
 
 class HTPara;
 class HTParaStyle;
+class HTString;
+class VEditMark;
+
+// What a hypertext tells its parent once it is laid out.
+inline constexpr unsigned short kActionHyperTextLaidOut = 3;
 
 class HyperText : public NamedDrawingObject {
  public:
@@ -44,11 +52,99 @@ class HyperText : public NamedDrawingObject {
   // The style sheet the paragraphs' indirect styles refer to.
   const StyleSheet& Sheet();
 
+  // The parent's client size; nothing without a drawable parent.
+  WH MySize() override;
+  // Lays the text out again when the parent's client area moved or changed
+  // size since the last layout, or there was none.
+  bool ConfigureChildren(void* unused) override;
+  // Lays the text out again when the parent's client width changed; true
+  // when the client size changed.
+  bool SizeConfigure(float w, float h, unsigned char force) override;
+  using NamedDrawingObject::DrawSelf;
+  // Lays the text out when needed and draws the runs of its text elements.
+  void DrawSelf(XY& at, WH& size) override;
+  // The greatest right and bottom edge of the laid-out elements.
+  WH TextSize();
+  // The text position nearest to `point` (relative to the hypertext): the
+  // text element and the byte offset into its text; false without lines.
+  bool ClosestTextPosition(XY point, HTString*& element, int& offset);
+  // The place of a text position: its x, the top and height of its line
+  // and the line's index; false when the element is not laid out.
+  bool TextPositionBox(HTString* element, int offset, float& atX, HTLineInfo*& line);
+
+  // ---- Selection
+  // A place in the text: a text element and a byte offset into its text.
+  struct TextPoint {
+    HTString* element = nullptr;
+    int offset = 0;
+    bool operator==(const TextPoint&) const = default;
+  };
+  // A left press starts a selection, a drag moves its end (back onto the
+  // start it clears it); other events go to the drawable's handling.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // Ctrl+C copies the selection, Ctrl+A selects the whole text.
+  bool WhenAcceleratorKey(unsigned key, const char* text) override;
+  // Every key is taken: the text has no caret.
+  bool WhenKey(unsigned /*key*/, const char* /*text*/) override { return true; }
+  // Presses and drags at points relative to the hypertext.
+  void SelectionPress(XY point);
+  void SelectionDrag(XY point);
+  // From the first to the last text that is not generated.
+  void SelectAll();
+  // The selection in document order; false for none or a stale one.
+  bool Selection(TextPoint& from, TextPoint& to);
+  // The selected pieces as a document of their own, each paragraph with a
+  // copy of its style; empty without a selection.
+  HyperDocument SelectedDocument();
+  // The highlight (made when missing).
+  VEditMark* Mark();
+  // Rebuilds the highlight from the selection.
+  void ResetMark();
+  // Puts the selection on the clipboard as a hypertext object and as its
+  // plain text; false when there is nothing to copy or no clipboard.
+  bool MarkCopy();
+
+  // Lays the paragraphs out in lines `size.w` wide from `origin`; nothing
+  // without a drawable parent, a width or a paragraph.
+  virtual void RenderSelf(XY& origin, WH& size, HTPara* paragraph);
+  // Throws the results of the last layout away.
+  virtual void UnRender();
+  bool LaidOut() const { return laidOut_; }
+  // The lines of the last layout, in order.
+  const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }
+  // The size the last layout gave the text.
+  WH LayoutSize() const { return layoutSize_; }
+
   float font_scale = 1.0f;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
+  friend class HTLayoutPass;
+
   StyleSheet sheet_;
+  bool laidOut_ = false;
+  std::vector<std::unique_ptr<HTLineInfo>> lines_;
+  WH layoutSize_{0, 0};
+  bool IsLiveText(HTString* element);
+
+  TextPoint selectionStart_, selectionEnd_;
+  bool dragging_ = false;
+  // The parent's client area at the last layout.
+  XY layoutOrigin_{0, 0};
+  WH layoutClient_{0, 0};
 };
+
+// The plain fields of an element object; none for other objects.
+std::optional<DocElement> HTElementFields(NamedObject* object);
+
+// A hypertext under `parent` showing plain text: one paragraph with a plain
+// style of its own, each non-empty line a text element of exactly its
+// characters, each empty line a break. Null without the hypertext classes.
+HyperText* CreateHypertextFromText(const char* text, NamedDrawingObject* parent);
+
+// The clipboard's text: its plain text when there is one, else the plain
+// texts of the hypertext objects on it, joined; objects are read only when
+// this process put them there. Empty when there is nothing.
+std::string RetrieveTextFromClipboard();

@@ -153,6 +153,21 @@ unsigned long MarkupText(NamedObject* self, NativeArguments*, TaggedValue& resul
   return 0;
 }
 
+unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  HyperText* hypertext = AsHyperText(self);
+  if (!hypertext) return 0;
+  if (!hypertext->LaidOut()) hypertext->ConfigureChildren(nullptr);
+  const WH size = hypertext->TextSize();
+  const float values[] = {size.w, size.h};
+  drawable_natives::SetFloats(result, kKernelWH, values, 2);
+  return 0;
+}
+
+unsigned long Unrender(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  if (HyperText* hypertext = AsHyperText(self)) hypertext->UnRender();
+  return 0;
+}
+
 // ---- Registration
 
 struct BitName {
@@ -306,6 +321,8 @@ void RegisterHyperText() {
                         {{"text", "String"}, {"new_para", "Bool"}, {"new_text", "Bool"}}},
                        {"MarkupText", "String", MarkupText, {}},
                        {"SetParaStyle", nullptr, SetParaStyle, {{"style", "Object"}, kUpdate}},
+                       {"TextSize", "WH", TextSize, {}},
+                       {"Unrender", nullptr, Unrender, {}},
                    },
                    1, HyperTextType);
 }

@@ -1,0 +1,186 @@
+// A hypertext as a drawable: its size from its parent, the layout triggers,
+// the drawing of its runs and the text position under a point.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/platform/draw/font_node.h"
+#include "engine/text/hypertext/ht_element_font.h"
+#include "engine/text/hypertext/ht_elements.h"
+#include "engine/text/hypertext/ht_navigation.h"
+#include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/hyper_text.h"
+#include "engine/ui/controls/paint/device_text.h"
+#include "engine/ui/controls/paint/paint_device.h"
+
+namespace {
+
+WH ClientOf(NamedDrawingObject& holder) {
+  return (holder.ObjTag() & kTagTopLevelWindow) ? holder.ClientSize4PercentChildren() : holder.ClientSize();
+}
+
+XY ClientOrigin(NamedDrawingObject& holder) {
+  const XY at = holder.ActualDrawPosition();
+  const XY start = holder.ClientStartXY();
+  return XY{at.x + start.x, at.y + start.y};
+}
+
+bool IsRunSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The byte offset into [text, text + count) nearest to `dx` from its start:
+// the character under it, or the next one in its right half.
+int OffsetInRun(FontNode* font, const char* text, int count, float dx) {
+  float before = 0;
+  for (int pos = 0; pos < count;) {
+    int next = pos;
+    font->NextChar(text, next);
+    next = std::clamp(next, pos + 1, count);
+    const float width = font->StringSize(text + pos, next - pos).w;
+    if (before + width > dx) return dx - before > width * 0.5f ? next : pos;
+    before += width;
+    pos = next;
+  }
+  return count;
+}
+
+}  // namespace
+
+WH HyperText::MySize() {
+  NamedDrawingObject* holder = DrawableOf(parent);
+  return holder ? ClientOf(*holder) : WH{0, 0};
+}
+
+bool HyperText::ConfigureChildren(void* /*unused*/) {
+  NamedDrawingObject* holder = DrawableOf(parent);
+  if (!holder) return false;
+  XY origin = ClientOrigin(*holder);
+  WH client = ClientOf(*holder);
+  if (!laidOut_ || !(origin == layoutOrigin_) || !(client == layoutClient_)) {
+    UnRender();
+    RenderSelf(origin, client, nullptr);
+    layoutOrigin_ = origin;
+    layoutClient_ = client;
+  }
+  return true;
+}
+
+bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/) {
+  NamedDrawingObject* holder = DrawableOf(parent);
+  if (!holder) return false;
+  XY origin = ClientOrigin(*holder);
+  WH client = ClientOf(*holder);
+  const bool changed = !(client == layoutClient_);
+  if (laidOut_ && client.w != layoutClient_.w) {
+    UnRender();
+    RenderSelf(origin, client, nullptr);
+    layoutOrigin_ = origin;
+  }
+  layoutClient_ = client;
+  return changed;
+}
+
+void HyperText::DrawSelf(XY& at, WH& /*size*/) {
+  if (!laidOut_) ConfigureChildren(nullptr);
+  if (!laidOut_) return;
+  for (HTPara* paragraph = GetFirstPara(this); paragraph; paragraph = GetNextPara(this, paragraph)) {
+    const TextStyleFields paragraphStyle = ParagraphTextStyle(*this, *paragraph);
+    for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
+      auto* run = dynamic_cast<HTString*>(e);
+      if (!run || !run->text || run->runs.empty()) continue;
+      FontNode* font = ElementFont(*run, paragraphStyle, font_scale);
+      if (!font) continue;
+      uint32_t colour = paragraphStyle.color ? paragraphStyle.color : PaintBlack();
+      if (run->style && run->style->color) colour = run->style->color;
+      for (const HTRun& piece : run->runs) {
+        const char* text = run->text + piece.offset;
+        int begin = 0, end = piece.count;
+        while (begin < end && IsRunSpace(text[begin])) ++begin;
+        while (end > begin && IsRunSpace(text[end - 1])) --end;
+        if (begin == end) continue;
+        const float lead = begin > 0 ? font->StringSize(text, begin).w : 0.0f;
+        DrawStringOnDevice(at.x + paragraph->x + run->x + piece.x + lead, at.y + paragraph->y + run->y + piece.y,
+                           text + begin, end - begin, font, colour, 0);
+      }
+    }
+  }
+}
+
+WH HyperText::TextSize() {
+  WH extent{0, 0};
+  for (HTPara* paragraph = GetFirstPara(this); paragraph; paragraph = GetNextPara(this, paragraph)) {
+    for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
+      if (!e->placed) continue;
+      float right = paragraph->x, bottom = paragraph->y;
+      if (auto* run = dynamic_cast<HTString*>(e)) {
+        right += run->runBox.x + run->runBox.w;
+        bottom += run->runBox.y + run->runBox.h;
+      } else {
+        right += e->x + e->placedWidth;
+        bottom += e->lineTop + e->lineHeight;
+      }
+      extent.w = std::max(extent.w, right);
+      extent.h = std::max(extent.h, bottom);
+    }
+  }
+  return extent;
+}
+
+bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset) {
+  element = nullptr;
+  offset = 0;
+  if (!laidOut_) ConfigureChildren(nullptr);
+  if (lines_.empty()) return false;
+  // The line holding the point's y; above the text the first, below it the last.
+  const HTLineInfo* line = lines_.front().get();
+  for (const auto& candidate : lines_) {
+    if (point.y >= candidate->y) line = candidate.get();
+    if (point.y < candidate->y + candidate->height) break;
+  }
+  HTPara* paragraph = line->para;
+  HTString* nearest = nullptr;
+  const HTRun* nearestRun = nullptr;
+  float nearestDistance = 0;
+  for (HTElement* e = GetParaFirstElement(paragraph, true); e; e = GetParaNextElement(paragraph, e, true)) {
+    auto* run = dynamic_cast<HTString*>(e);
+    if (!run) continue;
+    for (const HTRun& piece : run->runs) {
+      if (piece.line != line) continue;
+      const float left = paragraph->x + run->x + piece.x;
+      const float distance = point.x < left ? left - point.x : std::max(0.0f, point.x - (left + piece.width));
+      if (!nearest || distance < nearestDistance) {
+        nearest = run;
+        nearestRun = &piece;
+        nearestDistance = distance;
+      }
+    }
+  }
+  if (!nearest) return false;
+  element = nearest;
+  FontNode* font = ElementFont(*nearest, ParagraphTextStyle(*this, *paragraph), font_scale);
+  const float left = paragraph->x + nearest->x + nearestRun->x;
+  const int inside = font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left)
+                          : (point.x > left ? nearestRun->count : 0);
+  offset = nearestRun->offset + inside;
+  return true;
+}
+
+bool HyperText::TextPositionBox(HTString* element, int offset, float& atX, HTLineInfo*& line) {
+  if (!element || !element->placed || element->runs.empty()) return false;
+  auto* paragraph = dynamic_cast<HTPara*>(element->ParentObject());
+  if (!paragraph) return false;
+  // The run holding the offset; an offset between two runs belongs to the
+  // later one, the text's end to the last.
+  const HTRun* holder = &element->runs.back();
+  for (const HTRun& piece : element->runs) {
+    if (offset < piece.offset + piece.count || (&piece == &element->runs.back())) {
+      holder = &piece;
+      break;
+    }
+  }
+  FontNode* font = ElementFont(*element, ParagraphTextStyle(*this, *paragraph), font_scale);
+  const int into = std::clamp(offset - holder->offset, 0, holder->count);
+  const float before = font && into > 0 ? font->StringSize(element->text + holder->offset, into).w : 0.0f;
+  atX = paragraph->x + element->x + holder->x + std::min(before, holder->width);
+  line = holder->line;
+  return line != nullptr;
+}
