@@ -34,6 +34,7 @@ Canvas::Canvas(Surface& target) : surface_(&target) { RemoveClipRegion(); }
 
 void Canvas::SetClipRegion(const Region& region) {
   clip_ = region;
+  clipAsBox_.reset();
   KeepClipRects(region);
 }
 
@@ -55,8 +56,39 @@ void Canvas::KeepClipRects(const Region& region) {
   clipIsBox_ = clipRects_.size() <= 1;
 }
 
+// A clip of the one rectangle `box` (empty or in order).
+void Canvas::KeepClipBox(const IRect& box) {
+  clipRects_.clear();
+  const IRect within = Intersect(box, surface_->Bounds());
+  clipBox_ = within.IsEmpty() ? IRect{} : within;
+  if (!within.IsEmpty()) clipRects_.push_back(within);
+  clipIsBox_ = true;
+}
+
+void Canvas::MakeClipRegion() const {
+  if (!clipAsBox_) return;
+  if (clipAsBox_->IsEmpty())
+    clip_.emplace();
+  else
+    clip_.emplace(*clipAsBox_);
+  clipAsBox_.reset();
+}
+
+bool Canvas::ClipLiesWithin(const IRect& box) const {
+  IRect c;
+  if (clipAsBox_) {
+    if (clipAsBox_->IsEmpty()) return false;
+    c = *clipAsBox_;
+  } else {
+    if (!clip_ || clip_->IsEmpty()) return false;
+    c = clip_->Box();
+  }
+  return c.left >= box.left && c.top >= box.top && c.right <= box.right && c.bottom <= box.bottom;
+}
+
 void Canvas::RemoveClipRegion() {
   clip_.reset();
+  clipAsBox_.reset();
   clipBox_ = surface_->Bounds();
   clipRects_.clear();
   if (!clipBox_.IsEmpty()) clipRects_.push_back(clipBox_);
@@ -80,27 +112,54 @@ void Canvas::NarrowRegion(Region& region, const Region& clip) {
 
 // The states of the stack stay made when popped: their regions and vectors
 // are filled again by the next push without new memory.
-void Canvas::PushClip(Region& region) {
-  if (clip_) NarrowRegion(region, *clip_);
+void Canvas::SaveClip() {
   if (clipDepth_ == clipStack_.size()) clipStack_.emplace_back();
   ClipState& saved = clipStack_[clipDepth_++];
   saved.clip.swap(clip_);
+  saved.clipAsBox = clipAsBox_;
   saved.rects.swap(clipRects_);
   saved.box = clipBox_;
   saved.isBox = clipIsBox_;
+}
+
+void Canvas::PushClip(Region& region) {
+  MakeClipRegion();
+  if (clip_) NarrowRegion(region, *clip_);
+  SaveClip();
   SetClipRegion(region);
+}
+
+void Canvas::PushClipBox(const IRect& box) {
+  IRect narrowed = Ordered(box);
+  if (clipAsBox_) {
+    narrowed = Intersect(narrowed, *clipAsBox_);
+  } else if (clip_) {
+    if (clip_->Kind() == RegionKind::Complex) {
+      Region region(narrowed);
+      PushClip(region);
+      return;
+    }
+    narrowed = Intersect(narrowed, clip_->Box());
+  }
+  if (narrowed.IsEmpty()) narrowed = IRect{};
+  SaveClip();
+  clip_.reset();
+  clipAsBox_ = narrowed;
+  KeepClipBox(narrowed);
 }
 
 void Canvas::PopClip() {
   if (clipDepth_ == 0) return;
   ClipState& saved = clipStack_[--clipDepth_];
   clip_.swap(saved.clip);
+  clipAsBox_ = saved.clipAsBox;
   clipRects_.swap(saved.rects);
   clipBox_ = saved.box;
   clipIsBox_ = saved.isBox;
 }
 
 bool Canvas::CombineClip(const Region& region, RegionOp op) {
+  MakeClipRegion();
   Region base = clip_ ? *clip_ : Region(surface_->Bounds());
   base.Combine(op == RegionOp::Copy ? region : base, region, op);
   SetClipRegion(base);

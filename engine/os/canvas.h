@@ -68,14 +68,25 @@ class Canvas {
   // Clipping. Without a clip region the whole surface is drawn on.
   void SetClipRegion(const Region& region);
   void RemoveClipRegion();
-  std::optional<Region> GetClipRegion() const { return clip_; }
+  std::optional<Region> GetClipRegion() const {
+    MakeClipRegion();
+    return clip_;
+  }
   // The clip region without a copy (valid until the clip changes); null
   // without one.
-  const Region* ClipRegionView() const { return clip_ ? &*clip_ : nullptr; }
+  const Region* ClipRegionView() const {
+    MakeClipRegion();
+    return clip_ ? &*clip_ : nullptr;
+  }
+  // Whether there is a clip, not empty, that lies inside `box`.
+  bool ClipLiesWithin(const IRect& box) const;
   // Narrows the clip for a while: `region` is cut by the clip in force and
   // becomes the clip; PopClip puts the clip in force before back as it was,
   // without computing it again.
   void PushClip(Region& region);
+  // The same for one rectangle (its corners put in order): while the clip in force
+  // is one rectangle too, no region is made until one is asked for.
+  void PushClipBox(const IRect& box);
   void PopClip();
   // The clip region (the whole surface when there is none) combined with
   // `region`; false when the result is empty.
@@ -184,15 +195,22 @@ class Canvas {
   IPoint position_{};
 
   void KeepClipRects(const Region& region);
+  void KeepClipBox(const IRect& box);
   static void NarrowRegion(Region& region, const Region& clip);
+  // The clip region of a clip pushed as a box, made when first asked for.
+  void MakeClipRegion() const;
+  void SaveClip();
 
-  std::optional<Region> clip_;
+  mutable std::optional<Region> clip_;
+  // Set while the clip is this one rectangle and clip_ is not made yet.
+  mutable std::optional<IRect> clipAsBox_;
   std::vector<IRect> clipRects_;  // the clip region within the surface, in bands
   IRect clipBox_;
   bool clipIsBox_ = true;
   // The clips that PushClip narrowed, the latest last.
   struct ClipState {
     std::optional<Region> clip;
+    std::optional<IRect> clipAsBox;
     std::vector<IRect> rects;
     IRect box;
     bool isBox;

@@ -35,6 +35,17 @@ void ClipBracket::Select(DrawDeviceInterface* device, os::Region& region) {
   device_->SelectClipRegion(&region);
 }
 
+void ClipBracket::SelectBox(DrawDeviceInterface* device, const os::IRect& box) {
+  Restore();
+  if (device && device->PushClipRect(box)) {
+    device_ = device;
+    pushed_ = true;
+    return;
+  }
+  os::Region region(box);
+  Select(device, region);
+}
+
 void ClipBracket::Save(DrawDeviceInterface* device) {
   Restore();
   if (!device) return;

@@ -35,6 +35,8 @@ class ClipBracket {
 
   // Takes the region (cut by the saved clip) as the device's clip.
   void Select(DrawDeviceInterface* device, os::Region& region);
+  // The same for one pixel box (right and bottom outside).
+  void SelectBox(DrawDeviceInterface* device, const os::IRect& box);
   // Only keeps the device's clip, to be put back at Restore.
   void Save(DrawDeviceInterface* device);
   bool Active() const { return device_ != nullptr; }

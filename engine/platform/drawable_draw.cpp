@@ -2,6 +2,7 @@
 // its after-children picture, each under the clip and transform the walk
 // selects; the walk over a pick tree that erasing uses; and redraw requests.
 #include <cmath>
+#include <optional>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_stream.h"
@@ -137,8 +138,9 @@ bool NamedDrawingObject::DrawTogether(NamedDrawingObject* other) {
 
 NamedDrawingObject::ModifierMarks NamedDrawingObject::PushControlModifiers() {
   ModifierMarks marks;
+  if (!controlNodes || !controlNodes->firstChild) return marks;
   DrawDeviceInterface* device = CurrentDevice();
-  if (!device || !controlNodes || !controlNodes->firstChild) return marks;
+  if (!device) return marks;
   marks.lastSpace = device->LastModifier();
   marks.lastColour = device->LastColorModifier();
   TreeNode* first = controlNodes->firstChild;
@@ -166,6 +168,7 @@ NamedDrawingObject::ModifierMarks NamedDrawingObject::PushControlModifiers() {
 }
 
 void NamedDrawingObject::PopControlModifiers(const ModifierMarks& marks) {
+  if (!marks.space && !marks.colour) return;
   DrawDeviceInterface* device = CurrentDevice();
   if (!device) return;
   if (marks.space) device->PopSpaceModifier(marks.lastSpace);
@@ -174,9 +177,8 @@ void NamedDrawingObject::PopControlModifiers(const ModifierMarks& marks) {
 
 // ---- One picture --------------------------------------------------------------------------
 
-bool NamedDrawingObject::DrawPicture(XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
-                                     ClipBracket& clip) {
-  DrawDeviceInterface* device = CurrentDevice();
+bool NamedDrawingObject::DrawPicture(DrawDeviceInterface* device, XY& pos, WH& size, WinObject* win, bool after,
+                                     bool testVisibility, ClipBracket& clip) {
   auto picture = [&](XY& at, WH& extent) {
     if (after)
       DrawSelfAfterChild(at, extent);
@@ -185,12 +187,11 @@ bool NamedDrawingObject::DrawPicture(XY& pos, WH& size, WinObject* win, bool aft
   };
   const bool ownClip = !(modeFlags & kModeSizable);
   XYWH rect{pos.x, pos.y, size.w, size.h};
-  os::Region region;
 
   // Untransformed: the picture is drawn in device space.
   if (state & kDrawStateNoAncestorTransform) {
     if (testVisibility && win && !win->InView(pos, size)) return false;
-    if (ownClip && device && GetThisClipRegion(pos, size, false, region)) clip.Select(device, region);
+    if (ownClip && device) clip.SelectBox(device, StandardPixelRect(pos, size));
     if (device) device->PushTransformMatrix(nullptr);
     picture(pos, size);
     if (device) device->PopTransformMatrix();
@@ -206,12 +207,9 @@ bool NamedDrawingObject::DrawPicture(XY& pos, WH& size, WinObject* win, bool aft
       const XYWH r = RelativeBoundRect();
       rect = XYWH{pos.x + r.x * size.w, pos.y + r.y * size.h, r.w * size.w, r.h * size.h};
     }
-    bool polygon = false;
+    std::optional<os::Region> polygon;
     if (t) {
-      if (clipStep && !after) {
-        region = PolygonRegion(*t, rect);
-        polygon = true;
-      }
+      if (clipStep && !after) polygon = PolygonRegion(*t, rect);
       TransformRect(*t, rect);
     }
     bool visible = true;
@@ -223,13 +221,10 @@ bool NamedDrawingObject::DrawPicture(XY& pos, WH& size, WinObject* win, bool aft
     }
     if (!visible) return false;
     if (clipStep) {
-      if (!polygon) {
-        if (after)
-          GetThisClipRegion(XY{rect.x, rect.y}, WH{rect.w, rect.h}, false, region);
-        else
-          region.SetRect(StandardPixelRect(XY{rect.x, rect.y}, WH{rect.w, rect.h}));
-      }
-      clip.Select(device, region);
+      if (polygon)
+        clip.Select(device, *polygon);
+      else
+        clip.SelectBox(device, StandardPixelRect(XY{rect.x, rect.y}, WH{rect.w, rect.h}));
     }
     picture(pos, size);
     return true;
@@ -247,7 +242,7 @@ bool NamedDrawingObject::DrawPicture(XY& pos, WH& size, WinObject* win, bool aft
   XY at{rect.x, rect.y};
   WH extent{rect.w, rect.h};
   if (testVisibility && win && !win->InView(at, extent)) return false;
-  if (clipStep && GetThisClipRegion(at, extent, false, region)) clip.Select(device, region);
+  if (clipStep) clip.SelectBox(device, StandardPixelRect(at, extent));
   if (!t) {
     picture(at, extent);
   } else {
@@ -289,7 +284,7 @@ void NamedDrawingObject::DrawObject(XY& pos, WH& size, WinObject* win, ObjectTre
   const bool pictures = !entry || !entry->passage;
   bool drawn = true;
   ClipBracket clip;
-  if (pictures && DisplaySelf()) drawn = DrawPicture(pos, size, win, false, !entry, clip);
+  if (pictures && DisplaySelf()) drawn = DrawPicture(device, pos, size, win, false, !entry, clip);
 
   const bool restrained = RestrainChild();
   if (!restrained) clip.Restore();
@@ -310,7 +305,7 @@ void NamedDrawingObject::DrawObject(XY& pos, WH& size, WinObject* win, ObjectTre
   if (pictures && drawn && DrawAfterChild()) {
     XY at = pos;
     WH extent = size;
-    DrawPicture(at, extent, win, true, !entry, clip);
+    DrawPicture(device, at, extent, win, true, !entry, clip);
     clip.Restore();
   }
   if (own && device) device->PopTransformMatrix();
@@ -337,7 +332,7 @@ void NamedDrawingObject::DrawChildren(XY& pos, WH& /*size*/, WinObject* win) {
         DisplayChild(child)) {
       XY p;
       WH s;
-      child->BoundRectBeforeTransform(p, s);
+      child->LocalBox(p, s);
       p.x += origin.x;
       p.y += origin.y;
       child->Draw(p, s, win);
@@ -372,7 +367,7 @@ void NamedDrawingObject::DrawChildren(ObjectTreeList* node, XY& pos) {
     if (!child || (child->draw_style & kDrawStyleNonClient) || !DisplayChild(child)) continue;
     XY p;
     WH s;
-    child->BoundRectBeforeTransform(p, s);
+    child->LocalBox(p, s);
     p.x += origin.x;
     p.y += origin.y;
     Matrix3* own = child->GetSelfTransformMatrix();
@@ -399,7 +394,7 @@ void NamedDrawingObject::SelectChildrenClip(DrawDeviceInterface* device, const X
 // the object's own position, without the client transform and clip.
 void NamedDrawingObject::DrawNonClientChildren(const XY& pos, WinObject* win, ObjectTreeList* node) {
   auto place = [&](NamedDrawingObject* child, XY& p, WH& s) {
-    child->BoundRectBeforeTransform(p, s);
+    child->LocalBox(p, s);
     p.x += pos.x;
     p.y += pos.y;
   };
@@ -534,7 +529,7 @@ void NamedDrawingObject::RequestRedisplay(WinObject* win, unsigned int) {
     if (!DisplayChild(child) || (child->ObjTag() & kTagPositionHolder)) continue;
     XY p;
     WH s;
-    child->BoundRectBeforeTransform(p, s);
+    child->LocalBox(p, s);
     child->Draw(p, s, win);
   }
 }

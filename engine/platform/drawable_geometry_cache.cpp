@@ -67,6 +67,7 @@ bool KeepsGeometry(NamedDrawingObject* object) {
 // The children move with the object: their kept boxes are gone too.
 void ForgetSubtree(NamedDrawingObject* object) {
   object->resolvedGeometry.epoch = 0;
+  object->resolvedGeometry.localEpoch = 0;
   if (object->childGrid) object->childGrid->Forget();
   for (TreeNode* node : ChildrenOf(object))
     if (NamedDrawingObject* child = DrawableOf(node)) ForgetSubtree(child);
@@ -101,11 +102,30 @@ const ResolvedGeometry* NamedDrawingObject::Geometry() {
   return &g;
 }
 
+void NamedDrawingObject::LocalBox(XY& position, WH& size) {
+  if (suspensions != 0) {
+    BoundRectBeforeTransform(position, size);
+    return;
+  }
+  ResolvedGeometry& g = resolvedGeometry;
+  const GeometryKey key = KeyOf(this);
+  const uint64_t metrics = ScreenMetricsGeneration();
+  if (g.localEpoch != geometryEpoch || g.localMetrics != metrics || !(g.localKey == key)) {
+    BoundRectBeforeTransform(g.localPosition, g.localSize);
+    g.localKey = key;
+    g.localMetrics = metrics;
+    g.localEpoch = geometryEpoch;
+  }
+  position = g.localPosition;
+  size = g.localSize;
+}
+
 void NamedDrawingObject::InvalidateGeometry() {
   ForgetSubtree(this);
   RefileInParent(this);
   for (NamedDrawingObject* a = DrawableOf(parent); a; a = DrawableOf(a->parent)) {
     a->resolvedGeometry.epoch = 0;
+    a->resolvedGeometry.localEpoch = 0;
     RefileInParent(a);
   }
 }

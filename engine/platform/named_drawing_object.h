@@ -77,6 +77,14 @@ struct ResolvedGeometry {
   XY boundPosition{0, 0};
   WH boundSize{0, 0};
   os::IRect hitRect{0, 0, 0, 0};
+  // The box in the parent's client area (BoundRectBeforeTransform), which
+  // the drawing walk places: kept apart, since neither matrices nor
+  // modifiers enter it. `localEpoch` 0: not kept.
+  uint64_t localEpoch = 0;
+  uint64_t localMetrics = 0;
+  GeometryKey localKey;
+  XY localPosition{0, 0};
+  WH localSize{0, 0};
 };
 
 // Bits of `draw_style`: bit n is the DrawStyle set name numbered n.
@@ -747,6 +755,8 @@ class NamedDrawingObject : public NamedObject {
   // cannot be kept (a capture or a device matrix changes how positions
   // resolve), and then callers resolve it themselves.
   const ResolvedGeometry* Geometry();
+  // BoundRectBeforeTransform as kept between changes.
+  void LocalBox(XY& position, WH& size);
   // Forgets the resolved geometry of the object, of its drawable
   // descendants (positions and relative sizes follow it) and of its
   // drawable ancestors (sizes that fit the children follow it).
@@ -1111,7 +1121,7 @@ class NamedDrawingObject : public NamedObject {
 
  private:
   // The drawing walk and erasing.
-  bool DrawPicture(XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
+  bool DrawPicture(DrawDeviceInterface* device, XY& pos, WH& size, WinObject* win, bool after, bool testVisibility,
                    drawable_clip::ClipBracket& clip);
   void DrawObject(XY& pos, WH& size, WinObject* win, ObjectTreeList* entry);
   void SelectChildrenClip(DrawDeviceInterface* device, const XY& pos, drawable_clip::ClipBracket& clip);

@@ -571,6 +571,76 @@ TEST_F(CanvasTest, PushedClipsReuseTheirPlacesWithoutKeepingOldBands) {
   EXPECT_TRUE(canvas->PointVisible(0, 0));
 }
 
+// A box pushed as a box narrows the clip exactly as the same box pushed as
+// a region: after every step of a sequence of pushes, pops and replaced
+// clips both canvases have the same clip region, the same visible points,
+// answer the same containment question and paint the same pixels.
+TEST_F(CanvasTest, ClipBoxesPushedLikeRegions) {
+  auto other = Surface::Create(32, 32);
+  other->Fill(kWhite);
+  Canvas byRegion(*other);
+  Region bands(IRect{0, 0, 8, 4});
+  bands.Combine(bands, Region(IRect{20, 10, 30, 14}), RegionOp::Or);
+  struct Step {
+    const char* name;
+    std::function<void(Canvas&, bool asBox)> apply;
+  };
+  auto push = [](IRect box) {
+    return [box](Canvas& c, bool asBox) {
+      if (asBox) {
+        c.PushClipBox(box);
+      } else {
+        Region r(box);
+        c.PushClip(r);
+      }
+    };
+  };
+  const Step steps[] = {
+      {"box past the surface without a clip", push(IRect{-8, -8, 24, 20})},
+      {"box inside", push(IRect{4, 2, 12, 30})},
+      {"corners given backwards", push(IRect{10, 16, 6, 3})},
+      {"box beside the clip", push(IRect{20, 0, 28, 8})},
+      {"box inside nothing", push(IRect{0, 0, 32, 32})},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"clip of two bands", [&](Canvas& c, bool) { c.SetClipRegion(bands); }},
+      {"box across the bands", push(IRect{4, 2, 26, 12})},
+      {"box within", push(IRect{5, 2, 7, 3})},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"pop", [](Canvas& c, bool) { c.PopClip(); }},
+      {"pop with nothing pushed", [](Canvas& c, bool) { c.PopClip(); }},
+  };
+  const IRect probes[] = {{0, 0, 32, 32}, {4, 2, 12, 20}, {-8, -8, 24, 20}, {6, 3, 10, 16}};
+  int shade = 0;
+  for (const Step& step : steps) {
+    step.apply(*canvas, true);
+    step.apply(byRegion, false);
+    const std::optional<Region> boxClip = canvas->GetClipRegion();
+    const std::optional<Region> regionClip = byRegion.GetClipRegion();
+    ASSERT_EQ(boxClip.has_value(), regionClip.has_value()) << step.name;
+    if (boxClip) {
+      EXPECT_EQ(*boxClip, *regionClip) << step.name;
+    }
+    for (const IRect& probe : probes)
+      EXPECT_EQ(canvas->ClipLiesWithin(probe), byRegion.ClipLiesWithin(probe)) << step.name;
+    for (int y = -1; y < 33; y += 3)
+      for (int x = -1; x < 33; x += 3)
+        EXPECT_EQ(canvas->PointVisible(x, y), byRegion.PointVisible(x, y)) << step.name << " at " << x << ", " << y;
+    const Brush fill = Brush::Solid(Color32::FromRGB(uint8_t(shade), 0, uint8_t(255 - shade)));
+    shade += 15;
+    canvas->SetBrush(fill);
+    byRegion.SetBrush(fill);
+    canvas->Rectangle({-4, -4, 40, 40});
+    byRegion.Rectangle({-4, -4, 40, 40});
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        ASSERT_EQ(surface->GetPixel(x, y).Packed(), other->GetPixel(x, y).Packed()) << step.name << " at " << x << ", " << y;
+  }
+}
+
 TEST_F(CanvasTest, TriangularPathToRegionContainsItsCentroid) {
   canvas->BeginPath();
   canvas->MoveTo(2, 2);

@@ -76,12 +76,37 @@ class GeometryCacheTest : public WindowedDrawableTest {
     item->height = Px(h);
     return item;
   }
+  // The panel, box and bar made afresh in a fresh holder, at 96 dpi.
+  void Rebuild() {
+    TreeNode::Free(composite);
+    composite = new TestComposite(compositeClass->ClassID(), window);
+    composite->At(0, 0, 200, 150);
+    window->owner = composite;
+    window->width = Px(200);
+    window->height = Px(150);
+    SetScreenMetrics(ScreenMetrics::FromDisplay(kHeadlessScreenWidth, kHeadlessScreenHeight, 96, 96));
+    gc.logicalPitchX = 96;
+    gc.logicalPitchY = 96;
+    panel = Make("panel", composite, AllocColor(0, 255, 0), 10, 10, 120, 100);
+    box = Make("box", panel, AllocColor(0, 0, 255), 5, 5, 20, 15);
+    bar = Make("bar", panel, AllocColor(255, 0, 0), 5, 60, 0, 10);
+    bar->width = kGeoRelativeZero + 5000;
+  }
   void PaintAll() {
     window->StartDraw();
     window->WinOSObject::DrawBackground();
     composite->RequestRedisplay(window, 0);
     window->FlushWindow(nullptr);
     window->EndDraw();
+  }
+  // The window's pixels, row by row.
+  std::vector<uint32_t> WindowPixels() {
+    std::vector<uint32_t> out;
+    auto shot = display.CaptureScreen(os::IRect{50, 40, 250, 190});
+    if (!shot) return out;
+    for (int py = 0; py < 150; ++py)
+      for (int px = 0; px < 200; ++px) out.push_back(shot->GetPixel(px, py).Packed());
+    return out;
   }
   os::Color32 Pixel(int px, int py) {
     px += 50;
@@ -207,67 +232,110 @@ class GeometryCacheMutations : public GeometryCacheTest {
   }
 };
 
+// Each change a drawable's geometry can go through.
+const Mutation kMutations[] = {
+    {"position", [](GeometryCacheTest& t) { t.box->PositionConfigure(Px(40), Px(30), 1); }},
+    {"position written directly",
+     [](GeometryCacheTest& t) {
+       t.box->x = Px(60);
+       t.box->y = Px(20);
+     }},
+    {"position attribute",
+     [](GeometryCacheTest& t) {
+       t.box->x = Px(30);
+       t.box->WhenAttributeChanged(&t.box->x);
+     }},
+    {"size", [](GeometryCacheTest& t) { t.box->SizeConfigure(Px(50), Px(30), 1); }},
+    {"scale", [](GeometryCacheTest& t) { t.box->SetScale(XY{2, 1.5f}); }},
+    {"orientation", [](GeometryCacheTest& t) { t.box->SetOrientation(XYZ{1, 1, 0}); }},
+    {"horizontal flip", [](GeometryCacheTest& t) { t.box->HFlip(kGeoUnset, false); }},
+    {"vertical flip", [](GeometryCacheTest& t) { t.box->VFlip(kGeoUnset, false); }},
+    {"parent moved", [](GeometryCacheTest& t) { t.panel->PositionConfigure(Px(30), Px(25), 1); }},
+    {"parent resized", [](GeometryCacheTest& t) { t.panel->SizeConfigure(Px(160), Px(120), 1); }},
+    {"unit changed",
+     [](GeometryCacheTest& t) {
+       // Sides stored in pixels resolve against the screen's pitch.
+       t.box->width = kGeoPixelZero + 20;
+       t.box->WhenAttributeChanged(&t.box->width);
+       ASSERT_NE(t.box->Geometry(), nullptr);
+       SetScreenMetrics(ScreenMetrics::FromDisplay(kHeadlessScreenWidth, kHeadlessScreenHeight, 48, 48));
+       t.gc.logicalPitchX = 48;
+       t.gc.logicalPitchY = 48;
+     }},
+    {"re-parented", [](GeometryCacheTest& t) { t.box->Reparent(t.composite); }},
+    {"hidden", [](GeometryCacheTest& t) { t.box->Hide(1); }},
+    {"hidden and shown",
+     [](GeometryCacheTest& t) {
+       t.box->Hide(1);
+       t.box->PositionConfigure(Px(70), Px(50), 1);
+       t.box->Show(1);
+     }},
+    {"child added",
+     [](GeometryCacheTest& t) {
+       FilledSizable* child = t.Make("child", t.box, AllocColor(0, 0, 255), 2, 2, 4, 4);
+       t.box->WhenChildAdded(child, 0);
+     }},
+    {"window resized", [](GeometryCacheTest& t) { t.window->SizeConfigure(Px(180), Px(140), 1); }},
+};
+
 TEST_F(GeometryCacheMutations, EveryChangeIsSeenByTheKeptGeometry) {
-  const Mutation mutations[] = {
-      {"position", [](GeometryCacheTest& t) { t.box->PositionConfigure(Px(40), Px(30), 1); }},
-      {"position written directly",
-       [](GeometryCacheTest& t) {
-         t.box->x = Px(60);
-         t.box->y = Px(20);
-       }},
-      {"position attribute",
-       [](GeometryCacheTest& t) {
-         t.box->x = Px(30);
-         t.box->WhenAttributeChanged(&t.box->x);
-       }},
-      {"size", [](GeometryCacheTest& t) { t.box->SizeConfigure(Px(50), Px(30), 1); }},
-      {"scale", [](GeometryCacheTest& t) { t.box->SetScale(XY{2, 1.5f}); }},
-      {"orientation", [](GeometryCacheTest& t) { t.box->SetOrientation(XYZ{1, 1, 0}); }},
-      {"horizontal flip", [](GeometryCacheTest& t) { t.box->HFlip(kGeoUnset, false); }},
-      {"vertical flip", [](GeometryCacheTest& t) { t.box->VFlip(kGeoUnset, false); }},
-      {"parent moved", [](GeometryCacheTest& t) { t.panel->PositionConfigure(Px(30), Px(25), 1); }},
-      {"parent resized", [](GeometryCacheTest& t) { t.panel->SizeConfigure(Px(160), Px(120), 1); }},
-      {"unit changed",
-       [](GeometryCacheTest& t) {
-         // Sides stored in pixels resolve against the screen's pitch.
-         t.box->width = kGeoPixelZero + 20;
-         t.box->WhenAttributeChanged(&t.box->width);
-         ASSERT_NE(t.box->Geometry(), nullptr);
-         SetScreenMetrics(ScreenMetrics::FromDisplay(kHeadlessScreenWidth, kHeadlessScreenHeight, 48, 48));
-         t.gc.logicalPitchX = 48;
-         t.gc.logicalPitchY = 48;
-       }},
-      {"re-parented", [](GeometryCacheTest& t) { t.box->Reparent(t.composite); }},
-      {"hidden", [](GeometryCacheTest& t) { t.box->Hide(1); }},
-      {"hidden and shown",
-       [](GeometryCacheTest& t) {
-         t.box->Hide(1);
-         t.box->PositionConfigure(Px(70), Px(50), 1);
-         t.box->Show(1);
-       }},
-      {"child added",
-       [](GeometryCacheTest& t) {
-         FilledSizable* child = t.Make("child", t.box, AllocColor(0, 0, 255), 2, 2, 4, 4);
-         t.box->WhenChildAdded(child, 0);
-       }},
-      {"window resized", [](GeometryCacheTest& t) { t.window->SizeConfigure(Px(180), Px(140), 1); }},
-  };
-  for (const Mutation& m : mutations) {
+  for (const Mutation& m : kMutations) {
     SCOPED_TRACE(m.name);
-    TreeNode::Free(composite);
-    composite = new TestComposite(compositeClass->ClassID(), window);
-    composite->At(0, 0, 200, 150);
-    window->owner = composite;
-    window->width = Px(200);
-    window->height = Px(150);
-    SetScreenMetrics(ScreenMetrics::FromDisplay(kHeadlessScreenWidth, kHeadlessScreenHeight, 96, 96));
-    gc.logicalPitchX = 96;
-    gc.logicalPitchY = 96;
-    panel = Make("panel", composite, AllocColor(0, 255, 0), 10, 10, 120, 100);
-    box = Make("box", panel, AllocColor(0, 0, 255), 5, 5, 20, 15);
-    bar = Make("bar", panel, AllocColor(255, 0, 0), 5, 60, 0, 10);
-    bar->width = kGeoRelativeZero + 5000;
+    Rebuild();
     Run(m);
+  }
+}
+
+// After each change, with the geometry kept from before it: the whole
+// window painted, the bounds of every object and the hit tests at a sweep
+// of points equal what the same questions answer with nothing kept.
+TEST_F(GeometryCacheMutations, KeptAnswersEqualFreshOnesAfterEveryChange) {
+  for (const Mutation& m : kMutations) {
+    SCOPED_TRACE(m.name);
+    Rebuild();
+    PaintAll();
+    for (NamedDrawingObject* o : {static_cast<NamedDrawingObject*>(panel), static_cast<NamedDrawingObject*>(box),
+                                  static_cast<NamedDrawingObject*>(bar)})
+      ASSERT_NE(o->Geometry(), nullptr);
+    m.apply(*this);
+
+    PaintAll();
+    const std::vector<uint32_t> kept = WindowPixels();
+    std::vector<XYWH> keptBounds;
+    std::vector<NamedDrawingObject*> keptHits;
+    auto ask = [&](std::vector<XYWH>& bounds, std::vector<NamedDrawingObject*>& hits) {
+      for (NamedDrawingObject* o : {static_cast<NamedDrawingObject*>(panel), static_cast<NamedDrawingObject*>(box),
+                                    static_cast<NamedDrawingObject*>(bar)}) {
+        XY at;
+        WH size;
+        o->LocalBox(at, size);
+        bounds.push_back(XYWH{at.x, at.y, size.w, size.h});
+        if (const ResolvedGeometry* g = o->Geometry()) {
+          bounds.push_back(XYWH{g->boundPosition.x, g->boundPosition.y, g->boundSize.w, g->boundSize.h});
+        } else {
+          o->ChildBoundRect(at, size, nullptr, nullptr);
+          bounds.push_back(XYWH{at.x, at.y, size.w, size.h});
+        }
+      }
+      for (int py = 0; py < 150; py += 6) {
+        for (int px = 0; px < 200; px += 6) {
+          unsigned long code = 0;
+          for (NamedDrawingObject* holder :
+               {static_cast<NamedDrawingObject*>(composite), static_cast<NamedDrawingObject*>(panel)})
+            hits.push_back(holder->CatchChild(Px(float(px)), Px(float(py)), code, 0, nullptr));
+        }
+      }
+    };
+    ask(keptBounds, keptHits);
+
+    GeometryCacheSuspension fresh;
+    PaintAll();
+    EXPECT_EQ(WindowPixels(), kept) << m.name << ": the window painted afresh differs";
+    std::vector<XYWH> freshBounds;
+    std::vector<NamedDrawingObject*> freshHits;
+    ask(freshBounds, freshHits);
+    EXPECT_EQ(freshBounds, keptBounds) << m.name;
+    EXPECT_EQ(freshHits, keptHits) << m.name;
   }
 }
 

@@ -256,6 +256,9 @@ class DrawDeviceInterface {
   // in force before again. False when the device keeps no clip of its own;
   // then nothing was done.
   virtual bool PushClipRegion(os::Region& /*region*/) { return false; }
+  // The same for one pixel box (right and bottom outside), without making a
+  // region while the clip in force is one box too.
+  virtual bool PushClipRect(const os::IRect& /*box*/) { return false; }
   virtual void PopClipRegion() {}
   // Whether the clip in force lies inside the pixel box (right and bottom
   // outside), so that narrowing it to the box changes nothing.

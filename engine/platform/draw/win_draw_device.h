@@ -155,6 +155,7 @@ class WinDrawDevice : public DrawDeviceInterface {
   int SelectClipRegion(const os::Region* region) override;
   std::optional<os::Region> GetClipRegion() override;
   bool PushClipRegion(os::Region& region) override;
+  bool PushClipRect(const os::IRect& box) override;
   void PopClipRegion() override;
   bool ClipLiesWithin(const os::IRect& box) override;
   bool RectInRegion(const os::Region& region, XY position, WH size) override;

@@ -89,18 +89,20 @@ bool WinDrawDevice::PushClipRegion(os::Region& region) {
   return true;
 }
 
+bool WinDrawDevice::PushClipRect(const os::IRect& box) {
+  if (!dc_) return false;
+  dc_->PushClipBox(box);
+  Forward([&](auto& next) { next.SelectClipRegion(dc_->ClipRegionView()); });
+  return true;
+}
+
 void WinDrawDevice::PopClipRegion() {
   if (!dc_) return;
   dc_->PopClip();
   Forward([&](auto& next) { next.SelectClipRegion(dc_->ClipRegionView()); });
 }
 
-bool WinDrawDevice::ClipLiesWithin(const os::IRect& box) {
-  const os::Region* clip = dc_ ? dc_->ClipRegionView() : nullptr;
-  if (!clip || clip->IsEmpty()) return false;
-  const os::IRect c = clip->Box();
-  return c.left >= box.left && c.top >= box.top && c.right <= box.right && c.bottom <= box.bottom;
-}
+bool WinDrawDevice::ClipLiesWithin(const os::IRect& box) { return dc_ && dc_->ClipLiesWithin(box); }
 
 bool WinDrawDevice::RectInRegion(const os::Region& region, XY position, WH size) {
   const DrawGC& gc = CurrentDrawGC();
