@@ -1,6 +1,6 @@
 #include "engine/ui/controls/menus/menu_class.h"
 
-#include "engine/platform/drawable_natives.h"
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace drawable_natives;
+using object_natives::values::BoolArg;
 
 // The field flag of an object reference.
 constexpr unsigned kMenuReferenceField = 0x400;
