@@ -12,6 +12,7 @@
 #include "engine/core/listing.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/platform/draw/font_node.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/obj_type.h"

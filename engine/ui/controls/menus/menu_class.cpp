@@ -12,6 +12,7 @@
 namespace {
 
 using object_natives::values::BoolArg;
+using object_natives::values::SetBool;
 
 // The field flag of an object reference.
 constexpr unsigned kMenuReferenceField = 0x400;
