@@ -26,13 +26,14 @@ const std::vector<ModuleClasses>& ClassesByModule() {
       {"drawing", {"Color", "RGBA", "RGB"}},
       {"vector",
        {"OutlineStyle", "CurveType", "Outline", "OutlineGroup", "OutlineCurve", "Line", "Line3D", "Curve", "Curve3D",
-        "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D"}},
+        "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D", "HotSpot", "HotSpotShape"}},
       {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
       {"text",
        {"HTParaFormat", "Alignment", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
         "HTBlank", "HTTab", "HTBreak", "CountFormat", "TimeMode", "HTTime", "HTDate", "HTCount", "HTAnchor",
         "TabStyle", "HyperText", "HTParaStyle", "HTPara"}},
       {"animation", {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule"}},
+      {"files", {"ThumbSpec"}},
   };
   return table;
 }
