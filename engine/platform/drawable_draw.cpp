@@ -603,6 +603,7 @@ namespace {
 
 constexpr unsigned long kOutlineInverting = 0x8;
 constexpr unsigned long kOutlineInvertingStyled = 0x20;
+constexpr int kOutlineSolidStyle = 0;
 constexpr int kOutlineDottedStyle = 3;
 
 // The closed polygon of the rectangle (pos, size) under m, already in
@@ -614,12 +615,11 @@ void DrawTurnedOutline(DrawDeviceInterface& device, const Matrix3& m, XY pos, WH
   const float pen = PixelLength(1);
   device.PushTransformMatrix(nullptr);
   if (flags & kOutlineInverting) {
-    const int style = 0;
     for (int i = 0; i < 4; ++i) {
       const XY& a = corners[i];
       const XY& b = corners[i + 1];
       if (flags & kOutlineInvertingStyled)
-        device.XorDrawLine(a.x, a.y, b.x, b.y, 1.0f, colour, style);
+        device.XorDrawLine(a.x, a.y, b.x, b.y, 1.0f, colour, kOutlineSolidStyle);
       else
         device.XorDrawLine(a.x, a.y, b.x, b.y, pen, colour);
     }
