@@ -21,18 +21,24 @@ class LentPlace {
     carried->parent = carrier->parent;
     carried->x = carrier->x;
     carried->y = carrier->y;
-    carried->InvalidateGeometry();
+    Replaced();
   }
   ~LentPlace() {
     carried_->parent = parent_;
     carried_->x = x_;
     carried_->y = y_;
-    carried_->InvalidateGeometry();
+    Replaced();
   }
   LentPlace(const LentPlace&) = delete;
   LentPlace& operator=(const LentPlace&) = delete;
 
  private:
+  // A turned drawable's matrix holds its place: it is made again there.
+  void Replaced() {
+    carried_->InvalidateGeometry();
+    carried_->ClearTransformMatrix();
+  }
+
   NamedDrawingObject* carried_;
   TreeNode* parent_;
   float x_;

@@ -424,6 +424,29 @@ TEST_F(CarrierIcons, TheIconModeShowsTheIconOfADrawableAndTheOutlineModeItsOutli
   EXPECT_EQ(carried->x, Px(150)) << "the carried object keeps its place";
 }
 
+TEST_F(CarrierIcons, TheOutlineOfATurnedDrawableIsTurnedAtTheCarriersPlace) {
+  Frame* carried = CarriedFrame();
+  carried->width = Px(20);
+  carried->height = Px(40);
+  carried->center = XY{0.5f, 0.5f};
+  carried->SetAngle(std::acos(-1.0) / 2);
+  ASSERT_NE(carried->GetSelfTransformMatrix(), nullptr) << "turned at its own place first";
+  carrier_->SetCarriedObject(carried);
+  carrier_->mode = kCarryOutline;
+  carrier_->x = Px(100);
+  carrier_->y = Px(10);
+  PaintSurface surface(200, 100);
+  surface.Fill(kPaintWhite);
+  XY at{Px(100), Px(10)};
+  WH size = carrier_->MySize();
+  carrier_->DrawSelf(at, size);
+  // 20 x 40 turned a quarter about its middle (110, 30): 40 x 20 from (90, 20).
+  EXPECT_EQ(surface.At(90, 30), kPaintBlack) << "the turned left edge";
+  EXPECT_EQ(surface.At(110, 20), kPaintBlack) << "the turned top edge";
+  EXPECT_EQ(surface.At(110, 10), kPaintWhite) << "no upright top edge";
+  EXPECT_EQ(surface.At(140, 80), kPaintWhite) << "nothing at the carried object's own place";
+}
+
 TEST_F(ButtonTest, TheScriptClassesOfButtonsCarriersAndWrappers) {
   using namespace testing_support;
   EXPECT_EQ(SetMembers("ButtonStyle"),
