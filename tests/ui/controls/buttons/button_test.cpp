@@ -435,6 +435,8 @@ TEST_F(CarrierIcons, TheOutlineOfATurnedDrawableIsTurnedAtTheCarriersPlace) {
   carrier_->mode = kCarryOutline;
   carrier_->x = Px(100);
   carrier_->y = Px(10);
+  ASSERT_NE(g_platformContext, nullptr);
+  g_platformContext->outlineColor = AllocColor(0, 0, 0);  // a turned outline takes the application's colour
   PaintSurface surface(200, 100);
   surface.Fill(kPaintWhite);
   XY at{Px(100), Px(10)};
