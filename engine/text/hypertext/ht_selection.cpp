@@ -148,10 +148,12 @@ VEditMark* HyperText::Mark() {
   TreeNode* first = firstChild;
   for (TreeNode* child = first; child; child = child->Next() == first ? nullptr : child->Next())
     if (auto* mark = dynamic_cast<VEditMark*>(NamedObjectOf(child))) return mark;
+  makingMark_ = true;
   auto* mark = new VEditMark(KernelType(kKernelDrawable)->ClassID(), nullptr, this);
   mark->flags |= kObjInternal;
   mark->state |= kDrawStateDisabled;
   mark->Initialize();
+  makingMark_ = false;
   return mark;
 }
 

@@ -109,6 +109,8 @@ class HyperText : public NamedDrawingObject {
   virtual void RenderSelf(XY& origin, WH& size, HTPara* paragraph);
   // Throws the results of the last layout away.
   virtual void UnRender();
+  // A paragraph added or taken away throws the layout away.
+  void WhenChildRingChanged() override;
   bool LaidOut() const { return laidOut_; }
   // The lines of the last layout, in order.
   const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }
@@ -131,6 +133,7 @@ class HyperText : public NamedDrawingObject {
 
   TextPoint selectionStart_, selectionEnd_;
   bool dragging_ = false;
+  bool makingMark_ = false;  // the highlight joining the children keeps the layout
   // The parent's client area at the last layout.
   XY layoutOrigin_{0, 0};
   WH layoutClient_{0, 0};
