@@ -63,6 +63,9 @@ class HyperText : public NamedDrawingObject {
   using NamedDrawingObject::DrawSelf;
   // Lays the text out when needed and draws the runs of its text elements.
   void DrawSelf(XY& at, WH& size) override;
+  // The highlight is drawn over the children.
+  bool DrawAfterChild() override { return true; }
+  void DrawSelfAfterChild(XY& at, WH& size) override;
   // The greatest right and bottom edge of the laid-out elements.
   WH TextSize();
   // The text position nearest to `point` (relative to the hypertext): the
@@ -98,6 +101,8 @@ class HyperText : public NamedDrawingObject {
   HyperDocument SelectedDocument();
   // The highlight (made when missing).
   VEditMark* Mark();
+  // The highlight when there is one.
+  VEditMark* ExistingMark();
   // Rebuilds the highlight from the selection.
   void ResetMark();
   // Puts the selection on the clipboard as a hypertext object and as its
