@@ -2,7 +2,8 @@
 // wrapped by words at 600 pixels in one font file at 16 pixels. The engine
 // lays its hypertext out anew (every word measured, lines filled, runs
 // placed); Pango lays each paragraph out in a PangoLayout of the same width
-// with the same family (fontconfig gives both the same file). After the runs
+// with the same family (fontconfig gives both the same file) at the same em
+// height (the engine's 16 pixels are the cell height). After the runs
 // the line counts of both and
 // "hypertext layout: engine / pango ratio = <x>" (below 1: the engine is
 // faster).
@@ -84,11 +85,15 @@ struct EngineText {
     text->RenderSelf(origin, size, nullptr);
     return text->Lines().size();
   }
-  std::string Family() {
+  os::Font* Font() {
     HTPara* paragraph = GetFirstPara(text);
     FontNode* font = ElementFont(*GetParaFirstElement(paragraph, false), ParagraphTextStyle(*text, *paragraph), 1);
-    return font && font->fontHandle ? font->fontHandle->Family() : std::string();
+    return FontNode::FontID(font);
   }
+  std::string Family() { return Font() ? Font()->Family() : std::string(); }
+  // The engine's font size names the cell height; Pango is given the same
+  // em height.
+  int EmPixels() { return Font() ? Font()->Metrics().emHeight : kFontPixels; }
 
   std::unique_ptr<AppContext> context;
   NamedDrawingObject* host = nullptr;
@@ -113,7 +118,7 @@ void LayOutPango(benchmark::State& state) {
   pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map), 96, 96);
   PangoContext* context = pango_font_map_create_context(map);
   PangoFontDescription* font = pango_font_description_from_string(Engine().Family().c_str());
-  pango_font_description_set_absolute_size(font, kFontPixels * PANGO_SCALE);
+  pango_font_description_set_absolute_size(font, Engine().EmPixels() * PANGO_SCALE);
   PangoLayout* layout = pango_layout_new(context);
   pango_layout_set_font_description(layout, font);
   pango_layout_set_width(layout, kWidthPixels * PANGO_SCALE);
@@ -139,7 +144,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("HyperTextLayout/pango", LayOutPango)->Unit(benchmark::kMillisecond);
   bench::ComparisonReporter reporter({{"hypertext layout", "HyperTextLayout/engine", "HyperTextLayout/pango", "pango"}});
   const int status = bench::RunBenchmarks(argc, argv, reporter);
-  std::printf("hypertext layout lines: engine %zu, pango %zu (font family \"%s\")\n", g_engineLines, g_pangoLines,
-              Engine().Family().c_str());
+  std::printf("hypertext layout lines: engine %zu, pango %zu (font family \"%s\", em %d px)\n", g_engineLines,
+              g_pangoLines, Engine().Family().c_str(), Engine().EmPixels());
   return status;
 }

@@ -258,6 +258,14 @@ case "$case" in
     expect_written text.txt 'inside:Int=1;'
     expect_written text.txt 'longer:Int=1;'
     ;;
+  hypertext_layout)
+    # Hypertext wraps inside its frame, stays on one line without wrapping,
+    # and cuts a word longer than the frame into pieces that fit.
+    run 0 "$(own hypertext_layout.yobj)"
+    expect_written text.txt 'wraps_inside:Int=1;'
+    expect_written text.txt 'one_line_wider:Int=1;'
+    expect_written text.txt 'cut_fits:Int=1;'
+    ;;
   global_text)
     run 0 "$(own global_text.yobj)"
     expect_written said.txt 'said:String="[]";'

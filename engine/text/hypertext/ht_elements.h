@@ -162,6 +162,8 @@ class HTPara : public NamedDrawingObject {
  public:
   using NamedDrawingObject::NamedDrawingObject;
   void* RefObjectDeleted(NamedObject* gone) override;
+  // An element added or taken away throws the hypertext's layout away.
+  void WhenChildRingChanged() override;
 
   HTParaStyle* style = nullptr;
   // Set once a "<p>" tag has taken the paragraph.

@@ -603,6 +603,7 @@ void HyperText::RenderSelf(XY& /*origin*/, WH& size, HTPara* /*paragraph*/) {
 }
 
 void HyperText::UnRender() {
+  if (!laidOut_) return;
   lines_.clear();
   ForEachChildNode(this, [](TreeNode* child) {
     auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child));
@@ -615,4 +616,14 @@ void HyperText::UnRender() {
   });
   laidOut_ = false;
   layoutSize_ = WH{0, 0};
+}
+
+void HyperText::WhenChildRingChanged() {
+  NamedDrawingObject::WhenChildRingChanged();
+  if (!makingMark_) UnRender();
+}
+
+void HTPara::WhenChildRingChanged() {
+  NamedDrawingObject::WhenChildRingChanged();
+  if (HyperText* text = FindParentHyperText(this)) text->UnRender();
 }

@@ -144,14 +144,25 @@ bool HyperText::Selection(TextPoint& from, TextPoint& to) {
   return !(from == to);
 }
 
-VEditMark* HyperText::Mark() {
+VEditMark* HyperText::ExistingMark() {
   TreeNode* first = firstChild;
   for (TreeNode* child = first; child; child = child->Next() == first ? nullptr : child->Next())
     if (auto* mark = dynamic_cast<VEditMark*>(NamedObjectOf(child))) return mark;
+  return nullptr;
+}
+
+void HyperText::DrawSelfAfterChild(XY& /*at*/, WH& /*size*/) {
+  if (VEditMark* mark = ExistingMark(); mark && mark->IsMarkExist()) mark->DrawMark();
+}
+
+VEditMark* HyperText::Mark() {
+  if (VEditMark* mark = ExistingMark()) return mark;
+  makingMark_ = true;
   auto* mark = new VEditMark(KernelType(kKernelDrawable)->ClassID(), nullptr, this);
   mark->flags |= kObjInternal;
   mark->state |= kDrawStateDisabled;
   mark->Initialize();
+  makingMark_ = false;
   return mark;
 }
 

@@ -90,6 +90,7 @@ const StyleSheet& HyperText::Sheet() {
 }
 
 void HyperText::ClearDocument() {
+  UnRender();
   std::vector<NamedObject*> children;
   ForEachChildOf(this, [&](TreeNode* child) {
     if (NamedObject* object = NamedObjectOf(child)) children.push_back(object);
@@ -101,6 +102,7 @@ void HyperText::ClearDocument() {
 }
 
 std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool trusted, bool continueLastParagraph) {
+  UnRender();
   HyperDocument document;
   HTPara* last = nullptr;
   ForEachChildOf(this, [&](TreeNode* child) {
@@ -147,6 +149,7 @@ void HyperText::SetTextInFile(const char* name) {
 }
 
 void HyperText::SetParaStyle(HTParaStyle& style) {
+  UnRender();
   const ParaStyleFields fields = style.Fields();
   ForEachChildOf(this, [&](TreeNode* child) {
     if (auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child))) GiveParagraphStyle(*paragraph, fields);
@@ -171,6 +174,7 @@ void HyperText::GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fie
 }
 
 void HyperText::AddParagraph(const DocParagraph& fields, bool trusted) {
+  UnRender();
   const bool nameFree = !fields.name.empty() && !MyChild(fields.name.c_str());
   HTPara* paragraph = Make<HTPara>("HTPara", nameFree ? fields.name.c_str() : nullptr, this);
   if (!paragraph) return;

@@ -63,6 +63,9 @@ class HyperText : public NamedDrawingObject {
   using NamedDrawingObject::DrawSelf;
   // Lays the text out when needed and draws the runs of its text elements.
   void DrawSelf(XY& at, WH& size) override;
+  // The highlight is drawn over the children.
+  bool DrawAfterChild() override { return true; }
+  void DrawSelfAfterChild(XY& at, WH& size) override;
   // The greatest right and bottom edge of the laid-out elements.
   WH TextSize();
   // The text position nearest to `point` (relative to the hypertext): the
@@ -98,6 +101,8 @@ class HyperText : public NamedDrawingObject {
   HyperDocument SelectedDocument();
   // The highlight (made when missing).
   VEditMark* Mark();
+  // The highlight when there is one.
+  VEditMark* ExistingMark();
   // Rebuilds the highlight from the selection.
   void ResetMark();
   // Puts the selection on the clipboard as a hypertext object and as its
@@ -109,6 +114,8 @@ class HyperText : public NamedDrawingObject {
   virtual void RenderSelf(XY& origin, WH& size, HTPara* paragraph);
   // Throws the results of the last layout away.
   virtual void UnRender();
+  // A paragraph added or taken away throws the layout away.
+  void WhenChildRingChanged() override;
   bool LaidOut() const { return laidOut_; }
   // The lines of the last layout, in order.
   const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }
@@ -131,6 +138,7 @@ class HyperText : public NamedDrawingObject {
 
   TextPoint selectionStart_, selectionEnd_;
   bool dragging_ = false;
+  bool makingMark_ = false;  // the highlight joining the children keeps the layout
   // The parent's client area at the last layout.
   XY layoutOrigin_{0, 0};
   WH layoutClient_{0, 0};

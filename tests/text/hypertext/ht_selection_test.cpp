@@ -19,6 +19,7 @@
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/ui_module.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class HyperTextSelection : public testing::Test {
     model_ = new AppModel("App");
     context_.appModel = model_;
     model_->OpenDisplay();
-    host_ = dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Drawable")->NewObject("host", nullptr));
+    host_ = dynamic_cast<NamedDrawingObject*>(context_.GetObjectClass("Frame")->NewObject("host", nullptr));
     text_ = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
     text_->ReadMarkup("<ht>alpha beta gamma delta epsilon zeta eta theta<p>iota kappa lambda</ht>", true);
     XY origin{0, 0};
@@ -124,6 +125,22 @@ TEST_F(HyperTextSelection, AStaleSelectionCopiesNothing) {
   text_->ClearDocument();
   EXPECT_TRUE(SelectedText().empty());
   EXPECT_FALSE(text_->MarkCopy());
+}
+
+TEST_F(HyperTextSelection, TheTextIsDrawnAndItsHighlightInvertsOverIt) {
+  PaintSurface surface(200, 100);
+  XY at{0, 0};
+  WH size = text_->Size();
+  text_->DrawSelf(at, size);
+  const int inked = CountNotWhite(surface.Bitmap());
+  EXPECT_GT(inked, 0) << "the runs are drawn";
+  context_.keyboardState = 2;
+  ASSERT_TRUE(text_->WhenAcceleratorKey('A', "A"));
+  context_.keyboardState = 0;
+  text_->DrawSelfAfterChild(at, size);
+  EXPECT_GT(CountNotWhite(surface.Bitmap()), inked) << "the selection is inverted";
+  text_->DrawSelfAfterChild(at, size);
+  EXPECT_EQ(CountNotWhite(surface.Bitmap()), inked);
 }
 
 }  // namespace

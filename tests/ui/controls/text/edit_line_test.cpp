@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/edit_mark.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -152,6 +155,29 @@ TEST_F(EditLineTest, DeleteTextClampsAndIgnoresReversedRanges) {
   EXPECT_EQ(line.Text(), "adef");
   line.DeleteText(2, 99);
   EXPECT_EQ(line.Text(), "ad");
+}
+
+TEST_F(EditLineTest, DrawnWordsShowAndAMarkDrawnTwiceRestoresTheScreen) {
+  PaintSurface surface(200, 40);
+  Line("mark me");
+  line.DrawLine(XY{4.0f / 96, 4.0f / 96}, 0);
+  const int inked = CountNotWhite(surface.Bitmap());
+  EXPECT_GT(inked, 0);
+  EXPECT_GT(line.GetLineWidth(), 0);
+  auto pixels = [&] {
+    std::vector<uint32_t> all;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x) all.push_back(surface.At(x, y).Packed());
+    return all;
+  };
+  const std::vector<uint32_t> before = pixels();
+  line.DrawMark(0, 4, PaintWhite());
+  EXPECT_GT(CountNotWhite(surface.Bitmap()), inked) << "the range is inverted";
+  line.DrawMark(0, 4, PaintWhite());
+  EXPECT_EQ(pixels(), before);
+
+  line.DrawLine(XY{4.0f / 96, 4.0f / 96}, kDrawLinePassword);
+  EXPECT_GT(line.GetLineWidth(), 0) << "stars are drawn in place of the text";
 }
 
 }  // namespace
