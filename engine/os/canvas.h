@@ -115,6 +115,15 @@ class Canvas {
 
   // Pixels: set as given (no raster operation), inside the clip region only.
   void SetPixel(int x, int y, Color32 c);
+  // SetPixel for loops of single points: inside a clip of one box the pixel
+  // is stored at once.
+  void StorePixel(int x, int y, Color32 c) {
+    if (clipIsBox_ && clipBox_.Contains(x, y)) {
+      surface_->Row(y)[x] = (c.Packed() & kColorBits) | kOpaqueByte;
+      return;
+    }
+    SetPixel(x, y, c);
+  }
   Color32 GetPixel(int x, int y) const;
 
   // Regions.

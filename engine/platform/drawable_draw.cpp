@@ -305,7 +305,7 @@ void NamedDrawingObject::DrawObject(XY& pos, WH& size, WinObject* win, ObjectTre
   if (pictures && drawn && DrawAfterChild()) {
     XY at = pos;
     WH extent = size;
-    DrawPicture(device, at, extent, win, true, !entry, clip);
+    DrawPicture(CurrentDevice(), at, extent, win, true, !entry, clip);
     clip.Restore();
   }
   if (own && device) device->PopTransformMatrix();

@@ -81,6 +81,7 @@ void DrawDeviceInterface::PushTransformMatrix(const Matrix3* m) {
     d.transformStack_.push_back(std::move(d.current_));
     d.current_ = m ? CopyMatrix(*m) : nullptr;
     d.scaleFactor_ = m ? -1.0f : 1.0f;
+    d.NoteStraight();
   });
 }
 
@@ -98,6 +99,7 @@ void DrawDeviceInterface::MultiTransformMatrix(const Matrix3* m) {
     d.transformStack_.push_back(std::move(d.current_));
     d.current_ = std::move(next);
     d.scaleFactor_ = -1.0f;
+    d.NoteStraight();
   });
 }
 
@@ -109,6 +111,7 @@ void DrawDeviceInterface::PopTransformMatrix() {
       d.transformStack_.pop_back();
     }
     d.scaleFactor_ = -1.0f;
+    d.NoteStraight();
   });
 }
 
@@ -119,6 +122,7 @@ void DrawDeviceInterface::ClearTransformMatrix() {
     d.spaceModifiers_.clear();
     d.colorModifiers_.clear();
     d.scaleFactor_ = -1.0f;
+    d.NoteStraight();
   });
 }
 
@@ -135,21 +139,33 @@ float DrawDeviceInterface::GetScaleFactor() {
 }
 
 void DrawDeviceInterface::PushSpaceModifier(Modifier* m) {
-  ForChain([m](DrawDeviceInterface& d) { d.spaceModifiers_.push_back(m); });
+  ForChain([m](DrawDeviceInterface& d) {
+    d.spaceModifiers_.push_back(m);
+    d.NoteStraight();
+  });
   if (m) TakeReferenceRect(*m);
 }
 
 void DrawDeviceInterface::PopSpaceModifier(Modifier* previous) {
-  ForChain([previous](DrawDeviceInterface& d) { PopTo(d.spaceModifiers_, previous); });
+  ForChain([previous](DrawDeviceInterface& d) {
+    PopTo(d.spaceModifiers_, previous);
+    d.NoteStraight();
+  });
 }
 
 void DrawDeviceInterface::PushColorModifier(ColorModifier* m) {
-  ForChain([m](DrawDeviceInterface& d) { d.colorModifiers_.push_back(m); });
+  ForChain([m](DrawDeviceInterface& d) {
+    d.colorModifiers_.push_back(m);
+    d.NoteStraight();
+  });
   if (m) TakeReferenceRect(*m);
 }
 
 void DrawDeviceInterface::PopColorModifier(ColorModifier* previous) {
-  ForChain([previous](DrawDeviceInterface& d) { PopTo(d.colorModifiers_, previous); });
+  ForChain([previous](DrawDeviceInterface& d) {
+    PopTo(d.colorModifiers_, previous);
+    d.NoteStraight();
+  });
 }
 
 XY DrawDeviceInterface::BendPoint(XY p) const {

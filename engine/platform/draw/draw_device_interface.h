@@ -56,9 +56,18 @@ class DrawDeviceInterface {
   // The current matrix, null for identity.
   const Matrix3* GetTransformMatrix() const { return current_.get(); }
   // This device only: drawing applies the current matrix only while enabled.
-  void EnableTransformMatrix() { transformEnabled_ = true; }
-  void DisableTransformMatrix() { transformEnabled_ = false; }
+  void EnableTransformMatrix() {
+    transformEnabled_ = true;
+    NoteStraight();
+  }
+  void DisableTransformMatrix() {
+    transformEnabled_ = false;
+    NoteStraight();
+  }
   bool TransformEnabled() const { return transformEnabled_; }
+  // Whether points reach the pixels unbent: no matrix in force and no
+  // modifiers; kept up to date by every change of the stacks.
+  bool Straight() const { return straight_; }
   // Saves the current matrix; the new one is a copy of m (null: identity).
   void PushTransformMatrix(const Matrix3* m);
   // Saves the current matrix; the new one is current × m.
@@ -337,6 +346,9 @@ class DrawDeviceInterface {
 
  private:
   XY BendPoint(XY p) const;
+  void NoteStraight() {
+    straight_ = !(current_ && transformEnabled_) && spaceModifiers_.empty() && colorModifiers_.empty();
+  }
   // Calls f on this device and every device of the attached chain.
   template <class F>
   void ForChain(F&& f);
@@ -347,6 +359,7 @@ class DrawDeviceInterface {
   std::vector<Modifier*> spaceModifiers_;  // most recent last
   std::vector<ColorModifier*> colorModifiers_;
   float scaleFactor_ = -1.0f;
+  bool straight_ = true;
   GLContextRecordPtr glContext_{nullptr, nullptr};
 
   // ---- Render list (render_list.cpp) --------------------------------------

@@ -243,12 +243,13 @@ inline void WinDrawDevice::PlotPoint(const DrawGC& gc, XY p, uint32_t colour, in
 void WinDrawDevice::DrawPoint(float x, float y) { DrawPoint(x, y, currentColor_); }
 
 void WinDrawDevice::DrawPoint(float x, float y, uint32_t colour) {
-  // The point most drawn: nothing between the logical unit and the pixel,
-  // nothing to forward. It stays apart from the pipeline's path, which
-  // would make every call pay for its set-up.
+  // The point most drawn: nothing between the logical unit and the pixel
+  // (the stacks' changes keep that answer), nothing to forward. It stays
+  // apart from the pipeline's path, which would make every call pay for its
+  // set-up.
   if (dc_ && !attached_ && PlainPoints()) {
     const DrawGC& gc = CurrentDrawGC();
-    dc_->SetPixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));
+    dc_->StorePixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));
     return;
   }
   DrawPointThroughPipeline(x, y, colour);
@@ -279,8 +280,8 @@ void WinDrawDevice::PlotPlainPoints(const DrawGC& gc, float x, float y, const XY
   const float scaleY = gc.displayScaleY;
   os::Canvas& canvas = *dc_;
   for (int i = 0; i < n; ++i) {
-    canvas.SetPixel(int(RoundPixel((x + points[i].x) * pitchX * scaleX)),
-                    int(RoundPixel((y + points[i].y) * pitchY * scaleY)), c);
+    canvas.StorePixel(int(RoundPixel((x + points[i].x) * pitchX * scaleX)),
+                      int(RoundPixel((y + points[i].y) * pitchY * scaleY)), c);
   }
 }
 

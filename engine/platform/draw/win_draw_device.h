@@ -274,9 +274,7 @@ class WinDrawDevice : public DrawDeviceInterface {
   // Inline: the point loops call it for every point.
   // Whether points need nothing but turning into pixels: no matrix, no
   // modifiers (a point is then one pixel).
-  bool PlainPoints() const {
-    return !HasColorModifiers() && !HasSpaceModifiers() && !(GetTransformMatrix() && TransformEnabled());
-  }
+  bool PlainPoints() const { return Straight(); }
   inline void PlotPoint(const DrawGC& gc, XY p, uint32_t colour, int size);
   // A point through the transform, the modifiers and pen sizes, forwarded
   // to the attached device.

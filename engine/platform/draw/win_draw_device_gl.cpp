@@ -30,6 +30,8 @@ void DrawDeviceInterface::TakeTransforms(DrawDeviceInterface& source) {
   source.transformEnabled_ = true;
   scaleFactor_ = -1.0f;
   source.scaleFactor_ = -1.0f;
+  NoteStraight();
+  source.NoteStraight();
 }
 
 bool WinDrawDevice::Is3DAvailable() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/modifier.h"
 #include "tests/platform/draw/draw_test_support.h"
@@ -138,6 +141,63 @@ TEST(ColorModifierTest, AlphaBlendsWithThePixelUnderneath) {
   device.PushColorModifier(&half);
   const os::Color32 black = os::Color32::FromRGB(0, 0, 0);
   EXPECT_EQ(device.ModifyColor(AllocColor(255, 255, 255), XY{0, 0}, black), AllocColor(128, 128, 128));
+}
+
+// Whether points go unbent is decided as the stacks change: after every
+// change, on both devices of a chain, the answer equals the one read off
+// the stacks, and a single point lands on the pixel the pipeline gives it.
+TEST(StraightPipelineTest, FollowsEveryChangeOfTheStacks) {
+  constexpr Matrix3 kNudge = {{1, 0, Px(2)}, {0, 1, Px(1)}, {0, 0, 1}};
+  constexpr Matrix3 kGrow = {{1.2f, 0, 0}, {0, 1.2f, 0}, {0, 0, 1}};
+  Gc96 gc;
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(96, 32);
+  device.AttachDevice(std::make_unique<WinDrawDevice>());
+  Shift shift(Px(1));
+  HalfAlpha half;
+  struct Step {
+    const char* name;
+    std::function<void(WinDrawDevice&)> apply;
+  };
+  const Step steps[] = {
+      {"nothing", [](WinDrawDevice&) {}},
+      {"matrix", [&](WinDrawDevice& d) { d.PushTransformMatrix(&kNudge); }},
+      {"matrix disabled", [](WinDrawDevice& d) { d.DisableTransformMatrix(); }},
+      {"matrix enabled", [](WinDrawDevice& d) { d.EnableTransformMatrix(); }},
+      {"identity pushed", [](WinDrawDevice& d) { d.PushTransformMatrix(nullptr); }},
+      {"identity times a scale", [&](WinDrawDevice& d) { d.MultiTransformMatrix(&kGrow); }},
+      {"popped twice", [](WinDrawDevice& d) {
+         d.PopTransformMatrix();
+         d.PopTransformMatrix();
+       }},
+      {"popped to nothing", [](WinDrawDevice& d) { d.PopTransformMatrix(); }},
+      {"space modifier", [&](WinDrawDevice& d) { d.PushSpaceModifier(&shift); }},
+      {"space modifier popped", [](WinDrawDevice& d) { d.PopSpaceModifier(nullptr); }},
+      {"colour modifier", [&](WinDrawDevice& d) { d.PushColorModifier(&half); }},
+      {"colour modifier popped", [](WinDrawDevice& d) { d.PopColorModifier(nullptr); }},
+      {"everything", [&](WinDrawDevice& d) {
+         d.PushTransformMatrix(&kNudge);
+         d.PushSpaceModifier(&shift);
+         d.PushColorModifier(&half);
+       }},
+      {"cleared", [](WinDrawDevice& d) { d.ClearTransformMatrix(); }},
+  };
+  int column = 0;
+  for (const Step& step : steps) {
+    step.apply(device);
+    for (DrawDeviceInterface* d : {static_cast<DrawDeviceInterface*>(&device), device.GetAttachDevice()}) {
+      const bool bent = (d->GetTransformMatrix() && d->TransformEnabled()) || d->HasSpaceModifiers() ||
+                        d->HasColorModifiers();
+      EXPECT_EQ(d->Straight(), !bent) << step.name;
+    }
+    // A point in a column of its own, drawn where the pipeline puts it.
+    const XY at{Px(float(1 + column++ * 3)), Px(4)};
+    const os::IPoint pixel = device.PipelinePixel(at);
+    const os::Color32 under = device.DeviceBitmap()->GetPixel(pixel.x, pixel.y);
+    const uint32_t colour = device.ModifyColor(AllocColor(200, 10, 10), device.TransformPoint(at), under);
+    device.DrawPoint(at.x, at.y, AllocColor(200, 10, 10));
+    EXPECT_EQ(device.DeviceBitmap()->GetPixel(pixel.x, pixel.y), ToColor32(colour)) << step.name;
+  }
 }
 
 }  // namespace
