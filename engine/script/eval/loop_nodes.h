@@ -21,6 +21,10 @@ class ObjExprWhile : public ObjExpr {
   NamedObject* body = nullptr;
 
  private:
+  // The only step when it is an operator node ("i++"), run directly; null
+  // for any other steps.
+  ObjExprBinary* SingleOperatorStep();
+
   DirectCondition test_;
 };
 
@@ -35,6 +39,10 @@ class ObjExprDo : public ObjExpr {
   NamedObject* body = nullptr;
 
  private:
+  // The only step when it is an operator node ("i++"), run directly; null
+  // for any other steps.
+  ObjExprBinary* SingleOperatorStep();
+
   DirectCondition test_;
 };
 
@@ -56,6 +64,10 @@ class ObjExprFor : public ObjExpr {
   NamedObject* body = nullptr;
 
  private:
+  // The only step when it is an operator node ("i++"), run directly; null
+  // for any other steps.
+  ObjExprBinary* SingleOperatorStep();
+
   DirectCondition test_;
 };
 
