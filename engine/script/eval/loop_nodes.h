@@ -21,10 +21,6 @@ class ObjExprWhile : public ObjExpr {
   NamedObject* body = nullptr;
 
  private:
-  // The only step when it is an operator node ("i++"), run directly; null
-  // for any other steps.
-  ObjExprBinary* SingleOperatorStep();
-
   DirectCondition test_;
 };
 
@@ -39,10 +35,6 @@ class ObjExprDo : public ObjExpr {
   NamedObject* body = nullptr;
 
  private:
-  // The only step when it is an operator node ("i++"), run directly; null
-  // for any other steps.
-  ObjExprBinary* SingleOperatorStep();
-
   DirectCondition test_;
 };
 
