@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/script/eval/context_names.h"
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
@@ -123,10 +124,27 @@ bool ObjExprCreate::Resolve(ObjEnvironment* env, NamedObject* receiver, Resoluti
   return chosen.method != nullptr;
 }
 
+// A target that is a dynamic name ("fib(n - 1)" calls the owner through
+// one, "counter.add(1)" a named object) answers its object directly, which
+// it keeps while the searches that found it would find it again; only an
+// answer that holds a value is read as every other designator is.
+NamedObject* ObjExprCreate::Receiver(ObjEnvironment* env, TaggedValue& held) {
+  if (!target) return env ? env->OwnerObject() : nullptr;
+  if (target != decidedTarget_) {
+    decidedTarget_ = target;
+    namedTarget_ = CategoryOf(target) == kCategoryDynamicName ? static_cast<ObjExprDynamicName*>(target) : nullptr;
+  }
+  if (namedTarget_) {
+    NamedObject* object = namedTarget_->Designated(env);
+    if (!object || CategoryOf(object) != kCategoryObjectValue) return object;
+  }
+  return ResolveDesignator(env, target, &held);
+}
+
 unsigned long ObjExprCreate::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   if (!TakeScriptStep()) return EvalFailed;
   TaggedValue held;
-  NamedObject* receiver = target ? ResolveDesignator(env, target, &held) : (env ? env->OwnerObject() : nullptr);
+  NamedObject* receiver = Receiver(env, held);
   // A stream or array value is called as a record of its own (the block
   // stays the target's).
   StreamCallTarget record;

@@ -8,6 +8,7 @@
 #include "engine/script/eval/eval_result.h"
 
 class ObjClass;
+class ObjExprDynamicName;
 class ObjExprTuple;
 class TypeIO;
 
@@ -53,6 +54,8 @@ class ObjExprCreate : public ObjExpr {
 
  private:
   struct Resolution;
+  // The object the call works on; `held` receives a value target.
+  NamedObject* Receiver(ObjEnvironment* env, TaggedValue& held);
   bool Resolve(ObjEnvironment* env, NamedObject* receiver, Resolution& chosen);
   // Whether the method the call chooses depends only on the receiver's
   // class: every argument's type is known while compiling and holds no
@@ -65,6 +68,10 @@ class ObjExprCreate : public ObjExpr {
   ObjType* choiceClass_ = nullptr;
   ObjClass* choiceMethod_ = nullptr;
   TypeIO* choiceIO_ = nullptr;
+  // The target the call last ran with, and that target as a dynamic name
+  // (null when it is none).
+  NamedObject* decidedTarget_ = nullptr;
+  ObjExprDynamicName* namedTarget_ = nullptr;
   // -1 not yet known, else whether ArgumentsTypedStatically holds.
   signed char staticArguments_ = -1;
   unsigned long StoreStreamBack(ObjEnvironment* env, TaggedValue& out);

@@ -189,6 +189,10 @@ ObjType* ObjExprDynamicName::GetFaceType(ObjEnvironment* env) {
 NamedObject* ObjExprDynamicName::EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) {
   name = nullptr;
   reference = TaggedValue();
+  return Designated(env);
+}
+
+NamedObject* ObjExprDynamicName::Designated(ObjEnvironment* env) {
   NamedObject* owner = OwnerIn(env);
   if (!owner) return nullptr;
   if (pathSearch && path) return SearchPath(owner);

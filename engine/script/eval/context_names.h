@@ -99,6 +99,9 @@ class ObjExprDynamicName : public ObjExpr {
   // The referenced node's static type.
   ObjType* GetFaceType() override;
   NamedObject* EvaluateName(ObjEnvironment* env, NamedObject*& name, TaggedValue& reference) override;
+  // The object the name stands for in `env` (EvaluateName's answer, which
+  // names no member).
+  NamedObject* Designated(ObjEnvironment* env);
   using ObjExpr::Evaluate;
   unsigned long Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char deep) override;
 

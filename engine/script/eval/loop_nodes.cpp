@@ -88,8 +88,15 @@ void ObjExprFor::Clearance() {
   ObjExpr::Clearance();
 }
 
+ObjExprBinary* ObjExprFor::SingleOperatorStep() {
+  auto* head = steps.Head();
+  if (!head || head->Next() != head || CategoryOf(head->item) != kCategoryBinary) return nullptr;
+  return static_cast<ObjExprBinary*>(head->item);
+}
+
 unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
   EvaluateAll(env, initials);
+  ObjExprBinary* step = SingleOperatorStep();
   unsigned long result = 0;
   for (;;) {
     if (condition) {
@@ -101,7 +108,10 @@ unsigned long ObjExprFor::Evaluate(ObjEnvironment* env, TaggedValue& out, unsign
     result = body ? body->Evaluate(env, out, 1) : 0;
     if (AfterBody(this, result, out) == Pass::kEnd) return result;
     out.Clearance();
-    EvaluateAll(env, steps);
+    if (step)
+      step->EvaluateForEffect(env);
+    else
+      EvaluateAll(env, steps);
   }
 }
 

@@ -56,6 +56,10 @@ class ObjExprFor : public ObjExpr {
   NamedObject* body = nullptr;
 
  private:
+  // The only step when it is an operator node ("i++"), run directly; null
+  // for any other steps.
+  ObjExprBinary* SingleOperatorStep();
+
   DirectCondition test_;
 };
 

@@ -264,6 +264,13 @@ bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   return ConditionValueHolds(result, value);
 }
 
+unsigned long ObjExprBinary::EvaluateForEffect(ObjEnvironment* env) {
+  TaggedValue value;
+  const unsigned long result = ObjExprBinary::Evaluate(env, value, 1);
+  value.Clearance();
+  return result;
+}
+
 unsigned long ObjExprBinary::EvaluateOperands(ObjEnvironment* env, TaggedValue& out) {
   unsigned long result = leftRead_.Read(left, env, out);
   if (result) return result;

@@ -84,6 +84,9 @@ class ObjExprBinary : public ObjExpr {
   // Whether the node's value holds as a condition, as ConditionHolds
   // tells, reached without a virtual call; the result word in `result`.
   bool Holds(ObjEnvironment* env, unsigned long& result);
+  // Evaluates the node for its effect alone (a loop's step, "i++"), its
+  // value dropped, without a virtual call.
+  unsigned long EvaluateForEffect(ObjEnvironment* env);
 
   char op[4] = {};
   NamedObject* left = nullptr;

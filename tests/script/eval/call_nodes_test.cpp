@@ -27,12 +27,22 @@ class CallTest : public EvalTest {
   }
   // step(argument) called on the counter.
   ObjExprCreate* Call(NamedObject* argument, NamedNode* where = nullptr) {
+    return CallOn(new RefLiteral(nullptr, Where(where), counter), argument, where);
+  }
+  // step(argument) called on what `target` designates.
+  ObjExprCreate* CallOn(NamedObject* target, NamedObject* argument, NamedNode* where = nullptr) {
     auto* args = new ObjExprTuple(nullptr, Where(where));
     args->AppendItem(argument);
-    auto* target = new RefLiteral(nullptr, Where(where), counter);
     return new ObjExprCreate(nullptr, Where(where), target, method, args, io, nullptr, nullptr);
   }
   ObjExprName* Parameter(NamedNode* where) { return new ObjExprName(nullptr, where, nullptr, parameter); }
+  // step(n) { if (self == counter) return 1; return 2; }
+  void AnswerWhetherSelfIsTheCounter() {
+    auto* isCounter = new ObjExprBinary(nullptr, operands, "==", new ObjExprSelf(nullptr, operands, nullptr),
+                                        new RefLiteral(nullptr, operands, counter));
+    new ObjExprIf(nullptr, body, isCounter, new ObjExprReturn(nullptr, operands, Int(1)), nullptr);
+    new ObjExprReturn(nullptr, body, Int(2));
+  }
 
   ObjClass* counterClass = nullptr;
   NamedObject* counter = nullptr;
@@ -101,12 +111,9 @@ TEST_F(CallTest, AParameterThatACompileAddsIsBoundByTheNextCall) {
 }
 
 TEST_F(CallTest, ACallWhoseTargetNowHoldsAnotherObjectCallsThatObject) {
-  // step(n) { if (self == counter) return 1; return 2; } called twice from
-  // one node, the target holding another counter the second time.
-  auto* isCounter = new ObjExprBinary(nullptr, operands, "==", new ObjExprSelf(nullptr, operands, nullptr),
-                                      new RefLiteral(nullptr, operands, counter));
-  new ObjExprIf(nullptr, body, isCounter, new ObjExprReturn(nullptr, operands, Int(1)), nullptr);
-  new ObjExprReturn(nullptr, body, Int(2));
+  // Called twice from one node, the target holding another counter the
+  // second time.
+  AnswerWhetherSelfIsTheCounter();
   ObjExprCreate* call = Call(Int(0));
   S(new ObjExprReturn(nullptr, operands, call));
   TaggedValue out;
@@ -116,6 +123,25 @@ TEST_F(CallTest, ACallWhoseTargetNowHoldsAnotherObjectCallsThatObject) {
   static_cast<RefLiteral*>(call->target)->object = other;
   ASSERT_EQ(Run(out), 0u);
   EXPECT_EQ(IntOf(out), 2);
+}
+
+TEST_F(CallTest, ACallOnANameFollowsTheObjectTheNameFindsFirstFromTheOwner) {
+  // The target is the name "counter" searched from the owner at run time:
+  // an object of that name made in the owner is found first and called,
+  // and once it is gone the counter is called again.
+  AnswerWhetherSelfIsTheCounter();
+  auto* name = new ObjExprDynamicName(nullptr, operands, "counter", counter, 0, nullptr);
+  S(new ObjExprReturn(nullptr, operands, CallOn(name, Int(0))));
+  TaggedValue out;
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 1);
+  auto* nearer = new NamedObject(counterClass->ClassID(), "counter", static_cast<NamedNode*>(owner));
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 2);
+  nearer->Remove();
+  TreeNode::Free(nearer);
+  ASSERT_EQ(Run(out), 0u);
+  EXPECT_EQ(IntOf(out), 1);
 }
 
 }  // namespace
