@@ -308,7 +308,10 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
     if (update && !IsHiddenDrawable(this)) UpdateSelf(0);
     return std::nullopt;
   }
+  // The window the frame is shown in: its view port, else the window of
+  // the top-level object that holds it.
   WinObject* port = GetViewPort();
+  if (!port) port = GetOSWindow();
   if (!port) return std::nullopt;
   const XY old = start_xy;
   start_xy = XY{x, y};

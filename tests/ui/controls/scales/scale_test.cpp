@@ -291,6 +291,25 @@ TEST_F(ScaleInteraction, APressOffTheThumbJumpsOnlyOnATickingScale) {
   }
 }
 
+TEST_F(ScaleInteraction, MenuEntriesMoveTheValueAndResetGoesBackAndForth) {
+  Scale* bar = Make(kScaleScrollbar, 200, 16);
+  bar->scale_value = 0.3f;
+  auto entry = [&](const char* name) {
+    Frame* item = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(name, root_));
+    bar->ActionNotify(item, kScaleMenuChosen, nullptr);
+    item->RemoveForDelete();
+    TreeNode::Free(item);
+  };
+  entry("MenuScrollBot");
+  EXPECT_EQ(bar->scale_value, 1.0f);
+  entry("MenuScrollRst");
+  EXPECT_FLOAT_EQ(bar->scale_value, 0.3f);
+  entry("MenuScrollRst");
+  EXPECT_EQ(bar->scale_value, 1.0f) << "a second reset returns to the value before the first";
+  entry("MenuScrollTop");
+  EXPECT_EQ(bar->scale_value, 0.0f);
+}
+
 TEST_F(ScaleInteraction, ADeletedScaleLeavesNoRepeatBehind) {
   Scale* scale = Make(kScaleScrolling | kScaleVariantThumb, 402, 12);
   scale->cover = 0.05f;
