@@ -104,8 +104,10 @@ int AskToClose(::Display* x, ::Window w) {
 }
 
 int Usage() {
-  std::fputs("usage: x_input shown|close <title> | key <title> <key> | click <title> <x> <y> | wheel <title> <x> <y> <n>\n",
-             stderr);
+  std::fputs(
+      "usage: x_input shown|close <title> | key <title> <key> | click <title> <x> <y>"
+      " | wheel <title> <x> <y> <n>\n",
+      stderr);
   return 2;
 }
 

@@ -2,6 +2,8 @@
 // text and the shown value, the lengths of scroll bars, the steps and their
 // events, and a press held in the page area that repeats on time-out slot 1
 // (its time driven through the slot's test hook) until the pointer leaves.
+#include "engine/ui/controls/scales/scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
-#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
 
