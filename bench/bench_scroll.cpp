@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench/bench_ratio.h"
+#include "bench/bench_window.h"
 #include "engine/app/app_context.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/os/display.h"
@@ -29,31 +30,15 @@
 
 namespace {
 
-constexpr float kPitch = 96;
+using bench::kPitch;
+using bench::Px;
+
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kLabels = 5000;
 constexpr int kNotches = 100;
 // One notch: the wheel's 3 steps of 8 rows for rows of one pixel.
 constexpr long kRowsPerNotch = 3 * 8;
-
-float Px(float pixels) { return pixels / kPitch; }
-
-// The top-level drawable the window shows.
-class ScrollScreen : public NamedDrawingObject {
- public:
-  ScrollScreen(WinObject* shownIn, WH size) : NamedDrawingObject(0, "screen", nullptr), window(shownIn), size_(size) {}
-  unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
-  WinObject* Window() override { return window; }
-  bool HasWindow() override { return true; }
-  bool HasOSWindow() override { return true; }
-  WH MySize() override { return size_; }
-  bool IsTransparent() override { return false; }
-  WinObject* window;
-
- private:
-  WH size_;
-};
 
 struct ScrollScene {
   ScrollScene() {
@@ -73,7 +58,7 @@ struct ScrollScene {
     window->height = Px(kHeight);
     window->style = kWinStylePopup;
     window->background = AllocColor(255, 255, 255);
-    screen = new ScrollScreen(window, WH{Px(kWidth), Px(kHeight)});
+    screen = new bench::ScreenDrawable(window, "screen", WH{Px(kWidth), Px(kHeight)});
     window->owner = screen;
     window->RealizeWindow();
     column = new Frame(context->GetObjectClass("Frame")->ClassID(), "column", screen);
@@ -118,7 +103,7 @@ struct ScrollScene {
   std::unique_ptr<AppContext> context;
   WinDrawGC gc;
   WinOSObject* window = nullptr;
-  ScrollScreen* screen = nullptr;
+  bench::ScreenDrawable* screen = nullptr;
   Frame* column = nullptr;
 };
 

@@ -385,6 +385,15 @@ case "$case" in
     expect_written closed.txt 'keys_after_close:Int=1;'
     [ ! -f picked.txt ] || fail "the menu chose an item"
     ;;
+  frame_wheel)
+    # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
+    # the red band above moves up and the blue one shows where it was.
+    start_player frame_wheel.yobj
+    wait_colour Wheel 50 80 "255 0 0" >/dev/null
+    input wheel Wheel 50 40 1
+    wait_colour Wheel 50 80 "0 0 255" >/dev/null
+    wait_colour Wheel 50 60 "255 0 0" >/dev/null
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -138,8 +138,9 @@ void Frame::SetHScrollPosition() {
   if (!bar) return;
   const WH size = SizeBeforeTransform();
   const float half = border_style == kBorderThick ? 0.5f : 1.0f;
-  const float x = ((show_style & kShowVScrollLeft) && VScrollShown() && IsDefaultBar(vscroll)) ? LeftMargin()
-                                                                                                : LeftFrameMargin() * half;
+  const float x = ((show_style & kShowVScrollLeft) && VScrollShown() && IsDefaultBar(vscroll))
+                      ? LeftMargin()
+                      : LeftFrameMargin() * half;
   const float y = (show_style & kShowHScrollTop) ? TopFrameMargin() * half
                                                  : size.h - BottomFrameMargin() * half - bar->SizeBeforeTransform().h;
   bar->PositionConfigure(x, y, 1);
@@ -151,7 +152,7 @@ void Frame::SetVScrollPosition() {
   const WH size = SizeBeforeTransform();
   const float half = border_style == kBorderThick ? 0.5f : 1.0f;
   const float y = ((show_style & kShowHScrollTop) && HScrollShown() && IsDefaultBar(hscroll)) ? TopMargin()
-                                                                                               : TopFrameMargin() * half;
+                                                                                              : TopFrameMargin() * half;
   const float x = (show_style & kShowVScrollLeft) ? LeftFrameMargin() * half
                                                   : size.w - RightFrameMargin() * half - bar->SizeBeforeTransform().w;
   bar->PositionConfigure(x, y, 1);
@@ -308,7 +309,10 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
     if (update && !IsHiddenDrawable(this)) UpdateSelf(0);
     return std::nullopt;
   }
+  // The window the frame is shown in: its view port, else the window of
+  // the top-level object that holds it.
   WinObject* port = GetViewPort();
+  if (!port) port = GetOSWindow();
   if (!port) return std::nullopt;
   const XY old = start_xy;
   start_xy = XY{x, y};
@@ -335,8 +339,8 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
   const DrawGC& gc = CurrentDrawGC();
   const float pitchX = gc.logicalPitchX * gc.displayScaleX;
   const float pitchY = gc.logicalPitchY * gc.displayScaleY;
-  auto offsets = [](float now, float before, float extent, long pixelNow, long pixelBefore, float pitch,
-                    float& source, float& dest, float& length) {
+  auto offsets = [](float now, float before, float extent, long pixelNow, long pixelBefore, float pitch, float& source,
+                    float& dest, float& length) {
     source = dest = 0;
     if (now > before)
       source = Logical(pixelNow - pixelBefore, pitch);
@@ -408,18 +412,39 @@ void Frame::Scroll(unsigned short kind, long amount) {
       y = std::max(0.0f, y - (c.h + RowHeight()));
       break;
     }
-    case kScrollPageDown: y = y + c.h - RowHeight(); break;
-    case kScrollLinesUp: y = std::max(0.0f, y - float(amount) * RowHeight()); break;
-    case kScrollLinesDown: y = std::min(y + float(amount) * RowHeight(), content_size.h - c.h); break;
+    case kScrollPageDown:
+      y = y + c.h - RowHeight();
+      break;
+    case kScrollLinesUp:
+      y = std::max(0.0f, y - float(amount) * RowHeight());
+      break;
+    case kScrollLinesDown:
+      y = std::min(y + float(amount) * RowHeight(), content_size.h - c.h);
+      break;
     case kScrollHome:
-    case kScrollHomeLeft: x = y = 0; break;
-    case kScrollBottom: y = ChildrenSize(false).h - c.h; break;
-    case kScrollPageLeft: x = x - (c.w + ColumnWidth()); break;
-    case kScrollPageRight: x = x + c.w - ColumnWidth(); break;
-    case kScrollColumnsLeft: x = std::max(0.0f, x - float(amount) * ColumnWidth()); break;
-    case kScrollColumnsRight: x = std::min(x + float(amount) * ColumnWidth(), content_size.w - c.w); break;
-    case kScrollRightEnd: x = ChildrenSize(false).w - c.w; break;
-    default: return;
+    case kScrollHomeLeft:
+      x = y = 0;
+      break;
+    case kScrollBottom:
+      y = ChildrenSize(false).h - c.h;
+      break;
+    case kScrollPageLeft:
+      x = x - (c.w + ColumnWidth());
+      break;
+    case kScrollPageRight:
+      x = x + c.w - ColumnWidth();
+      break;
+    case kScrollColumnsLeft:
+      x = std::max(0.0f, x - float(amount) * ColumnWidth());
+      break;
+    case kScrollColumnsRight:
+      x = std::min(x + float(amount) * ColumnWidth(), content_size.w - c.w);
+      break;
+    case kScrollRightEnd:
+      x = ChildrenSize(false).w - c.w;
+      break;
+    default:
+      return;
   }
   ResetStartXY(x, y, false, true);
 }
@@ -494,7 +519,8 @@ float Frame::SetScrollPos(float position, bool update) {
   if (!firstChild) return 0;
   const float g = GlideLength();
   const float length = ContentLength();
-  const float t = std::clamp(std::isfinite(position) ? position * (length - g) : 0.0f, 0.0f, std::max(0.0f, length - g));
+  const float t =
+      std::clamp(std::isfinite(position) ? position * (length - g) : 0.0f, 0.0f, std::max(0.0f, length - g));
   ((layout & kLayHorizontal) ? start_xy.x : start_xy.y) = t;
   if (update) UpdateSelf(0);
   return length > 0 ? t / length : 0;
@@ -535,11 +561,20 @@ void Frame::ScrollingContinue() {
   }
   const long n = long((scroll_state >> 5) & 0xFF);
   switch ((scroll_state >> 1) & 0xF) {
-    case 1: Scroll(kScrollLinesDown, n); break;
-    case 2: Scroll(kScrollLinesUp, n); break;
-    case 3: Scroll(kScrollColumnsRight, n); break;
-    case 4: Scroll(kScrollColumnsLeft, n); break;
-    default: break;
+    case 1:
+      Scroll(kScrollLinesDown, n);
+      break;
+    case 2:
+      Scroll(kScrollLinesUp, n);
+      break;
+    case 3:
+      Scroll(kScrollColumnsRight, n);
+      break;
+    case 4:
+      Scroll(kScrollColumnsLeft, n);
+      break;
+    default:
+      break;
   }
   SetGlobalTimeOut(kDragScrollPeriodMs, ScrollRepeatExpired, kRepeatSlot, this);
 }

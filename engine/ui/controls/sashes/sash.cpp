@@ -1,14 +1,13 @@
 #include "engine/ui/controls/sashes/sash.h"
 
 #include <cstring>
-#include <span>
 
 #include "engine/geometry/geo_scalar.h"
-#include "engine/platform/cursor_stock.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/stock_cursor.h"
 
 namespace {
 
@@ -21,14 +20,6 @@ constexpr long kSashEdges[] = {8, 4, 9, 5, 7, 10, 6, 11, 0};
 
 // An offset coordinate: a unit count becomes its length, other codes 0.
 float OffsetLength(float v) { return frame_scalars::UnitDecoded(v); }
-
-NamedObject* SashStockCursor(const char* name) {
-  if (!g_platformContext) return nullptr;
-  const std::span<const StockCursorEntry> table = StockCursorTable();
-  for (size_t i = 0; i < table.size(); ++i)
-    if (std::strcmp(table[i].name, name) == 0) return g_platformContext->StockCursor(static_cast<int>(i));
-  return nullptr;
-}
 
 }  // namespace
 
@@ -80,8 +71,8 @@ void Sash::Initialize() {
 void Sash::WhenAttributeChanged(void* member) {
   Frame::WhenAttributeChanged(member);
   if (member == &attached_to) Follow(attached_to);
-  if (member == &style || member == &sash_pos || member == &attached_to || member == &offset ||
-      member == &offset.x || member == &offset.y)
+  if (member == &style || member == &sash_pos || member == &attached_to || member == &offset || member == &offset.x ||
+      member == &offset.y)
     ResetPosition();
   else if (member == &x || member == &y)
     ResetOffset();
@@ -136,9 +127,8 @@ bool Sash::SetSashPosition(XY& point) {
     const float top = at.y - own.h / 2 + o.y;
     const float centre = at.y + size.h / 2 - own.h / 2 + o.y;
     const float bottom = at.y + size.h - own.h / 2 - o.y - u;
-    const XY anchors[] = {{left, top},      {middle, top},      {right, top},
-                          {left, centre},   {right, centre},    {left, bottom},
-                          {middle, bottom}, {right, bottom},    {middle, centre}};
+    const XY anchors[] = {{left, top},    {middle, top},    {right, top},    {left, centre},  {right, centre},
+                          {left, bottom}, {middle, bottom}, {right, bottom}, {middle, centre}};
     point = sash_pos < std::size(anchors) ? anchors[sash_pos] : anchors[kSashTopLeft];
   }
   if (NamedDrawingObject* up = DrawableOf(parent)) ConvertAbs2LogPos(up, point);
@@ -182,9 +172,9 @@ bool Sash::ResetOffset() {
     const float fromTop = own.y - (at.y - me.h / 2);
     const float fromCentre = own.y - (at.y + size.h / 2 - me.h / 2);
     const float fromBottom = at.y + size.h - me.h / 2 - own.y - u;
-    const XY solved[] = {{fromLeft, fromTop},      {fromMiddle, fromTop},      {fromRight, fromTop},
-                         {fromLeft, fromCentre},   {fromRight, fromCentre},    {fromLeft, fromBottom},
-                         {fromMiddle, fromBottom}, {fromRight, fromBottom},    {fromMiddle, fromCentre}};
+    const XY solved[] = {{fromLeft, fromTop},      {fromMiddle, fromTop},   {fromRight, fromTop},
+                         {fromLeft, fromCentre},   {fromRight, fromCentre}, {fromLeft, fromBottom},
+                         {fromMiddle, fromBottom}, {fromRight, fromBottom}, {fromMiddle, fromCentre}};
     next = sash_pos < std::size(solved) ? solved[sash_pos] : solved[kSashTopLeft];
   }
   if (next.x == offset.x && next.y == offset.y) return false;
@@ -308,17 +298,22 @@ int Sash::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
 }
 
 NamedObject* Sash::GetCursor() {
-  if (style == kMoveSash) return SashStockCursor("Move4Way");
-  if (style != kSizeSash) return SashStockCursor("HandGrip");
+  if (style == kMoveSash) return StockCursorByName("Move4Way");
+  if (style != kSizeSash) return StockCursorByName("HandGrip");
   switch (sash_pos) {
     case kSashTopLeft:
-    case kSashBottomRight: return SashStockCursor("MoveNWSE");
+    case kSashBottomRight:
+      return StockCursorByName("MoveNWSE");
     case kSashTopRight:
-    case kSashBottomLeft: return SashStockCursor("MoveNESW");
+    case kSashBottomLeft:
+      return StockCursorByName("MoveNESW");
     case kSashTopCenter:
-    case kSashBottomCenter: return SashStockCursor("MoveNS");
+    case kSashBottomCenter:
+      return StockCursorByName("MoveNS");
     case kSashLeftCenter:
-    case kSashRightCenter: return SashStockCursor("MoveWE");
-    default: return SashStockCursor("Move4Way");
+    case kSashRightCenter:
+      return StockCursorByName("MoveWE");
+    default:
+      return StockCursorByName("Move4Way");
   }
 }

@@ -396,13 +396,15 @@ float Scale::EndMargin() {
 
 float Scale::ScrollXShift() {
   float shift = LeftFrameMargin();
-  if (Frame* area = FrameOf(scroll_area); area && !ThumbPath()) shift += area->PositionBeforeTransform().x + area->LeftFrameMargin();
+  if (Frame* area = FrameOf(scroll_area); area && !ThumbPath())
+    shift += area->PositionBeforeTransform().x + area->LeftFrameMargin();
   return shift;
 }
 
 float Scale::ScrollYShift() {
   float shift = TopFrameMargin();
-  if (Frame* area = FrameOf(scroll_area); area && !ThumbPath()) shift += area->PositionBeforeTransform().y + area->TopFrameMargin();
+  if (Frame* area = FrameOf(scroll_area); area && !ThumbPath())
+    shift += area->PositionBeforeTransform().y + area->TopFrameMargin();
   return shift;
 }
 

@@ -31,10 +31,10 @@ void RegisterScaleStyle() {
   const struct {
     const char* name;
     unsigned short bit;
-  } names[] = {{"OutputOnly", 3},     {"ButtonAtStart", 4},  {"ButtonAtEnd", 5},    {"GrowingThumb", 6},
-               {"VariantThumb", 7},   {"DispersalThumb", 8}, {"HandleThumb", 9},    {"RangeThumb", 10},
-               {"Scrolling", 12},     {"Ticking", 13},       {"Scrollbar", 14},     {"ShowAsNeeded", 15},
-               {"Symmetry", 17},      {"ThumbNoRotate", 19}, {"ThumbRepeat", 20},   {"DrawThumbPath", 22},
+  } names[] = {{"OutputOnly", 3},   {"ButtonAtStart", 4},  {"ButtonAtEnd", 5},  {"GrowingThumb", 6},
+               {"VariantThumb", 7}, {"DispersalThumb", 8}, {"HandleThumb", 9},  {"RangeThumb", 10},
+               {"Scrolling", 12},   {"Ticking", 13},       {"Scrollbar", 14},   {"ShowAsNeeded", 15},
+               {"Symmetry", 17},    {"ThumbNoRotate", 19}, {"ThumbRepeat", 20}, {"DrawThumbPath", 22},
                {"DefaultColor", 28}};
   for (const auto& n : names) style->AddName(n.name, n.bit);
 }

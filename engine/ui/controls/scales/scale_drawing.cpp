@@ -251,15 +251,24 @@ void Scale::DrawDefaultStraightThumb(float x, float y) {
     const WH box{width + u, height + u};
     const unsigned flags = (state & kDrawStateDisabled) ? unsigned(kPaintDisabled) : 0u;
     switch (thumb_shape) {
-      case kShapeRound: return PaintButtonCircle(at, box, edge, kSilverWord, flags);
-      case kThumbButtonRect: return PaintButtonRect(at, box, edge, kSilverWord, flags);
-      case kThumbOvalRect: return PaintButtonOval(at, box, edge, kSilverWord, flags);
-      case kShapeTriangleLeft: return PaintButtonTriLeft(at, box, edge, kSilverWord, flags);
-      case kShapeTriangleRight: return PaintButtonTriRight(at, box, edge, kSilverWord, flags);
-      case kShapeTriangleUp: return PaintButtonTriUp(at, box, edge, kSilverWord, flags);
-      case kShapeTriangleDown: return PaintButtonTriDown(at, box, edge, kSilverWord, flags);
-      case kShapeRhombus: return PaintButtonRombus(at, box, edge, kSilverWord, flags);
-      default: return;
+      case kShapeRound:
+        return PaintButtonCircle(at, box, edge, kSilverWord, flags);
+      case kThumbButtonRect:
+        return PaintButtonRect(at, box, edge, kSilverWord, flags);
+      case kThumbOvalRect:
+        return PaintButtonOval(at, box, edge, kSilverWord, flags);
+      case kShapeTriangleLeft:
+        return PaintButtonTriLeft(at, box, edge, kSilverWord, flags);
+      case kShapeTriangleRight:
+        return PaintButtonTriRight(at, box, edge, kSilverWord, flags);
+      case kShapeTriangleUp:
+        return PaintButtonTriUp(at, box, edge, kSilverWord, flags);
+      case kShapeTriangleDown:
+        return PaintButtonTriDown(at, box, edge, kSilverWord, flags);
+      case kShapeRhombus:
+        return PaintButtonRombus(at, box, edge, kSilverWord, flags);
+      default:
+        return;
     }
   }
   PaintShadedQuad(corners, edge, 0);
@@ -277,9 +286,12 @@ void Scale::DrawSingleThumb(float x, float y) {
   const bool vertical = IsVertical();
   if (!ThumbPath()) {
     float along = vertical ? size.h : size.w;
-    if (style & kScaleGrowingThumb) along = length * scale_value;
-    else if (style & kScaleRangeThumb) along = length * cover;
-    else if (style & kScaleVariantThumb) along = ThumbCoverageLength();
+    if (style & kScaleGrowingThumb)
+      along = length * scale_value;
+    else if (style & kScaleRangeThumb)
+      along = length * cover;
+    else if (style & kScaleVariantThumb)
+      along = ThumbCoverageLength();
     if (!(along > 0)) along = w;
     size = vertical ? WH{w, along} : WH{along, w};
     shown->SizeConfigure(size.w, size.h, 1);

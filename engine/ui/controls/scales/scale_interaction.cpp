@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <span>
 
-#include "engine/platform/cursor_stock.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
@@ -15,6 +13,7 @@
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/controls/stock_cursor.h"
 
 namespace {
 
@@ -31,14 +30,6 @@ constexpr unsigned long kPressPageBack = kSlideRepeat | 0xC5;
 constexpr unsigned long kPressPageForward = kSlideRepeat | 0xC9;
 // The entries of the scroll bar's menu.
 constexpr const char* kMenuEntries[] = {"MenuScrollHere", "MenuScrollRst", "MenuScrollTop", "MenuScrollBot"};
-
-NamedObject* ScaleStockCursor(const char* name) {
-  if (!g_platformContext) return nullptr;
-  const std::span<const StockCursorEntry> table = StockCursorTable();
-  for (size_t i = 0; i < table.size(); ++i)
-    if (std::strcmp(table[i].name, name) == 0) return g_platformContext->StockCursor(static_cast<int>(i));
-  return nullptr;
-}
 
 // Marks the view holder as held by one of its children.
 void MarkHolderOperated(NamedDrawingObject* holder) {
@@ -93,11 +84,13 @@ float Scale::ScaleHitPosition(float x, float y, unsigned long& hit) {
   if (style & kScaleGrowingThumb) {
     hit = (r >= 0 && r <= start) ? kScaleHitThumb : r > 0 ? kScaleHitPageForward : kScaleHitNone;
   } else if (style & kScaleRangeThumb) {
-    hit = (r >= 0 && r < start - t / 2) ? kScaleHitPageBack
+    hit = (r >= 0 && r < start - t / 2)                ? kScaleHitPageBack
           : (r >= start - t / 2 && r <= start + t / 2) ? kScaleHitThumb
                                                        : kScaleHitPageForward;
   } else {
-    hit = (r >= 0 && r < start) ? kScaleHitPageBack : (r >= start && r <= start + t) ? kScaleHitThumb : kScaleHitPageForward;
+    hit = (r >= 0 && r < start)            ? kScaleHitPageBack
+          : (r >= start && r <= start + t) ? kScaleHitThumb
+                                           : kScaleHitPageForward;
   }
   return r;
 }
@@ -174,7 +167,7 @@ float Scale::CheckHitState(float x, float y, unsigned long& code, NamedDrawingOb
   return IsVertical() ? y : x;
 }
 
-NamedObject* Scale::GetCursor() { return ScaleStockCursor((sliding_state & kSlideThumb) ? "HandMove" : "Pointer"); }
+NamedObject* Scale::GetCursor() { return StockCursorByName((sliding_state & kSlideThumb) ? "HandMove" : "Pointer"); }
 
 // ---- Pointer events ---------------------------------------------------------------------------
 
@@ -207,7 +200,7 @@ int Scale::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
         ConvertAbs2LogPos(this, at);
         unsigned long hit = 0;
         ScaleHitPosition(at.x, at.y, hit);
-        g_platformContext->ChangeCursor(this, ScaleStockCursor(hit == kScaleHitThumb ? "HandMove" : "Pointer"));
+        g_platformContext->ChangeCursor(this, StockCursorByName(hit == kScaleHitThumb ? "HandMove" : "Pointer"));
       }
       return 0;
     default:

@@ -1,6 +1,8 @@
 // Sashes: where a sash sits on each anchor of its object, the offset a
 // moved sash keeps when the object changes, a drag that resizes the
 // object, a deleted object, and the sash's own detach beside the tree's.
+#include "engine/ui/controls/sashes/sash.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
@@ -9,7 +11,6 @@
 #include "engine/platform/win_constants.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
-#include "engine/ui/controls/sashes/sash.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
 
@@ -68,8 +69,8 @@ TEST_F(SashPlacement, ASizeSashSitsCentredOnItsAnchor) {
     float x;
     float y;
   } cases[] = {
-      {kSashTopLeft, 95, 45},      {kSashTopCenter, 195, 45},   {kSashTopRight, 295, 45},
-      {kSashLeftCenter, 95, 85},   {kSashRightCenter, 295, 85}, {kSashBottomLeft, 95, 124},
+      {kSashTopLeft, 95, 45},        {kSashTopCenter, 195, 45},    {kSashTopRight, 295, 45},
+      {kSashLeftCenter, 95, 85},     {kSashRightCenter, 295, 85},  {kSashBottomLeft, 95, 124},
       {kSashBottomCenter, 195, 124}, {kSashBottomRight, 295, 124}, {kSashCenter, 195, 85},
   };
   for (const Case& c : cases) {

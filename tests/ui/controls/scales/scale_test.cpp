@@ -2,6 +2,8 @@
 // text and the shown value, the lengths of scroll bars, the steps and their
 // events, and a press held in the page area that repeats on time-out slot 1
 // (its time driven through the slot's test hook) until the pointer leaves.
+#include "engine/ui/controls/scales/scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
-#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
 
@@ -289,6 +290,25 @@ TEST_F(ScaleInteraction, APressOffTheThumbJumpsOnlyOnATickingScale) {
     Send(scale, kEventButtonRelease, 60, 5);
     Delete(scale);
   }
+}
+
+TEST_F(ScaleInteraction, MenuEntriesMoveTheValueAndResetGoesBackAndForth) {
+  Scale* bar = Make(kScaleScrollbar, 200, 16);
+  bar->scale_value = 0.3f;
+  auto entry = [&](const char* name) {
+    Frame* item = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(name, root_));
+    bar->ActionNotify(item, kScaleMenuChosen, nullptr);
+    item->RemoveForDelete();
+    TreeNode::Free(item);
+  };
+  entry("MenuScrollBot");
+  EXPECT_EQ(bar->scale_value, 1.0f);
+  entry("MenuScrollRst");
+  EXPECT_FLOAT_EQ(bar->scale_value, 0.3f);
+  entry("MenuScrollRst");
+  EXPECT_EQ(bar->scale_value, 1.0f) << "a second reset returns to the value before the first";
+  entry("MenuScrollTop");
+  EXPECT_EQ(bar->scale_value, 0.0f);
 }
 
 TEST_F(ScaleInteraction, ADeletedScaleLeavesNoRepeatBehind) {
