@@ -149,3 +149,13 @@ ObjType* KernelType(int slot) {
 }
 
 TypeTag* KernelTag(int slot) { return KernelType(slot); }
+
+ObjType* RegisteredType(const char* name) {
+  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
+  return type && type != KernelType(kKernelVoid) ? type : nullptr;
+}
+
+ObjType* RegisteredTypeOr(const char* name, int fallbackSlot) {
+  ObjType* type = RegisteredType(name);
+  return type ? type : KernelType(fallbackSlot);
+}

@@ -121,6 +121,11 @@ enum KernelSlot : int {
 // The type in a slot; null without a context or before it is registered.
 ObjType* KernelType(int slot);
 TypeTag* KernelTag(int slot);
+// A type registered by name (a class, set or enumeration another module may
+// have left out); null while there is none.
+ObjType* RegisteredType(const char* name);
+// RegisteredType, or the kernel type in `fallbackSlot` while there is none.
+ObjType* RegisteredTypeOr(const char* name, int fallbackSlot);
 
 // Registration tables name this slot for types found by name only.
 constexpr int kNoKernelSlot = -1;

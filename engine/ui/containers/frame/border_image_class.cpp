@@ -11,11 +11,6 @@ namespace {
 // The descriptor flag of the see-through stream, which the image owns.
 constexpr unsigned long kOwnedStreamField = 0x10000000;
 
-ObjType* BorderImageType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 class BorderImageClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -33,7 +28,7 @@ unsigned BorderImageOffset(BorderImage* sample, const Field* field) {
 void AddBorderImageFields(ObjClass* cls) {
   auto* s = new BorderImage(cls->ClassID(), nullptr, nullptr);
   ObjType* length = KernelType(kKernelGeoScalar);
-  ObjType* outline = BorderImageType("Outline");
+  ObjType* outline = RegisteredType("Outline");
   cls->AddField("left_border", length, BorderImageOffset(s, &s->left_border), ZeroValue(), 1);
   cls->AddField("right_border", length, BorderImageOffset(s, &s->right_border), ZeroValue(), 1);
   cls->AddField("top_border", length, BorderImageOffset(s, &s->top_border), ZeroValue(), 1);
@@ -50,8 +45,8 @@ void AddBorderImageFields(ObjClass* cls) {
 }  // namespace
 
 void InitializeBorderImageClass() {
-  ObjType* image = BorderImageType("Image");
-  if (!image || BorderImageType("BorderImage")) return;
+  ObjType* image = RegisteredType("Image");
+  if (!image || RegisteredType("BorderImage")) return;
   auto* cls = new BorderImageClass("BorderImage", image);
   AddBorderImageFields(cls);
 }

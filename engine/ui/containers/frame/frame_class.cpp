@@ -15,18 +15,6 @@ namespace {
 
 using namespace drawable_natives;
 
-ObjType* FindFrameType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-// A parameter or field type by name; "Any" for one that is not there (the
-// outline classes come with the vector module, which may be left out).
-ObjType* FrameTypeOrAny(const char* name) {
-  ObjType* type = FindFrameType(name);
-  return type ? type : KernelType(kKernelAny);
-}
-
 class FrameClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -226,9 +214,9 @@ void AddFrameFields(ObjClass* cls) {
   field("center", KernelType(kKernelXYScale), FrameOffset(s, &s->center));
   field("background", KernelType(kKernelDrawable), FrameOffset(s, &s->background))->options |= 0x400;
   field("bkg_color", KernelType(kKernelColor), FrameOffset(s, &s->bkg_color));
-  field("bkg_style", FrameTypeOrAny("BackgroundStyle"), FrameOffset(s, &s->bkg_style));
+  field("bkg_style", RegisteredTypeOr("BackgroundStyle", kKernelAny), FrameOffset(s, &s->bkg_style));
   field("color", KernelType(kKernelColor), FrameOffset(s, &s->color));
-  field("border_style", FrameTypeOrAny("BorderStyle"), FrameOffset(s, &s->border_style));
+  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FrameOffset(s, &s->border_style));
   field("border_width", KernelType(kKernelGeoScalar), FrameOffset(s, &s->border_width));
   field("layout", KernelType(kKernelLayoutStyle), FrameOffset(s, &s->layout));
   field("show_style", KernelType(kKernelShowStyle), FrameOffset(s, &s->show_style));
@@ -248,7 +236,7 @@ void AddFrameFields(ObjClass* cls) {
   field("title", KernelType(kKernelString), FrameOffset(s, &s->title));
   field("title_pos", KernelType(kKernelBorderPosition), FrameOffset(s, &s->title_pos));
   field("child_type", KernelType(kKernelType), FrameOffset(s, &s->child_type));
-  field("client_clip", FrameTypeOrAny("Outline"), FrameOffset(s, &s->client_clip));
+  field("client_clip", RegisteredTypeOr("Outline", kKernelAny), FrameOffset(s, &s->client_clip));
   TreeNode::Free(s);
 }
 
@@ -286,7 +274,7 @@ void AddFrameMethods(ObjClass* cls) {
 }  // namespace
 
 void InitializeFrameClasses() {
-  if (!g_scriptContext || FindFrameType("Frame")) return;
+  if (!g_scriptContext || RegisteredType("Frame")) return;
   RegisterBackgroundStyle();
   auto* frame = new FrameClass("Frame", KernelType(kKernelDrawable));
   AddFrameFields(frame);

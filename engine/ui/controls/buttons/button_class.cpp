@@ -16,21 +16,6 @@ using namespace drawable_natives;
 // The field flag of an object reference.
 constexpr unsigned kReferenceField = 0x400;
 
-ObjType* FindButtonType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-ObjType* TypeOrObject(const char* name) {
-  ObjType* type = FindButtonType(name);
-  return type ? type : KernelType(kKernelObject);
-}
-
-ObjType* TypeOrInt(const char* name) {
-  ObjType* type = FindButtonType(name);
-  return type ? type : KernelType(kKernelInt);
-}
-
 // Only the concrete classes make objects; "AbstractButton" is a base for
 // scripts.
 class AbstractButtonClass : public ObjClass {
@@ -43,9 +28,7 @@ template <class Button>
 class ConcreteButtonClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Button(ClassID(), name, parent);
-  }
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Button(ClassID(), name, parent); }
 };
 
 template <class Object, class Field>
@@ -99,9 +82,9 @@ void RegisterButtonStyle() {
   const struct {
     const char* name;
     unsigned short bit;
-  } names[] = {{"NoResponse", 0},  {"Disabled", 1},      {"Toggle", 2},         {"YieldToOwner", 4},
-               {"PushAnimate", 5}, {"TextCenter", 8},    {"TextLeft", 9},       {"TextBottom", 10},
-               {"TextTop", 11},    {"TextRight", 12},    {"NoRotate", 13},      {"ShapeAsIcon", 14},
+  } names[] = {{"NoResponse", 0},     {"Disabled", 1},          {"Toggle", 2},      {"YieldToOwner", 4},
+               {"PushAnimate", 5},    {"TextCenter", 8},        {"TextLeft", 9},    {"TextBottom", 10},
+               {"TextTop", 11},       {"TextRight", 12},        {"NoRotate", 13},   {"ShapeAsIcon", 14},
                {"NoTranslation", 15}, {"IconDrawOnActive", 16}, {"AlignStart", 17}, {"AlignEnd", 18}};
   for (const auto& n : names) style->AddName(n.name, n.bit);
 }
@@ -110,8 +93,8 @@ ObjClass* RegisterAbstractButton() {
   auto* cls = new AbstractButtonClass("AbstractButton", KernelType(kKernelSizable));
   auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
   cls->AddField("state", KernelType(kKernelFloat01), ButtonFieldOffset(s, &s->level), ZeroValue(), 1);
-  cls->AddField("style", TypeOrInt("ButtonStyle"), ButtonFieldOffset(s, &s->style), ZeroValue(), 1);
-  cls->AddField("shape", TypeOrInt("Shape"), ButtonFieldOffset(s, &s->shape), ZeroValue(), 1);
+  cls->AddField("style", RegisteredTypeOr("ButtonStyle", kKernelInt), ButtonFieldOffset(s, &s->style), ZeroValue(), 1);
+  cls->AddField("shape", RegisteredTypeOr("Shape", kKernelInt), ButtonFieldOffset(s, &s->shape), ZeroValue(), 1);
   cls->AddField("info", KernelType(kKernelString), ButtonFieldOffset(s, &s->info), ZeroValue(), 1);
   TreeNode::Free(s);
   AddNativeMethods(cls,
@@ -135,12 +118,12 @@ void RegisterImageButton(ObjClass* base) {
   field("focus_image", drawable, ButtonFieldOffset(s, &s->focus_image))->options |= kReferenceField;
   field("active_image", drawable, ButtonFieldOffset(s, &s->active_image))->options |= kReferenceField;
   field("bkg_color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->bkg_color));
-  ObjType* animation = TypeOrObject("KPAnimation");
+  ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
   field("grab_animation", animation, ButtonFieldOffset(s, &s->grab_animation));
   field("lose_animation", animation, ButtonFieldOffset(s, &s->lose_animation));
   field("press_animation", animation, ButtonFieldOffset(s, &s->press_animation));
   field("release_animation", animation, ButtonFieldOffset(s, &s->release_animation));
-  ObjType* sound = TypeOrObject("Sound");
+  ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
   field("grab_sound", sound, ButtonFieldOffset(s, &s->grab_sound));
   field("lose_sound", sound, ButtonFieldOffset(s, &s->lose_sound));
   field("press_sound", sound, ButtonFieldOffset(s, &s->press_sound));
@@ -151,7 +134,7 @@ void RegisterImageButton(ObjClass* base) {
 ObjClass* RegisterIconButton(ObjClass* base) {
   auto* cls = new ConcreteButtonClass<ButtonIcon>("ButtonIcon", base);
   auto* s = new ButtonIcon(cls->ClassID(), nullptr, nullptr);
-  ObjType* bitmap = TypeOrObject("Bitmap");
+  ObjType* bitmap = RegisteredTypeOr("Bitmap", kKernelObject);
   cls->AddField("focus_icon", bitmap, ButtonFieldOffset(s, &s->focus_icon), ZeroValue(), 1);
   cls->AddField("active_icon", bitmap, ButtonFieldOffset(s, &s->active_icon), ZeroValue(), 1);
   cls->AddField("gray_icon", bitmap, ButtonFieldOffset(s, &s->gray_icon), ZeroValue(), 1);
@@ -168,10 +151,10 @@ void RegisterTextButton(ObjClass* base) {
   };
   field("text", KernelType(kKernelString), ButtonFieldOffset(s, &s->text.string));
   field("font_name", KernelType(kKernelString), ButtonFieldOffset(s, &s->text.font_name));
-  field("font_style", TypeOrInt("FontStyle"), ButtonFieldOffset(s, &s->text.font_style));
+  field("font_style", RegisteredTypeOr("FontStyle", kKernelInt), ButtonFieldOffset(s, &s->text.font_style));
   field("font_weight", KernelType(kKernelFontWeight), ButtonFieldOffset(s, &s->text.font_weight));
   field("font_size", KernelType(kKernelFontSize), ButtonFieldOffset(s, &s->text.font_size));
-  field("char_set", TypeOrInt("CharSet"), ButtonFieldOffset(s, &s->text.char_set));
+  field("char_set", RegisteredTypeOr("CharSet", kKernelInt), ButtonFieldOffset(s, &s->text.char_set));
   field("language", KernelType(kKernelLanguage), ButtonFieldOffset(s, &s->text.language));
   field("color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->color));
   field("shortcut", KernelType(kKernelChar), ButtonFieldOffset(s, &s->shortcut));
@@ -181,7 +164,7 @@ void RegisterTextButton(ObjClass* base) {
 }  // namespace
 
 void InitializeButtonClasses() {
-  if (!g_scriptContext || FindButtonType("AbstractButton") || !KernelType(kKernelSizable)) return;
+  if (!g_scriptContext || RegisteredType("AbstractButton") || !KernelType(kKernelSizable)) return;
   RegisterButtonStyle();
   ObjClass* base = RegisterAbstractButton();
   RegisterImageButton(base);

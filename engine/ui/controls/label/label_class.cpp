@@ -8,17 +8,6 @@
 
 namespace {
 
-ObjType* FindLabelType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-// A field type registered elsewhere by name; "Any" while it is not there.
-ObjType* LabelTypeOrAny(const char* name) {
-  ObjType* type = FindLabelType(name);
-  return type ? type : KernelType(kKernelAny);
-}
-
 class LabelClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -31,20 +20,20 @@ void AddLabelFields(ObjClass* cls) {
   auto field = [&](const char* name, ObjType* type, const void* member) {
     cls->AddField(name, type, unsigned(static_cast<const char*>(member) - base), ZeroValue(), 1);
   };
-  field("style", LabelTypeOrAny("LabelStyle"), &s->style);
+  field("style", RegisteredTypeOr("LabelStyle", kKernelAny), &s->style);
   field("shortcut", KernelType(kKernelChar), &s->shortcut);
   field("info", KernelType(kKernelString), &s->info);
   field("text", KernelType(kKernelString), &s->text.string);
   field("font_name", KernelType(kKernelString), &s->text.font_name);
-  field("font_style", LabelTypeOrAny("FontStyle"), &s->text.font_style);
+  field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), &s->text.font_style);
   field("font_weight", KernelType(kKernelFontWeight), &s->text.font_weight);
   field("font_size", KernelType(kKernelFontSize), &s->text.font_size);
-  field("char_set", LabelTypeOrAny("CharSet"), &s->text.char_set);
+  field("char_set", RegisteredTypeOr("CharSet", kKernelAny), &s->text.char_set);
   field("language", KernelType(kKernelLanguage), &s->text.language);
   field("spacing", KernelType(kKernelGeoScalar), &s->spacing);
   field("color", KernelType(kKernelColor), &s->color);
   field("deco_color", KernelType(kKernelColor), &s->deco_color);
-  field("deco", LabelTypeOrAny("TextDeco"), &s->deco);
+  field("deco", RegisteredTypeOr("TextDeco", kKernelAny), &s->deco);
   field("angle", KernelType(kKernelAngle360), &s->angle);
   field("center", KernelType(kKernelXYScale), &s->center);
   TreeNode::Free(s);
@@ -53,7 +42,7 @@ void AddLabelFields(ObjClass* cls) {
 }  // namespace
 
 void InitializeLabelClasses() {
-  if (!g_scriptContext || FindLabelType("Label")) return;
+  if (!g_scriptContext || RegisteredType("Label")) return;
   auto* style = new TypeSet("LabelStyle");
   style->AddName("NoTranslation", 0);
   auto* label = new LabelClass("Label", KernelType(kKernelDrawable));

@@ -17,28 +17,11 @@ using object_natives::values::SetBool;
 // The field flag of an object reference.
 constexpr unsigned kMenuReferenceField = 0x400;
 
-ObjType* FindMenuType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-ObjType* MenuTypeOrObject(const char* name) {
-  ObjType* type = FindMenuType(name);
-  return type ? type : KernelType(kKernelObject);
-}
-
-ObjType* MenuTypeOrInt(const char* name) {
-  ObjType* type = FindMenuType(name);
-  return type ? type : KernelType(kKernelInt);
-}
-
 template <class Made>
 class MenuClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Made(ClassID(), name, parent);
-  }
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Made(ClassID(), name, parent); }
 };
 
 // A menu item made by a script by this class's name.
@@ -122,12 +105,24 @@ void RegisterDropItemStyle() {
     const char* name;
     unsigned short bit;
     bool written;
-  } names[] = {{"Disabled", 0, true},         {"Checked", 1, true},       {"SidePop", 2, true},
-               {"PullDown", 3, true},         {"InPop", 4, true},         {"HideIndicator", 5, true},
-               {"ShowFocusChild", 6, true},   {"WithDialog", 7, true},    {"Toplevel", 8, true},
-               {"HideText", 9, true},         {"DisableHighlight", 11, true}, {"SetValue", 12, false},
-               {"MultiSel", 13, true},        {"Browser", 14, true},      {"History", 15, false},
-               {"ShortcutAtEnd", 16, true},   {"ReadOnly", 17, true},     {"ForceCloseAnimate", 20, false},
+  } names[] = {{"Disabled", 0, true},
+               {"Checked", 1, true},
+               {"SidePop", 2, true},
+               {"PullDown", 3, true},
+               {"InPop", 4, true},
+               {"HideIndicator", 5, true},
+               {"ShowFocusChild", 6, true},
+               {"WithDialog", 7, true},
+               {"Toplevel", 8, true},
+               {"HideText", 9, true},
+               {"DisableHighlight", 11, true},
+               {"SetValue", 12, false},
+               {"MultiSel", 13, true},
+               {"Browser", 14, true},
+               {"History", 15, false},
+               {"ShortcutAtEnd", 16, true},
+               {"ReadOnly", 17, true},
+               {"ForceCloseAnimate", 20, false},
                {"ForceAnimation", 20, true}};
   for (const auto& n : names) {
     NameSetValue* member = style->AddName(n.name, n.bit);
@@ -138,8 +133,8 @@ void RegisterDropItemStyle() {
 void RegisterDropSheet(ObjType* composite) {
   auto* cls = new MenuClass<DropSheet>("DropSheet", composite);
   FieldTable<DropSheet> f(cls);
-  ObjType* animation = MenuTypeOrObject("KPAnimation");
-  ObjType* sound = MenuTypeOrObject("Sound");
+  ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
+  ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
   f.Add("open_animation", animation, &f->open_animation);
   f.Add("close_animation", animation, &f->close_animation);
   f.Add("open_sound", sound, &f->open_sound);
@@ -149,8 +144,8 @@ void RegisterDropSheet(ObjType* composite) {
 ObjClass* RegisterDropItem() {
   auto* cls = new MenuClass<DropItem>("DropItem", KernelType(kKernelSizable));
   FieldTable<DropItem> f(cls);
-  f.Add("style", MenuTypeOrInt("DropItemStyle"), &f->style);
-  f.Add("drop_sheet", MenuTypeOrObject("DropSheet"), &f->drop_sheet);
+  f.Add("style", RegisteredTypeOr("DropItemStyle", kKernelInt), &f->style);
+  f.Add("drop_sheet", RegisteredTypeOr("DropSheet", kKernelObject), &f->drop_sheet);
   f.Add("pop_x", KernelType(kKernelGeoScalar), &f->pop_x);
   f.Add("pop_y", KernelType(kKernelGeoScalar), &f->pop_y);
   f.Add("item_type", KernelType(kKernelType), &f->item_type);
@@ -171,14 +166,14 @@ ObjClass* RegisterMenuItem(ObjClass* base) {
   f.Add("text", KernelType(kKernelString), &f->text.string);
   f.Add("color", KernelType(kKernelColor), &f->color);
   f.Add("font_name", KernelType(kKernelString), &f->text.font_name);
-  f.Add("font_style", MenuTypeOrInt("FontStyle"), &f->text.font_style);
+  f.Add("font_style", RegisteredTypeOr("FontStyle", kKernelInt), &f->text.font_style);
   f.Add("font_weight", KernelType(kKernelFontWeight), &f->text.font_weight);
   f.Add("font_size", KernelType(kKernelFontSize), &f->text.font_size);
-  f.Add("char_set", MenuTypeOrInt("CharSet"), &f->text.char_set);
+  f.Add("char_set", RegisteredTypeOr("CharSet", kKernelInt), &f->text.char_set);
   f.Add("acc", KernelType(kKernelString), &f->acc);
   f.Add("shortcut", KernelType(kKernelChar), &f->shortcut);
-  ObjType* animation = MenuTypeOrObject("KPAnimation");
-  ObjType* sound = MenuTypeOrObject("Sound");
+  ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
+  ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
   f.Add("grab_animation", animation, &f->grab_animation);
   f.Add("lose_animation", animation, &f->lose_animation);
   f.Add("grab_sound", sound, &f->grab_sound);
@@ -207,7 +202,7 @@ void RegisterGeneratedItems(ObjClass* base) {
     auto* cls = new MenuClass<MenuItemClassified>("MenuItemClassified", base);
     FieldTable<MenuItemClassified> f(cls);
     f.Add("category", KernelType(kKernelString), &f->category);
-    f.Add("menuframe", MenuTypeOrObject("Frame"), &f->menuframe);
+    f.Add("menuframe", RegisteredTypeOr("Frame", kKernelObject), &f->menuframe);
   }
   {
     auto* cls = new MenuClass<MenuItemFileList>("MenuItemFileList", base);
@@ -228,13 +223,13 @@ void RegisterGeneratedItems(ObjClass* base) {
 }  // namespace
 
 void InitializeMenuClasses() {
-  ObjType* composite = FindMenuType("Composite");
-  ObjType* frame = FindMenuType("Frame");
-  if (!composite || !frame || FindMenuType("DropItem") || !KernelType(kKernelSizable)) return;
+  ObjType* composite = RegisteredType("Composite");
+  ObjType* frame = RegisteredType("Frame");
+  if (!composite || !frame || RegisteredType("DropItem") || !KernelType(kKernelSizable)) return;
   RegisterDropItemStyle();
   RegisterDropSheet(composite);
   ObjClass* menuItem = RegisterMenuItem(RegisterDropItem());
   RegisterGeneratedItems(menuItem);
   new MenuClass<MenuBar>("MenuBar", frame);
-  new MenuClass<Menu>("Menu", FindMenuType("DropSheet"));
+  new MenuClass<Menu>("Menu", RegisteredType("DropSheet"));
 }

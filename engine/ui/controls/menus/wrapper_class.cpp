@@ -9,18 +9,11 @@
 
 namespace {
 
-ObjType* FindWrapperType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 template <class Made>
 class WrapperClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Made(ClassID(), name, parent);
-  }
+  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Made(ClassID(), name, parent); }
 };
 
 template <class Made>
@@ -35,8 +28,8 @@ void AddObjectField(ObjClass* cls) {
 }  // namespace
 
 void InitializeWrapperClasses() {
-  ObjType* composite = FindWrapperType("Composite");
-  if (!composite || FindWrapperType("WinWrapper") || !KernelType(kKernelDrawable)) return;
+  ObjType* composite = RegisteredType("Composite");
+  if (!composite || RegisteredType("WinWrapper") || !KernelType(kKernelDrawable)) return;
   AddObjectField<WinWrapper>(new WrapperClass<WinWrapper>("WinWrapper", composite));
   AddObjectField<Carrier>(new WrapperClass<Carrier>("Carrier", KernelType(kKernelDrawable)));
 }

@@ -7,11 +7,6 @@
 
 namespace {
 
-ObjType* FindSashType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 class SashClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -43,8 +38,8 @@ void AddSashFields(ObjClass* cls, ObjType* style, ObjType* position) {
 }  // namespace
 
 void InitializeSashClasses() {
-  ObjType* frame = FindSashType("Frame");
-  if (!g_scriptContext || FindSashType("Sash") || !frame) return;
+  ObjType* frame = RegisteredType("Frame");
+  if (!g_scriptContext || RegisteredType("Sash") || !frame) return;
   ObjType* position = MakeSashEnum("SashPosition", {"TopLeft", "TopCenter", "TopRight", "LeftCenter", "RightCenter",
                                                     "BottomLeft", "BottomCenter", "BottomRight", "Center"});
   ObjType* style = MakeSashEnum("SashStyle", {"SizeSash", "MoveSash"});

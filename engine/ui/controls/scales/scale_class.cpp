@@ -10,16 +10,6 @@ namespace {
 // The field flag of an attribute that names a drawable.
 constexpr unsigned kDrawableField = 0x400;
 
-ObjType* FindScaleType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-ObjType* ScaleTypeOr(const char* name, int fallback) {
-  ObjType* type = FindScaleType(name);
-  return type ? type : KernelType(fallback);
-}
-
 class ScaleClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -57,24 +47,24 @@ void AddScaleFields(ObjClass* cls) {
     return cls->AddField(name, type, offset, fallback, 1);
   };
   ObjType* drawable = KernelType(kKernelDrawable);
-  field("style", ScaleTypeOr("ScaleStyle", kKernelInt), ScaleOffset(s, &s->style));
+  field("style", RegisteredTypeOr("ScaleStyle", kKernelInt), ScaleOffset(s, &s->style));
   field("scale_value", KernelType(kKernelFloat01), ScaleOffset(s, &s->scale_value));
   field("cover", KernelType(kKernelFloat01), ScaleOffset(s, &s->cover), ScaleFloat(0.01f));
   field("unit_cover", KernelType(kKernelFloat), ScaleOffset(s, &s->unit_cover));
   field("thumb", drawable, ScaleOffset(s, &s->thumb))->options |= kDrawableField;
   field("thumb_spacing", KernelType(kKernelGeoScalar), ScaleOffset(s, &s->thumb_spacing));
   field("face_width", KernelType(kKernelGeoScalar), ScaleOffset(s, &s->face_width));
-  field("thumb_path", ScaleTypeOr("Outline", kKernelObject), ScaleOffset(s, &s->thumb_path));
+  field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), ScaleOffset(s, &s->thumb_path));
   field("thumb_center", KernelType(kKernelXYScale), ScaleOffset(s, &s->thumb_center));
   for (auto [name, member] : {std::pair{"back", &s->back}, std::pair{"forward", &s->forward},
                               std::pair{"page_back", &s->page_back}, std::pair{"page_forward", &s->page_forward}})
     field(name, drawable, ScaleOffset(s, member))->options |= kDrawableField;
-  field("scroll_area", ScaleTypeOr("Frame", kKernelDrawable), ScaleOffset(s, &s->scroll_area));
+  field("scroll_area", RegisteredTypeOr("Frame", kKernelDrawable), ScaleOffset(s, &s->scroll_area));
   Value rect = ZeroValue();
   rect.i = 1;
-  field("thumb_shape", ScaleTypeOr("Shape", kKernelInt), ScaleOffset(s, &s->thumb_shape), rect);
-  field("scroll_animation", ScaleTypeOr("KPAnimation", kKernelObject), ScaleOffset(s, &s->scroll_animation));
-  field("scroll_sound", ScaleTypeOr("Sound", kKernelObject), ScaleOffset(s, &s->scroll_sound));
+  field("thumb_shape", RegisteredTypeOr("Shape", kKernelInt), ScaleOffset(s, &s->thumb_shape), rect);
+  field("scroll_animation", RegisteredTypeOr("KPAnimation", kKernelObject), ScaleOffset(s, &s->scroll_animation));
+  field("scroll_sound", RegisteredTypeOr("Sound", kKernelObject), ScaleOffset(s, &s->scroll_sound));
   TreeNode::Free(s);
   for (const char* hidden :
        {"hscroll", "vscroll", "hspacing", "vspacing", "title", "drag_style", "drag_reason", "child_type"})
@@ -84,8 +74,8 @@ void AddScaleFields(ObjClass* cls) {
 }  // namespace
 
 void InitializeScaleClasses() {
-  if (!g_scriptContext || FindScaleType("Scale") || !FindScaleType("Frame")) return;
+  if (!g_scriptContext || RegisteredType("Scale") || !RegisteredType("Frame")) return;
   RegisterScaleStyle();
-  auto* scale = new ScaleClass("Scale", FindScaleType("Frame"));
+  auto* scale = new ScaleClass("Scale", RegisteredType("Frame"));
   AddScaleFields(scale);
 }
