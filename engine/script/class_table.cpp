@@ -159,3 +159,6 @@ ObjType* RegisteredTypeOr(const char* name, int fallbackSlot) {
   ObjType* type = RegisteredType(name);
   return type ? type : KernelType(fallbackSlot);
 }
+
+ObjType* RegisteredTypeOrObject(const char* name) { return RegisteredTypeOr(name, kKernelObject); }
+ObjType* RegisteredTypeOrAny(const char* name) { return RegisteredTypeOr(name, kKernelAny); }

@@ -126,6 +126,10 @@ TypeTag* KernelTag(int slot);
 ObjType* RegisteredType(const char* name);
 // RegisteredType, or the kernel type in `fallbackSlot` while there is none.
 ObjType* RegisteredTypeOr(const char* name, int fallbackSlot);
+// The same with "Object" or "Any" to fall back on, for tables of native
+// methods that name their parameter types.
+ObjType* RegisteredTypeOrObject(const char* name);
+ObjType* RegisteredTypeOrAny(const char* name);
 
 // Registration tables name this slot for types found by name only.
 constexpr int kNoKernelSlot = -1;

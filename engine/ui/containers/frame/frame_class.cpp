@@ -268,7 +268,7 @@ void AddFrameMethods(ObjClass* cls) {
                        {"ContentStart", "XY", ContentStart, {}},
                        {"ContentSize", "WH", ContentSize, {}},
                    },
-                   1, FrameTypeOrAny);
+                   1, RegisteredTypeOrAny);
 }
 
 }  // namespace

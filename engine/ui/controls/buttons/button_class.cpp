@@ -103,7 +103,7 @@ ObjClass* RegisterAbstractButton() {
                        {"Press", nullptr, Press, {}},
                        {"Release", nullptr, Release, {}},
                    },
-                   1, TypeOrObject);
+                   1, RegisteredTypeOrObject);
   return cls;
 }
 

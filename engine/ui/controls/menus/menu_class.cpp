@@ -156,7 +156,7 @@ ObjClass* RegisterDropItem() {
                        {"Close", nullptr, Close, {{"lose_focus", "Bool"}}},
                        {"IsDisabled", "Bool", IsDisabled, {}},
                    },
-                   1, MenuTypeOrObject);
+                   1, RegisteredTypeOrObject);
   return cls;
 }
 
@@ -185,7 +185,7 @@ ObjClass* RegisterMenuItem(ObjClass* base) {
                        {"Uncheck", nullptr, Uncheck, {}},
                        {"IsChecked", "Bool", IsChecked, {}},
                    },
-                   1, MenuTypeOrObject);
+                   1, RegisteredTypeOrObject);
   return cls;
 }
 
