@@ -29,11 +29,6 @@ constexpr const char* kMapClass = "MapDictionary";
 
 AppModel* Application(NamedObject* self) { return dynamic_cast<AppModel*>(self); }
 
-ObjType* ClassNamed(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 // Answers as a failed statement does while quitting: the running script
 // ends here instead of going on with the application torn down under it
 // later.
@@ -104,7 +99,7 @@ unsigned long SetRefLanguage(NamedObject* self, NativeArguments* args, TaggedVal
 
 unsigned long GetDefaultCharSet(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   AppModel* application = Application(self);
-  ObjType* charSet = ClassNamed("CharSet");
+  ObjType* charSet = RegisteredType("CharSet");
   DynamicString text;
   if (application && application->nativeLanguage && charSet)
     charSet->ValueName(text, &application->nativeLanguage->font.charSet, nullptr);
@@ -168,13 +163,13 @@ unsigned long GetRegistry(NamedObject*, NativeArguments* args, TaggedValue& resu
 }
 
 unsigned long GetRegistryDic(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  SetObject(result, LoadRegistry(TextArg(args, "entry"), TextArg(args, "group"), ClassNamed(kMapClass), true));
+  SetObject(result, LoadRegistry(TextArg(args, "entry"), TextArg(args, "group"), RegisteredType(kMapClass), true));
   return 0;
 }
 
 // A map file read as an object text, else as a key-value file, named `name`.
 MapDictionary* ReadMapFile(const char* path, const std::string& name) {
-  ObjType* type = ClassNamed(kMapClass);
+  ObjType* type = RegisteredType(kMapClass);
   if (!type) return nullptr;
   NamedObject* loaded = LoadObjFromSpec(path, nullptr, -1, type, kLoadInitialize, name.c_str());
   if (auto* map = dynamic_cast<MapDictionary*>(loaded)) return map;
@@ -185,7 +180,7 @@ MapDictionary* ReadMapFile(const char* path, const std::string& name) {
 }
 
 NamedObject* NewRegistryMap(Dictionary* registry, const std::string& name) {
-  ObjType* type = ClassNamed(kMapClass);
+  ObjType* type = RegisteredType(kMapClass);
   NamedObject* made = type ? type->NewObject(name.c_str(), registry) : nullptr;
   if (!made) return nullptr;
   if (made->parent != registry) made->Reparent(registry);
@@ -229,7 +224,7 @@ unsigned long ClearRegistry(NamedObject*, NativeArguments* args, TaggedValue&, O
   const char* entry = TextArg(args, "entry");
   const char* group = TextArg(args, "group");
   if (!entry || !group) return 0;
-  NamedObject* map = LoadRegistry(entry, group, ClassNamed(kMapClass), true);
+  NamedObject* map = LoadRegistry(entry, group, RegisteredType(kMapClass), true);
   if (!map) return 0;
   if (const char* item = TextArg(args, "item")) {
     if (NamedObject* found = NamedObjectOf(map->MyChild(item))) {
@@ -261,7 +256,9 @@ unsigned long ChangeDisplaySettings(NamedObject* self, NativeArguments* args, Ta
 
 using Method = NativeMethod;
 
-void AddMethods(ObjType* cls, std::initializer_list<Method> methods) { AddNativeMethods(cls, methods, 0, ClassNamed); }
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
+  AddNativeMethods(cls, methods, 0, RegisteredType);
+}
 
 void AddAttributes(ObjType* model) {
   auto* sample = new AppModel(0ul, static_cast<const char*>(nullptr));

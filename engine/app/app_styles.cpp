@@ -47,11 +47,6 @@ constexpr StyleColorIndex kStyleColors[] = {
     {&InterfaceStyle::text_color, kStdBlack},
 };
 
-ObjType* ClassNamed(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 // The working folder's file, else the system folder's (when it is another).
 NamedObject* LoadFromAppFolders(AppContext& context, const std::string& relative, NamedObject* parent,
                                 const char* className) {
@@ -62,7 +57,7 @@ NamedObject* LoadFromAppFolders(AppContext& context, const std::string& relative
   for (const char* folder : folders) {
     const std::string path = JoinPath(folder, relative.c_str());
     if (NamedObject* loaded =
-            ::LoadObjFromSpec(path.c_str(), parent, -1, ClassNamed(className), kLoadReport | kLoadInitialize))
+            ::LoadObjFromSpec(path.c_str(), parent, -1, RegisteredType(className), kLoadReport | kLoadInitialize))
       return loaded;
   }
   return nullptr;

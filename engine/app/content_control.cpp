@@ -237,11 +237,6 @@ unsigned long RunStep(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvi
   return 0;
 }
 
-ObjType* TypeOrAny(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
-}
-
 void InitializeContentControlClass() {
   if (ObjType* known = g_scriptContext->GetObjectClass("ContentControl"); known && known != KernelType(kKernelVoid))
     return;
@@ -269,7 +264,7 @@ void InitializeContentControlClass() {
                        {"Refresh", nullptr, RunStep<&ContentControl::Reload>, {}},
                        {"Bookmark", nullptr, RunStep<&ContentControl::AddBookmark>, {}},
                    },
-                   1, TypeOrAny);
+                   1, RegisteredTypeOrAny);
 }
 
 }  // namespace

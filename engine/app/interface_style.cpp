@@ -131,14 +131,9 @@ class InterfaceStyleClass : public ObjClass {
   NamedObject* NewObject(const char* name, NamedObject* parent) override { return new InterfaceStyle(name, parent); }
 };
 
-ObjType* TypeNamed(const char* name) {
-  ObjType* type = g_scriptContext->GetObjectClass(name);
-  return type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 // An object field's class; "Object" until the class of that name exists.
 ObjType* ObjectClassNamed(const char* name) {
-  ObjType* type = TypeNamed(name);
+  ObjType* type = RegisteredType(name);
   return type ? type : KernelType(kKernelObject);
 }
 
@@ -159,7 +154,7 @@ void AddStyleFields(ObjType* type) {
   const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
   auto at = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
   ObjType* color = KernelType(kKernelColor);
-  ObjType* font = TypeNamed("Font");
+  ObjType* font = RegisteredType("Font");
   auto colorField = [&](const char* name, const uint32_t& field, int entry) {
     type->AddField(name, color, at(&field), WordValue(entry < 0 ? 0 : StandardColor(entry)), 1);
   };
@@ -189,7 +184,7 @@ void AddStyleFields(ObjType* type) {
   colorField("btn_text_color", s.btn_text_color, -1);
   colorField("pbtn_text_color", s.pbtn_text_color, -1);
   colorField("inf_color", s.inf_color, 0);
-  type->AddField("cap_arrange", TypeNamed("CapStyle"), at(&s.cap_arrange), ZeroValue(), 1);
+  type->AddField("cap_arrange", RegisteredType("CapStyle"), at(&s.cap_arrange), ZeroValue(), 1);
   colorField("handle_color", s.handle_color, 0);
   colorField("text_back_color", s.text_back_color, 1);
   colorField("text_color", s.text_color, 0);
@@ -312,8 +307,8 @@ NamedObject* FindIcon(Dictionary* icons, const char* name) {
 }
 
 void InitializeInterfaceStyleClasses() {
-  if (!g_scriptContext || TypeNamed(kStyleClass)) return;
-  if (!TypeNamed("CapStyle")) {
+  if (!g_scriptContext || RegisteredType(kStyleClass)) return;
+  if (!RegisteredType("CapStyle")) {
     auto* capStyle = new TypeEnum("CapStyle");
     unsigned short code = 0;
     for (const char* name : {"UseDefault", "MS_Windows", "MacOS_Classic", "MacOS_X", "X_Motif"})

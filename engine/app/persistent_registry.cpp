@@ -129,10 +129,7 @@ bool FileExists(const std::string& path) {
 
 MapDictionary* AsMap(NamedObject* object) { return dynamic_cast<MapDictionary*>(object); }
 
-ObjType* MapDictionaryClass() {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("MapDictionary") : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
+ObjType* MapDictionaryClass() { return RegisteredType("MapDictionary"); }
 
 // The persistent object read from `path`: its object text, else a
 // key-value file when the wanted class takes a map.

@@ -70,13 +70,8 @@ bool IsKeyCharacter(char c) {
 bool IsWordStart(char c) { return std::isalpha(static_cast<unsigned char>(c)); }
 bool IsWordPart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-ObjType* FindClass(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 unsigned long ClassIdOf(const char* name) {
-  ObjType* type = FindClass(name);
+  ObjType* type = RegisteredType(name);
   return type ? type->ClassID() : 0;
 }
 
@@ -188,7 +183,7 @@ void AcceleratorScript::BeforeChildClearance() {
 }
 
 void RegisterAcceleratorTypes() {
-  if (!g_scriptContext || FindClass("AccObject")) return;
+  if (!g_scriptContext || RegisteredType("AccObject")) return;
   new AcceleratorClass<AcceleratorObject>("AccObject", KernelType(kKernelObject));
   auto* scriptClass = new AcceleratorClass<AcceleratorScript>("AccScript", KernelType(kKernelObject));
   auto* sample = new AcceleratorScript(nullptr, nullptr);

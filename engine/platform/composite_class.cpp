@@ -68,11 +68,6 @@ void AddCompositeFields(ObjType* composite) {
   TreeNode::Free(sample);
 }
 
-ObjType* TypeOrAny(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
-}
-
 void AddCompositeMethods(ObjType* composite) {
   using namespace composite_natives;
   constexpr NativeParameter kTitle{"title"};
@@ -137,7 +132,7 @@ void AddCompositeMethods(ObjType* composite) {
           {"StartPlayRecord", nullptr, StartPlayRecord, {{"file"}}},
           {"StopPlayRecord", nullptr, StopPlayRecord, {}},
       },
-      1, TypeOrAny);
+      1, RegisteredTypeOrAny);
 }
 
 }  // namespace

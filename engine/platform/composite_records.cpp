@@ -26,10 +26,7 @@ unsigned OffsetIn(Record* sample, const Field* field) {
                   reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
 }
 
-bool Registered(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid);
-}
+bool Registered(const char* name) { return RegisteredType(name) != nullptr; }
 
 }  // namespace
 

@@ -24,21 +24,6 @@ constexpr const char* kCloseReasonNames[] = {
     "Reason6", "Reason7", "Reason8", "Reason9", "Reason10",
 };
 
-ObjType* FindType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-ObjType* TypeOrAny(const char* name) {
-  ObjType* type = FindType(name);
-  return type ? type : KernelType(kKernelAny);
-}
-
-ObjType* TypeOrObject(const char* name) {
-  ObjType* type = FindType(name);
-  return type ? type : KernelType(kKernelObject);
-}
-
 class DialogueClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -106,7 +91,7 @@ unsigned FieldOffset(AppDialogue* sample, const void* field) {
 }  // namespace
 
 void RegisterDialogueTypes() {
-  if (!g_scriptContext || FindType("DialogStyle")) return;
+  if (!g_scriptContext || RegisteredType("DialogStyle")) return;
   auto* dialogStyle = new TypeSet("DialogStyle");
   unsigned short bit = 0;
   for (const char* member : kDialogStyleMembers) dialogStyle->AddName(member, bit++);
@@ -118,17 +103,17 @@ void RegisterDialogueTypes() {
 void InitializeDialogueClasses() {
   if (!g_scriptContext) return;
   RegisterDialogueTypes();
-  ObjType* composite = FindType("Composite");
-  if (composite && !FindType("Dialogue")) {
+  ObjType* composite = RegisteredType("Composite");
+  if (composite && !RegisteredType("Dialogue")) {
     auto* dialogue = new DialogueClass("Dialogue", composite);
     auto* sample = new AppDialogue(dialogue->ClassID(), nullptr, nullptr);
     ObjType* string = KernelType(kKernelString);
-    ObjType* animation = TypeOrObject("KPAnimation");
-    ObjType* sound = TypeOrObject("Sound");
+    ObjType* animation = RegisteredTypeOrObject("KPAnimation");
+    ObjType* sound = RegisteredTypeOrObject("Sound");
     Value modal{};
     modal.u = kDialogStyleModal;
     dialogue->AddField("title", string, FieldOffset(sample, &sample->title), ZeroValue(), 1);
-    dialogue->AddField("style", FindType("DialogStyle"), FieldOffset(sample, &sample->style), modal, 1);
+    dialogue->AddField("style", RegisteredType("DialogStyle"), FieldOffset(sample, &sample->style), modal, 1);
     dialogue->AddField("open_animation", animation, FieldOffset(sample, &sample->open_animation), ZeroValue(), 1);
     dialogue->AddField("close_animation", animation, FieldOffset(sample, &sample->close_animation), ZeroValue(), 1);
     dialogue->AddField("open_sound", sound, FieldOffset(sample, &sample->open_sound), ZeroValue(), 1);
@@ -147,7 +132,7 @@ void InitializeDialogueClasses() {
             {"ShowInfoFrame", nullptr, ShowInfoFrame, {}},
             {"HideInfoFrame", nullptr, HideInfoFrame, {}},
         },
-        1, TypeOrAny);
+        1, RegisteredTypeOrAny);
   }
   InitializeUserActionClasses();
 }

@@ -24,19 +24,6 @@ using namespace drawable_natives;
 // carry in their descriptor (ObjFrozenName::options).
 constexpr unsigned long kFieldMark = 0x1;
 
-// The class of that name; null when there is none (the look-up answers Void).
-ObjType* FindType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-// A parameter or result type by name; "Any" for a type that is not there
-// (yet).
-ObjType* TypeOrAny(const char* name) {
-  ObjType* type = FindType(name);
-  return type ? type : KernelType(kKernelAny);
-}
-
 template <typename Instance>
 class DrawableObjectClass : public ObjClass {
  public:
@@ -60,7 +47,9 @@ using Method = NativeMethod;
 
 constexpr NativeParameter kUpdate{"update", "Bool"};
 
-void AddMethods(ObjType* cls, std::initializer_list<Method> methods) { AddNativeMethods(cls, methods, 1, TypeOrAny); }
+void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
+  AddNativeMethods(cls, methods, 1, RegisteredTypeOrAny);
+}
 
 TypeEnum* MakeEnum(const char* name, std::initializer_list<const char*> names) {
   auto* type = new TypeEnum(name);
@@ -283,8 +272,8 @@ void AddDrawableFields(ObjType* drawable) {
   field("x", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->x), unset, false);
   field("y", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->y), unset, false);
   field("draw_style", KernelType(kKernelDrawStyle), OffsetIn(sample, &sample->draw_style), ZeroValue(), false);
-  field("user_cursor", TypeOrAny("Cursor"), OffsetIn(sample, &sample->user_cursor), ZeroValue(), true);
-  field("sensor", TypeOrAny("Sensor"), OffsetIn(sample, &sample->sensor), ZeroValue(), true);
+  field("user_cursor", RegisteredTypeOrAny("Cursor"), OffsetIn(sample, &sample->user_cursor), ZeroValue(), true);
+  field("sensor", RegisteredTypeOrAny("Sensor"), OffsetIn(sample, &sample->sensor), ZeroValue(), true);
   field("link", KernelType(kKernelFileName), OffsetIn(sample, &sample->link), ZeroValue(), false);
   field("target", KernelType(kKernelString), OffsetIn(sample, &sample->target), ZeroValue(), true);
   field("group", KernelType(kKernelString), OffsetIn(sample, &sample->group), ZeroValue(), true);
@@ -312,7 +301,7 @@ void InitializeSizableClasses() {
   unset.f = -1.0f;
   sizable->AddField("width", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->width), unset, 1);
   sizable->AddField("height", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->height), unset, 1);
-  blank->AddField("clip", TypeOrAny("Outline"), OffsetIn(sample, &sample->clip), ZeroValue(), 1);
+  blank->AddField("clip", RegisteredTypeOrAny("Outline"), OffsetIn(sample, &sample->clip), ZeroValue(), 1);
   TreeNode::Free(sample);
   new DrawableObjectClass<Eraser>("Eraser", blank);
 }
@@ -320,7 +309,7 @@ void InitializeSizableClasses() {
 }  // namespace
 
 void InitializeSensorClasses() {
-  if (!g_scriptContext || FindType("Sensor")) return;
+  if (!g_scriptContext || RegisteredType("Sensor")) return;
   new SensorClass("Sensor", KernelType(kKernelObject));
 }
 

@@ -19,13 +19,6 @@ namespace {
 
 constexpr float kRelativeScalar = 200000.0f;
 
-// A registered value type by name; null when no such type is registered.
-ObjType* ValueTypeNamed(const char* name) {
-  if (!g_scriptContext) return nullptr;
-  ObjType* type = g_scriptContext->GetObjectClass(name);
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 DictionaryPtr NewArguments(NamedDrawingObject* receiver) {
   // The dictionary belongs to the receiver (its names are qualified by the
   // receiver's) but is none of its children.
@@ -45,7 +38,7 @@ void AddInteger(Dictionary* args, const char* name, ObjType* type, uint32_t numb
 // "pos": two floats in a block the value owns; left out while no "XY" type
 // is registered.
 void AddPoint(Dictionary* args, const char* name, XY point) {
-  ObjType* type = ValueTypeNamed("XY");
+  ObjType* type = RegisteredType("XY");
   if (!type) return;
   auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
   block[0] = point.x;
@@ -235,7 +228,7 @@ int NamedDrawingObject::WhenEvent(WinObject* window, int code, WinEventStruct* e
 
 bool NamedDrawingObject::OfferKey(unsigned key) {
   DictionaryPtr args = NewArguments(this);
-  ObjType* keyType = ValueTypeNamed("KeySym");
+  ObjType* keyType = RegisteredType("KeySym");
   AddInteger(args.get(), "key", keyType ? keyType : KernelType(kKernelInt), key);
   TaggedValue result;
   const bool ran = CallHandler("OnKey", std::move(args), result);

@@ -19,11 +19,6 @@ namespace {
 
 NamedDrawingObject* AsDrawable(NamedObject* self) { return dynamic_cast<NamedDrawingObject*>(self); }
 
-ObjType* TypeOrAny(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
-}
-
 std::optional<double> NumberOf(const TaggedValue& value) {
   switch (value.Kind()) {
     case kValueFloat:
@@ -94,7 +89,7 @@ void RedrawOrMark(NamedDrawingObject* object, bool update) {
 
 void SetEmpty(TaggedValue& result, const char* typeName) {
   result.Clearance();
-  result = TaggedValue(TypeOrAny(typeName), ZeroValue());
+  result = TaggedValue(RegisteredTypeOrAny(typeName), ZeroValue());
 }
 
 void SetTypedObject(TaggedValue& result, NamedObject* object, const char* emptyType) {

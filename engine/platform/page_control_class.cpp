@@ -41,11 +41,6 @@ unsigned long First(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnviro
   return 0;
 }
 
-ObjType* TypeOrAny(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
-}
-
 Value IntValue(int number) {
   Value v = ZeroValue();
   v.i = number;
@@ -85,5 +80,5 @@ void InitializePageControlClass() {
                        {"Back", nullptr, Back, {}},
                        {"First", nullptr, First, {}},
                    },
-                   1, TypeOrAny);
+                   1, RegisteredTypeOrAny);
 }

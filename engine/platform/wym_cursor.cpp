@@ -16,14 +16,8 @@
 
 namespace {
 
-// The class of that name; null when there is none (the look-up answers Void).
-ObjType* FindClass(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 unsigned long CursorClassId(const char* name) {
-  ObjType* type = FindClass(name);
+  ObjType* type = RegisteredType(name);
   return type ? type->ClassID() : 0;
 }
 
@@ -242,14 +236,14 @@ void CursorObject::BeforeChildClearance() {
 // ---- Registration --------------------------------------------------------------------------
 
 void InitializeCursorBaseClass() {
-  if (!g_scriptContext || FindClass("Cursor")) return;
+  if (!g_scriptContext || RegisteredType("Cursor")) return;
   auto* cursor = new CursorClass<WYMCursor>("Cursor", KernelType(kKernelObject));
   cursor->DisableMember("route_spec");
 }
 
 void InitializeCursorClasses() {
-  ObjType* cursor = FindClass("Cursor");
-  if (!cursor || FindClass("CursorStock")) return;
+  ObjType* cursor = RegisteredType("Cursor");
+  if (!cursor || RegisteredType("CursorStock")) return;
   auto* styles = new TypeEnum("CursorStyle");
   for (const auto& [name, code] : kCursorStyles) styles->AddName(name, code);
   auto* objStyles = new TypeSet("CursorObjStyle");
@@ -269,16 +263,12 @@ void InitializeCursorClasses() {
   auto* drawn = new CursorClass<CursorObject>("CursorObject", cursor);
   auto* drawnSample = new CursorObject(nullptr, nullptr);
   auto drawnOffset = [&](const void* field) { return OffsetIn(drawnSample, field); };
-  auto classOrObject = [](const char* name) {
-    ObjType* type = FindClass(name);
-    return type ? type : KernelType(kKernelObject);
-  };
-  drawn->AddField("obj", classOrObject("Drawable"), drawnOffset(&drawnSample->object), ZeroValue(), 1);
+  drawn->AddField("obj", RegisteredTypeOrObject("Drawable"), drawnOffset(&drawnSample->object), ZeroValue(), 1);
   drawn->AddField("x_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->xHot), ZeroValue(), 1);
   drawn->AddField("y_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->yHot), ZeroValue(), 1);
   drawn->AddField("cursor_style", objStyles, drawnOffset(&drawnSample->cursorStyle), ZeroValue(), 1);
-  drawn->AddField("move_sound", classOrObject("Sound"), drawnOffset(&drawnSample->moveSound), ZeroValue(), 1);
-  drawn->AddField("move_animation", classOrObject("KPAnimation"), drawnOffset(&drawnSample->moveAnimation), ZeroValue(),
-                  1);
+  drawn->AddField("move_sound", RegisteredTypeOrObject("Sound"), drawnOffset(&drawnSample->moveSound), ZeroValue(), 1);
+  drawn->AddField("move_animation", RegisteredTypeOrObject("KPAnimation"), drawnOffset(&drawnSample->moveAnimation),
+                  ZeroValue(), 1);
   TreeNode::Free(drawnSample);
 }

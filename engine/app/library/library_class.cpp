@@ -29,11 +29,6 @@ struct Member {
 
 constexpr unsigned kWordSize = 8;
 
-ObjType* ClassNamed(const char* name) {
-  ObjType* type = g_scriptContext->GetObjectClass(name);
-  return type == KernelType(kKernelVoid) ? nullptr : type;
-}
-
 ObjType* WithEnumerators(TypeEnum* type, std::initializer_list<Member> members) {
   for (const Member& m : members) type->AddName(m.name, m.code);
   return type;
@@ -176,7 +171,7 @@ constexpr TypeMaker kLibraryTypes[] = {
 // A type by name: one of the library's own types, made on first use, or a
 // registered type; "Any" for a type no subsystem has registered yet.
 ObjType* LibraryType(const char* name) {
-  if (ObjType* type = ClassNamed(name)) return type;
+  if (ObjType* type = RegisteredType(name)) return type;
   for (const TypeMaker& maker : kLibraryTypes)
     if (std::strcmp(maker.name, name) == 0) return maker.make();
   return KernelType(kKernelAny);

@@ -62,9 +62,4 @@ void* NewBlock(size_t size, const void* from) {
   return block;
 }
 
-ObjType* NamedType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type == KernelType(kKernelVoid) ? nullptr : type;
-}
-
 }  // namespace library_values

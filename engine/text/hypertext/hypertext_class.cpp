@@ -26,11 +26,6 @@ namespace {
 
 using namespace object_natives::values;
 
-ObjType* HyperTextType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelAny);
-}
-
 template <typename T>
 class HyperTextObjectClass : public ObjClass {
  public:
@@ -221,15 +216,15 @@ ObjType* Kernel(int code) { return KernelType(code); }
 void RegisterTextStyle() {
   auto* cls = new HyperTextObjectClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
   Fields<HTTextStyle> f(cls);
-  f.Add("align", HyperTextType("Alignment"), &HTTextStyle::align);
+  f.Add("align", RegisteredTypeOrAny("Alignment"), &HTTextStyle::align);
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
   f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatDefault(kUnsetTextPosition));
   f.Add("font_name", Kernel(kKernelString), &HTTextStyle::font_name);
-  f.Add("font_style", HyperTextType("FontStyle"), &HTTextStyle::font_style);
+  f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTTextStyle::font_style);
   f.Add("font_weight", Kernel(kKernelFontWeight), &HTTextStyle::font_weight);
   f.Add("font_size", Kernel(kKernelFontSize), &HTTextStyle::font_size);
-  f.Add("char_set", HyperTextType("CharSet"), &HTTextStyle::char_set);
-  f.Add("text_deco", HyperTextType("TextDeco"), &HTTextStyle::text_deco);
+  f.Add("char_set", RegisteredTypeOrAny("CharSet"), &HTTextStyle::char_set);
+  f.Add("text_deco", RegisteredTypeOrAny("TextDeco"), &HTTextStyle::text_deco);
   f.Add("color", Kernel(kKernelColor), &HTTextStyle::color);
   f.Add("deco_color", Kernel(kKernelColor), &HTTextStyle::deco_color);
   f.Add("language", Kernel(kKernelLanguage), &HTTextStyle::language);
@@ -246,7 +241,7 @@ ObjClass* ElementClass(const char* name, ObjType* base, std::initializer_list<co
 
 void RegisterElements() {
   ObjType* element = new ObjClass("HTElement", Kernel(kKernelDrawable));
-  ObjType* style = HyperTextType("HTTextStyle");
+  ObjType* style = RegisteredTypeOrAny("HTTextStyle");
   {
     Fields<HTString> f(ElementClass<HTString>("HTString", element, {"link", "target", "x", "y"}));
     f.Add("style", style, &HTString::style);
@@ -254,9 +249,9 @@ void RegisterElements() {
   }
   {
     Fields<HTObject> f(ElementClass<HTObject>("HTObject", element));
-    f.Add("attach", HyperTextType("Attachment"), &HTObject::attach);
+    f.Add("attach", RegisteredTypeOrAny("Attachment"), &HTObject::attach);
     f.Add("obj", Kernel(kKernelDrawable), &HTObject::obj);
-    f.Add("outline", HyperTextType("Outline"), &HTObject::outline);
+    f.Add("outline", RegisteredTypeOrAny("Outline"), &HTObject::outline);
     f.Add("margin", Kernel(kKernelGeoScalar), &HTObject::margin);
   }
   {
@@ -267,15 +262,15 @@ void RegisterElements() {
   ElementClass<HTTab>("HTTab", element, {"x", "y", "link", "target"});
   {
     Fields<HTBreak> f(ElementClass<HTBreak>("HTBreak", element, {"link", "target", "x", "y"}));
-    f.Add("clear", HyperTextType("Direction"), &HTBreak::clear);
+    f.Add("clear", RegisteredTypeOrAny("Direction"), &HTBreak::clear);
   }
 }
 
 template <typename T>
 void RegisterStamp(const char* name, const char* valueName, ObjType* valueType, ObjType* element) {
   Fields<T> f(ElementClass<T>(name, element, {"x", "y"}));
-  f.Add("style", HyperTextType("HTTextStyle"), &T::style);
-  f.Add("mode", HyperTextType("TimeMode"), &T::mode);
+  f.Add("style", RegisteredTypeOrAny("HTTextStyle"), &T::style);
+  f.Add("mode", RegisteredTypeOrAny("TimeMode"), &T::mode);
   f.Add("format", Kernel(kKernelString), &T::format);
   f.Add(valueName, valueType, &T::value);
 }
@@ -283,12 +278,12 @@ void RegisterStamp(const char* name, const char* valueName, ObjType* valueType, 
 void RegisterCountsAndStamps() {
   RegisterEnum("CountFormat", {{"SamedAsAbove", 0}, {"Fixed", 1}, {"Relative", 2}});
   RegisterEnum("TimeMode", {{"NoUpdate", 0}, {"UpdateOnSave", 1}, {"UpdateOnTime", 2}});
-  ObjType* element = HyperTextType("HTElement");
+  ObjType* element = RegisteredTypeOrAny("HTElement");
   RegisterStamp<HTTime>("HTTime", "time", Kernel(kKernelTime), element);
   RegisterStamp<HTDate>("HTDate", "date", Kernel(kKernelDate), element);
   {
     Fields<HTCount> f(ElementClass<HTCount>("HTCount", element, {"link", "target", "x", "y"}));
-    f.Add("format", HyperTextType("CountFormat"), &HTCount::format);
+    f.Add("format", RegisteredTypeOrAny("CountFormat"), &HTCount::format);
     f.Add("number", Kernel(kKernelInt), &HTCount::number);
   }
   {
@@ -302,7 +297,7 @@ void RegisterTabSpecs() {
   RegisterEnum("TabStyle", {{"AlignBegin", kTabAlignBegin}, {"AlignEnd", kTabAlignEnd}, {"AlignMiddle", kTabAlignMiddle}});
   auto* spec = new TypeTuple("TabSpec");
   spec->AddElement("position", Kernel(kKernelGeoScalar), kTabSpecPositionOffset, static_cast<ObjExpr*>(nullptr));
-  spec->AddElement("style", HyperTextType("TabStyle"), kTabSpecStyleOffset, static_cast<ObjExpr*>(nullptr));
+  spec->AddElement("style", RegisteredTypeOrAny("TabStyle"), kTabSpecStyleOffset, static_cast<ObjExpr*>(nullptr));
   spec->Initialize();
   if (ElementSize(spec) != kTabSpecBytes) return;  // a stream block's layout the styles could not read
   new TypeStream("TabSpecStream", spec);
@@ -324,21 +319,21 @@ void RegisterHyperText() {
                        {"TextSize", "WH", TextSize, {}},
                        {"Unrender", nullptr, Unrender, {}},
                    },
-                   1, HyperTextType);
+                   1, RegisteredTypeOrAny);
 }
 
 void RegisterParagraphs() {
   auto* styleClass = new HyperTextObjectClass<HTParaStyle>("HTParaStyle", Kernel(kKernelObject));
   {
     Fields<HTParaStyle> f(styleClass);
-    f.Add("format", HyperTextType("HTParaFormat"), &HTParaStyle::format);
-    f.Add("align", HyperTextType("Alignment"), &HTParaStyle::align);
+    f.Add("format", RegisteredTypeOrAny("HTParaFormat"), &HTParaStyle::format);
+    f.Add("align", RegisteredTypeOrAny("Alignment"), &HTParaStyle::align);
     f.Add("font_name", Kernel(kKernelString), &HTParaStyle::font_name);
-    f.Add("font_style", HyperTextType("FontStyle"), &HTParaStyle::font_style);
+    f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTParaStyle::font_style);
     f.Add("font_weight", Kernel(kKernelFontWeight), &HTParaStyle::font_weight);
     f.Add("font_size", Kernel(kKernelFontSize), &HTParaStyle::font_size);
     f.Add("position", Kernel(kKernelGeoScalar), &HTParaStyle::position, FloatDefault(kUnsetTextPosition));
-    f.Add("char_set", HyperTextType("CharSet"), &HTParaStyle::char_set);
+    f.Add("char_set", RegisteredTypeOrAny("CharSet"), &HTParaStyle::char_set);
     f.Add("color", Kernel(kKernelColor), &HTParaStyle::color);
     f.Add("letter_spacing", Kernel(kKernelGeoScalar), &HTParaStyle::letter_spacing);
     f.Add("first_indent", Kernel(kKernelGeoScalar), &HTParaStyle::first_indent);
@@ -347,12 +342,12 @@ void RegisterParagraphs() {
     f.Add("spacing", Kernel(kKernelGeoScalar), &HTParaStyle::spacing);
     f.Add("spacing_before", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_before);
     f.Add("spacing_after", Kernel(kKernelGeoScalar), &HTParaStyle::spacing_after);
-    f.Add("tabs", HyperTextType("TabSpecStream"), &HTParaStyle::tabs);
-    f.Add("text_deco", HyperTextType("TextDeco"), &HTParaStyle::text_deco);
+    f.Add("tabs", RegisteredTypeOrAny("TabSpecStream"), &HTParaStyle::tabs);
+    f.Add("text_deco", RegisteredTypeOrAny("TextDeco"), &HTParaStyle::text_deco);
     f.Add("deco_color", Kernel(kKernelColor), &HTParaStyle::deco_color);
     f.Add("category", Kernel(kKernelString), &HTParaStyle::category);
     f.Add("base_style", Kernel(kKernelString), &HTParaStyle::base_style);
-    f.Add("opening", HyperTextType("HyperText"), &HTParaStyle::opening);
+    f.Add("opening", RegisteredTypeOrAny("HyperText"), &HTParaStyle::opening);
     f.Add("next_style", styleClass, &HTParaStyle::next_style);
     f.Add("language", Kernel(kKernelLanguage), &HTParaStyle::language);
   }

@@ -10,11 +10,6 @@ namespace {
 // The flag word thumbnail makers ask filters with.
 constexpr unsigned long kThumbnailFlags = 4;
 
-ObjType* ClassNamed(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
 ImageFileFilterHandle FilterForPath(const char* path) {
   return CreateImageFileFilter(path ? GetFileNameExt(path) : nullptr);
 }
@@ -49,7 +44,8 @@ bool ImageFileFilter::LosslessTransform(const char*, uint16_t, int) { return fal
 
 ImageStruct* ImageFileFilter::GetThumbImageStruct(const char*, const char*, unsigned long) { return nullptr; }
 
-ImageFileFilterClass::ImageFileFilterClass(const char* name) : ImageFileFilterClass(name, ClassNamed("FileFilter")) {}
+ImageFileFilterClass::ImageFileFilterClass(const char* name)
+    : ImageFileFilterClass(name, RegisteredType("FileFilter")) {}
 
 ImageFileFilterClass::ImageFileFilterClass(const char* name, ObjType* base) : FileFilterClass(name, base) {
   importClass = KernelType(kKernelImageStruct);
@@ -66,14 +62,14 @@ void ImageFileFilterDeleter::operator()(ImageFileFilter* filter) const {
 }
 
 void InitializeImageFileFilterClass() {
-  if (!g_scriptContext || ClassNamed("ImageFileFilter")) return;
+  if (!g_scriptContext || RegisteredType("ImageFileFilter")) return;
   InitializeFileFilterClasses();
   new ImageFileFilterClass("ImageFileFilter");
 }
 
 ImageFileFilterHandle CreateImageFileFilter(const char* extension) {
   FileFilterClass* cls = GetFileFilterClass(extension);
-  ObjType* pictureFilters = ClassNamed("ImageFileFilter");
+  ObjType* pictureFilters = RegisteredType("ImageFileFilter");
   if (!cls || !pictureFilters || !cls->IsSubtypeOf(pictureFilters)) return nullptr;
   NamedObject* made = cls->NewObject(nullptr, nullptr);
   auto* filter = dynamic_cast<ImageFileFilter*>(made);

@@ -129,10 +129,7 @@ bool MeasureText(const ExifFields& f, const std::string& name, std::string& text
   return true;
 }
 
-ObjType* FindExifClass() {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Exif") : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
+ObjType* FindExifClass() { return RegisteredType("Exif"); }
 
 ObjType* ExifFieldType(ExifKind kind) {
   switch (kind) {

@@ -16,16 +16,6 @@ namespace {
 // The mark some attributes carry in their descriptor.
 constexpr unsigned long kImageFieldMark = 0x1;
 
-ObjType* FindImageType(const char* name) {
-  ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass(name) : nullptr;
-  return type && type != KernelType(kKernelVoid) ? type : nullptr;
-}
-
-ObjType* ImageTypeOrAny(const char* name) {
-  ObjType* type = FindImageType(name);
-  return type ? type : KernelType(kKernelAny);
-}
-
 class ImageObjectClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
@@ -78,8 +68,8 @@ void AddImageFields(ObjClass* cls) {
       {"pixmap", picture, at(&sample->pixmap), ZeroValue(), false},
       {"mask", picture, at(&sample->mask), ZeroValue(), true},
       {"threshold", float01, at(&sample->threshold), FloatValue(1.0f), true},
-      {"blend_mode", ImageTypeOrAny("BlendMode"), at(&sample->blendMode), ZeroValue(), false},
-      {"quality", ImageTypeOrAny("Quality"), at(&sample->quality), ZeroValue(), false},
+      {"blend_mode", RegisteredTypeOrAny("BlendMode"), at(&sample->blendMode), ZeroValue(), false},
+      {"quality", RegisteredTypeOrAny("Quality"), at(&sample->quality), ZeroValue(), false},
       {"info", KernelType(kKernelString), at(&sample->info), ZeroValue(), false},
       {"width", dimension, at(&sample->width), FloatValue(kImageSideUnset), false},
       {"height", dimension, at(&sample->height), FloatValue(kImageSideUnset), false},
@@ -119,7 +109,7 @@ void AddImageMethods(ObjClass* cls) {
                        {"RawWidth", "Int", RawWidth, {}},
                        {"RawHeight", "Int", RawHeight, {}},
                    },
-                   1, ImageTypeOrAny);
+                   1, RegisteredTypeOrAny);
 }
 
 // "AnimateImage" under "Image": its one attribute, the time between two
@@ -136,7 +126,7 @@ void AddAnimateImageClass(ObjClass* image) {
 }  // namespace
 
 void InitializeImageObjectClasses() {
-  if (!g_scriptContext || FindImageType("Image") || !KernelType(kKernelDrawable)) return;
+  if (!g_scriptContext || RegisteredType("Image") || !KernelType(kKernelDrawable)) return;
   MakeImageEnum("MaskBlendMode", {"Normal", "PictureFrame"});
   MakeImageEnum("BlendMode", {"Normal", "Add", "Subtract", "Difference", "Multiply", "Screen", "Overlay", "Exclusion",
                               "Darken", "Lighten", "ColorDodge", "ColorBurn", "SoftLight", "HardLight", "Hue",

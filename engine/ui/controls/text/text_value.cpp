@@ -26,10 +26,7 @@ void CopyCut(std::string& out, const char* text, size_t maxLength) {
   out.assign(text ? text : "", text ? std::min(std::strlen(text), maxLength) : 0);
 }
 
-ObjType* TextElementType(const char* name) {
-  ObjType* type = g_scriptContext->GetObjectClass(name);
-  return type && type != KernelType(kKernelVoid) ? type : KernelType(kKernelInt);
-}
+ObjType* TextElementType(const char* name) { return RegisteredTypeOr(name, kKernelInt); }
 
 }  // namespace
 
@@ -52,8 +49,8 @@ bool Text::SetText(const char* text) {
   return true;
 }
 
-bool Text::GetTextString(NamedObject* owner, FontNode*& font, std::string& out, const char* fallback,
-                         size_t maxLength, double scale, bool raw) const {
+bool Text::GetTextString(NamedObject* owner, FontNode*& font, std::string& out, const char* fallback, size_t maxLength,
+                         double scale, bool raw) const {
   const char* source = string ? string : fallback;
   font = nullptr;
   if (!source) {
@@ -70,10 +67,9 @@ bool Text::GetTextString(NamedObject* owner, FontNode*& font, std::string& out, 
     return true;
   }
   const char* key = source[0] == '@' ? source + 1 : source;
-  const char* translation =
-      g_appContext ? g_appContext->NationTranslation(owner, key, font, font_name, font_style, font_weight, font_size,
-                                                     char_set, scale)
-                   : nullptr;
+  const char* translation = g_appContext ? g_appContext->NationTranslation(owner, key, font, font_name, font_style,
+                                                                           font_weight, font_size, char_set, scale)
+                                         : nullptr;
   CopyCut(out, translation, maxLength);
   if (!font) font = ContextDefaultFont();
   return true;
