@@ -113,8 +113,6 @@ int LeadingInt(const char* text) {
   return int(std::clamp<int64_t>(number, INT_MIN, INT_MAX));
 }
 
-ObjType* TypeNamed(const char* name) { return library_values::NamedType(name); }
-
 unsigned long SetVoid(TaggedValue& result) {
   SetValue(result, KernelType(kKernelVoid), ZeroValue());
   return 0;
@@ -265,7 +263,7 @@ LIBRARY_BUILTIN(StrToColor) {
 
 LIBRARY_BUILTIN(StrToType) {
   const char* str = TextArg(args, "str");
-  ObjType* type = str ? TypeNamed(str) : nullptr;
+  ObjType* type = str ? RegisteredType(str) : nullptr;
   if (!type) type = KernelType(kKernelAnyObject);
   Value v = ZeroValue();
   v.s = NewString(type->Name());
@@ -278,7 +276,7 @@ LIBRARY_BUILTIN(StrToSuper) {
   if (!str) return SetVoid(result);
   const char* colon = std::strchr(str, ':');
   const std::string name = colon ? std::string(str, colon) : std::string(str);
-  ObjType* type = TypeNamed(name.c_str());
+  ObjType* type = RegisteredType(name.c_str());
   if (!type) type = KernelType(kKernelVoid);
   TaggedValue held(type, ZeroValue());
   if (colon) {

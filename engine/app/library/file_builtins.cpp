@@ -304,7 +304,7 @@ std::string GetAvaibleFile(const char* folder, const char* name) {
 
 void* MakeFileInfo(const char* path) {
   if (!path) return nullptr;
-  ObjType* type = library_values::NamedType("FileInfo");
+  ObjType* type = RegisteredType("FileInfo");
   if (!type) return nullptr;
   void* block = library_values::NewBlock(type->StaticSize());
   if (!block) return nullptr;

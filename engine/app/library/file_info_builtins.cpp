@@ -190,7 +190,7 @@ LIBRARY_BUILTIN(GetFileAttribute) {
   const char* path = TextArg(args, "path");
   Value v = ZeroValue();
   v.u = path ? GetFileAttr(path) : 0;
-  library_values::SetValue(result, library_values::NamedType("FileAttribute"), v);
+  library_values::SetValue(result, RegisteredType("FileAttribute"), v);
   return 0;
 }
 
@@ -203,13 +203,13 @@ unsigned long SetFileAttribute(NamedObject*, NativeArguments* args, TaggedValue&
 }
 
 LIBRARY_BUILTIN(GetFileInfo) {
-  library_values::SetBlock(result, library_values::NamedType("FileInfo"),
+  library_values::SetBlock(result, RegisteredType("FileInfo"),
                            file_builtins::MakeFileInfo(TextArg(args, "path")));
   return 0;
 }
 
 LIBRARY_BUILTIN(GetFileUpdateTime) {
-  ObjType* type = library_values::NamedType("DateTime");
+  ObjType* type = RegisteredType("DateTime");
   if (!type) return 0;
   const std::string path = PathArg(args, "path");
   void* block = library_values::NewBlock(type->StaticSize());

@@ -259,7 +259,7 @@ LIBRARY_BUILTIN(GetPathOnCD) {
 // Mount points stand for drives: the optical ones are the CD drives, every
 // other real file system counts as a hard disk.
 LIBRARY_BUILTIN(ListDrives) {
-  ObjType* type = library_values::NamedType("DriveList");
+  ObjType* type = RegisteredType("DriveList");
   if (!type) return 0;
   FolderSource* source = GetFolderSource();
   const std::vector<std::string> optical = source ? source->OpticalMountPoints() : std::vector<std::string>{};

@@ -49,7 +49,7 @@ GLProbe g_probe = ProbeOpenGL;
 
 // The CharSet code of a name; none for a name that is not one.
 std::optional<unsigned short> CharSetCode(const char* name) {
-  auto* type = dynamic_cast<TypeEnum*>(library_values::NamedType("CharSet"));
+  auto* type = dynamic_cast<TypeEnum*>(RegisteredType("CharSet"));
   if (!type || !name) return std::nullopt;
   for (NameEnumValue* e = type->FirstEnumerator(); e; e = type->NextEnumerator(e))
     if (e->Name() && std::strcmp(e->Name(), name) == 0) return e->code;
@@ -138,7 +138,7 @@ LIBRARY_NATIVE(ShowWaitingCursor) {
 LIBRARY_NATIVE(Get3DCapibility) {
   Value v = ZeroValue();
   v.u = g_appContext ? Probe3D(*g_appContext) : 0;
-  library_values::SetValue(result, library_values::NamedType("System3DCap"), v);
+  library_values::SetValue(result, RegisteredType("System3DCap"), v);
   return 0;
 }
 

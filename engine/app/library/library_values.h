@@ -29,9 +29,6 @@ void SetBlock(TaggedValue& result, ObjType* type, void* block);
 // A new zeroed block of `size` bytes holding `size` bytes from `from` (all
 // zero without `from`).
 void* NewBlock(size_t size, const void* from = nullptr);
-// A registered type by name; null when none is.
-ObjType* NamedType(const char* name);
-
 }  // namespace library_values
 
 // The definition of a built-in that reads its arguments and writes its

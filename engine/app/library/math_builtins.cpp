@@ -117,8 +117,8 @@ unsigned long Choose(NativeArguments* args, TaggedValue& result, bool smaller) {
 
 // ---- Matrices
 
-ObjType* TM2DType() { return library_values::NamedType("TM2D"); }
-ObjType* TM3DType() { return library_values::NamedType("TM3D"); }
+ObjType* TM2DType() { return RegisteredType("TM2D"); }
+ObjType* TM3DType() { return RegisteredType("TM3D"); }
 
 // A result block holding the matrix; null when there is no memory for it.
 template <typename M>

@@ -45,7 +45,7 @@ void SetFloat(TaggedValue& result, float number, int slot = kKernelFloat) {
 void SetBits(TaggedValue& result, const char* type, uint32_t bits) {
   Value v = ZeroValue();
   v.u = bits;
-  library_values::SetValue(result, library_values::NamedType(type), v);
+  library_values::SetValue(result, RegisteredType(type), v);
 }
 
 unsigned long SetText(TaggedValue& result, const char* text) {
@@ -227,7 +227,7 @@ LIBRARY_NATIVE(JoystickNumber) {
 }
 
 LIBRARY_NATIVE(GetJoystickInfo) {
-  library_values::SetBlock(result, library_values::NamedType("JoystickInfo"), nullptr);
+  library_values::SetBlock(result, RegisteredType("JoystickInfo"), nullptr);
   return 0;
 }
 
@@ -238,7 +238,7 @@ LIBRARY_NATIVE(FreeDiskSpace) {
 }
 
 LIBRARY_NATIVE(GetMouseEvent) {
-  auto* type = dynamic_cast<TypeTuple*>(library_values::NamedType("MouseEventInfo"));
+  auto* type = dynamic_cast<TypeTuple*>(RegisteredType("MouseEventInfo"));
   if (!type || !g_appContext) return 0;
   const AppContext& context = *g_appContext;
   void* block = library_values::NewBlock(type->instanceSize);
