@@ -325,6 +325,9 @@ class Frame : public NamedDrawingObject {
   virtual std::optional<os::Region> ScrollContents(float x, float y, bool update, bool clamp);
   // One step of a FrameScrollKind; `amount` counts lines or columns.
   virtual void Scroll(unsigned short kind, long amount);
+  // Of a frame that lists its children in a row or column: the first
+  // child reaching past the content start along the list; else null.
+  NamedDrawingObject* FirstVisibleItem() override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   // The frame's own scroll position and coverage along its layout.

@@ -1,5 +1,6 @@
 #include "engine/ui/containers/frame/frame_class.h"
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -166,6 +167,21 @@ unsigned long SetCoverage(NamedObject* self, NativeArguments* args, TaggedValue&
   return 0;
 }
 
+// Moves the content start to xy, whose position codes (right, centre)
+// refer to the content's extent.
+unsigned long Scroll(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  std::optional<XY> xy = PairArg(args, "xy");
+  if (!frame || !xy) return 0;
+  ConvertGeoScalarForEval(xy->x);
+  ConvertGeoScalarForEval(xy->y);
+  const XY start = GetGeoXY(*xy, frame->ChildrenSize(false), WH{1, 1});
+  // A code that names no place on an axis reads as its start.
+  const auto orZero = [](float v) { return v >= kGeoUnset ? 0.0f : v; };
+  frame->ResetStartXY(orZero(start.x), orZero(start.y), UpdateArg(args), true);
+  return 0;
+}
+
 unsigned long SetScrollPosition(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (Frame* frame = AsFrame(self)) frame->SetScrollPos(FractionArg(args, "scroll_pos"), UpdateArg(args));
   return 0;
@@ -261,6 +277,7 @@ void AddFrameMethods(ObjClass* cls) {
                        {"SetTitle", nullptr, SetTitle, {{"title", "String"}, {"pos", "BorderPosition"}, kUpdate}},
                        {"Coverage", "Float01", Coverage, {}},
                        {"SetCoverage", nullptr, SetCoverage, {{"coverage", "Float01"}, kUpdate}},
+                       {"Scroll", nullptr, Scroll, {{"xy", "XY"}, kUpdate}},
                        {"SetScrollPosition", nullptr, SetScrollPosition, {{"scroll_pos", "Float01"}, kUpdate}},
                        {"ResetContentSize", nullptr, ResetContentSize, {}},
                        {"ClientWidth", "GeoScalar", ClientWidth, {}},

@@ -2,8 +2,8 @@
 // places in its border, their value, cover and unit step kept in step with
 // the content, the moves of `start_xy` (moving the window's pixels where
 // that is possible and repainting only what the move uncovered), the
-// stepping kinds, the wheel, a moved bar and the scrolling while something
-// is dragged over the frame.
+// stepping kinds, the wheel, a moved bar, the scrolling while something
+// is dragged over the frame, and the first item a list shows.
 #include <algorithm>
 #include <cmath>
 
@@ -580,3 +580,19 @@ void Frame::ScrollingContinue() {
 }
 
 void Frame::ScrollingStop() { KillGlobalTimeOutOf(kRepeatSlot, this); }
+
+NamedDrawingObject* Frame::FirstVisibleItem() {
+  const bool column = state & kDrawStateOrderedByY;
+  if ((!column && !(state & kDrawStateOrderedByX)) || !firstChild) return nullptr;
+  TreeNode* node = firstChild;
+  do {
+    NamedDrawingObject* child = DrawableOf(node);
+    if (child && !(child->draw_style & kDrawStyleNonClient)) {
+      const XY at = child->PositionBeforeTransform();
+      const WH size = child->SizeBeforeTransform();
+      if (column ? at.y + size.h > start_xy.y : at.x + size.w > start_xy.x) return child;
+    }
+    node = node->Next();
+  } while (node && node != firstChild);
+  return nullptr;
+}

@@ -8,6 +8,7 @@
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/menus/generated_items.h"
+#include "engine/ui/controls/menus/scale_menu.h"
 
 namespace {
 
@@ -232,4 +233,5 @@ void InitializeMenuClasses() {
   RegisterGeneratedItems(menuItem);
   new MenuClass<MenuBar>("MenuBar", frame);
   new MenuClass<Menu>("Menu", RegisteredType("DropSheet"));
+  InstallScaleMenus();
 }

@@ -1,7 +1,8 @@
 // Frame scrolling: the default bars that come with content larger than the
 // client area and go when it fits, their cover and unit step, the stepping
-// kinds, the wheel, a moved bar, and the scrolling while dragging on time-out
-// slot 1, which a deleted frame leaves empty.
+// kinds, the wheel, a moved bar, the scrolling while dragging on time-out
+// slot 1, which a deleted frame leaves empty, the script's "Scroll" and the
+// first visible item of a list.
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
@@ -10,7 +11,11 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_object.h"
+#include "engine/core/memory.h"
 #include "engine/script/system/global_timeout.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_arguments.h"
+#include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
@@ -36,6 +41,29 @@ class WheelEvent : public StubEvent {
  private:
   float notch_;
 };
+
+// Calls the frame's native "Scroll", with the point `xy` when given.
+void CallScroll(Frame* frame, const XY* xy) {
+  ObjName* found = frame->MyClass()->SearchMember("Scroll");
+  auto* native = found && found->IsType() ? dynamic_cast<ObjFrozenClass*>(static_cast<ObjType*>(found)) : nullptr;
+  ASSERT_TRUE(native && native->native);
+  std::vector<std::string> names;
+  TaggedValue point;
+  if (xy) {
+    auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
+    block[0] = xy->x;
+    block[1] = xy->y;
+    Value v = ZeroValue();
+    v.p = block;
+    point = TaggedValue(KernelTag(kKernelXY), v);
+    names.emplace_back("xy");
+  }
+  NativeArguments args(std::make_shared<std::vector<std::string>>(names));
+  if (xy) args.Bind(0, point);
+  TaggedValue result;
+  native->native(frame, &args, result, nullptr);
+  point.Clearance();
+}
 
 class FrameScrolling : public testing::Test {
  protected:
@@ -166,6 +194,49 @@ TEST_F(FrameScrolling, DraggingBelowScrollsEveryTickAndADeletedFrameLeavesTheSlo
   TreeNode::Free(frame);
   EXPECT_EQ(g_globalTimeOuts->ArmedDelay(kRepeatSlot), 0u) << "no time-out points at the freed frame";
   g_globalTimeOuts->DispatchGlobalTimeOut(kRepeatSlot);
+}
+
+TEST_F(FrameScrolling, TheScrollNativeMovesTheStartWithinTheContent) {
+  Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
+  const WH c = frame->ClientSize();
+  const XY inside{Units(40), Units(30)};
+  CallScroll(frame, &inside);
+  EXPECT_NEAR(frame->start_xy.x, 40 * U(), 1e-4);
+  EXPECT_NEAR(frame->start_xy.y, 30 * U(), 1e-4);
+  CallScroll(frame, nullptr);
+  EXPECT_NEAR(frame->start_xy.x, 40 * U(), 1e-4) << "no point, no move";
+  const XY beyond{Units(1000), Units(1000)};
+  CallScroll(frame, &beyond);
+  EXPECT_NEAR(frame->start_xy.x, 300 * U() - c.w, 1e-4) << "held to the content's end";
+  EXPECT_NEAR(frame->start_xy.y, 500 * U() - c.h, 1e-4);
+}
+
+TEST_F(FrameScrolling, TheFirstVisibleItemOfAColumnIsTheFirstReachingPastTheStart) {
+  Frame* frame = NewFrame("column", window_, 100, 50);
+  frame->layout = kLayVertical;
+  for (const char* name : {"a", "b", "c"}) {
+    Frame* item = NewFrame(name, frame, 80, 20);
+    item->x = kGeoUnset;
+    item->y = kGeoUnset;
+    item->Initialize();
+  }
+  frame->Initialize();
+  frame->ConfigureChildren(nullptr);
+  EXPECT_EQ(frame->FirstVisibleItem(), nullptr) << "only a frame that lists its children answers";
+  frame->state |= kDrawStateOrderedByY;
+  const struct {
+    float start;
+    const char* first;
+  } cases[] = {{0, "a"}, {19, "a"}, {20, "b"}, {45, "c"}, {60, nullptr}};
+  for (const auto& c : cases) {
+    frame->start_xy = XY{0, c.start * U()};
+    NamedDrawingObject* first = frame->FirstVisibleItem();
+    EXPECT_EQ(first ? std::string(first->Name()) : "none", c.first ? c.first : "none") << "start " << c.start;
+  }
+  frame->state &= ~kDrawStateOrderedByY;
+  frame->state |= kDrawStateOrderedByX;
+  frame->start_xy = XY{0, 45 * U()};
+  EXPECT_EQ(frame->FirstVisibleItem(), frame->MyChild("a")) << "a row reads the start's x";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/menus/generated_items.h"
 #include "engine/ui/controls/menus/menu_item.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/ui_module.h"
 
 namespace {
@@ -171,6 +172,43 @@ TEST_F(MenuTest, DisabledItemsStayClosedAndAClosedItemReopens) {
   item->CloseSheet(0);
   EXPECT_EQ(item->sheetState, kSheetHighlighted) << "an unforced close highlights";
   EXPECT_FALSE(item->drop_sheet->IsOpen());
+}
+
+TEST_F(MenuTest, AScrollBarsMenuOpensAtThePointerAndItsTopEntryMovesTheBarToTheStart) {
+  auto* bar = dynamic_cast<Scale*>(context_.GetObjectClass("Scale")->NewObject("bar", frame_));
+  ASSERT_NE(bar, nullptr);
+  bar->style = kScaleScrollbar;
+  bar->width = kGeoPixelZero + 200;
+  bar->height = kGeoPixelZero + 16;
+  bar->Initialize();
+  frame_->ConfigureChildren(nullptr);
+  bar->cover = 0.25f;
+  bar->scale_value = 0.6f;
+  const XY at = bar->DrawPosition();
+  context_.lastPointerPosition = XY{at.x + bar->Size().w / 2, at.y + bar->Size().h / 2};
+  EXPECT_EQ(bar->GetInstanceMenu(window_), bar);
+  auto* menu = dynamic_cast<Menu*>(context_.popupMenu);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->ParentObject(), bar);
+  EXPECT_TRUE(menu->IsOpen());
+  EXPECT_EQ(context_.popupMenuOwner, bar);
+  EXPECT_FLOAT_EQ(menu->win_x, context_.lastPointerPosition.x) << "the window sits at the screen's origin";
+  std::vector<std::string> names;
+  MenuItem* top = nullptr;
+  std::vector<TreeNode*> pending = ChildrenOf(menu);
+  for (size_t i = 0; i < pending.size(); ++i) {
+    if (MenuItem* item = MenuItemOf(NamedObjectOf(pending[i]))) {
+      names.push_back(item->Name());
+      if (names.back() == "MenuScrollTop") top = item;
+    }
+    for (TreeNode* child : ChildrenOf(pending[i])) pending.push_back(child);
+  }
+  const std::vector<std::string> entries = {"MenuScrollHere", "MenuScrollRst", "MenuScrollTop", "MenuScrollBot"};
+  EXPECT_EQ(names, entries);
+  ASSERT_NE(top, nullptr);
+  top->Activate();
+  EXPECT_EQ(bar->scale_value, 0.0f);
+  EXPECT_FALSE(menu->IsOpen());
 }
 
 // ---- Menu items ---------------------------------------------------------------------------
