@@ -11,6 +11,7 @@ struct Registry {
   CompiledScheduleWriter scheduleWriter = nullptr;
   StockIconMaker stockIconMaker = nullptr;
   HotspotShapeHooks hotspotShapes;
+  FileFactHooks fileFacts;
 };
 
 Registry& TheRegistry() {
@@ -29,6 +30,7 @@ void ModuleRegistrar::ScheduleWriter(CompiledScheduleWriter writer) { TheRegistr
 void ModuleRegistrar::StockIcons(StockIconMaker maker) { TheRegistry().stockIconMaker = maker; }
 
 void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hotspotShapes = hooks; }
+void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -54,3 +56,4 @@ CompiledScheduleWriter RegisteredScheduleWriter() { return TheRegistry().schedul
 StockIconMaker RegisteredStockIconMaker() { return TheRegistry().stockIconMaker; }
 
 HotspotShapeHooks RegisteredHotspotShapeHooks() { return TheRegistry().hotspotShapes; }
+FileFactHooks RegisteredFileFactHooks() { return TheRegistry().fileFacts; }

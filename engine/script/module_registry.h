@@ -59,6 +59,13 @@ struct HotspotShapeHooks {
   bool (*covers)(NamedObject* shape, float u, float v) = nullptr;
 };
 
+// What the files module tells of a file, for modules below it.
+struct FileFactHooks {
+  // The file's last-write date and time (local), both zeroed first; false
+  // when the file cannot be read.
+  bool (*modifiedTime)(const char* path, int32_t& date, int32_t& time) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -71,6 +78,7 @@ class ModuleRegistrar {
   void StockIcons(StockIconMaker maker);
   // Makes hotspot shapes and tells where they lie.
   void HotspotShapes(HotspotShapeHooks hooks);
+  void FileFacts(FileFactHooks hooks);
 };
 
 struct EngineModule {
@@ -103,3 +111,4 @@ StockIconMaker RegisteredStockIconMaker();
 // The registered hotspot shape hooks; empty without the module that owns
 // the shapes.
 HotspotShapeHooks RegisteredHotspotShapeHooks();
+FileFactHooks RegisteredFileFactHooks();

@@ -11,6 +11,7 @@
 #include "engine/text/hypertext/ht_element_font.h"
 #include "engine/text/hypertext/ht_elements.h"
 #include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/ht_variable.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
@@ -151,6 +152,10 @@ class HTLayoutPass {
     ForEachChildNode(&paragraph, [&](TreeNode* child) {
       auto* element = dynamic_cast<HTElement*>(NamedObjectOf(child));
       if (!element) return;
+      if (auto* variable = dynamic_cast<HTVariable*>(element)) {
+        TokenizeVariable(*variable);
+        return;
+      }
       if (auto* run = dynamic_cast<HTString*>(element)) {
         TokenizeText(*run);
         return;
@@ -173,6 +178,23 @@ class HTLayoutPass {
       tokens_.push_back(token);
     });
     if (!tokens_.empty()) tokens_.back().glued = false;
+  }
+
+  // A variable's text is one word that never breaks; an empty one takes
+  // no room.
+  void TokenizeVariable(HTVariable& variable) {
+    if (!tokens_.empty()) tokens_.back().glued = false;
+    FontNode* font = variable.EnsureText() ? ElementFont(variable, paragraphText_, text_.font_scale) : nullptr;
+    if (!font) return;
+    Token token;
+    token.kind = kTokenVariable;
+    token.element = &variable;
+    token.font = font;
+    token.count = int(std::strlen(variable.text));
+    const WH size = font->GetMixedStringSize(variable.text, token.count, 8);
+    token.width = size.w;
+    token.height = size.h;
+    tokens_.push_back(token);
   }
 
   void TokenizeText(HTString& run) {
@@ -387,7 +409,21 @@ class HTLayoutPass {
           advance();
           break;
         }
-        default:  // counters, anchors, times, dates and variables take no room
+        case kTokenVariable:
+          if (mode_ == kWrapNormal && anyPlaced && !fits(token.width)) {
+            carried = token.height;
+            ended = true;
+            break;
+          }
+          place(0, token.count, token.width, false);
+          x += token.width;
+          height = std::max(height, token.height);
+          lastTextHeight_ = token.height;
+          anyPlaced = true;
+          endsOnBlank = false;
+          advance();
+          break;
+        default:  // counters, anchors, times and dates take no room
           place(0, 0, 0, false);
           advance();
           break;

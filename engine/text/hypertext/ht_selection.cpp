@@ -44,7 +44,7 @@ HTString* EdgeText(HyperText* text, bool first) {
        p = first ? GetNextPara(text, p) : GetPrevPara(text, p)) {
     for (HTElement* e = first ? GetParaFirstElement(p, true) : GetParaLastElement(p, true); e;
          e = first ? GetParaNextElement(p, e, true) : GetParaPrevElement(p, e, true))
-      if (auto* run = dynamic_cast<HTString*>(e)) return run;
+      if (auto* run = dynamic_cast<HTString*>(e); run && run->Kind() == ElementKind::kString) return run;
   }
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "engine/script/types/value.h"
 #include "engine/text/hypertext/ht_elements.h"
 #include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/ht_variable.h"
 #include "engine/text/hypertext/markup_writer.h"
 
 namespace {
@@ -45,6 +46,7 @@ const char* ElementClassName(ElementKind kind) {
     case ElementKind::kAnchor: return "HTAnchor";
     case ElementKind::kTime: return "HTTime";
     case ElementKind::kDate: return "HTDate";
+    case ElementKind::kVariable: return "HTVariable";
     default: return nullptr;
   }
 }
@@ -59,6 +61,10 @@ std::optional<DocElement> ElementFields(NamedObject* object) {
   if (auto* styled = dynamic_cast<HTStyledElement*>(element); styled && styled->style)
     fields.style = styled->style->Fields();
   if (auto* run = dynamic_cast<HTString*>(element)) fields.text = run->text ? run->text : "";
+  if (auto* variable = dynamic_cast<HTVariable*>(element)) {
+    fields.text = variable->key ? variable->key : "";
+    fields.variable_tag = variable->tag;
+  }
   if (auto* blank = dynamic_cast<HTBlank*>(element)) {
     fields.width = blank->width;
     fields.height = blank->height;
@@ -201,7 +207,12 @@ void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool tru
   if (!element) return;
   if (auto* styled = dynamic_cast<HTStyledElement*>(element); styled && fields.style)
     if (HTTextStyle* style = styled->EnsureStyle()) style->SetFields(*fields.style);
-  if (auto* run = dynamic_cast<HTString*>(element)) run->text = CopyOrNone(fields.text);
+  if (auto* variable = dynamic_cast<HTVariable*>(element)) {
+    variable->key = CopyOrNone(fields.text);
+    variable->tag = fields.variable_tag;
+  } else if (auto* run = dynamic_cast<HTString*>(element)) {
+    run->text = CopyOrNone(fields.text);
+  }
   if (auto* blank = dynamic_cast<HTBlank*>(element)) {
     blank->width = fields.width;
     blank->height = fields.height;

@@ -142,7 +142,7 @@ bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset) {
   float nearestDistance = 0;
   for (HTElement* e = GetParaFirstElement(paragraph, true); e; e = GetParaNextElement(paragraph, e, true)) {
     auto* run = dynamic_cast<HTString*>(e);
-    if (!run) continue;
+    if (!run || run->Kind() != ElementKind::kString) continue;  // a variable is no text position
     for (const HTRun& piece : run->runs) {
       if (piece.line != line) continue;
       const float left = paragraph->x + run->x + piece.x;

@@ -20,6 +20,7 @@
 #include "engine/script/types/value_blocks.h"
 #include "engine/text/hypertext/ht_elements.h"
 #include "engine/text/hypertext/ht_styles.h"
+#include "engine/text/hypertext/ht_variable.h"
 #include "engine/text/hypertext/hyper_text.h"
 
 namespace {
@@ -246,6 +247,24 @@ void RegisterElements() {
     Fields<HTString> f(ElementClass<HTString>("HTString", element, {"link", "target", "x", "y"}));
     f.Add("style", style, &HTString::style);
     f.Add("text", Kernel(kKernelString), &HTString::text);
+  }
+  {
+    ObjType* run = HyperTextType("HTString");
+    RegisterEnum("HTVariableTag",
+                 {{"FileName", kVarFileName},         {"FileNameAndExt", kVarFileNameAndExt},
+                  {"FileType", kVarFileType},         {"FileDate", kVarFileDate},
+                  {"FileTime", kVarFileTime},         {"FileSize", kVarFileSize},
+                  {"FileSizeInKB", kVarFileSizeInKB}, {"FileSizeInMB", kVarFileSizeInMB},
+                  {"FilePath", kVarFilePath},         {"CameraInfo", kVarCameraInfo},
+                  {"ImageRes", kVarImageRes},         {"ImageWidth", kVarImageWidth},
+                  {"ImageHeight", kVarImageHeight},   {"ImageColors", kVarImageColors},
+                  {"ImageBitDepth", kVarImageBitDepth}, {"Today", kVarToday},
+                  {"Now", kVarNow},                   {"Description", kVarDescription},
+                  {"Registry", kVarRegistry},         {"Global", kVarGlobal},
+                  {"UserName", kVarUserName},         {"UserDefined", kVarUserDefined}});
+    Fields<HTVariable> f(ElementClass<HTVariable>("HTVariable", run, {"x", "y"}));
+    f.Add("tag", HyperTextType("HTVariableTag"), &HTVariable::tag);
+    f.Add("key", Kernel(kKernelString), &HTVariable::key);
   }
   {
     Fields<HTObject> f(ElementClass<HTObject>("HTObject", element));

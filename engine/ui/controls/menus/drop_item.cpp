@@ -6,6 +6,7 @@
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/paint/paint_device.h"

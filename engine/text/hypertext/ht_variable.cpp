@@ -1,0 +1,215 @@
+#include "engine/text/hypertext/ht_variable.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/app/library/global_values.h"
+#include "engine/core/date_time.h"
+#include "engine/core/memory.h"
+#include "engine/script/module_registry.h"
+#include "engine/script/script_context.h"
+#include "engine/script/system/date_time_format.h"
+#include "engine/text/hypertext/ht_navigation.h"
+#include "engine/text/hypertext/hyper_text.h"
+#include "engine/text/hypertext/markup_values.h"
+
+namespace {
+
+std::string Placeholder(const std::string& word) { return "<" + word + ">"; }
+
+std::string KeyOr(const std::string& key, const char* word) { return Placeholder(key.empty() ? word : key); }
+
+// The file's name after its folders.
+std::string NameOfPath(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<int64_t> FileSizeOf(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return int64_t(info.st_size);
+}
+
+std::string Printed(const char* pattern, double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, pattern, value);
+  return buffer;
+}
+
+std::optional<std::string> ColoursText(const std::optional<int>& depth) {
+  if (!depth) return Placeholder("image color");
+  switch (*depth) {
+    case 1: return "2";
+    case 2: return "4";
+    case 4: return "16";
+    case 8: return "256";
+    case 16: return "16M";
+    default: return "true color";
+  }
+}
+
+std::optional<std::string> UserNameText(const std::string& key) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+    return std::nullopt;
+  std::string name = found->pw_name;
+  if (EqualIgnoringCase(key, "first")) return name.substr(0, name.find(' '));
+  if (EqualIgnoringCase(key, "last")) {
+    name.erase(name.find_last_not_of(' ') + 1);
+    const size_t blank = name.rfind(' ');
+    return blank == std::string::npos ? name : name.substr(blank + 1);
+  }
+  return name;
+}
+
+std::optional<std::string> RegistryText(const std::string& key) {
+  std::vector<std::string> parts(1);
+  for (char c : key) {
+    if (c == ',' || c == ';' || c == '\f' || c == '\n')
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  const char* value = nullptr;
+  if (g_appContext && parts.size() == 3)
+    value = g_appContext->GetRegistryValue(parts[0].c_str(), parts[1].c_str(), parts[2].c_str(), nullptr);
+  else if (g_appContext && parts.size() == 2)
+    value = g_appContext->GetRegistryValue(parts[0].c_str(), parts[0].c_str(), parts[1].c_str(), nullptr);
+  return value ? std::string(value) : Placeholder("registry");
+}
+
+// The file's last-write date and time, through the files module.
+bool ModifiedTimeOf(const std::string& path, int32_t& date, int32_t& time) {
+  const FileFactHooks hooks = RegisteredFileFactHooks();
+  if (path.empty() || !hooks.modifiedTime || !hooks.modifiedTime(path.c_str(), date, time)) return false;
+  return true;
+}
+
+std::string DatePattern(const std::string& key) {
+  return key.empty() ? GetDateTimeFormat(nullptr, kFieldYear | kFieldMonth | kFieldDay) : key;
+}
+
+std::string TimePattern() { return GetDateTimeFormat(nullptr, kFieldHour | kFieldMinute | kFieldSecond); }
+
+void LogUnreadableFile(const std::string& path) {
+  if (g_scriptContext) g_scriptContext->LogFault("The file \"" + path + "\" of a hypertext variable cannot be read");
+}
+
+std::optional<std::string> FileStampText(int tag, const std::string& key, const std::string& path) {
+  const char* word = tag == kVarFileDate ? "file date" : "file time";
+  if (path.empty()) return Placeholder(word);
+  int32_t date = 0, time = 0;
+  if (!ModifiedTimeOf(path, date, time)) {
+    LogUnreadableFile(path);
+    return Placeholder(word);
+  }
+  if (tag == kVarFileDate) return FormatDateString(date, DatePattern(key).c_str());
+  const std::string pattern = key.empty() ? DatePattern(key) + " " + TimePattern() : key;
+  return GetDateTimeString(nullptr, date, time, pattern.c_str());
+}
+
+}  // namespace
+
+std::optional<std::string> HTFileSizeText(int tag, const std::string& path) {
+  const std::optional<int64_t> size = FileSizeOf(path);
+  if (!size) {
+    LogUnreadableFile(path);
+    return std::nullopt;
+  }
+  switch (tag) {
+    case kVarFileSize:
+      return *size < 1000 ? std::to_string(*size) : std::to_string(*size / 1000) + "K";
+    case kVarFileSizeInKB: return Printed("%fK", double(*size) / 1024.0);
+    default: return Printed("%fM", double(*size) / (1024.0 * 1024.0));
+  }
+}
+
+std::optional<std::string> HTVariableText(int tag, const std::string& key, const HTVariableFacts& facts) {
+  const std::string name = NameOfPath(facts.path);
+  const bool fileShown = !facts.path.empty() && facts.inHyperText;
+  switch (tag) {
+    case kVarFileName:
+      return facts.path.empty() ? Placeholder("file name") : name.substr(0, name.find('.'));
+    case kVarFileNameAndExt: return fileShown ? name : Placeholder("file name");
+    case kVarFileType: {
+      const size_t dot = name.rfind('.');
+      return fileShown && dot != std::string::npos ? name.substr(dot + 1) : Placeholder("file type");
+    }
+    case kVarFilePath: return fileShown ? facts.path : Placeholder("file path");
+    case kVarFileSize:
+    case kVarFileSizeInKB:
+    case kVarFileSizeInMB: return HTFileSizeText(tag, facts.path);
+    case kVarFileDate:
+    case kVarFileTime: return FileStampText(tag, key, facts.path);
+    case kVarToday:
+    case kVarNow: {
+      int32_t date = 0, time = 0;
+      GetCurrentDateTime(date, time);
+      return tag == kVarToday ? FormatDateString(date, DatePattern("").c_str())
+                              : FormatTimeString(time, TimePattern().c_str());
+    }
+    case kVarImageRes: return facts.resolution ? std::to_string(*facts.resolution) : Placeholder("image dpi");
+    case kVarImageWidth: return Placeholder("image width");
+    case kVarImageHeight: return Placeholder("image height");
+    case kVarImageColors: return ColoursText(facts.bitDepth);
+    case kVarImageBitDepth: return facts.bitDepth ? std::to_string(*facts.bitDepth) : Placeholder("color depth");
+    case kVarDescription: return KeyOr(key, "description");
+    case kVarCameraInfo: return KeyOr(key, "camero info");
+    case kVarRegistry: return RegistryText(key);
+    case kVarGlobal: {
+      const char* value = key.empty() ? nullptr : GetGlobalString(key.c_str());
+      return value ? std::string(value) : Placeholder(key);
+    }
+    case kVarUserName: return UserNameText(key);
+    case kVarUserDefined: return Placeholder(key);
+    default: return Placeholder("variable");
+  }
+}
+
+void HTVariable::Clearance() {
+  MemFree(key);
+  key = nullptr;
+  HTString::Clearance();
+}
+
+void HTVariable::WhenAttributeChanged(void* field) {
+  if (field == &tag) Invalidate();
+  HTString::WhenAttributeChanged(field);
+}
+
+bool HTVariable::EnsureText() {
+  if (text) return *text != 0;
+  HTVariableFacts facts;
+  facts.inHyperText = FindParentHyperText(this) != nullptr;
+  if (const char* path = GetGlobalString("CurrentFilePath")) facts.path = path;
+  const std::optional<std::string> shown = HTVariableText(tag, key ? key : "", facts);
+  if (!shown || shown->empty()) return false;
+  text = NewString(shown->c_str());
+  return true;
+}
+
+void HTVariable::Invalidate() {
+  MemFree(text);
+  text = nullptr;
+}
+
+void InvalidHyperTextVariable(HyperText* hypertext) {
+  bool any = false;
+  for (HTPara* paragraph = GetFirstPara(hypertext); paragraph; paragraph = GetNextPara(hypertext, paragraph)) {
+    for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
+      auto* variable = dynamic_cast<HTVariable*>(e);
+      if (!variable || !variable->text) continue;
+      variable->Invalidate();
+      any = true;
+    }
+  }
+  if (any) hypertext->UnRender();
+}
