@@ -249,7 +249,7 @@ void RegisterElements() {
     f.Add("text", Kernel(kKernelString), &HTString::text);
   }
   {
-    ObjType* run = HyperTextType("HTString");
+    ObjType* run = RegisteredTypeOrAny("HTString");
     RegisterEnum("HTVariableTag",
                  {{"FileName", kVarFileName},         {"FileNameAndExt", kVarFileNameAndExt},
                   {"FileType", kVarFileType},         {"FileDate", kVarFileDate},
@@ -263,7 +263,7 @@ void RegisterElements() {
                   {"Registry", kVarRegistry},         {"Global", kVarGlobal},
                   {"UserName", kVarUserName},         {"UserDefined", kVarUserDefined}});
     Fields<HTVariable> f(ElementClass<HTVariable>("HTVariable", run, {"x", "y"}));
-    f.Add("tag", HyperTextType("HTVariableTag"), &HTVariable::tag);
+    f.Add("tag", RegisteredTypeOrAny("HTVariableTag"), &HTVariable::tag);
     f.Add("key", Kernel(kKernelString), &HTVariable::key);
   }
   {
