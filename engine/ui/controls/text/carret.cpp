@@ -172,7 +172,7 @@ void VCarret::ClearTransformMatrix() {
 Matrix3* VCarret::GetSelfTransformMatrix() {
   if (!matrix_) {
     const bool own = HasWindow() || !DrawableOf(parent);
-    SetTransformMatrix(own ? Position() : DrawPosition());
+    SetTransformMatrix(own ? PositionBeforeTransform() : DrawPositionBeforeTransform(nullptr));
   }
   return matrix_ ? &matrix_->m : nullptr;
 }
