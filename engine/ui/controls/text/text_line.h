@@ -165,6 +165,8 @@ class TextLine : public NamedDrawingObject {
   // whole text selected.
   void AcceleratorKey(NamedObject* window);
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The editing commands that apply now, as a pop-up menu at the pointer.
+  NamedDrawingObject* GetInstanceMenu(DrawingComposite* window) override;
   // Pop-up editors and the list of previous entries hook in here; an input
   // of its own has none.
   virtual void StartPopupEdit(const char* /*title*/) {}
@@ -193,6 +195,8 @@ class TextLine : public NamedDrawingObject {
   void MarkCut(unsigned char update, VUndoContainer* group);
   void MarkPaste(unsigned char unused, VUndoContainer* group);
   bool PasteFromSYSClipboard(VUndoContainer* group);
+  // Whether the system clipboard holds text.
+  bool ClipboardHasText();
   void TextPaste(const char* pasted, VUndoContainer* group);
   // Paste and cut as one undo step each (Control+V, Control+X, the menu).
   void PasteAsOneStep();

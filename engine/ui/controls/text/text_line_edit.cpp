@@ -294,6 +294,13 @@ void TextLine::MarkPaste(unsigned char /*unused*/, VUndoContainer* group) {
   if (!clipText.empty()) TextPaste(clipText.c_str(), group);
 }
 
+bool TextLine::ClipboardHasText() {
+  ObjectClipboard* clipboard = SystemClipboard();
+  if (!clipboard) return false;
+  const std::optional<std::string> held = clipboard->GetTextFromClipboard(os::kClipboardText);
+  return held && !held->empty();
+}
+
 bool TextLine::PasteFromSYSClipboard(VUndoContainer* group) {
   ObjectClipboard* clipboard = SystemClipboard();
   if (!clipboard) return false;

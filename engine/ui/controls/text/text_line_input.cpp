@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
@@ -12,6 +13,7 @@
 #include "engine/script/types/key_code.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/controls/text/text_line.h"
 
@@ -430,16 +432,36 @@ bool TextLine::WhenAcceleratorKey(unsigned key, const char* /*chars*/) {
   }
 }
 
+NamedDrawingObject* TextLine::GetInstanceMenu(DrawingComposite*) {
+  std::vector<const char*> entries;
+  if (HasSelection() && !KeepsSecrets()) {
+    entries.push_back("MenuCopy");
+    if (!(style & kTextLineReadOnly)) entries.push_back("MenuCut");
+  }
+  if (!(style & kTextLineReadOnly) && (!clipText.empty() || ClipboardHasText())) entries.push_back("MenuPaste");
+  if (!Content().empty()) {
+    entries.push_back("MenuSelectAll");
+    if (!(style & kTextLineReadOnly)) entries.push_back("MenuClear");
+  }
+  ScaleMenuMaker* maker = ScaleMenus();
+  if (entries.empty() || !maker || !maker->MakeEntryMenu(this, entries.data(), int(entries.size()))) return nullptr;
+  lineState |= kTextLineMenuOpen;
+  return this;
+}
+
 int TextLine::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (code == kTextLineMenuChoice && sender && sender->Name()) {
-    if (IsMenuEntry(sender, "MenuPaste")) {
-      PasteAsOneStep();
-    } else if (IsMenuEntry(sender, "MenuCut")) {
-      CutAsOneStep();
-    } else if (IsMenuEntry(sender, "MenuCopy")) {
+    const bool readOnly = style & kTextLineReadOnly;
+    if (IsMenuEntry(sender, "MenuCopy")) {
       MarkCopy();
     } else if (IsMenuEntry(sender, "MenuSelectAll")) {
       SelectAll();
+    } else if (readOnly) {
+      return 0;
+    } else if (IsMenuEntry(sender, "MenuPaste")) {
+      PasteAsOneStep();
+    } else if (IsMenuEntry(sender, "MenuCut")) {
+      CutAsOneStep();
     } else if (IsMenuEntry(sender, "MenuClear")) {
       ClearAll();
     } else if (IsMenuEntry(sender, "EditText")) {

@@ -14,6 +14,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -258,6 +259,35 @@ TEST_F(TextInputTest, AReadOnlyInputIsGreyAndOnlySelectsAndCopies) {
   Accelerator(input, kCtrl, 'v');
   EXPECT_EQ(input->Content(), "fixed");
   EXPECT_FALSE(input->WhenKey('q', "q"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, MenuChoicesEditAndAReadOnlyInputTakesOnlyCopyAndSelectAll) {
+  auto choose = [](TextLine* input, const char* entry) {
+    auto* item = new NamedObject(KernelType(kKernelObject)->ClassID(), entry, static_cast<NamedObject*>(nullptr));
+    input->ActionNotify(item, kTextLineMenuChoice, nullptr);
+    TreeNode::Free(item);
+  };
+  TextLine* input = Make(0, "menu");
+  choose(input, "MenuSelectAll");
+  choose(input, "MenuCut");
+  EXPECT_EQ(input->Content(), "");
+  EXPECT_EQ(input->clipText, "menu");
+  choose(input, "MenuPaste");
+  choose(input, "MenuPaste");
+  EXPECT_EQ(input->Content(), "menumenu");
+  choose(input, "MenuClear");
+  EXPECT_EQ(input->Content(), "");
+  TextLine* fixed = Make(kTextLineReadOnly, "fixed");
+  choose(fixed, "MenuClear");
+  choose(fixed, "MenuSelectAll");
+  choose(fixed, "MenuCut");
+  EXPECT_EQ(fixed->Content(), "fixed");
+  choose(fixed, "MenuCopy");
+  EXPECT_EQ(fixed->clipText, "fixed");
 }
 
 }  // namespace
