@@ -292,6 +292,12 @@ TextLine* TextLineOf(TreeNode* node);
 TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width,
                          unsigned buffSize, float x, float y);
 
+// Reads the system clipboard's text for pasting into inputs. The hypertext
+// installs a reader that also takes the text of copied hypertext objects;
+// without one the clipboard's plain text is read.
+using ClipboardTextReader = std::string (*)();
+ClipboardTextReader& TextInputClipboardReader();
+
 // The first line of a text: up to its first line end.
 std::string GetLineInText(const char* text);
 

@@ -23,7 +23,20 @@ ObjectClipboard* SystemClipboard() {
   return model ? model->Clipboard() : nullptr;
 }
 
+// The clipboard's text: through the installed reader, else plain text.
+std::string ClipboardText() {
+  if (ClipboardTextReader reader = TextInputClipboardReader()) return reader();
+  ObjectClipboard* clipboard = SystemClipboard();
+  if (!clipboard) return {};
+  return clipboard->GetTextFromClipboard(os::kClipboardText).value_or(std::string());
+}
+
 }  // namespace
+
+ClipboardTextReader& TextInputClipboardReader() {
+  static ClipboardTextReader reader = nullptr;
+  return reader;
+}
 
 // ---- Undo steps ---------------------------------------------------------------------------
 
@@ -294,19 +307,12 @@ void TextLine::MarkPaste(unsigned char /*unused*/, VUndoContainer* group) {
   if (!clipText.empty()) TextPaste(clipText.c_str(), group);
 }
 
-bool TextLine::ClipboardHasText() {
-  ObjectClipboard* clipboard = SystemClipboard();
-  if (!clipboard) return false;
-  const std::optional<std::string> held = clipboard->GetTextFromClipboard(os::kClipboardText);
-  return held && !held->empty();
-}
+bool TextLine::ClipboardHasText() { return !ClipboardText().empty(); }
 
 bool TextLine::PasteFromSYSClipboard(VUndoContainer* group) {
-  ObjectClipboard* clipboard = SystemClipboard();
-  if (!clipboard) return false;
-  const std::optional<std::string> pasted = clipboard->GetTextFromClipboard(os::kClipboardText);
-  if (!pasted || pasted->empty()) return false;
-  TextPaste(pasted->c_str(), group);
+  const std::string pasted = ClipboardText();
+  if (pasted.empty()) return false;
+  TextPaste(pasted.c_str(), group);
   return true;
 }
 
