@@ -14,6 +14,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -288,6 +290,65 @@ TEST_F(TextInputTest, MenuChoicesEditAndAReadOnlyInputTakesOnlyCopyAndSelectAll)
   EXPECT_EQ(fixed->Content(), "fixed");
   choose(fixed, "MenuCopy");
   EXPECT_EQ(fixed->clipText, "fixed");
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::StubEvent;
+
+// The window point of the boundary before character `index`.
+XY PointAt(TextLine* input, int index) {
+  const XY at = input->DrawPosition();
+  const float before = index > 0 ? input->line->GetStringSize(0, index).w : 0.0f;
+  return XY{at.x + PixelLength(4) + before + PixelLength(1) / 3, at.y + input->SizeBeforeTransform().h / 2};
+}
+
+void Pointer(TextLine* input, int code, XY at) {
+  StubEvent event(code, at);
+  input->WhenEvent(nullptr, code, &event);
+}
+
+TEST_F(TextInputTest, ThePointerSelectsDragsTheSelectionAndPicksWords) {
+  TextLine* input = Make(0, "abcdef");
+  Pointer(input, kEventButtonPress, PointAt(input, 1));
+  Pointer(input, kEventDrag, PointAt(input, 3));
+  Pointer(input, kEventButtonRelease, PointAt(input, 3));
+  ASSERT_TRUE(input->HasSelection());
+  EXPECT_EQ(input->markAnchor, 1);
+  EXPECT_EQ(input->markEnd, 3);
+  Pointer(input, kEventButtonPress, PointAt(input, 2));
+  EXPECT_TRUE(input->moving) << "a press inside the selection starts moving it";
+  Pointer(input, kEventDrag, PointAt(input, 5));
+  Pointer(input, kEventButtonRelease, PointAt(input, 5));
+  EXPECT_EQ(input->Content(), "adebcf");
+  EXPECT_FALSE(input->moving);
+  Pointer(input, kEventDoubleClick, PointAt(input, 2));
+  ASSERT_TRUE(input->HasSelection());
+  EXPECT_EQ(input->markAnchor, 0);
+  EXPECT_EQ(input->markEnd, 6);
+  Pointer(input, kEventButtonPress, PointAt(input, 2));
+  Pointer(input, kEventButtonRelease, PointAt(input, 3));
+  EXPECT_FALSE(input->HasSelection()) << "a press and a release inside the selection clear it";
+  EXPECT_EQ(input->Content(), "adebcf");
+}
+
+TEST_F(TextInputTest, ShiftWithArrowsExtendsTheSelection) {
+  TextLine* input = Make(0, "abcd");
+  context_.keyboardState = kShift;
+  input->WhenKey(kKeyLeft, "");
+  input->WhenKey(kKeyLeft, "");
+  context_.keyboardState = 0;
+  ASSERT_TRUE(input->HasSelection());
+  EXPECT_EQ(input->markAnchor, 4);
+  EXPECT_EQ(input->markEnd, 2);
+  input->WhenKey(kKeyRight, "");
+  EXPECT_FALSE(input->HasSelection());
+  EXPECT_EQ(input->cursor, 4) << "Right goes to the selection's right end";
+  input->WhenKey(kKeyHome, "");
+  input->WhenKey(kKeyDel, "");
+  EXPECT_EQ(input->Content(), "bcd") << "Del takes the character at the cursor";
 }
 
 }  // namespace
