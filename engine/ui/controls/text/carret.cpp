@@ -8,6 +8,7 @@
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
