@@ -168,7 +168,7 @@ class TextLine : public NamedDrawingObject {
   // The editing commands that apply now, as a pop-up menu at the pointer.
   NamedDrawingObject* GetInstanceMenu(DrawingComposite* window) override;
   // Pop-up editors and the list of previous entries hook in here; an input
-  // of its own has none.
+  // of its own has none. A password input never offers its text to them.
   virtual void StartPopupEdit(const char* /*title*/) {}
   virtual void ShowCookie() {}
   virtual void HideCookie() {}
@@ -211,7 +211,8 @@ class TextLine : public NamedDrawingObject {
   void RegisterStep(VUndoNode* step);
   // A new group registered as one step, or null when no steps are kept.
   VUndoContainer* NewStepGroup();
-  // Whether the input records undo steps and lets its text out.
+  // Whether the input keeps its text to itself: no undo steps, nothing
+  // copied, cut or dragged out, no pop-up editor or list of entries.
   bool KeepsSecrets() const { return style & kTextLinePassword; }
   // The text field and buff_size follow the line's string.
   void FollowLine();

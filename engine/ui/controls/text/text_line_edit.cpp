@@ -86,7 +86,7 @@ bool TextLine::KeyString_Handler(unsigned /*key*/, const char* chars) {
   cursor = std::min(cursor + 1, line->Length());
   AddRecord(*this, record, group);
   UpdateTextLine(1);
-  if (cookie) {
+  if (cookie && !KeepsSecrets()) {
     if (line->Length() >= 1 && line->Length() <= 19)
       ShowCookie();
     else

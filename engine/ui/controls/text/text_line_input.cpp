@@ -339,7 +339,7 @@ bool TextLine::WhenKey(unsigned key, const char* chars) {
     case kKeyBack:
       KeyBack_Handler(key, chars);
       if (connections) Connected(kTextLineKeyChanged);
-      ShowCookie();
+      if (!KeepsSecrets()) ShowCookie();
       break;
     case kKeyEnter:
       KeyEnter_Handler(key, chars);
@@ -353,7 +353,7 @@ bool TextLine::WhenKey(unsigned key, const char* chars) {
     case kKeyDel:
       KeyDel_Handler(key, chars);
       if (connections) Connected(kTextLineKeyChanged);
-      ShowCookie();
+      if (!KeepsSecrets()) ShowCookie();
       break;
     case kKeyLeft:
     case kKeyRight:
@@ -421,7 +421,7 @@ bool TextLine::WhenAcceleratorKey(unsigned key, const char* /*chars*/) {
       Redo();
       return true;
     case kKeyEnter:
-      StartPopupEdit(nullptr);
+      if (!KeepsSecrets()) StartPopupEdit(nullptr);
       return true;
     case kKeyDel:
       ClearAll();
@@ -465,7 +465,7 @@ int TextLine::ActionNotify(NamedObject* sender, unsigned short code, void* data)
     } else if (IsMenuEntry(sender, "MenuClear")) {
       ClearAll();
     } else if (IsMenuEntry(sender, "EditText")) {
-      StartPopupEdit(nullptr);
+      if (!KeepsSecrets()) StartPopupEdit(nullptr);
     }
     return 0;
   }
