@@ -290,8 +290,8 @@ TextLine* TextLineOf(TreeNode* node);
 
 // A new input under `parent` with the text, black text, the width, the
 // buffer size and the position, initialised.
-TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width,
-                         unsigned buffSize, float x, float y);
+TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width, unsigned buffSize,
+                         float x, float y);
 
 // Reads the system clipboard's text for pasting into inputs. The hypertext
 // installs a reader that also takes the text of copied hypertext objects;
