@@ -427,3 +427,22 @@ TEST_F(TextInputTest, CreateTextLineMakesAReadyInput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, ALimitedExpandInputStopsAtItsParentsEdge) {
+  for (auto [left, wide] : {std::pair{560, 40}, std::pair{590, 16}, std::pair{0, -1}}) {
+    TextLine* input = Make(kTextLineLimitedExpand, "");
+    input->x = kGeoPixelZero + float(left);
+    input->SetText("a line of text longer than forty pixels", 1);
+    const float w = input->SizeBeforeTransform().w;
+    if (wide > 0)
+      EXPECT_NEAR(w, PixelLength(1) * float(wide), 1e-4) << "at " << left;
+    else
+      EXPECT_GT(w, PixelLength(1) * 100) << "room enough: the text's width";
+    input->RemoveForDelete();
+    TreeNode::Free(input);
+  }
+}
+
+}  // namespace
