@@ -446,3 +446,15 @@ TEST_F(TextInputTest, ALimitedExpandInputStopsAtItsParentsEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, TheInputsAcceleratorSelectsItsWholeText) {
+  TextLine* input = Make(0, "all of it");
+  input->AcceleratorKey(nullptr);
+  ASSERT_TRUE(input->HasSelection());
+  EXPECT_EQ(input->markAnchor, 0);
+  EXPECT_EQ(input->markEnd, 9);
+}
+
+}  // namespace
