@@ -194,6 +194,8 @@ void Frame::Clearance() {
   if (title) MemFree(title);
   title = nullptr;
   transform_matrix.reset();
+  selection_list.Clearance();
+  selection_anchor = nullptr;
   NamedDrawingObject::Clearance();
 }
 
