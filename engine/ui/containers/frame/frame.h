@@ -92,6 +92,10 @@ enum FrameEdgeBit : unsigned long {
   kEdgeRight = 1ul << 1,
   kEdgeTop = 1ul << 2,
   kEdgeBottom = 1ul << 3,
+  kEdgeTopLeft = 1ul << 4,
+  kEdgeTopRight = 1ul << 5,
+  kEdgeBottomLeft = 1ul << 6,
+  kEdgeBottomRight = 1ul << 7,
 };
 
 // Bits of `title_pos` (the set BorderPosition).
@@ -144,14 +148,6 @@ enum FrameDragBit : unsigned long {
   kFrameDragAcceptDropped = 1ul << 6,
   kFrameDragDraggable = 1ul << 7,
   kFrameDragAcceptDroppedFile = 1ul << 9,
-};
-
-// Bits of `sash_pos` that name corners.
-enum FrameCornerBit : unsigned long {
-  kEdgeTopLeft = 1ul << 4,
-  kEdgeTopRight = 1ul << 5,
-  kEdgeBottomLeft = 1ul << 6,
-  kEdgeBottomRight = 1ul << 7,
 };
 
 // The reason of a press on a frame: sizing by an edge or corner (the
