@@ -80,6 +80,7 @@ void Frame::Initialize() {
 }
 
 bool Frame::AllowAttrChange(void* member, TaggedValue& newValue) {
+  if (member == &sash_pos && !AcceptSashPositions(static_cast<unsigned long>(newValue.value.i))) return false;
   if (member == &hscroll && hscroll) Disconnect(hscroll);
   if (member == &vscroll && vscroll) Disconnect(vscroll);
   if (member == &drag_style) {
@@ -90,6 +91,13 @@ bool Frame::AllowAttrChange(void* member, TaggedValue& newValue) {
     if (holder && !had && has) holder->RegisterDragDrop(this);
   }
   return NamedDrawingObject::AllowAttrChange(member, newValue);
+}
+
+bool Frame::AcceptSashPositions(unsigned long positions) {
+  if (!(positions & ~kEdgeKnownBits)) return true;
+  LogFrameFault(std::string("Frame \"") + (Name() ? Name() : "") +
+                "\": sash positions other than the edges and corners are not taken; the old ones stay");
+  return false;
 }
 
 void Frame::WhenAttributeChanged(void* member) {

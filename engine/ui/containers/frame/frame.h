@@ -97,6 +97,7 @@ enum FrameEdgeBit : unsigned long {
   kEdgeBottomLeft = 1ul << 6,
   kEdgeBottomRight = 1ul << 7,
 };
+constexpr unsigned long kEdgeKnownBits = 0xFF;
 
 // Bits of `title_pos` (the set BorderPosition).
 enum FrameTitleBit : unsigned long {
@@ -211,6 +212,9 @@ class Frame : public NamedDrawingObject {
   void Initialize() override;
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
+  // Whether the sash positions name only edges and corners; others are
+  // logged and refused.
+  bool AcceptSashPositions(unsigned long positions);
   void MarkDestroy() override;
   void Clearance() override;
   void BeforeChildClearance() override;
@@ -410,6 +414,10 @@ class Frame : public NamedDrawingObject {
   unsigned short ChildRequestDragReason(NamedDrawingObject*) override { return drag_reason; }
   unsigned long ChildRequestDragStyle(NamedDrawingObject*) override { return drag_style; }
   NamedDrawingObject* GetHyperLinkTarget() override;
+  // A frame that lists its children in a row or column picks only the
+  // children along the list that reach into the region.
+  void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                    const Matrix3* matrix) override;
 
   // ---- Selection (frame_selection.cpp)
   // The selection modes of FrameSelectMode; other modes do nothing.

@@ -95,7 +95,7 @@ unsigned long SetLayout(NamedObject* self, NativeArguments* args, TaggedValue&, 
 unsigned long SetSashPos(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   Frame* frame = AsFrame(self);
   const auto style = BitsArg(args, "style");
-  if (!frame || !style) return 0;
+  if (!frame || !style || !frame->AcceptSashPositions(*style)) return 0;
   frame->sash_pos = *style;
   RedrawOrMark(frame, UpdateArg(args));
   return 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -17,6 +18,7 @@
 #include "engine/script/types/object_value.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/stock_cursor.h"
 
 namespace {
@@ -381,4 +383,50 @@ int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
 
 NamedDrawingObject* Frame::GetHyperLinkTarget() {
   return (layout & kLayTopLevel) ? this : NamedDrawingObject::GetHyperLinkTarget();
+}
+
+// ---- Picking ------------------------------------------------------------------------------
+
+void Frame::PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
+                         const XY* offset, const Matrix3* matrix) {
+  if (!firstChild) return;
+  const bool column = state & kDrawStateOrderedByY;
+  if (!column && !(state & kDrawStateOrderedByX)) {
+    NamedDrawingObject::PickChildren(list, region, stopAt, offset, matrix);
+    return;
+  }
+  const XY origin = DrawPositionBeforeTransform(offset);
+  Matrix3 m;
+  const Matrix3* childMatrix = GetTransformMatrix(m, matrix) ? &m : nullptr;
+  // The region's box in the content's units, along the list.
+  const os::IRect box = region.Box();
+  const float px = PixelLength(1);
+  const XY start = ChildStartXY();
+  const float base = column ? origin.y + start.y : origin.x + start.x;
+  const float low = (column ? box.top : box.left) * px - base;
+  const float high = (column ? box.bottom : box.right) * px - base;
+  // The frame's own bars lie at the start of the ring.
+  for (TreeNode* n : ChildrenOf(this)) {
+    NamedDrawingObject* bar = DrawableOf(n);
+    if (!bar || !(bar->draw_style & kDrawStyleNonClient)) break;
+    bar->PickHit(list, region, stopAt, &origin, childMatrix);
+  }
+  NamedDrawingObject* from = FirstVisibleItem();
+  TreeNode* n = from ? static_cast<TreeNode*>(from) : firstChild;
+  bool inserted = false;
+  do {
+    NamedDrawingObject* child = DrawableOf(n);
+    n = n->Next();
+    if (!child || (child->draw_style & kDrawStyleNonClient)) continue;
+    const XY at = child->PositionBeforeTransform();
+    const WH size = child->SizeBeforeTransform();
+    const float place = column ? at.y : at.x;
+    const float length = column ? size.h : size.w;
+    if (place > low - length && place <= high) {
+      inserted = true;
+      if (ObjectTreeList* node = list.Insert(child)) child->PickChildren(*node, region, stopAt, &origin, childMatrix);
+    } else if (inserted && place > high) {
+      break;
+    }
+  } while (n != firstChild);
 }

@@ -6,12 +6,14 @@
 // passed on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/types/key_code.h"
@@ -206,6 +208,21 @@ TEST_F(FrameInteraction, ADraggableFrameMovesItsContentWithThePointer) {
   EXPECT_NEAR(frame->start_xy.y, 5 * U(), 1e-4);
 }
 
+TEST_F(FrameInteraction, SashPositionsBeyondTheEdgesAndCornersAreRefusedWithALoggedError) {
+  Frame* frame = Sized(kEdgeLeft);
+  TaggedValue unknown(KernelType(kKernelEdgePosition), ZeroValue());
+  unknown.value.i = 0x1001;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(frame->AllowAttrChange(&frame->sash_pos, unknown));
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("Frame \"sized\": sash positions other than the edges and corners are not taken"),
+            std::string::npos)
+      << logged;
+  EXPECT_EQ(frame->sash_pos, kEdgeLeft) << "the old positions stay";
+  unknown.value.i = kEdgeRight | kEdgeBottomRight;
+  EXPECT_TRUE(frame->AllowAttrChange(&frame->sash_pos, unknown));
+}
+
 // ---- The cursor ------------------------------------------------------------------------------
 
 struct CursorCase {
@@ -332,6 +349,26 @@ TEST_F(FrameKeys, EnterActivatesTheSelectedIconsAndReportsEachSelectedChild) {
   EXPECT_EQ(listener->heard.back(), kActionEscape);
   frame->Disconnect(listener);
   TreeNode::Free(listener);
+}
+
+// ---- Picking ---------------------------------------------------------------------------------
+
+TEST_F(FrameKeys, AListedColumnPicksOnlyTheChildrenThatReachIntoTheRegion) {
+  Frame* frame = Grid(kLayVertical, 100);
+  const XY origin = frame->DrawPosition();
+  const int top = int(std::lround(origin.y / U()));
+  const int left = int(std::lround(origin.x / U()));
+  const os::Region band(os::IRect{left, top + 25, left + 50, top + 50});
+  auto picked = [&] {
+    ObjectTreeList list;
+    frame->PickChildren(list, band, nullptr, nullptr, nullptr);
+    std::string names;
+    for (ObjectTreeList* n = list.FirstChild(); n; n = n->NextSibling())
+      names += std::string(names.empty() ? "" : " ") + n->object->Name();
+    return names;
+  };
+  frame->state |= kDrawStateOrderedByY;
+  EXPECT_EQ(picked(), "c1 c2") << "rows from 20 and 40 pixels down reach into 25 to 50";
 }
 
 // ---- Reports of children ---------------------------------------------------------------------
