@@ -123,6 +123,9 @@ void Frame::PressSizingOrDrag(WinEventStruct* event) {
 
 void Frame::ReleaseSizing(WinEventStruct* event) {
   if (!event || event->Button() != 1) return;
+  // The reason ends with its press: a later drag elsewhere must not
+  // take it up.
+  if (g_platformContext) g_platformContext->dragHandle = kFrameDragNone;
   if (state & kDrawStateUserSizing) {
     state &= ~kDrawStateUserSizing;
     const XYWH pending = g_platformContext ? g_platformContext->dragRect : XYWH{kGeoUnset, 0, 0, 0};
@@ -134,8 +137,9 @@ void Frame::ReleaseSizing(WinEventStruct* event) {
 void Frame::DragSizingOrContent(WinEventStruct* event) {
   PlatformContext* context = g_platformContext;
   if (!context || !event) return;
-  const unsigned short reason = context->dragHandle;
-  if (reason >= kFrameSizeTop && reason <= kFrameSizeBottomRight) {
+  // Only the frame that took the press follows the pointer.
+  const unsigned short reason = context->hoverHitObject == this ? context->dragHandle : uint16_t{kFrameDragNone};
+  if (reason >= kFrameSizeTop && reason <= kFrameSizeBottomRight && (state & kDrawStateUserSizing)) {
     if (NamedDrawingObject* holder = DrawableOf(parent)) {
       const XY at = event->Position();
       holder->Resize(this, at.x, at.y, reason, !context->OutlineWindowDrag());

@@ -189,6 +189,19 @@ TEST_F(FrameInteraction, DraggingTheCornerSizesTheFrameAndTheReleaseEndsTheSizin
   StubEvent release(kEventButtonRelease, At(frame, 239, 129));
   frame->WhenEvent(window_, kEventButtonRelease, &release);
   EXPECT_EQ(frame->state & kDrawStateUserSizing, 0u);
+  EXPECT_EQ(context_.dragHandle, kFrameDragNone) << "the reason ends with the release";
+}
+
+TEST_F(FrameInteraction, OnlyTheFrameThatTookThePressFollowsADrag) {
+  Frame* pressed = Sized(kEdgeBottomRight);
+  Frame* other = NewFrame("other", holder_, 300, 10, 50, 50);
+  other->Initialize();
+  holder_->ConfigureChildren(nullptr);
+  Press(pressed, At(pressed, 199, 99));
+  ASSERT_EQ(context_.dragHandle, kFrameSizeBottomRight);
+  MoveEvent drag(At(other, 60, 60), XY{10 * U(), 10 * U()});
+  other->WhenEvent(window_, kEventDrag, &drag);
+  EXPECT_NEAR(other->SizeBeforeTransform().w, 50 * U(), 1e-4) << "another frame does not size itself";
 }
 
 TEST_F(FrameInteraction, ADraggableFrameMovesItsContentWithThePointer) {
