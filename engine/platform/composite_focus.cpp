@@ -4,6 +4,7 @@
 // which a child window takes over while it is open.
 #include <vector>
 
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/tick.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
@@ -194,9 +195,11 @@ void DrawingComposite::CheckInstanceMenu(WinObject*, WinEventStruct* event) {
   if (!context || !event || (win_style & kCompositeStyleInstanceMenu)) return;
   context->DeletePopMenu();
   const XY position = event->Position();
-  const XY screen = AbsolutePosition();
-  const XY drawn = DrawPosition();
-  const XY onScreen{position.x + screen.x - drawn.x, position.y + screen.y - drawn.y};
+  int px = 0;
+  int py = 0;
+  event->ScreenPixelPosition(px, py);
+  const float pixel = GetScreenMetrics().pixelSize;
+  const XY onScreen{float(px) * pixel, float(py) * pixel};
   context->drag.outlinePos = onScreen;
   const XY start = ChildStartXY();
   NamedDrawingObject* picked = PickChild(XY{start.x + position.x, start.y + position.y});

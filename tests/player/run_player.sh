@@ -400,6 +400,21 @@ case "$case" in
     expect_written selected.txt 'width:GeoScalar=244 pixel;'
     expect_written selected.txt 'height:GeoScalar=154 pixel;'
     ;;
+  frame_menu)
+    # A right click on a frame opens the menu its "OnLoadInstanceMenu"
+    # answers, at the pointer; choosing the entry runs its handler.
+    start_player frame_menu.yobj
+    wait_colour Painter 100 60 "255 255 255" >/dev/null
+    input click Painter 100 60 3
+    input shown popup
+    place=$(probe window Painter | head -n 1 | cut -d' ' -f1-2)
+    menu=$(probe window popup | head -n 1 | cut -d' ' -f1-2)
+    [ "$menu" = "$(( ${place% *} + 100 )) $(( ${place#* } + 60 ))" ] || fail "the menu opened at $menu, the window is at $place"
+    input click popup 15 8
+    finish 0
+    expect_written chosen.txt 'chosen:String="paint";'
+    expect_written chosen.txt 'asked:Int=1;'
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.

@@ -5,7 +5,7 @@
 //   x_input shown <title>                 the window is shown (status 0) within 20 s, else 1
 //   x_input gone <title>                  no window of the title is shown (status 0) within 20 s, else 1
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
-//   x_input click <title> <x> <y>         clicks at that pixel of the window
+//   x_input click <title> <x> <y> [<b>]   clicks at that pixel of the window (button b, 1 when not given)
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
 //   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
 //                                         in steps to the second and releases it there
@@ -63,15 +63,15 @@ int PressKey(::Display* x, ::Window w, const char* name) {
   return 0;
 }
 
-int Click(::Display* x, ::Window w, int px, int py) {
+int Click(::Display* x, ::Window w, int px, int py, unsigned button) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
-  XTestFakeButtonEvent(x, 1, True, CurrentTime);
-  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XTestFakeButtonEvent(x, button, True, CurrentTime);
+  XTestFakeButtonEvent(x, button, False, CurrentTime);
   XSync(x, False);
   return 0;
 }
@@ -133,7 +133,7 @@ int AskToClose(::Display* x, ::Window w) {
 
 int Usage() {
   std::fputs(
-      "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y>"
+      "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y> [<button>]"
       " | wheel <title> <x> <y> <n> | drag <title> <x> <y> <x2> <y2>\n",
       stderr);
   return 2;
@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
   if (command == "shown") return 0;
   if (command == "close") return AskToClose(x, w);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
-  if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  if (command == "click" && (argc == 5 || argc == 6))
+    return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? unsigned(std::atoi(argv[5])) : 1u);
   if (command == "drag" && argc == 7)
     return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if (command == "wheel" && argc == 6)
