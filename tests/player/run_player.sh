@@ -402,7 +402,8 @@ case "$case" in
     ;;
   frame_menu)
     # A right click on a frame opens the menu its "OnLoadInstanceMenu"
-    # answers, at the pointer; choosing the entry runs its handler.
+    # answers, at the pointer; the entry chosen reaches the frame's
+    # "OnMenuActivate".
     start_player frame_menu.yobj
     wait_colour Painter 100 60 "255 255 255" >/dev/null
     input click Painter 100 60 3
