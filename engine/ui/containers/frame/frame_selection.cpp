@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/frame/frame.h"
 
 namespace {
