@@ -25,6 +25,19 @@ constexpr EngineModule kSelectionTestModules[] = {kDrawingModule, kUiModule};
 float U() { return frame_scalars::Unit(); }
 float Pixels(float n) { return kGeoPixelZero + n; }
 
+// A frame that counts the selection events it raises.
+class CountingFrame : public Frame {
+ public:
+  using Frame::Frame;
+  unsigned char CallScript(const char* name, Dictionary* args, TaggedValue& result) override {
+    if (std::string(name) == "OnSelectChanged") ++events;
+    if (args) TreeNode::Free(args);
+    result = TaggedValue();
+    return 1;
+  }
+  int events = 0;
+};
+
 class FrameSelection : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kSelectionTestModules); }
@@ -109,6 +122,22 @@ TEST_F(FrameSelection, AFirstRangeSelectionOnlyAnchorsTheChild) {
   tree->Select(Named("n21"), kSelectRange, 1, 0);
   EXPECT_EQ(Listed(tree), "n21");
   EXPECT_EQ(tree->selection_anchor, Named("n21"));
+}
+
+TEST_F(FrameSelection, AddingASelectedChildAgainListsItOnceButStillRaisesTheEvent) {
+  auto* list = new CountingFrame(context_.GetObjectClass("Frame")->ClassID(), "list", window_);
+  Frame* a = NewFrame("a", list, 10, 10);
+  Frame* b = NewFrame("b", list, 10, 10);
+  list->Select(b, kSelectRange, 1, 0);
+  EXPECT_EQ(list->events, 0) << "a first range selection only anchors";
+  list->Select(a, kSelectAdd, 0, 0);
+  list->Select(a, kSelectAdd, 0, 0);
+  EXPECT_EQ(Listed(list), "b a");
+  EXPECT_EQ(list->events, 2) << "each addition raises the event, even without notify";
+  list->Select(a, kSelectAloneQuiet, 0, 0);
+  EXPECT_EQ(list->events, 2) << "without notify a single selection raises nothing";
+  list->Select(b, kSelectAloneKeepChild, 0, 0);
+  EXPECT_EQ(list->events, 3) << "mode 5 raises it in any case";
 }
 
 TEST_F(FrameSelection, ModesAddRemoveAndSelectEverything) {
