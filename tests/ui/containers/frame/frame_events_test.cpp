@@ -65,14 +65,6 @@ class CountingIcon : public NamedDrawingObject {
   int activations = 0;
 };
 
-class IconClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new CountingIcon(ClassID(), name, parent);
-  }
-};
-
 class FrameInteraction : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kEventTestModules); }
@@ -344,7 +336,7 @@ TEST_F(FrameKeys, ALetterFocusesTheFirstChildWhoseTextBeginsWithItOrHasNoText) {
 }
 
 TEST_F(FrameKeys, EnterActivatesTheSelectedIconsAndReportsEachSelectedChild) {
-  if (!RegisteredType("Icon")) new IconClass("Icon", KernelType(kKernelDrawable));
+  if (!RegisteredType("Icon")) new MakingClass<CountingIcon>("Icon", KernelType(kKernelDrawable));
   Frame* frame = Grid(kLayVertical, 100);
   auto* icon = dynamic_cast<CountingIcon*>(context_.GetObjectClass("Icon")->NewObject("icon", frame));
   ASSERT_NE(icon, nullptr);
