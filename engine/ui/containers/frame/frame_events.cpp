@@ -2,7 +2,6 @@
 // hand, the cursor it shows, keys that move the selection among its
 // children, and the reports its children send it.
 #include <cctype>
-#include <cstring>
 
 #include "engine/core/memory.h"
 #include "engine/platform/handler_arguments.h"
@@ -10,7 +9,6 @@
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
-#include "engine/script/script_context.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
@@ -61,7 +59,7 @@ constexpr SizingRule kSizingRules[] = {
     {kEdgeBottom, kFrameHitHeight, kFrameHitTopSide, kFrameSizeBottom, false, true},
 };
 
-const char* FirstCharacterText(const char* text) { return text ? text : ""; }
+const char* TextOrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
@@ -261,7 +259,7 @@ void Frame::FocusByLetter(unsigned key, const char* text) {
   const unsigned char k = first < 0x80 ? static_cast<unsigned char>(std::tolower(first)) : first;
   const unsigned long type = KeyChildClass();
   for (NamedDrawingObject* c = FirstClientOffspringInType(type, 0); c; c = NextClientOffspringInType(this, c, type, 0, 0)) {
-    const unsigned char start = static_cast<unsigned char>(*FirstCharacterText(c->GetText()));
+    const unsigned char start = static_cast<unsigned char>(*TextOrEmpty(c->GetText()));
     if (start == 0 || start == k || start + 32 == k) {
       FocusFound(c);
       return;
