@@ -312,6 +312,28 @@ const char* MenuName(NamedObject* sender) {
   return sender ? sender->Name() : nullptr;
 }
 
+// Whether a code's data is an object: the codes about children, menu
+// choices and scroll bars. Other codes may carry texts or nothing, and
+// their data is never read as an object.
+bool CarriesObject(unsigned short code) {
+  constexpr unsigned short kChildRemoved = 5;
+  constexpr unsigned short kFirstScaleCode = 41;
+  constexpr unsigned short kLastScaleCode = 47;
+  switch (code) {
+    case kChildRemoved:
+    case kActionChildDeleted:
+    case kActionSelectChanged:
+    case kActionChildClicked:
+    case kActionEnterOnChild:
+    case kActionChildActivated:
+    case kActionChildChanged:
+    case kActionMenuChosen:
+      return true;
+    default:
+      return code >= kFirstScaleCode && code <= kLastScaleCode;
+  }
+}
+
 void AddObject(Dictionary* args, const char* name, NamedObject* object) {
   ObjType* type = object ? object->MyClass() : nullptr;
   if (!type) type = KernelType(kKernelObject);
@@ -369,7 +391,8 @@ int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (HasScriptMethod(this, "OnChildAction")) {
     DictionaryPtr args = NewHandlerArguments(this);
     AddInt(args.get(), "action", code);
-    AddObject(args.get(), "child", data ? static_cast<NamedObject*>(data) : sender);
+    const bool objectData = data && CarriesObject(code);
+    AddObject(args.get(), "child", objectData ? static_cast<NamedObject*>(data) : sender);
     TaggedValue result;
     const bool ran = CallScript("OnChildAction", args.release(), result);
     const bool taken = ran && result.tag && result.value.i != 0;
