@@ -166,6 +166,9 @@ class DrawingComposite : public NamedDrawingObject {
   virtual int WhenWindowEvent(WinObject* win, int code, WinEventStruct* event);
   virtual void WhenButtonPress(WinObject* win, WinEventStruct* event);
   virtual void WhenButtonRelease(WinObject* win, WinEventStruct* event);
+  // A right-button release asks the object under the pointer (else the
+  // composite) for its instance menu and opens it there.
+  virtual void CheckInstanceMenu(WinObject* win, WinEventStruct* event);
   virtual void WhenDrag(WinObject* win, WinEventStruct* event);
   virtual void WhenEnterWindow(WinObject* win, WinEventStruct* event);
   virtual void WhenLeaveWindow(WinObject*, WinEventStruct*) {}

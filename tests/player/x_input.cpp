@@ -5,8 +5,10 @@
 //   x_input shown <title>                 the window is shown (status 0) within 20 s, else 1
 //   x_input gone <title>                  no window of the title is shown (status 0) within 20 s, else 1
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
-//   x_input click <title> <x> <y>         clicks at that pixel of the window
+//   x_input click <title> <x> <y> [<b>]   clicks at that pixel of the window (button b, 1 when not given)
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
+//   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
+//                                         in steps to the second and releases it there
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -61,14 +63,39 @@ int PressKey(::Display* x, ::Window w, const char* name) {
   return 0;
 }
 
-int Click(::Display* x, ::Window w, int px, int py) {
+int Click(::Display* x, ::Window w, int px, int py, unsigned button) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
+  XTestFakeButtonEvent(x, button, True, CurrentTime);
+  XTestFakeButtonEvent(x, button, False, CurrentTime);
+  XSync(x, False);
+  return 0;
+}
+
+int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY) {
+  constexpr int kSteps = 8;
+  int rootX = 0;
+  int rootY = 0;
+  int endX = 0;
+  int endY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), toX, toY, &endX, &endY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+  XSync(x, False);
+  std::this_thread::sleep_for(kPoll);
   XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XSync(x, False);
+  for (int i = 1; i <= kSteps; ++i) {
+    std::this_thread::sleep_for(kPoll);
+    XTestFakeMotionEvent(x, -1, rootX + (endX - rootX) * i / kSteps, rootY + (endY - rootY) * i / kSteps, CurrentTime);
+    XSync(x, False);
+  }
+  std::this_thread::sleep_for(kPoll);
   XTestFakeButtonEvent(x, 1, False, CurrentTime);
   XSync(x, False);
   return 0;
@@ -106,8 +133,8 @@ int AskToClose(::Display* x, ::Window w) {
 
 int Usage() {
   std::fputs(
-      "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y>"
-      " | wheel <title> <x> <y> <n>\n",
+      "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y> [<button>]"
+      " | wheel <title> <x> <y> <n> | drag <title> <x> <y> <x2> <y2>\n",
       stderr);
   return 2;
 }
@@ -130,7 +157,10 @@ int main(int argc, char** argv) {
   if (command == "shown") return 0;
   if (command == "close") return AskToClose(x, w);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
-  if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  if (command == "click" && (argc == 5 || argc == 6))
+    return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? unsigned(std::atoi(argv[5])) : 1u);
+  if (command == "drag" && argc == 7)
+    return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if (command == "wheel" && argc == 6)
     return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   return Usage();
