@@ -118,6 +118,9 @@ case "$mode" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
     export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # Mesa's software rasterizer draws on the calling thread: fewer threads
+    # still ending when the leak scan stops the process (see below).
+    export LP_NUM_THREADS=0
     start_xvfb
     status=0
     # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal
