@@ -6,6 +6,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -150,7 +151,9 @@ void InitializeHotspotClasses() {
   ObjType* existing = g_scriptContext->GetObjectClass("HotSpot");
   if (existing && existing != KernelType(kKernelVoid)) return;
   ObjType* outlineClass = g_scriptContext->GetObjectClass("Outline");
+  // Both are parts of other objects, not classes a user picks.
   auto* hotspotClass = new HotspotFactoryClass<HotSpot>("HotSpot", KernelType(kKernelObject));
+  hotspotClass->classFlags |= kClassUnlisted;
   auto* hotspot = new HotSpot(nullptr, nullptr);
   hotspotClass->AddField("outline", outlineClass, HotspotFieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
   hotspotClass->AddField("action", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->action),
@@ -160,6 +163,7 @@ void InitializeHotspotClasses() {
   TreeNode::Free(hotspot);
   ObjType* drawableClass = g_scriptContext->GetObjectClass("Drawable");
   auto* shapeClass = new HotspotFactoryClass<HotSpotShape>("HotSpotShape", drawableClass);
+  shapeClass->classFlags |= kClassUnlisted;
   auto* shape = new HotSpotShape(nullptr, nullptr);
   shapeClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(shape, &shape->info), ZeroValue(), 1);
   TreeNode::Free(shape);
