@@ -460,7 +460,7 @@ int Frame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   if (!h && !v) return NamedDrawingObject::WhenEvent(window, code, event);
   long n = kWheelLines;
   if (RowHeight() < 2 * Unit()) n *= 8;
-  const bool sideways = h && (!v || event->ShiftDown());
+  const bool sideways = h && (!v || event->IsHorizontalWheel());
   if (sideways)
     Scroll(delta > 0 ? kScrollColumnsLeft : kScrollColumnsRight, n);
   else

@@ -32,14 +32,18 @@ constexpr EngineModule kScrollingTestModules[] = {kDrawingModule, kUiModule};
 float U() { return frame_scalars::Unit(); }
 float Units(float n) { return kGeoPixelZero + n; }
 
-// A wheel event: MotionDelta answers the notch.
+// A wheel event: MotionDelta answers the notch; the horizontal wheel's
+// turns are sideways.
 class WheelEvent : public StubEvent {
  public:
-  explicit WheelEvent(float notch) : StubEvent(kEventWheel), notch_(notch) {}
+  explicit WheelEvent(float notch, bool sideways = false)
+      : StubEvent(kEventWheel), notch_(notch), sideways_(sideways) {}
   XY MotionDelta() override { return XY{notch_, notch_}; }
+  bool IsHorizontalWheel() override { return sideways_; }
 
  private:
   float notch_;
+  bool sideways_;
 };
 
 // Calls the frame's native "Scroll", with the point `xy` when given.
@@ -145,6 +149,28 @@ TEST_F(FrameScrolling, OneWheelNotchWithBothBarsScrollsTwentyFourRows) {
   WheelEvent up(120);
   frame->WhenEvent(nullptr, kEventWheel, &up);
   EXPECT_EQ(frame->start_xy.y, 0.0f);
+}
+
+TEST_F(FrameScrolling, TheHorizontalWheelScrollsSidewaysAndShiftDoesNot) {
+  Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
+  WheelEvent right(-120, true);
+  frame->WhenEvent(nullptr, kEventWheel, &right);
+  EXPECT_GT(frame->start_xy.x, 0.0f);
+  EXPECT_EQ(frame->start_xy.y, 0.0f);
+  WheelEvent left(120, true);
+  frame->WhenEvent(nullptr, kEventWheel, &left);
+  EXPECT_EQ(frame->start_xy.x, 0.0f);
+  WheelEvent shifted(-120);
+  shifted.keyState = kKeyStatusShift;
+  frame->WhenEvent(nullptr, kEventWheel, &shifted);
+  EXPECT_EQ(frame->start_xy.x, 0.0f);
+  EXPECT_NEAR(frame->start_xy.y, 24 * U(), 1e-4);
+
+  Frame* wide = Scrolling(kShowHScroll, 200, 100, 300, 50);
+  ASSERT_TRUE(Bar(wide->hscroll) && !Bar(wide->vscroll));
+  WheelEvent down(-120);
+  wide->WhenEvent(nullptr, kEventWheel, &down);
+  EXPECT_GT(wide->start_xy.x, 0.0f) << "with only the horizontal bar every turn goes sideways";
 }
 
 TEST_F(FrameScrolling, TheStepKindsMoveTheStartAndStopAtTheEnds) {
