@@ -194,12 +194,14 @@ bool MenuItemEx::SetText(const char* value, unsigned char redraw) {
 void MenuItemEx::DefaSizeSettings() {
   const bool plainW = width > 0 && width < kPopUnset;
   const bool plainH = height > 0 && height < kPopUnset;
-  if (plainW && plainH) return;
+  if ((plainW && plainH) || sizing_) return;
   float w = plainW ? width : GenPx(8);
   float h = plainH ? height : GenPx(1);
   if (NamedDrawingObject* focus = DrawableOf(focus_image)) {
     // Its size before any turn: the turn needs the item's size first.
+    sizing_ = true;
     const WH size = focus->SizeBeforeTransform();
+    sizing_ = false;
     w += size.w;
     h = size.h;
   }

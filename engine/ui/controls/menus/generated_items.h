@@ -66,6 +66,9 @@ class MenuItemEx : public MenuItem {
 
  private:
   NamedDrawingObject* ChosenImage();
+  // The size under way: a picture sized in percent of the item asks for
+  // it again.
+  bool sizing_ = false;
 };
 
 class MenuItemHistory : public MenuItem {
