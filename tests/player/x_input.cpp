@@ -7,6 +7,7 @@
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
 //   x_input click <title> <x> <y>         clicks at that pixel of the window
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
+//   x_input hwheel <title> <x> <y> <n>    turns the horizontal wheel n notches there (n < 0: left)
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -74,15 +75,16 @@ int Click(::Display* x, ::Window w, int px, int py) {
   return 0;
 }
 
-int Wheel(::Display* x, ::Window w, int px, int py, int notches) {
+// Buttons 4 and 5 are the wheel's up and down notches, 6 and 7 the
+// horizontal wheel's left and right ones.
+int Wheel(::Display* x, ::Window w, int px, int py, int notches, bool sideways) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
-  // Buttons 4 and 5 are the wheel's up and down notches.
-  const unsigned button = notches < 0 ? 4 : 5;
+  const unsigned button = (sideways ? 6 : 4) + (notches < 0 ? 0 : 1);
   for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
     XTestFakeButtonEvent(x, button, True, CurrentTime);
     XTestFakeButtonEvent(x, button, False, CurrentTime);
@@ -107,7 +109,7 @@ int AskToClose(::Display* x, ::Window w) {
 int Usage() {
   std::fputs(
       "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y>"
-      " | wheel <title> <x> <y> <n>\n",
+      " | wheel|hwheel <title> <x> <y> <n>\n",
       stderr);
   return 2;
 }
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
   if (command == "close") return AskToClose(x, w);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
   if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
-  if (command == "wheel" && argc == 6)
-    return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if ((command == "wheel" || command == "hwheel") && argc == 6)
+    return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), command == "hwheel");
   return Usage();
 }
