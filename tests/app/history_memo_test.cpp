@@ -149,6 +149,16 @@ TEST_F(HistoryMemoTest, ADamagedFileKeepsItsStringsAndLogsOneError) {
   sound->LoadMemo();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(Items(sound), (Strings{"first", "second"}));
+
+  // A string cut off by the end of the file: the reader's own report.
+  std::ofstream(path) << "\"first\"\n\"cut off";
+  VHistoryMemo* cut = Memo(16);
+  cut->filePath = path;
+  cut->LoadMemo();
+  EXPECT_EQ(Items(cut), Strings{"first"});
+  const std::string log = ReadFileText(folder / "work/error.log");
+  EXPECT_EQ(log.rfind(line, 0), 0u);
+  EXPECT_NE(log.find("StrNonClose", line.size()), std::string::npos);
 }
 
 TEST_F(HistoryMemoTest, PersistentHistoriesAreSharedAndSavedOnRelease) {
