@@ -271,9 +271,10 @@ TEST(Matrix, OnlyScalesFlipsAndQuarterTurnsKeepRectanglesUpright) {
     float sx;
     float sy;
     bool keeps;
-  } cases[] = {{0, 1, 1, true},        {0, 2, 0.5f, true},        {0, -1, 1, true},  {kHalfPi, 1, 1, true},
-               {2 * kHalfPi, 1, 1, true}, {3 * kHalfPi, 3, 3, true}, {0.5f, 1, 1, false}, {kHalfPi + 0.01f, 1, 1, false},
-               {0, 0, 0, false}};
+  } cases[] = {
+      {0, 1, 1, true},           {0, 2, 0.5f, true},        {0, -1, 1, true},    {kHalfPi, 1, 1, true},
+      {2 * kHalfPi, 1, 1, true}, {3 * kHalfPi, 3, 3, true}, {0.5f, 1, 1, false}, {kHalfPi + 0.01f, 1, 1, false},
+      {0, 0, 0, false}};
   for (const auto& c : cases) {
     Matrix3 turn;
     Matrix3 scale;

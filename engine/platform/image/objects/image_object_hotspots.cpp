@@ -82,7 +82,9 @@ NamedDrawingObject* FindHotspotAt(ImageObject* image, const XY& point, ImageStru
   Sizable* holder = HotspotHolder(image);
   const HotspotShapeHooks hooks = RegisteredHotspotShapeHooks();
   // Hidden hotspots (the holder or the picture hidden) answer no press.
-  if (!holder || (holder->state & kDrawStateHiddenMark) || !hooks.covers || !picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+  if (!holder || (holder->state & kDrawStateHiddenMark) || !hooks.covers || !picture || picture->Width() <= 0 ||
+      picture->Height() <= 0)
+    return nullptr;
   XY local{0, 0};
   if (!image->HitBox(point.x, point.y, &local, 0)) return nullptr;
   const DrawGC& gc = CurrentDrawGC();

@@ -261,8 +261,8 @@ bool MenuItemEx::ConfigureChildren(void* unused) {
   return result;
 }
 
-void MenuItemEx::PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
-                         const XY* offset, const Matrix3* matrix) {
+void MenuItemEx::PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                         const Matrix3* matrix) {
   SelectItemImage();
   MenuItem::PickHit(list, region, stopAt, offset, matrix);
 }

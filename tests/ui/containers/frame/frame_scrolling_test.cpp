@@ -275,7 +275,8 @@ TEST_F(FrameScrolling, TheFirstVisibleItemOfAColumnIsTheFirstReachingPastTheStar
 // The top-level drawable a window of the headless display shows.
 class ScreenDrawable : public NamedDrawingObject {
  public:
-  ScreenDrawable(WinObject* shownIn, WH size) : NamedDrawingObject(0, "screen", nullptr), window(shownIn), size_(size) {}
+  ScreenDrawable(WinObject* shownIn, WH size)
+      : NamedDrawingObject(0, "screen", nullptr), window(shownIn), size_(size) {}
   unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
   WinObject* Window() override { return window; }
   bool HasWindow() override { return true; }

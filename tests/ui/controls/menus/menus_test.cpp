@@ -413,8 +413,7 @@ TEST_F(MenuTest, AnImageItemWithoutHighlightShowsGrayIdleFocusHighlightedAndActi
 // animations asks.
 class DrivingAnimation : public NamedObject, public KPAnimationInterface {
  public:
-  explicit DrivingAnimation(NamedObject* parent)
-      : NamedObject(KernelType(kKernelObject)->ClassID(), "kpa", parent) {}
+  explicit DrivingAnimation(NamedObject* parent) : NamedObject(KernelType(kKernelObject)->ClassID(), "kpa", parent) {}
   unsigned long ObjTag2() override { return kKindKPAnimation; }
   NamedObject* AnimationObject() override { return this; }
   NamedObject* Actor() override { return actor; }
