@@ -16,17 +16,7 @@ unsigned long HotspotClassId(const char* name) {
 }
 
 template <typename T>
-class HotspotFactoryClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
-};
-
-template <typename T, typename Field>
-unsigned HotspotFieldOffset(T* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
+using HotspotFactoryClass = MakingClass<T, MakeForm::kByName>;
 
 // The objects a holder keeps its hotspots among: a drawable's control
 // nodes, else its children.
@@ -155,16 +145,14 @@ void InitializeHotspotClasses() {
   auto* hotspotClass = new HotspotFactoryClass<HotSpot>("HotSpot", KernelType(kKernelObject));
   hotspotClass->classFlags |= kClassUnlisted;
   auto* hotspot = new HotSpot(nullptr, nullptr);
-  hotspotClass->AddField("outline", outlineClass, HotspotFieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
-  hotspotClass->AddField("action", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->action),
-                         ZeroValue(), 1);
-  hotspotClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->info), ZeroValue(),
-                         1);
+  hotspotClass->AddField("outline", outlineClass, FieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
+  hotspotClass->AddField("action", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->action), ZeroValue(), 1);
+  hotspotClass->AddField("info", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->info), ZeroValue(), 1);
   TreeNode::Free(hotspot);
   ObjType* drawableClass = g_scriptContext->GetObjectClass("Drawable");
   auto* shapeClass = new HotspotFactoryClass<HotSpotShape>("HotSpotShape", drawableClass);
   shapeClass->classFlags |= kClassUnlisted;
   auto* shape = new HotSpotShape(nullptr, nullptr);
-  shapeClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(shape, &shape->info), ZeroValue(), 1);
+  shapeClass->AddField("info", KernelType(kKernelString), FieldOffset(shape, &shape->info), ZeroValue(), 1);
   TreeNode::Free(shape);
 }
