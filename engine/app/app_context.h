@@ -258,7 +258,6 @@ class AppContext : public PlatformContext {
   // read from "icon/<style>/styleimage.yspc".
   void LoadStyleImages(const char* styleName, NamedObject* owner);
 
-  bool IsHosted() const { return appMode == 4 || appMode == 5; }
   // The full screen of a host that embeds the engine; the engine's own
   // windows are never switched.
   virtual bool IsFullScreen() { return false; }

@@ -562,10 +562,13 @@ void X11Display::HandleButton(XEvent& event, X11Window* w) {
   const XButtonEvent& b = event.xbutton;
   SetModifiers(FlagsOfState(b.state));
   Event e = PointerEvent(EventKind::kNone, w, b.x, b.y, b.x_root, b.y_root, b.state);
-  if (b.button == Button4 || b.button == Button5) {
+  // Buttons 6 and 7 turn the horizontal wheel to the left and right.
+  constexpr unsigned kWheelLeft = 6, kWheelRight = 7;
+  if (b.button == Button4 || b.button == Button5 || b.button == kWheelLeft || b.button == kWheelRight) {
     if (event.type != ButtonPress) return;
     e.kind = EventKind::kWheel;
-    e.wheel_delta = b.button == Button4 ? 120 : -120;
+    e.wheel_delta = b.button == Button4 || b.button == kWheelLeft ? 120 : -120;
+    e.wheel_sideways = b.button == kWheelLeft || b.button == kWheelRight;
     loop_.Queue(e);
     return;
   }

@@ -433,6 +433,9 @@ class NamedDrawingObject : public NamedObject {
   // "OnMoved", then the connected sashes hear of the move (the resize).
   virtual void WhenMoved(bool reason);
   virtual void WhenResized(bool reason);
+  // A sash starts moving or resizing the object for the user.
+  virtual void WhenMoveStart() {}
+  virtual void WhenResizeStart() {}
   // The end of a window drag of a top-level frame (class tag
   // kTagTopLevelFrame) in an application that drags outlines: the rubber
   // band goes and the window takes the dragged rectangle.

@@ -178,6 +178,7 @@ class PlatformContext : public ScriptContext {
 
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;
+  bool IsHosted() const { return appMode == 4 || appMode == 5; }
   // Shift, Ctrl and Alt (KeyStatusFlag) as the key messages left them.
   uint32_t modifierState = 0;
   // The keyboard as of the input event being handled (KeyStatusFlag): what

@@ -184,6 +184,13 @@ TEST_F(X11Test, WheelAndDoubleClick) {
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kWheel); }));
   EXPECT_TRUE(Seen(EventKind::kDoubleClick));
   EXPECT_EQ(Last(EventKind::kWheel)->wheel_delta, -120);
+  EXPECT_FALSE(Last(EventKind::kWheel)->wheel_sideways);
+  // Button 6 turns the horizontal wheel to the left.
+  XTestFakeButtonEvent(tester, 6, True, CurrentTime);
+  XTestFakeButtonEvent(tester, 6, False, CurrentTime);
+  XFlush(tester);
+  ASSERT_TRUE(PumpUntil([&] { return Last(EventKind::kWheel)->wheel_sideways; }));
+  EXPECT_EQ(Last(EventKind::kWheel)->wheel_delta, 120);
 }
 
 TEST_F(X11Test, TypedKeysGiveKeyNumbersAndCharacters) {

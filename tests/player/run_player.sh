@@ -445,6 +445,25 @@ case "$case" in
     wait_colour Wheel 50 80 "0 0 255" >/dev/null
     wait_colour Wheel 50 60 "255 0 0" >/dev/null
     ;;
+  frame_turned_wheel)
+    # A half-turned frame moves its pixels the other way round: one notch
+    # moves the red band at the bottom 24 rows further down.
+    start_player frame_turned_wheel.yobj
+    wait_colour Turned 100 40 "255 0 0" >/dev/null
+    wait_colour Turned 100 10 "0 0 255" >/dev/null
+    input wheel Turned 100 60 1
+    wait_colour Turned 100 40 "0 0 255" >/dev/null
+    wait_colour Turned 100 60 "255 0 0" >/dev/null
+    ;;
+  frame_sideways_wheel)
+    # With both bars, the horizontal wheel scrolls sideways: one notch to
+    # the right moves the red band 24 columns left.
+    start_player frame_sideways_wheel.yobj
+    wait_colour Sideways 80 50 "255 0 0" >/dev/null
+    input hwheel Sideways 40 50 1
+    wait_colour Sideways 80 50 "0 0 255" >/dev/null
+    wait_colour Sideways 60 50 "255 0 0" >/dev/null
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

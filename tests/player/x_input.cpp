@@ -9,6 +9,7 @@
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
 //   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
 //                                         in steps to the second and releases it there
+//   x_input hwheel <title> <x> <y> <n>    turns the horizontal wheel n notches there (n < 0: left)
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -101,15 +102,16 @@ int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY) {
   return 0;
 }
 
-int Wheel(::Display* x, ::Window w, int px, int py, int notches) {
+// Buttons 4 and 5 are the wheel's up and down notches, 6 and 7 the
+// horizontal wheel's left and right ones.
+int Wheel(::Display* x, ::Window w, int px, int py, int notches, bool sideways) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
-  // Buttons 4 and 5 are the wheel's up and down notches.
-  const unsigned button = notches < 0 ? 4 : 5;
+  const unsigned button = (sideways ? 6 : 4) + (notches < 0 ? 0 : 1);
   for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
     XTestFakeButtonEvent(x, button, True, CurrentTime);
     XTestFakeButtonEvent(x, button, False, CurrentTime);
@@ -134,7 +136,7 @@ int AskToClose(::Display* x, ::Window w) {
 int Usage() {
   std::fputs(
       "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y> [<button>]"
-      " | wheel <title> <x> <y> <n> | drag <title> <x> <y> <x2> <y2>\n",
+      " | wheel|hwheel <title> <x> <y> <n> | drag <title> <x> <y> <x2> <y2>\n",
       stderr);
   return 2;
 }
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
     return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? unsigned(std::atoi(argv[5])) : 1u);
   if (command == "drag" && argc == 7)
     return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-  if (command == "wheel" && argc == 6)
-    return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if ((command == "wheel" || command == "hwheel") && argc == 6)
+    return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), command == "hwheel");
   return Usage();
 }

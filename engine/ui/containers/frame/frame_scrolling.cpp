@@ -9,6 +9,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
+#include "engine/geometry/matrix.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/win_constants.h"
@@ -322,10 +323,11 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
   ResetChildTransformMatrix();
   if (IsHiddenDrawable(this)) return std::nullopt;
   Matrix3 matrix;
+  const bool transformed = GetTransformMatrix(matrix);
   auto* window = dynamic_cast<WinOSObject*>(port);
   const bool wholeRepaint = !window || !(port->ObjTag() & kTagOSWindow) || (background && !(bkg_style & kBkgTile)) ||
                             (bkg_style & kBkgFix) || update || std::fabs(x - old.x) >= c.w / 2 ||
-                            std::fabs(y - old.y) >= c.h / 2 || GetTransformMatrix(matrix);
+                            std::fabs(y - old.y) >= c.h / 2 || (transformed && !KeepsAxes(matrix));
   if (wholeRepaint) {
     UpdateSelf(0);
     return std::nullopt;
@@ -362,10 +364,18 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
   const XY at = DrawPositionBeforeTransform(nullptr);
   const XY client = ClientStartXY();
   const XY o{at.x + client.x, at.y + client.y};
-  const XY source{o.x + sxo, o.y + syo};
-  const XY dest{o.x + dxo, o.y + dyo};
+  XYWH from{o.x + sxo, o.y + syo, width, height};
+  XYWH to{o.x + dxo, o.y + dyo, width, height};
+  if (transformed) {
+    // Both rectangles as they lie on the screen: a half turn or a flip
+    // moves the image of the far corner to the top left.
+    TransformRect(matrix, from);
+    TransformRect(matrix, to);
+  }
+  const XY source{from.x, from.y};
+  const XY dest{to.x, to.y};
   const float u = Unit();
-  const WH moved{width + u, height + u};
+  const WH moved{from.w + u, from.h + u};
   XY clipAt = source;
   WH clipSize = moved;
   NamedDrawingObject* up = DrawableOf(parent);
@@ -459,7 +469,7 @@ bool Frame::WheelScroll(WinEventStruct* event) {
   if (!h && !v) return false;
   long n = kWheelLines;
   if (RowHeight() < 2 * Unit()) n *= 8;
-  const bool sideways = h && (!v || event->ShiftDown());
+  const bool sideways = h && (!v || event->IsHorizontalWheel());
   if (sideways)
     Scroll(delta > 0 ? kScrollColumnsLeft : kScrollColumnsRight, n);
   else

@@ -97,6 +97,10 @@ class MenuItem : public DropItem {
   NamedObject* grab_sound = nullptr;      // referenced
   NamedObject* lose_sound = nullptr;      // referenced
 
+ protected:
+  // Whether the item has laid out its children once.
+  bool ConfiguredOnce() const { return configuredOnce_; }
+
  private:
   void FindMenuFocusSounds(NamedObject*& lose, NamedObject*& grab);
   bool Inside(WinEventStruct* event);
