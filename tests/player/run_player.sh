@@ -385,6 +385,17 @@ case "$case" in
     expect_written closed.txt 'keys_after_close:Int=1;'
     [ ! -f picked.txt ] || fail "the menu chose an item"
     ;;
+  hypertext_copy)
+    # Ctrl+A and Ctrl+C in the hypertext the user clicked into: another
+    # program reads the copied text from the clipboard as UTF-8.
+    start_player hypertext_copy.yobj
+    wait_colour Copier 230 70 "255 255 255" >/dev/null
+    input click Copier 20 10
+    input key Copier Control_L+a
+    input key Copier Control_L+c
+    copied=$("$X_INPUT" clipboard Copier) || fail "no text on the clipboard"
+    [ "$copied" = "Café crème, bien sûr" ] || fail "the clipboard holds \"$copied\""
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.

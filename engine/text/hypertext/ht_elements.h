@@ -45,6 +45,7 @@ class HTElement : public NamedDrawingObject {
 
   bool generated = false;
   bool placed = false;
+  bool shown = true;  // false while a reveal has not reached it
   float lineTop = 0;
   float lineHeight = 0;
   float placedWidth = 0;
@@ -164,6 +165,8 @@ class HTPara : public NamedDrawingObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   // An element added or taken away throws the hypertext's layout away.
   void WhenChildRingChanged() override;
+  // Elements a reveal has not reached are not drawn.
+  bool DisplayChild(NamedDrawingObject* child) override;
 
   HTParaStyle* style = nullptr;
   // Set once a "<p>" tag has taken the paragraph.

@@ -71,13 +71,20 @@ ObjectClipboard* AppClipboard() {
 bool HyperText::IsLiveText(HTString* element) { return element && DocumentIndex(this, element) >= 0; }
 
 int HyperText::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (event && (code == kEventButtonPress || code == kEventDrag || code == kEventButtonRelease)) {
+  const bool left = event && event->Button() == 1;
+  if (event && (code == kEventButtonPress || code == kEventDoubleClick || code == kEventDrag ||
+                code == kEventButtonRelease)) {
     const XY at = event->Position();
     const XY origin = ActualDrawPosition();
     const XY point{at.x - origin.x, at.y - origin.y};
-    if (code == kEventButtonPress && event->Button() == 1) {
+    // A press or double click takes the keyboard for the copy keys.
+    if ((code == kEventButtonPress || code == kEventDoubleClick) && left)
+      if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildRequestGrab(this, 0);
+    if (code == kEventButtonPress && left) {
       SelectionPress(point);
       dragging_ = true;
+    } else if (code == kEventDoubleClick && left) {
+      SelectionDoubleClick(point);
     } else if (code == kEventButtonRelease) {
       dragging_ = false;
     } else if (code == kEventDrag && dragging_) {
@@ -102,36 +109,90 @@ bool HyperText::WhenAcceleratorKey(unsigned /*key*/, const char* text) {
   return false;
 }
 
+os::Region HyperText::ForgetMark() {
+  os::Region was;
+  VEditMark* mark = ExistingMark();
+  if (!mark || !mark->IsMarkExist()) return was;
+  mark->GetThisClipRegion(false, was);
+  mark->ClearMark();
+  if (!was.IsEmpty()) Erase(nullptr, true, &was, nullptr);
+  return was;
+}
+
 void HyperText::SelectionPress(XY point) {
-  VEditMark* mark = Mark();
-  if (mark->IsMarkExist()) mark->ClearMark();
+  ForgetMark();
+  unit_ = kSelectCharacters;
+  selectedElement_ = nullptr;
   selectionEnd_ = TextPoint{};
   TextPoint hit;
   if (ClosestTextPosition(point, hit.element, hit.offset)) selectionStart_ = hit;
 }
 
-void HyperText::SelectionDrag(XY point) {
+os::Region HyperText::SelectionDrag(XY point) {
   TextPoint hit;
-  if (!ClosestTextPosition(point, hit.element, hit.offset)) return;
+  if (!ClosestTextPosition(point, hit.element, hit.offset)) return {};
   if (hit == selectionStart_) {
     selectionEnd_ = TextPoint{};
-    Mark()->ClearMark();
+    return ForgetMark();
+  }
+  unit_ = kSelectCharacters;
+  selectedElement_ = nullptr;
+  selectionEnd_ = hit;
+  return ResetMark(true);
+}
+
+void HyperText::SelectionDoubleClick(XY point) {
+  if (HTElement* element = ElementUnder(point)) {
+    unit_ = kSelectElement;
+    selectedElement_ = element;
+    selectionStart_ = selectionEnd_ = TextPoint{};
+    ResetMark(true);
     return;
   }
-  selectionEnd_ = hit;
-  ResetMark();
+  TextPoint hit;
+  if (!ClosestTextPosition(point, hit.element, hit.offset, true)) return;
+  const char* text = hit.element->text;
+  const int length = TextLength(hit.element);
+  if (hit.offset >= length) return;
+  // The word, or the blanks, that the layout placed under the point: the
+  // characters of the same kind around it within its run on the line.
+  int runStart = 0, runEnd = length;
+  for (const HTRun& piece : hit.element->runs) {
+    if (hit.offset >= piece.offset && hit.offset < piece.offset + piece.count) {
+      runStart = piece.offset;
+      runEnd = piece.offset + piece.count;
+      break;
+    }
+  }
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const bool blanks = blank(text[hit.offset]);
+  int from = hit.offset, to = hit.offset + 1;
+  while (from > runStart && blank(text[from - 1]) == blanks) --from;
+  while (to < runEnd && blank(text[to]) == blanks) ++to;
+  unit_ = kSelectWord;
+  selectedElement_ = nullptr;
+  selectionStart_ = TextPoint{hit.element, from};
+  selectionEnd_ = TextPoint{hit.element, to};
+  ResetMark(true);
 }
 
 void HyperText::SelectAll() {
   HTString* first = EdgeText(this, true);
   HTString* last = EdgeText(this, false);
   if (!first || !last) return;
+  unit_ = kSelectCharacters;
+  selectedElement_ = nullptr;
   selectionStart_ = TextPoint{first, 0};
   selectionEnd_ = TextPoint{last, TextLength(last)};
-  ResetMark();
+  ResetMark(true);
+}
+
+HTElement* HyperText::SelectedElement() {
+  return unit_ == kSelectElement && DocumentIndex(this, selectedElement_) >= 0 ? selectedElement_ : nullptr;
 }
 
 bool HyperText::Selection(TextPoint& from, TextPoint& to) {
+  if (unit_ == kSelectElement) return false;
   if (!IsLiveText(selectionStart_.element) || !IsLiveText(selectionEnd_.element)) return false;
   from = selectionStart_;
   to = selectionEnd_;
@@ -166,16 +227,22 @@ VEditMark* HyperText::Mark() {
   return mark;
 }
 
-void HyperText::ResetMark() {
+os::Region HyperText::ResetMark(bool redraw) {
   VEditMark* mark = Mark();
+  if (!laidOut_) ConfigureChildren(nullptr);
+  os::Region was;
+  if (redraw && mark->IsMarkExist()) mark->GetThisClipRegion(false, was);
   mark->StartSetMark();
+  const float unit = PixelLength(1);
   TextPoint from, to;
   float startX = 0, endX = 0;
   HTLineInfo* startLine = nullptr;
   HTLineInfo* endLine = nullptr;
-  if (Selection(from, to) && TextPositionBox(from.element, from.offset, startX, startLine) &&
-      TextPositionBox(to.element, to.offset, endX, endLine)) {
-    const float unit = PixelLength(1);
+  XYWH box;
+  if (HTElement* element = SelectedElement()) {
+    if (ElementBox(element, box)) mark->AddMarkRange(box.x, box.y, box.w + unit, box.h + unit);
+  } else if (Selection(from, to) && TextPositionBox(from.element, from.offset, startX, startLine) &&
+             TextPositionBox(to.element, to.offset, endX, endLine)) {
     if (startLine == endLine) {
       mark->AddMarkRange(startX, startLine->y, std::max(endX - startX, 0.0f) + unit, endLine->height + unit);
     } else {
@@ -188,10 +255,28 @@ void HyperText::ResetMark() {
     }
   }
   mark->EndSetMark();
+  os::Region changed;
+  if (!redraw) return changed;
+  // Only what the highlight gained or lost is painted again.
+  os::Region now, own;
+  if (mark->IsMarkExist()) mark->GetThisClipRegion(false, now);
+  changed.Combine(was, now, os::RegionOp::Xor);
+  if (GetThisClipRegion(false, own)) changed.Combine(changed, own, os::RegionOp::And);
+  if (!changed.IsEmpty()) Erase(nullptr, true, &changed, nullptr);
+  return changed;
 }
 
 HyperDocument HyperText::SelectedDocument() {
   HyperDocument copy;
+  if (HTElement* element = SelectedElement()) {
+    std::optional<DocElement> fields = HTElementFields(element);
+    if (!fields) return copy;
+    copy.paragraphs.emplace_back();
+    auto* paragraph = dynamic_cast<HTPara*>(element->ParentObject());
+    if (paragraph && paragraph->style) copy.paragraphs.back().style = paragraph->style->Fields();
+    copy.paragraphs.back().elements.push_back(std::move(*fields));
+    return copy;
+  }
   TextPoint from, to;
   if (!Selection(from, to)) return copy;
   HTPara* paragraph = nullptr;
@@ -227,11 +312,12 @@ bool HyperText::MarkCopy() {
   copy->Initialize();
   List<NamedObject*> objects;
   objects.Append(copy);
-  const bool put = clipboard->PutObjectToClipboard(objects, true) &&
-                   clipboard->PutTextToClipboard(plain->c_str(), false, os::kClipboardText);
+  // The text goes on the clipboard even when the object could not.
+  const bool objectPut = clipboard->PutObjectToClipboard(objects, true);
+  const bool textPut = clipboard->PutTextToClipboard(plain->c_str(), !objectPut, os::kClipboardText);
   copy->RemoveForDelete();
   TreeNode::Free(copy);
-  return put;
+  return textPut;
 }
 
 std::string RetrieveTextFromClipboard() {

@@ -22,6 +22,7 @@
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/ht_variable.h"
 #include "engine/text/hypertext/hyper_text.h"
+#include "engine/text/hypertext/hyper_text_frame.h"
 
 namespace {
 
@@ -103,6 +104,17 @@ void AfterChange(HyperText* hypertext, bool update) {
   if (update) hypertext->UpdateSelf(1);
 }
 
+// New text starts at the top of its frame; a hypertext frame showing it
+// hears that its text changed.
+void AfterNewText(HyperText* hypertext, bool update) {
+  if (auto* frame = dynamic_cast<Frame*>(hypertext->ParentObject())) {
+    frame->SetStartXY(0, 0);
+    if (auto* shower = dynamic_cast<HyperTextFrame*>(frame); shower && shower->hypertext == hypertext)
+      shower->WhenAttributeChanged(&shower->hypertext);
+  }
+  AfterChange(hypertext, update);
+}
+
 // Text set from a script is data: it may embed passive objects only.
 unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   HyperText* hypertext = AsHyperText(self);
@@ -110,7 +122,7 @@ unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedVa
   if (!hypertext || !content) return 0;
   hypertext->ClearDocument();
   hypertext->ReadMarkup(content, false);
-  AfterChange(hypertext, BoolArg(args, "update"));
+  AfterNewText(hypertext, BoolArg(args, "update"));
   return 0;
 }
 
@@ -121,7 +133,7 @@ unsigned long SetTextInFile(NamedObject* self, NativeArguments* args, TaggedValu
   const char* filename = TextArg(args, "filename");
   if (!hypertext || !filename) return 0;
   hypertext->SetTextInFile(filename);
-  AfterChange(hypertext, BoolArg(args, "update"));
+  AfterNewText(hypertext, BoolArg(args, "update"));
   return 0;
 }
 
@@ -161,6 +173,13 @@ unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result,
 
 unsigned long Unrender(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (HyperText* hypertext = AsHyperText(self)) hypertext->UnRender();
+  return 0;
+}
+
+// ---- Natives of HyperTextFrame
+
+unsigned long SetHyperText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (auto* frame = dynamic_cast<HyperTextFrame*>(self)) frame->SetHyperText(AsHyperText(ObjectArg(args, "text")));
   return 0;
 }
 
@@ -341,6 +360,16 @@ void RegisterHyperText() {
                    1, RegisteredTypeOrAny);
 }
 
+void RegisterHyperTextFrame() {
+  ObjType* frame = RegisteredType("Frame");
+  if (!frame) return;
+  auto* cls = new HyperTextObjectClass<HyperTextFrame>("HyperTextFrame", frame);
+  Fields<HyperTextFrame> f(cls);
+  f.Add("hypertext", RegisteredTypeOrAny("HyperText"), &HyperTextFrame::hypertext);
+  f.Add("caret", Kernel(kKernelDrawable), &HyperTextFrame::caret);
+  AddNativeMethods(cls, {{"SetHyperText", nullptr, SetHyperText, {{"text", "HyperText"}}}}, 1, RegisteredTypeOrAny);
+}
+
 void RegisterParagraphs() {
   auto* styleClass = new HyperTextObjectClass<HTParaStyle>("HTParaStyle", Kernel(kKernelObject));
   {
@@ -392,4 +421,5 @@ void InitializeHyperTextClasses() {
   RegisterTabSpecs();
   RegisterHyperText();
   RegisterParagraphs();
+  RegisterHyperTextFrame();
 }
