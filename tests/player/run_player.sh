@@ -416,6 +416,29 @@ case "$case" in
     copied=$("$X_INPUT" clipboard Copier) || fail "no text on the clipboard"
     [ "$copied" = "Café crème, bien sûr" ] || fail "the clipboard holds \"$copied\""
     ;;
+  hypertext_paste)
+    # Another program offers text on the clipboard: Ctrl+V in a text input
+    # pastes it, and Return hands it to the input's handler. An engine
+    # object offered by another program is not pasted: the input stays
+    # empty.
+    for offered in "UTF8_STRING naïve" "ScriptY object : HyperText { \"taken\" };"; do
+      rm -f typed.txt
+      start_player text_input_enter.yobj
+      wait_colour TypingApp 120 30 "255 255 255" >/dev/null
+      "$X_INPUT" offer TypingApp ${offered%% *} "${offered#* }" &
+      offerer=$!
+      input click TypingApp 60 30
+      input key TypingApp Control_L+v
+      input key TypingApp Return
+      finish 0
+      kill $offerer 2>/dev/null
+      case $offered in
+        # The application keeps its text in the code page: "ï" is one byte.
+        UTF8*) LC_ALL=C expect_written typed.txt "$(printf 'typed:String="na\357ve";')" ;;
+        *) expect_written typed.txt 'typed:String;' ;;
+      esac
+    done
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.

@@ -9,8 +9,11 @@
 //   x_input click <title> <x> <y>         clicks at that pixel of the window
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
+//   x_input offer <title> <target> <text> takes the clipboard and offers the text as that target
+//                                         (TARGETS besides) until another program takes it or 60 s pass
 //   x_input clipboard <title>             prints the clipboard's text as UTF-8, read as another
 //                                         program reads it (status 1 when none comes within 20 s)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -155,9 +158,52 @@ int AskToClose(::Display* x, ::Window w) {
   return 0;
 }
 
+int Offer(::Display* x, const char* targetName, const std::string& text) {
+  const ::Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  const ::Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+  const ::Atom targets = XInternAtom(x, "TARGETS", False);
+  const ::Atom target = XInternAtom(x, targetName, False);
+  XSetSelectionOwner(x, clipboard, own, CurrentTime);
+  XSync(x, False);
+  if (XGetSelectionOwner(x, clipboard) != own) return 1;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!XPending(x)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    XEvent event;
+    XNextEvent(x, &event);
+    if (event.type == SelectionClear) return 0;
+    if (event.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+    if (request.target == targets) {
+      ::Atom offered[] = {targets, target};
+      XChangeProperty(x, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), 2);
+      reply.xselection.property = request.property;
+    } else if (request.target == target) {
+      XChangeProperty(x, request.requestor, request.property, target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+      reply.xselection.property = request.property;
+    }
+    XSendEvent(x, request.requestor, False, NoEventMask, &reply);
+    XFlush(x);
+  }
+  return 0;
+}
+
 int Usage() {
   std::fputs(
       "usage: x_input shown|gone|close|clipboard <title> | key <title> <key> | click <title> <x> <y>"
+      " | offer <title> <target> <text>"
       " | wheel <title> <x> <y> <n>\n",
       stderr);
   return 2;
@@ -181,6 +227,7 @@ int main(int argc, char** argv) {
   if (command == "shown") return 0;
   if (command == "close") return AskToClose(x, w);
   if (command == "clipboard") return PrintClipboard(x);
+  if (command == "offer" && argc == 5) return Offer(x, argv[3], argv[4]);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
   if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
   if (command == "wheel" && argc == 6)
