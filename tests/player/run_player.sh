@@ -407,7 +407,8 @@ case "$case" in
     ;;
   hypertext_copy)
     # Ctrl+A and Ctrl+C in the hypertext the user clicked into: another
-    # program reads the copied text from the clipboard as UTF-8.
+    # program reads the copied text from the clipboard as UTF-8; then the
+    # same for a word picked with a double click.
     start_player hypertext_copy.yobj
     wait_colour Copier 230 70 "255 255 255" >/dev/null
     input click Copier 20 10
@@ -415,6 +416,14 @@ case "$case" in
     input key Copier Control_L+c
     copied=$("$X_INPUT" clipboard Copier) || fail "no text on the clipboard"
     [ "$copied" = "Café crème, bien sûr" ] || fail "the clipboard holds \"$copied\""
+    # A double click selects the word under the pointer, which Ctrl+C copies.
+    input click Copier 12 8 2
+    input key Copier Control_L+c
+    for _ in $(seq 100); do
+      copied=$("$X_INPUT" clipboard Copier) && [ "$copied" = "Café" ] && break
+      sleep 0.1
+    done
+    [ "$copied" = "Café" ] || fail "after the double click the clipboard holds \"$copied\""
     ;;
   hypertext_paste)
     # Another program offers text on the clipboard: Ctrl+V in a text input

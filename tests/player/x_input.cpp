@@ -6,7 +6,8 @@
 //   x_input gone <title>                  no window of the title is shown (status 0) within 20 s, else 1
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape",
 //                                         "Control_L+a": the keys before "+" are held down meanwhile)
-//   x_input click <title> <x> <y>         clicks at that pixel of the window
+//   x_input click <title> <x> <y> [n]     clicks (n times, 1 by default) at that pixel of the window
+//   x_input drag <title> <x> <y> <x2> <y2> presses at (x, y), moves to (x2, y2) and lets go there
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
 //   x_input offer <title> <target> <text> takes the clipboard and offers the text as that target
@@ -115,14 +116,36 @@ int PrintClipboard(::Display* x) {
   return 0;
 }
 
-int Click(::Display* x, ::Window w, int px, int py) {
+int Click(::Display* x, ::Window w, int px, int py, int times) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
+  for (int i = 0; i < times; ++i) {
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  }
+  XSync(x, False);
+  return 0;
+}
+
+// Presses at one point, moves to the other in steps and lets go there.
+int Drag(::Display* x, ::Window w, int fromX, int fromY, int toX, int toY) {
+  int rootX = 0;
+  int rootY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), fromX, fromY, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XSync(x, False);
+  constexpr int kSteps = 8;
+  for (int i = 1; i <= kSteps; ++i) {
+    XTestFakeMotionEvent(x, -1, rootX + (toX - fromX) * i / kSteps, rootY + (toY - fromY) * i / kSteps, CurrentTime);
+    XSync(x, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   XTestFakeButtonEvent(x, 1, False, CurrentTime);
   XSync(x, False);
   return 0;
@@ -202,7 +225,8 @@ int Offer(::Display* x, const char* targetName, const std::string& text) {
 
 int Usage() {
   std::fputs(
-      "usage: x_input shown|gone|close|clipboard <title> | key <title> <key> | click <title> <x> <y>"
+      "usage: x_input shown|gone|close|clipboard <title> | key <title> <key> | click <title> <x> <y> [n]"
+      " | drag <title> <x> <y> <x2> <y2>"
       " | offer <title> <target> <text>"
       " | wheel <title> <x> <y> <n>\n",
       stderr);
@@ -229,7 +253,10 @@ int main(int argc, char** argv) {
   if (command == "clipboard") return PrintClipboard(x);
   if (command == "offer" && argc == 5) return Offer(x, argv[3], argv[4]);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
-  if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  if (command == "click" && (argc == 5 || argc == 6))
+    return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc == 6 ? std::atoi(argv[5]) : 1);
+  if (command == "drag" && argc == 7)
+    return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if (command == "wheel" && argc == 6)
     return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   return Usage();

@@ -32,7 +32,7 @@ class HTElement : public NamedDrawingObject {
   unsigned long ObjTag2() override { return kObjTagHyperTextElement; }
   // The element's kind, which is its category code.
   virtual ElementKind Kind() const = 0;
-  // Presses, releases and drags run the element's handlers and go on to
+  // Presses, double clicks, releases and drags run the element's handlers and go on to
   // the enclosing hypertext; without one the drawable's own handling runs.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   // The line the element was last placed on; null before a layout.

@@ -72,6 +72,10 @@ bool HyperText::IsLiveText(HTString* element) { return element && DocumentIndex(
 
 int HyperText::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   const bool left = event && event->Button() == 1;
+  // The second press of a double click comes as a press to objects that do
+  // not take double clicks themselves, as the text's elements may not.
+  const bool doubleClick =
+      code == kEventDoubleClick || (code == kEventButtonPress && event && event->EventCode() == kEventDoubleClick);
   if (event && (code == kEventButtonPress || code == kEventDoubleClick || code == kEventDrag ||
                 code == kEventButtonRelease)) {
     const XY at = event->Position();
@@ -80,11 +84,11 @@ int HyperText::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     // A press or double click takes the keyboard for the copy keys.
     if ((code == kEventButtonPress || code == kEventDoubleClick) && left)
       if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildRequestGrab(this, 0);
-    if (code == kEventButtonPress && left) {
+    if (doubleClick && left) {
+      SelectionDoubleClick(point);
+    } else if (code == kEventButtonPress && left) {
       SelectionPress(point);
       dragging_ = true;
-    } else if (code == kEventDoubleClick && left) {
-      SelectionDoubleClick(point);
     } else if (code == kEventButtonRelease) {
       dragging_ = false;
     } else if (code == kEventDrag && dragging_) {
@@ -222,6 +226,8 @@ VEditMark* HyperText::Mark() {
   auto* mark = new VEditMark(KernelType(kKernelDrawable)->ClassID(), nullptr, this);
   mark->flags |= kObjInternal;
   mark->state |= kDrawStateDisabled;
+  // The pointer goes through the highlight to the text under it.
+  mark->draw_style |= kDrawStyleSelfPickDisable | kDrawStylePickDisable;
   mark->Initialize();
   makingMark_ = false;
   return mark;

@@ -10,6 +10,7 @@
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/system/object_clipboard.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/hypertext/ht_elements.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -133,6 +135,23 @@ TEST_F(HyperTextSelection, ADoubleClickSelectsTheWordOrTheElementUnderIt) {
   text_->ClearDocument();
   EXPECT_TRUE(text_->SelectedDocument().paragraphs.empty());
   EXPECT_FALSE(text_->MarkCopy());
+}
+
+TEST_F(HyperTextSelection, ADoubleClickOnAWordReachesTheTextThroughItsElement) {
+  const HTLineInfo& line = *text_->Lines().at(0);
+  const XY origin = text_->ActualDrawPosition();
+  const XY onAlpha{origin.x + line.startX + PixelLength(2), origin.y + line.y + line.height * 0.5f};
+  // A window delivers the second press as a press to an element that does
+  // not take double clicks, and as a double click to one that does.
+  for (const int delivered : {kEventButtonPress, kEventDoubleClick}) {
+    text_->SelectionPress(XY{0, 0});
+    testing_support::StubEvent second(kEventDoubleClick, onAlpha);
+    auto* word = dynamic_cast<HTElement*>(GetFirstElement(text_, true));
+    ASSERT_NE(word, nullptr);
+    word->WhenEvent(nullptr, delivered, &second);
+    EXPECT_EQ(text_->Unit(), HyperText::kSelectWord) << delivered;
+    EXPECT_EQ(SelectedText(), "alpha") << delivered;
+  }
 }
 
 TEST_F(HyperTextSelection, SelectAllNeedsControlAndSkipsGeneratedElements) {
