@@ -4,12 +4,15 @@
 // engine's own format is not taken. Skipped without DISPLAY.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
@@ -72,16 +75,26 @@ class OtherClient {
   }
 
   // Takes the clipboard and answers its requests from a thread of its own
-  // until StopOffering: TARGETS and the given targets with their bytes.
-  void Offer(const std::map<std::string, std::string>& data) {
+  // until StopOffering: TARGETS and the given targets with their bytes;
+  // data longer than `piece` goes in pieces (INCR). Silent, it takes the
+  // clipboard and answers nothing.
+  void Offer(const std::map<std::string, std::string>& data, size_t piece = size_t(1) << 20, bool silent = false) {
     StopOffering();
     offered_.clear();
     for (const auto& [target, bytes] : data) offered_[Intern(target.c_str())] = bytes;
     XSetSelectionOwner(x_, Intern("CLIPBOARD"), window_, CurrentTime);
     XSync(x_, False);
     const ::Atom targets = Intern("TARGETS");
+    const ::Atom incr = Intern("INCR");
     stop_ = false;
-    server_ = std::thread([this, targets] {
+    server_ = std::thread([this, targets, incr, piece, silent] {
+      // The transfer in pieces under way: where, of which target, how far.
+      struct Pieces {
+        ::Window requestor = 0;
+        ::Atom property = None, target = None;
+        size_t sent = 0;
+        bool done = true;
+      } pieces;
       while (!stop_) {
         if (!XPending(x_)) {
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -89,7 +102,19 @@ class OtherClient {
         }
         XEvent event;
         XNextEvent(x_, &event);
-        if (event.type != SelectionRequest) continue;
+        if (event.type == PropertyNotify && !pieces.done && event.xproperty.window == pieces.requestor &&
+            event.xproperty.atom == pieces.property && event.xproperty.state == PropertyDelete) {
+          // The requestor took the last piece: the next one, or an empty end.
+          const std::string& bytes = offered_[pieces.target];
+          const size_t count = std::min(piece, bytes.size() - pieces.sent);
+          XChangeProperty(x_, pieces.requestor, pieces.property, pieces.target, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(bytes.data() + pieces.sent), int(count));
+          pieces.sent += count;
+          pieces.done = count == 0;
+          XFlush(x_);
+          continue;
+        }
+        if (event.type != SelectionRequest || silent) continue;
         const XSelectionRequestEvent& request = event.xselectionrequest;
         XEvent reply{};
         reply.xselection.type = SelectionNotify;
@@ -104,7 +129,14 @@ class OtherClient {
           XChangeProperty(x_, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                           reinterpret_cast<unsigned char*>(atoms.data()), int(atoms.size()));
           reply.xselection.property = request.property;
-        } else if (auto found = offered_.find(request.target); found != offered_.end()) {
+        } else if (auto found = offered_.find(request.target); found != offered_.end() && found->second.size() > piece) {
+          XSelectInput(x_, request.requestor, PropertyChangeMask);
+          const long size = long(found->second.size());
+          XChangeProperty(x_, request.requestor, request.property, incr, 32, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(&size), 1);
+          pieces = Pieces{request.requestor, request.property, request.target, 0, false};
+          reply.xselection.property = request.property;
+        } else if (found != offered_.end()) {
           XChangeProperty(x_, request.requestor, request.property, request.target, 8, PropModeReplace,
                           reinterpret_cast<const unsigned char*>(found->second.data()), int(found->second.size()));
           reply.xselection.property = request.property;
@@ -182,6 +214,24 @@ TEST_F(HyperTextClipboardX11, CopiedTextReachesAnotherClientAsUtf8_X11) {
 TEST_F(HyperTextClipboardX11, TextOfAnotherClientPastesInTheCodePage_X11) {
   other_.Offer({{"UTF8_STRING", "na\xC3\xAFve"}});
   EXPECT_EQ(RetrieveTextFromClipboard(), "na\xEFve");
+}
+
+TEST_F(HyperTextClipboardX11, LargeTextComesInPiecesAndDamagedTextComesReplaced_X11) {
+  std::string large;
+  while (large.size() < 300000) large += "line of text " + std::to_string(large.size()) + "\n";
+  other_.Offer({{"UTF8_STRING", large}}, 65536);
+  EXPECT_EQ(RetrieveTextFromClipboard(), large);
+  // Broken UTF-8: each broken character becomes one the code page lacks.
+  other_.Offer({{"UTF8_STRING", "a\xFF" "b\xC3"}});
+  EXPECT_EQ(RetrieveTextFromClipboard(), "a?b?");
+}
+
+TEST_F(HyperTextClipboardX11, AnOwnerThatDoesNotAnswerGivesNothingInTime_X11) {
+  other_.Offer({{"UTF8_STRING", "never sent"}}, size_t(1) << 20, true);
+  const uint32_t start = os::TickMs();
+  EXPECT_EQ(RetrieveTextFromClipboard(), "");
+  // One bounded wait, not one for each name text goes by.
+  EXPECT_LT(os::TickMs() - start, uint32_t(2 * kClipboardReadTimeoutMs));
 }
 
 TEST_F(HyperTextClipboardX11, AnObjectOfAnotherClientIsNotPasted_X11) {
