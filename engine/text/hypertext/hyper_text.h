@@ -144,6 +144,9 @@ class HyperText : public NamedDrawingObject {
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
+  // In a frame whose vertical bar is hidden until needed, text taller than
+  // the client area is laid out again narrower by the bar, which will come.
+  void MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client);
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
   friend class HTLayoutPass;

@@ -11,6 +11,7 @@
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/ui/controls/paint/device_text.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
@@ -72,8 +73,21 @@ bool HyperText::ConfigureChildren(void* /*unused*/) {
     RenderSelf(origin, client, nullptr);
     layoutOrigin_ = origin;
     layoutClient_ = client;
+    MakeRoomForComingBar(*holder, origin, client);
   }
   return true;
+}
+
+void HyperText::MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client) {
+  auto* frame = dynamic_cast<Frame*>(&holder);
+  if (!frame || !(frame->show_style & kShowVScroll)) return;
+  NamedDrawingObject* bar = DrawableOf(frame->vscroll);
+  if (!bar || !(bar->draw_style & kDrawStyleHidden)) return;
+  if (client.h <= 0 || TextSize().h <= client.h + 0.0001f) return;
+  WH narrower{client.w - bar->Size().w, client.h};
+  if (narrower.w <= 0) return;
+  UnRender();
+  RenderSelf(origin, narrower, nullptr);
 }
 
 bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/) {

@@ -177,6 +177,27 @@ TEST_F(HyperTextFrameShow, TheCaretBlinksWithTheKeyboardUntilItIsDeleted) {
   frame_->LoseKeyboard();
 }
 
+TEST_F(HyperTextFrameShow, TextTallerThanTheFrameMakesRoomForTheBarToCome) {
+  text_->ClearDocument();
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+  text_->ReadMarkup(words, false);
+  frame_->SetSize(PixelLength(1) * 150, PixelLength(1) * 60);
+  text_->ConfigureChildren(nullptr);
+  const float wide = text_->TextSize().w;
+  ASSERT_GT(text_->TextSize().h, frame_->ClientSize().h) << "the text is taller than the frame";
+
+  frame_->show_style |= kShowVScroll;
+  frame_->CreateDefaultScrollbar();
+  auto* bar = DrawableOf(frame_->vscroll);
+  ASSERT_NE(bar, nullptr);
+  bar->draw_style |= kDrawStyleHidden;  // shown once the frame finds it needed
+  text_->UnRender();
+  text_->ConfigureChildren(nullptr);
+  EXPECT_LE(text_->TextSize().w, frame_->ClientSize().w - bar->Size().w + 0.001f);
+  EXPECT_LT(text_->TextSize().w, wide);
+}
+
 TEST_F(HyperTextFrameShow, WithoutAHypertextNothingIsRevealed) {
   frame_->SetHyperText(nullptr);
   EXPECT_EQ(frame_->hypertext, nullptr);
