@@ -46,6 +46,8 @@ void HyperTextFrame::LoseKeyboard() {
 }
 
 void HyperTextFrame::SetHyperText(HyperText* text) {
+  // A text that holds the frame cannot move under it.
+  if (text && text->IsAncestorOf(this, nullptr)) return;
   if (NamedObject* old = hypertext; old && old != text) {
     hypertext = nullptr;
     old->SubRefObject(this);

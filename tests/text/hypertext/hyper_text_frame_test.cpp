@@ -198,6 +198,16 @@ TEST_F(HyperTextFrameShow, TextTallerThanTheFrameMakesRoomForTheBarToCome) {
   EXPECT_LT(text_->TextSize().w, wide);
 }
 
+TEST_F(HyperTextFrameShow, AHypertextHoldingTheFrameIsNotMovedUnderIt) {
+  auto* outer = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("outer", nullptr));
+  frame_->Reparent(outer);
+  frame_->SetHyperText(outer);
+  EXPECT_EQ(frame_->hypertext, text_);
+  EXPECT_EQ(frame_->parent, outer);
+  TreeNode::Free(outer);  // with the frame
+  frame_ = nullptr;
+}
+
 TEST_F(HyperTextFrameShow, WithoutAHypertextNothingIsRevealed) {
   frame_->SetHyperText(nullptr);
   EXPECT_EQ(frame_->hypertext, nullptr);
