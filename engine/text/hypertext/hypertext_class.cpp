@@ -351,7 +351,7 @@ void RegisterHyperText() {
 void RegisterHyperTextFrame() {
   ObjType* frame = RegisteredType("Frame");
   if (!frame) return;
-  auto* cls = new HyperTextObjectClass<HyperTextFrame>("HyperTextFrame", frame);
+  auto* cls = new MakingClass<HyperTextFrame>("HyperTextFrame", frame);
   Fields<HyperTextFrame> f(cls);
   f.Add("hypertext", RegisteredTypeOrAny("HyperText"), &HyperTextFrame::hypertext);
   f.Add("caret", Kernel(kKernelDrawable), &HyperTextFrame::caret);
