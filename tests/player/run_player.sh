@@ -434,8 +434,11 @@ case "$case" in
       rm -f typed.txt
       start_player text_input_enter.yobj
       wait_colour TypingApp 120 30 "255 255 255" >/dev/null
-      "$X_INPUT" offer TypingApp ${offered%% *} "${offered#* }" &
+      rm -f offer.txt
+      "$X_INPUT" offer TypingApp ${offered%% *} "${offered#* }" >offer.txt &
       offerer=$!
+      for _ in $(seq 200); do [ -s offer.txt ] && break; sleep 0.1; done
+      [ -s offer.txt ] || fail "the other program could not take the clipboard"
       input click TypingApp 60 30
       input key TypingApp Control_L+v
       input key TypingApp Return

@@ -10,8 +10,9 @@
 //   x_input drag <title> <x> <y> <x2> <y2> presses at (x, y), moves to (x2, y2) and lets go there
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
-//   x_input offer <title> <target> <text> takes the clipboard and offers the text as that target
-//                                         (TARGETS besides) until another program takes it or 60 s pass
+//   x_input offer <title> <target> <text> takes the clipboard (then prints "offered") and offers the
+//                                         text as that target (TARGETS besides) until another program
+//                                         takes it or 60 s pass
 //   x_input clipboard <title>             prints the clipboard's text as UTF-8, read as another
 //                                         program reads it (status 1 when none comes within 20 s)
 #include <X11/Xatom.h>
@@ -189,6 +190,8 @@ int Offer(::Display* x, const char* targetName, const std::string& text) {
   XSetSelectionOwner(x, clipboard, own, CurrentTime);
   XSync(x, False);
   if (XGetSelectionOwner(x, clipboard) != own) return 1;
+  std::puts("offered");
+  std::fflush(stdout);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < until) {
     if (!XPending(x)) {
