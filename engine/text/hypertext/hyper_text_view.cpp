@@ -10,8 +10,8 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
-#include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {

@@ -222,7 +222,7 @@ TEST_F(HyperTextClipboardX11, LargeTextComesInPiecesAndDamagedTextComesReplaced_
   other_.Offer({{"UTF8_STRING", large}}, 65536);
   EXPECT_EQ(RetrieveTextFromClipboard(), large);
   // Broken UTF-8: each broken character becomes one the code page lacks.
-  other_.Offer({{"UTF8_STRING", "a\xFF" "b\xC3"}});
+  other_.Offer({{"UTF8_STRING", "a\377b\303"}});
   EXPECT_EQ(RetrieveTextFromClipboard(), "a?b?");
 }
 
