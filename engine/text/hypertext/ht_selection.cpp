@@ -76,8 +76,8 @@ int HyperText::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   // not take double clicks themselves, as the text's elements may not.
   const bool doubleClick =
       code == kEventDoubleClick || (code == kEventButtonPress && event && event->EventCode() == kEventDoubleClick);
-  if (event && (code == kEventButtonPress || code == kEventDoubleClick || code == kEventDrag ||
-                code == kEventButtonRelease)) {
+  if (event &&
+      (code == kEventButtonPress || code == kEventDoubleClick || code == kEventDrag || code == kEventButtonRelease)) {
     const XY at = event->Position();
     const XY origin = ActualDrawPosition();
     const XY point{at.x - origin.x, at.y - origin.y};

@@ -184,8 +184,9 @@ bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset, b
   element = nearest;
   FontNode* font = ElementFont(*nearest, ParagraphTextStyle(*this, *paragraph), font_scale);
   const float left = paragraph->x + nearest->x + nearestRun->x;
-  const int inside = font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left, under)
-                          : (point.x > left ? nearestRun->count : 0);
+  const int inside =
+      font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left, under)
+           : (point.x > left ? nearestRun->count : 0);
   offset = nearestRun->offset + inside;
   return true;
 }

@@ -129,7 +129,8 @@ class OtherClient {
           XChangeProperty(x_, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                           reinterpret_cast<unsigned char*>(atoms.data()), int(atoms.size()));
           reply.xselection.property = request.property;
-        } else if (auto found = offered_.find(request.target); found != offered_.end() && found->second.size() > piece) {
+        } else if (auto found = offered_.find(request.target);
+                   found != offered_.end() && found->second.size() > piece) {
           XSelectInput(x_, request.requestor, PropertyChangeMask);
           const long size = long(found->second.size());
           XChangeProperty(x_, request.requestor, request.property, incr, 32, PropModeReplace,

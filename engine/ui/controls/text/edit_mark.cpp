@@ -77,7 +77,9 @@ bool VEditMark::GetThisClipRegion(bool /*margin*/, os::Region& out) {
   out.Clear();
   if (!DrawableOf(parent)) return false;
   std::vector<os::IRect> pixels;
-  EachRangeInView([&](const XYWH& r) { pixels.push_back(drawable_clip::StandardPixelRect(XY{r.x, r.y}, WH{r.w, r.h})); });
+  EachRangeInView([&](const XYWH& r) {
+    pixels.push_back(drawable_clip::StandardPixelRect(XY{r.x, r.y}, WH{r.w, r.h}));
+  });
   out = os::Region::FromRects(pixels);
   return true;
 }
