@@ -38,14 +38,12 @@ HTElement* NextSelectable(HyperText* text, HTElement* element, bool forward) {
   return next;
 }
 
-// The first (or last) text element that is not generated.
-HTString* EdgeText(HyperText* text, bool first) {
+// The first (or last) element that is not generated, in whichever
+// paragraph holds one.
+HTElement* EdgeElement(HyperText* text, bool first) {
   for (HTPara* p = first ? GetFirstPara(text) : GetLastPara(text); p;
-       p = first ? GetNextPara(text, p) : GetPrevPara(text, p)) {
-    for (HTElement* e = first ? GetParaFirstElement(p, true) : GetParaLastElement(p, true); e;
-         e = first ? GetParaNextElement(p, e, true) : GetParaPrevElement(p, e, true))
-      if (auto* run = dynamic_cast<HTString*>(e); run && run->Kind() == ElementKind::kString) return run;
-  }
+       p = first ? GetNextPara(text, p) : GetPrevPara(text, p))
+    if (HTElement* e = first ? GetParaFirstElement(p, true) : GetParaLastElement(p, true)) return e;
   return nullptr;
 }
 
@@ -59,7 +57,18 @@ int DocumentIndex(HyperText* text, const HTElement* element) {
   return -1;
 }
 
-int TextLength(HTString* element) { return element && element->text ? int(std::strlen(element->text)) : 0; }
+// The plain text of a text element, or null for other elements.
+HTString* PlainText(HTElement* element) {
+  auto* run = dynamic_cast<HTString*>(element);
+  return run && run->Kind() == ElementKind::kString ? run : nullptr;
+}
+
+// The places a point can take in an element: the bytes of a text, one
+// step over any other element.
+int TextLength(HTElement* element) {
+  if (HTString* run = PlainText(element)) return run->text ? int(std::strlen(run->text)) : 0;
+  return element ? 1 : 0;
+}
 
 ObjectClipboard* AppClipboard() {
   auto* model = g_appContext ? dynamic_cast<AppModel*>(g_appContext->appModel) : nullptr;
@@ -68,7 +77,7 @@ ObjectClipboard* AppClipboard() {
 
 }  // namespace
 
-bool HyperText::IsLiveText(HTString* element) { return element && DocumentIndex(this, element) >= 0; }
+bool HyperText::IsLiveText(HTElement* element) { return element && DocumentIndex(this, element) >= 0; }
 
 int HyperText::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   const bool left = event && event->Button() == 1;
@@ -128,13 +137,16 @@ void HyperText::SelectionPress(XY point) {
   unit_ = kSelectCharacters;
   selectedElement_ = nullptr;
   selectionEnd_ = TextPoint{};
-  TextPoint hit;
-  if (ClosestTextPosition(point, hit.element, hit.offset)) selectionStart_ = hit;
+  HTString* run = nullptr;
+  int offset = 0;
+  if (ClosestTextPosition(point, run, offset)) selectionStart_ = TextPoint{run, offset};
 }
 
 os::Region HyperText::SelectionDrag(XY point) {
-  TextPoint hit;
-  if (!ClosestTextPosition(point, hit.element, hit.offset)) return {};
+  HTString* run = nullptr;
+  int offset = 0;
+  if (!ClosestTextPosition(point, run, offset)) return {};
+  const TextPoint hit{run, offset};
   if (hit == selectionStart_) {
     selectionEnd_ = TextPoint{};
     return ForgetMark();
@@ -153,36 +165,37 @@ void HyperText::SelectionDoubleClick(XY point) {
     ResetMark(true);
     return;
   }
-  TextPoint hit;
-  if (!ClosestTextPosition(point, hit.element, hit.offset, true)) return;
-  const char* text = hit.element->text;
-  const int length = TextLength(hit.element);
-  if (hit.offset >= length) return;
+  HTString* run = nullptr;
+  int offset = 0;
+  if (!ClosestTextPosition(point, run, offset, true)) return;
+  const char* text = run->text;
+  const int length = TextLength(run);
+  if (offset >= length) return;
   // The word, or the blanks, that the layout placed under the point: the
   // characters of the same kind around it within its run on the line.
   int runStart = 0, runEnd = length;
-  for (const HTRun& piece : hit.element->runs) {
-    if (hit.offset >= piece.offset && hit.offset < piece.offset + piece.count) {
+  for (const HTRun& piece : run->runs) {
+    if (offset >= piece.offset && offset < piece.offset + piece.count) {
       runStart = piece.offset;
       runEnd = piece.offset + piece.count;
       break;
     }
   }
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  const bool blanks = blank(text[hit.offset]);
-  int from = hit.offset, to = hit.offset + 1;
+  const bool blanks = blank(text[offset]);
+  int from = offset, to = offset + 1;
   while (from > runStart && blank(text[from - 1]) == blanks) --from;
   while (to < runEnd && blank(text[to]) == blanks) ++to;
   unit_ = kSelectWord;
   selectedElement_ = nullptr;
-  selectionStart_ = TextPoint{hit.element, from};
-  selectionEnd_ = TextPoint{hit.element, to};
+  selectionStart_ = TextPoint{run, from};
+  selectionEnd_ = TextPoint{run, to};
   ResetMark(true);
 }
 
 void HyperText::SelectAll() {
-  HTString* first = EdgeText(this, true);
-  HTString* last = EdgeText(this, false);
+  HTElement* first = EdgeElement(this, true);
+  HTElement* last = EdgeElement(this, false);
   if (!first || !last) return;
   unit_ = kSelectCharacters;
   selectedElement_ = nullptr;
@@ -247,8 +260,7 @@ os::Region HyperText::ResetMark(bool redraw) {
   XYWH box;
   if (HTElement* element = SelectedElement()) {
     if (ElementBox(element, box)) mark->AddMarkRange(box.x, box.y, box.w + unit, box.h + unit);
-  } else if (Selection(from, to) && TextPositionBox(from.element, from.offset, startX, startLine) &&
-             TextPositionBox(to.element, to.offset, endX, endLine)) {
+  } else if (Selection(from, to) && PointBox(from, startX, startLine) && PointBox(to, endX, endLine)) {
     if (startLine == endLine) {
       mark->AddMarkRange(startX, startLine->y, std::max(endX - startX, 0.0f) + unit, endLine->height + unit);
     } else {
@@ -270,6 +282,15 @@ os::Region HyperText::ResetMark(bool redraw) {
   if (GetThisClipRegion(false, own)) changed.Combine(changed, own, os::RegionOp::And);
   if (!changed.IsEmpty()) Erase(nullptr, true, &changed, nullptr);
   return changed;
+}
+
+bool HyperText::PointBox(const TextPoint& point, float& atX, HTLineInfo*& line) {
+  if (HTString* run = PlainText(point.element)) return TextPositionBox(run, point.offset, atX, line);
+  XYWH box;
+  if (!ElementBox(point.element, box)) return false;
+  atX = point.offset > 0 ? box.x + box.w : box.x;
+  line = point.element->line;
+  return true;
 }
 
 HyperDocument HyperText::SelectedDocument() {
@@ -294,10 +315,10 @@ HyperDocument HyperText::SelectedDocument() {
       if (paragraph && paragraph->style) copy.paragraphs.back().style = paragraph->style->Fields();
     }
     std::optional<DocElement> fields = HTElementFields(e);
-    if (fields && e == from.element) fields->text.erase(0, size_t(from.offset));
-    if (fields && e == to.element) {
-      const int end = to.offset - (e == from.element ? from.offset : 0);
-      fields->text.resize(size_t(std::max(end, 0)));
+    // The text at either end is cut at its place; other elements go whole.
+    if (fields && PlainText(e)) {
+      if (e == from.element) fields->text.erase(0, size_t(from.offset));
+      if (e == to.element) fields->text.resize(size_t(std::max(to.offset - (e == from.element ? from.offset : 0), 0)));
     }
     const bool emptyPiece = fields && fields->kind == ElementKind::kString && fields->text.empty();
     if (fields && !emptyPiece) copy.paragraphs.back().elements.push_back(std::move(*fields));

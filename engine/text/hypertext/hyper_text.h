@@ -86,9 +86,10 @@ class HyperText : public NamedDrawingObject {
   bool TextPositionBox(HTString* element, int offset, float& atX, HTLineInfo*& line);
 
   // ---- Selection
-  // A place in the text: a text element and a byte offset into its text.
+  // A place in the text: a text element and a byte offset into its text,
+  // or another element with 0 before it and 1 after it.
   struct TextPoint {
-    HTString* element = nullptr;
+    HTElement* element = nullptr;
     int offset = 0;
     bool operator==(const TextPoint&) const = default;
   };
@@ -109,7 +110,7 @@ class HyperText : public NamedDrawingObject {
   // The word (or the blanks) under the point, or the element under it.
   void SelectionDoubleClick(XY point);
   SelectionUnit Unit() const { return unit_; }
-  // From the first to the last text that is not generated.
+  // From the first to the last element that is not generated.
   void SelectAll();
   // The selection in document order; false for none or a stale one.
   bool Selection(TextPoint& from, TextPoint& to);
@@ -155,7 +156,9 @@ class HyperText : public NamedDrawingObject {
   bool laidOut_ = false;
   std::vector<std::unique_ptr<HTLineInfo>> lines_;
   WH layoutSize_{0, 0};
-  bool IsLiveText(HTString* element);
+  bool IsLiveText(HTElement* element);
+  // The x and the line of a place in the text; false when not laid out.
+  bool PointBox(const TextPoint& point, float& atX, HTLineInfo*& line);
 
   // Clears the highlight and repaints where it was, which it answers.
   os::Region ForgetMark();

@@ -166,6 +166,26 @@ TEST_F(HyperTextSelection, SelectAllNeedsControlAndSkipsGeneratedElements) {
   context_.keyboardState = 0;
 }
 
+TEST_F(HyperTextSelection, SelectAllTakesElementsAtTheEdgesWhole) {
+  text_->ClearDocument();
+  text_->ReadMarkup("<ht><blank width=0.2;>one two<p>three<blank width=0.3;></ht>", true);
+  XY origin{0, 0};
+  WH size{PixelLength(1) * 120, 100};
+  text_->RenderSelf(origin, size, nullptr);
+  context_.keyboardState = 2;
+  ASSERT_TRUE(text_->WhenAcceleratorKey('A', "a"));
+  context_.keyboardState = 0;
+  const HyperDocument copy = text_->SelectedDocument();
+  ASSERT_EQ(copy.paragraphs.size(), 2u);
+  ASSERT_EQ(copy.paragraphs[0].elements.size(), 2u);
+  EXPECT_EQ(copy.paragraphs[0].elements[0].kind, ElementKind::kBlank);
+  EXPECT_EQ(copy.paragraphs[0].elements[1].text, "one two");
+  ASSERT_EQ(copy.paragraphs[1].elements.size(), 2u);
+  EXPECT_EQ(copy.paragraphs[1].elements[0].text, "three");
+  EXPECT_EQ(copy.paragraphs[1].elements[1].kind, ElementKind::kBlank);
+  EXPECT_EQ(Highlight().size(), 2u) << "one rectangle for each line";
+}
+
 TEST_F(HyperTextSelection, ACopyPutsTheHypertextAndItsPlainTextOnTheClipboard) {
   text_->UnRender();  // a layout thrown away is made again for the highlight
   context_.keyboardState = 2;
