@@ -55,8 +55,8 @@ void VCarret::Clearance() {
 }
 
 void VCarret::WhenAttributeChanged(void* member) {
-  if (member == &x || member == &y || member == &width || member == &height || member == &angle ||
-      member == &centre || member == &shear || member == &scale)
+  if (member == &x || member == &y || member == &width || member == &height || member == &angle || member == &centre ||
+      member == &shear || member == &scale)
     DropMatrix();
   NamedDrawingObject::WhenAttributeChanged(member);
 }
@@ -129,7 +129,9 @@ RGBA VCarret::GetRGBA() {
   return c;
 }
 
-void VCarret::SetTextColor(const RGBA& colour, bool /*changeAlpha*/) { color = AllocColor(colour.red, colour.green, colour.blue); }
+void VCarret::SetTextColor(const RGBA& colour, bool /*changeAlpha*/) {
+  color = AllocColor(colour.red, colour.green, colour.blue);
+}
 
 // ---- Transformation -----------------------------------------------------------------------
 

@@ -10,7 +10,9 @@ namespace {
 class CaretClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new VCarret(ClassID(), name, parent); }
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new VCarret(ClassID(), name, parent);
+  }
 };
 
 template <typename Field>

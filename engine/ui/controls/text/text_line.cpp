@@ -13,8 +13,8 @@
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/drawable_clip_support.h"
-#include "engine/platform/form_data.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/form_data.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -70,8 +70,8 @@ TextLine::TextLine(const char* name, NamedObject* parent) : TextLine(TextInputCl
 
 TextLine* TextLineOf(TreeNode* node) { return dynamic_cast<TextLine*>(NamedObjectOf(node)); }
 
-TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width,
-                         unsigned buffSize, float x, float y) {
+TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width, unsigned buffSize,
+                         float x, float y) {
   auto* input = new TextLine(name, parent);
   if (text) input->text = NewString(text);
   input->color = PaintBlack();
@@ -229,9 +229,7 @@ bool TextLine::SizeConfigure(float w, float h, unsigned char store) {
   return changed;
 }
 
-float TextLine::SMargin() {
-  return border_style >= 1 && border_style <= kLastBorderStyle ? PixelLength(3) : 0.0f;
-}
+float TextLine::SMargin() { return border_style >= 1 && border_style <= kLastBorderStyle ? PixelLength(3) : 0.0f; }
 
 // ---- Drawing ------------------------------------------------------------------------------
 
@@ -427,8 +425,8 @@ void TextLine::UpdateCursorPos(unsigned char redraw) {
     }
   }
   XY at{margin + scrollX + cx, yOffset};
-  WH caretSize = (shownCaret->flags & kObjInternal) ? WH{PixelLength(3), line->UpdateLineSize().h}
-                                                     : shownCaret->MySize();
+  WH caretSize =
+      (shownCaret->flags & kObjInternal) ? WH{PixelLength(3), line->UpdateLineSize().h} : shownCaret->MySize();
   if (caretSize.h > size.h) caretSize.h = size.h;
   at.y += (size.h - caretSize.h) / 2;
   if (at.x > 0) at.x -= caretSize.w / 2 + PixelLength(1);

@@ -33,7 +33,6 @@ enum TextLineStyleBit : unsigned long {
   kTextLineLimitedExpand = 1ul << 14,
   kTextLineNumberOnly = 1ul << 15,
   kTextLineNoSign = 0x10000,
-  kTextLineUpDown = 0x20000,
   kTextLineLongPress = 0x80000,
   kTextLineDecimal = 0x100000,
   kTextLineDisplayOnly = 0x200000,
@@ -43,7 +42,6 @@ enum TextLineStyleBit : unsigned long {
 enum TextLineStateBit : unsigned long {
   kTextLineLongPressPending = 0x20,
   kTextLineNoDragStyle = 0x40,
-  kTextLineInPopupEditor = 0x800,
   kTextLineMenuOpen = 0x1000,
 };
 
@@ -107,8 +105,6 @@ class TextLine : public NamedDrawingObject {
   bool IsTransparent() override { return bkg_color == 0; }
   unsigned long GetBackgroundColor(unsigned char inherit) override;
   unsigned long GetForegroundColor(unsigned char inherit) override;
-  void SetBackgroundColor(unsigned long colour) { bkg_color = uint32_t(colour); }
-  void SetForegroundColor(unsigned long colour) { color = uint32_t(colour); }
 
   // ---- Text and content
   bool SetText(const char* value, unsigned char update) override;
@@ -128,7 +124,6 @@ class TextLine : public NamedDrawingObject {
   unsigned long DragStyle() override;
   void Disable(unsigned char update) override;
   void Enable(unsigned char update) override;
-  virtual void WhenDeselect() { UpdateSelf(0); }
 
   // ---- Caret and scrolling
   virtual void NewCarret();
@@ -163,7 +158,7 @@ class TextLine : public NamedDrawingObject {
   void ReleaseKeyboard();
   // The input's accelerator was pressed: it takes the keyboard with its
   // whole text selected.
-  void AcceleratorKey(NamedObject* window);
+  void AcceleratorKey(NamedObject* window) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   // The editing commands that apply now, as a pop-up menu at the pointer.
   NamedDrawingObject* GetInstanceMenu(DrawingComposite* window) override;
@@ -172,7 +167,6 @@ class TextLine : public NamedDrawingObject {
   virtual void StartPopupEdit(const char* /*title*/) {}
   virtual void ShowCookie() {}
   virtual void HideCookie() {}
-  virtual void WhenSelect(float /*x*/, float /*y*/) {}
 
   // ---- Editing, selection and clipboard (text_line_edit.cpp)
   bool KeyString_Handler(unsigned key, const char* chars);
@@ -290,8 +284,8 @@ TextLine* TextLineOf(TreeNode* node);
 
 // A new input under `parent` with the text, black text, the width, the
 // buffer size and the position, initialised.
-TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width,
-                         unsigned buffSize, float x, float y);
+TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const char* text, float width, unsigned buffSize,
+                         float x, float y);
 
 // Reads the system clipboard's text for pasting into inputs. The hypertext
 // installs a reader that also takes the text of copied hypertext objects;

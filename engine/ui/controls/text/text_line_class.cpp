@@ -48,9 +48,9 @@ unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValu
 
 void RegisterTextLineStyle() {
   auto* style = new TypeSet("TextLineStyle");
-  const char* names[] = {"MutiLine",  "HyperText",  "Lowercase",   "Uppercase",   "Password",   "ShowMark",
-                         "ReadOnly",  "CommandLine", "AlignLeft",  "AlignRight",  "AlignCenter", "AlignTab",
-                         "AutoWrap",  "AutoExpand", "LimitedExpand", "NumberOnly"};
+  const char* names[] = {"MutiLine", "HyperText",   "Lowercase",     "Uppercase",  "Password",    "ShowMark",
+                         "ReadOnly", "CommandLine", "AlignLeft",     "AlignRight", "AlignCenter", "AlignTab",
+                         "AutoWrap", "AutoExpand",  "LimitedExpand", "NumberOnly"};
   unsigned short bit = 0;
   for (const char* name : names) style->AddName(name, bit++);
 }

@@ -291,7 +291,8 @@ void TextLine::MarkCopy() {
 
 void TextLine::CopyToSYSClipboard() {
   if (KeepsSecrets() || clipText.empty()) return;
-  if (ObjectClipboard* clipboard = SystemClipboard()) clipboard->PutTextToClipboard(clipText.c_str(), true, os::kClipboardText);
+  if (ObjectClipboard* clipboard = SystemClipboard())
+    clipboard->PutTextToClipboard(clipText.c_str(), true, os::kClipboardText);
 }
 
 void TextLine::MarkCut(unsigned char update, VUndoContainer* group) {
@@ -321,8 +322,10 @@ void TextLine::TextPaste(const char* pasted, VUndoContainer* group) {
   std::string first = GetLineInText(pasted);
   if (first.empty()) return;
   for (char& c : first) {
-    if ((style & kTextLineUppercase) && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    else if ((style & kTextLineLowercase) && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if ((style & kTextLineUppercase) && c >= 'a' && c <= 'z')
+      c = char(c - 'a' + 'A');
+    else if ((style & kTextLineLowercase) && c >= 'A' && c <= 'Z')
+      c = char(c - 'A' + 'a');
   }
   auto* record = new TextLineEditAction(this);
   line->InsertText(cursor, first.c_str(), record);

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/draw/font_node.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/types/key_code.h"
-#include "engine/platform/draw/font_node.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/edit_mark.h"

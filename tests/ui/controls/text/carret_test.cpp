@@ -99,8 +99,8 @@ int ChangedPixels(PaintSurface& surface, bool& allInverted) {
       const os::Color32 now = surface.At(x, y);
       if (now == was) continue;
       ++changed;
-      const os::Color32 inverted = os::Color32::FromRGB(uint8_t(~uint8_t(x * 6)),
-                                                        uint8_t(~uint8_t(y * 4)), uint8_t(~uint8_t(90)));
+      const os::Color32 inverted =
+          os::Color32::FromRGB(uint8_t(~uint8_t(x * 6)), uint8_t(~uint8_t(y * 4)), uint8_t(~uint8_t(90)));
       allInverted = allInverted && now == inverted;
     }
   return changed;

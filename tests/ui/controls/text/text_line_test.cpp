@@ -352,3 +352,109 @@ TEST_F(TextInputTest, ShiftWithArrowsExtendsTheSelection) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object connected to an input, logging what the input tells it.
+class Listener : public NamedObject {
+ public:
+  explicit Listener(std::vector<int>& log)
+      : NamedObject(KernelType(kKernelObject)->ClassID(), "listener", static_cast<NamedObject*>(nullptr)), log_(log) {}
+  int ActionNotify(NamedObject*, unsigned short code, void*) override {
+    log_.push_back(code);
+    return 0;
+  }
+
+ private:
+  std::vector<int>& log_;
+};
+
+TEST_F(TextInputTest, ConnectedObjectsHearKeysCommitsAndTheLossOfTheKeyboard) {
+  std::vector<int> heard;
+  auto* listener = new Listener(heard);
+  TextLine* input = Make(0, "a");
+  input->AddConnect(listener, 1);
+  input->GrabKeyboard();
+  Type(input, "b");
+  input->WhenKey(kKeyUp, "");
+  input->WhenKey(kKeyPgDn, "");
+  input->WhenKey(kKeyBottom, "");
+  input->LoseKeyboard();
+  const std::vector<int> expected = {kTextLineKeyChanged, kTextLineUp,        kTextLinePageDown,
+                                     kTextLineBottom,     kTextLineCommitted, kTextLineKeyboardLost};
+  EXPECT_EQ(heard, expected);
+  EXPECT_TRUE(actions_.empty()) << "the parent hears nothing while objects are connected";
+  heard.clear();
+  TextLine* number = Make(kTextLineNumberOnly, "5");
+  number->AddConnect(listener, 1);
+  number->GrabKeyboard();
+  Type(number, "00000");
+  EXPECT_EQ(number->Content(), "500000");
+  heard.clear();
+  number->LoseKeyboard();
+  EXPECT_EQ(number->Content(), "5") << "out of range: back to the text of the grab";
+  EXPECT_EQ(heard, std::vector<int>{kTextLineKeyboardLost}) << "and no commit";
+  input->Disconnect(listener);
+  number->Disconnect(listener);
+  TreeNode::Free(listener);
+}
+
+TEST_F(TextInputTest, ALongPressTellsTheParentOnce) {
+  TextLine* input = Make(kTextLineLongPress, "hold");
+  StubEvent press(kEventButtonPress,
+                  XY{input->DrawPosition().x + PixelLength(5), input->DrawPosition().y + PixelLength(5)});
+  input->WhenEvent(nullptr, kEventButtonPress, &press);
+  EXPECT_TRUE(input->lineState & kTextLineLongPressPending);
+  actions_.clear();
+  input->WhenTimerEvent(kTimerLongPress, nullptr);
+  EXPECT_EQ(actions_, std::vector<int>{kTextLineLongPressed});
+  EXPECT_FALSE(input->lineState & kTextLineLongPressPending);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, CreateTextLineMakesAReadyInput) {
+  TextLine* input = CreateTextLine("made", root_, "ready", 1.5f, 40, 0.25f, 0.5f);
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->Content(), "ready");
+  EXPECT_EQ(input->buff_size, 40);
+  EXPECT_FLOAT_EQ(input->SizeBeforeTransform().w, 1.5f);
+  EXPECT_FLOAT_EQ(input->x, 0.25f);
+  EXPECT_NE(input->caret, nullptr);
+  EXPECT_NE(input->mark, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, ALimitedExpandInputStopsAtItsParentsEdge) {
+  for (auto [left, wide] : {std::pair{560, 40}, std::pair{590, 16}, std::pair{0, -1}}) {
+    TextLine* input = Make(kTextLineLimitedExpand, "");
+    input->x = kGeoPixelZero + float(left);
+    input->SetText("a line of text longer than forty pixels", 1);
+    const float w = input->SizeBeforeTransform().w;
+    if (wide > 0)
+      EXPECT_NEAR(w, PixelLength(1) * float(wide), 1e-4) << "at " << left;
+    else
+      EXPECT_GT(w, PixelLength(1) * 100) << "room enough: the text's width";
+    input->RemoveForDelete();
+    TreeNode::Free(input);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextInputTest, TheInputsAcceleratorSelectsItsWholeText) {
+  TextLine* input = Make(0, "all of it");
+  input->AcceleratorKey(nullptr);
+  ASSERT_TRUE(input->HasSelection());
+  EXPECT_EQ(input->markAnchor, 0);
+  EXPECT_EQ(input->markEnd, 9);
+}
+
+}  // namespace
