@@ -260,9 +260,11 @@ class X11Clipboard final : public Clipboard {
   // Selection events of the display's helper window; true when taken.
   bool HandleEvent(const _XEvent& event);
   // Reads a selection in one target into bytes (INCR transfers included);
-  // nothing when the owner refuses or does not answer in time. Also serves
-  // the drop of the XDND protocol.
-  std::optional<std::vector<uint8_t>> Convert(XId selection, XId target, int timeout_ms, XId* type);
+  // nothing when the owner refuses or does not answer in time (then
+  // `silent`, when given, is set). Also serves the drop of the XDND
+  // protocol.
+  std::optional<std::vector<uint8_t>> Convert(XId selection, XId target, int timeout_ms, XId* type,
+                                              bool* silent = nullptr);
 
  private:
   bool Owned() const;

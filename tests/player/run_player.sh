@@ -435,6 +435,51 @@ case "$case" in
     finish 0
     expect_written chosen.txt 'chosen:String="paint";'
     expect_written chosen.txt 'asked:Int=1;'
+  hypertext_copy)
+    # Ctrl+A and Ctrl+C in the hypertext the user clicked into: another
+    # program reads the copied text from the clipboard as UTF-8; then the
+    # same for a word picked with a double click.
+    start_player hypertext_copy.yobj
+    wait_colour Copier 230 70 "255 255 255" >/dev/null
+    input click Copier 20 10
+    input key Copier Control_L+a
+    input key Copier Control_L+c
+    copied=$("$X_INPUT" clipboard Copier) || fail "no text on the clipboard"
+    [ "$copied" = "Café crème, bien sûr" ] || fail "the clipboard holds \"$copied\""
+    # A double click selects the word under the pointer, which Ctrl+C copies.
+    input click Copier 12 8 1 2
+    input key Copier Control_L+c
+    for _ in $(seq 100); do
+      copied=$("$X_INPUT" clipboard Copier) && [ "$copied" = "Café" ] && break
+      sleep 0.1
+    done
+    [ "$copied" = "Café" ] || fail "after the double click the clipboard holds \"$copied\""
+    ;;
+  hypertext_paste)
+    # Another program offers text on the clipboard: Ctrl+V in a text input
+    # pastes it, and Return hands it to the input's handler. An engine
+    # object offered by another program is not pasted: the input stays
+    # empty.
+    for offered in "UTF8_STRING naïve" "ScriptY object : HyperText { \"taken\" };"; do
+      rm -f typed.txt
+      start_player text_input_enter.yobj
+      wait_colour TypingApp 120 30 "255 255 255" >/dev/null
+      rm -f offer.txt
+      "$X_INPUT" offer TypingApp ${offered%% *} "${offered#* }" >offer.txt &
+      offerer=$!
+      for _ in $(seq 200); do [ -s offer.txt ] && break; sleep 0.1; done
+      [ -s offer.txt ] || fail "the other program could not take the clipboard"
+      input click TypingApp 60 30
+      input key TypingApp Control_L+v
+      input key TypingApp Return
+      finish 0
+      kill $offerer 2>/dev/null
+      case $offered in
+        # The application keeps its text in the code page: "ï" is one byte.
+        UTF8*) LC_ALL=C expect_written typed.txt "$(printf 'typed:String="na\357ve";')" ;;
+        *) expect_written typed.txt 'typed:String;' ;;
+      esac
+    done
     ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:

@@ -32,7 +32,8 @@ void ForEachChild(TreeNode* node, Visit visit) {
 
 int HTElement::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   HyperText* hypertext = FindParentHyperText(this);
-  const bool taken = code == kEventButtonRelease || code == kEventDrag || (code == kEventButtonPress && hypertext);
+  const bool taken = code == kEventButtonRelease || code == kEventDrag ||
+                     ((code == kEventButtonPress || code == kEventDoubleClick) && hypertext);
   if (!taken) return NamedDrawingObject::WhenEvent(window, code, event);
   if (code == kEventButtonPress) CallHandler("OnLButtonPress", MakeButtonCallback(event));
   if (code == kEventButtonRelease) CallHandler("OnLButtonRelease", MakeButtonCallback(event));

@@ -32,7 +32,7 @@ class HTElement : public NamedDrawingObject {
   unsigned long ObjTag2() override { return kObjTagHyperTextElement; }
   // The element's kind, which is its category code.
   virtual ElementKind Kind() const = 0;
-  // Presses, releases and drags run the element's handlers and go on to
+  // Presses, double clicks, releases and drags run the element's handlers and go on to
   // the enclosing hypertext; without one the drawable's own handling runs.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   // The line the element was last placed on; null before a layout.
@@ -45,6 +45,7 @@ class HTElement : public NamedDrawingObject {
 
   bool generated = false;
   bool placed = false;
+  bool shown = true;  // false while a reveal has not reached it
   float lineTop = 0;
   float lineHeight = 0;
   float placedWidth = 0;
@@ -164,6 +165,8 @@ class HTPara : public NamedDrawingObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   // An element added or taken away throws the hypertext's layout away.
   void WhenChildRingChanged() override;
+  // Elements a reveal has not reached are not drawn.
+  bool DisplayChild(NamedDrawingObject* child) override;
 
   HTParaStyle* style = nullptr;
   // Set once a "<p>" tag has taken the paragraph.

@@ -10,6 +10,7 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
@@ -28,19 +29,31 @@ XY ClientOrigin(NamedDrawingObject& holder) {
 bool IsRunSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The byte offset into [text, text + count) nearest to `dx` from its start:
-// the character under it, or the next one in its right half.
-int OffsetInRun(FontNode* font, const char* text, int count, float dx) {
+// the character under it, or (unless `under` is asked) the next one in its
+// right half.
+int OffsetInRun(FontNode* font, const char* text, int count, float dx, bool under) {
   float before = 0;
   for (int pos = 0; pos < count;) {
     int next = pos;
     font->NextChar(text, next);
     next = std::clamp(next, pos + 1, count);
     const float width = font->StringSize(text + pos, next - pos).w;
-    if (before + width > dx) return dx - before > width * 0.5f ? next : pos;
+    if (before + width > dx) return !under && dx - before > width * 0.5f ? next : pos;
     before += width;
     pos = next;
   }
-  return count;
+  return under && count > 0 ? count - 1 : count;
+}
+
+// The line holding the point's y; above the text the first, below it the
+// last.
+const HTLineInfo* LineAt(const std::vector<std::unique_ptr<HTLineInfo>>& lines, float y) {
+  const HTLineInfo* line = lines.front().get();
+  for (const auto& candidate : lines) {
+    if (y >= candidate->y) line = candidate.get();
+    if (y < candidate->y + candidate->height) break;
+  }
+  return line;
 }
 
 }  // namespace
@@ -60,8 +73,21 @@ bool HyperText::ConfigureChildren(void* /*unused*/) {
     RenderSelf(origin, client, nullptr);
     layoutOrigin_ = origin;
     layoutClient_ = client;
+    MakeRoomForComingBar(*holder, origin, client);
   }
   return true;
+}
+
+void HyperText::MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client) {
+  auto* frame = dynamic_cast<Frame*>(&holder);
+  if (!frame || !(frame->show_style & kShowVScroll)) return;
+  NamedDrawingObject* bar = DrawableOf(frame->vscroll);
+  if (!bar || !(bar->draw_style & kDrawStyleHidden)) return;
+  if (client.h <= 0 || TextSize().h <= client.h + 0.0001f) return;
+  WH narrower{client.w - bar->Size().w, client.h};
+  if (narrower.w <= 0) return;
+  UnRender();
+  RenderSelf(origin, narrower, nullptr);
 }
 
 bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/) {
@@ -86,14 +112,14 @@ void HyperText::DrawSelf(XY& at, WH& /*size*/) {
     const TextStyleFields paragraphStyle = ParagraphTextStyle(*this, *paragraph);
     for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
       auto* run = dynamic_cast<HTString*>(e);
-      if (!run || !run->text || run->runs.empty()) continue;
+      if (!run || !run->shown || !run->text || run->runs.empty()) continue;
       FontNode* font = ElementFont(*run, paragraphStyle, font_scale);
       if (!font) continue;
       uint32_t colour = paragraphStyle.color ? paragraphStyle.color : PaintBlack();
       if (run->style && run->style->color) colour = run->style->color;
       for (const HTRun& piece : run->runs) {
         const char* text = run->text + piece.offset;
-        int begin = 0, end = piece.count;
+        int begin = 0, end = piece.VisibleCount();
         while (begin < end && IsRunSpace(text[begin])) ++begin;
         while (end > begin && IsRunSpace(text[end - 1])) --end;
         if (begin == end) continue;
@@ -103,6 +129,11 @@ void HyperText::DrawSelf(XY& at, WH& /*size*/) {
       }
     }
   }
+}
+
+bool HTPara::DisplayChild(NamedDrawingObject* child) {
+  auto* element = dynamic_cast<HTElement*>(child);
+  return (!element || element->shown) && NamedDrawingObject::DisplayChild(child);
 }
 
 WH HyperText::TextSize() {
@@ -125,17 +156,12 @@ WH HyperText::TextSize() {
   return extent;
 }
 
-bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset) {
+bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset, bool under) {
   element = nullptr;
   offset = 0;
   if (!laidOut_) ConfigureChildren(nullptr);
   if (lines_.empty()) return false;
-  // The line holding the point's y; above the text the first, below it the last.
-  const HTLineInfo* line = lines_.front().get();
-  for (const auto& candidate : lines_) {
-    if (point.y >= candidate->y) line = candidate.get();
-    if (point.y < candidate->y + candidate->height) break;
-  }
+  const HTLineInfo* line = LineAt(lines_, point.y);
   HTPara* paragraph = line->para;
   HTString* nearest = nullptr;
   const HTRun* nearestRun = nullptr;
@@ -158,8 +184,9 @@ bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset) {
   element = nearest;
   FontNode* font = ElementFont(*nearest, ParagraphTextStyle(*this, *paragraph), font_scale);
   const float left = paragraph->x + nearest->x + nearestRun->x;
-  const int inside = font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left)
-                          : (point.x > left ? nearestRun->count : 0);
+  const int inside =
+      font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left, under)
+           : (point.x > left ? nearestRun->count : 0);
   offset = nearestRun->offset + inside;
   return true;
 }
@@ -183,4 +210,32 @@ bool HyperText::TextPositionBox(HTString* element, int offset, float& atX, HTLin
   atX = paragraph->x + element->x + holder->x + std::min(before, holder->width);
   line = holder->line;
   return line != nullptr;
+}
+
+bool HyperText::ElementBox(HTElement* element, XYWH& box) {
+  auto* paragraph = element ? dynamic_cast<HTPara*>(element->ParentObject()) : nullptr;
+  if (!paragraph || !element->placed || !element->line) return false;
+  float left = element->x;
+  float width = element->placedWidth;
+  if (auto* run = dynamic_cast<HTString*>(element)) {
+    left = run->runBox.x;
+    width = run->runBox.w;
+  } else if (auto* blank = dynamic_cast<HTBlank*>(element)) {
+    width = std::max(width, blank->width);
+  }
+  box = XYWH{paragraph->x + left, element->line->y, width, element->line->height};
+  return true;
+}
+
+HTElement* HyperText::ElementUnder(XY point) {
+  if (!laidOut_) ConfigureChildren(nullptr);
+  if (lines_.empty()) return nullptr;
+  const HTLineInfo* line = LineAt(lines_, point.y);
+  HTPara* paragraph = line->para;
+  for (HTElement* e = GetParaFirstElement(paragraph, true); e; e = GetParaNextElement(paragraph, e, true)) {
+    if (e->Kind() == ElementKind::kString || e->line != line) continue;
+    XYWH box;
+    if (ElementBox(e, box) && point.x >= box.x && point.x <= box.x + box.w) return e;
+  }
+  return nullptr;
 }
