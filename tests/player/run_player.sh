@@ -435,6 +435,7 @@ case "$case" in
     finish 0
     expect_written chosen.txt 'chosen:String="paint";'
     expect_written chosen.txt 'asked:Int=1;'
+    ;;
   hypertext_copy)
     # Ctrl+A and Ctrl+C in the hypertext the user clicked into: another
     # program reads the copied text from the clipboard as UTF-8; then the
