@@ -430,6 +430,30 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "b 80 pixel,0 pixel d 0 pixel,80 pixel e 80 pixel,80 pixel"
     ;;
+  scrolling_ticker)
+    # A looping scrolling window keeps moving within its strip; one without
+    # looping stops at the strip's end. Shown, the top row holds red and
+    # blue 50 pixels apart wherever the strip has moved to.
+    if [ "$mode" = x11 ]; then
+      start_player scrolling_ticker.yobj
+      for _ in $(seq 300); do [ -f "$out/ticker.txt" ] && break; sleep 0.1; done
+      # Read again while a redraw was caught half done.
+      for _ in $(seq 50); do
+        seen=$(shown ticker 5 30 55 30 | tail -n +2 | tr '\n' ' ')
+        case "$seen" in "255 0 0 0 0 255 " | "0 0 255 255 0 0 ") break ;; esac
+        sleep 0.1
+      done
+      case "$seen" in
+        "255 0 0 0 0 255 " | "0 0 255 255 0 0 ") ;;
+        *) fail "the window shows $seen" ;;
+      esac
+    else
+      cp "$fixtures/scrolling_ticker.yobj" "$out/"
+      WYM_TIMEOUT_MS=3000 run 124 "$out/scrolling_ticker.yobj"
+    fi
+    expect_written "$out/ticker.txt" "looping:Bool=True"
+    expect_written "$out/ticker.txt" "stopped:Bool=True"
+    ;;
   image_copies)
     # A clone keeps the picture of the deleted original; the saved clone
     # names its picture beside it, leaves out the width that is the
