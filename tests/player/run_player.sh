@@ -433,18 +433,19 @@ case "$case" in
   scrolling_ticker)
     # A looping scrolling window keeps moving within its strip; one without
     # looping stops at the strip's end. Shown, the top row holds red and
-    # blue 50 pixels apart wherever the strip has moved to.
+    # blue 50 pixels apart wherever the strip has moved to, and the row
+    # below, stopped, shows the window's green.
     if [ "$mode" = x11 ]; then
       start_player scrolling_ticker.yobj
       for _ in $(seq 300); do [ -f "$out/ticker.txt" ] && break; sleep 0.1; done
       # Read again while a redraw was caught half done.
       for _ in $(seq 50); do
-        seen=$(shown ticker 5 30 55 30 | tail -n +2 | tr '\n' ' ')
-        case "$seen" in "255 0 0 0 0 255 " | "0 0 255 255 0 0 ") break ;; esac
+        seen=$(shown ticker 5 30 55 30 5 90 | tail -n +2 | tr '\n' ' ')
+        case "$seen" in "255 0 0 0 0 255 0 128 0 " | "0 0 255 255 0 0 0 128 0 ") break ;; esac
         sleep 0.1
       done
       case "$seen" in
-        "255 0 0 0 0 255 " | "0 0 255 255 0 0 ") ;;
+        "255 0 0 0 0 255 0 128 0 " | "0 0 255 255 0 0 0 128 0 ") ;;
         *) fail "the window shows $seen" ;;
       esac
     else
@@ -453,6 +454,22 @@ case "$case" in
     fi
     expect_written "$out/ticker.txt" "looping:Bool=True"
     expect_written "$out/ticker.txt" "stopped:Bool=True"
+    ;;
+  flowing_flock)
+    # The flowing group draws its clones along the track and moves them:
+    # two looks at the row through the middle differ, and both hold red
+    # and the window's green and nothing else.
+    start_player flowing_flock.yobj
+    row=$(for x in $(seq 0 3 297); do printf '%s 50 ' "$x"; done)
+    first=$(shown flock $row | tail -n +2 | tr '\n' ' ')
+    for _ in $(seq 50); do
+      sleep 0.1
+      now=$(shown flock $row | tail -n +2 | tr '\n' ' ')
+      [ "$now" != "$first" ] && break
+    done
+    [ "$now" != "$first" ] || fail "the flock does not move"
+    colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')
+    [ "$colours" = "0 128 0,255 0 0," ] || fail "the row shows $colours"
     ;;
   image_copies)
     # A clone keeps the picture of the deleted original; the saved clone

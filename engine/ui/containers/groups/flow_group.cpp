@@ -533,7 +533,11 @@ void FlowGroup::RepaintAfterStep(const ClipRegion& region) {
     if (region) area.Combine(area, *region, os::RegionOp::Or);
     Erase(nullptr, true, &area, nullptr);
   } else {
-    Erase(nullptr, true, nullptr, nullptr);
+    // The whole group, as a box: its place is its container's client area.
+    const XY at = DrawPosition();
+    const WH size = Size();
+    XYWH whole{at.x, at.y, size.w, size.h};
+    Erase(&whole, true, nullptr, nullptr);
   }
 }
 

@@ -37,20 +37,16 @@ std::vector<NamedDrawingObject*> ObjectGroup::DrawingChildren() {
 WH ObjectGroup::MySize() {
   NamedDrawingObject* a = SizingAncestor();
   if (!a) return zeroSize;
-  if (a->HasOSWindow()) {
-    WinObject* window = a->GetOSWindow();
-    return window ? window->ClientSize() : zeroSize;
-  }
+  if (a->HasOSWindow())
+    if (WinObject* window = a->GetOSWindow()) return window->ClientSize();
   return a->ClientSize();
 }
 
 XY ObjectGroup::DrawPositionBeforeTransform(const XY* base) {
   NamedDrawingObject* a = SizingAncestor();
   if (!a) return zeroPoint;
-  if (a->HasOSWindow()) {
-    WinObject* window = a->GetOSWindow();
-    return window ? window->ClientStartXY() : zeroPoint;
-  }
+  if (a->HasOSWindow())
+    if (WinObject* window = a->GetOSWindow()) return window->ClientStartXY();
   const XY start = a->ChildStartXY();
   const XY origin = base ? *base : a->DrawPositionBeforeTransform(nullptr);
   return XY{start.x + origin.x, start.y + origin.y};

@@ -26,7 +26,7 @@ class ObjectGroup : public NamedDrawingObject {
   XY PositionBeforeTransform() override { return zeroPoint; }
 
   // The client size of the nearest drawing ancestor that is not a group
-  // (of its window when it has one); (0, 0) without one.
+  // (of its window object when it has one); (0, 0) without one.
   WH MySize() override;
   XY DrawPositionBeforeTransform(const XY* base) override;
   // Moves every drawing child by (dx, dy) from its own position.

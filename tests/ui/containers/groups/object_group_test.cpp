@@ -1,13 +1,32 @@
 // Plain and animated groups: the group's rectangle is that of its
 // children (hidden ones after the first left out), a move moves the
 // children and not the group, an empty group has neither region nor
-// extent, and the start frames and times of an animated group.
+// extent; an animated group's start frames and times, its automatic start
+// and the shared repaint of its animated children.
 #include "engine/ui/containers/groups/object_group.h"
 
+#include "engine/platform/key_point_animation.h"
 #include "engine/ui/containers/groups/animate_group.h"
 #include "tests/ui/containers/groups/group_tree_test.h"
 
 namespace {
+
+// An animation as the group sees one: an actor and nothing else.
+class StandInAnimation : public KPAnimationInterface {
+ public:
+  explicit StandInAnimation(NamedObject* actor) : actor_(actor) {}
+  NamedObject* AnimationObject() override { return nullptr; }
+  NamedObject* Actor() override { return actor_; }
+  void SetActor(NamedObject* actor) override { actor_ = actor; }
+  unsigned long Style() override { return 0; }
+  int PlayMode() override { return 0; }
+  KPSectionInterface* CurrentSection() override { return nullptr; }
+  void Start(unsigned short) override {}
+  void Stop(unsigned short) override {}
+
+ private:
+  NamedObject* actor_;
+};
 
 class GroupGeometry : public GroupTreeTest {
  protected:
@@ -115,6 +134,39 @@ TEST_F(AnimateGroupTiming, AnAutomaticStartWaitsItsTimeAndANegativeOneNeverComes
     TreeNode::Free(group);
     EXPECT_EQ(context_.timers.Current(), nullptr) << "clearance removes the group's events";
   }
+}
+
+TEST_F(AnimateGroupTiming, AnimatedChildrenAreRepaintedTogetherUntilTheLastStops) {
+  auto* group = Make<AnimateGroup>("AnimateGroup", "animated", root_);
+  Sizable* a = Box("a", group, 10, 10, 20, 20);
+  Sizable* b = Box("b", group, 100, 10, 20, 20);
+  StandInAnimation moveA(a);
+  StandInAnimation moveB(b);
+  group->KPAnimationStart(&moveA);
+  group->KPAnimationStart(&moveB);
+  ASSERT_EQ(group->Entries().size(), 2u);
+  EXPECT_EQ(group->running, 1);
+  ASSERT_NE(context_.timers.Current(), nullptr);
+  EXPECT_EQ(context_.timers.Current()->code, unsigned(kGroupTimerStep));
+
+  // Both moved by a step: one tick takes both marks and keeps both.
+  a->state |= kDrawStateChanged;
+  b->state |= kDrawStateChanged;
+  context_.timers.DeleteTimerEvent(group, kGroupTimerStep);
+  group->WhenTimerEvent(kGroupTimerStep, nullptr);
+  EXPECT_EQ(a->state & kDrawStateChanged, 0u);
+  EXPECT_EQ(b->state & kDrawStateChanged, 0u);
+  EXPECT_EQ(group->Entries().size(), 2u);
+  EXPECT_NE(context_.timers.Current(), nullptr) << "the next tick is armed while entries remain";
+
+  // A stopped animation and a removed child leave at the next tick.
+  group->KPAnimationStop(&moveA);
+  group->ClearChildRecord(b);
+  context_.timers.DeleteTimerEvent(group, kGroupTimerStep);
+  group->WhenTimerEvent(kGroupTimerStep, nullptr);
+  EXPECT_TRUE(group->Entries().empty());
+  EXPECT_EQ(group->running, 0);
+  EXPECT_EQ(context_.timers.Current(), nullptr);
 }
 
 }  // namespace
