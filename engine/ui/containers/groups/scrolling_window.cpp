@@ -257,7 +257,10 @@ void ScrollingWindow::AnimationStep(XYWH&, ClipRegion&, int mode) {
 
 std::optional<os::Region> ScrollingWindow::FastScroll(XY old, XY now) {
   if (old == now) return std::nullopt;
+  // The window the view is shown in: its view port, else the window of the
+  // top-level object that holds it.
   WinObject* port = GetViewPort();
+  if (!port) port = GetOSWindow();
   NamedDrawingObject* holder = GetViewHolder();
   if (!port || !holder) return std::nullopt;
   StoreOffsets(now);
