@@ -20,13 +20,6 @@ namespace {
 // The name flag of a field whose value names an object shown elsewhere.
 constexpr unsigned long kFieldNamesObject = 0x400;
 
-template <typename T>
-class GroupClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(ClassID(), name, parent); }
-};
-
 Value IntDefault(int32_t number) {
   Value v = ZeroValue();
   v.i = number;
@@ -51,9 +44,9 @@ class Fields {
   ObjFrozenName* Add(const char* name, ObjType* type, F T::*member, Value fallback = ZeroValue()) {
     return AddAt(name, type, &(sample_->*member), fallback);
   }
-  ObjFrozenName* AddAt(const char* name, ObjType* type, const void* address, Value fallback = ZeroValue()) {
-    const auto* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample_));
-    return cls_->AddField(name, type, unsigned(static_cast<const char*>(address) - base), fallback, 1);
+  template <typename F>
+  ObjFrozenName* AddAt(const char* name, ObjType* type, const F* address, Value fallback = ZeroValue()) {
+    return cls_->AddField(name, type, FieldOffset(sample_, address), fallback, 1);
   }
   T* Sample() { return sample_; }
 
@@ -70,7 +63,7 @@ ObjType* MakeSet(const char* name, std::initializer_list<std::pair<const char*, 
 
 void RegisterAnimateGroup(ObjType* group) {
   ObjType* style = MakeSet("AniGroupStyle", {{"AutoStart", 1}});
-  auto* cls = new GroupClass<AnimateGroup>("AnimateGroup", group);
+  auto* cls = new MakingClass<AnimateGroup>("AnimateGroup", group);
   Fields<AnimateGroup> fields(cls);
   fields.Add("style", style, &AnimateGroup::style);
   fields.Add("interval", KernelType(kKernelTime), &AnimateGroup::interval, IntDefault(50));
@@ -78,7 +71,7 @@ void RegisterAnimateGroup(ObjType* group) {
 }
 
 void RegisterTransGroup(ObjType* group) {
-  auto* cls = new GroupClass<TransGroup>("TransGroup", group);
+  auto* cls = new MakingClass<TransGroup>("TransGroup", group);
   Fields<TransGroup> fields(cls);
   fields.Add("center", KernelType(kKernelXYScale), &TransGroup::center);
   fields.Add("angle", KernelType(kKernelAngle360), &TransGroup::angle);
@@ -87,7 +80,7 @@ void RegisterTransGroup(ObjType* group) {
 }
 
 void RegisterFlowGroup(ObjType* group, ObjType* style) {
-  auto* cls = new GroupClass<FlowGroup>("FlowGroup", group);
+  auto* cls = new MakingClass<FlowGroup>("FlowGroup", group);
   Fields<FlowGroup> fields(cls);
   FlowGroup* s = fields.Sample();
   ObjType* number = KernelType(kKernelFloat);
@@ -134,7 +127,7 @@ void RegisterScrollingWindow() {
                                                  {"YPingPong", 6},
                                                  {"NoUpdate", 7},
                                                  {"AutoStart", 8}});
-  auto* cls = new GroupClass<ScrollingWindow>("ScrollingWindow", KernelType(kKernelSizable));
+  auto* cls = new MakingClass<ScrollingWindow>("ScrollingWindow", KernelType(kKernelSizable));
   Fields<ScrollingWindow> fields(cls);
   ObjType* scalar = KernelType(kKernelGeoScalar);
   fields.Add("xstep", scalar, &ScrollingWindow::xstep, GeoScalarDefault(600500));
@@ -162,7 +155,7 @@ void InitializeGroupClasses() {
                                              {"SameFrame", 6},
                                              {"Vertical", 7},
                                              {"AutoStart", 8}});
-  auto* group = new GroupClass<ObjectGroup>("Group", drawable);
+  auto* group = new MakingClass<ObjectGroup>("Group", drawable);
   group->DisableMember("x");
   group->DisableMember("y");
   RegisterAnimateGroup(group);
