@@ -283,11 +283,9 @@ std::optional<os::Region> ScrollingWindow::FastScroll(XY old, XY now) {
   const XY at = DrawPositionBeforeTransform(nullptr);
   const XY start = ClientStartXY();
   const XY origin{at.x + start.x, at.y + start.y};
-  const WH moved{client.w - std::fabs(dx), client.h - std::fabs(dy)};
-  if (moved.w <= 0 || moved.h <= 0) return std::nullopt;
-  // The content moves away from the side the offset grows toward.
-  const XY from{origin.x + std::max(dx, 0.0f), origin.y + std::max(dy, 0.0f)};
-  const XY to{origin.x + std::max(-dx, 0.0f), origin.y + std::max(-dy, 0.0f)};
+  if (client.w - std::fabs(dx) <= 0 || client.h - std::fabs(dy) <= 0) return std::nullopt;
+  // The whole client area scrolls; the content moves against the offset.
+  const XY to{origin.x - dx, origin.y - dy};
   XYWH visible{origin.x, origin.y, client.w, client.h};
   NamedDrawingObject* below = this;
   for (NamedDrawingObject* a = DrawableOf(parent); a && a != holder; below = a, a = DrawableOf(a->parent)) {
@@ -309,7 +307,7 @@ std::optional<os::Region> ScrollingWindow::FastScroll(XY old, XY now) {
     if (right <= left || bottom <= top) return std::nullopt;
     visible = XYWH{left, top, right - left, bottom - top};
   }
-  return window->Scroll(from, moved, to, XY{visible.x, visible.y}, WH{visible.w, visible.h});
+  return window->Scroll(origin, client, to, XY{visible.x, visible.y}, WH{visible.w, visible.h});
 }
 
 template <typename Visit>
