@@ -238,8 +238,11 @@ void FlowGroup::MakeItems() {
   const std::vector<NamedDrawingObject*> children = DrawingChildren();
   const int count = ItemCount();
   items.assign(size_t(count), FlowItem{});
-  childSizes.clear();
-  for (NamedDrawingObject* child : children) childSizes.push_back(child->RawSize());
+  // Taken once: the children have the items' sizes since the first layout.
+  if (childSizes.size() != children.size()) {
+    childSizes.clear();
+    for (NamedDrawingObject* child : children) childSizes.push_back(child->RawSize());
+  }
   const XY origin = DrawPositionBeforeTransform(nullptr);
   for (int i = 0; i < count; ++i) {
     FlowItem& item = items[size_t(i)];

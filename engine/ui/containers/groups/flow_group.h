@@ -161,7 +161,7 @@ class FlowGroup : public ObjectGroup {
 
   std::vector<FlowItem> items;
   // The children's sizes before the items scaled them, taken when the
-  // items are made: every item scales from these, not from the size the
-  // previous item left.
+  // items are first made (again when the number of children changed):
+  // every item scales from these, not from the size the previous item left.
   std::vector<WH> childSizes;
 };

@@ -152,4 +152,18 @@ TEST_F(FlowGroupItems, EveryThirdStepAdvancesTheFrames) {
   EXPECT_EQ(marked, (std::vector<int>{3, 6, 9}));
 }
 
+TEST_F(FlowGroupItems, ItemsScaleFromTheChildsOwnSizeNotFromThePreviousItems) {
+  flow_->style = kFlowClone;
+  flow_->number = 3;
+  flow_->size_evolve.base.type->SetConstValue(&flow_->size_evolve.base, 50);
+  for (int pass = 0; pass < 3; ++pass) {
+    XYWH rect;
+    flow_->SelfBoundRect(rect);
+    EXPECT_NEAR(leaf_->SizeBeforeTransform().w, 50, 1e-3) << "pass " << pass;
+    // New random deviations do not take the scaled size as the child's own.
+    flow_->size_shift = 0;
+    flow_->WhenAttributeChanged(&flow_->size_shift);
+  }
+}
+
 }  // namespace
