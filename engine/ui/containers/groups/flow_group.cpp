@@ -65,7 +65,7 @@ bool AtStart(Evolvement& e, const EvolveStart& s) {
          same(e.type->GetMinValue(&e), s.min);
 }
 
-void Refuse(NamedObject* object, const std::string& what) {
+void RefuseFlowValue(NamedObject* object, const std::string& what) {
   if (g_scriptContext)
     g_scriptContext->LogFault(std::string("FlowGroup \"") + (object->Name() ? object->Name() : "") + "\": " + what +
                               " is not taken");
@@ -110,11 +110,11 @@ void FlowGroup::Initialize() {
   const bool first = !(flags & kObjInitialized);
   // Values written in the object's text are checked as a script's are.
   if (number < 0 || number > kMaxFlowItems) {
-    Refuse(this, "the number " + std::to_string(number));
+    RefuseFlowValue(this, "the number " + std::to_string(number));
     number = 8;
   }
   if (steps < 1 || steps > kMaxFlowSteps) {
-    Refuse(this, std::to_string(steps) + " steps");
+    RefuseFlowValue(this, std::to_string(steps) + " steps");
     steps = 100;
   }
   if (interval < 0) interval = 50;
@@ -175,17 +175,17 @@ bool FlowGroup::AllowAttrChange(void* member, TaggedValue& newValue) {
   // leaves the attribute as it was.
   const int32_t asked = newValue.value.i;
   if (member == &number && (asked < 0 || asked > kMaxFlowItems)) {
-    Refuse(this, "the number " + std::to_string(asked) + " (0 to " + std::to_string(kMaxFlowItems) + ")");
+    RefuseFlowValue(this, "the number " + std::to_string(asked) + " (0 to " + std::to_string(kMaxFlowItems) + ")");
     newValue.value.i = number;
   }
   if (member == &steps && (asked < 1 || asked > kMaxFlowSteps)) {
-    Refuse(this, std::to_string(asked) + " steps (1 to " + std::to_string(kMaxFlowSteps) + ")");
+    RefuseFlowValue(this, std::to_string(asked) + " steps (1 to " + std::to_string(kMaxFlowSteps) + ")");
     newValue.value.i = steps;
   }
   if (member == &interval) RefuseNegativeInterval(this, interval, newValue);
   for (float* value : {&start, &spacing})
     if (member == value && !std::isfinite(newValue.value.f)) {
-      Refuse(this, "a value that is not a number");
+      RefuseFlowValue(this, "a value that is not a number");
       newValue.value.f = *value;
     }
   return ObjectGroup::AllowAttrChange(member, newValue);

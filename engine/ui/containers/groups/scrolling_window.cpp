@@ -75,7 +75,7 @@ float StoredLike(float stored, float length, float pixelsPerUnit) {
   return length;
 }
 
-void Refuse(NamedObject* object, const std::string& what) {
+void RefuseScrollValue(NamedObject* object, const std::string& what) {
   if (g_scriptContext)
     g_scriptContext->LogFault(std::string("ScrollingWindow \"") + (object->Name() ? object->Name() : "") + "\": " +
                               what + " is not taken");
@@ -152,7 +152,7 @@ bool ScrollingWindow::AllowAttrChange(void* member, TaggedValue& newValue) {
   if (member == &interval) RefuseNegativeInterval(this, interval, newValue);
   for (float* length : {&xstep, &ystep, &startx, &starty})
     if (member == length && !std::isfinite(newValue.value.f)) {
-      Refuse(this, "a length that is not a number");
+      RefuseScrollValue(this, "a length that is not a number");
       newValue.value.f = *length;
     }
   return Sizable::AllowAttrChange(member, newValue);
