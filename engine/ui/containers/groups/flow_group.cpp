@@ -32,7 +32,7 @@ constexpr float kRandFrameScale = 32670.0f;
 // Bounds of the random size factor.
 constexpr float kMinSizeFactor = 0.0001f;
 constexpr float kMaxSizeFactor = 10.0f;
-constexpr double kPi = 3.141592653589793;
+constexpr double kFlowHalfTurn = 3.141592653589793;
 // The drawing-mode bits of the track's outline.
 constexpr unsigned long kTrackOutlineFlags = 24;
 
@@ -47,17 +47,17 @@ constexpr EvolveStart kPercentStart{kEvolvePercentage, 100, 0, 100};
 constexpr EvolveStart kSizeStart{kEvolvePercentage, 100, 0, 200};
 constexpr EvolveStart kFlatnessStart{kEvolveForceMax | kEvolveForceMin | kEvolvePercentage, 0, -100, 100};
 constexpr EvolveStart kCentreStart{kEvolvePercentage, 50, -100, 100};
-constexpr EvolveStart kAngleStart{0, 0, -kPi, kPi};
+constexpr EvolveStart kAngleStart{0, 0, -kFlowHalfTurn, kFlowHalfTurn};
 constexpr EvolveStart kAlphaStart{kEvolveForceMax | kEvolveForceMin | kEvolvePercentage, 100, 0, 100};
 
-void Start(Evolvement& e, const EvolveStart& s) {
+void SetEvolveStart(Evolvement& e, const EvolveStart& s) {
   e.style = s.style;
   if (!e.type) return;
   e.type->SetConstValue(&e, s.constant);
   e.type->SetMaxMinValue(&e, s.max, s.min);
 }
 
-bool AtStart(Evolvement& e, const EvolveStart& s) {
+bool IsAtEvolveStart(Evolvement& e, const EvolveStart& s) {
   if (e.curvePoints || e.style != s.style || !e.type) return false;
   // Compared in the record's own precision.
   auto same = [](double stored, double start) { return float(stored) == float(start); };
@@ -75,15 +75,15 @@ void RefuseFlowValue(NamedObject* object, const std::string& what) {
 
 FlowGroup::FlowGroup(unsigned long classId, const char* name, NamedObject* parent)
     : ObjectGroup(classId, name, parent) {
-  Start(size_evolve.base, kSizeStart);
-  Start(flatness_evolve.base, kFlatnessStart);
-  Start(xcenter_evolve.base, kCentreStart);
-  Start(ycenter_evolve.base, kCentreStart);
-  Start(angle_evolve.base, kAngleStart);
-  Start(alpha_evolve.base, kAlphaStart);
-  Start(red_evolve.base, kPercentStart);
-  Start(blue_evolve.base, kPercentStart);
-  Start(green_evolve.base, kPercentStart);
+  SetEvolveStart(size_evolve.base, kSizeStart);
+  SetEvolveStart(flatness_evolve.base, kFlatnessStart);
+  SetEvolveStart(xcenter_evolve.base, kCentreStart);
+  SetEvolveStart(ycenter_evolve.base, kCentreStart);
+  SetEvolveStart(angle_evolve.base, kAngleStart);
+  SetEvolveStart(alpha_evolve.base, kAlphaStart);
+  SetEvolveStart(red_evolve.base, kPercentStart);
+  SetEvolveStart(blue_evolve.base, kPercentStart);
+  SetEvolveStart(green_evolve.base, kPercentStart);
 }
 
 unsigned long FlowGroup::ObjTag() { return kTagFlowGroup; }
@@ -164,7 +164,7 @@ bool FlowGroup::IsDefaultAttrValue(void* member, void*, unsigned char& answer) {
       {&green_evolve.base, &kPercentStart}};
   for (const auto& [e, s] : starts)
     if (member == &e->style) {
-      answer = AtStart(*e, *s) ? 1 : 0;
+      answer = IsAtEvolveStart(*e, *s) ? 1 : 0;
       return true;
     }
   return false;
