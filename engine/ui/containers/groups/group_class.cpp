@@ -114,7 +114,8 @@ void RegisterFlowGroup(ObjType* group, ObjType* style) {
   for (const auto& [name, members] : evolving) {
     const std::string stem(name);
     ObjType* type = members.first == &s->angle_evolve.base ? KernelType(kKernelAngleEvolve) : evolve;
-    fields.AddAt((stem + "_evolve").c_str(), type, &members.first->style);
+    // The record itself: the field adds the type's head offset.
+    fields.AddAt((stem + "_evolve").c_str(), type, members.first);
     fields.AddAt((stem + "_shift").c_str(), number, members.second);
   }
 }
