@@ -456,20 +456,24 @@ case "$case" in
     expect_written "$out/ticker.txt" "stopped:Bool=True"
     ;;
   flowing_flock)
-    # The flowing group draws its clones along the track and moves them:
-    # two looks at the row through the middle differ, and both hold red
-    # and the window's green and nothing else.
+    # The flowing groups draw their clones along their tracks and move
+    # them: two looks at the row through each differ, and each row holds
+    # its squares' colour and the window's green and nothing else.
     start_player flowing_flock.yobj
-    row=$(for x in $(seq 0 3 297); do printf '%s 50 ' "$x"; done)
-    first=$(shown flock $row | tail -n +2 | tr '\n' ' ')
-    for _ in $(seq 50); do
-      sleep 0.1
-      now=$(shown flock $row | tail -n +2 | tr '\n' ' ')
-      [ "$now" != "$first" ] && break
+    for row in "50 255 0 0" "25 0 0 255"; do
+      set -- $row
+      points=$(for x in $(seq 0 3 297); do printf '%s %s ' "$x" "$1"; done)
+      first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+      for _ in $(seq 50); do
+        sleep 0.1
+        now=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+        [ "$now" != "$first" ] && break
+      done
+      [ "$now" != "$first" ] || fail "the row at $1 does not move"
+      colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')
+      expected=$(printf '0 128 0\n%s %s %s\n' "$2" "$3" "$4" | sort -u | tr '\n' ',')
+      [ "$colours" = "$expected" ] || fail "the row at $1 shows $colours"
     done
-    [ "$now" != "$first" ] || fail "the flock does not move"
-    colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')
-    [ "$colours" = "0 128 0,255 0 0," ] || fail "the row shows $colours"
     ;;
   image_copies)
     # A clone keeps the picture of the deleted original; the saved clone

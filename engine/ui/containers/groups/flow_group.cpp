@@ -530,18 +530,19 @@ void FlowGroup::MarkFrameAdvance(int step) {
 }
 
 void FlowGroup::RepaintAfterStep(const ClipRegion& region) {
-  if (style & kFlowRepaintLocal) {
-    os::Region area;
-    GetThisClipRegion(true, area);
-    if (region) area.Combine(area, *region, os::RegionOp::Or);
-    Erase(nullptr, true, &area, nullptr);
-  } else {
-    // The whole group, as a box: its place is its container's client area.
-    const XY at = DrawPosition();
-    const WH size = Size();
-    XYWH whole{at.x, at.y, size.w, size.h};
+  // The whole group, as a box: its place is its container's client area.
+  const XY at = DrawPosition();
+  const WH size = Size();
+  XYWH whole{at.x, at.y, size.w, size.h};
+  if (!(style & kFlowRepaintLocal)) {
     Erase(&whole, true, nullptr, nullptr);
+    return;
   }
+  // Only where the items are now and where they were before the step.
+  os::Region area;
+  GetThisClipRegion(true, area);
+  if (region) area.Combine(area, *region, os::RegionOp::Or);
+  if (!area.IsEmpty()) Erase(&whole, true, nullptr, &area);
 }
 
 void FlowGroup::AnimationStep(XYWH&, ClipRegion& region, int mode) {
