@@ -1062,9 +1062,11 @@ class NamedDrawingObject : public NamedObject {
   // fill it.
   virtual void ResetImage() {}
   // Frames of objects that show one of several pictures: the frame shown
-  // (looping past the last with `loop`) and the map from frame numbers to
-  // pictures (empty: none); the framed classes fill them.
+  // (looping past the last with `loop`), their number (1 for an object
+  // without frames) and the map from frame numbers to pictures (empty:
+  // none); the framed classes fill them.
   virtual void SetFrame(int /*frame*/, bool /*loop*/) {}
+  virtual int FrameNumber() { return 1; }
   virtual void SetFrameMap(std::vector<int> /*map*/) {}
   // The fill colour of shapes (with or without its alpha); shapes fill it.
   virtual void SetFillColor(const RGBA& /*color*/, bool /*changeAlpha*/) {}

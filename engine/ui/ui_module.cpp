@@ -1,6 +1,7 @@
 #include "engine/ui/ui_module.h"
 
 #include "engine/ui/containers/frame/frame_class.h"
+#include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/label/label_class.h"
@@ -16,6 +17,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);

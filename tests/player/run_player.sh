@@ -546,6 +546,51 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "b 80 pixel,0 pixel d 0 pixel,80 pixel e 80 pixel,80 pixel"
     ;;
+  scrolling_ticker)
+    # A looping scrolling window keeps moving within its strip; one without
+    # looping stops at the strip's end. Shown, the top row holds red and
+    # blue 50 pixels apart wherever the strip has moved to, and the row
+    # below, stopped, shows the window's green.
+    if [ "$mode" = x11 ]; then
+      start_player scrolling_ticker.yobj
+      for _ in $(seq 300); do [ -f "$out/ticker.txt" ] && break; sleep 0.1; done
+      # Read again while a redraw was caught half done.
+      for _ in $(seq 50); do
+        seen=$(shown ticker 5 30 55 30 5 90 | tail -n +2 | tr '\n' ' ')
+        case "$seen" in "255 0 0 0 0 255 0 128 0 " | "0 0 255 255 0 0 0 128 0 ") break ;; esac
+        sleep 0.1
+      done
+      case "$seen" in
+        "255 0 0 0 0 255 0 128 0 " | "0 0 255 255 0 0 0 128 0 ") ;;
+        *) fail "the window shows $seen" ;;
+      esac
+    else
+      cp "$fixtures/scrolling_ticker.yobj" "$out/"
+      WYM_TIMEOUT_MS=3000 run 124 "$out/scrolling_ticker.yobj"
+    fi
+    expect_written "$out/ticker.txt" "looping:Bool=True"
+    expect_written "$out/ticker.txt" "stopped:Bool=True"
+    ;;
+  flowing_flock)
+    # The flowing groups draw their clones along their tracks and move
+    # them: two looks at the row through each differ, and each row holds
+    # its squares' colour and the window's green and nothing else.
+    start_player flowing_flock.yobj
+    for row in "50 255 0 0" "25 0 0 255"; do
+      set -- $row
+      points=$(for x in $(seq 0 3 297); do printf '%s %s ' "$x" "$1"; done)
+      first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+      for _ in $(seq 50); do
+        sleep 0.1
+        now=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+        [ "$now" != "$first" ] && break
+      done
+      [ "$now" != "$first" ] || fail "the row at $1 does not move"
+      colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')
+      expected=$(printf '0 128 0\n%s %s %s\n' "$2" "$3" "$4" | sort -u | tr '\n' ',')
+      [ "$colours" = "$expected" ] || fail "the row at $1 shows $colours"
+    done
+    ;;
   image_copies)
     # A clone keeps the picture of the deleted original; the saved clone
     # names its picture beside it, leaves out the width that is the
