@@ -433,16 +433,14 @@ class NamedDrawingObject : public NamedObject {
   // "OnMoved", then the connected sashes hear of the move (the resize).
   virtual void WhenMoved(bool reason);
   virtual void WhenResized(bool reason);
-  // A sash starts moving or resizing the object for the user.
+  // The user starts moving or sizing the object (by a sash, an edge or a
+  // corner); nothing in the base.
   virtual void WhenMoveStart() {}
   virtual void WhenResizeStart() {}
   // The end of a window drag of a top-level frame (class tag
   // kTagTopLevelFrame) in an application that drags outlines: the rubber
   // band goes and the window takes the dragged rectangle.
   virtual void WhenMoveEnd();
-  // The user starts sizing the object by an edge or corner; nothing in the
-  // base.
-  virtual void WhenResizeStart() {}
   virtual void WhenResizeEnd();
   // Keeps a dragged object reachable: three units stay on screen.
   virtual float AdjustMoveX(float x, float limit);
