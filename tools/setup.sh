@@ -116,7 +116,11 @@ case "$mode" in
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON
     built=$(date +%s)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
-    export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
+    # use_tls=0: the leak scan reads no thread-local blocks. Reading the
+    # dynamic ones of a process that loaded Mesa's driver crashes the scan
+    # ("Tracer caught signal 11") on some machines; without them a block held
+    # only there would be reported, never hidden.
+    export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0:use_tls=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     # Mesa's software rasterizer draws on the calling thread: fewer threads
     # still ending when the leak scan stops the process (see below).
