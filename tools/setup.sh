@@ -115,16 +115,13 @@ case "$mode" in
   test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON
     built=$(date +%s)
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
-    # use_tls=0: the leak scan reads no thread-local blocks. Reading the
-    # dynamic ones of a process that loaded Mesa's driver crashes the scan
-    # ("Tracer caught signal 11") on some machines; without them a block held
-    # only there would be reported, never hidden.
-    export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0:use_tls=0
+    # intercept_tls_get_addr=0: the leak scan does not walk the records it
+    # keeps of dynamic thread-local blocks, which go stale once Mesa's driver
+    # has been loaded and crash the scan ("Tracer caught signal 11") on some
+    # machines. The threads' static thread-local areas are still scanned.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
+    export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # Mesa's software rasterizer draws on the calling thread: fewer threads
-    # still ending when the leak scan stops the process (see below).
-    export LP_NUM_THREADS=0
     start_xvfb
     status=0
     # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal
