@@ -580,6 +580,12 @@ case "$case" in
       set -- $row
       points=$(for x in $(seq 0 3 297); do printf '%s %s ' "$x" "$1"; done)
       first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+      # The first look may come before the window's first picture.
+      for _ in $(seq 50); do
+        echo "$first" | xargs -n 3 echo | grep -qx "0 0 0" || break
+        sleep 0.1
+        first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+      done
       for _ in $(seq 50); do
         sleep 0.1
         now=$(shown flock $points | tail -n +2 | tr '\n' ' ')
