@@ -1,0 +1,52 @@
+#include "engine/ui/containers/docking/floating_dock.h"
+
+#include "engine/app/interface_style.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/platform/win_os_object.h"
+#include "engine/ui/containers/docking/dock_codes.h"
+#include "engine/ui/containers/docking/dockable_frame.h"
+#include "engine/ui/containers/docking/workspace.h"
+#include "engine/ui/containers/frame/frame.h"
+
+namespace {
+
+constexpr unsigned long kDropStyles =
+    kCompositeStyleFullScreen | kCompositeStyleCenter | kCompositeStyleMaxWidth | kCompositeStyleMaxHeight;
+constexpr unsigned long kFloatingStyles = kCompositeStyleChild | kCompositeStylePopup | kCompositeStyleFloating |
+                                          kWinStyleKeepZOrder | kWinStyleSaveUnder | kWinStyleToolWindow;
+
+}  // namespace
+
+FloatingDock* FloatingDockOf(TreeNode* node) { return dynamic_cast<FloatingDock*>(DrawableOf(node)); }
+
+FloatingDock::FloatingDock(unsigned long classId, const char* name, NamedObject* parent)
+    : DrawingComposite(classId, name, parent), workspace(WorkspaceOf(parent)) {}
+
+void FloatingDock::Initialize() {
+  DrawingComposite::Initialize();
+  win_style = (win_style & ~kDropStyles) | kFloatingStyles;
+  if (frame) frame->workspace = workspace;
+}
+
+void FloatingDock::OpenWindow(const char*, unsigned char keepOnScreen) {
+  DrawingComposite::OpenWindow(frame ? frame->Name() : Name(), keepOnScreen);
+}
+
+void FloatingDock::MinimumXYWH(XYWH& rect) {
+  using dock_units::U;
+  rect = XYWH{kGeoUnset, -U(4), U(24), U(20)};
+}
+
+NamedDrawingObject* FloatingDock::GetWindowBkgImage(unsigned long* style) {
+  InterfaceStyle* look = g_appContext ? g_appContext->GetInterfaceStyle(this) : nullptr;
+  if (!look) return nullptr;
+  NamedDrawingObject* image = DrawableOf(look->floating_border ? look->floating_border : look->active_border);
+  if (image && style) *style = kBkgTile | (*style & kBkgNoClient);
+  return image;
+}
+
+void* FloatingDock::RefObjectDeleted(NamedObject* gone) {
+  if (gone == frame) frame = nullptr;
+  if (gone == workspace) workspace = nullptr;
+  return DrawingComposite::RefObjectDeleted(gone);
+}

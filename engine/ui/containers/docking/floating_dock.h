@@ -1,0 +1,28 @@
+// FloatingDock (script class "FloatingDock"): the small window of its own in
+// which a toolbar floats. It is a utility window that stays above the
+// window it belongs to.
+#pragma once
+
+#include "engine/platform/drawing_composite.h"
+
+class DockableFrame;
+class VWorkspace;
+
+class FloatingDock : public DrawingComposite {
+ public:
+  FloatingDock(unsigned long classId, const char* name, NamedObject* parent);
+
+  void Initialize() override;
+  // The window takes the shown toolbar's name; `title` is not used.
+  void OpenWindow(const char* title, unsigned char keepOnScreen) override;
+  // No limit on x; the top edge stays at -4u or below; at least 24u by 20u.
+  void MinimumXYWH(XYWH& rect) override;
+  // The interface style's floating border, else its active border, tiled.
+  NamedDrawingObject* GetWindowBkgImage(unsigned long* style) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+
+  VWorkspace* workspace = nullptr;  // referenced
+  DockableFrame* frame = nullptr;   // referenced
+};
+
+FloatingDock* FloatingDockOf(TreeNode* node);
