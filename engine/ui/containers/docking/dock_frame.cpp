@@ -115,7 +115,7 @@ void DockFrame::RelayoutSlots(bool redraw) {
   bool any = false;
   for (DockSlot* slot : SlotsOf(this)) {
     if (!HasDrawables(slot)) {
-      slot->Detach();
+      slot->Remove();
       TreeNode::Free(slot);
       continue;
     }
@@ -190,7 +190,7 @@ bool DockFrame::PlaceChildAt(NamedDrawingObject* child, float x, float y, NamedD
   } else {
     child->SetGeometric(0, 0);
   }
-  child->Detach();
+  child->Remove();
   PlaceInSlots(child, at, SlotOf(from));
   if (from == this) return true;
   return WhenChildAdded(child, true) != nullptr;

@@ -40,8 +40,6 @@ class DockableFrame : public Frame {
   // ---- Object side (dockable_frame.cpp)
   void Initialize() override;
   void Clearance() override;
-  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
-  void WhenAttributeChanged(void* member) override;
   void WhenConnectionRemoved(NamedObject* from) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   unsigned long SizeHint() override;

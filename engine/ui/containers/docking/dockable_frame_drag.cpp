@@ -13,6 +13,7 @@
 #include "engine/ui/containers/docking/dock_frame.h"
 #include "engine/ui/containers/docking/dock_outline.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
+#include "engine/ui/containers/docking/floating_dock.h"
 #include "engine/ui/containers/docking/workspace.h"
 #include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/controls/paint/shape_paint.h"
@@ -303,10 +304,7 @@ void DockableFrame::EndDragWindow(WinEventStruct* event) {
   const bool ownWindow = holder && holder == DrawableOf(parent) && holder->HasOSWindow() && holder->Window();
   auto moveWindow = [&] {
     if (!ownWindow) return;
-    XYWH limit{kGeoUnset, kGeoUnset, 0, 0};
-    holder->MinimumXYWH(limit);
-    if (limit.x != kGeoUnset && limit.x > candidate.x) candidate.x = limit.x;
-    if (limit.y != kGeoUnset && limit.y > candidate.y) candidate.y = limit.y;
+    candidate = RaisedToMinimum(holder, candidate);
     holder->Window()->Move(candidate.x, candidate.y);
   };
   VWorkspace* space = workspace;

@@ -50,3 +50,11 @@ void* FloatingDock::RefObjectDeleted(NamedObject* gone) {
   if (gone == workspace) workspace = nullptr;
   return DrawingComposite::RefObjectDeleted(gone);
 }
+
+XY RaisedToMinimum(NamedDrawingObject* holder, XY wanted) {
+  XYWH limit{kGeoUnset, kGeoUnset, 0, 0};
+  holder->MinimumXYWH(limit);
+  if (limit.x != kGeoUnset && limit.x > wanted.x) wanted.x = limit.x;
+  if (limit.y != kGeoUnset && limit.y > wanted.y) wanted.y = limit.y;
+  return wanted;
+}

@@ -26,3 +26,7 @@ class FloatingDock : public DrawingComposite {
 };
 
 FloatingDock* FloatingDockOf(TreeNode* node);
+
+// Where the window of `holder` goes for a wanted top left: each side of
+// the holder's minimum rectangle that is set and larger wins.
+XY RaisedToMinimum(NamedDrawingObject* holder, XY wanted);

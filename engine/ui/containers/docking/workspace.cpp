@@ -130,7 +130,7 @@ void VWorkspace::Dock(DockableFrame* toolbar, uint16_t code, XY& at) {
   toolbar->bkg_color = 0;
   toolbar->border_style = 1;
   toolbar->workspace = this;
-  toolbar->Detach();
+  toolbar->Remove();
   toolbar->dock_state &= ~(kDockCollapsed | kDockExpanded | kDockFloating);
   toolbar->dock_state |= kDockDocked;
   toolbar->dock_frame = dock;

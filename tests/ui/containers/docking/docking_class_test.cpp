@@ -1,0 +1,115 @@
+// The docking classes as scripts see them, the caption arrangement and the
+// floating window's limits.
+#include "engine/ui/containers/docking/docking_class.h"
+
+#include <memory>
+
+#include "engine/app/app_setting.h"
+#include "engine/core/memory.h"
+#include "engine/ui/containers/docking/floating_dock.h"
+#include "engine/ui/containers/docking/workspace.h"
+#include "tests/ui/class_surface.h"
+#include "tests/ui/containers/docking/docking_test.h"
+
+namespace {
+
+using testing_support::BaseName;
+using testing_support::FieldList;
+using testing_support::MemberList;
+using testing_support::OwnFields;
+using testing_support::SetMembers;
+
+using DockingClasses = DockingTest;
+
+TEST_F(DockingClasses, EachClassExtendsItsBaseWithItsOwnFields) {
+  EXPECT_EQ(BaseName("DockFrame"), "Frame");
+  EXPECT_EQ(BaseName("Divider"), "Drawable");
+  EXPECT_EQ(BaseName("DockSlot"), "Drawable");
+  EXPECT_EQ(BaseName("WorkSpace"), "Frame");
+  EXPECT_EQ(BaseName("DockableFrame"), "Frame");
+  EXPECT_EQ(BaseName("FloatingDock"), "Composite");
+  EXPECT_EQ(BaseName("DockableMenuBar"), "DockableFrame");
+  EXPECT_EQ(OwnFields("Divider"), (FieldList{{"width", "GeoDimension"}, {"bound_rect", "XYWH"}}));
+  EXPECT_EQ(OwnFields("DockSlot"), (FieldList{{"width", "GeoDimension"}, {"height", "GeoDimension"}}));
+  EXPECT_EQ(OwnFields("WorkSpace"), (FieldList{{"top_dock", "DockFrame"},
+                                               {"left_dock", "DockFrame"},
+                                               {"right_dock", "DockFrame"},
+                                               {"bottom_dock", "DockFrame"}}));
+  EXPECT_EQ(OwnFields("DockableFrame"), (FieldList{{"style", "DockStyle"},
+                                                   {"vref_width", "GeoScalar"},
+                                                   {"href_height", "GeoScalar"},
+                                                   {"fref_width", "GeoScalar"},
+                                                   {"fref_height", "GeoScalar"}}));
+  EXPECT_TRUE(OwnFields("DockFrame").empty());
+  EXPECT_TRUE(OwnFields("FloatingDock").empty());
+  EXPECT_EQ(SetMembers("DockStyle"), (MemberList{{"Expandable", 0}, {"NoClose", 1}, {"Fixed", 2}, {"NoDock", 3}}));
+}
+
+TEST_F(DockingClasses, NewObjectsStartAsTheirClassSays) {
+  DockFrame* dock = Make<DockFrame>("DockFrame", "dock", nullptr);
+  EXPECT_TRUE(dock->bkg_style & kBkgSolid);
+  EXPECT_TRUE(dock->draw_style & kDrawStyleNonClient);
+  EXPECT_EQ(dock->drag_style, 0x42u);
+  auto* slot = Make<DockSlot>("DockSlot", "slot", dock);
+  EXPECT_EQ(slot->width, -1);
+  EXPECT_FLOAT_EQ(slot->separator_width, U(5));
+  auto* bar = Make<DockableFrame>("DockableMenuBar", "menu", nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->ObjTag2(), 55u);
+  EXPECT_FLOAT_EQ(bar->border_width, U(2));
+  EXPECT_EQ(bar->toolbar_index, 0xFFFF);
+  TreeNode::Free(bar);
+  TreeNode::Free(dock);
+}
+
+// The arrangement of caption buttons: the workspace's setting first, then
+// the interface style's name, compared case-sensitively.
+TEST_F(DockingClasses, CaptionArrangementFollowsWorkspaceThenStyleName) {
+  EXPECT_EQ(GetCaptionArrangement(nullptr), 0) << "no workspace and no setting";
+  auto* setting = new AppSetting("settings", nullptr);
+  struct Case {
+    const char* name;
+    uint16_t expected;
+  } cases[] = {{"Xwindows", 4}, {"msw", 1},  {"MSW98", 1},   {"Aquarium", 3},
+               {"MacOS9", 2},   {"x11", 1},  {"Default", 1}, {nullptr, 1}};
+  for (const Case& c : cases) {
+    MemFree(setting->interfaceStyle);
+    setting->interfaceStyle = c.name ? NewString(c.name) : nullptr;
+    EXPECT_EQ(GetCaptionArrangement(setting), c.expected) << (c.name ? c.name : "(none)");
+  }
+  auto* space = Make<VWorkspace>("WorkSpace", "space", nullptr);
+  ASSERT_EQ(CurrentWorkspace(), space);
+  EXPECT_EQ(GetCaptionArrangement(setting), 1) << "a workspace without a configuration says nothing";
+  space->config = std::make_unique<WorkspaceConfigSpec>();
+  space->config->cap_style = 2;
+  EXPECT_EQ(GetCaptionArrangement(setting), 2);
+  EXPECT_EQ(GetCaptionArrangement(nullptr), 2) << "the workspace is asked before the setting";
+  TreeNode::Free(space);
+  EXPECT_EQ(CurrentWorkspace(), nullptr);
+  EXPECT_EQ(GetCaptionArrangement(nullptr), 0);
+  TreeNode::Free(setting);
+}
+
+TEST_F(DockingClasses, FloatingWindowKeepsItsTopEdgeAtMinusFourUnits) {
+  auto* window = Make<FloatingDock>("FloatingDock", "float", nullptr);
+  window->frame = NewToolbar("tools", window, 0);
+  XYWH limit{};
+  window->MinimumXYWH(limit);
+  EXPECT_EQ(limit.x, kGeoUnset);
+  EXPECT_FLOAT_EQ(limit.y, -U(4));
+  EXPECT_FLOAT_EQ(limit.w, U(24));
+  EXPECT_FLOAT_EQ(limit.h, U(20));
+  const XY above = RaisedToMinimum(window, XY{-U(300), -U(10)});
+  EXPECT_FLOAT_EQ(above.x, -U(300)) << "x is not limited";
+  EXPECT_FLOAT_EQ(above.y, -U(4));
+  const XY below = RaisedToMinimum(window, XY{U(5), U(7)});
+  EXPECT_FLOAT_EQ(below.y, U(7));
+  window->Initialize();
+  EXPECT_TRUE(window->win_style & kCompositeStylePopup);
+  EXPECT_TRUE(window->win_style & kCompositeStyleFloating);
+  EXPECT_TRUE(window->win_style & (1ul << 24)) << "a utility window";
+  EXPECT_FALSE(window->win_style & kCompositeStyleCenter);
+  TreeNode::Free(window);
+}
+
+}  // namespace
