@@ -68,6 +68,10 @@ constexpr StockCursorName kStockCursors[] = {
     {StockCursor::kSizeWE, {"ew-resize", "sb_h_double_arrow", nullptr}, XC_sb_h_double_arrow},
     {StockCursor::kSizeAll, {"move", "fleur", nullptr}, XC_fleur},
     {StockCursor::kHand, {"pointer", "hand2", nullptr}, XC_hand2},
+    {StockCursor::kColResize, {"col-resize", "split_h", "sb_h_double_arrow"}, XC_sb_h_double_arrow},
+    {StockCursor::kRowResize, {"row-resize", "split_v", "sb_v_double_arrow"}, XC_sb_v_double_arrow},
+    {StockCursor::kGrab, {"grab", "openhand", "hand1"}, XC_hand1},
+    {StockCursor::kGrabbing, {"grabbing", "closedhand", "dnd-none"}, XC_fleur},
 };
 
 int ButtonOfX(unsigned int x_button) {

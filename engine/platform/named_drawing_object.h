@@ -361,6 +361,13 @@ class NamedDrawingObject : public NamedObject {
   // Selection holders (frames) select a child; nothing in the base.
   virtual void Select(NamedDrawingObject* /*child*/, unsigned char /*how*/, unsigned char /*a*/, unsigned char /*b*/) {}
   virtual NamedDrawingObject* CurSelection() { return nullptr; }
+  // The object's own reaction to being selected or deselected by its
+  // frame; nothing in the base.
+  virtual unsigned char Selected(unsigned char /*update*/) { return 0; }
+  virtual unsigned char Deselected(unsigned char /*update*/) { return 0; }
+  // An item of an icon view is activated (Enter on a selected item);
+  // nothing in the base.
+  virtual void ActivateIcon(bool /*on*/) {}
   // A top-level window in editing mode behaves as an ordinary drawable.
   virtual bool IsEditing() { return false; }
 
@@ -430,6 +437,9 @@ class NamedDrawingObject : public NamedObject {
   // kTagTopLevelFrame) in an application that drags outlines: the rubber
   // band goes and the window takes the dragged rectangle.
   virtual void WhenMoveEnd();
+  // The user starts sizing the object by an edge or corner; nothing in the
+  // base.
+  virtual void WhenResizeStart() {}
   virtual void WhenResizeEnd();
   // Keeps a dragged object reachable: three units stay on screen.
   virtual float AdjustMoveX(float x, float limit);

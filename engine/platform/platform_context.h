@@ -259,6 +259,10 @@ class PlatformContext : public ScriptContext {
   // and the code of the dragged handle.
   XY dragGrip{0, 0};
   uint16_t dragHandle = 0;
+  // The hit flags that the last hover over a frame left (CheckHitState's
+  // word), and the frame they were taken on (only compared, never used).
+  unsigned long hoverHitFlags = 0;
+  const NamedDrawingObject* hoverHitObject = nullptr;
   // Set while a child answers its drag style; DragStyle clears it.
   uint8_t dragStyleFlag = 0;
   // The rubber-band rectangle of an outline window drag; x unset (100000)

@@ -294,7 +294,9 @@ TEST_F(X11Test, ClipboardTextCrossesConnectionsInTheCodePage) {
 
 TEST_F(X11Test, CursorsFromShapesAndPictures) {
   Window& window = MakeWindow({100, 100, 200, 200});
-  for (StockCursor shape : {StockCursor::kArrow, StockCursor::kIBeam, StockCursor::kWait, StockCursor::kHidden}) {
+  // Every stock shape exists: from the cursor theme or else the cursor font.
+  for (StockCursor shape : {StockCursor::kArrow, StockCursor::kIBeam, StockCursor::kWait, StockCursor::kColResize,
+                            StockCursor::kRowResize, StockCursor::kGrab, StockCursor::kGrabbing, StockCursor::kHidden}) {
     auto cursor = display->CreateCursor(shape);
     ASSERT_NE(cursor, nullptr);
     window.SetCursor(cursor.get());

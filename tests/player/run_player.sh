@@ -385,6 +385,21 @@ case "$case" in
     expect_written closed.txt 'keys_after_close:Int=1;'
     [ ! -f picked.txt ] || fail "the menu chose an item"
     ;;
+  frame_keys)
+    # The user drags a frame's bottom-right corner 40 pixels right and 30
+    # down, then clicks its free part and types "b": the frame has grown
+    # and its child "banana" is selected; the selection handler writes both.
+    start_player frame_keys.yobj
+    wait_colour Lister 50 25 "255 0 0" >/dev/null
+    input drag Lister 209 129 249 159
+    wait_colour Lister 240 150 "255 255 255" >/dev/null
+    input click Lister 200 60
+    input key Lister b
+    finish 0
+    expect_written selected.txt 'selected:String="banana";'
+    expect_written selected.txt 'width:GeoScalar=244 pixel;'
+    expect_written selected.txt 'height:GeoScalar=154 pixel;'
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.

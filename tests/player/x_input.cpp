@@ -7,6 +7,8 @@
 //   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
 //   x_input click <title> <x> <y>         clicks at that pixel of the window
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
+//   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
+//                                         in steps to the second and releases it there
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -74,6 +76,31 @@ int Click(::Display* x, ::Window w, int px, int py) {
   return 0;
 }
 
+int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY) {
+  constexpr int kSteps = 8;
+  int rootX = 0;
+  int rootY = 0;
+  int endX = 0;
+  int endY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), toX, toY, &endX, &endY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+  XSync(x, False);
+  std::this_thread::sleep_for(kPoll);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XSync(x, False);
+  for (int i = 1; i <= kSteps; ++i) {
+    std::this_thread::sleep_for(kPoll);
+    XTestFakeMotionEvent(x, -1, rootX + (endX - rootX) * i / kSteps, rootY + (endY - rootY) * i / kSteps, CurrentTime);
+    XSync(x, False);
+  }
+  std::this_thread::sleep_for(kPoll);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XSync(x, False);
+  return 0;
+}
+
 int Wheel(::Display* x, ::Window w, int px, int py, int notches) {
   int rootX = 0;
   int rootY = 0;
@@ -107,7 +134,7 @@ int AskToClose(::Display* x, ::Window w) {
 int Usage() {
   std::fputs(
       "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y>"
-      " | wheel <title> <x> <y> <n>\n",
+      " | wheel <title> <x> <y> <n> | drag <title> <x> <y> <x2> <y2>\n",
       stderr);
   return 2;
 }
@@ -131,6 +158,8 @@ int main(int argc, char** argv) {
   if (command == "close") return AskToClose(x, w);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
   if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
+  if (command == "drag" && argc == 7)
+    return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if (command == "wheel" && argc == 6)
     return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   return Usage();

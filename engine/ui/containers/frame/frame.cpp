@@ -20,8 +20,6 @@ namespace {
 // The object tag of a frame: the frame family, the drawable and the object
 // marks.
 constexpr unsigned long kFrameTag = 0x21001;
-// A bit of the drawable's second state word that every frame sets.
-constexpr unsigned long kFrameModeBit = 0x8;
 // The action code that tells of a removed child.
 constexpr unsigned short kActionChildRemoved = 5;
 // The action code that tells a tabbed parent of a new title.
@@ -50,7 +48,7 @@ Frame* FrameOf(TreeNode* node) {
 }
 
 Frame::Frame(unsigned long classId, const char* name, NamedObject* parent) : NamedDrawingObject(classId, name, parent) {
-  modeFlags |= kFrameModeBit;
+  modeFlags |= kModeSelectionChanged;
 }
 
 Frame::Frame(const char* name, NamedObject* parent) : Frame(FrameClassId(), name, parent) {}
@@ -194,6 +192,8 @@ void Frame::Clearance() {
   if (title) MemFree(title);
   title = nullptr;
   transform_matrix.reset();
+  selection_list.Clearance();
+  selection_anchor = nullptr;
   NamedDrawingObject::Clearance();
 }
 

@@ -451,13 +451,12 @@ void Frame::Scroll(unsigned short kind, long amount) {
 
 // ---- The wheel and a moved bar --------------------------------------------------------------
 
-int Frame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (code != kEventWheel || !event) return NamedDrawingObject::WhenEvent(window, code, event);
-  const float delta = event->MotionDelta().x;
-  if (delta == 0) return 0;
+bool Frame::WheelScroll(WinEventStruct* event) {
+  const float delta = event ? event->MotionDelta().x : 0.0f;
+  if (delta == 0) return true;
   const bool h = HScrollShown();
   const bool v = VScrollShown();
-  if (!h && !v) return NamedDrawingObject::WhenEvent(window, code, event);
+  if (!h && !v) return false;
   long n = kWheelLines;
   if (RowHeight() < 2 * Unit()) n *= 8;
   const bool sideways = h && (!v || event->ShiftDown());
@@ -465,14 +464,13 @@ int Frame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     Scroll(delta > 0 ? kScrollColumnsLeft : kScrollColumnsRight, n);
   else
     Scroll(delta > 0 ? kScrollLinesUp : kScrollLinesDown, n);
-  return 0;
+  return true;
 }
 
-int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+bool Frame::ScrollBarReport(NamedObject* sender, unsigned short code) {
   ::Scale* bar = (sender && (sender == hscroll || sender == vscroll)) ? ScaleOf(sender) : nullptr;
-  constexpr unsigned short kRelayout = 58;
-  if (!bar || code == kRelayout) return NamedDrawingObject::ActionNotify(sender, code, data);
-  if (code == kScalePressEnded) return 0;
+  if (!bar || code == kActionRelayout) return false;
+  if (code == kScalePressEnded) return true;
   const float f = bar->GetScrollPos();
   const WH c = ClientSize();
   bool moved = false;
@@ -489,10 +487,10 @@ int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
       if (ResetStartXY(start_xy.x, y, false, true)) bar->UpdateSelf(0);
     }
   }
-  if (!moved) return 0;
+  if (!moved) return true;
   if (!NotifyConnection(this, code, bar))
     if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, bar);
-  return 0;
+  return true;
 }
 
 // ---- The frame as a scrollable --------------------------------------------------------------
