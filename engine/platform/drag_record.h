@@ -57,13 +57,12 @@ constexpr float kDragNoPosition = 100000.0f;
 // The size of the package icon of a drag of several objects, in units.
 constexpr float kDragPackageSize = 32.0f;
 
-// What the docking drags keep between their steps: the hit flags under the
-// pointer, whether a drag style was asked, the last dock position code
+// What the docking drags keep between their steps: whether a drag style was
+// asked, the last dock position code
 // drawn (0 none), where the dragged object started, the pointer's offset
 // from the outline (now and at the start), the outline's start size, its
 // last place and size, and the workspace of the drag.
 struct DockDragState {
-  uint32_t hitState = 0;
   bool styleAsked = false;
   uint16_t dropCode = 0;
   XY origin{0, 0};

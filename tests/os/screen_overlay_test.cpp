@@ -89,7 +89,10 @@ TEST_P(ScreenOverlayTest, InvertedFrameDrawnTwiceLeavesTheScreenAsItWas) {
   display->XorScreenFrame(frame, kGrey, 2);
   auto once = Shot(around);
   // Local coordinates: the frame starts at (2, 2) and is two pixels thick.
-  const uint32_t inverted = Rgb(kRed) ^ Rgb(kGrey);
+  // The X server shows it as thin windows of the frame's colour: it never
+  // inverts the pixels of other clients.
+  const bool onX = std::string(GetParam()) == "x11";
+  const uint32_t inverted = onX ? Rgb(kGrey) : Rgb(kRed) ^ Rgb(kGrey);
   EXPECT_EQ(Rgb(once->GetPixel(2, 2)), inverted);
   EXPECT_EQ(Rgb(once->GetPixel(3, 20)), inverted);
   EXPECT_EQ(Rgb(once->GetPixel(41, 31)), inverted) << "the last pixel inside the frame";

@@ -43,6 +43,18 @@ inline uint32_t DefaultColour(int n, uint32_t fallback) {
 // The docking part of the drag record; null without a platform context.
 inline DockDragState* Drag() { return g_platformContext ? &g_platformContext->drag.dock : nullptr; }
 
+// The hit flags last taken under the pointer on `object`; 0 when they were
+// taken elsewhere.
+inline unsigned long HoverHit(const NamedDrawingObject* object) {
+  const PlatformContext* context = g_platformContext;
+  return context && context->hoverHitObject == object ? context->hoverHitFlags : 0;
+}
+inline void SetHoverHit(const NamedDrawingObject* object, unsigned long hit) {
+  if (!g_platformContext) return;
+  g_platformContext->hoverHitFlags = hit;
+  g_platformContext->hoverHitObject = object;
+}
+
 }  // namespace dock_units
 
 // Hit words that hand a press on to what lies below: inside, and on an

@@ -144,16 +144,14 @@ float DockSlot::CheckHitState(float x, float y, unsigned long& code, NamedDrawin
 }
 
 int DockSlot::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  DockDragState* drag = dock_units::Drag();
-  if (code == kEventPointerMove && drag && event) {
-    drag->hitState = 0;
+  if (code == kEventPointerMove && event) {
+    unsigned long state = 0;
     if ((slot_flags & kSlotSeparator) && GetViewHolder()) {
       NamedDrawingObject* hit = nullptr;
-      unsigned long state = 0;
       const XY at = event->Position();
       CheckHitState(at.x, at.y, state, hit, nullptr, 1);
-      drag->hitState = static_cast<uint32_t>(state);
     }
+    dock_units::SetHoverHit(this, state);
   } else if (code == kEventButtonRelease && event) {
     NamedDrawingObject* hit = nullptr;
     unsigned long state = 0;
@@ -166,8 +164,7 @@ int DockSlot::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
 }
 
 NamedObject* DockSlot::GetCursor() {
-  DockDragState* drag = dock_units::Drag();
-  if (drag && (drag->hitState & 2)) return StockCursorByName((slot_flags & kSlotRow) ? "VDivide" : "HDivide");
+  if (dock_units::HoverHit(this) & 2) return StockCursorByName((slot_flags & kSlotRow) ? "VDivide" : "HDivide");
   return NamedDrawingObject::GetCursor();
 }
 

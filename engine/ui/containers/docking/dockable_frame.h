@@ -79,6 +79,10 @@ class DockableFrame : public Frame {
 
   // ---- Drawing and dragging (dockable_frame_drag.cpp)
   void DrawSelf(XY& pos, WH& size) override;
+  // A press on the title bar of a floating toolbar starts a window drag
+  // that shows where the toolbar would land; its moves and its release
+  // follow it.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
   NamedObject* GetCursor() override;
@@ -124,6 +128,8 @@ class DockableFrame : public Frame {
   void SetButtonPicture(NamedObject* button, const char* picture);
   // Moves the outline during a drag, the pointer at `pos` + grab offset.
   void MoveOutline(XY& pos);
+
+  bool window_drag_ = false;
 };
 
 class DockableMenuBar : public DockableFrame {

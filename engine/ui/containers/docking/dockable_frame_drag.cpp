@@ -7,6 +7,7 @@
 #include "engine/platform/draw/screen_connection.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
 #include "engine/ui/containers/docking/dock_codes.h"
@@ -137,6 +138,33 @@ void DockableFrame::DrawTitleSash(const XY& pos, const WH& size) {
   if (expand_button && ButtonHidden(expand_button)) ConfigureButtons(size);
 }
 
+// ---- Events
+
+int DockableFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  if (code == kEventButtonPress && event && event->Button() == 1 && !window_drag_) {
+    const XY at = event->Position();
+    unsigned long hit = 0;
+    NamedDrawingObject* child = nullptr;
+    XY local{0, 0};
+    CheckHitState(at.x, at.y, hit, child, &local, 1);
+    if (!child && (draw_style & kDrawStyleWinMoveSash)) {
+      window_drag_ = true;
+      StartDragWindow(event);
+      return 0;
+    }
+  }
+  if (window_drag_ && code == kEventDrag) {
+    DragWindow(event);
+    return 0;
+  }
+  if (window_drag_ && code == kEventButtonRelease) {
+    window_drag_ = false;
+    EndDragWindow(event);
+    return 0;
+  }
+  return Frame::WhenEvent(window, code, event);
+}
+
 // ---- Hits
 
 float DockableFrame::CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
@@ -175,8 +203,7 @@ float DockableFrame::CheckHitState(float x, float y, unsigned long& code, NamedD
 }
 
 NamedObject* DockableFrame::GetCursor() {
-  DockDragState* drag = dock_units::Drag();
-  const bool onBorder = drag && (drag->hitState & kFrameHitZone);
+  const bool onBorder = dock_units::HoverHit(this) & kFrameHitZone;
   const bool move = (dock_state & kDockFloating) ? !onBorder : onBorder;
   return move ? StockCursorByName("Move4Way") : Frame::GetCursor();
 }
@@ -185,7 +212,7 @@ unsigned long DockableFrame::DragStyle() {
   DockDragState* drag = dock_units::Drag();
   if (drag) drag->styleAsked = true;
   if (!dock_frame || !drag) return 0;
-  const uint32_t hit = drag->hitState;
+  const unsigned long hit = dock_units::HoverHit(this);
   const bool onBorder = hit & kFrameHitZone;
   if (IsColumnSide(SideCode()))
     return onBorder && (hit & kFrameHitHeight) && (hit & kFrameHitTopSide) ? (unsigned long)kDragInDesktop : 0ul;

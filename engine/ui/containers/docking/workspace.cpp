@@ -136,5 +136,5 @@ void VWorkspace::Dock(DockableFrame* toolbar, uint16_t code, XY& at) {
   toolbar->dock_frame = dock;
   toolbar->ResetChildPosition(ClientSize());
   dock->PlaceChildAt(toolbar, at.x, at.y, nullptr);
-  window->MarkDestroy();
+  if (g_platformContext) g_platformContext->DeleteObject(window);
 }
