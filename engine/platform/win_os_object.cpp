@@ -110,9 +110,6 @@ void WinOSObject::RealizeWindow() {
   if ((style & kWinStyleChild) && !(style & kWinStylePopup) && parentWindow) {
     params.kind = os::WindowKind::kChild;
     params.parent = parentWindow;
-  } else if (params.tool_window && parentWindow) {
-    // A utility window stays above the window it belongs to.
-    params.owner = parentWindow;
   }
   XY at = ActualDrawPosition();
   int w = WindowSidePixels(width, true).value_or(kDefaultWindowWidth);

@@ -2,6 +2,8 @@
 
 #include "engine/app/interface_style.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/os/window.h"
+#include "engine/platform/win_object.h"
 #include "engine/platform/win_os_object.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
@@ -25,11 +27,23 @@ FloatingDock::FloatingDock(unsigned long classId, const char* name, NamedObject*
 void FloatingDock::Initialize() {
   DrawingComposite::Initialize();
   win_style = (win_style & ~kDropStyles) | kFloatingStyles;
-  if (frame) frame->workspace = workspace;
+  if (!frame)
+    for (TreeNode* node : ChildrenOf(this))
+      if ((frame = DockableOf(node))) break;
+  if (!frame) return;
+  frame->workspace = workspace;
+  frame->dock_frame = nullptr;
+  frame->dock_state = (frame->dock_state & ~kDockDocked) | kDockFloating;
 }
 
 void FloatingDock::OpenWindow(const char*, unsigned char keepOnScreen) {
   DrawingComposite::OpenWindow(frame ? frame->Name() : Name(), keepOnScreen);
+  // The window stays above the window of the application that holds it.
+  NamedDrawingObject* above = DrawableOf(parent);
+  NamedDrawingObject* holder = above ? above->GetViewHolder() : nullptr;
+  WinObject* own = Window();
+  WinObject* main = holder ? holder->Window() : nullptr;
+  if (own && main && own != main && own->WindowID() && main->WindowID()) own->WindowID()->SetOwner(main->WindowID());
 }
 
 void FloatingDock::MinimumXYWH(XYWH& rect) {

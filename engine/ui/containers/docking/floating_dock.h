@@ -12,6 +12,8 @@ class FloatingDock : public DrawingComposite {
  public:
   FloatingDock(unsigned long classId, const char* name, NamedObject* parent);
 
+  // The toolbar shown is the one given, else the first among the children;
+  // it floats in this window's workspace.
   void Initialize() override;
   // The window takes the shown toolbar's name; `title` is not used.
   void OpenWindow(const char* title, unsigned char keepOnScreen) override;
