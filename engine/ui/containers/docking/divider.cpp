@@ -3,6 +3,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/controls/paint/button_paint.h"
 
@@ -14,6 +15,14 @@ constexpr uint32_t kDividerLineColour = 0x808080;
 
 Divider::Divider(unsigned long classId, const char* name, NamedObject* parent)
     : NamedDrawingObject(classId, name, parent), width(dock_units::U(6)) {}
+
+bool Divider::AllowAttrChange(void* member, TaggedValue& newValue) {
+  if (member == &width && !AcceptableDockLength(newValue.value.f, false)) {
+    LogRefusedDockLength("Divider", this, "width", newValue.value.f);
+    return false;
+  }
+  return NamedDrawingObject::AllowAttrChange(member, newValue);
+}
 
 WH Divider::MySize() {
   if (divider_flags & kDividerVertical) return WH{width, bound_rect.h};

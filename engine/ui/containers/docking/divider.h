@@ -14,6 +14,9 @@ class Divider : public NamedDrawingObject {
 
   // Across the bound rectangle's width (horizontal bar) or down its height.
   WH MySize() override;
+  // A negative or oversized width or bound rectangle of a script is
+  // refused and logged.
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void DrawSelf(XY& pos, WH& size) override;
   bool XorDrawWhenDrag() override { return true; }
   void DrawWhenStartDrag(XY& pos, unsigned long style) override;

@@ -57,6 +57,15 @@ inline void SetHoverHit(const NamedDrawingObject* object, unsigned long hit) {
 
 }  // namespace dock_units
 
+// Whether a script may store the length: a finite number within 32767
+// pixels, given plainly or as a unit count, or a share of the enclosing
+// length up to the whole of it; the codes of unset and the display stay
+// acceptable. A length below 0 is acceptable only where it
+// means "not known yet".
+bool AcceptableDockLength(float value, bool negativeMeansUnknown);
+// Logs that the object refused a length of a script, naming the field.
+void LogRefusedDockLength(const char* className, NamedObject* object, const char* field, float value);
+
 // Hit words that hand a press on to what lies below: inside, and on an
 // edge the object does not handle.
 constexpr unsigned long kDockHitPassOn = 0xc001;

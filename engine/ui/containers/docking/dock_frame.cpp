@@ -122,7 +122,7 @@ void DockFrame::RelayoutSlots(bool redraw) {
     any = true;
     const XY place = axis.Point(0, length);
     slot->PositionConfigure(place.x, place.y, true);
-    length += axis.Across(slot->MySize());
+    length += axis.Across(slot->SizeBeforeTransform());
   }
   (axis.row ? stored_size.h : stored_size.w) = any ? length : 0;
   XYWH area{drawn.x, drawn.y, std::max(old.w, 0.0f), std::max(old.h, 0.0f)};
@@ -135,7 +135,7 @@ bool DockFrame::ConfigureChildren(void* arg) {
   const bool row = IsRowDock();
   const DockAxis axis{row};
   const XY own = PositionBeforeTransform();
-  const float length = axis.Along(Frame::MySize());
+  const float length = axis.Along(SizeBeforeTransform());
   float sum = 0;
   for (DockSlot* slot : SlotsOf(this)) {
     const XY place = axis.Point(0, sum);
@@ -143,23 +143,13 @@ bool DockFrame::ConfigureChildren(void* arg) {
     slot->LayFlexible(length, row);
     if (row && own.y > 0) slot->slot_flags |= kSlotSeparatorTop;
     if (!row && own.x > 0) slot->slot_flags |= kSlotSeparatorLeft;
-    const float across = axis.Across(slot->MySize());
+    const float across = axis.Across(slot->SizeBeforeTransform());
     if (across > 0) sum += across;
   }
   (row ? stored_size.h : stored_size.w) = sum;
   flags &= ~kObjConfiguring;
   flags |= kObjConfigured;
   return true;
-}
-
-void DockFrame::MoveAndResize(float x, float y, float w, float h) {
-  PositionConfigure(x, y, true);
-  SizeConfigure(w, h, true);
-  const bool row = IsRowDock();
-  for (DockSlot* slot : SlotsOf(this)) {
-    (row ? slot->width : slot->height) = row ? w : h;
-    slot->LayPacked(nullptr, nullptr);
-  }
 }
 
 // ---- Dropping a toolbar
@@ -204,7 +194,7 @@ bool DockFrame::PlaceInSlots(NamedDrawingObject* child, XY at, DockSlot* from) {
   DockSlot* earlier = nullptr;
   for (DockSlot* slot : slots) {
     const float top = axis.Across(slot->PositionBeforeTransform());
-    const float thick = axis.Across(slot->MySize());
+    const float thick = axis.Across(slot->SizeBeforeTransform());
     const float band = std::min(U(10), thick / 6);
     const bool filled = HasDrawables(slot);
     if (pointer < top + band) {
@@ -257,7 +247,7 @@ void DockFrame::IntoNewSlot(NamedDrawingObject* child, XY at, DockSlot* after, b
   if (!slot) return;
   child->Attach(slot);
   const WH childSize = child->SizeBeforeTransform();
-  const float dockLength = axis.Along(Frame::MySize());
+  const float dockLength = axis.Along(SizeBeforeTransform());
   float across = axis.Across(childSize);
   slot->slot_flags |= (axis.row ? kSlotRow : kSlotColumn) | kSlotSeparator;
   if (side == kDockSideBottom) slot->slot_flags |= kSlotSeparatorTop;
@@ -286,7 +276,7 @@ void DockFrame::IntoNewSlot(NamedDrawingObject* child, XY at, DockSlot* after, b
 void DockFrame::IntoEmptySlot(NamedDrawingObject* child, XY at, DockSlot* slot) {
   const DockAxis axis{IsRowDock()};
   child->Attach(slot);
-  const float room = axis.Along(Frame::MySize()) - axis.Along(child->SizeBeforeTransform());
+  const float room = axis.Along(SizeBeforeTransform()) - axis.Along(child->SizeBeforeTransform());
   const XY place = axis.Point(std::max(0.0f, std::min(axis.Along(at), room)), 0);
   child->PositionConfigure(place.x, place.y, true);
   slot->RelayoutTest(nullptr, child);
@@ -320,7 +310,7 @@ void DockFrame::IntoFilledSlot(NamedDrawingObject* child, XY at, DockSlot* slot,
   if (before) {
     child->PlaceInFrontOf(before, false);
   } else {
-    along = std::min(along, axis.Along(Frame::MySize()) - childLength);
+    along = std::min(along, axis.Along(SizeBeforeTransform()) - childLength);
     if (!others.empty()) {
       const float end =
           axis.Along(others.back()->PositionBeforeTransform()) + axis.Along(others.back()->SizeBeforeTransform());

@@ -27,8 +27,6 @@ class DockFrame : public Frame {
   bool ConfigureChildren(void* arg) override;
   // Stacks the slots, frees the empty ones and reports the new extent.
   virtual void RelayoutSlots(bool redraw);
-  // Moves and sizes the dock and packs its slots across `h`.
-  void MoveAndResize(float x, float y, float w, float h);
 
   // Rows (top and bottom docks) or columns.
   bool IsRowDock();

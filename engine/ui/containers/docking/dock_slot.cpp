@@ -9,6 +9,7 @@
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dock_frame.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
@@ -64,6 +65,14 @@ float DockSlot::BottomMargin() {
 WH DockSlot::ClientSize() {
   return WH{std::max(0.0f, width - LeftMargin() - RightMargin()),
             std::max(0.0f, height - TopMargin() - BottomMargin())};
+}
+
+bool DockSlot::AllowAttrChange(void* member, TaggedValue& newValue) {
+  if ((member == &width || member == &height) && !AcceptableDockLength(newValue.value.f, newValue.value.f == -1)) {
+    LogRefusedDockLength("DockSlot", this, member == &width ? "width" : "height", newValue.value.f);
+    return false;
+  }
+  return NamedDrawingObject::AllowAttrChange(member, newValue);
 }
 
 // ---- Drawing
@@ -357,7 +366,7 @@ void DockSlot::LayFlexible(float length, bool row) {
 
 void DockSlot::LayPacked(NamedDrawingObject* moved, NamedDrawingObject* added) {
   const DockAxis axis{IsRow()};
-  const float slotLength = axis.Along(WH{width, height});
+  const float slotLength = axis.Along(WH{SlotLength(width), SlotLength(height)});
   float outAcross = 0;
   std::vector<NamedDrawingObject*> children;
   for (TreeNode* node : ChildrenOf(this))

@@ -27,6 +27,8 @@ class DockSlot : public NamedDrawingObject {
   DockSlot(unsigned long classId, const char* name, NamedObject* parent);
 
   WH MySize() override { return WH{width, height}; }
+  // A width or height of a script out of range is refused and logged.
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   bool IsTopChild(NamedDrawingObject*) override { return true; }
   void DrawSelf(XY& pos, WH& size) override;
   float TopMargin() override;

@@ -10,10 +10,12 @@
 #include "engine/platform/win_os_object.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dock_frame.h"
 #include "engine/ui/containers/docking/dock_slot.h"
 #include "engine/ui/containers/docking/workspace.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/button_shape.h"
 #include "engine/ui/controls/menus/drop_item.h"
@@ -100,18 +102,32 @@ void DockableFrame::Initialize() {
     }
   if (!lock_button)
     if (ButtonIcon* button = MakeButton("DockLock", U(16), U(12))) {
-      button->SetFocusIcon((style & kDockNoDock) ? "Nail1" : "Nail0");
       lock_button = button;
+      SetButtonPicture(button, (style & kDockNoDock) ? "Nail1" : "Nail0");
     }
   if (!close_button && !(style & kDockNoClose))
     if (ButtonIcon* button = MakeButton("DockClose", U(12), U(12))) {
       button->shape = kButtonShapeRect;
-      button->SetFocusIcon("Close");
       close_button = button;
+      SetButtonPicture(button, "Close");
     }
   for (NamedObject* button : {expand_button, close_button, lock_button})
     if (button) button->AddConnect(this, 1);
   Frame::Initialize();
+}
+
+bool DockableFrame::AllowAttrChange(void* member, TaggedValue& newValue) {
+  const struct {
+    const void* member;
+    const char* name;
+  } sizes[] = {{&vref_width, "vref_width"}, {&href_height, "href_height"}, {&fref_width, "fref_width"},
+               {&fref_height, "fref_height"}};
+  for (const auto& size : sizes)
+    if (member == size.member && !AcceptableDockLength(newValue.value.f, true)) {
+      LogRefusedDockLength("DockableFrame", this, size.name, newValue.value.f);
+      return false;
+    }
+  return Frame::AllowAttrChange(member, newValue);
 }
 
 void DockableFrame::Clearance() {
@@ -366,8 +382,12 @@ void DockableFrame::FDefaSizeSetting() {
 
 // ---- Caption buttons
 
+// The caption pictures come from the application's icons; without one the
+// button keeps the picture it has.
 void DockableFrame::SetButtonPicture(NamedObject* button, const char* picture) {
-  if (auto* icon = dynamic_cast<ButtonIcon*>(button)) icon->SetFocusIcon(picture);
+  auto* icon = dynamic_cast<ButtonIcon*>(button);
+  if (!icon || !g_appContext) return;
+  if (auto* found = dynamic_cast<BitmapSpec*>(g_appContext->GetIcon(icon, picture))) icon->focus_icon = found;
 }
 
 float DockableFrame::ConfigureButtons(const WH& size) {

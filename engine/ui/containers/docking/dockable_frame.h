@@ -41,6 +41,9 @@ class DockableFrame : public Frame {
   void Initialize() override;
   void Clearance() override;
   void WhenConnectionRemoved(NamedObject* from) override;
+  // A reference size of a script beyond the screen's reach is refused and
+  // logged; 0 or less stays "work it out".
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   unsigned long SizeHint() override;
   bool SizeConfigure(float w, float h, unsigned char apply) override;
