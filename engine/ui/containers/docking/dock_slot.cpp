@@ -75,6 +75,11 @@ bool DockSlot::AllowAttrChange(void* member, TaggedValue& newValue) {
   return NamedDrawingObject::AllowAttrChange(member, newValue);
 }
 
+void* DockSlot::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == expanded_frame) expanded_frame = nullptr;
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
 // ---- Drawing
 
 float DockSlot::SlotLength(float value) {
@@ -478,7 +483,9 @@ void DockSlot::ExpandChild(NamedDrawingObject* child) {
   child->SizeConfigure(client.w, client.h, true);
   child->Show(false);
   if (DockableFrame* toolbar = DockableOf(child)) toolbar->Expanded();
+  if (expanded_frame) expanded_frame->SubRefObject(this);
   expanded_frame = child;
+  child->AddRefObject(this);
   UpdateSelf(false);
 }
 
@@ -506,5 +513,6 @@ void DockSlot::RestoreExpanded() {
   } else if (toolbar) {
     toolbar->Restored();
   }
+  child->SubRefObject(this);
   expanded_frame = nullptr;
 }

@@ -29,6 +29,8 @@ class DockSlot : public NamedDrawingObject {
   WH MySize() override { return WH{width, height}; }
   // A width or height of a script out of range is refused and logged.
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  // An expanded toolbar that is freed is forgotten.
+  void* RefObjectDeleted(NamedObject* gone) override;
   bool IsTopChild(NamedDrawingObject*) override { return true; }
   void DrawSelf(XY& pos, WH& size) override;
   float TopMargin() override;

@@ -130,6 +130,18 @@ TEST_F(DockSlotParts, AnExpandedToolbarFillsItsSlotUntilRestored) {
   TreeNode::Free(dock);
 }
 
+TEST_F(DockSlotParts, AFreedExpandedToolbarIsForgotten) {
+  slot_->slot_flags = kSlotRow;
+  DockableFrame* toolbar = NewToolbar("tools", slot_, kDockExpandable);
+  toolbar->Initialize();
+  slot_->ExpandChild(toolbar);
+  ASSERT_EQ(slot_->expanded_frame, toolbar);
+  toolbar->Remove();
+  TreeNode::Free(toolbar);
+  EXPECT_EQ(slot_->expanded_frame, nullptr);
+  slot_->RestoreExpanded();
+}
+
 // Where a toolbar reacts to the pointer: in the top dock only its grip at
 // the left and, with a resize band, its right edge; floating, its title bar
 // starts a docking drag.
