@@ -6,6 +6,7 @@
 
 #include "engine/app/app_setting.h"
 #include "engine/core/memory.h"
+#include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/floating_dock.h"
 #include "engine/ui/containers/docking/workspace.h"
 #include "tests/ui/class_surface.h"
@@ -110,6 +111,47 @@ TEST_F(DockingClasses, FloatingWindowKeepsItsTopEdgeAtMinusFourUnits) {
   EXPECT_TRUE(window->win_style & (1ul << 24)) << "a utility window";
   EXPECT_FALSE(window->win_style & kCompositeStyleCenter);
   TreeNode::Free(window);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a dragged toolbar would land in a 400 by 300 workspace whose top
+// dock is 30 units thick and whose left dock is 40 wide.
+TEST_F(DockingClasses, DockPositionsFollowTheEdgesOfTheWorkspace) {
+  auto* space = Make<VWorkspace>("WorkSpace", "space", nullptr);
+  space->x = 0;
+  space->y = 0;
+  space->stored_size = WH{U(400), U(300)};
+  DockFrame* top = NewDock(4, U(400));
+  top->stored_size.h = U(30);
+  top->Reparent(space);
+  DockFrame* left = NewDock(1, U(270));
+  left->stored_size.w = U(40);
+  left->Reparent(space);
+  space->top_dock = top;
+  space->left_dock = left;
+  DockableFrame* toolbar = NewToolbar("tools", space, 0);
+  struct Case {
+    float x;
+    float y;
+    uint16_t code;
+  } cases[] = {{200, 5, 1}, {200, 25, 2}, {200, 15, 3}, {5, 100, 9}, {35, 100, 10}, {20, 100, 11}, {200, 200, 17}};
+  for (const Case& c : cases) {
+    uint16_t code = 0;
+    space->GetDockPosition(U(c.x), U(c.y), code, toolbar);
+    EXPECT_EQ(code, c.code) << c.x << ", " << c.y;
+  }
+  toolbar->style = kDockNoTopBottom;
+  uint16_t code = 0;
+  space->GetDockPosition(U(200), U(5), code, toolbar);
+  EXPECT_EQ(code, 17) << "kept out of the top dock";
+  toolbar->style = kDockNoDock;
+  toolbar->dock_state = kDockFloating;
+  space->GetDockPosition(U(200), U(5), code, toolbar);
+  EXPECT_EQ(code, 17) << "a floating toolbar that may not dock";
+  TreeNode::Free(space);
 }
 
 }  // namespace
