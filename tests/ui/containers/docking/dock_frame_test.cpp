@@ -77,6 +77,20 @@ TEST_F(DockPlacement, ADropGoesBeforeTheChildWhoseStartItCatches) {
   EXPECT_FLOAT_EQ(X(first), 0);
 }
 
+TEST_F(DockPlacement, ALeftDockStacksColumnsFromTheLeft) {
+  TreeNode::Free(dock_);
+  dock_ = NewDock(1, U(300));
+  Frame* first = Drop("first", U(5), U(7), 30, 60);
+  EXPECT_FLOAT_EQ(first->PositionBeforeTransform().y, 0) << "the column start catches it";
+  Frame* second = Drop("second", U(40), U(100), 30, 60);
+  const std::vector<DockSlot*> slots = Slots(dock_);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_TRUE(slots[0]->slot_flags & kSlotColumn);
+  EXPECT_FLOAT_EQ(slots[1]->PositionBeforeTransform().x, U(30));
+  EXPECT_FLOAT_EQ(second->PositionBeforeTransform().y, U(100));
+  EXPECT_FLOAT_EQ(dock_->stored_size.w, U(60));
+}
+
 TEST_F(DockPlacement, ADockRefusesItselfAndWhatHoldsIt) {
   Drop("first", 0, U(5));
   EXPECT_FALSE(dock_->PlaceChildAt(dock_, 0, 0, nullptr));
