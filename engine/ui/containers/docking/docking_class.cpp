@@ -7,6 +7,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/containers/docking/divider.h"
 #include "engine/ui/containers/docking/dock_frame.h"
@@ -17,25 +18,14 @@
 
 namespace {
 
-template <typename Native>
-class DockingClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Native(ClassID(), name, parent);
-  }
-};
-
 // Adds the fields of a class through a sample object of its own.
 template <typename Native, typename AddFields>
 ObjClass* MakeClass(const char* name, ObjType* base, AddFields addFields) {
-  auto* cls = new DockingClass<Native>(name, base);
+  auto* cls = new MakingClass<Native>(name, base);
   auto* sample = new Native(cls->ClassID(), nullptr, nullptr);
-  auto offset = [&](const void* field) {
-    return unsigned(reinterpret_cast<const char*>(field) -
-                    reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+  auto add = [&](const char* field, ObjType* type, const auto* at) {
+    cls->AddField(field, type, FieldOffset(sample, at), ZeroValue(), 1);
   };
-  auto add = [&](const char* field, ObjType* type, const void* at) { cls->AddField(field, type, offset(at), ZeroValue(), 1); };
   addFields(*sample, add);
   TreeNode::Free(sample);
   return cls;
