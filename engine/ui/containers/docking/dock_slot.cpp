@@ -214,6 +214,11 @@ void DockSlot::DrawWhenStartDrag(XY& pos, unsigned long) {
   }
   drag->startGrab = drag->grabOffset;
   drag->outlineOrigin = pos;
+  GetDragBounds(drag_bounds);
+}
+
+void DockSlot::GetDragBounds(XYWH& bounds) {
+  if (workspace) workspace->GetDockBoundRect(this, bounds);
 }
 
 // Clamps one coordinate into [low, low + extent - s] and keeps the grab

@@ -52,6 +52,9 @@ class DockSlot : public NamedDrawingObject {
   bool Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old) override;
   // Only marks the slot laid out: its dock frame lays it out.
   bool ConfigureChildren(void* arg) override;
+  // The range the resize edge may be dragged in, from the workspace; left
+  // as it is without one.
+  virtual void GetDragBounds(XYWH& bounds);
   // Fits the filling toolbars to a new `width` or `height`.
   void ResizeSlotFrames();
 

@@ -6,6 +6,7 @@
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dock_frame.h"
 #include "engine/ui/containers/docking/dock_outline.h"
+#include "engine/ui/containers/docking/dock_slot.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
 #include "engine/ui/containers/docking/floating_dock.h"
 
@@ -61,6 +62,30 @@ DockFrame* VWorkspace::DockOfCode(uint16_t code) {
   if (code >= 9 && code <= 12) return DockFrameOf(left_dock);
   if (code >= 13 && code <= 16) return DockFrameOf(right_dock);
   return nullptr;
+}
+
+void VWorkspace::GetDockBoundRect(DockSlot* slot, XYWH& out) {
+  if (!slot) return;
+  const XY p = AbsolutePosition();
+  const WH size = SizeBeforeTransform();
+  const float s = slot->separator_width;
+  auto thick = [](NamedObject* dock, bool height) {
+    DockFrame* frame = DockFrameOf(dock);
+    if (!frame) return 0.0f;
+    const WH extent = frame->SizeBeforeTransform();
+    return std::max(0.0f, height ? extent.h : extent.w);
+  };
+  const float top = thick(top_dock, true), bottom = thick(bottom_dock, true);
+  const float left = thick(left_dock, false), right = thick(right_dock, false);
+  NamedObject* dock = slot->ParentObject();
+  if (dock && dock == top_dock)
+    out = XYWH{p.x, p.y + s, size.w, size.h - bottom - s};
+  else if (dock && dock == bottom_dock)
+    out = XYWH{p.x, p.y + top, size.w, size.h - top};
+  else if (dock && dock == left_dock)
+    out = XYWH{p.x + s, p.y + top, size.w - right - s, size.h - bottom};
+  else if (dock && dock == right_dock)
+    out = XYWH{p.x + left + s, p.y + top, size.w - left - s, size.h - bottom};
 }
 
 XY VWorkspace::GetDockPosition(float x, float y, uint16_t& code, NamedDrawingObject* dragged) {

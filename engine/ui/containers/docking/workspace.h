@@ -16,6 +16,7 @@ struct WorkspaceConfigSpec {
 
 class DockableFrame;
 class DockFrame;
+class DockSlot;
 
 class VWorkspace : public Frame {
  public:
@@ -31,6 +32,10 @@ class VWorkspace : public Frame {
   // Docks a toolbar held by its own floating window into the dock of the
   // code at `at`.
   void Dock(DockableFrame* toolbar, uint16_t code, XY& at);
+  // The range, in absolute coordinates, within which the resize edge of a
+  // slot of one of the four docks may be dragged; `out` stays for a slot of
+  // another parent.
+  void GetDockBoundRect(DockSlot* slot, XYWH& out);
   // The dock frame of a dock position code; null for 17 or a missing dock.
   DockFrame* DockOfCode(uint16_t code);
 

@@ -143,6 +143,13 @@ TEST_F(DockingClasses, DockPositionsFollowTheEdgesOfTheWorkspace) {
     space->GetDockPosition(U(c.x), U(c.y), code, toolbar);
     EXPECT_EQ(code, c.code) << c.x << ", " << c.y;
   }
+  auto* slot = Make<DockSlot>("DockSlot", "row", top);
+  slot->workspace = space;
+  XYWH bounds{kGeoUnset, 0, 0, 0};
+  slot->GetDragBounds(bounds);
+  EXPECT_FLOAT_EQ(bounds.y, slot->separator_width) << "a top row's edge stays below the top";
+  EXPECT_FLOAT_EQ(bounds.w, U(400));
+  EXPECT_FLOAT_EQ(bounds.h, U(300) - slot->separator_width);
   toolbar->style = kDockNoTopBottom;
   uint16_t code = 0;
   space->GetDockPosition(U(200), U(5), code, toolbar);
