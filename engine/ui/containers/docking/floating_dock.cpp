@@ -4,7 +4,11 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/os/window.h"
 #include "engine/platform/win_object.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_os_object.h"
+#include "engine/script/script_context.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
 #include "engine/ui/containers/docking/workspace.h"
@@ -57,6 +61,24 @@ NamedDrawingObject* FloatingDock::GetWindowBkgImage(unsigned long* style) {
   NamedDrawingObject* image = DrawableOf(look->floating_border ? look->floating_border : look->active_border);
   if (image && style) *style = kBkgTile | (*style & kBkgNoClient);
   return image;
+}
+
+int FloatingDock::WhenEvent(WinObject* win, int code, WinEventStruct* event) {
+  if (!window) return NamedDrawingObject::WhenEvent(win, code, event);
+  const bool typed = code == kEventCharacter || code == kEventFunctionKey;
+  const unsigned long keys = g_platformContext ? g_platformContext->keyboardState : 0;
+  if (!typed || !event || GetGrabWindow() || !(keys & kKeyStatusCtrl))
+    return DrawingComposite::WhenEvent(win, code, event);
+  char text[8] = {};
+  const unsigned key = event->Character(text, sizeof text, 0);
+  if (NamedDrawingObject* focus = FocusChild(); focus && focus->WhenAcceleratorKey(key, text)) return 0;
+  auto* main = dynamic_cast<DrawingComposite*>(g_scriptContext ? g_scriptContext->appModel : nullptr);
+  const unsigned long modifiers = keys & (kKeyStatusShift | kKeyStatusCtrl | kKeyStatusAlt);
+  if (main && main != this && main->IsAncestorOf(this, nullptr) && !AcceleratorsDisabled() &&
+      main->RunAccelerator(key, modifiers))
+    return 0;
+  WhenAcceleratorKey(key, text);
+  return 0;
 }
 
 void* FloatingDock::RefObjectDeleted(NamedObject* gone) {

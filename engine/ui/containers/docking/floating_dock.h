@@ -22,6 +22,11 @@ class FloatingDock : public DrawingComposite {
   // The interface style's floating border, else its active border, tiled.
   NamedDrawingObject* GetWindowBkgImage(unsigned long* style) override;
   void* RefObjectDeleted(NamedObject* gone) override;
+  // Keys typed with Ctrl held go to the focused object's accelerator keys,
+  // then to the accelerators of the application's main window when it
+  // holds this window, then to this window's own; other events as in any
+  // window.
+  int WhenEvent(WinObject* win, int code, WinEventStruct* event) override;
 
   VWorkspace* workspace = nullptr;  // referenced
   DockableFrame* frame = nullptr;   // referenced

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "engine/app/app_setting.h"
+#include "engine/platform/accelerator.h"
+#include "engine/platform/win_object.h"
+#include "tests/platform/stub_event.h"
 #include "engine/core/memory.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/floating_dock.h"
@@ -159,6 +162,41 @@ TEST_F(DockingClasses, DockPositionsFollowTheEdgesOfTheWorkspace) {
   space->GetDockPosition(U(200), U(5), code, toolbar);
   EXPECT_EQ(code, 17) << "a floating toolbar that may not dock";
   TreeNode::Free(space);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawable that counts the accelerator keys that reach it.
+class AcceleratorCounter : public NamedDrawingObject {
+ public:
+  using NamedDrawingObject::NamedDrawingObject;
+  void AcceleratorKey(NamedObject*) override { ++pressed; }
+  int pressed = 0;
+};
+
+TEST_F(DockingClasses, CtrlKeysInAFloatingWindowReachTheMainWindowsAccelerators) {
+  auto* main = Make<DrawingComposite>("Composite", "main", nullptr);
+  auto* space = Make<VWorkspace>("WorkSpace", "space", main);
+  auto* window = Make<FloatingDock>("FloatingDock", "float", space);
+  auto* counter = new AcceleratorCounter(KernelType(kKernelDrawable)->ClassID(), "counter", main);
+  main->AddAcceleratorObject('s', kAccelCtrl, counter);
+  context_.appModel = main;
+  context_.keyboardState = kKeyStatusCtrl;
+  testing_support::StubEvent key(kEventCharacter, XY{0, 0}, 's');
+  window->WhenEvent(nullptr, kEventCharacter, &key);
+  EXPECT_EQ(counter->pressed, 0) << "a floating dock without its window is a plain drawable";
+  window->window = new WinObject("float", nullptr);
+  window->WhenEvent(window->window, kEventCharacter, &key);
+  EXPECT_EQ(counter->pressed, 1);
+  context_.keyboardState = 0;
+  window->WhenEvent(window->window, kEventCharacter, &key);
+  EXPECT_EQ(counter->pressed, 1) << "without Ctrl the key is the window's own";
+  TreeNode::Free(window->window);
+  window->window = nullptr;
+  context_.appModel = nullptr;
+  TreeNode::Free(main);
 }
 
 }  // namespace
