@@ -421,6 +421,8 @@ class AppContext : public PlatformContext {
   // The colour list and the standard colours (palette-relative words).
   Dictionary* colorDictionary = nullptr;  // owned
   uint32_t colorTable[128] = {};
+  // The docking workspace made last and not yet taken apart (null: none).
+  NamedObject* currentWorkspace = nullptr;
   // "$CursorDic", the stock cursors by entry and the temporary cursor
   // object.
   Dictionary* cursorDictionary = nullptr;  // owned

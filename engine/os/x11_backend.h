@@ -153,6 +153,14 @@ class X11Display final : public Display {
   void ReadDpi();
   // The cursor object of an X cursor made on this connection.
   std::unique_ptr<Cursor> OwnCursor(XId cursor);
+  // The four thin windows that show one inverted frame on the screen.
+  struct ScreenFrame {
+    IRect rect;
+    int width = 1;
+    std::vector<XId> bars;
+  };
+  void ShowScreenFrame(const IRect& rect, Color32 colour, int width);
+  void RemoveScreenFrames();
 
   _XDisplay* x_ = nullptr;
   int screen_ = 0;
@@ -172,6 +180,7 @@ class X11Display final : public Display {
   std::bitset<256> keys_down_;
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11SharedImage> shared_image_;
+  std::vector<ScreenFrame> screen_frames_;
   // Lasts while the connection is open; the cursors hold it weakly.
   std::shared_ptr<const bool> connection_open_ = std::make_shared<const bool>(true);
 

@@ -178,6 +178,7 @@ X11Display::~X11Display() {
   if (!x_) return;
   clipboard_.reset();
   shared_image_.reset();
+  RemoveScreenFrames();
   if (ic_) XDestroyIC(ic_);
   if (im_) XCloseIM(im_);
   if (arrow_cursor_) XFreeCursor(x_, arrow_cursor_);

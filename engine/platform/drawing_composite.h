@@ -305,3 +305,6 @@ unsigned long GetPickState();
 // The drive ("E:") of a volume that arrived; none for other devices and
 // for removals.
 std::optional<std::string> DeviceChangeDrive(uintptr_t change, const DeviceChangeNotice* notice);
+
+// Whether the script turned every accelerator off.
+bool AcceleratorsDisabled();

@@ -1256,6 +1256,8 @@ void GetObjectDisplayBox(NamedDrawingObject* object, XY& position, WH& size, uns
 // dragging and resizing) and a filled rectangle.
 void MultiplyDeviceTransform(const Matrix3& matrix);
 void DrawXorRectFrame(float x, float y, float w, float h, uint32_t colour, int penWidth);
+// An inverting line; drawn twice at the same place it is gone.
+void DrawXorLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour);
 void FillDeviceRect(float x, float y, float w, float h);
 
 // Releases the names of the control nodes of every drawable in a subtree

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
@@ -26,4 +27,6 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
+  // The docks and toolbars extend frames and composites.
+  registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
 }

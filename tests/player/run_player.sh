@@ -482,6 +482,25 @@ case "$case" in
       esac
     done
     ;;
+  dock_toolbar)
+    # A toolbar floats in a utility window above the application's window,
+    # where the script placed it (no window manager moves it). The user
+    # drags it by its title bar to the top edge of the workspace: while the
+    # button is held its outline shows as thin windows of their own, which
+    # go with the release; the toolbar then lies in a row of the top dock
+    # and its floating window is gone. "q" writes where it ended.
+    start_player dock_toolbar.yobj
+    shown tools >/dev/null
+    [ "$(probe window tools | head -n 1)" = "140 260 120 50" ] || fail "the floating window is not at 140, 260"
+    input utility tools DockApp
+    input drag_showing tools 60 8 100 -216 DragOutline
+    input gone DragOutline
+    input gone tools
+    input key DockApp q
+    finish 0
+    expect_written docked.txt 'dock:String="top";'
+    expect_written docked.txt 'slots:Int=1;'
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.

@@ -12,6 +12,10 @@
 //   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
 //                                         in steps to the second and releases it there
 //   x_input hwheel <title> <x> <y> <n>    turns the horizontal wheel n notches there (n < 0: left)
+//   x_input drag_showing <title> <x> <y> <x2> <y2> <other>  drags as drag does; status 1 when no
+//                                         window titled <other> is shown before the release
+//   x_input utility <title> <owner>       status 0 when the window is a utility window transient
+//                                         for the window titled <owner>
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
 //   x_input offer <title> <target> <text> takes the clipboard (then prints "offered") and offers the
 //                                         text as that target (TARGETS besides) until another program
@@ -135,7 +139,9 @@ int Click(::Display* x, ::Window w, int px, int py, unsigned button, int times) 
   return 0;
 }
 
-int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY) {
+// Drag, but before the release a window titled `during` must be shown
+// (status 1 when it is not).
+int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY, const std::string& during = "") {
   constexpr int kSteps = 8;
   int rootX = 0;
   int rootY = 0;
@@ -155,9 +161,33 @@ int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY) {
     XSync(x, False);
   }
   std::this_thread::sleep_for(kPoll);
+  const bool seen = during.empty() || FindShown(x, during) != 0;
   XTestFakeButtonEvent(x, 1, False, CurrentTime);
   XSync(x, False);
-  return 0;
+  if (!seen) std::fprintf(stderr, "x_input: no window \"%s\" while dragging\n", during.c_str());
+  return seen ? 0 : 1;
+}
+
+// Status 0 when the window is a utility window that stays above the shown
+// window titled `owner`.
+int IsUtilityOf(::Display* x, ::Window w, const std::string& owner) {
+  const ::Window above = FindShown(x, owner);
+  ::Window transientFor = 0;
+  if (!above || !XGetTransientForHint(x, w, &transientFor) || transientFor != above) return 1;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long rest = 0;
+  unsigned char* data = nullptr;
+  bool utility = false;
+  if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM, &type, &format,
+                         &items, &rest, &data) == Success &&
+      data) {
+    const Atom wanted = XInternAtom(x, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    for (unsigned long i = 0; i < items; ++i) utility = utility || reinterpret_cast<Atom*>(data)[i] == wanted;
+    XFree(data);
+  }
+  return utility ? 0 : 1;
 }
 
 // Buttons 4 and 5 are the wheel's up and down notches, 6 and 7 the
@@ -239,7 +269,8 @@ int Usage() {
   std::fputs(
       "usage: x_input shown|gone|close|clipboard <title> | key <title> <key>"
       " | click <title> <x> <y> [<button> [<n>]] | wheel|hwheel <title> <x> <y> <n>"
-      " | drag <title> <x> <y> <x2> <y2> | offer <title> <target> <text>\n",
+      " | drag <title> <x> <y> <x2> <y2> | drag_showing <title> <x> <y> <x2> <y2> <title>"
+      " | utility <title> <owner title> | offer <title> <target> <text>\n",
       stderr);
   return 2;
 }
@@ -271,5 +302,8 @@ int main(int argc, char** argv) {
     return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if ((command == "wheel" || command == "hwheel") && argc == 6)
     return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), command == "hwheel");
+  if (command == "drag_showing" && argc == 8)
+    return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), argv[7]);
+  if (command == "utility" && argc == 4) return IsUtilityOf(x, w, argv[3]);
   return Usage();
 }

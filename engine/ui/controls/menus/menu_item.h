@@ -117,5 +117,10 @@ class MenuBar : public Frame {
 
 MenuItem* MenuItemOf(NamedObject* object);
 
+// The keys of a menu bar: Enter opens or chooses the focused item, Esc
+// leaves the bar, Left and Right move along its items, Down opens; every
+// key counts as taken.
+bool DriveMenuBarKey(NamedDrawingObject* bar, unsigned key);
+
 // The backward twin of FocusNextDropItem, over all descendants.
 bool FocusPrevMenuBarItem(NamedDrawingObject* container, unsigned char open);
