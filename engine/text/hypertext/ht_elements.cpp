@@ -1,10 +1,13 @@
 #include "engine/text/hypertext/ht_elements.h"
 
+#include "engine/core/date_time.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/script_context.h"
+#include "engine/script/system/date_time_format.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -13,6 +16,8 @@
 #include "engine/ui/containers/frame/frame.h"
 
 namespace {
+
+constexpr float kUnsetLayoutSize = 100000.0f;
 
 void FreeText(char*& text) {
   MemFree(text);
@@ -108,6 +113,32 @@ int HTString::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   return 1;
 }
 
+NamedObject* HTString::GetCursor() {
+  if (!style || !style->link || !*style->link || !g_platformContext) return HTStyledElement::GetCursor();
+  NamedObject* hand = g_platformContext->StockCursor(kStockHandPoint);
+  return hand ? hand : HTStyledElement::GetCursor();
+}
+
+void PlaceElementOnLine(HTElement& element, const HTTextStyle* style, float atX, float atY, float height,
+                        float lineHeight) {
+  float top = atY;
+  if (style) {
+    const bool shorter = height < lineHeight;
+    if (style->align & kAlignBottom) {
+      if (shorter) top += lineHeight - height;
+    } else if (style->align & kAlignVCenter) {
+      if (shorter) top += (lineHeight - height) * 0.5f;
+    } else if (!(style->align & kAlignTop) && style->position != kUnsetTextPosition) {
+      top += ModifiedGeoScalar(style->position, lineHeight);
+    }
+  }
+  element.x = atX;
+  element.y = top;
+  element.lineTop = atY;
+  element.lineHeight = lineHeight;
+  element.placed = true;
+}
+
 void HTAnchor::Clearance() {
   FreeText(name);
   HTElement::Clearance();
@@ -120,10 +151,46 @@ void HTStamp::Clearance() {
   HTStyledElement::Clearance();
 }
 
-void HTStamp::DrawSelf(XY&, WH&) {
+void HTStamp::ArmRedrawTimer() {
   if (mode != kUpdateOnTime || timerArmed || !g_platformContext) return;
-  g_platformContext->AddTimerEvent(1, this, kStampTimerCode, nullptr, kDateTimerInterval);
+  g_platformContext->AddTimerEvent(1, this, kStampTimerCode, nullptr, RedrawInterval());
   timerArmed = true;
+}
+
+const std::string& HTStamp::Text() {
+  if (!made_ || mode == kUpdateOnTime) shown_ = Formatted();
+  made_ = true;
+  return shown_;
+}
+
+std::string HTTime::Formatted() {
+  if (value == 0 || mode == kUpdateOnTime) {
+    int32_t today = 0;
+    GetCurrentDateTime(today, value);
+  }
+  return FormatTimeString(value, format && *format ? format : kDefaultTimeFormat);
+}
+
+std::string HTDate::Formatted() {
+  const bool unset = value == 0 && (mode == kNoUpdate || mode == kUpdateOnSave);
+  if (unset || mode == kUpdateOnTime) {
+    int32_t now = 0;
+    GetCurrentDateTime(value, now);
+  }
+  return FormatDateString(value, format && *format ? format : kDefaultDateFormat);
+}
+
+void HTStamp::RenderOnLine(float atX, float atY, float height, float lineHeight, float width) {
+  PlaceElementOnLine(*this, style, atX, atY, height, lineHeight);
+  placedTextWidth = width;
+}
+
+NamedDrawingObject* HTStamp::LHitTest(float px, float py, unsigned long& code, unsigned long /*flags*/) {
+  code = 0;
+  if (!placed || !FindParentHyperText(this) || px < 0 || py < 0 || px > placedTextWidth || py > lineHeight)
+    return nullptr;
+  code = kHitCodeHit;
+  return this;
 }
 
 void HTStamp::WhenTimerEvent(unsigned int code, void* data) {
@@ -139,6 +206,23 @@ void HTObject::Initialize() {
   else if (dynamic_cast<HyperText*>(NamedObjectOf(parent)))
     attach |= kAttachAbsolute;
   HTElement::Initialize();
+}
+
+WH HTObject::ShownSize() {
+  NamedDrawingObject* shown = DrawableOf(obj);
+  return shown ? shown->Size() : WH{0.2f, 0.2f};
+}
+
+WH HTObject::MySize() {
+  if (placed && layoutWidth < kUnsetLayoutSize && layoutHeight < kUnsetLayoutSize) return WH{layoutWidth, layoutHeight};
+  // Not the shown size: the embedded object's transform asks this size.
+  NamedDrawingObject* shown = DrawableOf(obj);
+  return shown ? shown->SizeBeforeTransform() : WH{0.2f, 0.2f};
+}
+
+void HTObject::UnPlace() {
+  HTElement::UnPlace();
+  layoutWidth = layoutHeight = kUnsetLayoutSize;
 }
 
 void* HTObject::RefObjectDeleted(NamedObject* gone) {

@@ -196,6 +196,27 @@ bool HTVariable::EnsureText() {
   return true;
 }
 
+void HTVariable::RenderOnLine(float atX, float atY, float height, float lineHeight, float width) {
+  PlaceElementOnLine(*this, style, atX, atY, height, lineHeight);
+  placedWidth = width;
+}
+
+WH HTVariable::MySize() { return placed ? WH{placedWidth, lineHeight} : WH{0, 0}; }
+
+void HTVariable::UnPlace() {
+  HTString::UnPlace();
+  placedWidth = 0;
+}
+
+NamedDrawingObject* HTVariable::LHitTest(float px, float py, unsigned long& code, unsigned long /*flags*/) {
+  code = 0;
+  const bool inText = FindParentHyperText(this) && dynamic_cast<HTPara*>(NamedObjectOf(parent));
+  if (!placed || !inText || placedWidth <= 0 || lineHeight <= 0) return nullptr;
+  if (px < 0 || py < 0 || px > placedWidth || py > lineHeight) return nullptr;
+  code = kHitCodeHit;
+  return this;
+}
+
 void HTVariable::Invalidate() {
   MemFree(text);
   text = nullptr;

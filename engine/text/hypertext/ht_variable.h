@@ -65,6 +65,17 @@ class HTVariable : public HTString {
   bool EnsureText();
   // Forgets the computed text.
   void Invalidate();
+  // Places the variable on a line: `atY` moved by the style's alignment.
+  void RenderOnLine(float atX, float atY, float height, float lineHeight, float width);
+  // The placed width and the line's height once placed.
+  WH MySize() override;
+  void UnPlace() override;
+  using HTString::DrawSelf;
+  // Draws the computed text in the element's look.
+  void DrawSelf(XY& at, WH& size) override;
+  // Itself when placed in a hypertext with a size and the point inside its
+  // box, edges included.
+  NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
 
   char* key = nullptr;  // owned
   int32_t tag = kVarFileName;

@@ -20,6 +20,9 @@ class HTParaStyle;
 class HTString;
 class VEditMark;
 
+// The colour of linked text (blue) unless the hypertext names another.
+inline constexpr uint32_t kDefaultLinkColour = 0x02FF0000;
+
 // What a hypertext tells its parent once it is laid out.
 inline constexpr unsigned short kActionHyperTextLaidOut = 3;
 
@@ -122,10 +125,24 @@ class HyperText : public NamedDrawingObject {
   // The size the last layout gave the text.
   WH LayoutSize() const { return layoutSize_; }
 
+  // How linked text looks: its decoration (AsIs: its style's own), its
+  // colour and its decoration's colour (none: the text colour).
+  uint32_t link_deco = kDecoUnderline;
+  uint32_t link_color = kDefaultLinkColour;
+  uint32_t ldeco_color = 0;
+  // The colour of text that has none of its own; none: the holder's.
+  uint32_t text_color = 0;
   float font_scale = 1.0f;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
+  // An embedded object from its definition: a holder written out whole, or
+  // an object wrapped in a new holder.
+  void AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted);
+  // The elements a paragraph style's opening puts in front of each of its
+  // paragraphs, made for a layout and removed with it.
+  void MakeOpenings();
+  void RemoveOpenings();
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
   friend class HTLayoutPass;

@@ -10,8 +10,6 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
-#include "engine/ui/controls/paint/device_text.h"
-#include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
 
@@ -24,8 +22,6 @@ XY ClientOrigin(NamedDrawingObject& holder) {
   const XY start = holder.ClientStartXY();
   return XY{at.x + start.x, at.y + start.y};
 }
-
-bool IsRunSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The byte offset into [text, text + count) nearest to `dx` from its start:
 // the character under it, or the next one in its right half.
@@ -79,30 +75,9 @@ bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/)
   return changed;
 }
 
-void HyperText::DrawSelf(XY& at, WH& /*size*/) {
+void HyperText::DrawSelf(XY& /*at*/, WH& /*size*/) {
+  // The paragraphs' elements draw themselves as children.
   if (!laidOut_) ConfigureChildren(nullptr);
-  if (!laidOut_) return;
-  for (HTPara* paragraph = GetFirstPara(this); paragraph; paragraph = GetNextPara(this, paragraph)) {
-    const TextStyleFields paragraphStyle = ParagraphTextStyle(*this, *paragraph);
-    for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
-      auto* run = dynamic_cast<HTString*>(e);
-      if (!run || !run->text || run->runs.empty()) continue;
-      FontNode* font = ElementFont(*run, paragraphStyle, font_scale);
-      if (!font) continue;
-      uint32_t colour = paragraphStyle.color ? paragraphStyle.color : PaintBlack();
-      if (run->style && run->style->color) colour = run->style->color;
-      for (const HTRun& piece : run->runs) {
-        const char* text = run->text + piece.offset;
-        int begin = 0, end = piece.count;
-        while (begin < end && IsRunSpace(text[begin])) ++begin;
-        while (end > begin && IsRunSpace(text[end - 1])) --end;
-        if (begin == end) continue;
-        const float lead = begin > 0 ? font->StringSize(text, begin).w : 0.0f;
-        DrawStringOnDevice(at.x + paragraph->x + run->x + piece.x + lead, at.y + paragraph->y + run->y + piece.y,
-                           text + begin, end - begin, font, colour, 0);
-      }
-    }
-  }
 }
 
 WH HyperText::TextSize() {
@@ -111,9 +86,14 @@ WH HyperText::TextSize() {
     for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
       if (!e->placed) continue;
       float right = paragraph->x, bottom = paragraph->y;
-      if (auto* run = dynamic_cast<HTString*>(e)) {
+      auto* run = dynamic_cast<HTString*>(e);
+      if (run && run->Kind() == ElementKind::kString) {
         right += run->runBox.x + run->runBox.w;
         bottom += run->runBox.y + run->runBox.h;
+      } else if (e->Kind() != ElementKind::kTab && e->Kind() != ElementKind::kBreak) {
+        const WH size = e->MySize();
+        right += e->x + size.w;
+        bottom += e->y + size.h;
       } else {
         right += e->x + e->placedWidth;
         bottom += e->lineTop + e->lineHeight;

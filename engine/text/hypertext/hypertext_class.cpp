@@ -339,6 +339,16 @@ void RegisterHyperText() {
                        {"Unrender", nullptr, Unrender, {}},
                    },
                    1, RegisteredTypeOrAny);
+  Fields<HyperText> f(cls);
+  Value underline = ZeroValue();
+  underline.u = kDecoUnderline;
+  Value linkColour = ZeroValue();
+  linkColour.u = kDefaultLinkColour;
+  f.Add("link_deco", RegisteredTypeOrAny("TextDeco"), &HyperText::link_deco, underline);
+  f.Add("link_color", Kernel(kKernelColor), &HyperText::link_color, linkColour);
+  f.Add("ldeco_color", Kernel(kKernelColor), &HyperText::ldeco_color);
+  f.Add("text_color", Kernel(kKernelColor), &HyperText::text_color);
+  f.Add("font_scale", Kernel(kKernelFloat), &HyperText::font_scale, FloatDefault(1.0f));
 }
 
 void RegisterParagraphs() {

@@ -2,6 +2,8 @@
 // justification, and plain text turned into a hypertext.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,14 @@
 namespace {
 
 constexpr EngineModule kLayoutTestModules[] = {kDrawingModule, kUiModule, kTextModule};
+
+// A drawable of a fixed size, to embed.
+class Box : public NamedDrawingObject {
+ public:
+  using NamedDrawingObject::NamedDrawingObject;
+  WH MySize() override { return size; }
+  WH size{0, 0};
+};
 
 class HyperTextLayout : public testing::Test {
  protected:
@@ -62,6 +72,37 @@ class HyperTextLayout : public testing::Test {
       lines.push_back(shown);
     }
     return lines;
+  }
+
+  // An embedded object of that size and attachment at the end of
+  // `parent` (a paragraph, or the hypertext).
+  HTObject* Embed(NamedObject* parent, uint32_t attach, float width, float height) {
+    auto* holder = dynamic_cast<HTObject*>(context_.GetObjectClass("HTObject")->NewObject(nullptr, parent));
+    auto* shown = new Box(context_.GetObjectClass("Drawable")->ClassID(), nullptr, holder);
+    shown->size = WH{width, height};
+    holder->obj = shown;
+    shown->AddRefObject(holder);
+    holder->attach = attach;
+    return holder;
+  }
+  // The left edge of the first run of each line, relative to the hypertext.
+  static std::vector<float> LineLefts(HyperText* text) {
+    std::vector<float> lefts;
+    for (const auto& line : text->Lines()) {
+      float left = 1e9f;
+      for (HTPara* p = GetFirstPara(text); p; p = GetNextPara(text, p))
+        for (HTElement* e = GetParaFirstElement(p, false); e; e = GetParaNextElement(p, e, false))
+          if (auto* run = dynamic_cast<HTString*>(e))
+            for (const HTRun& piece : run->runs)
+              if (piece.line == line.get() && piece.width > 0) left = std::min(left, p->x + run->x + piece.x);
+      lefts.push_back(left);
+    }
+    return lefts;
+  }
+  static std::string Words(int count) {
+    std::string words;
+    for (int i = 0; i < count; ++i) words += (i ? " w" : "w") + std::to_string(i % 10);
+    return words;
   }
 
   AppContext context_;
@@ -177,6 +218,145 @@ TEST_F(HyperTextLayout, PlainTextBecomesOneParagraphWithBreaksForEmptyLines) {
   ASSERT_NE(paragraph->style, nullptr);
   Lay(text, 100);
   EXPECT_EQ(text->Lines().size(), 2u) << "the break ends the first line";
+}
+
+// ---- Objects in and beside the text
+
+TEST_F(HyperTextLayout, AFloatTallerThanItsLinePushesWordsRightUntilTheLinesPassBelowIt) {
+  HyperText* text = Text("<ht>" + Words(60) + "</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  const float blank = Blank(text);
+  HTObject* float_ = Embed(paragraph, kAttachFloat, 8 * blank, 1.0f);
+  float_->FrontToBack(0);
+  Lay(text, 30 * blank);
+  ASSERT_TRUE(float_->placed);
+  const float right = paragraph->x + float_->x + float_->layoutWidth;
+  const float bottom = paragraph->y + float_->y + float_->layoutHeight;
+  const std::vector<float> lefts = LineLefts(text);
+  bool below = false;
+  for (size_t i = 0; i < lefts.size(); ++i) {
+    const HTLineInfo& line = *text->Lines()[i];
+    if (line.y + line.height <= bottom) {
+      EXPECT_GE(lefts[i], right - 0.001f) << "line " << i << " overlaps the float";
+    } else if (line.y >= bottom) {
+      EXPECT_LT(lefts[i], right) << "line " << i << " lies below the float";
+      below = true;
+    }
+  }
+  EXPECT_TRUE(below);
+}
+
+TEST_F(HyperTextLayout, ABreakClearingLeftTurnsTheLastFloatIntoTheBandsLeftEdge) {
+  const float blank = [&] {
+    HyperText* probe = Text("<ht>x</ht>");
+    const float width = Blank(probe);
+    probe->RemoveForDelete();
+    TreeNode::Free(probe);
+    return width;
+  }();
+  for (const bool clear : {false, true}) {
+    HyperText* text = Text("<ht>first<br>" + Words(20) + "</ht>");
+    HTPara* paragraph = GetFirstPara(text);
+    HTObject* float_ = Embed(paragraph, kAttachFloat, 6 * blank, 1.0f);
+    float_->FrontToBack(0);
+    auto* brk = dynamic_cast<HTBreak*>(GetParaNextElement(paragraph, GetParaNextElement(paragraph, float_, false), false));
+    ASSERT_NE(brk, nullptr);
+    brk->clear = clear ? kClearLeft : kClearNone;
+    Lay(text, 30 * blank);
+    ASSERT_GT(text->Lines().size(), 1u);
+    const float floatRight = float_->x + float_->layoutWidth;
+    const HTLineInfo& second = *text->Lines()[1];
+    if (clear)
+      EXPECT_GE(second.startX, floatRight - 0.001f) << "the band starts right of the float";
+    else
+      EXPECT_LT(second.startX, floatRight) << "the words step over it, the band stays";
+    EXPECT_GE(LineLefts(text)[1], floatRight - 0.001f);
+    text->RemoveForDelete();
+    TreeNode::Free(text);
+  }
+}
+
+TEST_F(HyperTextLayout, SideObjectsHangBelowTheirLineAndTheLastParagraphReachesDownToThem) {
+  HyperText* text = Text("<ht>before after</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  const float blank = Blank(text);
+  const float width = 40 * blank;
+  HTObject* right = Embed(paragraph, kAttachRight, 5 * blank, 0.3f);
+  right->PlaceInBackOf(GetParaLastElement(paragraph, false), 0);
+  HTObject* centred = Embed(paragraph, kAttachCenter | kAttachFloat, 4 * blank, 2.0f);
+  Lay(text, width);
+  const HTLineInfo& line = *text->Lines().front();
+  EXPECT_NEAR(right->x, width - 5 * blank, 0.001f);
+  EXPECT_NEAR(paragraph->y + right->y, line.y + line.height, 0.001f);
+  EXPECT_NEAR(centred->x, (width - 4 * blank) * 0.5f, 0.001f);
+  EXPECT_NEAR(paragraph->layoutBox.y + paragraph->layoutBox.h, paragraph->y + centred->y + 2.0f, 0.001f)
+      << "the float hangs below the last line; the paragraph reaches its bottom";
+  EXPECT_GE(text->LayoutSize().h, paragraph->y + centred->y + 2.0f - 0.001f);
+}
+
+TEST_F(HyperTextLayout, ParagraphRowsAndColumnsNarrowTheLines) {
+  HyperText* text = Text("<ht>" + Words(40) + "</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  const float blank = Blank(text);
+  HTObject* corner = Embed(paragraph, kAttachTop | kAttachLeft, 6 * blank, 0.25f);
+  Lay(text, 30 * blank);
+  EXPECT_FLOAT_EQ(corner->x, 0);
+  EXPECT_GE(text->Lines().front()->startX, 6 * blank - 0.001f) << "a side obstacle of the band";
+  EXPECT_LT(text->Lines().back()->startX, 6 * blank) << "lines below it use the whole band";
+
+  corner->RemoveForDelete();
+  TreeNode::Free(corner);
+  HTObject* column = Embed(paragraph, kAttachTop | kAttachBottom | kAttachLeft, 6 * blank, 0.1f);
+  Lay(text, 30 * blank);
+  for (const auto& line : text->Lines()) EXPECT_GE(line->startX, 6 * blank - 0.001f);
+  const HTLineInfo& last = *text->Lines().back();
+  EXPECT_NEAR(column->layoutHeight, last.y + last.height - text->Lines().front()->y, 0.001f)
+      << "the column reaches down to the end of the content";
+
+  dynamic_cast<Box*>(column->obj)->size = WH{40 * blank, 0.1f};
+  text->UnRender();
+  Lay(text, 30 * blank);
+  EXPECT_TRUE(text->Lines().empty()) << "a column as wide as the band leaves no room";
+}
+
+TEST_F(HyperTextLayout, ObjectsOutsideTheFlowWidenTheTextAndTextSizedObjectsKeepTheirShape) {
+  HyperText* text = Text("<ht>a</ht>");
+  HTObject* outside = Embed(text, kAttachAbsolute, 1, 1);
+  outside->x = 0.5f;
+  outside->y = 3;
+  HTObject* small = Embed(GetFirstPara(text), kAttachTextSize, 4, 2);
+  Lay(text, 10);
+  EXPECT_NEAR(text->LayoutSize().h, 4, 0.001f);
+  HTPara* paragraph = GetFirstPara(text);
+  FontNode* font = ElementFont(*small, ParagraphTextStyle(*text, *paragraph), 1);
+  const float height = font->StringSize("fgM", 3).h;
+  EXPECT_NEAR(small->layoutHeight, height, 0.0001f);
+  EXPECT_NEAR(small->layoutWidth, 2 * height, 0.0001f);
+  EXPECT_NEAR(text->Lines().front()->height, height, 0.0001f);
+}
+
+// ---- Openings
+
+TEST_F(HyperTextLayout, OrderedListItemsAreNumberedFromTheirOpeningsForTheLayoutOnly) {
+  HyperText* text = Text("<ht><ol><li>one<li>two<li>three</ol></ht>");
+  const std::string written = text->WriteMarkup();
+  Lay(text, 100);
+  std::vector<std::string> numbers;
+  for (HTPara* p = GetFirstPara(text); p; p = GetNextPara(text, p)) {
+    std::string digits;
+    for (HTElement* e = GetParaFirstElement(p, false); e && e->generated; e = GetParaNextElement(p, e, false))
+      if (auto* run = dynamic_cast<HTString*>(e); run && run->text)
+        for (const char* c = run->text; *c; ++c)
+          if (std::isdigit(static_cast<unsigned char>(*c))) digits += *c;
+    numbers.push_back(digits);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(LineTexts(text).front().find("one"), LineTexts(text).front().size() - 3) << "the opening comes first";
+  EXPECT_EQ(text->WriteMarkup(), written) << "openings are not written";
+  text->UnRender();
+  for (HTPara* p = GetFirstPara(text); p; p = GetNextPara(text, p))
+    for (HTElement* e = GetParaFirstElement(p, false); e; e = GetParaNextElement(p, e, false))
+      EXPECT_FALSE(e->generated);
 }
 
 }  // namespace

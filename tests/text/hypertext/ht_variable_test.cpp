@@ -15,6 +15,7 @@
 #include "engine/script/types/value.h"
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_variable.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
@@ -130,9 +131,16 @@ TEST_F(HyperTextVariableLayout, VariableIsMeasuredPlacedAndKeptUntilInvalidated)
   HTPara* paragraph = GetFirstPara(text);
   for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
     auto* run = dynamic_cast<HTString*>(e);
-    ASSERT_TRUE(run && run->text && run->runs.size() == 1u);
-    EXPECT_GE(run->x + run->runs[0].x, right - 0.001f);
-    right = run->x + run->runs[0].x + run->runs[0].width;
+    ASSERT_TRUE(run && run->text && run->placed);
+    // Text runs keep their runs; a variable is placed whole, drawn one
+    // pixel right of its place on the line.
+    const bool variable = e->Kind() == ElementKind::kVariable;
+    ASSERT_EQ(run->runs.size(), variable ? 0u : 1u);
+    const float left = variable ? e->x - PixelLength(1) : run->x + run->runs[0].x;
+    const float width = variable ? e->MySize().w : run->runs[0].width;
+    EXPECT_GE(left, right - 0.001f);
+    EXPECT_GT(width, 0);
+    right = left + width;
     shown += run->text;
   }
   EXPECT_EQ(shown, "xa.b.jpgy2K");
