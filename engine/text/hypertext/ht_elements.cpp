@@ -77,6 +77,16 @@ void HTElement::RenderSelf(float atX, float atY, float width, float height) {
   placed = true;
 }
 
+NamedDrawingObject* HTElement::LHitTest(float px, float py, unsigned long& code, unsigned long /*flags*/) {
+  code = 0;
+  WH size = MySize();
+  if (size.w <= 0 && size.h <= 0) size = WH{placedWidth, lineHeight};
+  const float right = size.w > 0 ? size.w : kZeroWidthHitSlack;
+  if (!placed || px < 0 || py < 0 || px > right || py > size.h) return nullptr;
+  code = kHitCodeHit;
+  return this;
+}
+
 void HTElement::UnPlace() {
   placed = false;
   line = nullptr;
@@ -218,6 +228,14 @@ WH HTObject::MySize() {
   // Not the shown size: the embedded object's transform asks this size.
   NamedDrawingObject* shown = DrawableOf(obj);
   return shown ? shown->SizeBeforeTransform() : WH{0.2f, 0.2f};
+}
+
+NamedDrawingObject* HTObject::LHitTest(float px, float py, unsigned long& code, unsigned long flags) {
+  code = 0;
+  NamedDrawingObject* shown = DrawableOf(obj);
+  if (!shown) return nullptr;
+  const XY at = shown->PositionBeforeTransform();
+  return shown->LHitTest(px - at.x, py - at.y, code, flags);
 }
 
 void HTObject::UnPlace() {

@@ -20,6 +20,9 @@ class HyperText;
 // The object tags of hypertexts and their elements.
 enum : unsigned long { kObjTagHyperText = 30, kObjTagHyperTextElement = 31 };
 
+// How far right of an element of no width a point still hits it.
+inline constexpr float kZeroWidthHitSlack = 0.05f;
+
 // Timer code of the redraw of times and dates; one day between redraws.
 inline constexpr uint32_t kStampTimerCode = 3;
 inline constexpr uint32_t kDateTimerInterval = 86400000;
@@ -48,6 +51,9 @@ class HTElement : public NamedDrawingObject {
   virtual void RenderSelf(float atX, float atY, float width, float height);
   // Forgets the placement of the last layout.
   virtual void UnPlace();
+  // A hit inside the element's box; an element of no width is hit within
+  // kZeroWidthHitSlack right of its left edge.
+  NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
 
   bool generated = false;
   bool placed = false;
@@ -201,6 +207,8 @@ class HTObject : public HTElement {
   void UnPlace() override;
   // The embedded object's size as shown; (0.2, 0.2) without one.
   WH ShownSize();
+  // What the embedded object answers for the point; null without one.
+  NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
 
   uint32_t attach = 0;
   NamedObject* obj = nullptr;

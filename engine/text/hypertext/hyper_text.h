@@ -144,6 +144,9 @@ class HyperText : public NamedDrawingObject {
   void MakeOpenings();
   void RemoveOpenings();
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
+  // Lays the text out again narrower by the holder's vertical scale when it
+  // is taller than the holder and the scale is not shown yet.
+  void NarrowForScale(NamedDrawingObject& holder, XY origin, WH client);
 
   friend class HTLayoutPass;
 

@@ -10,6 +10,7 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
+#include "engine/ui/containers/frame/frame.h"
 
 namespace {
 
@@ -56,8 +57,23 @@ bool HyperText::ConfigureChildren(void* /*unused*/) {
     RenderSelf(origin, client, nullptr);
     layoutOrigin_ = origin;
     layoutClient_ = client;
+    NarrowForScale(*holder, origin, client);
   }
   return true;
+}
+
+// A scrolling frame shows its vertical scale only once it is needed: text
+// taller than the frame is laid out again beside the scale that will come.
+void HyperText::NarrowForScale(NamedDrawingObject& holder, XY origin, WH client) {
+  auto* frame = dynamic_cast<Frame*>(&holder);
+  NamedDrawingObject* scale = frame ? DrawableOf(frame->vscroll) : nullptr;
+  const bool shown = scale && !(scale->draw_style & kDrawStyleHidden);
+  if (!scale || !(frame->show_style & kShowVScroll) || !(scale->state & kDrawStateDisabled) || shown) return;
+  if (client.h <= 0 || layoutSize_.h <= client.h + 0.0001f) return;
+  WH narrower{client.w - scale->Size().w, client.h};
+  if (narrower.w <= 0) return;
+  UnRender();
+  RenderSelf(origin, narrower, nullptr);
 }
 
 bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/) {

@@ -359,4 +359,23 @@ TEST_F(HyperTextLayout, OrderedListItemsAreNumberedFromTheirOpeningsForTheLayout
       EXPECT_FALSE(e->generated);
 }
 
+// ---- Hits on placed elements
+
+TEST_F(HyperTextLayout, ElementsAreHitInsideTheirBoxAndEmptyOnesJustRightOfTheirEdge) {
+  HyperText* text = Text("<ht>a<tab>b</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  HTObject* object = Embed(paragraph, 0, 0.5f, 0.25f);
+  Lay(text, 100);
+  auto* tab = dynamic_cast<HTTab*>(GetParaNextElement(paragraph, GetParaFirstElement(paragraph, false), false));
+  ASSERT_NE(tab, nullptr);
+  unsigned long code = 0;
+  EXPECT_EQ(tab->LHitTest(tab->placedWidth * 0.5f, 0.01f, code, 0), tab);
+  EXPECT_EQ(tab->LHitTest(tab->placedWidth + 0.01f, 0.01f, code, 0), nullptr);
+  tab->placedWidth = 0;
+  EXPECT_EQ(tab->LHitTest(0.04f, 0.01f, code, 0), tab) << "within 0.05 of an empty tab";
+  EXPECT_EQ(tab->LHitTest(0.06f, 0.01f, code, 0), nullptr);
+  EXPECT_EQ(object->LHitTest(0.25f, 0.1f, code, 0), object->obj) << "the embedded object answers";
+  EXPECT_EQ(object->LHitTest(0.75f, 0.1f, code, 0), nullptr);
+}
+
 }  // namespace
