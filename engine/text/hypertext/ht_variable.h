@@ -44,7 +44,24 @@ struct HTVariableFacts {
   bool inHyperText = false;  // the variable lies in a hypertext
   std::optional<int> bitDepth;
   std::optional<int> resolution;
+  std::optional<int> width, height;  // of the picture, in pixels
+  // The picture record's named values and its camera values; none when
+  // there is no record.
+  NamedObject* description = nullptr;
+  NamedObject* exif = nullptr;
+  // The pattern of dates in the application's language.
+  std::string datePattern, timePattern;
 };
+
+// What the variables of a hypertext show of the current file: the facts
+// of `spec` (a picture record) and the path, found in that order: the
+// hypertext's own file information, its holder when that is a record, the
+// global "CurrentFileSpec", then the global "CurrentFilePath".
+HTVariableFacts CurrentFileFacts(HyperText* hypertext);
+
+// Makes `path` (or none) the hypertext's file and a copy of `spec` (or
+// none) its file information; its variables are computed anew.
+void SetHyperTextFileInfo(HyperText* hypertext, const char* path, NamedObject* spec);
 
 // The text of a variable of that tag and key; none where the value is
 // missing and no placeholder stands in.
@@ -58,6 +75,8 @@ class HTVariable : public HTString {
  public:
   using HTString::HTString;
   ElementKind Kind() const override { return ElementKind::kVariable; }
+  // Makes the variable's own text style when it has none.
+  void Initialize() override;
   void Clearance() override;
   // A new tag is computed anew.
   void WhenAttributeChanged(void* field) override;

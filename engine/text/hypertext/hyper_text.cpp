@@ -135,6 +135,26 @@ std::optional<DocElement> ElementFields(NamedObject* object) {
 
 }  // namespace
 
+void HyperText::Clearance() {
+  MemFree(filePath);
+  filePath = nullptr;
+  NamedDrawingObject::Clearance();
+}
+
+void HyperText::BeforeChildClearance() {
+  if (fileInfo) fileInfo->SubRefObject(this);
+  fileInfo = nullptr;
+  NamedDrawingObject::BeforeChildClearance();
+}
+
+void* HyperText::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == fileInfo) {
+    fileInfo = nullptr;
+    return &fileInfo;
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
 const StyleSheet& HyperText::Sheet() {
   if (sheet_.empty()) sheet_ = StandardStyleSheet(kMarkupUnitScale);
   return sheet_;

@@ -133,6 +133,13 @@ class HyperText : public NamedDrawingObject {
   // The colour of text that has none of its own; none: the holder's.
   uint32_t text_color = 0;
   float font_scale = 1.0f;
+  // The current file its variables show (owned), and a copy of its picture
+  // record (an owned child, referenced).
+  char* filePath = nullptr;
+  NamedObject* fileInfo = nullptr;
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);

@@ -159,6 +159,11 @@ unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result,
   return 0;
 }
 
+unsigned long SetFileInfo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (HyperText* hypertext = AsHyperText(self)) SetHyperTextFileInfo(hypertext, TextArg(args, "path"), ObjectArg(args, "spec"));
+  return 0;
+}
+
 unsigned long Unrender(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (HyperText* hypertext = AsHyperText(self)) hypertext->UnRender();
   return 0;
@@ -337,6 +342,7 @@ void RegisterHyperText() {
                        {"SetParaStyle", nullptr, SetParaStyle, {{"style", "Object"}, kUpdate}},
                        {"TextSize", "WH", TextSize, {}},
                        {"Unrender", nullptr, Unrender, {}},
+                       {"SetFileInfo", nullptr, SetFileInfo, {{"spec", "Object"}, {"path", "String"}}},
                    },
                    1, RegisteredTypeOrAny);
   Fields<HyperText> f(cls);
