@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/core/memory.h"
 #include "engine/platform/guest_policy.h"
@@ -160,6 +161,26 @@ const StyleSheet& HyperText::Sheet() {
   return sheet_;
 }
 
+template <typename Style, typename Fields>
+std::optional<Fields> HyperText::CompiledStyle(const std::string& definition) {
+  // Compiled as passive data under the hypertext, read and let go.
+  const std::string text = "object " + definition;
+  const std::vector<NamedObject*> made =
+      LoadObjectsFromText(text.c_str(), this, static_cast<unsigned long>(kLoadNoScripts));
+  std::optional<Fields> fields;
+  for (NamedObject* object : made) {
+    auto* style = dynamic_cast<Style*>(object);
+    if constexpr (std::is_same_v<Style, HTParaStyle>) {
+      // Spacings the definition names replace the application's default.
+      if (style) style->spacingSet = definition.find("spacing_") != std::string::npos;
+    }
+    if (style && !fields) fields = style->Fields();
+    object->RemoveForDelete();
+    TreeNode::Free(object);
+  }
+  return fields;
+}
+
 void HyperText::ClearDocument() {
   UnRender();
   std::vector<NamedObject*> children;
@@ -181,6 +202,12 @@ std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool tru
   });
   MarkupReadOptions options;
   options.unitScale = kMarkupUnitScale;
+  options.textStyleDefinition = [this](const std::string& definition) {
+    return CompiledStyle<HTTextStyle, TextStyleFields>(definition);
+  };
+  options.paraStyleDefinition = [this](const std::string& definition) {
+    return CompiledStyle<HTParaStyle, ParaStyleFields>(definition);
+  };
   options.continueLastParagraph = continueLastParagraph && last;
   if (options.continueLastParagraph) document.paragraphs.emplace_back();
   std::vector<MarkupError> errors = ReadHyperTextMarkup(markup, document, options);

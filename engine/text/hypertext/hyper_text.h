@@ -146,6 +146,10 @@ class HyperText : public NamedDrawingObject {
   // An embedded object from its definition: a holder written out whole, or
   // an object wrapped in a new holder.
   void AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted);
+  // The fields of a style definition (": HTTextStyle{...}") compiled by the
+  // script compiler; none when it is no style of that class.
+  template <typename Style, typename Fields>
+  std::optional<Fields> CompiledStyle(const std::string& definition);
   // The elements a paragraph style's opening puts in front of each of its
   // paragraphs, made for a layout and removed with it.
   void MakeOpenings();
