@@ -11,6 +11,11 @@
 #include "engine/app/library/global_values.h"
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
+#include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/types/dynamic_string.h"
@@ -168,6 +173,53 @@ bool SpecFacts(NamedObject* spec, HTVariableFacts& facts) {
   return true;
 }
 
+void PictureFacts(ImageStruct* picture, HTVariableFacts& facts) {
+  if (!picture) return;
+  facts.width = picture->Width();
+  facts.height = picture->Height();
+  facts.bitDepth = picture->BitsPerPixel();
+}
+
+// The picture the application shares for that path; false when it has none.
+bool SharedPictureFacts(const std::string& path, HTVariableFacts& facts) {
+  ObjType* still = KernelType(kKernelImageStruct);
+  DataShared* entry = path.empty() ? nullptr : FindSharedDataByPath(path.c_str(), still, KernelType(kKernelImageStream));
+  if (!entry) return false;
+  ObjType* type = nullptr;
+  void* data = entry->GetData(type);
+  if (type == still) PictureFacts(static_cast<ImageStruct*>(data), facts);
+  return true;
+}
+
+ImageObject* ImageNamed(NamedObject* object, const char* name) {
+  return object ? dynamic_cast<ImageObject*>(NamedObjectOf(object->MyChild(name))) : nullptr;
+}
+
+// The image object a hypertext shows the facts of: its holder, else the
+// holder's holder, else that one's "image" or its "picture_frame"'s
+// "image".
+ImageObject* HolderImage(HyperText& hypertext) {
+  NamedObject* holder = NamedObjectOf(hypertext.parent);
+  if (auto* image = dynamic_cast<ImageObject*>(holder)) return image;
+  NamedObject* outer = holder ? NamedObjectOf(holder->parent) : nullptr;
+  if (auto* image = dynamic_cast<ImageObject*>(outer)) return image;
+  if (ImageObject* image = ImageNamed(outer, "image")) return image;
+  return ImageNamed(outer ? NamedObjectOf(outer->MyChild("picture_frame")) : nullptr, "image");
+}
+
+bool ImageObjectFacts(ImageObject* image, HTVariableFacts& facts) {
+  if (!image) return false;
+  // The shared picture is named after its file.
+  if (DataShared* shared = image->pixmap; facts.path.empty() && shared) {
+    if (shared->source)
+      facts.path = shared->source;
+    else if (!shared->IsAnonymous())
+      facts.path = shared->Name();
+  }
+  PictureFacts(image->GetPixmapImageStruct(), facts);
+  return true;
+}
+
 NamedObject* GlobalObject(const char* name) {
   TaggedValue value;
   if (!GetGlobalValue(name, value)) return nullptr;
@@ -251,7 +303,9 @@ HTVariableFacts CurrentFileFacts(HyperText* hypertext) {
   facts.inHyperText = hypertext != nullptr;
   if (hypertext && hypertext->filePath) facts.path = hypertext->filePath;
   bool found = hypertext && SpecFacts(hypertext->fileInfo, facts);
+  if (!found) found = SharedPictureFacts(facts.path, facts);
   if (!found && hypertext) found = SpecFacts(NamedObjectOf(hypertext->parent), facts);
+  if (!found && hypertext) found = ImageObjectFacts(HolderImage(*hypertext), facts);
   if (!found) SpecFacts(GlobalObject("CurrentFileSpec"), facts);
   if (facts.path.empty())
     if (const char* path = GetGlobalString("CurrentFilePath")) facts.path = path;
