@@ -3,6 +3,8 @@
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/geo_stream.h"
+#include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -242,6 +244,98 @@ void HTObject::UnPlace() {
   HTElement::UnPlace();
   layoutWidth = layoutHeight = kUnsetLayoutSize;
 }
+
+namespace {
+
+// The points of an outline, two floats each; null for fewer than two.
+const float* OutlinePoints(NamedObject* object, int& count) {
+  auto* outline = dynamic_cast<Outline*>(object);
+  const GeoStream* points = outline ? outline->GetInterPoints() : nullptr;
+  const int step = outline ? outline->Dimension() : 2;
+  count = points ? PointCount(points, step) : 0;
+  if (count < 2 || step != 2) return nullptr;
+  return points->Elements();
+}
+
+}  // namespace
+
+XY HTObject::WrapOrigin() {
+  XY at{x, y};
+  if (auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(parent))) {
+    at.x += paragraph->x;
+    at.y += paragraph->y;
+  }
+  return at;
+}
+
+void HTObject::ComputeWrapPoints() {
+  wrapTop = wrapBottom = WrapPoint{};
+  int count = 0;
+  const float* points = OutlinePoints(outline, count);
+  if (!points) return;
+  auto pointX = [&](int i) { return points[2 * i]; };
+  auto pointY = [&](int i) { return points[2 * i + 1]; };
+  int top = 0, bottom = 0;
+  for (int i = 1; i < count; ++i) {
+    if (pointY(i) < pointY(top)) top = i;
+    if (pointY(i) > pointY(bottom)) bottom = i;
+  }
+  const WH size = MySize();
+  const XY at = WrapOrigin();
+  auto mapped = [&](int i) { return WrapPoint{pointX(i) * size.w + at.x, pointY(i) * size.h + at.y, i}; };
+  wrapTop = mapped(top);
+  wrapBottom = mapped(bottom);
+  // Which way the outline leaves its top: from the pivot towards the next
+  // point, compared with the way it came from the previous one.
+  int pivot = top;
+  for (int guard = 0; guard < count; ++guard) {
+    const int before = pivot == 0 ? count - 1 : pivot - 1;
+    const int after = pivot == count - 1 ? 0 : pivot + 1;
+    const float px = pointX(pivot), py = pointY(pivot);
+    const bool sameBefore = pointX(before) == px, sameAfter = pointX(after) == px;
+    if (sameBefore && sameAfter) {
+      pivot = after;
+      continue;
+    }
+    if (sameBefore) {
+      turnsRight = pointX(after) > px;
+      return;
+    }
+    if (sameAfter) {
+      turnsRight = !(pointX(before) > px);
+      return;
+    }
+    const float s1 = (py - pointY(before)) / (px - pointX(before));
+    const float s2 = (py - pointY(after)) / (px - pointX(after));
+    if (s1 == s2) {
+      pivot = after;
+      continue;
+    }
+    turnsRight = s1 <= 0 ? (s2 <= 0 && s2 > s1) : (s2 <= 0 || s2 > s1);
+    return;
+  }
+}
+
+bool HTObject::OutlineCrossing(float unitY, bool greatest, float& unitX) {
+  int count = 0;
+  const float* points = OutlinePoints(outline, count);
+  if (!points) return false;
+  bool found = false;
+  for (int i = 0; i < count; ++i) {
+    const int j = i == count - 1 ? 0 : i + 1;
+    const float y1 = points[2 * i + 1], y2 = points[2 * j + 1];
+    if (y1 == y2 || unitY < std::min(y1, y2) || unitY > std::max(y1, y2)) continue;
+    const float x1 = points[2 * i], x2 = points[2 * j];
+    const float crossing = x1 + (x2 - x1) * (unitY - y1) / (y2 - y1);
+    if (!found || (greatest ? crossing > unitX : crossing < unitX)) unitX = crossing;
+    found = true;
+  }
+  return found;
+}
+
+float HTObject::WrapTop() { return wrapTop.index >= 0 ? wrapTop.y : WrapOrigin().y; }
+
+float HTObject::WrapBottom() { return wrapBottom.index >= 0 ? wrapBottom.y : WrapOrigin().y + MySize().h; }
 
 void* HTObject::RefObjectDeleted(NamedObject* gone) {
   for (NamedObject** member : {&obj, &outline}) {

@@ -210,6 +210,27 @@ class HTObject : public HTElement {
   // What the embedded object answers for the point; null without one.
   NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
 
+  // The topmost and bottommost points of the outline mapped into the
+  // element (relative to the hypertext), and which way the outline turns
+  // at the top; made by ComputeWrapPoints.
+  struct WrapPoint {
+    float x = 0, y = 0;
+    int index = -1;
+  };
+  void ComputeWrapPoints();
+  // Where the outline crosses the line `unitY` (0 to 1 down the element):
+  // its least or its greatest x (0 to 1 across); false without a crossing.
+  bool OutlineCrossing(float unitY, bool greatest, float& unitX);
+  // The element's top and bottom for the text around it: the wrap points'
+  // with an outline, else its box's (relative to the hypertext).
+  float WrapTop();
+  float WrapBottom();
+  // The element's position relative to the hypertext.
+  XY WrapOrigin();
+
+  WrapPoint wrapTop, wrapBottom;
+  bool turnsRight = false;
+
   uint32_t attach = 0;
   NamedObject* obj = nullptr;
   NamedObject* outline = nullptr;

@@ -109,6 +109,7 @@ class HTLayoutPass {
     float left = 0, top = 0, right = 0, bottom = 0;
     float margin = 0;
     int side = 0;  // side obstacles: kSideRight or kSideLeft
+    HTObject* object = nullptr;  // its outline shapes the band's edge
   };
   // An object hung below the line being filled.
   struct Hung {
@@ -235,7 +236,7 @@ class HTLayoutPass {
       SizeObject(object, size.w, size.h);
       absoluteRight_ = std::max(absoluteRight_, at.x + size.w);
       absoluteBottom_ = std::max(absoluteBottom_, at.y + size.h);
-      floats_.push_back(Obstacle{at.x, at.y, at.x + size.w, at.y + size.h, Horizontal(object.margin), 0});
+      floats_.push_back(ObstacleOf(object, at.x, at.y, size.w, size.h, Horizontal(object.margin)));
     };
     ForEachChildNode(&text_, [&](TreeNode* child) {
       if (auto* object = dynamic_cast<HTObject*>(NamedObjectOf(child))) outside(*object);
@@ -266,8 +267,8 @@ class HTLayoutPass {
           const bool left = bits & kAttachLeft;
           const float at = left ? left_ : right_ - size.w;
           PlaceObject(*object, at, paragraphTop_, size.w, size.h);
-          const Obstacle box{at, paragraphTop_, at + size.w, paragraphTop_ + size.h, Horizontal(object->margin),
-                             left ? kSideLeft : kSideRight};
+          const Obstacle box = ObstacleOf(*object, at, paragraphTop_, size.w, size.h, Horizontal(object->margin),
+                                          left ? kSideLeft : kSideRight);
           floats_.push_back(box);
           sides_.push_back(box);
           greatestBottom_ = std::max(greatestBottom_, box.bottom);
@@ -313,8 +314,8 @@ class HTLayoutPass {
         const bool left = sides == kAttachLeft;
         const float at = left ? defaultLeft : defaultRight - size.w;
         PlaceObject(*object, at, y_, size.w, size.h);
-        sides_.push_back(Obstacle{at, y_, at + size.w, y_ + size.h, Horizontal(object->margin),
-                                  left ? kSideLeft : kSideRight});
+        sides_.push_back(ObstacleOf(*object, at, y_, size.w, size.h, Horizontal(object->margin),
+                                    left ? kSideLeft : kSideRight));
       } else {
         PlaceObject(*object, defaultLeft, y_, defaultRight - defaultLeft, size.h);
       }
@@ -517,6 +518,43 @@ class HTLayoutPass {
 
   // ---- Floats and the band
 
+  // The obstacle an object placed at (left, top) makes: its box, and with
+  // an outline the heights of the outline's top and bottom.
+  static Obstacle ObstacleOf(HTObject& object, float left, float top, float width, float height, float margin,
+                             int side = 0) {
+    Obstacle box{left, top, left + width, top + height, margin, side, &object};
+    if (!object.outline) return box;
+    object.ComputeWrapPoints();
+    box.top = object.WrapTop();
+    box.bottom = object.WrapBottom();
+    return box;
+  }
+
+  // The edge a side obstacle with an outline gives the band [top, bottom]:
+  // where its outline crosses the band's top and bottom, the outermost on
+  // the text's side; its box's edge without a crossing inside the object.
+  static float OutlineEdge(const Obstacle& side, float top, float bottom) {
+    const float boxEdge = side.side == kSideRight ? side.left : side.right;
+    HTObject* object = side.object;
+    const float height = side.bottom - side.top;
+    const float width = side.right - side.left;
+    if (!object || !object->outline || height <= 0 || width <= 0) return boxEdge;
+    const bool greatest = side.side == kSideLeft;
+    const float boxTop = object->WrapOrigin().y;
+    const float boxHeight = object->MySize().h;
+    if (boxHeight <= 0) return boxEdge;
+    bool found = false;
+    float edge = 0;
+    for (const float y : {top, bottom}) {
+      float crossing = 0;
+      if (!object->OutlineCrossing((y - boxTop) / boxHeight, greatest, crossing)) continue;
+      if (!found || (greatest ? crossing > edge : crossing < edge)) edge = crossing;
+      found = true;
+    }
+    if (!found || edge < 0 || edge > 0.999f) return boxEdge;
+    return side.left + edge * width;
+  }
+
   static bool Overlaps(const Obstacle& o, float top, float bottom) {
     return o.bottom > top && (o.top < bottom || o.top <= top);
   }
@@ -529,9 +567,9 @@ class HTLayoutPass {
     for (const Obstacle& side : sides_) {
       if (!Overlaps(side, top, bottom)) continue;
       if (side.side == kSideRight)
-        right = std::min(right, side.left);
+        right = std::min(right, OutlineEdge(side, top, bottom));
       else
-        left = std::max(left, side.right);
+        left = std::max(left, OutlineEdge(side, top, bottom));
     }
   }
 
@@ -742,7 +780,8 @@ class HTLayoutPass {
           if (isFloat) {
             const float margin = Horizontal(static_cast<HTObject*>(token.element)->margin);
             placed_.back().obstacle = int(floats_.size());
-            floats_.push_back(Obstacle{x, y_, x + token.width - margin, y_ + token.height, margin, 0});
+            floats_.push_back(Obstacle{x, y_, x + token.width - margin, y_ + token.height, margin, 0,
+                                       static_cast<HTObject*>(token.element)});
           } else {
             x += token.width;
             height = std::max(height, token.height);
@@ -864,7 +903,7 @@ class HTLayoutPass {
       PlaceObject(object, at, top, width, item.size.h);
       if (object.attach & kAttachFloat) {
         const float margin = Horizontal(object.margin);
-        floats_.push_back(Obstacle{at, top, at + width, top + item.size.h, margin, 0});
+        floats_.push_back(ObstacleOf(object, at, top, width, item.size.h, margin));
       } else {
         hang = std::max(hang, item.size.h);
       }
@@ -919,7 +958,9 @@ class HTLayoutPass {
       if (isFloat) top = std::max(top, y_);
       if (item.obstacle >= 0) {
         Obstacle& box = floats_[size_t(item.obstacle)];
-        box = Obstacle{at, top, at + width - margin, top + token.height, margin, 0};
+        PlaceObject(*object, at, top, width - margin, token.height);
+        box = ObstacleOf(*object, at, top, width - margin, token.height, margin);
+        return;
       }
       PlaceObject(*object, at, top, width - margin, token.height);
       return;

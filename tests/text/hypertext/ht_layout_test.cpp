@@ -12,6 +12,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/text/hypertext/ht_element_font.h"
 #include "engine/text/hypertext/ht_elements.h"
 #include "engine/text/hypertext/ht_navigation.h"
@@ -376,6 +377,33 @@ TEST_F(HyperTextLayout, ElementsAreHitInsideTheirBoxAndEmptyOnesJustRightOfTheir
   EXPECT_EQ(tab->LHitTest(0.06f, 0.01f, code, 0), nullptr);
   EXPECT_EQ(object->LHitTest(0.25f, 0.1f, code, 0), object->obj) << "the embedded object answers";
   EXPECT_EQ(object->LHitTest(0.75f, 0.1f, code, 0), nullptr);
+}
+
+TEST_F(HyperTextLayout, AnOutlinedCornerShapesTheLineStartsAlongItsEdge) {
+  HyperText* text = Text("<ht>" + Words(80) + "</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  const float blank = Blank(text);
+  const float width = 12 * blank;
+  HTObject* corner = Embed(paragraph, kAttachTop | kAttachLeft, width, 1.0f);
+  // A triangle: the full width at the top, nothing at the bottom left.
+  auto* shape = new OutlineCurveLine(nullptr, corner);
+  const XYZ points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  shape->SetControlPoints(points);
+  corner->outline = shape;
+  Lay(text, 40 * blank);
+  EXPECT_NEAR(corner->wrapTop.y, paragraph->y + corner->y, 0.001f);
+  EXPECT_NEAR(corner->wrapBottom.y, paragraph->y + corner->y + 1.0f, 0.001f);
+  std::vector<float> starts;
+  for (const auto& line : text->Lines())
+    if (line->y + line->height < 1.0f) starts.push_back(line->startX);
+  ASSERT_GT(starts.size(), 2u);
+  EXPECT_NEAR(starts.front(), width, 0.001f) << "at the top the whole box";
+  for (size_t i = 1; i < starts.size(); ++i) {
+    EXPECT_LT(starts[i], starts[i - 1]) << "line " << i << " starts along the slanted edge";
+    const HTLineInfo& line = *text->Lines()[i];
+    EXPECT_NEAR(starts[i], (1.0f - (line.y - paragraph->y - corner->y)) * width, 0.001f);
+  }
+  EXPECT_TRUE(corner->turnsRight) << "the point before the top lies straight below it, the next one right";
 }
 
 }  // namespace
