@@ -13,6 +13,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
+#include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -230,6 +231,34 @@ WH HTObject::MySize() {
   // Not the shown size: the embedded object's transform asks this size.
   NamedDrawingObject* shown = DrawableOf(obj);
   return shown ? shown->SizeBeforeTransform() : WH{0.2f, 0.2f};
+}
+
+void HTObject::WhenAttributeChanged(void* field) {
+  HTElement::WhenAttributeChanged(field);
+  // While it is read its place decides, at its initialisation.
+  if (field != &attach || !(flags & kObjInitialized)) return;
+  HyperText* hypertext = FindParentHyperText(this);
+  if (!hypertext) return;
+  auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(parent));
+  if ((attach & kAttachAbsolute) && paragraph) {
+    x += paragraph->x;
+    y += paragraph->y;
+    Reparent(hypertext);
+  } else if (!(attach & kAttachAbsolute) && !paragraph) {
+    HTPara* home = nullptr;
+    for (HTPara* p = GetFirstPara(hypertext); p; p = GetNextPara(hypertext, p)) {
+      home = p;
+      if (p->laidOut && p->layoutBox.y + p->layoutBox.h >= y) break;
+    }
+    if (!home) {
+      attach |= kAttachAbsolute;
+      return;
+    }
+    x -= home->x;
+    y -= home->y;
+    Reparent(home);
+  }
+  hypertext->UnRender();
 }
 
 NamedDrawingObject* HTObject::LHitTest(float px, float py, unsigned long& code, unsigned long flags) {

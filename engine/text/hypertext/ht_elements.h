@@ -207,6 +207,10 @@ class HTObject : public HTElement {
   void UnPlace() override;
   // The embedded object's size as shown; (0.2, 0.2) without one.
   WH ShownSize();
+  // Gaining Absolute moves the element from its paragraph to the
+  // hypertext; losing it moves the element into the first paragraph that
+  // reaches down to its y (else the last one; without any it stays).
+  void WhenAttributeChanged(void* field) override;
   // What the embedded object answers for the point; null without one.
   NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
 

@@ -406,4 +406,22 @@ TEST_F(HyperTextLayout, AnOutlinedCornerShapesTheLineStartsAlongItsEdge) {
   EXPECT_TRUE(corner->turnsRight) << "the point before the top lies straight below it, the next one right";
 }
 
+TEST_F(HyperTextLayout, AHolderGainingAbsoluteLeavesItsParagraphAndLosingItJoinsTheOneAtItsHeight) {
+  HyperText* text = Text("<ht>first<p>second</ht>");
+  HTPara* first = GetFirstPara(text);
+  HTPara* second = GetNextPara(text, first);
+  HTObject* held = Embed(second, 0, 0.1f, 0.1f);
+  held->Initialize();
+  Lay(text, 10);
+  held->attach = kAttachAbsolute;
+  held->WhenAttributeChanged(&held->attach);
+  EXPECT_EQ(held->parent, text);
+  EXPECT_FALSE(text->LaidOut());
+  Lay(text, 10);
+  held->y = 0;
+  held->attach = 0;
+  held->WhenAttributeChanged(&held->attach);
+  EXPECT_EQ(held->parent, first) << "the first paragraph reaches down to its y";
+}
+
 }  // namespace
