@@ -604,8 +604,10 @@ class HTLayoutPass {
     return lowest;
   }
 
+  // Floats and side obstacles that end above `top` meet no later line.
   void DropFloatsAbove(float top) {
     std::erase_if(floats_, [&](const Obstacle& f) { return f.bottom < top; });
+    std::erase_if(sides_, [&](const Obstacle& f) { return f.bottom < top; });
   }
 
   // ---- Lines

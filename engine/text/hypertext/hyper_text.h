@@ -119,6 +119,10 @@ class HyperText : public NamedDrawingObject {
   virtual void UnRender();
   // A paragraph added or taken away throws the layout away.
   void WhenChildRingChanged() override;
+  // An object outside the flow moves or takes the size asked, and the text
+  // is laid out again around it; always granted.
+  bool ChildRequestMove(NamedDrawingObject* child, float x, float y) override;
+  bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
   bool LaidOut() const { return laidOut_; }
   // The lines of the last layout, in order.
   const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }

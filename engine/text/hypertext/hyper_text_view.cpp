@@ -91,6 +91,25 @@ bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/)
   return changed;
 }
 
+bool HyperText::ChildRequestMove(NamedDrawingObject* child, float atX, float atY) {
+  auto* object = dynamic_cast<HTObject*>(child);
+  if (!object || !(object->attach & kAttachAbsolute)) return true;
+  object->x = atX;
+  object->y = atY;
+  UnRender();
+  ConfigureChildren(nullptr);
+  return true;
+}
+
+bool HyperText::ChildRequestResize(NamedDrawingObject* child, float w, float h) {
+  auto* object = dynamic_cast<HTObject*>(child);
+  if (!object || !(object->attach & kAttachAbsolute)) return true;
+  if (NamedDrawingObject* shown = DrawableOf(object->obj); shown && w > 0 && h > 0) shown->SizeConfigure(w, h, 1);
+  UnRender();
+  ConfigureChildren(nullptr);
+  return true;
+}
+
 void HyperText::DrawSelf(XY& /*at*/, WH& /*size*/) {
   // The paragraphs' elements draw themselves as children.
   if (!laidOut_) ConfigureChildren(nullptr);

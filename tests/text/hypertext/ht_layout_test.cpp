@@ -334,6 +334,12 @@ TEST_F(HyperTextLayout, ObjectsOutsideTheFlowWidenTheTextAndTextSizedObjectsKeep
   EXPECT_NEAR(small->layoutHeight, height, 0.0001f);
   EXPECT_NEAR(small->layoutWidth, 2 * height, 0.0001f);
   EXPECT_NEAR(text->Lines().front()->height, height, 0.0001f);
+
+  // Moved by its holder's consent, the object takes the text's size along.
+  EXPECT_TRUE(text->ChildRequestMove(outside, 0.5f, 5));
+  EXPECT_FALSE(text->LaidOut()) << "the host has no client area to lay out in";
+  Lay(text, 10);
+  EXPECT_NEAR(text->LayoutSize().h, 6, 0.001f);
 }
 
 // ---- Openings
