@@ -15,6 +15,7 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
@@ -122,6 +123,34 @@ TEST_F(HyperTextElementDrawing, VariablesAndDatesDrawTheirTextAtTheirPlaces) {
   unsigned long code = 0;
   EXPECT_EQ(variable->LHitTest(0, 0, code, 0), variable) << "edges included";
   EXPECT_EQ(variable->LHitTest(variable->MySize().w + 0.01f, 0, code, 0), nullptr);
+}
+
+// The holder's part: a scrolling frame whose scale is not shown yet.
+TEST_F(HyperTextElementDrawing, TextTallerThanAScrollingFrameIsLaidOutBesideTheScaleToCome) {
+  auto* frame = dynamic_cast<Frame*>(host_);
+  ASSERT_NE(frame, nullptr);
+  const float pixel = PixelLength(1);
+  frame->SetSize(200 * pixel, 30 * pixel);
+  frame->show_style |= kShowVScroll;
+  auto* scale = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("bar", nullptr));
+  scale->SetSize(16 * pixel, 30 * pixel);
+  scale->state |= kDrawStateDisabled;
+  scale->draw_style |= kDrawStyleHidden;
+  frame->vscroll = scale;
+  auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+  std::string words;
+  for (int i = 0; i < 80; ++i) words += "word ";
+  text->ReadMarkup("<ht>" + words + "</ht>", true);
+  const float client = frame->ClientSize().w;
+  text->ConfigureChildren(nullptr);
+  EXPECT_NEAR(text->LayoutSize().w, client - 16 * pixel, 0.001f);
+
+  scale->state &= ~kDrawStateDisabled;
+  text->UnRender();
+  text->ConfigureChildren(nullptr);
+  EXPECT_NEAR(text->LayoutSize().w, client, 0.001f) << "a scale that is not waiting changes nothing";
+  frame->vscroll = nullptr;
+  TreeNode::Free(scale);
 }
 
 }  // namespace
