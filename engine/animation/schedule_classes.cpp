@@ -132,15 +132,11 @@ void ReadClause(SYCompiler& compiler, Schedule& schedule) {
 // ---- The classes ---------------------------------------------------------------------------------
 
 template <typename T>
-class EventFactoryClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
-};
+using EventFactoryClass = MakingClass<T, MakeForm::kByName>;
 
 class ScheduleClass : public EventFactoryClass<Schedule> {
  public:
-  using EventFactoryClass::EventFactoryClass;
+  using MakingClass::MakingClass;
   // The clause form: a body that begins with "at" holds clauses up to its
   // closing "}" (or "end", or the end of the text).
   bool ReadClassBody(SYCompiler* compiler, NamedObject* object, unsigned char) override {
@@ -172,8 +168,7 @@ class Layout {
   Layout& operator=(const Layout&) = delete;
   template <typename F>
   unsigned Offset(F T::*field) const {
-    const auto* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample_));
-    return unsigned(reinterpret_cast<const char*>(&(sample_->*field)) - base);
+    return FieldOffset(sample_, &(sample_->*field));
   }
 
  private:

@@ -19,6 +19,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_io.h"
 
 namespace {
@@ -262,8 +263,7 @@ void AddMethods(ObjType* cls, std::initializer_list<Method> methods) {
 
 void AddAttributes(ObjType* model) {
   auto* sample = new AppModel(0ul, static_cast<const char*>(nullptr));
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   Value pixels = ZeroValue();
   pixels.i = 2;
   model->AddField("native_language", KernelType(kKernelLanguage), offset(&sample->nativeLanguage), ZeroValue(), 1);

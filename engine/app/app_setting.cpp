@@ -9,6 +9,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/value.h"
@@ -23,12 +24,6 @@ void FreeText(char*& text) {
   MemFree(text);
   text = nullptr;
 }
-
-class AppSettingClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new AppSetting(name, parent); }
-};
 
 ObjType* FlagSet(const char* name, std::initializer_list<const char*> members) {
   auto* set = new TypeSet(name);
@@ -58,8 +53,7 @@ Value FloatDefault(float number) {
 
 void AddSettingFields(ObjType* type, ObjType* appStyle, ObjType* colorDepth, ObjType* appOptions) {
   auto* sample = new AppSetting(nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   ObjType* language = KernelType(kKernelLanguage);
   ObjType* text = KernelType(kKernelString);
   ObjType* integer = KernelType(kKernelInt);
@@ -114,7 +108,7 @@ void InitializeAppSettingClass() {
       FlagSet("AppOptions", {"NoDragDrop", "ConfirmDragDrop", "AutoDetectNewDisk", "JumpToNewDisk",
                              "ConformFolderDelete", "ConfirmFileDelete", "ConfirmFileReplacement",
                              "ConfirmReadOnlyRename", "OpenImageToEdit", "ViewEditFileProperty", "LosslessThumbing"});
-  auto* type = new AppSettingClass(kSettingsClass, KernelType(kKernelAnyObject));
+  auto* type = new MakingClass<AppSetting, MakeForm::kByName>(kSettingsClass, KernelType(kKernelAnyObject));
   AddSettingFields(type, appStyle, g_scriptContext->GetObjectClass("ColorDepth"), appOptions);
 }
 

@@ -223,14 +223,6 @@ int ContentControl::ActionNotify(NamedObject* notifier, unsigned short code, voi
 
 namespace {
 
-class ContentControlClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new ContentControl(ClassID(), name, parent);
-  }
-};
-
 template <void (ContentControl::*Step)()>
 unsigned long RunStep(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (auto* control = dynamic_cast<ContentControl*>(self)) (control->*Step)();
@@ -240,10 +232,9 @@ unsigned long RunStep(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvi
 void InitializeContentControlClass() {
   if (ObjType* known = g_scriptContext->GetObjectClass("ContentControl"); known && known != KernelType(kKernelVoid))
     return;
-  auto* cls = new ContentControlClass("ContentControl", KernelType(kKernelObject));
+  auto* cls = new MakingClass<ContentControl>("ContentControl", KernelType(kKernelObject));
   auto* sample = new ContentControl(cls->ClassID(), nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   ObjType* drawable = KernelType(kKernelDrawable);
   cls->AddField("start_content", KernelType(kKernelFileName), offset(&sample->start_content), ZeroValue(), 1);
   cls->AddField("container", drawable, offset(&sample->container), ZeroValue(), 1);

@@ -228,12 +228,6 @@ using namespace object_natives::values;
 
 VHistoryMemo* Memo(NamedObject* self) { return dynamic_cast<VHistoryMemo*>(self); }
 
-class HistoryClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new VHistoryMemo(name, parent); }
-};
-
 template <bool (VHistoryMemo::*Change)(const char*)>
 unsigned long ChangeItem(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   if (VHistoryMemo* memo = Memo(self)) (memo->*Change)(TextArg(args, "item"));
@@ -277,10 +271,9 @@ void InitializeHistoryClasses() {
   if (existing && existing != KernelType(kKernelVoid)) return;
   ObjType* resource = g_scriptContext->GetObjectClass("VResource");
   if (!resource || resource == KernelType(kKernelVoid)) resource = KernelType(kKernelObject);
-  auto* type = new HistoryClass(kHistoryClass, resource);
+  auto* type = new MakingClass<VHistoryMemo, MakeForm::kByName>(kHistoryClass, resource);
   auto* sample = new VHistoryMemo(nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   Value sixteen = ZeroValue();
   sixteen.i = 16;
   Value truth = ZeroValue();

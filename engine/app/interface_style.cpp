@@ -125,12 +125,6 @@ Plans MakePlans() {
 
 // ---- Registration ---------------------------------------------------------------------------
 
-class InterfaceStyleClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new InterfaceStyle(name, parent); }
-};
-
 // An object field's class; "Object" until the class of that name exists.
 ObjType* ObjectClassNamed(const char* name) {
   ObjType* type = RegisteredType(name);
@@ -151,8 +145,7 @@ Value FloatValue(float number) {
 
 void AddStyleFields(ObjType* type) {
   auto* sample = new InterfaceStyle(nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto at = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto at = [&](const void* field) { return FieldOffset(sample, field); };
   ObjType* color = KernelType(kKernelColor);
   ObjType* font = RegisteredType("Font");
   auto colorField = [&](const char* name, const uint32_t& field, int entry) {
@@ -314,5 +307,5 @@ void InitializeInterfaceStyleClasses() {
     for (const char* name : {"UseDefault", "MS_Windows", "MacOS_Classic", "MacOS_X", "X_Motif"})
       capStyle->AddName(name, code++);
   }
-  AddStyleFields(new InterfaceStyleClass(kStyleClass, KernelType(kKernelObject)));
+  AddStyleFields(new MakingClass<InterfaceStyle, MakeForm::kByName>(kStyleClass, KernelType(kKernelObject)));
 }

@@ -9,23 +9,6 @@
 
 namespace {
 
-template <typename Object, typename T>
-unsigned OffsetIn(Object* sample, T* member) {
-  return unsigned(reinterpret_cast<char*>(member) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
-}
-
-class VResourceClass : public ObjClass {
- public:
-  explicit VResourceClass(ObjType* super) : ObjClass("VResource", super) {}
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new VResource(name, parent); }
-};
-
-class ResourceManagerClass : public ObjClass {
- public:
-  explicit ResourceManagerClass(ObjType* super) : ObjClass("ResourceManager", super) {}
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new VResourceManager(name, parent); }
-};
-
 bool IsNamed(ObjType* type, const char* name) {
   return type && !type->IsAnonymous() && !std::strcmp(type->Name(), name);
 }
@@ -114,11 +97,11 @@ const char* GetResourceDir(ObjType* type) {
 void InitializeResourceClasses() {
   if (!g_scriptContext || g_scriptContext->GetClassLibrary()->MyChild("VResource")) return;
   ObjType* object = KernelType(kKernelObject) ? KernelType(kKernelObject) : KernelType(kKernelAnyObject);
-  new VResourceClass(object);
-  auto* manager = new ResourceManagerClass(object);
+  new MakingClass<VResource, MakeForm::kByName>("VResource", object);
+  auto* manager = new MakingClass<VResourceManager, MakeForm::kByName>("ResourceManager", object);
   auto* sample = new VResourceManager(nullptr, nullptr);
   // The dictionary itself: an address has no use to a script on this
   // machine.
-  manager->AddField("resource_dic", "Dictionary", OffsetIn(sample, &sample->resourceDic), ZeroValue(), 1);
+  manager->AddField("resource_dic", "Dictionary", FieldOffset(sample, &sample->resourceDic), ZeroValue(), 1);
   TreeNode::Free(sample);
 }

@@ -9,24 +9,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
-
-namespace {
-
-class ThumbSpecClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new ThumbSpec(ClassID(), name, parent);
-  }
-};
-
-template <class Field>
-unsigned ThumbSpecFieldOffset(ThumbSpec* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
-}  // namespace
+#include "engine/script/types/obj_type.h"
 
 ThumbSpec::ThumbSpec(unsigned long classId, const char* name, NamedObject* parent)
     : BitmapSpec(classId, name, parent) {}
@@ -117,10 +100,9 @@ void InitializeThumbSpecClass() {
   ObjType* bitmapSpec = g_scriptContext->GetObjectClass("BitmapSpec");
   ObjType* map = g_scriptContext->GetObjectClass("MapDictionary");
   if (bitmapSpec == KernelType(kKernelVoid) || map == KernelType(kKernelVoid)) return;
-  auto* cls = new ThumbSpecClass("ThumbSpec", bitmapSpec);
+  auto* cls = new MakingClass<ThumbSpec>("ThumbSpec", bitmapSpec);
   auto* sample = new ThumbSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("filename", KernelType(kKernelString), ThumbSpecFieldOffset(sample, &sample->filename), ZeroValue(),
-                1);
-  cls->AddField("description", map, ThumbSpecFieldOffset(sample, &sample->description), ZeroValue(), 1);
+  cls->AddField("filename", KernelType(kKernelString), FieldOffset(sample, &sample->filename), ZeroValue(), 1);
+  cls->AddField("description", map, FieldOffset(sample, &sample->description), ZeroValue(), 1);
   TreeNode::Free(sample);
 }

@@ -85,11 +85,7 @@ void EnterParent(NamedObject* accelerator, NamedObject* parent) {
 }
 
 template <typename T>
-class AcceleratorClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
-};
+using AcceleratorClass = MakingClass<T, MakeForm::kByName>;
 
 }  // namespace
 
@@ -187,8 +183,7 @@ void RegisterAcceleratorTypes() {
   new AcceleratorClass<AcceleratorObject>("AccObject", KernelType(kKernelObject));
   auto* scriptClass = new AcceleratorClass<AcceleratorScript>("AccScript", KernelType(kKernelObject));
   auto* sample = new AcceleratorScript(nullptr, nullptr);
-  const auto offset = unsigned(reinterpret_cast<const char*>(&sample->script) -
-                               reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+  const unsigned offset = FieldOffset(sample, &sample->script);
   TreeNode::Free(sample);
   scriptClass->AddField("script", KernelType(kKernelBlock), offset, ZeroValue(), 1);
 }

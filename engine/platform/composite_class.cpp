@@ -16,12 +16,6 @@
 
 namespace {
 
-class CompositeClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new DrawingComposite(name, parent); }
-};
-
 void MakeSet(const char* name, std::initializer_list<std::pair<const char*, unsigned short>> members) {
   auto* set = new TypeSet(name);
   for (const auto& [member, bit] : members) set->AddName(member, bit);
@@ -47,24 +41,19 @@ void MakeWinStatus() {
                         {"Destroyed", 6}});
 }
 
-template <typename Field>
-unsigned OffsetIn(DrawingComposite* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 void AddCompositeFields(ObjType* composite) {
   auto* sample = new DrawingComposite(composite->ClassID(), nullptr);
   Value unset = ZeroValue();
   unset.f = kCompositeUnset;
-  composite->AddField("win_width", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->win_width), ZeroValue(),
+  composite->AddField("win_width", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->win_width),
+                      ZeroValue(), 1);
+  composite->AddField("win_height", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->win_height),
+                      ZeroValue(), 1);
+  composite->AddField("win_style", KernelType(kKernelWinStyle), FieldOffset(sample, &sample->win_style), ZeroValue(),
                       1);
-  composite->AddField("win_height", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->win_height), ZeroValue(),
-                      1);
-  composite->AddField("win_style", KernelType(kKernelWinStyle), OffsetIn(sample, &sample->win_style), ZeroValue(), 1);
-  composite->AddField("win_x", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->win_x), unset, 1);
-  composite->AddField("win_y", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->win_y), unset, 1);
-  composite->AddField("bkg_color", KernelType(kKernelColor), OffsetIn(sample, &sample->bkg_color), ZeroValue(), 1);
+  composite->AddField("win_x", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->win_x), unset, 1);
+  composite->AddField("win_y", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->win_y), unset, 1);
+  composite->AddField("bkg_color", KernelType(kKernelColor), FieldOffset(sample, &sample->bkg_color), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -143,7 +132,8 @@ void InitializeCompositeClasses() {
   MakeWinStatus();
   RegisterDialogueTypes();
   MakeSet("ObjectMapStyle", {{"XLoop", 0}, {"YLoop", 1}, {"Cache", 2}});
-  auto* composite = PutKernelType(kKernelComposite, new CompositeClass("Composite", KernelType(kKernelDrawable)));
+  auto* composite = PutKernelType(
+      kKernelComposite, new MakingClass<DrawingComposite, MakeForm::kByName>("Composite", KernelType(kKernelDrawable)));
   AddCompositeFields(composite);
   AddCompositeMethods(composite);
   InitializeObjectMapSpecClass();

@@ -14,17 +14,7 @@ unsigned long ClassIdNamed(const char* name) {
 }
 
 template <typename Record>
-class RecordClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Record(name, parent); }
-};
-
-template <typename Record, typename Field>
-unsigned OffsetIn(Record* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
+using RecordClass = MakingClass<Record, MakeForm::kByName>;
 
 bool Registered(const char* name) { return RegisteredType(name) != nullptr; }
 
@@ -56,7 +46,7 @@ void InitializeCompositeSettingsClass() {
   if (!g_scriptContext || Registered("CompositeSettings")) return;
   auto* type = new RecordClass<CompositeSettings>("CompositeSettings", KernelType(kKernelObject));
   auto* sample = new CompositeSettings(type->ClassID(), nullptr, nullptr);
-  type->AddField("xywh", KernelType(kKernelXYWH), OffsetIn(sample, &sample->xywh), ZeroValue(), 1);
+  type->AddField("xywh", KernelType(kKernelXYWH), FieldOffset(sample, &sample->xywh), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -64,10 +54,12 @@ void InitializeObjectMapSpecClass() {
   if (!g_scriptContext || Registered("ObjectMapSpec")) return;
   auto* type = new RecordClass<ObjectMapSpec>("ObjectMapSpec", KernelType(kKernelObject));
   auto* sample = new ObjectMapSpec(nullptr, nullptr);
-  type->AddField("pre", KernelType(kKernelString), OffsetIn(sample, &sample->pre), ZeroValue(), 1);
-  type->AddField("rows", KernelType(kKernelInt), OffsetIn(sample, &sample->rows), ZeroValue(), 1);
-  type->AddField("cols", KernelType(kKernelInt), OffsetIn(sample, &sample->cols), ZeroValue(), 1);
-  type->AddField("block_width", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->block_width), ZeroValue(), 1);
-  type->AddField("block_height", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->block_height), ZeroValue(), 1);
+  type->AddField("pre", KernelType(kKernelString), FieldOffset(sample, &sample->pre), ZeroValue(), 1);
+  type->AddField("rows", KernelType(kKernelInt), FieldOffset(sample, &sample->rows), ZeroValue(), 1);
+  type->AddField("cols", KernelType(kKernelInt), FieldOffset(sample, &sample->cols), ZeroValue(), 1);
+  type->AddField("block_width", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->block_width), ZeroValue(),
+                 1);
+  type->AddField("block_height", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->block_height), ZeroValue(),
+                 1);
   TreeNode::Free(sample);
 }

@@ -8,6 +8,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/value.h"
@@ -22,14 +23,6 @@ constexpr const char* kDialogStyleMembers[] = {
 constexpr const char* kCloseReasonNames[] = {
     "Okay",    "Cancel",  "Retry",   "Ignore",  "IgnoreForever", "Quit",
     "Reason6", "Reason7", "Reason8", "Reason9", "Reason10",
-};
-
-class DialogueClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new AppDialogue(ClassID(), name, parent);
-  }
 };
 
 #define DIALOGUE_NATIVE(name) \
@@ -84,10 +77,6 @@ DIALOGUE_NATIVE(HideInfoFrame) {
   return 0;
 }
 
-unsigned FieldOffset(AppDialogue* sample, const void* field) {
-  return unsigned(static_cast<const char*>(field) - reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 }  // namespace
 
 void RegisterDialogueTypes() {
@@ -105,7 +94,7 @@ void InitializeDialogueClasses() {
   RegisterDialogueTypes();
   ObjType* composite = RegisteredType("Composite");
   if (composite && !RegisteredType("Dialogue")) {
-    auto* dialogue = new DialogueClass("Dialogue", composite);
+    auto* dialogue = new MakingClass<AppDialogue>("Dialogue", composite);
     auto* sample = new AppDialogue(dialogue->ClassID(), nullptr, nullptr);
     ObjType* string = KernelType(kKernelString);
     ObjType* animation = RegisteredTypeOrObject("KPAnimation");

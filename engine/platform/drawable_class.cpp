@@ -12,6 +12,7 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_io.h"
 #include "engine/script/types/type_tuple.h"
@@ -23,25 +24,6 @@ using namespace drawable_natives;
 // The mark that the fields "user_cursor", "sensor", "target" and "group"
 // carry in their descriptor (ObjFrozenName::options).
 constexpr unsigned long kFieldMark = 0x1;
-
-template <typename Instance>
-class DrawableObjectClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Instance(ClassID(), name, parent);
-  }
-};
-
-// The pointer sensor: a plain object until the sensors bring their own
-// behaviour.
-class SensorClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new NamedObject(ClassID(), name, static_cast<NamedNode*>(parent));
-  }
-};
 
 using Method = NativeMethod;
 
@@ -253,14 +235,6 @@ void AddCollisionAndOtherMethods(ObjType* drawable) {
              });
 }
 
-// The place of a member inside a drawable, measured on one made for the
-// purpose.
-template <typename Field>
-unsigned OffsetIn(NamedDrawingObject* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 void AddDrawableFields(ObjType* drawable) {
   auto* sample = new NamedDrawingObject(drawable->ClassID(), nullptr);
   Value unset = ZeroValue();
@@ -269,19 +243,19 @@ void AddDrawableFields(ObjType* drawable) {
     ObjFrozenName* added = drawable->AddField(name, type, offset, fallback, 1);
     if (marked) added->options |= kFieldMark;
   };
-  field("x", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->x), unset, false);
-  field("y", KernelType(kKernelGeoScalar), OffsetIn(sample, &sample->y), unset, false);
-  field("draw_style", KernelType(kKernelDrawStyle), OffsetIn(sample, &sample->draw_style), ZeroValue(), false);
-  field("user_cursor", RegisteredTypeOrAny("Cursor"), OffsetIn(sample, &sample->user_cursor), ZeroValue(), true);
-  field("sensor", RegisteredTypeOrAny("Sensor"), OffsetIn(sample, &sample->sensor), ZeroValue(), true);
-  field("link", KernelType(kKernelFileName), OffsetIn(sample, &sample->link), ZeroValue(), false);
-  field("target", KernelType(kKernelString), OffsetIn(sample, &sample->target), ZeroValue(), true);
-  field("group", KernelType(kKernelString), OffsetIn(sample, &sample->group), ZeroValue(), true);
+  field("x", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->x), unset, false);
+  field("y", KernelType(kKernelGeoScalar), FieldOffset(sample, &sample->y), unset, false);
+  field("draw_style", KernelType(kKernelDrawStyle), FieldOffset(sample, &sample->draw_style), ZeroValue(), false);
+  field("user_cursor", RegisteredTypeOrAny("Cursor"), FieldOffset(sample, &sample->user_cursor), ZeroValue(), true);
+  field("sensor", RegisteredTypeOrAny("Sensor"), FieldOffset(sample, &sample->sensor), ZeroValue(), true);
+  field("link", KernelType(kKernelFileName), FieldOffset(sample, &sample->link), ZeroValue(), false);
+  field("target", KernelType(kKernelString), FieldOffset(sample, &sample->target), ZeroValue(), true);
+  field("group", KernelType(kKernelString), FieldOffset(sample, &sample->group), ZeroValue(), true);
   TreeNode::Free(sample);
 }
 
 void InitializeDrawableClass() {
-  auto* drawable = new DrawableObjectClass<NamedDrawingObject>("Drawable", KernelType(kKernelObject));
+  auto* drawable = new MakingClass<NamedDrawingObject>("Drawable", KernelType(kKernelObject));
   AddDrawableFields(drawable);
   AddStateAndGeometryMethods(drawable);
   AddPointerAndLinkMethods(drawable);
@@ -293,24 +267,26 @@ void InitializeDrawableClass() {
 // "Sizable" with its width and height, "Blank" with its clip outline and
 // "Eraser".
 void InitializeSizableClasses() {
-  auto* sizable = new DrawableObjectClass<Sizable>("Sizable", KernelType(kKernelDrawable));
+  auto* sizable = new MakingClass<Sizable>("Sizable", KernelType(kKernelDrawable));
   PutKernelType(kKernelSizable, sizable);
-  auto* blank = new DrawableObjectClass<Blank>("Blank", sizable);
+  auto* blank = new MakingClass<Blank>("Blank", sizable);
   auto* sample = new Blank(blank->ClassID(), nullptr, nullptr);
   Value unset = ZeroValue();
   unset.f = -1.0f;
-  sizable->AddField("width", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->width), unset, 1);
-  sizable->AddField("height", KernelType(kKernelGeoDimension), OffsetIn(sample, &sample->height), unset, 1);
-  blank->AddField("clip", RegisteredTypeOrAny("Outline"), OffsetIn(sample, &sample->clip), ZeroValue(), 1);
+  sizable->AddField("width", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->width), unset, 1);
+  sizable->AddField("height", KernelType(kKernelGeoDimension), FieldOffset(sample, &sample->height), unset, 1);
+  blank->AddField("clip", RegisteredTypeOrAny("Outline"), FieldOffset(sample, &sample->clip), ZeroValue(), 1);
   TreeNode::Free(sample);
-  new DrawableObjectClass<Eraser>("Eraser", blank);
+  new MakingClass<Eraser>("Eraser", blank);
 }
 
 }  // namespace
 
 void InitializeSensorClasses() {
   if (!g_scriptContext || RegisteredType("Sensor")) return;
-  new SensorClass("Sensor", KernelType(kKernelObject));
+  // The pointer sensor: a plain object until the sensors bring their own
+  // behaviour.
+  new MakingClass<NamedObject>("Sensor", KernelType(kKernelObject));
 }
 
 void InitializeDrawableClasses() {

@@ -16,14 +16,6 @@ constexpr std::pair<const char*, unsigned short> kStyleMembers[] = {
     {"AutoStart", 0}, {"Loop", 1}, {"PingPong", 2}, {"UseThread", 3}, {"StartFirst", 4},
 };
 
-class PageControlClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new PageControl(ClassID(), name, parent);
-  }
-};
-
 PageControl* AsPageControl(NamedObject* self) { return dynamic_cast<PageControl*>(self); }
 
 unsigned long Next(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
@@ -56,10 +48,9 @@ void InitializePageControlClass() {
   auto* styleSet = new TypeSet("PageControlStyle");
   for (const auto& [name, bit] : kStyleMembers) styleSet->AddName(name, bit);
 
-  auto* cls = new PageControlClass("PageControl", KernelType(kKernelObject));
+  auto* cls = new MakingClass<PageControl>("PageControl", KernelType(kKernelObject));
   auto* sample = new PageControl(cls->ClassID(), nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   ObjType* drawable = KernelType(kKernelDrawable);
   cls->AddField("style", styleSet, offset(&sample->style), ZeroValue(), 1);
   cls->AddField("container", drawable, offset(&sample->container), ZeroValue(), 1);

@@ -21,6 +21,7 @@
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_stream.h"
 #include "engine/script/types/type_tuple.h"
 #include "engine/script/types/value.h"
@@ -428,18 +429,6 @@ void ForgetPlaybackPointer(DrawingComposite* window) {
 
 // ---- Registration ------------------------------------------------------------------------
 
-namespace {
-
-class UserActionsClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new UserActions(ClassID(), name, parent);
-  }
-};
-
-}  // namespace
-
 void InitializeUserActionClasses() {
   if (!g_scriptContext) return;
   ObjType* known = g_scriptContext->GetObjectClass("UserActions");
@@ -455,10 +444,9 @@ void InitializeUserActionClasses() {
   entry->Initialize();
   auto* stream = new TypeStream("WinEventStream", entry);
 
-  auto* cls = new UserActionsClass("UserActions", KernelType(kKernelObject));
+  auto* cls = new MakingClass<UserActions>("UserActions", KernelType(kKernelObject));
   auto* sample = new UserActions(cls->ClassID(), nullptr, nullptr);
-  const auto offset = unsigned(reinterpret_cast<const char*>(&sample->actions) -
-                               reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+  const unsigned offset = FieldOffset(sample, &sample->actions);
   TreeNode::Free(sample);
   cls->AddField("actions", stream, offset, ZeroValue(), 1);
 }

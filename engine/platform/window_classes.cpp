@@ -5,6 +5,7 @@
 #include "engine/platform/win_os_object.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/value.h"
 
@@ -50,8 +51,7 @@ void InitializeWindowClasses() {
   // The fields' places inside a window object, measured on one made for
   // the purpose.
   auto* sample = new WinObject(winObject->ClassID(), nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   winObject->AddField("width", KernelType(kKernelGeoDimension), offset(&sample->width), ZeroValue(), 1);
   winObject->AddField("height", KernelType(kKernelGeoDimension), offset(&sample->height), ZeroValue(), 1);
   winObject->AddField("style", styleSet, offset(&sample->style), ZeroValue(), 1);

@@ -10,6 +10,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/value.h"
@@ -26,16 +27,7 @@ os::Display* CurrentDisplay() { return g_platformContext ? g_platformContext->di
 bool IsAbsolutePath(const char* path) { return path[0] == '/'; }
 
 template <typename T>
-class CursorClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
-};
-
-template <typename T>
-unsigned OffsetIn(T* sample, const void* field) {
-  return unsigned(static_cast<const char*>(field) - reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
+using CursorClass = MakingClass<T, MakeForm::kByName>;
 
 // The CursorStyle names with their codes.
 constexpr std::pair<const char*, unsigned short> kCursorStyles[] = {
@@ -252,17 +244,17 @@ void InitializeCursorClasses() {
 
   auto* res = new CursorClass<CursorRes>("CursorRes", cursor);
   auto* resSample = new CursorRes(nullptr, nullptr);
-  res->AddField("resource", KernelType(kKernelFileName), OffsetIn(resSample, &resSample->resource), ZeroValue(), 1);
+  res->AddField("resource", KernelType(kKernelFileName), FieldOffset(resSample, &resSample->resource), ZeroValue(), 1);
   TreeNode::Free(resSample);
 
   auto* stock = new CursorClass<CursorStock>("CursorStock", cursor);
   auto* stockSample = new CursorStock(nullptr, nullptr);
-  stock->AddField("style", styles, OffsetIn(stockSample, &stockSample->style), ZeroValue(), 1);
+  stock->AddField("style", styles, FieldOffset(stockSample, &stockSample->style), ZeroValue(), 1);
   TreeNode::Free(stockSample);
 
   auto* drawn = new CursorClass<CursorObject>("CursorObject", cursor);
   auto* drawnSample = new CursorObject(nullptr, nullptr);
-  auto drawnOffset = [&](const void* field) { return OffsetIn(drawnSample, field); };
+  auto drawnOffset = [&](const void* field) { return FieldOffset(drawnSample, field); };
   drawn->AddField("obj", RegisteredTypeOrObject("Drawable"), drawnOffset(&drawnSample->object), ZeroValue(), 1);
   drawn->AddField("x_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->xHot), ZeroValue(), 1);
   drawn->AddField("y_hot", KernelType(kKernelGeoScalar), drawnOffset(&drawnSample->yHot), ZeroValue(), 1);

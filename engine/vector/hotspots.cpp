@@ -6,6 +6,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -15,17 +16,7 @@ unsigned long HotspotClassId(const char* name) {
 }
 
 template <typename T>
-class HotspotFactoryClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(name, parent); }
-};
-
-template <typename T, typename Field>
-unsigned HotspotFieldOffset(T* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
+using HotspotFactoryClass = MakingClass<T, MakeForm::kByName>;
 
 // The objects a holder keeps its hotspots among: a drawable's control
 // nodes, else its children.
@@ -152,15 +143,13 @@ void InitializeHotspotClasses() {
   ObjType* outlineClass = g_scriptContext->GetObjectClass("Outline");
   auto* hotspotClass = new HotspotFactoryClass<HotSpot>("HotSpot", KernelType(kKernelObject));
   auto* hotspot = new HotSpot(nullptr, nullptr);
-  hotspotClass->AddField("outline", outlineClass, HotspotFieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
-  hotspotClass->AddField("action", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->action),
-                         ZeroValue(), 1);
-  hotspotClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(hotspot, &hotspot->info), ZeroValue(),
-                         1);
+  hotspotClass->AddField("outline", outlineClass, FieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
+  hotspotClass->AddField("action", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->action), ZeroValue(), 1);
+  hotspotClass->AddField("info", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->info), ZeroValue(), 1);
   TreeNode::Free(hotspot);
   ObjType* drawableClass = g_scriptContext->GetObjectClass("Drawable");
   auto* shapeClass = new HotspotFactoryClass<HotSpotShape>("HotSpotShape", drawableClass);
   auto* shape = new HotSpotShape(nullptr, nullptr);
-  shapeClass->AddField("info", KernelType(kKernelString), HotspotFieldOffset(shape, &shape->info), ZeroValue(), 1);
+  shapeClass->AddField("info", KernelType(kKernelString), FieldOffset(shape, &shape->info), ZeroValue(), 1);
   TreeNode::Free(shape);
 }

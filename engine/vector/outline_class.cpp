@@ -11,6 +11,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/vector/outline_natives.h"
@@ -40,14 +41,6 @@ class OutlineBaseClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
 };
-
-// The place of a member inside an outline, measured on one made for the
-// purpose.
-template <typename T, typename Field>
-unsigned OffsetIn(T* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
 
 Value IntValue(int32_t number) {
   Value v = ZeroValue();
@@ -80,10 +73,10 @@ void RegisterStyleTypes() {
 ObjClass* RegisterOutline() {
   auto* cls = new OutlineBaseClass("Outline", KernelType(kKernelObject));
   auto* sample = new OutlineGroup(nullptr, nullptr);
-  cls->AddField("step", KernelType(kKernelInt), OffsetIn(sample, &sample->step), IntValue(10), 1);
-  cls->AddField("style", "OutlineStyle", OffsetIn(sample, &sample->style), ZeroValue(), 1);
-  cls->AddField("edit_points", KernelType(kKernelFloats), OffsetIn(sample, &sample->editPoints), ZeroValue(), 1);
-  cls->AddField("lace", cls, OffsetIn(sample, &sample->lace), ZeroValue(), 1);
+  cls->AddField("step", KernelType(kKernelInt), FieldOffset(sample, &sample->step), IntValue(10), 1);
+  cls->AddField("style", "OutlineStyle", FieldOffset(sample, &sample->style), ZeroValue(), 1);
+  cls->AddField("edit_points", KernelType(kKernelFloats), FieldOffset(sample, &sample->editPoints), ZeroValue(), 1);
+  cls->AddField("lace", cls, FieldOffset(sample, &sample->lace), ZeroValue(), 1);
   TreeNode::Free(sample);
   using namespace outline_natives;
   AddNativeMethods(cls,
@@ -102,7 +95,7 @@ ObjClass* RegisterOutline() {
 ObjClass* RegisterOutlineCurve(ObjClass* outline) {
   auto* cls = new OutlineFactoryClass<OutlineCurveLine>("OutlineCurve", outline);
   auto* sample = new OutlineCurveLine(nullptr, nullptr);
-  cls->AddField("points", KernelType(kKernelFloats), OffsetIn(sample, &sample->points), ZeroValue(), 1);
+  cls->AddField("points", KernelType(kKernelFloats), FieldOffset(sample, &sample->points), ZeroValue(), 1);
   TreeNode::Free(sample);
   return cls;
 }
@@ -121,7 +114,7 @@ Value PairValue(float a, float b) {
 void RegisterOutlineText(ObjClass* group) {
   auto* cls = new OutlineFactoryClass<OutlineText>("OutlineText", group);
   auto* sample = new OutlineText(nullptr, nullptr);
-  const auto at = [&](const auto* field) { return OffsetIn(sample, field); };
+  const auto at = [&](const auto* field) { return FieldOffset(sample, field); };
   Value spacing = ZeroValue();
   spacing.f = sample->spacing;
   cls->AddField("start", KernelType(kKernelXYScale), at(&sample->start), PairValue(0, 0), 1);
@@ -141,8 +134,9 @@ void RegisterOutlineText(ObjClass* group) {
 
 void AddPhantomPoints(ObjClass* cls) {
   auto* sample = new OutlineCurveCatmull(nullptr, nullptr);
-  cls->AddField("start_point", KernelType(kKernelXYZScale), OffsetIn(sample, &sample->startPoint), UnsetPointValue(), 1);
-  cls->AddField("end_point", KernelType(kKernelXYZScale), OffsetIn(sample, &sample->endPoint), UnsetPointValue(), 1);
+  cls->AddField("start_point", KernelType(kKernelXYZScale), FieldOffset(sample, &sample->startPoint), UnsetPointValue(),
+                1);
+  cls->AddField("end_point", KernelType(kKernelXYZScale), FieldOffset(sample, &sample->endPoint), UnsetPointValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -153,7 +147,7 @@ void RegisterCurveKinds(ObjClass* curve) {
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveCatmull, true>("Curve3D", curve));
   auto* hermite = new OutlineFactoryClass<OutlineCurveHermite>("Hermite", curve);
   auto* sample = new OutlineCurveHermite(nullptr, nullptr);
-  hermite->AddField("tangents", KernelType(kKernelGeoStream), OffsetIn(sample, &sample->tangents), ZeroValue(), 1);
+  hermite->AddField("tangents", KernelType(kKernelGeoStream), FieldOffset(sample, &sample->tangents), ZeroValue(), 1);
   TreeNode::Free(sample);
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline>("BSpline", curve));
   AddPhantomPoints(new OutlineFactoryClass<OutlineCurveBSpline, true>("BSpline3D", curve));

@@ -61,13 +61,6 @@ class Wrapper : public DrawingComposite {
   NamedObject* wrapped = nullptr;
 };
 
-template <typename Made>
-class MakingClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Made(ClassID(), name, parent); }
-};
-
 TEST_F(WindowServicesTest, DrawablesUnderAWrappingApplicationGetAWrapperEach) {
   ObjType* drawable = KernelType(kKernelDrawable);
   ASSERT_NE(drawable, nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/script/types/obj_type.h"
 #include "tests/platform/drawable_fixture.h"
 
 namespace {
@@ -24,8 +25,7 @@ class DropListNativesTest : public DrawableTest {
  protected:
   DropListNativesTest() {
     auto* sample = new FakeDropList(drawableClass->ClassID(), nullptr, nullptr);
-    const auto offset =
-        unsigned(reinterpret_cast<char*>(&sample->list) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+    const unsigned offset = FieldOffset(sample, &sample->list);
     TreeNode::Free(sample);
     dropListClass->AddField("list", frameClass, offset, ZeroValue(), 1);
   }

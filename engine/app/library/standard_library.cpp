@@ -11,7 +11,7 @@ unsigned StandardLibraryPiOffset() {
   // Measured on an object made for the purpose: the class is not standard
   // layout, so offsetof does not apply.
   auto* sample = new StandardLibrary(0);
-  const auto offset = unsigned(reinterpret_cast<char*>(&sample->pi) - reinterpret_cast<char*>(sample));
+  const unsigned offset = FieldOffset(sample, &sample->pi);
   TreeNode::Free(sample);
   return offset;
 }

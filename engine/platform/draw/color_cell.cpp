@@ -13,12 +13,6 @@ namespace {
 
 NamedObject* g_colorList = nullptr;
 
-class ColorCellClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new ColorCell(name, parent); }
-};
-
 std::string Lower(const char* text) {
   std::string lower(text ? text : "");
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -58,12 +52,11 @@ void SetColorList(NamedObject* list) { g_colorList = list; }
 NamedObject* GetColorList() { return g_colorList; }
 
 void RegisterColorCellClass() {
-  auto* type = new ColorCellClass("ColorCell", KernelType(kKernelObject));
+  auto* type = new MakingClass<ColorCell, MakeForm::kByName>("ColorCell", KernelType(kKernelObject));
   type->DisableMember("route_spec");
   // The field's place inside a cell, measured on one made for the purpose.
   auto* sample = new ColorCell(nullptr, nullptr);
-  const auto offset =
-      unsigned(reinterpret_cast<char*>(&sample->rgba) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+  const unsigned offset = FieldOffset(sample, &sample->rgba);
   TreeNode::Free(sample);
   type->AddField("rgba", KernelType(kKernelRGBA), offset, ZeroValue(), 1);
 }

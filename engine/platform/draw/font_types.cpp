@@ -14,6 +14,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/type_tuple.h"
@@ -183,12 +184,6 @@ long FontMeasureType::ReadInstanceValue(SYCompiler* compiler, TaggedValue& out, 
 
 namespace {
 
-class FontSpecClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new FontNode(name, parent); }
-};
-
 template <typename T>
 T* WithNames(T* type, std::initializer_list<const char*> names) {
   unsigned short next = 0;
@@ -203,12 +198,11 @@ Value IntValue(int32_t i) {
 }
 
 void RegisterFontSpec(ObjType* styleType, ObjType* charSetType, ObjType* weightType) {
-  auto* fontSpec = new FontSpecClass("FontSpec", KernelType(kKernelObject));
+  auto* fontSpec = new MakingClass<FontNode, MakeForm::kByName>("FontSpec", KernelType(kKernelObject));
   fontSpec->DisableMember("route_spec");
   // The fields' places inside a font, measured on one made for the purpose.
   auto* sample = new FontNode(nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(sample));
-  auto offset = [&](const void* field) { return unsigned(static_cast<const char*>(field) - base); };
+  auto offset = [&](const void* field) { return FieldOffset(sample, field); };
   fontSpec->AddField("size", KernelType(kKernelInt), offset(&sample->size), IntValue(0), 1);
   fontSpec->AddField("char_set", charSetType, offset(&sample->char_set), IntValue(0), 1);
   fontSpec->AddField("weight", weightType, offset(&sample->weight), IntValue(400), 1);

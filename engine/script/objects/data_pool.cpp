@@ -13,12 +13,6 @@ constexpr unsigned long kDataSharedTag2 = 15;
 constexpr ValueType kRingNodeData = 36;
 constexpr ValueType kTreeNodeData = 37;
 
-class DataPoolClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new DataPool(name, parent); }
-};
-
 // The script type "DataShared": an entry reads as the value that its data's
 // type makes of it, and the type takes values of every other type.
 class DataSharedType : public ObjType {
@@ -133,6 +127,6 @@ void UnregisterSharedData(DataShared* shared, NamedObject* user) {
 }
 
 void RegisterDataPoolClass() {
-  new DataPoolClass("DataPool", KernelType(kKernelDictionary));
+  new MakingClass<DataPool, MakeForm::kByName>("DataPool", KernelType(kKernelDictionary));
   new DataSharedType;
 }

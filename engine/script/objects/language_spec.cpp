@@ -14,6 +14,7 @@
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/kernel_value_type.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/type_tuple.h"
@@ -43,17 +44,6 @@ bool ListedLanguage(const char* name, NamedObject* context, LanguageSpec*& found
   if (!underscore) return false;
   found = g_scriptContext->SettingsLanguage(context, std::string(name, underscore).c_str());
   return found != nullptr;
-}
-
-class LanguageSpecClass : public ObjClass {
- public:
-  LanguageSpecClass(ObjType* super) : ObjClass("LanguageSpec", super) {}
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new LanguageSpec(name, parent); }
-};
-
-template <typename T>
-unsigned OffsetIn(LanguageSpec* sample, T* member) {
-  return unsigned(reinterpret_cast<char*>(member) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
 }
 
 // The font types that the font code registers; made here when it has not.
@@ -267,15 +257,16 @@ void InitializeLanguageClasses() {
   EnsureFontTypes();
   ObjType* font = FontTuple();
   ObjType* super = KernelType(kKernelObject) ? KernelType(kKernelObject) : KernelType(kKernelAnyObject);
-  auto* type = new LanguageSpecClass(super);
+  auto* type = new MakingClass<LanguageSpec, MakeForm::kByName>("LanguageSpec", super);
   auto* sample = new LanguageSpec(nullptr, nullptr);
-  type->AddField("font", font, OffsetIn(sample, &sample->font), ZeroValue(), 1);
-  type->AddField("font_map", "MapDictionary", OffsetIn(sample, &sample->fontMap), ZeroValue(), 1);
-  type->AddField("identify_name", KernelType(kKernelString), OffsetIn(sample, &sample->identifyName), ZeroValue(), 1);
-  type->AddField("native_name", KernelType(kKernelString), OffsetIn(sample, &sample->nativeName), ZeroValue(), 1);
-  type->AddField("char_set", "CharSet", OffsetIn(sample, &sample->charSet), ZeroValue(), 1);
-  type->AddField("date_format", KernelType(kKernelString), OffsetIn(sample, &sample->dateFormat), ZeroValue(), 1);
-  type->AddField("time_format", KernelType(kKernelString), OffsetIn(sample, &sample->timeFormat), ZeroValue(), 1);
+  type->AddField("font", font, FieldOffset(sample, &sample->font), ZeroValue(), 1);
+  type->AddField("font_map", "MapDictionary", FieldOffset(sample, &sample->fontMap), ZeroValue(), 1);
+  type->AddField("identify_name", KernelType(kKernelString), FieldOffset(sample, &sample->identifyName), ZeroValue(),
+                 1);
+  type->AddField("native_name", KernelType(kKernelString), FieldOffset(sample, &sample->nativeName), ZeroValue(), 1);
+  type->AddField("char_set", "CharSet", FieldOffset(sample, &sample->charSet), ZeroValue(), 1);
+  type->AddField("date_format", KernelType(kKernelString), FieldOffset(sample, &sample->dateFormat), ZeroValue(), 1);
+  type->AddField("time_format", KernelType(kKernelString), FieldOffset(sample, &sample->timeFormat), ZeroValue(), 1);
   TreeNode::Free(sample);
   g_scriptContext->KernelTypes[kKernelLanguage] = new TypeLanguage;
 }

@@ -12,12 +12,6 @@ namespace {
 
 constexpr unsigned long kMapNodeTag2 = 14;
 
-class MapNodeClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new MapNode(name, parent); }
-};
-
 MapNode* AsMapNode(NamedNode* node) {
   NamedObject* object = NamedObjectOf(node);
   return object && object->ObjTag2() == kMapNodeTag2 ? static_cast<MapNode*>(object) : nullptr;
@@ -113,12 +107,11 @@ void MapDictionary::WriteClassLines(FILE* file) {
 // ---- Script class ------------------------------------------------------------------------
 
 void RegisterMapNodeClass() {
-  auto* type = new MapNodeClass("MapNode", KernelType(kKernelObject));
+  auto* type = new MakingClass<MapNode, MakeForm::kByName>("MapNode", KernelType(kKernelObject));
   type->DisableMember("route_spec");
   // The text's place inside a node, measured on one made for the purpose.
   auto* sample = new MapNode(nullptr, nullptr);
-  const auto offset =
-      unsigned(reinterpret_cast<char*>(&sample->value) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+  const unsigned offset = FieldOffset(sample, &sample->value);
   TreeNode::Free(sample);
   type->AddField("map_string", KernelType(kKernelString), offset, ZeroValue(), 1);
 }

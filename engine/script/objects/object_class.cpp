@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
-#include <type_traits>
 
 #include "engine/core/memory.h"
 #include "engine/script/compiler/lexica.h"
@@ -16,25 +15,13 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_io.h"
 #include "engine/script/types/type_tuple.h"
 
 namespace {
 
 using namespace object_natives;
-
-// The kernel classes make their instances by name and parent.
-template <typename Instance>
-class KernelObjectClass : public ObjClass {
- public:
-  KernelObjectClass(const char* name, ObjType* super) : ObjClass(name, super) {}
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    if constexpr (std::is_same_v<Instance, NamedObject>)
-      return new NamedObject(ClassID(), name, static_cast<NamedNode*>(parent));
-    else
-      return new Instance(name, parent);
-  }
-};
 
 using Method = NativeMethod;
 
@@ -44,9 +31,9 @@ ObjType* TypeByName(const char* name) {
 }
 
 // The class text of a map holds its mappings.
-class MapDictionaryClass : public KernelObjectClass<MapDictionary> {
+class MapDictionaryClass : public MakingClass<MapDictionary, MakeForm::kByName> {
  public:
-  using KernelObjectClass::KernelObjectClass;
+  using MakingClass::MakingClass;
   bool WriteClassBody(FILE* file, NamedObject* object) override {
     const unsigned long id = ClassID();
     if (!file || !object || !object->IsObjectOf(id)) return false;
@@ -96,21 +83,22 @@ void MakeLoadStatusRecord() {
   add("path", kKernelString, offsetof(LoadStatusRecord, path));
   status->Initialize();
 }
-template <typename Field>
-unsigned FieldOffset(NamedObject* sample, Field* field) {
-  const auto offset = unsigned(reinterpret_cast<char*>(field) - reinterpret_cast<char*>(sample));
+// Measures on a sample made for the purpose and lets it go.
+template <typename Sample, typename Field>
+unsigned MeasureOnce(Sample* sample, const Field* field) {
+  const unsigned offset = FieldOffset(sample, field);
   TreeNode::Free(sample);
   return offset;
 }
 
 unsigned RouteSpecOffset() {
   auto* sample = new NamedObject(0, static_cast<const char*>(nullptr));
-  return FieldOffset(sample, &sample->reference);
+  return MeasureOnce(sample, &sample->reference);
 }
 
 unsigned ItemTypeOffset() {
   auto* sample = new Dictionary(nullptr, nullptr);
-  return FieldOffset(sample, &sample->item_type);
+  return MeasureOnce(sample, &sample->item_type);
 }
 
 void AddObjectMethods(ObjType* object) {
@@ -185,7 +173,7 @@ void AddObjectMethods(ObjType* object) {
 
 void InitializeObjectClass() {
   MakeLoadStatusRecord();
-  auto* object = new KernelObjectClass<NamedObject>("Object", KernelType(kKernelAnyObject));
+  auto* object = new MakingClass<NamedObject>("Object", KernelType(kKernelAnyObject));
   g_scriptContext->KernelTypes[kKernelObject] = object;
   // The routes of the object ("route_spec"), a reference to a route node.
   object->AddField("route_spec", object, RouteSpecOffset(), ZeroValue(), 4);
@@ -193,7 +181,7 @@ void InitializeObjectClass() {
 }
 
 void InitializeDictionaryClass() {
-  auto* dictionary = new KernelObjectClass<Dictionary>("Dictionary", KernelType(kKernelObject));
+  auto* dictionary = new MakingClass<Dictionary, MakeForm::kByName>("Dictionary", KernelType(kKernelObject));
   g_scriptContext->KernelTypes[kKernelDictionary] = dictionary;
   dictionary->DisableMember("route_spec");
   dictionary->AddField("item_type", KernelType(kKernelType), ItemTypeOffset(), ZeroValue(), 0);

@@ -22,20 +22,9 @@ ObjFrozenName* RouteSpecMember() {
   return member && member->ExprCategory() == kCategoryFrozenName ? static_cast<ObjFrozenName*>(member) : nullptr;
 }
 
-class RouteClass : public ObjClass {
+class RouteSpecClass : public MakingClass<RouteSpec, MakeForm::kByName> {
  public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new Route(name, static_cast<NamedNode*>(parent));
-  }
-};
-
-class RouteSpecClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new RouteSpec(name, static_cast<NamedNode*>(parent));
-  }
+  using MakingClass::MakingClass;
   // "route_spec" must not keep a type that is going. During the class
   // teardown "Object" may already be gone, and nothing reads it any more.
   void Clearance() override {
@@ -45,12 +34,6 @@ class RouteSpecClass : public ObjClass {
     ObjClass::Clearance();
   }
 };
-
-// The offset of a member inside a Route, measured on one made for the purpose.
-template <typename Member>
-unsigned OffsetIn(Route* sample, Member* member) {
-  return unsigned(reinterpret_cast<char*>(member) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
-}
 
 Value FloatValue(float f) {
   Value v = ZeroValue();
@@ -201,17 +184,17 @@ ObjFrozenName* InitializeRouteClasses() {
                             {"Customize", kRouteCustomize}})
     function->AddName(name, code);
 
-  auto* route = new RouteClass("Route", KernelType(kKernelObject));
+  auto* route = new MakingClass<Route, MakeForm::kByName>("Route", KernelType(kKernelObject));
   route->DisableMember(kRouteSpecMember);
   auto* sample = new Route(nullptr, nullptr);
   Value firstCode = ZeroValue();
   firstCode.w = 1;
-  route->AddField("dest", KernelType(kKernelObject), OffsetIn(sample, &sample->dest), ZeroValue(), 1);
-  route->AddField("dest_attr", KernelType(kKernelString), OffsetIn(sample, &sample->dest_attr), ZeroValue(), 1);
-  route->AddField("route_func", function, OffsetIn(sample, &sample->route_func), firstCode, 1);
-  route->AddField("c0", KernelType(kKernelFloat), OffsetIn(sample, &sample->c0), FloatValue(0.0f), 1);
-  route->AddField("c1", KernelType(kKernelFloat), OffsetIn(sample, &sample->c1), FloatValue(1.0f), 1);
-  route->AddField("c2", KernelType(kKernelFloat), OffsetIn(sample, &sample->c2), FloatValue(1.0f), 1);
+  route->AddField("dest", KernelType(kKernelObject), FieldOffset(sample, &sample->dest), ZeroValue(), 1);
+  route->AddField("dest_attr", KernelType(kKernelString), FieldOffset(sample, &sample->dest_attr), ZeroValue(), 1);
+  route->AddField("route_func", function, FieldOffset(sample, &sample->route_func), firstCode, 1);
+  route->AddField("c0", KernelType(kKernelFloat), FieldOffset(sample, &sample->c0), FloatValue(0.0f), 1);
+  route->AddField("c1", KernelType(kKernelFloat), FieldOffset(sample, &sample->c1), FloatValue(1.0f), 1);
+  route->AddField("c2", KernelType(kKernelFloat), FieldOffset(sample, &sample->c2), FloatValue(1.0f), 1);
   TreeNode::Free(sample);
 
   auto* spec = new RouteSpecClass("RouteSpec", KernelType(kKernelObject));

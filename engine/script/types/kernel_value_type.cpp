@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_literal.h"
 #include "engine/script/types/operator_table.h"
 #include "engine/script/types/type_numeric.h"
@@ -63,8 +64,7 @@ void DeclareValueField(ObjType* type) {
   // The value's place inside a literal, measured on one made for the purpose.
   NamedObject* sample = type->NewObject(nullptr, nullptr);
   if (!sample) return;
-  const auto* base = reinterpret_cast<const char*>(sample);
-  const auto offset = unsigned(static_cast<const char*>(sample->ValueAddress()) - base);
+  const unsigned offset = FieldOffset(sample, sample->ValueAddress());
   TreeNode::Free(sample);
   type->AddField("val", type, offset, ZeroValue(), 1);
 }

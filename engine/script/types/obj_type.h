@@ -217,6 +217,33 @@ class ObjClass : public ObjType {
   ObjType* NextMatchingIO(ObjType* from, bool prefix);
 };
 
+// How a native class makes its objects: passing its own class id, or by
+// name and parent alone where the object's constructor settles its class.
+enum class MakeForm { kWithClassId, kByName };
+
+// A class whose objects are T, made in the form given; the tree `parent`
+// takes the new object as with any other.
+template <class T, MakeForm form = MakeForm::kWithClassId>
+class MakingClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    if constexpr (form == MakeForm::kWithClassId)
+      return new T(ClassID(), name, parent);
+    else
+      return new T(name, parent);
+  }
+};
+
+// The place of a native attribute inside its object, measured from the
+// NamedObject part of a sample made for the purpose: the offset AddField
+// takes. The classes are not standard layout, so offsetof does not apply.
+template <class Sample, class Field>
+unsigned FieldOffset(Sample* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<const NamedObject*>(sample)));
+}
+
 inline ObjType* TypeOfTag(TypeTag* tag) { return static_cast<ObjType*>(tag); }
 // The sentinel that records an icon lookup that found nothing; never drawn.
 NamedObject* NoIconSentinel();

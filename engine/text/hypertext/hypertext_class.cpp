@@ -13,6 +13,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/type_stream.h"
@@ -26,13 +27,6 @@
 namespace {
 
 using namespace object_natives::values;
-
-template <typename T>
-class HyperTextObjectClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new T(ClassID(), name, parent); }
-};
 
 // ---- The <ht> body
 
@@ -54,9 +48,9 @@ std::string MarkupSource(Lexica& lexer) {
   return text;
 }
 
-class HyperTextClass : public HyperTextObjectClass<HyperText> {
+class HyperTextClass : public MakingClass<HyperText> {
  public:
-  using HyperTextObjectClass::HyperTextObjectClass;
+  using MakingClass::MakingClass;
 
   // "<ht> markup </ht>", or one string that becomes one paragraph.
   bool ReadClassBody(SYCompiler* compiler, NamedObject* object, unsigned char expectBrace) override {
@@ -192,12 +186,6 @@ Value FloatDefault(float number) {
   return v;
 }
 
-template <typename T, typename Field>
-unsigned Offset(T* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 // Declares fields measured on a sample object of the class.
 template <typename T>
 class Fields {
@@ -209,7 +197,7 @@ class Fields {
   template <typename Field, typename Owner>
   void Add(const char* name, ObjType* type, Field Owner::*member, Value fallback = ZeroValue()) {
     Owner* owner = sample_;
-    cls_->AddField(name, type, Offset(sample_, &(owner->*member)), fallback, 1);
+    cls_->AddField(name, type, FieldOffset(sample_, &(owner->*member)), fallback, 1);
   }
 
  private:
@@ -220,7 +208,7 @@ class Fields {
 ObjType* Kernel(int code) { return KernelType(code); }
 
 void RegisterTextStyle() {
-  auto* cls = new HyperTextObjectClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
+  auto* cls = new MakingClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
   Fields<HTTextStyle> f(cls);
   f.Add("align", RegisteredTypeOrAny("Alignment"), &HTTextStyle::align);
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
@@ -240,7 +228,7 @@ void RegisterTextStyle() {
 
 template <typename T>
 ObjClass* ElementClass(const char* name, ObjType* base, std::initializer_list<const char*> disabled = {}) {
-  auto* cls = new HyperTextObjectClass<T>(name, base);
+  auto* cls = new MakingClass<T>(name, base);
   for (const char* member : disabled) cls->DisableMember(member);
   return cls;
 }
@@ -358,7 +346,7 @@ void RegisterHyperText() {
 }
 
 void RegisterParagraphs() {
-  auto* styleClass = new HyperTextObjectClass<HTParaStyle>("HTParaStyle", Kernel(kKernelObject));
+  auto* styleClass = new MakingClass<HTParaStyle>("HTParaStyle", Kernel(kKernelObject));
   {
     Fields<HTParaStyle> f(styleClass);
     f.Add("format", RegisteredTypeOrAny("HTParaFormat"), &HTParaStyle::format);

@@ -5,6 +5,7 @@
 #include "engine/script/eval/eval_context.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 #include "tests/script/objects/script_object_fixture.h"
 
@@ -132,8 +133,7 @@ class AnimationHooks : public ::testing::Test {
   ObjClass* RegisterAnimationClass() {
     auto* cls = new ObjClass("KPAnimation", KernelType(kKernelObject));
     auto* sample = new AnimationStub(0, nullptr, host.Root(), host.Root());
-    const auto offset =
-        unsigned(reinterpret_cast<char*>(&sample->actor) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+    const unsigned offset = FieldOffset(sample, &sample->actor);
     sample->actor = nullptr;
     sample->Remove();
     host.Root()->SubRefObject(sample);

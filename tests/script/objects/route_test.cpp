@@ -56,7 +56,7 @@ class RouteTest : public ::testing::Test {
     }
     // The test's "Object" declares "route_spec" over the object's reference.
     auto* sample = new NamedObject(0, nullptr);
-    const auto offset = unsigned(reinterpret_cast<char*>(&sample->reference) - reinterpret_cast<char*>(sample));
+    const unsigned offset = FieldOffset(sample, &sample->reference);
     TreeNode::Free(sample);
     object->AddField("route_spec", static_cast<ObjType*>(nullptr), offset, ZeroValue(), 0);
     routeSpecMember = InitializeRouteClasses();

@@ -13,6 +13,7 @@
 #include "engine/script/types/float_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -149,10 +150,9 @@ Value InitialValue(const ExifAttributeInfo& attribute) {
   return v;
 }
 
-class ExifClass : public ObjClass {
+class ExifClass : public MakingClass<Exif, MakeForm::kByName> {
  public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Exif(name, parent); }
+  using MakingClass::MakingClass;
 
   // With an object: an attribute whose value tells nothing, and every name
   // that is not one of the camera values, is not shown.
@@ -250,8 +250,7 @@ void InitializeExifClass() {
   type->DisableMember("route_spec");
   // The values' place inside an object, measured on one made for the purpose.
   auto* sample = new Exif(nullptr, nullptr);
-  const auto fieldsAt =
-      unsigned(reinterpret_cast<char*>(&sample->fields) - reinterpret_cast<char*>(static_cast<NamedObject*>(sample)));
+  const unsigned fieldsAt = FieldOffset(sample, &sample->fields);
   TreeNode::Free(sample);
   for (const ExifAttributeInfo& attribute : ExifAttributes()) {
     type->AddField(attribute.name, ExifFieldType(attribute.kind), fieldsAt + unsigned(attribute.offset),

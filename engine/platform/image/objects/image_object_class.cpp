@@ -9,6 +9,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 
 namespace {
@@ -16,32 +17,10 @@ namespace {
 // The mark some attributes carry in their descriptor.
 constexpr unsigned long kImageFieldMark = 0x1;
 
-class ImageObjectClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new ImageObject(ClassID(), name, parent);
-  }
-};
-
-class AnimateImageClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new AnimateImage(ClassID(), name, parent);
-  }
-};
-
 void MakeImageEnum(const char* name, std::initializer_list<const char*> names) {
   auto* type = new TypeEnum(name);
   unsigned short value = 0;
   for (const char* member : names) type->AddName(member, value++);
-}
-
-template <typename Field>
-unsigned ImageFieldOffset(ImageObject* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
 }
 
 Value FloatValue(float number) {
@@ -60,7 +39,7 @@ struct ImageField {
 
 void AddImageFields(ObjClass* cls) {
   auto* sample = new ImageObject(cls->ClassID(), nullptr, nullptr);
-  const auto at = [&](const auto* field) { return ImageFieldOffset(sample, field); };
+  const auto at = [&](const auto* field) { return FieldOffset(sample, field); };
   ObjType* float01 = KernelType(kKernelFloat01);
   ObjType* dimension = KernelType(kKernelGeoDimension);
   ObjType* picture = KernelType(kKernelImageStruct);
@@ -115,11 +94,11 @@ void AddImageMethods(ObjClass* cls) {
 // "AnimateImage" under "Image": its one attribute, the time between two
 // frames.
 void AddAnimateImageClass(ObjClass* image) {
-  auto* animated = new AnimateImageClass("AnimateImage", image);
+  auto* animated = new MakingClass<AnimateImage>("AnimateImage", image);
   auto* sample = new AnimateImage(animated->ClassID(), nullptr, nullptr);
   Value fallback = ZeroValue();
   fallback.i = 50;
-  animated->AddField("interval", KernelType(kKernelTime), ImageFieldOffset(sample, &sample->interval), fallback, 1);
+  animated->AddField("interval", KernelType(kKernelTime), FieldOffset(sample, &sample->interval), fallback, 1);
   TreeNode::Free(sample);
 }
 
@@ -131,7 +110,7 @@ void InitializeImageObjectClasses() {
   MakeImageEnum("BlendMode", {"Normal", "Add", "Subtract", "Difference", "Multiply", "Screen", "Overlay", "Exclusion",
                               "Darken", "Lighten", "ColorDodge", "ColorBurn", "SoftLight", "HardLight", "Hue",
                               "Saturation", "Color", "Luminosity", "Dissolve"});
-  auto* image = new ImageObjectClass("Image", KernelType(kKernelDrawable));
+  auto* image = new MakingClass<ImageObject>("Image", KernelType(kKernelDrawable));
   AddImageFields(image);
   AddImageMethods(image);
   AddAnimateImageClass(image);

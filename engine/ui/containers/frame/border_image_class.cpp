@@ -4,6 +4,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/border_image.h"
 
 namespace {
@@ -11,34 +12,20 @@ namespace {
 // The descriptor flag of the see-through stream, which the image owns.
 constexpr unsigned long kOwnedStreamField = 0x10000000;
 
-class BorderImageClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new BorderImage(ClassID(), name, parent);
-  }
-};
-
-template <typename Field>
-unsigned BorderImageOffset(BorderImage* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 void AddBorderImageFields(ObjClass* cls) {
   auto* s = new BorderImage(cls->ClassID(), nullptr, nullptr);
   ObjType* length = KernelType(kKernelGeoScalar);
   ObjType* outline = RegisteredType("Outline");
-  cls->AddField("left_border", length, BorderImageOffset(s, &s->left_border), ZeroValue(), 1);
-  cls->AddField("right_border", length, BorderImageOffset(s, &s->right_border), ZeroValue(), 1);
-  cls->AddField("top_border", length, BorderImageOffset(s, &s->top_border), ZeroValue(), 1);
-  cls->AddField("bottom_border", length, BorderImageOffset(s, &s->bottom_border), ZeroValue(), 1);
-  cls->AddField("border_clip", outline ? outline : KernelType(kKernelAny), BorderImageOffset(s, &s->border_clip),
-                ZeroValue(), 1);
-  if (ObjFrozenName* stream = cls->AddField("trans_region", KernelType(kKernelGeoStream),
-                                            BorderImageOffset(s, &s->trans_region), ZeroValue(), 1))
+  cls->AddField("left_border", length, FieldOffset(s, &s->left_border), ZeroValue(), 1);
+  cls->AddField("right_border", length, FieldOffset(s, &s->right_border), ZeroValue(), 1);
+  cls->AddField("top_border", length, FieldOffset(s, &s->top_border), ZeroValue(), 1);
+  cls->AddField("bottom_border", length, FieldOffset(s, &s->bottom_border), ZeroValue(), 1);
+  cls->AddField("border_clip", outline ? outline : KernelType(kKernelAny), FieldOffset(s, &s->border_clip), ZeroValue(),
+                1);
+  if (ObjFrozenName* stream =
+          cls->AddField("trans_region", KernelType(kKernelGeoStream), FieldOffset(s, &s->trans_region), ZeroValue(), 1))
     stream->options |= kOwnedStreamField;
-  cls->AddField("trans_inside", KernelType(kKernelBool), BorderImageOffset(s, &s->trans_inside), ZeroValue(), 1);
+  cls->AddField("trans_inside", KernelType(kKernelBool), FieldOffset(s, &s->trans_inside), ZeroValue(), 1);
   TreeNode::Free(s);
 }
 
@@ -47,6 +34,6 @@ void AddBorderImageFields(ObjClass* cls) {
 void InitializeBorderImageClass() {
   ObjType* image = RegisteredType("Image");
   if (!image || RegisteredType("BorderImage")) return;
-  auto* cls = new BorderImageClass("BorderImage", image);
+  auto* cls = new MakingClass<BorderImage>("BorderImage", image);
   AddBorderImageFields(cls);
 }

@@ -7,6 +7,7 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/containers/frame/border_image_class.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -15,18 +16,6 @@
 namespace {
 
 using namespace drawable_natives;
-
-class FrameClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Frame(ClassID(), name, parent); }
-};
-
-template <typename Field>
-unsigned FrameOffset(Frame* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
 
 Frame* AsFrame(NamedObject* self) { return dynamic_cast<Frame*>(self); }
 
@@ -224,35 +213,35 @@ void AddFrameFields(ObjClass* cls) {
   auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
     return cls->AddField(name, type, offset, fallback, 1);
   };
-  field("width", KernelType(kKernelGeoDimension), FrameOffset(s, &s->width), FloatValue(-1.0f));
-  field("height", KernelType(kKernelGeoDimension), FrameOffset(s, &s->height), FloatValue(-1.0f));
-  field("angle", KernelType(kKernelAngle360), FrameOffset(s, &s->angle));
-  field("center", KernelType(kKernelXYScale), FrameOffset(s, &s->center));
-  field("background", KernelType(kKernelDrawable), FrameOffset(s, &s->background))->options |= 0x400;
-  field("bkg_color", KernelType(kKernelColor), FrameOffset(s, &s->bkg_color));
-  field("bkg_style", RegisteredTypeOr("BackgroundStyle", kKernelAny), FrameOffset(s, &s->bkg_style));
-  field("color", KernelType(kKernelColor), FrameOffset(s, &s->color));
-  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FrameOffset(s, &s->border_style));
-  field("border_width", KernelType(kKernelGeoScalar), FrameOffset(s, &s->border_width));
-  field("layout", KernelType(kKernelLayoutStyle), FrameOffset(s, &s->layout));
-  field("show_style", KernelType(kKernelShowStyle), FrameOffset(s, &s->show_style));
-  field("hmargin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->hmargin));
-  field("left_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->left_margin));
-  field("right_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->right_margin));
-  field("top_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->top_margin));
-  field("bottom_margin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->bottom_margin));
-  field("vmargin", KernelType(kKernelGeoScalar), FrameOffset(s, &s->vmargin));
-  field("hspacing", KernelType(kKernelGeoScalar), FrameOffset(s, &s->hspacing));
-  field("vspacing", KernelType(kKernelGeoScalar), FrameOffset(s, &s->vspacing));
-  field("sash_pos", KernelType(kKernelEdgePosition), FrameOffset(s, &s->sash_pos));
-  field("drag_style", KernelType(kKernelDragStyle), FrameOffset(s, &s->drag_style));
-  field("drag_reason", KernelType(kKernelDragReason), FrameOffset(s, &s->drag_reason));
-  field("hscroll", cls, FrameOffset(s, &s->hscroll));
-  field("vscroll", cls, FrameOffset(s, &s->vscroll));
-  field("title", KernelType(kKernelString), FrameOffset(s, &s->title));
-  field("title_pos", KernelType(kKernelBorderPosition), FrameOffset(s, &s->title_pos));
-  field("child_type", KernelType(kKernelType), FrameOffset(s, &s->child_type));
-  field("client_clip", RegisteredTypeOr("Outline", kKernelAny), FrameOffset(s, &s->client_clip));
+  field("width", KernelType(kKernelGeoDimension), FieldOffset(s, &s->width), FloatValue(-1.0f));
+  field("height", KernelType(kKernelGeoDimension), FieldOffset(s, &s->height), FloatValue(-1.0f));
+  field("angle", KernelType(kKernelAngle360), FieldOffset(s, &s->angle));
+  field("center", KernelType(kKernelXYScale), FieldOffset(s, &s->center));
+  field("background", KernelType(kKernelDrawable), FieldOffset(s, &s->background))->options |= 0x400;
+  field("bkg_color", KernelType(kKernelColor), FieldOffset(s, &s->bkg_color));
+  field("bkg_style", RegisteredTypeOr("BackgroundStyle", kKernelAny), FieldOffset(s, &s->bkg_style));
+  field("color", KernelType(kKernelColor), FieldOffset(s, &s->color));
+  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), FieldOffset(s, &s->border_style));
+  field("border_width", KernelType(kKernelGeoScalar), FieldOffset(s, &s->border_width));
+  field("layout", KernelType(kKernelLayoutStyle), FieldOffset(s, &s->layout));
+  field("show_style", KernelType(kKernelShowStyle), FieldOffset(s, &s->show_style));
+  field("hmargin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->hmargin));
+  field("left_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->left_margin));
+  field("right_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->right_margin));
+  field("top_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->top_margin));
+  field("bottom_margin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->bottom_margin));
+  field("vmargin", KernelType(kKernelGeoScalar), FieldOffset(s, &s->vmargin));
+  field("hspacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->hspacing));
+  field("vspacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->vspacing));
+  field("sash_pos", KernelType(kKernelEdgePosition), FieldOffset(s, &s->sash_pos));
+  field("drag_style", KernelType(kKernelDragStyle), FieldOffset(s, &s->drag_style));
+  field("drag_reason", KernelType(kKernelDragReason), FieldOffset(s, &s->drag_reason));
+  field("hscroll", cls, FieldOffset(s, &s->hscroll));
+  field("vscroll", cls, FieldOffset(s, &s->vscroll));
+  field("title", KernelType(kKernelString), FieldOffset(s, &s->title));
+  field("title_pos", KernelType(kKernelBorderPosition), FieldOffset(s, &s->title_pos));
+  field("child_type", KernelType(kKernelType), FieldOffset(s, &s->child_type));
+  field("client_clip", RegisteredTypeOr("Outline", kKernelAny), FieldOffset(s, &s->client_clip));
   TreeNode::Free(s);
 }
 
@@ -293,7 +282,7 @@ void AddFrameMethods(ObjClass* cls) {
 void InitializeFrameClasses() {
   if (!g_scriptContext || RegisteredType("Frame")) return;
   RegisterBackgroundStyle();
-  auto* frame = new FrameClass("Frame", KernelType(kKernelDrawable));
+  auto* frame = new MakingClass<Frame>("Frame", KernelType(kKernelDrawable));
   AddFrameFields(frame);
   AddFrameMethods(frame);
   InitializeBorderImageClass();

@@ -2,6 +2,7 @@
 
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_array.h"
 #include "engine/ui/controls/buttons/bitmap_icon.h"
 #include "engine/ui/controls/buttons/bitmap_spec.h"
@@ -19,43 +20,21 @@ class BitmapSpecClass : public ObjClass {
   }
 };
 
-class IconImageClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new IconImage(ClassID(), name, parent);
-  }
-};
-
-class BitmapIconClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override {
-    return new BitmapIcon(ClassID(), name, parent);
-  }
-};
-
-template <class Object, class Field>
-unsigned BitmapFieldOffset(Object* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
-
 void AddRectField(ObjClass* cls, ObjType* integer4) {
   auto* sample = new BitmapSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("rect", integer4, BitmapFieldOffset(sample, &sample->rect[0]), ZeroValue(), 1);
+  cls->AddField("rect", integer4, FieldOffset(sample, &sample->rect[0]), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
 void AddPixmapField(ObjClass* cls) {
   auto* sample = new IconImage(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("pixmap", KernelType(kKernelImageStruct), BitmapFieldOffset(sample, &sample->pixmap), ZeroValue(), 1);
+  cls->AddField("pixmap", KernelType(kKernelImageStruct), FieldOffset(sample, &sample->pixmap), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
 void AddIconField(ObjClass* cls, ObjType* bitmap) {
   auto* sample = new BitmapIcon(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("icon", bitmap, BitmapFieldOffset(sample, &sample->icon), ZeroValue(), 1);
+  cls->AddField("icon", bitmap, FieldOffset(sample, &sample->icon), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -66,11 +45,11 @@ void InitializeBitmapClasses() {
   if (!KernelType(kKernelDrawable) || !KernelType(kKernelSizable)) return;
   auto* integer4 = new TypeArray("Integer4", KernelType(kKernelInt), 4);
   AddRectField(new BitmapSpecClass("BitmapSpec", KernelType(kKernelDrawable)), integer4);
-  auto* iconImage = new IconImageClass("IconImage", KernelType(kKernelObject));
+  auto* iconImage = new MakingClass<IconImage>("IconImage", KernelType(kKernelObject));
   iconImage->DisableMember("route_spec");
   AddPixmapField(iconImage);
   auto* bitmap = new TypeBitmap();
-  auto* bitmapIcon = new BitmapIconClass("BitmapIcon", KernelType(kKernelSizable));
+  auto* bitmapIcon = new MakingClass<BitmapIcon>("BitmapIcon", KernelType(kKernelSizable));
   bitmapIcon->DisableMember("route_spec");
   AddIconField(bitmapIcon, bitmap);
 }

@@ -5,6 +5,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/buttons/button_animate.h"
 #include "engine/ui/controls/buttons/button_text.h"
@@ -23,19 +24,6 @@ class AbstractButtonClass : public ObjClass {
   using ObjClass::ObjClass;
   NamedObject* NewObject(const char*, NamedObject*) override { return nullptr; }
 };
-
-template <class Button>
-class ConcreteButtonClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Button(ClassID(), name, parent); }
-};
-
-template <class Object, class Field>
-unsigned ButtonFieldOffset(Object* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-}
 
 Value IntValue(int number) {
   Value v = ZeroValue();
@@ -92,10 +80,10 @@ void RegisterButtonStyle() {
 ObjClass* RegisterAbstractButton() {
   auto* cls = new AbstractButtonClass("AbstractButton", KernelType(kKernelSizable));
   auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("state", KernelType(kKernelFloat01), ButtonFieldOffset(s, &s->level), ZeroValue(), 1);
-  cls->AddField("style", RegisteredTypeOr("ButtonStyle", kKernelInt), ButtonFieldOffset(s, &s->style), ZeroValue(), 1);
-  cls->AddField("shape", RegisteredTypeOr("Shape", kKernelInt), ButtonFieldOffset(s, &s->shape), ZeroValue(), 1);
-  cls->AddField("info", KernelType(kKernelString), ButtonFieldOffset(s, &s->info), ZeroValue(), 1);
+  cls->AddField("state", KernelType(kKernelFloat01), FieldOffset(s, &s->level), ZeroValue(), 1);
+  cls->AddField("style", RegisteredTypeOr("ButtonStyle", kKernelInt), FieldOffset(s, &s->style), ZeroValue(), 1);
+  cls->AddField("shape", RegisteredTypeOr("Shape", kKernelInt), FieldOffset(s, &s->shape), ZeroValue(), 1);
+  cls->AddField("info", KernelType(kKernelString), FieldOffset(s, &s->info), ZeroValue(), 1);
   TreeNode::Free(s);
   AddNativeMethods(cls,
                    {
@@ -108,56 +96,56 @@ ObjClass* RegisterAbstractButton() {
 }
 
 void RegisterImageButton(ObjClass* base) {
-  auto* cls = new ConcreteButtonClass<ButtonAnimate>("Button", base);
+  auto* cls = new MakingClass<ButtonAnimate>("Button", base);
   auto* s = new ButtonAnimate(cls->ClassID(), nullptr, nullptr);
   auto field = [&](const char* name, ObjType* type, unsigned offset) {
     return cls->AddField(name, type, offset, ZeroValue(), 1);
   };
   ObjType* drawable = KernelType(kKernelDrawable);
-  field("gray_image", drawable, ButtonFieldOffset(s, &s->gray_image))->options |= kReferenceField;
-  field("focus_image", drawable, ButtonFieldOffset(s, &s->focus_image))->options |= kReferenceField;
-  field("active_image", drawable, ButtonFieldOffset(s, &s->active_image))->options |= kReferenceField;
-  field("bkg_color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->bkg_color));
+  field("gray_image", drawable, FieldOffset(s, &s->gray_image))->options |= kReferenceField;
+  field("focus_image", drawable, FieldOffset(s, &s->focus_image))->options |= kReferenceField;
+  field("active_image", drawable, FieldOffset(s, &s->active_image))->options |= kReferenceField;
+  field("bkg_color", KernelType(kKernelColor), FieldOffset(s, &s->bkg_color));
   ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
-  field("grab_animation", animation, ButtonFieldOffset(s, &s->grab_animation));
-  field("lose_animation", animation, ButtonFieldOffset(s, &s->lose_animation));
-  field("press_animation", animation, ButtonFieldOffset(s, &s->press_animation));
-  field("release_animation", animation, ButtonFieldOffset(s, &s->release_animation));
+  field("grab_animation", animation, FieldOffset(s, &s->grab_animation));
+  field("lose_animation", animation, FieldOffset(s, &s->lose_animation));
+  field("press_animation", animation, FieldOffset(s, &s->press_animation));
+  field("release_animation", animation, FieldOffset(s, &s->release_animation));
   ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
-  field("grab_sound", sound, ButtonFieldOffset(s, &s->grab_sound));
-  field("lose_sound", sound, ButtonFieldOffset(s, &s->lose_sound));
-  field("press_sound", sound, ButtonFieldOffset(s, &s->press_sound));
-  field("release_sound", sound, ButtonFieldOffset(s, &s->release_sound));
+  field("grab_sound", sound, FieldOffset(s, &s->grab_sound));
+  field("lose_sound", sound, FieldOffset(s, &s->lose_sound));
+  field("press_sound", sound, FieldOffset(s, &s->press_sound));
+  field("release_sound", sound, FieldOffset(s, &s->release_sound));
   TreeNode::Free(s);
 }
 
 ObjClass* RegisterIconButton(ObjClass* base) {
-  auto* cls = new ConcreteButtonClass<ButtonIcon>("ButtonIcon", base);
+  auto* cls = new MakingClass<ButtonIcon>("ButtonIcon", base);
   auto* s = new ButtonIcon(cls->ClassID(), nullptr, nullptr);
   ObjType* bitmap = RegisteredTypeOr("Bitmap", kKernelObject);
-  cls->AddField("focus_icon", bitmap, ButtonFieldOffset(s, &s->focus_icon), ZeroValue(), 1);
-  cls->AddField("active_icon", bitmap, ButtonFieldOffset(s, &s->active_icon), ZeroValue(), 1);
-  cls->AddField("gray_icon", bitmap, ButtonFieldOffset(s, &s->gray_icon), ZeroValue(), 1);
-  cls->AddField("bkg_color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->bkg_color), ZeroValue(), 1);
+  cls->AddField("focus_icon", bitmap, FieldOffset(s, &s->focus_icon), ZeroValue(), 1);
+  cls->AddField("active_icon", bitmap, FieldOffset(s, &s->active_icon), ZeroValue(), 1);
+  cls->AddField("gray_icon", bitmap, FieldOffset(s, &s->gray_icon), ZeroValue(), 1);
+  cls->AddField("bkg_color", KernelType(kKernelColor), FieldOffset(s, &s->bkg_color), ZeroValue(), 1);
   TreeNode::Free(s);
   return cls;
 }
 
 void RegisterTextButton(ObjClass* base) {
-  auto* cls = new ConcreteButtonClass<ButtonText>("ButtonText", base);
+  auto* cls = new MakingClass<ButtonText>("ButtonText", base);
   auto* s = new ButtonText(cls->ClassID(), nullptr, nullptr);
   auto field = [&](const char* name, ObjType* type, unsigned offset) {
     cls->AddField(name, type, offset, IntValue(0), 1);
   };
-  field("text", KernelType(kKernelString), ButtonFieldOffset(s, &s->text.string));
-  field("font_name", KernelType(kKernelString), ButtonFieldOffset(s, &s->text.font_name));
-  field("font_style", RegisteredTypeOr("FontStyle", kKernelInt), ButtonFieldOffset(s, &s->text.font_style));
-  field("font_weight", KernelType(kKernelFontWeight), ButtonFieldOffset(s, &s->text.font_weight));
-  field("font_size", KernelType(kKernelFontSize), ButtonFieldOffset(s, &s->text.font_size));
-  field("char_set", RegisteredTypeOr("CharSet", kKernelInt), ButtonFieldOffset(s, &s->text.char_set));
-  field("language", KernelType(kKernelLanguage), ButtonFieldOffset(s, &s->text.language));
-  field("color", KernelType(kKernelColor), ButtonFieldOffset(s, &s->color));
-  field("shortcut", KernelType(kKernelChar), ButtonFieldOffset(s, &s->shortcut));
+  field("text", KernelType(kKernelString), FieldOffset(s, &s->text.string));
+  field("font_name", KernelType(kKernelString), FieldOffset(s, &s->text.font_name));
+  field("font_style", RegisteredTypeOr("FontStyle", kKernelInt), FieldOffset(s, &s->text.font_style));
+  field("font_weight", KernelType(kKernelFontWeight), FieldOffset(s, &s->text.font_weight));
+  field("font_size", KernelType(kKernelFontSize), FieldOffset(s, &s->text.font_size));
+  field("char_set", RegisteredTypeOr("CharSet", kKernelInt), FieldOffset(s, &s->text.char_set));
+  field("language", KernelType(kKernelLanguage), FieldOffset(s, &s->text.language));
+  field("color", KernelType(kKernelColor), FieldOffset(s, &s->color));
+  field("shortcut", KernelType(kKernelChar), FieldOffset(s, &s->shortcut));
   TreeNode::Free(s);
 }
 

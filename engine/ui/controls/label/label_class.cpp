@@ -3,22 +3,16 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/label/label.h"
 
 namespace {
 
-class LabelClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Label(ClassID(), name, parent); }
-};
-
 void AddLabelFields(ObjClass* cls) {
   auto* s = new Label(cls->ClassID(), nullptr, nullptr);
-  const char* base = reinterpret_cast<const char*>(static_cast<NamedObject*>(s));
   auto field = [&](const char* name, ObjType* type, const void* member) {
-    cls->AddField(name, type, unsigned(static_cast<const char*>(member) - base), ZeroValue(), 1);
+    cls->AddField(name, type, FieldOffset(s, member), ZeroValue(), 1);
   };
   field("style", RegisteredTypeOr("LabelStyle", kKernelAny), &s->style);
   field("shortcut", KernelType(kKernelChar), &s->shortcut);
@@ -45,6 +39,6 @@ void InitializeLabelClasses() {
   if (!g_scriptContext || RegisteredType("Label")) return;
   auto* style = new TypeSet("LabelStyle");
   style->AddName("NoTranslation", 0);
-  auto* label = new LabelClass("Label", KernelType(kKernelDrawable));
+  auto* label = new MakingClass<Label>("Label", KernelType(kKernelDrawable));
   AddLabelFields(label);
 }

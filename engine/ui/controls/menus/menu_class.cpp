@@ -5,6 +5,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_name.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/menus/generated_items.h"
@@ -17,13 +18,6 @@ using object_natives::values::SetBool;
 
 // The field flag of an object reference.
 constexpr unsigned kMenuReferenceField = 0x400;
-
-template <class Made>
-class MenuClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Made(ClassID(), name, parent); }
-};
 
 // A menu item made by a script by this class's name.
 class MenuItemClass : public ObjClass {
@@ -47,9 +41,7 @@ class FieldTable {
   // `saved` false: a second name of a member, read but never written.
   template <class Field>
   ObjFrozenName* Add(const char* name, ObjType* type, const Field* field, bool saved = true) {
-    const auto offset = unsigned(reinterpret_cast<const char*>(field) -
-                                 reinterpret_cast<const char*>(static_cast<NamedObject*>(sample_)));
-    return cls_->AddField(name, type, offset, ZeroValue(), saved ? 1 : 0);
+    return cls_->AddField(name, type, FieldOffset(sample_, field), ZeroValue(), saved ? 1 : 0);
   }
   Object* operator->() { return sample_; }
 
@@ -132,7 +124,7 @@ void RegisterDropItemStyle() {
 }
 
 void RegisterDropSheet(ObjType* composite) {
-  auto* cls = new MenuClass<DropSheet>("DropSheet", composite);
+  auto* cls = new MakingClass<DropSheet>("DropSheet", composite);
   FieldTable<DropSheet> f(cls);
   ObjType* animation = RegisteredTypeOr("KPAnimation", kKernelObject);
   ObjType* sound = RegisteredTypeOr("Sound", kKernelObject);
@@ -143,7 +135,7 @@ void RegisterDropSheet(ObjType* composite) {
 }
 
 ObjClass* RegisterDropItem() {
-  auto* cls = new MenuClass<DropItem>("DropItem", KernelType(kKernelSizable));
+  auto* cls = new MakingClass<DropItem>("DropItem", KernelType(kKernelSizable));
   FieldTable<DropItem> f(cls);
   f.Add("style", RegisteredTypeOr("DropItemStyle", kKernelInt), &f->style);
   f.Add("drop_sheet", RegisteredTypeOr("DropSheet", kKernelObject), &f->drop_sheet);
@@ -192,7 +184,7 @@ ObjClass* RegisterMenuItem(ObjClass* base) {
 
 void RegisterGeneratedItems(ObjClass* base) {
   {
-    auto* cls = new MenuClass<MenuItemHistory>("MenuItemHistory", base);
+    auto* cls = new MakingClass<MenuItemHistory>("MenuItemHistory", base);
     FieldTable<MenuItemHistory> f(cls);
     f.Add("registry", KernelType(kKernelString), &f->registry);
     f.Add("memo_file", KernelType(kKernelString), &f->registry, false);
@@ -200,19 +192,19 @@ void RegisterGeneratedItems(ObjClass* base) {
     f.Add("category", KernelType(kKernelString), &f->catagory, false);
   }
   {
-    auto* cls = new MenuClass<MenuItemClassified>("MenuItemClassified", base);
+    auto* cls = new MakingClass<MenuItemClassified>("MenuItemClassified", base);
     FieldTable<MenuItemClassified> f(cls);
     f.Add("category", KernelType(kKernelString), &f->category);
     f.Add("menuframe", RegisteredTypeOr("Frame", kKernelObject), &f->menuframe);
   }
   {
-    auto* cls = new MenuClass<MenuItemFileList>("MenuItemFileList", base);
+    auto* cls = new MakingClass<MenuItemFileList>("MenuItemFileList", base);
     FieldTable<MenuItemFileList> f(cls);
     f.Add("path", KernelType(kKernelString), &f->path);
     f.Add("filter", KernelType(kKernelString), &f->filter);
   }
   {
-    auto* cls = new MenuClass<MenuItemEx>("MenuItemEx", base);
+    auto* cls = new MakingClass<MenuItemEx>("MenuItemEx", base);
     FieldTable<MenuItemEx> f(cls);
     ObjType* drawable = KernelType(kKernelDrawable);
     f.Add("gray_image", drawable, &f->gray_image)->options |= kMenuReferenceField;
@@ -231,7 +223,7 @@ void InitializeMenuClasses() {
   RegisterDropSheet(composite);
   ObjClass* menuItem = RegisterMenuItem(RegisterDropItem());
   RegisterGeneratedItems(menuItem);
-  new MenuClass<MenuBar>("MenuBar", frame);
-  new MenuClass<Menu>("Menu", RegisteredType("DropSheet"));
+  new MakingClass<MenuBar>("MenuBar", frame);
+  new MakingClass<Menu>("Menu", RegisteredType("DropSheet"));
   InstallScaleMenus();
 }

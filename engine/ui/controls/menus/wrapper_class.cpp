@@ -10,18 +10,9 @@
 namespace {
 
 template <class Made>
-class WrapperClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Made(ClassID(), name, parent); }
-};
-
-template <class Made>
 void AddObjectField(ObjClass* cls) {
   auto* sample = new Made(cls->ClassID(), nullptr, nullptr);
-  const auto offset = unsigned(reinterpret_cast<const char*>(&sample->obj) -
-                               reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
-  cls->AddField("obj", KernelType(kKernelObject), offset, ZeroValue(), 1);
+  cls->AddField("obj", KernelType(kKernelObject), FieldOffset(sample, &sample->obj), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
@@ -30,6 +21,6 @@ void AddObjectField(ObjClass* cls) {
 void InitializeWrapperClasses() {
   ObjType* composite = RegisteredType("Composite");
   if (!composite || RegisteredType("WinWrapper") || !KernelType(kKernelDrawable)) return;
-  AddObjectField<WinWrapper>(new WrapperClass<WinWrapper>("WinWrapper", composite));
-  AddObjectField<Carrier>(new WrapperClass<Carrier>("Carrier", KernelType(kKernelDrawable)));
+  AddObjectField<WinWrapper>(new MakingClass<WinWrapper>("WinWrapper", composite));
+  AddObjectField<Carrier>(new MakingClass<Carrier>("Carrier", KernelType(kKernelDrawable)));
 }

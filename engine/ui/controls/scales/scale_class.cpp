@@ -10,12 +10,6 @@ namespace {
 // The field flag of an attribute that names a drawable.
 constexpr unsigned kDrawableField = 0x400;
 
-class ScaleClass : public ObjClass {
- public:
-  using ObjClass::ObjClass;
-  NamedObject* NewObject(const char* name, NamedObject* parent) override { return new Scale(ClassID(), name, parent); }
-};
-
 void RegisterScaleStyle() {
   auto* style = new TypeSet("ScaleStyle");
   const struct {
@@ -27,12 +21,6 @@ void RegisterScaleStyle() {
                {"Symmetry", 17},    {"ThumbNoRotate", 19}, {"ThumbRepeat", 20}, {"DrawThumbPath", 22},
                {"DefaultColor", 28}};
   for (const auto& n : names) style->AddName(n.name, n.bit);
-}
-
-template <typename Field>
-unsigned ScaleOffset(Scale* sample, const Field* field) {
-  return unsigned(reinterpret_cast<const char*>(field) -
-                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
 }
 
 Value ScaleFloat(float number) {
@@ -47,24 +35,24 @@ void AddScaleFields(ObjClass* cls) {
     return cls->AddField(name, type, offset, fallback, 1);
   };
   ObjType* drawable = KernelType(kKernelDrawable);
-  field("style", RegisteredTypeOr("ScaleStyle", kKernelInt), ScaleOffset(s, &s->style));
-  field("scale_value", KernelType(kKernelFloat01), ScaleOffset(s, &s->scale_value));
-  field("cover", KernelType(kKernelFloat01), ScaleOffset(s, &s->cover), ScaleFloat(0.01f));
-  field("unit_cover", KernelType(kKernelFloat), ScaleOffset(s, &s->unit_cover));
-  field("thumb", drawable, ScaleOffset(s, &s->thumb))->options |= kDrawableField;
-  field("thumb_spacing", KernelType(kKernelGeoScalar), ScaleOffset(s, &s->thumb_spacing));
-  field("face_width", KernelType(kKernelGeoScalar), ScaleOffset(s, &s->face_width));
-  field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), ScaleOffset(s, &s->thumb_path));
-  field("thumb_center", KernelType(kKernelXYScale), ScaleOffset(s, &s->thumb_center));
+  field("style", RegisteredTypeOr("ScaleStyle", kKernelInt), FieldOffset(s, &s->style));
+  field("scale_value", KernelType(kKernelFloat01), FieldOffset(s, &s->scale_value));
+  field("cover", KernelType(kKernelFloat01), FieldOffset(s, &s->cover), ScaleFloat(0.01f));
+  field("unit_cover", KernelType(kKernelFloat), FieldOffset(s, &s->unit_cover));
+  field("thumb", drawable, FieldOffset(s, &s->thumb))->options |= kDrawableField;
+  field("thumb_spacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->thumb_spacing));
+  field("face_width", KernelType(kKernelGeoScalar), FieldOffset(s, &s->face_width));
+  field("thumb_path", RegisteredTypeOr("Outline", kKernelObject), FieldOffset(s, &s->thumb_path));
+  field("thumb_center", KernelType(kKernelXYScale), FieldOffset(s, &s->thumb_center));
   for (auto [name, member] : {std::pair{"back", &s->back}, std::pair{"forward", &s->forward},
                               std::pair{"page_back", &s->page_back}, std::pair{"page_forward", &s->page_forward}})
-    field(name, drawable, ScaleOffset(s, member))->options |= kDrawableField;
-  field("scroll_area", RegisteredTypeOr("Frame", kKernelDrawable), ScaleOffset(s, &s->scroll_area));
+    field(name, drawable, FieldOffset(s, member))->options |= kDrawableField;
+  field("scroll_area", RegisteredTypeOr("Frame", kKernelDrawable), FieldOffset(s, &s->scroll_area));
   Value rect = ZeroValue();
   rect.i = 1;
-  field("thumb_shape", RegisteredTypeOr("Shape", kKernelInt), ScaleOffset(s, &s->thumb_shape), rect);
-  field("scroll_animation", RegisteredTypeOr("KPAnimation", kKernelObject), ScaleOffset(s, &s->scroll_animation));
-  field("scroll_sound", RegisteredTypeOr("Sound", kKernelObject), ScaleOffset(s, &s->scroll_sound));
+  field("thumb_shape", RegisteredTypeOr("Shape", kKernelInt), FieldOffset(s, &s->thumb_shape), rect);
+  field("scroll_animation", RegisteredTypeOr("KPAnimation", kKernelObject), FieldOffset(s, &s->scroll_animation));
+  field("scroll_sound", RegisteredTypeOr("Sound", kKernelObject), FieldOffset(s, &s->scroll_sound));
   TreeNode::Free(s);
   for (const char* hidden :
        {"hscroll", "vscroll", "hspacing", "vspacing", "title", "drag_style", "drag_reason", "child_type"})
@@ -76,6 +64,6 @@ void AddScaleFields(ObjClass* cls) {
 void InitializeScaleClasses() {
   if (!g_scriptContext || RegisteredType("Scale") || !RegisteredType("Frame")) return;
   RegisterScaleStyle();
-  auto* scale = new ScaleClass("Scale", RegisteredType("Frame"));
+  auto* scale = new MakingClass<Scale>("Scale", RegisteredType("Frame"));
   AddScaleFields(scale);
 }
