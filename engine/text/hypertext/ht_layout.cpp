@@ -182,10 +182,7 @@ class HTLayoutPass {
     greatestBottom_ = std::max(greatestBottom_, y_);
     greatestWidth_ = std::max(greatestWidth_, right_ - origin_.x);
     paragraph.layoutBox = XYWH{origin_.x, top, right_ - origin_.x, y_ - top};
-    if (background_) {
-      background_->y = top - paragraph.y;
-      SizeObject(*background_, right_ - left_, y_ - top);
-    }
+    if (background_) SizeObject(*background_, right_ - left_, y_ - top);
     paragraph.laidOut = true;
     ForEachChildNode(&paragraph, [](TreeNode* child) {
       if (auto* run = dynamic_cast<HTString*>(NamedObjectOf(child))) FixRunBox(*run);

@@ -332,11 +332,6 @@ void SetHyperTextFileInfo(HyperText* hypertext, const char* path, NamedObject* s
   InvalidHyperTextVariable(hypertext);
 }
 
-void HTVariable::Initialize() {
-  EnsureStyle();
-  HTString::Initialize();
-}
-
 bool HTVariable::EnsureText() {
   if (text) return *text != 0;
   HTVariableFacts facts = CurrentFileFacts(FindParentHyperText(this));

@@ -75,8 +75,6 @@ class HTVariable : public HTString {
  public:
   using HTString::HTString;
   ElementKind Kind() const override { return ElementKind::kVariable; }
-  // Makes the variable's own text style when it has none.
-  void Initialize() override;
   void Clearance() override;
   // A new tag is computed anew.
   void WhenAttributeChanged(void* field) override;
