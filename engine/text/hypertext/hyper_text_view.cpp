@@ -125,8 +125,7 @@ WH HyperText::TextSize() {
       if (run && run->Kind() == ElementKind::kString) {
         right += run->runBox.x + run->runBox.w;
         bottom += run->runBox.y + run->runBox.h;
-      } else if (e->Kind() != ElementKind::kTab && e->Kind() != ElementKind::kBreak) {
-        const WH size = e->MySize();
+      } else if (const WH size = e->MySize(); size.w > 0 || size.h > 0) {
         right += e->x + size.w;
         bottom += e->y + size.h;
       } else {

@@ -430,4 +430,50 @@ TEST_F(HyperTextLayout, AHolderGainingAbsoluteLeavesItsParagraphAndLosingItJoins
   EXPECT_EQ(held->parent, first) << "the first paragraph reaches down to its y";
 }
 
+TEST_F(HyperTextLayout, CountsGoOnFromEarlierParagraphsOfTheirCategoryByTheirFormats) {
+  HyperText* text = Text("<ht>a<p>b<p>c<p>d<p>e<p>f</ht>");
+  struct Item {
+    const char* category;
+    int format;
+    int number;
+  };
+  // Relative counts add up, a fixed one starts afresh, another category is
+  // passed over, SamedAsAbove starts at 1 and adds what the walk finds.
+  const Item items[] = {{"x", kCountRelative, 1}, {"x", kCountRelative, 1}, {"y", kCountRelative, 5},
+                        {"x", kCountFixed, 10},   {"x", kCountRelative, 1}, {"x", kCountSameAsAbove, 0}};
+  size_t i = 0;
+  for (HTPara* p = GetFirstPara(text); p; p = GetNextPara(text, p), ++i) {
+    ParaStyleFields fields = p->style->Fields();
+    fields.base_style.clear();
+    fields.category = items[i].category;
+    DocElement count;
+    count.kind = ElementKind::kCount;
+    count.count_format = items[i].format;
+    count.number = items[i].number;
+    fields.opening = {count};
+    p->style->SetFields(fields);
+  }
+  Lay(text, 100);
+  std::vector<std::string> shown;
+  for (HTPara* p = GetFirstPara(text); p; p = GetNextPara(text, p)) {
+    auto* first = dynamic_cast<HTString*>(GetParaFirstElement(p, false));
+    shown.push_back(first && first->generated && first->text ? first->text : "-");
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "5", "10", "11", "12"}));
+}
+
+TEST_F(HyperTextLayout, TheTextSizeReachesAroundBlanksObjectsAndRuns) {
+  HyperText* text = Text("<ht>a<p>b</ht>");
+  HTPara* second = GetNextPara(text, GetFirstPara(text));
+  auto* blank = dynamic_cast<HTBlank*>(context_.GetObjectClass("HTBlank")->NewObject(nullptr, second));
+  blank->width = 2;
+  blank->height = 0.5f;
+  Embed(GetFirstPara(text), 0, 0.25f, 3);
+  Lay(text, 10);
+  const WH size = text->TextSize();
+  EXPECT_GE(size.w, 2.0f);
+  EXPECT_GE(size.h, 3.5f);
+  EXPECT_LT(size.w, 3.0f);
+}
+
 }  // namespace
