@@ -24,6 +24,8 @@ namespace {
 
 // The length of one unit, which the markup's positions are counted in.
 constexpr float kMarkupUnitScale = 1.0f;
+// How deep style definitions may nest through the openings they define.
+constexpr int kStyleDefinitionDepth = 8;
 
 template <typename T>
 T* Make(const char* className, const char* name, NamedObject* parent) {
@@ -163,6 +165,14 @@ const StyleSheet& HyperText::Sheet() {
 
 template <typename Style, typename Fields>
 std::optional<Fields> HyperText::CompiledStyle(const std::string& definition) {
+  // A style's opening is a hypertext whose markup may define styles again:
+  // the nesting is bounded, deeper definitions are refused.
+  thread_local int depth = 0;
+  if (depth >= kStyleDefinitionDepth) return std::nullopt;
+  ++depth;
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
   // Compiled as passive data under the hypertext, read and let go.
   const std::string text = "object " + definition;
   const std::vector<NamedObject*> made =

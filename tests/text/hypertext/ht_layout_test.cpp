@@ -476,4 +476,19 @@ TEST_F(HyperTextLayout, TheTextSizeReachesAroundBlanksObjectsAndRuns) {
   EXPECT_LT(size.w, 3.0f);
 }
 
+TEST_F(HyperTextLayout, StyleDefinitionsHoldingHypertextsAreFollowedOnlyToABoundedDepth) {
+  auto nested = [](int levels) {
+    std::string markup = "x";
+    for (int i = 0; i < levels; ++i)
+      markup = "<p : HTParaStyle{ align = (Center); object inner : HyperText { <ht>" + markup + "</ht> }; }>y";
+    return "<ht>" + markup + "</ht>";
+  };
+  HyperText* shallow = Text(nested(1));
+  HTPara* paragraph = GetFirstPara(shallow);
+  ASSERT_NE(paragraph, nullptr);
+  EXPECT_EQ(paragraph->style->align, kAlignCenter);
+  HyperText* deep = Text(nested(40));
+  EXPECT_NE(GetFirstPara(deep), nullptr) << "read without following every level";
+}
+
 }  // namespace
