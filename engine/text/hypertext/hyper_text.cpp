@@ -158,6 +158,14 @@ void* HyperText::RefObjectDeleted(NamedObject* gone) {
   return NamedDrawingObject::RefObjectDeleted(gone);
 }
 
+void HyperText::TransferAttributes(Object* target, Dictionary* map) {
+  NamedDrawingObject::TransferAttributes(target, map);
+  auto* copy = dynamic_cast<HyperText*>(target);
+  if (!copy || copy == this) return;
+  MemFree(copy->filePath);
+  copy->filePath = filePath ? NewString(filePath) : nullptr;
+}
+
 const StyleSheet& HyperText::Sheet() {
   if (sheet_.empty()) sheet_ = StandardStyleSheet(kMarkupUnitScale);
   return sheet_;

@@ -144,6 +144,8 @@ class HyperText : public NamedDrawingObject {
   void Clearance() override;
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
+  // A copy shows the same file.
+  void TransferAttributes(Object* target, Dictionary* map) override;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);

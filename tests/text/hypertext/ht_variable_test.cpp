@@ -159,3 +159,21 @@ TEST_F(HyperTextVariableLayout, VariableIsMeasuredPlacedAndKeptUntilInvalidated)
   EXPECT_STREQ(name->text, "c.png");
   DeleteGlobalValue("CurrentFilePath");
 }
+
+TEST_F(HyperTextVariableLayout, AHypertextsFileShowsInItsVariablesAndGoesWithItsCopies) {
+  auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+  text->ReadMarkup("<ht><var tag=FilePath></ht>", true);
+  SetHyperTextFileInfo(text, "/shots/sea.jpg", nullptr);
+  XY origin{0, 0};
+  WH size{1000, 100};
+  text->RenderSelf(origin, size, nullptr);
+  auto* variable = dynamic_cast<HTVariable*>(GetFirstElement(text, false));
+  ASSERT_NE(variable, nullptr);
+  EXPECT_STREQ(variable->text, "/shots/sea.jpg");
+  SetHyperTextFileInfo(text, nullptr, nullptr);
+  EXPECT_EQ(variable->text, nullptr) << "a new file computes the variables anew";
+  SetHyperTextFileInfo(text, "/shots/dune.png", nullptr);
+  auto* copy = dynamic_cast<HyperText*>(text->Copy(host_, "copy", 0, 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->filePath, "/shots/dune.png");
+}
