@@ -1,5 +1,7 @@
 #include "engine/text/hypertext/ht_elements.h"
 
+#include <cmath>
+
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
@@ -16,6 +18,7 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/containers/frame/frame.h"
 
 namespace {
@@ -150,6 +153,40 @@ void PlaceElementOnLine(HTElement& element, const HTTextStyle* style, float atX,
   element.lineTop = atY;
   element.lineHeight = lineHeight;
   element.placed = true;
+}
+
+namespace {
+
+// The enclosing hypertext's size, which blanks are measured against.
+WH BlankReference(NamedObject* element) {
+  HyperText* hypertext = FindParentHyperText(element);
+  return hypertext ? hypertext->MySize() : WH{1, 1};
+}
+
+// `length` stored in the kind `old` has: a share of `reference`, whole
+// pixels, or plain.
+float StoredLike(float old, float length, float reference) {
+  if (old >= kGeoRelativeStart) return reference > 0 ? length / reference * 10000.0f + kGeoRelativeZero : old;
+  if (old >= kGeoPixelBandStart) return std::round(length / PixelLength(1)) + kGeoPixelZero;
+  return length;
+}
+
+}  // namespace
+
+WH HTBlank::MySize() {
+  const WH reference = BlankReference(this);
+  return WH{ModifiedGeoScalar(width, reference.w), ModifiedGeoScalar(height, reference.h)};
+}
+
+bool HTBlank::SizeConfigure(float w, float h, unsigned char /*force*/) {
+  if (state & kDrawStateSizeLocked) return false;
+  const WH reference = BlankReference(this);
+  const float newWidth = StoredLike(width, w, reference.w);
+  const float newHeight = StoredLike(height, h, reference.h);
+  const bool changed = newWidth != width || newHeight != height;
+  width = newWidth;
+  height = newHeight;
+  return changed;
 }
 
 void HTAnchor::Clearance() {

@@ -20,6 +20,9 @@ class HyperText;
 // The object tags of hypertexts and their elements.
 enum : unsigned long { kObjTagHyperText = 30, kObjTagHyperTextElement = 31 };
 
+// The state bit that keeps a blank's size from the user.
+inline constexpr unsigned long kDrawStateSizeLocked = 0x4000;
+
 // How far right of an element of no width a point still hits it.
 inline constexpr float kZeroWidthHitSlack = 0.05f;
 
@@ -109,6 +112,13 @@ class HTBlank : public HTElement {
  public:
   using HTElement::HTElement;
   ElementKind Kind() const override { return ElementKind::kBlank; }
+  // Its width and height, resolved against the enclosing hypertext.
+  WH MySize() override;
+  // A size given by the user, kept in the kind of length each side had (a
+  // share of the hypertext, whole pixels, or plain); nothing while the
+  // element is locked (drawable state kDrawStateSizeLocked). True when a
+  // side changed.
+  bool SizeConfigure(float w, float h, unsigned char force) override;
   float width = 0, height = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/outline_curves.h"
@@ -489,6 +490,33 @@ TEST_F(HyperTextLayout, StyleDefinitionsHoldingHypertextsAreFollowedOnlyToABound
   EXPECT_EQ(paragraph->style->align, kAlignCenter);
   HyperText* deep = Text(nested(40));
   EXPECT_NE(GetFirstPara(deep), nullptr) << "read without following every level";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HyperTextLayout, ABlankResizedByTheUserKeepsTheKindOfItsLengths) {
+  auto* holder = new Box(context_.GetObjectClass("Drawable")->ClassID(), "holder", nullptr);
+  holder->size = WH{4, 3};
+  auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", holder));
+  text->ReadMarkup("<ht>a</ht>", true);
+  auto* blank = dynamic_cast<HTBlank*>(context_.GetObjectClass("HTBlank")->NewObject(nullptr, GetFirstPara(text)));
+  const float pixel = PixelLength(1);
+  const WH reference = text->MySize();
+  ASSERT_GT(reference.w, 0);
+  blank->width = kGeoPixelZero + 10;       // 10 pixels
+  blank->height = kGeoRelativeZero + 5000;  // half the hypertext
+  EXPECT_NEAR(blank->MySize().w, 10 * pixel, 0.0001f);
+  EXPECT_TRUE(blank->SizeConfigure(20 * pixel, reference.h * 0.25f, 1));
+  EXPECT_FLOAT_EQ(blank->width, kGeoPixelZero + 20);
+  EXPECT_NEAR(blank->height, kGeoRelativeZero + 2500, 0.5f);
+  blank->width = 1;
+  EXPECT_FALSE(blank->SizeConfigure(1, reference.h * 0.25f, 1)) << "nothing changed";
+  blank->state |= kDrawStateSizeLocked;
+  EXPECT_FALSE(blank->SizeConfigure(3, 3, 1));
+  EXPECT_FLOAT_EQ(blank->width, 1);
+  TreeNode::Free(holder);
 }
 
 }  // namespace
