@@ -1160,7 +1160,8 @@ void HyperText::MakeOpenings() {
 }
 
 // Deletes the elements the openings put in front of the paragraphs.
-void HyperText::RemoveOpenings() {
+bool HyperText::RemoveOpenings() {
+  bool removed = false;
   ForEachChildNode(this, [&](TreeNode* child) {
     auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child));
     if (!paragraph) return;
@@ -1172,8 +1173,10 @@ void HyperText::RemoveOpenings() {
     for (HTElement* copy : copies) {
       copy->RemoveForDelete();
       TreeNode::Free(copy);
+      removed = true;
     }
   });
+  return removed;
 }
 
 void HyperText::RenderSelf(XY& /*origin*/, WH& size, HTPara* /*paragraph*/) {
@@ -1194,7 +1197,8 @@ void HyperText::UnRender() {
   if (!laidOut_) return;
   laidOut_ = false;
   lines_.clear();
-  RemoveOpenings();
+  if (RemoveOpenings())
+    if (NamedDrawingObject* holder = DrawableOf(parent)) holder->ActionNotify(this, kActionHyperTextOpeningsGone, nullptr);
   ForEachChildNode(this, [](TreeNode* child) {
     auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child));
     if (!paragraph) return;

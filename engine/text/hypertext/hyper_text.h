@@ -23,8 +23,10 @@ class VEditMark;
 // The colour of linked text (blue) unless the hypertext names another.
 inline constexpr uint32_t kDefaultLinkColour = 0x02FF0000;
 
-// What a hypertext tells its parent once it is laid out.
+// What a hypertext tells its parent once it is laid out, and when a layout
+// with paragraph openings was thrown away.
 inline constexpr unsigned short kActionHyperTextLaidOut = 3;
+inline constexpr unsigned short kActionHyperTextOpeningsGone = 5;
 
 class HyperText : public NamedDrawingObject {
  public:
@@ -159,7 +161,8 @@ class HyperText : public NamedDrawingObject {
   // The elements a paragraph style's opening puts in front of each of its
   // paragraphs, made for a layout and removed with it.
   void MakeOpenings();
-  void RemoveOpenings();
+  // True when any was removed.
+  bool RemoveOpenings();
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
   // Lays the text out again narrower by the holder's vertical scale when it
   // is taller than the holder and the scale is not shown yet.

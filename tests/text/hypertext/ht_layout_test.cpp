@@ -32,7 +32,12 @@ class Box : public NamedDrawingObject {
  public:
   using NamedDrawingObject::NamedDrawingObject;
   WH MySize() override { return size; }
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override {
+    codes.push_back(code);
+    return NamedDrawingObject::ActionNotify(sender, code, data);
+  }
   WH size{0, 0};
+  std::vector<unsigned short> codes;
 };
 
 class HyperTextLayout : public testing::Test {
@@ -361,10 +366,18 @@ TEST_F(HyperTextLayout, OrderedListItemsAreNumberedFromTheirOpeningsForTheLayout
   EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_EQ(LineTexts(text).front().find("one"), LineTexts(text).front().size() - 3) << "the opening comes first";
   EXPECT_EQ(text->WriteMarkup(), written) << "openings are not written";
+  // The holder hears of the layout and of the openings thrown away.
+  auto* holder = new Box(context_.GetObjectClass("Drawable")->ClassID(), "holder", nullptr);
+  text->Reparent(holder);
+  Lay(text, 100);
   text->UnRender();
+  // The earlier layout goes first.
+  EXPECT_EQ(holder->codes, (std::vector<unsigned short>{kActionHyperTextOpeningsGone, kActionHyperTextLaidOut,
+                                                         kActionHyperTextOpeningsGone}));
   for (HTPara* p = GetFirstPara(text); p; p = GetNextPara(text, p))
     for (HTElement* e = GetParaFirstElement(p, false); e; e = GetParaNextElement(p, e, false))
       EXPECT_FALSE(e->generated);
+  TreeNode::Free(holder);
 }
 
 // ---- Hits on placed elements
