@@ -1,9 +1,13 @@
 #include "engine/text/text_module.h"
 
+#include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/hypertext/hypertext_class.h"
+#include "engine/ui/controls/text/text_line.h"
 
 void RegisterTextModule(ModuleRegistrar& registrar) {
   // With the 2D classes, after the interface's frames, which a hypertext
   // scrolls to its anchors.
   registrar.Classes(ClassLevel::kLibrary, InitializeHyperTextClasses);
+  // Text inputs paste the text of copied hypertext objects too.
+  TextInputClipboardReader() = RetrieveTextFromClipboard;
 }

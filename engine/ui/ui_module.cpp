@@ -8,6 +8,7 @@
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
 #include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/controls/text/text_line.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
@@ -17,6 +18,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);

@@ -371,6 +371,26 @@ case "$case" in
     finish 0
     expect_written picked.txt 'picked:String="save";'
     ;;
+  text_input_enter)
+    # The user clicks into a text input, types "hi" and presses Return:
+    # the window shows the white input and then the typed letters, and the
+    # input's Enter handler writes the text it took.
+    start_player text_input_enter.yobj
+    wait_colour TypingApp 120 30 "255 255 255" >/dev/null
+    input click TypingApp 60 30
+    input key TypingApp h
+    input key TypingApp i
+    inked=""
+    for _ in $(seq 50); do
+      inked=$(shown TypingApp $(for x in $(seq 24 44); do echo "$x 31"; done) | tail -n +2 | grep -vc "255 255 255")
+      [ "$inked" -gt 0 ] && break
+      sleep 0.1
+    done
+    [ "$inked" -gt 0 ] || fail "the typed letters never showed in the input"
+    input key TypingApp Return
+    finish 0
+    expect_written typed.txt 'typed:String="hi";'
+    ;;
   menu_click_outside)
     # A click outside an open sheet closes it and gives the keyboard back
     # to the window, whose key handler then hears "q".

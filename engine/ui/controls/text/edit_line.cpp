@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/draw_device_interface.h"
@@ -83,14 +84,45 @@ void EditLine::SetText(const char* text) {
   sizeValid_ = false;
 }
 
-void EditLine::DeleteText(int from, int to) {
+namespace {
+
+void Record(EditLineRecord* record, EditLine* line, const std::string& old, int position) {
+  if (!record) return;
+  record->line = line;
+  record->saved = old;
+  record->savedCursor = position;
+}
+
+}  // namespace
+
+void EditLine::DeleteText(int from, int to, EditLineRecord* record) {
   const int length = Length();
   from = std::clamp(from, 0, length);
   to = std::clamp(to, 0, length);
   if (to < from) return;
+  Record(record, this, text_, from);
   text_.erase(size_t(from), size_t(to - from));
   sizeValid_ = false;
   UpdateLineSize();
+}
+
+void EditLine::InsertText(int position, const char* text, EditLineRecord* record) {
+  if (!text || !text[0]) return;
+  position = std::clamp(position, 0, Length());
+  Record(record, this, text_, position);
+  text_.insert(size_t(position), text);
+  sizeValid_ = false;
+  UpdateLineSize();
+}
+
+void EditLine::SwapText(std::string& other) {
+  text_.swap(other);
+  sizeValid_ = false;
+}
+
+void EditLine::ZeroText() {
+  explicit_bzero(text_.data(), text_.size());
+  text_.clear();
 }
 
 WH EditLine::GetStringSize(int from, int to) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/core/node.h"
+#include "engine/core/undo.h"
 
 class FontNode;
 class LanguageSpec;
@@ -25,6 +26,18 @@ inline constexpr unsigned long kEditLineNoDecoChange = ~0ul;
 inline constexpr int kHitPastEnd = 256;
 // A flag of DrawLine: the text is drawn as "*" characters.
 inline constexpr unsigned long kDrawLinePassword = 0x10;
+
+class EditLine;
+
+// An undo record that an edit of a line fills: the line, its string before
+// the edit and the place of the edit. The editor that owns the record
+// says what undoing it means.
+class EditLineRecord : public VUndoNode {
+ public:
+  EditLine* line = nullptr;
+  std::string saved;
+  int savedCursor = 0;
+};
 
 class EditLine : public RingNode {
  public:
@@ -48,8 +61,17 @@ class EditLine : public RingNode {
   const std::string& Text() const { return text_; }
   int Length() const { return int(text_.size()); }
   // Removes the bytes from `from` up to `to` (clamped); nothing when the
-  // range is reversed.
-  void DeleteText(int from, int to);
+  // range is reversed. With a record, the line, the old string and `from`
+  // go to it.
+  void DeleteText(int from, int to, EditLineRecord* record = nullptr);
+  // Inserts the text at the position (clamped to the length); nothing for
+  // an empty text. With a record, the line, the old string and the
+  // position go to it.
+  void InsertText(int position, const char* text, EditLineRecord* record = nullptr);
+  // Exchanges the line's string with `other`.
+  void SwapText(std::string& other);
+  // Overwrites the string's bytes with zeros before it goes.
+  void ZeroText();
 
   // ---- Sizes
   // The width of the bytes [from, to) with tabs of 8 blanks and the height

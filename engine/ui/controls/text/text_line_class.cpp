@@ -1,0 +1,102 @@
+// The script class "TextInput" (on "Drawable") with its flag set
+// "TextLineStyle", after the caret classes.
+#include "engine/platform/drop_list_natives.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/controls/text/carret.h"
+#include "engine/ui/controls/text/text_line.h"
+
+namespace {
+
+// Field flags: an attribute that names a drawable, and the second name of
+// the caret attribute.
+constexpr unsigned kInputDrawableField = 0x400;
+constexpr unsigned kInputSecondNameField = 0x10000;
+
+class TextInputClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    return new TextLine(ClassID(), name, parent);
+  }
+};
+
+template <typename Field>
+unsigned TextLineOffset(TextLine* sample, const Field* field) {
+  return unsigned(reinterpret_cast<const char*>(field) -
+                  reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
+}
+
+Value NumberValue(int number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  TextLine* input = TextLineOf(self);
+  if (!input) return 0;
+  const char* value = object_natives::TextArg(args, "text");
+  input->ResetText(value ? value : "", object_natives::BoolArg(args, "update", true));
+  if (object_natives::BoolArg(args, "refresh_old_content", false)) input->SaveContent();
+  return 0;
+}
+
+void RegisterTextLineStyle() {
+  auto* style = new TypeSet("TextLineStyle");
+  const char* names[] = {"MutiLine", "HyperText",   "Lowercase",     "Uppercase",  "Password",    "ShowMark",
+                         "ReadOnly", "CommandLine", "AlignLeft",     "AlignRight", "AlignCenter", "AlignTab",
+                         "AutoWrap", "AutoExpand",  "LimitedExpand", "NumberOnly"};
+  unsigned short bit = 0;
+  for (const char* name : names) style->AddName(name, bit++);
+}
+
+void AddTextInputFields(ObjClass* cls) {
+  auto* s = new TextLine(cls->ClassID(), nullptr, nullptr);
+  auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
+    return cls->AddField(name, type, offset, fallback, 1);
+  };
+  field("style", RegisteredTypeOr("TextLineStyle", kKernelInt), TextLineOffset(s, &s->style));
+  field("width", KernelType(kKernelGeoDimension), TextLineOffset(s, &s->width));
+  field("height", KernelType(kKernelGeoDimension), TextLineOffset(s, &s->height));
+  field("caret", KernelType(kKernelDrawable), TextLineOffset(s, &s->caret))->options |= kInputDrawableField;
+  field("carret", KernelType(kKernelDrawable), TextLineOffset(s, &s->caret))->options |= kInputSecondNameField;
+  field("font_name", KernelType(kKernelString), TextLineOffset(s, &s->font_name));
+  field("font_style", RegisteredTypeOr("FontStyle", kKernelAny), TextLineOffset(s, &s->font_style));
+  field("font_weight", KernelType(kKernelFontWeight), TextLineOffset(s, &s->font_weight));
+  field("font_size", KernelType(kKernelFontSize), TextLineOffset(s, &s->font_size));
+  field("char_set", RegisteredTypeOr("CharSet", kKernelAny), TextLineOffset(s, &s->char_set));
+  field("color", KernelType(kKernelColor), TextLineOffset(s, &s->color));
+  field("bkg_color", KernelType(kKernelColor), TextLineOffset(s, &s->bkg_color));
+  field("buff_size", KernelType(kKernelInt), TextLineOffset(s, &s->buff_size));
+  field("text", KernelType(kKernelString), TextLineOffset(s, &s->text));
+  field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), TextLineOffset(s, &s->border_style),
+        NumberValue(3));
+  field("max_width", KernelType(kKernelGeoScalar), TextLineOffset(s, &s->max_width));
+  field("info", KernelType(kKernelString), TextLineOffset(s, &s->info));
+  field("cookie", KernelType(kKernelString), TextLineOffset(s, &s->cookie));
+  TreeNode::Free(s);
+}
+
+}  // namespace
+
+void InitializeTextInputClasses() {
+  InitializeCaretClasses();
+  if (!g_scriptContext || RegisteredType("TextInput")) return;
+  RegisterTextLineStyle();
+  auto* input = new TextInputClass("TextInput", KernelType(kKernelDrawable));
+  AddTextInputFields(input);
+  AddNativeMethods(input,
+                   {
+                       {"SetText",
+                        nullptr,
+                        SetTextNative,
+                        {{"text", "String"}, {"update", "Bool"}, {"refresh_old_content", "Bool"}}},
+                       {"GetTextInput", "String", DropListGetTextInput, {}},
+                   },
+                   1, RegisteredTypeOrObject);
+}
