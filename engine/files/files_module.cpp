@@ -7,5 +7,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // With the bitmap classes, after "BitmapSpec", and before the standard
   // library, whose "ImageSpec" answers records.
   registrar.Classes(ClassLevel::kBitmaps, InitializeThumbSpecClass);
-  registrar.FileFacts(FileFactHooks{GetFileModifiedTime});
+  FileFactHooks hooks = ThumbSpecFactHooks();
+  hooks.modifiedTime = GetFileModifiedTime;
+  registrar.FileFacts(hooks);
 }

@@ -22,8 +22,13 @@ class HTParaStyle;
 class HTString;
 class VEditMark;
 
-// What a hypertext tells its parent once it is laid out.
+// The colour of linked text (blue) unless the hypertext names another.
+inline constexpr uint32_t kDefaultLinkColour = 0x02FF0000;
+
+// What a hypertext tells its parent once it is laid out, and when a layout
+// with paragraph openings was thrown away.
 inline constexpr unsigned short kActionHyperTextLaidOut = 3;
+inline constexpr unsigned short kActionHyperTextOpeningsGone = 5;
 
 class HyperText : public NamedDrawingObject {
  public:
@@ -135,19 +140,51 @@ class HyperText : public NamedDrawingObject {
   virtual void UnRender();
   // A paragraph added or taken away throws the layout away.
   void WhenChildRingChanged() override;
+  // An object outside the flow moves or takes the size asked, and the text
+  // is laid out again around it; always granted.
+  bool ChildRequestMove(NamedDrawingObject* child, float x, float y) override;
+  bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
   bool LaidOut() const { return laidOut_; }
   // The lines of the last layout, in order.
   const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }
   // The size the last layout gave the text.
   WH LayoutSize() const { return layoutSize_; }
 
+  // How linked text looks: its decoration (AsIs: its style's own), its
+  // colour and its decoration's colour (none: the text colour).
+  uint32_t link_deco = kDecoUnderline;
+  uint32_t link_color = kDefaultLinkColour;
+  uint32_t ldeco_color = 0;
+  // The colour of text that has none of its own; none: the holder's.
+  uint32_t text_color = 0;
   float font_scale = 1.0f;
+  // The current file its variables show (owned), and a copy of its picture
+  // record (an owned child, referenced).
+  char* filePath = nullptr;
+  NamedObject* fileInfo = nullptr;
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  // A copy shows the same file.
+  void TransferAttributes(Object* target, Dictionary* map) override;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
   // In a frame whose vertical bar is hidden until needed, text taller than
   // the client area is laid out again narrower by the bar, which will come.
   void MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client);
+  // An embedded object from its definition: a holder written out whole, or
+  // an object wrapped in a new holder.
+  void AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted);
+  // The fields of a style definition (": HTTextStyle{...}") compiled by the
+  // script compiler; none when it is no style of that class.
+  template <typename Style, typename Fields>
+  std::optional<Fields> CompiledStyle(const std::string& definition);
+  // The elements a paragraph style's opening puts in front of each of its
+  // paragraphs, made for a layout and removed with it.
+  void MakeOpenings();
+  // True when any was removed.
+  bool RemoveOpenings();
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
   friend class HTLayoutPass;

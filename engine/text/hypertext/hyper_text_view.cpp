@@ -11,8 +11,6 @@
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/ui/containers/frame/frame.h"
-#include "engine/ui/controls/paint/device_text.h"
-#include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
 
@@ -25,8 +23,6 @@ XY ClientOrigin(NamedDrawingObject& holder) {
   const XY start = holder.ClientStartXY();
   return XY{at.x + start.x, at.y + start.y};
 }
-
-bool IsRunSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The byte offset into [text, text + count) nearest to `dx` from its start:
 // the character under it, or (unless `under` is asked) the next one in its
@@ -105,30 +101,28 @@ bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/)
   return changed;
 }
 
-void HyperText::DrawSelf(XY& at, WH& /*size*/) {
+bool HyperText::ChildRequestMove(NamedDrawingObject* child, float atX, float atY) {
+  auto* object = dynamic_cast<HTObject*>(child);
+  if (!object || !(object->attach & kAttachAbsolute)) return true;
+  object->x = atX;
+  object->y = atY;
+  UnRender();
+  ConfigureChildren(nullptr);
+  return true;
+}
+
+bool HyperText::ChildRequestResize(NamedDrawingObject* child, float w, float h) {
+  auto* object = dynamic_cast<HTObject*>(child);
+  if (!object || !(object->attach & kAttachAbsolute)) return true;
+  if (NamedDrawingObject* shown = DrawableOf(object->obj); shown && w > 0 && h > 0) shown->SizeConfigure(w, h, 1);
+  UnRender();
+  ConfigureChildren(nullptr);
+  return true;
+}
+
+void HyperText::DrawSelf(XY& /*at*/, WH& /*size*/) {
+  // The paragraphs' elements draw themselves as children.
   if (!laidOut_) ConfigureChildren(nullptr);
-  if (!laidOut_) return;
-  for (HTPara* paragraph = GetFirstPara(this); paragraph; paragraph = GetNextPara(this, paragraph)) {
-    const TextStyleFields paragraphStyle = ParagraphTextStyle(*this, *paragraph);
-    for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
-      auto* run = dynamic_cast<HTString*>(e);
-      if (!run || !run->shown || !run->text || run->runs.empty()) continue;
-      FontNode* font = ElementFont(*run, paragraphStyle, font_scale);
-      if (!font) continue;
-      uint32_t colour = paragraphStyle.color ? paragraphStyle.color : PaintBlack();
-      if (run->style && run->style->color) colour = run->style->color;
-      for (const HTRun& piece : run->runs) {
-        const char* text = run->text + piece.offset;
-        int begin = 0, end = piece.VisibleCount();
-        while (begin < end && IsRunSpace(text[begin])) ++begin;
-        while (end > begin && IsRunSpace(text[end - 1])) --end;
-        if (begin == end) continue;
-        const float lead = begin > 0 ? font->StringSize(text, begin).w : 0.0f;
-        DrawStringOnDevice(at.x + paragraph->x + run->x + piece.x + lead, at.y + paragraph->y + run->y + piece.y,
-                           text + begin, end - begin, font, colour, 0);
-      }
-    }
-  }
 }
 
 bool HTPara::DisplayChild(NamedDrawingObject* child) {
@@ -142,9 +136,13 @@ WH HyperText::TextSize() {
     for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
       if (!e->placed) continue;
       float right = paragraph->x, bottom = paragraph->y;
-      if (auto* run = dynamic_cast<HTString*>(e)) {
+      auto* run = dynamic_cast<HTString*>(e);
+      if (run && run->Kind() == ElementKind::kString) {
         right += run->runBox.x + run->runBox.w;
         bottom += run->runBox.y + run->runBox.h;
+      } else if (const WH size = e->MySize(); size.w > 0 || size.h > 0) {
+        right += e->x + size.w;
+        bottom += e->y + size.h;
       } else {
         right += e->x + e->placedWidth;
         bottom += e->lineTop + e->lineHeight;

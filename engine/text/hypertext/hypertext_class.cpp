@@ -165,6 +165,11 @@ unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result,
   return 0;
 }
 
+unsigned long SetFileInfo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (HyperText* hypertext = AsHyperText(self)) SetHyperTextFileInfo(hypertext, TextArg(args, "path"), ObjectArg(args, "spec"));
+  return 0;
+}
+
 unsigned long Unrender(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (HyperText* hypertext = AsHyperText(self)) hypertext->UnRender();
   return 0;
@@ -344,8 +349,19 @@ void RegisterHyperText() {
                        {"SetParaStyle", nullptr, SetParaStyle, {{"style", "Object"}, kUpdate}},
                        {"TextSize", "WH", TextSize, {}},
                        {"Unrender", nullptr, Unrender, {}},
+                       {"SetFileInfo", nullptr, SetFileInfo, {{"spec", "Object"}, {"path", "String"}}},
                    },
                    1, RegisteredTypeOrAny);
+  Fields<HyperText> f(cls);
+  Value underline = ZeroValue();
+  underline.u = kDecoUnderline;
+  Value linkColour = ZeroValue();
+  linkColour.u = kDefaultLinkColour;
+  f.Add("link_deco", RegisteredTypeOrAny("TextDeco"), &HyperText::link_deco, underline);
+  f.Add("link_color", Kernel(kKernelColor), &HyperText::link_color, linkColour);
+  f.Add("ldeco_color", Kernel(kKernelColor), &HyperText::ldeco_color);
+  f.Add("text_color", Kernel(kKernelColor), &HyperText::text_color);
+  f.Add("font_scale", Kernel(kKernelFloat), &HyperText::font_scale, FloatDefault(1.0f));
 }
 
 void RegisterHyperTextFrame() {

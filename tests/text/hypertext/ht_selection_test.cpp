@@ -220,7 +220,7 @@ TEST_F(HyperTextSelection, TheTextIsDrawnAndItsHighlightInvertsOverIt) {
   PaintSurface surface(200, 100);
   XY at{0, 0};
   WH size = text_->Size();
-  text_->DrawSelf(at, size);
+  text_->Draw(at, size, nullptr);
   const int inked = CountNotWhite(surface.Bitmap());
   EXPECT_GT(inked, 0) << "the runs are drawn";
   context_.keyboardState = 2;
