@@ -74,11 +74,14 @@ bool HyperText::ConfigureChildren(void* /*unused*/) {
   return true;
 }
 
+// A scrolling frame shows its vertical scale only once it is needed: the
+// scale waits disabled and hidden, and text taller than the frame is laid
+// out again beside it.
 void HyperText::MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client) {
   auto* frame = dynamic_cast<Frame*>(&holder);
   if (!frame || !(frame->show_style & kShowVScroll)) return;
   NamedDrawingObject* bar = DrawableOf(frame->vscroll);
-  if (!bar || !(bar->draw_style & kDrawStyleHidden)) return;
+  if (!bar || !(bar->state & kDrawStateDisabled) || !(bar->draw_style & kDrawStyleHidden)) return;
   if (client.h <= 0 || TextSize().h <= client.h + 0.0001f) return;
   WH narrower{client.w - bar->Size().w, client.h};
   if (narrower.w <= 0) return;

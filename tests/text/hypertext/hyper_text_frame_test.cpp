@@ -104,7 +104,7 @@ class HyperTextFrameShow : public testing::Test {
     PaintSurface surface(120, 100);
     XY at{0, 0};
     WH size = text_->Size();
-    text_->DrawSelf(at, size);
+    text_->Draw(at, size, nullptr);
     return CountNotWhite(surface.Bitmap());
   }
 
@@ -191,7 +191,9 @@ TEST_F(HyperTextFrameShow, TextTallerThanTheFrameMakesRoomForTheBarToCome) {
   frame_->CreateDefaultScrollbar();
   auto* bar = DrawableOf(frame_->vscroll);
   ASSERT_NE(bar, nullptr);
-  bar->draw_style |= kDrawStyleHidden;  // shown once the frame finds it needed
+  // The scale waits, disabled and hidden, until the frame finds it needed.
+  bar->state |= kDrawStateDisabled;
+  bar->draw_style |= kDrawStyleHidden;
   text_->UnRender();
   text_->ConfigureChildren(nullptr);
   EXPECT_LE(text_->TextSize().w, frame_->ClientSize().w - bar->Size().w + 0.001f);
