@@ -4,6 +4,7 @@
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/label/label_class.h"
+#include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
@@ -24,4 +25,5 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/named_drawing_object.h"
@@ -61,6 +62,8 @@ enum FrameShowBit : unsigned long {
   kShowHScrollButtonAtEnd = 1ul << 14,
   kShowVScrollButtonAtBegin = 1ul << 15,
   kShowVScrollButtonAtEnd = 1ul << 16,
+  kShowMultiSel = 1ul << 20,
+  kShowCruise = 1ul << 27,
 };
 
 // The kinds of Frame::Scroll.
@@ -372,6 +375,25 @@ class Frame : public NamedDrawingObject {
   virtual float RowHeight();
   virtual float ColumnWidth();
 
+  // ---- Selection (frame_selection.cpp): a list frame keeps its selected
+  // children in the order they were chosen, with a cursor into them.
+  // Selects (`select`) or deselects the child; `exclusive` first drops the
+  // others unless the frame is MultiSel; `redraw` redraws the frame.
+  void Select(NamedDrawingObject* child, unsigned char select, unsigned char exclusive,
+              unsigned char redraw) override;
+  void DeselectAll(unsigned char redraw);
+  bool IsSelected(NamedDrawingObject* child);
+  // The walk: the cursor to the first selection; the next one, null after
+  // the last.
+  NamedDrawingObject* FirstSelection();
+  NamedDrawingObject* NextSelection();
+  NamedDrawingObject* CurrentSelection();
+  int NumberOfSelections();
+  // A child was chosen with the pointer: it is selected (toggled with
+  // Control in a MultiSel frame) and the frame tells its connections, else
+  // its parent, `code` with the child.
+  void ChooseChild(NamedDrawingObject* child, unsigned short code, bool toggle);
+
   unsigned short border_style = 0;
   unsigned long title_pos = 0;
   unsigned long bkg_style = 0;
@@ -445,6 +467,10 @@ class Frame : public NamedDrawingObject {
   // the background as drawn by the frame rather than as a child.
   void AdoptBackground();
   std::unique_ptr<OwnMatrix> transform_matrix;
+  // Drops selections that are no longer children.
+  void PruneSelection();
+  std::vector<NamedDrawingObject*> selection_;
+  size_t selectionCursor_ = 0;
 };
 
 // The frame a node is, or null.

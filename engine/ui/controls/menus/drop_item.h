@@ -44,6 +44,7 @@ enum DropAction : unsigned short {
   kDropSelection = 10,
   kDropSelectionMade = 11,
   kDropEscape = 17,
+  kDropChosen = 27,
   kDropPressed = 19,
   kDropActivated = 31,
 };

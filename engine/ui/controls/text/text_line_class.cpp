@@ -46,6 +46,11 @@ unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValu
   return 0;
 }
 
+unsigned long PopEditNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (TextLine* input = TextLineOf(self)) input->StartPopupEdit(object_natives::TextArg(args, "title"));
+  return 0;
+}
+
 void RegisterTextLineStyle() {
   auto* style = new TypeSet("TextLineStyle");
   const char* names[] = {"MutiLine", "HyperText",   "Lowercase",     "Uppercase",  "Password",    "ShowMark",
@@ -97,6 +102,7 @@ void InitializeTextInputClasses() {
                         SetTextNative,
                         {{"text", "String"}, {"update", "Bool"}, {"refresh_old_content", "Bool"}}},
                        {"GetTextInput", "String", DropListGetTextInput, {}},
+                       {"PopEdit", nullptr, PopEditNative, {{"title", "String"}}},
                    },
                    1, RegisteredTypeOrObject);
 }
