@@ -3,6 +3,7 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
+#include "engine/ui/controls/inputs/file_drop_list.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
@@ -26,4 +27,5 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
 }
