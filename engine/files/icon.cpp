@@ -17,6 +17,8 @@ namespace {
 // Room around the text, and the picture's side.
 constexpr int kIconPadPixels = 2;
 constexpr int kIconPicturePixels = 16;
+// The hit code of an icon's text.
+constexpr unsigned long kIconTextHit = 0x10;
 
 }  // namespace
 
@@ -93,6 +95,13 @@ void Icon::DrawIconAndFocusRect(const XY& position, const WH& size) {
 }
 
 void Icon::DrawSelf(XY& position, WH& size) { DrawIconAndFocusRect(position, size); }
+
+float Icon::CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                          unsigned char boxOnly) {
+  const float distance = Sizable::CheckHitState(x, y, code, child, local, boxOnly);
+  if (code) code |= kIconTextHit;
+  return distance;
+}
 
 int Icon::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   if (code == kEventButtonPress && !(state & kDrawStateDisabled)) {

@@ -22,6 +22,9 @@ class Icon : public Sizable {
   void DefaSizeSettings() override;
   void DrawSelf(XY& position, WH& size) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // A hit anywhere on the entry counts as a hit on its text.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
 
   // Replaces the text (a copy; null clears it).
   void SetIconText(const char* value);

@@ -241,22 +241,22 @@ void DropList::ConfigureListHead(float x, float y) {
   if (head && IsStandardPart(head)) {
     NamedDrawingObject* holder = DrawableOf(head->ParentObject());
     if (holder && holder != this) {
-      holder->PositionConfigure(0, 0, 0);
+      holder->PositionConfigure(0, 0, 1);
       holder->SizeConfigure(size.w, size.h, 1);
-      head->PositionConfigure(x + Pixels(4), y + Pixels(1), 0);
+      head->PositionConfigure(x + Pixels(4), y + Pixels(1), 1);
       head->SizeConfigure(size.w - x - Pixels(whole ? 5 : 24), size.h - y - Pixels(2), 1);
     } else {
-      head->PositionConfigure(x, y + Pixels(1), 0);
+      head->PositionConfigure(x, y + Pixels(1), 1);
       head->SizeConfigure(size.w - x - (whole ? 0 : Pixels(19)), size.h - y - Pixels(2), 1);
     }
   }
   if (!button || !IsStandardPart(button)) return;
   if (NamedDrawingObject* holder = DrawableOf(button->ParentObject()); holder && holder != this && !head) {
-    holder->PositionConfigure(0, 0, 0);
+    holder->PositionConfigure(0, 0, 1);
     holder->SizeConfigure(size.w, size.h, 1);
   }
   Frame* buttonFrame = FrameOf(button->ParentObject());
-  button->PositionConfigure(size.w - Pixels(kButtonBarWidth), 0, 0);
+  button->PositionConfigure(size.w - Pixels(kButtonBarWidth), 0, 1);
   if (HasDropBar(this)) {
     button->SizeConfigure(Pixels(kButtonBarWidth), size.h, 1);
     if (buttonFrame) buttonFrame->border_style = 0;
@@ -267,6 +267,9 @@ void DropList::ConfigureListHead(float x, float y) {
 }
 
 bool DropList::ConfigureChildren(void* arg) {
+  // The children first lay out by their own attributes; the standard parts
+  // are then placed over that.
+  const bool done = DropItem::ConfigureChildren(arg);
   ConfigureListHead(0, 0);
   if (Frame* frame = ListFrame(); frame && IsStandardPart(frame)) {
     frame->ConfigureChildren(nullptr);
@@ -274,9 +277,14 @@ bool DropList::ConfigureChildren(void* arg) {
     float h = content.h + frame->TopMargin() + frame->BottomMargin();
     if (frame->show_style & kShowVScroll) h = std::min(h, Pixels(kListHighest));
     const float w = std::max(content.w + frame->LeftMargin() + frame->RightMargin(), Size().w);
+    // Stored as the frame's own size, which the sheet then keeps rather
+    // than handing the frame its own.
+    frame->width = w;
+    frame->height = h;
+    frame->layout |= kLayFixedW | kLayFixedH;
     frame->SizeConfigure(w, h, 1);
   }
-  return DropItem::ConfigureChildren(arg);
+  return done;
 }
 
 bool DropList::SizeConfigure(float w, float h, unsigned char force) {
@@ -383,12 +391,12 @@ NamedDrawingObject* DropList::GetInitialFocusItem() {
   return nullptr;
 }
 
-void DropList::OpenSheet(unsigned char setFocus) {
+void DropList::OpenSheet(unsigned char /*setFocus*/) {
+  // The list keeps its selection as it is: opening chooses nothing.
   if (state & kDrawStateDisabled) return;
+  // Entries may have come and gone since the last layout.
+  ConfigureChildren(nullptr);
   DropItem::OpenSheet(0);
-  if (!setFocus) return;
-  if (Frame* frame = ListFrame())
-    if (NamedDrawingObject* entry = GetInitialFocusItem()) frame->FocusOnChild(entry, 0, 0);
 }
 
 void DropList::AcceleratorKey(NamedObject* /*window*/) {
