@@ -15,7 +15,9 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/script/types/key_code.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/menus/drop_item.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
@@ -177,6 +179,22 @@ TEST_F(TextLinePopupTest, APasswordInputNeverStartsTheEditor) {
   secret->SetText("pw", 0);
   secret->StartPopupEdit(nullptr);
   EXPECT_EQ(secret->Content(), "pw");
+}
+
+TEST_F(TextLinePopupTest, AnInputFreedWhileItHoldsTheKeyboardLetsItGoSafely) {
+  auto* window = dynamic_cast<DrawingComposite*>(context_.GetObjectClass("Composite")->NewObject("window", nullptr));
+  ASSERT_NE(window, nullptr);
+  auto* input = new TextLine(context_.GetObjectClass("TextInput")->ClassID(), "held", window);
+  input->cookie = NewString("names");
+  input->Initialize();
+  input->SetGrabKeyboard();
+  ASSERT_EQ(window->GrabChild(), input);
+  Type(input, "abc");
+  input->SelectAll();
+  ASSERT_TRUE(input->HasSelection());
+  // The window goes with the input inside it: the input loses the keyboard
+  // after its caret, mark and pop-up went, and must not reach them.
+  TreeNode::Free(window);
 }
 
 }  // namespace
