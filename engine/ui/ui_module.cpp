@@ -4,6 +4,7 @@
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
+#include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
@@ -28,4 +29,5 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
 }
