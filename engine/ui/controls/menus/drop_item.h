@@ -43,6 +43,7 @@ enum DropSheetState : uint16_t {
 enum DropAction : unsigned short {
   kDropSelection = 10,
   kDropSelectionMade = 11,
+  kDropDoubleChosen = 16,
   kDropEscape = 17,
   kDropChosen = 27,
   kDropPressed = 19,

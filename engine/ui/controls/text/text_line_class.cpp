@@ -1,6 +1,7 @@
 // The script class "TextInput" (on "Drawable") with its flag set
 // "TextLineStyle", after the caret classes.
 #include "engine/platform/drop_list_natives.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -9,6 +10,7 @@
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/text/carret.h"
 #include "engine/ui/controls/text/text_line.h"
+#include "engine/ui/controls/text/text_line_popup.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ void AddTextInputFields(ObjClass* cls) {
 void InitializeTextInputClasses() {
   InitializeCaretClasses();
   if (!g_scriptContext || RegisteredType("TextInput")) return;
+  g_cookieEditDialogue = StartCookieEditDialogue;
   RegisterTextLineStyle();
   auto* input = new TextInputClass("TextInput", KernelType(kKernelDrawable));
   AddTextInputFields(input);

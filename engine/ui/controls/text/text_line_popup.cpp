@@ -206,6 +206,202 @@ bool StartTextEditDialogue(const char* text, std::string& result, const char* ti
   return okay;
 }
 
+// ---- The list editor ---------------------------------------------------------------------
+
+namespace {
+
+constexpr float kHistoryListWidth = 540;
+constexpr float kHistoryListAddWidth = 580;
+constexpr float kHistoryListHeight = 200;
+
+VHistoryMemo* RequestMemo(const std::string& group, const std::string& name, NamedObject* owner) {
+  if (!name.empty()) return RequestPersistMemo(group.c_str(), name.c_str(), owner, 0);
+  return RequestHistoryMemo(group.c_str(), 0, nullptr, owner);
+}
+
+NamedObject* NewStringEntry(Frame* list, const char* text) {
+  ObjType* type = RegisteredType("StringIcon");
+  NamedObject* entry = type ? CreateObject(type, nullptr, list) : nullptr;
+  if (!entry) return nullptr;
+  entry->SetText(text, 0);
+  entry->Initialize();
+  return entry;
+}
+
+bool IsStringEntry(TreeNode* node) {
+  NamedDrawingObject* entry = DrawableOf(node);
+  return entry && InClassNamed(entry, "StringIcon");
+}
+
+}  // namespace
+
+template <class Change>
+void HistoryListFrame::ChangeHistory(Change change) {
+  VHistoryMemo* memo = RequestMemo(group, name, this);
+  if (!memo) return;
+  change(*memo);
+  ReleaseHistoryMemo(memo, this);
+}
+
+void HistoryListFrame::Layout(const char* groupName, const char* memoName, const char* value) {
+  group = groupName ? groupName : "";
+  name = memoName ? memoName : "";
+  addValue = value ? value : "";
+  layout = kLayVertical | kLayUseMaxW | kLayUseMaxH;
+  bkg_color = 1;
+  hmargin = Pixels(8);
+  vmargin = Pixels(8);
+  list = new Frame(ClassIdByName("Frame"), nullptr, this);
+  list->flags |= kObjInternal;
+  list->layout = kLayVertical | kLayUseMaxW | kLayUseMaxH | kLayAttachTop;
+  list->show_style = kShowHScroll | kShowVScroll | kShowScrollDefaultColor | kShowMultiSel;
+  list->bkg_color = PaintWhite();
+  list->border_style = 3;
+  list->hmargin = Pixels(4);
+  list->vmargin = Pixels(4);
+  list->AddConnect(this, 1);
+  std::vector<std::string> entries;
+  ChangeHistory([&](VHistoryMemo& memo) {
+    for (const char* item = memo.FirstItem(); item; item = memo.NextItem()) entries.emplace_back(item);
+  });
+  for (const std::string& entry : entries) NewStringEntry(list, entry.c_str());
+  list->Initialize();
+  list->ConfigureChildren(nullptr);
+  const WH content = list->ChildrenSize(true);
+  const bool adding = !addValue.empty();
+  list->width = std::max(content.w, Pixels(adding ? kHistoryListAddWidth : kHistoryListWidth));
+  list->height = std::max(content.h, Pixels(kHistoryListHeight));
+  auto* bar = new Frame(ClassIdByName("Frame"), nullptr, this);
+  bar->flags |= kObjInternal;
+  bar->layout = kLayFloatingY | kLayUseMaxW | kLayAttachBottom;
+  bar->height = GeoPixels(48);
+  const float step = adding ? 110 : 125;
+  float x = adding ? 20 : 25;
+  auto button = [&](const char* text) {
+    ButtonText* made = MakeDialogueButton(bar, text, x, 12);
+    made->AddConnect(this, 1);
+    x += step;
+    return made;
+  };
+  select = button("@Select");
+  if (adding) add = button("@Add");
+  remove = button("@Remove");
+  clear = button("@Clear");
+  close = button("@Close");
+  bar->Initialize();
+  width = list->width + Pixels(28);
+  height = list->height + Pixels(68);
+}
+
+std::optional<std::string> HistoryListFrame::Chosen() {
+  NamedDrawingObject* chosen = list ? list->FirstSelection() : nullptr;
+  const char* text = chosen ? chosen->GetText() : nullptr;
+  if (!text) return std::nullopt;
+  return std::string(text);
+}
+
+void HistoryListFrame::AddEntry(const char* text) {
+  bool added = false;
+  ChangeHistory([&](VHistoryMemo& memo) { added = memo.AddItem(text); });
+  if (added && NewStringEntry(list, text)) {
+    list->ConfigureChildren(nullptr);
+    list->UpdateSelf(0);
+  }
+}
+
+void HistoryListFrame::RemoveChosen() {
+  std::vector<NamedDrawingObject*> chosen;
+  for (NamedDrawingObject* entry = list->FirstSelection(); entry; entry = list->NextSelection())
+    if (IsStringEntry(entry)) chosen.push_back(entry);
+  if (chosen.empty()) return;
+  // The entry that takes the selection: the next one left, else the one
+  // before.
+  const std::vector<TreeNode*> all = ChildrenOf(list);
+  NamedDrawingObject* following = nullptr;
+  NamedDrawingObject* before = nullptr;
+  bool passed = false;
+  for (TreeNode* node : all) {
+    if (!IsStringEntry(node)) continue;
+    auto* entry = DrawableOf(node);
+    const bool removed = std::find(chosen.begin(), chosen.end(), entry) != chosen.end();
+    if (removed) {
+      passed = true;
+    } else if (passed && !following) {
+      following = entry;
+    } else if (!passed) {
+      before = entry;
+    }
+  }
+  ChangeHistory([&](VHistoryMemo& memo) {
+    for (NamedDrawingObject* entry : chosen)
+      if (const char* text = entry->GetText()) memo.DeleteItem(text);
+  });
+  for (NamedDrawingObject* entry : chosen) {
+    entry->RemoveForDelete();
+    TreeNode::Free(entry);
+  }
+  if (NamedDrawingObject* next = following ? following : before) list->Select(next, 1, 1, 0);
+  list->ConfigureChildren(nullptr);
+  list->UpdateSelf(0);
+}
+
+int HistoryListFrame::ActionNotify(NamedObject* sender, unsigned short code, void* /*data*/) {
+  const bool pressed = code == kDropActivated;
+  if ((sender == list && (code == kDropDoubleChosen || code == kDropChosen)) || (pressed && sender == select)) {
+    CloseWith(this, kActionCloseOkay);
+  } else if (pressed && sender == close) {
+    CloseWith(this, kActionCloseOkay + kCloseCancel);
+  } else if (pressed && sender == add && add) {
+    AddEntry(addValue.c_str());
+  } else if (pressed && sender == remove) {
+    RemoveChosen();
+  } else if (pressed && sender == clear) {
+    ChangeHistory([](VHistoryMemo& memo) { memo.DeleteAllItems(); });
+    for (TreeNode* node : ChildrenOf(list))
+      if (IsStringEntry(node)) {
+        NamedDrawingObject* entry = DrawableOf(node);
+        entry->RemoveForDelete();
+        TreeNode::Free(entry);
+      }
+    list->DeselectAll(1);
+  }
+  return 0;
+}
+
+std::optional<std::string> StartCookieEditDialogue(const char* group, const char* name, const char* addValue,
+                                                   const char* title, const char* helpName,
+                                                   NamedDrawingObject* object) {
+  if (!group) return std::nullopt;
+  auto* owner = object ? dynamic_cast<DrawingComposite*>(object->GetViewHolder()) : nullptr;
+  if (!owner) owner = MainComposite();
+  auto* dialogue = new AppDialogue(nullptr, owner);
+  dialogue->flags |= kObjInternal;
+  dialogue->style |= kDialogStyleModal;
+  dialogue->settingsName = NewString(helpName ? helpName : "cookieedit");
+  if (title) dialogue->title = NewString(title);
+  auto* frame = new HistoryListFrame(ClassIdByName("Frame"), nullptr, dialogue);
+  frame->flags |= kObjInternal;
+  frame->Layout(group, name, addValue);
+  dialogue->win_width = frame->width + Pixels(4);
+  dialogue->win_height = frame->height + Pixels(24);
+  if (TextLine* input = TextLineOf(object)) {
+    const XY place = PlaceBelowTextInput(input, dialogue->win_width, dialogue->win_height);
+    dialogue->win_x = place.x;
+    dialogue->win_y = place.y;
+  } else {
+    dialogue->win_style |= kCompositeStyleCenter;
+  }
+  dialogue->Initialize();
+  dialogue->ConfigureChildren(nullptr);
+  dialogue->OpenWindow(nullptr, 1);
+  dialogue->RunModal(owner);
+  std::optional<std::string> result;
+  if (dialogue->closeReason == kCloseOkay) result = frame->Chosen();
+  dialogue->RemoveForDelete();
+  TreeNode::Free(dialogue);
+  return result;
+}
+
 // ---- The input's side --------------------------------------------------------------------
 
 void TextLine::StartPopupEdit(const char* title) {

@@ -3,6 +3,7 @@
 // into it, offered in a pop-up below it while a short text is typed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,43 @@ class TextEditPopupFrame : public Frame {
   NamedDrawingObject* okay = nullptr;     // a child
   NamedDrawingObject* cancel = nullptr;   // a child
 };
+
+// The frame of the list editor of a string history: the entries, and the
+// buttons "@Select", "@Add" (with a value to add), "@Remove", "@Clear" and
+// "@Close". Every change of the history is saved at once.
+class HistoryListFrame : public Frame {
+ public:
+  using Frame::Frame;
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // Builds the list of the history's entries and the buttons.
+  virtual void Layout(const char* group, const char* name, const char* addValue);
+  // The text of the first selected entry, or none.
+  std::optional<std::string> Chosen();
+
+  std::string group;
+  std::string name;
+  std::string addValue;
+  Frame* list = nullptr;  // a child
+  NamedDrawingObject* select = nullptr;
+  NamedDrawingObject* add = nullptr;
+  NamedDrawingObject* remove = nullptr;
+  NamedDrawingObject* clear = nullptr;
+  NamedDrawingObject* close = nullptr;
+
+ private:
+  // Runs `change` on the history, then saves it.
+  template <class Change>
+  void ChangeHistory(Change change);
+  void AddEntry(const char* text);
+  void RemoveChosen();
+};
+
+// The modal list editor of the history `name` of `group` (the plain history
+// `group` without a name), below `object`; the chosen entry when left with
+// Select.
+std::optional<std::string> StartCookieEditDialogue(const char* group, const char* name, const char* addValue,
+                                                   const char* title, const char* helpName,
+                                                   NamedDrawingObject* object);
 
 // The modal one-line editor, started with `text`, at `position` (screen)
 // when given, under `owner` (null: the main window). True when left with

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/sizable.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -27,7 +30,31 @@
 
 namespace {
 
-constexpr EngineModule kPopupTestModules[] = {kDrawingModule, kUiModule};
+// The list entries of the file module, as far as the editors use them: a
+// drawable that keeps its text.
+class TextEntry : public Sizable {
+ public:
+  using Sizable::Sizable;
+  ~TextEntry() override = default;
+  bool SetText(const char* value, unsigned char) override {
+    text_ = value ? value : "";
+    return true;
+  }
+  const char* GetText() override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
+
+void RegisterTextEntries() {
+  if (!RegisteredType("StringIcon")) new MakingClass<TextEntry>("StringIcon", KernelType(kKernelSizable));
+}
+
+void RegisterEntriesForTest(ModuleRegistrar& registrar) {
+  registrar.Classes(ClassLevel::kLibrary, RegisterTextEntries);
+}
+
+constexpr EngineModule kPopupTestModules[] = {kDrawingModule, kUiModule, {"entries", RegisterEntriesForTest}};
 
 TEST(CookieMatching, AddressPrefixesAreStrippedFromTypedAndStoredTexts) {
   const struct {
@@ -195,6 +222,43 @@ TEST_F(TextLinePopupTest, AnInputFreedWhileItHoldsTheKeyboardLetsItGoSafely) {
   // The window goes with the input inside it: the input loses the keyboard
   // after its caret, mark and pop-up went, and must not reach them.
   TreeNode::Free(window);
+}
+
+TEST_F(TextLinePopupTest, TheListEditorRemovesClearsAddsAndPicks) {
+  Remember("names", {"a", "b", "c"});
+  auto* dialogue = new AppDialogue(nullptr, nullptr);
+  auto* frame = new HistoryListFrame(context_.GetObjectClass("Frame")->ClassID(), nullptr, dialogue);
+  frame->Layout("cookie", "names", "d");
+  auto texts = [&] {
+    std::vector<std::string> shown;
+    for (TreeNode* node : ChildrenOf(frame->list))
+      if (InClassNamed(NamedObjectOf(node), "StringIcon")) shown.emplace_back(NamedObjectOf(node)->GetText());
+    return shown;
+  };
+  ASSERT_EQ(texts(), (std::vector<std::string>{"c", "b", "a"}));
+  NamedDrawingObject* b = nullptr;
+  for (TreeNode* node : ChildrenOf(frame->list))
+    if (InClassNamed(NamedObjectOf(node), "StringIcon") && std::string(NamedObjectOf(node)->GetText()) == "b")
+      b = DrawableOf(node);
+  ASSERT_NE(b, nullptr);
+  frame->list->Select(b, 1, 1, 0);
+  frame->ActionNotify(frame->remove, kDropActivated, nullptr);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"c", "a"}));
+  EXPECT_EQ(Entries("names"), (std::vector<std::string>{"c", "a"})) << "saved at once";
+  EXPECT_EQ(frame->Chosen(), std::optional<std::string>("a")) << "the next entry takes the selection";
+  frame->ActionNotify(frame->select, kDropActivated, nullptr);
+  EXPECT_EQ(dialogue->closeReason, kCloseOkay);
+  frame->ActionNotify(frame->clear, kDropActivated, nullptr);
+  EXPECT_TRUE(texts().empty());
+  EXPECT_TRUE(Entries("names").empty());
+  frame->ActionNotify(frame->add, kDropActivated, nullptr);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"d"}));
+  EXPECT_EQ(Entries("names"), (std::vector<std::string>{"d"}));
+  frame->ActionNotify(frame->close, kDropActivated, nullptr);
+  EXPECT_EQ(dialogue->closeReason, kCloseCancel);
+  TreeNode::Free(dialogue);
+  EXPECT_FALSE(StartCookieEditDialogue("cookie", "names", nullptr, nullptr, nullptr, nullptr))
+      << "closed unanswered, nothing is chosen";
 }
 
 }  // namespace
