@@ -8,9 +8,6 @@
 
 class FontNode;
 
-// The object flag of list entries.
-constexpr unsigned long kObjListItem = 0x1000;
-
 class Icon : public Sizable {
  public:
   Icon(unsigned long classId, const char* name, NamedObject* parent);

@@ -408,11 +408,6 @@ void DropList::Collapse(unsigned short /*code*/) {
   CloseSheet(1);
 }
 
-void DropList::TellUp(unsigned short code, void* data) {
-  if (NotifyConnection(this, code, data)) return;
-  if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, data);
-}
-
 void DropList::Activate() {
   ResetHeadText();
   if (style & kDropBrowser) {
@@ -422,7 +417,7 @@ void DropList::Activate() {
     return;
   }
   if (NamedDrawingObject* chosen = FirstSelection()) CallItemScriptEvent("OnSelect", this, chosen);
-  TellUp(kDropSelectionMade, nullptr);
+  NotifyUp(kDropSelectionMade, nullptr);
   CloseSheet(0);
 }
 
@@ -432,7 +427,7 @@ int DropList::ActionNotify(NamedObject* source, unsigned short code, void* data)
     if (drop_sheet->IsOpen()) {
       CloseSheet(0);
       ResetHeadText();
-      TellUp(kDropSelectionMade, nullptr);
+      NotifyUp(kDropSelectionMade, nullptr);
     } else {
       OpenSheet(1);
     }
@@ -447,16 +442,11 @@ int DropList::ActionNotify(NamedObject* source, unsigned short code, void* data)
     Collapse(kDropEscape);
     return 0;
   }
-  if (source && source == list_head && code == kHeadCommitted) TellUp(kHeadCommitted, list_head);
+  if (source && source == list_head && code == kHeadCommitted) NotifyUp(kHeadCommitted, list_head);
   return 0;
 }
 
 // ---- Head text ---------------------------------------------------------------------------
-
-NamedDrawingObject* DropList::TextHead() {
-  NamedDrawingObject* head = DrawableOf(list_head);
-  return head && TextLineOf(head) ? head : nullptr;
-}
 
 void DropList::SetHeadText(const char* text, bool mark, bool redraw) {
   NamedDrawingObject* head = DrawableOf(list_head);

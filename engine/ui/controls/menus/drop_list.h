@@ -92,9 +92,6 @@ class DropList : public DropItem {
   void Adopt(NamedObject* part);
   void Release(NamedObject*& part);
   NamedObject** PartSlot(void* member);
-  void TellUp(unsigned short code, void* data);
-  // The head when it is a text input.
-  NamedDrawingObject* TextHead();
 };
 
 // The drop list a node is, or null.
