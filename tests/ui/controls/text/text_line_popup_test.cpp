@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -259,6 +260,44 @@ TEST_F(TextLinePopupTest, TheListEditorRemovesClearsAddsAndPicks) {
   TreeNode::Free(dialogue);
   EXPECT_FALSE(StartCookieEditDialogue("cookie", "names", nullptr, nullptr, nullptr, nullptr))
       << "closed unanswered, nothing is chosen";
+}
+
+// The names of the entries of the open pop-up menu.
+std::vector<std::string> MenuEntries(NamedObject* node) {
+  std::vector<std::string> names;
+  for (TreeNode* child : ChildrenOf(node)) {
+    NamedObject* object = NamedObjectOf(child);
+    if (!object) continue;
+    if (InClassNamed(object, "MenuItem") && object->Name()) names.emplace_back(object->Name());
+    for (const std::string& inner : MenuEntries(object)) names.push_back(inner);
+  }
+  return names;
+}
+
+TEST_F(TextLinePopupTest, TheMenuOffersTheEditorAndTheListEditorWhereTheyApply) {
+  auto menuOf = [&](TextLine* input) {
+    input->GetInstanceMenu(nullptr);
+    std::vector<std::string> names = context_.popupMenu ? MenuEntries(context_.popupMenu) : std::vector<std::string>{};
+    context_.DeletePopMenu();
+    return names;
+  };
+  auto has = [](const std::vector<std::string>& names, const char* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  TextLine* plain = Make("names");
+  plain->SetText("x", 0);
+  const std::vector<std::string> offered = menuOf(plain);
+  EXPECT_TRUE(has(offered, "EditText"));
+  EXPECT_TRUE(has(offered, "EditCookie"));
+  TextLine* inEditor = Make(nullptr);
+  inEditor->lineState |= kTextLineInEditor;
+  inEditor->SetText("x", 0);
+  EXPECT_FALSE(has(menuOf(inEditor), "EditText")) << "the editor's own input";
+  TextLine* secret = Make("names", kTextLinePassword);
+  secret->SetText("x", 0);
+  const std::vector<std::string> secretMenu = menuOf(secret);
+  EXPECT_FALSE(has(secretMenu, "EditText"));
+  EXPECT_FALSE(has(secretMenu, "EditCookie"));
 }
 
 }  // namespace
