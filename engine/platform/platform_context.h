@@ -141,11 +141,9 @@ class PlatformContext : public ScriptContext {
   bool ScriptMaySend(std::string_view address) { return guestPolicy.MaySend(address, ApplicationPlaces()); }
   // The modal memo pop-up: edits the memo of the category, starting at
   // `current`; the chosen text, or none when cancelled.
-  virtual std::optional<std::string> StartCookieEditDialogue(const char* /*category*/, const char* /*memo*/,
-                                                             const char* /*current*/, const char* /*title*/,
-                                                             const char* /*help*/, NamedDrawingObject* /*object*/) {
-    return std::nullopt;
-  }
+  virtual std::optional<std::string> StartCookieEditDialogue(const char* category, const char* memo,
+                                                             const char* current, const char* title,
+                                                             const char* help, NamedDrawingObject* object);
 
   // ---- Hooks of the application kernel (nothing here; the application
   // context answers them)
@@ -287,3 +285,10 @@ class PlatformContext : public ScriptContext {
 };
 
 extern PlatformContext* g_platformContext;
+
+// The list editor of a string history that StartCookieEditDialogue runs;
+// the controls install it, and without it nothing is chosen.
+using CookieEditDialogueFn = std::optional<std::string> (*)(const char* category, const char* memo,
+                                                             const char* current, const char* title,
+                                                             const char* help, NamedDrawingObject* object);
+extern CookieEditDialogueFn g_cookieEditDialogue;

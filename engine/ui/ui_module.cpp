@@ -5,7 +5,10 @@
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
+#include "engine/ui/controls/inputs/file_drop_list.h"
+#include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/label/label_class.h"
+#include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
@@ -29,4 +32,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
 }

@@ -391,6 +391,19 @@ case "$case" in
     finish 0
     expect_written typed.txt 'typed:String="hi";'
     ;;
+  drop_list_pick)
+    # A click on a drop list's drop button opens its sheet with the list;
+    # a click on the first entry chooses it: "OnSelect" hears the entry,
+    # and the head shows its text.
+    start_player drop_list_pick.yobj
+    wait_colour PickApp 200 150 "128 128 128" >/dev/null
+    input click PickApp 160 30
+    input shown drop_sheet
+    input click drop_sheet 20 10
+    finish 0
+    expect_written picked.txt 'chosen:String="red";'
+    expect_written picked.txt 'head:String="red";'
+    ;;
   menu_click_outside)
     # A click outside an open sheet closes it and gives the keyboard back
     # to the window, whose key handler then hears "q".

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/geo_types.h"
 #include "engine/core/list.h"
@@ -64,6 +65,7 @@ enum FrameShowBit : unsigned long {
   kShowVScrollButtonAtEnd = 1ul << 16,
   kShowMultiSel = 1ul << 20,
   kShowTreeView = 1ul << 25,
+  kShowCruise = 1ul << 27,
 };
 
 // The kinds of Frame::Scroll.
@@ -445,6 +447,20 @@ class Frame : public NamedDrawingObject {
   // the next ones; null at the end.
   NamedDrawingObject* FirstSelected();
   NamedDrawingObject* NextSelected();
+  // The child the walk stands on; null before it or after its end.
+  NamedDrawingObject* CurrentSelected() { return selection_list.Current(); }
+  // Leaves the walk where it stands.
+  bool IsSelected(NamedDrawingObject* child) {
+    auto* walk = selection_list.SaveCurrent();
+    const bool selected = selection_list.Contains(child);
+    selection_list.RestoreCurrent(walk);
+    return selected;
+  }
+  int NumberOfSelections() { return int(selection_list.Size()); }
+  // A child of a list was chosen with the pointer: it is selected alone (or,
+  // with `toggle` in a MultiSel frame, added or taken away) and the frame
+  // tells its connections, else its parent, `code` with the child.
+  void ChooseChild(NamedDrawingObject* child, unsigned short code, bool toggle);
 
   // ---- Child placement (frame_placement.cpp)
   // Stores a size given by the parent or the user in the encoding of the

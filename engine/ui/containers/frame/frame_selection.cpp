@@ -41,6 +41,16 @@ NamedDrawingObject* Frame::FirstSelected() { return selection_list.First(); }
 
 NamedDrawingObject* Frame::NextSelected() { return selection_list.Next(); }
 
+void Frame::ChooseChild(NamedDrawingObject* child, unsigned short code, bool toggle) {
+  if (!child || child->ParentObject() != this) return;
+  if (toggle && (show_style & kShowMultiSel))
+    Select(child, IsSelected(child) ? kSelectRemove : kSelectAdd, 0, 1);
+  else
+    Select(child, kSelectAlone, 0, 1);
+  if (NotifyConnection(this, code, child)) return;
+  if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, child);
+}
+
 // ---- Clearing -----------------------------------------------------------------------------
 
 bool Frame::DeselectAll(bool update) {
