@@ -156,6 +156,30 @@ TEST(CurveFitting, GrowingZigzagFitsOnASmallThreadStack) {
   EXPECT_EQ(values.back()[7], (*s)[2 * (n - 1) + 1]);
 }
 
+// A zigzag whose swings shrink along it: every range's worst point is its
+// first inner one, so the fit would split off one point at a time, each
+// split refitting all the points after it. The fit stops splitting after a
+// bounded amount of work and covers the rest with its current curve.
+TEST(CurveFitting, ShrinkingZigzagEndsAndStillCoversEveryPoint) {
+  const int n = 4000;
+  GeoStream* s = NewGeoStream(2 * n);
+  for (int k = 0; k < n; ++k) {
+    (*s)[2 * k] = float(k);
+    (*s)[2 * k + 1] = (k % 2 ? 1.0f : -1.0f) * float(n - k);
+  }
+  OwnedGeoStream points(s);
+  Segments out;
+  ConvertToBezier(points.get(), 0.01f, out.list);
+  auto values = out.Values();
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.front()[0], (*s)[0]);
+  for (size_t k = 1; k < values.size(); ++k) EXPECT_EQ(values[k][0], values[k - 1][6]) << k;
+  // Split one point at a time to the end, it would give n - 1 segments.
+  EXPECT_LT(values.size(), size_t(n / 2));
+  EXPECT_EQ(values.back()[6], (*s)[2 * (n - 1)]);
+  EXPECT_EQ(values.back()[7], (*s)[2 * (n - 1) + 1]);
+}
+
 TEST(CurveFitting, StreamsWithNegativeCountsAreLeftAlone) {
   OwnedGeoStream points = Stream({0, 0, 1, 1, 2, 0, 3, 1});
   points->count = -8;
