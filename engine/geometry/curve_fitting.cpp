@@ -14,10 +14,13 @@ constexpr int kMaxFitLevels = 32001;
 // How deep the fits of left ranges may nest; a deeper range keeps its
 // current curve, so that no point list can exhaust the stack.
 constexpr int kMaxLeftNesting = 64;
-// How many points all the fitting attempts of one list may visit together;
-// once they have, every range keeps its current curve, so that a list made
-// to split one point at a time cannot keep the fit busy for minutes.
-constexpr int64_t kMaxFitPointVisits = int64_t{1} << 22;
+// How many points all the fitting attempts of one list may visit together:
+// at least this many, or this many per point of a long list. Once they
+// have, every range keeps its current curve, so that a list made to split
+// one point at a time cannot keep the fit busy for minutes, while the
+// halving splits of an ordinary long list stay well inside.
+constexpr int64_t kMinFitPointVisits = int64_t{1} << 22;
+constexpr int64_t kFitVisitsPerPoint = 64;
 // Inner control points stay inside this box in each coordinate.
 constexpr double kHandleLimit = 50.0;
 
@@ -106,7 +109,7 @@ struct FitRange {
   const GeoStream* d;
   double error;
   List<GeoStream*>& out;
-  int64_t visitsLeft = kMaxFitPointVisits;
+  int64_t visitsLeft;
 
   // Charges one fitting attempt over the range.
   void Visit(int first, int last) { visitsLeft -= last - first + 1; }
@@ -267,7 +270,7 @@ void ConvertToBezier(const GeoStream* points, float error, List<GeoStream*>& out
   const int n = PointCount(points, 2);
   if (n < 2) return;
   if (error <= 0.0001f) error = GetScreenMetrics().pixelUnit[0];
-  FitRange fit{points, error, out};
+  FitRange fit{points, error, out, std::max(kMinFitPointVisits, n * kFitVisitsPerPoint)};
   FitBezierRange(fit, 0, n - 1, ComputeLeftTangent(points, 0), ComputeRightTangent(points, n - 1), 0, 0);
 }
 
