@@ -143,7 +143,7 @@ TEST_F(DropListTest, SeveralSelectionsShowTheirCountOrTheirTitles) {
   Fill(drop, 3, Pixels(50), Pixels(20));
   EXPECT_EQ(HeadText(drop), "");
   for (TreeNode* node : ChildrenOf(drop->ListFrame()))
-    if (auto* entry = dynamic_cast<Entry*>(node)) drop->ListFrame()->Select(entry, kSelectAlone, 0, 0);
+    if (auto* entry = dynamic_cast<Entry*>(node)) drop->ListFrame()->Select(entry, kSelectAdd, 0, 0);
   EXPECT_EQ(HeadText(drop), "3 items");
   drop->style |= kDropSetValue;
   EXPECT_EQ(HeadText(drop), "(entry0,entry1,entry2)");
