@@ -328,6 +328,19 @@ NamedDrawingObject* HTObject::LHitTest(float px, float py, unsigned long& code, 
   return nullptr;
 }
 
+float HTObject::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                              unsigned char boxOnly) {
+  XY inside{0, 0};
+  const float distance = HTElement::CheckHitState(px, py, code, child, &inside, boxOnly);
+  if (local) *local = inside;
+  if (code == 0 || !outline) return distance;
+  const WH size = MySize();
+  if (size.w > 0 && size.h > 0 && InsideOutline(inside.x / size.w, inside.y / size.h)) return distance;
+  code = 0;
+  child = nullptr;
+  return kHitMissDistance;
+}
+
 void HTObject::UnPlace() {
   HTElement::UnPlace();
   layoutWidth = layoutHeight = kUnsetLayoutSize;

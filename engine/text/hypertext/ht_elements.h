@@ -243,6 +243,9 @@ class HTObject : public HTElement {
   // and with an outline null too for a point outside the outline stretched
   // over the element.
   NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
+  // The drawable's hit, which an outline narrows to the points inside it.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
   // Whether a point given in shares of the element's size (0 to 1) lies
   // inside the outline; false without an outline of two points or more.
   bool InsideOutline(float unitX, float unitY);

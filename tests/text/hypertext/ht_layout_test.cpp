@@ -428,6 +428,16 @@ TEST_F(HyperTextLayout, AnOutlinedObjectIsHitOnlyInsideItsOutline) {
   EXPECT_EQ(code, 0u);
   EXPECT_TRUE(object->InsideOutline(0.1f, 0.8f));
   EXPECT_FALSE(object->InsideOutline(0.6f, 0.6f));
+  // Picked from its window the same way: the box answers only inside.
+  const XY origin = object->DrawPositionBeforeTransform(nullptr);
+  NamedDrawingObject* child = nullptr;
+  XY local;
+  object->CheckHitState(origin.x + 0.2f * size.w, origin.y + 0.2f * size.h, code, child, &local, 1);
+  EXPECT_NE(code, 0u);
+  EXPECT_NEAR(local.x, 0.2f * size.w, 1e-4);
+  EXPECT_EQ(object->CheckHitState(origin.x + 0.8f * size.w, origin.y + 0.8f * size.h, code, child, &local, 1),
+            kHitMissDistance);
+  EXPECT_EQ(code, 0u);
 
   // The hints: every element is marked, a blank too, an object passes a
   // graphic encloser search on.
