@@ -399,8 +399,10 @@ void EditLine::Expand() {
   if (NamedDrawingObject* holder = DrawableOf(owner->parent)) {
     const WH room = (holder->ObjTag() & kTagTopLevelWindow) ? holder->ClientSize4PercentChildren() : holder->ClientSize();
     const XY at = owner->Position();
-    width = std::min(width, room.w - at.x);
-    height = std::min(height, room.h - at.y);
+    // An owner outside its parent's room keeps one pixel, not a negative size.
+    const float least = PixelLength(1);
+    width = std::max(std::min(width, room.w - at.x), least);
+    height = std::max(std::min(height, room.h - at.y), least);
   }
   owner->Erase(nullptr, true, nullptr, nullptr);
   owner->SizeConfigure(width, height, 1);

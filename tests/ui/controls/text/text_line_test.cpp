@@ -215,6 +215,10 @@ TEST_F(TextInputTest, AnExpandingEditLineGrowsItsOwnerOnlyIntoTheParentsRoom) {
   line.Expand();
   EXPECT_NEAR(input->SizeBeforeTransform().w, room.w - input->Position().x, 1e-4);
   EXPECT_NEAR(input->SizeBeforeTransform().h, room.h - input->Position().y, 1e-4);
+
+  input->x = kGeoPixelZero + 700;
+  line.Expand();
+  EXPECT_NEAR(input->SizeBeforeTransform().w, PixelLength(1), 1e-4) << "outside the room: one pixel, never less";
 }
 
 TEST_F(TextInputTest, ControlZUndoesAndControlShiftZRedoes) {
