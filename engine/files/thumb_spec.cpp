@@ -61,6 +61,9 @@ ThumbSpec* CopyThumbSpec(ThumbSpec& spec, NamedObject* parent, const char* path)
   copy->image = spec.image;
   copy->color = spec.color;
   copy->drawMode = spec.drawMode;
+  copy->date = spec.date;
+  copy->time = spec.time;
+  copy->dpi = spec.dpi;
   copy->description = spec.description;
   if (copy->description) copy->description->AddRefObject(copy);
   return copy;
@@ -75,6 +78,9 @@ bool ThumbSpecFacts(NamedObject* object, FileSpecFacts& facts) {
   facts.width = spec->rect[2];
   facts.height = spec->rect[3];
   facts.description = spec->description;
+  facts.date = spec->date;
+  facts.time = spec->time;
+  facts.resolution = spec->dpi;
   return true;
 }
 
@@ -103,6 +109,11 @@ void InitializeThumbSpecClass() {
   auto* cls = new MakingClass<ThumbSpec>("ThumbSpec", bitmapSpec);
   auto* sample = new ThumbSpec(cls->ClassID(), nullptr, nullptr);
   cls->AddField("filename", KernelType(kKernelString), FieldOffset(sample, &sample->filename), ZeroValue(), 1);
+  Value screenDpi = ZeroValue();
+  screenDpi.i = 72;
+  cls->AddField("date", KernelType(kKernelDate), FieldOffset(sample, &sample->date), ZeroValue(), 1);
+  cls->AddField("time", KernelType(kKernelTime), FieldOffset(sample, &sample->time), ZeroValue(), 1);
+  cls->AddField("dpi", KernelType(kKernelInt), FieldOffset(sample, &sample->dpi), screenDpi, 1);
   cls->AddField("description", map, FieldOffset(sample, &sample->description), ZeroValue(), 1);
   TreeNode::Free(sample);
 }

@@ -22,6 +22,8 @@ class ThumbSpec : public BitmapSpec {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
 
   char* filename = nullptr;                // owned: the name in its folder, or a full path
+  int32_t date = 0, time = 0;              // the file's last-write date and time; 0 unknown
+  int32_t dpi = 72;                        // the picture's resolution
   MapDictionary* description = nullptr;  // referenced: the file's named values
   Exif* exif = nullptr;                  // a child made from the file when first asked
   bool exifRead = false;

@@ -64,6 +64,8 @@ struct FileSpecFacts {
   std::string path;              // its file; empty for none
   int width = -1, height = -1;   // of its picture in pixels; -1 unknown
   NamedObject* description = nullptr;  // its named values (a MapDictionary)
+  int32_t date = 0, time = 0;          // its file's last-write date and time; 0 unknown
+  int resolution = -1;                 // of its picture in dots per inch; -1 unknown
 };
 
 // What the files module tells of a file, for modules below it.

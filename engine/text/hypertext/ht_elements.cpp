@@ -6,6 +6,7 @@
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/geo_stream.h"
+#include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr float kUnsetLayoutSize = 100000.0f;
+// A shown height this close (as a share) to the wanted one is not scaled.
+constexpr float kScaleTolerance = 1e-4f;
 
 void FreeText(char*& text) {
   MemFree(text);
@@ -190,6 +193,11 @@ bool HTBlank::SizeConfigure(float w, float h, unsigned char /*force*/) {
   return changed;
 }
 
+WH HTAnchor::MySize() {
+  const float side = PixelLength(kAnchorSquarePixels);
+  return WH{side, side};
+}
+
 void HTAnchor::Clearance() {
   FreeText(name);
   HTElement::Clearance();
@@ -264,6 +272,14 @@ WH HTObject::ShownSize() {
   return shown ? shown->Size() : WH{0.2f, 0.2f};
 }
 
+void HTObject::ScaleShownTo(float height) {
+  NamedDrawingObject* shown = DrawableOf(obj);
+  const WH now = ShownSize();
+  if (!shown || now.h <= 0 || height <= 0 || std::fabs(now.h - height) <= kScaleTolerance * height) return;
+  const float factor = height / now.h;
+  shown->SetScale(XY{factor, factor});
+}
+
 WH HTObject::MySize() {
   if (placed && layoutWidth < kUnsetLayoutSize && layoutHeight < kUnsetLayoutSize) return WH{layoutWidth, layoutHeight};
   // Not the shown size: the embedded object's transform asks this size.
@@ -304,7 +320,25 @@ NamedDrawingObject* HTObject::LHitTest(float px, float py, unsigned long& code, 
   NamedDrawingObject* shown = DrawableOf(obj);
   if (!shown) return nullptr;
   const XY at = shown->PositionBeforeTransform();
-  return shown->LHitTest(px - at.x, py - at.y, code, flags);
+  NamedDrawingObject* hit = shown->LHitTest(px - at.x, py - at.y, code, flags);
+  if (!hit || !outline) return hit;
+  const WH size = MySize();
+  if (size.w > 0 && size.h > 0 && InsideOutline(px / size.w, py / size.h)) return hit;
+  code = 0;
+  return nullptr;
+}
+
+float HTObject::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                              unsigned char boxOnly) {
+  XY inside{0, 0};
+  const float distance = HTElement::CheckHitState(px, py, code, child, &inside, boxOnly);
+  if (local) *local = inside;
+  if (code == 0 || !outline) return distance;
+  const WH size = MySize();
+  if (size.w > 0 && size.h > 0 && InsideOutline(inside.x / size.w, inside.y / size.h)) return distance;
+  code = 0;
+  child = nullptr;
+  return kHitMissDistance;
 }
 
 void HTObject::UnPlace() {
@@ -398,6 +432,21 @@ bool HTObject::OutlineCrossing(float unitY, bool greatest, float& unitX) {
     found = true;
   }
   return found;
+}
+
+bool HTObject::InsideOutline(float unitX, float unitY) {
+  int count = 0;
+  const float* points = OutlinePoints(outline, count);
+  if (!points) return false;
+  // Even-odd rule: a ray to the right crosses the edges an odd number of
+  // times from inside.
+  bool inside = false;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const float xi = points[2 * i], yi = points[2 * i + 1];
+    const float xj = points[2 * j], yj = points[2 * j + 1];
+    if ((yi > unitY) != (yj > unitY) && unitX < xi + (xj - xi) * (unitY - yi) / (yj - yi)) inside = !inside;
+  }
+  return inside;
 }
 
 float HTObject::WrapTop() { return wrapTop.index >= 0 ? wrapTop.y : WrapOrigin().y; }

@@ -38,6 +38,13 @@ inline constexpr uint32_t kAttachLeft = 1u << 0, kAttachRight = 1u << 1, kAttach
                           kAttachBackground = 1u << 6, kAttachForeground = 1u << 7, kAttachAbsolute = 1u << 10,
                           kAttachTextSize = 1u << 11;
 
+// SizeHint of hypertext elements: every element adds kSizeHintHyperTextElement
+// to the drawable's hint and a blank kSizeHintHyperTextBlank; an embedded
+// object answers kSizeHintHyperTextObject alone, which holds the bit that
+// passes a graphic encloser search on to the hypertext.
+inline constexpr unsigned long kSizeHintHyperTextElement = 0x200, kSizeHintHyperTextBlank = 0x400,
+                               kSizeHintHyperTextObject = 0x400 | 0x20;
+
 class HTElement : public NamedDrawingObject {
  public:
   using NamedDrawingObject::NamedDrawingObject;
@@ -57,6 +64,7 @@ class HTElement : public NamedDrawingObject {
   // A hit inside the element's box; an element of no width is hit within
   // kZeroWidthHitSlack right of its left edge.
   NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
+  unsigned long SizeHint() override { return NamedDrawingObject::SizeHint() | kSizeHintHyperTextElement; }
 
   bool generated = false;
   bool placed = false;
@@ -120,6 +128,7 @@ class HTBlank : public HTElement {
   // element is locked (drawable state kDrawStateSizeLocked). True when a
   // side changed.
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  unsigned long SizeHint() override { return NamedDrawingObject::SizeHint() | kSizeHintHyperTextBlank; }
   float width = 0, height = 0;
 };
 
@@ -138,11 +147,16 @@ class HTCount : public HTStyledElement {
   int32_t number = 0;
 };
 
+inline constexpr int kAnchorSquarePixels = 8;
+
 class HTAnchor : public HTElement {
  public:
   using HTElement::HTElement;
   ElementKind Kind() const override { return ElementKind::kAnchor; }
   void Clearance() override;
+  // A small square of kAnchorSquarePixels display pixels, so that the
+  // anchor can be hit and picked.
+  WH MySize() override;
   char* name = nullptr;  // owned
 };
 
@@ -218,12 +232,25 @@ class HTObject : public HTElement {
   void UnPlace() override;
   // The embedded object's size as shown; (0.2, 0.2) without one.
   WH ShownSize();
+  // Scales the embedded object evenly until it is shown `height` high;
+  // nothing without one or when it already is.
+  void ScaleShownTo(float height);
   // Gaining Absolute moves the element from its paragraph to the
   // hypertext; losing it moves the element into the first paragraph that
   // reaches down to its y (else the last one; without any it stays).
   void WhenAttributeChanged(void* field) override;
-  // What the embedded object answers for the point; null without one.
+  // What the embedded object answers for the point; null without one,
+  // and with an outline null too for a point outside the outline stretched
+  // over the element.
   NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
+  // The drawable's hit, which an outline narrows to the points inside it.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // Whether a point given in shares of the element's size (0 to 1) lies
+  // inside the outline; false without an outline of two points or more.
+  bool InsideOutline(float unitX, float unitY);
+  // Not counted as a graphic encloser of the embedded object.
+  unsigned long SizeHint() override { return kSizeHintHyperTextObject; }
 
   // The topmost and bottommost points of the outline mapped into the
   // element (relative to the hypertext), and which way the outline turns

@@ -207,6 +207,7 @@ class HTLayoutPass {
     const XY base = ObjectBase(object);
     object.RenderSelf(atX - base.x, atY - base.y, width, height);
     SizeObject(object, width, height);
+    if (object.attach & kAttachTextSize) object.ScaleShownTo(height);
   }
 
   static void SizeObject(HTObject& object, float width, float height) {

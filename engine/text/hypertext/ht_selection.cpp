@@ -137,16 +137,26 @@ void HyperText::SelectionPress(XY point) {
   unit_ = kSelectCharacters;
   selectedElement_ = nullptr;
   selectionEnd_ = TextPoint{};
+  TextPoint hit;
+  if (SelectionPoint(point, hit)) selectionStart_ = hit;
+}
+
+bool HyperText::SelectionPoint(XY point, TextPoint& hit) {
+  XYWH box;
+  if (HTElement* element = ElementUnder(point); element && ElementBox(element, box)) {
+    hit = TextPoint{element, point.x > box.x + box.w / 2 ? 1 : 0};
+    return true;
+  }
   HTString* run = nullptr;
   int offset = 0;
-  if (ClosestTextPosition(point, run, offset)) selectionStart_ = TextPoint{run, offset};
+  if (!ClosestTextPosition(point, run, offset)) return false;
+  hit = TextPoint{run, offset};
+  return true;
 }
 
 os::Region HyperText::SelectionDrag(XY point) {
-  HTString* run = nullptr;
-  int offset = 0;
-  if (!ClosestTextPosition(point, run, offset)) return {};
-  const TextPoint hit{run, offset};
+  TextPoint hit;
+  if (!SelectionPoint(point, hit)) return {};
   if (hit == selectionStart_) {
     selectionEnd_ = TextPoint{};
     return ForgetMark();
@@ -314,7 +324,10 @@ HyperDocument HyperText::SelectedDocument() {
       copy.paragraphs.emplace_back();
       if (paragraph && paragraph->style) copy.paragraphs.back().style = paragraph->style->Fields();
     }
-    std::optional<DocElement> fields = HTElementFields(e);
+    // An element other than text at either end is taken when the
+    // selection covers it: from before it, or up to after it.
+    const bool passed = !PlainText(e) && ((e == from.element && from.offset > 0) || (e == to.element && to.offset == 0));
+    std::optional<DocElement> fields = passed ? std::nullopt : HTElementFields(e);
     // The text at either end is cut at its place; other elements go whole.
     if (fields && PlainText(e)) {
       if (e == from.element) fields->text.erase(0, size_t(from.offset));

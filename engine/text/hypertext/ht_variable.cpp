@@ -149,11 +149,13 @@ void LogUnreadableFile(const std::string& path) {
 std::optional<std::string> FileStampText(int tag, const std::string& key, const HTVariableFacts& facts) {
   const char* word = tag == kVarFileDate ? "file date" : "file time";
   const std::string& path = facts.path;
-  if (path.empty()) return Placeholder(word);
-  int32_t date = 0, time = 0;
-  if (!ModifiedTimeOf(path, date, time)) {
-    LogUnreadableFile(path);
-    return Placeholder(word);
+  int32_t date = facts.recordDate, time = facts.recordTime;
+  if (date == 0 || date == kUndefinedDateTime) {
+    if (path.empty()) return Placeholder(word);
+    if (!ModifiedTimeOf(path, date, time)) {
+      LogUnreadableFile(path);
+      return Placeholder(word);
+    }
   }
   if (tag == kVarFileDate) return FormatDateString(date, (key.empty() ? facts.datePattern : key).c_str());
   const std::string pattern = key.empty() ? facts.datePattern + " " + facts.timePattern : key;
@@ -168,6 +170,9 @@ bool SpecFacts(NamedObject* spec, HTVariableFacts& facts) {
   if (facts.path.empty()) facts.path = known.path;
   if (known.width >= 0) facts.width = known.width;
   if (known.height >= 0) facts.height = known.height;
+  if (known.resolution >= 0) facts.resolution = known.resolution;
+  facts.recordDate = known.date;
+  facts.recordTime = known.time;
   facts.description = known.description;
   facts.exif = hooks.specExif ? hooks.specExif(spec) : nullptr;
   return true;

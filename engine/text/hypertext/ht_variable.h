@@ -45,6 +45,8 @@ struct HTVariableFacts {
   std::optional<int> bitDepth;
   std::optional<int> resolution;
   std::optional<int> width, height;  // of the picture, in pixels
+  // The last-write date and time the picture record gives; 0 for none.
+  int32_t recordDate = 0, recordTime = 0;
   // The picture record's named values and its camera values; none when
   // there is no record.
   NamedObject* description = nullptr;

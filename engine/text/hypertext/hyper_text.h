@@ -112,6 +112,10 @@ class HyperText : public NamedDrawingObject {
   // the area it repainted.
   void SelectionPress(XY point);
   os::Region SelectionDrag(XY point);
+  // The place a press or drag at the point selects from or to: before or
+  // after an element other than text under it (by which half is hit), else
+  // the nearest text position; false when there is none.
+  bool SelectionPoint(XY point, TextPoint& hit);
   // The word (or the blanks) under the point, or the element under it.
   void SelectionDoubleClick(XY point);
   SelectionUnit Unit() const { return unit_; }

@@ -13,6 +13,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/text/hypertext/ht_element_font.h"
 #include "engine/text/hypertext/ht_elements.h"
@@ -38,6 +39,16 @@ class Box : public NamedDrawingObject {
   }
   WH size{0, 0};
   std::vector<unsigned short> codes;
+};
+
+// A box that takes the sizes it is given.
+class SizedBox : public Box {
+ public:
+  using Box::Box;
+  bool SizeConfigure(float w, float h, unsigned char) override {
+    size = WH{w, h};
+    return true;
+  }
 };
 
 class HyperTextLayout : public testing::Test {
@@ -83,9 +94,10 @@ class HyperTextLayout : public testing::Test {
 
   // An embedded object of that size and attachment at the end of
   // `parent` (a paragraph, or the hypertext).
+  template <typename Shown = Box>
   HTObject* Embed(NamedObject* parent, uint32_t attach, float width, float height) {
     auto* holder = dynamic_cast<HTObject*>(context_.GetObjectClass("HTObject")->NewObject(nullptr, parent));
-    auto* shown = new Box(context_.GetObjectClass("Drawable")->ClassID(), nullptr, holder);
+    auto* shown = new Shown(context_.GetObjectClass("Drawable")->ClassID(), nullptr, holder);
     shown->size = WH{width, height};
     holder->obj = shown;
     shown->AddRefObject(holder);
@@ -399,6 +411,61 @@ TEST_F(HyperTextLayout, ElementsAreHitInsideTheirBoxAndEmptyOnesJustRightOfTheir
   EXPECT_EQ(object->LHitTest(0.75f, 0.1f, code, 0), nullptr);
 }
 
+TEST_F(HyperTextLayout, AnOutlinedObjectIsHitOnlyInsideItsOutline) {
+  HyperText* text = Text("<ht>a</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  HTObject* object = Embed(paragraph, 0, 0.5f, 0.5f);
+  Lay(text, 100);
+  // A triangle over the top left half of the element.
+  auto* shape = new OutlineCurveLine(nullptr, object);
+  const XYZ points[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  shape->SetControlPoints(points);
+  object->outline = shape;
+  const WH size = object->MySize();
+  unsigned long code = 0;
+  EXPECT_EQ(object->LHitTest(0.2f * size.w, 0.2f * size.h, code, 0), object->obj);
+  EXPECT_EQ(object->LHitTest(0.8f * size.w, 0.8f * size.h, code, 0), nullptr) << "inside the box, outside the outline";
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(object->InsideOutline(0.1f, 0.8f));
+  EXPECT_FALSE(object->InsideOutline(0.6f, 0.6f));
+  // Picked from its window the same way: the box answers only inside.
+  const XY origin = object->DrawPositionBeforeTransform(nullptr);
+  NamedDrawingObject* child = nullptr;
+  XY local;
+  object->CheckHitState(origin.x + 0.2f * size.w, origin.y + 0.2f * size.h, code, child, &local, 1);
+  EXPECT_NE(code, 0u);
+  EXPECT_NEAR(local.x, 0.2f * size.w, 1e-4);
+  EXPECT_EQ(object->CheckHitState(origin.x + 0.8f * size.w, origin.y + 0.8f * size.h, code, child, &local, 1),
+            kHitMissDistance);
+  EXPECT_EQ(code, 0u);
+
+  // The hints: every element is marked, a blank too, an object passes a
+  // graphic encloser search on.
+  EXPECT_EQ(object->SizeHint(), 1056u);
+  EXPECT_EQ(object->obj->GetGraphicEncloser(), paragraph);
+  auto* first = GetParaFirstElement(paragraph, false);
+  EXPECT_TRUE(first->SizeHint() & 0x200);
+  NamedObject* blank = context_.GetObjectClass("HTBlank")->NewObject(nullptr, paragraph);
+  ASSERT_NE(dynamic_cast<HTBlank*>(blank), nullptr);
+  EXPECT_TRUE(blank->SizeHint() & 0x400);
+}
+
+TEST_F(HyperTextLayout, AnAnchorIsASmallSquareThatCanBeHit) {
+  HyperText* text = Text("<ht>text<anchor #here>more</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  Lay(text, 100);
+  HTAnchor* anchor = FindHTAnchor(text, "here");
+  ASSERT_NE(anchor, nullptr);
+  const WH size = anchor->MySize();
+  EXPECT_NEAR(size.w, PixelLength(8), 1e-6);
+  EXPECT_EQ(size.w, size.h);
+  ASSERT_TRUE(anchor->placed);
+  unsigned long code = 0;
+  EXPECT_EQ(anchor->LHitTest(size.w / 2, size.h / 2, code, 0), anchor);
+  EXPECT_EQ(anchor->LHitTest(size.w * 2, size.h / 2, code, 0), nullptr);
+  EXPECT_EQ(paragraph, NamedObjectOf(anchor->parent));
+}
+
 TEST_F(HyperTextLayout, AnOutlinedCornerShapesTheLineStartsAlongItsEdge) {
   HyperText* text = Text("<ht>" + Words(80) + "</ht>");
   HTPara* paragraph = GetFirstPara(text);
@@ -474,6 +541,22 @@ TEST_F(HyperTextLayout, CountsGoOnFromEarlierParagraphsOfTheirCategoryByTheirFor
     shown.push_back(first && first->generated && first->text ? first->text : "-");
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"1", "2", "5", "10", "11", "12"}));
+}
+
+TEST_F(HyperTextLayout, ATextSizedObjectIsScaledEvenlyToTheTextOnce) {
+  HyperText* text = Text("<ht>a</ht>");
+  HTPara* paragraph = GetFirstPara(text);
+  HTObject* small = Embed<SizedBox>(paragraph, kAttachTextSize, 4, 2);
+  Lay(text, 10);
+  FontNode* font = ElementFont(*small, ParagraphTextStyle(*text, *paragraph), 1);
+  const float height = font->StringSize("fgM", 3).h;
+  const WH shown = DrawableOf(small->obj)->Size();
+  EXPECT_NEAR(shown.h, height, 1e-4f);
+  EXPECT_NEAR(shown.w, 2 * height, 1e-4f) << "its shape is kept";
+  text->UnRender();
+  Lay(text, 10);
+  EXPECT_NEAR(DrawableOf(small->obj)->Size().h, height, 1e-4f) << "a second layout leaves it as it is";
+  EXPECT_NEAR(small->layoutWidth, 2 * height, 1e-4f);
 }
 
 TEST_F(HyperTextLayout, TheTextSizeReachesAroundBlanksObjectsAndRuns) {

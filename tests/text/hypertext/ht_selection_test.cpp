@@ -186,6 +186,57 @@ TEST_F(HyperTextSelection, SelectAllTakesElementsAtTheEdgesWhole) {
   EXPECT_EQ(Highlight().size(), 2u) << "one rectangle for each line";
 }
 
+TEST_F(HyperTextSelection, ADragCanStartAndEndOnAnElementOtherThanText) {
+  text_->ClearDocument();
+  text_->ReadMarkup("<ht>one<blank width=0.3;>two three<blank width=0.3;>four</ht>", true);
+  XY origin{0, 0};
+  WH size{PixelLength(1) * 600, 100};
+  text_->RenderSelf(origin, size, nullptr);
+  std::vector<HTElement*> blanks;
+  for (HTElement* e = GetFirstElement(text_, false); e; e = GetNextElement(text_, e, false))
+    if (e->Kind() == ElementKind::kBlank) blanks.push_back(e);
+  ASSERT_EQ(blanks.size(), 2u);
+  XYWH first, second;
+  ASSERT_TRUE(text_->ElementBox(blanks[0], first));
+  ASSERT_TRUE(text_->ElementBox(blanks[1], second));
+  const auto at = [](const XYWH& box, float share) { return XY{box.x + box.w * share, box.y + box.h * 0.5f}; };
+
+  // From the left half of one blank to the right half of the other: both
+  // blanks and the text between them.
+  text_->SelectionPress(at(first, 0.2f));
+  text_->SelectionDrag(at(second, 0.8f));
+  HyperDocument copy = text_->SelectedDocument();
+  ASSERT_EQ(copy.paragraphs.size(), 1u);
+  ASSERT_EQ(copy.paragraphs[0].elements.size(), 3u);
+  EXPECT_EQ(copy.paragraphs[0].elements[0].kind, ElementKind::kBlank);
+  EXPECT_EQ(copy.paragraphs[0].elements[1].text, "two three");
+  EXPECT_EQ(copy.paragraphs[0].elements[2].kind, ElementKind::kBlank);
+  ASSERT_EQ(Highlight().size(), 1u);
+  EXPECT_NEAR(Highlight()[0].x, first.x, 1e-4);
+  EXPECT_GE(Highlight()[0].x + Highlight()[0].w, second.x + second.w);
+
+  // Upwards, from after the second blank to after the first: the first
+  // blank lies before the selection.
+  text_->SelectionPress(at(second, 0.9f));
+  text_->SelectionDrag(at(first, 0.9f));
+  copy = text_->SelectedDocument();
+  ASSERT_EQ(copy.paragraphs.size(), 1u);
+  ASSERT_EQ(copy.paragraphs[0].elements.size(), 2u);
+  EXPECT_EQ(copy.paragraphs[0].elements[0].text, "two three");
+  EXPECT_EQ(copy.paragraphs[0].elements[1].kind, ElementKind::kBlank);
+  // Ending before the second blank leaves it out.
+  text_->SelectionPress(at(first, 0.9f));
+  text_->SelectionDrag(at(second, 0.1f));
+  copy = text_->SelectedDocument();
+  ASSERT_EQ(copy.paragraphs.size(), 1u);
+  ASSERT_EQ(copy.paragraphs[0].elements.size(), 1u);
+  EXPECT_EQ(copy.paragraphs[0].elements[0].text, "two three");
+
+  // Dragging back onto the half it started on clears the highlight.
+  text_->SelectionDrag(at(first, 0.7f));
+  EXPECT_FALSE(text_->Mark()->IsMarkExist());
+}
+
 TEST_F(HyperTextSelection, ACopyPutsTheHypertextAndItsPlainTextOnTheClipboard) {
   text_->UnRender();  // a layout thrown away is made again for the highlight
   context_.keyboardState = 2;

@@ -386,3 +386,24 @@ void EditLine::DrawLine(XY at, unsigned long flags) {
     cursor += wordLength;
   }
 }
+
+void EditLine::Expand() {
+  if (!expand || !owner) return;
+  FontNode* lineFont = GetStringFont(0);
+  WH extent{0, 0};
+  if (lineFont) {
+    extent = text_.empty() ? WH{0, lineFont->StringSize(" ", 1).h} : lineFont->StringSize(text_.c_str(), Length());
+  }
+  float width = 2 * PixelLength(8) + extent.w;
+  float height = extent.h + PixelLength(5);
+  if (NamedDrawingObject* holder = DrawableOf(owner->parent)) {
+    const WH room = (holder->ObjTag() & kTagTopLevelWindow) ? holder->ClientSize4PercentChildren() : holder->ClientSize();
+    const XY at = owner->Position();
+    // An owner outside its parent's room keeps one pixel, not a negative size.
+    const float least = PixelLength(1);
+    width = std::max(std::min(width, room.w - at.x), least);
+    height = std::max(std::min(height, room.h - at.y), least);
+  }
+  owner->Erase(nullptr, true, nullptr, nullptr);
+  owner->SizeConfigure(width, height, 1);
+}

@@ -119,6 +119,9 @@ class EditLine : public RingNode {
   virtual void DrawMark(int from, int to, unsigned long colour);
   // Draws the words from `position`, stopping right of the owner's view.
   void DrawLine(XY position, unsigned long flags);
+  // Grows an expanding line's owner to the text plus its margins, within
+  // the room its parent leaves right of and below it.
+  void Expand();
 
   const char* fontName = nullptr;  // not owned
   int fontSize = 16;

@@ -193,6 +193,34 @@ TEST_F(TextInputTest, AnAutoExpandInputFitsItsTextWithSixteenPixelsAndFiveMore) 
   EXPECT_NEAR(size.h, text.h + PixelLength(5), 1e-4);
 }
 
+TEST_F(TextInputTest, AnExpandingEditLineGrowsItsOwnerOnlyIntoTheParentsRoom) {
+  TextLine* input = Make(0, "");
+  EditLine& line = *input->line;
+  line.SetText("Wide enough text");
+  const WH before = input->SizeBeforeTransform();
+  line.Expand();
+  EXPECT_EQ(input->SizeBeforeTransform().w, before.w) << "a line that does not expand leaves its owner alone";
+
+  line.expand = true;
+  FontNode* font = line.GetStringFont(0);
+  ASSERT_NE(font, nullptr);
+  const WH text = font->StringSize("Wide enough text", 16);
+  line.Expand();
+  EXPECT_NEAR(input->SizeBeforeTransform().w, text.w + 2 * PixelLength(8), 1e-4);
+  EXPECT_NEAR(input->SizeBeforeTransform().h, text.h + PixelLength(5), 1e-4);
+
+  input->x = kGeoPixelZero + 560;
+  input->y = kGeoPixelZero + 290;
+  const WH room = root_->ClientSize();
+  line.Expand();
+  EXPECT_NEAR(input->SizeBeforeTransform().w, room.w - input->Position().x, 1e-4);
+  EXPECT_NEAR(input->SizeBeforeTransform().h, room.h - input->Position().y, 1e-4);
+
+  input->x = kGeoPixelZero + 700;
+  line.Expand();
+  EXPECT_NEAR(input->SizeBeforeTransform().w, PixelLength(1), 1e-4) << "outside the room: one pixel, never less";
+}
+
 TEST_F(TextInputTest, ControlZUndoesAndControlShiftZRedoes) {
   TextLine* input = Make(0, "");
   Type(input, "abc");
