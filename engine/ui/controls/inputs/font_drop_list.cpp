@@ -1,5 +1,6 @@
 #include "engine/ui/controls/inputs/font_drop_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,8 +80,7 @@ std::vector<std::string> LeadingFonts(const std::string& current, NamedObject* o
   return lead;
 }
 
-void AddFontEntry(Frame* frame, const std::string& name) {
-  ObjType* entryType = RegisteredType("StringIcon");
+void AddFontEntry(ObjType* entryType, Frame* frame, const std::string& name) {
   NamedObject* entry = entryType ? CreateObject(entryType, nullptr, frame) : nullptr;
   if (!entry) return;
   entry->SetText(name.c_str(), 0);
@@ -121,19 +121,21 @@ void FontDropList::FillList() {
   if (!frame || !g_appContext) return;
   frame->DeleteAllChildren(1, 1, 1);
   if (category.empty()) category = kAllFonts;
-  std::vector<std::string> seen;
   if (!IsAllCategory(category)) {
-    for (const std::string& name : MemoFonts(category.c_str(), this))
-      if (KnownFont(name)) AddFontEntry(frame, name);
+    std::vector<std::string> names = MemoFonts(category.c_str(), this);
+    // "Recent" keeps the order of use; the user's categories go by name.
+    if (category != kRecentFonts) std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (KnownFont(name)) AddFontEntry(item_type, frame, name);
   } else {
     for (const std::string& name : LeadingFonts(fontName == "Default" ? "" : fontName, this))
-      if (KnownFont(name)) AddFontEntry(frame, name);
+      if (KnownFont(name)) AddFontEntry(item_type, frame, name);
     AddSeparator(frame);
     const bool trueTypeOnly = category == kAllTrueType;
     for (TreeNode* node : ChildrenOf(g_appContext->GetFontList())) {
       auto* font = static_cast<FontNameNode*>(node);
       if (trueTypeOnly && !font->trueType) continue;
-      AddFontEntry(frame, font->Name());
+      AddFontEntry(item_type, frame, font->Name());
     }
   }
   frame->width = -1;
