@@ -30,6 +30,9 @@ constexpr int kRecentFontsShown = 5;
 // Stand-ins for the first three recent fonts when fewer were chosen.
 constexpr const char* kStandInFonts[] = {"Times New Roman", "Arial Black", "Courier New"};
 
+// The character-set code of symbol fonts.
+constexpr uint16_t kSymbolCharSet = 3;
+
 bool IsAllCategory(const std::string& category) { return category.rfind("All", 0) == 0; }
 
 FontNameNode* KnownFont(const std::string& name) {
@@ -80,10 +83,19 @@ std::vector<std::string> LeadingFonts(const std::string& current, NamedObject* o
   return lead;
 }
 
+// An entry that shows the font's name drawn in that font; symbol fonts
+// show their names in the default font, as their glyphs are no letters.
 void AddFontEntry(ObjType* entryType, Frame* frame, const std::string& name) {
   NamedObject* entry = entryType ? CreateObject(entryType, nullptr, frame) : nullptr;
   if (!entry) return;
   entry->SetText(name.c_str(), 0);
+  const FontNameNode* font = KnownFont(name);
+  if (font && font->charSet != kSymbolCharSet) {
+    TaggedValue face;
+    object_natives::values::SetText(face, name.c_str(), kKernelString);
+    entry->SetAttributeValue("font_name", face);
+    face.Clearance();
+  }
   entry->Initialize();
 }
 
@@ -102,7 +114,8 @@ void FontDropList::Initialize() {
   style |= kDropReadOnly;
   if (!item_type) item_type = RegisteredType("StringIcon");
   DropList::Initialize();
-  SetHeadText(fontName.empty() ? "Default" : fontName.c_str(), false, false);
+  // A remembered font that is no longer installed gives way to the default.
+  if (!SetText(fontName.empty() ? "Default" : fontName.c_str(), 0)) SetText("Default", 0);
 }
 
 void FontDropList::OpenSheet(unsigned char setFocus) {
@@ -176,9 +189,13 @@ char* FontDropList::GetRegiterString() {
 void FontDropList::SetRegiterString(const char* value, unsigned char redraw) {
   const std::string text = value ? value : "";
   const size_t comma = text.find(',');
-  fontName = text.substr(0, comma);
+  const std::string name = text.substr(0, comma);
   if (comma != std::string::npos) category = text.substr(comma + 1);
-  if (redraw) SetText(fontName.c_str(), 1);
+  // Before the head is made the name waits for it; Initialize checks it.
+  if (redraw && list_head)
+    SetText(name.c_str(), 1);
+  else
+    fontName = name;
 }
 
 namespace {

@@ -75,6 +75,18 @@ TEST_F(FontDropListTest, TheRegistryTextCarriesTheFontAndItsCategory) {
   fonts_->SetRegiterString("Liberation Serif", 1);
   EXPECT_STREQ(fonts_->GetText(), "Liberation Serif");
   EXPECT_EQ(Registry(), "Liberation Serif,Favorite") << "without a comma the category stays";
+  testing::internal::CaptureStderr();
+  fonts_->SetRegiterString("Gone Family 7,Favorite", 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Registry(), "Liberation Serif,Favorite") << "a font no longer installed is refused";
+
+  // One remembered before the head is made gives way to the default.
+  auto* later = new FontDropList(ClassIdByName("FontDropList"), "later", window_);
+  later->SetRegiterString("Gone Family 7", 0);
+  testing::internal::CaptureStderr();
+  later->Initialize();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Gone Family 7"), std::string::npos);
+  EXPECT_STREQ(later->GetText(), "Default");
 }
 
 TEST_F(FontDropListTest, CategoriesListTheirInstalledFontsAndChosenOnesBecomeRecent) {
@@ -102,6 +114,15 @@ TEST_F(FontDropListTest, CategoriesListTheirInstalledFontsAndChosenOnesBecomeRec
     fonts_->FillList();
     EXPECT_EQ(Entries(), c.listed) << c.category;
     EXPECT_EQ(fonts_->EntryText(fonts_->GetInitialFocusItem()), "Liberation Serif") << c.category;
+  }
+  // Each entry draws its name in its own font.
+  for (TreeNode* node : ChildrenOf(fonts_->ListFrame())) {
+    NamedObject* entry = NamedObjectOf(node);
+    if (!fonts_->IsEntry(entry)) continue;
+    TaggedValue face;
+    ASSERT_TRUE(entry->GetAttributeValue("font_name", face));
+    EXPECT_STREQ(face.value.s, entry->GetText());
+    face.Clearance();
   }
   fonts_->SetRegiterString("Liberation Mono,All Fonts", 1);
   fonts_->FillList();
