@@ -1,7 +1,6 @@
 #include "engine/ui/controls/inputs/font_drop_list.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,7 +74,7 @@ std::vector<std::string> LeadingFonts(const std::string& current, NamedObject* o
     if (i < int(recent.size())) {
       lead.push_back(recent[size_t(i)]);
     } else if (i < int(std::size(kStandInFonts))) {
-      lead.emplace_back(kStandInFonts[i]);
+      if (std::find(lead.begin(), lead.end(), kStandInFonts[i]) == lead.end()) lead.emplace_back(kStandInFonts[i]);
     } else {
       break;
     }
