@@ -31,6 +31,7 @@ uint32_t GetSysTime();
 
 class AppImageFiles;
 class AppSetting;
+class FontNameNode;
 class ThreadPreloadPackage;
 class InterfaceStyle;
 
@@ -189,6 +190,10 @@ class AppContext : public PlatformContext {
   void LoadAppFonts();
   // The installed families ("Default" first), built on the first call.
   Dictionary* GetFontList();
+  // The entry of the font list for a family name, or for the family a
+  // Windows face name stands for ("Arial": "Liberation Sans"); null when
+  // the system has no such font.
+  FontNameNode* FindFontName(const char* name);
   // Frees the oldest unlocked font made after the permanent ones; false
   // when there is none.
   bool DiscardOneFont();

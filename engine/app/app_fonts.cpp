@@ -403,12 +403,13 @@ Dictionary* AppContext::GetFontList() {
   for (const auto& set : kFamilySets) {
     const char* category = nullptr;
     const uint16_t code = CharSetCodeOf(set.windows, &category);
-    for (const std::string& family : os::Font::Families(set.charset)) {
+    for (const os::FontFamily& found : os::Font::Families(set.charset)) {
+      const std::string& family = found.name;
       if (family.empty() || fontList->MyChild(family.c_str())) continue;
       auto* entry = new FontNameNode(family.c_str(), fontList);
-      entry->trueType = 1;
+      entry->trueType = found.trueType ? 1 : 0;
       const bool mingLiU = family.size() >= 7 && family.compare(family.size() - 7, 7, "MingLiU") == 0;
-      entry->outline = mingLiU ? 0 : 1;
+      entry->outline = found.trueType && !mingLiU ? 1 : 0;
       entry->charSet = code;
       if (category && record) categories[category].push_back(family);
     }
@@ -420,4 +421,12 @@ Dictionary* AppContext::GetFontList() {
   automatic->outline = 1;
   fontList->SetToFirst(automatic);
   return fontList;
+}
+
+FontNameNode* AppContext::FindFontName(const char* name) {
+  if (!name || !*name) return nullptr;
+  Dictionary* list = GetFontList();
+  if (auto* entry = dynamic_cast<FontNameNode*>(list->MyChild(name))) return entry;
+  if (!os::Font::HasFamily(name)) return nullptr;
+  return dynamic_cast<FontNameNode*>(list->MyChild(os::Font::ResolveFamily(name).c_str()));
 }

@@ -468,30 +468,38 @@ std::shared_ptr<Font> Font::Stock(StockFont which) {
   return (*fonts)[i];
 }
 
-std::vector<std::string> Font::Families(Charset charset) {
-  std::vector<std::string> names;
+std::vector<FontFamily> Font::Families(Charset charset) {
+  std::vector<FontFamily> families;
   std::lock_guard<std::mutex> guard(Lib().lock);
-  if (!Lib().EnsureFontconfig()) return names;
+  if (!Lib().EnsureFontconfig()) return families;
   FcPattern* pattern = FcPatternCreate();
   if (charset == Charset::Symbol) {
     FcPatternAddBool(pattern, FC_SYMBOL, FcTrue);
   } else if (const char* lang = LanguageOf(charset)) {
     FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
   }
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
   FcFontSet* set = FcFontList(nullptr, pattern, objects);
   for (int i = 0; set && i < set->nfont; ++i) {
     FcChar8* family = nullptr;
-    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
-      names.emplace_back(reinterpret_cast<const char*>(family));
-    }
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+    if (FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch) continue;
+    const std::string_view kind(reinterpret_cast<const char*>(format));
+    if (kind != "TrueType" && kind != "CFF") continue;
+    families.push_back({reinterpret_cast<const char*>(family), kind == "TrueType"});
   }
   if (set) FcFontSetDestroy(set);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  // TrueType files of a family sort first, so the kept entry says TrueType.
+  std::sort(families.begin(), families.end(), [](const FontFamily& a, const FontFamily& b) {
+    return a.name != b.name ? a.name < b.name : a.trueType > b.trueType;
+  });
+  families.erase(std::unique(families.begin(), families.end(),
+                             [](const FontFamily& a, const FontFamily& b) { return a.name == b.name; }),
+                 families.end());
+  return families;
 }
 
 bool Font::HasFamily(std::string_view face) {

@@ -92,6 +92,12 @@ struct GlyphImage {
   int32_t advanceY = 0;
 };
 
+// An installed family the font lists offer; TrueType or CFF outlines.
+struct FontFamily {
+  std::string name;
+  bool trueType = false;  // false: CFF outlines only
+};
+
 enum class StockFont : uint8_t { AnsiVar, AnsiFixed, System, OemFixed, SystemFixed, DefaultGui, DeviceDefault };
 
 class Font {
@@ -99,8 +105,9 @@ class Font {
   // Null only when no font file at all can be loaded.
   static std::shared_ptr<Font> Open(const FontRequest& request);
   static std::shared_ptr<Font> Stock(StockFont which);
-  // Installed families that cover the charset's language, sorted, each once.
-  static std::vector<std::string> Families(Charset charset);
+  // Installed TrueType and CFF families that cover the charset's language,
+  // sorted, each once (TrueType when any of its files is).
+  static std::vector<FontFamily> Families(Charset charset);
   // Whether the face is installed, directly or through the alias table.
   static bool HasFamily(std::string_view face);
   // The installed family a face name resolves to (alias table, then fontconfig).

@@ -6,6 +6,7 @@
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
+#include "engine/ui/controls/inputs/font_drop_list.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
@@ -34,5 +35,6 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFontDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
 }

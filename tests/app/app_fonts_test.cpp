@@ -171,4 +171,25 @@ TEST_F(AppFontsTest, TheFamilyListStartsWithDefaultAndIsSorted) {
   }
 }
 
+TEST_F(AppFontsTest, FontNamesAreFoundDirectlyOrThroughTheirWindowsAliases) {
+  const struct {
+    const char* asked;
+    const char* found;  // null: not installed
+  } cases[] = {
+      {"Liberation Sans", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+      {"Courier New", "Liberation Mono"},     {"No Such Family 7", nullptr},
+      {"", nullptr},                          {nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    FontNameNode* entry = context.FindFontName(c.asked);
+    if (!c.found) {
+      EXPECT_EQ(entry, nullptr) << (c.asked ? c.asked : "(null)");
+      continue;
+    }
+    ASSERT_NE(entry, nullptr) << c.asked;
+    EXPECT_STREQ(entry->Name(), c.found);
+    EXPECT_EQ(entry->trueType, 1) << c.asked;
+  }
+}
+
 }  // namespace

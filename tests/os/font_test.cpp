@@ -135,11 +135,15 @@ TEST(FontTest, StockFontsAndFamilyLists) {
   const auto fixed = Font::Stock(StockFont::AnsiFixed);
   EXPECT_EQ(fixed->CharWidth('i'), fixed->CharWidth('W'));
 
-  const std::vector<std::string> latin = Font::Families(Charset::Ansi);
-  EXPECT_TRUE(std::is_sorted(latin.begin(), latin.end()));
-  EXPECT_EQ(std::adjacent_find(latin.begin(), latin.end()), latin.end());
+  const std::vector<FontFamily> latin = Font::Families(Charset::Ansi);
+  auto byName = [](const FontFamily& a, const FontFamily& b) { return a.name < b.name; };
+  auto sameName = [](const FontFamily& a, const FontFamily& b) { return a.name == b.name; };
+  EXPECT_TRUE(std::is_sorted(latin.begin(), latin.end(), byName));
+  EXPECT_EQ(std::adjacent_find(latin.begin(), latin.end(), sameName), latin.end());
   for (const char* f : {"Liberation Sans", "Liberation Serif", "Liberation Mono"}) {
-    EXPECT_NE(std::find(latin.begin(), latin.end(), f), latin.end()) << f;
+    auto found = std::find_if(latin.begin(), latin.end(), [f](const FontFamily& a) { return a.name == f; });
+    ASSERT_NE(found, latin.end()) << f;
+    EXPECT_TRUE(found->trueType) << f;
   }
   EXPECT_GE(Font::Families(Charset::Default).size(), latin.size());
 }
