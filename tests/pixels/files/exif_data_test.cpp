@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -179,7 +183,15 @@ TEST(ExifData, CopyPutsTheBlockWithoutThumbnailIntoAnotherJpeg) {
   SolidJpeg(target, 12, 6, 0, 0);
   image_test::WriteFile(plain, {'t', 'e', 'x', 't'});
 
+  // The new file is renamed into place: a second name of the old file
+  // keeps the old bytes, and nothing is left beside the target.
+  const std::string before = folder / "before.jpg";
+  ASSERT_EQ(::link(target.c_str(), before.c_str()), 0);
+  const std::vector<uint8_t> oldBytes = image_test::ReadFile(target);
   ASSERT_TRUE(CopyExifBlock(photo.c_str(), target.c_str()));
+  EXPECT_EQ(image_test::ReadFile(before), oldBytes);
+  EXPECT_NE(image_test::ReadFile(target), oldBytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 5);
   ExifBlock copied = ReadExifBlockFromFile(target.c_str());
   ASSERT_TRUE(copied);
   EXPECT_TRUE(ExifThumbnailBytes(copied.get()).empty());
