@@ -47,7 +47,8 @@ struct ParsedBlock {
 };
 
 // The parts of a block, checked: a known uncompressed format within the
-// limits, and the header, table and every row inside the block.
+// limits, and the header, table, every row and the claimed image size
+// inside the block.
 std::optional<ParsedBlock> ParseBlock(std::span<const uint8_t> block) {
   ByteReader in(block);
   ParsedBlock parsed{DibHeader{}, {}, {}, false};
@@ -66,6 +67,8 @@ std::optional<ParsedBlock> ParseBlock(std::span<const uint8_t> block) {
     parsed.table.push_back(RgbQuad{q[0], q[1], q[2], q[3]});
   }
   const int64_t rowsSize = RowBytes(h.width, h.bitCount, 4) * int64_t(h.height);
+  // A block that holds less than the image size its header claims is cut.
+  if (!in.Contains(in.Position(), h.imageSize)) return std::nullopt;
   parsed.rows = in.Bytes(size_t(rowsSize));
   if (parsed.rows.empty()) return std::nullopt;
   parsed.marked = h.colorsImportant == kEngineClipboardMark;

@@ -133,6 +133,7 @@ TEST(ClipboardDib, ShortAndDamagedBlocksAreRefused) {
       std::vector<uint8_t>(39, 0),
       ForeignBlock(2, 2, 24, 0, 16, {1, 2, 3, 4}),
       ForeignBlock(2, 2, 24, 0, 4, std::vector<uint8_t>(12, 0)),
+      ForeignBlock(1, 1, 24, 0, 16, {1, 2, 3, 0}),
       ForeignBlock(1, 1, 8, 0, 1, std::vector<uint8_t>(100, 0)),
       ForeignBlock(1, 1, 8, 0x7FFFFFFF, 4, std::vector<uint8_t>(100, 0)),
       ForeignBlock(0, 1, 24, 0, 0, {}),

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -179,7 +184,15 @@ TEST(ExifData, CopyPutsTheBlockWithoutThumbnailIntoAnotherJpeg) {
   SolidJpeg(target, 12, 6, 0, 0);
   image_test::WriteFile(plain, {'t', 'e', 'x', 't'});
 
+  // The new file is renamed into place: a second name of the old file
+  // keeps the old bytes, and nothing is left beside the target.
+  const std::string before = folder / "before.jpg";
+  ASSERT_EQ(::link(target.c_str(), before.c_str()), 0);
+  const std::vector<uint8_t> oldBytes = image_test::ReadFile(target);
   ASSERT_TRUE(CopyExifBlock(photo.c_str(), target.c_str()));
+  EXPECT_EQ(image_test::ReadFile(before), oldBytes);
+  EXPECT_NE(image_test::ReadFile(target), oldBytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 5);
   ExifBlock copied = ReadExifBlockFromFile(target.c_str());
   ASSERT_TRUE(copied);
   EXPECT_TRUE(ExifThumbnailBytes(copied.get()).empty());
@@ -200,6 +213,28 @@ TEST(ExifData, CopyPutsTheBlockWithoutThumbnailIntoAnotherJpeg) {
   EXPECT_FALSE(CopyExifBlock(plain.c_str(), target.c_str()));
   EXPECT_FALSE(CopyExifBlock(nullptr, target.c_str()));
   EXPECT_EQ(image_test::ReadFile(target).size(), once);
+}
+
+// Three entries sharing one long value fit in the source's segment but
+// would be written out three times: the target keeps its own bytes.
+TEST(ExifData, CopyRefusesABlockThatWouldOutgrowOneSegment) {
+  TempFolder folder;
+  const std::string photo = folder / "shared.jpg", target = folder / "target.jpg";
+  BlockWriter w;
+  w.ifd0 = {w.Ascii(271, std::string(30000, 'm')), w.Ascii(272, "ab"), w.Ascii(305, "cd")};
+  std::vector<uint8_t> tiff = w.Tiff();
+  const size_t firstEntry = 8 + 2;
+  for (size_t entry : {1, 2})
+    std::copy_n(tiff.begin() + long(firstEntry + 4), 8, tiff.begin() + long(firstEntry + 12 * entry + 4));
+  image_test::WriteFile(photo, WithExif(tiff, SolidJpeg(photo, 16, 8, 255, 0)));
+  ExifBlock shared = ReadExifBlockFromFile(photo.c_str());
+  ASSERT_TRUE(shared);
+  OwnedFields values;
+  FillExifFields(shared.get(), values.fields);
+  ASSERT_EQ(Text(values.fields.Software).size(), 30000u);
+  const std::vector<uint8_t> before = SolidJpeg(target, 12, 6, 0, 0);
+  EXPECT_FALSE(CopyExifBlock(photo.c_str(), target.c_str()));
+  EXPECT_EQ(image_test::ReadFile(target), before);
 }
 
 TEST(ExifData, ThumbnailLoaderTakesTheBlocksThumbnailOfLandscapePictures) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -116,7 +117,7 @@ TEST_F(ImageClipboardTest, CallerPixelsGoAsABitmapBlock) {
   EXPECT_FALSE(PutImageToClipboard(clipboard, nullptr, 1, 1, 24));
 }
 
-// Another X client asks for image/png while the copying one serves the
+// Another X client asks for image/png and image/bmp while the copying one serves the
 // clipboard from its own loop.
 TEST(ImageClipboardX11, CopiedPictureIsReadByAnotherClientAsPng_x11) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
@@ -132,6 +133,7 @@ TEST(ImageClipboardX11, CopiedPictureIsReadByAnotherClientAsPng_x11) {
   });
   os::Clipboard& theirs = reader->GetClipboard();
   const std::optional<std::vector<uint8_t>> png = theirs.Get(theirs.RegisterFormat("image/png"), 2000);
+  const std::optional<std::vector<uint8_t>> bitmap = theirs.Get(os::kClipboardDib, 2000);
   const ImagePtr pasted(GetImageFromClipboard(theirs));
   done = true;
   serving.join();
@@ -139,6 +141,8 @@ TEST(ImageClipboardX11, CopiedPictureIsReadByAnotherClientAsPng_x11) {
   const ImagePtr fromPng = PictureOfPng(*png);
   ASSERT_TRUE(fromPng);
   EXPECT_EQ(RgbaOf(fromPng.get()), kClipRgba);
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(*bitmap, DibBlockFromImage(image.get()));
   ASSERT_TRUE(pasted);
   EXPECT_EQ(RgbaOf(pasted.get()), kClipRgba);
 }
