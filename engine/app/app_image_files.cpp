@@ -6,6 +6,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/script/objects/data_pool.h"
 
@@ -38,7 +39,9 @@ void AppImageFiles::ShowMessage(const char* key, const char* defaultText, const 
 }
 
 bool AppImageFiles::ReadOnlyFileChange(const char* path) {
-  if (AskWithMessage(kReadOnlyKey, kReadOnlyText, path, "Yes,Cancel", 1) != 0) return false;
+  // The path is data: it shows literally in the message's markup.
+  const std::string shownPath = EscapeMarkup(path ? path : "");
+  if (AskWithMessage(kReadOnlyKey, kReadOnlyText, shownPath.c_str(), "Yes,Cancel", 1) != 0) return false;
   const uint32_t attributes = GetFileAttr(path);
   if (attributes & kAttrMissing) return false;
   return SetFileAttr(path, attributes & ~kAttrReadOnly);

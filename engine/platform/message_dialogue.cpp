@@ -16,6 +16,7 @@
 #include "engine/platform/sizable.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 
 namespace {
@@ -185,6 +186,8 @@ std::string FormMessageText(std::string_view text, std::span<const std::string_v
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
                          int enterAct, int refusal) {
   if (std::optional<int> answer = AnsweredWithoutWindow(text, caption, owner, refusal)) return *answer;
+  if (const DialogueHooks hooks = RegisteredDialogueHooks(); hooks.message)
+    return hooks.message(text, caption, buttons ? buttons : "OK", owner, nullptr, enterAct);
   std::string shown(text ? text : "");
   if (shown.size() > kMaxMessageText) shown.resize(kMaxMessageText);
   int answer = -1;

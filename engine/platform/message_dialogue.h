@@ -22,8 +22,10 @@ std::string FormMessageText(std::string_view text, std::span<const std::string_v
 // first button.
 constexpr int kInformingQuestion = -1;
 
-// Shows a modal message dialogue over `owner`: `buttons` lists the button
-// labels separated by ',' or '|' (none: "OK"); `enterAct` is the number of
+// Shows a modal message dialogue over `owner`: the controls' message
+// dialogue (the text read as hypertext markup, as data) when that module is
+// registered, else a plain panel; `buttons` lists the button labels
+// separated by ',' (the panel also takes '|'; none: "OK"); `enterAct` is the number of
 // the button Enter presses. Answers the number of the chosen button, -1
 // when the dialogue closed otherwise. With the WYM_DIALOG_ANSWER test hook
 // set, or without a display, no dialogue opens: the text goes to standard

@@ -66,6 +66,20 @@ struct FileFactHooks {
   bool (*modifiedTime)(const char* path, int32_t& date, int32_t& time) = nullptr;
 };
 
+class DrawingComposite;
+// The engine's built-in dialogues, for the layers below the controls.
+struct DialogueHooks {
+  // Shows a message (hypertext markup, read as data) with a button per
+  // label of `buttons` over `owner`: the index of the chosen label, -1 when
+  // the dialogue closed otherwise. With `disable` the dialogue carries the
+  // box that stops the message, whose state it receives.
+  int (*message)(const char* message, const char* title, const char* buttons, DrawingComposite* owner,
+                 unsigned char* disable, int defaultButton) = nullptr;
+  // Asks for the password whose scrambled bytes are `expected`: the close
+  // reason.
+  int (*logOn)(std::span<const uint8_t> expected) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -79,6 +93,7 @@ class ModuleRegistrar {
   // Makes hotspot shapes and tells where they lie.
   void HotspotShapes(HotspotShapeHooks hooks);
   void FileFacts(FileFactHooks hooks);
+  void Dialogues(DialogueHooks hooks);
 };
 
 struct EngineModule {
@@ -112,3 +127,5 @@ StockIconMaker RegisteredStockIconMaker();
 // the shapes.
 HotspotShapeHooks RegisteredHotspotShapeHooks();
 FileFactHooks RegisteredFileFactHooks();
+// The registered dialogues; empty without the module of the controls.
+DialogueHooks RegisteredDialogueHooks();

@@ -8,6 +8,8 @@
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
 #include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/controls/text/log_on_dialogue.h"
+#include "engine/ui/controls/text/message_button.h"
 #include "engine/ui/controls/text/text_line.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
@@ -24,4 +26,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
+  // The built-in dialogues, for the compiled-file reader and the message
+  // boxes of the layers below.
+  registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue});
 }
