@@ -15,14 +15,16 @@ namespace {
 constexpr char kReadOnlyKey[] = "fileread";
 constexpr char kReadOnlyText[] = "The file <b>%s</b> is read only. Do you want to remove the read only attribute?";
 
-// The application's text of a message key (else the default) with the
-// supplement in place of its "%s", shown under "@Warning".
+// The application's text of a message key (else the default), markup, with
+// the supplement (a path: data, shown literally) in place of its "%s",
+// shown under "@Warning".
 int AskWithMessage(const char* key, const char* defaultText, const char* supplement, const char* buttons,
                    int refusal) {
   std::optional<std::string> text = g_appContext ? g_appContext->GetToolMessage(key) : std::nullopt;
-  const std::string_view supplements[] = {supplement ? supplement : ""};
+  const std::string shown = EscapeMarkup(supplement ? supplement : "");
+  const std::string_view supplements[] = {shown};
   const std::string message = FormMessageText(text ? *text : defaultText, supplements);
-  return StartMessageDialogue(message.c_str(), "@Warning", buttons, nullptr, 0, refusal);
+  return StartMessageDialogue(message.c_str(), "@Warning", buttons, nullptr, 0, refusal, MessageText::kMarkup);
 }
 
 }  // namespace
@@ -39,9 +41,7 @@ void AppImageFiles::ShowMessage(const char* key, const char* defaultText, const 
 }
 
 bool AppImageFiles::ReadOnlyFileChange(const char* path) {
-  // The path is data: it shows literally in the message's markup.
-  const std::string shownPath = EscapeMarkup(path ? path : "");
-  if (AskWithMessage(kReadOnlyKey, kReadOnlyText, shownPath.c_str(), "Yes,Cancel", 1) != 0) return false;
+  if (AskWithMessage(kReadOnlyKey, kReadOnlyText, path, "Yes,Cancel", 1) != 0) return false;
   const uint32_t attributes = GetFileAttr(path);
   if (attributes & kAttrMissing) return false;
   return SetFileAttr(path, attributes & ~kAttrReadOnly);

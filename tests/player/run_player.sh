@@ -611,10 +611,8 @@ case "$case" in
       sed "s|@HOME@|$HOME|g" "$fixtures/guest_asks.yobj" > app/guest.yobj
       WYM_TIMEOUT_MS=60000 start "$out/app/guest.yobj"
       input shown Confirmation
-      # "Allow" is the first of two buttons, 80 pixels wide and 10 apart,
-      # centred under the three lines of the question.
-      width=$(probe window Confirmation | head -n 1 | cut -d' ' -f3)
-      input click Confirmation $(( (width - 170) / 2 + 40 )) 99
+      # "Allow", the first of the two buttons, is the one Enter presses.
+      input key Confirmation Return
       finish 0
       expect_written "$HOME/a.txt" first
       expect_written "$HOME/b.txt" second
