@@ -115,7 +115,11 @@ case "$mode" in
   test)
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DWYM_SANITIZE=ON -DWYM_TESTS=ON
     built=$(date +%s)
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1
+    # intercept_tls_get_addr=0: the leak scan does not walk the records it
+    # keeps of dynamic thread-local blocks, which go stale once Mesa's driver
+    # has been loaded and crash the scan ("Tracer caught signal 11") on some
+    # machines. The threads' static thread-local areas are still scanned.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
     export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     start_xvfb

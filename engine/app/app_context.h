@@ -258,7 +258,6 @@ class AppContext : public PlatformContext {
   // read from "icon/<style>/styleimage.yspc".
   void LoadStyleImages(const char* styleName, NamedObject* owner);
 
-  bool IsHosted() const { return appMode == 4 || appMode == 5; }
   // The full screen of a host that embeds the engine; the engine's own
   // windows are never switched.
   virtual bool IsFullScreen() { return false; }
@@ -422,6 +421,8 @@ class AppContext : public PlatformContext {
   // The colour list and the standard colours (palette-relative words).
   Dictionary* colorDictionary = nullptr;  // owned
   uint32_t colorTable[128] = {};
+  // The docking workspace made last and not yet taken apart (null: none).
+  NamedObject* currentWorkspace = nullptr;
   // "$CursorDic", the stock cursors by entry and the temporary cursor
   // object.
   Dictionary* cursorDictionary = nullptr;  // owned

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "engine/app/app_context.h"
 #include "engine/app/persistent_registry.h"
@@ -18,6 +19,7 @@
 #include "engine/script/compiler/symbol_codes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -165,14 +167,23 @@ void VHistoryMemo::LoadMemo() {
   if (filePath.empty() || !std::filesystem::is_regular_file(filePath, error)) return;
   Lexica lexer;
   if (lexer.PushLexica(filePath.c_str(), 0) != 1) return;
+  // A memo holds nothing but its strings: anything else is damage, passed
+  // over and reported once.
+  int foreign = 0;
   while (unsigned long symbol = lexer.GetSym()) {
-    if (symbol != kSymString) continue;
+    if (symbol != kSymString) {
+      ++foreign;
+      continue;
+    }
     if (char* text = lexer.GetString()) {
       PushItem(text);
       MemFree(text);
     }
   }
   lexer.PopLexica();
+  if (foreign && g_scriptContext)
+    g_scriptContext->LogFault("History memo \"" + filePath + "\" is damaged: " + std::to_string(foreign) +
+                              " parts that are no entries were passed over");
 }
 
 // ---- Shared histories

@@ -1,11 +1,16 @@
 #include "engine/files/files_module.h"
 
 #include "engine/files/file_times.h"
+#include "engine/files/icon.h"
 #include "engine/files/thumb_spec.h"
 
 void RegisterFilesModule(ModuleRegistrar& registrar) {
   // With the bitmap classes, after "BitmapSpec", and before the standard
   // library, whose "ImageSpec" answers records.
   registrar.Classes(ClassLevel::kBitmaps, InitializeThumbSpecClass);
-  registrar.FileFacts(FileFactHooks{GetFileModifiedTime});
+  // List entries, with the 2D classes.
+  registrar.Classes(ClassLevel::kLibrary, InitializeIconClasses);
+  FileFactHooks hooks = ThumbSpecFactHooks();
+  hooks.modifiedTime = GetFileModifiedTime;
+  registrar.FileFacts(hooks);
 }

@@ -1,6 +1,10 @@
 #include "engine/files/thumb_spec.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/memory.h"
+#include "engine/platform/image/objects/exif_object.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -27,12 +31,68 @@ void* ThumbSpec::RefObjectDeleted(NamedObject* gone) {
     description = nullptr;
     return &description;
   }
+  if (gone && gone == exif) {
+    exif = nullptr;
+    return &exif;
+  }
   return BitmapSpec::RefObjectDeleted(gone);
 }
 
 void ThumbSpec::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old && old == description) description = dynamic_cast<MapDictionary*>(now);
   BitmapSpec::RefObjectChanged(old, now);
+}
+
+Exif* GetThumbSpecExif(ThumbSpec* spec) {
+  if (!spec) return nullptr;
+  if (!spec->exifRead && spec->filename && spec->filename[0]) {
+    spec->exifRead = true;
+    spec->exif = CreateExifObjectFromFile(spec->filename, spec);
+    if (spec->exif) spec->exif->AddRefObject(spec);
+  }
+  return spec->exif;
+}
+
+ThumbSpec* CopyThumbSpec(ThumbSpec& spec, NamedObject* parent, const char* path) {
+  auto* copy = new ThumbSpec(spec.ClassID(), nullptr, parent);
+  const char* file = path && path[0] ? path : spec.filename;
+  copy->filename = file ? NewString(file) : nullptr;
+  std::copy(std::begin(spec.rect), std::end(spec.rect), std::begin(copy->rect));
+  copy->image = spec.image;
+  copy->color = spec.color;
+  copy->drawMode = spec.drawMode;
+  copy->description = spec.description;
+  if (copy->description) copy->description->AddRefObject(copy);
+  return copy;
+}
+
+namespace {
+
+bool ThumbSpecFacts(NamedObject* object, FileSpecFacts& facts) {
+  auto* spec = dynamic_cast<ThumbSpec*>(object);
+  if (!spec) return false;
+  facts.path = spec->filename ? spec->filename : "";
+  facts.width = spec->rect[2];
+  facts.height = spec->rect[3];
+  facts.description = spec->description;
+  return true;
+}
+
+NamedObject* CopyThumbSpecHook(NamedObject* object, NamedObject* parent, const char* path) {
+  auto* spec = dynamic_cast<ThumbSpec*>(object);
+  return spec ? CopyThumbSpec(*spec, parent, path) : nullptr;
+}
+
+NamedObject* ThumbSpecExifHook(NamedObject* object) { return GetThumbSpecExif(dynamic_cast<ThumbSpec*>(object)); }
+
+}  // namespace
+
+FileFactHooks ThumbSpecFactHooks() {
+  FileFactHooks hooks;
+  hooks.specFacts = ThumbSpecFacts;
+  hooks.copySpec = CopyThumbSpecHook;
+  hooks.specExif = ThumbSpecExifHook;
+  return hooks;
 }
 
 void InitializeThumbSpecClass() {

@@ -5,8 +5,10 @@
 // "ImgLink" reach the image objects that show it.
 #pragma once
 
+#include "engine/script/module_registry.h"
 #include "engine/ui/controls/buttons/bitmap_spec.h"
 
+class Exif;
 class MapDictionary;
 
 class ThumbSpec : public BitmapSpec {
@@ -21,7 +23,20 @@ class ThumbSpec : public BitmapSpec {
 
   char* filename = nullptr;                // owned: the name in its folder, or a full path
   MapDictionary* description = nullptr;  // referenced: the file's named values
+  Exif* exif = nullptr;                  // a child made from the file when first asked
+  bool exifRead = false;
 };
+
+// The camera values of the record's file, read from it once and kept as a
+// child of the record; null when the file has none or cannot be read.
+Exif* GetThumbSpecExif(ThumbSpec* spec);
+
+// A copy of the record under `parent`: its file (`path` when given), the
+// rectangle and picture it names, and a reference to its named values.
+ThumbSpec* CopyThumbSpec(ThumbSpec& spec, NamedObject* parent, const char* path);
+
+// What other modules learn of records through the module registry.
+FileFactHooks ThumbSpecFactHooks();
 
 // The script class "ThumbSpec" (under "BitmapSpec").
 void InitializeThumbSpecClass();

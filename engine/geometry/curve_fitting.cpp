@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/geometry/screen_metrics.h"
 
@@ -13,6 +14,13 @@ constexpr int kMaxFitLevels = 32001;
 // How deep the fits of left ranges may nest; a deeper range keeps its
 // current curve, so that no point list can exhaust the stack.
 constexpr int kMaxLeftNesting = 64;
+// How many points all the fitting attempts of one list may visit together:
+// at least this many, or this many per point of a long list. Once they
+// have, every range keeps its current curve, so that a list made to split
+// one point at a time cannot keep the fit busy for minutes, while the
+// halving splits of an ordinary long list stay well inside.
+constexpr int64_t kMinFitPointVisits = int64_t{1} << 22;
+constexpr int64_t kFitVisitsPerPoint = 64;
 // Inner control points stay inside this box in each coordinate.
 constexpr double kHandleLimit = 50.0;
 
@@ -101,12 +109,17 @@ struct FitRange {
   const GeoStream* d;
   double error;
   List<GeoStream*>& out;
+  int64_t visitsLeft;
+
+  // Charges one fitting attempt over the range.
+  void Visit(int first, int last) { visitsLeft -= last - first + 1; }
 };
 
 // The fit of the first-to-last range: the right part of every split is
 // continued in the loop, the left part fitted by a nested call.
 void FitBezierRange(FitRange& fit, int first, int last, XY tHat1, XY tHat2, int counter, int leftNesting) {
   const double errSquared = fit.error * fit.error;
+  fit.Visit(first, last);
   std::vector<double> u = ChordLengthParameterize(fit.d, first, last);
   BezierControls curve = GenerateBezier(fit.d, first, last, u, tHat1, tHat2);
   int split = 0;
@@ -115,9 +128,11 @@ void FitBezierRange(FitRange& fit, int first, int last, XY tHat1, XY tHat2, int 
   if (fitted()) return AppendSegment(curve, fit.out);
   ++counter;
   for (;;) {
-    if (counter > kMaxFitLevels || leftNesting >= kMaxLeftNesting) return AppendSegment(curve, fit.out);
+    if (counter > kMaxFitLevels || leftNesting >= kMaxLeftNesting || fit.visitsLeft <= 0)
+      return AppendSegment(curve, fit.out);
     if (maxError <= errSquared) {
       for (int attempt = 0; attempt < 4; ++attempt) {
+        fit.Visit(first, last);
         std::vector<double> refined = Reparameterize(fit.d, first, last, u, curve);
         curve = GenerateBezier(fit.d, first, last, refined, tHat1, tHat2);
         maxError = ComputeMaxError(fit.d, first, last, curve, refined, split);
@@ -130,6 +145,7 @@ void FitBezierRange(FitRange& fit, int first, int last, XY tHat1, XY tHat2, int 
     first = split;
     tHat1 = XY{-centre.x, -centre.y};
     ++counter;
+    fit.Visit(first, last);
     u = ChordLengthParameterize(fit.d, first, last);
     curve = GenerateBezier(fit.d, first, last, u, tHat1, tHat2);
     maxError = ComputeMaxError(fit.d, first, last, curve, u, split);
@@ -254,7 +270,7 @@ void ConvertToBezier(const GeoStream* points, float error, List<GeoStream*>& out
   const int n = PointCount(points, 2);
   if (n < 2) return;
   if (error <= 0.0001f) error = GetScreenMetrics().pixelUnit[0];
-  FitRange fit{points, error, out};
+  FitRange fit{points, error, out, std::max(kMinFitPointVisits, n * kFitVisitsPerPoint)};
   FitBezierRange(fit, 0, n - 1, ComputeLeftTangent(points, 0), ComputeRightTangent(points, n - 1), 0, 0);
 }
 

@@ -21,7 +21,8 @@ using BezierControls = std::array<XY, 4>;
 // fitted to the points, in order along the points; consecutive segments
 // share their joint and its tangent. The caller frees them with MemFree. An
 // error of 0.0001 or less stands for the screen's scale unit; errors are
-// compared with squared distances. Fewer than two points give nothing.
+// compared with squared distances. Fewer than two points give nothing. A
+// list that would take too many splits keeps the curves fitted by then.
 void ConvertToBezier(const GeoStream* points, float error, List<GeoStream*>& out);
 
 // Replaces a list of three or more points that lies practically on the

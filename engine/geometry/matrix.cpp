@@ -643,6 +643,15 @@ void TransformRect(const Matrix3& m, XYWH& r) {
   r = XYWH{position.x, position.y, size.w, size.h};
 }
 
+bool KeepsAxes(const Matrix3& m) {
+  // Quarter turns leave float rounding where cosines should be 0.
+  const float scale = std::max({std::fabs(m[0][0]), std::fabs(m[0][1]), std::fabs(m[1][0]), std::fabs(m[1][1])});
+  const float tolerance = 1e-5f * scale;
+  const bool straight = std::fabs(m[0][1]) <= tolerance && std::fabs(m[1][0]) <= tolerance;
+  const bool quarter = std::fabs(m[0][0]) <= tolerance && std::fabs(m[1][1]) <= tolerance;
+  return scale > 0 && (straight || quarter);
+}
+
 void TransformVector(const Matrix4& m, XYZ& point, XYZ& vector) {
   XYZ tip{point.x + vector.x, point.y + vector.y, point.z + vector.z};
   point = Applied(m, point);

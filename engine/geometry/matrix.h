@@ -71,6 +71,9 @@ void Transform(const Matrix4* m, XYZWHD& box);
 // of the top-left corner.
 void TransformBox(const Matrix3& m, XY& position, XY& corner, WH& size);
 void TransformRect(const Matrix3& m, XYWH& r);
+// Whether the 2D matrix takes axis-parallel rectangles to axis-parallel
+// rectangles: scales, flips and quarter turns, but no other turn or shear.
+bool KeepsAxes(const Matrix3& m);
 
 // Vector transforms: a direction is carried by the difference of two
 // transformed points, so translations drop out.

@@ -23,7 +23,11 @@ enum class StockCursor : uint8_t {
   kSizeWE,
   kSizeAll,
   kHand,
-  kHidden,  // no visible cursor
+  kColResize,  // a divider that moves sideways
+  kRowResize,  // a divider that moves up and down
+  kGrab,       // an open hand, ready to drag
+  kGrabbing,   // a closed hand, dragging
+  kHidden,     // no visible cursor
 };
 
 // One picture of a cursor: straight (not premultiplied) B, G, R, A bytes as

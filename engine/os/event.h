@@ -79,6 +79,7 @@ struct Event {
   int button = kButtonNone;
   uint32_t flags = 0;  // InputFlags
   int wheel_delta = 0;
+  bool wheel_sideways = false;  // a turn of the horizontal wheel (positive: to the left)
 
   int key = 0;         // virtual-key number (engine/os/key_codes.h)
   bool repeat = false; // a key-down that repeats a held key

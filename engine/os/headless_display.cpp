@@ -201,12 +201,13 @@ void HeadlessDisplay::InjectButton(IPoint screen, int button, bool press) {
   Queue(e);
 }
 
-void HeadlessDisplay::InjectWheel(IPoint screen, int notches) {
+void HeadlessDisplay::InjectWheel(IPoint screen, int notches, bool sideways) {
   const uint32_t now = TickMs();
   HeadlessWindow* target = MovePointer(screen, now);
   if (!target) return;
   Event e = PointerEvent(EventKind::kWheel, target, now);
   e.wheel_delta = 120 * notches;
+  e.wheel_sideways = sideways;
   Queue(e);
 }
 

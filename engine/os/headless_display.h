@@ -43,7 +43,8 @@ class HeadlessDisplay final : public Display {
   // focused one) through the loop, as the X back end would deliver it.
   void InjectMotion(IPoint screen);
   void InjectButton(IPoint screen, int button, bool press);
-  void InjectWheel(IPoint screen, int notches);  // positive: away from the user
+  // Positive: away from the user, or to the left sideways.
+  void InjectWheel(IPoint screen, int notches, bool sideways = false);
   void InjectKey(uint32_t keysym, bool press);
   void InjectClose(const Window& window);
   void InjectDrop(IPoint screen, const std::vector<std::string>& files);

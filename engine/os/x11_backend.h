@@ -153,6 +153,14 @@ class X11Display final : public Display {
   void ReadDpi();
   // The cursor object of an X cursor made on this connection.
   std::unique_ptr<Cursor> OwnCursor(XId cursor);
+  // The four thin windows that show one inverted frame on the screen.
+  struct ScreenFrame {
+    IRect rect;
+    int width = 1;
+    std::vector<XId> bars;
+  };
+  void ShowScreenFrame(const IRect& rect, Color32 colour, int width);
+  void RemoveScreenFrames();
 
   _XDisplay* x_ = nullptr;
   int screen_ = 0;
@@ -172,6 +180,7 @@ class X11Display final : public Display {
   std::bitset<256> keys_down_;
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<X11SharedImage> shared_image_;
+  std::vector<ScreenFrame> screen_frames_;
   // Lasts while the connection is open; the cursors hold it weakly.
   std::shared_ptr<const bool> connection_open_ = std::make_shared<const bool>(true);
 
@@ -260,9 +269,11 @@ class X11Clipboard final : public Clipboard {
   // Selection events of the display's helper window; true when taken.
   bool HandleEvent(const _XEvent& event);
   // Reads a selection in one target into bytes (INCR transfers included);
-  // nothing when the owner refuses or does not answer in time. Also serves
-  // the drop of the XDND protocol.
-  std::optional<std::vector<uint8_t>> Convert(XId selection, XId target, int timeout_ms, XId* type);
+  // nothing when the owner refuses or does not answer in time (then
+  // `silent`, when given, is set). Also serves the drop of the XDND
+  // protocol.
+  std::optional<std::vector<uint8_t>> Convert(XId selection, XId target, int timeout_ms, XId* type,
+                                              bool* silent = nullptr);
 
  private:
   bool Owned() const;

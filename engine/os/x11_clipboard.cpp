@@ -108,7 +108,12 @@ std::optional<std::vector<uint8_t>> X11Clipboard::Get(ClipboardFormat format, in
   }
   for (XId target : TargetsOf(format)) {
     XId type = 0;
-    std::optional<std::vector<uint8_t>> data = Convert(display_.Intern("CLIPBOARD"), target, timeout_ms, &type);
+    bool silent = false;
+    std::optional<std::vector<uint8_t>> data =
+        Convert(display_.Intern("CLIPBOARD"), target, timeout_ms, &type, &silent);
+    // An owner that did not answer one name will not answer the next: one
+    // wait is all a reader spends on it.
+    if (!data && silent) return std::nullopt;
     if (!data) continue;
     if (format == kClipboardText) {
       const std::string name = display_.AtomName(target);
@@ -128,7 +133,9 @@ std::optional<std::vector<uint8_t>> X11Clipboard::Get(ClipboardFormat format, in
   return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> X11Clipboard::Convert(XId selection, XId target, int timeout_ms, XId* type) {
+std::optional<std::vector<uint8_t>> X11Clipboard::Convert(XId selection, XId target, int timeout_ms, XId* type,
+                                                          bool* silent) {
+  if (silent) *silent = false;
   ::Display* x = display_.X();
   const XId window = display_.HelperWindow();
   const XId property = display_.Intern("WYM_SELECTION");
@@ -136,7 +143,10 @@ std::optional<std::vector<uint8_t>> X11Clipboard::Convert(XId selection, XId tar
   XConvertSelection(x, selection, target, property, window, CurrentTime);
   Awaited awaited{window, selection, property, false};
   XEvent reply;
-  if (!display_.WaitForEvent(IsAwaited, &awaited, timeout_ms, &reply)) return std::nullopt;
+  if (!display_.WaitForEvent(IsAwaited, &awaited, timeout_ms, &reply)) {
+    if (silent) *silent = true;
+    return std::nullopt;
+  }
   if (reply.xselection.property == None) return std::nullopt;
 
   auto read = [&](std::vector<uint8_t>& out, ::Atom* actual) -> bool {
@@ -168,7 +178,10 @@ std::optional<std::vector<uint8_t>> X11Clipboard::Convert(XId selection, XId tar
     data.clear();
     awaited.property_change = true;
     for (;;) {
-      if (!display_.WaitForEvent(IsAwaited, &awaited, timeout_ms, &reply)) return std::nullopt;
+      if (!display_.WaitForEvent(IsAwaited, &awaited, timeout_ms, &reply)) {
+        if (silent) *silent = true;
+        return std::nullopt;
+      }
       std::vector<uint8_t> piece;
       if (!read(piece, &actual)) return std::nullopt;
       if (piece.empty()) break;

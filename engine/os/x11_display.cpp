@@ -68,6 +68,10 @@ constexpr StockCursorName kStockCursors[] = {
     {StockCursor::kSizeWE, {"ew-resize", "sb_h_double_arrow", nullptr}, XC_sb_h_double_arrow},
     {StockCursor::kSizeAll, {"move", "fleur", nullptr}, XC_fleur},
     {StockCursor::kHand, {"pointer", "hand2", nullptr}, XC_hand2},
+    {StockCursor::kColResize, {"col-resize", "split_h", "sb_h_double_arrow"}, XC_sb_h_double_arrow},
+    {StockCursor::kRowResize, {"row-resize", "split_v", "sb_v_double_arrow"}, XC_sb_v_double_arrow},
+    {StockCursor::kGrab, {"grab", "openhand", "hand1"}, XC_hand1},
+    {StockCursor::kGrabbing, {"grabbing", "closedhand", "dnd-none"}, XC_fleur},
 };
 
 int ButtonOfX(unsigned int x_button) {
@@ -174,6 +178,7 @@ X11Display::~X11Display() {
   if (!x_) return;
   clipboard_.reset();
   shared_image_.reset();
+  RemoveScreenFrames();
   if (ic_) XDestroyIC(ic_);
   if (im_) XCloseIM(im_);
   if (arrow_cursor_) XFreeCursor(x_, arrow_cursor_);
@@ -558,10 +563,13 @@ void X11Display::HandleButton(XEvent& event, X11Window* w) {
   const XButtonEvent& b = event.xbutton;
   SetModifiers(FlagsOfState(b.state));
   Event e = PointerEvent(EventKind::kNone, w, b.x, b.y, b.x_root, b.y_root, b.state);
-  if (b.button == Button4 || b.button == Button5) {
+  // Buttons 6 and 7 turn the horizontal wheel to the left and right.
+  constexpr unsigned kWheelLeft = 6, kWheelRight = 7;
+  if (b.button == Button4 || b.button == Button5 || b.button == kWheelLeft || b.button == kWheelRight) {
     if (event.type != ButtonPress) return;
     e.kind = EventKind::kWheel;
-    e.wheel_delta = b.button == Button4 ? 120 : -120;
+    e.wheel_delta = b.button == Button4 || b.button == kWheelLeft ? 120 : -120;
+    e.wheel_sideways = b.button == kWheelLeft || b.button == kWheelRight;
     loop_.Queue(e);
     return;
   }

@@ -1,10 +1,11 @@
-// Drawing on the X screen itself: on the root window through graphics
-// contexts that include the inferiors, so that pictures and inverted frames
-// show over the windows of every client.
+// Drawing on the X screen itself: pictures on the root window through
+// graphics contexts that include the inferiors, frames as thin windows of
+// their own, so that both show over the windows of every client.
 #include "engine/os/x11_backend.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <vector>
 
@@ -88,21 +89,46 @@ void X11Display::PutOnScreen(IPoint at, const Surface& picture, const Mask1* mas
   XSync(x_, False);
 }
 
+// A frame over every window is shown by four thin windows of its colour
+// that the window manager leaves alone and that let the pointer through; a
+// second drawing of the same frame removes it, as inverting it would.
 void X11Display::XorScreenFrame(const IRect& rect, Color32 colour, int width) {
-  const std::vector<IRect> parts = FrameParts(rect, width);
-  if (parts.empty()) return;
-  RootGC inverting(x_, root_, GXxor);
-  XSetForeground(x_, inverting.Get(), PixelOf(DefaultVisual(x_, screen_), colour));
-  std::vector<XRectangle> rects;
-  const IRect screen{0, 0, ScreenWidth(), ScreenHeight()};
-  for (const IRect& whole : parts) {
-    const IRect part = Intersect(whole, screen);
-    if (part.IsEmpty()) continue;
-    rects.push_back(
-        XRectangle{short(part.left), short(part.top), (unsigned short)(part.Width()), (unsigned short)(part.Height())});
+  for (auto it = screen_frames_.begin(); it != screen_frames_.end(); ++it) {
+    if (!(it->rect == rect) || it->width != width) continue;
+    for (XId bar : it->bars) XDestroyWindow(x_, bar);
+    screen_frames_.erase(it);
+    XSync(x_, False);
+    return;
   }
-  if (!rects.empty()) XFillRectangles(x_, root_, inverting.Get(), rects.data(), int(rects.size()));
+  ShowScreenFrame(rect, colour, width);
+}
+
+void X11Display::ShowScreenFrame(const IRect& rect, Color32 colour, int width) {
+  ScreenFrame frame{rect, width, {}};
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = PixelOf(DefaultVisual(x_, screen_), colour);
+  attributes.save_under = True;
+  for (const IRect& part : FrameParts(rect, width)) {
+    if (part.IsEmpty()) continue;
+    const XId bar = XCreateWindow(x_, root_, part.left, part.top, unsigned(part.Width()), unsigned(part.Height()), 0,
+                                  CopyFromParent, InputOutput, CopyFromParent,
+                                  CWOverrideRedirect | CWBackPixel | CWSaveUnder, &attributes);
+    // No input region: presses and moves reach the windows below.
+    XShapeCombineRectangles(x_, bar, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    XStoreName(x_, bar, "DragOutline");
+    XMapRaised(x_, bar);
+    frame.bars.push_back(bar);
+  }
+  if (frame.bars.empty()) return;
+  screen_frames_.push_back(std::move(frame));
   XSync(x_, False);
+}
+
+void X11Display::RemoveScreenFrames() {
+  for (const ScreenFrame& frame : screen_frames_)
+    for (XId bar : frame.bars) XDestroyWindow(x_, bar);
+  screen_frames_.clear();
 }
 
 }  // namespace os

@@ -309,6 +309,8 @@ namespace {
 // Shift, Ctrl and Alt: the key-state bits that name an accelerator.
 constexpr unsigned long kAcceleratorModifiers = 0x7;
 
+}  // namespace
+
 // A script turns every accelerator off by defining a global variable of this
 // name (spelled as scripts have always written it).
 bool AcceleratorsDisabled() {
@@ -317,8 +319,6 @@ bool AcceleratorsDisabled() {
   g_scriptContext->SearchGlobalName("DisableAccelorator", found);
   return found.Found();
 }
-
-}  // namespace
 
 void DrawingComposite::HandleKey(WinObject*, int, WinEventStruct* event) {
   if (!event) return;

@@ -4,6 +4,7 @@
 // which a child window takes over while it is open.
 #include <vector>
 
+#include "engine/geometry/screen_metrics.h"
 #include "engine/os/tick.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
@@ -88,6 +89,7 @@ void DrawingComposite::WhenButtonRelease(WinObject* win, WinEventStruct* event) 
   NamedDrawingObject* pressed = pressedChild;
   pressedChild = nullptr;
   if (!window || !event) return;
+  if (event->Button() == 2) CheckInstanceMenu(win, event);
   const bool dragging = g_platformContext && g_platformContext->drag.armed && g_platformContext->dragSource == this;
   if (dragging) {
     const XY at = event->Position();
@@ -167,6 +169,52 @@ void DrawingComposite::RoutePointer(WinObject* win, int code, WinEventStruct* ev
     }
   }
   picked->WhenEvent(win, code, event);
+}
+
+// ---- Instance menus -----------------------------------------------------------------------
+
+namespace {
+
+// Connects every menu item inside the menu to the menu, which passes the
+// choices on to the object it belongs to.
+void ConnectMenuItems(DrawingComposite* menu) {
+  std::vector<TreeNode*> pending{menu};
+  for (size_t i = 0; i < pending.size(); ++i) {
+    for (TreeNode* child : ChildrenOf(pending[i])) {
+      pending.push_back(child);
+      NamedObject* item = NamedObjectOf(child);
+      if (item && item->IsObjectOf("MenuItem")) item->AddConnect(menu, 1);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawingComposite::CheckInstanceMenu(WinObject*, WinEventStruct* event) {
+  PlatformContext* context = g_platformContext;
+  if (!context || !event || (win_style & kCompositeStyleInstanceMenu)) return;
+  context->DeletePopMenu();
+  const XY position = event->Position();
+  int px = 0;
+  int py = 0;
+  event->ScreenPixelPosition(px, py);
+  const float pixel = GetScreenMetrics().pixelSize;
+  const XY onScreen{float(px) * pixel, float(py) * pixel};
+  context->drag.outlinePos = onScreen;
+  const XY start = ChildStartXY();
+  NamedDrawingObject* picked = PickChild(XY{start.x + position.x, start.y + position.y});
+  NamedDrawingObject* target = (picked ? picked : this)->GetInstanceMenu(this);
+  DrawingComposite* menu = context->popupMenu;
+  if (!target || !menu) return;
+  menu->win_style |= kCompositeStyleInstanceMenu;
+  context->popupMenuTarget = target;
+  instanceMenuTarget = target;
+  // A menu that its owner opened itself stays where the owner put it.
+  if (menu->Window()) return;
+  ConnectMenuItems(menu);
+  menu->win_x = onScreen.x;
+  menu->win_y = onScreen.y;
+  menu->OpenWindow(nullptr, 1);
 }
 
 // ---- Focus and grab of children ----------------------------------------------------------

@@ -82,6 +82,7 @@ void ForgetInDragRecord(DragRecord& drag, NamedDrawingObject* object) {
     if (*held == object) *held = nullptr;
   drag.selection.Remove(object);
   std::erase(drag.fileDropTargets, object);
+  if (drag.dock.workspace == object) drag.dock.workspace = nullptr;
 }
 
 // ---- The dragged object's outline -----------------------------------------------------------

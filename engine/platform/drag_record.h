@@ -12,6 +12,7 @@
 #include "engine/os/types.h"
 
 class NamedDrawingObject;
+class NamedObject;
 class WinObject;
 
 // Bits of DragStyle.
@@ -56,6 +57,23 @@ constexpr float kDragNoPosition = 100000.0f;
 // The size of the package icon of a drag of several objects, in units.
 constexpr float kDragPackageSize = 32.0f;
 
+// What the docking drags keep between their steps: whether a drag style was
+// asked, the last dock position code
+// drawn (0 none), where the dragged object started, the pointer's offset
+// from the outline (now and at the start), the outline's start size, its
+// last place and size, and the workspace of the drag.
+struct DockDragState {
+  bool styleAsked = false;
+  uint16_t dropCode = 0;
+  XY origin{0, 0};
+  XY grabOffset{0, 0};
+  XY startGrab{0, 0};
+  WH startSize{0, 0};
+  XY outlineOrigin{0, 0};
+  WH outlineSize{0, 0};
+  NamedObject* workspace = nullptr;
+};
+
 struct DragRecord {
   bool armed = false;       // a drag may start from the current press
   bool windowMode = false;  // drop targets are tracked while dragging
@@ -83,6 +101,7 @@ struct DragRecord {
   NamedDrawingObject* overObject = nullptr;  // the object that would take the drop
   List<NamedDrawingObject*> selection;
   uint32_t lastTime = 0;
+  DockDragState dock;
   // The objects that take files dropped from other programs.
   std::vector<NamedDrawingObject*> fileDropTargets;
 };

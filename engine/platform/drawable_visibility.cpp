@@ -318,6 +318,10 @@ void DrawXorRectFrame(float x, float y, float w, float h, uint32_t colour, int p
   if (DrawDeviceInterface* device = CurrentDevice()) device->XorDrawRectFrame(x, y, w, h, colour, penWidth);
 }
 
+void DrawXorLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour) {
+  if (DrawDeviceInterface* device = CurrentDevice()) device->XorDrawLine(x1, y1, x2, y2, penWidth, colour);
+}
+
 void FillDeviceRect(float x, float y, float w, float h) {
   if (DrawDeviceInterface* device = CurrentDevice()) device->FillRect(x, y, w, h);
 }

@@ -166,6 +166,9 @@ class DrawingComposite : public NamedDrawingObject {
   virtual int WhenWindowEvent(WinObject* win, int code, WinEventStruct* event);
   virtual void WhenButtonPress(WinObject* win, WinEventStruct* event);
   virtual void WhenButtonRelease(WinObject* win, WinEventStruct* event);
+  // A right-button release asks the object under the pointer (else the
+  // composite) for its instance menu and opens it there.
+  virtual void CheckInstanceMenu(WinObject* win, WinEventStruct* event);
   virtual void WhenDrag(WinObject* win, WinEventStruct* event);
   virtual void WhenEnterWindow(WinObject* win, WinEventStruct* event);
   virtual void WhenLeaveWindow(WinObject*, WinEventStruct*) {}
@@ -302,3 +305,6 @@ unsigned long GetPickState();
 // The drive ("E:") of a volume that arrived; none for other devices and
 // for removals.
 std::optional<std::string> DeviceChangeDrive(uintptr_t change, const DeviceChangeNotice* notice);
+
+// Whether the script turned every accelerator off.
+bool AcceleratorsDisabled();

@@ -24,7 +24,9 @@ bool CarriesInputFlags(os::EventKind kind) {
   }
 }
 
-bool IsPointerMessage(unsigned message) { return message >= kWmMouseMove && message <= kWmMouseWheel; }
+bool IsPointerMessage(unsigned message) {
+  return (message >= kWmMouseMove && message <= kWmMouseWheel) || message == kWmMouseHWheel;
+}
 
 }  // namespace
 

@@ -361,6 +361,13 @@ class NamedDrawingObject : public NamedObject {
   // Selection holders (frames) select a child; nothing in the base.
   virtual void Select(NamedDrawingObject* /*child*/, unsigned char /*how*/, unsigned char /*a*/, unsigned char /*b*/) {}
   virtual NamedDrawingObject* CurSelection() { return nullptr; }
+  // The object's own reaction to being selected or deselected by its
+  // frame; nothing in the base.
+  virtual unsigned char Selected(unsigned char /*update*/) { return 0; }
+  virtual unsigned char Deselected(unsigned char /*update*/) { return 0; }
+  // An item of an icon view is activated (Enter on a selected item);
+  // nothing in the base.
+  virtual void ActivateIcon(bool /*on*/) {}
   // A top-level window in editing mode behaves as an ordinary drawable.
   virtual bool IsEditing() { return false; }
 
@@ -426,6 +433,10 @@ class NamedDrawingObject : public NamedObject {
   // "OnMoved", then the connected sashes hear of the move (the resize).
   virtual void WhenMoved(bool reason);
   virtual void WhenResized(bool reason);
+  // The user starts moving or sizing the object (by a sash, an edge or a
+  // corner); nothing in the base.
+  virtual void WhenMoveStart() {}
+  virtual void WhenResizeStart() {}
   // The end of a window drag of a top-level frame (class tag
   // kTagTopLevelFrame) in an application that drags outlines: the rubber
   // band goes and the window takes the dragged rectangle.
@@ -1049,9 +1060,11 @@ class NamedDrawingObject : public NamedObject {
   // fill it.
   virtual void ResetImage() {}
   // Frames of objects that show one of several pictures: the frame shown
-  // (looping past the last with `loop`) and the map from frame numbers to
-  // pictures (empty: none); the framed classes fill them.
+  // (looping past the last with `loop`), their number (1 for an object
+  // without frames) and the map from frame numbers to pictures (empty:
+  // none); the framed classes fill them.
   virtual void SetFrame(int /*frame*/, bool /*loop*/) {}
+  virtual int FrameNumber() { return 1; }
   virtual void SetFrameMap(std::vector<int> /*map*/) {}
   // The fill colour of shapes (with or without its alpha); shapes fill it.
   virtual void SetFillColor(const RGBA& /*color*/, bool /*changeAlpha*/) {}
@@ -1243,6 +1256,8 @@ void GetObjectDisplayBox(NamedDrawingObject* object, XY& position, WH& size, uns
 // dragging and resizing) and a filled rectangle.
 void MultiplyDeviceTransform(const Matrix3& matrix);
 void DrawXorRectFrame(float x, float y, float w, float h, uint32_t colour, int penWidth);
+// An inverting line; drawn twice at the same place it is gone.
+void DrawXorLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour);
 void FillDeviceRect(float x, float y, float w, float h);
 
 // Releases the names of the control nodes of every drawable in a subtree

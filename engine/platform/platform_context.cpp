@@ -6,6 +6,14 @@
 #include "engine/platform/win_object.h"
 
 PlatformContext* g_platformContext = nullptr;
+CookieEditDialogueFn g_cookieEditDialogue = nullptr;
+
+std::optional<std::string> PlatformContext::StartCookieEditDialogue(const char* category, const char* memo,
+                                                                    const char* current, const char* title,
+                                                                    const char* help, NamedDrawingObject* object) {
+  if (!g_cookieEditDialogue) return std::nullopt;
+  return g_cookieEditDialogue(category, memo, current, title, help, object);
+}
 
 PlatformContext::PlatformContext(long nameTableSize) : ScriptContext(nameTableSize) { g_platformContext = this; }
 

@@ -141,11 +141,9 @@ class PlatformContext : public ScriptContext {
   bool ScriptMaySend(std::string_view address) { return guestPolicy.MaySend(address, ApplicationPlaces()); }
   // The modal memo pop-up: edits the memo of the category, starting at
   // `current`; the chosen text, or none when cancelled.
-  virtual std::optional<std::string> StartCookieEditDialogue(const char* /*category*/, const char* /*memo*/,
-                                                             const char* /*current*/, const char* /*title*/,
-                                                             const char* /*help*/, NamedDrawingObject* /*object*/) {
-    return std::nullopt;
-  }
+  virtual std::optional<std::string> StartCookieEditDialogue(const char* category, const char* memo,
+                                                             const char* current, const char* title,
+                                                             const char* help, NamedDrawingObject* object);
 
   // ---- Hooks of the application kernel (nothing here; the application
   // context answers them)
@@ -178,6 +176,7 @@ class PlatformContext : public ScriptContext {
 
   // 4 and 5 are the embedded modes, in which a host runs the message loop.
   int16_t appMode = 1;
+  bool IsHosted() const { return appMode == 4 || appMode == 5; }
   // Shift, Ctrl and Alt (KeyStatusFlag) as the key messages left them.
   uint32_t modifierState = 0;
   // The keyboard as of the input event being handled (KeyStatusFlag): what
@@ -259,6 +258,10 @@ class PlatformContext : public ScriptContext {
   // and the code of the dragged handle.
   XY dragGrip{0, 0};
   uint16_t dragHandle = 0;
+  // The hit flags that the last hover over a frame left (CheckHitState's
+  // word), and the frame they were taken on (only compared, never used).
+  unsigned long hoverHitFlags = 0;
+  const NamedDrawingObject* hoverHitObject = nullptr;
   // Set while a child answers its drag style; DragStyle clears it.
   uint8_t dragStyleFlag = 0;
   // The rubber-band rectangle of an outline window drag; x unset (100000)
@@ -282,3 +285,10 @@ class PlatformContext : public ScriptContext {
 };
 
 extern PlatformContext* g_platformContext;
+
+// The list editor of a string history that StartCookieEditDialogue runs;
+// the controls install it, and without it nothing is chosen.
+using CookieEditDialogueFn = std::optional<std::string> (*)(const char* category, const char* memo,
+                                                             const char* current, const char* title,
+                                                             const char* help, NamedDrawingObject* object);
+extern CookieEditDialogueFn g_cookieEditDialogue;

@@ -24,7 +24,13 @@ class Sizable : public NamedDrawingObject {
 
   float width = -1.0f;
   float height = -1.0f;
+  // Marks of the holder a picture keeps for its hotspot shapes, apart from
+  // the drawable's own state.
+  unsigned long holderMarks = 0;
 };
+
+// Bits of `holderMarks`: the sizable is the hotspot holder its parent made.
+enum : unsigned long { kHolderOfHotspots = 0x1 };
 
 // Whether a stored side is fixed: set, not negative, not relative and not
 // a scale-unit offset.

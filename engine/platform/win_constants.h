@@ -45,6 +45,7 @@ enum WinMessageNumber : unsigned {
   kWmMButtonUp = 520,
   kWmMButtonDblClk = 521,
   kWmMouseWheel = 522,
+  kWmMouseHWheel = 526,
   kWmSizing = 532,
   kWmCaptureChanged = 533,
   kWmMoving = 534,

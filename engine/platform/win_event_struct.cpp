@@ -29,6 +29,9 @@ intptr_t MakeWords(int low, int high) {
   return intptr_t((uint32_t(uint16_t(high)) << 16) | uint32_t(uint16_t(low)));
 }
 
+// Both wheels carry their turn and the pointer's screen position alike.
+bool IsWheelMessage(unsigned message) { return message == kWmMouseWheel || message == kWmMouseHWheel; }
+
 bool IsPrintable(unsigned c) { return c >= 32 && c <= 255 && c != 127; }
 // Backspace to Page Down, the keys that give a character event as they are.
 bool IsEditingKey(unsigned key) { return key >= kKeyBack && key <= kKeyPgDn; }
@@ -88,7 +91,8 @@ int MessageEvent::EventCode() {
     case kWmLButtonDblClk:
     case kWmRButtonDblClk:
     case kWmMButtonDblClk: return kEventDoubleClick;
-    case kWmMouseWheel: return kEventWheel;
+    case kWmMouseWheel:
+    case kWmMouseHWheel: return kEventWheel;
     case kWmMoving: return kEventMoving;
     case kWmSizing: return kEventSizing;
     case kWmCaptureChanged: return kEventCaptureChanged;
@@ -194,13 +198,13 @@ int MessageEvent::Button() {
 }
 
 bool MessageEvent::IsMouseMessage() const {
-  return msg_.message >= kWmMouseMove && msg_.message <= kWmMouseWheel;
+  return (msg_.message >= kWmMouseMove && msg_.message <= kWmMouseWheel) || msg_.message == kWmMouseHWheel;
 }
 
 XY MessageEvent::Position() {
   if (msg_.message == kWmMove || (msg_.message >= kWmMouseMove && msg_.message <= kWmMButtonDblClk))
     return Logical(LowWord(msg_.lParam), HighWord(msg_.lParam));
-  if (msg_.message == kWmMouseWheel) {
+  if (IsWheelMessage(msg_.message)) {
     const os::IPoint origin = WindowOrigin(msg_.window);
     return Logical(LowWord(msg_.lParam) - origin.x, HighWord(msg_.lParam) - origin.y);
   }
@@ -214,7 +218,7 @@ XY MessageEvent::MotionDelta() {
     const XY press = g_platformContext ? g_platformContext->lastPressPosition : XY{0, 0};
     return XY{at.x - press.x, at.y - press.y};
   }
-  if (msg_.message == kWmMouseMove || msg_.message == kWmMouseWheel) {
+  if (msg_.message == kWmMouseMove || IsWheelMessage(msg_.message)) {
     const float delta = GEO_SCALAR_X(HighWord(intptr_t(msg_.wParam)));
     return XY{delta, delta};
   }
@@ -244,7 +248,7 @@ void MessageEvent::ScreenPixelPosition(int& px, int& py) {
   PixelPosition(px, py);
   // A move names the window's new origin and a wheel turn carries screen
   // pixels already.
-  if (msg_.message == kWmMove || msg_.message == kWmMouseWheel) return;
+  if (msg_.message == kWmMove || IsWheelMessage(msg_.message)) return;
   const os::IPoint origin = WindowOrigin(msg_.window);
   px += origin.x;
   py += origin.y;
@@ -335,6 +339,8 @@ int MessageEvent::ScrollCode(int* position) {
 
 bool MessageEvent::IsVerticalScroll() { return msg_.message == kWmVScroll; }
 
+bool MessageEvent::IsHorizontalWheel() { return msg_.message == kWmMouseHWheel; }
+
 // ---- Translation from the Linux layer ---------------------------------------------------------
 
 unsigned KeyStatusOfOsFlags(uint32_t flags) {
@@ -405,7 +411,7 @@ std::optional<WinMessage> MessageOfOsEvent(const os::Event& e, os::Window* windo
       break;
     case EventKind::kMotion: m.message = kWmMouseMove; break;
     case EventKind::kWheel:
-      m.message = kWmMouseWheel;
+      m.message = e.wheel_sideways ? kWmMouseHWheel : kWmMouseWheel;
       m.wParam = MouseKeys(e.flags) | (uintptr_t(uint16_t(int16_t(e.wheel_delta))) << 16);
       m.lParam = MakeWords(e.screen.x, e.screen.y);
       return m;

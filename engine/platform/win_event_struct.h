@@ -50,6 +50,8 @@ class WinEventStruct {
   // The engine scroll code; thumb codes write the thumb position.
   virtual int ScrollCode(int* position) = 0;
   virtual bool IsVerticalScroll() = 0;
+  // Whether a wheel turn is sideways (the horizontal wheel).
+  virtual bool IsHorizontalWheel() { return false; }
   virtual uintptr_t WParam() = 0;
   virtual intptr_t LParam() = 0;
   virtual void SetWParam(uintptr_t value) = 0;
@@ -97,6 +99,7 @@ class MessageEvent final : public WinEventStruct {
   unsigned Character(char* buffer, int size, int flag) override;
   int ScrollCode(int* position) override;
   bool IsVerticalScroll() override;
+  bool IsHorizontalWheel() override;
   uintptr_t WParam() override { return msg_.wParam; }
   intptr_t LParam() override { return msg_.lParam; }
   void SetWParam(uintptr_t value) override { msg_.wParam = value; }

@@ -11,6 +11,7 @@
 #include "engine/os/raster_op.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/device_copy.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/platform_context.h"
@@ -526,6 +527,25 @@ void WinOSObject::ClearSaveBitsUnder() {
   if (!underImage_) return;
   underImage_->ReleaseDrawDevice(nullptr);
   underImage_.reset();
+}
+
+void WinOSObject::DrawBackground(float x, float y, float w, float h) {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  if (!window_ || !gc || !gc->Device() || w <= 0 || h <= 0) return;
+  os::Canvas* canvas = gc->Device()->GetDrawDevice();
+  if (!canvas) return;
+  const DrawGC& pixels = CurrentDrawGC();
+  const int left = int(pixels.PixelX(x));
+  const int top = int(pixels.PixelY(y));
+  const int right = int(pixels.PixelX(x + w));
+  const int bottom = int(pixels.PixelY(y + h));
+  if (right <= left || bottom <= top) return;
+  if (KeepsUnderImage() && underImage_ && underImage_->DeviceBitmap()) {
+    canvas->BitBlt(left, top, right - left, bottom - top, underImage_->DeviceBitmap(), left, top, os::rop3::kSrcCopy);
+    return;
+  }
+  if (style & kWinStyleOwnDevice) return;
+  canvas->FillRegion(os::Region(os::IRect{left, top, right, bottom}), os::Brush::Solid(ToColor32(background)));
 }
 
 void WinOSObject::DrawBackground() {

@@ -160,6 +160,9 @@ class WinOSObject : public WinObject {
   // picture of the screen under a Transparent or WinWrapper window, else
   // the background colour.
   void DrawBackground();
+  // The same for the part (x, y, w, h) of the window, in its lengths.
+  void DrawBackground(float x, float y, float w, float h) override;
+  using WinObject::DrawBackground;
   // The picture of the screen under a Transparent or WinWrapper window,
   // taken when it opened; null for other windows.
   WinDrawDevice* UnderImage() const { return underImage_.get(); }

@@ -59,11 +59,26 @@ struct HotspotShapeHooks {
   bool (*covers)(NamedObject* shape, float u, float v) = nullptr;
 };
 
+// What a file's picture record ("ThumbSpec") tells.
+struct FileSpecFacts {
+  std::string path;              // its file; empty for none
+  int width = -1, height = -1;   // of its picture in pixels; -1 unknown
+  NamedObject* description = nullptr;  // its named values (a MapDictionary)
+};
+
 // What the files module tells of a file, for modules below it.
 struct FileFactHooks {
   // The file's last-write date and time (local), both zeroed first; false
   // when the file cannot be read.
   bool (*modifiedTime)(const char* path, int32_t& date, int32_t& time) = nullptr;
+  // The facts of a picture record; false when `spec` is none.
+  bool (*specFacts)(NamedObject* spec, FileSpecFacts& facts) = nullptr;
+  // A copy of a picture record under `parent`, with `path` as its file
+  // when one is given; null when `spec` is none.
+  NamedObject* (*copySpec)(NamedObject* spec, NamedObject* parent, const char* path) = nullptr;
+  // The camera values of the record's file (an "Exif" object it keeps);
+  // null when the file has none.
+  NamedObject* (*specExif)(NamedObject* spec) = nullptr;
 };
 
 class DrawingComposite;

@@ -1,9 +1,14 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/frame/frame_class.h"
+#include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/controls_class.h"
+#include "engine/ui/controls/inputs/file_drop_list.h"
+#include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/label/label_class.h"
+#include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
@@ -18,6 +23,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
@@ -26,6 +32,11 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
+  // The docks and toolbars extend frames and composites.
+  registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
   // The built-in dialogues, for the compiled-file reader and the message
   // boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue});

@@ -141,7 +141,9 @@ void InitializeHotspotClasses() {
   ObjType* existing = g_scriptContext->GetObjectClass("HotSpot");
   if (existing && existing != KernelType(kKernelVoid)) return;
   ObjType* outlineClass = g_scriptContext->GetObjectClass("Outline");
+  // Both are parts of other objects, not classes a user picks.
   auto* hotspotClass = new HotspotFactoryClass<HotSpot>("HotSpot", KernelType(kKernelObject));
+  hotspotClass->classFlags |= kClassUnlisted;
   auto* hotspot = new HotSpot(nullptr, nullptr);
   hotspotClass->AddField("outline", outlineClass, FieldOffset(hotspot, &hotspot->outline), ZeroValue(), 1);
   hotspotClass->AddField("action", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->action), ZeroValue(), 1);
@@ -149,6 +151,7 @@ void InitializeHotspotClasses() {
   TreeNode::Free(hotspot);
   ObjType* drawableClass = g_scriptContext->GetObjectClass("Drawable");
   auto* shapeClass = new HotspotFactoryClass<HotSpotShape>("HotSpotShape", drawableClass);
+  shapeClass->classFlags |= kClassUnlisted;
   auto* shape = new HotSpotShape(nullptr, nullptr);
   shapeClass->AddField("info", KernelType(kKernelString), FieldOffset(shape, &shape->info), ZeroValue(), 1);
   TreeNode::Free(shape);

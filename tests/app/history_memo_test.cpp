@@ -15,6 +15,7 @@
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -124,6 +125,40 @@ TEST_F(HistoryMemoTest, ItemsWithQuotesAndBackslashesSurviveTheFile) {
   missing->filePath = folder / "absent";
   missing->LoadMemo();
   EXPECT_TRUE(missing->Empty());
+}
+
+TEST_F(HistoryMemoTest, ADamagedFileKeepsItsStringsAndLogsOneError) {
+  context.systemPath = folder.Path();
+  const std::string path = folder / "damaged";
+  std::ofstream(path) << "\"first\"\n12 garbage ,\n\"second\"\n";
+  VHistoryMemo* memo = Memo(16);
+  memo->filePath = path;
+  testing::internal::CaptureStderr();
+  memo->LoadMemo();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Items(memo), (Strings{"first", "second"}));
+  const std::string line = "History memo \"" + path + "\" is damaged: 3 parts that are no entries were passed over\n";
+  EXPECT_EQ(said, line);
+  EXPECT_EQ(ReadFileText(folder / "work/error.log"), line);
+
+  // A sound file says nothing.
+  VHistoryMemo* sound = Memo(16);
+  sound->filePath = path;
+  memo->SaveMemo();
+  testing::internal::CaptureStderr();
+  sound->LoadMemo();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Items(sound), (Strings{"first", "second"}));
+
+  // A string cut off by the end of the file: the reader's own report.
+  std::ofstream(path) << "\"first\"\n\"cut off";
+  VHistoryMemo* cut = Memo(16);
+  cut->filePath = path;
+  cut->LoadMemo();
+  EXPECT_EQ(Items(cut), Strings{"first"});
+  const std::string log = ReadFileText(folder / "work/error.log");
+  EXPECT_EQ(log.rfind(line, 0), 0u);
+  EXPECT_NE(log.find("StrNonClose", line.size()), std::string::npos);
 }
 
 TEST_F(HistoryMemoTest, PersistentHistoriesAreSharedAndSavedOnRelease) {

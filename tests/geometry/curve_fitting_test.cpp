@@ -1,6 +1,7 @@
 #include "engine/geometry/curve_fitting.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <vector>
@@ -113,6 +114,82 @@ TEST(CurveFitting, ZigzagOfManyPointsFitsWithoutDeepNesting) {
   auto values = out.Values();
   ASSERT_FALSE(values.empty());
   EXPECT_FLOAT_EQ(values.back()[6], (*s)[2 * (n - 1)]);
+}
+
+// A zigzag whose swings grow along it: every range's worst point is its
+// last inner one, so each left range nests one level deeper than the one
+// before. The fit runs on a thread of a small stack, which an unbounded
+// nesting of the 10000 points would overflow.
+TEST(CurveFitting, GrowingZigzagFitsOnASmallThreadStack) {
+  const int n = 10000;
+  GeoStream* s = NewGeoStream(2 * n);
+  for (int k = 0; k < n; ++k) {
+    (*s)[2 * k] = float(k);
+    (*s)[2 * k + 1] = (k % 2 ? 1.0f : -1.0f) * float(k);
+  }
+  OwnedGeoStream points(s);
+  struct Fit {
+    const GeoStream* points;
+    Segments out;
+  } fit{points.get(), {}};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 256 * 1024);
+  pthread_t thread;
+  auto run = [](void* data) -> void* {
+    auto* f = static_cast<Fit*>(data);
+    ConvertToBezier(f->points, 0.01f, f->out.list);
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, &fit), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+  auto values = fit.out.Values();
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.front()[0], (*s)[0]);
+  EXPECT_EQ(values.front()[1], (*s)[1]);
+  for (size_t k = 1; k < values.size(); ++k) {
+    EXPECT_EQ(values[k][0], values[k - 1][6]) << k;
+    EXPECT_EQ(values[k][1], values[k - 1][7]) << k;
+  }
+  EXPECT_EQ(values.back()[6], (*s)[2 * (n - 1)]);
+  EXPECT_EQ(values.back()[7], (*s)[2 * (n - 1) + 1]);
+}
+
+// A zigzag whose swings shrink along it: every range's worst point is its
+// first inner one, so the fit would split off one point at a time, each
+// split refitting all the points after it. The fit stops splitting after a
+// bounded amount of work and covers the rest with its current curve.
+TEST(CurveFitting, ShrinkingZigzagEndsAndStillCoversEveryPoint) {
+  const int n = 4000;
+  GeoStream* s = NewGeoStream(2 * n);
+  for (int k = 0; k < n; ++k) {
+    (*s)[2 * k] = float(k);
+    (*s)[2 * k + 1] = (k % 2 ? 1.0f : -1.0f) * float(n - k);
+  }
+  OwnedGeoStream points(s);
+  Segments out;
+  ConvertToBezier(points.get(), 0.01f, out.list);
+  auto values = out.Values();
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.front()[0], (*s)[0]);
+  for (size_t k = 1; k < values.size(); ++k) EXPECT_EQ(values[k][0], values[k - 1][6]) << k;
+  // Split one point at a time to the end, it would give n - 1 segments.
+  EXPECT_LT(values.size(), size_t(n / 2));
+  EXPECT_EQ(values.back()[6], (*s)[2 * (n - 1)]);
+  EXPECT_EQ(values.back()[7], (*s)[2 * (n - 1) + 1]);
+}
+
+TEST(CurveFitting, StreamsWithNegativeCountsAreLeftAlone) {
+  OwnedGeoStream points = Stream({0, 0, 1, 1, 2, 0, 3, 1});
+  points->count = -8;
+  Segments out;
+  ConvertToBezier(points.get(), 0.01f, out.list);
+  EXPECT_TRUE(out.list.Empty());
+  GeoStream* raw = points.get();
+  ConvertToLine(raw, 0.01f);
+  EXPECT_EQ(raw, points.get());
+  EXPECT_EQ(points->count, -8);
 }
 
 TEST(CurveFitting, BuildingBlocksOnAStraightRange) {

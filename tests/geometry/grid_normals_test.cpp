@@ -88,3 +88,16 @@ TEST(GridNormals, TooSmallGridsLeaveThePointerAlone) {
   CalculateNormals(closed.get(), normals);
   EXPECT_EQ(normals, nullptr);
 }
+
+// Only the header is allocated: a grid of 2^27 points is refused before
+// any of its points is read or its normals allocated.
+TEST(GridNormals, OversizedGridsAreRefused) {
+  auto* header = static_cast<XYZMatrix*>(MemAlloc(sizeof(XYZMatrix)));
+  Owned<XYZMatrix> owned(header);
+  std::memset(header, 0, sizeof(XYZMatrix));
+  header->rows = 1 << 14;
+  header->columns = 1 << 13;
+  XYZMatrix* normals = nullptr;
+  CalculateNormals(header, normals);
+  EXPECT_EQ(normals, nullptr);
+}

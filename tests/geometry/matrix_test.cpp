@@ -265,6 +265,27 @@ TEST(Matrix, BoxesAndRectanglesBecomeTheirTransformedBounds) {
   EXPECT_NEAR(rect.h, 2, 1e-5);
 }
 
+TEST(Matrix, OnlyScalesFlipsAndQuarterTurnsKeepRectanglesUpright) {
+  const struct {
+    float angle;
+    float sx;
+    float sy;
+    bool keeps;
+  } cases[] = {
+      {0, 1, 1, true},           {0, 2, 0.5f, true},        {0, -1, 1, true},    {kHalfPi, 1, 1, true},
+      {2 * kHalfPi, 1, 1, true}, {3 * kHalfPi, 3, 3, true}, {0.5f, 1, 1, false}, {kHalfPi + 0.01f, 1, 1, false},
+      {0, 0, 0, false}};
+  for (const auto& c : cases) {
+    Matrix3 turn;
+    Matrix3 scale;
+    Matrix3 both;
+    rotation_2d(c.angle, XY{3, 4}, turn);
+    scale_2d(c.sx, c.sy, scale);
+    array_multiplication_333(turn, scale, both);
+    EXPECT_EQ(KeepsAxes(both), c.keeps) << c.angle << " " << c.sx << " " << c.sy;
+  }
+}
+
 TEST(Matrix, VectorTransformsDropTheTranslation) {
   Matrix4 t;
   translation_3d(5, 5, 5, t);

@@ -184,6 +184,13 @@ TEST_F(X11Test, WheelAndDoubleClick) {
   ASSERT_TRUE(PumpUntil([&] { return Seen(EventKind::kWheel); }));
   EXPECT_TRUE(Seen(EventKind::kDoubleClick));
   EXPECT_EQ(Last(EventKind::kWheel)->wheel_delta, -120);
+  EXPECT_FALSE(Last(EventKind::kWheel)->wheel_sideways);
+  // Button 6 turns the horizontal wheel to the left.
+  XTestFakeButtonEvent(tester, 6, True, CurrentTime);
+  XTestFakeButtonEvent(tester, 6, False, CurrentTime);
+  XFlush(tester);
+  ASSERT_TRUE(PumpUntil([&] { return Last(EventKind::kWheel)->wheel_sideways; }));
+  EXPECT_EQ(Last(EventKind::kWheel)->wheel_delta, 120);
 }
 
 TEST_F(X11Test, TypedKeysGiveKeyNumbersAndCharacters) {
@@ -294,7 +301,9 @@ TEST_F(X11Test, ClipboardTextCrossesConnectionsInTheCodePage) {
 
 TEST_F(X11Test, CursorsFromShapesAndPictures) {
   Window& window = MakeWindow({100, 100, 200, 200});
-  for (StockCursor shape : {StockCursor::kArrow, StockCursor::kIBeam, StockCursor::kWait, StockCursor::kHidden}) {
+  // Every stock shape exists: from the cursor theme or else the cursor font.
+  for (StockCursor shape : {StockCursor::kArrow, StockCursor::kIBeam, StockCursor::kWait, StockCursor::kColResize,
+                            StockCursor::kRowResize, StockCursor::kGrab, StockCursor::kGrabbing, StockCursor::kHidden}) {
     auto cursor = display->CreateCursor(shape);
     ASSERT_NE(cursor, nullptr);
     window.SetCursor(cursor.get());

@@ -15,6 +15,13 @@ TEST(CursorStock, StylesAndNamesReachTheirEntries) {
   EXPECT_EQ(StockCursorOfStyle(kCursorForbid).shape, os::StockCursor::kNo);
   EXPECT_STREQ(StockCursorOfStyle(kCursorSizeWE).name, "SizeNE");
   EXPECT_EQ(StockCursorOfStyle(kCursorSizeWE).shape, os::StockCursor::kSizeWE);
+  // The dividers and the hands have shapes of their own on the window
+  // system.
+  EXPECT_EQ(StockCursorNamed("HDivide").shape, os::StockCursor::kColResize);
+  EXPECT_EQ(StockCursorNamed("VDivide").shape, os::StockCursor::kRowResize);
+  EXPECT_EQ(StockCursorNamed("Hand").shape, os::StockCursor::kGrab);
+  EXPECT_EQ(StockCursorNamed("HandGrip").shape, os::StockCursor::kGrabbing);
+  EXPECT_EQ(StockCursorNamed("Move4Way").shape, os::StockCursor::kSizeAll);
   EXPECT_STREQ(StockCursorNamed("Rotate").name, "Rotate");
   EXPECT_STREQ(StockCursorNamed("Nothing").name, "Pointer");
   // Every style code of the enumeration reaches an entry of its own.

@@ -11,6 +11,7 @@
 #include "engine/os/headless_display.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/win_constants.h"
+#include "engine/platform/win_os_object.h"
 #include "tests/os/x11_test_lock.h"
 #include "tests/platform/composite_fixture.h"
 
@@ -327,6 +328,58 @@ TEST_F(CompositeTest, AnOpenCompositeTakesInputAndClosesOnTheUsersRequest) {
   EXPECT_TRUE(c->status & kCompositeDestroyed);
   EXPECT_EQ(std::count(c->called.begin(), c->called.end(), "OnWindowDestroy"), 1);
   EXPECT_FALSE(c->state & 0x1) << "closed";
+}
+
+// A child whose instance menu is a composite of its own that it makes the
+// application's pop-up menu.
+class MenuOwningChild : public SizedChild {
+ public:
+  MenuOwningChild(unsigned long classId, const char* name, NamedObject* parentObject, WH size,
+                  RecordingComposite* menuToShow)
+      : SizedChild(classId, name, parentObject, size), menu(menuToShow) {}
+  NamedDrawingObject* GetInstanceMenu(DrawingComposite*) override {
+    ++asked;
+    if (g_platformContext) g_platformContext->popupMenu = menu;
+    return this;
+  }
+  RecordingComposite* menu;
+  int asked = 0;
+};
+
+TEST_F(CompositeTest, ARightReleaseOpensTheInstanceMenuOfTheObjectUnderThePointerThere) {
+  auto& headless = static_cast<os::HeadlessDisplay&>(*display);
+  RecordingComposite* c = Composite("main");
+  c->win_width = Px(300);
+  c->win_height = Px(200);
+  c->win_x = Px(100);
+  c->win_y = Px(100);
+  auto* child = new MenuOwningChild(drawableClass->ClassID(), "owner", c, WH{Px(50), Px(50)}, nullptr);
+  child->menu = Composite("menu", child);
+  child->menu->win_width = Px(60);
+  child->menu->win_height = Px(40);
+  child->menu->win_style |= kWinStyleNoActivate;  // as pop-up menus open: the window stays active
+  child->x = Px(20);
+  child->y = Px(20);
+  c->OpenWindow(nullptr, 0);
+  auto pump = [&] {
+    os::Event e;
+    while (display->Loop().Peek(e)) display->Loop().Dispatch(e);
+  };
+  headless.InjectButton(os::IPoint{130, 130}, os::kButtonLeft, true);
+  headless.InjectButton(os::IPoint{130, 130}, os::kButtonLeft, false);
+  pump();
+  EXPECT_EQ(child->asked, 0) << "a left release asks for no menu";
+  headless.InjectButton(os::IPoint{130, 130}, os::kButtonRight, true);
+  headless.InjectButton(os::IPoint{130, 130}, os::kButtonRight, false);
+  pump();
+  EXPECT_EQ(child->asked, 1);
+  ASSERT_NE(child->menu->Window(), nullptr) << "the menu opened";
+  EXPECT_NE(child->menu->win_style & kCompositeStyleInstanceMenu, 0u);
+  EXPECT_EQ(c->instanceMenuTarget, child);
+  EXPECT_EQ(context.popupMenuTarget, child);
+  EXPECT_NEAR(child->menu->win_x, Px(130), Px(1)) << "at the pointer on the screen";
+  context.DeletePopMenu();
+  EXPECT_EQ(c->instanceMenuTarget, nullptr);
 }
 
 // A child that counts the pictures it is asked for.

@@ -30,6 +30,8 @@ struct Delivered {
   int code;
   unsigned character;
   std::string text;
+  bool sideways = false;
+  float turn = 0;
 };
 
 // An owner that records the codes and characters it receives.
@@ -39,7 +41,8 @@ class CodeRecorder : public NamedDrawingObject {
   int WhenEvent(WinObject*, int code, WinEventStruct* event) override {
     char text[2] = {};
     const unsigned character = event ? event->Character(text, sizeof text, 0) : 0;
-    delivered.push_back(Delivered{code, character, text});
+    delivered.push_back(Delivered{code, character, text, event && event->IsHorizontalWheel(),
+                                  event && code == kEventWheel ? event->MotionDelta().x : 0.0f});
     return 0;
   }
   bool Saw(int code, unsigned character = 0) const {
@@ -116,6 +119,27 @@ TEST_F(EventDeliveryTest, HeadlessPressRecordsThePressPositionAndCtrlAIsACharact
   input.InjectKey(XK_Control_L, false);
   ExpectCtrlAAsCharacter();
   EXPECT_EQ(context.modifierState, 0u);
+}
+
+TEST_F(EventDeliveryTest, TheHorizontalWheelIsAWheelTurnThatSaysItIsSideways) {
+  auto headless = std::make_unique<os::HeadlessDisplay>();
+  os::HeadlessDisplay& input = *headless;
+  Open(std::move(headless));
+  input.InjectWheel(os::IPoint{40 + 96, 40 + 48}, -1);
+  input.InjectWheel(os::IPoint{40 + 96, 40 + 48}, 1, true);
+  ASSERT_TRUE(PumpUntil([&] {
+    int wheels = 0;
+    for (const Delivered& d : recorder->delivered) wheels += d.code == kEventWheel;
+    return wheels == 2;
+  }));
+  std::vector<Delivered> wheels;
+  for (const Delivered& d : recorder->delivered)
+    if (d.code == kEventWheel) wheels.push_back(d);
+  EXPECT_FALSE(wheels[0].sideways);
+  EXPECT_LT(wheels[0].turn, 0.0f);
+  EXPECT_TRUE(wheels[1].sideways);
+  EXPECT_GT(wheels[1].turn, 0.0f);
+  EXPECT_FLOAT_EQ(wheels[1].turn, -wheels[0].turn);
 }
 
 TEST_F(EventDeliveryTest, CursorEnterCountsOnlyForTheWindowThePointerEntered) {

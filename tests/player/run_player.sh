@@ -412,6 +412,19 @@ case "$case" in
     finish 0
     expect_written typed.txt 'typed:String="hi";'
     ;;
+  drop_list_pick)
+    # A click on a drop list's drop button opens its sheet with the list;
+    # a click on the first entry chooses it: "OnSelect" hears the entry,
+    # and the head shows its text.
+    start_player drop_list_pick.yobj
+    wait_colour PickApp 200 150 "128 128 128" >/dev/null
+    input click PickApp 160 30
+    input shown drop_sheet
+    input click drop_sheet 20 10
+    finish 0
+    expect_written picked.txt 'chosen:String="red";'
+    expect_written picked.txt 'head:String="red";'
+    ;;
   menu_click_outside)
     # A click outside an open sheet closes it and gives the keyboard back
     # to the window, whose key handler then hears "q".
@@ -426,6 +439,102 @@ case "$case" in
     expect_written closed.txt 'keys_after_close:Int=1;'
     [ ! -f picked.txt ] || fail "the menu chose an item"
     ;;
+  frame_keys)
+    # The user drags a frame's bottom-right corner 40 pixels right and 30
+    # down, then clicks its free part and types "b": the frame has grown
+    # and its child "banana" is selected; the selection handler writes both.
+    start_player frame_keys.yobj
+    wait_colour Lister 50 25 "255 0 0" >/dev/null
+    input drag Lister 209 129 249 159
+    wait_colour Lister 240 150 "255 255 255" >/dev/null
+    input click Lister 200 60
+    input key Lister b
+    finish 0
+    expect_written selected.txt 'selected:String="banana";'
+    expect_written selected.txt 'width:GeoScalar=244 pixel;'
+    expect_written selected.txt 'height:GeoScalar=154 pixel;'
+    ;;
+  frame_menu)
+    # A right click on a frame opens the menu its "OnLoadInstanceMenu"
+    # answers, at the pointer; the entry chosen reaches the frame's
+    # "OnMenuActivate".
+    start_player frame_menu.yobj
+    wait_colour Painter 100 60 "255 255 255" >/dev/null
+    input click Painter 100 60 3
+    input shown popup
+    place=$(probe window Painter | head -n 1 | cut -d' ' -f1-2)
+    menu=$(probe window popup | head -n 1 | cut -d' ' -f1-2)
+    [ "$menu" = "$(( ${place% *} + 100 )) $(( ${place#* } + 60 ))" ] || fail "the menu opened at $menu, the window is at $place"
+    input click popup 15 8
+    finish 0
+    expect_written chosen.txt 'chosen:String="paint";'
+    expect_written chosen.txt 'asked:Int=1;'
+    ;;
+  hypertext_copy)
+    # Ctrl+A and Ctrl+C in the hypertext the user clicked into: another
+    # program reads the copied text from the clipboard as UTF-8; then the
+    # same for a word picked with a double click.
+    start_player hypertext_copy.yobj
+    wait_colour Copier 230 70 "255 255 255" >/dev/null
+    input click Copier 20 10
+    input key Copier Control_L+a
+    input key Copier Control_L+c
+    copied=$("$X_INPUT" clipboard Copier) || fail "no text on the clipboard"
+    [ "$copied" = "Café crème, bien sûr" ] || fail "the clipboard holds \"$copied\""
+    # A double click selects the word under the pointer, which Ctrl+C copies.
+    input click Copier 12 8 1 2
+    input key Copier Control_L+c
+    for _ in $(seq 100); do
+      copied=$("$X_INPUT" clipboard Copier) && [ "$copied" = "Café" ] && break
+      sleep 0.1
+    done
+    [ "$copied" = "Café" ] || fail "after the double click the clipboard holds \"$copied\""
+    ;;
+  hypertext_paste)
+    # Another program offers text on the clipboard: Ctrl+V in a text input
+    # pastes it, and Return hands it to the input's handler. An engine
+    # object offered by another program is not pasted: the input stays
+    # empty.
+    for offered in "UTF8_STRING naïve" "ScriptY object : HyperText { \"taken\" };"; do
+      rm -f typed.txt
+      start_player text_input_enter.yobj
+      wait_colour TypingApp 120 30 "255 255 255" >/dev/null
+      rm -f offer.txt
+      "$X_INPUT" offer TypingApp ${offered%% *} "${offered#* }" >offer.txt &
+      offerer=$!
+      for _ in $(seq 200); do [ -s offer.txt ] && break; sleep 0.1; done
+      [ -s offer.txt ] || fail "the other program could not take the clipboard"
+      input click TypingApp 60 30
+      input key TypingApp Control_L+v
+      input key TypingApp Return
+      finish 0
+      kill $offerer 2>/dev/null
+      case $offered in
+        # The application keeps its text in the code page: "ï" is one byte.
+        UTF8*) LC_ALL=C expect_written typed.txt "$(printf 'typed:String="na\357ve";')" ;;
+        *) expect_written typed.txt 'typed:String;' ;;
+      esac
+    done
+    ;;
+  dock_toolbar)
+    # A toolbar floats in a utility window above the application's window,
+    # where the script placed it (no window manager moves it). The user
+    # drags it by its title bar to the top edge of the workspace: while the
+    # button is held its outline shows as thin windows of their own, which
+    # go with the release; the toolbar then lies in a row of the top dock
+    # and its floating window is gone. "q" writes where it ended.
+    start_player dock_toolbar.yobj
+    shown tools >/dev/null
+    [ "$(probe window tools | head -n 1)" = "140 260 120 50" ] || fail "the floating window is not at 140, 260"
+    input utility tools DockApp
+    input drag_showing tools 60 8 100 -216 DragOutline
+    input gone DragOutline
+    input gone tools
+    input key DockApp q
+    finish 0
+    expect_written docked.txt 'dock:String="top";'
+    expect_written docked.txt 'slots:Int=1;'
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.
@@ -434,6 +543,25 @@ case "$case" in
     input wheel Wheel 50 40 1
     wait_colour Wheel 50 80 "0 0 255" >/dev/null
     wait_colour Wheel 50 60 "255 0 0" >/dev/null
+    ;;
+  frame_turned_wheel)
+    # A half-turned frame moves its pixels the other way round: one notch
+    # moves the red band at the bottom 24 rows further down.
+    start_player frame_turned_wheel.yobj
+    wait_colour Turned 100 40 "255 0 0" >/dev/null
+    wait_colour Turned 100 10 "0 0 255" >/dev/null
+    input wheel Turned 100 60 1
+    wait_colour Turned 100 40 "0 0 255" >/dev/null
+    wait_colour Turned 100 60 "255 0 0" >/dev/null
+    ;;
+  frame_sideways_wheel)
+    # With both bars, the horizontal wheel scrolls sideways: one notch to
+    # the right moves the red band 24 columns left.
+    start_player frame_sideways_wheel.yobj
+    wait_colour Sideways 80 50 "255 0 0" >/dev/null
+    input hwheel Sideways 40 50 1
+    wait_colour Sideways 80 50 "0 0 255" >/dev/null
+    wait_colour Sideways 60 50 "255 0 0" >/dev/null
     ;;
   image_objects)
     # The pictures load beside the application; the window shows their
@@ -470,6 +598,57 @@ case "$case" in
       WYM_TIMEOUT_MS=2000 run 124 "$out/frame_wrap.yobj"
     fi
     expect_written "$out/shown.txt" "b 80 pixel,0 pixel d 0 pixel,80 pixel e 80 pixel,80 pixel"
+    ;;
+  scrolling_ticker)
+    # A looping scrolling window keeps moving within its strip; one without
+    # looping stops at the strip's end. Shown, the top row holds red and
+    # blue 50 pixels apart wherever the strip has moved to, and the row
+    # below, stopped, shows the window's green.
+    if [ "$mode" = x11 ]; then
+      start_player scrolling_ticker.yobj
+      for _ in $(seq 300); do [ -f "$out/ticker.txt" ] && break; sleep 0.1; done
+      # Read again while a redraw was caught half done.
+      for _ in $(seq 50); do
+        seen=$(shown ticker 5 30 55 30 5 90 | tail -n +2 | tr '\n' ' ')
+        case "$seen" in "255 0 0 0 0 255 0 128 0 " | "0 0 255 255 0 0 0 128 0 ") break ;; esac
+        sleep 0.1
+      done
+      case "$seen" in
+        "255 0 0 0 0 255 0 128 0 " | "0 0 255 255 0 0 0 128 0 ") ;;
+        *) fail "the window shows $seen" ;;
+      esac
+    else
+      cp "$fixtures/scrolling_ticker.yobj" "$out/"
+      WYM_TIMEOUT_MS=3000 run 124 "$out/scrolling_ticker.yobj"
+    fi
+    expect_written "$out/ticker.txt" "looping:Bool=True"
+    expect_written "$out/ticker.txt" "stopped:Bool=True"
+    ;;
+  flowing_flock)
+    # The flowing groups draw their clones along their tracks and move
+    # them: two looks at the row through each differ, and each row holds
+    # its squares' colour and the window's green and nothing else.
+    start_player flowing_flock.yobj
+    for row in "50 255 0 0" "25 0 0 255"; do
+      set -- $row
+      points=$(for x in $(seq 0 3 297); do printf '%s %s ' "$x" "$1"; done)
+      first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+      # The first look may come before the window's first picture.
+      for _ in $(seq 50); do
+        echo "$first" | xargs -n 3 echo | grep -qx "0 0 0" || break
+        sleep 0.1
+        first=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+      done
+      for _ in $(seq 50); do
+        sleep 0.1
+        now=$(shown flock $points | tail -n +2 | tr '\n' ' ')
+        [ "$now" != "$first" ] && break
+      done
+      [ "$now" != "$first" ] || fail "the row at $1 does not move"
+      colours=$(echo "$first $now" | xargs -n 3 echo | sort -u | tr '\n' ',')
+      expected=$(printf '0 128 0\n%s %s %s\n' "$2" "$3" "$4" | sort -u | tr '\n' ',')
+      [ "$colours" = "$expected" ] || fail "the row at $1 shows $colours"
+    done
     ;;
   image_copies)
     # A clone keeps the picture of the deleted original; the saved clone

@@ -4,10 +4,25 @@
 // window manager's close box does.
 //   x_input shown <title>                 the window is shown (status 0) within 20 s, else 1
 //   x_input gone <title>                  no window of the title is shown (status 0) within 20 s, else 1
-//   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape")
-//   x_input click <title> <x> <y>         clicks at that pixel of the window
+//   x_input key <title> <key name>        focuses the window and presses the key ("y", "Escape",
+//                                         "Control_L+a": the keys before "+" are held down meanwhile)
+//   x_input click <title> <x> <y> [<b> [<n>]]  clicks (n times, 1 by default) with button b (1 when
+//                                         not given) at that pixel of the window
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
+//   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
+//                                         in steps to the second and releases it there
+//   x_input hwheel <title> <x> <y> <n>    turns the horizontal wheel n notches there (n < 0: left)
+//   x_input drag_showing <title> <x> <y> <x2> <y2> <other>  drags as drag does; status 1 when no
+//                                         window titled <other> is shown before the release
+//   x_input utility <title> <owner>       status 0 when the window is a utility window transient
+//                                         for the window titled <owner>
 //   x_input close <title>                 sends the window WM_DELETE_WINDOW
+//   x_input offer <title> <target> <text> takes the clipboard (then prints "offered") and offers the
+//                                         text as that target (TARGETS besides) until another program
+//                                         takes it or 60 s pass
+//   x_input clipboard <title>             prints the clipboard's text as UTF-8, read as another
+//                                         program reads it (status 1 when none comes within 20 s)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -18,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "x_windows.h"
 
@@ -46,43 +62,144 @@ bool WaitFor(const std::function<bool()>& done) {
   return w;
 }
 
-int PressKey(::Display* x, ::Window w, const char* name) {
-  const KeySym sym = XStringToKeysym(name);
-  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
-  if (!code) {
-    std::fprintf(stderr, "x_input: no key \"%s\"\n", name);
-    return 2;
+int PressKey(::Display* x, ::Window w, const std::string& chord) {
+  std::vector<KeyCode> codes;
+  for (size_t from = 0; from <= chord.size();) {
+    size_t plus = chord.find('+', from);
+    // A "+" of its own is the key of that name.
+    if (plus == from) plus = chord.find('+', from + 1);
+    if (plus == std::string::npos) plus = chord.size();
+    const std::string name = chord.substr(from, plus - from);
+    const KeySym sym = XStringToKeysym(name.c_str());
+    const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
+    if (!code) {
+      std::fprintf(stderr, "x_input: no key \"%s\"\n", name.c_str());
+      return 2;
+    }
+    codes.push_back(code);
+    from = plus + 1;
   }
   XSetInputFocus(x, w, RevertToPointerRoot, CurrentTime);
   XSync(x, False);
-  XTestFakeKeyEvent(x, code, True, CurrentTime);
-  XTestFakeKeyEvent(x, code, False, CurrentTime);
+  for (KeyCode code : codes) XTestFakeKeyEvent(x, code, True, CurrentTime);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(x, *it, False, CurrentTime);
   XSync(x, False);
   return 0;
 }
 
-int Click(::Display* x, ::Window w, int px, int py) {
+// Asks for the clipboard's UTF-8 text until its owner gives it (the
+// application may still be busy with the key that copies).
+int PrintClipboard(::Display* x) {
+  const ::Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  const ::Atom property = XInternAtom(x, "X_INPUT_CLIPBOARD", False);
+  const ::Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  const auto answered = [&] {
+    XConvertSelection(x, XInternAtom(x, "CLIPBOARD", False), utf8, property, own, CurrentTime);
+    XFlush(x);
+    XEvent event;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!XCheckTypedWindowEvent(x, own, SelectionNotify, &event)) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(kPoll);
+    }
+    return event.xselection.property != None;
+  };
+  if (!WaitFor(answered)) {
+    std::fputs("x_input: the clipboard holds no text\n", stderr);
+    return 1;
+  }
+  ::Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* bytes = nullptr;
+  XGetWindowProperty(x, own, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items, &after, &bytes);
+  if (type != utf8 || !bytes) {
+    if (bytes) XFree(bytes);
+    std::fputs("x_input: the clipboard's text is not UTF-8\n", stderr);
+    return 1;
+  }
+  std::fwrite(bytes, 1, items, stdout);
+  std::fputc('\n', stdout);
+  XFree(bytes);
+  return 0;
+}
+
+int Click(::Display* x, ::Window w, int px, int py, unsigned button, int times) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
+  for (int i = 0; i < times; ++i) {
+    XTestFakeButtonEvent(x, button, True, CurrentTime);
+    XTestFakeButtonEvent(x, button, False, CurrentTime);
+  }
+  XSync(x, False);
+  return 0;
+}
+
+// Drag, but before the release a window titled `during` must be shown
+// (status 1 when it is not).
+int Drag(::Display* x, ::Window w, int px, int py, int toX, int toY, const std::string& during = "") {
+  constexpr int kSteps = 8;
+  int rootX = 0;
+  int rootY = 0;
+  int endX = 0;
+  int endY = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), toX, toY, &endX, &endY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+  XSync(x, False);
+  std::this_thread::sleep_for(kPoll);
   XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XSync(x, False);
+  for (int i = 1; i <= kSteps; ++i) {
+    std::this_thread::sleep_for(kPoll);
+    XTestFakeMotionEvent(x, -1, rootX + (endX - rootX) * i / kSteps, rootY + (endY - rootY) * i / kSteps, CurrentTime);
+    XSync(x, False);
+  }
+  std::this_thread::sleep_for(kPoll);
+  const bool seen = during.empty() || FindShown(x, during) != 0;
   XTestFakeButtonEvent(x, 1, False, CurrentTime);
   XSync(x, False);
-  return 0;
+  if (!seen) std::fprintf(stderr, "x_input: no window \"%s\" while dragging\n", during.c_str());
+  return seen ? 0 : 1;
 }
 
-int Wheel(::Display* x, ::Window w, int px, int py, int notches) {
+// Status 0 when the window is a utility window that stays above the shown
+// window titled `owner`.
+int IsUtilityOf(::Display* x, ::Window w, const std::string& owner) {
+  const ::Window above = FindShown(x, owner);
+  ::Window transientFor = 0;
+  if (!above || !XGetTransientForHint(x, w, &transientFor) || transientFor != above) return 1;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long rest = 0;
+  unsigned char* data = nullptr;
+  bool utility = false;
+  if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM, &type, &format,
+                         &items, &rest, &data) == Success &&
+      data) {
+    const Atom wanted = XInternAtom(x, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    for (unsigned long i = 0; i < items; ++i) utility = utility || reinterpret_cast<Atom*>(data)[i] == wanted;
+    XFree(data);
+  }
+  return utility ? 0 : 1;
+}
+
+// Buttons 4 and 5 are the wheel's up and down notches, 6 and 7 the
+// horizontal wheel's left and right ones.
+int Wheel(::Display* x, ::Window w, int px, int py, int notches, bool sideways) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
-  // Buttons 4 and 5 are the wheel's up and down notches.
-  const unsigned button = notches < 0 ? 4 : 5;
+  const unsigned button = (sideways ? 6 : 4) + (notches < 0 ? 0 : 1);
   for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
     XTestFakeButtonEvent(x, button, True, CurrentTime);
     XTestFakeButtonEvent(x, button, False, CurrentTime);
@@ -104,10 +221,56 @@ int AskToClose(::Display* x, ::Window w) {
   return 0;
 }
 
+int Offer(::Display* x, const char* targetName, const std::string& text) {
+  const ::Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  const ::Atom clipboard = XInternAtom(x, "CLIPBOARD", False);
+  const ::Atom targets = XInternAtom(x, "TARGETS", False);
+  const ::Atom target = XInternAtom(x, targetName, False);
+  XSetSelectionOwner(x, clipboard, own, CurrentTime);
+  XSync(x, False);
+  if (XGetSelectionOwner(x, clipboard) != own) return 1;
+  std::puts("offered");
+  std::fflush(stdout);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (!XPending(x)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    XEvent event;
+    XNextEvent(x, &event);
+    if (event.type == SelectionClear) return 0;
+    if (event.type != SelectionRequest) continue;
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+    if (request.target == targets) {
+      ::Atom offered[] = {targets, target};
+      XChangeProperty(x, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(offered), 2);
+      reply.xselection.property = request.property;
+    } else if (request.target == target) {
+      XChangeProperty(x, request.requestor, request.property, target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+      reply.xselection.property = request.property;
+    }
+    XSendEvent(x, request.requestor, False, NoEventMask, &reply);
+    XFlush(x);
+  }
+  return 0;
+}
+
 int Usage() {
   std::fputs(
-      "usage: x_input shown|gone|close <title> | key <title> <key> | click <title> <x> <y>"
-      " | wheel <title> <x> <y> <n>\n",
+      "usage: x_input shown|gone|close|clipboard <title> | key <title> <key>"
+      " | click <title> <x> <y> [<button> [<n>]] | wheel|hwheel <title> <x> <y> <n>"
+      " | drag <title> <x> <y> <x2> <y2> | drag_showing <title> <x> <y> <x2> <y2> <title>"
+      " | utility <title> <owner title> | offer <title> <target> <text>\n",
       stderr);
   return 2;
 }
@@ -129,9 +292,18 @@ int main(int argc, char** argv) {
   if (!w) return 1;
   if (command == "shown") return 0;
   if (command == "close") return AskToClose(x, w);
+  if (command == "clipboard") return PrintClipboard(x);
+  if (command == "offer" && argc == 5) return Offer(x, argv[3], argv[4]);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
-  if (command == "click" && argc == 5) return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
-  if (command == "wheel" && argc == 6)
-    return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (command == "click" && argc >= 5 && argc <= 7)
+    return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? unsigned(std::atoi(argv[5])) : 1u,
+                 argc == 7 ? std::atoi(argv[6]) : 1);
+  if (command == "drag" && argc == 7)
+    return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+  if ((command == "wheel" || command == "hwheel") && argc == 6)
+    return Wheel(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), command == "hwheel");
+  if (command == "drag_showing" && argc == 8)
+    return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), argv[7]);
+  if (command == "utility" && argc == 4) return IsUtilityOf(x, w, argv[3]);
   return Usage();
 }

@@ -20,12 +20,14 @@
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/image/objects/image_object_hotspots.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/platform/sizable.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/vector_module.h"
+#include "tests/support/compile_body.h"
 #include "tests/vector/hotspot_test_support.h"
 
 namespace {
@@ -154,6 +156,55 @@ TEST_F(Hotspots, APressOnAShapeFollowsItsLinkWithThePicturesRecord) {
   EXPECT_EQ(ChildrenOf(holder).size(), 1u);
   EXPECT_FALSE(SetImageObjectHotspot(nullptr, image));
   EXPECT_EQ(PictureAttachedObject(picture), nullptr);
+}
+
+TEST_F(Hotspots, ScriptHotspotsShowThroughTheHolderTheImageMadeAndHideWithIt) {
+  EXPECT_TRUE(context.GetObjectClass("HotSpot")->classFlags & kClassUnlisted);
+  EXPECT_TRUE(context.GetObjectClass("HotSpotShape")->classFlags & kClassUnlisted);
+  EXPECT_FALSE(context.GetObjectClass("Sizable")->classFlags & kClassUnlisted);
+
+  std::string recordText;
+  ASSERT_EQ(CompileBodyInto(record,
+                            "object area : HotSpot {\n"
+                            "  action = \"page.yobj\"; info = \"The corner\";\n"
+                            "  object edge : Line { points = (0, 0, 0.5, 0, 0.5, 0.5, 0, 0.5, 0, 0); };\n"
+                            "  outline = edge;\n"
+                            "};",
+                            recordText),
+            0);
+  ImageObject* image = Picture();
+  // The script's own child of that name is not the holder.
+  std::string imageText;
+  ASSERT_EQ(CompileBodyInto(image, "object hotspot : Sizable { };", imageText), 0);
+  auto* own = dynamic_cast<Sizable*>(NamedObjectOf(image->NamedNode::MyChild(kImageHotspotChild)));
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(SetImageObjectHotspot(record, image));
+  EXPECT_TRUE(ChildrenOf(own).empty());
+  EXPECT_EQ(own->holderMarks, 0u);
+  Sizable* holder = nullptr;
+  for (TreeNode* node : ChildrenOf(image))
+    if (auto* sizable = dynamic_cast<Sizable*>(NamedObjectOf(node)); sizable && sizable != own) holder = sizable;
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(holder->holderMarks & kHolderOfHotspots);
+  EXPECT_TRUE(holder->draw_style & kDrawStyleHidden);  // never drawn over the picture
+  // The holder's marks leave the drawable's own state bits alone.
+  EXPECT_FALSE(holder->state & (kDrawStateMoved | kDrawStateCapturingChildren | kDrawStateInAncestorTexture));
+  ImageStruct* picture = image->GetPixmapImageStruct();
+  NamedDrawingObject* shape = FindHotspotAt(image, At(image, 0.2f, 0.3f), picture);
+  ASSERT_TRUE(shape);
+  EXPECT_STREQ(shape->link, "page.yobj");
+  EXPECT_STREQ(shape->GetInfoText(), "The corner");
+
+  // Hidden hotspots answer no press; a new record brings them back.
+  holder->Hide(0);
+  EXPECT_FALSE(FindHotspotAt(image, At(image, 0.2f, 0.3f), picture));
+  PointEvent press(kEventButtonPress, At(image, 0.2f, 0.3f));
+  image->WhenEvent(nullptr, kEventButtonPress, &press);
+  EXPECT_TRUE(context.links.empty());
+  ASSERT_TRUE(SetImageObjectHotspot(record, image));
+  EXPECT_TRUE(FindHotspotAt(image, At(image, 0.2f, 0.3f), picture));
+  image->WhenEvent(nullptr, kEventButtonPress, &press);
+  EXPECT_EQ(context.links, (std::vector<std::string>{"page.yobj"}));
 }
 
 }  // namespace

@@ -13,8 +13,14 @@ ArgumentBinding::ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedOb
     : env_(env), typeEnv_(typeEnv), self_(self), scope_(scope), owner_(owner), frame_(frame) {}
 
 ArgumentBinding::ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
-                                 NativeArguments& natives)
-    : env_(env), typeEnv_(env), self_(self), scope_(scope), owner_(owner), natives_(&natives) {}
+                                 NativeArguments& natives, std::span<const TypeIO::Parameter> parameters)
+    : env_(env),
+      typeEnv_(env),
+      self_(self),
+      scope_(scope),
+      owner_(owner),
+      natives_(&natives),
+      nativeParameters_(parameters) {}
 
 ArgumentBinding::~ArgumentBinding() {
   for (TaggedValue& value : scratch_) value.Clearance();
@@ -24,17 +30,14 @@ bool ArgumentBinding::Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter) 
   if (!io) return true;
   // A call of a script method reads the interface's list by index, each
   // entry copied: a call made while an argument is evaluated may list the
-  // parameters again. A native's interface, shared by every thread's
-  // calls, has its parameters walked.
+  // parameters again. A native's list belongs to the call.
   const std::vector<TypeIO::Parameter>* listed = natives_ ? nullptr : &io->Parameters();
-  ObjTupleEleName* walked = listed ? nullptr : io->FirstElement();
   const bool named = args && args->named;
   auto* head = args ? args->items.Head() : nullptr;
   auto* next = head;
   for (position_ = 0;; ++position_) {
-    if (listed ? position_ >= listed->size() : !walked) break;
-    const TypeIO::Parameter parameter = listed ? (*listed)[position_] : TypeIO::Describe(walked);
-    if (walked) walked = io->NextElement(walked);
+    if (position_ >= (listed ? listed->size() : nativeParameters_.size())) break;
+    const TypeIO::Parameter parameter = listed ? (*listed)[position_] : nativeParameters_[position_];
     NamedObject* argument = nullptr;
     if (named) {
       argument = args->ItemNamed(parameter.element->Name());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/script/types/type_io.h"
@@ -24,9 +25,10 @@ class ArgumentBinding {
   // resolved in `typeEnv`.
   ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner, ObjEnvironment* frame,
                   ObjEnvironment* typeEnv);
-  // Arguments of a native call, evaluated in `env`, go into `natives`.
+  // Arguments of a native call, evaluated in `env`, go into `natives`;
+  // `parameters` describes the native's interface (kept by the caller).
   ArgumentBinding(ObjEnvironment* env, NamedObject* self, NamedObject* scope, NamedObject* owner,
-                  NativeArguments& natives);
+                  NativeArguments& natives, std::span<const TypeIO::Parameter> parameters);
   ~ArgumentBinding();
   ArgumentBinding(const ArgumentBinding&) = delete;
   ArgumentBinding& operator=(const ArgumentBinding&) = delete;
@@ -57,6 +59,7 @@ class ArgumentBinding {
   NamedObject* owner_;
   ObjEnvironment* frame_ = nullptr;
   NativeArguments* natives_ = nullptr;
+  std::span<const TypeIO::Parameter> nativeParameters_;
   size_t position_ = 0;
   std::vector<TaggedValue> scratch_;
   bool accepted_ = true;

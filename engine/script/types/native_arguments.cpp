@@ -58,7 +58,11 @@ TaggedValue* NativeArguments::Named(const char* name) {
                                                             : nullptr;
     return slot && slot->bound ? &slot->value : nullptr;
   }
-  for (size_t position = 0; position < slots_.size(); ++position)
-    if ((*names_)[position] == name) return At(position);
+  // Natives ask by short literal names: the first letter settles most
+  // misses before the whole name is compared.
+  for (size_t position = 0; position < slots_.size(); ++position) {
+    const std::string& parameter = (*names_)[position];
+    if (parameter[0] == name[0] && parameter == name) return At(position);
+  }
   return nullptr;
 }

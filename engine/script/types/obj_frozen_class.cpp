@@ -26,10 +26,13 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
     ObjType* type = first ? first->item : nullptr;
     io = type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
   }
-  NativeArguments bound(ParameterNames(io));
+  const std::shared_ptr<const Interface> described = Describe(io);
+  NativeArguments bound(described ? std::shared_ptr<const std::vector<std::string>>(described, &described->names)
+                                  : nullptr);
   // The binding keeps what the arguments were converted from until the
   // native is done.
-  ArgumentBinding arguments(env, self, scope, owner, bound);
+  ArgumentBinding arguments(env, self, scope, owner, bound,
+                            described ? std::span(described->parameters) : std::span<const TypeIO::Parameter>());
   if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
   const unsigned long answer = native(self, bound.Count() ? &bound : nullptr, result, env);
   // A native that leaves its answer without a type where the method
@@ -40,18 +43,20 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   return answer;
 }
 
-ObjFrozenClass::Names ObjFrozenClass::ParameterNames(TypeIO* io) {
+std::shared_ptr<const ObjFrozenClass::Interface> ObjFrozenClass::Describe(TypeIO* io) {
   if (!io) return nullptr;
   // A new epoch may have freed an interface and made another at its place.
   if (namesEpoch_ != ClassEpoch()) {
-    parameterNames_.clear();
+    interfaces_.clear();
     namesEpoch_ = ClassEpoch();
   }
-  for (const InterfaceNames& known : parameterNames_)
-    if (known.io == io) return known.names;
-  auto names = std::make_shared<std::vector<std::string>>();
-  for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter))
-    names->emplace_back(parameter->IsAnonymous() ? "" : parameter->Name());
-  parameterNames_.push_back({io, names});
-  return names;
+  for (const KnownInterface& known : interfaces_)
+    if (known.io == io) return known.described;
+  auto described = std::make_shared<Interface>();
+  for (ObjTupleEleName* parameter = io->FirstElement(); parameter; parameter = io->NextElement(parameter)) {
+    described->parameters.push_back(TypeIO::Describe(parameter));
+    described->names.emplace_back(parameter->IsAnonymous() ? "" : parameter->Name());
+  }
+  interfaces_.push_back({io, described});
+  return described;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_io.h"
 
 class ObjFrozenClass : public ObjClass {
  public:
@@ -28,16 +29,20 @@ class ObjFrozenClass : public ObjClass {
   NativeFunction native;
 
  private:
-  using Names = std::shared_ptr<const std::vector<std::string>>;
-  struct InterfaceNames {
-    TypeIO* io;
-    Names names;
+  // The parameters of one interface in order, with their names.
+  struct Interface {
+    std::vector<TypeIO::Parameter> parameters;
+    std::vector<std::string> names;
   };
-  // The parameter names of `io` in order, read from the name table on the
-  // first call through it and kept while the class epoch stays (a call
-  // under way keeps its list through a change).
-  Names ParameterNames(TypeIO* io);
+  struct KnownInterface {
+    TypeIO* io;
+    std::shared_ptr<const Interface> described;
+  };
+  // The parameters of `io`, read on the first call through it and kept
+  // while the class epoch stays (a call under way keeps its list through a
+  // change).
+  std::shared_ptr<const Interface> Describe(TypeIO* io);
 
-  std::vector<InterfaceNames> parameterNames_;
+  std::vector<KnownInterface> interfaces_;
   uint64_t namesEpoch_ = 0;
 };

@@ -25,8 +25,9 @@ class TypeIO;
 using NativeFunction = unsigned long (*)(NamedObject* self, NativeArguments* args, TaggedValue& result,
                                          ObjEnvironment* env);
 
-// Class flag bits.
-enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4 };
+// Class flag bits. A class marked unlisted is left out where classes are
+// listed for the user (the record classes of other objects' parts).
+enum : unsigned long { kClassBuiltIn = 0x2, kClassHidesMembers = 0x4, kClassUnlisted = 0x10 };
 
 // Kinds asked of GetIconData and IconSize.
 enum : unsigned long { kIconLarge = 0x1, kIconOpen = 0x2 };

@@ -67,8 +67,8 @@ class TypeIO : public TypeTuple {
   // The parameters in order, listed again only when the class epoch has
   // moved since they were listed. A call made while arguments are bound may
   // list them again: a reader holding an entry across such a call copies it.
-  // Only calls of methods written in script read it; the interface of a
-  // native, which any thread may call, is read in place (Describe).
+  // Only calls of methods written in script read it; a native's method
+  // keeps a described copy of its own (Describe).
   const std::vector<Parameter>& Parameters();
   // One parameter as the list gives it, read from the element itself.
   static Parameter Describe(ObjTupleEleName* element);

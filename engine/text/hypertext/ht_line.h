@@ -48,8 +48,12 @@ struct HTLineInfo {
   int index = 0;  // in the hypertext's line list
 };
 
+// The visible count of a run that shows all its characters.
+inline constexpr int kRunWhollyVisible = -1;
+
 // Characters of a text element placed on one line; x and y relative to the
-// element's box once its paragraph is laid out.
+// element's box once its paragraph is laid out. A reveal shows only the
+// first `visible` of them.
 struct HTRun {
   float x = 0, y = 0;
   float width = 0;
@@ -59,4 +63,6 @@ struct HTRun {
   int count = 0;
   int split = 0;
   HTLineInfo* line = nullptr;
+  int visible = kRunWhollyVisible;
+  int VisibleCount() const { return visible < 0 ? count : visible < count ? visible : count; }
 };

@@ -38,14 +38,12 @@ HTElement* NextSelectable(HyperText* text, HTElement* element, bool forward) {
   return next;
 }
 
-// The first (or last) text element that is not generated.
-HTString* EdgeText(HyperText* text, bool first) {
+// The first (or last) element that is not generated, in whichever
+// paragraph holds one.
+HTElement* EdgeElement(HyperText* text, bool first) {
   for (HTPara* p = first ? GetFirstPara(text) : GetLastPara(text); p;
-       p = first ? GetNextPara(text, p) : GetPrevPara(text, p)) {
-    for (HTElement* e = first ? GetParaFirstElement(p, true) : GetParaLastElement(p, true); e;
-         e = first ? GetParaNextElement(p, e, true) : GetParaPrevElement(p, e, true))
-      if (auto* run = dynamic_cast<HTString*>(e); run && run->Kind() == ElementKind::kString) return run;
-  }
+       p = first ? GetNextPara(text, p) : GetPrevPara(text, p))
+    if (HTElement* e = first ? GetParaFirstElement(p, true) : GetParaLastElement(p, true)) return e;
   return nullptr;
 }
 
@@ -59,7 +57,18 @@ int DocumentIndex(HyperText* text, const HTElement* element) {
   return -1;
 }
 
-int TextLength(HTString* element) { return element && element->text ? int(std::strlen(element->text)) : 0; }
+// The plain text of a text element, or null for other elements.
+HTString* PlainText(HTElement* element) {
+  auto* run = dynamic_cast<HTString*>(element);
+  return run && run->Kind() == ElementKind::kString ? run : nullptr;
+}
+
+// The places a point can take in an element: the bytes of a text, one
+// step over any other element.
+int TextLength(HTElement* element) {
+  if (HTString* run = PlainText(element)) return run->text ? int(std::strlen(run->text)) : 0;
+  return element ? 1 : 0;
+}
 
 ObjectClipboard* AppClipboard() {
   auto* model = g_appContext ? dynamic_cast<AppModel*>(g_appContext->appModel) : nullptr;
@@ -68,14 +77,25 @@ ObjectClipboard* AppClipboard() {
 
 }  // namespace
 
-bool HyperText::IsLiveText(HTString* element) { return element && DocumentIndex(this, element) >= 0; }
+bool HyperText::IsLiveText(HTElement* element) { return element && DocumentIndex(this, element) >= 0; }
 
 int HyperText::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (event && (code == kEventButtonPress || code == kEventDrag || code == kEventButtonRelease)) {
+  const bool left = event && event->Button() == 1;
+  // The second press of a double click comes as a press to objects that do
+  // not take double clicks themselves, as the text's elements may not.
+  const bool doubleClick =
+      code == kEventDoubleClick || (code == kEventButtonPress && event && event->EventCode() == kEventDoubleClick);
+  if (event &&
+      (code == kEventButtonPress || code == kEventDoubleClick || code == kEventDrag || code == kEventButtonRelease)) {
     const XY at = event->Position();
     const XY origin = ActualDrawPosition();
     const XY point{at.x - origin.x, at.y - origin.y};
-    if (code == kEventButtonPress && event->Button() == 1) {
+    // A press or double click takes the keyboard for the copy keys.
+    if ((code == kEventButtonPress || code == kEventDoubleClick) && left)
+      if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildRequestGrab(this, 0);
+    if (doubleClick && left) {
+      SelectionDoubleClick(point);
+    } else if (code == kEventButtonPress && left) {
       SelectionPress(point);
       dragging_ = true;
     } else if (code == kEventButtonRelease) {
@@ -102,36 +122,94 @@ bool HyperText::WhenAcceleratorKey(unsigned /*key*/, const char* text) {
   return false;
 }
 
-void HyperText::SelectionPress(XY point) {
-  VEditMark* mark = Mark();
-  if (mark->IsMarkExist()) mark->ClearMark();
-  selectionEnd_ = TextPoint{};
-  TextPoint hit;
-  if (ClosestTextPosition(point, hit.element, hit.offset)) selectionStart_ = hit;
+os::Region HyperText::ForgetMark() {
+  os::Region was;
+  VEditMark* mark = ExistingMark();
+  if (!mark || !mark->IsMarkExist()) return was;
+  mark->GetThisClipRegion(false, was);
+  mark->ClearMark();
+  if (!was.IsEmpty()) Erase(nullptr, true, &was, nullptr);
+  return was;
 }
 
-void HyperText::SelectionDrag(XY point) {
-  TextPoint hit;
-  if (!ClosestTextPosition(point, hit.element, hit.offset)) return;
+void HyperText::SelectionPress(XY point) {
+  ForgetMark();
+  unit_ = kSelectCharacters;
+  selectedElement_ = nullptr;
+  selectionEnd_ = TextPoint{};
+  HTString* run = nullptr;
+  int offset = 0;
+  if (ClosestTextPosition(point, run, offset)) selectionStart_ = TextPoint{run, offset};
+}
+
+os::Region HyperText::SelectionDrag(XY point) {
+  HTString* run = nullptr;
+  int offset = 0;
+  if (!ClosestTextPosition(point, run, offset)) return {};
+  const TextPoint hit{run, offset};
   if (hit == selectionStart_) {
     selectionEnd_ = TextPoint{};
-    Mark()->ClearMark();
+    return ForgetMark();
+  }
+  unit_ = kSelectCharacters;
+  selectedElement_ = nullptr;
+  selectionEnd_ = hit;
+  return ResetMark(true);
+}
+
+void HyperText::SelectionDoubleClick(XY point) {
+  if (HTElement* element = ElementUnder(point)) {
+    unit_ = kSelectElement;
+    selectedElement_ = element;
+    selectionStart_ = selectionEnd_ = TextPoint{};
+    ResetMark(true);
     return;
   }
-  selectionEnd_ = hit;
-  ResetMark();
+  HTString* run = nullptr;
+  int offset = 0;
+  if (!ClosestTextPosition(point, run, offset, true)) return;
+  const char* text = run->text;
+  const int length = TextLength(run);
+  if (offset >= length) return;
+  // The word, or the blanks, that the layout placed under the point: the
+  // characters of the same kind around it within its run on the line.
+  int runStart = 0, runEnd = length;
+  for (const HTRun& piece : run->runs) {
+    if (offset >= piece.offset && offset < piece.offset + piece.count) {
+      runStart = piece.offset;
+      runEnd = piece.offset + piece.count;
+      break;
+    }
+  }
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const bool blanks = blank(text[offset]);
+  int from = offset, to = offset + 1;
+  while (from > runStart && blank(text[from - 1]) == blanks) --from;
+  while (to < runEnd && blank(text[to]) == blanks) ++to;
+  unit_ = kSelectWord;
+  selectedElement_ = nullptr;
+  selectionStart_ = TextPoint{run, from};
+  selectionEnd_ = TextPoint{run, to};
+  ResetMark(true);
 }
 
 void HyperText::SelectAll() {
-  HTString* first = EdgeText(this, true);
-  HTString* last = EdgeText(this, false);
+  HTElement* first = EdgeElement(this, true);
+  HTElement* last = EdgeElement(this, false);
   if (!first || !last) return;
+  unit_ = kSelectCharacters;
+  selectedElement_ = nullptr;
   selectionStart_ = TextPoint{first, 0};
   selectionEnd_ = TextPoint{last, TextLength(last)};
-  ResetMark();
+  ResetMark(true);
+}
+
+HTElement* HyperText::SelectedElement() {
+  return unit_ == kSelectElement && DocumentIndex(this, selectedElement_) >= 0 ? selectedElement_ : nullptr;
 }
 
 bool HyperText::Selection(TextPoint& from, TextPoint& to) {
+  if (unit_ == kSelectElement) return false;
   if (!IsLiveText(selectionStart_.element) || !IsLiveText(selectionEnd_.element)) return false;
   from = selectionStart_;
   to = selectionEnd_;
@@ -161,21 +239,28 @@ VEditMark* HyperText::Mark() {
   auto* mark = new VEditMark(KernelType(kKernelDrawable)->ClassID(), nullptr, this);
   mark->flags |= kObjInternal;
   mark->state |= kDrawStateDisabled;
+  // The pointer goes through the highlight to the text under it.
+  mark->draw_style |= kDrawStyleSelfPickDisable | kDrawStylePickDisable;
   mark->Initialize();
   makingMark_ = false;
   return mark;
 }
 
-void HyperText::ResetMark() {
+os::Region HyperText::ResetMark(bool redraw) {
   VEditMark* mark = Mark();
+  if (!laidOut_) ConfigureChildren(nullptr);
+  os::Region was;
+  if (redraw && mark->IsMarkExist()) mark->GetThisClipRegion(false, was);
   mark->StartSetMark();
+  const float unit = PixelLength(1);
   TextPoint from, to;
   float startX = 0, endX = 0;
   HTLineInfo* startLine = nullptr;
   HTLineInfo* endLine = nullptr;
-  if (Selection(from, to) && TextPositionBox(from.element, from.offset, startX, startLine) &&
-      TextPositionBox(to.element, to.offset, endX, endLine)) {
-    const float unit = PixelLength(1);
+  XYWH box;
+  if (HTElement* element = SelectedElement()) {
+    if (ElementBox(element, box)) mark->AddMarkRange(box.x, box.y, box.w + unit, box.h + unit);
+  } else if (Selection(from, to) && PointBox(from, startX, startLine) && PointBox(to, endX, endLine)) {
     if (startLine == endLine) {
       mark->AddMarkRange(startX, startLine->y, std::max(endX - startX, 0.0f) + unit, endLine->height + unit);
     } else {
@@ -188,10 +273,37 @@ void HyperText::ResetMark() {
     }
   }
   mark->EndSetMark();
+  os::Region changed;
+  if (!redraw) return changed;
+  // Only what the highlight gained or lost is painted again.
+  os::Region now, own;
+  if (mark->IsMarkExist()) mark->GetThisClipRegion(false, now);
+  changed.Combine(was, now, os::RegionOp::Xor);
+  if (GetThisClipRegion(false, own)) changed.Combine(changed, own, os::RegionOp::And);
+  if (!changed.IsEmpty()) Erase(nullptr, true, &changed, nullptr);
+  return changed;
+}
+
+bool HyperText::PointBox(const TextPoint& point, float& atX, HTLineInfo*& line) {
+  if (HTString* run = PlainText(point.element)) return TextPositionBox(run, point.offset, atX, line);
+  XYWH box;
+  if (!ElementBox(point.element, box)) return false;
+  atX = point.offset > 0 ? box.x + box.w : box.x;
+  line = point.element->line;
+  return true;
 }
 
 HyperDocument HyperText::SelectedDocument() {
   HyperDocument copy;
+  if (HTElement* element = SelectedElement()) {
+    std::optional<DocElement> fields = HTElementFields(element);
+    if (!fields) return copy;
+    copy.paragraphs.emplace_back();
+    auto* paragraph = dynamic_cast<HTPara*>(element->ParentObject());
+    if (paragraph && paragraph->style) copy.paragraphs.back().style = paragraph->style->Fields();
+    copy.paragraphs.back().elements.push_back(std::move(*fields));
+    return copy;
+  }
   TextPoint from, to;
   if (!Selection(from, to)) return copy;
   HTPara* paragraph = nullptr;
@@ -203,10 +315,10 @@ HyperDocument HyperText::SelectedDocument() {
       if (paragraph && paragraph->style) copy.paragraphs.back().style = paragraph->style->Fields();
     }
     std::optional<DocElement> fields = HTElementFields(e);
-    if (fields && e == from.element) fields->text.erase(0, size_t(from.offset));
-    if (fields && e == to.element) {
-      const int end = to.offset - (e == from.element ? from.offset : 0);
-      fields->text.resize(size_t(std::max(end, 0)));
+    // The text at either end is cut at its place; other elements go whole.
+    if (fields && PlainText(e)) {
+      if (e == from.element) fields->text.erase(0, size_t(from.offset));
+      if (e == to.element) fields->text.resize(size_t(std::max(to.offset - (e == from.element ? from.offset : 0), 0)));
     }
     const bool emptyPiece = fields && fields->kind == ElementKind::kString && fields->text.empty();
     if (fields && !emptyPiece) copy.paragraphs.back().elements.push_back(std::move(*fields));
@@ -227,11 +339,12 @@ bool HyperText::MarkCopy() {
   copy->Initialize();
   List<NamedObject*> objects;
   objects.Append(copy);
-  const bool put = clipboard->PutObjectToClipboard(objects, true) &&
-                   clipboard->PutTextToClipboard(plain->c_str(), false, os::kClipboardText);
+  // The text goes on the clipboard even when the object could not.
+  const bool objectPut = clipboard->PutObjectToClipboard(objects, true);
+  const bool textPut = clipboard->PutTextToClipboard(plain->c_str(), !objectPut, os::kClipboardText);
   copy->RemoveForDelete();
   TreeNode::Free(copy);
-  return put;
+  return textPut;
 }
 
 std::string RetrieveTextFromClipboard() {

@@ -11,7 +11,15 @@
 #include "engine/app/library/global_values.h"
 #include "engine/core/date_time.h"
 #include "engine/core/memory.h"
+#include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/module_registry.h"
+#include "engine/script/objects/map_dictionary.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/value.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/date_time_format.h"
 #include "engine/text/hypertext/ht_navigation.h"
@@ -93,27 +101,131 @@ bool ModifiedTimeOf(const std::string& path, int32_t& date, int32_t& time) {
   return true;
 }
 
-std::string DatePattern(const std::string& key) {
-  return key.empty() ? GetDateTimeFormat(nullptr, kFieldYear | kFieldMonth | kFieldDay) : key;
+// The application's language for date and time patterns; none without an
+// application.
+const LanguageSpec* AppLanguage(NamedObject* object) {
+  return g_appContext ? g_appContext->GetLanguage(nullptr, object) : nullptr;
 }
 
-std::string TimePattern() { return GetDateTimeFormat(nullptr, kFieldHour | kFieldMinute | kFieldSecond); }
+std::string DefaultDatePattern(const LanguageSpec* language) {
+  return GetDateTimeFormat(language, kFieldYear | kFieldMonth | kFieldDay);
+}
+
+std::string DefaultTimePattern(const LanguageSpec* language) {
+  return GetDateTimeFormat(language, kFieldHour | kFieldMinute | kFieldSecond);
+}
+
+// The value of an attribute as the script writes it; none without one.
+std::optional<std::string> AttributeText(NamedObject* object, const std::string& name) {
+  TaggedValue value;
+  if (!object || name.empty() || !object->GetAttributeValue(name.c_str(), value)) return std::nullopt;
+  if (value.Kind() == kValueString) {
+    std::string text = value.value.s ? value.value.s : "";
+    value.Clearance();
+    return text;
+  }
+  DynamicString shown;
+  value.ValueName(shown, object);
+  value.Clearance();
+  return std::string(shown.Text());
+}
+
+std::optional<std::string> LookedUp(NamedObject* dictionary, const std::string& key) {
+  auto* map = dynamic_cast<MapDictionary*>(dictionary);
+  const char* value = map && !key.empty() ? map->Map(key.c_str()) : nullptr;
+  if (value) return std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> PixelsText(const std::optional<int>& pixels, const char* word) {
+  if (!pixels || *pixels < 0) return Placeholder(word);
+  return std::to_string(*pixels);
+}
 
 void LogUnreadableFile(const std::string& path) {
   if (g_scriptContext) g_scriptContext->LogFault("The file \"" + path + "\" of a hypertext variable cannot be read");
 }
 
-std::optional<std::string> FileStampText(int tag, const std::string& key, const std::string& path) {
+std::optional<std::string> FileStampText(int tag, const std::string& key, const HTVariableFacts& facts) {
   const char* word = tag == kVarFileDate ? "file date" : "file time";
+  const std::string& path = facts.path;
   if (path.empty()) return Placeholder(word);
   int32_t date = 0, time = 0;
   if (!ModifiedTimeOf(path, date, time)) {
     LogUnreadableFile(path);
     return Placeholder(word);
   }
-  if (tag == kVarFileDate) return FormatDateString(date, DatePattern(key).c_str());
-  const std::string pattern = key.empty() ? DatePattern(key) + " " + TimePattern() : key;
+  if (tag == kVarFileDate) return FormatDateString(date, (key.empty() ? facts.datePattern : key).c_str());
+  const std::string pattern = key.empty() ? facts.datePattern + " " + facts.timePattern : key;
   return GetDateTimeString(nullptr, date, time, pattern.c_str());
+}
+
+// The facts of a picture record through the files module.
+bool SpecFacts(NamedObject* spec, HTVariableFacts& facts) {
+  const FileFactHooks hooks = RegisteredFileFactHooks();
+  FileSpecFacts known;
+  if (!spec || !hooks.specFacts || !hooks.specFacts(spec, known)) return false;
+  if (facts.path.empty()) facts.path = known.path;
+  if (known.width >= 0) facts.width = known.width;
+  if (known.height >= 0) facts.height = known.height;
+  facts.description = known.description;
+  facts.exif = hooks.specExif ? hooks.specExif(spec) : nullptr;
+  return true;
+}
+
+void PictureFacts(ImageStruct* picture, HTVariableFacts& facts) {
+  if (!picture) return;
+  facts.width = picture->Width();
+  facts.height = picture->Height();
+  facts.bitDepth = picture->BitsPerPixel();
+}
+
+// The picture the application shares for that path; false when it has none.
+bool SharedPictureFacts(const std::string& path, HTVariableFacts& facts) {
+  ObjType* still = KernelType(kKernelImageStruct);
+  DataShared* entry = path.empty() ? nullptr : FindSharedDataByPath(path.c_str(), still, KernelType(kKernelImageStream));
+  if (!entry) return false;
+  ObjType* type = nullptr;
+  void* data = entry->GetData(type);
+  if (type == still) PictureFacts(static_cast<ImageStruct*>(data), facts);
+  return true;
+}
+
+ImageObject* ImageNamed(NamedObject* object, const char* name) {
+  return object ? dynamic_cast<ImageObject*>(NamedObjectOf(object->MyChild(name))) : nullptr;
+}
+
+// The image object a hypertext shows the facts of: its holder, else the
+// holder's holder, else that one's "image" or its "picture_frame"'s
+// "image".
+ImageObject* HolderImage(HyperText& hypertext) {
+  NamedObject* holder = NamedObjectOf(hypertext.parent);
+  if (auto* image = dynamic_cast<ImageObject*>(holder)) return image;
+  NamedObject* outer = holder ? NamedObjectOf(holder->parent) : nullptr;
+  if (auto* image = dynamic_cast<ImageObject*>(outer)) return image;
+  if (ImageObject* image = ImageNamed(outer, "image")) return image;
+  return ImageNamed(outer ? NamedObjectOf(outer->MyChild("picture_frame")) : nullptr, "image");
+}
+
+bool ImageObjectFacts(ImageObject* image, HTVariableFacts& facts) {
+  if (!image) return false;
+  // The shared picture is named after its file.
+  if (DataShared* shared = image->pixmap; facts.path.empty() && shared) {
+    if (shared->source)
+      facts.path = shared->source;
+    else if (!shared->IsAnonymous())
+      facts.path = shared->Name();
+  }
+  PictureFacts(image->GetPixmapImageStruct(), facts);
+  return true;
+}
+
+NamedObject* GlobalObject(const char* name) {
+  TaggedValue value;
+  if (!GetGlobalValue(name, value)) return nullptr;
+  NamedObject* object = value.Kind() >= kFirstClassCode ? static_cast<NamedObject*>(value.value.p) : nullptr;
+  value.Clearance();
+  return object;
 }
 
 }  // namespace
@@ -148,28 +260,29 @@ std::optional<std::string> HTVariableText(int tag, const std::string& key, const
     case kVarFileSizeInKB:
     case kVarFileSizeInMB: return HTFileSizeText(tag, facts.path);
     case kVarFileDate:
-    case kVarFileTime: return FileStampText(tag, key, facts.path);
+    case kVarFileTime: return FileStampText(tag, key, facts);
     case kVarToday:
     case kVarNow: {
       int32_t date = 0, time = 0;
       GetCurrentDateTime(date, time);
-      return tag == kVarToday ? FormatDateString(date, DatePattern("").c_str())
-                              : FormatTimeString(time, TimePattern().c_str());
+      return tag == kVarToday ? FormatDateString(date, facts.datePattern.c_str())
+                              : FormatTimeString(time, facts.timePattern.c_str());
     }
     case kVarImageRes: return facts.resolution ? std::to_string(*facts.resolution) : Placeholder("image dpi");
-    case kVarImageWidth: return Placeholder("image width");
-    case kVarImageHeight: return Placeholder("image height");
+    case kVarImageWidth: return PixelsText(facts.width, "image width");
+    case kVarImageHeight: return PixelsText(facts.height, "image height");
     case kVarImageColors: return ColoursText(facts.bitDepth);
     case kVarImageBitDepth: return facts.bitDepth ? std::to_string(*facts.bitDepth) : Placeholder("color depth");
-    case kVarDescription: return KeyOr(key, "description");
-    case kVarCameraInfo: return KeyOr(key, "camero info");
+    case kVarDescription: return LookedUp(facts.description, key).value_or(KeyOr(key, "description"));
+    case kVarCameraInfo: return AttributeText(facts.exif, key).value_or(KeyOr(key, "camero info"));
     case kVarRegistry: return RegistryText(key);
     case kVarGlobal: {
       const char* value = key.empty() ? nullptr : GetGlobalString(key.c_str());
       return value ? std::string(value) : Placeholder(key);
     }
     case kVarUserName: return UserNameText(key);
-    case kVarUserDefined: return Placeholder(key);
+    case kVarUserDefined:
+      return LookedUp(g_appContext ? g_appContext->GetAppVariableDic() : nullptr, key).value_or(Placeholder(key));
     default: return Placeholder("variable");
   }
 }
@@ -185,15 +298,71 @@ void HTVariable::WhenAttributeChanged(void* field) {
   HTString::WhenAttributeChanged(field);
 }
 
+HTVariableFacts CurrentFileFacts(HyperText* hypertext) {
+  HTVariableFacts facts;
+  facts.inHyperText = hypertext != nullptr;
+  if (hypertext && hypertext->filePath) facts.path = hypertext->filePath;
+  bool found = hypertext && SpecFacts(hypertext->fileInfo, facts);
+  if (!found) found = SharedPictureFacts(facts.path, facts);
+  if (!found && hypertext) found = SpecFacts(NamedObjectOf(hypertext->parent), facts);
+  if (!found && hypertext) found = ImageObjectFacts(HolderImage(*hypertext), facts);
+  if (!found) SpecFacts(GlobalObject("CurrentFileSpec"), facts);
+  if (facts.path.empty())
+    if (const char* path = GetGlobalString("CurrentFilePath")) facts.path = path;
+  return facts;
+}
+
+void SetHyperTextFileInfo(HyperText* hypertext, const char* path, NamedObject* spec) {
+  if (!hypertext) return;
+  MemFree(hypertext->filePath);
+  hypertext->filePath = path && *path ? NewString(path) : nullptr;
+  if (NamedObject* old = hypertext->fileInfo) {
+    hypertext->fileInfo = nullptr;
+    old->SubRefObject(hypertext);
+    old->RemoveForDelete();
+    TreeNode::Free(old);
+  }
+  const FileFactHooks hooks = RegisteredFileFactHooks();
+  if (spec && hooks.copySpec) {
+    hypertext->fileInfo = hooks.copySpec(spec, hypertext, path);
+    if (hypertext->fileInfo) hypertext->fileInfo->AddRefObject(hypertext);
+    // A record for the variables, never drawn among the paragraphs.
+    if (NamedDrawingObject* record = DrawableOf(hypertext->fileInfo)) record->draw_style |= kDrawStyleHidden;
+  }
+  InvalidHyperTextVariable(hypertext);
+}
+
 bool HTVariable::EnsureText() {
   if (text) return *text != 0;
-  HTVariableFacts facts;
-  facts.inHyperText = FindParentHyperText(this) != nullptr;
-  if (const char* path = GetGlobalString("CurrentFilePath")) facts.path = path;
+  HTVariableFacts facts = CurrentFileFacts(FindParentHyperText(this));
+  const LanguageSpec* language = AppLanguage(this);
+  facts.datePattern = DefaultDatePattern(language);
+  facts.timePattern = DefaultTimePattern(language);
   const std::optional<std::string> shown = HTVariableText(tag, key ? key : "", facts);
   if (!shown || shown->empty()) return false;
   text = NewString(shown->c_str());
   return true;
+}
+
+void HTVariable::RenderOnLine(float atX, float atY, float height, float lineHeight, float width) {
+  PlaceElementOnLine(*this, style, atX, atY, height, lineHeight);
+  placedWidth = width;
+}
+
+WH HTVariable::MySize() { return placed ? WH{placedWidth, lineHeight} : WH{0, 0}; }
+
+void HTVariable::UnPlace() {
+  HTString::UnPlace();
+  placedWidth = 0;
+}
+
+NamedDrawingObject* HTVariable::LHitTest(float px, float py, unsigned long& code, unsigned long /*flags*/) {
+  code = 0;
+  const bool inText = FindParentHyperText(this) && dynamic_cast<HTPara*>(NamedObjectOf(parent));
+  if (!placed || !inText || placedWidth <= 0 || lineHeight <= 0) return nullptr;
+  if (px < 0 || py < 0 || px > placedWidth || py > lineHeight) return nullptr;
+  code = kHitCodeHit;
+  return this;
 }
 
 void HTVariable::Invalidate() {

@@ -44,7 +44,24 @@ struct HTVariableFacts {
   bool inHyperText = false;  // the variable lies in a hypertext
   std::optional<int> bitDepth;
   std::optional<int> resolution;
+  std::optional<int> width, height;  // of the picture, in pixels
+  // The picture record's named values and its camera values; none when
+  // there is no record.
+  NamedObject* description = nullptr;
+  NamedObject* exif = nullptr;
+  // The pattern of dates in the application's language.
+  std::string datePattern, timePattern;
 };
+
+// What the variables of a hypertext show of the current file: the facts
+// of `spec` (a picture record) and the path, found in that order: the
+// hypertext's own file information, its holder when that is a record, the
+// global "CurrentFileSpec", then the global "CurrentFilePath".
+HTVariableFacts CurrentFileFacts(HyperText* hypertext);
+
+// Makes `path` (or none) the hypertext's file and a copy of `spec` (or
+// none) its file information; its variables are computed anew.
+void SetHyperTextFileInfo(HyperText* hypertext, const char* path, NamedObject* spec);
 
 // The text of a variable of that tag and key; none where the value is
 // missing and no placeholder stands in.
@@ -65,6 +82,17 @@ class HTVariable : public HTString {
   bool EnsureText();
   // Forgets the computed text.
   void Invalidate();
+  // Places the variable on a line: `atY` moved by the style's alignment.
+  void RenderOnLine(float atX, float atY, float height, float lineHeight, float width);
+  // The placed width and the line's height once placed.
+  WH MySize() override;
+  void UnPlace() override;
+  using HTString::DrawSelf;
+  // Draws the computed text in the element's look.
+  void DrawSelf(XY& at, WH& size) override;
+  // Itself when placed in a hypertext with a size and the point inside its
+  // box, edges included.
+  NamedDrawingObject* LHitTest(float px, float py, unsigned long& code, unsigned long flags) override;
 
   char* key = nullptr;  // owned
   int32_t tag = kVarFileName;

@@ -1,12 +1,16 @@
 #include "engine/text/hypertext/hyper_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/core/memory.h"
 #include "engine/platform/guest_policy.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/system/file_search.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -20,6 +24,8 @@ namespace {
 
 // The length of one unit, which the markup's positions are counted in.
 constexpr float kMarkupUnitScale = 1.0f;
+// How deep style definitions may nest through the openings they define.
+constexpr int kStyleDefinitionDepth = 8;
 
 template <typename T>
 T* Make(const char* className, const char* name, NamedObject* parent) {
@@ -35,6 +41,49 @@ void ForEachChildOf(TreeNode* node, Visit visit) {
 }
 
 char* CopyOrNone(const std::string& text) { return text.empty() ? nullptr : NewString(text.c_str()); }
+
+// Whether an embedded object's definition is a holder of its own (": HTObject
+// {...}", named or not) rather than the object to hold.
+bool IsHolderDefinition(const std::string& definition) {
+  const size_t colon = definition.find(':');
+  const size_t brace = definition.find('{');
+  if (colon == std::string::npos || (brace != std::string::npos && brace < colon)) return false;
+  const size_t start = definition.find_first_not_of(" \t\r\n", colon + 1);
+  return start != std::string::npos && definition.compare(start, 8, "HTObject") == 0 &&
+         (start + 8 >= definition.size() || !std::isalnum(static_cast<unsigned char>(definition[start + 8])));
+}
+
+// A holder as its definition: the object form without the leading keyword.
+std::string HolderDefinition(HTObject& holder) {
+  const std::string form = ObjectText(&holder, kWriteChangedOnly);
+  // Without the keyword and the writer's remark, on one line: blanks, tabs
+  // and line ends outside strings become one blank.
+  size_t start = form.find_first_not_of(" \t\r\n");
+  if (start != std::string::npos && form.compare(start, 6, "object") == 0) start += 6;
+  std::string text;
+  bool quoted = false;
+  for (size_t i = start == std::string::npos ? form.size() : start; i < form.size(); ++i) {
+    const char c = form[i];
+    if (!quoted && c == '/' && i + 1 < form.size() && form[i + 1] == '/') {
+      i = std::min(form.find('\n', i), form.size());
+      continue;
+    }
+    if (quoted && c == '\\' && i + 1 < form.size()) {
+      text += c;
+      text += form[++i];
+      continue;
+    }
+    if (c == '"') quoted = !quoted;
+    const bool blank = !quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+    if (blank) {
+      if (!text.empty() && text.back() != ' ') text += ' ';
+    } else {
+      text += c;
+    }
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == ';')) text.pop_back();
+  return text;
+}
 
 const char* ElementClassName(ElementKind kind) {
   switch (kind) {
@@ -82,17 +131,72 @@ std::optional<DocElement> ElementFields(NamedObject* object) {
   }
   if (auto* embedded = dynamic_cast<HTObject*>(element)) {
     if (!embedded->obj) return std::nullopt;
-    ObjType* type = embedded->obj->MyClass();
-    fields.text = ": " + std::string(type ? type->Name() : "Object") + "{}";
+    fields.text = HolderDefinition(*embedded);
   }
   return fields;
 }
 
 }  // namespace
 
+void HyperText::Clearance() {
+  MemFree(filePath);
+  filePath = nullptr;
+  NamedDrawingObject::Clearance();
+}
+
+void HyperText::BeforeChildClearance() {
+  if (fileInfo) fileInfo->SubRefObject(this);
+  fileInfo = nullptr;
+  NamedDrawingObject::BeforeChildClearance();
+}
+
+void* HyperText::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == fileInfo) {
+    fileInfo = nullptr;
+    return &fileInfo;
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
+void HyperText::TransferAttributes(Object* target, Dictionary* map) {
+  NamedDrawingObject::TransferAttributes(target, map);
+  auto* copy = dynamic_cast<HyperText*>(target);
+  if (!copy || copy == this) return;
+  MemFree(copy->filePath);
+  copy->filePath = filePath ? NewString(filePath) : nullptr;
+}
+
 const StyleSheet& HyperText::Sheet() {
   if (sheet_.empty()) sheet_ = StandardStyleSheet(kMarkupUnitScale);
   return sheet_;
+}
+
+template <typename Style, typename Fields>
+std::optional<Fields> HyperText::CompiledStyle(const std::string& definition) {
+  // A style's opening is a hypertext whose markup may define styles again:
+  // the nesting is bounded, deeper definitions are refused.
+  thread_local int depth = 0;
+  if (depth >= kStyleDefinitionDepth) return std::nullopt;
+  ++depth;
+  struct Leave {
+    ~Leave() { --depth; }
+  } leave;
+  // Compiled as passive data under the hypertext, read and let go.
+  const std::string text = "object " + definition;
+  const std::vector<NamedObject*> made =
+      LoadObjectsFromText(text.c_str(), this, static_cast<unsigned long>(kLoadNoScripts));
+  std::optional<Fields> fields;
+  for (NamedObject* object : made) {
+    auto* style = dynamic_cast<Style*>(object);
+    if constexpr (std::is_same_v<Style, HTParaStyle>) {
+      // Spacings the definition names replace the application's default.
+      if (style) style->spacingSet = definition.find("spacing_") != std::string::npos;
+    }
+    if (style && !fields) fields = style->Fields();
+    object->RemoveForDelete();
+    TreeNode::Free(object);
+  }
+  return fields;
 }
 
 void HyperText::ClearDocument() {
@@ -116,6 +220,12 @@ std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool tru
   });
   MarkupReadOptions options;
   options.unitScale = kMarkupUnitScale;
+  options.textStyleDefinition = [this](const std::string& definition) {
+    return CompiledStyle<HTTextStyle, TextStyleFields>(definition);
+  };
+  options.paraStyleDefinition = [this](const std::string& definition) {
+    return CompiledStyle<HTParaStyle, ParaStyleFields>(definition);
+  };
   options.continueLastParagraph = continueLastParagraph && last;
   if (options.continueLastParagraph) document.paragraphs.emplace_back();
   std::vector<MarkupError> errors = ReadHyperTextMarkup(markup, document, options);
@@ -199,14 +309,7 @@ void HyperText::AddParagraph(const DocParagraph& fields, bool trusted) {
 
 void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool trusted) {
   if (fields.kind == ElementKind::kObject) {
-    auto* holder = Make<HTObject>("HTObject", nullptr, paragraph);
-    if (!holder) return;
-    const std::string text = "object " + fields.text;
-    const std::vector<NamedObject*> made =
-        LoadObjectsFromText(text.c_str(), holder, trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts));
-    holder->obj = made.empty() ? nullptr : made.front();
-    if (holder->obj) holder->obj->AddRefObject(holder);
-    holder->Initialize();
+    AddEmbeddedObject(paragraph, fields.text, trusted);
     return;
   }
   const char* className = ElementClassName(fields.kind);
@@ -239,6 +342,32 @@ void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool tru
     return;  // anchors are not initialised
   }
   element->Initialize();
+}
+
+void HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted) {
+  const unsigned long options = trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts);
+  const std::string text = "object " + definition;
+  if (IsHolderDefinition(definition)) {
+    // A holder written out keeps its attachment, margin and position; the
+    // object it shows is its first drawable child.
+    const std::vector<NamedObject*> made = LoadObjectsFromText(text.c_str(), paragraph, options);
+    auto* holder = made.empty() ? nullptr : dynamic_cast<HTObject*>(made.front());
+    if (!holder) return;
+    if (!holder->obj) {
+      ForEachChildOf(holder, [&](TreeNode* child) {
+        if (!holder->obj && DrawableOf(child)) holder->obj = NamedObjectOf(child);
+      });
+      if (holder->obj) holder->obj->AddRefObject(holder);
+    }
+    holder->Initialize();
+    return;
+  }
+  auto* holder = Make<HTObject>("HTObject", nullptr, paragraph);
+  if (!holder) return;
+  const std::vector<NamedObject*> made = LoadObjectsFromText(text.c_str(), holder, options);
+  holder->obj = made.empty() ? nullptr : made.front();
+  if (holder->obj) holder->obj->AddRefObject(holder);
+  holder->Initialize();
 }
 
 HyperDocument HyperText::Document() {

@@ -10,18 +10,25 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/os/region.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/text/hypertext/ht_line.h"
 #include "engine/text/hypertext/hyper_document.h"
 #include "engine/text/hypertext/markup_reader.h"
 
+class HTElement;
 class HTPara;
 class HTParaStyle;
 class HTString;
 class VEditMark;
 
-// What a hypertext tells its parent once it is laid out.
+// The colour of linked text (blue) unless the hypertext names another.
+inline constexpr uint32_t kDefaultLinkColour = 0x02FF0000;
+
+// What a hypertext tells its parent once it is laid out, and when a layout
+// with paragraph openings was thrown away.
 inline constexpr unsigned short kActionHyperTextLaidOut = 3;
+inline constexpr unsigned short kActionHyperTextOpeningsGone = 5;
 
 class HyperText : public NamedDrawingObject {
  public:
@@ -72,30 +79,46 @@ class HyperText : public NamedDrawingObject {
   // The greatest right and bottom edge of the laid-out elements.
   WH TextSize();
   // The text position nearest to `point` (relative to the hypertext): the
-  // text element and the byte offset into its text; false without lines.
-  bool ClosestTextPosition(XY point, HTString*& element, int& offset);
+  // text element and the byte offset into its text (with `under`, of the
+  // character under the point rather than the nearest gap); false without
+  // lines.
+  bool ClosestTextPosition(XY point, HTString*& element, int& offset, bool under = false);
+  // The placed element other than plain text (an object, blank, tab,
+  // variable...) under `point`; null when there is none.
+  HTElement* ElementUnder(XY point);
+  // The box of such an element relative to the hypertext, from the top of
+  // its line and as high as the line; false when it is not placed.
+  bool ElementBox(HTElement* element, XYWH& box);
   // The place of a text position: its x, the top and height of its line
   // and the line's index; false when the element is not laid out.
   bool TextPositionBox(HTString* element, int offset, float& atX, HTLineInfo*& line);
 
   // ---- Selection
-  // A place in the text: a text element and a byte offset into its text.
+  // A place in the text: a text element and a byte offset into its text,
+  // or another element with 0 before it and 1 after it.
   struct TextPoint {
-    HTString* element = nullptr;
+    HTElement* element = nullptr;
     int offset = 0;
     bool operator==(const TextPoint&) const = default;
   };
+  // How much a selection takes: characters, one element, one word.
+  enum SelectionUnit : int { kSelectCharacters = 1, kSelectElement = 2, kSelectWord = 8 };
   // A left press starts a selection, a drag moves its end (back onto the
-  // start it clears it); other events go to the drawable's handling.
+  // start it clears it), a double click selects a word or an element;
+  // other events go to the drawable's handling.
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   // Ctrl+C copies the selection, Ctrl+A selects the whole text.
   bool WhenAcceleratorKey(unsigned key, const char* text) override;
   // Every key is taken: the text has no caret.
   bool WhenKey(unsigned /*key*/, const char* /*text*/) override { return true; }
-  // Presses and drags at points relative to the hypertext.
+  // Presses and drags at points relative to the hypertext; a drag answers
+  // the area it repainted.
   void SelectionPress(XY point);
-  void SelectionDrag(XY point);
-  // From the first to the last text that is not generated.
+  os::Region SelectionDrag(XY point);
+  // The word (or the blanks) under the point, or the element under it.
+  void SelectionDoubleClick(XY point);
+  SelectionUnit Unit() const { return unit_; }
+  // From the first to the last element that is not generated.
   void SelectAll();
   // The selection in document order; false for none or a stale one.
   bool Selection(TextPoint& from, TextPoint& to);
@@ -106,8 +129,9 @@ class HyperText : public NamedDrawingObject {
   VEditMark* Mark();
   // The highlight when there is one.
   VEditMark* ExistingMark();
-  // Rebuilds the highlight from the selection.
-  void ResetMark();
+  // Rebuilds the highlight from the selection; with `redraw` the pixels
+  // that changed (inside the hypertext) are repainted, and answered.
+  os::Region ResetMark(bool redraw = false);
   // Puts the selection on the clipboard as a hypertext object and as its
   // plain text; false when there is nothing to copy or no clipboard.
   bool MarkCopy();
@@ -119,16 +143,51 @@ class HyperText : public NamedDrawingObject {
   virtual void UnRender();
   // A paragraph added or taken away throws the layout away.
   void WhenChildRingChanged() override;
+  // An object outside the flow moves or takes the size asked, and the text
+  // is laid out again around it; always granted.
+  bool ChildRequestMove(NamedDrawingObject* child, float x, float y) override;
+  bool ChildRequestResize(NamedDrawingObject* child, float w, float h) override;
   bool LaidOut() const { return laidOut_; }
   // The lines of the last layout, in order.
   const std::vector<std::unique_ptr<HTLineInfo>>& Lines() const { return lines_; }
   // The size the last layout gave the text.
   WH LayoutSize() const { return layoutSize_; }
 
+  // How linked text looks: its decoration (AsIs: its style's own), its
+  // colour and its decoration's colour (none: the text colour).
+  uint32_t link_deco = kDecoUnderline;
+  uint32_t link_color = kDefaultLinkColour;
+  uint32_t ldeco_color = 0;
+  // The colour of text that has none of its own; none: the holder's.
+  uint32_t text_color = 0;
   float font_scale = 1.0f;
+  // The current file its variables show (owned), and a copy of its picture
+  // record (an owned child, referenced).
+  char* filePath = nullptr;
+  NamedObject* fileInfo = nullptr;
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  // A copy shows the same file.
+  void TransferAttributes(Object* target, Dictionary* map) override;
 
  private:
   void AddElement(HTPara* paragraph, const DocElement& element, bool trusted);
+  // In a frame whose vertical bar is hidden until needed, text taller than
+  // the client area is laid out again narrower by the bar, which will come.
+  void MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client);
+  // An embedded object from its definition: a holder written out whole, or
+  // an object wrapped in a new holder.
+  void AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted);
+  // The fields of a style definition (": HTTextStyle{...}") compiled by the
+  // script compiler; none when it is no style of that class.
+  template <typename Style, typename Fields>
+  std::optional<Fields> CompiledStyle(const std::string& definition);
+  // The elements a paragraph style's opening puts in front of each of its
+  // paragraphs, made for a layout and removed with it.
+  void MakeOpenings();
+  // True when any was removed.
+  bool RemoveOpenings();
   void GiveParagraphStyle(HTPara& paragraph, const ParaStyleFields& fields);
 
   friend class HTLayoutPass;
@@ -137,9 +196,18 @@ class HyperText : public NamedDrawingObject {
   bool laidOut_ = false;
   std::vector<std::unique_ptr<HTLineInfo>> lines_;
   WH layoutSize_{0, 0};
-  bool IsLiveText(HTString* element);
+  bool IsLiveText(HTElement* element);
+  // The x and the line of a place in the text; false when not laid out.
+  bool PointBox(const TextPoint& point, float& atX, HTLineInfo*& line);
+
+  // Clears the highlight and repaints where it was, which it answers.
+  os::Region ForgetMark();
+  // The element a single-element selection holds; null when stale.
+  HTElement* SelectedElement();
 
   TextPoint selectionStart_, selectionEnd_;
+  SelectionUnit unit_ = kSelectCharacters;
+  HTElement* selectedElement_ = nullptr;  // of kSelectElement
   bool dragging_ = false;
   bool makingMark_ = false;  // the highlight joining the children keeps the layout
   // The parent's client area at the last layout.

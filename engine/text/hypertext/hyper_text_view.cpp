@@ -10,8 +10,7 @@
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/hyper_text.h"
-#include "engine/ui/controls/paint/device_text.h"
-#include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/containers/frame/frame.h"
 
 namespace {
 
@@ -25,22 +24,32 @@ XY ClientOrigin(NamedDrawingObject& holder) {
   return XY{at.x + start.x, at.y + start.y};
 }
 
-bool IsRunSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The byte offset into [text, text + count) nearest to `dx` from its start:
-// the character under it, or the next one in its right half.
-int OffsetInRun(FontNode* font, const char* text, int count, float dx) {
+// the character under it, or (unless `under` is asked) the next one in its
+// right half.
+int OffsetInRun(FontNode* font, const char* text, int count, float dx, bool under) {
   float before = 0;
   for (int pos = 0; pos < count;) {
     int next = pos;
     font->NextChar(text, next);
     next = std::clamp(next, pos + 1, count);
     const float width = font->StringSize(text + pos, next - pos).w;
-    if (before + width > dx) return dx - before > width * 0.5f ? next : pos;
+    if (before + width > dx) return !under && dx - before > width * 0.5f ? next : pos;
     before += width;
     pos = next;
   }
-  return count;
+  return under && count > 0 ? count - 1 : count;
+}
+
+// The line holding the point's y; above the text the first, below it the
+// last.
+const HTLineInfo* LineAt(const std::vector<std::unique_ptr<HTLineInfo>>& lines, float y) {
+  const HTLineInfo* line = lines.front().get();
+  for (const auto& candidate : lines) {
+    if (y >= candidate->y) line = candidate.get();
+    if (y < candidate->y + candidate->height) break;
+  }
+  return line;
 }
 
 }  // namespace
@@ -60,8 +69,24 @@ bool HyperText::ConfigureChildren(void* /*unused*/) {
     RenderSelf(origin, client, nullptr);
     layoutOrigin_ = origin;
     layoutClient_ = client;
+    MakeRoomForComingBar(*holder, origin, client);
   }
   return true;
+}
+
+// A scrolling frame shows its vertical scale only once it is needed: the
+// scale waits disabled and hidden, and text taller than the frame is laid
+// out again beside it.
+void HyperText::MakeRoomForComingBar(NamedDrawingObject& holder, XY origin, WH client) {
+  auto* frame = dynamic_cast<Frame*>(&holder);
+  if (!frame || !(frame->show_style & kShowVScroll)) return;
+  NamedDrawingObject* bar = DrawableOf(frame->vscroll);
+  if (!bar || !(bar->state & kDrawStateDisabled) || !(bar->draw_style & kDrawStyleHidden)) return;
+  if (client.h <= 0 || TextSize().h <= client.h + 0.0001f) return;
+  WH narrower{client.w - bar->Size().w, client.h};
+  if (narrower.w <= 0) return;
+  UnRender();
+  RenderSelf(origin, narrower, nullptr);
 }
 
 bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/) {
@@ -79,30 +104,33 @@ bool HyperText::SizeConfigure(float /*w*/, float /*h*/, unsigned char /*force*/)
   return changed;
 }
 
-void HyperText::DrawSelf(XY& at, WH& /*size*/) {
+bool HyperText::ChildRequestMove(NamedDrawingObject* child, float atX, float atY) {
+  auto* object = dynamic_cast<HTObject*>(child);
+  if (!object || !(object->attach & kAttachAbsolute)) return true;
+  object->x = atX;
+  object->y = atY;
+  UnRender();
+  ConfigureChildren(nullptr);
+  return true;
+}
+
+bool HyperText::ChildRequestResize(NamedDrawingObject* child, float w, float h) {
+  auto* object = dynamic_cast<HTObject*>(child);
+  if (!object || !(object->attach & kAttachAbsolute)) return true;
+  if (NamedDrawingObject* shown = DrawableOf(object->obj); shown && w > 0 && h > 0) shown->SizeConfigure(w, h, 1);
+  UnRender();
+  ConfigureChildren(nullptr);
+  return true;
+}
+
+void HyperText::DrawSelf(XY& /*at*/, WH& /*size*/) {
+  // The paragraphs' elements draw themselves as children.
   if (!laidOut_) ConfigureChildren(nullptr);
-  if (!laidOut_) return;
-  for (HTPara* paragraph = GetFirstPara(this); paragraph; paragraph = GetNextPara(this, paragraph)) {
-    const TextStyleFields paragraphStyle = ParagraphTextStyle(*this, *paragraph);
-    for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
-      auto* run = dynamic_cast<HTString*>(e);
-      if (!run || !run->text || run->runs.empty()) continue;
-      FontNode* font = ElementFont(*run, paragraphStyle, font_scale);
-      if (!font) continue;
-      uint32_t colour = paragraphStyle.color ? paragraphStyle.color : PaintBlack();
-      if (run->style && run->style->color) colour = run->style->color;
-      for (const HTRun& piece : run->runs) {
-        const char* text = run->text + piece.offset;
-        int begin = 0, end = piece.count;
-        while (begin < end && IsRunSpace(text[begin])) ++begin;
-        while (end > begin && IsRunSpace(text[end - 1])) --end;
-        if (begin == end) continue;
-        const float lead = begin > 0 ? font->StringSize(text, begin).w : 0.0f;
-        DrawStringOnDevice(at.x + paragraph->x + run->x + piece.x + lead, at.y + paragraph->y + run->y + piece.y,
-                           text + begin, end - begin, font, colour, 0);
-      }
-    }
-  }
+}
+
+bool HTPara::DisplayChild(NamedDrawingObject* child) {
+  auto* element = dynamic_cast<HTElement*>(child);
+  return (!element || element->shown) && NamedDrawingObject::DisplayChild(child);
 }
 
 WH HyperText::TextSize() {
@@ -111,9 +139,13 @@ WH HyperText::TextSize() {
     for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
       if (!e->placed) continue;
       float right = paragraph->x, bottom = paragraph->y;
-      if (auto* run = dynamic_cast<HTString*>(e)) {
+      auto* run = dynamic_cast<HTString*>(e);
+      if (run && run->Kind() == ElementKind::kString) {
         right += run->runBox.x + run->runBox.w;
         bottom += run->runBox.y + run->runBox.h;
+      } else if (const WH size = e->MySize(); size.w > 0 || size.h > 0) {
+        right += e->x + size.w;
+        bottom += e->y + size.h;
       } else {
         right += e->x + e->placedWidth;
         bottom += e->lineTop + e->lineHeight;
@@ -125,17 +157,12 @@ WH HyperText::TextSize() {
   return extent;
 }
 
-bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset) {
+bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset, bool under) {
   element = nullptr;
   offset = 0;
   if (!laidOut_) ConfigureChildren(nullptr);
   if (lines_.empty()) return false;
-  // The line holding the point's y; above the text the first, below it the last.
-  const HTLineInfo* line = lines_.front().get();
-  for (const auto& candidate : lines_) {
-    if (point.y >= candidate->y) line = candidate.get();
-    if (point.y < candidate->y + candidate->height) break;
-  }
+  const HTLineInfo* line = LineAt(lines_, point.y);
   HTPara* paragraph = line->para;
   HTString* nearest = nullptr;
   const HTRun* nearestRun = nullptr;
@@ -158,8 +185,9 @@ bool HyperText::ClosestTextPosition(XY point, HTString*& element, int& offset) {
   element = nearest;
   FontNode* font = ElementFont(*nearest, ParagraphTextStyle(*this, *paragraph), font_scale);
   const float left = paragraph->x + nearest->x + nearestRun->x;
-  const int inside = font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left)
-                          : (point.x > left ? nearestRun->count : 0);
+  const int inside =
+      font ? OffsetInRun(font, nearest->text + nearestRun->offset, nearestRun->count, point.x - left, under)
+           : (point.x > left ? nearestRun->count : 0);
   offset = nearestRun->offset + inside;
   return true;
 }
@@ -183,4 +211,32 @@ bool HyperText::TextPositionBox(HTString* element, int offset, float& atX, HTLin
   atX = paragraph->x + element->x + holder->x + std::min(before, holder->width);
   line = holder->line;
   return line != nullptr;
+}
+
+bool HyperText::ElementBox(HTElement* element, XYWH& box) {
+  auto* paragraph = element ? dynamic_cast<HTPara*>(element->ParentObject()) : nullptr;
+  if (!paragraph || !element->placed || !element->line) return false;
+  float left = element->x;
+  float width = element->placedWidth;
+  if (auto* run = dynamic_cast<HTString*>(element)) {
+    left = run->runBox.x;
+    width = run->runBox.w;
+  } else if (auto* blank = dynamic_cast<HTBlank*>(element)) {
+    width = std::max(width, blank->width);
+  }
+  box = XYWH{paragraph->x + left, element->line->y, width, element->line->height};
+  return true;
+}
+
+HTElement* HyperText::ElementUnder(XY point) {
+  if (!laidOut_) ConfigureChildren(nullptr);
+  if (lines_.empty()) return nullptr;
+  const HTLineInfo* line = LineAt(lines_, point.y);
+  HTPara* paragraph = line->para;
+  for (HTElement* e = GetParaFirstElement(paragraph, true); e; e = GetParaNextElement(paragraph, e, true)) {
+    if (e->Kind() == ElementKind::kString || e->line != line) continue;
+    XYWH box;
+    if (ElementBox(e, box) && point.x >= box.x && point.x <= box.x + box.w) return e;
+  }
+  return nullptr;
 }

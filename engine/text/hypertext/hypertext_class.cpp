@@ -23,6 +23,7 @@
 #include "engine/text/hypertext/ht_styles.h"
 #include "engine/text/hypertext/ht_variable.h"
 #include "engine/text/hypertext/hyper_text.h"
+#include "engine/text/hypertext/hyper_text_frame.h"
 
 namespace {
 
@@ -97,6 +98,17 @@ void AfterChange(HyperText* hypertext, bool update) {
   if (update) hypertext->UpdateSelf(1);
 }
 
+// New text starts at the top of its frame; a hypertext frame showing it
+// hears that its text changed.
+void AfterNewText(HyperText* hypertext, bool update) {
+  if (auto* frame = dynamic_cast<Frame*>(hypertext->ParentObject())) {
+    frame->SetStartXY(0, 0);
+    if (auto* shower = dynamic_cast<HyperTextFrame*>(frame); shower && shower->hypertext == hypertext)
+      shower->WhenAttributeChanged(&shower->hypertext);
+  }
+  AfterChange(hypertext, update);
+}
+
 // Text set from a script is data: it may embed passive objects only.
 unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   HyperText* hypertext = AsHyperText(self);
@@ -104,7 +116,7 @@ unsigned long SetTextInString(NamedObject* self, NativeArguments* args, TaggedVa
   if (!hypertext || !content) return 0;
   hypertext->ClearDocument();
   hypertext->ReadMarkup(content, false);
-  AfterChange(hypertext, BoolArg(args, "update"));
+  AfterNewText(hypertext, BoolArg(args, "update"));
   return 0;
 }
 
@@ -115,7 +127,7 @@ unsigned long SetTextInFile(NamedObject* self, NativeArguments* args, TaggedValu
   const char* filename = TextArg(args, "filename");
   if (!hypertext || !filename) return 0;
   hypertext->SetTextInFile(filename);
-  AfterChange(hypertext, BoolArg(args, "update"));
+  AfterNewText(hypertext, BoolArg(args, "update"));
   return 0;
 }
 
@@ -153,8 +165,20 @@ unsigned long TextSize(NamedObject* self, NativeArguments*, TaggedValue& result,
   return 0;
 }
 
+unsigned long SetFileInfo(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (HyperText* hypertext = AsHyperText(self)) SetHyperTextFileInfo(hypertext, TextArg(args, "path"), ObjectArg(args, "spec"));
+  return 0;
+}
+
 unsigned long Unrender(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
   if (HyperText* hypertext = AsHyperText(self)) hypertext->UnRender();
+  return 0;
+}
+
+// ---- Natives of HyperTextFrame
+
+unsigned long SetHyperText(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (auto* frame = dynamic_cast<HyperTextFrame*>(self)) frame->SetHyperText(AsHyperText(ObjectArg(args, "text")));
   return 0;
 }
 
@@ -325,8 +349,29 @@ void RegisterHyperText() {
                        {"SetParaStyle", nullptr, SetParaStyle, {{"style", "Object"}, kUpdate}},
                        {"TextSize", "WH", TextSize, {}},
                        {"Unrender", nullptr, Unrender, {}},
+                       {"SetFileInfo", nullptr, SetFileInfo, {{"spec", "Object"}, {"path", "String"}}},
                    },
                    1, RegisteredTypeOrAny);
+  Fields<HyperText> f(cls);
+  Value underline = ZeroValue();
+  underline.u = kDecoUnderline;
+  Value linkColour = ZeroValue();
+  linkColour.u = kDefaultLinkColour;
+  f.Add("link_deco", RegisteredTypeOrAny("TextDeco"), &HyperText::link_deco, underline);
+  f.Add("link_color", Kernel(kKernelColor), &HyperText::link_color, linkColour);
+  f.Add("ldeco_color", Kernel(kKernelColor), &HyperText::ldeco_color);
+  f.Add("text_color", Kernel(kKernelColor), &HyperText::text_color);
+  f.Add("font_scale", Kernel(kKernelFloat), &HyperText::font_scale, FloatDefault(1.0f));
+}
+
+void RegisterHyperTextFrame() {
+  ObjType* frame = RegisteredType("Frame");
+  if (!frame) return;
+  auto* cls = new MakingClass<HyperTextFrame>("HyperTextFrame", frame);
+  Fields<HyperTextFrame> f(cls);
+  f.Add("hypertext", RegisteredTypeOrAny("HyperText"), &HyperTextFrame::hypertext);
+  f.Add("caret", Kernel(kKernelDrawable), &HyperTextFrame::caret);
+  AddNativeMethods(cls, {{"SetHyperText", nullptr, SetHyperText, {{"text", "HyperText"}}}}, 1, RegisteredTypeOrAny);
 }
 
 void RegisterParagraphs() {
@@ -380,4 +425,5 @@ void InitializeHyperTextClasses() {
   RegisterTabSpecs();
   RegisterHyperText();
   RegisterParagraphs();
+  RegisterHyperTextFrame();
 }

@@ -1,5 +1,6 @@
 #include "engine/text/hypertext/markup_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <optional>
@@ -58,6 +59,28 @@ class Scanner {
   char Peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
   char Take() { return AtEnd() ? '\0' : text_[pos_++]; }
   size_t Position() const { return pos_; }
+  void Seek(size_t pos) { pos_ = std::min(pos, text_.size()); }
+  // A definition up to the ">" outside its braces and strings; the ">" is
+  // left.
+  std::string Definition() {
+    int depth = 0;
+    bool quoted = false;
+    std::string definition;
+    while (!AtEnd() && (quoted || depth > 0 || Peek() != '>')) {
+      const char c = Take();
+      definition += c;
+      if (quoted && c == '\\' && !AtEnd()) {
+        definition += Take();
+      } else if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && c == '{') {
+        ++depth;
+      } else if (!quoted && c == '}' && depth > 0) {
+        --depth;
+      }
+    }
+    return definition;
+  }
   void SkipBlanks() {
     while (!AtEnd() && IsBlank(Peek())) ++pos_;
   }
@@ -563,16 +586,53 @@ class MarkupReader {
     return in_.TakeIf('>');
   }
 
+  // The definition from `start` read by the reader given for it: its
+  // fields, and the tag read past its ">"; false (at `start`) when there is
+  // no reader or it answers none.
+  template <typename Fields, typename Reader>
+  bool ReadByScript(size_t start, const Reader& reader, Fields& fields) {
+    if (!reader) return false;
+    in_.Seek(start);
+    std::string definition = in_.Definition();
+    const size_t colon = definition.find(':');
+    if (colon == std::string::npos || !in_.TakeIf('>')) {
+      in_.Seek(start);
+      return false;
+    }
+    // The class and its body; a name before the ":" names no object here.
+    while (!definition.empty() && (definition.back() == ';' || IsBlank(definition.back()))) definition.pop_back();
+    std::optional<Fields> read = reader(definition.substr(colon));
+    if (!read) {
+      in_.Seek(start);
+      return false;
+    }
+    fields = std::move(*read);
+    return true;
+  }
+
+  // Past the ">" of the tag whose definition starts at `start`, braces and
+  // strings passed over whole; a brace never closed ends at the next ">".
+  void SkipTagFrom(size_t start) {
+    in_.Seek(start);
+    in_.Definition();
+    if (in_.TakeIf('>')) return;
+    in_.Seek(start);
+    in_.SkipPastTagEnd();
+  }
+
   void ReadTextStyleTag() {
     TextStyleFields style;
     in_.SkipBlanks();
+    const size_t start = in_.Position();
     if (!in_.TakeIf('>')) {
-      const bool read = ReadDefinition("HTTextStyle", [&style](std::string_view field, const MarkupValue& value) {
+      // The script's reader when there is one, else the plain form.
+      bool read = ReadByScript(start, options_.textStyleDefinition, style);
+      if (!read) read = ReadDefinition("HTTextStyle", [&style](std::string_view field, const MarkupValue& value) {
         return AssignTextField(style, field, value);
       });
       if (!read) {
         Error(kTextStyleError);
-        in_.SkipPastTagEnd();
+        SkipTagFrom(start);
       }
     }
     TextStyleFields& head = context_.Head();
@@ -595,14 +655,16 @@ class MarkupReader {
     paragraph.claimed = true;
     in_.SkipBlanks();
     std::optional<ParaStyleFields> style;
+    const size_t start = in_.Position();
     if (!in_.TakeIf('>')) {
       ParaStyleFields read;
-      const bool ok = ReadDefinition("HTParaStyle", [&read](std::string_view field, const MarkupValue& value) {
+      bool ok = ReadByScript(start, options_.paraStyleDefinition, read);
+      if (!ok) ok = ReadDefinition("HTParaStyle", [&read](std::string_view field, const MarkupValue& value) {
         return AssignParaField(read, field, value);
       });
       if (!ok) {
         Error(kParaStyleError);
-        in_.SkipPastTagEnd();
+        SkipTagFrom(start);
       }
       style = std::move(read);
     }
@@ -808,22 +870,7 @@ class MarkupReader {
 
   // The object's definition up to the ">" outside its braces and strings.
   void ReadObject() {
-    int depth = 0;
-    bool quoted = false;
-    std::string definition;
-    while (!in_.AtEnd() && (quoted || depth > 0 || in_.Peek() != '>')) {
-      const char c = in_.Take();
-      definition += c;
-      if (quoted && c == '\\' && !in_.AtEnd()) {
-        definition += in_.Take();
-      } else if (c == '"') {
-        quoted = !quoted;
-      } else if (!quoted && c == '{') {
-        ++depth;
-      } else if (!quoted && c == '}' && depth > 0) {
-        --depth;
-      }
-    }
+    std::string definition = in_.Definition();
     if (!in_.TakeIf('>')) {
       Error(kObjectEndError);
       return;

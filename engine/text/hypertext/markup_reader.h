@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ struct MarkupReadOptions {
   uint32_t linkColor = 0xFF0000;
   // Continue in the document's last paragraph instead of starting anew.
   bool continueLastParagraph = false;
+  // Read style definitions that the plain "field = value;" form does not
+  // cover (the script's own syntax), from the class name's ":" to the
+  // closing "}"; none when the text is no style of that class.
+  std::function<std::optional<TextStyleFields>(const std::string& definition)> textStyleDefinition;
+  std::function<std::optional<ParaStyleFields>(const std::string& definition)> paraStyleDefinition;
 };
 
 // Tag codes of the tag words; kTagUnknown for any other word.

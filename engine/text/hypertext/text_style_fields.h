@@ -5,14 +5,25 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ui/controls/paint/shape_paint.h"
+
 // A position that is not set: the run sits on the line's baseline.
 inline constexpr float kUnsetTextPosition = 100000.0f;
 
 // Alignment bits of a text style (the set "Alignment").
-enum : unsigned { kAlignLeft = 1, kAlignTop = 4, kAlignBottom = 8 };
+enum : unsigned {
+  kAlignLeft = 1,
+  kAlignRight = 2,
+  kAlignTop = 4,
+  kAlignBottom = 8,
+  kAlignCenter = 16,
+  kAlignVCenter = 32,
+  kAlignJustify = 128
+};
 
-// Text decoration values (the set "TextDeco": bit 0 plain, bit 1 underline).
-enum : int { kDecoPlain = 1, kDecoUnderline = 2 };
+// The bit "AsIs" of the set "TextDeco" (the text keeps its style's
+// decoration); its line bits are the painters'.
+inline constexpr int kDecoPlain = 1;
 
 // Font style values (the set "FontStyle": bit 0 regular, bit 2 italic).
 enum : int { kFontRegular = 1, kFontItalic = 4 };

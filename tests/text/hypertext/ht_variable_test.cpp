@@ -15,6 +15,7 @@
 #include "engine/script/types/value.h"
 #include "engine/text/hypertext/ht_navigation.h"
 #include "engine/text/hypertext/ht_variable.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
@@ -130,9 +131,16 @@ TEST_F(HyperTextVariableLayout, VariableIsMeasuredPlacedAndKeptUntilInvalidated)
   HTPara* paragraph = GetFirstPara(text);
   for (HTElement* e = GetParaFirstElement(paragraph, false); e; e = GetParaNextElement(paragraph, e, false)) {
     auto* run = dynamic_cast<HTString*>(e);
-    ASSERT_TRUE(run && run->text && run->runs.size() == 1u);
-    EXPECT_GE(run->x + run->runs[0].x, right - 0.001f);
-    right = run->x + run->runs[0].x + run->runs[0].width;
+    ASSERT_TRUE(run && run->text && run->placed);
+    // Text runs keep their runs; a variable is placed whole, drawn one
+    // pixel right of its place on the line.
+    const bool variable = e->Kind() == ElementKind::kVariable;
+    ASSERT_EQ(run->runs.size(), variable ? 0u : 1u);
+    const float left = variable ? e->x - PixelLength(1) : run->x + run->runs[0].x;
+    const float width = variable ? e->MySize().w : run->runs[0].width;
+    EXPECT_GE(left, right - 0.001f);
+    EXPECT_GT(width, 0);
+    right = left + width;
     shown += run->text;
   }
   EXPECT_EQ(shown, "xa.b.jpgy2K");
@@ -150,4 +158,22 @@ TEST_F(HyperTextVariableLayout, VariableIsMeasuredPlacedAndKeptUntilInvalidated)
   text->RenderSelf(origin, size, nullptr);
   EXPECT_STREQ(name->text, "c.png");
   DeleteGlobalValue("CurrentFilePath");
+}
+
+TEST_F(HyperTextVariableLayout, AHypertextsFileShowsInItsVariablesAndGoesWithItsCopies) {
+  auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+  text->ReadMarkup("<ht><var tag=FilePath></ht>", true);
+  SetHyperTextFileInfo(text, "/shots/sea.jpg", nullptr);
+  XY origin{0, 0};
+  WH size{1000, 100};
+  text->RenderSelf(origin, size, nullptr);
+  auto* variable = dynamic_cast<HTVariable*>(GetFirstElement(text, false));
+  ASSERT_NE(variable, nullptr);
+  EXPECT_STREQ(variable->text, "/shots/sea.jpg");
+  SetHyperTextFileInfo(text, nullptr, nullptr);
+  EXPECT_EQ(variable->text, nullptr) << "a new file computes the variables anew";
+  SetHyperTextFileInfo(text, "/shots/dune.png", nullptr);
+  auto* copy = dynamic_cast<HyperText*>(text->Copy(host_, "copy", 0, 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy->filePath, "/shots/dune.png");
 }

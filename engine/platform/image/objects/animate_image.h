@@ -64,6 +64,7 @@ class AnimateImage : public ImageObject {
   void AnimationStep(XYWH& rect, ClipRegion& region, int step) override;
   // A new frame becomes current and marks the object for redrawing.
   void SetFrame(int frame, bool loop) override;
+  int FrameNumber() override { return GetImageNumber(); }
 
   // ---- Frames
   // The number of frames; 0 without picture.

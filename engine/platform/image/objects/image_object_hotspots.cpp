@@ -16,16 +16,23 @@ namespace {
 
 constexpr RGBA kHotspotWhite{255, 255, 255, 255};
 
-NamedDrawingObject* HotspotHolder(ImageObject* image) {
-  return DrawableOf(image->NamedNode::MyChild(kImageHotspotChild));
+// The holder the object made for its hotspot shapes; a child of the
+// script's own that has the name is not taken for it.
+Sizable* HotspotHolder(ImageObject* image) {
+  for (TreeNode* node : ChildrenOf(image)) {
+    auto* holder = dynamic_cast<Sizable*>(NamedObjectOf(node));
+    if (holder && (holder->holderMarks & kHolderOfHotspots)) return holder;
+  }
+  return nullptr;
 }
 
-// A new hidden child that holds the shapes; it is not written with the
-// object.
-NamedDrawingObject* NewHotspotHolder(ImageObject* image) {
+// A new child that holds the shapes: never drawn, not written with the
+// object, in the picture's coordinates.
+Sizable* NewHotspotHolder(ImageObject* image) {
   auto* holder = new Sizable(kImageHotspotChild, image);
   holder->draw_style |= kDrawStyleHidden;
   holder->flags |= kObjInternal;
+  holder->holderMarks |= kHolderOfHotspots;
   holder->x = 0;
   holder->y = 0;
   holder->Initialize();
@@ -58,20 +65,26 @@ bool SetImageObjectHotspot(NamedObject* record, ImageObject* image) {
   auto* copy = dynamic_cast<NamedObject*>(record->Copy(nullptr, nullptr, 0, 1));
   SetPictureAttachedObject(picture, copy);
   NamedObject* hotspot = GetControlChildObject(record, kKindHotSpot);
-  NamedDrawingObject* holder = HotspotHolder(image);
-  if (holder)
+  Sizable* holder = HotspotHolder(image);
+  if (holder) {
     holder->DeleteAllChildren(0, 1, 0);
-  else if (hotspot)
+    // The new shapes are in use again.
+    holder->state &= ~kDrawStateHiddenMark;
+  } else if (hotspot) {
     holder = NewHotspotHolder(image);
+  }
   const HotspotShapeHooks hooks = RegisteredHotspotShapeHooks();
   if (!hotspot || !hooks.create) return false;
   return hooks.create(holder, record, kHotspotWhite, kHotspotWhite);
 }
 
 NamedDrawingObject* FindHotspotAt(ImageObject* image, const XY& point, ImageStruct* picture) {
-  NamedDrawingObject* holder = HotspotHolder(image);
+  Sizable* holder = HotspotHolder(image);
   const HotspotShapeHooks hooks = RegisteredHotspotShapeHooks();
-  if (!holder || !hooks.covers || !picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+  // Hidden hotspots (the holder or the picture hidden) answer no press.
+  if (!holder || (holder->state & kDrawStateHiddenMark) || !hooks.covers || !picture || picture->Width() <= 0 ||
+      picture->Height() <= 0)
+    return nullptr;
   XY local{0, 0};
   if (!image->HitBox(point.x, point.y, &local, 0)) return nullptr;
   const DrawGC& gc = CurrentDrawGC();

@@ -20,8 +20,6 @@ namespace {
 // The object tag of a frame: the frame family, the drawable and the object
 // marks.
 constexpr unsigned long kFrameTag = 0x21001;
-// A bit of the drawable's second state word that every frame sets.
-constexpr unsigned long kFrameModeBit = 0x8;
 // The action code that tells of a removed child.
 constexpr unsigned short kActionChildRemoved = 5;
 // The action code that tells a tabbed parent of a new title.
@@ -50,7 +48,7 @@ Frame* FrameOf(TreeNode* node) {
 }
 
 Frame::Frame(unsigned long classId, const char* name, NamedObject* parent) : NamedDrawingObject(classId, name, parent) {
-  modeFlags |= kFrameModeBit;
+  modeFlags |= kModeSelectionChanged;
 }
 
 Frame::Frame(const char* name, NamedObject* parent) : Frame(FrameClassId(), name, parent) {}
@@ -82,6 +80,7 @@ void Frame::Initialize() {
 }
 
 bool Frame::AllowAttrChange(void* member, TaggedValue& newValue) {
+  if (member == &sash_pos && !AcceptSashPositions(static_cast<unsigned long>(newValue.value.i))) return false;
   if (member == &hscroll && hscroll) Disconnect(hscroll);
   if (member == &vscroll && vscroll) Disconnect(vscroll);
   if (member == &drag_style) {
@@ -92,6 +91,13 @@ bool Frame::AllowAttrChange(void* member, TaggedValue& newValue) {
     if (holder && !had && has) holder->RegisterDragDrop(this);
   }
   return NamedDrawingObject::AllowAttrChange(member, newValue);
+}
+
+bool Frame::AcceptSashPositions(unsigned long positions) {
+  if (!(positions & ~kEdgeKnownBits)) return true;
+  LogFrameFault(std::string("Frame \"") + (Name() ? Name() : "") +
+                "\": sash positions other than the edges and corners are not taken; the old ones stay");
+  return false;
 }
 
 void Frame::WhenAttributeChanged(void* member) {
@@ -194,6 +200,8 @@ void Frame::Clearance() {
   if (title) MemFree(title);
   title = nullptr;
   transform_matrix.reset();
+  selection_list.Clearance();
+  selection_anchor = nullptr;
   NamedDrawingObject::Clearance();
 }
 

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/geo_types.h"
+#include "engine/core/list.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/ui/border_style.h"
 
@@ -61,6 +63,9 @@ enum FrameShowBit : unsigned long {
   kShowHScrollButtonAtEnd = 1ul << 14,
   kShowVScrollButtonAtBegin = 1ul << 15,
   kShowVScrollButtonAtEnd = 1ul << 16,
+  kShowMultiSel = 1ul << 20,
+  kShowTreeView = 1ul << 25,
+  kShowCruise = 1ul << 27,
 };
 
 // The kinds of Frame::Scroll.
@@ -89,7 +94,12 @@ enum FrameEdgeBit : unsigned long {
   kEdgeRight = 1ul << 1,
   kEdgeTop = 1ul << 2,
   kEdgeBottom = 1ul << 3,
+  kEdgeTopLeft = 1ul << 4,
+  kEdgeTopRight = 1ul << 5,
+  kEdgeBottomLeft = 1ul << 6,
+  kEdgeBottomRight = 1ul << 7,
 };
+constexpr unsigned long kEdgeKnownBits = 0xFF;
 
 // Bits of `title_pos` (the set BorderPosition).
 enum FrameTitleBit : unsigned long {
@@ -139,8 +149,53 @@ class BorderImage;
 enum FrameDragBit : unsigned long {
   kFrameDragAcceptDroppedIcon = 1ul << 4,
   kFrameDragAcceptDropped = 1ul << 6,
+  kFrameDragDraggable = 1ul << 7,
   kFrameDragAcceptDroppedFile = 1ul << 9,
 };
+
+// The reason of a press on a frame: sizing by an edge or corner (the
+// handle codes of Resize) or dragging the content by hand.
+enum FrameDragReason : unsigned short {
+  kFrameDragNone = 0,
+  kFrameSizeTop = 4,
+  kFrameSizeLeft = 5,
+  kFrameSizeBottom = 6,
+  kFrameSizeRight = 7,
+  kFrameSizeTopLeft = 8,
+  kFrameSizeTopRight = 9,
+  kFrameSizeBottomLeft = 10,
+  kFrameSizeBottomRight = 11,
+  kFrameDragContent = 19,
+};
+
+// The modes of Frame::Select.
+enum FrameSelectMode : unsigned char {
+  kSelectAlone = 1,
+  kSelectAdd = 2,
+  kSelectRange = 3,
+  kSelectRemove = 4,
+  kSelectAloneKeepChild = 5,
+  kSelectAloneQuiet = 6,
+  kSelectAddQuiet = 7,
+  kSelectRemoveQuiet = 8,
+  kSelectActivate = 9,
+};
+
+// Action codes a frame sends and receives about its children.
+enum : unsigned short {
+  kActionSelectChanged = 10,
+  kActionChildClicked = 11,
+  kActionEscape = 17,
+  kActionEnterOnChild = 27,
+  kActionRelayout = 58,
+  kActionChildActivated = 64,
+  kActionNotPassedOn = 108,
+  kActionMenuChosen = 280,
+};
+
+// The drawable state bit set while the user sizes the frame, and the
+// second state word's mark of a changed selection.
+enum : unsigned long { kDrawStateUserSizing = 0x40, kModeSelectionChanged = 0x8 };
 
 // Object flags of the layout: the children are being laid out, and have
 // been at least once.
@@ -159,6 +214,9 @@ class Frame : public NamedDrawingObject {
   void Initialize() override;
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
+  // Whether the sash positions name only edges and corners; others are
+  // logged and refused.
+  bool AcceptSashPositions(unsigned long positions);
   void MarkDestroy() override;
   void Clearance() override;
   void BeforeChildClearance() override;
@@ -328,8 +386,12 @@ class Frame : public NamedDrawingObject {
   // Of a frame that lists its children in a row or column: the first
   // child reaching past the content start along the list; else null.
   NamedDrawingObject* FirstVisibleItem() override;
-  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
-  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The wheel scrolls by lines, sideways with Shift or without a vertical
+  // bar; false when the frame has no bar to scroll.
+  bool WheelScroll(WinEventStruct* event);
+  // A default scroll bar's report moves the content; false when the
+  // sender is not one of the frame's bars.
+  bool ScrollBarReport(NamedObject* sender, unsigned short code);
   // The frame's own scroll position and coverage along its layout.
   virtual float GetThumbCoverage();
   virtual float SetThumbCoverage(float cover, bool update);
@@ -340,6 +402,65 @@ class Frame : public NamedDrawingObject {
   bool GetDragScrollView(DragScrollView& view) override;
   void ScrollingContinue() override;
   void ScrollingStop() override;
+
+  // ---- Pointer, keys and child reports (frame_events.cpp)
+  // Sizing by the border, dragging the content, the hover's hit flags;
+  // the wheel scrolls.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  NamedObject* GetCursor() override;
+  // Moves the selection among the children, reports Enter and Esc.
+  bool WhenKey(unsigned key, const char* text) override;
+  // Relayout, clicked children, menu choices and the scroll bars' reports;
+  // the rest goes to a script's "OnChildAction" and then on up.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  unsigned short ChildRequestDragReason(NamedDrawingObject*) override { return drag_reason; }
+  unsigned long ChildRequestDragStyle(NamedDrawingObject*) override { return drag_style; }
+  NamedDrawingObject* GetHyperLinkTarget() override;
+  // A frame that lists its children in a row or column picks only the
+  // children along the list that reach into the region.
+  void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                    const Matrix3* matrix) override;
+
+  // ---- Selection (frame_selection.cpp)
+  // The selection modes of FrameSelectMode; other modes do nothing.
+  void Select(NamedDrawingObject* child, unsigned char mode, unsigned char notify, unsigned char update) override;
+  // Empties the selection; false when it was empty.
+  virtual bool DeselectAll(bool update);
+  // Takes the child out of the list without any other effect; the child,
+  // or null when it was not listed.
+  virtual NamedDrawingObject* Deselect(NamedDrawingObject* child);
+  // Adds the child and, in a tree view, its whole subtree.
+  virtual void SelectThisAndChildren(NamedDrawingObject* child);
+  // The nodes from `first` to `last` in tree order; `common` is their
+  // nearest common ancestor.
+  virtual void SelectRange(NamedDrawingObject* first, NamedDrawingObject* last, TreeNode* common);
+  virtual void SelectFirstNode(NamedDrawingObject* node, NamedDrawingObject* last);
+  virtual void SelectLastNode(NamedDrawingObject* node, NamedDrawingObject* last);
+  virtual bool SelectMidNode(NamedDrawingObject* node, NamedDrawingObject* last);
+  // Scrolls the child into view and selects it alone.
+  void FocusOnChild(NamedDrawingObject* child, unsigned char notify, unsigned char update) override;
+  List<NamedDrawingObject*>* GetSelectedList() override { return &selection_list; }
+  void ClearChildRecord(NamedObject* child) override;
+  bool DeleteChildren(NamedDrawingObject** children, unsigned char update, unsigned char now) override;
+  bool DeleteAllChildren(unsigned char update, unsigned char now, unsigned char keepNonClient) override;
+  // The natives' walk over the selection: the first selected child, then
+  // the next ones; null at the end.
+  NamedDrawingObject* FirstSelected();
+  NamedDrawingObject* NextSelected();
+  // The child the walk stands on; null before it or after its end.
+  NamedDrawingObject* CurrentSelected() { return selection_list.Current(); }
+  // Leaves the walk where it stands.
+  bool IsSelected(NamedDrawingObject* child) {
+    auto* walk = selection_list.SaveCurrent();
+    const bool selected = selection_list.Contains(child);
+    selection_list.RestoreCurrent(walk);
+    return selected;
+  }
+  int NumberOfSelections() { return int(selection_list.Size()); }
+  // A child of a list was chosen with the pointer: it is selected alone (or,
+  // with `toggle` in a MultiSel frame, added or taken away) and the frame
+  // tells its connections, else its parent, `code` with the child.
+  void ChooseChild(NamedDrawingObject* child, unsigned short code, bool toggle);
 
   // ---- Child placement (frame_placement.cpp)
   // Stores a size given by the parent or the user in the encoding of the
@@ -406,6 +527,10 @@ class Frame : public NamedDrawingObject {
   double angle = 0;
   XY center{0, 0};
   XY turned_offset{0, 0};
+  // The selected children in the order they were selected; the list's
+  // cursor is the walk of the natives, of Enter and of Up and Down.
+  List<NamedDrawingObject*> selection_list;
+  NamedDrawingObject* selection_anchor = nullptr;
 
  protected:
   // Whether the scroll bar is shown: its style bit, set and not hidden.
@@ -445,6 +570,35 @@ class Frame : public NamedDrawingObject {
   // the background as drawn by the frame rather than as a child.
   void AdoptBackground();
   std::unique_ptr<OwnMatrix> transform_matrix;
+
+  // Pointer steps of WhenEvent.
+  void PressSizingOrDrag(WinEventStruct* event);
+  void ReleaseSizing(WinEventStruct* event);
+  void DragSizingOrContent(WinEventStruct* event);
+  bool SizingOffered(unsigned long hit);
+  // Keys: the class of the children keys move among, and the moves.
+  unsigned long KeyChildClass();
+  void FocusFound(NamedDrawingObject* found);
+  void EnterOnSelection();
+  void StepSelection(bool forward, bool grid);
+  NamedDrawingObject* GridNeighbour(NamedDrawingObject* from, bool forward);
+  void FocusByLetter(unsigned key, const char* text);
+  // Reports a code first to the connected objects, then to the parent
+  // (for `drawnParentOnly` only a drawable parent).
+  void Report(unsigned short code, void* data, bool drawnParentOnly);
+  // Selection steps.
+  void MarkSelectionChanged() { modeFlags |= kModeSelectionChanged; }
+  void RaiseSelectChanged();
+  void Append(NamedDrawingObject* child);
+  void SelectAlone(NamedDrawingObject* child, unsigned char mode, bool notify, bool update);
+  void SelectAdded(NamedDrawingObject* child, unsigned char mode, bool notify, bool update);
+  void SelectAll(unsigned char mode, bool notify, bool update);
+  void SelectRangeTo(NamedDrawingObject* child, bool notify, bool update);
+  void SelectRemoved(NamedDrawingObject* child, bool notify, bool update);
+  void SelectRemovedQuietly(NamedDrawingObject* child);
+  // Forgets a child that leaves, and whatever of its subtree is listed, in
+  // this frame's selection and in those of the enclosing frames.
+  void ForgetLeaving(TreeNode* leaving);
 };
 
 // The frame a node is, or null.

@@ -84,7 +84,7 @@ unsigned long SetLayout(NamedObject* self, NativeArguments* args, TaggedValue&, 
 unsigned long SetSashPos(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   Frame* frame = AsFrame(self);
   const auto style = BitsArg(args, "style");
-  if (!frame || !style) return 0;
+  if (!frame || !style || !frame->AcceptSashPositions(*style)) return 0;
   frame->sash_pos = *style;
   RedrawOrMark(frame, UpdateArg(args));
   return 0;
@@ -189,6 +189,55 @@ unsigned long ResetContentSize(NamedObject* self, NativeArguments*, TaggedValue&
   return 0;
 }
 
+// Whether the object is a drawable below the frame.
+NamedDrawingObject* DescendantArg(Frame* frame, NativeArguments* args, const char* name) {
+  NamedDrawingObject* child = DrawableOf(ObjectArg(args, name));
+  return child && child != frame && frame->IsAncestorOf(child, nullptr) ? child : nullptr;
+}
+
+unsigned long Select(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  if (!frame) return 0;
+  const bool update = BoolArg(args, "update", false);
+  if (!ObjectArg(args, "chd")) {
+    frame->DeselectAll(update);
+    return 0;
+  }
+  NamedDrawingObject* child = DescendantArg(frame, args, "chd");
+  if (!child) return 0;
+  const bool notify = BoolArg(args, "notify", false);
+  if (BoolArg(args, "adjust", false))
+    frame->FocusOnChild(child, notify, update);
+  else
+    frame->Select(child, BoolArg(args, "multiple", false) ? kSelectAdd : kSelectAlone, notify, update);
+  return 0;
+}
+
+unsigned long FocusOn(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  NamedDrawingObject* child = frame ? DescendantArg(frame, args, "chd") : nullptr;
+  if (child) frame->FocusOnChild(child, 0, BoolArg(args, "update", false));
+  return 0;
+}
+
+unsigned long GetFirstSelect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  SetTypedObject(result, frame ? frame->FirstSelected() : nullptr, "Drawable");
+  return 0;
+}
+
+unsigned long GetNextSelect(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  Frame* frame = AsFrame(self);
+  SetTypedObject(result, frame ? frame->NextSelected() : nullptr, "Drawable");
+  return 0;
+}
+
+// The frame keeps no scroll position of this kind: always 0.
+unsigned long ScrollPosition(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  SetFloat(result, 0.0f, kKernelFloat);
+  return 0;
+}
+
 // ---- Registration
 
 void RegisterBackgroundStyle() {
@@ -268,6 +317,14 @@ void AddFrameMethods(ObjClass* cls) {
                        {"SetCoverage", nullptr, SetCoverage, {{"coverage", "Float01"}, kUpdate}},
                        {"Scroll", nullptr, Scroll, {{"xy", "XY"}, kUpdate}},
                        {"SetScrollPosition", nullptr, SetScrollPosition, {{"scroll_pos", "Float01"}, kUpdate}},
+                       {"ScrollPosition", "Float01", ScrollPosition, {}},
+                       {"Select",
+                        nullptr,
+                        Select,
+                        {{"chd", "Drawable"}, kUpdate, {"notify", "Bool"}, {"multiple", "Bool"}, {"adjust", "Bool"}}},
+                       {"FocusOn", nullptr, FocusOn, {{"chd", "Drawable"}, kUpdate}},
+                       {"GetFirstSelect", "Drawable", GetFirstSelect, {}},
+                       {"GetNextSelect", "Drawable", GetNextSelect, {}},
                        {"ResetContentSize", nullptr, ResetContentSize, {}},
                        {"ClientWidth", "GeoScalar", ClientWidth, {}},
                        {"ClientHeight", "GeoScalar", ClientHeight, {}},

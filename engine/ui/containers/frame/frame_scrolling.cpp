@@ -9,6 +9,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
+#include "engine/geometry/matrix.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/win_constants.h"
@@ -322,10 +323,11 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
   ResetChildTransformMatrix();
   if (IsHiddenDrawable(this)) return std::nullopt;
   Matrix3 matrix;
+  const bool transformed = GetTransformMatrix(matrix);
   auto* window = dynamic_cast<WinOSObject*>(port);
   const bool wholeRepaint = !window || !(port->ObjTag() & kTagOSWindow) || (background && !(bkg_style & kBkgTile)) ||
                             (bkg_style & kBkgFix) || update || std::fabs(x - old.x) >= c.w / 2 ||
-                            std::fabs(y - old.y) >= c.h / 2 || GetTransformMatrix(matrix);
+                            std::fabs(y - old.y) >= c.h / 2 || (transformed && !KeepsAxes(matrix));
   if (wholeRepaint) {
     UpdateSelf(0);
     return std::nullopt;
@@ -362,10 +364,18 @@ std::optional<os::Region> Frame::ScrollContents(float x, float y, bool update, b
   const XY at = DrawPositionBeforeTransform(nullptr);
   const XY client = ClientStartXY();
   const XY o{at.x + client.x, at.y + client.y};
-  const XY source{o.x + sxo, o.y + syo};
-  const XY dest{o.x + dxo, o.y + dyo};
+  XYWH from{o.x + sxo, o.y + syo, width, height};
+  XYWH to{o.x + dxo, o.y + dyo, width, height};
+  if (transformed) {
+    // Both rectangles as they lie on the screen: a half turn or a flip
+    // moves the image of the far corner to the top left.
+    TransformRect(matrix, from);
+    TransformRect(matrix, to);
+  }
+  const XY source{from.x, from.y};
+  const XY dest{to.x, to.y};
   const float u = Unit();
-  const WH moved{width + u, height + u};
+  const WH moved{from.w + u, from.h + u};
   XY clipAt = source;
   WH clipSize = moved;
   NamedDrawingObject* up = DrawableOf(parent);
@@ -451,28 +461,26 @@ void Frame::Scroll(unsigned short kind, long amount) {
 
 // ---- The wheel and a moved bar --------------------------------------------------------------
 
-int Frame::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
-  if (code != kEventWheel || !event) return NamedDrawingObject::WhenEvent(window, code, event);
-  const float delta = event->MotionDelta().x;
-  if (delta == 0) return 0;
+bool Frame::WheelScroll(WinEventStruct* event) {
+  const float delta = event ? event->MotionDelta().x : 0.0f;
+  if (delta == 0) return true;
   const bool h = HScrollShown();
   const bool v = VScrollShown();
-  if (!h && !v) return NamedDrawingObject::WhenEvent(window, code, event);
+  if (!h && !v) return false;
   long n = kWheelLines;
   if (RowHeight() < 2 * Unit()) n *= 8;
-  const bool sideways = h && (!v || event->ShiftDown());
+  const bool sideways = h && (!v || event->IsHorizontalWheel());
   if (sideways)
     Scroll(delta > 0 ? kScrollColumnsLeft : kScrollColumnsRight, n);
   else
     Scroll(delta > 0 ? kScrollLinesUp : kScrollLinesDown, n);
-  return 0;
+  return true;
 }
 
-int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+bool Frame::ScrollBarReport(NamedObject* sender, unsigned short code) {
   ::Scale* bar = (sender && (sender == hscroll || sender == vscroll)) ? ScaleOf(sender) : nullptr;
-  constexpr unsigned short kRelayout = 58;
-  if (!bar || code == kRelayout) return NamedDrawingObject::ActionNotify(sender, code, data);
-  if (code == kScalePressEnded) return 0;
+  if (!bar || code == kActionRelayout) return false;
+  if (code == kScalePressEnded) return true;
   const float f = bar->GetScrollPos();
   const WH c = ClientSize();
   bool moved = false;
@@ -489,10 +497,10 @@ int Frame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
       if (ResetStartXY(start_xy.x, y, false, true)) bar->UpdateSelf(0);
     }
   }
-  if (!moved) return 0;
+  if (!moved) return true;
   if (!NotifyConnection(this, code, bar))
     if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, bar);
-  return 0;
+  return true;
 }
 
 // ---- The frame as a scrollable --------------------------------------------------------------

@@ -115,8 +115,8 @@ class DrawingButton : public Sizable {
   const char* IndexName() override;
   char* GetObjectValue(int& length, unsigned char& callerFrees) override;
   bool DisplaySelf() override { return true; }
-  virtual unsigned char Selected(unsigned char redraw);
-  virtual unsigned char Deselected(unsigned char redraw);
+  unsigned char Selected(unsigned char redraw) override;
+  unsigned char Deselected(unsigned char redraw) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   void GetFocus() override;
   void LoseFocus() override;

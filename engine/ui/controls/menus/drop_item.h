@@ -43,7 +43,9 @@ enum DropSheetState : uint16_t {
 enum DropAction : unsigned short {
   kDropSelection = 10,
   kDropSelectionMade = 11,
+  kDropDoubleChosen = 16,
   kDropEscape = 17,
+  kDropChosen = 27,
   kDropPressed = 19,
   kDropActivated = 31,
 };

@@ -194,11 +194,14 @@ bool MenuItemEx::SetText(const char* value, unsigned char redraw) {
 void MenuItemEx::DefaSizeSettings() {
   const bool plainW = width > 0 && width < kPopUnset;
   const bool plainH = height > 0 && height < kPopUnset;
-  if (plainW && plainH) return;
+  if ((plainW && plainH) || sizing_) return;
   float w = plainW ? width : GenPx(8);
   float h = plainH ? height : GenPx(1);
   if (NamedDrawingObject* focus = DrawableOf(focus_image)) {
-    const WH size = focus->Size();
+    // Its size before any turn: the turn needs the item's size first.
+    sizing_ = true;
+    const WH size = focus->SizeBeforeTransform();
+    sizing_ = false;
     w += size.w;
     h = size.h;
   }
@@ -256,6 +259,32 @@ bool MenuItemEx::ConfigureChildren(void* unused) {
     drawable->PositionConfigure(0, 0, 1);
   }
   return result;
+}
+
+void MenuItemEx::PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                         const Matrix3* matrix) {
+  SelectItemImage();
+  MenuItem::PickHit(list, region, stopAt, offset, matrix);
+}
+
+NamedObject* MenuItemEx::IsAnimateObj(List<NamedObject*>& out) {
+  NamedObject* found = MenuItem::IsAnimateObj(out);
+  return found && grab_animation ? grab_animation : found;
+}
+
+void MenuItemEx::WhenAttributeChanged(void* member) {
+  if (member == &x || member == &y) {
+    for (NamedObject* image : {gray_image, focus_image, active_image})
+      if (NamedDrawingObject* drawable = DrawableOf(image)) drawable->ClearTransformMatrix();
+  }
+  for (NamedObject** slot : {&gray_image, &focus_image, &active_image}) {
+    NamedDrawingObject* drawable = DrawableOf(*slot);
+    if (member != slot || !drawable || !IsAncestorOf(drawable, nullptr)) continue;
+    drawable->draw_style |= kDrawStyleHidden;
+    if (drawable->IsObjectOf("Image")) drawable->ClearTransformMatrix();
+    if (ConfiguredOnce()) ConfigureChildren(nullptr);
+  }
+  MenuItem::WhenAttributeChanged(member);
 }
 
 float MenuItemEx::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,

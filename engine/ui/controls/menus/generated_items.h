@@ -42,6 +42,14 @@ class MenuItemEx : public MenuItem {
   using MenuItem::DrawSelf;
   void DrawSelf(XY& at, WH& size) override;
   bool ConfigureChildren(void* unused) override;
+  // The picture is chosen before the item is picked.
+  void PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+               const Matrix3* matrix) override;
+  // The grab animation stands for the item when it has one.
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
+  // A moved item's pictures follow; a picture of its own that becomes one
+  // of the three is hidden until chosen.
+  void WhenAttributeChanged(void* member) override;
   // Without a text only the picture is hit; otherwise the item's box.
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
@@ -58,6 +66,9 @@ class MenuItemEx : public MenuItem {
 
  private:
   NamedDrawingObject* ChosenImage();
+  // The size under way: a picture sized in percent of the item asks for
+  // it again.
+  bool sizing_ = false;
 };
 
 class MenuItemHistory : public MenuItem {

@@ -97,6 +97,10 @@ class MenuItem : public DropItem {
   NamedObject* grab_sound = nullptr;      // referenced
   NamedObject* lose_sound = nullptr;      // referenced
 
+ protected:
+  // Whether the item has laid out its children once.
+  bool ConfiguredOnce() const { return configuredOnce_; }
+
  private:
   void FindMenuFocusSounds(NamedObject*& lose, NamedObject*& grab);
   bool Inside(WinEventStruct* event);
@@ -112,6 +116,11 @@ class MenuBar : public Frame {
 };
 
 MenuItem* MenuItemOf(NamedObject* object);
+
+// The keys of a menu bar: Enter opens or chooses the focused item, Esc
+// leaves the bar, Left and Right move along its items, Down opens; every
+// key counts as taken.
+bool DriveMenuBarKey(NamedDrawingObject* bar, unsigned key);
 
 // The backward twin of FocusNextDropItem, over all descendants.
 bool FocusPrevMenuBarItem(NamedDrawingObject* container, unsigned char open);

@@ -125,8 +125,10 @@ bool Menu::WhenKey(unsigned key, const char* text) {
   return true;
 }
 
-bool MenuBar::WhenKey(unsigned key, const char*) {
-  auto* holder = dynamic_cast<DrawingComposite*>(GetViewHolder());
+bool MenuBar::WhenKey(unsigned key, const char*) { return DriveMenuBarKey(this, key); }
+
+bool DriveMenuBarKey(NamedDrawingObject* bar, unsigned key) {
+  auto* holder = dynamic_cast<DrawingComposite*>(bar->GetViewHolder());
   if (!holder) return true;
   DropItem* focus = DropItemOf(holder->FocusChild());
   switch (key) {
@@ -145,17 +147,17 @@ bool MenuBar::WhenKey(unsigned key, const char*) {
       holder->ChildReleaseFocus();
       return true;
     case kKeyLeft:
-      FocusPrevMenuBarItem(this, 0);
+      FocusPrevMenuBarItem(bar, 0);
       return true;
     case kKeyRight:
-      FocusNextDropItem(this, 0);
+      FocusNextDropItem(bar, 0);
       return true;
     case kKeyDown:
       if (focus && focus->drop_sheet) {
         focus->OpenSheet(1);
         holder->status |= kCompositeMenuMode;
       } else {
-        FocusNextDropItem(this, (holder->status & kCompositeMenuMode) ? 1 : 0);
+        FocusNextDropItem(bar, (holder->status & kCompositeMenuMode) ? 1 : 0);
       }
       return true;
     default:

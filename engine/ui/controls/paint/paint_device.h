@@ -18,6 +18,8 @@ DrawDeviceInterface* CurrentPaintDevice();
 
 // The length of n screen pixels (1 to 12), read afresh at every call.
 float PixelLength(int n);
+// `n` times the one-pixel length, for any count.
+inline float Pixels(float n) { return PixelLength(1) * n; }
 
 // The application's standard colours (its colour table when it has one).
 uint32_t PaintBlack();

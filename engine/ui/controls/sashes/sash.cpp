@@ -213,6 +213,9 @@ bool Sash::MotionMoveSash(const XY& point) {
   NamedDrawingObject* object = AttachedDrawable();
   NamedDrawingObject* holder = object ? DrawableOf(object->parent) : nullptr;
   if (!holder) return false;
+  // A host that embeds the application owns its main window.
+  PlatformContext* context = g_platformContext;
+  if (context && context->IsHosted() && object->parent == context->appModel) return false;
   const float px = point.x - grab_offset.x;
   const float py = point.y - grab_offset.y;
   if (style == kMoveSash) {
@@ -264,6 +267,12 @@ int Sash::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       PlatformContext* context = g_platformContext;
       if (context && at.x == context->lastPointerPosition.x && at.y == context->lastPointerPosition.y) return 0;
       if (context) context->lastPointerPosition = at;
+      if (!(state & kDrawStateSashDrag) && object) {
+        if (style == kMoveSash)
+          object->WhenMoveStart();
+        else
+          object->WhenResizeStart();
+      }
       state |= kDrawStateSashDrag;
       MotionMoveSash(at);
       return 0;

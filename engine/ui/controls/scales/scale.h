@@ -213,6 +213,9 @@ class Scale : public Frame {
   void DrawSingleThumb(float x, float y);
   void DrawRepeatingThumbs(float x, float y);
   void DrawHandleThumb(float x, float y);
+  // The scroll area's face, seen only in the dial's sector from the centre
+  // over the stretch [s, e] of the path.
+  void DrawCoveredSector(float x, float y, const XY& centre, float s, float e);
   void DrawHandle(const XY& point, const XY& centre);
   // The point in the scrolling area's relative units of a point of the
   // scale; false when the area has no size.

@@ -7,7 +7,9 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/stroke_and_fill_style.h"
+#include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/outline.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
@@ -374,11 +376,43 @@ void Scale::DrawHandleThumb(float x, float y) {
       s -= t / 2;
       e += t / 2;
     }
+    DrawCoveredSector(x, y, dial, s, e);
     DrawHandle(pointAt(s), dial);
     DrawHandle(pointAt(e), dial);
     return;
   }
   DrawHandle(pointAt(length * scale_value), dial);
+}
+
+void Scale::DrawCoveredSector(float x, float y, const XY& centre, float s, float e) {
+  NamedDrawingObject* face = DrawableOf(scroll_area);
+  Outline* path = ThumbPath();
+  DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
+  if (!face || !path || !device || !(s < e)) return;
+  XY origin;
+  WH area;
+  ScrollingArea(origin, area);
+  // Points every 4u along the stretch, the last at its end.
+  const float step = 4 * Unit();
+  const int count = std::max(2, int((e - s) / step + 2));
+  std::vector<XY> sector{centre};
+  for (int i = 0; i < count; ++i) {
+    XYZ p{};
+    XYZ direction{};
+    if (path->CalculatePointAtLength(std::min(s + float(i) * step, e), p, direction) < 0) break;
+    sector.push_back(XY{x + origin.x + area.w * p.x, y + origin.y + area.h * p.y});
+  }
+  sector.push_back(centre);
+  drawable_clip::ClipBracket kept;
+  kept.Save(device);
+  device->BeginPath();
+  device->DrawPolyline(0, 0, sector.data(), int(sector.size()));
+  device->EndPath(0);
+  constexpr int kClipAnd = 1;
+  device->ClipPath(kClipAnd, nullptr);
+  XY at = face->ActualDrawPosition();
+  WH size = face->SizeBeforeTransform();
+  face->DrawSelf(at, size);
 }
 
 void Scale::DrawHandle(const XY& point, const XY& centre) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/os/region.h"
 #include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/drawable_clip_support.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 VEditMark::VEditMark(unsigned long classId, const char* name, NamedObject* parent)
@@ -47,10 +49,10 @@ WH VEditMark::UpdateMarkSize() {
   return naturalSize_;
 }
 
-void VEditMark::DrawMark() {
+template <typename Visit>
+void VEditMark::EachRangeInView(Visit&& visit) {
   auto* owner = DrawableOf(parent);
-  DrawDeviceInterface* device = CurrentPaintDevice();
-  if (!owner || !device || !IsMarkExist()) return;
+  if (!owner) return;
   const XY base = owner->DrawPosition();
   const XY start = owner->ChildStartXY();
   const float viewTop = base.y;
@@ -61,6 +63,23 @@ void VEditMark::DrawMark() {
     if (top + r.h < viewTop) continue;
     // The rectangles come in line order: none further down is in view.
     if (top > viewBottom) break;
-    device->XorFillRect(left, top, r.w, r.h, colour);
+    visit(XYWH{left, top, r.w, r.h});
   }
+}
+
+void VEditMark::DrawMark() {
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  if (!device || !IsMarkExist()) return;
+  EachRangeInView([&](const XYWH& r) { device->XorFillRect(r.x, r.y, r.w, r.h, colour); });
+}
+
+bool VEditMark::GetThisClipRegion(bool /*margin*/, os::Region& out) {
+  out.Clear();
+  if (!DrawableOf(parent)) return false;
+  std::vector<os::IRect> pixels;
+  EachRangeInView([&](const XYWH& r) {
+    pixels.push_back(drawable_clip::StandardPixelRect(XY{r.x, r.y}, WH{r.w, r.h}));
+  });
+  out = os::Region::FromRects(pixels);
+  return true;
 }

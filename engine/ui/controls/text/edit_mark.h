@@ -37,12 +37,21 @@ class VEditMark : public NamedDrawingObject {
   virtual WH UpdateMarkSize();
   // Inverts the rectangles that lie in the parent's view, line by line.
   virtual void DrawMark();
+  // The pixels of the rectangles that lie in the parent's view, in window
+  // coordinates; false without a drawable parent.
+  using NamedDrawingObject::GetThisClipRegion;
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
 
   const std::vector<XYWH>& Ranges() const { return ranges_; }
 
   uint32_t colour;
 
  private:
+  // Calls `visit` with each rectangle in the parent's view, placed in the
+  // drawing coordinates of the parent's window.
+  template <typename Visit>
+  void EachRangeInView(Visit&& visit);
+
   bool complete_ = false;
   WH naturalSize_{0, 0};
   std::vector<XYWH> ranges_;

@@ -162,6 +162,12 @@ void TextLine::Clearance() {
 
 void TextLine::BeforeChildClearance() {
   if (caret) caret->SubRefObject(this);
+  // The children go next: an input freed while it holds the keyboard loses
+  // it afterwards and must not reach them then.
+  caret = nullptr;
+  mark = nullptr;
+  cookieSheet = nullptr;
+  cookieList = nullptr;
   NamedDrawingObject::BeforeChildClearance();
 }
 

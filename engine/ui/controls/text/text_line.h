@@ -14,11 +14,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/undo.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/ui/controls/text/edit_line.h"
 
+class DropSheet;
+class Frame;
 class VEditMark;
 class VUndoContainer;
 
@@ -42,6 +45,7 @@ enum TextLineStyleBit : unsigned long {
 enum TextLineStateBit : unsigned long {
   kTextLineLongPressPending = 0x20,
   kTextLineNoDragStyle = 0x40,
+  kTextLineInEditor = 0x800,  // the input of the one-line editor
   kTextLineMenuOpen = 0x1000,
 };
 
@@ -162,11 +166,22 @@ class TextLine : public NamedDrawingObject {
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   // The editing commands that apply now, as a pop-up menu at the pointer.
   NamedDrawingObject* GetInstanceMenu(DrawingComposite* window) override;
-  // Pop-up editors and the list of previous entries hook in here; an input
-  // of its own has none. A password input never offers its text to them.
-  virtual void StartPopupEdit(const char* /*title*/) {}
-  virtual void ShowCookie() {}
-  virtual void HideCookie() {}
+
+  // ---- Pop-up editor and the list of previous entries (text_line_popup.cpp).
+  // A password input never offers its text to them.
+  // Hands the text to the modal one-line editor below the input; an edit
+  // left with Okay replaces the text and is committed.
+  void StartPopupEdit(const char* title);
+  // Shows the entries of the cookie that continue the typed text in a
+  // pop-up below the input, or hides it when there are none.
+  void ShowCookie();
+  void HideCookie();
+  // The first selected entry of the pop-up becomes the text, committed.
+  void PickCookie();
+  // Adds the committed text to the cookie's entries.
+  void RememberText();
+  // The cookie's list editor; a picked entry becomes the text, committed.
+  void EditCookie();
 
   // ---- Editing, selection and clipboard (text_line_edit.cpp)
   bool KeyString_Handler(unsigned key, const char* chars);
@@ -248,8 +263,12 @@ class TextLine : public NamedDrawingObject {
   char* info = nullptr;    // owned
   char* cookie = nullptr;  // owned
   XY pressAt{0, 0};
+  DropSheet* cookieSheet = nullptr;  // a child, made when first shown
+  Frame* cookieList = nullptr;       // in the sheet
 
  private:
+  std::vector<std::string> CookieEntries();
+  void MakeCookieSheet();
   NamedDrawingObject* Caret();
   // Sends the code to the connected objects, else to the parent.
   void SendAction(unsigned short code);

@@ -1,6 +1,7 @@
 // The script class "TextInput" (on "Drawable") with its flag set
 // "TextLineStyle", after the caret classes.
 #include "engine/platform/drop_list_natives.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -9,6 +10,7 @@
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/text/carret.h"
 #include "engine/ui/controls/text/text_line.h"
+#include "engine/ui/controls/text/text_line_popup.h"
 
 namespace {
 
@@ -43,6 +45,11 @@ unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValu
   const char* value = object_natives::TextArg(args, "text");
   input->ResetText(value ? value : "", object_natives::BoolArg(args, "update", true));
   if (object_natives::BoolArg(args, "refresh_old_content", false)) input->SaveContent();
+  return 0;
+}
+
+unsigned long PopEditNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (TextLine* input = TextLineOf(self)) input->StartPopupEdit(object_natives::TextArg(args, "title"));
   return 0;
 }
 
@@ -87,6 +94,7 @@ void AddTextInputFields(ObjClass* cls) {
 void InitializeTextInputClasses() {
   InitializeCaretClasses();
   if (!g_scriptContext || RegisteredType("TextInput")) return;
+  g_cookieEditDialogue = StartCookieEditDialogue;
   RegisterTextLineStyle();
   auto* input = new TextInputClass("TextInput", KernelType(kKernelDrawable));
   AddTextInputFields(input);
@@ -97,6 +105,7 @@ void InitializeTextInputClasses() {
                         SetTextNative,
                         {{"text", "String"}, {"update", "Bool"}, {"refresh_old_content", "Bool"}}},
                        {"GetTextInput", "String", DropListGetTextInput, {}},
+                       {"PopEdit", nullptr, PopEditNative, {{"title", "String"}}},
                    },
                    1, RegisteredTypeOrObject);
 }

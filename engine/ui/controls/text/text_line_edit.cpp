@@ -383,4 +383,7 @@ bool TextLine::ContentChanged() {
   return now != savedContent;
 }
 
-void TextLine::WhenTextureChanged() { CallHandler("OnTextChanged", nullptr); }
+void TextLine::WhenTextureChanged() {
+  CallHandler("OnTextChanged", nullptr);
+  RememberText();
+}

@@ -12,6 +12,8 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/types/key_code.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/menus/drop_item.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/edit_mark.h"
@@ -421,7 +423,7 @@ bool TextLine::WhenAcceleratorKey(unsigned key, const char* /*chars*/) {
       Redo();
       return true;
     case kKeyEnter:
-      if (!KeepsSecrets()) StartPopupEdit(nullptr);
+      StartPopupEdit(nullptr);
       return true;
     case kKeyDel:
       ClearAll();
@@ -442,6 +444,10 @@ NamedDrawingObject* TextLine::GetInstanceMenu(DrawingComposite*) {
   if (!Content().empty()) {
     entries.push_back("MenuSelectAll");
     if (!(style & kTextLineReadOnly)) entries.push_back("MenuClear");
+  }
+  if (!KeepsSecrets()) {
+    if (!(style & kTextLineReadOnly) && !(lineState & kTextLineInEditor)) entries.push_back("EditText");
+    if (cookie) entries.push_back("EditCookie");
   }
   ScaleMenuMaker* maker = ScaleMenus();
   if (entries.empty() || !maker || !maker->MakeEntryMenu(this, entries.data(), int(entries.size()))) return nullptr;
@@ -465,8 +471,15 @@ int TextLine::ActionNotify(NamedObject* sender, unsigned short code, void* data)
     } else if (IsMenuEntry(sender, "MenuClear")) {
       ClearAll();
     } else if (IsMenuEntry(sender, "EditText")) {
-      if (!KeepsSecrets()) StartPopupEdit(nullptr);
+      StartPopupEdit(nullptr);
+    } else if (IsMenuEntry(sender, "EditCookie")) {
+      EditCookie();
     }
+    return 0;
+  }
+  if (cookieList && (sender == cookieList || data == cookieList) &&
+      (code == kDropSelection || code == kDropSelectionMade || code == kDropChosen)) {
+    PickCookie();
     return 0;
   }
   if (code == kTextLineCaretRelayed && sender == caret) {

@@ -1,17 +1,24 @@
 // Frame scrolling: the default bars that come with content larger than the
 // client area and go when it fits, their cover and unit step, the stepping
 // kinds, the wheel, a moved bar, the scrolling while dragging on time-out
-// slot 1, which a deleted frame leaves empty, the script's "Scroll" and the
-// first visible item of a list.
+// slot 1, which a deleted frame leaves empty, the script's "Scroll", the
+// first visible item of a list, and the window pixels that a frame on
+// screen moves, upright or turned.
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
+#include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/os/headless_display.h"
+#include "engine/os/region.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/draw/color.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_object.h"
-#include "engine/core/memory.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_arguments.h"
@@ -32,14 +39,18 @@ constexpr EngineModule kScrollingTestModules[] = {kDrawingModule, kUiModule};
 float U() { return frame_scalars::Unit(); }
 float Units(float n) { return kGeoPixelZero + n; }
 
-// A wheel event: MotionDelta answers the notch.
+// A wheel event: MotionDelta answers the notch; the horizontal wheel's
+// turns are sideways.
 class WheelEvent : public StubEvent {
  public:
-  explicit WheelEvent(float notch) : StubEvent(kEventWheel), notch_(notch) {}
+  explicit WheelEvent(float notch, bool sideways = false)
+      : StubEvent(kEventWheel), notch_(notch), sideways_(sideways) {}
   XY MotionDelta() override { return XY{notch_, notch_}; }
+  bool IsHorizontalWheel() override { return sideways_; }
 
  private:
   float notch_;
+  bool sideways_;
 };
 
 // Calls the frame's native "Scroll", with the point `xy` when given.
@@ -147,6 +158,28 @@ TEST_F(FrameScrolling, OneWheelNotchWithBothBarsScrollsTwentyFourRows) {
   EXPECT_EQ(frame->start_xy.y, 0.0f);
 }
 
+TEST_F(FrameScrolling, TheHorizontalWheelScrollsSidewaysAndShiftDoesNot) {
+  Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
+  WheelEvent right(-120, true);
+  frame->WhenEvent(nullptr, kEventWheel, &right);
+  EXPECT_GT(frame->start_xy.x, 0.0f);
+  EXPECT_EQ(frame->start_xy.y, 0.0f);
+  WheelEvent left(120, true);
+  frame->WhenEvent(nullptr, kEventWheel, &left);
+  EXPECT_EQ(frame->start_xy.x, 0.0f);
+  WheelEvent shifted(-120);
+  shifted.keyState = kKeyStatusShift;
+  frame->WhenEvent(nullptr, kEventWheel, &shifted);
+  EXPECT_EQ(frame->start_xy.x, 0.0f);
+  EXPECT_NEAR(frame->start_xy.y, 24 * U(), 1e-4);
+
+  Frame* wide = Scrolling(kShowHScroll, 200, 100, 300, 50);
+  ASSERT_TRUE(Bar(wide->hscroll) && !Bar(wide->vscroll));
+  WheelEvent down(-120);
+  wide->WhenEvent(nullptr, kEventWheel, &down);
+  EXPECT_GT(wide->start_xy.x, 0.0f) << "with only the horizontal bar every turn goes sideways";
+}
+
 TEST_F(FrameScrolling, TheStepKindsMoveTheStartAndStopAtTheEnds) {
   Frame* frame = Scrolling(kShowHScroll | kShowVScroll, 200, 100, 300, 500);
   const WH c = frame->ClientSize();
@@ -237,6 +270,92 @@ TEST_F(FrameScrolling, TheFirstVisibleItemOfAColumnIsTheFirstReachingPastTheStar
   frame->state |= kDrawStateOrderedByX;
   frame->start_xy = XY{0, 45 * U()};
   EXPECT_EQ(frame->FirstVisibleItem(), frame->MyChild("a")) << "a row reads the start's x";
+}
+
+// The top-level drawable a window of the headless display shows.
+class ScreenDrawable : public NamedDrawingObject {
+ public:
+  ScreenDrawable(WinObject* shownIn, WH size)
+      : NamedDrawingObject(0, "screen", nullptr), window(shownIn), size_(size) {}
+  unsigned long ObjTag() override { return kTagDrawable | kTagTopLevelWindow; }
+  WinObject* Window() override { return window; }
+  bool HasWindow() override { return true; }
+  bool HasOSWindow() override { return true; }
+  WH MySize() override { return size_; }
+  bool IsTransparent() override { return false; }
+  WinObject* window;
+
+ private:
+  WH size_;
+};
+
+// A frame of 100 by 100 pixels at (100, 100) of a window, over a column
+// four times as tall: scrolling moves the window's pixels.
+class FrameScrollingOnScreen : public testing::Test {
+ protected:
+  static constexpr float kPitch = 96;
+  static float Px(float n) { return n / kPitch; }
+  static void SetUpTestSuite() { RegisterModules(kScrollingTestModules); }
+  void SetUp() override {
+    context_.display = &display_;
+    gc_.logicalPitchX = gc_.logicalPitchY = kPitch;
+    SetCurrentDrawGC(&gc_);
+    SetScreenMetrics(ScreenMetrics::FromDisplay(400, 300, kPitch, kPitch));
+    window_ = new WinOSObject("port");
+    window_->PositionConfigure(0, 0, 1);
+    window_->width = Px(400);
+    window_->height = Px(300);
+    window_->style = kWinStylePopup;
+    window_->background = AllocColor(255, 255, 255);
+    screen_ = new ScreenDrawable(window_, WH{Px(400), Px(300)});
+    window_->owner = screen_;
+    window_->RealizeWindow();
+    frame_ = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("view", screen_));
+    frame_->x = frame_->y = Px(100);
+    frame_->width = frame_->height = Px(100);
+    frame_->center = XY{0.5f, 0.5f};
+    auto* column = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("column", frame_));
+    column->x = column->y = 0;
+    column->width = Px(100);
+    column->height = Px(400);
+    column->Initialize();
+    frame_->Initialize();
+    frame_->ConfigureChildren(nullptr);
+  }
+  void TearDown() override {
+    TreeNode::Free(screen_);
+    TreeNode::Free(window_);
+    gc_.DeleteBackBuffer();
+    SetCurrentDrawGC(nullptr);
+  }
+
+  AppContext context_;
+  os::HeadlessDisplay display_;
+  WinDrawGC gc_;
+  WinOSObject* window_ = nullptr;
+  ScreenDrawable* screen_ = nullptr;
+  Frame* frame_ = nullptr;
+};
+
+TEST_F(FrameScrollingOnScreen, AnUprightOrHalfTurnedFrameMovesItsPixelsAndOtherTurnsRepaint) {
+  const struct {
+    double angle;
+    bool moved;
+    int uncoveredTop;  // of the ten rows the move uncovers
+  } cases[] = {{0, true, 190}, {3.1415926, true, 100}, {0.5, false, 0}};
+  for (const auto& c : cases) {
+    frame_->ResetStartXY(0, 0, true, true);
+    frame_->SetAngle(c.angle);
+    std::optional<os::Region> uncovered = frame_->ScrollContents(0, Px(10), false, true);
+    EXPECT_NEAR(frame_->start_xy.y, Px(10), 1e-6) << c.angle;
+    ASSERT_EQ(uncovered.has_value(), c.moved) << c.angle;
+    if (!c.moved) continue;
+    const os::IRect box = uncovered->Box();
+    EXPECT_NEAR(box.top, c.uncoveredTop, 1) << c.angle;
+    EXPECT_NEAR(box.bottom - box.top, 11, 1) << c.angle;
+    EXPECT_GE(box.left, 99) << c.angle;
+    EXPECT_LE(box.right, 202) << c.angle;
+  }
 }
 
 }  // namespace

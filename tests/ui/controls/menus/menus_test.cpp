@@ -13,10 +13,14 @@
 #include "engine/app/classified_catalogue.h"
 #include "engine/app/history_memo.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/os/region.h"
 #include "engine/platform/accelerator.h"
+#include "engine/platform/key_point_animation.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/sizable.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -403,6 +407,54 @@ TEST_F(MenuTest, AnImageItemWithoutHighlightShowsGrayIdleFocusHighlightedAndActi
   EXPECT_EQ(item->CheckHitState(5, 5, code, child, nullptr, 1), 0.0f);
   EXPECT_EQ(code, 1u);
   EXPECT_EQ(item->CheckHitState(50, 10, code, child, nullptr, 1), kHitMissDistance) << "beside the picture";
+}
+
+// An animation that drives its actor, as far as the actor's search for its
+// animations asks.
+class DrivingAnimation : public NamedObject, public KPAnimationInterface {
+ public:
+  explicit DrivingAnimation(NamedObject* parent) : NamedObject(KernelType(kKernelObject)->ClassID(), "kpa", parent) {}
+  unsigned long ObjTag2() override { return kKindKPAnimation; }
+  NamedObject* AnimationObject() override { return this; }
+  NamedObject* Actor() override { return actor; }
+  void SetActor(NamedObject* a) override { actor = a; }
+  unsigned long Style() override { return 0; }
+  int PlayMode() override { return 0; }
+  KPSectionInterface* CurrentSection() override { return nullptr; }
+  void Start(unsigned short) override {}
+  void Stop(unsigned short) override {}
+  NamedObject* actor = nullptr;
+};
+
+TEST_F(MenuTest, AnImageItemChoosesItsPictureWhenPickedAndItsGrabAnimationStandsForIt) {
+  auto* item = static_cast<MenuItemEx*>(context_.GetObjectClass("MenuItemEx")->NewObject("pictured", frame_));
+  NamedObject* images[2] = {};
+  for (NamedObject*& image : images) {
+    image = context_.GetObjectClass("Sizable")->NewObject(nullptr, item);
+    image->AddRefObject(item);
+  }
+  item->focus_image = images[0];
+  item->active_image = images[1];
+  item->Initialize();
+  EXPECT_TRUE(DrawableOf(images[1])->draw_style & kDrawStyleHidden);
+  item->sheetState = kSheetOpen;
+  ObjectTreeList picked;
+  item->PickHit(picked, os::Region(os::IRect{0, 0, 1, 1}), nullptr, nullptr, nullptr);
+  EXPECT_FALSE(DrawableOf(images[1])->draw_style & kDrawStyleHidden) << "the open item's picture is chosen";
+  EXPECT_TRUE(DrawableOf(images[0])->draw_style & kDrawStyleHidden);
+
+  List<NamedObject*> found;
+  EXPECT_EQ(item->IsAnimateObj(found), nullptr);
+  auto* grab = new DrivingAnimation(frame_);
+  item->grab_animation = grab;
+  EXPECT_EQ(item->IsAnimateObj(found), nullptr) << "without an animation of its own the item has none";
+  auto* driving = new DrivingAnimation(frame_);
+  driving->actor = item;
+  item->AddRefObject(driving);
+  EXPECT_EQ(item->IsAnimateObj(found), grab);
+  item->grab_animation = nullptr;
+  EXPECT_EQ(item->IsAnimateObj(found), driving);
+  item->SubRefObject(driving);
 }
 
 TEST_F(MenuTest, TheStyleSetWritesForceAnimationAndNeverItsSecondNames) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -22,6 +25,17 @@ constexpr EngineModule kSashTestModules[] = {kDrawingModule, kUiModule};
 
 float U() { return frame_scalars::Unit(); }
 float UnitCode(float n) { return kGeoPixelZero + n; }
+
+// A frame that records the starts and ends of the user's moves and resizes.
+class DraggedFrame : public Frame {
+ public:
+  using Frame::Frame;
+  void WhenMoveStart() override { heard.push_back("move start"); }
+  void WhenResizeStart() override { heard.push_back("resize start"); }
+  void WhenMoveEnd() override { heard.push_back("move end"); }
+  void WhenResizeEnd() override { heard.push_back("resize end"); }
+  std::vector<std::string> heard;
+};
 
 class SashPlacement : public testing::Test {
  protected:
@@ -110,6 +124,57 @@ TEST_F(SashPlacement, DraggingTheCornerResizesTheObject) {
   sash_->WhenEvent(nullptr, kEventButtonRelease, &release);
   EXPECT_EQ(sash_->drag_state, 0);
   EXPECT_EQ(box_->state & kDrawStateSashDrag, 0u);
+}
+
+TEST_F(SashPlacement, TheObjectHearsWhenADragStartsAndEndsAndAClickAloneSaysNothing) {
+  auto* dragged = new DraggedFrame("dragged", root_);
+  dragged->x = 100 * U();
+  dragged->y = 50 * U();
+  dragged->width = UnitCode(200);
+  dragged->height = UnitCode(80);
+  dragged->Initialize();
+  dragged->ConfigureChildren(nullptr);
+  using Heard = std::vector<std::string>;
+  for (unsigned short style : {kSizeSash, kMoveSash}) {
+    sash_->style = style;
+    sash_->sash_pos = kSashBottomRight;
+    sash_->Attach(dragged);
+    sash_->Initialize();
+    sash_->ResetPosition();
+    dragged->heard.clear();
+    const XY at = sash_->ActualDrawPosition();
+    StubEvent press(kEventButtonPress, XY{at.x + 5 * U(), at.y + 5 * U()});
+    StubEvent release(kEventButtonRelease, press.at);
+    sash_->WhenEvent(nullptr, kEventButtonPress, &press);
+    sash_->WhenEvent(nullptr, kEventButtonRelease, &release);
+    EXPECT_EQ(dragged->heard, Heard{}) << "style " << style;
+    sash_->WhenEvent(nullptr, kEventButtonPress, &press);
+    for (float step : {10.0f, 20.0f}) {
+      StubEvent drag(kEventDrag, XY{at.x + step * U(), at.y + step * U()});
+      sash_->WhenEvent(nullptr, kEventDrag, &drag);
+    }
+    sash_->WhenEvent(nullptr, kEventButtonRelease, &release);
+    const Heard expected = style == kMoveSash ? Heard{"move start", "move end"} : Heard{"resize start", "resize end"};
+    EXPECT_EQ(dragged->heard, expected) << "style " << style;
+  }
+}
+
+TEST_F(SashPlacement, AnEmbeddedApplicationsMainWindowKeepsItsObjectsWhereTheyAre) {
+  Place(kSashBottomRight);
+  context_.appModel = root_;
+  const XY at = sash_->ActualDrawPosition();
+  StubEvent press(kEventButtonPress, XY{at.x + 5 * U(), at.y + 5 * U()});
+  StubEvent drag(kEventDrag, XY{at.x + 25 * U(), at.y + 15 * U()});
+  for (int16_t mode : {4, 5}) {
+    context_.appMode = mode;
+    sash_->WhenEvent(nullptr, kEventButtonPress, &press);
+    EXPECT_FALSE(sash_->MotionMoveSash(drag.at)) << "mode " << mode;
+    EXPECT_NEAR(box_->SizeBeforeTransform().w, 200 * U(), 1e-3) << "mode " << mode;
+  }
+  context_.appMode = 1;
+  EXPECT_TRUE(sash_->MotionMoveSash(drag.at));
+  EXPECT_NEAR(box_->SizeBeforeTransform().w, 220 * U(), 1.01 * U());
+  context_.appModel = nullptr;
 }
 
 TEST_F(SashPlacement, ADeletedObjectLeavesAPlainSashAndTheTreeDetachStillWorks) {

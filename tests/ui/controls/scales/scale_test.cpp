@@ -13,13 +13,16 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/draw/color.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -203,6 +206,36 @@ TEST_F(ScaleModel, TheDefaultThumbCoversItsStretchOfTheTravel) {
   scale->CoveredStretch(from, to);
   EXPECT_EQ(from, 0.0f);
   EXPECT_NEAR(to, 50 * U(), 1e-4) << "a growing thumb reaches from the start to the value";
+}
+
+TEST_F(ScaleModel, TheDialShowsItsScrollAreaOnlyInTheSectorItCovers) {
+  PaintSurface surface(100, 100);
+  surface.Fill(kPaintWhite);
+  Scale* scale = Make(kScaleHandleThumb | kScaleGrowingThumb, 100, 100);
+  // A face filling the scale and a path along its top edge; the dial's
+  // centre is the middle.
+  auto* face = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("face", scale));
+  face->x = face->y = 0;
+  face->width = face->height = UnitCount(100);
+  face->bkg_color = AllocColor(0, 200, 0);
+  face->Initialize();
+  auto* path = new OutlineCurveLine(nullptr, scale);
+  const std::vector<XYZ> edge{XYZ{0, 0, 0}, XYZ{1, 0, 0}};
+  path->SetControlPoints(edge);
+  path->Initialize();
+  scale->scroll_area = face;
+  face->AddRefObject(scale);
+  scale->thumb_path = path;
+  path->AddRefObject(scale);
+  scale->ConfigureChildren(nullptr);
+  scale->scale_value = 0.5f;
+  scale->DrawThumb(0, 0);
+  // Covered: the triangle from the centre over the top edge's left half.
+  EXPECT_EQ(surface.At(30, 10), kGreen);
+  EXPECT_EQ(surface.At(45, 5), kGreen);
+  EXPECT_EQ(surface.At(10, 30), kPaintWhite) << "below the sector";
+  EXPECT_EQ(surface.At(80, 10), kPaintWhite) << "beyond the value";
+  EXPECT_EQ(surface.At(50, 80), kPaintWhite);
 }
 
 class ScaleInteraction : public ScaleModel {

@@ -1,0 +1,93 @@
+#include "engine/ui/containers/docking/docking_class.h"
+
+#include <cstring>
+
+#include "engine/app/app_setting.h"
+#include "engine/app/interface_style.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/containers/docking/divider.h"
+#include "engine/ui/containers/docking/dock_frame.h"
+#include "engine/ui/containers/docking/dock_slot.h"
+#include "engine/ui/containers/docking/dockable_frame.h"
+#include "engine/ui/containers/docking/floating_dock.h"
+#include "engine/ui/containers/docking/workspace.h"
+
+namespace {
+
+// Adds the fields of a class through a sample object of its own.
+template <typename Native, typename AddFields>
+ObjClass* MakeClass(const char* name, ObjType* base, AddFields addFields) {
+  auto* cls = new MakingClass<Native>(name, base);
+  auto* sample = new Native(cls->ClassID(), nullptr, nullptr);
+  auto add = [&](const char* field, ObjType* type, const auto* at) {
+    cls->AddField(field, type, FieldOffset(sample, at), ZeroValue(), 1);
+  };
+  addFields(*sample, add);
+  TreeNode::Free(sample);
+  return cls;
+}
+
+ObjType* RegisterDockStyle() {
+  auto* style = new TypeSet("DockStyle");
+  style->AddName("Expandable", 0);
+  style->AddName("NoClose", 1);
+  style->AddName("Fixed", 2);
+  style->AddName("NoDock", 3);
+  return style;
+}
+
+}  // namespace
+
+void InitializeDockingClasses() {
+  ObjType* frame = RegisteredType("Frame");
+  ObjType* composite = RegisteredType("Composite");
+  if (!g_scriptContext || RegisteredType("DockFrame") || !frame || !composite) return;
+  ObjType* drawable = KernelType(kKernelDrawable);
+  ObjType* dockStyle = RegisterDockStyle();
+  ObjType* dimension = KernelType(kKernelGeoDimension);
+  ObjType* scalar = KernelType(kKernelGeoScalar);
+  ObjClass* dock = MakeClass<DockFrame>("DockFrame", frame, [](DockFrame&, auto) {});
+  MakeClass<Divider>("Divider", drawable, [&](Divider& s, auto add) {
+    add("width", dimension, &s.width);
+    add("bound_rect", KernelType(kKernelXYWH), &s.bound_rect);
+  });
+  MakeClass<DockSlot>("DockSlot", drawable, [&](DockSlot& s, auto add) {
+    add("width", dimension, &s.width);
+    add("height", dimension, &s.height);
+  });
+  MakeClass<VWorkspace>("WorkSpace", frame, [&](VWorkspace& s, auto add) {
+    add("top_dock", dock, &s.top_dock);
+    add("left_dock", dock, &s.left_dock);
+    add("right_dock", dock, &s.right_dock);
+    add("bottom_dock", dock, &s.bottom_dock);
+  });
+  ObjClass* dockable = MakeClass<DockableFrame>("DockableFrame", frame, [&](DockableFrame& s, auto add) {
+    add("style", dockStyle, &s.style);
+    add("vref_width", scalar, &s.vref_width);
+    add("href_height", scalar, &s.href_height);
+    add("fref_width", scalar, &s.fref_width);
+    add("fref_height", scalar, &s.fref_height);
+  });
+  MakeClass<FloatingDock>("FloatingDock", composite, [](FloatingDock&, auto) {});
+  MakeClass<DockableMenuBar>("DockableMenuBar", dockable, [](DockableMenuBar&, auto) {});
+}
+
+uint16_t GetCaptionArrangement(AppSetting* setting) {
+  if (VWorkspace* space = CurrentWorkspace(); space && space->config && space->config->cap_style)
+    return space->config->cap_style;
+  if (!setting) return kCapUseDefault;
+  if (setting->currentStyle && setting->currentStyle->cap_arrange != kCapUseDefault)
+    return setting->currentStyle->cap_arrange;
+  const char* name = setting->interfaceStyle;
+  if (!name) return kCapMSWindows;
+  auto startsWith = [name](const char* prefix) { return std::strncmp(name, prefix, std::strlen(prefix)) == 0; };
+  if (startsWith("Aqua")) return kCapMacOSX;
+  if (startsWith("MacOS")) return kCapMacOSClassic;
+  if (startsWith("MSW")) return kCapMSWindows;
+  if (name[0] == 'X') return kCapXMotif;
+  return kCapMSWindows;
+}

@@ -1,0 +1,166 @@
+#include "engine/ui/containers/groups/group_class.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/containers/groups/animate_group.h"
+#include "engine/ui/containers/groups/flow_group.h"
+#include "engine/ui/containers/groups/scrolling_window.h"
+#include "engine/ui/containers/groups/trans_group.h"
+
+namespace {
+
+// The name flag of a field whose value names an object shown elsewhere.
+constexpr unsigned long kFieldNamesObject = 0x400;
+
+Value IntDefault(int32_t number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+Value GeoScalarDefault(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+// Declares the fields of a class at the offsets they have in a sample.
+template <typename T>
+class Fields {
+ public:
+  explicit Fields(ObjClass* cls) : cls_(cls), sample_(new T(cls->ClassID(), nullptr, nullptr)) {}
+  ~Fields() { TreeNode::Free(sample_); }
+  Fields(const Fields&) = delete;
+  Fields& operator=(const Fields&) = delete;
+  template <typename F>
+  ObjFrozenName* Add(const char* name, ObjType* type, F T::*member, Value fallback = ZeroValue()) {
+    return AddAt(name, type, &(sample_->*member), fallback);
+  }
+  template <typename F>
+  ObjFrozenName* AddAt(const char* name, ObjType* type, const F* address, Value fallback = ZeroValue()) {
+    return cls_->AddField(name, type, FieldOffset(sample_, address), fallback, 1);
+  }
+  T* Sample() { return sample_; }
+
+ private:
+  ObjClass* cls_;
+  T* sample_;
+};
+
+ObjType* MakeSet(const char* name, std::initializer_list<std::pair<const char*, int>> members) {
+  auto* set = new TypeSet(name);
+  for (const auto& [member, bit] : members) set->AddName(member, bit);
+  return set;
+}
+
+void RegisterAnimateGroup(ObjType* group) {
+  ObjType* style = MakeSet("AniGroupStyle", {{"AutoStart", 1}});
+  auto* cls = new MakingClass<AnimateGroup>("AnimateGroup", group);
+  Fields<AnimateGroup> fields(cls);
+  fields.Add("style", style, &AnimateGroup::style);
+  fields.Add("interval", KernelType(kKernelTime), &AnimateGroup::interval, IntDefault(50));
+  fields.Add("start_time", KernelType(kKernelTime), &AnimateGroup::start_time, IntDefault(0));
+}
+
+void RegisterTransGroup(ObjType* group) {
+  auto* cls = new MakingClass<TransGroup>("TransGroup", group);
+  Fields<TransGroup> fields(cls);
+  fields.Add("center", KernelType(kKernelXYScale), &TransGroup::center);
+  fields.Add("angle", KernelType(kKernelAngle360), &TransGroup::angle);
+  fields.Add("scale", KernelType(kKernelXYScale), &TransGroup::scale);
+  fields.Add("shear", KernelType(kKernelXYScale), &TransGroup::shear);
+}
+
+void RegisterFlowGroup(ObjType* group, ObjType* style) {
+  auto* cls = new MakingClass<FlowGroup>("FlowGroup", group);
+  Fields<FlowGroup> fields(cls);
+  FlowGroup* s = fields.Sample();
+  ObjType* number = KernelType(kKernelFloat);
+  ObjType* pair = KernelType(kKernelXYScale);
+  ObjType* evolve = KernelType(kKernelFloatEvolve);
+  fields.Add("style", style, &FlowGroup::style);
+  fields.Add("spacing", number, &FlowGroup::spacing);
+  fields.Add("start", number, &FlowGroup::start);
+  fields.Add("number", KernelType(kKernelInt), &FlowGroup::number, IntDefault(0));
+  fields.Add("steps", KernelType(kKernelInt), &FlowGroup::steps, IntDefault(100));
+  fields.Add("interval", KernelType(kKernelTime), &FlowGroup::interval, IntDefault(50));
+  fields.Add("start_time", KernelType(kKernelTime), &FlowGroup::start_time, IntDefault(0));
+  fields.Add("frame_cycle", KernelType(kKernelInt), &FlowGroup::frame_cycle, IntDefault(0));
+  fields.Add("track", RegisteredTypeOrAny("Outline"), &FlowGroup::track);
+  fields.Add("track_pos_shift", pair, &FlowGroup::track_pos_shift);
+  fields.Add("track_scale_shift", pair, &FlowGroup::track_scale_shift);
+  fields.Add("track_angle_shift", number, &FlowGroup::track_angle_shift);
+  fields.Add("track_shear_shift", pair, &FlowGroup::track_shear_shift);
+  fields.Add("track_center_shift", pair, &FlowGroup::track_center_shift);
+  fields.Add("track_center", pair, &FlowGroup::track_center);
+  const std::pair<const char*, std::pair<Evolvement*, float*>> evolving[] = {
+      {"size", {&s->size_evolve.base, &s->size_shift}},
+      {"flatness", {&s->flatness_evolve.base, &s->flatness_shift}},
+      {"xcenter", {&s->xcenter_evolve.base, &s->xcenter_shift}},
+      {"ycenter", {&s->ycenter_evolve.base, &s->ycenter_shift}},
+      {"angle", {&s->angle_evolve.base, &s->angle_shift}},
+      {"alpha", {&s->alpha_evolve.base, &s->alpha_shift}},
+      {"red", {&s->red_evolve.base, &s->red_shift}},
+      {"green", {&s->green_evolve.base, &s->green_shift}},
+      {"blue", {&s->blue_evolve.base, &s->blue_shift}}};
+  for (const auto& [name, members] : evolving) {
+    const std::string stem(name);
+    ObjType* type = members.first == &s->angle_evolve.base ? KernelType(kKernelAngleEvolve) : evolve;
+    // The record itself: the field adds the type's head offset.
+    fields.AddAt((stem + "_evolve").c_str(), type, members.first);
+    fields.AddAt((stem + "_shift").c_str(), number, members.second);
+  }
+}
+
+void RegisterScrollingWindow() {
+  ObjType* style = MakeSet("ScrollWindowStyle", {{"XLoop", 0},
+                                                 {"YLoop", 1},
+                                                 {"FastScroll", 2},
+                                                 {"XPingPong", 5},
+                                                 {"YPingPong", 6},
+                                                 {"NoUpdate", 7},
+                                                 {"AutoStart", 8}});
+  auto* cls = new MakingClass<ScrollingWindow>("ScrollingWindow", KernelType(kKernelSizable));
+  Fields<ScrollingWindow> fields(cls);
+  ObjType* scalar = KernelType(kKernelGeoScalar);
+  fields.Add("xstep", scalar, &ScrollingWindow::xstep, GeoScalarDefault(600500));
+  fields.Add("ystep", scalar, &ScrollingWindow::ystep, GeoScalarDefault(600500));
+  fields.Add("style", style, &ScrollingWindow::style);
+  fields.Add("clip", RegisteredTypeOrAny("Outline"), &ScrollingWindow::clip);
+  fields.Add("obj", KernelType(kKernelDrawable), &ScrollingWindow::obj)->options |= kFieldNamesObject;
+  fields.Add("interval", KernelType(kKernelTime), &ScrollingWindow::interval, IntDefault(50));
+  fields.Add("start_time", KernelType(kKernelTime), &ScrollingWindow::start_time, IntDefault(0));
+  fields.Add("startx", scalar, &ScrollingWindow::startx);
+  fields.Add("starty", scalar, &ScrollingWindow::starty);
+}
+
+}  // namespace
+
+void InitializeGroupClasses() {
+  ObjType* drawable = KernelType(kKernelDrawable);
+  if (!g_scriptContext || RegisteredType("Group") || !drawable) return;
+  ObjType* flowStyle = MakeSet("FlowStyle", {{"EvenDistribute", 0},
+                                             {"RandomFrame", 1},
+                                             {"SimpleTranslate", 2},
+                                             {"Clone", 3},
+                                             {"Loop", 4},
+                                             {"RepaintLocal", 5},
+                                             {"SameFrame", 6},
+                                             {"Vertical", 7},
+                                             {"AutoStart", 8}});
+  auto* group = new MakingClass<ObjectGroup>("Group", drawable);
+  group->DisableMember("x");
+  group->DisableMember("y");
+  RegisterAnimateGroup(group);
+  RegisterTransGroup(group);
+  RegisterFlowGroup(group, flowStyle);
+  RegisterScrollingWindow();
+}
