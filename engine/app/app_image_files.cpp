@@ -6,6 +6,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/script/objects/data_pool.h"
 
@@ -14,14 +15,16 @@ namespace {
 constexpr char kReadOnlyKey[] = "fileread";
 constexpr char kReadOnlyText[] = "The file <b>%s</b> is read only. Do you want to remove the read only attribute?";
 
-// The application's text of a message key (else the default) with the
-// supplement in place of its "%s", shown under "@Warning".
+// The application's text of a message key (else the default), markup, with
+// the supplement (a path: data, shown literally) in place of its "%s",
+// shown under "@Warning".
 int AskWithMessage(const char* key, const char* defaultText, const char* supplement, const char* buttons,
                    int refusal) {
   std::optional<std::string> text = g_appContext ? g_appContext->GetToolMessage(key) : std::nullopt;
-  const std::string_view supplements[] = {supplement ? supplement : ""};
+  const std::string shown = EscapeMarkup(supplement ? supplement : "");
+  const std::string_view supplements[] = {shown};
   const std::string message = FormMessageText(text ? *text : defaultText, supplements);
-  return StartMessageDialogue(message.c_str(), "@Warning", buttons, nullptr, 0, refusal);
+  return StartMessageDialogue(message.c_str(), "@Warning", buttons, nullptr, 0, refusal, MessageText::kMarkup);
 }
 
 }  // namespace

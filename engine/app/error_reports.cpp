@@ -35,7 +35,7 @@ ReportAction ShowReportPage(const ReportPage& page, DrawingComposite* owner) {
   for (const ReportButton& button : page.buttons) {
     if (!button.enabled) continue;
     offered.push_back(&button);
-    labels += (labels.empty() ? "" : "|") + button.text;
+    labels += (labels.empty() ? "" : ",") + button.text;
   }
   const int chosen = StartMessageDialogue(text.c_str(), page.caption.c_str(), labels.c_str(), owner, 0);
   if (chosen < 0 || size_t(chosen) >= offered.size()) return kReportCloseIgnore;

@@ -61,7 +61,8 @@ std::optional<std::string> AppContext::GetToolInformation(const char* name, cons
 int AppContext::StartToolMessageDialogue(const char* name, const char* text, const char* button) {
   std::string message = text ? text : "";
   if (text && text[0] == '@') message = GetToolInformation(name, "message", nullptr).value_or(text + 1);
-  return ShowMessageBox(message.c_str(), name, MessageIcon::Information, button);
+  return ShowMessageBox(message.c_str(), name, MessageIcon::Information, button, kInformingQuestion,
+                        MessageText::kMarkup);
 }
 
 std::optional<std::string> AppContext::GetToolMessage(const char* name) {

@@ -15,4 +15,4 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 // that would change something, else the first; otherwise the button the
 // user chose (-1 when the box was closed otherwise).
 int ShowMessageBox(const char* text, const char* caption, MessageIcon icon, const char* buttons = nullptr,
-                   int refusal = kInformingQuestion);
+                   int refusal = kInformingQuestion, MessageText kind = MessageText::kPlain);

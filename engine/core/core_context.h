@@ -19,6 +19,7 @@ enum : uint32_t {
   kStateWritingObject = 0x10,  // object text is being written
   kStateDrawing = 0x20,        // a window draws: between its outermost StartDraw and EndDraw
   kStateErrorReported = 0x40,
+  kStateLoggingOn = 0x80,      // the "Log On" dialogue asks for a password
   kStateDestroying = 0x800000,
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/text_utils.h"
 #include "engine/platform/app_dialogue.h"
 #include "engine/platform/composite_natives.h"
 #include "engine/platform/message_dialogue.h"
@@ -120,7 +121,8 @@ unsigned long FirstTimeMessage(NamedObject* self, NativeArguments* args, TaggedV
       g_scriptContext ? g_scriptContext->GetRegistryValue("settings", "FirstTimeMsg", message, nullptr) : nullptr;
   if (shown && shown[0] != '1') return 0;
   const char* caption = TextArg(args, "caption");
-  StartMessageDialogue(text.c_str(), caption ? caption : "@ToolTip", "Okay", composite, 0);
+  StartMessageDialogue(text.c_str(), caption ? caption : "@ToolTip", "Okay", composite, 0, kInformingQuestion,
+                       MessageText::kMarkup);
   return 0;
 }
 
@@ -134,17 +136,21 @@ unsigned long MessageBox(NamedObject* self, NativeArguments* args, TaggedValue& 
   int answer = -1;
   if (composite && text) {
     // "%s" takes the supplements, and only with the first one given; the
-    // text itself is never a format.
+    // text itself is never a format. Supplements are data: their markup
+    // characters show as written.
+    std::array<std::string, 4> escaped;
     std::array<std::string_view, 4> supplements;
     size_t count = 0;
     for (const char* name : {"supp1", "supp2", "supp3", "supp4"}) {
       const char* supplement = TextArg(args, name);
       if (!supplement) break;
-      supplements[count++] = supplement;
+      escaped[count] = EscapeMarkup(supplement);
+      supplements[count] = escaped[count];
+      ++count;
     }
     const std::string shown = count ? FormMessageText(*text, std::span(supplements.data(), count)) : *text;
     answer = StartMessageDialogue(shown.c_str(), TextArg(args, "caption"), TextArg(args, "buttons"), composite,
-                                  IntArg(args, "enteract", 0));
+                                  IntArg(args, "enteract", 0), kInformingQuestion, MessageText::kMarkup);
   }
   object_natives::SetInt(result, answer);
   return 0;

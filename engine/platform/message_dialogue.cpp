@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/char_set_text.h"
+#include "engine/core/text_utils.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/os/display.h"
 #include "engine/platform/app_dialogue.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/sizable.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 
 namespace {
@@ -154,6 +156,19 @@ class MessagePanel final : public Sizable {
   int heightPx_ = 0;
 };
 
+// Plain text as markup that shows it: '<', '>' and '&' escaped, newlines
+// breaking the line.
+std::string PlainTextMarkup(const char* text) {
+  std::string markup;
+  for (const char c : EscapeMarkup(text ? text : "")) {
+    if (c == '\n')
+      markup += "<br>";
+    else if (c != '\r')
+      markup += c;
+  }
+  return markup;
+}
+
 // Without a window system to show it, or when the test hook answers, the
 // message goes to standard error and is answered at once: by the hook, else
 // by the refusing button of a question that would change something.
@@ -183,8 +198,12 @@ std::string FormMessageText(std::string_view text, std::span<const std::string_v
 }
 
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
-                         int enterAct, int refusal) {
+                         int enterAct, int refusal, MessageText kind) {
   if (std::optional<int> answer = AnsweredWithoutWindow(text, caption, owner, refusal)) return *answer;
+  if (const DialogueHooks hooks = RegisteredDialogueHooks(); hooks.message) {
+    const std::string markup = kind == MessageText::kMarkup ? std::string(text ? text : "") : PlainTextMarkup(text);
+    return hooks.message(markup.c_str(), caption, buttons ? buttons : "OK", owner, nullptr, enterAct);
+  }
   std::string shown(text ? text : "");
   if (shown.size() > kMaxMessageText) shown.resize(kMaxMessageText);
   int answer = -1;

@@ -22,8 +22,15 @@ std::string FormMessageText(std::string_view text, std::span<const std::string_v
 // first button.
 constexpr int kInformingQuestion = -1;
 
-// Shows a modal message dialogue over `owner`: `buttons` lists the button
-// labels separated by ',' or '|' (none: "OK"); `enterAct` is the number of
+// How a message's text is shown: as hypertext markup (read as data:
+// passive objects only), or as plain text whose '<', '>' and '&' show as
+// themselves and whose newlines break the line.
+enum class MessageText { kPlain, kMarkup };
+
+// Shows a modal message dialogue over `owner`: the controls' message
+// dialogue (the text read as hypertext markup, as data) when that module is
+// registered, else a plain panel, which shows the text as written; `buttons` lists the button labels
+// separated by ',' (the panel also takes '|'; none: "OK"); `enterAct` is the number of
 // the button Enter presses. Answers the number of the chosen button, -1
 // when the dialogue closed otherwise. With the WYM_DIALOG_ANSWER test hook
 // set, or without a display, no dialogue opens: the text goes to standard
@@ -31,7 +38,7 @@ constexpr int kInformingQuestion = -1;
 // answer, and a question that would change or send something answers its
 // `refusal` button (No, Cancel), one that only informs its first button.
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
-                         int enterAct, int refusal = kInformingQuestion);
+                         int enterAct, int refusal = kInformingQuestion, MessageText kind = MessageText::kPlain);
 
 // True when no one can answer a message over `owner`: the test hook
 // answers it, or there is no window to show it in (see above).

@@ -12,6 +12,7 @@ struct Registry {
   StockIconMaker stockIconMaker = nullptr;
   HotspotShapeHooks hotspotShapes;
   FileFactHooks fileFacts;
+  DialogueHooks dialogues;
 };
 
 Registry& TheRegistry() {
@@ -31,6 +32,7 @@ void ModuleRegistrar::StockIcons(StockIconMaker maker) { TheRegistry().stockIcon
 
 void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hotspotShapes = hooks; }
 void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
+void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -57,3 +59,4 @@ StockIconMaker RegisteredStockIconMaker() { return TheRegistry().stockIconMaker;
 
 HotspotShapeHooks RegisteredHotspotShapeHooks() { return TheRegistry().hotspotShapes; }
 FileFactHooks RegisteredFileFactHooks() { return TheRegistry().fileFacts; }
+DialogueHooks RegisteredDialogueHooks() { return TheRegistry().dialogues; }

@@ -83,6 +83,20 @@ struct FileFactHooks {
   NamedObject* (*specExif)(NamedObject* spec) = nullptr;
 };
 
+class DrawingComposite;
+// The engine's built-in dialogues, for the layers below the controls.
+struct DialogueHooks {
+  // Shows a message (hypertext markup, read as data) with a button per
+  // label of `buttons` over `owner`: the index of the chosen label, -1 when
+  // the dialogue closed otherwise. With `disable` the dialogue carries the
+  // box that stops the message, whose state it receives.
+  int (*message)(const char* message, const char* title, const char* buttons, DrawingComposite* owner,
+                 unsigned char* disable, int defaultButton) = nullptr;
+  // Asks for the password whose scrambled bytes are `expected`: the close
+  // reason.
+  int (*logOn)(std::span<const uint8_t> expected) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -96,6 +110,7 @@ class ModuleRegistrar {
   // Makes hotspot shapes and tells where they lie.
   void HotspotShapes(HotspotShapeHooks hooks);
   void FileFacts(FileFactHooks hooks);
+  void Dialogues(DialogueHooks hooks);
 };
 
 struct EngineModule {
@@ -129,3 +144,5 @@ StockIconMaker RegisteredStockIconMaker();
 // the shapes.
 HotspotShapeHooks RegisteredHotspotShapeHooks();
 FileFactHooks RegisteredFileFactHooks();
+// The registered dialogues; empty without the module of the controls.
+DialogueHooks RegisteredDialogueHooks();

@@ -47,4 +47,18 @@ TEST_F(AppImageFilesTest, TheReadOnlyQuestionClearsTheAttributeOnlyOnYes) {
   EXPECT_FALSE(GetFileAttr(path.c_str()) & kAttrReadOnly);
 }
 
+// A file name is data: its markup characters show as written in the
+// question's markup, which keeps its own bold name.
+TEST_F(AppImageFilesTest, TheReadOnlyQuestionShowsACraftedNameLiterally) {
+  const std::string path = Write("<object x:Button{}>&amp;.png", "x");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  setenv("WYM_DIALOG_ANSWER", "1", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(GetImageFileServices().ReadOnlyFileChange(path.c_str()));
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("The file <b>"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("/&lt;object x:Button{}&gt;&amp;amp;.png</b> is read only"), std::string::npos) << shown;
+  EXPECT_TRUE(GetFileAttr(path.c_str()) & kAttrReadOnly);
+}
+
 }  // namespace

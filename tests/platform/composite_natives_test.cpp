@@ -185,7 +185,7 @@ TEST_F(CompositeNativesTest, MessageBoxWithoutAnyTextAnswersMinusOneAndADialogue
   result.Clearance();
 }
 
-TEST_F(CompositeNativesTest, MessageBoxPutsTheSupplementsInPlaceOfPercentSOnlyFromTheFirstOn) {
+TEST_F(CompositeNativesTest, MessageBoxPutsTheEscapedSupplementsInPlaceOfPercentSOnlyFromTheFirstOn) {
   ASSERT_EQ(host.Compile("object w: Composite {}"), 0);
   setenv("WYM_DIALOG_ANSWER", "1", 1);
   struct Case {
@@ -193,7 +193,9 @@ TEST_F(CompositeNativesTest, MessageBoxPutsTheSupplementsInPlaceOfPercentSOnlyFr
     const char* supp2;
     const char* shown;
   };
-  for (const Case c : {Case{"X", "Y", "a X b Y %d"}, Case{nullptr, "Y", "a %s b %s %d"}}) {
+  // Supplements are data: their markup characters are escaped.
+  for (const Case c : {Case{"X", "Y", "a X b Y %d"}, Case{nullptr, "Y", "a %s b %s %d"},
+                       Case{"<b>&", "%s", "a &lt;b&gt;&amp; b %s %d"}}) {
     Arguments args;
     args.Text("message", "a %s b %s %d").Text("caption", "c");
     if (c.supp1) args.Text("supp1", c.supp1);

@@ -294,6 +294,27 @@ case "$case" in
     finish 0
     diff -u "$fixtures/answers.txt.expected" answers.txt || fail "answers.txt differs"
     ;;
+  message_dialogue)
+    # Three message dialogues over the window: Enter presses the second
+    # button of "Yes, No" (answer 1); Esc closes "Retry(r);C", whose label C
+    # counts as a cancel button (answer -1); a message without buttons is
+    # 400 pixels wide and its close box answers -1. Its markup entities show
+    # as text.
+    start_player message_dialogue.yobj
+    input shown "First message"
+    [ ! -e answers.txt ] || fail "the first message returned unanswered"
+    input key "First message" Return
+    input shown "Second message"
+    input key "Second message" Escape
+    input shown "Third message"
+    size=$(shown "Third message" | head -n 1 | cut -d' ' -f3)
+    [ "$size" = 400 ] || fail "the message without buttons is $size pixels wide, not 400"
+    input close "Third message"
+    finish 0
+    expect_written answers.txt "first:Int=1;"
+    expect_written answers.txt "second:Int=-1;"
+    expect_written answers.txt "third:Int=-1;"
+    ;;
   dialogue_timeout)
     # A run whose time runs out while a modal dialogue waits ends with the
     # time limit's status, without being killed. The limit leaves a loaded
@@ -769,10 +790,8 @@ case "$case" in
       sed "s|@HOME@|$HOME|g" "$fixtures/guest_asks.yobj" > app/guest.yobj
       WYM_TIMEOUT_MS=60000 start "$out/app/guest.yobj"
       input shown Confirmation
-      # "Allow" is the first of two buttons, 80 pixels wide and 10 apart,
-      # centred under the three lines of the question.
-      width=$(probe window Confirmation | head -n 1 | cut -d' ' -f3)
-      input click Confirmation $(( (width - 170) / 2 + 40 )) 99
+      # "Allow", the first of the two buttons, is the one Enter presses.
+      input key Confirmation Return
       finish 0
       expect_written "$HOME/a.txt" first
       expect_written "$HOME/b.txt" second

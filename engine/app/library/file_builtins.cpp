@@ -194,7 +194,7 @@ int ConfirmFileReplace(const char* target, int state) {
       FormatOne("The file <b>%s</b> exists already. Do you want to replace it?", EscapeMarkup(target));
   // Unattended, the whole copy is cancelled.
   switch (ShowMessageBox(text.c_str(), "Confirmation", MessageIcon::Question, "Yes,Yes to All,No,No to All,Cancel",
-                         kReplaceCancelled)) {
+                         kReplaceCancelled, MessageText::kMarkup)) {
     case 0:
       return kReplaceYes;
     case 1:
@@ -373,7 +373,7 @@ LIBRARY_BUILTIN(DeleteFile) {
       const std::string text =
           FormatOne(HelpText("delconf", "Are you sure you want to send the file <b>%s</b> into the recycle bin?"),
                     EscapeMarkup(path));
-      confirmed = ShowMessageBox(text.c_str(), "DelConfirm", MessageIcon::Question, "Yes,No", 1) == 0;
+      confirmed = ShowMessageBox(text.c_str(), "DelConfirm", MessageIcon::Question, "Yes,No", 1, MessageText::kMarkup) == 0;
     }
     if (confirmed) {
       ShowWaitingCursor(true);

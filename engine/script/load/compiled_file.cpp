@@ -9,6 +9,7 @@
 #include "engine/core/paths.h"
 #include "engine/script/load/compiled_decoder.h"
 #include "engine/script/load/zip_extract.h"
+#include "engine/script/module_registry.h"
 
 namespace {
 
@@ -94,11 +95,16 @@ bool ReadCompiledFile(const char* path, CompiledLayout layout, CompiledSource& o
   return ReadCompiledBytes(bytes, layout, out);
 }
 
-// Until the engine has its dialogues, the WYM_DIALOG_ANSWER test hook
-// answers the question; without it the question is cancelled.
-int StartLogOnDialogue(std::span<const uint8_t>) {
-  const char* answer = std::getenv("WYM_DIALOG_ANSWER");
-  return answer && std::atoi(answer) == 0 ? 0 : 1;
+// The WYM_DIALOG_ANSWER test hook answers the question at once (0 gives
+// the password); otherwise the controls' "Log On" dialogue asks, and without
+// it the question is cancelled.
+int StartLogOnDialogue(std::span<const uint8_t> expected) {
+  if (const char* answer = std::getenv("WYM_DIALOG_ANSWER")) {
+    std::fprintf(stderr, "Log On: Password:\n");
+    return std::atoi(answer) == 0 ? 0 : 1;
+  }
+  if (const DialogueHooks hooks = RegisteredDialogueHooks(); hooks.logOn) return hooks.logOn(expected);
+  return 1;
 }
 
 CompiledPasswords& CompiledPasswords::Get() {

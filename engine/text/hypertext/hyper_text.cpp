@@ -239,6 +239,13 @@ std::vector<MarkupError> HyperText::ReadMarkup(std::string_view markup, bool tru
   return errors;
 }
 
+bool HyperText::SetText(const char* markup, unsigned char redraw) {
+  ClearDocument();
+  ReadMarkup(markup ? markup : "", false);
+  if (redraw) UpdateSelf(1);
+  return true;
+}
+
 void HyperText::SetTextInFile(const char* name) {
   ClearDocument();
   if (!name || !g_scriptContext) return;

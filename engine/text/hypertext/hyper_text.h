@@ -40,6 +40,9 @@ class HyperText : public NamedDrawingObject {
   // objects with scripts, other markup only passive ones. Answers the
   // errors found.
   std::vector<MarkupError> ReadMarkup(std::string_view markup, bool trusted, bool continueLastParagraph = false);
+  // Replaces the document by `markup` read as data (passive objects only);
+  // with redraw the text is laid out and drawn again.
+  bool SetText(const char* markup, unsigned char redraw) override;
   // The document as plain fields, the paragraphs' elements in order.
   HyperDocument Document();
   // The document as markup.
