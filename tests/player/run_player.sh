@@ -849,8 +849,9 @@ case "$case" in
     if [ "$mode" = x11 ]; then
       WYM_TIMEOUT_MS=60000 start "$fixtures/start.ypkg"
       input shown Package
-      width=$(probe window Package | head -n 1 | cut -d' ' -f3)
-      input click Package $(( (width - 170) / 2 + 40 )) 63
+      # "Yes" is the left of the two buttons centred at the bottom.
+      read -r _ _ width height < <(probe window Package | head -n 1)
+      input click Package $(( width / 2 - 13 )) $(( height - 34 ))
       finish 0
       for _ in $(seq 100); do [ -s started.txt ] && break; sleep 0.1; done
       expect_written started.txt start.yobj
