@@ -1,0 +1,125 @@
+// Flows built natively: the split of a "LabelTF" text into one-character
+// labels that follow it in child order with its font and spacing, the
+// decoding of a label's space and offset, and how the offset shifts a
+// character across the path with "Above" and "Below".
+#include "engine/text/flow/text_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/draw/font_node.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/platform/sizable.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/text/text_module.h"
+#include "engine/ui/ui_module.h"
+
+namespace {
+
+class TextFlowTree : public testing::Test {
+ protected:
+  static constexpr EngineModule kModules[] = {kDrawingModule, kUiModule, kTextModule};
+  static void SetUpTestSuite() { RegisterModules(kModules); }
+  void SetUp() override {
+    context_.LoadAppFonts();
+    context_.deviceFonts->SetDefaultFont(context_.stockFont);
+    stage_ = Make<Sizable>("Sizable", "stage", nullptr);
+    stage_->width = 1;
+    stage_->height = 1;
+    stage_->Initialize();
+    path_ = new OutlineCurveLine("path", stage_);
+    const XYZ ends[] = {{0, 50, 0}, {100, 50, 0}};
+    path_->SetControlPoints(ends);
+    flow_ = Make<VTextFlow>("Flow", "flow", stage_);
+    element_ = Make<FlowOn>("FlowOn", "along", flow_);
+    element_->outline = path_;
+    path_->AddRefObject(element_);
+  }
+  void TearDown() override { TreeNode::Free(stage_); }
+
+  template <typename T>
+  T* Make(const char* className, const char* name, NamedObject* parent) {
+    return dynamic_cast<T*>(context_.GetObjectClass(className)->NewObject(name, parent));
+  }
+  LabelTF* Letters(const char* name, const char* text) {
+    auto* label = Make<LabelTF>("LabelTF", name, flow_);
+    label->SetText(text, 0);
+    return label;
+  }
+  std::vector<std::string> LabelTexts() {
+    std::vector<std::string> texts;
+    for (NamedDrawingObject* item = NextFlowItem(flow_, nullptr); item; item = NextFlowItem(flow_, item))
+      texts.emplace_back(item->GetText() ? item->GetText() : "?");
+    return texts;
+  }
+
+  AppContext context_;
+  Sizable* stage_ = nullptr;
+  OutlineCurveLine* path_ = nullptr;
+  VTextFlow* flow_ = nullptr;
+  FlowOn* element_ = nullptr;
+};
+
+TEST_F(TextFlowTree, ALabelTextBecomesOneLabelPerCharacterInChildOrder) {
+  LabelTF* word = Letters("word", "abc");
+  word->text.font_size = 20;
+  word->color = 0x123456;
+  word->space = 3;
+  word->offset = 2;
+  Letters("tail", "z");
+  Letters("empty", "");
+  flow_->Initialize();
+  EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"a", "b", "c", "z", ""}));
+  auto* b = dynamic_cast<LabelTF*>(NextFlowItem(flow_, word));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->IsAnonymous());
+  EXPECT_EQ(b->text.font_size, 20);
+  EXPECT_EQ(b->color, 0x123456u);
+  EXPECT_EQ(b->space, 3);
+  EXPECT_EQ(b->offset, 2);
+}
+
+TEST_F(TextFlowTree, SpaceAndOffsetAreDecodedAsLengths) {
+  LabelTF* label = Letters("m", "m");
+  const WH size = label->SizeBeforeTransform();
+  ASSERT_GT(size.w, 0);
+  const struct {
+    float space;
+    float offset;
+    XY expected;
+  } cases[] = {
+      {605000, 4, {size.w / 2, 4}},            // a share of the width
+      {120005, 100000, {5, 0}},                 // a length in units; unset
+      {0, 610000, {0, size.h}},                 // the whole height
+  };
+  for (const auto& c : cases) {
+    label->space = c.space;
+    label->offset = c.offset;
+    const XY got = GetLabelTFSpacing(label);
+    EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.space;
+    EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.offset;
+  }
+  EXPECT_EQ(GetLabelTFSpacing(stage_), zeroPoint) << "only labels carry spacing";
+}
+
+TEST_F(TextFlowTree, AnOffsetMovesACharacterDownAcrossThePath) {
+  LabelTF* plain = Letters("plain", "x");
+  LabelTF* shifted = Letters("shifted", "x");
+  flow_->Initialize();
+  for (uint32_t side : {kTextFlowAbove, kTextFlowBelow}) {
+    element_->flow_style = side;
+    shifted->offset = 0;
+    flow_->FlowFrom(0);
+    const float unshifted = shifted->PositionBeforeTransform().y;
+    EXPECT_EQ(unshifted, plain->PositionBeforeTransform().y);
+    shifted->offset = 2;
+    flow_->FlowFrom(0);
+    EXPECT_FLOAT_EQ(shifted->PositionBeforeTransform().y, unshifted + 2) << side;
+  }
+}
+
+}  // namespace
