@@ -91,6 +91,52 @@ void FlowElement::WhenAttributeChanged(void* member) {
     ResetElement();
 }
 
+bool FlowElement::PositionConfigure(float x, float y, unsigned char flag) {
+  if (!flag || !outline || x >= 200000.0f || y >= 200000.0f) return false;
+  const XYWH rect = GetOutlineRect();
+  Matrix3 m;
+  translation_2d(x - rect.x, y - rect.y, m);
+  TransformOutline(m);
+  return true;
+}
+
+void FlowElement::SetRotation(const XYZ& point, double angle) { RotateOutline(point.x, point.y, float(angle)); }
+
+void FlowElement::SetAngle(double angle) {
+  if (!outline) return;
+  const XYWH rect = GetOutlineRect();
+  RotateOutline(rect.x + rect.w / 2, rect.y + rect.h / 2, float(angle));
+}
+
+void FlowElement::RotateOutline(float x, float y, float angle) {
+  Matrix3 m;
+  rotation_2d(angle, XY{x, y}, m);
+  TransformOutline(m);
+}
+
+void FlowElement::TransformOutline(const Matrix3& m) {
+  if (outline) outline->Transform(m);
+  ResetElement();
+}
+
+RGBA FlowElement::GetRGBA() {
+  const std::vector<NamedDrawingObject*> items = PlacedItems();
+  return items.empty() ? ObjectGroup::GetRGBA() : items.front()->GetRGBA();
+}
+
+RGBA FlowElement::GetRGBAIntensity() {
+  const std::vector<NamedDrawingObject*> items = PlacedItems();
+  return items.empty() ? ObjectGroup::GetRGBAIntensity() : items.front()->GetRGBAIntensity();
+}
+
+void FlowElement::SetRGBAIntensity(float* rgba) {
+  for (NamedDrawingObject* item : PlacedItems()) item->SetRGBAIntensity(rgba);
+}
+
+void FlowElement::SetFillColor(const RGBA& color, bool changeAlpha) {
+  for (NamedDrawingObject* item : PlacedItems()) item->SetFillColor(color, changeAlpha);
+}
+
 XYWH FlowElement::GetOutlineRect() { return outline ? outline->BoundRect(1) : XYWH{}; }
 
 std::vector<NamedDrawingObject*> FlowElement::PlacedItems() {
@@ -376,6 +422,45 @@ bool VTextFlow::WhenChildRemoved(NamedObject* child, unsigned char update, const
   RelayoutWhenInitialized();
   ObjectGroup::WhenChildRemoved(child, update, region);
   return true;
+}
+
+template <typename Turn>
+void VTextFlow::TurnElements(Turn turn) {
+  ResetFlow();
+  for (FlowElement* element : Elements()) turn(element);
+  NamedDrawingObject* first = NextFlowItem(this, nullptr);
+  float from = distance;
+  LayoutFlow(first, from);
+}
+
+void VTextFlow::SetRotation(const XYZ& point, double angle) {
+  TurnElements([&](FlowElement* element) { element->SetRotation(point, angle); });
+}
+
+void VTextFlow::SetAngle(double angle) {
+  TurnElements([&](FlowElement* element) { element->SetAngle(angle); });
+}
+
+void VTextFlow::RotateElements(float x, float y, float angle) {
+  TurnElements([&](FlowElement* element) { element->RotateOutline(x, y, angle); });
+}
+
+RGBA VTextFlow::GetRGBA() {
+  NamedDrawingObject* first = NextFlowItem(this, nullptr);
+  return first ? first->GetRGBA() : ObjectGroup::GetRGBA();
+}
+
+RGBA VTextFlow::GetRGBAIntensity() {
+  NamedDrawingObject* first = NextFlowItem(this, nullptr);
+  return first ? first->GetRGBAIntensity() : ObjectGroup::GetRGBAIntensity();
+}
+
+void VTextFlow::SetRGBAIntensity(float* rgba) {
+  for (NamedDrawingObject* child : DrawingChildren()) child->SetRGBAIntensity(rgba);
+}
+
+void VTextFlow::SetFillColor(const RGBA& color, bool changeAlpha) {
+  for (NamedDrawingObject* child : DrawingChildren()) child->SetFillColor(color, changeAlpha);
 }
 
 void VTextFlow::DrawSelf(XY& /*pos*/, WH& /*size*/) { LayoutWhenNeeded(); }

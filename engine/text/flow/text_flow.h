@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/geometry/geo_stream.h"
+#include "engine/geometry/matrix.h"
 #include "engine/ui/containers/groups/object_group.h"
 #include "engine/ui/controls/label/label.h"
 
@@ -57,6 +58,18 @@ class FlowElement : public ObjectGroup {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* member) override;
 
+  // Moves the outline so that its bounding rectangle starts at (x, y);
+  // percentages are refused.
+  bool PositionConfigure(float x, float y, unsigned char flag) override;
+  void SetRotation(const XYZ& point, double angle) override;
+  // Turns the outline about the centre of its bounding rectangle.
+  void SetAngle(double angle) override;
+  void RotateOutline(float x, float y, float angle);
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override;
+  void SetRGBAIntensity(float* rgba) override;
+  void SetFillColor(const RGBA& color, bool changeAlpha) override;
+
   // Places items from `first` on; leaves in `first` the first item not
   // placed and in `distance` what the next element starts with. False when
   // the element does not run at all.
@@ -74,6 +87,8 @@ class FlowElement : public ObjectGroup {
   float capacity = 0;
 
  protected:
+  // Transforms the outline and lets the next layout place the items anew.
+  void TransformOutline(const Matrix3& m);
   // The placed items, from the first to the last, leaving out elements.
   std::vector<NamedDrawingObject*> PlacedItems();
   void SetPlacedRange(NamedDrawingObject* first, NamedDrawingObject* last);
@@ -124,6 +139,15 @@ class VTextFlow : public ObjectGroup {
   void DrawSelf(XY& pos, WH& size) override;
   using NamedDrawingObject::DrawSelf;
   bool ConfigureChildren(void* unused) override;
+  // Turning goes to every element's outline, then the items are laid out
+  // again on the turned paths.
+  void SetRotation(const XYZ& point, double angle) override;
+  void SetAngle(double angle) override;
+  void RotateElements(float x, float y, float angle);
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override;
+  void SetRGBAIntensity(float* rgba) override;
+  void SetFillColor(const RGBA& color, bool changeAlpha) override;
 
   bool LayoutFlow(NamedDrawingObject*& first, float& distance);
   void ResetFlow();
@@ -138,6 +162,8 @@ class VTextFlow : public ObjectGroup {
   float capacity = 0;
 
  private:
+  template <typename Turn>
+  void TurnElements(Turn turn);
   void LayoutWhenNeeded();
   void RelayoutWhenInitialized();
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,34 @@ TEST_F(TextFlowTree, AnOffsetMovesACharacterDownAcrossThePath) {
     flow_->FlowFrom(0);
     EXPECT_FLOAT_EQ(shifted->PositionBeforeTransform().y, unshifted + 2) << side;
   }
+}
+
+TEST_F(TextFlowTree, TurningTheFlowLaysTheItemsOutOnTheTurnedPath) {
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  auto* next = Make<Sizable>("Sizable", "next", flow_);
+  next->width = 10;
+  next->height = 10;
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  ASSERT_FLOAT_EQ(box->x, 0);
+  ASSERT_FLOAT_EQ(next->x, 10);
+  flow_->SetRotation(XYZ{0, 50, 0}, 1.5707964);
+  EXPECT_NEAR(box->x, -5, 1e-4) << "centred on the upright path";
+  EXPECT_NEAR(next->x, -5, 1e-4);
+  EXPECT_NEAR(std::fabs(next->y - box->y), 10, 1e-4) << "one after the other along it";
+}
+
+TEST_F(TextFlowTree, AnElementMovesItsOutlineButAFlowStaysPut) {
+  EXPECT_TRUE(element_->PositionConfigure(10, 20, 1));
+  const XYWH moved = element_->GetOutlineRect();
+  EXPECT_FLOAT_EQ(moved.x, 10);
+  EXPECT_FLOAT_EQ(moved.y, 20);
+  EXPECT_FALSE(element_->PositionConfigure(200000, 0, 1)) << "a percentage is refused";
+  EXPECT_FALSE(element_->PositionConfigure(0, 0, 0));
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 10);
+  EXPECT_FALSE(flow_->PositionConfigure(5, 5, 1));
 }
 
 }  // namespace
