@@ -9,6 +9,7 @@
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/key_point_animation.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/draw/font_node.h"
 
@@ -335,7 +336,7 @@ VTextFlow::VTextFlow(unsigned long classId, const char* name, NamedObject* paren
     : ObjectGroup(classId, name, parent) {}
 
 NamedDrawingObject* NextFlowItem(VTextFlow* flow, NamedDrawingObject* item) {
-  if (!flow || !flow->firstChild) return nullptr;
+  if (!flow || !flow->firstChild || (item && item->parent != flow)) return nullptr;
   TreeNode* n = item ? item->Next() : flow->firstChild;
   if (item && n == flow->firstChild) return nullptr;
   for (; n; n = n->Next()) {
@@ -461,6 +462,55 @@ void VTextFlow::SetRGBAIntensity(float* rgba) {
 
 void VTextFlow::SetFillColor(const RGBA& color, bool changeAlpha) {
   for (NamedDrawingObject* child : DrawingChildren()) child->SetFillColor(color, changeAlpha);
+}
+
+void GetFlowElementsRect(VTextFlow* flow, XYWH& rect) {
+  bool first = true;
+  float right = 0, bottom = 0;
+  for (FlowElement* element : flow->Elements()) {
+    const XYWH r = element->GetOutlineRect();
+    if (first) {
+      rect = r;
+      right = r.x + r.w;
+      bottom = r.y + r.h;
+      first = false;
+      continue;
+    }
+    right = std::max(right, r.x + r.w);
+    bottom = std::max(bottom, r.y + r.h);
+    rect.x = std::min(rect.x, r.x);
+    rect.y = std::min(rect.y, r.y);
+  }
+  if (first) return;
+  rect.w = right - rect.x;
+  rect.h = bottom - rect.y;
+}
+
+void VTextFlow::StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) {
+  const unsigned kind = interpolator ? interpolator->ValueKind() : 0;
+  if (kind != kInterpolatePosition && kind != kInterpolateScale) {
+    ObjectGroup::StepKPAnimation(section, interpolator);
+    return;
+  }
+  XYZ orientation{};
+  const XYZ value = interpolator->PointAt(section, orientation);
+  if (value.x == kUnsetCoordinate || value.y == kUnsetCoordinate) return;
+  if (kind == kInterpolateScale) {
+    const WH size = OutlineBoundSize(nullptr);
+    SetGeometric(size.w * value.x, size.h * value.y);
+    state |= kDrawStateChanged;
+    return;
+  }
+  XYWH rect{};
+  GetFlowElementsRect(this, rect);
+  Matrix3 m;
+  translation_2d(value.x - rect.x, value.y - rect.y, m);
+  ResetFlow();
+  for (FlowElement* element : Elements()) element->TransformOutline(m);
+  state |= kDrawStateChanged;
+  NamedDrawingObject* first = NextFlowItem(this, nullptr);
+  float from = distance;
+  LayoutFlow(first, from);
 }
 
 void VTextFlow::DrawSelf(XY& /*pos*/, WH& /*size*/) { LayoutWhenNeeded(); }

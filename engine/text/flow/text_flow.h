@@ -89,6 +89,7 @@ class FlowElement : public ObjectGroup {
  protected:
   // Transforms the outline and lets the next layout place the items anew.
   void TransformOutline(const Matrix3& m);
+  friend class VTextFlow;
   // The placed items, from the first to the last, leaving out elements.
   std::vector<NamedDrawingObject*> PlacedItems();
   void SetPlacedRange(NamedDrawingObject* first, NamedDrawingObject* last);
@@ -148,6 +149,9 @@ class VTextFlow : public ObjectGroup {
   RGBA GetRGBAIntensity() override;
   void SetRGBAIntensity(float* rgba) override;
   void SetFillColor(const RGBA& color, bool changeAlpha) override;
+  // A motion step moves every element's outline, a scale step resizes the
+  // flow; other steps are the drawable's.
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
 
   bool LayoutFlow(NamedDrawingObject*& first, float& distance);
   void ResetFlow();
@@ -174,5 +178,8 @@ class VTextFlow : public ObjectGroup {
 // The next drawable child of the flow after `item` that is not an element;
 // the first with no item; null at the end.
 NamedDrawingObject* NextFlowItem(VTextFlow* flow, NamedDrawingObject* item);
+// The bounds of the elements' outline rectangles, in child order; `rect` is
+// left as it was when the flow has no element.
+void GetFlowElementsRect(VTextFlow* flow, XYWH& rect);
 // Splits the text of every "LabelTF" child into one-character labels.
 void SplitLabelTFText(VTextFlow* flow);

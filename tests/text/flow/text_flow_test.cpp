@@ -13,6 +13,8 @@
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
+#include "engine/platform/key_point_animation.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/sizable.h"
 #include "engine/script/types/obj_type.h"
@@ -20,6 +22,42 @@
 #include "engine/ui/ui_module.h"
 
 namespace {
+
+// A motion step to a fixed point, or one with an unset point.
+class MotionStep : public InterpolatorInterface {
+ public:
+  explicit MotionStep(XYZ to) : to_(to) {}
+  NamedObject* InterpolatorObject() override { return nullptr; }
+  unsigned ValueKind() override { return kInterpolatePosition; }
+  unsigned short TargetMode() override { return 0; }
+  void SetTargetMode(unsigned short) override {}
+  bool ToGroup() override { return false; }
+  void SetToGroup(bool) override {}
+  bool Steps() override { return true; }
+  XYZ PointAt(KPSectionInterface*, XYZ& orientation) override {
+    orientation = XYZ{0, 0, 0};
+    return to_;
+  }
+  double AngleAt(KPSectionInterface*) override { return 0; }
+  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
+  void TakeOver(NamedObject*, NamedObject*) override {}
+  bool ValueAt(KPSectionInterface*, TaggedValue&) override { return false; }
+  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
+
+ private:
+  XYZ to_;
+};
+
+class PlainSection : public KPSectionInterface {
+ public:
+  NamedObject* SectionObject() override { return nullptr; }
+  KPAnimationInterface* Animation() override { return nullptr; }
+  unsigned long Style() override { return 0; }
+  std::vector<InterpolatorInterface*> Interpolators() override { return {}; }
+  InterpolatorInterface* FinalInterpolator() override { return nullptr; }
+  void ClearStepFlags() override {}
+  bool FirstStepFlag() override { return false; }
+};
 
 class TextFlowTree : public testing::Test {
  protected:
@@ -149,6 +187,25 @@ TEST_F(TextFlowTree, AnElementMovesItsOutlineButAFlowStaysPut) {
   EXPECT_FALSE(element_->PositionConfigure(0, 0, 0));
   EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 10);
   EXPECT_FALSE(flow_->PositionConfigure(5, 5, 1));
+}
+
+TEST_F(TextFlowTree, AMotionStepMovesThePathsAndTheItemsWithThem) {
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  PlainSection section;
+  MotionStep unset(kUnsetPoint);
+  flow_->StepKPAnimation(&section, &unset);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 50) << "an unset point moves nothing";
+  MotionStep down(XYZ{20, 80, 0});
+  flow_->StepKPAnimation(&section, &down);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 20);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 80);
+  EXPECT_FLOAT_EQ(box->x, 20);
+  EXPECT_FLOAT_EQ(box->y, 70) << "standing on the moved path";
+  EXPECT_TRUE(flow_->state & kDrawStateChanged);
 }
 
 }  // namespace
