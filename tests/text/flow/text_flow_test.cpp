@@ -161,6 +161,31 @@ TEST_F(TextFlowTree, AnOffsetMovesACharacterDownAcrossThePath) {
   }
 }
 
+TEST_F(TextFlowTree, TheStyleSetsWhereAnItemTouchesThePath) {
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  flow_->Initialize();
+  const struct {
+    uint32_t style;
+    XY at;
+  } cases[] = {
+      {kTextFlowAbove, {0, 40}},
+      {kTextFlowBelow, {0, 50}},
+      {kTextFlowThrough, {0, 45}},
+      {kTextFlowThrough | kTextFlowBelow, {0, 45}},  // Through wins
+      {kTextFlowVertical, {5, 45}},
+      {kTextFlowVertical | kTextFlowThrough, {0, 45}},
+      {kTextFlowVertical | kTextFlowBelow, {-5, 45}},
+  };
+  for (const auto& c : cases) {
+    element_->flow_style = c.style;
+    flow_->FlowFrom(0);
+    EXPECT_NEAR(box->x, c.at.x, 1e-4) << c.style;
+    EXPECT_NEAR(box->y, c.at.y, 1e-4) << c.style;
+  }
+}
+
 TEST_F(TextFlowTree, TurningTheFlowLaysTheItemsOutOnTheTurnedPath) {
   auto* box = Make<Sizable>("Sizable", "box", flow_);
   box->width = 10;
