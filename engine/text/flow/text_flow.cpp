@@ -325,6 +325,23 @@ void FlowOn::PlaceOnPath(NamedDrawingObject* item, const XYZ& point, const XYZ& 
   item->SetRotation(XYZ{fx, fy, 0}, angle);
 }
 
+bool FlowOn::GetThisClipRegion(bool margin, os::Region& out) {
+  out.Clear();
+  for (NamedDrawingObject* item : PlacedItems()) {
+    os::Region part;
+    if (item->draw_style & kDrawStyleHidden || !item->GetThisClipRegion(margin, part)) continue;
+    out.Combine(out, part, os::RegionOp::Or);
+  }
+  return true;
+}
+
+float FlowOn::CheckHitState(float, float, unsigned long& code, NamedDrawingObject*& child, XY*, unsigned char) {
+  if (!outline) return 100000.0f;
+  child = nullptr;
+  code = 0xC000;
+  return 0.0f;
+}
+
 // ---- FlowBreak
 
 FlowBreak::FlowBreak(unsigned long classId, const char* name, NamedObject* parent)
@@ -511,6 +528,18 @@ void VTextFlow::StepKPAnimation(KPSectionInterface* section, InterpolatorInterfa
   NamedDrawingObject* first = NextFlowItem(this, nullptr);
   float from = distance;
   LayoutFlow(first, from);
+}
+
+bool VTextFlow::GetThisClipRegion(bool margin, os::Region& out) {
+  if (!firstChild) return false;
+  LayoutWhenNeeded();
+  out.Clear();
+  for (FlowElement* element : Elements()) {
+    os::Region part;
+    if (!element->FirstItem() || !element->LastItem() || !element->GetThisClipRegion(margin, part)) continue;
+    out.Combine(out, part, os::RegionOp::Or);
+  }
+  return true;
 }
 
 void VTextFlow::DrawSelf(XY& /*pos*/, WH& /*size*/) { LayoutWhenNeeded(); }

@@ -110,6 +110,12 @@ class FlowOn : public FlowElement {
   void Initialize() override;
   bool LayoutElement(VTextFlow* flow, NamedDrawingObject*& first, float& distance) override;
   void ResetElement() override;
+  // The union of the shown items' regions; empty without items.
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
+  using NamedDrawingObject::GetThisClipRegion;
+  // No hit without an outline; otherwise the hit passes on to the items.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
 
  private:
   // Where the run starts on the scaled polyline for a distance along the
@@ -140,6 +146,10 @@ class VTextFlow : public ObjectGroup {
   void DrawSelf(XY& pos, WH& size) override;
   using NamedDrawingObject::DrawSelf;
   bool ConfigureChildren(void* unused) override;
+  // The union of the regions of the elements that placed items; none
+  // without children.
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
+  using NamedDrawingObject::GetThisClipRegion;
   // Turning goes to every element's outline, then the items are laid out
   // again on the turned paths.
   void SetRotation(const XYZ& point, double angle) override;

@@ -186,6 +186,33 @@ TEST_F(TextFlowTree, TheStyleSetsWhereAnItemTouchesThePath) {
   }
 }
 
+TEST_F(TextFlowTree, TheRegionIsThatOfThePlacedItemsAndHitsNeedAnOutline) {
+  os::Region region;
+  auto* empty = Make<VTextFlow>("Flow", "empty", stage_);
+  EXPECT_FALSE(empty->GetThisClipRegion(false, region)) << "no children, no region";
+  EXPECT_TRUE(flow_->GetThisClipRegion(false, region));
+  EXPECT_TRUE(region.IsEmpty()) << "nothing placed yet";
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  os::Region own;
+  ASSERT_TRUE(box->GetThisClipRegion(false, own));
+  EXPECT_TRUE(flow_->GetThisClipRegion(false, region));
+  EXPECT_FALSE(region.IsEmpty());
+  EXPECT_EQ(region.Box().left, own.Box().left);
+  EXPECT_EQ(region.Box().bottom, own.Box().bottom);
+
+  unsigned long code = 0;
+  NamedDrawingObject* hit = box;
+  EXPECT_EQ(element_->CheckHitState(0, 0, code, hit, nullptr, 0), 0.0f);
+  EXPECT_EQ(hit, nullptr);
+  EXPECT_EQ(code, 0xC000u);
+  auto* bare = Make<FlowOn>("FlowOn", "bare", flow_);
+  EXPECT_EQ(bare->CheckHitState(0, 0, code, hit, nullptr, 0), 100000.0f);
+}
+
 TEST_F(TextFlowTree, TurningTheFlowLaysTheItemsOutOnTheTurnedPath) {
   auto* box = Make<Sizable>("Sizable", "box", flow_);
   box->width = 10;
