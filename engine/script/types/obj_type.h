@@ -245,6 +245,32 @@ unsigned FieldOffset(Sample* sample, const Field* field) {
                   reinterpret_cast<const char*>(static_cast<const NamedObject*>(sample)));
 }
 
+// Declares a native class's fields at the offsets they have in a sample
+// object made for the purpose and freed with the declarer.
+template <class T>
+class SampleFields {
+ public:
+  explicit SampleFields(ObjClass* cls) : cls_(cls), sample_(new T(cls->ClassID(), nullptr, nullptr)) {}
+  ~SampleFields() { TreeNode::Free(sample_); }
+  SampleFields(const SampleFields&) = delete;
+  SampleFields& operator=(const SampleFields&) = delete;
+  // A member of T or of one of its bases.
+  template <class Field, class Owner>
+  ObjFrozenName* Add(const char* name, ObjType* type, Field Owner::*member, Value fallback = ZeroValue()) {
+    Owner* owner = sample_;
+    return AddAt(name, type, &(owner->*member), fallback);
+  }
+  template <class Field>
+  ObjFrozenName* AddAt(const char* name, ObjType* type, const Field* address, Value fallback = ZeroValue()) {
+    return cls_->AddField(name, type, FieldOffset(sample_, address), fallback, 1);
+  }
+  T* Sample() { return sample_; }
+
+ private:
+  ObjClass* cls_;
+  T* sample_;
+};
+
 inline ObjType* TypeOfTag(TypeTag* tag) { return static_cast<ObjType*>(tag); }
 // The sentinel that records an icon lookup that found nothing; never drawn.
 NamedObject* NoIconSentinel();

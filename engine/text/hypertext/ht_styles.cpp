@@ -16,7 +16,7 @@ void Replace(char*& field, const std::string& text) {
   field = text.empty() ? nullptr : NewString(text.c_str());
 }
 
-std::string Text(const char* field) { return field ? field : ""; }
+std::string FieldText(const char* field) { return field ? field : ""; }
 
 std::vector<TabStop> TabStopsOfBlock(const void* block) {
   std::vector<TabStop> stops(block ? LoadU32(block) : 0);
@@ -65,7 +65,7 @@ TextStyleFields HTTextStyle::Fields() const {
   f.alignment = align;
   f.spacing = spacing;
   f.position = position;
-  f.font_name = Text(font_name);
+  f.font_name = FieldText(font_name);
   f.font_style = int(font_style);
   f.font_weight = font_weight;
   f.font_size = font_size;
@@ -73,8 +73,8 @@ TextStyleFields HTTextStyle::Fields() const {
   f.text_deco = int(text_deco);
   f.color = color;
   f.deco_color = deco_color;
-  f.link = Text(link);
-  f.target = Text(target);
+  f.link = FieldText(link);
+  f.target = FieldText(target);
   return f;
 }
 
@@ -162,11 +162,11 @@ void HTParaStyle::MakeOpening(const std::vector<DocElement>& elements, int fontS
 ParaStyleFields HTParaStyle::Fields() {
   ParaStyleFields f;
   f.name = IsAnonymous() ? "" : Name();
-  f.base_style = Text(base_style);
+  f.base_style = FieldText(base_style);
   f.next_style = next_style && !next_style->IsAnonymous() ? next_style->Name() : nextStyleName;
   f.format = format;
   f.align = align;
-  f.font_name = Text(font_name);
+  f.font_name = FieldText(font_name);
   f.font_style = int(font_style);
   f.font_weight = font_weight;
   f.font_size = font_size;
@@ -192,7 +192,7 @@ ParaStyleFields HTParaStyle::Fields() {
     }
   }
   f.position = position;
-  f.category = Text(category);
+  f.category = FieldText(category);
   return f;
 }
 

@@ -205,30 +205,11 @@ Value FloatDefault(float number) {
   return v;
 }
 
-// Declares fields measured on a sample object of the class.
-template <typename T>
-class Fields {
- public:
-  explicit Fields(ObjClass* cls) : cls_(cls), sample_(new T(cls->ClassID(), nullptr, nullptr)) {}
-  ~Fields() { TreeNode::Free(sample_); }
-  Fields(const Fields&) = delete;
-  Fields& operator=(const Fields&) = delete;
-  template <typename Field, typename Owner>
-  void Add(const char* name, ObjType* type, Field Owner::*member, Value fallback = ZeroValue()) {
-    Owner* owner = sample_;
-    cls_->AddField(name, type, FieldOffset(sample_, &(owner->*member)), fallback, 1);
-  }
-
- private:
-  ObjClass* cls_;
-  T* sample_;
-};
-
 ObjType* Kernel(int code) { return KernelType(code); }
 
 void RegisterTextStyle() {
   auto* cls = new MakingClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
-  Fields<HTTextStyle> f(cls);
+  SampleFields<HTTextStyle> f(cls);
   f.Add("align", RegisteredTypeOrAny("Alignment"), &HTTextStyle::align);
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
   f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatDefault(kUnsetTextPosition));
@@ -256,7 +237,7 @@ void RegisterElements() {
   ObjType* element = new ObjClass("HTElement", Kernel(kKernelDrawable));
   ObjType* style = RegisteredTypeOrAny("HTTextStyle");
   {
-    Fields<HTString> f(ElementClass<HTString>("HTString", element, {"link", "target", "x", "y"}));
+    SampleFields<HTString> f(ElementClass<HTString>("HTString", element, {"link", "target", "x", "y"}));
     f.Add("style", style, &HTString::style);
     f.Add("text", Kernel(kKernelString), &HTString::text);
   }
@@ -274,32 +255,32 @@ void RegisterElements() {
                   {"Now", kVarNow},                   {"Description", kVarDescription},
                   {"Registry", kVarRegistry},         {"Global", kVarGlobal},
                   {"UserName", kVarUserName},         {"UserDefined", kVarUserDefined}});
-    Fields<HTVariable> f(ElementClass<HTVariable>("HTVariable", run, {"x", "y"}));
+    SampleFields<HTVariable> f(ElementClass<HTVariable>("HTVariable", run, {"x", "y"}));
     f.Add("tag", RegisteredTypeOrAny("HTVariableTag"), &HTVariable::tag);
     f.Add("key", Kernel(kKernelString), &HTVariable::key);
   }
   {
-    Fields<HTObject> f(ElementClass<HTObject>("HTObject", element));
+    SampleFields<HTObject> f(ElementClass<HTObject>("HTObject", element));
     f.Add("attach", RegisteredTypeOrAny("Attachment"), &HTObject::attach);
     f.Add("obj", Kernel(kKernelDrawable), &HTObject::obj);
     f.Add("outline", RegisteredTypeOrAny("Outline"), &HTObject::outline);
     f.Add("margin", Kernel(kKernelGeoScalar), &HTObject::margin);
   }
   {
-    Fields<HTBlank> f(ElementClass<HTBlank>("HTBlank", element, {"link", "target", "x", "y"}));
+    SampleFields<HTBlank> f(ElementClass<HTBlank>("HTBlank", element, {"link", "target", "x", "y"}));
     f.Add("width", Kernel(kKernelGeoDimension), &HTBlank::width);
     f.Add("height", Kernel(kKernelGeoDimension), &HTBlank::height);
   }
   ElementClass<HTTab>("HTTab", element, {"x", "y", "link", "target"});
   {
-    Fields<HTBreak> f(ElementClass<HTBreak>("HTBreak", element, {"link", "target", "x", "y"}));
+    SampleFields<HTBreak> f(ElementClass<HTBreak>("HTBreak", element, {"link", "target", "x", "y"}));
     f.Add("clear", RegisteredTypeOrAny("Direction"), &HTBreak::clear);
   }
 }
 
 template <typename T>
 void RegisterStamp(const char* name, const char* valueName, ObjType* valueType, ObjType* element) {
-  Fields<T> f(ElementClass<T>(name, element, {"x", "y"}));
+  SampleFields<T> f(ElementClass<T>(name, element, {"x", "y"}));
   f.Add("style", RegisteredTypeOrAny("HTTextStyle"), &T::style);
   f.Add("mode", RegisteredTypeOrAny("TimeMode"), &T::mode);
   f.Add("format", Kernel(kKernelString), &T::format);
@@ -313,12 +294,12 @@ void RegisterCountsAndStamps() {
   RegisterStamp<HTTime>("HTTime", "time", Kernel(kKernelTime), element);
   RegisterStamp<HTDate>("HTDate", "date", Kernel(kKernelDate), element);
   {
-    Fields<HTCount> f(ElementClass<HTCount>("HTCount", element, {"link", "target", "x", "y"}));
+    SampleFields<HTCount> f(ElementClass<HTCount>("HTCount", element, {"link", "target", "x", "y"}));
     f.Add("format", RegisteredTypeOrAny("CountFormat"), &HTCount::format);
     f.Add("number", Kernel(kKernelInt), &HTCount::number);
   }
   {
-    Fields<HTAnchor> f(ElementClass<HTAnchor>("HTAnchor", element, {"link", "target", "x", "y"}));
+    SampleFields<HTAnchor> f(ElementClass<HTAnchor>("HTAnchor", element, {"link", "target", "x", "y"}));
     f.Add("name", Kernel(kKernelString), &HTAnchor::name);
   }
 }
@@ -352,7 +333,7 @@ void RegisterHyperText() {
                        {"SetFileInfo", nullptr, SetFileInfo, {{"spec", "Object"}, {"path", "String"}}},
                    },
                    1, RegisteredTypeOrAny);
-  Fields<HyperText> f(cls);
+  SampleFields<HyperText> f(cls);
   Value underline = ZeroValue();
   underline.u = kDecoUnderline;
   Value linkColour = ZeroValue();
@@ -368,7 +349,7 @@ void RegisterHyperTextFrame() {
   ObjType* frame = RegisteredType("Frame");
   if (!frame) return;
   auto* cls = new MakingClass<HyperTextFrame>("HyperTextFrame", frame);
-  Fields<HyperTextFrame> f(cls);
+  SampleFields<HyperTextFrame> f(cls);
   f.Add("hypertext", RegisteredTypeOrAny("HyperText"), &HyperTextFrame::hypertext);
   f.Add("caret", Kernel(kKernelDrawable), &HyperTextFrame::caret);
   AddNativeMethods(cls, {{"SetHyperText", nullptr, SetHyperText, {{"text", "HyperText"}}}}, 1, RegisteredTypeOrAny);
@@ -377,7 +358,7 @@ void RegisterHyperTextFrame() {
 void RegisterParagraphs() {
   auto* styleClass = new MakingClass<HTParaStyle>("HTParaStyle", Kernel(kKernelObject));
   {
-    Fields<HTParaStyle> f(styleClass);
+    SampleFields<HTParaStyle> f(styleClass);
     f.Add("format", RegisteredTypeOrAny("HTParaFormat"), &HTParaStyle::format);
     f.Add("align", RegisteredTypeOrAny("Alignment"), &HTParaStyle::align);
     f.Add("font_name", Kernel(kKernelString), &HTParaStyle::font_name);
@@ -403,7 +384,7 @@ void RegisterParagraphs() {
     f.Add("next_style", styleClass, &HTParaStyle::next_style);
     f.Add("language", Kernel(kKernelLanguage), &HTParaStyle::language);
   }
-  Fields<HTPara> f(ElementClass<HTPara>("HTPara", Kernel(kKernelDrawable), {"link", "target", "x", "y"}));
+  SampleFields<HTPara> f(ElementClass<HTPara>("HTPara", Kernel(kKernelDrawable), {"link", "target", "x", "y"}));
   f.Add("style", styleClass, &HTPara::style);
 }
 

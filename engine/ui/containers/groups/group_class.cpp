@@ -32,29 +32,6 @@ Value GeoScalarDefault(float number) {
   return v;
 }
 
-// Declares the fields of a class at the offsets they have in a sample.
-template <typename T>
-class Fields {
- public:
-  explicit Fields(ObjClass* cls) : cls_(cls), sample_(new T(cls->ClassID(), nullptr, nullptr)) {}
-  ~Fields() { TreeNode::Free(sample_); }
-  Fields(const Fields&) = delete;
-  Fields& operator=(const Fields&) = delete;
-  template <typename F>
-  ObjFrozenName* Add(const char* name, ObjType* type, F T::*member, Value fallback = ZeroValue()) {
-    return AddAt(name, type, &(sample_->*member), fallback);
-  }
-  template <typename F>
-  ObjFrozenName* AddAt(const char* name, ObjType* type, const F* address, Value fallback = ZeroValue()) {
-    return cls_->AddField(name, type, FieldOffset(sample_, address), fallback, 1);
-  }
-  T* Sample() { return sample_; }
-
- private:
-  ObjClass* cls_;
-  T* sample_;
-};
-
 ObjType* MakeSet(const char* name, std::initializer_list<std::pair<const char*, int>> members) {
   auto* set = new TypeSet(name);
   for (const auto& [member, bit] : members) set->AddName(member, bit);
@@ -64,7 +41,7 @@ ObjType* MakeSet(const char* name, std::initializer_list<std::pair<const char*, 
 void RegisterAnimateGroup(ObjType* group) {
   ObjType* style = MakeSet("AniGroupStyle", {{"AutoStart", 1}});
   auto* cls = new MakingClass<AnimateGroup>("AnimateGroup", group);
-  Fields<AnimateGroup> fields(cls);
+  SampleFields<AnimateGroup> fields(cls);
   fields.Add("style", style, &AnimateGroup::style);
   fields.Add("interval", KernelType(kKernelTime), &AnimateGroup::interval, IntDefault(50));
   fields.Add("start_time", KernelType(kKernelTime), &AnimateGroup::start_time, IntDefault(0));
@@ -72,7 +49,7 @@ void RegisterAnimateGroup(ObjType* group) {
 
 void RegisterTransGroup(ObjType* group) {
   auto* cls = new MakingClass<TransGroup>("TransGroup", group);
-  Fields<TransGroup> fields(cls);
+  SampleFields<TransGroup> fields(cls);
   fields.Add("center", KernelType(kKernelXYScale), &TransGroup::center);
   fields.Add("angle", KernelType(kKernelAngle360), &TransGroup::angle);
   fields.Add("scale", KernelType(kKernelXYScale), &TransGroup::scale);
@@ -81,7 +58,7 @@ void RegisterTransGroup(ObjType* group) {
 
 void RegisterFlowGroup(ObjType* group, ObjType* style) {
   auto* cls = new MakingClass<FlowGroup>("FlowGroup", group);
-  Fields<FlowGroup> fields(cls);
+  SampleFields<FlowGroup> fields(cls);
   FlowGroup* s = fields.Sample();
   ObjType* number = KernelType(kKernelFloat);
   ObjType* pair = KernelType(kKernelXYScale);
@@ -129,7 +106,7 @@ void RegisterScrollingWindow() {
                                                  {"NoUpdate", 7},
                                                  {"AutoStart", 8}});
   auto* cls = new MakingClass<ScrollingWindow>("ScrollingWindow", KernelType(kKernelSizable));
-  Fields<ScrollingWindow> fields(cls);
+  SampleFields<ScrollingWindow> fields(cls);
   ObjType* scalar = KernelType(kKernelGeoScalar);
   fields.Add("xstep", scalar, &ScrollingWindow::xstep, GeoScalarDefault(600500));
   fields.Add("ystep", scalar, &ScrollingWindow::ystep, GeoScalarDefault(600500));

@@ -1,0 +1,263 @@
+// Flows built natively: the split of a "LabelTF" text into one-character
+// labels that follow it in child order with its font and spacing, the
+// decoding of a label's space and offset, and how the offset shifts a
+// character across the path with "Above" and "Below".
+#include "engine/text/flow/text_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/draw/font_node.h"
+#include "engine/platform/key_point_animation.h"
+#include "engine/geometry/path_measure.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/platform/sizable.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/text/text_module.h"
+#include "engine/ui/ui_module.h"
+
+namespace {
+
+// A motion step to a fixed point, or one with an unset point.
+class MotionStep : public InterpolatorInterface {
+ public:
+  explicit MotionStep(XYZ to) : to_(to) {}
+  NamedObject* InterpolatorObject() override { return nullptr; }
+  unsigned ValueKind() override { return kInterpolatePosition; }
+  unsigned short TargetMode() override { return 0; }
+  void SetTargetMode(unsigned short) override {}
+  bool ToGroup() override { return false; }
+  void SetToGroup(bool) override {}
+  bool Steps() override { return true; }
+  XYZ PointAt(KPSectionInterface*, XYZ& orientation) override {
+    orientation = XYZ{0, 0, 0};
+    return to_;
+  }
+  double AngleAt(KPSectionInterface*) override { return 0; }
+  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
+  void TakeOver(NamedObject*, NamedObject*) override {}
+  bool ValueAt(KPSectionInterface*, TaggedValue&) override { return false; }
+  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
+
+ private:
+  XYZ to_;
+};
+
+class PlainSection : public KPSectionInterface {
+ public:
+  NamedObject* SectionObject() override { return nullptr; }
+  KPAnimationInterface* Animation() override { return nullptr; }
+  unsigned long Style() override { return 0; }
+  std::vector<InterpolatorInterface*> Interpolators() override { return {}; }
+  InterpolatorInterface* FinalInterpolator() override { return nullptr; }
+  void ClearStepFlags() override {}
+  bool FirstStepFlag() override { return false; }
+};
+
+class TextFlowTree : public testing::Test {
+ protected:
+  static constexpr EngineModule kModules[] = {kDrawingModule, kUiModule, kTextModule};
+  static void SetUpTestSuite() { RegisterModules(kModules); }
+  void SetUp() override {
+    context_.LoadAppFonts();
+    context_.deviceFonts->SetDefaultFont(context_.stockFont);
+    stage_ = Make<Sizable>("Sizable", "stage", nullptr);
+    stage_->width = 1;
+    stage_->height = 1;
+    stage_->Initialize();
+    path_ = new OutlineCurveLine("path", stage_);
+    const XYZ ends[] = {{0, 50, 0}, {100, 50, 0}};
+    path_->SetControlPoints(ends);
+    flow_ = Make<VTextFlow>("Flow", "flow", stage_);
+    element_ = Make<FlowOn>("FlowOn", "along", flow_);
+    element_->outline = path_;
+    path_->AddRefObject(element_);
+  }
+  void TearDown() override { TreeNode::Free(stage_); }
+
+  template <typename T>
+  T* Make(const char* className, const char* name, NamedObject* parent) {
+    return dynamic_cast<T*>(context_.GetObjectClass(className)->NewObject(name, parent));
+  }
+  LabelTF* Letters(const char* name, const char* text) {
+    auto* label = Make<LabelTF>("LabelTF", name, flow_);
+    label->SetText(text, 0);
+    return label;
+  }
+  std::vector<std::string> LabelTexts() {
+    std::vector<std::string> texts;
+    for (NamedDrawingObject* item = NextFlowItem(flow_, nullptr); item; item = NextFlowItem(flow_, item))
+      texts.emplace_back(item->GetText() ? item->GetText() : "?");
+    return texts;
+  }
+
+  AppContext context_;
+  Sizable* stage_ = nullptr;
+  OutlineCurveLine* path_ = nullptr;
+  VTextFlow* flow_ = nullptr;
+  FlowOn* element_ = nullptr;
+};
+
+TEST_F(TextFlowTree, ALabelTextBecomesOneLabelPerCharacterInChildOrder) {
+  LabelTF* word = Letters("word", "abc");
+  word->text.font_size = 20;
+  word->color = 0x123456;
+  word->space = 3;
+  word->offset = 2;
+  Letters("tail", "z");
+  Letters("empty", "");
+  flow_->Initialize();
+  EXPECT_EQ(LabelTexts(), (std::vector<std::string>{"a", "b", "c", "z", ""}));
+  auto* b = dynamic_cast<LabelTF*>(NextFlowItem(flow_, word));
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->IsAnonymous());
+  EXPECT_EQ(b->text.font_size, 20);
+  EXPECT_EQ(b->color, 0x123456u);
+  EXPECT_EQ(b->space, 3);
+  EXPECT_EQ(b->offset, 2);
+}
+
+TEST_F(TextFlowTree, SpaceAndOffsetAreDecodedAsLengths) {
+  LabelTF* label = Letters("m", "m");
+  const WH size = label->SizeBeforeTransform();
+  ASSERT_GT(size.w, 0);
+  const struct {
+    float space;
+    float offset;
+    XY expected;
+  } cases[] = {
+      {605000, 4, {size.w / 2, 4}},            // a share of the width
+      {120005, 100000, {5, 0}},                 // a length in units; unset
+      {0, 610000, {0, size.h}},                 // the whole height
+  };
+  for (const auto& c : cases) {
+    label->space = c.space;
+    label->offset = c.offset;
+    const XY got = GetLabelTFSpacing(label);
+    EXPECT_FLOAT_EQ(got.x, c.expected.x) << c.space;
+    EXPECT_FLOAT_EQ(got.y, c.expected.y) << c.offset;
+  }
+  EXPECT_EQ(GetLabelTFSpacing(stage_), zeroPoint) << "only labels carry spacing";
+}
+
+TEST_F(TextFlowTree, AnOffsetMovesACharacterDownAcrossThePath) {
+  LabelTF* plain = Letters("plain", "x");
+  LabelTF* shifted = Letters("shifted", "x");
+  flow_->Initialize();
+  for (uint32_t side : {kTextFlowAbove, kTextFlowBelow}) {
+    element_->flow_style = side;
+    shifted->offset = 0;
+    flow_->FlowFrom(0);
+    const float unshifted = shifted->PositionBeforeTransform().y;
+    EXPECT_EQ(unshifted, plain->PositionBeforeTransform().y);
+    shifted->offset = 2;
+    flow_->FlowFrom(0);
+    EXPECT_FLOAT_EQ(shifted->PositionBeforeTransform().y, unshifted + 2) << side;
+  }
+}
+
+TEST_F(TextFlowTree, TheStyleSetsWhereAnItemTouchesThePath) {
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  flow_->Initialize();
+  const struct {
+    uint32_t style;
+    XY at;
+  } cases[] = {
+      {kTextFlowAbove, {0, 40}},
+      {kTextFlowBelow, {0, 50}},
+      {kTextFlowThrough, {0, 45}},
+      {kTextFlowThrough | kTextFlowBelow, {0, 45}},  // Through wins
+      {kTextFlowVertical, {5, 45}},
+      {kTextFlowVertical | kTextFlowThrough, {0, 45}},
+      {kTextFlowVertical | kTextFlowBelow, {-5, 45}},
+  };
+  for (const auto& c : cases) {
+    element_->flow_style = c.style;
+    flow_->FlowFrom(0);
+    EXPECT_NEAR(box->x, c.at.x, 1e-4) << c.style;
+    EXPECT_NEAR(box->y, c.at.y, 1e-4) << c.style;
+  }
+}
+
+TEST_F(TextFlowTree, TheRegionIsThatOfThePlacedItemsAndHitsNeedAnOutline) {
+  os::Region region;
+  auto* empty = Make<VTextFlow>("Flow", "empty", stage_);
+  EXPECT_FALSE(empty->GetThisClipRegion(false, region)) << "no children, no region";
+  EXPECT_TRUE(flow_->GetThisClipRegion(false, region));
+  EXPECT_TRUE(region.IsEmpty()) << "nothing placed yet";
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  os::Region own;
+  ASSERT_TRUE(box->GetThisClipRegion(false, own));
+  EXPECT_TRUE(flow_->GetThisClipRegion(false, region));
+  EXPECT_FALSE(region.IsEmpty());
+  EXPECT_EQ(region.Box().left, own.Box().left);
+  EXPECT_EQ(region.Box().bottom, own.Box().bottom);
+
+  unsigned long code = 0;
+  NamedDrawingObject* hit = box;
+  EXPECT_EQ(element_->CheckHitState(0, 0, code, hit, nullptr, 0), 0.0f);
+  EXPECT_EQ(hit, nullptr);
+  EXPECT_EQ(code, 0xC000u);
+  auto* bare = Make<FlowOn>("FlowOn", "bare", flow_);
+  EXPECT_EQ(bare->CheckHitState(0, 0, code, hit, nullptr, 0), 100000.0f);
+}
+
+TEST_F(TextFlowTree, TurningTheFlowLaysTheItemsOutOnTheTurnedPath) {
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  auto* next = Make<Sizable>("Sizable", "next", flow_);
+  next->width = 10;
+  next->height = 10;
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  ASSERT_FLOAT_EQ(box->x, 0);
+  ASSERT_FLOAT_EQ(next->x, 10);
+  flow_->SetRotation(XYZ{0, 50, 0}, 1.5707964);
+  EXPECT_NEAR(box->x, -5, 1e-4) << "centred on the upright path";
+  EXPECT_NEAR(next->x, -5, 1e-4);
+  EXPECT_NEAR(std::fabs(next->y - box->y), 10, 1e-4) << "one after the other along it";
+}
+
+TEST_F(TextFlowTree, AnElementMovesItsOutlineButAFlowStaysPut) {
+  EXPECT_TRUE(element_->PositionConfigure(10, 20, 1));
+  const XYWH moved = element_->GetOutlineRect();
+  EXPECT_FLOAT_EQ(moved.x, 10);
+  EXPECT_FLOAT_EQ(moved.y, 20);
+  EXPECT_FALSE(element_->PositionConfigure(200000, 0, 1)) << "a percentage is refused";
+  EXPECT_FALSE(element_->PositionConfigure(0, 0, 0));
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 10);
+  EXPECT_FALSE(flow_->PositionConfigure(5, 5, 1));
+}
+
+TEST_F(TextFlowTree, AMotionStepMovesThePathsAndTheItemsWithThem) {
+  auto* box = Make<Sizable>("Sizable", "box", flow_);
+  box->width = 10;
+  box->height = 10;
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  PlainSection section;
+  MotionStep unset(kUnsetPoint);
+  flow_->StepKPAnimation(&section, &unset);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 50) << "an unset point moves nothing";
+  MotionStep down(XYZ{20, 80, 0});
+  flow_->StepKPAnimation(&section, &down);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 20);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 80);
+  EXPECT_FLOAT_EQ(box->x, 20);
+  EXPECT_FLOAT_EQ(box->y, 70) << "standing on the moved path";
+  EXPECT_TRUE(flow_->state & kDrawStateChanged);
+}
+
+}  // namespace
