@@ -8,48 +8,18 @@
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/sizable.h"
 #include "tests/platform/drawable_fixture.h"
+#include "tests/platform/key_point_stand_ins.h"
 
 namespace {
 
 using namespace testing_support;
 using ::testing::ElementsAre;
 
-class FakeInterpolator : public InterpolatorInterface {
+// A section listing its one interpolator.
+class FakeSection : public StandInSection {
  public:
-  NamedObject* InterpolatorObject() override { return nullptr; }
-  unsigned ValueKind() override { return kind; }
-  unsigned short TargetMode() override { return mode; }
-  void SetTargetMode(unsigned short m) override { mode = m; }
-  bool ToGroup() override { return false; }
-  void SetToGroup(bool) override {}
-  bool Steps() override { return true; }
-  XYZ PointAt(KPSectionInterface*, XYZ& orientation) override {
-    orientation = XYZ{0, 0, 0};
-    return point;
-  }
-  double AngleAt(KPSectionInterface*) override { return 0; }
-  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
-  void TakeOver(NamedObject*, NamedObject*) override {}
-  bool ValueAt(KPSectionInterface*, TaggedValue&) override { return false; }
-  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
-
-  unsigned kind = kInterpolatePosition;
-  unsigned short mode = 0;
-  XYZ point{0, 0, 0};
-};
-
-class FakeSection : public KPSectionInterface {
- public:
-  NamedObject* SectionObject() override { return nullptr; }
-  KPAnimationInterface* Animation() override { return nullptr; }
-  unsigned long Style() override { return style; }
-  std::vector<InterpolatorInterface*> Interpolators() override { return {&interpolator}; }
-  InterpolatorInterface* FinalInterpolator() override { return nullptr; }
-  void ClearStepFlags() override {}
-  bool FirstStepFlag() override { return false; }
-
-  unsigned long style = 0;
-  FakeInterpolator interpolator;
+  FakeSection() { listed = {&interpolator}; }
+  StandInInterpolator interpolator;
 };
 
 // An animation object with a fixed actor and style.

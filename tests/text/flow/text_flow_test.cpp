@@ -20,44 +20,9 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/key_point_stand_ins.h"
 
 namespace {
-
-// A motion step to a fixed point, or one with an unset point.
-class MotionStep : public InterpolatorInterface {
- public:
-  explicit MotionStep(XYZ to) : to_(to) {}
-  NamedObject* InterpolatorObject() override { return nullptr; }
-  unsigned ValueKind() override { return kInterpolatePosition; }
-  unsigned short TargetMode() override { return 0; }
-  void SetTargetMode(unsigned short) override {}
-  bool ToGroup() override { return false; }
-  void SetToGroup(bool) override {}
-  bool Steps() override { return true; }
-  XYZ PointAt(KPSectionInterface*, XYZ& orientation) override {
-    orientation = XYZ{0, 0, 0};
-    return to_;
-  }
-  double AngleAt(KPSectionInterface*) override { return 0; }
-  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
-  void TakeOver(NamedObject*, NamedObject*) override {}
-  bool ValueAt(KPSectionInterface*, TaggedValue&) override { return false; }
-  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
-
- private:
-  XYZ to_;
-};
-
-class PlainSection : public KPSectionInterface {
- public:
-  NamedObject* SectionObject() override { return nullptr; }
-  KPAnimationInterface* Animation() override { return nullptr; }
-  unsigned long Style() override { return 0; }
-  std::vector<InterpolatorInterface*> Interpolators() override { return {}; }
-  InterpolatorInterface* FinalInterpolator() override { return nullptr; }
-  void ClearStepFlags() override {}
-  bool FirstStepFlag() override { return false; }
-};
 
 class TextFlowTree : public testing::Test {
  protected:
@@ -247,11 +212,11 @@ TEST_F(TextFlowTree, AMotionStepMovesThePathsAndTheItemsWithThem) {
   box->height = 10;
   flow_->Initialize();
   flow_->FlowFrom(0);
-  PlainSection section;
-  MotionStep unset(kUnsetPoint);
+  testing_support::StandInSection section;
+  testing_support::StandInInterpolator unset(kInterpolatePosition, kUnsetPoint);
   flow_->StepKPAnimation(&section, &unset);
   EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 50) << "an unset point moves nothing";
-  MotionStep down(XYZ{20, 80, 0});
+  testing_support::StandInInterpolator down(kInterpolatePosition, XYZ{20, 80, 0});
   flow_->StepKPAnimation(&section, &down);
   EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 20);
   EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 80);

@@ -21,45 +21,12 @@
 #include "engine/text/text_module.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/key_point_stand_ins.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
 constexpr EngineModule kFrameTestModules[] = {kDrawingModule, kUiModule, kTextModule};
-
-// A frame interpolator that gives the count it is set to.
-class CountInterpolator : public InterpolatorInterface {
- public:
-  NamedObject* InterpolatorObject() override { return nullptr; }
-  unsigned ValueKind() override { return kInterpolateFrame; }
-  unsigned short TargetMode() override { return 0; }
-  void SetTargetMode(unsigned short) override {}
-  bool ToGroup() override { return false; }
-  void SetToGroup(bool) override {}
-  bool Steps() override { return true; }
-  XYZ PointAt(KPSectionInterface*, XYZ&) override { return XYZ{}; }
-  double AngleAt(KPSectionInterface*) override { return 0; }
-  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
-  void TakeOver(NamedObject*, NamedObject*) override {}
-  bool ValueAt(KPSectionInterface*, TaggedValue& value) override {
-    value = TaggedValue(KernelType(kKernelInt), ZeroValue());
-    value.value.i = count;
-    return true;
-  }
-  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
-  int32_t count = 0;
-};
-
-class LoneSection : public KPSectionInterface {
- public:
-  NamedObject* SectionObject() override { return nullptr; }
-  KPAnimationInterface* Animation() override { return nullptr; }
-  unsigned long Style() override { return 0; }
-  std::vector<InterpolatorInterface*> Interpolators() override { return {}; }
-  InterpolatorInterface* FinalInterpolator() override { return nullptr; }
-  void ClearStepFlags() override {}
-  bool FirstStepFlag() override { return false; }
-};
 
 class HyperTextFrameShow : public testing::Test {
  protected:
@@ -141,15 +108,15 @@ TEST_F(HyperTextFrameShow, AStepBackLeavesLaterRunsAsTheyWere) {
 TEST_F(HyperTextFrameShow, FrameZeroHidesTheTextAndTheResetHidesItAgain) {
   const int whole = Inked();
   ASSERT_GT(whole, 0);
-  LoneSection section;
-  CountInterpolator counts;
+  testing_support::StandInSection section;
+  testing_support::StandInInterpolator counts(kInterpolateFrame);
   frame_->KPAnimationReset();
   EXPECT_FALSE(text_->draw_style & kDrawStyleHidden) << "no reveal ran yet";
   text_->draw_style |= kDrawStyleHidden;
   frame_->StepKPAnimation(&section, &counts);
   EXPECT_FALSE(text_->draw_style & kDrawStyleHidden) << "a reveal shows the text";
   EXPECT_EQ(Inked(), 0);
-  counts.count = 3;
+  counts.number = 3;
   frame_->StepKPAnimation(&section, &counts);
   const int three = Inked();
   EXPECT_GT(three, 0);

@@ -26,6 +26,7 @@
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
 #include "tests/app/app_fixture.h"
+#include "tests/platform/key_point_stand_ins.h"
 #include "tests/ui/class_surface.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
@@ -365,59 +366,23 @@ TEST_F(LabelDrawing, ATurnedLabelRunsDownInATurnedFont) {
 
 using LabelAnimation = LabelTest;
 
-class FrameInterpolator : public InterpolatorInterface {
- public:
-  NamedObject* InterpolatorObject() override { return nullptr; }
-  unsigned ValueKind() override { return kInterpolateFrame; }
-  unsigned short TargetMode() override { return 0; }
-  void SetTargetMode(unsigned short) override {}
-  bool ToGroup() override { return false; }
-  void SetToGroup(bool) override {}
-  bool Steps() override { return true; }
-  XYZ PointAt(KPSectionInterface*, XYZ& orientation) override {
-    orientation = XYZ{0, 0, 0};
-    return XYZ{0, 0, 0};
-  }
-  double AngleAt(KPSectionInterface*) override { return 0; }
-  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
-  void TakeOver(NamedObject*, NamedObject*) override {}
-  bool ValueAt(KPSectionInterface*, TaggedValue& value) override {
-    value = TaggedValue(KernelType(kKernelInt), ZeroValue());
-    value.value.i = frame;
-    return true;
-  }
-  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
-  int32_t frame = 0;
-};
-
-class FrameSection : public KPSectionInterface {
- public:
-  NamedObject* SectionObject() override { return nullptr; }
-  KPAnimationInterface* Animation() override { return nullptr; }
-  unsigned long Style() override { return 0; }
-  std::vector<InterpolatorInterface*> Interpolators() override { return {}; }
-  InterpolatorInterface* FinalInterpolator() override { return nullptr; }
-  void ClearStepFlags() override {}
-  bool FirstStepFlag() override { return false; }
-};
-
 TEST_F(LabelAnimation, FramesRevealCharactersAndFrameZeroHidesOnTheNextReset) {
   Label* label = Make("ab");
   Label* first = Make("a");
-  FrameSection section;
-  FrameInterpolator frames;
-  frames.frame = 1;
+  testing_support::StandInSection section;
+  testing_support::StandInInterpolator frames(kInterpolateFrame);
+  frames.number = 1;
   label->StepKPAnimation(&section, &frames);
   EXPECT_EQ(label->visible_chars, 1);
   EXPECT_TRUE(SamePixels(Drawn(label)->Bitmap(), Drawn(first)->Bitmap()));
   label->KPAnimationReset();
   EXPECT_FALSE(label->draw_style & kDrawStyleHidden);
-  frames.frame = 0;
+  frames.number = 0;
   label->StepKPAnimation(&section, &frames);
   EXPECT_EQ(CountNotWhite(Drawn(label)->Bitmap()), 0);
   label->KPAnimationReset();
   EXPECT_TRUE(label->draw_style & kDrawStyleHidden);
-  frames.frame = 2;
+  frames.number = 2;
   label->StepKPAnimation(&section, &frames);
   EXPECT_FALSE(label->draw_style & kDrawStyleHidden);
   EXPECT_GT(CountNotWhite(Drawn(label)->Bitmap()), CountNotWhite(Drawn(first)->Bitmap()));
