@@ -1,8 +1,10 @@
 #include "engine/animation/animation_module.h"
 
+#include "engine/animation/keyframe/kp_animation_classes.h"
 #include "engine/animation/schedule_classes.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
 }
