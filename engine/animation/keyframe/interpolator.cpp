@@ -140,7 +140,7 @@ std::vector<NamedDrawingObject*> Interpolator::ControlledChildren(NamedDrawingOb
 const char* Interpolator::KeyframeFault() {
   int previous = 0;
   for (int32_t frame : StreamElements<int32_t>(keyframes)) {
-    if (frame <= previous) return "its keyframes do not ascend from 1";
+    if (frame <= previous) return "has keyframes that do not ascend from 1";
     previous = frame;
   }
   return nullptr;
@@ -239,7 +239,7 @@ NamedDrawingObject* Interpolator::GetStartChild(NamedDrawingObject* actor) {
   ClearCurrentChild();
   const std::vector<NamedDrawingObject*> children = DrawableChildren(actor);
   if (children.empty()) return nullptr;
-  NamedDrawingObject* middle = children.size() >= 2 ? children[(children.size() + 1) / 2 - 1] : nullptr;
+  NamedDrawingObject* middle = children.size() >= 2 ? children[children.size() / 2 - 1] : nullptr;
   switch (effect) {
     case kEffectLastFirst:
     case kEffectLastFirstLast:

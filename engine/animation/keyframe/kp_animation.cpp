@@ -16,8 +16,6 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
-#include "engine/script/types/obj_expr.h"
-#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 
@@ -159,12 +157,14 @@ void RefreshAnimatedObject(NamedDrawingObject* object, ClipRegion& old, XYWH* re
   old.reset();
 }
 
-// The stored attribute of `object` named `name` that takes values of `type`.
-ObjFrozenName* DrivenAttribute(NamedObject* object, const char* name, ObjType* type) {
-  ObjType* cls = object->MyClass();
-  ObjName* found = cls && name ? cls->SearchMember(name) : nullptr;
-  auto* member = found && found->ExprCategory() == kCategoryFrozenName ? static_cast<ObjFrozenName*>(found) : nullptr;
-  return member && member->type && member->type->AcceptType(type) ? member : nullptr;
+// Whether `object` has an attribute (native or declared in script) named
+// `name` that takes values of `type`.
+bool DrivesAttribute(NamedObject* object, const char* name, ObjType* type) {
+  TaggedValue held;
+  const bool found = name && object->GetAttributeValue(name, held);
+  ObjType* current = found ? held.Type() : nullptr;
+  held.Clearance();
+  return current && current->AcceptType(type);
 }
 
 }  // namespace
@@ -575,8 +575,7 @@ void KPAnimation::NamedObjectAnimationStep(bool timed) {
   for (Interpolator* interpolator : currentSection_->InterpolatorChildren()) {
     ObjType* type = interpolator->KPAttrType();
     if (interpolator->IsAnonymous() || !type) continue;
-    ObjFrozenName* member = DrivenAttribute(actor, interpolator->Name(), type);
-    if (!member) continue;
+    if (!DrivesAttribute(actor, interpolator->Name(), type)) continue;
     TaggedValue value;
     interpolator->Current(currentSection_, value);
     NamedDrawingObject* drawn = nullptr;
@@ -594,7 +593,7 @@ void KPAnimation::NamedObjectAnimationStep(bool timed) {
         rect = XYWH{at.x, at.y, size.w, size.h};
       }
     }
-    member->SetValue(actor, value, actor);
+    actor->SetAttributeValue(interpolator->Name(), value);
     value.Clearance();
     if (drawn) RefreshAnimatedObject(drawn, region, rect.x == kUnset ? nullptr : &rect, timed, true);
   }
