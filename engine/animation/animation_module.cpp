@@ -1,5 +1,6 @@
 #include "engine/animation/animation_module.h"
 
+#include "engine/animation/keyframe/key_point_maker.h"
 #include "engine/animation/keyframe/kp_animation_classes.h"
 #include "engine/animation/schedule_classes.h"
 
@@ -7,4 +8,5 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
+  InstallKeyPointAnimationMaker();
 }

@@ -200,13 +200,6 @@ void KPAnimation::MarkDestroy() {
   NamedObject::MarkDestroy();
 }
 
-void KPAnimation::BeforeChildClearance() {
-  // The script fields "actor" and "next" let go of their objects with the
-  // other attributes; an actor taken from the encloser is let go here.
-  if (actor && !(flags & kObjInitialized)) actor = nullptr;
-  NamedObject::BeforeChildClearance();
-}
-
 void* KPAnimation::RefObjectDeleted(NamedObject* deleted) {
   if (deleted && deleted == actor) {
     actor = nullptr;

@@ -49,7 +49,6 @@ class KPAnimation : public NamedObject, public KPAnimationInterface {
   void Initialize() override;
   void Clearance() override;
   void MarkDestroy() override;
-  void BeforeChildClearance() override;
   bool AllowAttrChange(void* field, TaggedValue& value) override;
   void WhenAttributeChanged(void* field) override;
   void WhenTimerEvent(unsigned int code, void* data) override;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/animation/keyframe/interpolator.h"
+#include "engine/animation/keyframe/kp_drawable_kinds.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/animation/keyframe/kp_value_kinds.h"
@@ -16,6 +17,7 @@
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_io.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/type_stream.h"
 #include "engine/script/types/value.h"
@@ -131,6 +133,60 @@ void RegisterTiming(ObjClass* base) {
   AddNativeMethods(cls, {{"Current", "Time", TimingCurrentNative, {}}}, 1, Named);
 }
 
+unsigned long ScaleCurrentNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* scale = Self<KPScale>(self);
+  XYZ unused{};
+  const XYZ at = scale ? scale->PointAt(scale->ParentSection(), unused) : XYZ{};
+  auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
+  if (!block) return 0;
+  block[0] = at.x;
+  block[1] = at.y;
+  Value v = ZeroValue();
+  v.p = block;
+  result = TaggedValue(Named("WH"), v);
+  return 0;
+}
+
+unsigned long RotateCurrentNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* rotation = Self<KPRotate>(self);
+  Value v = ZeroValue();
+  v.d = rotation ? rotation->AngleAt(rotation->ParentSection()) : 0;
+  result = TaggedValue(KernelType(kKernelAngle), v);
+  return 0;
+}
+
+unsigned long MotionCurrentNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* motion = Self<KPMotion>(self);
+  KPSection* section = motion ? motion->ParentSection() : nullptr;
+  XYZ direction{};
+  XYZ at{};
+  if (section) at = motion->PointAt(section, direction);
+  auto* block = static_cast<float*>(MemAlloc(6 * sizeof(float)));
+  if (!block) return 0;
+  const float values[6] = {at.x, at.y, at.z, direction.x, direction.y, direction.z};
+  for (int i = 0; i < 6; ++i) block[i] = values[i];
+  Value v = ZeroValue();
+  v.p = block;
+  result = TaggedValue(Named("Vector"), v);
+  return 0;
+}
+
+void RegisterDrawableKinds(ObjClass* base) {
+  auto* motion = new MakingClass<KPMotion>("KPMotion", base);
+  SampleFields<KPMotion> motionFields(motion);
+  motionFields.Add("path", Named("Outline"), &KPMotion::path);
+  AddNativeMethods(motion, {{"Current", "Vector", MotionCurrentNative, {}}}, 1, Named);
+  auto* scale = new MakingClass<KPScale>("KPScale", base);
+  SampleFields<KPScale> scaleFields(scale);
+  scaleFields.Add("scale", KernelType(kKernelFloats), &KPScale::scale);
+  AddNativeMethods(scale, {{"Current", "WH", ScaleCurrentNative, {}}}, 1, Named);
+  auto* rotate = new MakingClass<KPRotate>("KPRotate", base);
+  SampleFields<KPRotate> rotateFields(rotate);
+  rotateFields.Add("axis", KernelType(kKernelXYZScaleStream), &KPRotate::axis);
+  rotateFields.Add("rotate", KernelType(kKernelAngleStream), &KPRotate::rotate);
+  AddNativeMethods(rotate, {{"Current", "Angle", RotateCurrentNative, {}}}, 1, Named);
+}
+
 template <class Kind>
 void RegisterValueKind(ObjClass* base, const char* name, const char* keyType, const char* resultType) {
   auto* cls = new MakingClass<Kind>(name, base);
@@ -199,6 +255,19 @@ void RegisterSensorKPAnimate(ObjClass* animation) {
   fields.Add("release_animation", animation, &SensorKPAnimate::releaseAnimation);
 }
 
+// The drawable starters answer their animation as a "KPAnimation".
+void TakeOverStarterResults(ObjType* animation) {
+  ObjType* drawable = KernelType(kKernelDrawable);
+  if (!drawable) return;
+  for (const char* name : {"Rotating", "Rotating2", "MoveOnPath", "Moving", "Moving2", "Scaling", "Scaling2"}) {
+    auto* method = dynamic_cast<ObjFrozenClass*>(NamedObjectOf(drawable->MyChild(name)));
+    if (!method) continue;
+    method->SetSuperClass(animation);
+    for (ObjType* io = method->FirstIO(); io; io = method->NextIO())
+      if (auto* calling = dynamic_cast<TypeIO*>(io)) calling->resultType = animation;
+  }
+}
+
 }  // namespace
 
 void InitializeKPAnimationClasses() {
@@ -210,7 +279,10 @@ void InitializeKPAnimationClasses() {
   RegisterStyleTypes();
   ObjClass* interpolator = RegisterInterpolator();
   RegisterTiming(interpolator);
+  RegisterDrawableKinds(interpolator);
   RegisterValueKinds(interpolator);
   RegisterSection();
-  RegisterSensorKPAnimate(RegisterAnimation());
+  ObjClass* animation = RegisterAnimation();
+  TakeOverStarterResults(animation);
+  RegisterSensorKPAnimate(animation);
 }
