@@ -358,13 +358,12 @@ void KPAnimation::TellActorStop() {
     NamedObjectAnimationStop();
 }
 
-template <class Each>
-void KPAnimation::ForChildAnimations(Each each) {
+std::vector<KPAnimation*> KPAnimation::ChildAnimations() {
   std::vector<KPAnimation*> children;
   for (TreeNode* node : ChildrenOf(this))
     if (auto* child = dynamic_cast<KPAnimation*>(NamedObjectOf(node)); child && !Dropped(child))
       children.push_back(child);
-  for (KPAnimation* child : children) each(child);
+  return children;
 }
 
 void KPAnimation::StartAnimation(bool timed) {
@@ -383,7 +382,7 @@ void KPAnimation::StartAnimation(bool timed) {
     if (currentSection_) currentSection_->Start();
   }
   StepAnimation(timed);
-  ForChildAnimations([timed](KPAnimation* child) { child->StartAnimation(timed); });
+  for (KPAnimation* child : ChildAnimations()) child->StartAnimation(timed);
   StartGroup(timed);
   if (status_ == kAnimationRewound || status_ == kAnimationStarting) status_ = kAnimationRunning;
   if (!timed && next && !Dropped(next)) {
@@ -532,7 +531,7 @@ void KPAnimation::StopAnimation(bool reset) {
   }
   TellActorStop();
   NotifyKPAnimationTargets(this, kActionAnimationStopped, nullptr);
-  ForChildAnimations([reset](KPAnimation* child) { child->StopAnimation(reset); });
+  for (KPAnimation* child : ChildAnimations()) child->StopAnimation(reset);
   StopGroup(reset);
 }
 

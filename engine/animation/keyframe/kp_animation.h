@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/platform/key_point_animation.h"
 #include "engine/script/objects/named_object.h"
@@ -121,8 +122,8 @@ class KPAnimation : public NamedObject, public KPAnimationInterface {
   void StopGroup(bool reset);
   void JoinGroup();
   void LeaveGroup();
-  template <class Each>
-  void ForChildAnimations(Each each);
+  // The child animations, as they are now.
+  std::vector<KPAnimation*> ChildAnimations();
   int GoToFrame(int frame);
   int GoToSectionStep(int frame);
   void RewindAndShowFirst(bool timedStart);

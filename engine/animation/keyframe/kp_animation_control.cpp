@@ -67,7 +67,7 @@ void KPAnimation::RewindAndShowFirst(bool timedStart) {
     return;
   }
   status_ = kAnimationRewound;
-  ForChildAnimations([](KPAnimation* child) { child->status_ = kAnimationRewound; });
+  for (KPAnimation* child : ChildAnimations()) child->status_ = kAnimationRewound;
   StartAnimation(false);
 }
 
@@ -76,9 +76,8 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
     case kCommandRewind:
       if (status_ == kAnimationRunning && currentStep_ == 1) {
         if (g_appContext) g_appContext->DeleteTimerEvent(this, uint32_t(-1));
-        ForChildAnimations([](KPAnimation* child) {
+        for (KPAnimation* child : ChildAnimations())
           if (g_appContext) g_appContext->DeleteTimerEvent(child, uint32_t(-1));
-        });
       } else {
         RewindAndShowFirst(false);
       }
@@ -90,7 +89,7 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
       if (!section || section->steps < 1) return totalSteps_;
       section->counter = section->steps - 1;
       StepAnimation(false);
-      ForChildAnimations([](KPAnimation* child) { child->StepAnimation(false); });
+      for (KPAnimation* child : ChildAnimations()) child->StepAnimation(false);
       return section->steps;
     }
     case kCommandPlay:
@@ -98,7 +97,7 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
       return 1;
     case kCommandPause:
       if (status_ == kAnimationIdle) return -1;
-      ForChildAnimations([](KPAnimation* child) { child->StopAnimation(true); });
+      for (KPAnimation* child : ChildAnimations()) child->StopAnimation(true);
       StopAnimation(false);
       return currentStep_;
     case kCommandStep:
@@ -109,7 +108,7 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
       }
       const int32_t before = currentStep_;
       StepAnimation(false);
-      ForChildAnimations([](KPAnimation* child) { child->StepAnimation(false); });
+      for (KPAnimation* child : ChildAnimations()) child->StepAnimation(false);
       return currentStep_ != 0 ? currentStep_ : before + 1;
     }
     case kCommandBack:
@@ -119,7 +118,7 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
         currentStep_ = totalSteps_;
       }
       BackAnimation();
-      ForChildAnimations([](KPAnimation* child) { child->BackAnimation(); });
+      for (KPAnimation* child : ChildAnimations()) child->BackAnimation();
       return currentStep_;
     default:
       return 0;
@@ -196,7 +195,7 @@ int KPAnimation::GoToSectionStep(int frame) {
   } else {
     return frame + 1;
   }
-  ForChildAnimations([frame](KPAnimation* child) { child->ExecuteAnimation(kCommandGoToSectionStep, frame); });
+  for (KPAnimation* child : ChildAnimations()) child->ExecuteAnimation(kCommandGoToSectionStep, frame);
   return frame + 1;
 }
 
