@@ -137,7 +137,7 @@ void KPMotion::SampleByKeyframes(int count, std::vector<float>& lengths) {
 }
 
 void KPMotion::PreparePath(int count) {
-  if (count <= 0) {
+  if (count <= 0 || count > kMaxSectionSteps) {
     DropSamples();
     return;
   }

@@ -84,6 +84,7 @@ std::vector<Interpolator*> KPSection::InterpolatorChildren() {
 
 const char* KPSection::Fault() {
   if (steps < 1) return "has no steps";
+  if (steps > kMaxSectionSteps) return "has more steps than a section may take (1048576)";
   if (repeat < 0) return "has a negative repeat";
   for (Interpolator* interpolator : InterpolatorChildren())
     if (const char* fault = interpolator->KeyframeFault()) return fault;

@@ -14,6 +14,9 @@ class Interpolator;
 class KPAnimation;
 class KPTiming;
 
+// The most steps a section may take: per-step samples are made for them.
+constexpr int32_t kMaxSectionSteps = int32_t(1) << 20;
+
 // Results of a section step.
 enum : uint16_t { kSectionGoesOn = 1, kSectionSuspend = 2, kSectionEnded = 4 };
 
@@ -48,8 +51,9 @@ class KPSection : public NamedObject, public KPSectionInterface {
 
   // The Interpolator children, in order.
   std::vector<Interpolator*> InterpolatorChildren();
-  // What makes the section unplayable (no steps, a negative repeat or
-  // disordered keyframes); null when it can play.
+  // What makes the section unplayable (no steps or more than
+  // kMaxSectionSteps, a negative repeat, disordered keyframes); null when
+  // it can play.
   const char* Fault();
 
   // The drawable's view.

@@ -116,7 +116,7 @@ TEST_F(KPAnimationTest, StoppingStopsTheNextAnimationAndTheGroup) {
   EXPECT_TRUE(context_.armed.empty());
 }
 
-TEST_F(KPAnimationTest, AnEmptySectionKeepsTheAnimationFromStartingAndTheActorAsItWas) {
+TEST_F(KPAnimationTest, AnUnplayableSectionKeepsTheAnimationFromStartingAndTheActorAsItWas) {
   KPAnimation* animation = Animation("", "object s : KPSection { steps = 0; object v : KPInteger { key = (5, 6); }; };");
   animation->StartAnimation(true);
   animation->RequestStart();
@@ -128,7 +128,11 @@ TEST_F(KPAnimationTest, AnEmptySectionKeepsTheAnimationFromStartingAndTheActorAs
       Animation("", "object s : KPSection { steps = 4; object v : KPInteger { key = (1, 2); keyframes = (3, 2); }; };", "d");
   disordered->StartAnimation(false);
   EXPECT_EQ(disordered->Status(), kAnimationIdle);
+  KPAnimation* endless = Animation("", "object s : KPSection { steps = 2000000; };", "e");
+  endless->StartAnimation(true);
+  EXPECT_EQ(endless->Status(), kAnimationIdle);
   EXPECT_EQ(IntOf(log_, "v"), -1);
+  EXPECT_TRUE(context_.armed.empty());
 }
 
 TEST_F(KPAnimationTest, ChainedAnimationsThatEndAtOnceDoNotStartEachOtherForever) {
