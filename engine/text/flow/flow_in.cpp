@@ -310,7 +310,7 @@ float FlowIn::AreaMeasure() {
   const bool vertical = flow_style & kTextFlowVertical;
   line_step = std::max(0.01f, (vertical ? r.w : r.h) / kMaxAreaLines);
   const AreaLayout lines(*this, nullptr, WH{1, 1});
-  float measure = 0;
+  double measure = 0;
   for (int k = 1; k <= int(kMaxAreaLines); ++k) {
     const float at = lines.FirstAcross() + float(k) * line_step;
     if (!(at < lines.FarAcross())) break;
@@ -318,7 +318,7 @@ float FlowIn::AreaMeasure() {
     if (cut.failed) break;
     for (const AreaLayout::Interval& i : cut.intervals) measure += i.to - i.from;
   }
-  return measure;
+  return float(measure);
 }
 
 bool FlowIn::LayoutElement(VTextFlow* flow, NamedDrawingObject*& first, float& distance) {

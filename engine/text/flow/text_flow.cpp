@@ -146,6 +146,12 @@ void FlowElement::WhenAttributeChanged(void* member) {
 bool FlowElement::PositionConfigure(float x, float y, unsigned char flag) {
   if (!flag || !outline || x >= 200000.0f || y >= 200000.0f) return false;
   const XYWH rect = GetOutlineRect();
+  if (OutlineText* text = TextOutline()) {
+    text->start = XY{text->start.x + x - rect.x, text->start.y + y - rect.y};
+    text->ClearInternalPoints();
+    ResetElement();
+    return true;
+  }
   Matrix3 m;
   translation_2d(x - rect.x, y - rect.y, m);
   TransformOutline(m);
@@ -156,6 +162,12 @@ void FlowElement::SetRotation(const XYZ& point, double angle) { RotateOutline(po
 
 void FlowElement::SetAngle(double angle) {
   if (!outline) return;
+  if (OutlineText* text = TextOutline()) {
+    text->angle = angle;
+    text->ClearInternalPoints();
+    ResetElement();
+    return;
+  }
   const XYWH rect = GetOutlineRect();
   RotateOutline(rect.x + rect.w / 2, rect.y + rect.h / 2, float(angle));
 }

@@ -172,7 +172,7 @@ class FlowIn : public FlowElement {
 
   // The most lines an area is measured with: taller areas get a longer
   // row step.
-  static constexpr float kMaxAreaLines = 200000.0f;
+  static constexpr float kMaxAreaLines = 100000.0f;
 
  private:
   friend class AreaLayout;
