@@ -124,8 +124,11 @@ class AreaLayout {
     }
     if (vertical_) std::swap(m.run, m.height);
     m.run = (element_.Spacing() + m.run) / scale_.w;
-    // An item of no height still takes a row step, so the rows move on.
-    m.height = std::max(m.height / scale_.h, step_);
+    if (!std::isfinite(m.run)) m.run = 0;
+    // An item of no height (or none that can be told) still takes a row
+    // step, so the rows move on.
+    m.height /= scale_.h;
+    if (!(m.height >= step_)) m.height = step_;
     m.space /= scale_.w;
     m.offset /= scale_.h;
     return m;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,23 @@ TEST_F(TextFlowTree, AnAreaIsMeasuredLineByLineAndOneWithoutAreaHoldsNothing) {
   flow_->FlowFrom(0);
   EXPECT_FALSE(box->draw_style & kDrawStyleHidden);
   EXPECT_NEAR(box->x, 0, 1e-3);
+}
+
+TEST_F(TextFlowTree, AreaLayoutsEndOnItemsWithoutSizeAndDistancesPastTheArea) {
+  Discard(element_);
+  AreaElement("square", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
+  Sizable* flat = Box("flat", flow_, 0, 0);
+  Sizable* odd = Box("odd", flow_, std::nanf(""), std::nanf(""));
+  Sizable* box = Box("box", flow_, 10, 10);
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  EXPECT_FALSE(flat->draw_style & kDrawStyleHidden) << "an item of no size takes a row step";
+  EXPECT_FALSE(odd->draw_style & kDrawStyleHidden);
+  EXPECT_FALSE(box->draw_style & kDrawStyleHidden);
+  for (float far : {1e30f, std::numeric_limits<float>::infinity()}) {
+    flow_->FlowFrom(far);
+    EXPECT_TRUE(box->draw_style & kDrawStyleHidden) << far;
+  }
 }
 
 TEST_F(TextFlowTree, ATallItemNarrowsItsRowInANarrowingArea) {
