@@ -1,6 +1,6 @@
-// Text flow: the drawable children of a flow ("Flow") run along the
-// outlines of its flow elements ("FlowOn" paths), one element after the
-// other; items that fit nowhere are hidden. One-character labels
+// Text flow: the drawable children of a flow ("Flow") run along or inside
+// the outlines of its flow elements ("FlowOn" paths, "FlowIn" areas), one
+// element after the other; items that fit nowhere are hidden. One-character labels
 // ("LabelTF") are the usual items: the flow splits longer label texts into
 // such labels when it is initialised.
 #pragma once

@@ -1,7 +1,9 @@
 // Flows built natively: the split of a "LabelTF" text into one-character
 // labels that follow it in child order with its font and spacing, the
-// decoding of a label's space and offset, and how the offset shifts a
-// character across the path with "Above" and "Below".
+// decoding of a label's space and offset, how the offset shifts a
+// character across the path with "Above" and "Below", areas measured and
+// filled row by row (rows that grow and narrow, items without size, far
+// distances), references, the flow's outline, flips, shear and centre.
 #include "engine/text/flow/text_flow.h"
 
 #include <gtest/gtest.h>
