@@ -15,6 +15,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_io.h"
@@ -255,8 +256,12 @@ void RegisterSensorKPAnimate(ObjClass* animation) {
   fields.Add("release_animation", animation, &SensorKPAnimate::releaseAnimation);
 }
 
-// The drawable starters answer their animation as a "KPAnimation".
-void TakeOverStarterResults(ObjType* animation) {
+// The drawable starters answer their animation as a "KPAnimation", and a
+// dialogue's opening and closing animations are of the class.
+void TakeOverAnimationTypes(ObjType* animation) {
+  if (ObjType* dialogue = RegisteredType("Dialogue"))
+    for (const char* name : {"open_animation", "close_animation"})
+      if (auto* field = dynamic_cast<ObjFrozenName*>(NamedObjectOf(dialogue->MyChild(name)))) field->type = animation;
   ObjType* drawable = KernelType(kKernelDrawable);
   if (!drawable) return;
   for (const char* name : {"Rotating", "Rotating2", "MoveOnPath", "Moving", "Moving2", "Scaling", "Scaling2"}) {
@@ -283,6 +288,6 @@ void InitializeKPAnimationClasses() {
   RegisterValueKinds(interpolator);
   RegisterSection();
   ObjClass* animation = RegisterAnimation();
-  TakeOverStarterResults(animation);
+  TakeOverAnimationTypes(animation);
   RegisterSensorKPAnimate(animation);
 }
