@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/animation/keyframe/kp_section.h"
-#include "engine/app/library/object_groups.h"
+#include "engine/script/load/script_loader.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
 
 namespace {
@@ -63,6 +63,25 @@ TEST_F(KPAnimationTest, AutoStartWaitsFiftyMillisecondsAndANegativeStartTimeNeve
   EXPECT_TRUE(context_.ArmedFor(never).empty());
   context_.RunUntil(context_.now + 5000);
   EXPECT_EQ(never->Status(), kAnimationIdle);
+}
+
+TEST_F(KPAnimationTest, AStartWhileTheContentLoadsIsTriedAgainEveryHalfSecond) {
+  KPAnimation* animation = Animation("", kTwoSections);
+  animation->flags |= kObjLoadedDetached;
+  animation->RequestStart();
+  auto armed = context_.ArmedFor(animation);
+  ASSERT_EQ(armed.size(), 1u);
+  EXPECT_EQ(armed[0].code, uint32_t(kAnimationTimerStart));
+  EXPECT_EQ(armed[0].delay, 500u);
+  context_.FireNext();
+  armed = context_.ArmedFor(animation);
+  ASSERT_EQ(armed.size(), 1u);
+  EXPECT_EQ(armed[0].delay, 500u);
+  EXPECT_EQ(animation->Status(), kAnimationIdle);
+  animation->flags &= ~kObjLoadedDetached;
+  context_.FireNext();
+  EXPECT_EQ(animation->Status(), kAnimationRunning);
+  EXPECT_EQ(IntOf(log_, "v"), 0);
 }
 
 TEST_F(KPAnimationTest, RepeatedPlaysEndEverySectionAndScheduleTheNextOnce) {
