@@ -54,7 +54,7 @@ void GrowForMessage(Frame& frame, NamedDrawingObject* message) {
   const float wanted = message->DefaChildrenSize().h + PixelsY(kRoomBesideMessagePixels);
   if (wanted <= frame.SizeBeforeTransform().h) return;
   const float display = DisplayHeight();
-  frame.height = display > 0 ? std::min(wanted, display - PixelsY(8)) : wanted;
+  frame.SetSize(frame.MySize().w, display > 0 ? std::min(wanted, display - PixelsY(8)) : wanted);
   frame.ConfigureChildren(nullptr);
 }
 
