@@ -900,6 +900,28 @@ case "$case" in
       [ "$(find "$out/tmp" -name start.yobj | wc -l)" -eq 1 ] || fail "the package was not unpacked"
     fi
     ;;
+  package_path)
+    # A package that asks where it goes (comment "ypkgA"): with nobody to
+    # answer nothing is unpacked. Under X11 the dialogue (it has no title)
+    # offers a fresh folder; the user adds a letter to its name in the input
+    # and presses Enter, and the package goes there.
+    mkdir -p "$out/tmp" && export TMPDIR="$out/tmp"
+    if [ "$mode" = x11 ]; then
+      WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
+      input shown ""
+      input click "" 100 42
+      input key "" End
+      input key "" z
+      input key "" Return
+      finish 0
+      [ "$(find "$out/tmp" -path '*z/game/hello.txt' | wc -l)" -eq 1 ] || fail "not unpacked where typed: $(find "$out/tmp")"
+      [ "$(find "$out/tmp" -mindepth 1 -maxdepth 1 | wc -l)" -eq 1 ] || fail "the unused folder stayed: $(find "$out/tmp")"
+    else
+      run 1 "$fixtures/ask.ypkg"
+      expect_text "Path where the package will be unpacked:"
+      [ -z "$(find "$out/tmp" -mindepth 1)" ] || fail "a refused package left $(find "$out/tmp")"
+    fi
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;

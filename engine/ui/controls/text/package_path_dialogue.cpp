@@ -50,6 +50,9 @@ void PackagePathDialogue::Initialize() {
     content_ = dynamic_cast<NamedDrawingObject*>(CreateObject(nullptr, this, kPackagePathSpec, 2));
     if (content_) {
       input = dynamic_cast<TextLine*>(FindChildDeep(content_, "__path"));
+      if (input) input->AddConnect(this, 1);
+      // The frame fills the dialogue, whose window is not open yet to size it.
+      content_->SetSize(win_width, win_height);
       okay_ = AddPathButton(this, content_, "Okay", 'o', 80);
       cancel_ = AddPathButton(this, content_, "Cancel", 'c', 180);
       SetEnterActor(okay_, 0, kEnterArm);

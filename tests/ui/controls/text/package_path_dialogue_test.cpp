@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawable_child_search.h"
 #include "engine/script/module_registry.h"
@@ -45,6 +46,11 @@ TEST_F(PackagePathDialogueTest, ItAsksWithTheTextTheInputAndTwoButtons) {
   ASSERT_NE(caption, nullptr);
   EXPECT_STREQ(caption->GetText(), "Path where the package will be unpacked:");
   EXPECT_TRUE(dialogue_->win_style & kCompositeStyleEnableEsc) << "Esc cancels";
+  // The buttons below the input show: the frame fills the dialogue.
+  NamedDrawingObject* frame = dialogue_->ContentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FLOAT_EQ(frame->SizeBeforeTransform().w, GEO_SCALAR_X(320));
+  EXPECT_FLOAT_EQ(frame->SizeBeforeTransform().h, GEO_SCALAR_Y(120));
 }
 
 TEST_F(PackagePathDialogueTest, OkayAndEnterGiveTheTypedPathAndCancelNone) {
