@@ -16,6 +16,7 @@
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/log_on_dialogue.h"
 #include "engine/ui/controls/text/message_button.h"
+#include "engine/ui/controls/text/package_path_dialogue.h"
 #include "engine/ui/controls/text/text_line.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
@@ -39,7 +40,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeFontDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
-  // The built-in dialogues, for the compiled-file reader and the message
-  // boxes of the layers below.
-  registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue});
+  // The built-in dialogues, for the compiled-file reader, the packages and
+  // the message boxes of the layers below.
+  registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});
 }
