@@ -64,7 +64,7 @@ void SetValueInput::Initialize() {
   if (!IsSet() && !IsEnum()) return;
   if (IsSet()) show_style |= kShowMultiSel;
   ButtonText* firstOn = MakeButtons();
-  if (flags & kSetValueInputKeepValue)
+  if (flags & kObjRegistryValueLoaded)
     ShowValue(value);
   else if (IsEnum() && firstOn)
     Select(firstOn, kSelectAlone, 0, 0);
@@ -73,7 +73,7 @@ void SetValueInput::Initialize() {
 
 ButtonText* SetValueInput::MakeButtons() {
   ButtonText* firstOn = nullptr;
-  const bool keep = flags & kSetValueInputKeepValue;
+  const bool keep = flags & kObjRegistryValueLoaded;
   for (const SetValueInputEntry& entry : SetValueInputEntries(input)) {
     DynamicString text;
     if (IsEnum()) {
@@ -85,7 +85,7 @@ ButtonText* SetValueInput::MakeButtons() {
     }
     const std::string name = ButtonName(text.Text() ? text.Text() : "");
     ButtonText* button = MakeButton(name.c_str(), entry.alt_name && *entry.alt_name ? entry.alt_name : name.c_str());
-    if (!button || !entry.on || keep || (IsEnum() && firstOn)) continue;
+      if (!button || !entry.on || keep || (IsEnum() && firstOn)) continue;
     button->SetState(1.0f, 0);
     value |= entry.val;
     if (!firstOn) firstOn = button;

@@ -11,14 +11,12 @@
 
 class ButtonText;
 
-// The object flag that makes initialisation show the stored value rather
-// than the entries' initial marks.
-constexpr unsigned long kSetValueInputKeepValue = 0x10;
-
 class SetValueInput : public Frame {
  public:
   SetValueInput(unsigned long classId, const char* name, NamedObject* parent);
 
+  // Makes a button per entry. A value read from the registry binding
+  // (kObjRegistryValueLoaded) is shown instead of the entries' marks.
   void Initialize() override;
   void Clearance() override;
   // A toggle of one of the buttons changes the value.

@@ -78,7 +78,7 @@ class ValueInputTest : public testing::Test {
     input->input = EntryBlock(entries);
     if (kept >= 0) {
       input->value = kept;
-      input->flags |= kSetValueInputKeepValue;
+      input->flags |= kObjRegistryValueLoaded;
     }
     input->Initialize();
     return input;
