@@ -85,7 +85,7 @@ ButtonText* SetValueInput::MakeButtons() {
     }
     const std::string name = ButtonName(text.Text() ? text.Text() : "");
     ButtonText* button = MakeButton(name.c_str(), entry.alt_name && *entry.alt_name ? entry.alt_name : name.c_str());
-      if (!button || !entry.on || keep || (IsEnum() && firstOn)) continue;
+    if (!button || !entry.on || keep || (IsEnum() && firstOn)) continue;
     button->SetState(1.0f, 0);
     value |= entry.val;
     if (!firstOn) firstOn = button;

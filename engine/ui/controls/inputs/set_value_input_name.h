@@ -9,7 +9,7 @@
 
 // An element of the stream as it lies in the block.
 struct SetValueInputEntry {
-  int32_t val = 0;        // an enumeration's code, or a set value with the member's bit
+  int32_t val = 0;                 // an enumeration's code, or a set value with the member's bit
   const char* alt_name = nullptr;  // the caption instead of the name; not owned
   bool on = false;
 };

@@ -34,7 +34,7 @@ class ValueDisplay : public Frame {
 
   char* name_list = nullptr;   // owned
   void* value_list = nullptr;  // owned block of the "stream" type
-  // The text colour is the frame's `color`, black when 0.
+                               // The text colour is the frame's `color`, black when 0.
 
  private:
   void FreeValues();

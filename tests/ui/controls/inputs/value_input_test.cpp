@@ -92,7 +92,8 @@ class ValueInputTest : public testing::Test {
   static std::string OnButtons(SetValueInput* input) {
     std::string on;
     for (TreeNode* node : ChildrenOf(input))
-      if (auto* button = dynamic_cast<ButtonText*>(node); button && button->IsOn()) on += std::string(button->Name()) + " ";
+      if (auto* button = dynamic_cast<ButtonText*>(node); button && button->IsOn())
+        on += std::string(button->Name()) + " ";
     return on;
   }
 
@@ -164,6 +165,24 @@ TEST_F(ValueInputTest, WithoutATypeThereAreNoButtonsAndNoChanges) {
   EXPECT_EQ(input->value, 0);
 }
 
+TEST_F(ValueInputTest, ADisabledInputAndAStrayButtonChangeNothing) {
+  SetValueInput* input = Make(styles_, {{1, nullptr, false}});
+  auto* stray = new ButtonText(ClassIdByName("ButtonText"), "Stray", input);
+  stray->style = kButtonToggle;
+  stray->level = 1;
+  input->ActionNotify(stray, kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(input->value, 0) << "no member of the set is named so";
+  ButtonText* bold = Button(input, "Bold");
+  ASSERT_NE(bold, nullptr);
+  input->Disable(0);
+  bold->level = 1;
+  input->ActionNotify(bold, kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(input->value, 0) << "disabled";
+  input->Enable(0);
+  input->ActionNotify(bold, kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(input->value, 1);
+}
+
 TEST_F(ValueInputTest, TheRegistryTextIsTheUnsignedValue) {
   SetValueInput* input = Make(styles_, {{1, nullptr, false}, {2, nullptr, false}});
   const struct {
@@ -172,8 +191,7 @@ TEST_F(ValueInputTest, TheRegistryTextIsTheUnsignedValue) {
     int32_t value;
     const char* shown;
   } cases[] = {
-      {"2", 1, 2, "Italic "},  {"3", 0, 3, "Italic "}, {"abc", 1, 0, ""},
-      {nullptr, 1, 0, ""},     {"4294967295", 0, -1, ""},
+      {"2", 1, 2, "Italic "}, {"3", 0, 3, "Italic "}, {"abc", 1, 0, ""}, {nullptr, 1, 0, ""}, {"4294967295", 0, -1, ""},
   };
   for (const auto& c : cases) {
     input->SetRegiterString(c.text, c.update);
