@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kFontSizes[] = {"Smaller", "Larger", "AsIs", "8",  "9",  "10", "11", "12", "14",  "16", "18",
+constexpr const char* kFontSizes[] = {"Smaller", "Larger", "AsIs", "8",  "9",  "10", "11",  "12",  "14",  "16", "18",
                                       "20",      "22",     "24",   "26", "28", "36", "48", "72", "128", "256"};
 constexpr const char* kFontWeights[] = {"Normal", "Bold", "Light", "AsIs", "Lighter", "Bolder", "100", "200",
                                         "300",    "400",  "500",   "600",  "700",     "800",    "900"};
@@ -141,7 +141,8 @@ int ObjValueDropList::ActionNotify(NamedObject* source, unsigned short code, voi
     if (NamedObject* up = ParentObject()) up->ActionNotify(this, kDropSelectionMade, nullptr);
     return 0;
   }
-  if (source && source == drop_button && code == kDropActivated && drop_sheet && drop_sheet->IsOpen()) ParseHeadText();
+  if (source && source == drop_button && code == kDropActivated && drop_sheet && drop_sheet->IsOpen())
+    ParseHeadText();
   return DropList::ActionNotify(source, code, data);
 }
 
@@ -166,8 +167,7 @@ using object_natives::values::IntArg;
 using object_natives::values::SetInt;
 
 unsigned long SetIntValue(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  if (auto* drop = dynamic_cast<ObjValueDropList*>(self))
-    drop->ShowValue(IntArg(args, "val", 0), BoolArg(args, "update"));
+  if (auto* drop = dynamic_cast<ObjValueDropList*>(self)) drop->ShowValue(IntArg(args, "val", 0), BoolArg(args, "update"));
   return 0;
 }
 
