@@ -76,13 +76,10 @@ ButtonText* SetValueInput::MakeButtons() {
   const bool keep = flags & kObjRegistryValueLoaded;
   for (const SetValueInputEntry& entry : SetValueInputEntries(input)) {
     DynamicString text;
-    if (IsEnum()) {
-      const auto code = static_cast<uint16_t>(entry.val);
-      set_type->ValueName(text, const_cast<uint16_t*>(&code), this);
-    } else {
-      const auto bits = static_cast<uint32_t>(entry.val);
-      set_type->ValueName(text, const_cast<uint32_t*>(&bits), this);
-    }
+    // An enumeration's value is its 16-bit code, a set's its 32-bit mask.
+    auto code = static_cast<uint16_t>(entry.val);
+    auto bits = static_cast<uint32_t>(entry.val);
+    set_type->ValueName(text, IsEnum() ? static_cast<void*>(&code) : static_cast<void*>(&bits), this);
     const std::string name = ButtonName(text.Text() ? text.Text() : "");
     ButtonText* button = MakeButton(name.c_str(), entry.alt_name && *entry.alt_name ? entry.alt_name : name.c_str());
     if (!button || !entry.on || keep || (IsEnum() && firstOn)) continue;
@@ -97,6 +94,8 @@ ButtonText* SetValueInput::MakeButton(const char* name, const char* caption) {
   ObjType* type = RegisteredType("ButtonText");
   // A value without a name in the type has no member a button could stand for.
   if (!type || !*name) return nullptr;
+  // Two entries of one name, or a second initialisation, share the button.
+  if (auto* made = dynamic_cast<ButtonText*>(MyChild(name))) return made;
   auto* button = dynamic_cast<ButtonText*>(CreateObject(type, name, this));
   if (!button) return nullptr;
   button->shape = kButtonShapeRound;

@@ -39,7 +39,8 @@ class SetValueInput : public Frame {
  private:
   bool IsSet();
   bool IsEnum();
-  // The button of that name made for the entry; null when none is made.
+  // The button of that name (made, or the child already so named); null
+  // for an empty name.
   ButtonText* MakeButton(const char* name, const char* caption);
   // The entries of `input` as buttons, their initial marks taken into the
   // value unless the stored value is kept; the first button turned on.

@@ -226,6 +226,10 @@ TEST_F(ValueDisplayTest, ItIsAsHighAsItsRowsOfValues) {
   two->SetValues(KernelType(kKernelDouble), 3, doubles);
   EXPECT_EQ(two->ValueCount(), 3u);
   EXPECT_EQ(two->ValueText(2), "2.5");
+  // Texts would be owned twice; they are not taken.
+  const char* texts[] = {"a", "b", "c"};
+  two->SetValues(KernelType(kKernelString), 3, texts);
+  EXPECT_EQ(two->ValueText(2), "2.5");
   two->SetValues(nullptr, 0, nullptr);
   EXPECT_EQ(two->value_list, nullptr);
 }
