@@ -51,6 +51,21 @@ void* EntryBlock(const std::vector<Entry>& entries) {
   return block;
 }
 
+// An object connected to an input, logging the codes the input tells it
+// about itself (the frame's selection reports carry the chosen child).
+class CodeLog : public NamedObject {
+ public:
+  explicit CodeLog(std::vector<int>& log)
+      : NamedObject(KernelType(kKernelObject)->ClassID(), "log", static_cast<NamedObject*>(nullptr)), log_(log) {}
+  int ActionNotify(NamedObject*, unsigned short code, void* data) override {
+    if (!data) log_.push_back(code);
+    return 0;
+  }
+
+ private:
+  std::vector<int>& log_;
+};
+
 class ValueInputTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kValueInputTestModules); }
@@ -119,7 +134,11 @@ TEST_F(ValueInputTest, ASetOffersCheckMarksNamedAfterItsMembers) {
   EXPECT_EQ(input->value, 1 | (1 << 5));
   EXPECT_EQ(OnButtons(input), "Bold Under ");
 
-  // A toggle reaches the input through the button's connection.
+  // A toggle reaches the input through the button's connection, and the
+  // input tells its own connections that its value changed.
+  std::vector<int> heard;
+  auto* log = new CodeLog(heard);
+  input->AddConnect(log, 1);
   italic->phase = kPhasePressed;
   italic->ButtonPress();
   italic->ReleaseStep(nullptr);
@@ -128,10 +147,14 @@ TEST_F(ValueInputTest, ASetOffersCheckMarksNamedAfterItsMembers) {
   bold->ButtonPress();
   bold->ReleaseStep(nullptr);
   EXPECT_EQ(input->value, 2 | (1 << 5));
+  EXPECT_EQ(heard, (std::vector<int>{10, 10}));
 
   EXPECT_TRUE(input->SetValue(1));
   EXPECT_EQ(OnButtons(input), "Bold ");
   EXPECT_FALSE(input->SetValue(1)) << "the value it has";
+  EXPECT_EQ(heard.size(), 2u) << "SetValue tells nobody";
+  input->Disconnect(log);
+  TreeNode::Free(log);
 }
 
 TEST_F(ValueInputTest, AnEnumerationTurnsOnOnlyItsFirstMarkedEntry) {
