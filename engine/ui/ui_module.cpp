@@ -8,6 +8,7 @@
 #include "engine/ui/controls/inputs/file_drop_list.h"
 #include "engine/ui/controls/inputs/font_drop_list.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
+#include "engine/ui/controls/inputs/value_input_class.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
@@ -32,6 +33,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
+  // The value inputs are frames of toggle buttons.
+  registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.

@@ -415,6 +415,17 @@ case "$case" in
     expect_written clicked.txt 'activated:Int=1;'
     expect_written clicked.txt 'state_in_between:Float=1'
     ;;
+  value_input_click)
+    # The user's click on the unmarked "Upper" check mark of a set input
+    # adds its bit to the marked "Left" one; the input's change handler
+    # writes the value once.
+    start_player value_input_click.yobj
+    wait_colour Edges 5 5 "128 128 128" >/dev/null
+    input click Edges 60 45
+    finish 0
+    expect_written value.txt 'got:Int=5;'
+    expect_written value.txt 'changes:Int=1;'
+    ;;
   menu_keys)
     # A menu bar's sheet opens on a click and takes the keyboard: Down,
     # Down and Return choose its second item, whose handler writes the
