@@ -66,6 +66,17 @@ TEST_F(HelpTextsTest, TheClassPageComesBeforeTheVendorPageAndTheEnginePage) {
   EXPECT_FALSE(context.GetNativeHypertext("press", nullptr));
 }
 
+TEST_F(HelpTextsTest, ANameThatWouldLeaveTheHelpFolderFindsNoPage) {
+  Write("app/lang/English/secret.yht");
+  Write("app/lang/English/tips/press.yht");
+  for (const char* name : {"../secret", "..", "a/../../secret", "..\\secret"}) {
+    EXPECT_EQ(Tool(name, nullptr), "none") << name;
+    EXPECT_FALSE(context.GetNativeHypertext(name, "tips")) << name;
+  }
+  EXPECT_FALSE(context.GetToolInformation("press", "tips/..", nullptr)) << "the group is checked too";
+  EXPECT_EQ(Tool("press", nullptr), "app/lang/English/tips/press.yht");
+}
+
 TEST_F(HelpTextsTest, AToolMessageShowsTheToolsMessagePage) {
   Write("app/lang/English/message/newdcerr.yht", "No 3D device could be made.");
   testing::internal::CaptureStderr();
