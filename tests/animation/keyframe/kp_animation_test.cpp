@@ -25,6 +25,8 @@ class KPAnimationTest : public KeyframeTest {
       func OnKPAnimationStart(kpa: KPAnimation) { starts = starts + 1; }
       func OnKPAnimationStop(kpa: KPAnimation) { stops = stops + 1; }
       func OnKPSectionEnd(kpsec: KPSection) { if (kpsec) ends = ends + "s"; else ends = ends + "-"; }
+      heard : String = "";
+      func OnKPAnimationStep(kpa: KPAnimation, step: Int) { heard = heard + StrValueOf(step) + "=" + StrValueOf(v) + " "; }
     })");
   }
   KPAnimation* Animation(const std::string& header, const std::string& body, const char* name = "a") {
@@ -187,6 +189,16 @@ TEST_F(KPAnimationTest, SeekingLoopsFramesAndStepsWithoutTheTimer) {
   EXPECT_TRUE(fresh->BackAnimation());
   EXPECT_EQ(IntOf(log_, "v"), 0);
   EXPECT_TRUE(context_.ArmedFor(fresh).empty());
+}
+
+TEST_F(KPAnimationTest, AStepCallbackHearsEveryStepBeforeItIsCounted) {
+  KPAnimation* animation = Animation("style = StepCallback;", kTwoSections);
+  animation->StartAnimation(true);
+  while (animation->Status() != kAnimationIdle && context_.FireNext()) {
+  }
+  // The handler runs before the value of the step is set.
+  EXPECT_EQ(Text(log_, "heard"), "0=-1 1=0 2=1 3=2 4=10 5=11 ");
+  EXPECT_EQ(IntOf(log_, "v"), 12);
 }
 
 TEST_F(KPAnimationTest, StartFramesConvertWithTheStartTime) {
