@@ -15,7 +15,8 @@ namespace animator_testing {
 
 // Timer events are kept in a list; Fire delivers the first one due and
 // moves the clock to its time.
-class TimerContext : public testing_support::RecordingContext {
+template <typename Context>
+class TimerQueueOf : public Context {
  public:
   struct Armed {
     NamedObject* target;
@@ -43,6 +44,8 @@ class TimerContext : public testing_support::RecordingContext {
   std::vector<Armed> armed;
   uint32_t now = 0;
 };
+
+using TimerContext = TimerQueueOf<testing_support::RecordingContext>;
 
 // Records the names of the script events it raises.
 template <typename Base>
