@@ -6,5 +6,7 @@
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
   registrar.Classes(ClassLevel::kModifiersAndAnimators, InitializeModifierClasses);
+  // After the vector module's outline classes.
+  registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
 }

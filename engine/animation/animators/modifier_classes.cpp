@@ -1,6 +1,7 @@
 #include "engine/animation/animators/modifier_classes.h"
 
 #include "engine/animation/animators/animate_flashing.h"
+#include "engine/animation/animators/outline_modified.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -88,7 +89,32 @@ void RegisterModifiers(ObjClass* animator) {
   new MakingClass<ModifierGroup>("ModifierGroup", modifier);
 }
 
+// Both names make an OutlineModified with the identifier of
+// "OutlineModified".
+class ModifiedOutlineClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    ObjType* shown = RegisteredType("OutlineModified");
+    return shown ? new OutlineModified(shown->ClassID(), name, parent) : nullptr;
+  }
+};
+
+void RegisterModifiedOutline(const char* name, ObjType* outline) {
+  auto* cls = new ModifiedOutlineClass(name, outline);
+  SampleFields<OutlineModified> fields(cls);
+  fields.Add("outline", outline, &OutlineModified::source);
+  fields.Add("modifier", RegisteredTypeOr("Modifier", kKernelObject), &OutlineModified::modifier);
+}
+
 }  // namespace
+
+void InitializeModifiedOutlineClasses() {
+  ObjType* outline = RegisteredType("Outline");
+  if (!g_scriptContext || !outline || RegisteredType("OutlineModified")) return;
+  RegisterModifiedOutline("OutlineModified", outline);
+  RegisterModifiedOutline("OutlineTrans", outline);
+}
 
 void InitializeModifierClasses() {
   if (!g_scriptContext || RegisteredType("AnimateObject")) return;

@@ -17,7 +17,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/vector/modifiers/modifier.h"
-#include "tests/animation/animation_test_modules.h"
+#include "tests/animation/animators/animator_test_modules.h"
 #include "tests/vector/modifiers/animator_test_support.h"
 
 namespace {
@@ -26,7 +26,7 @@ using AnimatorContext = animator_testing::TimerQueueOf<AppContext>;
 
 class AnimatorClassesTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kAnimationTestModules); }
+  static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
 
   AnimatorClassesTest() {
     root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_.NameTable);
