@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,45 @@ TEST_F(ModifierTest, AModifierIsASpaceModifierThatRunsWithItsAnimator) {
   m->style = kModifierOnVGroup;
   m->Initialize();
   EXPECT_TRUE(m->style & kModifierOnGroup);
+}
+
+// The redraws an animator asks for: (drawable, region given, rectangle
+// given, timed).
+struct Refresh {
+  NamedDrawingObject* drawable;
+  bool region;
+  bool rect;
+  bool timed;
+  bool operator==(const Refresh&) const = default;
+};
+std::vector<Refresh> g_refreshes;
+void RecordRefresh(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect, bool timed,
+                   bool) {
+  g_refreshes.push_back({drawable, region.has_value(), rect != nullptr, timed});
+}
+
+TEST_F(ModifierTest, StepsRedrawTheDrawableAndHideOrShowItAtTheEndsOfARun) {
+  const AnimatedRefresh before = AnimateObject::refreshAnimated;
+  AnimateObject::refreshAnimated = RecordRefresh;
+  g_refreshes.clear();
+  FilledBox* box = (new FilledBox(drawableClass->ClassID(), "box", root))->At(10, 10, 20, 20);
+  ShiftModifier* m = Shift("m", box, 0);
+  m->frames = 2;
+  m->aniStyle = kAnimateHideWhenStop;
+  box->draw_style |= kDrawStyleHidden;
+  m->ExecuteAnimation(kAnimatePlay);
+  EXPECT_FALSE(box->draw_style & kDrawStyleHidden) << "a run shows its hidden drawable";
+  context.Fire();
+  context.Fire();
+  EXPECT_TRUE(box->draw_style & kDrawStyleHidden) << "and hides it when it stops";
+  const std::vector<Refresh> expected{{box, true, true, false}, {box, true, false, true}, {box, true, true, false}};
+  EXPECT_EQ(g_refreshes, expected) << "the start, a timed step, the step that ends the run";
+
+  g_refreshes.clear();
+  m->aniStyle |= kAnimateNoUpdate;
+  m->ExecuteAnimation(kAnimateBack);
+  EXPECT_TRUE(g_refreshes.empty());
+  AnimateObject::refreshAnimated = before;
 }
 
 }  // namespace
