@@ -13,16 +13,18 @@ namespace {
 
 // The divisor that turns the generator's 0 … 32767 into a share of the
 // full intensity (so "Random" may exceed it slightly).
-constexpr float kRandomScale = 32670.0f;
+constexpr float kFlashingRandomScale = 32670.0f;
 // Frames of a cycle when frames is not positive.
-constexpr int kDefaultCycleFrames = 20;
+constexpr int kFlashingCycleFrames = 20;
 
 }  // namespace
 
 AnimateFlashing::AnimateFlashing(unsigned long classID, const char* name, NamedObject* parent)
     : AnimateObject(classID, name, parent) {}
 
-int32_t AnimateFlashing::NewBurstCycles() { return int32_t(std::trunc(NormalDistribution(subNumShift, float(burstMean)))); }
+int32_t AnimateFlashing::NewBurstCycles() {
+  return int32_t(std::trunc(NormalDistribution(subNumShift, float(burstMean))));
+}
 
 void AnimateFlashing::StartAnimation() {
   cyclesLeft = NewBurstCycles();
@@ -34,7 +36,7 @@ void AnimateFlashing::StartAnimation() {
 }
 
 float AnimateFlashing::Candidate() {
-  const int n = frames > 0 ? frames : kDefaultCycleFrames;
+  const int n = frames > 0 ? frames : kFlashingCycleFrames;
   const int half = n / 2;
   const float m = maxIntensity;
   const auto f = float(frame);
@@ -42,9 +44,9 @@ float AnimateFlashing::Candidate() {
   const float h = half > 0 ? float(half) : 1.0f;
   switch (FlashingStyle(flashStyle)) {
     case FlashingStyle::kRandom:
-      return float(EngineRand()) / kRandomScale * m;
+      return float(EngineRand()) / kFlashingRandomScale * m;
     case FlashingStyle::kRandomOnOff:
-      return float(EngineRand()) / kRandomScale > 0.5f ? m : 0;
+      return float(EngineRand()) / kFlashingRandomScale > 0.5f ? m : 0;
     case FlashingStyle::kOnOff:
       return intensity < 0.5f ? m : 0;
     case FlashingStyle::kFlash01:

@@ -11,37 +11,41 @@
 
 namespace {
 
-struct Named {
+struct AnimatorName {
   const char* name;
   unsigned short number;
 };
 
 void RegisterAnimateStyle() {
+  const AnimatorName names[] = {{"Evolving", 0}, {"AutoStart", 1}, {"PingPong", 2}, {"Loop", 3},
+                                {"Reverse", 4},  {"Periodic", 5},  {"NoUpdate", 6}, {"HideWhenStop", 7}};
   auto* style = new TypeSet("AnimateStyle");
-  for (const Named& n : {Named{"Evolving", 0}, Named{"AutoStart", 1}, Named{"PingPong", 2}, Named{"Loop", 3},
-                         Named{"Reverse", 4}, Named{"Periodic", 5}, Named{"NoUpdate", 6}, Named{"HideWhenStop", 7}})
-    style->AddName(n.name, n.number);
+  for (const AnimatorName& n : names) style->AddName(n.name, n.number);
 }
 
+constexpr unsigned short kStraightSpineBit = 27;
+
 void RegisterModifierStyle() {
+  const AnimatorName names[] = {
+      {"ControlPoint", 0}, {"OnGroup", 1},      {"Space", 2},      {"Inactive", 3},
+      {"OnChild", 4},      {"Simple", 25},      {"FitObject", 26}, {"StraightSpine", kStraightSpineBit},
+      {"AlongSpine", 28},  {"NormalNoise", 29}, {"Spinebone", 30}, {"OnVGroup", 31}};
   auto* style = new TypeSet("ModifierStyle");
-  for (const Named& n : {Named{"ControlPoint", 0}, Named{"OnGroup", 1}, Named{"Space", 2}, Named{"Inactive", 3},
-                         Named{"OnChild", 4}, Named{"Simple", 25}, Named{"FitObject", 26}, Named{"StraightSpine", 27},
-                         Named{"AlongSpine", 28}, Named{"NormalNoise", 29}, Named{"Spinebone", 30},
-                         Named{"OnVGroup", 31}}) {
+  for (const AnimatorName& n : names) {
     NameSetValue* member = style->AddName(n.name, n.number);
     // Read in old files, never written.
-    if (member && n.number == 27) member->nameFlags |= kNameSecondBitName;
+    if (member && n.number == kStraightSpineBit) member->nameFlags |= kNameSecondBitName;
   }
 }
 
 void RegisterFlashingTypes() {
+  const AnimatorName styles[] = {{"Random", 0},  {"RandomOnOff", 1}, {"OnOff", 2},   {"Flash01", 3},
+                                 {"Flash10", 4}, {"Flash010", 5},    {"Flash101", 6}};
   auto* style = new TypeEnum("FlashingStyle");
-  for (const Named& n : {Named{"Random", 0}, Named{"RandomOnOff", 1}, Named{"OnOff", 2}, Named{"Flash01", 3},
-                         Named{"Flash10", 4}, Named{"Flash010", 5}, Named{"Flash101", 6}})
-    style->AddName(n.name, n.number);
+  for (const AnimatorName& n : styles) style->AddName(n.name, n.number);
+  const AnimatorName modes[] = {{"ShowAsIs", 0}, {"ShowFull", 1}, {"Hidden", 2}};
   auto* mode = new TypeEnum("FlashingMode");
-  for (const Named& n : {Named{"ShowAsIs", 0}, Named{"ShowFull", 1}, Named{"Hidden", 2}}) mode->AddName(n.name, n.number);
+  for (const AnimatorName& n : modes) mode->AddName(n.name, n.number);
 }
 
 Value AnimatorInt(int32_t number) {

@@ -48,8 +48,8 @@ class OutlineModified : public Outline {
   // the source; null with neither.
   Outline* Shown();
 
-  Outline* source = nullptr;      // script "outline"
-  Modifier* modifier = nullptr;   // script "modifier"
+  Outline* source = nullptr;     // script "outline"
+  Modifier* modifier = nullptr;  // script "modifier"
 
  protected:
   OwnedGeoStream BuildInterPoints() override;

@@ -14,12 +14,12 @@ namespace {
 
 // The automatic start of an animator whose start time is 0, and the retry
 // of a start while the animator's object is still being loaded.
-constexpr int32_t kAutoStartDelay = 50;
-constexpr int32_t kLoadingRetryDelay = 500;
-constexpr float kDefaultFramesPerSecond = 20;
+constexpr int32_t kAnimatorAutoStartDelay = 50;
+constexpr int32_t kAnimatorLoadingRetry = 500;
+constexpr float kAnimatorFramesPerSecond = 20;
 
 // An object made to be held as an attribute value of its encloser.
-constexpr unsigned long kObjAttributeValue = 0x2000000;
+constexpr unsigned long kHeldAsAttributeValue = 0x2000000;
 
 // The animated drawable: the target or its nearest drawable ancestor.
 NamedDrawingObject* DrawableAtOrAbove(NamedObject* target) {
@@ -28,9 +28,16 @@ NamedDrawingObject* DrawableAtOrAbove(NamedObject* target) {
   return nullptr;
 }
 
+// The frames per second of an enclosing animation: the rate given, else
+// the animator's own from its interval.
+float FramesPerSecond(float rate, int32_t interval) {
+  if (rate > 0) return rate;
+  return interval > 0 ? 1000.0f / float(interval) : kAnimatorFramesPerSecond;
+}
+
 int32_t ClampToInt(double value) {
-  return int32_t(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                            double(std::numeric_limits<int32_t>::max())));
+  return int32_t(
+      std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 }  // namespace
@@ -42,8 +49,11 @@ void RedrawAnimatedDrawable(NamedDrawingObject* drawable, std::optional<os::Regi
   if (!drawable || !update) return;
   if (timed) {
     os::Region now;
-    if (drawable->GetClipRegion(now) && region) now.Combine(now, *region, os::RegionOp::Or);
-    if (g_platformContext) g_platformContext->RequestUpdate(drawable, std::move(now));
+    if (drawable->GetClipRegion(now)) {
+      if (region) now.Combine(now, *region, os::RegionOp::Or);
+      region = std::move(now);
+    }
+    if (g_platformContext) g_platformContext->RequestUpdate(drawable, std::move(region));
     return;
   }
   XYWH area = rect ? *rect : XYWH{};
@@ -62,7 +72,7 @@ void AnimateObject::Initialize() {
   flags |= kObjSingleton;
   NamedObject::Initialize();
   if (!first || !(aniStyle & kAnimateAutoStart) || startTime < 0) return;
-  ArmTimer(kAnimatorTimerStart, startTime == 0 ? kAutoStartDelay : startTime);
+  ArmTimer(kAnimatorTimerStart, startTime == 0 ? kAnimatorAutoStartDelay : startTime);
   running = true;
 }
 
@@ -179,18 +189,18 @@ void AnimateObject::UpdateObject() {
     if (drawable->GetThisClipRegion(false, own)) region = std::move(own);
     if (!running) {
       NamedObject* holder = drawable->ParentObject();
-      const XY at = holder && (holder->ObjTag() & kTagPositionHolder) ? drawable->Position()
-                                                                       : drawable->ActualDrawPosition();
+      const XY at =
+          holder && (holder->ObjTag() & kTagPositionHolder) ? drawable->Position() : drawable->ActualDrawPosition();
       const WH size = drawable->Size();
       rect = XYWH{at.x, at.y, size.w, size.h};
     }
   }
-  if ((flags & kObjAttributeValue) && target) target->WhenAttributeChanged(this);
+  if ((flags & kHeldAsAttributeValue) && target) target->WhenAttributeChanged(this);
   if (drawable && refreshAnimated) refreshAnimated(drawable, std::move(region), rect ? &*rect : nullptr, running, true);
 }
 
 void AnimateObject::NotifyEncloser() {
-  if (!(flags & kObjAttributeValue)) return;
+  if (!(flags & kHeldAsAttributeValue)) return;
   if (NamedObject* encloser = Encloser()) encloser->WhenAttributeChanged(this);
 }
 
@@ -266,7 +276,7 @@ void AnimateObject::WhenTimerEvent(unsigned int code, void*) {
   if (Deleted()) return;
   if (code == kAnimatorTimerStart) {
     if (flags & kObjLoadedDetached)
-      ArmTimer(kAnimatorTimerStart, kLoadingRetryDelay);
+      ArmTimer(kAnimatorTimerStart, kAnimatorLoadingRetry);
     else
       StartAnimation();
   } else if (code == kAnimatorTimerStep) {
@@ -276,15 +286,6 @@ void AnimateObject::WhenTimerEvent(unsigned int code, void*) {
 }
 
 // ---- Start frames -----------------------------------------------------------------------------
-
-namespace {
-
-float FramesPerSecond(float rate, int32_t interval) {
-  if (rate > 0) return rate;
-  return interval > 0 ? 1000.0f / float(interval) : kDefaultFramesPerSecond;
-}
-
-}  // namespace
 
 float AnimateObject::AnimateStartFrame(float rate) {
   if (startTime <= 0) return 1;

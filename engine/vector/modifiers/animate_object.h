@@ -81,8 +81,8 @@ class AnimateObject : public NamedObject {
   bool backward = false;  // a ping-pong run steps towards frame 0
   int32_t frames = 100;
   int32_t frame = 0;
-  int32_t interval = 50;   // ms between two steps
-  int32_t startTime = 0;   // ms to the automatic start; negative: none
+  int32_t interval = 50;  // ms between two steps
+  int32_t startTime = 0;  // ms to the automatic start; negative: none
 
  protected:
   // Hooks at fixed points of a run, empty here.

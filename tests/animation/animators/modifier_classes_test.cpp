@@ -13,6 +13,7 @@
 #include "engine/app/app_context.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
@@ -55,8 +56,10 @@ class AnimatorClassesTest : public testing::Test {
   // Script handlers that note the run's events in the log.
   static std::string Handlers(const char* who) {
     const std::string w = who;
-    return " func OnStart() { log.text = log.text + \"" + w + " start;\"; }"
-           " func OnStop() { log.text = log.text + \"" + w + " stop;\"; }";
+    return " func OnStart() { log.text = log.text + \"" + w +
+           " start;\"; }"
+           " func OnStop() { log.text = log.text + \"" +
+           w + " stop;\"; }";
   }
 
   AnimatorContext context_;
@@ -88,12 +91,16 @@ TEST_F(AnimatorClassesTest, EveryClassIsMadeByItsNameOrMakesNothing) {
 
 TEST_F(AnimatorClassesTest, ScriptStylesReachTheAnimatorAndTheModifier) {
   auto* group = dynamic_cast<ModifierGroup*>(
-      Make("g", "ModifierGroup { ani_style = (PingPong, HideWhenStop); style = (Inactive, StraightSpine); "
-                "frames = 4; interval = 20; start_time = 300; }"));
+      Make("g",
+           "ModifierGroup { ani_style = (PingPong, HideWhenStop); style = (Inactive, StraightSpine); "
+           "frames = 4; interval = 20; start_time = 300; }"));
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->aniStyle, uint32_t(kAnimatePingPong | kAnimateHideWhenStop));
   EXPECT_EQ(group->style, uint32_t(kModifierInactive | kModifierStraightSpine));
   EXPECT_TRUE(group->SkipsDrawing());
+  DynamicString written;
+  RegisteredType("ModifierStyle")->ValueName(written, &group->style, group);
+  EXPECT_STREQ(written.Text(), "(Inactive)") << "StraightSpine is read, never written";
   EXPECT_EQ(group->frames, 4);
   EXPECT_EQ(group->interval, 20);
   EXPECT_EQ(group->startTime, 300);
@@ -112,9 +119,10 @@ TEST_F(AnimatorClassesTest, ARunRaisesItsEventsInScript) {
 
 TEST_F(AnimatorClassesTest, OnOffFlashingAlternatesAndStopsAfterItsBursts) {
   auto* flashing = dynamic_cast<AnimateFlashing*>(
-      Make("f", "AnimateFlashing { flash_style = OnOff; ani_style = (Loop); frames = 2; interval = 10;"
-                " flash_interval = 100; max_flash_num = 2;" +
-                    Handlers("f") + " }"));
+      Make("f",
+           "AnimateFlashing { flash_style = OnOff; ani_style = (Loop); frames = 2; interval = 10;"
+           " flash_interval = 100; max_flash_num = 2;" +
+               Handlers("f") + " }"));
   ASSERT_NE(flashing, nullptr);
   flashing->ExecuteAnimation(kAnimatePlay);
   std::vector<float> shown;
@@ -149,7 +157,7 @@ TEST_F(AnimatorClassesTest, FlashRampsFollowTheFrameAndStayFiniteOnOneFrame) {
     const std::string name = "ramp" + std::to_string(++made);
     auto* flashing = dynamic_cast<AnimateFlashing*>(
         Make(name.c_str(), std::string("AnimateFlashing { max_intensity = 4.0; ani_style = (Loop); flash_style = ") +
-                          c.style + "; frames = " + std::to_string(c.frames) + "; }"));
+                               c.style + "; frames = " + std::to_string(c.frames) + "; }"));
     ASSERT_NE(flashing, nullptr);
     flashing->cyclesLeft = 5;
     flashing->frame = c.frame - 1;

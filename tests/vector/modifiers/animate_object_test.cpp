@@ -57,7 +57,11 @@ TEST_F(AnimateObjectTest, StepsTurnWrapOrStopAtTheEndsOfTheRun) {
     std::vector<int> shown;
   };
   const Case cases[] = {
-      {"ping-pong shows the last frame twice and frame 0 once", kAnimatePingPong, 4, 0, kStepOn,
+      {"ping-pong shows the last frame twice and frame 0 once",
+       kAnimatePingPong,
+       4,
+       0,
+       kStepOn,
        {1, 2, 3, 3, 2, 1, 0, 1, 2}},
       {"ping-pong against the direction", kAnimatePingPong, 4, 2, kStepAgainst, {1, 0, 1, 2, 3, 3}},
       {"loop wraps forward", kAnimateLoop, 3, 0, kStepOn, {1, 2, 0, 1}},
@@ -96,10 +100,10 @@ TEST_F(AnimateObjectTest, SetFrameAlwaysGivesAFrameOfTheRun) {
     int frame;
   };
   const Case cases[] = {
-      {kAnimateLoop, 4, -1, 3},       {kAnimateLoop, 4, -9, 3},     {kAnimateLoop, 4, 9, 1},
-      {kAnimatePingPong, 4, 5, 3},    {kAnimatePingPong, 4, 6, 2},  {kAnimatePingPong, 4, -1, 1},
-      {kAnimatePingPong, 4, -4, 3},   {kAnimatePingPong, 4, 4, 3},  {kAnimatePingPong, 4, 12, 3},
-      {kAnimatePingPong, 1, -3, 0},   {kAnimateLoop, 0, -5, 0},     {kAnimatePingPong, 4, INT32_MIN, 0},
+      {kAnimateLoop, 4, -1, 3},     {kAnimateLoop, 4, -9, 3},    {kAnimateLoop, 4, 9, 1},
+      {kAnimatePingPong, 4, 5, 3},  {kAnimatePingPong, 4, 6, 2}, {kAnimatePingPong, 4, -1, 1},
+      {kAnimatePingPong, 4, -4, 3}, {kAnimatePingPong, 4, 4, 3}, {kAnimatePingPong, 4, 12, 3},
+      {kAnimatePingPong, 1, -3, 0}, {kAnimateLoop, 0, -5, 0},    {kAnimatePingPong, 4, INT32_MIN, 0},
   };
   for (const Case& c : cases) {
     RecordingAnimator* animator = Animator(c.style, c.frames);

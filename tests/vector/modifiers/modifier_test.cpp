@@ -24,7 +24,8 @@ using testing_support::FilledBox;
 // pointer events it is given.
 class ShiftModifier : public Modifier {
  public:
-  ShiftModifier(unsigned long classID, const char* name, NamedObject* parent, float shift, std::vector<std::string>* log)
+  ShiftModifier(unsigned long classID, const char* name, NamedObject* parent, float shift,
+                std::vector<std::string>* log)
       : Modifier(classID, name, parent), shift_(shift), log_(log) {}
   void Modify(XY& p) override {
     received.push_back(p);
@@ -207,8 +208,7 @@ struct Refresh {
   bool operator==(const Refresh&) const = default;
 };
 std::vector<Refresh> g_refreshes;
-void RecordRefresh(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect, bool timed,
-                   bool) {
+void RecordRefresh(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect, bool timed, bool) {
   g_refreshes.push_back({drawable, region.has_value(), rect != nullptr, timed});
 }
 
