@@ -40,25 +40,26 @@ int32_t ClampToInt(double value) {
       std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
+// The drawable redrawn over its region (timed: later, through the
+// context) until the animation layer installs the full redraw.
+void RedrawAnimatedDrawable(NamedDrawingObject* drawable, std::optional<os::Region>& region, XYWH* rect, bool timed,
+                            bool update) {
+  if (!drawable || !update) return;
+  if (!timed) {
+    drawable->Erase(rect, true, nullptr, region ? &*region : nullptr);
+    return;
+  }
+  os::Region now;
+  if (drawable->GetClipRegion(now)) {
+    if (region) now.Combine(now, *region, os::RegionOp::Or);
+    region = std::move(now);
+  }
+  if (g_platformContext) g_platformContext->RequestUpdate(drawable, std::move(region));
+}
+
 }  // namespace
 
 AnimatedRefresh AnimateObject::refreshAnimated = RedrawAnimatedDrawable;
-
-void RedrawAnimatedDrawable(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect,
-                            bool timed, bool update) {
-  if (!drawable || !update) return;
-  if (timed) {
-    os::Region now;
-    if (drawable->GetClipRegion(now)) {
-      if (region) now.Combine(now, *region, os::RegionOp::Or);
-      region = std::move(now);
-    }
-    if (g_platformContext) g_platformContext->RequestUpdate(drawable, std::move(region));
-    return;
-  }
-  XYWH area = rect ? *rect : XYWH{};
-  drawable->Erase(rect ? &area : nullptr, true, nullptr, region ? &*region : nullptr);
-}
 
 AnimateObject::AnimateObject(unsigned long classID, const char* name, NamedObject* parent)
     : NamedObject(classID, name, static_cast<NamedNode*>(parent)) {
@@ -196,7 +197,7 @@ void AnimateObject::UpdateObject() {
     }
   }
   if ((flags & kHeldAsAttributeValue) && target) target->WhenAttributeChanged(this);
-  if (drawable && refreshAnimated) refreshAnimated(drawable, std::move(region), rect ? &*rect : nullptr, running, true);
+  if (drawable && refreshAnimated) refreshAnimated(drawable, region, rect ? &*rect : nullptr, running, true);
 }
 
 void AnimateObject::NotifyEncloser() {

@@ -35,7 +35,7 @@ enum : int { kStepOn = -1, kStepAgainst = -2 };
 // The redraw of an animated drawable after a step: the drawable, its clip
 // region before the step, its drawing rectangle (null: none), whether the
 // step was timed and whether the drawable is to be updated.
-using AnimatedRefresh = void (*)(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect,
+using AnimatedRefresh = void (*)(NamedDrawingObject* drawable, std::optional<os::Region>& region, XYWH* rect,
                                  bool timed, bool update);
 
 class AnimateObject : public NamedObject {
@@ -109,8 +109,3 @@ class AnimateObject : public NamedObject {
   void NotifyEncloser();
   void StopRun();
 };
-
-// The redraw of a drawable over its region and rectangle, the default of
-// AnimateObject::refreshAnimated.
-void RedrawAnimatedDrawable(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect,
-                            bool timed, bool update);

@@ -208,7 +208,7 @@ struct Refresh {
   bool operator==(const Refresh&) const = default;
 };
 std::vector<Refresh> g_refreshes;
-void RecordRefresh(NamedDrawingObject* drawable, std::optional<os::Region> region, const XYWH* rect, bool timed, bool) {
+void RecordRefresh(NamedDrawingObject* drawable, std::optional<os::Region>& region, XYWH* rect, bool timed, bool) {
   g_refreshes.push_back({drawable, region.has_value(), rect != nullptr, timed});
 }
 
