@@ -141,6 +141,27 @@ TEST_F(AnimatorClassesTest, OnOffFlashingAlternatesAndStopsAfterItsBursts) {
   EXPECT_EQ(flashing->intensity, 0);
 }
 
+TEST_F(AnimatorClassesTest, ANewIntensityIsRoutedOnAndAnUnchangedOneIsNot) {
+  NamedObject* lamp = Make("lamp", "Object { intensity : Float = 9.0; }");
+  auto* flashing = dynamic_cast<AnimateFlashing*>(
+      Make("f",
+           "AnimateFlashing { flash_style = Flash01; max_intensity = 8.0; ani_style = (Loop); frames = 4;"
+           " object route_spec : RouteSpec { object intensity : Route { dest = lamp; } } }"));
+  ASSERT_NE(flashing, nullptr);
+  flashing->cyclesLeft = 5;
+  flashing->AnimationStep(0, kStepOn);
+  TaggedValue seen;
+  ASSERT_TRUE(lamp->GetAttributeValue("intensity", seen));
+  EXPECT_FLOAT_EQ(seen.value.f, 2.0f);
+  TaggedValue seven(KernelTag(kKernelFloat), ZeroValue());
+  seven.value.f = 7.0f;
+  lamp->SetAttributeValue("intensity", seven);
+  flashing->frame = 0;
+  flashing->AnimationStep(0, kStepOn);  // frame 1 again: the same intensity
+  ASSERT_TRUE(lamp->GetAttributeValue("intensity", seen));
+  EXPECT_FLOAT_EQ(seen.value.f, 7.0f);
+}
+
 TEST_F(AnimatorClassesTest, FlashRampsFollowTheFrameAndStayFiniteOnOneFrame) {
   struct Case {
     const char* style;
