@@ -1,0 +1,131 @@
+#include "engine/animation/animators/modifier_classes.h"
+
+#include "engine/animation/animators/animate_flashing.h"
+#include "engine/animation/animators/outline_modified.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+#include "engine/vector/modifiers/modifier.h"
+
+namespace {
+
+struct AnimatorName {
+  const char* name;
+  unsigned short number;
+};
+
+void RegisterAnimateStyle() {
+  const AnimatorName names[] = {{"Evolving", 0}, {"AutoStart", 1}, {"PingPong", 2}, {"Loop", 3},
+                                {"Reverse", 4},  {"Periodic", 5},  {"NoUpdate", 6}, {"HideWhenStop", 7}};
+  auto* style = new TypeSet("AnimateStyle");
+  for (const AnimatorName& n : names) style->AddName(n.name, n.number);
+}
+
+constexpr unsigned short kStraightSpineBit = 27;
+
+void RegisterModifierStyle() {
+  const AnimatorName names[] = {
+      {"ControlPoint", 0}, {"OnGroup", 1},      {"Space", 2},      {"Inactive", 3},
+      {"OnChild", 4},      {"Simple", 25},      {"FitObject", 26}, {"StraightSpine", kStraightSpineBit},
+      {"AlongSpine", 28},  {"NormalNoise", 29}, {"Spinebone", 30}, {"OnVGroup", 31}};
+  auto* style = new TypeSet("ModifierStyle");
+  for (const AnimatorName& n : names) {
+    NameSetValue* member = style->AddName(n.name, n.number);
+    // Read in old files, never written.
+    if (member && n.number == kStraightSpineBit) member->nameFlags |= kNameSecondBitName;
+  }
+}
+
+void RegisterFlashingTypes() {
+  const AnimatorName styles[] = {{"Random", 0},  {"RandomOnOff", 1}, {"OnOff", 2},   {"Flash01", 3},
+                                 {"Flash10", 4}, {"Flash010", 5},    {"Flash101", 6}};
+  auto* style = new TypeEnum("FlashingStyle");
+  for (const AnimatorName& n : styles) style->AddName(n.name, n.number);
+  const AnimatorName modes[] = {{"ShowAsIs", 0}, {"ShowFull", 1}, {"Hidden", 2}};
+  auto* mode = new TypeEnum("FlashingMode");
+  for (const AnimatorName& n : modes) mode->AddName(n.name, n.number);
+}
+
+Value AnimatorInt(int32_t number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+Value AnimatorFloat(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+ObjClass* RegisterAnimateObject(ObjType* object) {
+  // The class makes no objects itself.
+  auto* cls = new ObjClass("AnimateObject", object);
+  SampleFields<AnimateObject> fields(cls);
+  fields.Add("ani_style", RegisteredTypeOr("AnimateStyle", kKernelInt), &AnimateObject::aniStyle);
+  fields.Add("interval", KernelType(kKernelTime), &AnimateObject::interval, AnimatorInt(50));
+  fields.Add("start_time", KernelType(kKernelTime), &AnimateObject::startTime);
+  fields.Add("frames", KernelType(kKernelInt), &AnimateObject::frames, AnimatorInt(100));
+  return cls;
+}
+
+void RegisterAnimateFlashing(ObjClass* animator) {
+  auto* cls = new MakingClass<AnimateFlashing>("AnimateFlashing", animator);
+  SampleFields<AnimateFlashing> fields(cls);
+  ObjType* floating = KernelType(kKernelFloat);
+  fields.Add("flash_style", RegisteredTypeOr("FlashingStyle", kKernelInt), &AnimateFlashing::flashStyle);
+  fields.Add("show_style", RegisteredTypeOr("FlashingMode", kKernelInt), &AnimateFlashing::showStyle);
+  fields.Add("max_intensity", floating, &AnimateFlashing::maxIntensity, AnimatorFloat(2.0f));
+  fields.Add("intensity", floating, &AnimateFlashing::intensity, AnimatorFloat(1.0f));
+  fields.Add("sub_num_shift", floating, &AnimateFlashing::subNumShift);
+  fields.Add("interval_shift", floating, &AnimateFlashing::intervalShift);
+  fields.Add("flash_interval", KernelType(kKernelTime), &AnimateFlashing::flashInterval);
+  fields.Add("flash_shift", floating, &AnimateFlashing::flashShift);
+  fields.Add("max_flash_num", KernelType(kKernelInt), &AnimateFlashing::maxFlashNum);
+}
+
+void RegisterModifiers(ObjClass* animator) {
+  auto* modifier = new ObjClass("Modifier", animator);
+  SampleFields<Modifier> fields(modifier);
+  fields.Add("style", RegisteredTypeOr("ModifierStyle", kKernelInt), &Modifier::style);
+  new MakingClass<ModifierGroup>("ModifierGroup", modifier);
+}
+
+// Both names make an OutlineModified with the identifier of
+// "OutlineModified".
+class ModifiedOutlineClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    ObjType* shown = RegisteredType("OutlineModified");
+    return shown ? new OutlineModified(shown->ClassID(), name, parent) : nullptr;
+  }
+};
+
+void RegisterModifiedOutline(const char* name, ObjType* outline) {
+  auto* cls = new ModifiedOutlineClass(name, outline);
+  SampleFields<OutlineModified> fields(cls);
+  fields.Add("outline", outline, &OutlineModified::source);
+  fields.Add("modifier", RegisteredTypeOr("Modifier", kKernelObject), &OutlineModified::modifier);
+}
+
+}  // namespace
+
+void InitializeModifiedOutlineClasses() {
+  ObjType* outline = RegisteredType("Outline");
+  if (!g_scriptContext || !outline || RegisteredType("OutlineModified")) return;
+  RegisterModifiedOutline("OutlineModified", outline);
+  RegisterModifiedOutline("OutlineTrans", outline);
+}
+
+void InitializeModifierClasses() {
+  if (!g_scriptContext || RegisteredType("AnimateObject")) return;
+  RegisterAnimateStyle();
+  RegisterModifierStyle();
+  RegisterFlashingTypes();
+  ObjClass* animator = RegisterAnimateObject(KernelType(kKernelObject));
+  RegisterAnimateFlashing(animator);
+  RegisterModifiers(animator);
+}
