@@ -1,0 +1,44 @@
+// Building outlines from sampled points (free-hand strokes, traced glyphs,
+// generated paths) and converting outlines between forms: Bezier chains,
+// plain line copies, in-betweens of two outlines. New outlines are made
+// under a given parent (none: the caller owns them), and temporary streams
+// are freed before returning.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/geo_types.h"
+#include "engine/geometry/geo_stream.h"
+
+class NamedObject;
+class Outline;
+class OutlineGroup;
+
+// The curves through 2D points: straight runs become Line curves, bent
+// ones Bezier curves, split at corners of 120 degrees or sharper. One
+// curve, or a group of them in order; null for no points. Takes the
+// stream and frees it.
+Outline* CreateOutline(NamedObject* parent, GeoStream* points, float tolerance);
+// Appends the curves through the 2D points to the group (before its
+// existing children with `front`); the stream stays the caller's. Points
+// closer than 4 × tolerance are thinned out and collinear runs joined.
+void CreateOutlines(OutlineGroup& group, const GeoStream* points, float tolerance, bool front);
+
+// The outline as Bezier curves: with `asGroup` one Bezier a fitted piece in
+// a single-stroke group (the parent itself when it is a group), else one
+// Bezier through all pieces. Null for 3D outlines and outlines without
+// points.
+Outline* ToBezier(Outline& outline, NamedObject* parent, bool asGroup);
+// A copy of the outline's drawn points: a Line for a single stroke, else a
+// group of copies of the members; null without members.
+Outline* MakeCopy(Outline& outline, NamedObject* parent);
+// The outline between this one (t = 0) and `other` (t = 1). Groups pair
+// their members in order; the unpaired rest comes from `other` from t = 0.5
+// on, else from this one.
+Outline* MakeInBetween(Outline& outline, Outline* other, float t, NamedObject* parent);
+
+// The crossings of the segment p1–p2 with the outline's points (read as
+// 2D), appended to `hits` sorted by x; their number. With `all` false the
+// first crossing ends the search: its point and the crossed segment's
+// vector are appended and 1 returned. 100000 for a stroke without points.
+int IntersectionWithLine(Outline& outline, XY p1, XY p2, std::vector<XY>& hits, bool all);

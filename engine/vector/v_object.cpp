@@ -1,0 +1,306 @@
+#include "engine/vector/v_object.h"
+
+#include <algorithm>
+
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/screen_metrics.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/vector/v_graph.h"
+
+namespace {
+
+constexpr unsigned long kTagPlaceThrough = 0x20;  // SizeHint: the object's encloser places its children
+constexpr unsigned long kTagChildPercent = 0x4000;
+constexpr float kLeastGraphSide = 0.00001f;
+
+XYWH Union(const XYWH& a, const XYWH& b) {
+  const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  const float right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+  return XYWH{left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+float VectorScaleUnit() { return GetScreenMetrics().pixelUnit[0]; }
+
+unsigned long& VectorDrawingMode() {
+  static unsigned long mode = 0;
+  return mode;
+}
+
+VObject::VObject(const char* name, NamedObject* parent) : VObject(ClassIdByName("VObject"), name, parent) {}
+
+VObject::VObject(unsigned long classId, const char* name, NamedObject* parent)
+    : NamedDrawingObject(classId, name, parent) {
+  draw_style &= ~kDrawStyleHidden;
+  state |= 1;
+}
+
+void VObject::Initialize() {
+  committedStyle = style;
+  NamedDrawingObject::Initialize();
+}
+
+std::vector<VObject*> VObject::VectorChildren() {
+  std::vector<VObject*> children;
+  for (TreeNode* node : ChildrenOf(this))
+    if (auto* child = dynamic_cast<VObject*>(NamedObjectOf(node))) children.push_back(child);
+  return children;
+}
+
+// ---- Placement --------------------------------------------------------------------------------
+
+NamedDrawingObject* VObject::EnclosedGraph() {
+  for (NamedObject* up = ParentObject(); up; up = up->ParentObject()) {
+    const unsigned long tag = up->ObjTag();
+    if ((tag & (kTagVectorObject | kTag3DObject)) || !(tag & kTagDrawable)) continue;
+    auto* graph = static_cast<NamedDrawingObject*>(up);
+    while (graph && (graph->SizeHint() & kTagPlaceThrough)) {
+      NamedObject* above = graph->ParentObject();
+      graph = above && (above->ObjTag() & kTagDrawable) ? static_cast<NamedDrawingObject*>(above) : nullptr;
+    }
+    return graph;
+  }
+  return nullptr;
+}
+
+VGraph* VObject::GetGraph() {
+  NamedObject* up = ParentObject();
+  if (auto* graph = dynamic_cast<VGraph*>(up)) return graph;
+  if (auto* vector = dynamic_cast<VObject*>(up)) return vector->GetGraph();
+  return nullptr;
+}
+
+WH VObject::GraphSize(NamedDrawingObject* graph, bool nonClient) {
+  if (nonClient) return graph->SizeBeforeTransform();
+  if (graph->ObjTag() & kTagChildPercent) return graph->ClientSize4PercentChildren();
+  return graph->ClientSize();
+}
+
+WH VObject::OutlineBoundSize(NamedDrawingObject* graph) {
+  if (!graph) graph = EnclosedGraph();
+  if (!graph || (style & kVShapeAbsoluteScale)) return WH{1, 1};
+  WH size = GraphSize(graph, draw_style & kDrawStyleNonClient);
+  if (!(style & kVShapeDontKeepRatio)) size.w = size.h = std::min(size.w, size.h);
+  return size;
+}
+
+WH VObject::MySize() {
+  if (!EnclosedGraph()) return WH{0, 0};
+  const WH graph = OutlineBoundSize(nullptr);
+  const XYWH box = BoundRect(0);
+  return WH{graph.w * box.w, graph.h * box.h};
+}
+
+XY VObject::PositionBeforeTransform() {
+  if (!EnclosedGraph()) return XY{kUnsetValue, kUnsetValue};
+  const WH graph = OutlineBoundSize(nullptr);
+  const XYWH box = BoundRect(0);
+  return XY{graph.w * box.x, graph.h * box.y};
+}
+
+XY VObject::DrawPositionBeforeTransform(const XY* base) {
+  NamedDrawingObject* graph = EnclosedGraph();
+  if (!graph) return XY{kUnsetValue, kUnsetValue};
+  const XY origin = base ? *base : graph->DrawPositionBeforeTransform(nullptr);
+  const XY start = graph->ChildStartXY();
+  const XY own = PositionBeforeTransform();
+  return XY{origin.x + own.x + start.x, origin.y + own.y + start.y};
+}
+
+void VObject::BoundRectBeforeTransform(XY& position, WH& size) {
+  position = XY{0, 0};
+  size = EnclosedGraph() ? OutlineBoundSize(nullptr) : WH{0, 0};
+}
+
+bool VObject::PositionConfigure(float x, float y, unsigned char flag) {
+  if (!flag || x >= 200000 || y >= 200000) return false;
+  const XYWH box = BoundRect(0);
+  EmptyBox();
+  if (!EnclosedGraph()) return false;
+  const WH graph = OutlineBoundSize(nullptr);
+  if (graph.w <= kLeastGraphSide || graph.h <= kLeastGraphSide) return false;
+  TranslateOutline(x / graph.w - box.x, y / graph.h - box.y);
+  return true;
+}
+
+void VObject::ScaleAboutBox(XY factors) {
+  EmptyBox();
+  const XYWH box = BoundRect(0);
+  Matrix3 m;
+  scale_2d(factors.x, factors.y, XY{box.x, box.y}, m);
+  TransformOutline(m);
+}
+
+bool VObject::SizeConfigure(float w, float h, unsigned char /*force*/) {
+  EmptyBox();
+  XYWH box = BoundRect(0);
+  const float unit = VectorScaleUnit();
+  if (w <= 0) w = unit;
+  if (h <= 0) h = unit;
+  if (box.w <= 0) box.w = boundBox.w = unit;
+  if (box.h <= 0) box.h = boundBox.h = unit;
+  const WH graph = OutlineBoundSize(nullptr);
+  Matrix3 m;
+  scale_2d(w / graph.w / box.w, h / graph.h / box.h, XY{box.x, box.y}, m);
+  TransformOutline(m);
+  return true;
+}
+
+void VObject::SetScale(XY factors) { ScaleAboutBox(factors); }
+
+void VObject::Reparent(TreeNode* newParent) {
+  auto graphOf = [](NamedObject* object) -> NamedDrawingObject* {
+    if (!object || !(object->ObjTag() & kTagDrawable)) return nullptr;
+    if (auto* vector = dynamic_cast<VObject*>(object)) return vector->EnclosedGraph();
+    auto* graph = static_cast<NamedDrawingObject*>(object);
+    if (InClassNamed(graph, "ImageModified")) graph = DrawableOf(graph->GetGraphicEncloser());
+    while (graph && (graph->SizeHint() & kTagPlaceThrough)) graph = DrawableOf(graph->GetGraphicEncloser());
+    return graph;
+  };
+  NamedDrawingObject* before = EnclosedGraph();
+  NamedDrawingObject* after = graphOf(dynamic_cast<NamedObject*>(newParent));
+  XY factors{1, 1};
+  if (before && after && !(style & kVShapeAbsoluteScale)) {
+    const bool nonClient = draw_style & kDrawStyleNonClient;
+    const WH old = GraphSize(before, nonClient);
+    const WH now = GraphSize(after, nonClient);
+    factors = XY{now.w > 0 ? old.w / now.w : 1, now.h > 0 ? old.h / now.h : 1};
+  }
+  NamedDrawingObject::Reparent(newParent);
+  if (factors.x == 1 && factors.y == 1) return;
+  if (!(style & kVShapeDontKeepRatio)) {
+    const bool grows = factors.x > 1 || factors.y > 1;
+    factors.x = factors.y = grows ? std::max(factors.x, factors.y) : std::min(factors.x, factors.y);
+  }
+  Scale(factors);
+}
+
+// ---- Normalized geometry ----------------------------------------------------------------------
+
+XYWH VObject::BoundRect(int mode) {
+  const std::vector<VObject*> children = VectorChildren();
+  if (children.empty()) return boundBox;
+  XYWH box = children.front()->BoundRect(mode);
+  for (size_t i = 1; i < children.size(); ++i) box = Union(box, children[i]->BoundRect(mode));
+  boundBox = box;
+  return boundBox;
+}
+
+void VObject::TransformOutline(const Matrix3& m) {
+  EmptyBox();
+  for (VObject* child : VectorChildren()) child->TransformOutline(m);
+}
+
+void VObject::TranslateOutline(float dx, float dy) {
+  EmptyBox();
+  if (outlineCentre.x != kUnsetValue) outlineCentre = XY{outlineCentre.x + dx, outlineCentre.y + dy};
+  for (VObject* child : VectorChildren()) child->TranslateOutline(dx, dy);
+}
+
+void VObject::RotateOutline(XY pivot, double by) {
+  for (VObject* child : VectorChildren()) child->RotateOutline(pivot, by);
+}
+
+void VObject::ClearInternalPoints() {
+  for (VObject* child : VectorChildren()) child->ClearInternalPoints();
+  EmptyBox();
+}
+
+void VObject::ClearInternalRecords() {
+  for (VObject* child : VectorChildren()) child->ClearInternalRecords();
+}
+
+XY VObject::GetOutlineCenter() {
+  if (outlineCentre.x == kUnsetValue || outlineCentre.y == kUnsetValue) {
+    const XYWH box = BoundRect(1);
+    outlineCentre = XY{box.w > 0 ? box.w * centre.x + box.x : 0.5f, box.h > 0 ? box.h * centre.y + box.y : 0.5f};
+  }
+  return outlineCentre;
+}
+
+void VObject::GetCenterPosition(XYZ& out) {
+  GetOutlineCenter();
+  out = XYZ{centre.x, centre.y, 0};
+}
+
+void VObject::SetCenterPosition(const XYZ& p) {
+  centre = XY{p.x, p.y};
+  outlineCentre = XY{kUnsetValue, kUnsetValue};
+  GetOutlineCenter();
+}
+
+void VObject::SetRotation(const XYZ& relative, double to) {
+  const XYWH box = BoundRect(1);
+  const XY pivot{box.w * relative.x + box.x, box.h * relative.y + box.y};
+  for (VObject* child : VectorChildren()) child->RotateOutline(pivot, to - angle);
+  angle = to;
+}
+
+// ---- Colours ----------------------------------------------------------------------------------
+
+RGBA VObject::GetRGBA() {
+  const std::vector<VObject*> children = VectorChildren();
+  return children.empty() ? RGBA{255, 255, 255, 255} : children.front()->GetRGBA();
+}
+
+RGBA VObject::GetRGBAIntensity() {
+  const std::vector<VObject*> children = VectorChildren();
+  return children.empty() ? RGBA{255, 255, 255, 255} : children.front()->GetRGBAIntensity();
+}
+
+void VObject::SetRGBAIntensity(float* rgba) {
+  for (VObject* child : VectorChildren()) child->SetRGBAIntensity(rgba);
+}
+
+void VObject::SetLineColor(RGBA colour, bool whole) {
+  for (VObject* child : VectorChildren()) child->SetLineColor(colour, whole);
+}
+
+void VObject::SetFillColor(RGBA colour, bool whole) {
+  for (VObject* child : VectorChildren()) child->SetFillColor(colour, whole);
+}
+
+// ---- Picking ----------------------------------------------------------------------------------
+
+float VObject::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
+  for (VObject* child : VectorChildren()) {
+    child->HitTest(x, y, code, hit, size);
+    if (code) return 0.0f;
+  }
+  return kHitMissDistance;
+}
+
+float VObject::CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& hit, XY* local,
+                             unsigned char flag) {
+  const std::vector<VObject*> children = VectorChildren();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    NamedDrawingObject* reported = nullptr;
+    (*it)->CheckHitState(x, y, code, reported, local, flag);
+    if (code) {
+      hit = reported ? reported : *it;
+      return 0.0f;
+    }
+  }
+  code = 0;
+  hit = nullptr;
+  return kHitMissDistance;
+}
+
+// ---- Tweens and drawing -----------------------------------------------------------------------
+
+VObject* VObject::MakeInBetween(VObject* other, float t, NamedObject* parent) {
+  if (!other || other->ClassID() != ClassID()) return nullptr;
+  auto* result = dynamic_cast<VObject*>(CopySelf(parent, nullptr, 0));
+  if (!result) return nullptr;
+  for (VObject* child : VectorChildren()) child->MakeInBetween(other, t, result);
+  return result;
+}
+
+void VObject::DrawOutline(XY& origin, WH& size) {
+  VectorDrawingMode() = 0x38;
+  DrawSelf(origin, size);
+  for (VObject* child : VectorChildren())
+    if (!(child->draw_style & kDrawStyleHidden)) child->DrawSelf(origin, size);
+  VectorDrawingMode() = 0;
+}

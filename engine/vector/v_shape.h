@@ -1,0 +1,68 @@
+// The vector shape: one outline drawn with a pen and a fill in normalized
+// coordinates that its graph size turns into pixels. The fill is drawn
+// first and the pen over it, or the pen first with PenBehind; the
+// intensity scales the colours of both.
+#pragma once
+
+#include "engine/platform/draw/stroke_and_fill_style.h"
+#include "engine/vector/v_object.h"
+
+constexpr unsigned long kKindVShape = 70;
+
+class VShape : public VObject {
+ public:
+  VShape(const char* name, NamedObject* parent);
+  VShape(unsigned long classId, const char* name, NamedObject* parent);
+
+  unsigned long ObjTag2() override { return kKindVShape; }
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void WhenAttributeChanged(void* field) override;
+
+  // Takes a counted reference to the outline (none: null).
+  void SetOutline(Outline* newOutline);
+
+  // ---- Pen and drawing
+  // The pen width in pixels: scale units, a ten-thousandth of the mean
+  // graph size for values from 600000, else pixels; never below 0.
+  float PenThickness();
+  void DrawSelf(XY& origin, WH& size) override;
+  using NamedDrawingObject::DrawSelf;
+  // Pen and fill in one call, the fill alone, the pen alone; each leaves
+  // the pen record as it found it.
+  void DrawUniform(XY& origin, WH& size, unsigned long flags);
+  void UniformFill(XY& origin, WH& size, unsigned long flags);
+  void UniformOutline(XY& origin, WH& size, unsigned long flags);
+  void SetUniformColor(RGBA colour) { pen.fillColor = colour; }
+  bool IsFilled() const { return pen.fillColor.alpha != 0; }
+
+  // ---- Colours
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override { return intensity; }
+  void SetRGBAIntensity(float* rgba) override;
+  void SetLineColor(RGBA colour, bool whole) override;
+  void SetFillColor(RGBA colour, bool whole) override;
+
+  // ---- Geometry
+  XYWH BoundRect(int mode) override;
+  using VObject::BoundRect;
+  void AddStrokeRect(XYWH& box) override;
+  void TransformOutline(const Matrix3& m) override;
+  void TranslateOutline(float dx, float dy) override;
+  void RotateOutline(XY pivot, double by) override;
+  void ClearInternalPoints() override;
+  void ClearTransformMatrix() override { ClearInternalPoints(); }
+  float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) override;
+
+  Outline* outline = nullptr;  // script "outline", a counted reference
+  StrokeAndFillStyle pen;
+  RGBA intensity{255, 255, 255, 255};  // script "rgba"
+  float drawStart = 0.0f;              // script "draw_start"
+  float drawEnd = 1.0f;                // script "draw_end"
+
+ private:
+  void InitState();
+  // Draws the outline with the pen record as it stands now.
+  void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
+};

@@ -1,0 +1,145 @@
+// Vector objects in their graph: graph sizes, pen widths, the graph's
+// size rules and transform cache, picking and tweening.
+#include <gtest/gtest.h>
+
+#include "engine/app/app_context.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/vector/v_graph.h"
+#include "engine/vector/v_shape.h"
+
+namespace {
+
+class VectorObjects : public testing::Test {
+ protected:
+  VectorObjects() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
+  ~VectorObjects() override { TreeNode::Free(root_); }
+
+  VGraph* Graph(float w, float h) {
+    auto* graph = new VGraph(nullptr, root_);
+    graph->width = w;
+    graph->height = h;
+    graph->Initialize();
+    return graph;
+  }
+  // A shape under `parent` with a square outline from (x, y) of side `side`.
+  VShape* Square(NamedObject* parent, float x, float y, float side, uint32_t style = 0) {
+    auto* shape = new VShape(nullptr, parent);
+    shape->style = style;
+    auto* line = new OutlineCurveLine(nullptr, shape);
+    line->SetControlPoints(
+        std::vector<XYZ>{{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}, {x, y, 0}});
+    line->Initialize();
+    shape->SetOutline(line);
+    shape->Initialize();
+    return shape;
+  }
+
+  AppContext context_;
+  NamedDrawingObject* root_;
+};
+
+TEST_F(VectorObjects, AShapeTakesTheSmallerGraphSideUnlessItKeepsNoRatio) {
+  VGraph* graph = Graph(200, 100);
+  struct Case {
+    uint32_t style;
+    WH size;
+  };
+  for (const Case& c : {Case{0, {100, 100}}, Case{kVShapeDontKeepRatio, {200, 100}},
+                        Case{kVShapeAbsoluteScale, {1, 1}}}) {
+    VShape* shape = Square(graph, 0, 0, 0.5f, c.style);
+    const WH size = shape->OutlineBoundSize(nullptr);
+    EXPECT_FLOAT_EQ(size.w, c.size.w) << c.style;
+    EXPECT_FLOAT_EQ(size.h, c.size.h) << c.style;
+    EXPECT_EQ(shape->EnclosedGraph(), graph);
+    EXPECT_EQ(shape->GetGraph(), graph);
+  }
+}
+
+TEST_F(VectorObjects, PenWidthsByTheirCoding) {
+  VGraph* graph = Graph(200, 100);
+  VShape* shape = Square(graph, 0, 0, 0.5f, kVShapeDontKeepRatio);
+  struct Case {
+    float thick;
+    float pixels;
+  };
+  for (const Case& c : {Case{600100, 1.5f}, Case{-3, 0}, Case{4, 4}}) {
+    shape->pen.penWidth = c.thick;
+    EXPECT_FLOAT_EQ(shape->PenThickness(), c.pixels) << c.thick;
+  }
+  shape->pen.penWidth = 2;
+  shape->style |= kVShapePenScale;
+  // The outline's bounds are 0.5 × 0.5 of 200 × 100: (100 + 50) × 2 / 2.
+  EXPECT_NEAR(shape->PenThickness(), 150, 0.1);
+}
+
+TEST_F(VectorObjects, MovingToASmallerGraphKeepsTheDrawnSize) {
+  VGraph* big = Graph(200, 200);
+  VGraph* small = Graph(100, 100);
+  VShape* shape = Square(big, 0.1f, 0.1f, 0.2f);
+  shape->pen.penColor.alpha = 0;
+  shape->Reparent(small);
+  const XYWH box = shape->BoundRect(0);
+  EXPECT_NEAR(box.w, 0.4f, 1e-5) << "scaled by 2";
+  EXPECT_NEAR(box.x, 0.1f, 1e-5) << "about its top left";
+  EXPECT_NEAR(shape->MySize().w, 40, 1e-3);
+}
+
+TEST_F(VectorObjects, GraphSizesThatCannotBeAreRefused) {
+  struct Case {
+    float width;
+    float kept;
+  };
+  for (const Case& c : {Case{-5, 2}, Case{600010, 600010}, Case{115000, 2}, Case{110000, 110000}, Case{300000, 2}}) {
+    EXPECT_FLOAT_EQ(Graph(c.width, 10)->width, c.kept) << c.width;
+  }
+}
+
+TEST_F(VectorObjects, AnIdentityTransformAllocatesNoMatrix) {
+  VGraph* graph = Graph(200, 100);
+  graph->x = 0;
+  graph->y = 0;
+  EXPECT_EQ(graph->GetSelfTransformMatrix(), nullptr);
+  EXPECT_FALSE(graph->HasTransformMatrix());
+  graph->SetRotation(XYZ{0.5f, 0.5f, 0}, 1.0);
+  EXPECT_NE(graph->GetSelfTransformMatrix(), nullptr);
+  graph->SetShear(XY{0, 0});
+  EXPECT_FALSE(graph->HasTransformMatrix()) << "a change drops the matrix";
+}
+
+TEST_F(VectorObjects, AnglesAreBroughtIntoOneTurnByOneStep) {
+  VGraph* graph = Graph(10, 10);
+  struct Case {
+    double set;
+    double stored;
+  };
+  for (const Case& c : {Case{7.0, 7.0 - 6.2831852}, Case{13.0, 13.0 - 6.2831852}, Case{-1.0, 5.2831852}}) {
+    graph->SetAngle(c.set);
+    EXPECT_NEAR(graph->GetAngle(), c.stored, 1e-9) << c.set;
+  }
+}
+
+TEST_F(VectorObjects, ASecondEqualSizeChangesNothing) {
+  VGraph* graph = Graph(200, 100);
+  EXPECT_TRUE(graph->SizeConfigure(400, 100, 0));
+  EXPECT_FLOAT_EQ(graph->GetScale().x, 2);
+  EXPECT_FALSE(graph->SizeConfigure(400, 100, 0));
+}
+
+TEST_F(VectorObjects, PickingFindsTheFrontShape) {
+  VGraph* graph = Graph(100, 100);
+  VShape* back = Square(graph, 0, 0, 0.6f);
+  VShape* front = Square(graph, 0.4f, 0.4f, 0.6f);
+  back->pen.fillColor = front->pen.fillColor = RGBA{255, 0, 0, 255};
+  unsigned long code = 0;
+  VObject* shape = nullptr;
+  Outline* outline = nullptr;
+  EXPECT_EQ(graph->CheckHitShape(50, 50, code, shape, outline), 0.0f);
+  EXPECT_EQ(shape, front);
+  EXPECT_EQ(outline, front->outline);
+  EXPECT_EQ(graph->CheckHitShape(10, 10, code, shape, outline), 0.0f);
+  EXPECT_EQ(shape, back);
+  EXPECT_EQ(graph->CheckHitShape(95, 5, code, shape, outline), 100000.0f);
+  EXPECT_EQ(shape, nullptr);
+}
+
+}  // namespace
