@@ -582,6 +582,22 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  vector_graph)
+    # The graph's shapes fill their outlines at the graph size: the one
+    # keeping no ratio across 100 x 50 pixels, the other across 50 x 50.
+    points="31 21 69 49 29 19 71 51 52 22 59 29 61 31 95 25"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 220 30 30 40 200 90 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_graph.yobj
+      wait_colour sketch 31 21 "40 200 90" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_graph.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_graph.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no
     # script asks for it. Red and blue by turns, three in the first row and
