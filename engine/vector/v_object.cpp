@@ -5,6 +5,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 
 namespace {
@@ -39,6 +40,50 @@ VObject::VObject(unsigned long classId, const char* name, NamedObject* parent)
 void VObject::Initialize() {
   committedStyle = style;
   NamedDrawingObject::Initialize();
+  if (fill) AddControlNode(fill);
+}
+
+void VObject::BeforeChildClearance() {
+  if (fill) fill->SubRefObject(this);
+  fill = nullptr;
+  NamedDrawingObject::BeforeChildClearance();
+}
+
+void* VObject::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == fill) {
+    fill = nullptr;
+    return &fill;
+  }
+  return NamedDrawingObject::RefObjectDeleted(gone);
+}
+
+void VObject::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == fill) fill = dynamic_cast<VFill*>(now);
+  NamedDrawingObject::RefObjectChanged(old, now);
+}
+
+void VObject::WhenAttributeChanged(void* field) {
+  const bool initialised = flags & kObjInitialized;
+  if (field == &style && initialised) {
+    const uint32_t now = style;
+    style = committedStyle;
+    const WH before = OutlineBoundSize(nullptr);
+    style = now;
+    const WH after = OutlineBoundSize(nullptr);
+    if (!(before == after)) {
+      Matrix3 m;
+      scale_2d(after.w > 0 ? before.w / after.w : 1, after.h > 0 ? before.h / after.h : 1, m);
+      TransformOutline(m);
+      if (fill) fill->ResetImage(this);
+    }
+    committedStyle = style;
+    EmptyBox();
+  }
+  if ((field == &centre || field == &centre.x || field == &centre.y) && initialised) {
+    outlineCentre = XY{kUnsetValue, kUnsetValue};
+    GetOutlineCenter();
+  }
+  NamedDrawingObject::WhenAttributeChanged(field);
 }
 
 std::vector<VObject*> VObject::VectorChildren() {
@@ -295,6 +340,29 @@ VObject* VObject::MakeInBetween(VObject* other, float t, NamedObject* parent) {
   if (!result) return nullptr;
   for (VObject* child : VectorChildren()) child->MakeInBetween(other, t, result);
   return result;
+}
+
+void VObject::RemoveFill() {
+  if (VFill* own = fill) {
+    ForgetFill(own);
+    own->RemoveForDelete();
+    TreeNode::Free(own);
+  }
+  for (VObject* child : VectorChildren()) child->RemoveFill();
+}
+
+void VObject::TakeFill(VFill* made) {
+  if (!made) return;
+  made->AddRefObject(this);
+  made->flags |= 0x2000000;
+  made->Initialize();
+  fill = made;
+}
+
+void VObject::ForgetFill(VFill* which) {
+  if (!which || which != fill) return;
+  fill->SubRefObject(this);
+  fill = nullptr;
 }
 
 void VObject::DrawOutline(XY& origin, WH& size) {

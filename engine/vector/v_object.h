@@ -11,6 +11,7 @@
 #include "engine/platform/named_drawing_object.h"
 
 class Outline;
+class VFill;
 class VGraph;
 
 // Bits of the style of vector objects (the set "VShapeStyle").
@@ -37,6 +38,10 @@ class VObject : public NamedDrawingObject {
   unsigned long SizeHint() override { return (style & kVShapeAbsoluteScale) ? 0 : 3; }
   unsigned long GetRenderCap() override { return 63; }
   void Initialize() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void WhenAttributeChanged(void* field) override;
 
   // ---- Placement by the graph
   // The graph that places the object; null without one.
@@ -98,12 +103,22 @@ class VObject : public NamedDrawingObject {
   // Draws the object and its visible children as outlines only.
   void DrawOutline(XY& origin, WH& size);
 
+  // ---- Fills
+  // The own fill removed and freed, then the children's.
+  virtual void RemoveFill();
+  // Makes `made` the object's fill: a counted, owned child and control
+  // node, initialised.
+  void TakeFill(VFill* made);
+  // Drops the fill without freeing it when it is `which`.
+  void ForgetFill(VFill* which);
+
   XY centre{0.5f, 0.5f};                    // script "center"
   XY outlineCentre{kUnsetValue, kUnsetValue};  // the pivot in normalized coordinates
   XYWH boundBox{0, 0, 0, 0};                // cached; not computed when w or h ≤ 0
   uint32_t style = 0;                       // script "style", a VShapeStyle set
   uint32_t committedStyle = 0;
   double angle = 0;
+  VFill* fill = nullptr;  // script "fill", a child held by pointer
 
  protected:
   // The graph's size by its kind, before the ratio is kept.

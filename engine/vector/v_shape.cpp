@@ -6,6 +6,7 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_drawing.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/vector/v_fill.h"
 
 namespace {
 
@@ -113,19 +114,60 @@ void VShape::DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags) {
 void VShape::DrawSelf(XY& origin, WH& size) {
   if (!outline) return;
   unsigned long flags = VectorDrawingMode();
-  if (style & kVShapePenBehind) flags |= kOutlinePenBehind;
+  const bool behind = style & kVShapePenBehind;
+  if (behind) flags |= kOutlinePenBehind;
   const bool feedback = flags & (kOutlineXorFeedback | kOutlineCopyFeedback);
-  if (feedback || pen.fillColor.alpha == 0) {
+  if (feedback || (!fill && pen.fillColor.alpha == 0)) {
     DrawUniform(origin, size, flags);
     return;
   }
-  if (style & kVShapePenBehind) {
-    if (PenThickness() > 0) UniformOutline(origin, size, flags);
-    UniformFill(origin, size, flags);
-    return;
+  if (behind && PenThickness() > 0) UniformOutline(origin, size, flags);
+  VFill* temporary = !fill && pen.fillColor.alpha != 255 ? TranslucentFill() : nullptr;
+  const bool goOn = PaintFill(origin, size, flags);
+  if (temporary) {
+    ForgetFill(temporary);
+    temporary->RemoveForDelete();
+    TreeNode::Free(temporary);
+  }
+  if (goOn && !behind) UniformOutline(origin, size, flags);
+}
+
+VFill* VShape::TranslucentFill() {
+  auto* rainbow = new VFillRainbow(nullptr, this);
+  rainbow->style = kVFillLinear;
+  rainbow->startPos = XY{0, 0.5f};
+  rainbow->endPos = XY{1, 0.5f};
+  const RGBA stops[2] = {pen.fillColor, pen.fillColor};
+  rainbow->colours.SetValue(stops, {});
+  rainbow->flags |= 0x80;
+  TakeFill(rainbow);
+  return rainbow;
+}
+
+bool VShape::PaintFill(XY& origin, WH& size, unsigned long flags) {
+  if (auto* rainbow = dynamic_cast<VFillRainbow*>(fill)) {
+    const int count = rainbow->ColourCount();
+    if (count == 0) return false;
+    if (count > 1) {
+      rainbow->Fill(this, origin, size);
+      return true;
+    }
+    pen.fillColor = rainbow->GetFillRGBA();
+  } else if (fill) {
+    fill->Fill(this, origin, size);
+    return true;
   }
   UniformFill(origin, size, flags);
-  UniformOutline(origin, size, flags);
+  return true;
+}
+
+void VShape::SetUniformColor(RGBA colour) {
+  pen.fillColor = colour;
+  if (VFill* own = fill) {
+    ForgetFill(own);
+    own->RemoveForDelete();
+    TreeNode::Free(own);
+  }
 }
 
 void VShape::DrawUniform(XY& origin, WH& size, unsigned long flags) {

@@ -34,8 +34,9 @@ class VShape : public VObject {
   void DrawUniform(XY& origin, WH& size, unsigned long flags);
   void UniformFill(XY& origin, WH& size, unsigned long flags);
   void UniformOutline(XY& origin, WH& size, unsigned long flags);
-  void SetUniformColor(RGBA colour) { pen.fillColor = colour; }
-  bool IsFilled() const { return pen.fillColor.alpha != 0; }
+  // The fill colour, the fill object removed.
+  void SetUniformColor(RGBA colour);
+  bool IsFilled() const { return pen.fillColor.alpha != 0 || fill; }
 
   // ---- Colours
   RGBA GetRGBA() override;
@@ -63,6 +64,12 @@ class VShape : public VObject {
 
  private:
   void InitState();
+  // A translucent fill colour is painted through a two-stop rainbow of it,
+  // made for the draw and freed after it.
+  VFill* TranslucentFill();
+  // The fill: the fill object's, else the uniform fill colour; false when a
+  // rainbow without colours ends the drawing.
+  bool PaintFill(XY& origin, WH& size, unsigned long flags);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
 };

@@ -6,7 +6,9 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 
@@ -49,10 +51,28 @@ void RegisterGraph(ObjType* drawable) {
   fields.Add("shear", KernelType(kKernelXYScale), &VGraph::shear, PairDefault(0, 0));
 }
 
-ObjClass* RegisterObject(ObjType* drawable) {
+// "VFill" makes no objects: scripts make the kinds.
+ObjClass* RegisterFills() {
+  auto* base = new ObjClass("VFill", KernelType(kKernelObject));
+  auto* style = new TypeEnum("VFillStyle");
+  const char* const names[] = {"Uniform", "None", "Linear", "Polygon", "Conical"};
+  unsigned short value = 0;
+  for (const char* name : names) style->AddName(name, value++);
+  auto* rainbow = new MakingClass<VFillRainbow>("VFillRainbow", base);
+  SampleFields<VFillRainbow> fields(rainbow);
+  fields.Add("color_evolve", KernelType(kKernelColorEvolve), &VFillRainbow::colours);
+  fields.Add("style", style, &VFillRainbow::style);
+  fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, PairDefault(0, 0));
+  fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, PairDefault(1, 0));
+  fields.Add("transparency", KernelType(kKernelFloat01), &VFillRainbow::transparency);
+  return base;
+}
+
+ObjClass* RegisterObject(ObjType* drawable, ObjClass* fill) {
   auto* cls = new MakingClass<VObject>("VObject", drawable);
   SampleFields<VObject> fields(cls);
   fields.Add("style", RegisteredTypeOrAny("VShapeStyle"), &VObject::style);
+  fields.Add("fill", fill, &VObject::fill);
   fields.Add("center", KernelType(kKernelXYScale), &VObject::centre, PairDefault(0.5f, 0.5f));
   return cls;
 }
@@ -79,5 +99,6 @@ void InitializeVectorObjectClasses() {
   ObjType* drawable = g_scriptContext->GetObjectClass("Drawable");
   RegisterGraph(drawable);
   RegisterShapeStyle();
-  RegisterShape(RegisterObject(drawable));
+  ObjClass* fill = RegisterFills();
+  RegisterShape(RegisterObject(drawable, fill));
 }

@@ -585,8 +585,9 @@ case "$case" in
   vector_graph)
     # The graph's shapes fill their outlines at the graph size: the one
     # keeping no ratio across 100 x 50 pixels, the other across 50 x 50.
-    points="31 21 69 49 29 19 71 51 52 22 59 29 61 31 95 25"
-    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 220 30 30 40 200 90 0 0 0 "
+    # The half-transparent one lets the black through.
+    points="31 21 69 49 29 19 71 51 52 22 59 29 61 31 95 25 11 11 24 24 26 26"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 220 30 30 40 200 90 0 0 0 100 50 25 100 50 25 0 0 0 "
     if [ "$mode" = x11 ]; then
       start_player vector_graph.yobj
       wait_colour sketch 31 21 "40 200 90" >/dev/null

@@ -4,6 +4,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 
@@ -140,6 +141,58 @@ TEST_F(VectorObjects, PickingFindsTheFrontShape) {
   EXPECT_EQ(shape, back);
   EXPECT_EQ(graph->CheckHitShape(95, 5, code, shape, outline), 100000.0f);
   EXPECT_EQ(shape, nullptr);
+}
+
+TEST_F(VectorObjects, ATranslucentFillIsPaintedThroughARainbowMadeForTheDraw) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0.1f, 0.1f, 0.5f);
+  struct Case {
+    uint8_t alpha;
+    long rainbows;
+  };
+  for (const Case& c : {Case{128, 1}, Case{255, 0}, Case{0, 0}}) {
+    shape->pen.fillColor = RGBA{10, 20, 30, c.alpha};
+    const long before = VFillRainbow::FillsDrawn();
+    XY origin{0, 0};
+    WH size{100, 100};
+    shape->DrawSelf(origin, size);
+    EXPECT_EQ(VFillRainbow::FillsDrawn() - before, c.rainbows) << int(c.alpha);
+    EXPECT_EQ(shape->fill, nullptr) << "gone after the draw";
+    EXPECT_EQ(shape->controlNodes ? shape->controlNodes->firstChild : nullptr, nullptr);
+  }
+}
+
+TEST_F(VectorObjects, ARainbowWithoutColoursEndsTheDrawingAndOneColourFillsUniformly) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0.1f, 0.1f, 0.5f);
+  auto* rainbow = new VFillRainbow(nullptr, shape);
+  shape->TakeFill(rainbow);
+  XY origin{0, 0};
+  WH size{100, 100};
+  const long before = VFillRainbow::FillsDrawn();
+  shape->DrawSelf(origin, size);
+  EXPECT_EQ(VFillRainbow::FillsDrawn(), before) << "no colours: nothing is drawn";
+  const RGBA only[1] = {RGBA{1, 2, 3, 200}};
+  rainbow->colours.SetValue(only, {});
+  shape->DrawSelf(origin, size);
+  EXPECT_EQ(shape->pen.fillColor, (RGBA{1, 2, 3, 200})) << "one colour becomes the fill colour";
+  EXPECT_TRUE(shape->IsFilled());
+  shape->SetUniformColor(RGBA{9, 9, 9, 0});
+  EXPECT_EQ(shape->fill, nullptr);
+  EXPECT_FALSE(shape->IsFilled());
+}
+
+TEST_F(VectorObjects, ChangingTheRatioStyleKeepsTheDrawnSize) {
+  VGraph* graph = Graph(200, 100);
+  VShape* shape = Square(graph, 0, 0, 0.5f);
+  shape->pen.penColor.alpha = 0;
+  shape->style = kVShapeDontKeepRatio;
+  shape->WhenAttributeChanged(&shape->style);
+  // Drawn 50 x 50 at (100, 100); now of (200, 100): 0.25 x 0.5.
+  const XYWH box = shape->BoundRect(0);
+  EXPECT_NEAR(box.w, 0.25f, 1e-5);
+  EXPECT_NEAR(box.h, 0.5f, 1e-5);
+  EXPECT_NEAR(shape->MySize().w, 50, 1e-3);
 }
 
 }  // namespace
