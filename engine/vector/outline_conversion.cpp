@@ -307,7 +307,113 @@ int StrokeIntersection(Outline& outline, XY p1, XY p2, std::vector<XY>& hits, bo
   return int(hits.size());
 }
 
+// Whether both handles of a Bezier section lie on its chord, clear of its
+// ends.
+bool StraightSection(const XYZ& from, const XYZ& a, const XYZ& b, const XYZ& to) {
+  uint32_t first = 0, second = 0;
+  PointHitLine(XY{from.x, from.y}, XY{to.x, to.y}, XY{a.x, a.y}, 0.01f, first);
+  PointHitLine(XY{from.x, from.y}, XY{to.x, to.y}, XY{b.x, b.y}, 0.01f, second);
+  return first == 3 && second == 3;
+}
+
+// Control points a section of the kind advances by, and its sections.
+int SectionStride(OutlineCurve& curve) { return curve.CurveType() == kOutlineKindBezier ? 3 : 1; }
+int SectionCount(OutlineCurve& curve) {
+  const int n = curve.PointNumber();
+  return n < 2 ? 0 : (n - 1) / SectionStride(curve);
+}
+
+constexpr int kSectionSamples = 16;  // chords measuring a curved section
+
+float SectionLength(OutlineCurve& curve, int section) {
+  const int first = section * SectionStride(curve);
+  if (curve.CurveType() == kOutlineKindLine) return curve.PointDistance(first);
+  InterplateStruct rec(kSectionSamples);
+  rec.section = first;
+  rec.steps = kSectionSamples + 1;
+  curve.InitializeMatrix(rec);
+  float length = 0;
+  XYZ before = CubicPoint(rec.matrix, 0);
+  for (int i = 1; i <= kSectionSamples; ++i) {
+    const XYZ at = CubicPoint(rec.matrix, float(i) / kSectionSamples);
+    length += std::sqrt((at.x - before.x) * (at.x - before.x) + (at.y - before.y) * (at.y - before.y) +
+                        (at.z - before.z) * (at.z - before.z));
+    before = at;
+  }
+  return length;
+}
+
+// The steps of a share of the length: a fraction above one half rounds up.
+int StepsOf(float share, float total, int samples) {
+  if (total <= 0) return 0;
+  const float exact = share / total * float(samples);
+  const float whole = std::floor(exact);
+  return int(exact - whole > 0.5f ? whole + 1 : whole);
+}
+
 }  // namespace
+
+Outline* ToLine(OutlineCurve& curve, NamedObject* parent) {
+  const std::vector<XYZ> controls = curve.ControlPoints();
+  if (controls.empty()) return nullptr;
+  if (curve.CurveType() != kOutlineKindBezier || curve.Is3D() || controls.size() < 4)
+    return NewCurve<OutlineCurveLine>(parent, controls, curve.style & kOutline3D);
+  std::vector<XYZ> polygon{controls[0]};
+  for (size_t i = 0; i + 3 < controls.size(); i += 3) {
+    if (!StraightSection(controls[i], controls[i + 1], controls[i + 2], controls[i + 3])) {
+      polygon.push_back(controls[i + 1]);
+      polygon.push_back(controls[i + 2]);
+    }
+    polygon.push_back(controls[i + 3]);
+  }
+  return NewCurve<OutlineCurveLine>(parent, polygon, kOutlineSingleStroke);
+}
+
+OutlineCurve* MakeCopyInCurve(Outline& outline, NamedObject* parent) {
+  if (auto* curve = dynamic_cast<OutlineCurve*>(&outline)) return curve->MakeCopyInCurve(parent);
+  if (outline.IsSingleStroke()) return dynamic_cast<OutlineCurve*>(ToBezier(outline, parent, false));
+  std::vector<XYZ> chain;
+  for (Outline* child : OutlineChildren(&outline)) {
+    auto* form = child->IsSingleStroke() ? dynamic_cast<OutlineCurve*>(StrokeToBezier(*child, nullptr, false))
+                                         : MakeCopyInCurve(*child, nullptr);
+    if (!form) continue;
+    const std::vector<XYZ> points = form->ControlPoints();
+    chain.insert(chain.end(), points.begin() + (chain.empty() ? 0 : 1), points.end());
+    TreeNode::Free(form);
+  }
+  if (chain.empty()) return nullptr;
+  return NewCurve<OutlineCurveBezier>(parent, chain, 0);
+}
+
+bool Interpolate(OutlineCurve& curve, XYZ& point, XYZ& direction, InterplateStruct& state) {
+  const int sections = SectionCount(curve);
+  const int stride = SectionStride(curve);
+  float total = 0;
+  for (int k = 0; k < sections; ++k) total += SectionLength(curve, k);
+  if (state.section < 0) {
+    if (sections == 0 || total <= 0) return false;
+    state.section = 0;
+    state.stepIndex = 0;
+    state.steps = StepsOf(SectionLength(curve, 0), total, state.sampleTotal);
+  }
+  // Sections too short for a step of their own pass their share on.
+  float carried = 0;
+  while (state.stepIndex >= state.steps) {
+    const int next = state.section / stride + 1;
+    if (next >= sections) {
+      state.section = -1;
+      return false;
+    }
+    carried = state.steps > 0 ? 0 : carried + SectionLength(curve, state.section / stride);
+    state.section = next * stride;
+    state.stepIndex = 0;
+    state.steps = StepsOf(carried + SectionLength(curve, next), total, state.sampleTotal);
+  }
+  if (state.stepIndex == 0) curve.InitializeMatrix(state);
+  curve.CalculatePoint(point, direction, state);
+  ++state.stepIndex;
+  return true;
+}
 
 Outline* CreateOutline(NamedObject* parent, GeoStream* points, float tolerance) {
   OwnedGeoStream input(points);

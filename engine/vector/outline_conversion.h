@@ -12,7 +12,9 @@
 
 class NamedObject;
 class Outline;
+class OutlineCurve;
 class OutlineGroup;
+struct InterplateStruct;
 
 // The curves through 2D points: straight runs become Line curves, bent
 // ones Bezier curves, split at corners of 120 degrees or sharper. One
@@ -29,6 +31,14 @@ void CreateOutlines(OutlineGroup& group, const GeoStream* points, float toleranc
 // Bezier through all pieces. Null for 3D outlines and outlines without
 // points.
 Outline* ToBezier(Outline& outline, NamedObject* parent, bool asGroup);
+// A Line through the curve: for a 2D Bezier its control polygon, leaving
+// out the handles of a straight section; else through the control points.
+// Null without control points.
+Outline* ToLine(OutlineCurve& curve, NamedObject* parent);
+// The outline as one curve: a curve's own copy in its kind; a group of
+// separate strokes one Bezier through its members' Bezier forms joined;
+// else the outline's Bezier form.
+OutlineCurve* MakeCopyInCurve(Outline& outline, NamedObject* parent);
 // A copy of the outline's drawn points: a Line for a single stroke, else a
 // group of copies of the members; null without members.
 Outline* MakeCopy(Outline& outline, NamedObject* parent);
@@ -42,3 +52,9 @@ Outline* MakeInBetween(Outline& outline, Outline* other, float t, NamedObject* p
 // first crossing ends the search: its point and the crossed segment's
 // vector are appended and 1 returned. 100000 for a stroke without points.
 int IntersectionWithLine(Outline& outline, XY p1, XY p2, std::vector<XY>& hits, bool all);
+
+// Steps along the curve by arc length: each call gives the next of the
+// state's sampleTotal points and its direction, the steps shared out among
+// the sections by their lengths. False when the sections are exhausted
+// (the state then starts over).
+bool Interpolate(OutlineCurve& curve, XYZ& point, XYZ& direction, InterplateStruct& state);

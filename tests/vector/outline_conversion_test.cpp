@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/geometry/cubic_curve.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
@@ -151,6 +152,53 @@ TEST_F(OutlineConversion, IntersectionsWithASegment) {
   auto* bare = new OutlineCurveLine(nullptr, holder_);
   bare->Initialize();
   EXPECT_EQ(IntersectionWithLine(*bare, {0, 0}, {1, 1}, hits, true), 100000);
+}
+
+TEST_F(OutlineConversion, LineFormsOfABezierKeepTheHandlesOfBentSectionsOnly) {
+  // A straight section (handles on the chord), then a bent one.
+  auto* bezier = Curve<OutlineCurveBezier>(
+      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 1, 0}, {5, 1, 0}, {6, 0, 0}});
+  auto* line = dynamic_cast<OutlineCurveLine*>(ToLine(*bezier, holder_));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->ControlPoints(), (std::vector<XYZ>{{0, 0, 0}, {3, 0, 0}, {4, 1, 0}, {5, 1, 0}, {6, 0, 0}}));
+  EXPECT_TRUE(line->style & kOutlineSingleStroke);
+  auto* bare = new OutlineCurveBezier(nullptr, holder_);
+  bare->Initialize();
+  EXPECT_EQ(ToLine(*bare, holder_), nullptr);
+}
+
+TEST_F(OutlineConversion, AGroupInCurveFormIsOneBezierThroughItsMembers) {
+  OutlineGroup* group = GroupOf(2, 0);
+  OutlineCurve* curve = MakeCopyInCurve(*group, holder_);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->CurveType(), kOutlineKindBezier);
+  const std::vector<XYZ> points = curve->ControlPoints();
+  ASSERT_EQ(points.size(), 7u) << "two pieces sharing no point: 4 + 3";
+  EXPECT_EQ(points.front(), (XYZ{0, 0, 0}));
+  EXPECT_EQ(points.back(), (XYZ{1.5f, 0, 0}));
+}
+
+TEST_F(OutlineConversion, InterpolationSharesStepsBySectionLength) {
+  struct Case {
+    std::vector<XYZ> points;
+    int samples;
+    std::vector<float> xs;
+  };
+  const Case cases[] = {
+      {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 6, {0, 0.5f, 1, 1, 1.5f, 2}},
+      // The short first section passes its share on to the second.
+      {{{0, 0, 0}, {0.1f, 0, 0}, {2.1f, 0, 0}}, 4, {0.1f, 0.7666667f, 1.4333333f, 2.1f}},
+  };
+  for (const Case& c : cases) {
+    auto* line = Curve<OutlineCurveLine>(c.points);
+    InterplateStruct state(c.samples);
+    std::vector<float> xs;
+    XYZ point{}, direction{};
+    while (Interpolate(*line, point, direction, state)) xs.push_back(point.x);
+    ASSERT_EQ(xs.size(), c.xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-5) << i;
+    EXPECT_EQ(state.section, -1) << "ready to start over";
+  }
 }
 
 }  // namespace
