@@ -1,15 +1,19 @@
 #include "engine/vector/v_graph.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/object_writer.h"
+#include "engine/script/script_context.h"
 
 namespace {
 
 constexpr double kTurn = 6.2831852;
 constexpr float kLeastSide = 0.00001f;
+constexpr const char* kArrowsName = "__arrows";
 
 bool InUnitBand(float v) { return v >= 110000 && v < 200000; }
 
@@ -28,6 +32,14 @@ VGraph::VGraph(unsigned long classId, const char* name, NamedObject* parent)
 
 void VGraph::Initialize() {
   NamedDrawingObject::Initialize();
+  for (TreeNode* node : ChildrenOf(this)) {
+    auto* dictionary = dynamic_cast<Dictionary*>(NamedObjectOf(node));
+    if (!dictionary || !dictionary->Name() || std::strcmp(dictionary->Name(), kArrowsName) != 0) continue;
+    if (arrows) TreeNode::Free(arrows);
+    dictionary->Detach();
+    arrows = dictionary;
+    break;
+  }
   initialCentre = centre;
   if (UnusableSide(width)) width = 2.0f;
   if (UnusableSide(height)) height = 2.0f;
@@ -41,6 +53,39 @@ void VGraph::WhenAttributeChanged(void* field) {
     return;
   }
   NamedDrawingObject::WhenAttributeChanged(field);
+}
+
+void VGraph::Clearance() {
+  if (arrows) TreeNode::Free(arrows);
+  arrows = nullptr;
+  matrix_.reset();
+  NamedDrawingObject::Clearance();
+}
+
+void VGraph::WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
+                                 unsigned long options) {
+  NamedDrawingObject::WriteChildrenToFile(fileName, root, f, lines, indent, options);
+  if (arrows && f) arrows->WriteToFile(fileName, root, f, lines, indent, options | kWriteHeader);
+}
+
+void VGraph::TransferChildren(Object* target, Dictionary* map) {
+  ScriptContext* context = g_scriptContext;
+  Object* const savedTarget = context ? context->CopyTarget : nullptr;
+  Object* const savedSource = context ? context->CopySource : nullptr;
+  NamedDrawingObject::TransferChildren(target, map);
+  auto* graph = dynamic_cast<VGraph*>(target ? target->AsNamedObject() : nullptr);
+  if (arrows && graph) {
+    auto* copy = dynamic_cast<Dictionary*>(arrows->Copy(graph, map, kArrowsName, 0, 1));
+    if (copy) {
+      copy->Detach();
+      if (graph->arrows) TreeNode::Free(graph->arrows);
+      graph->arrows = copy;
+    }
+  }
+  if (context) {
+    context->CopyTarget = savedTarget;
+    context->CopySource = savedSource;
+  }
 }
 
 bool VGraph::ConfigureChildren(void* p) {
@@ -193,6 +238,12 @@ void VGraph::SetFillColor(RGBA colour, bool whole) {
 bool VGraph::Need3DDrawDevice() {
   const std::vector<VObject*> children = VectorChildren();
   return std::any_of(children.begin(), children.end(), [](VObject* c) { return c->Need3DDrawDevice(); });
+}
+
+bool VGraph::SetText(const char* text, unsigned char redraw) {
+  bool taken = false;
+  for (VObject* child : VectorChildren()) taken = child->SetText(text, redraw) || taken;
+  return taken;
 }
 
 float VGraph::CheckHitShape(float px, float py, unsigned long& code, VObject*& shape, Outline*& outline) {

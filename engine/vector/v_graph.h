@@ -20,6 +20,13 @@ class VGraph : public NamedDrawingObject {
   void Initialize() override;
   void WhenAttributeChanged(void* field) override;
   bool ConfigureChildren(void* p) override;
+  void Clearance() override;
+  // The children, then the arrow dictionary as one more child, read back
+  // as "__arrows".
+  void WriteChildrenToFile(const char* fileName, NamedObject* root, FILE* f, int& lines, int indent,
+                           unsigned long options) override;
+  // The target graph gets a copy of the arrow dictionary.
+  void TransferChildren(Object* target, Dictionary* map) override;
 
   // ---- Size
   WH MySize() override;
@@ -61,6 +68,8 @@ class VGraph : public NamedDrawingObject {
   virtual void SetLineColor(RGBA colour, bool whole);
   virtual void SetFillColor(RGBA colour, bool whole);
   bool Need3DDrawDevice() override;
+  // Offered to every vector child; true when one took it.
+  bool SetText(const char* text, unsigned char redraw) override;
   // The front-most vector child hit at (x, y), in the graph's pixels: 0 and
   // the shape, else 100000 and null.
   float CheckHitShape(float x, float y, unsigned long& code, VObject*& shape, Outline*& outline);
@@ -76,6 +85,8 @@ class VGraph : public NamedDrawingObject {
   double angle = 0;  // script "angle", radians
   XY centre{0.5f, 0.5f};  // script "center"
   XY initialCentre{0.5f, 0.5f};
+  Dictionary* arrows = nullptr;  // owned: arrow-head graphs by name, none of the children
+  int referenceCount = 0;        // as an arrow head of another graph
 
  private:
   struct OwnMatrix {

@@ -158,6 +158,62 @@ void VObject::BoundRectBeforeTransform(XY& position, WH& size) {
   size = EnclosedGraph() ? OutlineBoundSize(nullptr) : WH{0, 0};
 }
 
+void VObject::BoundRect(XY& position, WH& size, const XY* /*base*/, Matrix3* matrix) {
+  NamedDrawingObject* graph = EnclosedGraph();
+  if (!graph) {
+    position = XY{kUnsetValue, kUnsetValue};
+    size = WH{0, 0};
+    return;
+  }
+  const XY at = graph->DrawPositionBeforeTransform(nullptr);
+  const XY start = graph->ChildStartXY();
+  position = XY{at.x + start.x, at.y + start.y};
+  size = OutlineBoundSize(graph);
+  PlaceInGraph(graph, position, size, matrix);
+}
+
+void VObject::ChildBoundRect(XY& position, WH& size, const XY* /*base*/, Matrix3* matrix) {
+  NamedDrawingObject* graph = EnclosedGraph();
+  if (!graph) {
+    position = XY{kUnsetValue, kUnsetValue};
+    size = WH{0, 0};
+    return;
+  }
+  const XY at = graph->DrawPositionBeforeTransform(nullptr);
+  const XY start = graph->ChildStartXY();
+  const WH scale = OutlineBoundSize(graph);
+  const XYWH box = BoundRect(0);
+  position = XY{at.x + start.x + scale.w * box.x, at.y + start.y + scale.h * box.y};
+  size = WH{scale.w * box.w, scale.h * box.h};
+  PlaceInGraph(graph, position, size, matrix);
+}
+
+void VObject::PlaceInGraph(NamedDrawingObject* graph, XY& position, WH& size, Matrix3* matrix) {
+  Matrix3 own;
+  const Matrix3* m = matrix;
+  if (!m && graph->GetTransformMatrix(own)) m = &own;
+  if (m) {
+    XY corner;
+    TransformBox(*m, position, corner, size);
+  }
+  SpaceModifyBoundRect(position, size);
+}
+
+bool VObject::GetThisClipRegion(bool margin, os::Region& out) {
+  XY position;
+  WH size;
+  ChildBoundRect(position, size, nullptr, nullptr);
+  if (size.w <= 0 || size.h <= 0) return false;
+  return NamedDrawingObject::GetThisClipRegion(position, size, margin, out);
+}
+
+NamedObject* VObject::GetGraphicEncloser() {
+  NamedObject* up = ParentObject();
+  if (!up) return nullptr;
+  if (auto* vector = dynamic_cast<VObject*>(up)) return vector->GetGraphicEncloser();
+  return NamedDrawingObject::GetGraphicEncloser();
+}
+
 bool VObject::PositionConfigure(float x, float y, unsigned char flag) {
   if (!flag || x >= 200000 || y >= 200000) return false;
   const XYWH box = BoundRect(0);
@@ -280,6 +336,39 @@ void VObject::SetRotation(const XYZ& relative, double to) {
   const XY pivot{box.w * relative.x + box.x, box.h * relative.y + box.y};
   for (VObject* child : VectorChildren()) child->RotateOutline(pivot, to - angle);
   angle = to;
+}
+
+// ---- Passed to the children -------------------------------------------------------------------
+
+bool VObject::SetText(const char* text, unsigned char redraw) {
+  for (VObject* child : VectorChildren())
+    if (child->SetText(text, redraw)) return true;
+  return false;
+}
+
+bool VObject::Need3DDrawDevice() {
+  const std::vector<VObject*> children = VectorChildren();
+  return std::any_of(children.begin(), children.end(), [](VObject* c) { return c->Need3DDrawDevice(); });
+}
+
+void VObject::SetAngle(double to) {
+  for (VObject* child : VectorChildren()) child->SetAngle(to);
+}
+
+void VObject::SetShear(const XY& shear) {
+  for (VObject* child : VectorChildren()) child->SetShear(shear);
+}
+
+void VObject::ClearTransformMatrix() {
+  for (VObject* child : VectorChildren()) child->ClearTransformMatrix();
+}
+
+void VObject::ResetChildTransformMatrix() {
+  for (VObject* child : VectorChildren()) child->ClearInternalRecords();
+}
+
+bool VObject::WhenChildRemoved(NamedObject* /*child*/, unsigned char /*update*/, const os::Region* /*region*/) {
+  return true;
 }
 
 // ---- Colours ----------------------------------------------------------------------------------

@@ -56,6 +56,12 @@ class VObject : public NamedDrawingObject {
   XY PositionBeforeTransform() override;
   XY DrawPositionBeforeTransform(const XY* base) override;
   void BoundRectBeforeTransform(XY& position, WH& size) override;
+  // The graph's client area; the object's own part of it.
+  void BoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) override;
+  void ChildBoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) override;
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
+  using NamedDrawingObject::GetThisClipRegion;
+  NamedObject* GetGraphicEncloser() override;
   bool PositionConfigure(float x, float y, unsigned char flag) override;
   bool SizeConfigure(float w, float h, unsigned char force) override;
   void SetScale(XY factors) override;
@@ -81,6 +87,16 @@ class VObject : public NamedDrawingObject {
   XY GetOriginalCenter() override { return outlineCentre; }
   void SetRotation(const XYZ& relative, double angle) override;
   double GetAngle() override { return angle; }
+
+  // ---- Passed to the children
+  // The first child that takes the text ends the offer.
+  bool SetText(const char* text, unsigned char redraw) override;
+  bool Need3DDrawDevice() override;
+  void SetAngle(double to) override;
+  void SetShear(const XY& shear) override;
+  void ClearTransformMatrix() override;
+  void ResetChildTransformMatrix() override;
+  bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
 
   // ---- Colours, passed to the children
   RGBA GetRGBA() override;
@@ -127,6 +143,9 @@ class VObject : public NamedDrawingObject {
   std::vector<VObject*> VectorChildren();
   // Scales the points by the factors about the top left of the bounds.
   void ScaleAboutBox(XY factors);
+  // A box of the graph's through the graph's transform (or `matrix`) and
+  // the space modifiers.
+  void PlaceInGraph(NamedDrawingObject* graph, XY& position, WH& size, Matrix3* matrix);
 };
 
 // The flags of outline drawing while a vector object draws (the

@@ -6,9 +6,16 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_drawing.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_stream.h"
 #include "engine/vector/v_fill.h"
 
 namespace {
+
+bool ColorEvolvementHasColours(const ColorEvolvement& evolve) {
+  ObjType* type = KernelType(kKernelColorStream);
+  return evolve.colors && type && ViewStream(type, evolve.colors).count > 0;
+}
 
 uint8_t Dimmed(uint8_t channel, uint8_t by) { return by == 255 ? channel : uint8_t(channel * by / 255); }
 
@@ -45,6 +52,10 @@ VShape::VShape(unsigned long classId, const char* name, NamedObject* parent) : V
 }
 
 void VShape::InitState() {
+  thickEvolve.base.style = kEvolvePercentage;
+  thickEvolve.constValue = 100;
+  thickEvolve.maxValue = 200;
+  thickEvolve.minValue = 0;
   pen = StrokeAndFillStyle{};
   pen.penWidth = VectorScaleUnit();
   intensity = RGBA{255, 255, 255, 255};
@@ -78,6 +89,27 @@ void VShape::RefObjectChanged(NamedObject* old, NamedObject* now) {
 void VShape::WhenAttributeChanged(void* field) {
   if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
   VObject::WhenAttributeChanged(field);
+}
+
+bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isDefault) {
+  if (field != &thickEvolve.base.style) return false;
+  isDefault = thickEvolve.base.style == kEvolvePercentage && !thickEvolve.base.curvePoints &&
+              thickEvolve.constValue == 100 && thickEvolve.minValue == 0 && thickEvolve.maxValue == 200;
+  return true;
+}
+
+bool VShape::SetText(const char* text, unsigned char redraw) {
+  bool taken = outline && outline->SetText(text, redraw);
+  taken = (fill && fill->SetText(text, redraw)) || taken;
+  if (taken) boundBox.w = boundBox.h = 0;
+  return taken;
+}
+
+bool VShape::Need3DDrawDevice() { return fill && fill->Need3DDrawDevice(); }
+
+void VShape::RemoveFill() {
+  pen.fillColor = RGBA{0, 0, 0, 0};
+  VObject::RemoveFill();
 }
 
 void VShape::SetOutline(Outline* newOutline) {
@@ -170,8 +202,31 @@ void VShape::SetUniformColor(RGBA colour) {
   }
 }
 
+bool VShape::EvolvingPen() const {
+  return thickEvolve.base.curvePoints || ColorEvolvementHasColours(colorEvolve);
+}
+
+void VShape::DrawEvolvingPen(XY& origin, WH& size) {
+  const WH graph = OutlineBoundSize(nullptr);
+  if (graph.w + graph.h <= 0) return;
+  PenShape shape;
+  shape.halfWidth = PenThickness() / (graph.w + graph.h);
+  shape.stretch = pen.calligraphyStretch;
+  shape.calligraphyAngle = pen.calligraphyAngle;
+  if (thickEvolve.base.curvePoints)
+    shape.thickness = [this](float distance, float total) {
+      return float(thickEvolve.base.GetEvolveValue(distance, total));
+    };
+  outline->MakeUniformOutlines(shape, true);
+  outline->DrawOutlineInAlpha(origin.x, origin.y, pen, size, drawStart, drawEnd);
+}
+
 void VShape::DrawUniform(XY& origin, WH& size, unsigned long flags) {
   if (intensity.alpha == 0 || !outline) return;
+  if (EvolvingPen() && !(flags & (kOutlineXorFeedback | kOutlineCopyFeedback))) {
+    DrawEvolvingPen(origin, size);
+    return;
+  }
   PenRestore restore(pen);
   pen.penColor = Dimmed(pen.penColor, intensity);
   pen.fillColor = Dimmed(pen.fillColor, intensity);
@@ -190,7 +245,12 @@ void VShape::UniformFill(XY& origin, WH& size, unsigned long flags) {
 
 void VShape::UniformOutline(XY& origin, WH& size, unsigned long flags) {
   const float width = PenThickness();
-  if (intensity.alpha == 0 || width <= 0 || !outline || pen.penColor.alpha == 0) return;
+  if (intensity.alpha == 0 || width <= 0 || !outline) return;
+  if (EvolvingPen()) {
+    DrawEvolvingPen(origin, size);
+    return;
+  }
+  if (pen.penColor.alpha == 0) return;
   PenRestore restore(pen);
   pen.penColor = Dimmed(pen.penColor, intensity);
   pen.fillColor.alpha = 0;
@@ -200,11 +260,15 @@ void VShape::UniformOutline(XY& origin, WH& size, unsigned long flags) {
 
 // ---- Colours ----------------------------------------------------------------------------------
 
-RGBA VShape::GetRGBA() { return pen.penColor.alpha < pen.fillColor.alpha ? pen.fillColor : pen.penColor; }
+RGBA VShape::GetRGBA() {
+  if (fill) return fill->GetFillRGBA();
+  return pen.penColor.alpha < pen.fillColor.alpha ? pen.fillColor : pen.penColor;
+}
 
 void VShape::SetRGBAIntensity(float* rgba) {
   auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255); };
   intensity = RGBA{byte(rgba[0]), byte(rgba[1]), byte(rgba[2]), byte(rgba[3])};
+  if (fill) fill->SetFillRGBAIntensity(rgba);
 }
 
 void VShape::SetLineColor(RGBA colour, bool whole) {
@@ -215,6 +279,7 @@ void VShape::SetLineColor(RGBA colour, bool whole) {
 void VShape::SetFillColor(RGBA colour, bool whole) {
   if (!whole) colour.alpha = pen.fillColor.alpha;
   pen.fillColor = colour;
+  if (fill) fill->SetFillColor(colour, whole);
 }
 
 // ---- Geometry ---------------------------------------------------------------------------------

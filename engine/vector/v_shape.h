@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/platform/draw/stroke_and_fill_style.h"
+#include "engine/script/types/evolvement.h"
 #include "engine/vector/v_object.h"
 
 constexpr unsigned long kKindVShape = 70;
@@ -19,6 +20,8 @@ class VShape : public VObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* field) override;
+  // Answers for "thick_evolve" alone: default while it is the plain 100 %.
+  bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
 
   // Takes a counted reference to the outline (none: null).
   void SetOutline(Outline* newOutline);
@@ -37,6 +40,11 @@ class VShape : public VObject {
   // The fill colour, the fill object removed.
   void SetUniformColor(RGBA colour);
   bool IsFilled() const { return pen.fillColor.alpha != 0 || fill; }
+
+  // The outline's or the fill's text; the bounds are redone when taken.
+  bool SetText(const char* text, unsigned char redraw) override;
+  bool Need3DDrawDevice() override;
+  void RemoveFill() override;
 
   // ---- Colours
   RGBA GetRGBA() override;
@@ -61,6 +69,8 @@ class VShape : public VObject {
   RGBA intensity{255, 255, 255, 255};  // script "rgba"
   float drawStart = 0.0f;              // script "draw_start"
   float drawEnd = 1.0f;                // script "draw_end"
+  FloatEvolvement thickEvolve;         // script "thick_evolve": the width along the outline, in percent
+  ColorEvolvement colorEvolve;         // script "color_evolve"
 
  private:
   void InitState();
@@ -70,6 +80,10 @@ class VShape : public VObject {
   // The fill: the fill object's, else the uniform fill colour; false when a
   // rainbow without colours ends the drawing.
   bool PaintFill(XY& origin, WH& size, unsigned long flags);
+  // Whether the pen's width or colour varies along the outline.
+  bool EvolvingPen() const;
+  // The evolving pen: its side points built once, then drawn between.
+  void DrawEvolvingPen(XY& origin, WH& size);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
 };

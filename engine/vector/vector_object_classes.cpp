@@ -60,7 +60,7 @@ ObjClass* RegisterFills() {
   for (const char* name : names) style->AddName(name, value++);
   auto* rainbow = new MakingClass<VFillRainbow>("VFillRainbow", base);
   SampleFields<VFillRainbow> fields(rainbow);
-  fields.Add("color_evolve", KernelType(kKernelColorEvolve), &VFillRainbow::colours);
+  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours.style);
   fields.Add("style", style, &VFillRainbow::style);
   fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, PairDefault(0, 0));
   fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, PairDefault(1, 0));
@@ -85,6 +85,9 @@ void RegisterShape(ObjClass* object) {
   fields.Add("rgba", KernelType(kKernelRGBA), &VShape::intensity);
   fields.AddAt("line_color", KernelType(kKernelRGBA), &sample->pen.penColor);
   fields.AddAt("thick", KernelType(kKernelGeoScalar), &sample->pen.penWidth);
+  // Evolvements are declared at their style word, where their script records begin.
+  fields.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &sample->thickEvolve.base.style);
+  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &sample->colorEvolve.style);
   fields.Add("draw_start", KernelType(kKernelFloat01), &VShape::drawStart);
   fields.Add("draw_end", KernelType(kKernelFloat01), &VShape::drawEnd, FloatDefault(1));
   fields.AddAt("fill_color", KernelType(kKernelRGBA), &sample->pen.fillColor);

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
+#include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
+#include "engine/vector/vector_module.h"
 
 namespace {
 
+constexpr EngineModule kVectorObjectModules[] = {kDrawingModule, kVectorModule};
+
 class VectorObjects : public testing::Test {
  protected:
+  static void SetUpTestSuite() { RegisterModules(kVectorObjectModules); }
+
   VectorObjects() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
   ~VectorObjects() override { TreeNode::Free(root_); }
 
@@ -193,6 +200,27 @@ TEST_F(VectorObjects, ChangingTheRatioStyleKeepsTheDrawnSize) {
   EXPECT_NEAR(box.w, 0.25f, 1e-5);
   EXPECT_NEAR(box.h, 0.5f, 1e-5);
   EXPECT_NEAR(shape->MySize().w, 50, 1e-3);
+}
+
+TEST_F(VectorObjects, TheArrowDictionaryIsKeptOutOfTheChildren) {
+  auto* graph = new VGraph(nullptr, root_);
+  auto* arrows = new Dictionary("__arrows", graph);
+  Square(graph, 0, 0, 0.5f);
+  graph->Initialize();
+  EXPECT_EQ(graph->arrows, arrows);
+  EXPECT_EQ(graph->ChildNumber(), 1u) << "only the shape";
+}
+
+TEST_F(VectorObjects, TweenedGraphsPairTheirShapesInOrder) {
+  VGraph* three = Graph(100, 100);
+  VGraph* five = Graph(100, 100);
+  for (int i = 0; i < 3; ++i) Square(three, 0, 0, 0.1f);
+  for (int i = 0; i < 5; ++i) Square(five, 0, 0, 0.1f);
+  EXPECT_EQ(three->MakeInBetween(five, 0, root_), three);
+  EXPECT_EQ(three->MakeInBetween(five, 1, root_), five);
+  VGraph* between = three->MakeInBetween(five, 0.5f, root_);
+  ASSERT_NE(between, nullptr);
+  EXPECT_EQ(between->ChildNumber(), 3u);
 }
 
 }  // namespace
