@@ -1,8 +1,12 @@
 #include "engine/animation/animation_module.h"
 
+#include "engine/animation/animators/modifier_classes.h"
 #include "engine/animation/schedule_classes.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
+  registrar.Classes(ClassLevel::kModifiersAndAnimators, InitializeModifierClasses);
+  // After the vector module's outline classes.
+  registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
 }

@@ -1,5 +1,6 @@
-// The animation module: the schedule, state machine and signal classes, and
-// the writer that turns a compiled schedule's clauses into its source.
+// The animation module: the schedule, state machine and signal classes, the
+// animators and modifiers, and the writer that turns a compiled schedule's
+// clauses into its source.
 #pragma once
 
 #include "engine/script/module_registry.h"

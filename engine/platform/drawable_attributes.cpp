@@ -220,7 +220,7 @@ bool HasRunningModifier(NamedObject* object) {
   for (TreeNode* node : ChildrenOf(drawable->controlNodes)) {
     NamedObject* control = NamedObjectOf(node);
     if (!control || !(control->ObjTag() & kTagModifier)) continue;
-    if (auto* modifier = dynamic_cast<ModifierBase*>(control); modifier && modifier->active) return true;
+    if (auto* modifier = dynamic_cast<ModifierBase*>(control); modifier && modifier->ModifierRunning()) return true;
   }
   return false;
 }

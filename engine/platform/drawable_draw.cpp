@@ -68,7 +68,7 @@ bool HasActiveSpaceModifier(NamedDrawingObject* object) {
     NamedObject* control = NamedObjectOf(node);
     if (!control || !(control->ObjTag() & kTagModifier)) continue;
     ModifierBase* modifier = ModifierOf(control);
-    if (modifier && modifier->active) return true;
+    if (modifier && modifier->ModifierRunning()) return true;
   }
   return false;
 }
@@ -148,18 +148,14 @@ NamedDrawingObject::ModifierMarks NamedDrawingObject::PushControlModifiers() {
   do {
     NamedObject* control = NamedObjectOf(node);
     ModifierBase* modifier = control ? ModifierOf(control) : nullptr;
-    if (modifier && !(control->flags & kObjControlSuspended) && !(modifier->modifierFlags & kModifierSkipDrawing)) {
+    if (modifier && !(control->flags & kObjControlSuspended) && !modifier->SkipsDrawing()) {
       const unsigned long tag = control->ObjTag();
       if (tag & kTagModifier) {
-        if (auto* space = dynamic_cast<Modifier*>(modifier)) {
-          device->PushSpaceModifier(space);
-          marks.space = true;
-        }
+        device->PushSpaceModifier(modifier);
+        marks.space = true;
       } else if (tag & kTagColorModifier) {
-        if (auto* colour = dynamic_cast<ColorModifier*>(modifier)) {
-          device->PushColorModifier(colour);
-          marks.colour = true;
-        }
+        device->PushColorModifier(modifier);
+        marks.colour = true;
       }
     }
     node = node->Prev();

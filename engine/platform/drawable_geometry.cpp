@@ -11,8 +11,8 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/geometry/transform_2d.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/modifier.h"
 #include "engine/platform/named_drawing_object.h"
-#include "engine/platform/space_modifier_node.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/types/obj_type.h"
 
@@ -133,7 +133,7 @@ void ApplyModifiers(NamedDrawingObject* holder, Apply&& apply) {
     n = n->Prev();
     NamedObject* control = NamedObjectOf(n);
     if (control && (control->ObjTag() & kTagModifier))
-      if (auto* modifier = dynamic_cast<SpaceModifierNode*>(control)) apply(*modifier);
+      if (auto* modifier = dynamic_cast<ModifierBase*>(control)) apply(*modifier);
   } while (n != first);
 }
 
@@ -440,19 +440,19 @@ bool NamedDrawingObject::TransformBoundRect(XY& position, WH& size, Matrix3& m) 
 
 void NamedDrawingObject::SpaceModifyPosition(XY& position) {
   if (NamedDrawingObject* holder = DrawableOf(parent))
-    ApplyModifiers(holder, [&](SpaceModifierNode& m) { m.Modify(position); });
+    ApplyModifiers(holder, [&](ModifierBase& m) { m.Modify(position); });
 }
 
 void NamedDrawingObject::SpaceModifyDrawPosition(XY& position) {
-  ApplyAncestorModifiers(this, [&](SpaceModifierNode& m) { m.Modify(position); });
+  ApplyAncestorModifiers(this, [&](ModifierBase& m) { m.Modify(position); });
 }
 
 void NamedDrawingObject::SpaceModifySize(WH& size) {
-  ApplyAncestorModifiers(this, [&](SpaceModifierNode& m) { m.ModifySize(size); });
+  ApplyAncestorModifiers(this, [&](ModifierBase& m) { m.ModifySize(size); });
 }
 
 void NamedDrawingObject::SpaceModifyBoundRect(XY& position, WH& size) {
-  ApplyAncestorModifiers(this, [&](SpaceModifierNode& m) { m.ModifyBoundRect(position, size); });
+  ApplyAncestorModifiers(this, [&](ModifierBase& m) { m.ModifyBoundRect(position, size); });
 }
 
 // ---- Windows ------------------------------------------------------------------------------

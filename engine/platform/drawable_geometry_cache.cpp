@@ -13,9 +13,9 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/modifier.h"
 #include "engine/platform/drawable_clip_support.h"
 #include "engine/platform/named_drawing_object.h"
-#include "engine/platform/space_modifier_node.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ bool HasSpaceModifier(NamedDrawingObject* object) {
   if (!nodes) return false;
   for (TreeNode* node : ChildrenOf(nodes)) {
     NamedObject* control = NamedObjectOf(node);
-    if (control && (control->ObjTag() & kTagModifier) && dynamic_cast<SpaceModifierNode*>(control)) return true;
+    if (control && (control->ObjTag() & kTagModifier) && dynamic_cast<ModifierBase*>(control)) return true;
   }
   return false;
 }

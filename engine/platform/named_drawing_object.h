@@ -30,11 +30,10 @@ class InterpolatorInterface;
 class KPAnimationInterface;
 class KPSectionInterface;
 class SYCompiler;
-class ColorModifier;
 class DrawDeviceInterface;
 class DrawDeviceContext;
 class ImageStruct;
-class Modifier;
+class ModifierBase;
 class ObjectTreeList;
 class Outline;
 namespace drawable_clip {
@@ -863,8 +862,8 @@ class NamedDrawingObject : public NamedObject {
   struct ModifierMarks {
     bool space = false;
     bool colour = false;
-    Modifier* lastSpace = nullptr;
-    ColorModifier* lastColour = nullptr;
+    ModifierBase* lastSpace = nullptr;
+    ModifierBase* lastColour = nullptr;
   };
   ModifierMarks PushControlModifiers();
   void PopControlModifiers(const ModifierMarks& marks);

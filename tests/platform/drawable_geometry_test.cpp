@@ -7,7 +7,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
-#include "engine/platform/space_modifier_node.h"
+#include "engine/platform/draw/modifier.h"
 #include "engine/platform/win_object.h"
 #include "tests/platform/geometry_drawables.h"
 
@@ -175,7 +175,7 @@ TEST_F(PositionTest, LogicalPointsConvertBothWaysUnderATransform) {
 
 // A modifier among the control nodes that moves points right by one unit,
 // doubles widths and lowers rectangles.
-class ShiftModifier : public NamedObject, public SpaceModifierNode {
+class ShiftModifier : public NamedObject, public ModifierBase {
  public:
   ShiftModifier(const char* name, std::vector<std::string>& log)
       : NamedObject(KernelType(kKernelObject)->ClassID(), name), log_(log) {}

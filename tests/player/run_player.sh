@@ -685,6 +685,13 @@ case "$case" in
     run 0 "$(own animated_image.yobj)"
     expect_written "$out/sections.txt" "section ends: 2, width 8"
     ;;
+  animators)
+    # A modifier group and a flashing animator step on the timer queue
+    # headless: the group runs once, the flashing animator ends its second
+    # burst switched off.
+    run 0 "$(own animators.yobj)"
+    expect_written "$out/runs.txt" "bend 1 1, blink 0"
+    ;;
   animated_image_shared)
     # A still image drawn with the same GIF leaves the animation its three
     # frames: the animated image goes on to green and blue while the still

@@ -138,7 +138,7 @@ float DrawDeviceInterface::GetScaleFactor() {
   return scaleFactor_;
 }
 
-void DrawDeviceInterface::PushSpaceModifier(Modifier* m) {
+void DrawDeviceInterface::PushSpaceModifier(ModifierBase* m) {
   ForChain([m](DrawDeviceInterface& d) {
     d.spaceModifiers_.push_back(m);
     d.NoteStraight();
@@ -146,14 +146,14 @@ void DrawDeviceInterface::PushSpaceModifier(Modifier* m) {
   if (m) TakeReferenceRect(*m);
 }
 
-void DrawDeviceInterface::PopSpaceModifier(Modifier* previous) {
+void DrawDeviceInterface::PopSpaceModifier(ModifierBase* previous) {
   ForChain([previous](DrawDeviceInterface& d) {
     PopTo(d.spaceModifiers_, previous);
     d.NoteStraight();
   });
 }
 
-void DrawDeviceInterface::PushColorModifier(ColorModifier* m) {
+void DrawDeviceInterface::PushColorModifier(ModifierBase* m) {
   ForChain([m](DrawDeviceInterface& d) {
     d.colorModifiers_.push_back(m);
     d.NoteStraight();
@@ -161,7 +161,7 @@ void DrawDeviceInterface::PushColorModifier(ColorModifier* m) {
   if (m) TakeReferenceRect(*m);
 }
 
-void DrawDeviceInterface::PopColorModifier(ColorModifier* previous) {
+void DrawDeviceInterface::PopColorModifier(ModifierBase* previous) {
   ForChain([previous](DrawDeviceInterface& d) {
     PopTo(d.colorModifiers_, previous);
     d.NoteStraight();

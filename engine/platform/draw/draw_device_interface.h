@@ -30,10 +30,9 @@
 #include "engine/os/types.h"
 #include "engine/platform/draw/render_list.h"
 
-class ColorModifier;
 class FontNode;         // a font of the application (the font layer)
 class GLContextRecord;  // the OpenGL rendering context of a device (the GL layer)
-class Modifier;
+class ModifierBase;
 class StrokeAndFillStyle;  // stroke and fill of vector shapes (the vector-graphics layer)
 
 namespace os {
@@ -83,14 +82,14 @@ class DrawDeviceInterface {
 
   // ---- Modifier stacks (each acts on the whole attached chain) ----------
   // Pushes m and gives it the reference rectangle of its drawable.
-  void PushSpaceModifier(Modifier* m);
+  void PushSpaceModifier(ModifierBase* m);
   // Pops down to `previous` (LastModifier read before the pushes); null
   // drops the whole stack.
-  void PopSpaceModifier(Modifier* previous);
-  Modifier* LastModifier() const { return spaceModifiers_.empty() ? nullptr : spaceModifiers_.back(); }
-  void PushColorModifier(ColorModifier* m);
-  void PopColorModifier(ColorModifier* previous);
-  ColorModifier* LastColorModifier() const { return colorModifiers_.empty() ? nullptr : colorModifiers_.back(); }
+  void PopSpaceModifier(ModifierBase* previous);
+  ModifierBase* LastModifier() const { return spaceModifiers_.empty() ? nullptr : spaceModifiers_.back(); }
+  void PushColorModifier(ModifierBase* m);
+  void PopColorModifier(ModifierBase* previous);
+  ModifierBase* LastColorModifier() const { return colorModifiers_.empty() ? nullptr : colorModifiers_.back(); }
   bool HasSpaceModifiers() const { return !spaceModifiers_.empty(); }
   bool HasColorModifiers() const { return !colorModifiers_.empty(); }
 
@@ -356,8 +355,8 @@ class DrawDeviceInterface {
   std::unique_ptr<Matrix3[]> current_;
   std::vector<std::unique_ptr<Matrix3[]>> transformStack_;  // oldest first
   bool transformEnabled_ = true;
-  std::vector<Modifier*> spaceModifiers_;  // most recent last
-  std::vector<ColorModifier*> colorModifiers_;
+  std::vector<ModifierBase*> spaceModifiers_;  // most recent last
+  std::vector<ModifierBase*> colorModifiers_;
   float scaleFactor_ = -1.0f;
   bool straight_ = true;
   GLContextRecordPtr glContext_{nullptr, nullptr};

@@ -78,7 +78,7 @@ TEST(TransformStackTest, AChainBackToItselfIsRefused) {
   delete first;  // back from the refused attach: the caller keeps it
 }
 
-struct Shift : Modifier {
+struct Shift : ModifierBase {
   explicit Shift(float dx) : dx(dx) {}
   void Modify(XY& p) override {
     received = p;
@@ -100,7 +100,7 @@ TEST(ModifierStackTest, PopsDownToThePreviousEntryOnEveryDevice) {
   Shift a(1), b(2), c(3);
   EXPECT_EQ(device.LastModifier(), nullptr);
   device.PushSpaceModifier(&a);
-  Modifier* before = device.LastModifier();
+  ModifierBase* before = device.LastModifier();
   device.PushSpaceModifier(&b);
   device.PushSpaceModifier(&c);
   EXPECT_EQ(device.GetAttachDevice()->LastModifier(), &c);
@@ -131,7 +131,7 @@ TEST(ModifierStackTest, PointsAreNormalisedToAValidReferenceRectangleOnly) {
   EXPECT_EQ(boxed.received, (XY{0.5f, 0.5f}));
 }
 
-struct HalfAlpha : ColorModifier {
+struct HalfAlpha : ModifierBase {
   void Modify(XY&, RGBA& colour) override { colour.alpha = 128; }
 };
 

@@ -111,7 +111,7 @@ TEST_F(DeviceFixture, FillRectWithoutMatrixIsTheRectangleOfItsPixels) {
 }
 
 TEST_F(DeviceFixture, ColourModifierRecoloursALine) {
-  struct HalfAlpha : ColorModifier {
+  struct HalfAlpha : ModifierBase {
     void Modify(XY&, RGBA& c) override { c.alpha = 128; }
   } half;
   device.DeviceBitmap()->Fill(kBlack);
