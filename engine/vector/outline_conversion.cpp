@@ -11,6 +11,7 @@
 #include "engine/geometry/hit_test.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/modifier.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
 
@@ -527,6 +528,19 @@ Outline* MakeInBetween(Outline& outline, Outline* other, float t, NamedObject* p
     for (size_t i = paired; i < rest.size(); ++i) MakeCopy(*rest[i], group);
   }
   return group;
+}
+
+Outline* Modify(Outline& outline, NamedObject* parent, std::span<ModifierBase* const> before, ModifierBase* extra,
+                std::span<ModifierBase* const> after) {
+  Outline* copy = MakeCopy(outline, parent);
+  if (!copy) return nullptr;
+  constexpr unsigned char kOfGroup = 1, kOwn = 0;
+  for (ModifierBase* modifier : before)
+    if (modifier) modifier->Modify(copy, kOfGroup);
+  if (extra) extra->Modify(copy, kOwn);
+  for (ModifierBase* modifier : after)
+    if (modifier) modifier->Modify(copy, kOwn);
+  return copy;
 }
 
 int IntersectionWithLine(Outline& outline, XY p1, XY p2, std::vector<XY>& hits, bool all) {

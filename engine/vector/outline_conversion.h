@@ -5,11 +5,13 @@
 // are freed before returning.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/core/geo_types.h"
 #include "engine/geometry/geo_stream.h"
 
+class ModifierBase;
 class NamedObject;
 class Outline;
 class OutlineCurve;
@@ -46,6 +48,12 @@ Outline* MakeCopy(Outline& outline, NamedObject* parent);
 // their members in order; the unpaired rest comes from `other` from t = 0.5
 // on, else from this one.
 Outline* MakeInBetween(Outline& outline, Outline* other, float t, NamedObject* parent);
+
+// A copy of the outline changed by modifiers: those of `before` as
+// belonging to an enclosing group, then `extra` and those of `after` as
+// its own. Each may replace the copy. Null without a copy.
+Outline* Modify(Outline& outline, NamedObject* parent, std::span<ModifierBase* const> before, ModifierBase* extra,
+                std::span<ModifierBase* const> after);
 
 // The crossings of the segment p1–p2 with the outline's points (read as
 // 2D), appended to `hits` sorted by x; their number. With `all` false the

@@ -275,3 +275,8 @@ VGraph* VGraph::MakeInBetween(VGraph* other, float t, NamedDrawingObject* parent
   for (size_t i = 0; i < std::min(mine.size(), theirs.size()); ++i) mine[i]->MakeInBetween(theirs[i], t, result);
   return result;
 }
+
+void VGraph::CopyShapes(VGraph* graph, std::span<Modifier* const> before, Modifier* extra,
+                        std::span<Modifier* const> after) {
+  for (VObject* child : VectorChildren()) child->CreateShape(graph, before, extra, after);
+}

@@ -76,6 +76,8 @@ class VGraph : public NamedDrawingObject {
   // The graph between this one (t = 0) and `other` (t = 1): the vector
   // children paired in order until either runs out.
   VGraph* MakeInBetween(VGraph* other, float t, NamedDrawingObject* parent);
+  // The vector children as the modifiers change them, made under `graph`.
+  void CopyShapes(VGraph* graph, std::span<Modifier* const> before, Modifier* extra, std::span<Modifier* const> after);
 
   float width = 2.0f;   // script "width", a geometric scalar
   float height = 2.0f;  // script "height"

@@ -7,12 +7,15 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
+#include "engine/vector/v_shape.h"
+#include "engine/platform/outline_group.h"
 
 namespace {
 
 constexpr unsigned long kTagPlaceThrough = 0x20;  // SizeHint: the object's encloser places its children
 constexpr unsigned long kTagChildPercent = 0x4000;
 constexpr float kLeastGraphSide = 0.00001f;
+constexpr unsigned long kObjOwnedCopy = 0x2000000;  // a copy the object made for itself
 
 XYWH Union(const XYWH& a, const XYWH& b) {
   const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
@@ -443,7 +446,7 @@ void VObject::RemoveFill() {
 void VObject::TakeFill(VFill* made) {
   if (!made) return;
   made->AddRefObject(this);
-  made->flags |= 0x2000000;
+  made->flags |= kObjOwnedCopy;
   made->Initialize();
   fill = made;
 }
@@ -452,6 +455,51 @@ void VObject::ForgetFill(VFill* which) {
   if (!which || which != fill) return;
   fill->SubRefObject(this);
   fill = nullptr;
+}
+
+// ---- Copies for modifiers ---------------------------------------------------------------------
+
+Outline* VObject::GetOutline(NamedObject* parentObject, bool& fresh) {
+  const std::vector<VObject*> children = VectorChildren();
+  fresh = false;
+  if (children.empty()) return nullptr;
+  if (children.size() == 1) return children.front()->GetOutline(parentObject, fresh);
+  fresh = true;
+  auto* group = new OutlineGroup(nullptr, parentObject);
+  group->Initialize();
+  for (VObject* child : children) {
+    bool childFresh = false;
+    Outline* outline = child->GetOutline(group, childFresh);
+    if (outline && !childFresh) outline->Copy(group, nullptr, 0, 1);
+  }
+  return group;
+}
+
+VObject* VObject::CreateModified(Modifier* modifier, VObject* parentObject) {
+  if (!modifier) return nullptr;
+  auto* shape = new VShape(nullptr, parentObject);
+  shape->style = style;
+  bool fresh = false;
+  Outline* outline = GetOutline(shape, fresh);
+  if (outline && !fresh) outline = dynamic_cast<Outline*>(outline->Copy(shape, nullptr, 0, 1));
+  if (outline) {
+    outline->flags |= kObjOwnedCopy;
+    shape->SetOutline(outline);
+  }
+  if (auto* model = dynamic_cast<VShape*>(FirstOffspringInType(ClassIdByName("VShape"), 0))) {
+    shape->pen = model->pen;
+    if (model->fill)
+      if (auto* copy = dynamic_cast<VFill*>(model->fill->Copy(shape, nullptr, 0, 1))) shape->TakeFill(copy);
+  }
+  shape->Initialize();
+  return shape;
+}
+
+VObject* VObject::CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
+                              std::span<Modifier* const> after) {
+  auto* made = new VObject(nullptr, graph);
+  for (VObject* child : VectorChildren()) child->CreateShape(made, before, extra, after);
+  return made;
 }
 
 void VObject::DrawOutline(XY& origin, WH& size) {

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/named_drawing_object.h"
 
+class Modifier;
 class Outline;
 class VFill;
 class VGraph;
@@ -114,6 +116,20 @@ class VObject : public NamedDrawingObject {
   // A copy of this object under `parent` whose children are the in-betweens
   // of this object's children with `other`; null for another class.
   virtual VObject* MakeInBetween(VObject* other, float t, NamedObject* parent);
+
+  // ---- Copies for modifiers
+  // One outline standing for the children: a single child's, else a new
+  // group under `parent` holding theirs (fresh: the outline is new and
+  // belongs to `parent`).
+  virtual Outline* GetOutline(NamedObject* parent, bool& fresh);
+  using NamedDrawingObject::GetOutline;
+  // A shape under `parent` whose outline is this object's, with the pen
+  // and fill of the first shape below; null without a modifier.
+  virtual VObject* CreateModified(Modifier* modifier, VObject* parent);
+  // The object as the modifiers change it, made under `graph`: here a plain
+  // VObject holding its children's.
+  virtual VObject* CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
+                               std::span<Modifier* const> after);
 
   // ---- Drawing
   // Draws the object and its visible children as outlines only.

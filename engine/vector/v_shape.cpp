@@ -8,6 +8,8 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/vector/modifiers/modifier.h"
+#include "engine/vector/outline_conversion.h"
 #include "engine/vector/v_fill.h"
 
 namespace {
@@ -342,4 +344,22 @@ float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& 
   if (!code) return kHitMissDistance;
   hit = outline;
   return 0.0f;
+}
+
+// ---- Copies for modifiers ---------------------------------------------------------------------
+
+Outline* VShape::GetOutline(NamedObject* /*parent*/, bool& fresh) {
+  fresh = false;
+  return outline;
+}
+
+VObject* VShape::CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
+                             std::span<Modifier* const> after) {
+  if (!outline) return nullptr;
+  auto* shape = new VShape(Name(), graph);
+  shape->pen = pen;
+  std::vector<ModifierBase*> first(before.begin(), before.end());
+  std::vector<ModifierBase*> last(after.begin(), after.end());
+  if (Outline* changed = Modify(*outline, shape, first, extra, last)) shape->SetOutline(changed);
+  return shape;
 }

@@ -64,6 +64,15 @@ class VShape : public VObject {
   void ClearTransformMatrix() override { ClearInternalPoints(); }
   float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) override;
 
+  // ---- Copies for modifiers
+  // The shape's own outline (never fresh).
+  Outline* GetOutline(NamedObject* parent, bool& fresh) override;
+  using VObject::GetOutline;
+  // A shape of this name under `graph` with a copy of the pen and the
+  // outline as the modifiers change it; not initialised.
+  VObject* CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
+                       std::span<Modifier* const> after) override;
+
   Outline* outline = nullptr;  // script "outline", a counted reference
   StrokeAndFillStyle pen;
   RGBA intensity{255, 255, 255, 255};  // script "rgba"

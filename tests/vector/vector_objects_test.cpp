@@ -2,16 +2,31 @@
 // size rules and transform cache, picking and tweening.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/vector/v_fill.h"
+#include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 #include "engine/vector/vector_module.h"
 
 namespace {
+
+// Moves the outlines it is given right by 0.25 and notes how it was asked.
+class OutlineShifter : public Modifier {
+ public:
+  OutlineShifter() : Modifier(0, nullptr, nullptr) {}
+  void Modify(Outline*& outline, unsigned char onGroup) override {
+    flags_.push_back(onGroup);
+    outline->Translate(0.25f, 0);
+  }
+  using Modifier::Modify;
+  std::vector<int> flags_;
+};
 
 constexpr EngineModule kVectorObjectModules[] = {kDrawingModule, kVectorModule};
 
@@ -221,6 +236,39 @@ TEST_F(VectorObjects, TweenedGraphsPairTheirShapesInOrder) {
   VGraph* between = three->MakeInBetween(five, 0.5f, root_);
   ASSERT_NE(between, nullptr);
   EXPECT_EQ(between->ChildNumber(), 3u);
+}
+
+TEST_F(VectorObjects, ModifiedCopiesOfAGraphsShapes) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0, 0, 0.5f);
+  shape->pen.fillColor = RGBA{1, 2, 3, 255};
+  VGraph* target = Graph(100, 100);
+  std::unique_ptr<OutlineShifter, NodeFree> group(new OutlineShifter), own(new OutlineShifter);
+  Modifier* before[] = {group.get()};
+  graph->CopyShapes(target, before, own.get(), {});
+  ASSERT_EQ(target->ChildNumber(), 1u);
+  auto* copy = dynamic_cast<VShape*>(NamedObjectOf(target->firstChild));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->outline, nullptr);
+  EXPECT_NE(copy->outline, shape->outline);
+  EXPECT_NEAR(copy->outline->BoundRect(0).x, 0.5f, 1e-5) << "moved by both";
+  EXPECT_NEAR(shape->outline->BoundRect(0).x, 0, 1e-5) << "the source stays";
+  EXPECT_EQ(group->flags_, (std::vector<int>{1}));
+  EXPECT_EQ(own->flags_, (std::vector<int>{0}));
+  EXPECT_EQ(copy->pen.fillColor, shape->pen.fillColor);
+
+  // A group of two shapes stands for its children with one new outline group.
+  auto* holder = new VObject(nullptr, graph);
+  Square(holder, 0, 0, 0.2f);
+  Square(holder, 0.5f, 0.5f, 0.2f);
+  VObject* modified = holder->CreateModified(own.get(), nullptr);
+  auto* made = dynamic_cast<VShape*>(modified);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->outline, nullptr);
+  EXPECT_EQ(made->outline->CurveType(), kOutlineKindGroup);
+  EXPECT_EQ(OutlineChildren(made->outline).size(), 2u);
+  EXPECT_EQ(holder->CreateModified(nullptr, nullptr), nullptr);
+  TreeNode::Free(modified);
 }
 
 }  // namespace
