@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr float kCornerAngle = 2.0943952f;   // 120 degrees: sharper turns split a stroke
-constexpr float kSectionTurn = 1.5707963f;   // a section turns at most a right angle
+constexpr float kCornerAngle = 2.0943952f;  // 120 degrees: sharper turns split a stroke
+constexpr float kSectionTurn = 1.5707963f;  // a section turns at most a right angle
 constexpr float kCollinearAngle = 0.001f;
 constexpr float kUnsetAngle = -10000.0f;
 constexpr float kNoPoints = 100000.0f;

@@ -46,8 +46,8 @@ void VGraph::Initialize() {
 }
 
 void VGraph::WhenAttributeChanged(void* field) {
-  const void* transformFields[] = {&shear, &shear.x, &shear.y, &angle, &centre, &centre.x, &centre.y,
-                                   &width, &height,  &x,       &y};
+  const void* transformFields[] = {&shear,    &shear.x, &shear.y, &angle, &centre, &centre.x,
+                                   &centre.y, &width,   &height,  &x,     &y};
   if (std::find(std::begin(transformFields), std::end(transformFields), field) != std::end(transformFields)) {
     if (flags & kObjInitialized) ClearTransformMatrix();
     return;
@@ -233,6 +233,10 @@ void VGraph::SetLineColor(RGBA colour, bool whole) {
 
 void VGraph::SetFillColor(RGBA colour, bool whole) {
   for (VObject* child : VectorChildren()) child->SetFillColor(colour, whole);
+}
+
+void VGraph::SetSoftEdge(int edge) {
+  for (VObject* child : VectorChildren()) child->SetSoftEdge(edge);
 }
 
 bool VGraph::Need3DDrawDevice() {

@@ -67,6 +67,7 @@ class VGraph : public NamedDrawingObject {
   void SetRGBAIntensity(float* rgba) override;
   virtual void SetLineColor(RGBA colour, bool whole);
   virtual void SetFillColor(RGBA colour, bool whole);
+  virtual void SetSoftEdge(int edge);
   bool Need3DDrawDevice() override;
   // Offered to every vector child; true when one took it.
   bool SetText(const char* text, unsigned char redraw) override;
@@ -82,9 +83,9 @@ class VGraph : public NamedDrawingObject {
   float width = 2.0f;   // script "width", a geometric scalar
   float height = 2.0f;  // script "height"
   XYWH boundBox{0, 0, 0, 0};
-  XY scale{1, 1};    // script "scale"
-  XY shear{0, 0};    // script "shear"
-  double angle = 0;  // script "angle", radians
+  XY scale{1, 1};         // script "scale"
+  XY shear{0, 0};         // script "shear"
+  double angle = 0;       // script "angle", radians
   XY centre{0.5f, 0.5f};  // script "center"
   XY initialCentre{0.5f, 0.5f};
   Dictionary* arrows = nullptr;  // owned: arrow-head graphs by name, none of the children

@@ -4,11 +4,11 @@
 
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/platform/outline_group.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
-#include "engine/platform/outline_group.h"
 
 namespace {
 
@@ -441,6 +441,25 @@ void VObject::RemoveFill() {
     TreeNode::Free(own);
   }
   for (VObject* child : VectorChildren()) child->RemoveFill();
+}
+
+VFill* VObject::MakeRainbowFill(unsigned short rainbowStyle) {
+  if (rainbowStyle < kVFillLinear || rainbowStyle > 5) return nullptr;
+  if (fill && !dynamic_cast<VFillRainbow*>(fill)) {
+    VFill* other = fill;
+    ForgetFill(other);
+    other->RemoveForDelete();
+    TreeNode::Free(other);
+  }
+  if (!fill) TakeFill(new VFillRainbow(nullptr, this));
+  static_cast<VFillRainbow*>(fill)->style = int16_t(rainbowStyle);
+  return fill;
+}
+
+VFill* VObject::GetRainbowFill() { return dynamic_cast<VFillRainbow*>(fill); }
+
+void VObject::SetSoftEdge(int edge) {
+  for (VObject* child : VectorChildren()) child->SetSoftEdge(edge);
 }
 
 void VObject::TakeFill(VFill* made) {

@@ -138,16 +138,22 @@ class VObject : public NamedDrawingObject {
   // ---- Fills
   // The own fill removed and freed, then the children's.
   virtual void RemoveFill();
+  // The rainbow fill of a style from Linear to Conical (another kind of
+  // fill is removed), made when missing; null for other styles.
+  VFill* MakeRainbowFill(unsigned short rainbowStyle);
+  // The fill when it is a rainbow; null otherwise.
+  VFill* GetRainbowFill();
+  virtual void SetSoftEdge(int edge);
   // Makes `made` the object's fill: a counted, owned child and control
   // node, initialised.
   void TakeFill(VFill* made);
   // Drops the fill without freeing it when it is `which`.
   void ForgetFill(VFill* which);
 
-  XY centre{0.5f, 0.5f};                    // script "center"
+  XY centre{0.5f, 0.5f};                       // script "center"
   XY outlineCentre{kUnsetValue, kUnsetValue};  // the pivot in normalized coordinates
-  XYWH boundBox{0, 0, 0, 0};                // cached; not computed when w or h ≤ 0
-  uint32_t style = 0;                       // script "style", a VShapeStyle set
+  XYWH boundBox{0, 0, 0, 0};                   // cached; not computed when w or h ≤ 0
+  uint32_t style = 0;                          // script "style", a VShapeStyle set
   uint32_t committedStyle = 0;
   double angle = 0;
   VFill* fill = nullptr;  // script "fill", a child held by pointer

@@ -204,9 +204,7 @@ void VShape::SetUniformColor(RGBA colour) {
   }
 }
 
-bool VShape::EvolvingPen() const {
-  return thickEvolve.base.curvePoints || ColorEvolvementHasColours(colorEvolve);
-}
+bool VShape::EvolvingPen() const { return thickEvolve.base.curvePoints || ColorEvolvementHasColours(colorEvolve); }
 
 void VShape::DrawEvolvingPen(XY& origin, WH& size) {
   const WH graph = OutlineBoundSize(nullptr);

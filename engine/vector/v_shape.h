@@ -8,14 +8,12 @@
 #include "engine/script/types/evolvement.h"
 #include "engine/vector/v_object.h"
 
-constexpr unsigned long kKindVShape = 70;
-
 class VShape : public VObject {
  public:
   VShape(const char* name, NamedObject* parent);
   VShape(unsigned long classId, const char* name, NamedObject* parent);
 
-  unsigned long ObjTag2() override { return kKindVShape; }
+  unsigned long ObjTag2() override { return kKindVectorShape; }
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
@@ -45,6 +43,7 @@ class VShape : public VObject {
   bool SetText(const char* text, unsigned char redraw) override;
   bool Need3DDrawDevice() override;
   void RemoveFill() override;
+  void SetSoftEdge(int edge) override { softEdge = edge; }
 
   // ---- Colours
   RGBA GetRGBA() override;
@@ -80,6 +79,7 @@ class VShape : public VObject {
   float drawEnd = 1.0f;                // script "draw_end"
   FloatEvolvement thickEvolve;         // script "thick_evolve": the width along the outline, in percent
   ColorEvolvement colorEvolve;         // script "color_evolve"
+  int softEdge = 0;
 
  private:
   void InitState();

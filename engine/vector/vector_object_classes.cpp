@@ -33,9 +33,9 @@ Value PairDefault(float a, float b) {
 
 void RegisterShapeStyle() {
   auto* style = new TypeSet("VShapeStyle");
-  const char* const names[] = {"Hidden",   "Closed",        "AbsoluteScale", "SingleShape", "PenBehind",
-                               "NoPen",    "NoStroke",      "NoFill",        "PenScale",    "DontKeepRatio",
-                               "VFlip",    "HFlip",         "FixedSize",     "Watermark",   "SolidPick"};
+  const char* const names[] = {"Hidden", "Closed",   "AbsoluteScale", "SingleShape", "PenBehind",
+                               "NoPen",  "NoStroke", "NoFill",        "PenScale",    "DontKeepRatio",
+                               "VFlip",  "HFlip",    "FixedSize",     "Watermark",   "SolidPick"};
   unsigned short bit = 0;
   for (const char* name : names) style->AddName(name, bit++);
 }

@@ -156,8 +156,8 @@ TEST_F(OutlineConversion, IntersectionsWithASegment) {
 
 TEST_F(OutlineConversion, LineFormsOfABezierKeepTheHandlesOfBentSectionsOnly) {
   // A straight section (handles on the chord), then a bent one.
-  auto* bezier = Curve<OutlineCurveBezier>(
-      {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 1, 0}, {5, 1, 0}, {6, 0, 0}});
+  auto* bezier =
+      Curve<OutlineCurveBezier>({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 1, 0}, {5, 1, 0}, {6, 0, 0}});
   auto* line = dynamic_cast<OutlineCurveLine*>(ToLine(*bezier, holder_));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->ControlPoints(), (std::vector<XYZ>{{0, 0, 0}, {3, 0, 0}, {4, 1, 0}, {5, 1, 0}, {6, 0, 0}}));

@@ -8,8 +8,8 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/dictionary.h"
-#include "engine/vector/v_fill.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 #include "engine/vector/vector_module.h"
@@ -67,8 +67,8 @@ TEST_F(VectorObjects, AShapeTakesTheSmallerGraphSideUnlessItKeepsNoRatio) {
     uint32_t style;
     WH size;
   };
-  for (const Case& c : {Case{0, {100, 100}}, Case{kVShapeDontKeepRatio, {200, 100}},
-                        Case{kVShapeAbsoluteScale, {1, 1}}}) {
+  for (const Case& c :
+       {Case{0, {100, 100}}, Case{kVShapeDontKeepRatio, {200, 100}}, Case{kVShapeAbsoluteScale, {1, 1}}}) {
     VShape* shape = Square(graph, 0, 0, 0.5f, c.style);
     const WH size = shape->OutlineBoundSize(nullptr);
     EXPECT_FLOAT_EQ(size.w, c.size.w) << c.style;
@@ -199,6 +199,9 @@ TEST_F(VectorObjects, ARainbowWithoutColoursEndsTheDrawingAndOneColourFillsUnifo
   shape->DrawSelf(origin, size);
   EXPECT_EQ(shape->pen.fillColor, (RGBA{1, 2, 3, 200})) << "one colour becomes the fill colour";
   EXPECT_TRUE(shape->IsFilled());
+  EXPECT_EQ(shape->MakeRainbowFill(7), nullptr) << "no such style";
+  EXPECT_EQ(shape->MakeRainbowFill(4), rainbow) << "the rainbow there is kept";
+  EXPECT_EQ(rainbow->style, kVFillConical);
   shape->SetUniformColor(RGBA{9, 9, 9, 0});
   EXPECT_EQ(shape->fill, nullptr);
   EXPECT_FALSE(shape->IsFilled());
