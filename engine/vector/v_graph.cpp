@@ -8,6 +8,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_writer.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/value.h"
 
 namespace {
 
