@@ -12,7 +12,7 @@
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
-#include "engine/script/types/type_stream.h"
+#include "engine/script/types/value_blocks.h"
 #include "engine/vector/v_shape.h"
 
 namespace {

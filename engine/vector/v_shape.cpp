@@ -7,7 +7,7 @@
 #include "engine/platform/outline_drawing.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
-#include "engine/script/types/type_stream.h"
+#include "engine/script/types/value_blocks.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/outline_conversion.h"
 #include "engine/vector/v_fill.h"
