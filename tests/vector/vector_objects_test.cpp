@@ -274,4 +274,18 @@ TEST_F(VectorObjects, ModifiedCopiesOfAGraphsShapes) {
   TreeNode::Free(modified);
 }
 
+TEST_F(VectorObjects, AShapeMovedEveryFrameRebuildsItsPointsInTheSameBlock) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0, 0, 0.5f);
+  ASSERT_NE(shape->outline->GetDrawPoints(), nullptr);
+  const long blocks = PointStreamBlocksMade();
+  for (int frame = 0; frame < 20; ++frame) {
+    shape->TranslateOutline(0.01f, 0);
+    ASSERT_NE(shape->outline->GetDrawPoints(), nullptr);
+    EXPECT_GT(shape->BoundRect(0).w, 0);
+  }
+  EXPECT_EQ(PointStreamBlocksMade(), blocks);
+  EXPECT_NEAR(shape->outline->BoundRect(0).x, 0.2f, 1e-4);
+}
+
 }  // namespace
