@@ -95,16 +95,61 @@ TEST_F(VectorObjects, PenWidthsByTheirCoding) {
   EXPECT_NEAR(shape->PenThickness(), 150, 0.1);
 }
 
-TEST_F(VectorObjects, MovingToASmallerGraphKeepsTheDrawnSize) {
-  VGraph* big = Graph(200, 200);
-  VGraph* small = Graph(100, 100);
-  VShape* shape = Square(big, 0.1f, 0.1f, 0.2f);
+TEST_F(VectorObjects, MovingToAnotherGraphKeepsTheDrawnSize) {
+  struct Case {
+    WH from, to;
+    float factor;
+  };
+  // From 200 x 100 the factors are (2, 1): one above 1, so both become 2.
+  for (const Case& c :
+       {Case{{200, 200}, {100, 100}, 2}, Case{{200, 100}, {100, 100}, 2}, Case{{100, 100}, {200, 400}, 0.25f}}) {
+    VGraph* before = Graph(c.from.w, c.from.h);
+    VGraph* after = Graph(c.to.w, c.to.h);
+    VShape* shape = Square(before, 0.1f, 0.1f, 0.2f);
+    shape->pen.penColor.alpha = 0;
+    shape->Reparent(after);
+    const XYWH box = shape->BoundRect(0);
+    EXPECT_NEAR(box.w, 0.2f * c.factor, 1e-5) << c.from.w << " x " << c.from.h;
+    EXPECT_NEAR(box.x, 0.1f, 1e-5) << "about its top left";
+  }
+}
+
+TEST_F(VectorObjects, SizingAndPlacingAShapeInPixels) {
+  VGraph* graph = Graph(200, 100);
+  VShape* shape = Square(graph, 0.1f, 0.1f, 0.2f, kVShapeDontKeepRatio);
   shape->pen.penColor.alpha = 0;
-  shape->Reparent(small);
-  const XYWH box = shape->BoundRect(0);
-  EXPECT_NEAR(box.w, 0.4f, 1e-5) << "scaled by 2";
-  EXPECT_NEAR(box.x, 0.1f, 1e-5) << "about its top left";
-  EXPECT_NEAR(shape->MySize().w, 40, 1e-3);
+  EXPECT_TRUE(shape->SizeConfigure(60, 30, 0));
+  EXPECT_NEAR(shape->MySize().w, 60, 1e-3);
+  EXPECT_NEAR(shape->MySize().h, 30, 1e-3);
+  EXPECT_TRUE(shape->PositionConfigure(50, 40, 1));
+  EXPECT_NEAR(shape->PositionBeforeTransform().x, 50, 1e-3);
+  EXPECT_NEAR(shape->PositionBeforeTransform().y, 40, 1e-3);
+  EXPECT_FALSE(shape->PositionConfigure(50, 40, 0));
+  EXPECT_FALSE(shape->PositionConfigure(250000, 40, 1));
+  auto* loose = new VShape(nullptr, nullptr);
+  EXPECT_FALSE(loose->PositionConfigure(1, 1, 1)) << "no graph";
+  EXPECT_EQ(loose->MySize(), (WH{0, 0}));
+  TreeNode::Free(loose);
+}
+
+TEST_F(VectorObjects, AGroupTurnsItsShapesAboutItsCentre) {
+  VGraph* graph = Graph(100, 100);
+  auto* group = new VObject(nullptr, graph);
+  VShape* bar = Square(group, 0.1f, 0.4f, 0.2f);
+  bar->outline->ScaleAtOrigin(2, 1, 1);  // 0.4 wide, 0.2 high from (0.2, 0.4)
+  bar->ClearInternalPoints();
+  bar->pen.penColor.alpha = 0;
+  group->Initialize();
+  group->SetRotation(XYZ{0.5f, 0.5f, 0}, 1.5707963);
+  EXPECT_NEAR(group->GetAngle(), 1.5707963, 1e-9);
+  const XYWH box = bar->BoundRect(0);
+  EXPECT_NEAR(box.w, 0.2f, 1e-4);
+  EXPECT_NEAR(box.h, 0.4f, 1e-4);
+  EXPECT_NEAR(box.x + box.w / 2, 0.4f, 1e-4) << "about the group's centre";
+  EXPECT_NEAR(box.y + box.h / 2, 0.5f, 1e-4);
+  XYZ centre{};
+  group->GetCenterPosition(centre);
+  EXPECT_EQ(centre, (XYZ{0.5f, 0.5f, 0}));
 }
 
 TEST_F(VectorObjects, GraphSizesThatCannotBeAreRefused) {
