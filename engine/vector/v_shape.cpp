@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_drawing.h"
@@ -333,9 +334,12 @@ void VShape::ClearInternalPoints() {
   EmptyBox();
 }
 
-float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& /*size*/) {
+float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
   hit = nullptr;
   if (!outline) return kHitMissDistance;
+  // The pick distance is in pixels; the outline's points are normalized.
+  const float mean = (size.w + size.h) / 2;
+  HitToleranceScope tolerance(mean > 0 ? GetHitSettings().hitTolerance / mean : GetHitSettings().hitTolerance);
   unsigned long status = 0;
   outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
   code = status;

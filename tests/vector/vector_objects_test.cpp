@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/app/app_context.h"
+#include "engine/geometry/hit_settings.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/dictionary.h"
@@ -208,6 +209,21 @@ TEST_F(VectorObjects, PickingFindsTheFrontShape) {
   EXPECT_EQ(shape, back);
   EXPECT_EQ(graph->CheckHitShape(95, 5, code, shape, outline), 100000.0f);
   EXPECT_EQ(shape, nullptr);
+}
+
+TEST_F(VectorObjects, AnUnfilledShapeIsPickedOnItsEdgeWithinThePickDistanceInPixels) {
+  VGraph* graph = Graph(100, 100);
+  VShape* ring = Square(graph, 0.2f, 0.2f, 0.6f);
+  HitToleranceScope pick(3);
+  unsigned long code = 0;
+  VObject* shape = nullptr;
+  Outline* outline = nullptr;
+  EXPECT_EQ(graph->CheckHitShape(22, 50, code, shape, outline), 0.0f) << "2 pixels off the left edge";
+  EXPECT_EQ(graph->CheckHitShape(25, 50, code, shape, outline), 100000.0f) << "5 pixels off it";
+  EXPECT_EQ(graph->CheckHitShape(50, 50, code, shape, outline), 100000.0f) << "inside, no fill";
+  ring->style |= kVShapeSolidPick;
+  EXPECT_EQ(graph->CheckHitShape(50, 50, code, shape, outline), 0.0f);
+  EXPECT_EQ(shape, ring);
 }
 
 TEST_F(VectorObjects, ATranslucentFillIsPaintedThroughARainbowMadeForTheDraw) {
