@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kClipAnd = 1;
 constexpr int kStripsPerBand = 16;  // a colour runs into the next in this many even steps
+constexpr int kMostStrips = 1024;
 long fillsDrawn = 0;
 
 std::span<RGBA> ColoursOf(void* block) {
@@ -134,13 +135,15 @@ void VFillRainbow::Fill(VShape* shape, XY& origin, WH& size) {
     if (strip->SetClip(origin.x, origin.y, size, kClipAnd)) paint(colour);
     device->SelectClipRegion(saved ? &*saved : nullptr);
   };
+  // Each colour runs into the next in even strips; however long the list,
+  // no more than kMostStrips are painted.
   const int bands = int(list.size()) - 1;
+  const int strips = int(std::min<int64_t>(int64_t(bands) * kStripsPerBand, kMostStrips));
   paintStrip(-reach, 0, list.front());
-  for (int k = 0; k < bands; ++k)
-    for (int s = 0; s < kStripsPerBand; ++s) {
-      const float a = (k + float(s) / kStripsPerBand) / bands;
-      const float b = (k + float(s + 1) / kStripsPerBand) / bands;
-      paintStrip(a * length, b * length, colours.GetEvolveValue((a + b) / 2, 1.0f));
-    }
+  for (int i = 0; i < strips; ++i) {
+    const float a = float(i) / float(strips);
+    const float b = float(i + 1) / float(strips);
+    paintStrip(a * length, b * length, colours.GetEvolveValue((a + b) / 2, 1.0f));
+  }
   paintStrip(length, reach, list.back());
 }
