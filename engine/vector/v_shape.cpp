@@ -91,6 +91,9 @@ void VShape::RefObjectChanged(NamedObject* old, NamedObject* now) {
 
 void VShape::WhenAttributeChanged(void* field) {
   if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
+  const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
+                          field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
+  if (sideFields && outline) outline->ClearSidePoints();
   VObject::WhenAttributeChanged(field);
 }
 
@@ -218,7 +221,12 @@ void VShape::DrawEvolvingPen(XY& origin, WH& size) {
     shape.thickness = [this](float distance, float total) {
       return float(thickEvolve.base.GetEvolveValue(distance, total));
     };
-  outline->MakeUniformOutlines(shape, true);
+  // The side points are kept by the outline until its points change; they
+  // are made again only for another width.
+  if (!outline->LeftSidePoints() || !outline->RightSidePoints() || shape.halfWidth != sidesHalfWidth_) {
+    outline->MakeUniformOutlines(shape, true);
+    sidesHalfWidth_ = shape.halfWidth;
+  }
   outline->DrawOutlineInAlpha(origin.x, origin.y, pen, size, drawStart, drawEnd);
 }
 

@@ -83,6 +83,7 @@ class VShape : public VObject {
 
  private:
   void InitState();
+  float sidesHalfWidth_ = -1;  // the half width the outline's side points were made for
   // A translucent fill colour is painted through a two-stop rainbow of it,
   // made for the draw and freed after it.
   VFill* TranslucentFill();

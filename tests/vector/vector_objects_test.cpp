@@ -226,6 +226,30 @@ TEST_F(VectorObjects, AnUnfilledShapeIsPickedOnItsEdgeWithinThePickDistanceInPix
   EXPECT_EQ(shape, ring);
 }
 
+TEST_F(VectorObjects, AnEvolvingPenMakesItsSidesOnceForEachWidth) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0.2f, 0.2f, 0.6f);
+  shape->pen.penWidth = 4;
+  const float curve[] = {0, 0.5f, 1, 0};
+  shape->thickEvolve.base.SetEvolvePoints(curve, 1, 100, 200, 0);
+  XY origin{0, 0};
+  WH size{100, 100};
+  shape->DrawSelf(origin, size);
+  const GeoStream* sides = shape->outline->LeftSidePoints();
+  ASSERT_NE(sides, nullptr);
+  const float first = (*sides)[1];
+  shape->DrawSelf(origin, size);
+  EXPECT_EQ(shape->outline->LeftSidePoints(), sides) << "kept while nothing changed";
+  shape->pen.penWidth = 12;
+  shape->WhenAttributeChanged(&shape->pen.penWidth);
+  shape->DrawSelf(origin, size);
+  ASSERT_NE(shape->outline->LeftSidePoints(), nullptr);
+  EXPECT_NE((*shape->outline->LeftSidePoints())[1], first) << "made again for the new width";
+  unsigned char isDefault = 1;
+  EXPECT_TRUE(shape->IsDefaultAttrValue(&shape->thickEvolve.base.style, nullptr, isDefault));
+  EXPECT_FALSE(isDefault) << "a drawn curve is no default";
+}
+
 TEST_F(VectorObjects, ATranslucentFillIsPaintedThroughARainbowMadeForTheDraw) {
   VGraph* graph = Graph(100, 100);
   VShape* shape = Square(graph, 0.1f, 0.1f, 0.5f);
