@@ -653,6 +653,25 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  vector_graph)
+    # The graph's shapes fill their outlines at the graph size: the one
+    # keeping no ratio across 100 x 50 pixels, the other across 50 x 50.
+    # The half-transparent one lets the black through; the rainbow runs
+    # from red through purple to blue in even steps.
+    points="31 21 69 49 29 19 71 51 52 22 59 29 61 31 95 25 11 11 24 24 26 26 2 70 60 70 117 70"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 220 30 30 40 200 90 0 0 0 100 50 25 100 50 25 0 0 0 "
+    expected="$expected""247 0 7 119 0 135 7 0 247 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_graph.yobj
+      wait_colour sketch 31 21 "40 200 90" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_graph.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_graph.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no
     # script asks for it. Red and blue by turns, three in the first row and
