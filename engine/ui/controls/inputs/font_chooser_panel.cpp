@@ -13,6 +13,7 @@
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/border_style.h"
 #include "engine/ui/controls/buttons/button_text.h"
