@@ -578,6 +578,29 @@ case "$case" in
     wait_colour Sideways 80 50 "0 0 255" >/dev/null
     wait_colour Sideways 60 50 "255 0 0" >/dev/null
     ;;
+  flow_click)
+    # Letters poured into a square by a flow: the window shows them side by
+    # side in their colours, and a click on the flowed "B" reaches its press
+    # handler (one on "A" only counts), which writes the file and quits.
+    points="17 33 38 33 46 33 100 33 5 5"
+    expected="0 0 200 200 0 0 200 0 0 255 255 255 255 255 255 "
+    if [ "$mode" = x11 ]; then
+      start_player flow_click.yobj
+      wait_colour Flowed 38 33 "200 0 0" >/dev/null
+      seen=$(shown Flowed $points | tail -n +2 | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+      input click Flowed 17 33
+      input click Flowed 38 33
+      finish 0
+      expect_written flowed.txt 'a_presses:Int=1;'
+      expect_written flowed.txt 'b_presses:Int=1;'
+    else
+      cp "$fixtures/flow_click.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/flow_click.yobj"
+      seen=$(shot_colours "$out/Flowed.ppm" $points | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    fi
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
