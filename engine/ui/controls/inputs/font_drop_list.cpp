@@ -13,6 +13,7 @@
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/border_style.h"
 #include "engine/ui/controls/inputs/font_chooser_panel.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -26,6 +27,8 @@ constexpr int kHeadFontSize = 16;
 constexpr float kPanelWidth = 220;
 constexpr float kPanelHeight = 452;
 constexpr unsigned short kPanelBorder = 11;
+// The frame that holds the drop button beside a script's own head.
+constexpr float kButtonFrameWidth = 19;
 
 bool Installed(const std::string& name) {
   return g_appContext && !name.empty() && g_appContext->FindFontName(name.c_str()) != nullptr;
@@ -55,6 +58,16 @@ Frame* FontDropList::CreateStandardListHead() {
 void FontDropList::Initialize() {
   style |= kDropReadOnly | kDropCarrierHead | kDropFrameHead;
   if (!item_type) item_type = RegisteredType("StringIcon");
+  // A head of the script's own without a button gets the standard button
+  // in a frame of its own.
+  if (list_head && !drop_button && !(state & kDrawStateTransferred)) {
+    auto* holder = new Frame(ClassIdByName("Frame"), nullptr, this);
+    holder->flags |= kObjInternal;
+    holder->bkg_color = PaintWhite();
+    holder->border_style = kBorderEmboss;
+    MakeDropButton(holder);
+    holder->Initialize();
+  }
   DropList::Initialize();
   // A remembered font that is no longer installed gives way to the default.
   if (!SetText(fontName.empty() ? "Default" : fontName.c_str(), 0)) SetText("Default", 0);
@@ -63,6 +76,17 @@ void FontDropList::Initialize() {
 bool FontDropList::ConfigureChildren(void* arg) {
   const bool done = DropItem::ConfigureChildren(arg);
   ConfigureListHead(0, Pixels(3));
+  // The frame made for the button alone (not shared with the head) sits at
+  // the right end.
+  NamedDrawingObject* button = DrawableOf(drop_button);
+  NamedDrawingObject* holder = button ? DrawableOf(button->ParentObject()) : nullptr;
+  const bool alone = holder && holder != this && (!list_head || list_head->ParentObject() != holder);
+  if (alone && (holder->flags & kObjInternal)) {
+    const WH size = Size();
+    holder->PositionConfigure(size.w - Pixels(kButtonFrameWidth), 0, 1);
+    holder->SizeConfigure(Pixels(kButtonFrameWidth), size.h, 1);
+    button->PositionConfigure(0, 0, 1);
+  }
   return done;
 }
 
