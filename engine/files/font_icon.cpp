@@ -6,6 +6,7 @@
 #include "engine/app/app_fonts.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/draw/font_node.h"
 #include "engine/ui/controls/inputs/font_drop_list.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
@@ -16,6 +17,8 @@ constexpr uint16_t kSymbolCharSet = 3;
 constexpr unsigned long kListEntryFlag = 0x1000;
 constexpr float kEntryWidth = 200;
 constexpr float kEntryHeight = 20;
+// The room an icon keeps above its text.
+constexpr float kTextPad = 2;
 
 NamedDrawingObject* MakeFontIcon(NamedObject* parent, const char* font, int fontSize, bool head) {
   auto* icon = new FontIcon(parent, font, fontSize, head);
@@ -67,7 +70,12 @@ void FontIcon::DefaSizeSettings() {
 
 void FontIcon::DrawSelf(XY& position, WH& size) {
   if (!font_name && !symbol && text) font_name = NewString(text);
-  DrawIconAndFocusRect(position, size);
+  if (!head_) return DrawIconAndFocusRect(position, size);
+  // A head is lower than its font may be: the name is centred in it.
+  FontNode* font = TextFont();
+  const float textHeight = font ? font->StringSize(text ? text : "X").h : 0;
+  const XY centred{position.x, position.y + (size.h - textHeight) / 2 - Pixels(kTextPad)};
+  DrawIconAndFocusRect(centred, size);
 }
 
 int FontIcon::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
