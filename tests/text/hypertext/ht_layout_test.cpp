@@ -573,19 +573,54 @@ TEST_F(HyperTextLayout, TheTextSizeReachesAroundBlanksObjectsAndRuns) {
   EXPECT_LT(size.w, 3.0f);
 }
 
-TEST_F(HyperTextLayout, StyleDefinitionsHoldingHypertextsAreFollowedOnlyToABoundedDepth) {
-  auto nested = [](int levels) {
-    std::string markup = "x";
-    for (int i = 0; i < levels; ++i)
-      markup = "<p : HTParaStyle{ align = (Center); object inner : HyperText { <ht>" + markup + "</ht> }; }>y";
-    return "<ht>" + markup + "</ht>";
-  };
-  HyperText* shallow = Text(nested(1));
-  HTPara* paragraph = GetFirstPara(shallow);
+// A paragraph style whose opening is a hypertext with paragraph styles of
+// its own, level upon level: each level's opening begins with a bold "k".
+std::string NestedStyles(int levels) {
+  std::string markup;
+  for (int i = 0; i < levels; ++i) {
+    markup = "<p : HTParaStyle{ align = (Center); opening : HyperText { <ht><t : HTTextStyle{ font_weight = 700; }>k</t>" +
+             markup + "</ht> }; }>y";
+  }
+  return "<ht>" + markup + "</ht>";
+}
+
+TEST_F(HyperTextLayout, StyleDefinitionsNestInsideOneAnotherToTheirBoundedDepth) {
+  for (int levels : {1, 2, 3, 8}) {
+    HyperText* text = Text(NestedStyles(levels));
+    HTPara* paragraph = GetFirstPara(text);
+    ASSERT_NE(paragraph, nullptr) << levels;
+    ASSERT_NE(paragraph->style, nullptr) << levels;
+    EXPECT_EQ(paragraph->style->align, kAlignCenter) << levels;
+    const ParaStyleFields fields = paragraph->style->Fields();
+    ASSERT_FALSE(fields.opening.empty()) << levels;
+    EXPECT_EQ(fields.opening[0].text, "k") << levels;
+    ASSERT_TRUE(fields.opening[0].style.has_value()) << levels;
+    EXPECT_EQ(fields.opening[0].style->font_weight, 700) << levels;
+    Lay(text, 100);
+    EXPECT_EQ(LineTexts(text), (std::vector<std::string>{"ky"})) << levels;
+  }
+  // Beyond the bound the definition is refused as a whole, reported, and
+  // the paragraph reads the default style.
+  for (int levels : {9, 40}) {
+    auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+    const std::vector<MarkupError> errors = text->ReadMarkup(NestedStyles(levels), true);
+    HTPara* paragraph = GetFirstPara(text);
+    ASSERT_NE(paragraph, nullptr) << levels;
+    EXPECT_EQ(paragraph->style->align, kAlignLeft) << levels;
+    ASSERT_FALSE(errors.empty()) << levels;
+    EXPECT_EQ(errors[0].key, "ErrHyperTextParaStyleReading") << levels;
+  }
+}
+
+TEST_F(HyperTextLayout, TheTextOfANestedBodyMayHoldBracesAndQuotes) {
+  HyperText* text = Text("<ht><p : HTParaStyle{ align = (Center); opening : HyperText { <ht>{a} \"b</ht> }; }>y</ht>");
+  HTPara* paragraph = GetFirstPara(text);
   ASSERT_NE(paragraph, nullptr);
+  ASSERT_NE(paragraph->style, nullptr);
   EXPECT_EQ(paragraph->style->align, kAlignCenter);
-  HyperText* deep = Text(nested(40));
-  EXPECT_NE(GetFirstPara(deep), nullptr) << "read without following every level";
+  const ParaStyleFields fields = paragraph->style->Fields();
+  ASSERT_EQ(fields.opening.size(), 1u);
+  EXPECT_EQ(fields.opening[0].text, "{a} \"b");
 }
 
 }  // namespace
