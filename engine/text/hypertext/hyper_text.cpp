@@ -171,6 +171,14 @@ const StyleSheet& HyperText::Sheet() {
   return sheet_;
 }
 
+void HyperText::DefineSheetStyle(const ParaStyleFields& style) {
+  Sheet();
+  UnRender();
+  auto same = std::find_if(sheet_.begin(), sheet_.end(), [&](const ParaStyleFields& s) { return s.name == style.name; });
+  if (same != sheet_.end()) *same = style;
+  else sheet_.push_back(style);
+}
+
 template <typename Style, typename Fields>
 std::optional<Fields> HyperText::CompiledStyle(const std::string& definition) {
   // A style's opening is a hypertext whose markup may define styles again:

@@ -612,6 +612,55 @@ TEST_F(HyperTextLayout, StyleDefinitionsNestInsideOneAnotherToTheirBoundedDepth)
   }
 }
 
+// A paragraph that has lost its style, as a script may leave one.
+void DropStyle(HTPara* paragraph) {
+  HTParaStyle* style = paragraph->style;
+  style->RemoveForDelete();
+  TreeNode::Free(style);
+}
+
+std::vector<float> LineHeights(HyperText* text) {
+  std::vector<float> heights;
+  for (const auto& line : text->Lines()) heights.push_back(line->height);
+  return heights;
+}
+
+TEST_F(HyperTextLayout, AParagraphWithoutAStyleTakesTheDefaultStyle) {
+  const std::string markup = "<ht>one two three four five six seven eight nine ten<p>eleven twelve</ht>";
+  HyperText* marked = Text(markup);
+  HyperText* bare = Text(markup);
+  for (HTPara* p = GetFirstPara(bare); p; p = GetNextPara(bare, p)) DropStyle(p);
+  ASSERT_EQ(GetFirstPara(bare)->style, nullptr);
+  const float width = 24 * Blank(marked);
+  // With the standard sheet it lies exactly as the paragraphs the markup
+  // gave the default style, and is written as they are.
+  Lay(marked, width);
+  Lay(bare, width);
+  ASSERT_GT(LineTexts(marked).size(), 2u);
+  EXPECT_EQ(LineTexts(bare), LineTexts(marked));
+  EXPECT_EQ(LineHeights(bare), LineHeights(marked));
+  EXPECT_EQ(LineLefts(bare), LineLefts(marked));
+  EXPECT_EQ(bare->TextSize().h, marked->TextSize().h);
+  ASSERT_NE(GetFirstPara(bare)->style, nullptr);
+  EXPECT_EQ(GetFirstPara(bare)->style->Fields().base_style, "Default Style");
+  EXPECT_EQ(bare->WriteMarkup(), marked->WriteMarkup());
+  // A sheet whose "Default Style" is large and does not wrap: both kinds of
+  // paragraph take it, styles of their own do not.
+  HyperText* own = Text("<ht><p : HTParaStyle{ font_size = 16; }>one two three four five six seven eight nine ten</ht>");
+  ParaStyleFields large = *StandardParaStyle(kStyleDefault, 1);
+  large.font_size = 48;
+  large.format = kParaNoWrap;
+  for (HyperText* text : {marked, bare, own}) {
+    text->DefineSheetStyle(large);
+    Lay(text, width);
+  }
+  EXPECT_EQ(LineTexts(bare), (std::vector<std::string>{"one two three four five six seven eight nine ten", "eleven twelve"}));
+  EXPECT_EQ(LineTexts(marked), LineTexts(bare));
+  EXPECT_EQ(LineHeights(marked), LineHeights(bare));
+  EXPECT_GT(LineHeights(bare)[0], 2 * LineHeights(own)[0]);
+  EXPECT_GT(LineTexts(own).size(), 2u);
+}
+
 TEST_F(HyperTextLayout, TheTextOfANestedBodyMayHoldBracesAndQuotes) {
   HyperText* text = Text("<ht><p : HTParaStyle{ align = (Center); opening : HyperText { <ht>{a} \"b</ht> }; }>y</ht>");
   HTPara* paragraph = GetFirstPara(text);
