@@ -302,7 +302,9 @@ class X11Clipboard final : public Clipboard {
   std::vector<XId> TargetsOf(ClipboardFormat format);
   std::optional<std::vector<uint8_t>> DataFor(XId target, XId* type);
   void Serve(const _XEvent& request);
-  // The largest piece put in one request.
+  // The most data one plain request carries: more goes in pieces of at
+  // most PieceLimit.
+  size_t RequestLimit() const;
   size_t PieceLimit() const;
   bool StartTransfer(const _XEvent& request, XId property, XId type, std::vector<uint8_t> data);
   // The requestor's property event moves its transfer on; false when the

@@ -261,7 +261,7 @@ void X11Clipboard::Serve(const XEvent& event) {
   XId type = 0;
   std::optional<std::vector<uint8_t>> data;
   if (request.selection == display_.Intern("CLIPBOARD") && owned_) data = DataFor(request.target, &type);
-  if (data && data->size() <= PieceLimit()) {
+  if (data && data->size() <= RequestLimit()) {
     if (type == XA_ATOM) {
       XChangeProperty(x, request.requestor, property, XA_ATOM, 32, PropModeReplace, data->data(),
                       int(data->size() / sizeof(::Atom)));
@@ -276,11 +276,12 @@ void X11Clipboard::Serve(const XEvent& event) {
   XFlush(x);
 }
 
-size_t X11Clipboard::PieceLimit() const {
+size_t X11Clipboard::RequestLimit() const {
   // What one plain request carries, less the request's own header.
-  const size_t request = size_t(XMaxRequestSize(display_.X())) * 4 - 64;
-  return std::min(kPieceBytes, request);
+  return size_t(XMaxRequestSize(display_.X())) * 4 - 64;
 }
+
+size_t X11Clipboard::PieceLimit() const { return std::min(kPieceBytes, RequestLimit()); }
 
 bool X11Clipboard::StartTransfer(const XEvent& event, XId property, XId type, std::vector<uint8_t> data) {
   const XSelectionRequestEvent& request = event.xselectionrequest;
