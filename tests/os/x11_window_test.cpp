@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -470,6 +471,31 @@ TEST_F(X11Test, AClipboardReaderThatVanishesOrStopsReadingIsGivenUp) {
   PumpUntil([&] { return int32_t(TickMs() - start) > 300; });
   EXPECT_FALSE(stalled.Step());
   EXPECT_EQ(stalled.pieces, taken);
+}
+
+TEST_F(X11Test, SixteenClipboardReadersAtMostAreServedInPiecesAtOnce) {
+  const auto [bytes, utf8] = LargeText();
+  auto& clipboard = static_cast<X11Clipboard&>(display->GetClipboard());
+  ASSERT_TRUE(clipboard.Set({{kClipboardText, bytes}}, true));
+  std::vector<std::unique_ptr<ClipboardReader>> readers;
+  for (int i = 0; i < 17; ++i) {
+    readers.push_back(std::make_unique<ClipboardReader>());
+    readers.back()->Ask();
+    ASSERT_TRUE(PumpUntil([&] { return readers.back()->Step(false) || readers.back()->answered; }));
+  }
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(readers[size_t(i)]->in_pieces) << i;
+  EXPECT_TRUE(readers.back()->done) << "refused";
+  EXPECT_TRUE(readers.back()->text.empty());
+  EXPECT_EQ(clipboard.TransfersUnderWay(), 16u);
+  // Once one is through, the next is served.
+  ASSERT_TRUE(PumpUntil([&] { return readers.front()->Step(); }));
+  EXPECT_TRUE(readers.front()->text == utf8);
+  ClipboardReader next;
+  next.Ask();
+  ASSERT_TRUE(PumpUntil([&] { return next.Step(); }));
+  EXPECT_TRUE(next.text == utf8);
+  readers.clear();
+  EXPECT_TRUE(PumpUntil([&] { return clipboard.TransfersUnderWay() == 0; }));
 }
 
 TEST_F(X11Test, CursorsFromShapesAndPictures) {
