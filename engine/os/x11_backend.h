@@ -293,7 +293,6 @@ class X11Clipboard final : public Clipboard {
     unsigned generation = 0;  // of items_ when the data was made
     std::shared_ptr<const std::vector<uint8_t>> data;
     size_t sent = 0;
-    bool ended = false;  // the empty piece is out; its deletion ends it
     uint32_t last_ms = 0;
     long previous_mask = 0;  // our event mask on the requestor before
   };
