@@ -661,6 +661,32 @@ TEST_F(HyperTextLayout, AParagraphWithoutAStyleTakesTheDefaultStyle) {
   EXPECT_GT(LineTexts(own).size(), 2u);
 }
 
+// How many hypertexts lie one inside the other through the objects their
+// first paragraphs embed.
+int EmbeddedDepth(HyperText* text) {
+  int depth = 0;
+  for (HyperText* inner = text; inner;) {
+    HTPara* paragraph = GetFirstPara(inner);
+    inner = nullptr;
+    for (HTElement* e = GetParaFirstElement(paragraph, false); e && !inner; e = GetParaNextElement(paragraph, e, false))
+      if (auto* holder = dynamic_cast<HTObject*>(e)) inner = dynamic_cast<HyperText*>(holder->obj);
+    if (inner) ++depth;
+  }
+  return depth;
+}
+
+TEST_F(HyperTextLayout, HypertextsEmbeddedInOneAnotherAreFollowedToTheBoundedDepth) {
+  for (const auto& [levels, depth] : {std::pair{3, 3}, std::pair{8, 8}, std::pair{9, 8}, std::pair{3000, 8}}) {
+    std::string markup = "x";
+    for (int i = 0; i < levels; ++i) markup = "<object : HyperText { <ht>" + markup + "</ht> }>";
+    for (bool trusted : {true, false}) {
+      auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+      text->ReadMarkup("<ht>" + markup + "</ht>", trusted);
+      EXPECT_EQ(EmbeddedDepth(text), depth) << levels;
+    }
+  }
+}
+
 TEST_F(HyperTextLayout, TheTextOfANestedBodyMayHoldBracesAndQuotes) {
   HyperText* text = Text("<ht><p : HTParaStyle{ align = (Center); opening : HyperText { <ht>{a} \"b</ht> }; }>y</ht>");
   HTPara* paragraph = GetFirstPara(text);
