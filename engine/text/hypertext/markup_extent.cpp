@@ -6,6 +6,9 @@ namespace {
 
 // Enough of a tag to know a comment and the end of a body.
 constexpr size_t kWordLength = 8;
+// Bodies nested deeper than this are passed over as the braces around them
+// say (their definitions are refused long before).
+constexpr size_t kMaxFrames = 64;
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -82,7 +85,7 @@ bool MarkupExtent::EnterBody(Frame& tag, char c) {
   }
   const std::string lower = Lower(tag.opening);
   tag.opening.clear();
-  if (lower != "<ht" && lower != "<html") return false;
+  if ((lower != "<ht" && lower != "<html") || frames_.size() >= kMaxFrames) return false;
   Frame body;
   body.body = true;
   Frame first;

@@ -43,6 +43,12 @@ TEST(HypertextMarkupExtent, ABodyEndsAtItsOwnClosingTag) {
   for (const auto& c : cases) EXPECT_EQ(BodyOf(c.text), c.body) << c.text;
 }
 
+TEST(HypertextMarkupExtent, BodiesNestedBeyondTheBoundFollowTheirBraces) {
+  std::string body = "x";
+  for (int i = 0; i < 1000; ++i) body = "<ht><p : S{ o : H { " + body + " }; }>y</ht>";
+  EXPECT_EQ(BodyOf(body + " rest"), body);
+}
+
 TEST(HypertextMarkupExtent, ATagEndsAtTheCloseOutsideItsBracesAndBodies) {
   const std::string tag = " : S{ o : H { <ht>a > b</ht> }; }> after";
   MarkupExtent extent(MarkupExtent::Start::kTag);
