@@ -7,8 +7,12 @@
 #include "engine/app/package.h"
 #include "engine/app/program_launcher.h"
 #include "engine/platform/printing.h"
+#include "engine/script/module_registry.h"
 
 namespace {
+
+// The package's questions refuse with their second button, "Cancel".
+constexpr int kPackageRefusal = 1;
 
 // With more than one button the last one refuses (the launcher asks
 // "@Yes, @No"); a single button only informs.
@@ -21,12 +25,18 @@ int LaunchQuestion(const char* title, const char* buttons, const char* text) {
                         asks ? count - 1 : kInformingQuestion);
 }
 
-// No folder chooser is part of the engine: the user agrees to the
-// proposed folder or cancels.
-std::optional<std::string> AskPackageDestination(const std::string& proposal, NamedDrawingObject*) {
+// The controls' package path dialogue asks; without them the user agrees
+// to the proposed folder or cancels. Nobody to answer cancels, and the
+// test hook's "Okay" (0) takes the proposal.
+std::optional<std::string> AskPackageDestination(const std::string& proposal, NamedDrawingObject* owner) {
   const std::string text = "Path where the package will be unpacked:\n" + proposal;
-  if (ShowMessageBox(text.c_str(), "Package", MessageIcon::Question, "Okay,Cancel", 1) != 0) return std::nullopt;
-  return proposal;
+  const DialogueHooks hooks = RegisteredDialogueHooks();
+  if (!hooks.packagePath || MessageAnsweredUnattended(MessageOwner(nullptr), kPackageRefusal)) {
+    if (ShowMessageBox(text.c_str(), "Package", MessageIcon::Question, "Okay,Cancel", kPackageRefusal) != 0)
+      return std::nullopt;
+    return proposal;
+  }
+  return hooks.packagePath(owner, proposal);
 }
 
 bool ConfirmPackageStart(const std::string& startFile) {

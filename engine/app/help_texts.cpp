@@ -3,6 +3,7 @@
 // and the tool message boxes that show them.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/app/app_context.h"
@@ -45,10 +46,18 @@ std::string Page(std::initializer_list<const char*> parts) {
   return page + ".yht";
 }
 
+// Names and groups come from scripts: a name that could step out of the
+// help folder ("../x", "a/b") finds no page.
+bool PlainPageName(const char* name) {
+  const std::string_view text(name);
+  return text.find('/') == std::string_view::npos && text.find('\\') == std::string_view::npos &&
+         text.find("..") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<std::string> AppContext::GetToolInformation(const char* name, const char* group, NamedObject* object) {
-  if (!name || !group) return std::nullopt;
+  if (!name || !group || !PlainPageName(name) || !PlainPageName(group)) return std::nullopt;
   const char* className = object ? object->MyClassName() : nullptr;
   const char* vendor = object ? object->VendorName() : nullptr;
   std::vector<std::string> pages;
@@ -70,6 +79,6 @@ std::optional<std::string> AppContext::GetToolMessage(const char* name) {
 }
 
 std::optional<std::string> AppContext::GetNativeHypertext(const char* name, const char* group) {
-  if (!name || !group) return std::nullopt;
+  if (!name || !group || !PlainPageName(name) || !PlainPageName(group)) return std::nullopt;
   return ReadFirstPage(dynamic_cast<AppModel*>(appModel), appModel, {Page({group, name})});
 }

@@ -16,3 +16,10 @@ enum class MessageIcon { None, Information, Warning, Error, Question };
 // user chose (-1 when the box was closed otherwise).
 int ShowMessageBox(const char* text, const char* caption, MessageIcon icon, const char* buttons = nullptr,
                    int refusal = kInformingQuestion, MessageText kind = MessageText::kPlain);
+
+// The application's translated text of `name` (its native "message" page),
+// else `name` itself, as a message over `owner` (null: the main window).
+// Answers the index of the chosen label, -1 when the dialogue closed
+// otherwise; unattended, a question of several labels answers its last one
+// (the refusal).
+int StartTransMessageDialogue(const char* name, const char* title, const char* buttons, DrawingComposite* owner);

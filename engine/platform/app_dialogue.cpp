@@ -18,6 +18,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/key_code.h"
 #include "engine/script/types/value.h"
@@ -650,6 +651,25 @@ void AppDialogue::DeleteInfoFrame() {
 }
 
 // ---- Making dialogues --------------------------------------------------------------------
+
+AppDialogue* CreateAppDialogue(const char* name, const char* title, NamedObject* owner) {
+  if (!name || !owner || !g_platformContext) return nullptr;
+  ObjType* dialogueClass = g_platformContext->GetObjectClass("Dialogue");
+  NamedObject* made = ReadClassSpec(name, nullptr, dialogueClass, nullptr, owner, "dlg", nullptr);
+  auto* dialogue = dynamic_cast<AppDialogue*>(made);
+  if (!dialogue) {
+    if (made) {
+      made->RemoveForDelete();
+      TreeNode::Free(made);
+    }
+    return nullptr;
+  }
+  if (title) ReplaceText(dialogue->title, title);
+  dialogue->Initialize();
+  dialogue->UpdateSelf(0);
+  dialogue->OpenWindow(nullptr, 1);
+  return dialogue;
+}
 
 unsigned short VCreateDialog(DrawingComposite* owner, NamedObject* content, const char* title, const char* settingsName,
                              unsigned long style, WH& size, ObjEnvironment* environment) {

@@ -155,6 +155,12 @@ bool PassesDemoFilter(int code, WinEventStruct* event);
 unsigned short VCreateDialog(DrawingComposite* owner, NamedObject* content, const char* title, const char* settingsName,
                              unsigned long style, WH& size, ObjEnvironment* environment);
 
+// Reads the dialogue class `name` from its spec file ("<name>.dlg", a class
+// derived from "Dialogue"), makes one under `owner`, titled `title` when
+// given, and opens it without waiting: the dialogue; null when the spec
+// cannot be read or makes no dialogue.
+AppDialogue* CreateAppDialogue(const char* name, const char* title, NamedObject* owner);
+
 // The files an info frame tries, in order, for a dialogue's settings name
 // ("dialogue" without one); a name that is not a plain, bounded file name
 // only gets the "no help" page.

@@ -12,6 +12,7 @@
 #include "engine/platform/composite_natives.h"
 #include "engine/platform/message_dialogue.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/tool_message_dialogues.h"
 #include "engine/platform/user_actions.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/eval/obj_environment.h"
@@ -114,15 +115,8 @@ unsigned long OpenBrowser(NamedObject*, NativeArguments*, TaggedValue& result, O
 unsigned long FirstTimeMessage(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   DrawingComposite* composite = AsComposite(self);
   const char* message = TextArg(args, "message");
-  if (!composite || !message) return 0;
-  const std::string text = ToolMessage(message).value_or(message);
-  // Shown until the user turns the message off ("0" under its name).
-  const char* shown =
-      g_scriptContext ? g_scriptContext->GetRegistryValue("settings", "FirstTimeMsg", message, nullptr) : nullptr;
-  if (shown && shown[0] != '1') return 0;
-  const char* caption = TextArg(args, "caption");
-  StartMessageDialogue(text.c_str(), caption ? caption : "@ToolTip", "Okay", composite, 0, kInformingQuestion,
-                       MessageText::kMarkup);
+  // Shown until the user ticks its box ("0" kept under its name).
+  if (composite && message) DisplayFirstTimeMessage(message, message, TextArg(args, "caption"), composite);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -191,6 +192,34 @@ bool MessageAnsweredUnattended(DrawingComposite* owner, int refusal) {
   return !ownerShown || !context || !context->display || context->display->IsHeadless();
 }
 
+std::vector<std::string> SplitButtonLabels(const char* buttons) {
+  std::vector<std::string> labels;
+  std::string current;
+  bool afterSeparator = true;
+  for (const char* c = buttons ? buttons : ""; *c; ++c) {
+    if (std::strchr(",;\n\f", *c)) {
+      if (!current.empty()) labels.push_back(current);
+      current.clear();
+      afterSeparator = true;
+    } else if (!(afterSeparator && *c == ' ')) {
+      current.push_back(*c);
+      afterSeparator = false;
+    }
+  }
+  if (!current.empty()) labels.push_back(current);
+  return labels;
+}
+
+int QuestionRefusal(const char* buttons) {
+  const size_t labels = SplitButtonLabels(buttons).size();
+  return labels > 1 ? int(labels) - 1 : kInformingQuestion;
+}
+
+DrawingComposite* MessageOwner(DrawingComposite* owner) {
+  if (owner || !g_platformContext) return owner;
+  return dynamic_cast<DrawingComposite*>(g_platformContext->appModel);
+}
+
 std::string FormMessageText(std::string_view text, std::span<const std::string_view> supplements) {
   std::string formed = CombineText(text, supplements);
   if (formed.size() > kMaxMessageText) formed.resize(kMaxMessageText);
@@ -198,11 +227,12 @@ std::string FormMessageText(std::string_view text, std::span<const std::string_v
 }
 
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
-                         int enterAct, int refusal, MessageText kind) {
+                         int enterAct, int refusal, MessageText kind, unsigned char* disable) {
+  if (disable) *disable = 0;
   if (std::optional<int> answer = AnsweredWithoutWindow(text, caption, owner, refusal)) return *answer;
   if (const DialogueHooks hooks = RegisteredDialogueHooks(); hooks.message) {
     const std::string markup = kind == MessageText::kMarkup ? std::string(text ? text : "") : PlainTextMarkup(text);
-    return hooks.message(markup.c_str(), caption, buttons ? buttons : "OK", owner, nullptr, enterAct);
+    return hooks.message(markup.c_str(), caption, buttons ? buttons : "OK", owner, disable, enterAct);
   }
   std::string shown(text ? text : "");
   if (shown.size() > kMaxMessageText) shown.resize(kMaxMessageText);

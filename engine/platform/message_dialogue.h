@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DrawingComposite;
 
@@ -18,9 +19,21 @@ constexpr size_t kMaxMessageText = 4095;
 // kMaxMessageText. The text is never used as a printf format.
 std::string FormMessageText(std::string_view text, std::span<const std::string_view> supplements);
 
+// The labels of a button list: split at ',', ';', newlines and form feeds,
+// blanks after a separator skipped, empty items left out.
+std::vector<std::string> SplitButtonLabels(const char* buttons);
+
 // The refusal of a question that only informs: unattended, it answers its
 // first button.
 constexpr int kInformingQuestion = -1;
+
+// The refusal of a question with these labels: the last of several; a
+// single label only informs.
+int QuestionRefusal(const char* buttons);
+
+// The window a message shows over: `owner`, else the main window (the
+// application object); null when there is neither.
+DrawingComposite* MessageOwner(DrawingComposite* owner);
 
 // How a message's text is shown: as hypertext markup (read as data:
 // passive objects only), or as plain text whose '<', '>' and '&' show as
@@ -37,8 +50,12 @@ enum class MessageText { kPlain, kMarkup };
 // error and the hook's button is the answer; without the hook nobody can
 // answer, and a question that would change or send something answers its
 // `refusal` button (No, Cancel), one that only informs its first button.
+// With `disable` the dialogue carries the box that stops the message from
+// showing again, and 1 is stored there when the user ticked it, else 0
+// (always 0 unattended or without the controls' dialogue).
 int StartMessageDialogue(const char* text, const char* caption, const char* buttons, DrawingComposite* owner,
-                         int enterAct, int refusal = kInformingQuestion, MessageText kind = MessageText::kPlain);
+                         int enterAct, int refusal = kInformingQuestion, MessageText kind = MessageText::kPlain,
+                         unsigned char* disable = nullptr);
 
 // True when no one can answer a message over `owner`: the test hook
 // answers it, or there is no window to show it in (see above).

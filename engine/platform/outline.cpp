@@ -499,6 +499,73 @@ int Outline::IsClockwise(float tolerance) {
 
 int Outline::IsInside(const GeoStream* points, XY point) { return PathIsInside(points, point); }
 
+namespace {
+
+// Where the segment a-b crosses the segment p1-p2, if it does. Against an
+// axis-parallel line a segment holds its lower end but not its upper one,
+// and a segment lying along the line does not cross it.
+std::optional<XY> SegmentCrossing(XY a, XY b, XY p1, XY p2) {
+  constexpr float kFlat = 0.001f;
+  const XY d{p2.x - p1.x, p2.y - p1.y};
+  const XY s{b.x - a.x, b.y - a.y};
+  auto within = [](float t) { return t >= 0.0f && t <= 1.0f; };
+  auto along = [&](float u) { return XY{a.x + s.x * u, a.y + s.y * u}; };
+  if (std::fabs(d.y) < kFlat || std::fabs(d.x) < kFlat) {
+    const bool across = std::fabs(d.y) < kFlat;  // a row; else a column
+    const float lineAt = across ? p2.y : p2.x;
+    const float from = across ? a.y : a.x, run = across ? s.y : s.x;
+    const float lineRun = across ? d.x : d.y;
+    if (std::fabs(run) <= kFlat || std::fabs(lineRun) <= kFlat) return std::nullopt;
+    if (lineAt < std::min(from, from + run) || lineAt >= std::max(from, from + run)) return std::nullopt;
+    const XY hit = along((lineAt - from) / run);
+    if (!within(across ? (hit.x - p1.x) / d.x : (hit.y - p1.y) / d.y)) return std::nullopt;
+    return hit;
+  }
+  const float det = s.y / d.y - s.x / d.x;
+  if (det == 0.0f || !std::isfinite(det)) return std::nullopt;
+  const float u = ((a.x - p2.x) / d.x - (a.y - p2.y) / d.y) / det;
+  if (!within(u)) return std::nullopt;
+  const XY hit = along(u);
+  if (!within((hit.x - p1.x) / d.x)) return std::nullopt;
+  return hit;
+}
+
+}  // namespace
+
+int Outline::IntersectionWithLine(XY from, XY to, std::vector<XY>& hits, bool all) {
+  if (!IsSingleStroke()) {
+    int sum = 0;
+    bool anyPoints = false;
+    for (Outline* member : OutlineChildren(this)) {
+      const int n = member->IntersectionWithLine(from, to, hits, true);
+      if (n == kNoOutlinePoints) continue;
+      anyPoints = true;
+      sum += n;
+      if (!all && sum > 0) return 1;
+    }
+    return anyPoints ? sum : kNoOutlinePoints;
+  }
+  const GeoStream* points = GetInterPoints();
+  const int dimension = Dimension();
+  const int n = PointCount(points, dimension);
+  if (!points || n < 1) return kNoOutlinePoints;
+  const size_t before = hits.size();
+  for (int i = 0; i + 1 < n; ++i) {
+    const XYZ a = PathPoint(points, dimension, i);
+    const XYZ b = PathPoint(points, dimension, i + 1);
+    const std::optional<XY> hit = SegmentCrossing(XY{a.x, a.y}, XY{b.x, b.y}, from, to);
+    if (!hit) continue;
+    hits.push_back(*hit);
+    if (!all) {
+      hits.push_back(XY{b.x - a.x, b.y - a.y});
+      return 1;
+    }
+  }
+  std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(before), hits.end(),
+                   [](const XY& l, const XY& r) { return l.x < r.x; });
+  return static_cast<int>(hits.size() - before);
+}
+
 void Outline::HitTest(float x, float y, unsigned long& status, unsigned long mode) {
   const GeoStream* points = GetInterPoints();
   if (!points) return;

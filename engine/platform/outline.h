@@ -158,6 +158,15 @@ class Outline : public NamedObject, public OutlineInterface {
   // control points) and 3 (both).
   virtual XYWH BoundRect(int mode);
   XYWH BoundRect() override { return BoundRect(0); }
+  // Appends where the segment from -> to crosses the outline (the members
+  // of a group of separate strokes each) to `hits` and answers their
+  // number, sorted by x; kNoOutlinePoints without points. With `all`
+  // false the first crossing answers 1, followed by the crossed segment's
+  // vector. Segments that touch an axis-parallel line only at an end count
+  // at their lower end, so a line through a vertex meets the outline once
+  // where it passes and not at all, or twice, where it only touches.
+  int IntersectionWithLine(XY from, XY to, std::vector<XY>& hits, bool all);
+  static constexpr int kNoOutlinePoints = 100000;
   virtual int IsClockwise(float tolerance);
   static int IsInside(const GeoStream* points, XY point);
   // The hit word (0, kHitVertex, kHitEdge, with mode not 0 also kHitInside)

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ struct FileFactHooks {
 };
 
 class DrawingComposite;
+class NamedDrawingObject;
 // The engine's built-in dialogues, for the layers below the controls.
 struct DialogueHooks {
   // Shows a message (hypertext markup, read as data) with a button per
@@ -95,6 +97,9 @@ struct DialogueHooks {
   // Asks for the password whose scrambled bytes are `expected`: the close
   // reason.
   int (*logOn)(std::span<const uint8_t> expected) = nullptr;
+  // Asks over the window of `object` where a package will be unpacked, the
+  // answer starting as `proposal`: the path given, none when cancelled.
+  std::optional<std::string> (*packagePath)(NamedDrawingObject* object, const std::string& proposal) = nullptr;
 };
 
 // What one module's registration hands in.

@@ -8,6 +8,7 @@
 #include "engine/ui/controls/inputs/file_drop_list.h"
 #include "engine/ui/controls/inputs/font_drop_list.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
+#include "engine/ui/controls/inputs/value_input_class.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/log_on_dialogue.h"
 #include "engine/ui/controls/text/message_button.h"
+#include "engine/ui/controls/text/package_path_dialogue.h"
 #include "engine/ui/controls/text/text_line.h"
 
 void RegisterUiModule(ModuleRegistrar& registrar) {
@@ -31,6 +33,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
+  // The value inputs are frames of toggle buttons.
+  registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.
@@ -39,7 +43,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeFontDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
-  // The built-in dialogues, for the compiled-file reader and the message
-  // boxes of the layers below.
-  registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue});
+  // The built-in dialogues, for the compiled-file reader, the packages and
+  // the message boxes of the layers below.
+  registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});
 }

@@ -8,6 +8,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
+#include "engine/app/message_box.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/support/temp_folder.h"
@@ -65,6 +66,17 @@ TEST_F(HelpTextsTest, TheClassPageComesBeforeTheVendorPageAndTheEnginePage) {
   EXPECT_FALSE(context.GetNativeHypertext("press", nullptr));
 }
 
+TEST_F(HelpTextsTest, ANameThatWouldLeaveTheHelpFolderFindsNoPage) {
+  Write("app/lang/English/secret.yht");
+  Write("app/lang/English/tips/press.yht");
+  for (const char* name : {"../secret", "..", "a/../../secret", "..\\secret"}) {
+    EXPECT_EQ(Tool(name, nullptr), "none") << name;
+    EXPECT_FALSE(context.GetNativeHypertext(name, "tips")) << name;
+  }
+  EXPECT_FALSE(context.GetToolInformation("press", "tips/..", nullptr)) << "the group is checked too";
+  EXPECT_EQ(Tool("press", nullptr), "app/lang/English/tips/press.yht");
+}
+
 TEST_F(HelpTextsTest, AToolMessageShowsTheToolsMessagePage) {
   Write("app/lang/English/message/newdcerr.yht", "No 3D device could be made.");
   testing::internal::CaptureStderr();
@@ -75,6 +87,17 @@ TEST_F(HelpTextsTest, AToolMessageShowsTheToolsMessagePage) {
   EXPECT_NE(shown.find("newdcerr: No 3D device could be made."), std::string::npos) << shown;
   EXPECT_NE(shown.find("nopage: nopage"), std::string::npos) << shown;
   EXPECT_NE(shown.find("plain: Plain words"), std::string::npos) << shown;
+}
+
+// A translated message is the application's native "message" page, else
+// its name; nobody to answer a question refuses with its last button.
+TEST_F(HelpTextsTest, ATranslatedMessageShowsTheNativeMessagePageElseItsName) {
+  Write("app/lang/English/message/greet.yht", "Good <b>day</b>.");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StartTransMessageDialogue("greet", "@Message", "Yes, No", nullptr), 1);
+  EXPECT_EQ(StartTransMessageDialogue("No page here.", "@Message", "Okay", nullptr), 0);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(shown, "@Message: Good <b>day</b>.\n@Message: No page here.\n");
 }
 
 }  // namespace

@@ -109,6 +109,38 @@ TEST_F(DialogueClassTest, OpenDialogWithNoUserToAnswerClosesAtOnceAndSaysSo) {
   host.Context().display = nullptr;
 }
 
+// A dialogue read from its "dlg" spec opens under its owner with the title
+// given; a spec that is missing or makes no dialogue gives none.
+TEST_F(DialogueClassTest, CreateAppDialogueOpensTheDialogueOfASpecFile) {
+  TempFolder folder;
+  host.Context().workingPath = folder.Path();
+  std::ofstream(folder / "Quiz.dlg") << "class Quiz : Dialogue { title = \"Quiz\"; win_width = 2; win_height = 1; };";
+  std::ofstream(folder / "Note.dlg") << "class Note : Object { text : String; };";
+  std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  host.Context().display = display.get();
+  ASSERT_EQ(host.Compile("object asker: Dialogue { win_width = 3; win_height = 2; }"), 0);
+  NamedObject* owner = host.Drawable("asker");
+  ASSERT_NE(owner, nullptr);
+
+  AppDialogue* quiz = CreateAppDialogue("Quiz", "Question one", owner);
+  ASSERT_NE(quiz, nullptr);
+  EXPECT_EQ(quiz->ParentObject(), owner);
+  EXPECT_STREQ(quiz->title, "Question one");
+  EXPECT_TRUE(quiz->state & 0x1) << "opened";
+  AppDialogue* untitled = CreateAppDialogue("Quiz", nullptr, owner);
+  ASSERT_NE(untitled, nullptr);
+  EXPECT_STREQ(untitled->title, "Quiz") << "the spec's own title";
+
+  EXPECT_EQ(CreateAppDialogue("Note", "T", owner), nullptr) << "no dialogue";
+  EXPECT_EQ(CreateAppDialogue("Absent", "T", owner), nullptr);
+  for (AppDialogue* made : {quiz, untitled}) {
+    made->CloseWindow();
+    made->RemoveForDelete();
+    TreeNode::Free(made);
+  }
+  host.Context().display = nullptr;
+}
+
 TEST_F(DialogueClassTest, RegisterKeyActorTakesOnlyObjectsOfTheDialogue) {
   ASSERT_EQ(host.Compile("object outside: Drawable {} object d: Dialogue { object a: Drawable {} }"), 0);
   AppDialogue* d = Dialogue("d");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/geometry/hit_test.h"
@@ -209,6 +210,48 @@ TEST_F(OutlineModelTest, AGroupAnswersItsFirstHitMemberOrNone) {
   EXPECT_TRUE(group->EdgeHitStatus(30.1f, 5, 0.5f, length, foot, direction));
   EXPECT_FLOAT_EQ(length, 15);
   EXPECT_FALSE(group->EdgeHitStatus(100000, 5, 0.5f, length, foot, direction));
+}
+
+TEST_F(OutlineModelTest, ALineCrossesAnOutlineWherePassingThroughItsVertices) {
+  // A diamond: a row through its side corners passes through them once
+  // each; a row through its top corner only touches it.
+  auto* diamond = Make<OutlineCurveLine>({{5, 0, 0}, {10, 5, 0}, {5, 10, 0}, {0, 5, 0}, {5, 0, 0}});
+  const struct {
+    XY from, to;
+    std::vector<XY> expected;
+  } cases[] = {
+      {{-1, 5}, {11, 5}, {{0, 5}, {10, 5}}},           // through the side corners
+      {{-1, 2.5f}, {11, 2.5f}, {{2.5f, 2.5f}, {7.5f, 2.5f}}},
+      {{-1, 0}, {11, 0}, {{5, 0}, {5, 0}}},            // touching the top corner: twice
+      {{5, -1}, {5, 11}, {{5, 0}, {5, 10}}},            // through both corners upright
+      {{2.5f, -1}, {2.5f, 11}, {{2.5f, 2.5f}, {2.5f, 7.5f}}},
+      {{-1, 2.5f}, {4, 2.5f}, {{2.5f, 2.5f}}},          // a line that ends inside
+      {{-1, -1}, {11, 11}, {{2.5f, 2.5f}, {7.5f, 7.5f}}},  // slanting
+  };
+  for (const auto& c : cases) {
+    std::vector<XY> hits;
+    const int n = diamond->IntersectionWithLine(c.from, c.to, hits, true);
+    EXPECT_EQ(n, int(c.expected.size())) << c.from.x << "," << c.from.y;
+    // The crossings come sorted by x; those of an upright line in any order.
+    std::sort(hits.begin(), hits.end(), [](const XY& l, const XY& r) { return l.x < r.x || (l.x == r.x && l.y < r.y); });
+    ASSERT_EQ(hits.size(), c.expected.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_NEAR(hits[i].x, c.expected[i].x, 1e-4);
+      EXPECT_NEAR(hits[i].y, c.expected[i].y, 1e-4);
+    }
+  }
+  std::vector<XY> first;
+  EXPECT_EQ(diamond->IntersectionWithLine({-1, 2.5f}, {11, 2.5f}, first, false), 1);
+  ASSERT_EQ(first.size(), 2u) << "the crossing and the crossed segment";
+  auto* empty = new OutlineCurveLine("empty", holder);
+  std::vector<XY> none;
+  EXPECT_EQ(empty->IntersectionWithLine({0, 0}, {1, 0}, none, true), Outline::kNoOutlinePoints);
+
+  auto* group = new OutlineGroup(nullptr, holder);
+  Make<OutlineCurveLine>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, group);
+  Make<OutlineCurveLine>({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}, {20, 10, 0}, {20, 0, 0}}, group);
+  std::vector<XY> both;
+  EXPECT_EQ(group->IntersectionWithLine({-1, 5}, {31, 5}, both, true), 4) << "separate strokes add up";
 }
 
 TEST_F(OutlineModelTest, SectionLengthsSumRunsOfSegments) {

@@ -315,6 +315,43 @@ case "$case" in
     expect_written answers.txt "second:Int=-1;"
     expect_written answers.txt "third:Int=-1;"
     ;;
+  long_message)
+    # A long message's dialogue grows to show it (thirty lines: the text's
+    # height and 96 pixels), but never past the screen's 768 pixels.
+    start_player long_message.yobj
+    read -r _ _ _ height < <(shown "Long message" | head -n 1)
+    [ "$height" -gt 500 ] && [ "$height" -lt 768 ] || fail "the thirty lines' dialogue is $height pixels high"
+    input key "Long message" Return
+    read -r _ _ _ height < <(shown "Longer message" | head -n 1)
+    [ "$height" -eq 768 ] || fail "the two hundred lines' dialogue is $height pixels high, not the screen's 768"
+    input key "Longer message" Return
+    finish 0
+    expect_written answers.txt "long:Int=0;"
+    expect_written answers.txt "longer:Int=0;"
+    ;;
+  first_time_hint)
+    # A first-time hint shows until the user ticks its box. Unattended the
+    # box stays unticked: the hint shows both times and stays on ("1").
+    # Under X11 the user ticks it and answers "Okay": it shows neither again
+    # in that run nor in the next, and "0" is kept under its text.
+    hints="$out/persistent/settings/FirstTimeMsg.yspc"
+    if [ "$mode" = x11 ]; then
+      start_player first_time_hint.yobj
+      read -r _ _ width height < <(shown "First hint" | head -n 1)
+      # The box stands at the left above the "Okay" button.
+      input click "First hint" 50 $(( height - 69 ))
+      input click "First hint" $(( width / 2 + 8 )) $(( height - 35 ))
+      finish 0
+      expect_written note.txt "hints:Int=2;"
+      expect_written "$hints" '"Drag the pieces into place."    "0"'
+      WYM_TIMEOUT_MS=20000 run 0 "$out/first_time_hint.yobj"
+    else
+      run 0 "$(own first_time_hint.yobj)"
+      [ "$(grep -cF "First hint: Drag the pieces into place." "$out/stderr.txt")" -eq 2 ] || fail "the hint did not show twice"
+      expect_written "$hints" '"Drag the pieces into place."    "1"'
+    fi
+    expect_written note.txt "hints:Int=2;"
+    ;;
   dialogue_timeout)
     # A run whose time runs out while a modal dialogue waits ends with the
     # time limit's status, without being killed. The limit leaves a loaded
@@ -377,6 +414,17 @@ case "$case" in
     expect_written clicked.txt 'releases:Int=1;'
     expect_written clicked.txt 'activated:Int=1;'
     expect_written clicked.txt 'state_in_between:Float=1'
+    ;;
+  value_input_click)
+    # The user's click on the unmarked "Upper" check mark of a set input
+    # adds its bit to the marked "Left" one; the input's change handler
+    # writes the value once.
+    start_player value_input_click.yobj
+    wait_colour Edges 5 5 "128 128 128" >/dev/null
+    input click Edges 60 45
+    finish 0
+    expect_written value.txt 'got:Int=5;'
+    expect_written value.txt 'changes:Int=1;'
     ;;
   menu_keys)
     # A menu bar's sheet opens on a click and takes the keyboard: Down,
@@ -562,6 +610,29 @@ case "$case" in
     input hwheel Sideways 40 50 1
     wait_colour Sideways 80 50 "0 0 255" >/dev/null
     wait_colour Sideways 60 50 "255 0 0" >/dev/null
+    ;;
+  flow_click)
+    # Letters poured into a square by a flow: the window shows them side by
+    # side in their colours, and a click on the flowed "B" reaches its press
+    # handler (one on "A" only counts), which writes the file and quits.
+    points="17 33 38 33 46 33 100 33 5 5"
+    expected="0 0 200 200 0 0 200 0 0 255 255 255 255 255 255 "
+    if [ "$mode" = x11 ]; then
+      start_player flow_click.yobj
+      wait_colour Flowed 38 33 "200 0 0" >/dev/null
+      seen=$(shown Flowed $points | tail -n +2 | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+      input click Flowed 17 33
+      input click Flowed 38 33
+      finish 0
+      expect_written flowed.txt 'a_presses:Int=1;'
+      expect_written flowed.txt 'b_presses:Int=1;'
+    else
+      cp "$fixtures/flow_click.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/flow_click.yobj"
+      seen=$(shot_colours "$out/Flowed.ppm" $points | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    fi
     ;;
   image_objects)
     # The pictures load beside the application; the window shows their
@@ -861,6 +932,28 @@ case "$case" in
       sleep 1
       [ ! -e started.txt ] || fail "the start file was opened unasked: $(cat started.txt)"
       [ "$(find "$out/tmp" -name start.yobj | wc -l)" -eq 1 ] || fail "the package was not unpacked"
+    fi
+    ;;
+  package_path)
+    # A package that asks where it goes (comment "ypkgA"): with nobody to
+    # answer nothing is unpacked. Under X11 the dialogue (it has no title)
+    # offers a fresh folder; the user adds a letter to its name in the input
+    # and presses Enter, and the package goes there.
+    mkdir -p "$out/tmp" && export TMPDIR="$out/tmp"
+    if [ "$mode" = x11 ]; then
+      WYM_TIMEOUT_MS=60000 start "$fixtures/ask.ypkg"
+      input shown ""
+      input click "" 100 42
+      input key "" End
+      input key "" z
+      input key "" Return
+      finish 0
+      [ "$(find "$out/tmp" -path '*z/game/hello.txt' | wc -l)" -eq 1 ] || fail "not unpacked where typed: $(find "$out/tmp")"
+      [ "$(find "$out/tmp" -mindepth 1 -maxdepth 1 | wc -l)" -eq 1 ] || fail "the unused folder stayed: $(find "$out/tmp")"
+    else
+      run 1 "$fixtures/ask.ypkg"
+      expect_text "Path where the package will be unpacked:"
+      [ -z "$(find "$out/tmp" -mindepth 1)" ] || fail "a refused package left $(find "$out/tmp")"
     fi
     ;;
   loops_forever)

@@ -6,11 +6,20 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/rectangle.h"
+#include "engine/geometry/transform_2d.h"
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/key_point_animation.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/drawable_clip_support.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/outline_group.h"
+#include "engine/platform/outline_text.h"
+#include "engine/script/objects/copy_record.h"
+#include "engine/script/script_context.h"
 #include "engine/platform/draw/font_node.h"
 
 namespace {
@@ -31,6 +40,37 @@ float DecodeLength(float v, const float* whole) {
 
 bool IsElement(NamedObject* node) { return dynamic_cast<FlowElement*>(node) != nullptr; }
 
+// Groups (the elements among them) are neither picked nor drawn by a flow.
+bool IsGroupKind(NamedDrawingObject* child) { return child->ObjTag2() == kKindObjectGroup; }
+
+// A centre from fractions of a rectangle; unset fractions become 0.5, and
+// a side without extent gives 0.5 for its coordinate.
+XY CentreIn(const XYWH& rect, XY& fraction) {
+  if (fraction.x == kUnsetCoordinate) fraction.x = 0.5f;
+  if (fraction.y == kUnsetCoordinate) fraction.y = 0.5f;
+  return XY{rect.w > 0 ? rect.x + rect.w * fraction.x : 0.5f, rect.h > 0 ? rect.y + rect.h * fraction.y : 0.5f};
+}
+
+void CentrePosition(const XY& fraction, const XY& centre, XYZ& out) {
+  const bool unset = fraction.x == kUnsetCoordinate || fraction.y == kUnsetCoordinate;
+  out = unset ? XYZ{centre.x, centre.y, 0} : XYZ{fraction.x, fraction.y, 0};
+}
+
+// The bounds of both; `first` says the union has nothing yet.
+void Include(XYWH& bounds, const XYWH& r, bool& first) {
+  if (first) {
+    bounds = r;
+    first = false;
+    return;
+  }
+  const float right = std::max(bounds.x + bounds.w, r.x + r.w);
+  const float bottom = std::max(bounds.y + bounds.h, r.y + r.h);
+  bounds.x = std::min(bounds.x, r.x);
+  bounds.y = std::min(bounds.y, r.y);
+  bounds.w = right - bounds.x;
+  bounds.h = bottom - bounds.y;
+}
+
 }  // namespace
 
 // ---- LabelTF
@@ -42,6 +82,17 @@ XY GetLabelTFSpacing(NamedDrawingObject* item) {
   if (!label) return zeroPoint;
   const WH size = label->SizeBeforeTransform();
   return XY{DecodeLength(label->space, &size.w), DecodeLength(label->offset, &size.h)};
+}
+
+bool LabelTF::IsReferred(NamedObject* within) {
+  NamedObject* encloser = Encloser();
+  for (NamedObject* r = referrers.First(); r; r = referrers.Next()) {
+    if ((r->flags & kObjInternal) || r == encloser) continue;
+    if (within && !within->IsAncestorOf(r, nullptr)) continue;
+    auto* element = dynamic_cast<FlowElement*>(r);
+    if (!element || (element->FirstItem() != this && element->LastItem() != this)) return true;
+  }
+  return false;
 }
 
 // ---- FlowElement
@@ -95,6 +146,12 @@ void FlowElement::WhenAttributeChanged(void* member) {
 bool FlowElement::PositionConfigure(float x, float y, unsigned char flag) {
   if (!flag || !outline || x >= 200000.0f || y >= 200000.0f) return false;
   const XYWH rect = GetOutlineRect();
+  if (OutlineText* text = TextOutline()) {
+    text->start = XY{text->start.x + x - rect.x, text->start.y + y - rect.y};
+    text->ClearInternalPoints();
+    ResetElement();
+    return true;
+  }
   Matrix3 m;
   translation_2d(x - rect.x, y - rect.y, m);
   TransformOutline(m);
@@ -105,6 +162,12 @@ void FlowElement::SetRotation(const XYZ& point, double angle) { RotateOutline(po
 
 void FlowElement::SetAngle(double angle) {
   if (!outline) return;
+  if (OutlineText* text = TextOutline()) {
+    text->angle = angle;
+    text->ClearInternalPoints();
+    ResetElement();
+    return;
+  }
   const XYWH rect = GetOutlineRect();
   RotateOutline(rect.x + rect.w / 2, rect.y + rect.h / 2, float(angle));
 }
@@ -118,6 +181,124 @@ void FlowElement::RotateOutline(float x, float y, float angle) {
 void FlowElement::TransformOutline(const Matrix3& m) {
   if (outline) outline->Transform(m);
   ResetElement();
+}
+
+OutlineText* FlowElement::TextOutline() { return dynamic_cast<OutlineText*>(outline); }
+
+double FlowElement::GetAngle() {
+  OutlineText* text = TextOutline();
+  return text ? text->angle : 0.0;
+}
+
+void FlowElement::SetShear(const XY& shear) {
+  if (!outline) return;
+  if (OutlineText* text = TextOutline()) {
+    text->shear = shear;
+    text->ClearInternalPoints();
+    ResetElement();
+    return;
+  }
+  const XYWH rect = GetOutlineRect();
+  Matrix3 m;
+  if (shear.x != 0) {
+    GetShearM(shear.x, 4, &rect, m);
+    outline->Transform(m);
+  }
+  if (shear.y != 0) {
+    GetShearM(shear.y, 1, &rect, m);
+    outline->Transform(m);
+  }
+  ResetElement();
+}
+
+XY FlowElement::GetShear() {
+  OutlineText* text = TextOutline();
+  return text ? text->shear : zeroPoint;
+}
+
+void FlowElement::HFlip(float x, bool) {
+  if (!outline) return;
+  NamedDrawingObject* first = first_item;
+  float from = start_distance;
+  outline->HFlip(x);
+  ResetElement();
+  if (auto* flow = dynamic_cast<VTextFlow*>(ParentObject())) LayoutElement(flow, first, from);
+}
+
+void FlowElement::VFlip(float y, bool) {
+  if (!outline) return;
+  NamedDrawingObject* first = first_item;
+  float from = start_distance;
+  outline->VFlip(y);
+  ResetElement();
+  if (auto* flow = dynamic_cast<VTextFlow*>(ParentObject())) LayoutElement(flow, first, from);
+}
+
+XY FlowElement::GetElementCentre() { return CentreIn(GetOutlineRect(), centre_fraction); }
+
+void FlowElement::GetCenterPosition(XYZ& centre) {
+  XY fraction = centre_fraction;
+  CentrePosition(centre_fraction, CentreIn(GetOutlineRect(), fraction), centre);
+}
+
+void FlowElement::SetCenterPosition(const XYZ& centre) { centre_fraction = XY{centre.x, centre.y}; }
+
+void FlowElement::SelfBoundRect(XYWH& rect) {
+  bool none = true;
+  for (NamedDrawingObject* item : PlacedItems()) {
+    XYWH r;
+    item->SelfBoundRect(r);
+    if (r.x == kUnsetCoordinate || r.y == kUnsetCoordinate) continue;
+    Include(rect, r, none);
+  }
+  if (none) rect = zeroRect;
+}
+
+void FlowElement::ChildBoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) {
+  if (PlacedItems().empty()) {
+    position = DrawPosition();
+    size = WH{0, 0};
+    return;
+  }
+  XYWH rect;
+  SelfBoundRect(rect);
+  const XY origin = base ? *base : DrawPositionBeforeTransform(nullptr);
+  rect.x += origin.x;
+  rect.y += origin.y;
+  Matrix3 m;
+  if (matrix)
+    TransformRect(*matrix, rect);
+  else if (auto* encloser = dynamic_cast<NamedDrawingObject*>(ParentObject()); encloser && encloser->GetTransformMatrix(m))
+    TransformRect(m, rect);
+  position = XY{rect.x, rect.y};
+  size = WH{rect.w, rect.h};
+}
+
+XYWH FlowElement::GetItemsRect() {
+  XYWH rect = zeroRect;
+  bool none = true;
+  for (NamedDrawingObject* item : PlacedItems()) {
+    const WH size = item->Size();
+    Include(rect, XYWH{item->x, item->y, size.w, size.h}, none);
+  }
+  return rect;
+}
+
+bool FlowElement::PlacedItemsRegion(bool margin, os::Region& out) {
+  out.Clear();
+  for (NamedDrawingObject* item : PlacedItems()) {
+    os::Region part;
+    if (item->draw_style & kDrawStyleHidden || !item->GetThisClipRegion(margin, part)) continue;
+    out.Combine(out, part, os::RegionOp::Or);
+  }
+  return true;
+}
+
+float FlowElement::OutlineHitState(unsigned long& code, NamedDrawingObject*& child) {
+  if (!outline) return 100000.0f;
+  child = nullptr;
+  code = 0xC000;
+  return 0.0f;
 }
 
 RGBA FlowElement::GetRGBA() {
@@ -137,6 +318,8 @@ void FlowElement::SetRGBAIntensity(float* rgba) {
 void FlowElement::SetFillColor(const RGBA& color, bool changeAlpha) {
   for (NamedDrawingObject* item : PlacedItems()) item->SetFillColor(color, changeAlpha);
 }
+
+float FlowElement::Spacing() const { return DecodeLength(spacing, nullptr); }
 
 XYWH FlowElement::GetOutlineRect() { return outline ? outline->BoundRect(1) : XYWH{}; }
 
@@ -230,7 +413,7 @@ bool FlowOn::LayoutElement(VTextFlow* flow, NamedDrawingObject*& first, float& d
 
   const bool vertical = flow_style & kTextFlowVertical;
   const bool loop = flow_style & kTextFlowLoop;
-  const float gap = DecodeLength(spacing, nullptr);
+  const float gap = Spacing();
   std::vector<NamedDrawingObject*> items;
   std::vector<float> positions;
   bool wrapped = false;
@@ -325,21 +508,10 @@ void FlowOn::PlaceOnPath(NamedDrawingObject* item, const XYZ& point, const XYZ& 
   item->SetRotation(XYZ{fx, fy, 0}, angle);
 }
 
-bool FlowOn::GetThisClipRegion(bool margin, os::Region& out) {
-  out.Clear();
-  for (NamedDrawingObject* item : PlacedItems()) {
-    os::Region part;
-    if (item->draw_style & kDrawStyleHidden || !item->GetThisClipRegion(margin, part)) continue;
-    out.Combine(out, part, os::RegionOp::Or);
-  }
-  return true;
-}
+bool FlowOn::GetThisClipRegion(bool margin, os::Region& out) { return PlacedItemsRegion(margin, out); }
 
 float FlowOn::CheckHitState(float, float, unsigned long& code, NamedDrawingObject*& child, XY*, unsigned char) {
-  if (!outline) return 100000.0f;
-  child = nullptr;
-  code = 0xC000;
-  return 0.0f;
+  return OutlineHitState(code, child);
 }
 
 // ---- FlowBreak
@@ -544,9 +716,161 @@ bool VTextFlow::GetThisClipRegion(bool margin, os::Region& out) {
 
 void VTextFlow::DrawSelf(XY& /*pos*/, WH& /*size*/) { LayoutWhenNeeded(); }
 
+void VTextFlow::SetShear(const XY& shear) {
+  TurnElements([&](FlowElement* element) { element->SetShear(shear); });
+}
+
+XY VTextFlow::GetShear() {
+  const std::vector<FlowElement*> elements = Elements();
+  return elements.empty() ? zeroPoint : elements.front()->GetShear();
+}
+
+void VTextFlow::HFlip(float x, bool unused) {
+  for (FlowElement* element : Elements()) element->HFlip(x, unused);
+}
+
+void VTextFlow::VFlip(float y, bool unused) {
+  for (FlowElement* element : Elements()) element->VFlip(y, unused);
+}
+
+XY VTextFlow::GetFlowCentre() {
+  XYWH rect = zeroRect;
+  GetFlowElementsRect(this, rect);
+  return CentreIn(rect, centre_fraction);
+}
+
+void VTextFlow::GetCenterPosition(XYZ& centre) {
+  XYWH rect = zeroRect;
+  GetFlowElementsRect(this, rect);
+  XY fraction = centre_fraction;
+  CentrePosition(centre_fraction, CentreIn(rect, fraction), centre);
+}
+
+void VTextFlow::SetCenterPosition(const XYZ& centre) { centre_fraction = XY{centre.x, centre.y}; }
+
+XYWH VTextFlow::GetFlowBoundRect() {
+  LayoutWhenNeeded();
+  XYWH rect = zeroRect;
+  bool none = true;
+  for (FlowElement* element : Elements()) {
+    if (element->PlacedItems().empty()) continue;
+    Include(rect, element->GetItemsRect(), none);
+  }
+  return rect;
+}
+
+void VTextFlow::PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                        const Matrix3* matrix) {
+  if ((flags & kObjMarkedDestroy) || (draw_style & kDrawStyleHidden)) return;
+  LayoutWhenNeeded();
+  ObjectTreeList* node = list.Insert(this);
+  if (!node) return;
+  PickChildren(*node, region, stopAt, offset, matrix);
+  if (node->FirstChild()) return;
+  node->Remove();
+  TreeNode::Free(node);
+}
+
+void VTextFlow::PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
+                             const XY* offset, const Matrix3* matrix) {
+  if (!firstChild || (draw_style & kDrawStyleNoChildren)) return;
+  const XY origin = DrawPositionBeforeTransform(offset);
+  Matrix3 m;
+  const Matrix3* childMatrix = GetTransformMatrix(m, matrix) ? &m : nullptr;
+  for (NamedDrawingObject* child : DrawingChildren()) {
+    if (IsGroupKind(child) || (stopAt && child->IsAncestorOf(stopAt, nullptr))) continue;
+    child->PickHit(list, region, stopAt, &origin, childMatrix);
+  }
+}
+
+void VTextFlow::DrawChildren(XY& pos, WH& /*size*/, WinObject* win) {
+  if (!firstChild || (draw_style & kDrawStyleNoChildren)) return;
+  DrawDeviceInterface* device = drawable_clip::CurrentDevice();
+  Matrix3* client = GetClientTransformMatrix();
+  if (client && device) device->MultiTransformMatrix(client);
+  NamedDrawingObject* visible = FirstVisibleItem();
+  TreeNode* first = visible && visible->parent == this ? visible : firstChild;
+  TreeNode* node = first;
+  do {
+    NamedDrawingObject* child = DrawableOf(node);
+    if (child && !IsGroupKind(child) && !(child->draw_style & kDrawStyleNonClient) &&
+        !(child->flags & kObjMarkedDestroy) && DisplayChild(child)) {
+      XY p;
+      WH s;
+      child->LocalBox(p, s);
+      p.x += pos.x;
+      p.y += pos.y;
+      child->Draw(p, s, win);
+    }
+    node = node->Next();
+  } while (node && node != firstChild && node != this);
+  if (client && device) device->PopTransformMatrix();
+}
+
+void VTextFlow::DrawChildren(ObjectTreeList* node, XY& pos) {
+  if (!node || !node->FirstChild()) return;
+  DrawDeviceInterface* device = drawable_clip::CurrentDevice();
+  Matrix3* client = GetClientTransformMatrix();
+  if (client && device) device->MultiTransformMatrix(client);
+  const XY start = ChildStartXY();
+  const XY origin{start.x + pos.x, start.y + pos.y};
+  for (ObjectTreeList* entry = node->FirstChild(); entry; entry = entry->NextSibling()) {
+    NamedDrawingObject* child = DrawableOf(entry->object);
+    if (!child || IsGroupKind(child) || (child->draw_style & kDrawStyleNonClient) || !DisplayChild(child)) continue;
+    XY p;
+    WH s;
+    child->LocalBox(p, s);
+    p.x += origin.x;
+    p.y += origin.y;
+    Matrix3* own = child->GetSelfTransformMatrix();
+    if (own && device) device->MultiTransformMatrix(own);
+    child->DrawChildObject(entry, p, s);
+    if (own && device) device->PopTransformMatrix();
+  }
+  if (client && device) device->PopTransformMatrix();
+}
+
+Object* VTextFlow::Copy(Object* parent, Dictionary* map, const char* name, int anonymousId, unsigned char configure) {
+  if (!g_scriptContext) return nullptr;
+  const bool wasLaidOut = laid_out;
+  ResetFlow();
+  ScriptContext& context = *g_scriptContext;
+  Object* made = CopySelf(parent, name, name ? 0 : anonymousId);
+  auto* copy = dynamic_cast<VTextFlow*>(made);
+  if (!copy) return made;
+  if (!context.CopyTop) context.CopyTop = copy;
+  RecordCopy(map, this, copy);
+  Object* savedTarget = context.CopyTarget;
+  Object* savedSource = context.CopySource;
+  context.CopyTarget = copy;
+  copy->SetDynamic();
+  context.CopySource = this;
+  TransferObject(copy, map);
+  WhenCopied(copy);
+  if (configure) copy->ConfigureChildren(nullptr);
+  context.CopyTarget = savedTarget;
+  context.CopySource = savedSource;
+  if (wasLaidOut) {
+    Relayout();
+    copy->Relayout();
+  }
+  return copy;
+}
+
 bool VTextFlow::ConfigureChildren(void* unused) {
   LayoutWhenNeeded();
   return ObjectGroup::ConfigureChildren(unused);
+}
+
+OutlineGroup* GetTextFlowOutline(VTextFlow* flow, XY /*position*/, WH size) {
+  if (!flow) return nullptr;
+  auto* group = new OutlineGroup(nullptr, flow);
+  for (NamedDrawingObject* item = NextFlowItem(flow, nullptr); item; item = NextFlowItem(flow, item)) {
+    XY at = item->PositionBeforeTransform();
+    item->GetOutline(group, at, size);
+  }
+  group->Initialize();
+  return group;
 }
 
 // ---- Splitting labels
@@ -582,6 +906,7 @@ void SplitLabelTFText(VTextFlow* flow) {
       piece->text.font_weight = label->text.font_weight;
       piece->text.font_size = label->text.font_size;
       piece->text.char_set = label->text.char_set;
+      piece->text.language = label->text.language;
       piece->color = label->color;
       piece->deco_color = label->deco_color;
       piece->deco = label->deco;

@@ -1,6 +1,6 @@
-// Text flow: the drawable children of a flow ("Flow") run along the
-// outlines of its flow elements ("FlowOn" paths), one element after the
-// other; items that fit nowhere are hidden. One-character labels
+// Text flow: the drawable children of a flow ("Flow") run along or inside
+// the outlines of its flow elements ("FlowOn" paths, "FlowIn" areas), one
+// element after the other; items that fit nowhere are hidden. One-character labels
 // ("LabelTF") are the usual items: the flow splits longer label texts into
 // such labels when it is initialised.
 #pragma once
@@ -10,10 +10,13 @@
 
 #include "engine/geometry/geo_stream.h"
 #include "engine/geometry/matrix.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/ui/containers/groups/object_group.h"
 #include "engine/ui/controls/label/label.h"
 
 class Outline;
+class OutlineGroup;
+class OutlineText;
 class VTextFlow;
 
 // Bits of "flow_style" (the set "TOFlowStyle").
@@ -35,6 +38,9 @@ class LabelTF : public Label {
  public:
   LabelTF(unsigned long classId, const char* name, NamedObject* parent);
   XY PositionBeforeTransform() override { return NamedDrawingObject::PositionBeforeTransform(); }
+  // The references that elements hold on their first and last items do not
+  // count.
+  bool IsReferred(NamedObject* within) override;
 
   float space = 0;
   float offset = 0;
@@ -65,6 +71,19 @@ class FlowElement : public ObjectGroup {
   // Turns the outline about the centre of its bounding rectangle.
   void SetAngle(double angle) override;
   void RotateOutline(float x, float y, float angle);
+  double GetAngle() override;
+  void SetShear(const XY& shear) override;
+  XY GetShear() override;
+  void HFlip(float x, bool unused) override;
+  void VFlip(float y, bool unused) override;
+  // The centre as fractions of the outline's rectangle.
+  void GetCenterPosition(XYZ& centre) override;
+  void SetCenterPosition(const XYZ& centre) override;
+  XY GetElementCentre();
+  // The bounds of the placed items; the zero rectangle without any.
+  void SelfBoundRect(XYWH& rect) override;
+  void ChildBoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) override;
+  XYWH GetItemsRect();
   RGBA GetRGBA() override;
   RGBA GetRGBAIntensity() override;
   void SetRGBAIntensity(float* rgba) override;
@@ -77,6 +96,8 @@ class FlowElement : public ObjectGroup {
   virtual void ResetElement() {}
   // The outline's bounding rectangle, or the default rectangle without one.
   XYWH GetOutlineRect();
+  // "spacing" in application units (percentages mean nothing here).
+  float Spacing() const;
 
   NamedDrawingObject* FirstItem() const { return first_item; }
   NamedDrawingObject* LastItem() const { return last_item; }
@@ -89,7 +110,14 @@ class FlowElement : public ObjectGroup {
  protected:
   // Transforms the outline and lets the next layout place the items anew.
   void TransformOutline(const Matrix3& m);
+  // The outline's own angle and shear are kept by a text outline, which
+  // places its glyphs with them.
+  OutlineText* TextOutline();
+  // What both kinds of element answer for regions and hits.
+  bool PlacedItemsRegion(bool margin, os::Region& out);
+  float OutlineHitState(unsigned long& code, NamedDrawingObject*& child);
   friend class VTextFlow;
+  friend class AreaLayout;
   // The placed items, from the first to the last, leaving out elements.
   std::vector<NamedDrawingObject*> PlacedItems();
   void SetPlacedRange(NamedDrawingObject* first, NamedDrawingObject* last);
@@ -97,6 +125,7 @@ class FlowElement : public ObjectGroup {
 
   bool laid_out = false;
   float start_distance = -1.0f;
+  XY centre_fraction{kUnsetCoordinate, kUnsetCoordinate};
 
  private:
   NamedDrawingObject* first_item = nullptr;
@@ -122,6 +151,33 @@ class FlowOn : public FlowElement {
   // unscaled outline.
   float ScaledStart(const GeoStream* points, int dimension, const std::vector<float>& scaled, float distance);
   void PlaceOnPath(NamedDrawingObject* item, const XYZ& point, const XYZ& direction);
+};
+
+// An element that pours its items into the area of its outline, row by
+// row, each row as tall as its tallest item and split into the spans where
+// it lies inside the outline.
+class FlowIn : public FlowElement {
+ public:
+  FlowIn(unsigned long classId, const char* name, NamedObject* parent);
+  void Initialize() override;
+  bool LayoutElement(VTextFlow* flow, NamedDrawingObject*& first, float& distance) override;
+  void ResetElement() override;
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
+  using NamedDrawingObject::GetThisClipRegion;
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // The inside length of the lines laid across the outline one row step
+  // apart; 0 for an outline without area.
+  float AreaMeasure();
+
+  // The most lines an area is measured with: taller areas get a longer
+  // row step.
+  static constexpr float kMaxAreaLines = 100000.0f;
+
+ private:
+  friend class AreaLayout;
+  float line_step = 0.01f;
+  XYWH outline_rect{};
 };
 
 // An item of the run with no behaviour of its own.
@@ -162,6 +218,27 @@ class VTextFlow : public ObjectGroup {
   // A motion step moves every element's outline, a scale step resizes the
   // flow; other steps are the drawable's.
   void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
+  void SetShear(const XY& shear) override;
+  XY GetShear() override;
+  void HFlip(float x, bool unused) override;
+  void VFlip(float y, bool unused) override;
+  void GetCenterPosition(XYZ& centre) override;
+  void SetCenterPosition(const XYZ& centre) override;
+  XY GetFlowCentre();
+  // The bounds of the items the elements placed.
+  XYWH GetFlowBoundRect();
+  // The flow and its items are picked where the items are; the elements
+  // are neither picked nor drawn.
+  void PickHit(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+               const Matrix3* matrix) override;
+  void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                    const Matrix3* matrix) override;
+  void DrawChildren(XY& pos, WH& size, WinObject* win) override;
+  void DrawChildren(ObjectTreeList* node, XY& pos) override;
+  // A copy is not initialised again (its labels are split already); both
+  // are laid out again when the flow was.
+  Object* Copy(Object* parent, Dictionary* map, const char* name, int anonymousId, unsigned char configure) override;
+  using ObjectGroup::Copy;
 
   bool LayoutFlow(NamedDrawingObject*& first, float& distance);
   void ResetFlow();
@@ -183,6 +260,7 @@ class VTextFlow : public ObjectGroup {
 
   bool laid_out = false;
   float start_distance = -1.0f;
+  XY centre_fraction{kUnsetCoordinate, kUnsetCoordinate};
 };
 
 // The next drawable child of the flow after `item` that is not an element;
@@ -191,5 +269,8 @@ NamedDrawingObject* NextFlowItem(VTextFlow* flow, NamedDrawingObject* item);
 // The bounds of the elements' outline rectangles, in child order; `rect` is
 // left as it was when the flow has no element.
 void GetFlowElementsRect(VTextFlow* flow, XYWH& rect);
+// A new outline group under the flow holding the outline of every item
+// at the item's place; initialised, owned by the caller.
+OutlineGroup* GetTextFlowOutline(VTextFlow* flow, XY position, WH size);
 // Splits the text of every "LabelTF" child into one-character labels.
 void SplitLabelTFText(VTextFlow* flow);

@@ -60,4 +60,5 @@ void InitializeTextFlowClasses() {
   AddNativeMethods(flow, {{"Flow", nullptr, FlowNative, {{"distance", "GeoScalar"}}}}, 1, RegisteredTypeOrObject);
 
   new MakingClass<FlowOn>("FlowOn", element);
+  new MakingClass<FlowIn>("FlowIn", element);
 }

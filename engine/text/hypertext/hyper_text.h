@@ -67,6 +67,8 @@ class HyperText : public NamedDrawingObject {
 
   // The parent's client size; nothing without a drawable parent.
   WH MySize() override;
+  // The size the laid-out text takes (its last layout's); nothing before.
+  WH DefaChildrenSize() override { return layoutSize_; }
   // Lays the text out again when the parent's client area moved or changed
   // size since the last layout, or there was none.
   bool ConfigureChildren(void* unused) override;

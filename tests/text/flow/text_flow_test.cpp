@@ -1,12 +1,15 @@
 // Flows built natively: the split of a "LabelTF" text into one-character
 // labels that follow it in child order with its font and spacing, the
-// decoding of a label's space and offset, and how the offset shifts a
-// character across the path with "Above" and "Below".
+// decoding of a label's space and offset, how the offset shifts a
+// character across the path with "Above" and "Below", areas measured and
+// filled row by row (rows that grow and narrow, items without size, far
+// distances), references, the flow's outline, flips, shear and centre.
 #include "engine/text/flow/text_flow.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/key_point_animation.h"
+#include "engine/platform/outline_group.h"
+#include "engine/platform/outline_text.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/sizable.h"
@@ -53,6 +58,27 @@ class TextFlowTree : public testing::Test {
     auto* label = Make<LabelTF>("LabelTF", name, flow_);
     label->SetText(text, 0);
     return label;
+  }
+  static void Discard(TreeNode* node) {
+    node->Remove();
+    TreeNode::Free(node);
+  }
+  Sizable* Box(const char* name, NamedObject* parent, float w, float h) {
+    auto* box = Make<Sizable>("Sizable", name, parent);
+    box->width = w;
+    box->height = h;
+    return box;
+  }
+  // A closed outline through the points, held by a new "FlowIn" of the flow.
+  FlowIn* AreaElement(const char* name, std::vector<XYZ> corners) {
+    auto* area = new OutlineCurveLine(nullptr, stage_);
+    corners.push_back(corners.front());
+    area->SetControlPoints(corners);
+    area->Initialize();
+    auto* element = Make<FlowIn>("FlowIn", name, flow_);
+    element->outline = area;
+    area->AddRefObject(element);
+    return element;
   }
   std::vector<std::string> LabelTexts() {
     std::vector<std::string> texts;
@@ -223,6 +249,127 @@ TEST_F(TextFlowTree, AMotionStepMovesThePathsAndTheItemsWithThem) {
   EXPECT_FLOAT_EQ(box->x, 20);
   EXPECT_FLOAT_EQ(box->y, 70) << "standing on the moved path";
   EXPECT_TRUE(flow_->state & kDrawStateChanged);
+}
+
+TEST_F(TextFlowTree, AnAreaIsMeasuredLineByLineAndOneWithoutAreaHoldsNothing) {
+  const struct {
+    std::vector<XYZ> corners;
+    float measure;
+  } cases[] = {
+      {{{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, 9999 * 100.0f},  // rows 0.01 apart
+      {{{0, 10, 0}, {100, 10, 0}}, 0},                                       // a line has no area
+      {{{5, 5, 0}}, 0},                                                      // nor a point
+  };
+  for (const auto& c : cases) {
+    FlowIn* element = AreaElement("area", c.corners);
+    EXPECT_NEAR(element->AreaMeasure(), c.measure, c.measure * 0.001f) << c.corners.size();
+    Discard(element);
+  }
+  // A huge area is measured with fewer, wider rows, and still takes items.
+  Discard(element_);
+  FlowIn* huge = AreaElement("huge", {{0, 0, 0}, {1e6f, 0, 0}, {1e6f, 1e6f, 0}, {0, 1e6f, 0}});
+  EXPECT_NEAR(huge->AreaMeasure(), FlowIn::kMaxAreaLines * 1e6f, FlowIn::kMaxAreaLines * 1e3f);
+  Sizable* box = Box("box", flow_, 10, 10);
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  EXPECT_FALSE(box->draw_style & kDrawStyleHidden);
+  EXPECT_NEAR(box->x, 0, 1e-3);
+}
+
+TEST_F(TextFlowTree, AreaLayoutsEndOnItemsWithoutSizeAndDistancesPastTheArea) {
+  Discard(element_);
+  AreaElement("square", {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
+  Sizable* flat = Box("flat", flow_, 0, 0);
+  Sizable* odd = Box("odd", flow_, std::nanf(""), std::nanf(""));
+  Sizable* box = Box("box", flow_, 10, 10);
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  EXPECT_FALSE(flat->draw_style & kDrawStyleHidden) << "an item of no size takes a row step";
+  EXPECT_FALSE(odd->draw_style & kDrawStyleHidden);
+  EXPECT_FALSE(box->draw_style & kDrawStyleHidden);
+  for (float far : {1e30f, std::numeric_limits<float>::infinity()}) {
+    flow_->FlowFrom(far);
+    EXPECT_TRUE(box->draw_style & kDrawStyleHidden) << far;
+  }
+}
+
+TEST_F(TextFlowTree, ATallItemNarrowsItsRowInANarrowingArea) {
+  // A triangle on its point: the rows narrow downwards.
+  Discard(element_);
+  AreaElement("wedge", {{0, 0, 0}, {100, 0, 0}, {50, 100, 0}});
+  Sizable* small = Box("small", flow_, 10, 10);
+  Sizable* tall = Box("tall", flow_, 10, 40);
+  Sizable* next = Box("next", flow_, 10, 10);
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  EXPECT_NEAR(small->x, 20.005f, 1e-3) << "the row 40 high starts where its bottom line enters";
+  EXPECT_NEAR(tall->x, 30.005f, 1e-3);
+  EXPECT_NEAR(small->y + small->height, tall->y + tall->height, 1e-3) << "both stand on the row's bottom";
+  EXPECT_NEAR(next->x, 40.005f, 1e-3) << "the short one after them joins the tall row";
+  const XYWH bounds = flow_->GetFlowBoundRect();
+  EXPECT_NEAR(bounds.x, 20.005f, 1e-3);
+  EXPECT_NEAR(bounds.w, 30, 1e-3);
+  EXPECT_NEAR(bounds.h, 40, 1e-3);
+}
+
+TEST_F(TextFlowTree, OnlyReferencesBesidesTheElementsMakeALetterReferred) {
+  LabelTF* word = Letters("word", "a");
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  ASSERT_EQ(element_->FirstItem(), word);
+  EXPECT_FALSE(word->IsReferred(nullptr));
+  EXPECT_FALSE(word->IsReferred(stage_));
+  Sizable* other = Box("other", stage_, 1, 1);
+  word->AddRefObject(other);
+  EXPECT_TRUE(word->IsReferred(nullptr));
+  EXPECT_TRUE(word->IsReferred(stage_));
+  EXPECT_FALSE(word->IsReferred(flow_)) << "the referrer lies outside";
+  word->SubRefObject(other);
+}
+
+TEST_F(TextFlowTree, TheFlowsOutlineHoldsOneOutlinePerLetter) {
+  Letters("word", "ab");
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  OutlineGroup* group = GetTextFlowOutline(flow_, XY{0, 0}, WH{1, 1});
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->ParentObject(), flow_);
+  EXPECT_EQ(OutlineChildren(group).size(), 2u);
+  Discard(group);
+}
+
+TEST_F(TextFlowTree, FlipsAndShearsGoToTheElementsOutlines) {
+  Sizable* box = Box("box", flow_, 10, 10);
+  flow_->Initialize();
+  flow_->FlowFrom(0);
+  ASSERT_FLOAT_EQ(box->x, 0);
+  flow_->HFlip(50, false);
+  EXPECT_NEAR(box->x, 90, 1e-3) << "the flipped path runs from the right";
+  EXPECT_EQ(flow_->GetShear(), zeroPoint);
+
+  auto* text = new OutlineText("letters", stage_);
+  text->Initialize();
+  auto* lettered = Make<FlowOn>("FlowOn", "lettered", flow_);
+  lettered->outline = text;
+  text->AddRefObject(lettered);
+  lettered->SetShear(XY{0.25f, 0});
+  EXPECT_EQ(text->shear, (XY{0.25f, 0}));
+  EXPECT_EQ(lettered->GetShear(), (XY{0.25f, 0}));
+  lettered->SetAngle(0.5);
+  EXPECT_DOUBLE_EQ(lettered->GetAngle(), 0.5) << "a text outline keeps its angle";
+}
+
+TEST_F(TextFlowTree, TheCentreIsAShareOfTheOutlinesRectangle) {
+  XYZ centre{};
+  element_->GetCenterPosition(centre);
+  EXPECT_NEAR(centre.x, 50, 1e-3) << "unset: the middle of the path";
+  EXPECT_NEAR(centre.y, 50, 1e-3);
+  element_->SetCenterPosition(XYZ{0.25f, 0.5f, 0});
+  element_->GetCenterPosition(centre);
+  EXPECT_EQ(centre, (XYZ{0.25f, 0.5f, 0}));
+  EXPECT_NEAR(element_->GetElementCentre().x, 25, 1e-3);
+  auto* bare = Make<FlowIn>("FlowIn", "bare", flow_);
+  EXPECT_EQ(bare->GetElementCentre(), (XY{0.5f, 0.5f})) << "sides without extent give 0.5";
 }
 
 }  // namespace

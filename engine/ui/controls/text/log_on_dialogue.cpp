@@ -67,6 +67,8 @@ void LogOnDialogue::Initialize() {
     content_ = dynamic_cast<NamedDrawingObject*>(CreateObject(nullptr, this, kLogOnSpec, 2));
     if (content_) {
       password = dynamic_cast<TextLine*>(FindChildDeep(content_, "__password"));
+      // The frame fills the dialogue, whose window is not open yet to size it.
+      content_->SetSize(win_width, win_height);
       okay_ = AddButton(this, content_, "@Okay", 40);
       cancel_ = AddButton(this, content_, "@Cancel", 195);
     }

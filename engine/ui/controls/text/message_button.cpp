@@ -1,7 +1,6 @@
 #include "engine/ui/controls/text/message_button.h"
 
 #include <algorithm>
-#include <cstring>
 #include <strings.h>
 
 #include "engine/core/memory.h"
@@ -41,8 +40,23 @@ constexpr int kButtonGapPixels = 10;
 constexpr int kButtonFontSize = 18;
 constexpr int kMinimumWidthPixels = 400;
 constexpr int kWidthAroundButtonsPixels = 112;
+constexpr int kRoomBesideMessagePixels = 88;
 
 float PixelsX(int pixels) { return GEO_SCALAR_X(pixels); }
+float PixelsY(int pixels) { return GEO_SCALAR_Y(pixels); }
+
+// A message taller than the frame leaves room for (the buttons and the
+// margins) makes the frame grow to hold it, though never past the display:
+// beyond that the message scrolls.
+void GrowForMessage(Frame& frame, NamedDrawingObject* message) {
+  if (!message) return;
+  message->ConfigureChildren(nullptr);
+  const float wanted = message->DefaChildrenSize().h + PixelsY(kRoomBesideMessagePixels);
+  if (wanted <= frame.SizeBeforeTransform().h) return;
+  const float display = DisplayHeight();
+  frame.SetSize(frame.MySize().w, display > 0 ? std::min(wanted, display - PixelsY(8)) : wanted);
+  frame.ConfigureChildren(nullptr);
+}
 
 // A label as written marks a cancel button when it begins "Cancel",
 // ignoring case.
@@ -61,10 +75,6 @@ void SplitShortcut(const std::string& label, std::string& name, char& shortcut) 
   }
   name = label;
   shortcut = label.size() > 1 && label[0] == '@' ? label[1] : label.empty() ? 0 : label[0];
-}
-
-DrawingComposite* MainWindow() {
-  return g_platformContext ? dynamic_cast<DrawingComposite*>(g_platformContext->appModel) : nullptr;
 }
 
 MessageButton* AddButton(AppDialogue* dialogue, NamedObject* row, const std::string& label) {
@@ -103,28 +113,10 @@ void MessageButton::CloseDialogue() {
   if (dialogue_) dialogue_->ActionNotify(this, kActionCloseOkay, nullptr);
 }
 
-std::vector<std::string> SplitButtonLabels(const char* buttons) {
-  std::vector<std::string> labels;
-  std::string current;
-  bool afterSeparator = true;
-  for (const char* c = buttons ? buttons : ""; *c; ++c) {
-    if (std::strchr(",;\n\f", *c)) {
-      if (!current.empty()) labels.push_back(current);
-      current.clear();
-      afterSeparator = true;
-    } else if (!(afterSeparator && *c == ' ')) {
-      current.push_back(*c);
-      afterSeparator = false;
-    }
-  }
-  if (!current.empty()) labels.push_back(current);
-  return labels;
-}
-
 MessageDialogue BuildMessageDialogue(const char* message, const char* title, const char* buttons,
                                      DrawingComposite* owner, bool withBox, int defaultButton) {
   MessageDialogue made;
-  if (!owner) owner = MainWindow();
+  owner = MessageOwner(owner);
   auto* dialogue = new AppDialogue(nullptr, owner);
   dialogue->style |= kBuiltInDialogueStyle;
   if (title) dialogue->title = NewString(title);
@@ -167,7 +159,8 @@ MessageDialogue BuildMessageDialogue(const char* message, const char* title, con
   frame->Initialize();
   dialogue->Initialize();
   frame->ConfigureChildren(nullptr);
-  dialogue->win_height = frame->SizeBeforeTransform().h + PixelsX(8);
+  GrowForMessage(*frame, dynamic_cast<NamedDrawingObject*>(text));
+  dialogue->win_height = frame->SizeBeforeTransform().h + PixelsY(8);
   return made;
 }
 

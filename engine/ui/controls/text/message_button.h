@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/message_dialogue.h"
 #include "engine/ui/controls/buttons/button_text.h"
 
 class AppDialogue;
@@ -29,10 +30,6 @@ class MessageButton : public ButtonText {
 
   AppDialogue* dialogue_;  // the dialogue the button stands in
 };
-
-// The labels of a button list: split at ',', ';', newlines and form feeds,
-// blanks after a separator skipped, empty items left out.
-std::vector<std::string> SplitButtonLabels(const char* buttons);
 
 // A message dialogue made and laid out but not opened.
 struct MessageDialogue {

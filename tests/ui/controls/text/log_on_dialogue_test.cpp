@@ -14,6 +14,7 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/string_scramble.h"
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawable_child_search.h"
 #include "engine/script/module_registry.h"
@@ -92,6 +93,10 @@ TEST_F(LogOnDialogueTest, AWrongPasswordKeepsItOpenAndTheRightOneClosesItWithOka
   Make(Scrambled("secret"));
   ASSERT_NE(dialogue_->password, nullptr);
   EXPECT_TRUE(dialogue_->password->KeepsSecrets()) << "the input is in the Password style";
+  // The buttons below the input show: the frame fills the dialogue.
+  NamedDrawingObject* frame = dialogue_->ContentFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FLOAT_EQ(frame->SizeBeforeTransform().h, GEO_SCALAR_Y(200));
   for (const char* wrong : {"Secret", ""}) {
     EXPECT_NE(Press(wrong, "@Okay").find("Invalid Password."), std::string::npos) << wrong;
     EXPECT_EQ(dialogue_->closeReason, kCloseCancel) << "still open after " << wrong;

@@ -1,0 +1,58 @@
+#include "engine/ui/controls/inputs/value_input_class.h"
+
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/inputs/set_value_input.h"
+#include "engine/ui/controls/inputs/set_value_input_name.h"
+#include "engine/ui/controls/inputs/value_display.h"
+
+namespace {
+
+using object_natives::values::IntArg;
+using object_natives::values::SetInt;
+
+unsigned long SetValue(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  auto* input = dynamic_cast<SetValueInput*>(self);
+  if (input && input->SetValue(IntArg(args, "val", 0))) input->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long GetValue(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* input = dynamic_cast<SetValueInput*>(self);
+  SetInt(result, input ? input->GetValue() : 0);
+  return 0;
+}
+
+void RegisterSetValueInput(ObjType* frame, ObjType* entries) {
+  auto* cls = new MakingClass<SetValueInput>("SetValueInput", frame);
+  SampleFields<SetValueInput> f(cls);
+  f.Add("set_type", KernelType(kKernelType), &SetValueInput::set_type);
+  f.Add("input", entries, &SetValueInput::input);
+  AddNativeMethods(cls,
+                   {
+                       {"SetValue", nullptr, SetValue, {{"val", "Int"}}},
+                       {"GetValue", "Int", GetValue, {}},
+                   },
+                   1, RegisteredTypeOrObject);
+}
+
+void RegisterValueDisplay(ObjType* frame) {
+  auto* cls = new MakingClass<ValueDisplay>("ValueDisplay", frame);
+  SampleFields<ValueDisplay> f(cls);
+  f.Add("name_list", KernelType(kKernelString), &ValueDisplay::name_list);
+  f.Add("value_list", KernelType(kKernelStream), &ValueDisplay::value_list);
+}
+
+}  // namespace
+
+void InitializeValueInputClasses() {
+  ObjType* frame = RegisteredType("Frame");
+  if (!g_scriptContext || !frame || RegisteredType("SetValueInput")) return;
+  ObjType* entries = RegisterSetValueInputName();
+  if (!entries) return;
+  RegisterSetValueInput(frame, entries);
+  RegisterValueDisplay(frame);
+}

@@ -1,0 +1,6 @@
+// The script types and classes of the value inputs: the tuple
+// "SetValueInputName", then "SetValueInput" and "ValueDisplay" (on "Frame").
+#pragma once
+
+// Once, and only after "Frame" and "ButtonText".
+void InitializeValueInputClasses();
