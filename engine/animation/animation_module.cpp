@@ -2,8 +2,10 @@
 
 #include "engine/animation/animators/modifier_classes.h"
 #include "engine/animation/keyframe/key_point_maker.h"
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_animation_classes.h"
 #include "engine/animation/schedule_classes.h"
+#include "engine/vector/modifiers/animate_object.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
@@ -13,4 +15,6 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
   InstallKeyPointAnimationMaker();
+  // Timed animators redraw their drawables as key-point animations do.
+  AnimateObject::refreshAnimated = RefreshAnimatedObject;
 }
