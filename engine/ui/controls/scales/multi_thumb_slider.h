@@ -23,7 +23,6 @@ enum MultiThumbStyleBit : unsigned long {
 enum MultiThumbAction : unsigned short {
   kThumbAdded = 4,
   kThumbRemoved = 5,
-  kThumbDragged = 47,
 };
 
 struct ThumbEntry {
