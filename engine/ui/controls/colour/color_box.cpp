@@ -147,8 +147,11 @@ unsigned short ColorBox::DragReason() {
 }
 
 unsigned long ColorBox::DragStyle() {
-  if (g_platformContext) g_platformContext->dragStyleFlag = 1;
-  return kDragInDesktop;
+  if (!g_platformContext) return kDragInDesktop;
+  g_platformContext->dragStyleFlag = 1;
+  // A press with a modifier held asks something else of the swatch.
+  const unsigned modifiers = kKeyStatusShift | kKeyStatusCtrl | kKeyStatusAlt;
+  return (g_platformContext->modifierState & modifiers) ? 0ul : static_cast<unsigned long>(kDragInDesktop);
 }
 
 void ColorBox::DrawWhenStartDrag(XY& position, unsigned long style) {

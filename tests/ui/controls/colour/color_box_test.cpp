@@ -15,7 +15,9 @@
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/colour/palette_display.h"
@@ -110,6 +112,10 @@ TEST_F(ColourSwatches, AReleaseSelectsOneSwatchAmongItsSiblings) {
   EXPECT_FALSE(first->state & kDrawStateFocus);
   EXPECT_TRUE(second->state & kDrawStateFocus);
   EXPECT_EQ(log_, (std::vector<std::string>{"action 11", "action 11"}));
+  EXPECT_EQ(second->DragStyle(), kDragInDesktop);
+  g_platformContext->modifierState = kKeyStatusCtrl;
+  EXPECT_EQ(second->DragStyle(), 0u) << "no drag while a modifier is held";
+  g_platformContext->modifierState = 0;
   EXPECT_EQ(second->Deselected(0), 1);
   EXPECT_EQ(second->Deselected(0), 0) << "only a change answers true";
 }
