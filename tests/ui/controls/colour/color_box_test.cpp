@@ -24,6 +24,7 @@
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
 #include "tests/support/temp_folder.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -135,6 +136,23 @@ TEST_F(ColourSwatches, ASwatchDroppedOnThePaletteJoinsItUnderAFreeName) {
   EXPECT_TRUE(boxes[2]->state & kDrawStateFocus);
   EXPECT_FALSE(boxes[1]->state & kDrawStateFocus);
   TreeNode::Free(elsewhere);
+}
+
+TEST_F(ColourSwatches, AHalfClearBoxShowsAWhiteCrossedShareOverHalfItsLongerSide) {
+  PaintSurface surface(40, 20);
+  ColorBox* box = palette_->AddBox(nullptr, RGBA{255, 0, 0, 128});
+  box->border_style = 0;
+  XY at{0, 0};
+  WH size{Px(40), Px(20)};
+  box->DrawSelf(at, size);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_EQ(surface.At(30, 10), red) << "the opaque rest";
+  EXPECT_EQ(surface.At(21, 10), red);
+  EXPECT_EQ(surface.At(6, 10), kPaintWhite) << "the share: 1 - 128/255 of 40 pixels";
+  EXPECT_EQ(surface.At(15, 10), kPaintWhite);
+  EXPECT_EQ(surface.At(2, 10), red) << "framed in the box's colour two pixels inside";
+  EXPECT_EQ(surface.At(5, 5), kPaintBlack) << "crossed by two black lines";
+  EXPECT_EQ(surface.At(5, 13), kPaintBlack);
 }
 
 TEST_F(ColourSwatches, SavingAndOpeningChangeTheMemosOnlyWhenTheyWork) {
