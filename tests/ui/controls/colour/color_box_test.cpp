@@ -138,6 +138,21 @@ TEST_F(ColourSwatches, ASwatchDroppedOnThePaletteJoinsItUnderAFreeName) {
   TreeNode::Free(elsewhere);
 }
 
+TEST_F(ColourSwatches, ASwatchDroppedOnAnotherGivesItsColour) {
+  ColorBox* dropped = palette_->AddBox("red", RGBA{255, 0, 0, 255});
+  auto* target = new ColorBox(context_.GetObjectClass("ColorBox")->ClassID(), "target", nullptr);
+  target->Initialize();
+  g_platformContext->drag.reason = kDragDrop;
+  EXPECT_TRUE(target->AcceptAtNormal(dropped));
+  EXPECT_FALSE(target->AcceptAtNormal(target)) << "not onto itself";
+  EXPECT_FALSE(dropped->AcceptAtNormal(target)) << "a palette's swatch takes no colour";
+  g_platformContext->drag.reason = kDragMove;
+  EXPECT_FALSE(target->AcceptAtNormal(dropped));
+  target->ActionNotify(dropped, kColorDropped, nullptr);
+  EXPECT_EQ(target->color, (RGBA{255, 0, 0, 255}));
+  TreeNode::Free(target);
+}
+
 TEST_F(ColourSwatches, AHalfClearBoxShowsAWhiteCrossedShareOverHalfItsLongerSide) {
   PaintSurface surface(40, 20);
   ColorBox* box = palette_->AddBox(nullptr, RGBA{255, 0, 0, 128});
