@@ -426,6 +426,15 @@ case "$case" in
     expect_written value.txt 'got:Int=5;'
     expect_written value.txt 'changes:Int=1;'
     ;;
+  thumb_slider_click)
+    # A click on a multi-thumb slider's path adds a thumb; the slider's
+    # change handler writes the count once.
+    start_player thumb_slider_click.yobj
+    wait_colour Stops 5 5 "128 128 128" >/dev/null
+    input click Stops 120 40
+    finish 0
+    expect_written thumbs.txt 'changes:Int=1;'
+    ;;
   menu_keys)
     # A menu bar's sheet opens on a click and takes the keyboard: Down,
     # Down and Return choose its second item, whose handler writes the
