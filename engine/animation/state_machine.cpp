@@ -210,7 +210,9 @@ bool StateMachine::InState(const char* state) const {
   return current_ != kNoState && state && states_[current_].name == state;
 }
 
-const char* StateMachine::CurrentState() const { return current_ == kNoState ? nullptr : states_[current_].name.c_str(); }
+const char* StateMachine::CurrentState() const {
+  return current_ == kNoState ? nullptr : states_[current_].name.c_str();
+}
 
 void StateMachine::ReportFault(const std::string& fault) {
   if (!g_scriptContext) return;

@@ -89,7 +89,8 @@ TEST_F(SignalWaiting, AHandlerThatWaitsAgainWaitsForTheNextWakeAll) {
 
 TEST_F(SignalWaiting, AWaiterDeletedWhileWaitingIsNeverWoken) {
   Waiter("c");
-  ASSERT_TRUE(Run(Make("drive2", "Object { func Go() { a.Wait(sig); b.Wait(sig); c.Wait(sig); a.Wait(sig); } }"), "Go"));
+  ASSERT_TRUE(
+      Run(Make("drive2", "Object { func Go() { a.Wait(sig); b.Wait(sig); c.Wait(sig); a.Wait(sig); } }"), "Go"));
   // One waiter goes by the deletion queue, one at once.
   root_->DeleteChild(a_, 1, 0);
   EXPECT_EQ(signal_->WaitingCount(), 2u);
@@ -98,6 +99,16 @@ TEST_F(SignalWaiting, AWaiterDeletedWhileWaitingIsNeverWoken) {
   signal_->WakeAll();
   EXPECT_EQ(Log(), "csig ");
   context_.DeleteObjectInQueue();
+}
+
+TEST_F(SignalWaiting, AFullListTakesNoMoreAndItsWaiterLeavesItWhole) {
+  for (size_t i = 0; i < Signal::kMaxWaiting; ++i) ASSERT_TRUE(signal_->AddWaiting(a_));
+  EXPECT_FALSE(signal_->AddWaiting(b_));
+  EXPECT_FALSE(WaitOnSignal(signal_, b_));
+  root_->DeleteChild(a_, 1, 1);
+  EXPECT_EQ(signal_->WaitingCount(), 0u);
+  signal_->WakeAll();
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(SignalWaiting, ASignalFreedBeforeItsWaitersWakesNoOne) {

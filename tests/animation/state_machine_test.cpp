@@ -54,8 +54,12 @@ struct GotoCase {
 TEST_F(StateMachineRuns, TransitionsRunInChildOrderAndAllStandsForEveryState) {
   const std::string three = R"(states = "a;b;c"; init_state = "a";)";
   const GotoCase cases[] = {
-      {"same source and destination, child order", three,
-       Transition("a", "b", "1") + Transition("all", "b", "2") + Transition("a", "b", "3"), {"b"}, "123", "b"},
+      {"same source and destination, child order",
+       three,
+       Transition("a", "b", "1") + Transition("all", "b", "2") + Transition("a", "b", "3"),
+       {"b"},
+       "123",
+       "b"},
       {"all to all", three, Transition("all", "all", "x"), {"c", "a", "b", "b"}, "xxxx", "b"},
       {"lists of names", three, Transition("a, b", "b\nc", "y"), {"b", "c", "a"}, "yy", "c"},
       {"a destination that is no state leaves none", three, Transition("a", "jump", "j"), {"jump"}, "j", "<none>"},
@@ -128,7 +132,8 @@ TEST_F(StateMachineRuns, NamesOfNoStateAndTooManyStatesAreReported) {
       << reported;
   std::string many;
   for (size_t i = 0; i < StateMachine::kMaxStates + 5; ++i) many += "s" + std::to_string(i) + ",";
-  auto* big = dynamic_cast<StateMachine*>(Make("big", "StateMachine { states = \"" + many + "\"; init_state = \"s0\"; }"));
+  auto* big =
+      dynamic_cast<StateMachine*>(Make("big", "StateMachine { states = \"" + many + "\"; init_state = \"s0\"; }"));
   reported = Reports();
   testing::internal::GetCapturedStderr();
   ASSERT_NE(big, nullptr);
