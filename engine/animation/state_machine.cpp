@@ -1,7 +1,5 @@
 #include "engine/animation/state_machine.h"
 
-#include <cstring>
-
 #include "engine/core/memory.h"
 #include "engine/core/text_utils.h"
 #include "engine/script/eval/block.h"
