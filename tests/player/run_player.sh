@@ -805,6 +805,24 @@ case "$case" in
     run 0 "$(own animators.yobj)"
     expect_written "$out/runs.txt" "bend 1 1, blink 0"
     ;;
+  state_machine_signal)
+    # A schedule's timed events move a state machine; its transition to
+    # green wakes the walkers that wait on a signal, in the order they began
+    # to wait, and a walker put back on the list waits for the next green.
+    run 0 "$(own state_machine_signal.yobj)"
+    expect_written "$out/crossing.txt" \
+      " red>green; ann crosses on walk; bob crosses; green>amber; amber>red; red>green; bob crosses; green at last"
+    ;;
+  state_machine_faults)
+    # A machine that starts in no state of its own and one whose actions
+    # call Goto for ever: reports that name them, and the run goes on.
+    run 1 "$(own state_machine_faults.yobj)"
+    expect_written faults.txt "steps 64"
+    log="$out/work/work/error.log"
+    expect_written "$log" 'init_state "parked" is no state of state machine "lost"'
+    expect_written "$log" 'state machine "lost" has no current state'
+    expect_written "$log" 'the transitions of state machine "spin" go on at once more than 64 times inside one another'
+    ;;
   animated_image_shared)
     # A still image drawn with the same GIF leaves the animation its three
     # frames: the animated image goes on to green and blue while the still
