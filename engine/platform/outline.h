@@ -254,6 +254,9 @@ class Outline : public NamedObject, public OutlineInterface {
  protected:
   // The kind's own points, in its dimension; none in the base.
   virtual OwnedGeoStream BuildInterPoints() { return nullptr; }
+  // Drops caches that a change made behind the attributes' back (a new
+  // step) left stale; runs before every request for the points.
+  virtual void DropStaleCaches() {}
   // A stream of the points in the outline's dimension, written into the
   // block of the points dropped last when it holds them.
   OwnedGeoStream PointStream(std::span<const XYZ> points);
