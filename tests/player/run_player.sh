@@ -674,9 +674,10 @@ case "$case" in
     ;;
   outline_primitives)
     # A circle fills its graph's centre and leaves the corners black; the
-    # in-between of two circles lies in the middle, where neither key was.
-    points="40 40 12 12 67 67 105 40 80 40 130 40"
-    expected="40 200 90 0 0 0 0 0 0 220 30 30 0 0 0 0 0 0 "
+    # in-between of two circles lies in the middle, where neither key was;
+    # a contour without displacement is its base square.
+    points="40 40 12 12 67 67 105 40 80 40 130 40 20 85 11 76 28 93"
+    expected="40 200 90 0 0 0 0 0 0 220 30 30 0 0 0 0 0 0 30 60 230 0 0 0 0 0 0 "
     if [ "$mode" = x11 ]; then
       start_player outline_primitives.yobj
       wait_colour sketch 40 40 "40 200 90" >/dev/null
