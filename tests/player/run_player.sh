@@ -473,6 +473,21 @@ case "$case" in
     expect_written picked.txt 'chosen:String="red";'
     expect_written picked.txt 'head:String="red";'
     ;;
+  font_drop_list_pick)
+    # A click on a font drop list's drop button opens the font panel; a
+    # click on its second font (the first stand-in of the fonts chosen
+    # last) and one on "apply" choose that font: "OnSelect" finds it in the
+    # head, and the recent fonts remember it.
+    start_player font_drop_list_pick.yobj
+    wait_colour FontApp 280 100 "128 128 128" >/dev/null
+    input click FontApp 210 30
+    input shown drop_sheet
+    input click drop_sheet 60 147
+    input click drop_sheet 55 317
+    finish 0
+    expect_written picked.txt 'font:String="Times New Roman";'
+    expect_written persistent/font/font_Recent '"Times New Roman"'
+    ;;
   menu_click_outside)
     # A click outside an open sheet closes it and gives the keyboard back
     # to the window, whose key handler then hears "q".
