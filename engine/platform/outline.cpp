@@ -279,6 +279,7 @@ void Outline::ClearRelated() {
 }
 
 void Outline::ClearInternalPoints() {
+  ++shapeGeneration_;
   drawSpare_.Keep(drawPoints_);
   ClearSidePoints();
   ClearRelated();

@@ -120,6 +120,9 @@ class Outline : public NamedObject, public OutlineInterface {
   int InternalPointNumber();
   // Drops every cache of the outline and of the groups that enclose it.
   virtual void ClearInternalPoints();
+  // Moves on whenever the caches are dropped: outlines made from this one
+  // compare it to learn that their source changed.
+  uint64_t ShapeGeneration() const { return shapeGeneration_; }
   void ClearSidePoints();
   // Tells the object the outline belongs to that its shape changed.
   void ClearRelated();
@@ -278,6 +281,7 @@ class Outline : public NamedObject, public OutlineInterface {
 
   // Whether the lace was laid (or found missing) on the cached points.
   bool laceLookedFor_ = false;
+  uint64_t shapeGeneration_ = 0;
 };
 
 // The outline of a tree node, or null.

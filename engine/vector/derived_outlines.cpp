@@ -27,13 +27,26 @@ void DerivedOutline::Free::operator()(Outline* outline) const {
 }
 
 Outline* DerivedOutline::Generated() {
+  DropStaleCaches();
   if (!generated_ && !building_) {
     building_ = true;
     generated_.reset(BuildGenerated());
+    sourceGenerations_ = Generations();
     building_ = false;
     if (generated_) generated_->flags |= kObjInternal;
   }
   return generated_.get();
+}
+
+std::vector<uint64_t> DerivedOutline::Generations() {
+  std::vector<uint64_t> now;
+  for (Outline* source : Sources()) now.push_back(source->ShapeGeneration());
+  return now;
+}
+
+void DerivedOutline::DropStaleCaches() {
+  if (building_ || (!generated_ && !drawPoints_)) return;
+  if (Generations() != sourceGenerations_) ClearInternalPoints();
 }
 
 OwnedGeoStream DerivedOutline::BuildInterPoints() {
@@ -205,6 +218,12 @@ Outline* OffsetOutline(Outline& from, float distance, NamedObject* parent) {
 }
 
 }  // namespace
+
+std::vector<Outline*> Contour::Sources() {
+  auto* baseOutline = dynamic_cast<Outline*>(base);
+  if (!baseOutline || baseOutline == this) return {};
+  return {baseOutline};
+}
 
 Outline* Contour::BuildGenerated() {
   auto* baseOutline = dynamic_cast<Outline*>(base);

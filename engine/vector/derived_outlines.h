@@ -4,7 +4,9 @@
 // hands it every geometric operation; a change of its parameters drops it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/outline.h"
 
@@ -33,7 +35,11 @@ class DerivedOutline : public Outline {
   // The generated outline, built when missing; null when it cannot be.
   Outline* Generated();
   virtual Outline* BuildGenerated() = 0;
+  // The outlines the generated one is made from.
+  virtual std::vector<Outline*> Sources() = 0;
   OwnedGeoStream BuildInterPoints() override;
+  // A source that changed since the generated outline was made drops it.
+  void DropStaleCaches() override;
 
  private:
   struct Free {
@@ -42,6 +48,8 @@ class DerivedOutline : public Outline {
   std::unique_ptr<Outline, Free> generated_;
   // Set while building, so outlines made from each other end the loop.
   bool building_ = false;
+  std::vector<uint64_t> sourceGenerations_;
+  std::vector<uint64_t> Generations();
 };
 
 class OutlineBetween : public DerivedOutline {
@@ -56,6 +64,7 @@ class OutlineBetween : public DerivedOutline {
 
  protected:
   Outline* BuildGenerated() override;
+  std::vector<Outline*> Sources() override { return OutlineChildren(this); }
 };
 
 class Contour : public DerivedOutline {
@@ -73,4 +82,5 @@ class Contour : public DerivedOutline {
 
  protected:
   Outline* BuildGenerated() override;
+  std::vector<Outline*> Sources() override;
 };

@@ -70,6 +70,32 @@ TEST_F(DerivedOutlines, ANewDeltaMakesANewInBetween) {
   TreeNode::Free(between);
 }
 
+TEST_F(DerivedOutlines, ChangedSourcesAreFollowed) {
+  auto* between = new OutlineBetween(nullptr, nullptr);
+  Line(between, {{0, 0, 0}, {2, 0, 0}});
+  OutlineCurveLine* high = Line(between, {{0, 2, 0}, {2, 2, 0}});
+  between->Initialize();
+  EXPECT_NEAR(Point(*between, 1).y, 1.0f, 1e-5);
+  const XYZ higher[] = {{0, 4, 0}, {2, 4, 0}};
+  high->SetControlPoints(higher);
+  EXPECT_NEAR(Point(*between, 1).y, 2.0f, 1e-5);
+  EXPECT_NEAR(between->BoundRect(0).y, 2.0f, 1e-5);
+
+  auto* holder = new OutlineGroup(nullptr, nullptr);
+  OutlineCurveLine* base = Line(holder, {{0, 0, 0}, {1, 0, 0}});
+  auto* contour = new Contour(nullptr, holder);
+  contour->base = base;
+  base->AddRefObject(contour);
+  contour->displacement = 0.25f;
+  contour->Initialize();
+  EXPECT_NEAR(contour->CurveLength(), 1.0f, 1e-4);
+  const XYZ longer[] = {{0, 0, 0}, {3, 0, 0}};
+  base->SetControlPoints(longer);
+  EXPECT_NEAR(contour->CurveLength(), 3.0f, 1e-4);
+  TreeNode::Free(between);
+  TreeNode::Free(holder);
+}
+
 TEST_F(DerivedOutlines, OneKeyIsCopiedAndNoKeysGiveNothing) {
   auto* between = new OutlineBetween(nullptr, nullptr);
   between->Initialize();
