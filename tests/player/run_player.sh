@@ -696,6 +696,23 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  outline_primitives)
+    # A circle fills its graph's centre and leaves the corners black; the
+    # in-between of two circles lies in the middle, where neither key was;
+    # a contour without displacement is its base square.
+    points="40 40 12 12 67 67 105 40 80 40 130 40 20 85 11 76 28 93"
+    expected="40 200 90 0 0 0 0 0 0 220 30 30 0 0 0 0 0 0 30 60 230 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_primitives.yobj
+      wait_colour sketch 40 40 "40 200 90" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_primitives.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_primitives.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no
     # script asks for it. Red and blue by turns, three in the first row and
