@@ -254,7 +254,7 @@ std::string TextEditFrame::WordAt(CodeLine* line, int column, bool skipBlanks) {
 
 float TextEditFrame::LeftFrameMargin() {
   float margin = Frame::LeftFrameMargin();
-  if (markLine && !markLine->IsHidden()) margin += markLine->GetSize().w;
+  if (markLine && !(markLine->draw_style & kDrawStyleHidden)) margin += markLine->width;
   return margin;
 }
 
