@@ -36,6 +36,8 @@ class CodeLine : public EditLine {
   // Sets the start depth to `depth` and answers the block-comment depth at
   // the end of the line; a string left open at the end sets inString.
   uint16_t CommentDepthAfter(uint16_t depth);
+  CodeLine* NextLine() const { return static_cast<CodeLine*>(next); }
+  CodeLine* PreviousLine() const { return static_cast<CodeLine*>(prev); }
 
   MultilineText* document;
   uint16_t startDepth = kUnknownCommentDepth;

@@ -15,7 +15,10 @@
 #include "engine/ui/containers/frame/frame.h"
 
 class CodeLine;
+class EditGroupUndo;
+class LineTextUndo;
 class MultilineText;
+class SplitLineUndo;
 class TESetting;
 class VEditMark;
 
@@ -82,6 +85,41 @@ class TextEditFrame : public Frame {
   void ShowMarkLine(bool shown, unsigned char redraw);
   virtual void Refresh(unsigned char redraw);
 
+  // ---- Editing (text_edit_frame_edit.cpp)
+  // Typed text at the caret; false when there is nothing to type or the
+  // editor is read-only.
+  bool TypeText(const char* typed);
+  void Backspace();
+  void DeleteForward();
+  // Enter: splits the caret line, indenting the new one when smart
+  // indentation is on.
+  void NewLine();
+  void InsertTab();
+  void SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& group);
+  void JoinWithNext(CodeLine* line, CodeLine* next);
+  void InsertLineAfter(CodeLine* line, CodeLine* added);
+  // Takes the line out of the ring (the first line stays).
+  void RemoveLine(CodeLine* line);
+  // The second line's text goes back onto the first; the caret to column.
+  void RejoinLines(CodeLine* line, CodeLine* second, int column);
+  // The first line's text from column on becomes the second line, which
+  // goes after it.
+  void ResplitLine(CodeLine* line, CodeLine* second, int column);
+  void MoveCaretTo(CodeLine* line, int column);
+  bool SmartIndentEnabled();
+
+  // ---- Caret and keys (text_edit_frame_input.cpp)
+  void PlaceCaret(unsigned char update);
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  bool WhenKey(unsigned key, const char* chars) override;
+  bool WhenAcceleratorKey(unsigned key, const char* chars) override;
+  void GrabKeyboard() override;
+  void LoseKeyboard() override;
+  void MoveCaretByKey(unsigned key);
+  // The line under a point of the frame and the column under it, clamped
+  // to the text.
+  void CaretAtPoint(XY point);
+
   // ---- Pointer
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
@@ -115,6 +153,9 @@ class TextEditFrame : public Frame {
  private:
   std::string joined_;  // what GetText answered last
 
+  void Register(VUndoNode* record, EditGroupUndo* group);
+  LineTextUndo* SaveLine(CodeLine* line);
+  int MatchingOpener(CodeLine*& line, int column);
   void CreateSelectionMark();
   void CreateMarkLine();
   void PlaceMarkLine();
