@@ -110,6 +110,8 @@ TESetting* TextEditFrame::Settings() { return document ? document->settings : nu
 void TextEditFrame::CreateDocument() {
   auto* made = new MultilineText(KernelType(kKernelDrawable)->ClassID(), nullptr, this);
   made->flags |= kObjInternal;
+  // Presses in the text are the frame's.
+  made->draw_style |= kDrawStylePickDisable;
   AttachDocument(made);
   made->PositionConfigure(PixelLength(1), 0, 1);
   made->ownerFrame = this;
@@ -166,6 +168,7 @@ void TextEditFrame::CreateSelectionMark() {
 void TextEditFrame::CreateMarkLine() {
   auto* made = new MarkLine(KernelType(kKernelDrawable)->ClassID(), nullptr, this);
   made->flags |= kObjInternal | kObjDynamic;
+  made->draw_style |= kDrawStyleNonClient;
   made->Initialize();
   made->document = document;
   made->colour = Settings() ? Settings()->c_mark : AllocColor(255, 255, 0);

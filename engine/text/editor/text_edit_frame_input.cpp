@@ -125,6 +125,8 @@ bool TextEditFrame::WhenKey(unsigned key, const char* chars) {
     default:
       break;
   }
+  // Control and Alt combinations are commands, not text.
+  if (KeyState() & (kKeyStatusCtrl | kKeyStatusAlt)) return false;
   if (readOnly || !chars || !chars[0] || (key & kKeyFunction) || key < kKeySpace) return false;
   return TypeText(chars);
 }
