@@ -13,6 +13,7 @@
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_file.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/stock_cursor.h"
 #include "engine/ui/controls/text/carret.h"
@@ -301,6 +302,12 @@ void TextEditFrame::ShowMarkLine(bool shown, unsigned char redraw) {
 }
 
 void TextEditFrame::Refresh(unsigned char redraw) {
+  // The document measures itself afresh, and the scroll bars follow.
+  content_size = WH{0, 0};
+  content_size = ChildrenSize(false);
+  const float unit = frame_scalars::Unit();
+  float x = 0, y = 0;
+  ResetScrolls(start_xy.x, start_xy.y, unit, unit, content_size.w, content_size.h, x, y);
   if (redraw) UpdateSelf(1);
 }
 

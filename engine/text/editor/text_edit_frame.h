@@ -116,6 +116,10 @@ class TextEditFrame : public Frame {
   void GrabKeyboard() override;
   void LoseKeyboard() override;
   void MoveCaretByKey(unsigned key);
+  // The caret's place and size in the coordinates of the frame's content.
+  XYWH CaretBox();
+  // Scrolls the view so that the caret shows.
+  void ScrollToCaret();
   // The line under a point of the frame and the column under it, clamped
   // to the text.
   void CaretAtPoint(XY point);
@@ -153,9 +157,13 @@ class TextEditFrame : public Frame {
  private:
   std::string joined_;  // what GetText answered last
 
+  bool HandleKey(unsigned key, const char* chars);
   void Register(VUndoNode* record, EditGroupUndo* group);
   LineTextUndo* SaveLine(CodeLine* line);
   int MatchingOpener(CodeLine*& line, int column);
+  // A "}" or ")" typed at column p after nothing but blanks moves under
+  // the column of its opening partner.
+  void AlignClosingBracket(int p);
   void CreateSelectionMark();
   void CreateMarkLine();
   void PlaceMarkLine();

@@ -100,13 +100,25 @@ bool TextEditFrame::SmartIndentEnabled() {
 bool TextEditFrame::TypeText(const char* typed) {
   if (!typed || !typed[0] || !caretLine || (style & kTextEditReadOnly)) return false;
   LineTextUndo* record = SaveLine(caretLine);
-  caretLine->InsertText(caretColumn, typed);
+  const int p = caretColumn;
+  caretLine->InsertText(p, typed);
   caretColumn += int(std::strlen(typed));
+  if (SmartIndentEnabled()) AlignClosingBracket(p);
   document->PropagateCommentDepth(caretLine);
   Register(record, nullptr);
   Refresh(1);
   PlaceCaret(1);
   return true;
+}
+
+void TextEditFrame::AlignClosingBracket(int p) {
+  const std::string text = caretLine->Text();
+  if ((text[size_t(p)] != '}' && text[size_t(p)] != ')') || LeadingBlanks(text) < p) return;
+  CodeLine* partner = caretLine;
+  const int opener = MatchingOpener(partner, p);
+  if (opener < 0) return;
+  caretLine->SetText((IndentFrom(partner->Text(), opener) + text.substr(size_t(p))).c_str());
+  caretColumn = opener + 1;
 }
 
 void TextEditFrame::Backspace() {

@@ -21,6 +21,12 @@ unsigned KeyState() { return g_platformContext ? g_platformContext->keyboardStat
 void TextEditFrame::PlaceCaret(unsigned char update) {
   NamedDrawingObject* shown = DrawableOf(caret);
   if (!shown || !caretLine || !document) return;
+  const XYWH box = CaretBox();
+  SetNewPosition(shown, XY{box.x - PixelLength(1), box.y}, WH{box.w, box.h}, update);
+  if (update && !(shown->draw_style & kDrawStyleHidden)) shown->UpdateSelf(0);
+}
+
+XYWH TextEditFrame::CaretBox() {
   float top = 0;
   for (CodeLine* line = firstLine; line != caretLine; line = line->NextLine()) {
     top += line->UpdateLineSize().h;
@@ -28,9 +34,25 @@ void TextEditFrame::PlaceCaret(unsigned char update) {
   }
   const XY origin = document->Position();
   const float before = caretColumn > 0 ? caretLine->GetStringSize(0, caretColumn).w : 0.0f;
-  const WH size{PixelLength(2), caretLine->UpdateLineSize().h};
-  SetNewPosition(shown, XY{origin.x + before - PixelLength(1), origin.y + top}, size, update);
-  if (update && !(shown->draw_style & kDrawStyleHidden)) shown->UpdateSelf(0);
+  return XYWH{origin.x + before, origin.y + top, PixelLength(2), caretLine->UpdateLineSize().h};
+}
+
+void TextEditFrame::ScrollToCaret() {
+  if (!caretLine || !document) return;
+  const XYWH caretBox = CaretBox();
+  const WH view = ClientSize();
+  XY start = start_xy;
+  if (caretBox.x < start.x)
+    start.x = SmartIndentEnabled() ? caretBox.x : 0;
+  else if (caretBox.y + caretBox.h > start.y + view.h)
+    start.y = caretBox.y + caretBox.h - view.h;
+  else if (caretBox.x + caretBox.w > start.x + view.w)
+    start.x = caretBox.x + caretBox.w - view.w;
+  else if (caretBox.y < start.y)
+    start = caretLine == firstLine ? XY{0, 0} : XY{start.x, caretBox.y};
+  else
+    return;
+  ResetStartXY(start.x, start.y, true, true);
 }
 
 void TextEditFrame::CaretAtPoint(XY point) {
@@ -89,6 +111,12 @@ void TextEditFrame::MoveCaretByKey(unsigned key) {
 }
 
 bool TextEditFrame::WhenKey(unsigned key, const char* chars) {
+  const bool handled = HandleKey(key, chars);
+  if (handled) ScrollToCaret();
+  return handled;
+}
+
+bool TextEditFrame::HandleKey(unsigned key, const char* chars) {
   if (!document) return false;
   if (NamedDrawingObject* shown = DrawableOf(caret)) shown->StopBlink(1);
   const bool readOnly = style & kTextEditReadOnly;

@@ -235,6 +235,34 @@ TEST_F(EditorFrameKeys, EnterIndentsSmartlyAndOneUndoTakesItAllBack) {
   }
 }
 
+TEST_F(EditorFrameKeys, AClosingBracketTypedFirstMovesUnderItsOpener) {
+  const struct {
+    const char* text;
+    int line;
+    int column;
+    bool smart;
+    const char* key;
+    const char* typed;
+    int caret;
+  } cases[] = {
+      {"    {\n\t\t", 1, 2, true, "}", "    {\n    }\n", 5},
+      {"\tf(a,\n  ", 1, 2, true, ")", "\tf(a,\n\t )\n", 3},
+      {"    {\n  x", 1, 1, true, "}", "    {\n    } x\n", 5},
+      {"    {\n\t\t", 1, 2, false, "}", "    {\n\t\t}\n", 3},
+      {"no opener\n  ", 1, 2, true, "}", "no opener\n  }\n", 3},
+      {"    {\n  a", 1, 3, true, "}", "    {\n  a}\n", 4},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing(c.text, c.line, c.column, c.smart);
+    const std::string before = Text(editor);
+    Type(editor, c.key);
+    EXPECT_EQ(Text(editor), c.typed) << c.text;
+    EXPECT_EQ(editor->caretColumn, c.caret) << c.text;
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), before) << c.text << ": one Ctrl+Z";
+  }
+}
+
 TEST_F(EditorFrameKeys, ArrowsStopAtTheEndsAndKeepTheColumnClamped) {
   TextEditFrame* editor = Editing("abcdefghijkl\nabcd", 0, 0, false);
   editor->WhenKey(kKeyLeft, "");
