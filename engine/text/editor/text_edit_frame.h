@@ -95,6 +95,11 @@ class TextEditFrame : public Frame {
   // indentation is on.
   void NewLine();
   void InsertTab();
+  // Inserts a text of one or more lines at the caret (a return before a
+  // line feed is dropped), recorded in the group.
+  void InsertText(const char* text, EditGroupUndo* group);
+  // Ctrl+V: the clipboard's text, as one undo step.
+  void Paste();
   void SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& group);
   void JoinWithNext(CodeLine* line, CodeLine* next);
   void InsertLineAfter(CodeLine* line, CodeLine* added);
@@ -161,6 +166,9 @@ class TextEditFrame : public Frame {
   void Register(VUndoNode* record, EditGroupUndo* group);
   LineTextUndo* SaveLine(CodeLine* line);
   int MatchingOpener(CodeLine*& line, int column);
+  CodeLine* MakeLine(const std::string& text);
+  // A new line with the text after `line`, with its undo record.
+  CodeLine* InsertRecordedLine(CodeLine* line, const std::string& text, EditGroupUndo* group);
   // A "}" or ")" typed at column p after nothing but blanks moves under
   // the column of its opening partner.
   void AlignClosingBracket(int p);

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/platform/draw/font_node.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
 #include "engine/text/editor/text_edit_undo.h"
+#include "engine/ui/controls/text/text_line.h"
 
 namespace {
 
@@ -177,6 +179,87 @@ void TextEditFrame::NewLine() {
   Refresh(1);
 }
 
+CodeLine* TextEditFrame::MakeLine(const std::string& text) {
+  auto* made = new CodeLine(document);
+  made->owner = document;
+  made->SetFont(document->font_name, document->font_size, document->font_style, document->font_weight,
+                document->char_set);
+  made->SetText(text.c_str());
+  return made;
+}
+
+CodeLine* TextEditFrame::InsertRecordedLine(CodeLine* line, const std::string& text, EditGroupUndo* group) {
+  CodeLine* added = MakeLine(text);
+  InsertLineAfter(line, added);
+  auto* record = new InsertLineUndo(this);
+  record->line = added;
+  record->neighbour = line;
+  Register(record, group);
+  return added;
+}
+
+void TextEditFrame::InsertText(const char* text, EditGroupUndo* group) {
+  if (!text || !text[0] || !caretLine) return;
+  std::vector<std::string> pieces;
+  for (const char* piece = text;;) {
+    const char* feed = std::strchr(piece, '\n');
+    const char* end = feed ? feed : piece + std::strlen(piece);
+    pieces.emplace_back(piece, size_t(end - piece - (feed && end > piece && end[-1] == '\r' ? 1 : 0)));
+    if (!feed) break;
+    piece = feed + 1;
+  }
+  CodeLine* started = caretLine;
+  if (!pieces.front().empty()) {
+    LineTextUndo* record = SaveLine(caretLine);
+    caretLine->InsertText(caretColumn, pieces.front().c_str());
+    caretColumn += int(pieces.front().size());
+    Register(record, group);
+  }
+  if (pieces.size() > 1) {
+    const bool endsWithFeed = pieces.back().empty();
+    if (endsWithFeed) pieces.pop_back();
+    bool split = false;
+    if (caretColumn < caretLine->Length()) {
+      auto* record = new SplitLineUndo(this);
+      record->line = caretLine;
+      record->added = MakeLine(caretLine->Text().substr(size_t(caretColumn)));
+      record->column = caretColumn;
+      caretLine->DeleteText(caretColumn, caretLine->Length());
+      InsertLineAfter(caretLine, record->added);
+      Register(record, group);
+      split = true;
+    }
+    for (size_t i = 1; i < pieces.size(); ++i) {
+      const bool last = i + 1 == pieces.size();
+      if (last && !endsWithFeed && split) {
+        CodeLine* rest = caretLine->NextLine();
+        LineTextUndo* record = SaveLine(rest);
+        rest->InsertText(0, pieces[i].c_str());
+        Register(record, group);
+        MoveCaretTo(rest, int(pieces[i].size()));
+      } else {
+        CodeLine* added = InsertRecordedLine(caretLine, pieces[i], group);
+        MoveCaretTo(added, added->Length());
+      }
+    }
+    // A final line feed ends the pasted text's last line: the caret goes
+    // to the start of the line after it, made when there was none.
+    if (endsWithFeed) MoveCaretTo(split ? caretLine->NextLine() : InsertRecordedLine(caretLine, "", group), 0);
+  }
+  MoveCaretTo(caretLine, caretColumn);
+  document->PropagateCommentDepth(started);
+  Refresh(1);
+}
+
+void TextEditFrame::Paste() {
+  if (!caretLine || (style & kTextEditReadOnly)) return;
+  const std::string pasted = TextInputClipboardReader()();
+  if (pasted.empty()) return;
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  InsertText(pasted.c_str(), group);
+}
+
 void TextEditFrame::InsertTab() {
   TypeText("\t");
 }
@@ -203,10 +286,7 @@ int TextEditFrame::MatchingOpener(CodeLine*& line, int column) {
 void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& group) {
   CodeLine* line = caretLine;
   const int p = std::min(caretColumn, line->Length());
-  auto* added = new CodeLine(document);
-  added->owner = document;
-  added->SetFont(document->font_name, document->font_size, document->font_style, document->font_weight,
-                 document->char_set);
+  CodeLine* added = MakeLine("");
   const std::string rest = line->Text().substr(size_t(p));
   int indent = 0, extra = 0;
   CodeLine* indentLine = line;

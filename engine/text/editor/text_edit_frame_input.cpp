@@ -162,6 +162,10 @@ bool TextEditFrame::HandleKey(unsigned key, const char* chars) {
 bool TextEditFrame::WhenAcceleratorKey(unsigned key, const char*) {
   if (!(KeyState() & kKeyStatusCtrl) || !undo) return false;
   switch (key) {
+    case 'V':
+    case 'v':
+      if (!(style & kTextEditReadOnly)) Paste();
+      return true;
     case 'Y':
     case 'y':
       undo->RedoAction(1, 1);

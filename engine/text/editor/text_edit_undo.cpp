@@ -43,6 +43,23 @@ void JoinLinesUndo::ClearUndo() {
   removed = nullptr;
 }
 
+void InsertLineUndo::Undo(unsigned char redraw) {
+  frame->RemoveLine(line);
+  frame->MoveCaretTo(neighbour, 0);
+  if (redraw) frame->Refresh(1);
+}
+
+void InsertLineUndo::Redo(unsigned char redraw) {
+  frame->InsertLineAfter(neighbour, line);
+  frame->MoveCaretTo(neighbour, 0);
+  if (redraw) frame->Refresh(1);
+}
+
+void InsertLineUndo::ClearRedo() {
+  RingNode::Free(line);
+  line = nullptr;
+}
+
 void EditGroupUndo::Undo(unsigned char redraw) {
   VUndoContainer::Undo(0);
   if (redraw) frame->Refresh(1);

@@ -64,6 +64,21 @@ class JoinLinesUndo : public TextEditRecord {
   int column = 0;
 };
 
+// Undoing takes an inserted line out again; redoing puts it back next to
+// its neighbour.
+class InsertLineUndo : public TextEditRecord {
+ public:
+  using TextEditRecord::TextEditRecord;
+  int Category() override { return 4100; }
+  void Undo(unsigned char redraw) override;
+  void Redo(unsigned char redraw) override;
+  // The line is out of the document while the record is undone.
+  void ClearRedo() override;
+
+  CodeLine* line = nullptr;
+  CodeLine* neighbour = nullptr;
+};
+
 // The records of one user action, undone and redone with one refresh.
 class EditGroupUndo : public VUndoContainer {
  public:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 
 namespace {
@@ -281,6 +284,42 @@ TEST_F(EditorFrameKeys, ArrowsStopAtTheEndsAndKeepTheColumnClamped) {
   editor->WhenKey(kKeyRight, "");
   EXPECT_EQ(editor->caretLineIndex, 1);
   EXPECT_EQ(editor->caretColumn, 0);
+}
+
+std::string g_clipboardText;
+
+TEST_F(EditorFrameKeys, PastedLinesGoInAtTheCaretAsOneStep) {
+  const ClipboardTextReader reader = TextInputClipboardReader();
+  TextInputClipboardReader() = [] { return g_clipboardText; };
+  const struct {
+    int column;
+    const char* pasted;
+    const char* text;
+    int line;
+    int caret;
+  } cases[] = {
+      {1, "a\nb", "xa\nby\n", 1, 1},       {1, "a\r\nb", "xa\nby\n", 1, 1}, {1, "a\nb\n", "xa\nb\ny\n", 2, 0},
+      {2, "a\n", "xya\n\n", 1, 0},          {2, "a\n\nb", "xya\n\nb\n", 2, 1}, {0, "q", "qxy\n", 0, 1},
+      {1, "\n", "x\ny\n", 1, 0},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing("xy", 0, c.column, true);
+    g_clipboardText = c.pasted;
+    context_.keyboardState = kKeyStatusCtrl;
+    EXPECT_TRUE(editor->WhenAcceleratorKey('v', "v"));
+    context_.keyboardState = 0;
+    EXPECT_EQ(Text(editor), c.text) << c.pasted;
+    EXPECT_EQ(editor->caretLineIndex, c.line) << c.pasted;
+    EXPECT_EQ(editor->caretColumn, c.caret) << c.pasted;
+    EXPECT_EQ(editor->lineCount, int(std::count(c.text, c.text + std::strlen(c.text), '\n'))) << c.pasted;
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), "xy\n") << c.pasted << ": one Ctrl+Z";
+    context_.keyboardState = kKeyStatusCtrl;
+    editor->WhenAcceleratorKey('y', "y");
+    context_.keyboardState = 0;
+    EXPECT_EQ(Text(editor), c.text) << c.pasted << ": redone";
+  }
+  TextInputClipboardReader() = reader;
 }
 
 TEST_F(EditorFrameKeys, TypedCommentOpenersChangeTheDepthsBelow) {
