@@ -489,6 +489,11 @@ case "$case" in
       sleep 0.1
     done
     [ "$after" -gt "$before" ] || fail "the typed letters never showed ($before inked points before, $after after)"
+    for _ in $(seq 50); do
+      grep -qF 'typed:Int=1;' edited.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written edited.txt 'typed:Int=1;'
     input key EditorApp Control_L+z
     input key EditorApp Control_L+z
     finish 0
