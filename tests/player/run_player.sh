@@ -469,6 +469,46 @@ case "$case" in
     finish 0
     expect_written typed.txt 'typed:String="hi";'
     ;;
+  text_editor)
+    # A text editor shows its text on white paper. Headless the application
+    # writes the text it was given until its time limit. On a display the
+    # user clicks into the text, goes to the end of the line and types
+    # "hi": the letters show and the text holds them; two Ctrl+Z take them
+    # back, and the application quits once it has seen both.
+    if [ "$mode" != x11 ]; then
+      WYM_TIMEOUT_MS=2000 run 124 "$(own text_editor.yobj)"
+      expect_written edited.txt 'text:String="first line\n";'
+      exit 0
+    fi
+    start_player text_editor.yobj
+    wait_colour EditorApp 200 100 "255 255 255" >/dev/null
+    inked() {
+      for y in 16 19 22; do shown EditorApp $(for x in $(seq 30 150); do echo "$x $y"; done) | tail -n +2; done |
+        grep -vc "255 255 255"
+    }
+    before=$(inked)
+    input click EditorApp 60 22
+    input key EditorApp End
+    input key EditorApp h
+    input key EditorApp i
+    after=$before
+    for _ in $(seq 50); do
+      after=$(inked)
+      [ "$after" -gt "$before" ] && break
+      sleep 0.1
+    done
+    [ "$after" -gt "$before" ] || fail "the typed letters never showed ($before inked points before, $after after)"
+    for _ in $(seq 50); do
+      grep -qF 'typed:Int=1;' edited.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written edited.txt 'typed:Int=1;'
+    input key EditorApp Control_L+z
+    input key EditorApp Control_L+z
+    finish 0
+    expect_written edited.txt 'typed:Int=1;'
+    expect_written edited.txt 'text:String="first line\n";'
+    ;;
   drop_list_pick)
     # A click on a drop list's drop button opens its sheet with the list;
     # a click on the first entry chooses it: "OnSelect" hears the entry,
