@@ -4,6 +4,7 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
+#include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
 #include "engine/ui/controls/inputs/font_drop_list.h"
@@ -28,6 +29,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
+  // The colour field and widgets: swatches on "Sizable", colour bars on "Scale".
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
