@@ -8,6 +8,7 @@
 #include "engine/ui/controls/inputs/set_value_input.h"
 #include "engine/ui/controls/inputs/set_value_input_name.h"
 #include "engine/ui/controls/inputs/value_display.h"
+#include "engine/ui/controls/scales/multi_thumb_slider.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ void RegisterValueDisplay(ObjType* frame) {
   f.Add("value_list", KernelType(kKernelStream), &ValueDisplay::value_list);
 }
 
+void RegisterMultiThumbSlider(ObjType* sizable) {
+  auto* cls = new MakingClass<MultiThumbSlider>("MultiThumbSlider", sizable);
+  SampleFields<MultiThumbSlider> f(cls);
+  f.Add("thumb_path", RegisteredTypeOr("Outline", kKernelObject), &MultiThumbSlider::thumb_path);
+}
+
 }  // namespace
 
 void InitializeValueInputClasses() {
@@ -55,4 +62,5 @@ void InitializeValueInputClasses() {
   if (!entries) return;
   RegisterSetValueInput(frame, entries);
   RegisterValueDisplay(frame);
+  if (ObjType* sizable = RegisteredType("Sizable")) RegisterMultiThumbSlider(sizable);
 }
