@@ -29,8 +29,6 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
-  // The colour field and widgets: swatches on "Sizable", colour bars on "Scale".
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
@@ -38,6 +36,9 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // The value inputs are frames of toggle buttons.
   registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
+  // The colour field and widgets: colour bars on "Scale", colour-stop
+  // sliders on "MultiThumbSlider".
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.

@@ -1,15 +1,54 @@
 #include "engine/ui/controls/colour/color_widget_class.h"
 
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/ui/controls/colour/color_input.h"
 #include "engine/ui/controls/colour/color_pick_box.h"
 #include "engine/ui/controls/colour/color_scale.h"
+#include "engine/ui/controls/colour/color_slider.h"
 #include "engine/ui/controls/colour/gradient.h"
 
 namespace {
+
+using object_natives::values::BoolArg;
+using object_natives::values::ValueArg;
+
+unsigned long SetSpectrum(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  auto* slider = dynamic_cast<ColorSlider*>(self);
+  TaggedValue* colours = ValueArg(args, "colors");
+  if (!slider || !colours || !colours->value.p) return 0;
+  TaggedValue* lengths = ValueArg(args, "spectrum");
+  slider->SetSpectrumStreams(colours->value.p, lengths ? lengths->value.p : nullptr);
+  return 0;
+}
+
+unsigned long SetAllColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  auto* slider = dynamic_cast<ColorSlider*>(self);
+  TaggedValue* colour = ValueArg(args, "color");
+  if (!slider || !colour) return 0;
+  const uint32_t word = colour->value.u;
+  const RGBA c{uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24)};
+  slider->SetAllColor(c, BoolArg(args, "change_alpha", true), BoolArg(args, "update", true));
+  slider->ReportValueChange();
+  return 0;
+}
+
+void RegisterColorSlider(ObjType* multiThumb) {
+  auto* cls = new MakingClass<ColorSlider>("ColorSlider", multiThumb);
+  AddNativeMethods(cls,
+                   {
+                       {"SetSpectrum", nullptr, SetSpectrum, {{"colors", "ColorStream"}, {"spectrum", "Floats"}}},
+                       {"SetAllColor",
+                        nullptr,
+                        SetAllColor,
+                        {{"color", "RGBA"}, {"change_alpha", "Bool"}, {"update", "Bool"}}},
+                   },
+                   1, RegisteredTypeOrObject);
+}
 
 Value ColourValue(RGBA c) {
   Value v = ZeroValue();
@@ -59,8 +98,11 @@ void InitializeColorDialogueClasses() {
 void InitializeColorWidgetClasses() {
   ObjType* sizable = RegisteredType("Sizable");
   ObjType* scale = RegisteredType("Scale");
-  if (!g_scriptContext || !sizable || !scale || RegisteredType("Gradient")) return;
+  ObjType* multiThumb = RegisteredType("MultiThumbSlider");
+  if (!g_scriptContext || !sizable || !scale || !multiThumb || RegisteredType("Gradient")) return;
+  RegisterColorSlider(multiThumb);
   RegisterGradient(sizable);
+  new MakingClass<ColorSpectrumSlider>("ColorSpectrumSlider", RegisteredType("ColorSlider"));
   RegisterColorPickBox(sizable);
   RegisterColorScale(scale);
 }

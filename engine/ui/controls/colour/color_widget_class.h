@@ -1,9 +1,9 @@
-// The script classes of the colour widgets and the colour field: the enum
-// "ColorInputMode", "ColorInput", then "Gradient", "ColorPickBox" and
-// "ColorScale".
+// The script classes of the colour field and the colour widgets: the enum
+// "ColorInputMode" and "ColorInput", then "ColorSlider", "Gradient",
+// "ColorSpectrumSlider", "ColorPickBox" and "ColorScale".
 #pragma once
 
 // Registers the enum and the field, then the widgets; once, after
-// "Sizable" and "Scale".
+// "Sizable", "Scale" and "MultiThumbSlider".
 void InitializeColorDialogueClasses();
 void InitializeColorWidgetClasses();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "engine/core/memory.h"
 #include "engine/script/types/kernel_types.h"
@@ -30,8 +29,11 @@ void* CopyBlock(int streamSlot, void* block) {
 
 }  // namespace
 
-void DrawCheckerStripes(const XY& at, const WH& size) {
-  const float stripe = std::max(size.h / 8, Pixels(4));
+std::span<const RGBA> ColourBlockElements(void* block) { return BlockSpan<RGBA>(kKernelColorStream, block); }
+std::span<const float> FloatBlockElements(void* block) { return BlockSpan<float>(kKernelFloats, block); }
+
+void DrawCheckerStripes(const XY& at, const WH& size, float stripe) {
+  if (!(stripe > 0)) return;
   bool white = true;
   for (float y = 0; y < size.h; y += stripe, white = !white)
     FillCurrentDeviceRect(at.x, at.y + y, size.w, std::min(stripe, size.h - y),
@@ -55,7 +57,6 @@ void Gradient::SetColors(void* colourBlock, void* lengthBlock) {
 }
 
 void Gradient::DrawSelf(XY& position, WH& size) {
-  DrawCheckerStripes(position, size);
-  DrawColorSpectrumBox(position, size, BlockSpan<RGBA>(kKernelColorStream, colors),
-                       BlockSpan<float>(kKernelFloats, spectrum), 1 - transparency);
+  DrawCheckerStripes(position, size, std::max(size.h / 8, Pixels(4)));
+  DrawColorSpectrumBox(position, size, ColourBlockElements(colors), FloatBlockElements(spectrum), 1 - transparency);
 }

@@ -4,6 +4,9 @@
 // transparency.
 #pragma once
 
+#include <span>
+
+#include "engine/core/geo_types.h"
 #include "engine/platform/sizable.h"
 
 class Gradient : public Sizable {
@@ -21,6 +24,10 @@ class Gradient : public Sizable {
   float transparency = 0;    // 0 opaque .. 1 invisible
 };
 
-// White and light grey stripes across the box from its top, each an eighth
-// of its height but at least four pixels, the last cut at the bottom.
-void DrawCheckerStripes(const XY& at, const WH& size);
+// White and light grey stripes of the given height across the box from its
+// top, white first, the last cut at the bottom.
+void DrawCheckerStripes(const XY& at, const WH& size, float stripe);
+
+// The elements of a script "ColorStream" or "Floats" block; empty for none.
+std::span<const RGBA> ColourBlockElements(void* block);
+std::span<const float> FloatBlockElements(void* block);
