@@ -1,7 +1,10 @@
 #include "engine/ui/controls/colour/color_widget_class.h"
 
+#include <vector>
+
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/evolvement.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
@@ -37,11 +40,25 @@ unsigned long SetAllColor(NamedObject* self, NativeArguments* args, TaggedValue&
   return 0;
 }
 
+unsigned long GetColorEvolve(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* slider = dynamic_cast<ColorSlider*>(self);
+  ObjType* type = KernelType(kKernelColorEvolve);
+  if (!slider || !type) return 0;
+  std::vector<RGBA> colours;
+  std::vector<float> lengths;
+  slider->GetSpectrum(colours, lengths, false);
+  ColorEvolvement evolve;
+  evolve.SetValue(colours, lengths);
+  type->GetInstanceValue(&evolve, result, 1);
+  return 0;
+}
+
 void RegisterColorSlider(ObjType* multiThumb) {
   auto* cls = new MakingClass<ColorSlider>("ColorSlider", multiThumb);
   AddNativeMethods(cls,
                    {
                        {"SetSpectrum", nullptr, SetSpectrum, {{"colors", "ColorStream"}, {"spectrum", "Floats"}}},
+                       {"GetColorEvolve", "ColorEvolve", GetColorEvolve, {}},
                        {"SetAllColor",
                         nullptr,
                         SetAllColor,
