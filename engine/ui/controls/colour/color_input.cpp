@@ -14,9 +14,11 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/border_style.h"
 #include "engine/ui/controls/colour/color_scale.h"
 #include "engine/ui/controls/colour/colour_models.h"
+#include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
 
@@ -38,10 +40,14 @@ bool PicksInField(unsigned short mode) {
 int BarCount(unsigned short mode) {
   switch (mode) {
     case kInputRGB:
-    case kInputCMY: return 3;
-    case kInputCMYK: return 4;
-    case kInputGray: return 1;
-    default: return 0;
+    case kInputCMY:
+      return 3;
+    case kInputCMYK:
+      return 4;
+    case kInputGray:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -57,8 +63,7 @@ void SetBar(::Scale* bar, float value) {
 
 }  // namespace
 
-ColorInput::ColorInput(unsigned long classId, const char* name, NamedObject* parent)
-    : Sizable(classId, name, parent) {
+ColorInput::ColorInput(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {
   width = 3;
   height = 3;
 }
@@ -212,7 +217,8 @@ void ColorInput::SetColor(RGBA colour) {
       color = colour;
       SetBar(bars[0], (0.4f * colour.red + 0.4f * colour.green + 0.2f * colour.blue) / 255.0f);
       break;
-    default: break;  // the grids and the pen test do not hold a colour
+    default:
+      break;  // the grids and the pen test do not hold a colour
   }
 }
 
@@ -226,10 +232,17 @@ bool ColorInput::ColorFromBars() {
       made.green = uint8_t(value(1) * 255);
       made.blue = uint8_t(value(2) * 255);
       break;
-    case kInputCMYK: CMYKPercentToRGB(percent(0), percent(1), percent(2), percent(3), made); break;
-    case kInputCMY: CMYToRGB(percent(0), percent(1), percent(2), made); break;
-    case kInputGray: made.red = made.green = made.blue = uint8_t(value(0) * 255); break;
-    default: return false;
+    case kInputCMYK:
+      CMYKPercentToRGB(percent(0), percent(1), percent(2), percent(3), made);
+      break;
+    case kInputCMY:
+      CMYToRGB(percent(0), percent(1), percent(2), made);
+      break;
+    case kInputGray:
+      made.red = made.green = made.blue = uint8_t(value(0) * 255);
+      break;
+    default:
+      return false;
   }
   if (made.red == color.red && made.green == color.green && made.blue == color.blue) return false;
   color.red = made.red;
@@ -311,7 +324,8 @@ int ColorInput::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       Hover(event);
       if (g_platformContext) g_platformContext->ChangeCursor(this, GetCursor());
       return 0;
-    default: break;
+    default:
+      break;
   }
   return Sizable::WhenEvent(window, code, event);
 }
@@ -345,12 +359,16 @@ bool ColorInput::PickAt(XY point, bool drawMarker) {
   MainArea(XY{0, 0}, size, origin, area);
   const XY inMain{point.x - origin.x, point.y - origin.y};
   switch (mode) {
-    case kInputHLV: return PickWheel(inMain, drawMarker, area);
-    case kInputHSV: return PickSquare(inMain, drawMarker, area);
+    case kInputHLV:
+      return PickWheel(inMain, drawMarker, area);
+    case kInputHSV:
+      return PickSquare(inMain, drawMarker, area);
     case kInputUniform:
     case kInputUniform2:
-    case kInputBlend: return PickCell(point);
-    default: return false;
+    case kInputBlend:
+      return PickCell(point);
+    default:
+      return false;
   }
 }
 

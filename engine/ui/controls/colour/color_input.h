@@ -16,7 +16,6 @@
 class ColorScale;
 class Scale;
 
-
 // The values of the enum "ColorInputMode".
 enum ColorInputMode : unsigned short {
   kInputRGB = 1,
@@ -76,8 +75,8 @@ class ColorInput : public Sizable {
 
   unsigned short mode = 0;
   RGBA color{255, 255, 255, 255};
-  ::Scale* vertical_scale = nullptr;   // child, referenced
-  ColorScale* bars[4] = {};          // children, referenced
+  ::Scale* vertical_scale = nullptr;  // child, referenced
+  ColorScale* bars[4] = {};           // children, referenced
   RGBA corners[4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}};
   std::unique_ptr<os::Surface> picture;  // the wheel or square as last drawn
   int selected_row = -1;

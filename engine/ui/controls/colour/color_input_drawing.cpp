@@ -16,8 +16,8 @@ namespace {
 
 constexpr RGBA kFieldWhite{255, 255, 255, 255};
 constexpr RGBA kFieldBlack{0, 0, 0, 255};
-constexpr RGBA kRimHues[7] = {{255, 0, 0, 255},   {255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 255, 255},
-                              {0, 0, 255, 255},   {255, 0, 255, 255}, {255, 0, 0, 255}};
+constexpr RGBA kRimHues[7] = {{255, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 255, 255},
+                              {0, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 0, 255}};
 constexpr float kSector = 3.14159265f / 3;
 constexpr float kSlice = 0.116355285f;  // a ninth of a sector
 constexpr int kSlices = 9;
@@ -103,12 +103,19 @@ void ColorInput::EnsureMarker(const WH& area) {
 void ColorInput::DrawSelf(XY& position, WH& size) {
   PaintButtonRect(position, size, PaintSilver(), PaintSilver(), 0);
   switch (mode) {
-    case kInputHLV: DrawWheel(position, size); break;
-    case kInputHSV: DrawSquare(position, size); break;
+    case kInputHLV:
+      DrawWheel(position, size);
+      break;
+    case kInputHSV:
+      DrawSquare(position, size);
+      break;
     case kInputUniform:
     case kInputUniform2:
-    case kInputBlend: DrawGrid(position, size); break;
-    default: break;  // the bars are children and draw themselves
+    case kInputBlend:
+      DrawGrid(position, size);
+      break;
+    default:
+      break;  // the bars are children and draw themselves
   }
 }
 
@@ -157,8 +164,7 @@ void ColorInput::DrawSquare(const XY& at, const WH& size) {
   const float third = bar.h / 6;
   for (int k = 0; k < 6; ++k) {
     const float top = barOrigin.y + bar.h - third * float(k + 1);
-    DrawShadedRect(XY{barOrigin.x, top}, WH{bar.w, third}, kRimHues[k + 1], kRimHues[k + 1], kRimHues[k],
-                   kRimHues[k]);
+    DrawShadedRect(XY{barOrigin.x, top}, WH{bar.w, third}, kRimHues[k + 1], kRimHues[k + 1], kRimHues[k], kRimHues[k]);
   }
   EnsureMarker(area);
   DrawMarker(origin);

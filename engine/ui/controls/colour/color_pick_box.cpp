@@ -1,9 +1,10 @@
 #include "engine/ui/controls/colour/color_pick_box.h"
 
 #include "engine/geometry/geo_scalar.h"
-#include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/types/value.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/colour_boxes.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/stock_cursor.h"
@@ -13,8 +14,8 @@ namespace {
 constexpr RGBA kPickWhite{255, 255, 255, 255};
 constexpr RGBA kPickBlack{0, 0, 0, 255};
 // The hues at the borders of the six segments.
-constexpr RGBA kHueBorders[7] = {{255, 0, 0, 255},   {255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 255, 255},
-                                 {0, 0, 255, 255},   {255, 0, 255, 255}, {255, 0, 0, 255}};
+constexpr RGBA kHueBorders[7] = {{255, 0, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 255, 255},
+                                 {0, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 0, 255}};
 // Where the full hue sits between the white edge (0) and the black edge
 // (1): at -0.1 of the -1..1 span from the white side.
 constexpr float kHueLine = 0.55f;

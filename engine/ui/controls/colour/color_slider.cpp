@@ -9,6 +9,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/colour/gradient.h"
 #include "engine/ui/controls/paint/shape_paint.h"
@@ -52,14 +53,15 @@ std::optional<ThumbEntry> ColorSlider::AddThumbAt(const XY& point) {
   std::optional<ThumbEntry> added = MultiThumbSlider::AddThumbAt(point);
   if (!added) return added;
   const auto& entries = Entries();
-  const auto at = std::find_if(entries.begin(), entries.end(), [&](const ThumbEntry& e) { return e.thumb == added->thumb; });
+  const auto at =
+      std::find_if(entries.begin(), entries.end(), [&](const ThumbEntry& e) { return e.thumb == added->thumb; });
   auto* box = dynamic_cast<ColorBox*>(added->thumb);
   if (at == entries.end() || !box) return added;
   const size_t i = size_t(at - entries.begin());
   const ThumbEntry* previous = i > 0 ? &entries[i - 1] : nullptr;
-  const ThumbEntry* next = i + 1 < entries.size()                         ? &entries[i + 1]
+  const ThumbEntry* next = i + 1 < entries.size()                    ? &entries[i + 1]
                            : (draw_style & kColorStopsWrap) && i > 0 ? &entries.front()
-                                                                         : nullptr;
+                                                                     : nullptr;
   auto* before = previous ? dynamic_cast<ColorBox*>(previous->thumb) : nullptr;
   auto* after = next ? dynamic_cast<ColorBox*>(next->thumb) : nullptr;
   if (before && after && previous->position != next->position) {
@@ -88,7 +90,8 @@ int ColorSlider::ActionNotify(NamedObject* sender, unsigned short code, void* da
   const DragRecord& drag = g_platformContext->drag;
   const XY origin = AbsolutePosition();
   const XY start = ClientStartXY();
-  const XY point{drag.pos.x + drag.hotOffset.x - origin.x - start.x, drag.pos.y + drag.hotOffset.y - origin.y - start.y};
+  const XY point{drag.pos.x + drag.hotOffset.x - origin.x - start.x,
+                 drag.pos.y + drag.hotOffset.y - origin.y - start.y};
   std::optional<ThumbEntry> added = MultiThumbSlider::AddThumbAt(point);
   if (!added) return 0;
   if (auto* stop = dynamic_cast<ColorBox*>(added->thumb)) stop->color = dropped->color;
@@ -108,8 +111,8 @@ void ColorSlider::ScaleAlphas(float factor, bool redraw) {
 
 void ColorSlider::SetAllColor(RGBA colour, bool changeAlpha, bool redraw) {
   for (size_t i = 0; i < Entries().size(); ++i)
-    if (ColorBox* stop = StopAt(i)) stop->color = RGBA{colour.red, colour.green, colour.blue,
-                                                       changeAlpha ? colour.alpha : stop->color.alpha};
+    if (ColorBox* stop = StopAt(i))
+      stop->color = RGBA{colour.red, colour.green, colour.blue, changeAlpha ? colour.alpha : stop->color.alpha};
   if (redraw) UpdateSelf(0);
 }
 

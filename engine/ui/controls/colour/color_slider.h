@@ -16,6 +16,9 @@
 
 class ColorBox;
 
+// The most stops a spectrum slider makes from a list of colours; further
+// colours are left out.
+constexpr size_t kMostColourStops = 1024;
 // The slider's draw-style bit: the stop after the last is the first.
 constexpr unsigned long kColorStopsWrap = 0x40000;
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/colour/color_slider.h"
@@ -67,6 +68,8 @@ int ColorSpectrumSlider::ActionNotify(NamedObject* sender, unsigned short code, 
 }
 
 void ColorSpectrumSlider::SetSpectrum(std::span<const RGBA> colours, std::span<const float> lengths) {
+  colours = colours.first(std::min(colours.size(), kMostColourStops));
+  lengths = lengths.first(std::min(lengths.size(), kMostColourStops));
   auto* path = dynamic_cast<Outline*>(thumb_path);
   if (colours.empty() || !path) return;
   for (TreeNode* child : ChildrenOf(this))

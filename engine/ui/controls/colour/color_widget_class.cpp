@@ -55,16 +55,14 @@ unsigned long GetColorEvolve(NamedObject* self, NativeArguments*, TaggedValue& r
 
 void RegisterColorSlider(ObjType* multiThumb) {
   auto* cls = new MakingClass<ColorSlider>("ColorSlider", multiThumb);
-  AddNativeMethods(cls,
-                   {
-                       {"SetSpectrum", nullptr, SetSpectrum, {{"colors", "ColorStream"}, {"spectrum", "Floats"}}},
-                       {"GetColorEvolve", "ColorEvolve", GetColorEvolve, {}},
-                       {"SetAllColor",
-                        nullptr,
-                        SetAllColor,
-                        {{"color", "RGBA"}, {"change_alpha", "Bool"}, {"update", "Bool"}}},
-                   },
-                   1, RegisteredTypeOrObject);
+  AddNativeMethods(
+      cls,
+      {
+          {"SetSpectrum", nullptr, SetSpectrum, {{"colors", "ColorStream"}, {"spectrum", "Floats"}}},
+          {"GetColorEvolve", "ColorEvolve", GetColorEvolve, {}},
+          {"SetAllColor", nullptr, SetAllColor, {{"color", "RGBA"}, {"change_alpha", "Bool"}, {"update", "Bool"}}},
+      },
+      1, RegisteredTypeOrObject);
 }
 
 Value ColourValue(RGBA c) {

@@ -14,6 +14,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/colour/color_scale.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"

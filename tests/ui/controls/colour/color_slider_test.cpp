@@ -12,6 +12,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/ui_module.h"
@@ -81,6 +82,14 @@ TEST_F(ColourStops, StopsAreWrittenFromColoursAndLengthsAndReadBack) {
   EXPECT_EQ(lengths, (std::vector<float>{0.5f, 0.5f}));
   slider->GetSpectrum(colours, lengths, true);
   EXPECT_EQ(colours.back(), kGreenStop) << "wrapping ends in the first colour";
+}
+
+TEST_F(ColourStops, AListOfTooManyColoursMakesAtMostTheMostStops) {
+  ColorSpectrumSlider* slider = MakeSpectrum();
+  const std::vector<RGBA> many(kMostColourStops + 500, kRedStop);
+  slider->SetSpectrum(many, {});
+  EXPECT_EQ(slider->Entries().size(), kMostColourStops);
+  EXPECT_FLOAT_EQ(slider->Entries().back().position, 1);
 }
 
 TEST_F(ColourStops, ANewStopTakesTheColourBetweenItsNeighbours) {

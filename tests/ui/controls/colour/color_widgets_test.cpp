@@ -14,6 +14,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/controls/colour/color_pick_box.h"
 #include "engine/ui/controls/colour/color_scale.h"
