@@ -96,6 +96,15 @@ void* ColorInput::RefObjectDeleted(NamedObject* gone) {
 
 // ---- Mode and children ------------------------------------------------------------------------
 
+bool ColorInput::AllowAttrChange(void* member, TaggedValue& newValue) {
+  if (member == &mode && (flags & kObjInitialized) && newValue.value.w != mode) {
+    SetMode(newValue.value.w);
+    SetColor(color);
+    UpdateSelf(0);
+  }
+  return Sizable::AllowAttrChange(member, newValue);
+}
+
 void ColorInput::SetMode(unsigned short newMode) {
   if (newMode == mode || newMode == 0) return;
   RemoveUnneededChildren(newMode);
@@ -298,8 +307,8 @@ void ColorInput::GridArea(const XY& at, const WH& size, XY& origin, WH& area) co
   area = WH{(1 - 2 * inset) * size.w, (1 - 2 * inset) * size.h};
 }
 
-bool ColorInput::IsSmall() const {
-  const WH size = const_cast<ColorInput*>(this)->SizeBeforeTransform();
+bool ColorInput::IsSmall() {
+  const WH size = SizeBeforeTransform();
   return size.w < Pixels(160) || size.h < Pixels(160);
 }
 

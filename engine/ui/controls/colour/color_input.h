@@ -43,6 +43,8 @@ class ColorInput : public Sizable {
   void Initialize() override;
   void Clearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
+  // A mode the script sets on a set-up field remakes its children.
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   void DrawSelf(XY& position, WH& size) override;
   // Every key is taken and ignored.
@@ -93,7 +95,7 @@ class ColorInput : public Sizable {
   bool PickAt(XY point, bool drawMarker);
   // An unset marker of the wheel or square placed where the colour lies.
   void EnsureMarker(const WH& area);
-  bool IsSmall() const;
+  bool IsSmall();
   RGBA CellColour(int row, int column) const;
   void DrawWheel(const XY& at, const WH& size);
   void DrawSquare(const XY& at, const WH& size);
