@@ -165,7 +165,9 @@ TEST_F(ColourField, PickingTheSameCellTwiceReportsTwiceButChangesOnce) {
   EXPECT_EQ(blend->color, (RGBA{10, 200, 30, 255}));
 }
 
-TEST_F(ColourField, TheWheelIsDrawnGreyInTheMiddleAndSilverOutside) {
+int ChannelSum(os::Color32 c) { return c.r + c.g + c.b; }
+
+TEST_F(ColourField, TheWheelAndTheSquareAreDrawnFromTheVerticalScale) {
   PaintSurface surface(200, 200);
   ColorInput* wheel = Make(kInputHLV);
   wheel->vertical_scale->scale_value = 0.5f;
@@ -181,6 +183,15 @@ TEST_F(ColourField, TheWheelIsDrawnGreyInTheMiddleAndSilverOutside) {
   ASSERT_NE(wheel->picture, nullptr);
   wheel->Rebuild();
   EXPECT_EQ(wheel->picture, nullptr) << "a rebuild drops the picture";
+
+  ColorInput* square = Make(kInputHSV);
+  square->vertical_scale->scale_value = 0;  // red
+  square->DrawSelf(at, size);
+  EXPECT_GT(ChannelSum(surface.At(14, 17)), 700) << "white at the top left (beside the marker)";
+  const os::Color32 hue = surface.At(177, 12);
+  EXPECT_GT(hue.r, 240) << "the hue at the top right";
+  EXPECT_LT(hue.g + hue.b, 30);
+  EXPECT_LT(ChannelSum(surface.At(90, 188)), 20) << "black along the bottom";
 }
 
 }  // namespace
