@@ -1,6 +1,7 @@
 #include "engine/files/files_module.h"
 
 #include "engine/files/file_times.h"
+#include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
 #include "engine/files/thumb_spec.h"
 
@@ -10,6 +11,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kBitmaps, InitializeThumbSpecClass);
   // List entries, with the 2D classes.
   registrar.Classes(ClassLevel::kLibrary, InitializeIconClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeFontIcons);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);

@@ -38,6 +38,20 @@ void Icon::Clearance() {
   Sizable::Clearance();
 }
 
+void Icon::BeforeChildClearance() {
+  if (image) image->SubRefObject(this);
+  image = nullptr;
+  Sizable::BeforeChildClearance();
+}
+
+void* Icon::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == image) {
+    image = nullptr;
+    return &image;
+  }
+  return Sizable::RefObjectDeleted(gone);
+}
+
 void Icon::SetIconText(const char* value) {
   MemFree(text);
   text = value ? NewString(value) : nullptr;

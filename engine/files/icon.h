@@ -13,6 +13,10 @@ class Icon : public Sizable {
   Icon(unsigned long classId, const char* name, NamedObject* parent);
 
   void Clearance() override;
+  // The picture is let go before the children, which may hold it.
+  void BeforeChildClearance() override;
+  // The picture going is forgotten.
+  void* RefObjectDeleted(NamedObject* gone) override;
   bool SetText(const char* value, unsigned char update) override;
   const char* GetText() override { return text; }
   bool GetFontText(FontNode*& font, char* buffer, int size) override;

@@ -274,16 +274,50 @@ class X11Clipboard final : public Clipboard {
   // protocol.
   std::optional<std::vector<uint8_t>> Convert(XId selection, XId target, int timeout_ms, XId* type,
                                               bool* silent = nullptr);
+  // Gives up the transfers in pieces whose requestor has read nothing for
+  // the time-out; called from every pass of the event loop.
+  void ExpireTransfers();
+
+  // For tests: the transfers in pieces under way, and a shorter time-out.
+  size_t TransfersUnderWay() const { return transfers_.size(); }
+  void SetTransferTimeout(int timeout_ms) { transfer_timeout_ms_ = timeout_ms; }
 
  private:
+  // Our data going to one requestor in pieces (INCR): each piece is put
+  // when the requestor has deleted the one before, an empty one ends it.
+  struct Transfer {
+    XId requestor = 0;
+    XId property = 0;
+    XId type = 0;
+    XId target = 0;
+    unsigned generation = 0;  // of items_ when the data was made
+    std::shared_ptr<const std::vector<uint8_t>> data;
+    size_t sent = 0;
+    uint32_t last_ms = 0;
+    long previous_mask = 0;  // our event mask on the requestor before
+  };
+
   bool Owned() const;
   std::vector<XId> TargetsOf(ClipboardFormat format);
   std::optional<std::vector<uint8_t>> DataFor(XId target, XId* type);
   void Serve(const _XEvent& request);
+  // The most data one plain request carries: more goes in pieces of at
+  // most PieceLimit.
+  size_t RequestLimit() const;
+  size_t PieceLimit() const;
+  bool StartTransfer(const _XEvent& request, XId property, XId type, std::vector<uint8_t> data);
+  // The requestor's property event moves its transfer on; false when the
+  // event is no transfer's.
+  bool ContinueTransfer(const _XEvent& event);
+  bool EndTransfersOf(XId window, bool destroyed);
+  void EndTransfer(size_t index, bool destroyed);
 
   X11Display& display_;
   std::vector<ClipboardItem> items_;
+  unsigned generation_ = 0;  // counts the changes of items_
   bool owned_ = false;
+  std::vector<Transfer> transfers_;
+  int transfer_timeout_ms_;
 };
 
 }  // namespace os

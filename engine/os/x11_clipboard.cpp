@@ -1,6 +1,8 @@
 // The clipboard as the X selection CLIPBOARD. Text goes as UTF8_STRING (and
 // STRING, TEXT, text/plain), bitmaps as image/bmp, registered formats as
-// targets of their own names with their bytes unchanged.
+// targets of their own names with their bytes unchanged. Data beyond one
+// request goes out in pieces (INCR), to several requestors at once.
+#include "engine/os/tick.h"
 #include "engine/os/x11_backend.h"
 #include "engine/os/x_client_data.h"
 
@@ -15,6 +17,11 @@ namespace {
 
 constexpr size_t kMaxTransfer = size_t(256) << 20;
 constexpr int kMergeTimeoutMs = 500;
+// Pieces of a transfer; a requestor that deletes none for the time-out is
+// given up, and no more than so many are served at once.
+constexpr size_t kPieceBytes = size_t(64) << 10;
+constexpr int kTransferTimeoutMs = 5000;
+constexpr size_t kMaxTransfers = 16;
 
 struct Awaited {
   XId window;
@@ -35,7 +42,7 @@ bool IsAwaited(const XEvent& event, void* data) {
 
 }  // namespace
 
-X11Clipboard::X11Clipboard(X11Display& display) : display_(display) {}
+X11Clipboard::X11Clipboard(X11Display& display) : display_(display), transfer_timeout_ms_(kTransferTimeoutMs) {}
 
 bool X11Clipboard::Owned() const {
   return owned_ && XGetSelectionOwner(display_.X(), display_.Intern("CLIPBOARD")) == display_.HelperWindow();
@@ -73,6 +80,7 @@ bool X11Clipboard::Set(const std::vector<ClipboardItem>& items, bool empty_first
     else merged.push_back(item);
   }
   items_ = std::move(merged);
+  ++generation_;
   ::Display* x = display_.X();
   XSetSelectionOwner(x, display_.Intern("CLIPBOARD"), display_.HelperWindow(), CurrentTime);
   owned_ = XGetSelectionOwner(x, display_.Intern("CLIPBOARD")) == display_.HelperWindow();
@@ -253,9 +261,7 @@ void X11Clipboard::Serve(const XEvent& event) {
   XId type = 0;
   std::optional<std::vector<uint8_t>> data;
   if (request.selection == display_.Intern("CLIPBOARD") && owned_) data = DataFor(request.target, &type);
-  // Data beyond one request is refused rather than sent in pieces.
-  const size_t limit = size_t(XExtendedMaxRequestSize(x) ? XExtendedMaxRequestSize(x) : XMaxRequestSize(x)) * 4 - 64;
-  if (data && data->size() <= limit) {
+  if (data && data->size() <= RequestLimit()) {
     if (type == XA_ATOM) {
       XChangeProperty(x, request.requestor, property, XA_ATOM, 32, PropModeReplace, data->data(),
                       int(data->size() / sizeof(::Atom)));
@@ -263,12 +269,105 @@ void X11Clipboard::Serve(const XEvent& event) {
       XChangeProperty(x, request.requestor, property, type, 8, PropModeReplace, data->data(), int(data->size()));
     }
     reply.xselection.property = property;
+  } else if (data && type != XA_ATOM && StartTransfer(event, property, type, std::move(*data))) {
+    reply.xselection.property = property;
   }
   XSendEvent(x, request.requestor, False, NoEventMask, &reply);
   XFlush(x);
 }
 
+size_t X11Clipboard::RequestLimit() const {
+  // What one plain request carries, less the request's own header.
+  return size_t(XMaxRequestSize(display_.X())) * 4 - 64;
+}
+
+size_t X11Clipboard::PieceLimit() const { return std::min(kPieceBytes, RequestLimit()); }
+
+bool X11Clipboard::StartTransfer(const XEvent& event, XId property, XId type, std::vector<uint8_t> data) {
+  const XSelectionRequestEvent& request = event.xselectionrequest;
+  ::Display* x = display_.X();
+  ExpireTransfers();
+  // Asked again for the same property: the earlier transfer is dropped.
+  for (size_t i = 0; i < transfers_.size(); ++i) {
+    if (transfers_[i].requestor == request.requestor && transfers_[i].property == property) {
+      EndTransfer(i, false);
+      break;
+    }
+  }
+  if (transfers_.size() >= kMaxTransfers) return false;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x, request.requestor, &attributes)) return false;  // gone already
+  Transfer transfer;
+  transfer.requestor = request.requestor;
+  transfer.property = property;
+  transfer.type = type;
+  transfer.target = request.target;
+  transfer.generation = generation_;
+  transfer.previous_mask = attributes.your_event_mask;
+  for (const Transfer& other : transfers_) {
+    // Our mask from before the first transfer to the window, and the data
+    // made for another requestor of the same target.
+    if (other.requestor == transfer.requestor) transfer.previous_mask = other.previous_mask;
+    if (other.target == transfer.target && other.generation == generation_) transfer.data = other.data;
+  }
+  if (!transfer.data) transfer.data = std::make_shared<const std::vector<uint8_t>>(std::move(data));
+  // Its deletions of the property ask for the pieces; its end ends them.
+  XSelectInput(x, transfer.requestor, transfer.previous_mask | PropertyChangeMask | StructureNotifyMask);
+  const long size = long(transfer.data->size());
+  XChangeProperty(x, transfer.requestor, property, display_.Intern("INCR"), 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&size), 1);
+  transfer.last_ms = TickMs();
+  transfers_.push_back(std::move(transfer));
+  return true;
+}
+
+bool X11Clipboard::ContinueTransfer(const XEvent& event) {
+  if (event.type == DestroyNotify) return EndTransfersOf(event.xdestroywindow.window, true);
+  if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete) return false;
+  auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const Transfer& t) {
+    return t.requestor == event.xproperty.window && t.property == event.xproperty.atom;
+  });
+  if (it == transfers_.end()) return false;
+  Transfer& transfer = *it;
+  const size_t count = std::min(PieceLimit(), transfer.data->size() - transfer.sent);
+  XChangeProperty(display_.X(), transfer.requestor, transfer.property, transfer.type, 8, PropModeReplace,
+                  transfer.data->data() + transfer.sent, int(count));
+  transfer.sent += count;
+  transfer.last_ms = TickMs();
+  // The empty piece is the last.
+  if (count == 0) EndTransfer(size_t(it - transfers_.begin()), false);
+  XFlush(display_.X());
+  return true;
+}
+
+bool X11Clipboard::EndTransfersOf(XId window, bool destroyed) {
+  bool any = false;
+  for (size_t i = transfers_.size(); i-- > 0;) {
+    if (transfers_[i].requestor != window) continue;
+    EndTransfer(i, destroyed);
+    any = true;
+  }
+  return any;
+}
+
+void X11Clipboard::EndTransfer(size_t index, bool destroyed) {
+  const Transfer transfer = std::move(transfers_[index]);
+  transfers_.erase(transfers_.begin() + std::ptrdiff_t(index));
+  const bool window_in_use = std::any_of(transfers_.begin(), transfers_.end(),
+                                         [&](const Transfer& t) { return t.requestor == transfer.requestor; });
+  if (!destroyed && !window_in_use) XSelectInput(display_.X(), transfer.requestor, transfer.previous_mask);
+}
+
+void X11Clipboard::ExpireTransfers() {
+  const uint32_t now = TickMs();
+  for (size_t i = transfers_.size(); i-- > 0;) {
+    if (int32_t(now - transfers_[i].last_ms) >= transfer_timeout_ms_) EndTransfer(i, false);
+  }
+}
+
 bool X11Clipboard::HandleEvent(const XEvent& event) {
+  // A transfer's events of our own windows go on to them as well.
+  if (ContinueTransfer(event)) return display_.FromXId(event.xany.window) == nullptr;
   if (event.type == SelectionRequest && event.xselectionrequest.owner == display_.HelperWindow()) {
     Serve(event);
     return true;
@@ -277,6 +376,7 @@ bool X11Clipboard::HandleEvent(const XEvent& event) {
     if (event.xselectionclear.selection == display_.Intern("CLIPBOARD")) {
       owned_ = false;
       items_.clear();
+      ++generation_;
     }
     return true;
   }

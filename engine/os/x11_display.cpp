@@ -486,6 +486,7 @@ void X11Display::ReadNative() {
     XNextEvent(x_, &event);
     Handle(event);
   }
+  clipboard_->ExpireTransfers();
 }
 
 Event X11Display::PointerEvent(EventKind kind, const X11Window* w, int x, int y, int x_root, int y_root,

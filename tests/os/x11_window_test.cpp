@@ -16,8 +16,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace os {
 namespace {
@@ -297,6 +302,200 @@ TEST_F(X11Test, ClipboardTextCrossesConnectionsInTheCodePage) {
   EXPECT_EQ(*object, (std::vector<uint8_t>{'o', 'b', 'j'}));
   // A format nobody offers gives nothing, after the time-out at most.
   EXPECT_FALSE(other->GetClipboard().Get(other->GetClipboard().RegisterFormat("Nothing"), 200).has_value());
+}
+
+// A plain X client reading CLIPBOARD as UTF8_STRING, pieces (INCR)
+// included, one step at a time so that the owner is served between steps.
+class ClipboardReader {
+ public:
+  ClipboardReader() : x_(XOpenDisplay(nullptr)) {
+    if (!x_) return;
+    window_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x_, window_, PropertyChangeMask);
+    property_ = XInternAtom(x_, "READER", False);
+    incr_ = XInternAtom(x_, "INCR", False);
+  }
+  ~ClipboardReader() { Vanish(); }
+  ClipboardReader(const ClipboardReader&) = delete;
+  ClipboardReader& operator=(const ClipboardReader&) = delete;
+
+  void Ask() {
+    XConvertSelection(x_, XInternAtom(x_, "CLIPBOARD", False), XInternAtom(x_, "UTF8_STRING", False), property_,
+                      window_, CurrentTime);
+    XFlush(x_);
+  }
+  // Takes what has come (the answer; with `read_on`, the pieces); true
+  // once all is read or the owner refused.
+  bool Step(bool read_on = true) {
+    if (done || !x_) return done;
+    XEvent event;
+    if (!answered) {
+      if (!XCheckTypedWindowEvent(x_, window_, SelectionNotify, &event)) return false;
+      answered = true;
+      if (event.xselection.property == None) return done = true;
+      // The property events so far are the answer's own.
+      while (XCheckTypedWindowEvent(x_, window_, PropertyNotify, &event)) {
+      }
+      // Taking the answer deletes it, which asks for the first piece.
+      in_pieces = Take(text) == incr_;
+      if (in_pieces) text.clear();
+      return done = !in_pieces;
+    }
+    while (read_on && XCheckTypedWindowEvent(x_, window_, PropertyNotify, &event)) {
+      if (event.xproperty.atom != property_ || event.xproperty.state != PropertyNewValue) continue;
+      std::string piece;
+      Take(piece);
+      ++pieces;
+      if (piece.empty()) return done = true;
+      text += piece;
+    }
+    return false;
+  }
+  void Vanish() {
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+  }
+
+  std::string text;
+  bool answered = false;
+  bool in_pieces = false;
+  bool done = false;
+  int pieces = 0;
+
+ private:
+  ::Atom Take(std::string& out) {
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(x_, window_, property_, 0, 1 << 22, True, AnyPropertyType, &type, &format, &items, &after,
+                       &bytes);
+    out = bytes && format == 8 ? std::string(reinterpret_cast<char*>(bytes), items) : std::string();
+    if (bytes) XFree(bytes);
+    return type;
+  }
+
+  ::Display* x_;
+  ::Window window_ = 0;
+  ::Atom property_ = None, incr_ = None;
+};
+
+// 300 KB of code-page text with an e acute in every line, and its UTF-8.
+std::pair<std::vector<uint8_t>, std::string> LargeText() {
+  std::vector<uint8_t> bytes;
+  std::string utf8;
+  for (int line = 0; bytes.size() < 300000; ++line) {
+    const std::string head = "caf", tail = " au lait " + std::to_string(line) + "\n";
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.push_back(0xE9);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    utf8 += head + "\xC3\xA9" + tail;
+  }
+  return {bytes, utf8};
+}
+
+TEST_F(X11Test, LargeClipboardDataGoesInPiecesToSeveralReadersAtOnce) {
+  const auto [bytes, utf8] = LargeText();
+  auto& clipboard = static_cast<X11Clipboard&>(display->GetClipboard());
+  ASSERT_TRUE(clipboard.Set({{kClipboardText, bytes}}, true));
+  ClipboardReader first, second;
+  first.Ask();
+  second.Ask();
+  // Both are served at once, piece by piece, from one event loop.
+  ASSERT_TRUE(PumpUntil([&] { return first.Step() & second.Step(); }));
+  EXPECT_TRUE(first.in_pieces);
+  EXPECT_GT(first.pieces, 2);
+  EXPECT_EQ(first.text.size(), utf8.size());
+  EXPECT_TRUE(first.text == utf8);
+  EXPECT_TRUE(second.text == utf8);
+  EXPECT_EQ(clipboard.TransfersUnderWay(), 0u);
+
+  // Our own reader takes the pieces back into the code page; data beyond
+  // the largest request of all goes the same way.
+  std::vector<uint8_t> huge(size_t(17) << 20);
+  for (size_t i = 0; i < huge.size(); ++i) huge[i] = uint8_t(i * 7 + i / 4099);
+  const ClipboardFormat mine = clipboard.RegisterFormat("ScriptY");
+  ASSERT_TRUE(clipboard.Set({{mine, huge}}, false));
+  auto other = Display::OpenX11(nullptr);
+  ASSERT_NE(other, nullptr);
+  const ClipboardFormat theirs = other->GetClipboard().RegisterFormat("ScriptY");
+  std::optional<std::vector<uint8_t>> text, object;
+  std::atomic<bool> done = false;
+  std::thread owner([&] {
+    while (!done) display->Loop().Wait(10);
+  });
+  text = other->GetClipboard().Get(kClipboardText, 5000);
+  object = other->GetClipboard().Get(theirs, 5000);
+  done = true;
+  owner.join();
+  ASSERT_TRUE(text.has_value());
+  EXPECT_TRUE(*text == bytes);
+  ASSERT_TRUE(object.has_value());
+  EXPECT_EQ(object->size(), huge.size());
+  EXPECT_TRUE(*object == huge);
+}
+
+TEST_F(X11Test, AClipboardReaderThatVanishesOrStopsReadingIsGivenUp) {
+  const auto [bytes, utf8] = LargeText();
+  auto& clipboard = static_cast<X11Clipboard&>(display->GetClipboard());
+  ASSERT_TRUE(clipboard.Set({{kClipboardText, bytes}}, true));
+  // One that closes its connection after the first piece is dropped at
+  // once (far within the time-out).
+  clipboard.SetTransferTimeout(60000);
+  ClipboardReader vanishing;
+  vanishing.Ask();
+  ASSERT_TRUE(PumpUntil([&] { return vanishing.Step() || vanishing.pieces > 0; }));
+  ASSERT_TRUE(vanishing.in_pieces);
+  EXPECT_EQ(clipboard.TransfersUnderWay(), 1u);
+  vanishing.Vanish();
+  EXPECT_TRUE(PumpUntil([&] { return clipboard.TransfersUnderWay() == 0; }));
+
+  // One that takes the answer and then reads nothing is given up after the
+  // time-out, while another reader is served in full meanwhile.
+  clipboard.SetTransferTimeout(500);
+  ClipboardReader stalled, reader;
+  stalled.Ask();
+  ASSERT_TRUE(PumpUntil([&] { return stalled.Step(false) || stalled.answered; }));
+  ASSERT_TRUE(stalled.in_pieces);
+  reader.Ask();
+  ASSERT_TRUE(PumpUntil([&] { return reader.Step(); }));
+  EXPECT_TRUE(reader.text == utf8);
+  EXPECT_EQ(clipboard.TransfersUnderWay(), 1u);
+  EXPECT_TRUE(PumpUntil([&] { return clipboard.TransfersUnderWay() == 0; }));
+  // The piece put before it stopped is all it gets: taking it late asks
+  // for nothing more.
+  stalled.Step();
+  const int taken = stalled.pieces;
+  EXPECT_LE(taken, 1);
+  const uint32_t start = TickMs();
+  PumpUntil([&] { return int32_t(TickMs() - start) > 300; });
+  EXPECT_FALSE(stalled.Step());
+  EXPECT_EQ(stalled.pieces, taken);
+}
+
+TEST_F(X11Test, SixteenClipboardReadersAtMostAreServedInPiecesAtOnce) {
+  const auto [bytes, utf8] = LargeText();
+  auto& clipboard = static_cast<X11Clipboard&>(display->GetClipboard());
+  ASSERT_TRUE(clipboard.Set({{kClipboardText, bytes}}, true));
+  std::vector<std::unique_ptr<ClipboardReader>> readers;
+  for (int i = 0; i < 17; ++i) {
+    readers.push_back(std::make_unique<ClipboardReader>());
+    readers.back()->Ask();
+    ASSERT_TRUE(PumpUntil([&] { return readers.back()->Step(false) || readers.back()->answered; }));
+  }
+  for (int i = 0; i < 16; ++i) EXPECT_TRUE(readers[size_t(i)]->in_pieces) << i;
+  EXPECT_TRUE(readers.back()->done) << "refused";
+  EXPECT_TRUE(readers.back()->text.empty());
+  EXPECT_EQ(clipboard.TransfersUnderWay(), 16u);
+  // Once one is through, the next is served.
+  ASSERT_TRUE(PumpUntil([&] { return readers.front()->Step(); }));
+  EXPECT_TRUE(readers.front()->text == utf8);
+  ClipboardReader next;
+  next.Ask();
+  ASSERT_TRUE(PumpUntil([&] { return next.Step(); }));
+  EXPECT_TRUE(next.text == utf8);
+  readers.clear();
+  EXPECT_TRUE(PumpUntil([&] { return clipboard.TransfersUnderWay() == 0; }));
 }
 
 TEST_F(X11Test, CursorsFromShapesAndPictures) {

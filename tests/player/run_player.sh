@@ -482,6 +482,21 @@ case "$case" in
     expect_written picked.txt 'chosen:String="red";'
     expect_written picked.txt 'head:String="red";'
     ;;
+  font_drop_list_pick)
+    # A click on a font drop list's drop button opens the font panel; a
+    # click on its second font (the first stand-in of the fonts chosen
+    # last) and one on "apply" choose that font: "OnSelect" finds it in the
+    # head, and the recent fonts remember it.
+    start_player font_drop_list_pick.yobj
+    wait_colour FontApp 280 100 "128 128 128" >/dev/null
+    input click FontApp 210 30
+    input shown drop_sheet
+    input click drop_sheet 60 147
+    input click drop_sheet 55 317
+    finish 0
+    expect_written picked.txt 'font:String="Times New Roman";'
+    expect_written persistent/font/font_Recent '"Times New Roman"'
+    ;;
   menu_click_outside)
     # A click outside an open sheet closes it and gives the keyboard back
     # to the window, whose key handler then hears "q".
@@ -661,6 +676,25 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
+    ;;
+  vector_graph)
+    # The graph's shapes fill their outlines at the graph size: the one
+    # keeping no ratio across 100 x 50 pixels, the other across 50 x 50.
+    # The half-transparent one lets the black through; the rainbow runs
+    # from red through purple to blue in even steps.
+    points="31 21 69 49 29 19 71 51 52 22 59 29 61 31 95 25 11 11 24 24 26 26 2 70 60 70 117 70"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 220 30 30 40 200 90 0 0 0 100 50 25 100 50 25 0 0 0 "
+    expected="$expected""247 0 7 119 0 135 7 0 247 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_graph.yobj
+      wait_colour sketch 31 21 "40 200 90" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_graph.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_graph.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no

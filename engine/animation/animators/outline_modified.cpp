@@ -4,6 +4,7 @@
 
 #include "engine/geometry/path_measure.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "engine/vector/outline_conversion.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void OutlineModified::FreeCopy() {
 // modifier, which may change it in place or replace it.
 void OutlineModified::MakeModifiedCopy() {
   if (copy_ || !source || !modifier) return;
-  copy_ = source->ToLine(nullptr);
+  copy_ = MakeCopy(*source, nullptr);
   if (!copy_) return;
   copy_->flags |= kObjInternal;
   copy_->GetDrawPoints();

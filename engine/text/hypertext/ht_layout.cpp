@@ -1160,6 +1160,13 @@ void HyperText::MakeOpenings() {
   });
 }
 
+void HyperText::GiveDefaultStyles() {
+  ForEachChildNode(this, [&](TreeNode* child) {
+    auto* paragraph = dynamic_cast<HTPara*>(NamedObjectOf(child));
+    if (paragraph && !paragraph->style) GiveParagraphStyle(*paragraph, IndirectParaStyle(kStyleDefault));
+  });
+}
+
 // Deletes the elements the openings put in front of the paragraphs.
 bool HyperText::RemoveOpenings() {
   bool removed = false;
@@ -1188,6 +1195,7 @@ void HyperText::RenderSelf(XY& /*origin*/, WH& size, HTPara* /*paragraph*/) {
   if (!anyParagraph) return;
   UnRender();
   lines_.clear();
+  GiveDefaultStyles();
   MakeOpenings();
   laidOut_ = true;
   HTLayoutPass(*this, XY{0, 0}, size).Run();

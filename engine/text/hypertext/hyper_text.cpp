@@ -24,8 +24,24 @@ namespace {
 
 // The length of one unit, which the markup's positions are counted in.
 constexpr float kMarkupUnitScale = 1.0f;
-// How deep style definitions may nest through the openings they define.
-constexpr int kStyleDefinitionDepth = 8;
+// How deep definitions read from markup may nest: a style's opening and an
+// embedded object may be hypertexts whose markup holds definitions again.
+constexpr int kDefinitionDepth = 8;
+
+// One more level of definitions while it lives.
+class DefinitionLevel {
+ public:
+  DefinitionLevel() { ++depth_; }
+  ~DefinitionLevel() { --depth_; }
+  DefinitionLevel(const DefinitionLevel&) = delete;
+  DefinitionLevel& operator=(const DefinitionLevel&) = delete;
+  bool TooDeep() const { return depth_ > kDefinitionDepth; }
+
+ private:
+  static thread_local int depth_;
+};
+
+thread_local int DefinitionLevel::depth_ = 0;
 
 template <typename T>
 T* Make(const char* className, const char* name, NamedObject* parent) {
@@ -171,16 +187,19 @@ const StyleSheet& HyperText::Sheet() {
   return sheet_;
 }
 
+void HyperText::DefineSheetStyle(const ParaStyleFields& style) {
+  Sheet();
+  UnRender();
+  auto same = std::find_if(sheet_.begin(), sheet_.end(), [&](const ParaStyleFields& s) { return s.name == style.name; });
+  if (same != sheet_.end()) *same = style;
+  else sheet_.push_back(style);
+}
+
 template <typename Style, typename Fields>
 std::optional<Fields> HyperText::CompiledStyle(const std::string& definition) {
-  // A style's opening is a hypertext whose markup may define styles again:
-  // the nesting is bounded, deeper definitions are refused.
-  thread_local int depth = 0;
-  if (depth >= kStyleDefinitionDepth) return std::nullopt;
-  ++depth;
-  struct Leave {
-    ~Leave() { --depth; }
-  } leave;
+  // Nested definitions are bounded: deeper ones are refused.
+  const DefinitionLevel level;
+  if (level.TooDeep()) return std::nullopt;
   // Compiled as passive data under the hypertext, read and let go.
   const std::string text = "object " + definition;
   const std::vector<NamedObject*> made =
@@ -345,6 +364,13 @@ void HyperText::AddElement(HTPara* paragraph, const DocElement& fields, bool tru
 }
 
 void HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definition, bool trusted) {
+  const DefinitionLevel level;
+  if (level.TooDeep()) {
+    if (g_scriptContext)
+      g_scriptContext->LogFault("An object embedded in a hypertext nests more than " + std::to_string(kDefinitionDepth) +
+                                " definitions deep and is left out");
+    return;
+  }
   const unsigned long options = trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts);
   const std::string text = "object " + definition;
   if (IsHolderDefinition(definition)) {

@@ -59,8 +59,11 @@ class HyperText : public NamedDrawingObject {
   // Adds a paragraph made from `paragraph` after the others.
   void AddParagraph(const DocParagraph& paragraph, bool trusted);
 
-  // The style sheet the paragraphs' indirect styles refer to.
+  // The style sheet the paragraphs' indirect styles refer to: the standard
+  // sheet, with the styles the application defines in place of the
+  // standard ones of their names or beside them.
   const StyleSheet& Sheet();
+  void DefineSheetStyle(const ParaStyleFields& style);
 
   // The parent's client size; nothing without a drawable parent.
   WH MySize() override;
@@ -189,6 +192,8 @@ class HyperText : public NamedDrawingObject {
   // script compiler; none when it is no style of that class.
   template <typename Style, typename Fields>
   std::optional<Fields> CompiledStyle(const std::string& definition);
+  // Paragraphs without a style take an indirect "Default Style".
+  void GiveDefaultStyles();
   // The elements a paragraph style's opening puts in front of each of its
   // paragraphs, made for a layout and removed with it.
   void MakeOpenings();

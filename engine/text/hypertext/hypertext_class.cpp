@@ -24,6 +24,7 @@
 #include "engine/text/hypertext/ht_variable.h"
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/hypertext/hyper_text_frame.h"
+#include "engine/text/hypertext/markup_extent.h"
 
 namespace {
 
@@ -31,20 +32,17 @@ using namespace object_natives::values;
 
 // ---- The <ht> body
 
-// The markup of an <ht> body, from the "<" the lexer stands on to "</ht>"
-// (or the end of the text), read character by character; the lexer is left
-// on its last character.
+// The markup of an <ht> body, from the "<" the lexer stands on to its
+// "</ht>" (or the end of the text), read character by character; the lexer
+// is left on its last character.
 std::string MarkupSource(Lexica& lexer) {
   std::string text = "<";
-  const auto ended = [&text] {
-    if (text.size() < 5) return false;
-    std::string tail = text.substr(text.size() - 5);
-    for (char& t : tail) t = char(std::tolower(static_cast<unsigned char>(t)));
-    return tail == "</ht>";
-  };
-  while (lexer.PeerNextChar() != 0 && !ended()) {
+  MarkupExtent extent(MarkupExtent::Start::kBody);
+  bool complete = extent.Take('<');
+  while (!complete && lexer.PeerNextChar() != 0) {
     lexer.nextchar();
     text += lexer.CurrentChar();
+    complete = extent.Take(lexer.CurrentChar());
   }
   return text;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/text/hypertext/markup_entities.h"
+#include "engine/text/hypertext/markup_extent.h"
 #include "engine/text/hypertext/markup_values.h"
 #include "engine/text/hypertext/reading_context.h"
 
@@ -63,21 +64,12 @@ class Scanner {
   // A definition up to the ">" outside its braces and strings; the ">" is
   // left.
   std::string Definition() {
-    int depth = 0;
-    bool quoted = false;
+    MarkupExtent extent(MarkupExtent::Start::kTag);
     std::string definition;
-    while (!AtEnd() && (quoted || depth > 0 || Peek() != '>')) {
+    while (!AtEnd() && !extent.EndsTag(Peek())) {
       const char c = Take();
       definition += c;
-      if (quoted && c == '\\' && !AtEnd()) {
-        definition += Take();
-      } else if (c == '"') {
-        quoted = !quoted;
-      } else if (!quoted && c == '{') {
-        ++depth;
-      } else if (!quoted && c == '}' && depth > 0) {
-        --depth;
-      }
+      extent.Take(c);
     }
     return definition;
   }

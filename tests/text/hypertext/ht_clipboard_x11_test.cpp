@@ -39,7 +39,9 @@ constexpr EngineModule kClipboardTestModules[] = {kDrawingModule, kUiModule, kTe
 class OtherClient {
  public:
   OtherClient() : x_(XOpenDisplay(nullptr)) {
-    if (x_) window_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+    if (!x_) return;
+    window_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(x_, window_, PropertyChangeMask);
   }
   ~OtherClient() {
     StopOffering();
@@ -48,28 +50,31 @@ class OtherClient {
   bool Open() const { return x_ != nullptr; }
   ::Atom Intern(const char* name) { return XInternAtom(x_, name, False); }
 
-  // Asks the clipboard's owner for UTF8_STRING; `pump` runs the owner's
-  // side meanwhile. Nothing when no answer comes within five seconds.
+  // Asks the clipboard's owner for UTF8_STRING, taking large answers in
+  // pieces (INCR); `pump` runs the owner's side meanwhile. Nothing when an
+  // answer or a piece does not come within five seconds.
   template <typename Pump>
   std::optional<std::string> ReadUtf8(Pump&& pump) {
     const ::Atom property = Intern("OTHER_CLIENT");
     XConvertSelection(x_, Intern("CLIPBOARD"), Intern("UTF8_STRING"), property, window_, CurrentTime);
     XFlush(x_);
-    const uint32_t start = os::TickMs();
     XEvent event;
-    while (!XCheckTypedWindowEvent(x_, window_, SelectionNotify, &event)) {
-      if (int32_t(os::TickMs() - start) > 5000) return std::nullopt;
-      pump();
+    if (!Await(SelectionNotify, pump, event) || event.xselection.property == None) return std::nullopt;
+    // The property events so far are the answer's own.
+    while (XCheckTypedWindowEvent(x_, window_, PropertyNotify, &event)) {
     }
-    if (event.xselection.property == None) return std::nullopt;
-    ::Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* bytes = nullptr;
-    XGetWindowProperty(x_, window_, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items, &after,
-                       &bytes);
-    std::string text = bytes ? std::string(reinterpret_cast<char*>(bytes), items) : std::string();
-    if (bytes) XFree(bytes);
+    std::string text;
+    ::Atom type = Take(property, text);
+    if (type == Intern("INCR")) {
+      // Taking the answer asked for the first piece; an empty one ends.
+      text.clear();
+      for (std::string piece = "-"; !piece.empty(); text += piece) {
+        do {
+          if (!Await(PropertyNotify, pump, event)) return std::nullopt;
+        } while (event.xproperty.atom != property || event.xproperty.state != PropertyNewValue);
+        type = Take(property, piece);
+      }
+    }
     if (type != Intern("UTF8_STRING")) return std::nullopt;
     return text;
   }
@@ -153,6 +158,28 @@ class OtherClient {
   }
 
  private:
+  template <typename Pump>
+  bool Await(int type, Pump& pump, XEvent& event) {
+    const uint32_t start = os::TickMs();
+    while (!XCheckTypedWindowEvent(x_, window_, type, &event)) {
+      if (int32_t(os::TickMs() - start) > 5000) return false;
+      pump();
+    }
+    return true;
+  }
+  // The property's bytes, deleted once read, and its type.
+  ::Atom Take(::Atom property, std::string& out) {
+    ::Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* bytes = nullptr;
+    XGetWindowProperty(x_, window_, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items, &after,
+                       &bytes);
+    out = bytes && format == 8 ? std::string(reinterpret_cast<char*>(bytes), items) : std::string();
+    if (bytes) XFree(bytes);
+    return type;
+  }
+
   ::Display* x_;
   ::Window window_ = 0;
   std::map<::Atom, std::string> offered_;
@@ -210,6 +237,32 @@ TEST_F(HyperTextClipboardX11, CopiedTextReachesAnotherClientAsUtf8_X11) {
   const std::optional<std::string> read = other_.ReadUtf8([this] { Pump(); });
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(*read, "caf\xC3\xA9 au lait");
+}
+
+TEST_F(HyperTextClipboardX11, LargeCopiedTextReachesAnotherClientInPieces_X11) {
+  // 300 KB in paragraphs of a kilobyte, each ending in the code page's
+  // e acute.
+  std::string words;
+  while (words.size() < 1000) words += "au lait ";
+  std::string markup = "<ht>";
+  std::string expected;
+  for (int line = 0; expected.size() < 300000; ++line) {
+    markup += (line ? "<p>" : "") + words + std::to_string(line) + " caf&eacute;";
+    expected += (line ? "\n" : "") + words + std::to_string(line) + " caf\xC3\xA9";
+  }
+  text_->ClearDocument();
+  text_->ReadMarkup(markup + "</ht>", true);
+  XY origin{0, 0};
+  WH size{PixelLength(1) * 300, 100};
+  text_->RenderSelf(origin, size, nullptr);
+  context_.keyboardState = 2;
+  ASSERT_TRUE(text_->WhenAcceleratorKey('A', "A"));
+  ASSERT_TRUE(text_->WhenAcceleratorKey('C', "C"));
+  context_.keyboardState = 0;
+  const std::optional<std::string> read = other_.ReadUtf8([this] { Pump(); });
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->size(), expected.size());
+  EXPECT_TRUE(*read == expected);
 }
 
 TEST_F(HyperTextClipboardX11, TextOfAnotherClientPastesInTheCodePage_X11) {

@@ -573,19 +573,129 @@ TEST_F(HyperTextLayout, TheTextSizeReachesAroundBlanksObjectsAndRuns) {
   EXPECT_LT(size.w, 3.0f);
 }
 
-TEST_F(HyperTextLayout, StyleDefinitionsHoldingHypertextsAreFollowedOnlyToABoundedDepth) {
-  auto nested = [](int levels) {
+// A paragraph style whose opening is a hypertext with paragraph styles of
+// its own, level upon level: each level's opening begins with a bold "k".
+std::string NestedStyles(int levels) {
+  std::string markup;
+  for (int i = 0; i < levels; ++i) {
+    markup = "<p : HTParaStyle{ align = (Center); opening : HyperText { <ht><t : HTTextStyle{ font_weight = 700; }>k</t>" +
+             markup + "</ht> }; }>y";
+  }
+  return "<ht>" + markup + "</ht>";
+}
+
+TEST_F(HyperTextLayout, StyleDefinitionsNestInsideOneAnotherToTheirBoundedDepth) {
+  for (int levels : {1, 2, 3, 8}) {
+    HyperText* text = Text(NestedStyles(levels));
+    HTPara* paragraph = GetFirstPara(text);
+    ASSERT_NE(paragraph, nullptr) << levels;
+    ASSERT_NE(paragraph->style, nullptr) << levels;
+    EXPECT_EQ(paragraph->style->align, kAlignCenter) << levels;
+    const ParaStyleFields fields = paragraph->style->Fields();
+    ASSERT_FALSE(fields.opening.empty()) << levels;
+    EXPECT_EQ(fields.opening[0].text, "k") << levels;
+    ASSERT_TRUE(fields.opening[0].style.has_value()) << levels;
+    EXPECT_EQ(fields.opening[0].style->font_weight, 700) << levels;
+    Lay(text, 100);
+    EXPECT_EQ(LineTexts(text), (std::vector<std::string>{"ky"})) << levels;
+  }
+  // Beyond the bound the definition is refused as a whole, reported, and
+  // the paragraph reads the default style.
+  for (int levels : {9, 40}) {
+    auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+    const std::vector<MarkupError> errors = text->ReadMarkup(NestedStyles(levels), true);
+    HTPara* paragraph = GetFirstPara(text);
+    ASSERT_NE(paragraph, nullptr) << levels;
+    EXPECT_EQ(paragraph->style->align, kAlignLeft) << levels;
+    ASSERT_FALSE(errors.empty()) << levels;
+    EXPECT_EQ(errors[0].key, "ErrHyperTextParaStyleReading") << levels;
+  }
+}
+
+// A paragraph that has lost its style, as a script may leave one.
+void DropStyle(HTPara* paragraph) {
+  HTParaStyle* style = paragraph->style;
+  style->RemoveForDelete();
+  TreeNode::Free(style);
+}
+
+std::vector<float> LineHeights(HyperText* text) {
+  std::vector<float> heights;
+  for (const auto& line : text->Lines()) heights.push_back(line->height);
+  return heights;
+}
+
+TEST_F(HyperTextLayout, AParagraphWithoutAStyleTakesTheDefaultStyle) {
+  const std::string markup = "<ht>one two three four five six seven eight nine ten<p>eleven twelve</ht>";
+  HyperText* marked = Text(markup);
+  HyperText* bare = Text(markup);
+  for (HTPara* p = GetFirstPara(bare); p; p = GetNextPara(bare, p)) DropStyle(p);
+  ASSERT_EQ(GetFirstPara(bare)->style, nullptr);
+  const float width = 24 * Blank(marked);
+  // With the standard sheet it lies exactly as the paragraphs the markup
+  // gave the default style, and is written as they are.
+  Lay(marked, width);
+  Lay(bare, width);
+  ASSERT_GT(LineTexts(marked).size(), 2u);
+  EXPECT_EQ(LineTexts(bare), LineTexts(marked));
+  EXPECT_EQ(LineHeights(bare), LineHeights(marked));
+  EXPECT_EQ(LineLefts(bare), LineLefts(marked));
+  EXPECT_EQ(bare->TextSize().h, marked->TextSize().h);
+  ASSERT_NE(GetFirstPara(bare)->style, nullptr);
+  EXPECT_EQ(GetFirstPara(bare)->style->Fields().base_style, "Default Style");
+  EXPECT_EQ(bare->WriteMarkup(), marked->WriteMarkup());
+  // A sheet whose "Default Style" is large and does not wrap: both kinds of
+  // paragraph take it, styles of their own do not.
+  HyperText* own = Text("<ht><p : HTParaStyle{ font_size = 16; }>one two three four five six seven eight nine ten</ht>");
+  ParaStyleFields large = *StandardParaStyle(kStyleDefault, 1);
+  large.font_size = 48;
+  large.format = kParaNoWrap;
+  for (HyperText* text : {marked, bare, own}) {
+    text->DefineSheetStyle(large);
+    Lay(text, width);
+  }
+  EXPECT_EQ(LineTexts(bare), (std::vector<std::string>{"one two three four five six seven eight nine ten", "eleven twelve"}));
+  EXPECT_EQ(LineTexts(marked), LineTexts(bare));
+  EXPECT_EQ(LineHeights(marked), LineHeights(bare));
+  EXPECT_GT(LineHeights(bare)[0], 2 * LineHeights(own)[0]);
+  EXPECT_GT(LineTexts(own).size(), 2u);
+}
+
+// How many hypertexts lie one inside the other through the objects their
+// first paragraphs embed.
+int EmbeddedDepth(HyperText* text) {
+  int depth = 0;
+  for (HyperText* inner = text; inner;) {
+    HTPara* paragraph = GetFirstPara(inner);
+    inner = nullptr;
+    for (HTElement* e = GetParaFirstElement(paragraph, false); e && !inner; e = GetParaNextElement(paragraph, e, false))
+      if (auto* holder = dynamic_cast<HTObject*>(e)) inner = dynamic_cast<HyperText*>(holder->obj);
+    if (inner) ++depth;
+  }
+  return depth;
+}
+
+TEST_F(HyperTextLayout, HypertextsEmbeddedInOneAnotherAreFollowedToTheBoundedDepth) {
+  for (const auto& [levels, depth] : {std::pair{3, 3}, std::pair{8, 8}, std::pair{9, 8}, std::pair{3000, 8}}) {
     std::string markup = "x";
-    for (int i = 0; i < levels; ++i)
-      markup = "<p : HTParaStyle{ align = (Center); object inner : HyperText { <ht>" + markup + "</ht> }; }>y";
-    return "<ht>" + markup + "</ht>";
-  };
-  HyperText* shallow = Text(nested(1));
-  HTPara* paragraph = GetFirstPara(shallow);
+    for (int i = 0; i < levels; ++i) markup = "<object : HyperText { <ht>" + markup + "</ht> }>";
+    for (bool trusted : {true, false}) {
+      auto* text = dynamic_cast<HyperText*>(context_.GetObjectClass("HyperText")->NewObject("page", host_));
+      text->ReadMarkup("<ht>" + markup + "</ht>", trusted);
+      EXPECT_EQ(EmbeddedDepth(text), depth) << levels;
+    }
+  }
+}
+
+TEST_F(HyperTextLayout, TheTextOfANestedBodyMayHoldBracesAndQuotes) {
+  HyperText* text = Text("<ht><p : HTParaStyle{ align = (Center); opening : HyperText { <ht>{a} \"b</ht> }; }>y</ht>");
+  HTPara* paragraph = GetFirstPara(text);
   ASSERT_NE(paragraph, nullptr);
+  ASSERT_NE(paragraph->style, nullptr);
   EXPECT_EQ(paragraph->style->align, kAlignCenter);
-  HyperText* deep = Text(nested(40));
-  EXPECT_NE(GetFirstPara(deep), nullptr) << "read without following every level";
+  const ParaStyleFields fields = paragraph->style->Fields();
+  ASSERT_EQ(fields.opening.size(), 1u);
+  EXPECT_EQ(fields.opening[0].text, "{a} \"b");
 }
 
 }  // namespace

@@ -1,158 +1,165 @@
 #include "engine/ui/controls/inputs/font_drop_list.h"
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_fonts.h"
-#include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
-#include "engine/script/objects/dictionary.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/border_style.h"
+#include "engine/ui/controls/inputs/font_chooser_panel.h"
+#include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/paint/paint_device.h"
+
+FontIconMaker g_fontIconMaker = nullptr;
 
 namespace {
 
-constexpr const char* kFontMemoGroup = "font";
-constexpr const char* kRecentFonts = "Recent";
-constexpr const char* kAllFonts = "All Fonts";
-constexpr const char* kAllTrueType = "All True Type";
-// The fonts chosen last that an "All" list offers after the current one.
-constexpr int kRecentFontsShown = 5;
-// Stand-ins for the first three recent fonts when fewer were chosen.
-constexpr const char* kStandInFonts[] = {"Times New Roman", "Arial Black", "Courier New"};
+constexpr const char* kRecentFontMemo = "Recent";
+constexpr int kHeadFontSize = 16;
+constexpr float kPanelWidth = 220;
+constexpr float kPanelHeight = 452;
+constexpr unsigned short kPanelBorder = 11;
+// The frame that holds the drop button beside a script's own head.
+constexpr float kButtonFrameWidth = 19;
 
-// The character-set code of symbol fonts.
-constexpr uint16_t kSymbolCharSet = 3;
-
-bool IsAllCategory(const std::string& category) { return category.rfind("All", 0) == 0; }
-
-FontNameNode* KnownFont(const std::string& name) {
-  return g_appContext && !name.empty() ? g_appContext->FindFontName(name.c_str()) : nullptr;
-}
-
-// The entries of a persistent font memo, most recent first.
-std::vector<std::string> MemoFonts(const char* name, NamedObject* owner) {
-  std::vector<std::string> fonts;
-  VHistoryMemo* memo = RequestPersistMemo(kFontMemoGroup, name, owner, 0);
-  if (!memo) return fonts;
-  for (const char* item = memo->FirstItem(); item; item = memo->NextItem()) fonts.emplace_back(item);
-  ReleaseHistoryMemo(memo, owner);
-  return fonts;
-}
-
-void RememberRecentFont(const std::string& name, NamedObject* owner) {
-  VHistoryMemo* memo = RequestPersistMemo(kFontMemoGroup, kRecentFonts, owner, 0);
-  if (!memo) return;
-  memo->AddItem(name.c_str());
-  ReleaseHistoryMemo(memo, owner);
-}
-
-// The fonts that head an "All" list: the current one (else the first
-// recent one, else "Arial") and up to five more recent ones, where the
-// first three missing ones are stood in for.
-std::vector<std::string> LeadingFonts(const std::string& current, NamedObject* owner) {
-  std::vector<std::string> recent = MemoFonts(kRecentFonts, owner);
-  std::vector<std::string> lead;
-  if (!current.empty()) {
-    lead.push_back(current);
-    std::erase(recent, current);
-  } else if (!recent.empty()) {
-    lead.push_back(recent.front());
-    recent.erase(recent.begin());
-  } else {
-    lead.emplace_back("Arial");
-  }
-  for (int i = 0; i < kRecentFontsShown; ++i) {
-    if (i < int(recent.size())) {
-      lead.push_back(recent[size_t(i)]);
-    } else if (i < int(std::size(kStandInFonts))) {
-      if (std::find(lead.begin(), lead.end(), kStandInFonts[i]) == lead.end()) lead.emplace_back(kStandInFonts[i]);
-    } else {
-      break;
-    }
-  }
-  return lead;
-}
-
-// An entry that shows the font's name drawn in that font; symbol fonts
-// show their names in the default font, as their glyphs are no letters.
-void AddFontEntry(ObjType* entryType, Frame* frame, const std::string& name) {
-  NamedObject* entry = entryType ? CreateObject(entryType, nullptr, frame) : nullptr;
-  if (!entry) return;
-  entry->SetText(name.c_str(), 0);
-  const FontNameNode* font = KnownFont(name);
-  if (font && font->charSet != kSymbolCharSet) {
-    TaggedValue face;
-    object_natives::values::SetText(face, name.c_str(), kKernelString);
-    entry->SetAttributeValue("font_name", face);
-    face.Clearance();
-  }
-  entry->Initialize();
-}
-
-void AddSeparator(Frame* frame) {
-  auto* line = new Frame(ClassIdByName("Frame"), nullptr, frame);
-  line->flags |= kObjInternal;
-  line->width = kGeoPixelZero + 200;
-  line->height = kGeoPixelZero + 2;
-  line->bkg_color = PaintDimGrey();
-  line->Initialize();
+bool Installed(const std::string& name) {
+  return g_appContext && !name.empty() && g_appContext->FindFontName(name.c_str()) != nullptr;
 }
 
 }  // namespace
 
+// ---- Head --------------------------------------------------------------------------------
+
+Frame* FontDropList::CreateStandardListHead() {
+  // Without the icon classes the head is the drop list's standard text.
+  if (!g_fontIconMaker) {
+    style &= ~(kDropCarrierHead | kDropFrameHead);
+    return DropList::CreateStandardListHead();
+  }
+  // The bare head frame, then the icon in it, which leaves the drop button
+  // its room.
+  Frame* frame = DropList::CreateStandardListHead();
+  style &= ~(kDropCarrierHead | kDropFrameHead);
+  if (NamedDrawingObject* head = g_fontIconMaker(frame, "Default", kHeadFontSize, true)) {
+    head->flags |= kObjInternal;
+    list_head = head;
+  }
+  return frame;
+}
+
 void FontDropList::Initialize() {
-  style |= kDropReadOnly;
+  style |= kDropReadOnly | kDropCarrierHead | kDropFrameHead;
   if (!item_type) item_type = RegisteredType("StringIcon");
+  // A head of the script's own without a button gets the standard button
+  // in a frame of its own.
+  if (list_head && !drop_button && !(state & kDrawStateTransferred)) {
+    auto* holder = new Frame(ClassIdByName("Frame"), nullptr, this);
+    holder->flags |= kObjInternal;
+    holder->bkg_color = PaintWhite();
+    holder->border_style = kBorderEmboss;
+    MakeDropButton(holder);
+    holder->Initialize();
+  }
   DropList::Initialize();
   // A remembered font that is no longer installed gives way to the default.
   if (!SetText(fontName.empty() ? "Default" : fontName.c_str(), 0)) SetText("Default", 0);
 }
 
-void FontDropList::OpenSheet(unsigned char setFocus) {
-  if (state & kDrawStateDisabled) return;
-  FillList();
-  DropList::OpenSheet(setFocus);
-}
-
-void FontDropList::Activate() {
-  DropList::Activate();
-  if (!fontName.empty() && fontName != "Default") RememberRecentFont(fontName, this);
-}
-
-void FontDropList::FillList() {
-  Frame* frame = ListFrame();
-  if (!frame || !g_appContext) return;
-  frame->DeleteAllChildren(1, 1, 1);
-  if (category.empty()) category = kAllFonts;
-  if (!IsAllCategory(category)) {
-    std::vector<std::string> names = MemoFonts(category.c_str(), this);
-    // "Recent" keeps the order of use; the user's categories go by name.
-    if (category != kRecentFonts) std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-      if (KnownFont(name)) AddFontEntry(item_type, frame, name);
-  } else {
-    for (const std::string& name : LeadingFonts(fontName == "Default" ? "" : fontName, this))
-      if (KnownFont(name)) AddFontEntry(item_type, frame, name);
-    AddSeparator(frame);
-    const bool trueTypeOnly = category == kAllTrueType;
-    for (TreeNode* node : ChildrenOf(g_appContext->GetFontList())) {
-      auto* font = static_cast<FontNameNode*>(node);
-      if (trueTypeOnly && !font->trueType) continue;
-      AddFontEntry(item_type, frame, font->Name());
-    }
+bool FontDropList::ConfigureChildren(void* arg) {
+  const bool done = DropItem::ConfigureChildren(arg);
+  ConfigureListHead(0, Pixels(3));
+  // The frame made for the button alone (not shared with the head) sits at
+  // the right end.
+  NamedDrawingObject* button = DrawableOf(drop_button);
+  NamedDrawingObject* holder = button ? DrawableOf(button->ParentObject()) : nullptr;
+  const bool alone = holder && holder != this && (!list_head || list_head->ParentObject() != holder);
+  if (alone && (holder->flags & kObjInternal)) {
+    const WH size = Size();
+    holder->PositionConfigure(size.w - Pixels(kButtonFrameWidth), 0, 1);
+    holder->SizeConfigure(Pixels(kButtonFrameWidth), size.h, 1);
+    button->PositionConfigure(0, 0, 1);
   }
-  frame->width = -1;
-  frame->height = -1;
-  ConfigureChildren(nullptr);
+  return done;
+}
+
+bool FontDropList::SetText(const char* value, unsigned char flag) {
+  const std::string name = value && *value ? value : "Default";
+  if (!Installed(name)) {
+    if (g_scriptContext) g_scriptContext->LogRefusal("the font \"" + name + "\", which is not installed");
+    return false;
+  }
+  fontName = name;
+  NamedDrawingObject* head = DrawableOf(list_head);
+  if (!head) return false;
+  head->SetText(name.c_str(), flag);
+  return true;
+}
+
+void FontDropList::SetHeadText(const char* text, bool, bool) { SetText(text, 0); }
+
+void FontDropList::ResetHeadText() {
+  DropList::ResetHeadText();
+  NamedDrawingObject* head = DrawableOf(list_head);
+  NamedDrawingObject* holder = head ? DrawableOf(head->ParentObject()) : nullptr;
+  if (holder && holder != this)
+    holder->UpdateSelf(0);
+  else if (head)
+    head->UpdateSelf(0);
+}
+
+// ---- The panel ---------------------------------------------------------------------------
+
+void FontDropList::OpenSheet(unsigned char setFocus) {
+  if ((state & kDrawStateDisabled) || !drop_sheet) return;
+  if (!panel) {
+    panel = new FontChooserPanel(drop_sheet);
+    panel->width = kGeoPixelZero + kPanelWidth;
+    panel->height = kGeoPixelZero + kPanelHeight;
+    panel->hspacing = Pixels(2);
+    panel->border_style = kPanelBorder;
+    panel->AddConnect(this, 1);
+    panel->AddRefObject(this);
+    panel->Build(this);
+    list = panel->fonts;
+    list->AddRefObject(this);
+  }
+  DropList::OpenSheet(setFocus);
+  if (g_platformContext) g_platformContext->ShowWaitingCursor(true, this);
+  panel->UpdateSelf(0);
+  if (g_platformContext) g_platformContext->ShowWaitingCursor(false, this);
+}
+
+void FontDropList::ForgetPanel() {
+  if (list) list->SubRefObject(this);
+  list = nullptr;
+  if (!panel) return;
+  FontChooserPanel* gone = panel;
+  panel = nullptr;
+  gone->ForgetOwner();
+  gone->Disconnect(this);
+  gone->SubRefObject(this);
+  if (NamedObject* sheet = gone->ParentObject()) sheet->DeleteChild(gone, 0, 0);
+}
+
+void FontDropList::CloseSheet(unsigned char force) {
+  ForgetPanel();
+  DropList::CloseSheet(force);
+}
+
+void* FontDropList::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == panel) {
+    panel = nullptr;
+    return &panel;
+  }
+  return DropList::RefObjectDeleted(gone);
 }
 
 NamedDrawingObject* FontDropList::GetInitialFocusItem() {
@@ -168,20 +175,24 @@ NamedDrawingObject* FontDropList::GetInitialFocusItem() {
   return first;
 }
 
-bool FontDropList::SetText(const char* value, unsigned char flag) {
-  const std::string name = value && *value ? value : "Default";
-  if (!KnownFont(name)) {
-    if (g_scriptContext) g_scriptContext->LogRefusal("the font \"" + name + "\", which is not installed");
-    return false;
+int FontDropList::ActionNotify(NamedObject* source, unsigned short code, void* data) {
+  if (!source || source != panel || data) return DropList::ActionNotify(source, code, data);
+  category = panel->ShownCategory();
+  if (code == kDropSelection || code == kDropSelectionMade || code == kDropChosen) {
+    Activate();
+    const std::string chosen = CurrentFont();
+    if (!chosen.empty()) AddToFontMemo(kRecentFontMemo, chosen, this);
+  } else if (code == kDropEscape) {
+    Collapse(kDropEscape);
   }
-  fontName = name;
-  return DropList::SetText(name.c_str(), flag);
+  return 0;
 }
 
-void FontDropList::SetHeadText(const char* text, bool, bool redraw) { SetText(text, redraw ? 1 : 0); }
+// ---- Registry text -----------------------------------------------------------------------
 
 char* FontDropList::GetRegiterString() {
   if (fontName.empty()) return NewString("Default");
+  if (panel && !panel->ShownCategory().empty()) category = panel->ShownCategory();
   return NewString((category.empty() ? fontName : fontName + "," + category).c_str());
 }
 
@@ -196,6 +207,8 @@ void FontDropList::SetRegiterString(const char* value, unsigned char redraw) {
   else
     fontName = name;
 }
+
+// ---- The class ---------------------------------------------------------------------------
 
 namespace {
 

@@ -123,7 +123,13 @@ Frame* DropList::CreateStandardListHead() {
     input->Initialize();
     list_head = input;
   }
-  auto* button = new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, frame);
+  MakeDropButton(frame);
+  frame->Initialize();
+  return frame;
+}
+
+void DropList::MakeDropButton(NamedObject* holder) {
+  auto* button = new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, holder);
   button->flags |= kObjInternal;
   button->shape = kDropButtonShape;
   button->SetFocusIcon("DownArrow");
@@ -131,8 +137,6 @@ Frame* DropList::CreateStandardListHead() {
   button->draw_style |= draw_style & kDrawStylePopHint;
   button->Initialize();
   drop_button = button;
-  frame->Initialize();
-  return frame;
 }
 
 void DropList::CreateStandardDropsheet() {

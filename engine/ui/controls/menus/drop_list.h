@@ -43,6 +43,8 @@ class DropList : public DropItem {
   virtual void CreateStandardDropsheet();
   virtual void CreateStandardList();
   virtual void ConfigureListHead(float x, float y);
+  // The standard drop button, made in `holder`.
+  void MakeDropButton(NamedObject* holder);
   virtual NamedDrawingObject* FirstSelection();
   virtual NamedDrawingObject* NextSelection();
   int NumberOfSelections();

@@ -1,7 +1,9 @@
 // Font drop lists: a name the system does not know is refused with a logged
 // line and leaves the head as it was; the registry text carries the font
-// and, after a comma, the category; a category lists its installed fonts
-// (by name, "Recent" in order of use) and a chosen font becomes recent.
+// and, after a comma, the category; an "All" list starts with the current
+// font and the fonts chosen last, stood in for when fewer were chosen; the
+// sample text follows the font's character set; the user's categories are
+// never blank, built in or "Recent".
 #include "engine/ui/controls/inputs/font_drop_list.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +12,12 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
-#include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/inputs/font_chooser_panel.h"
 #include "engine/ui/ui_module.h"
 
 namespace {
@@ -41,15 +43,6 @@ class FontDropListTest : public testing::Test {
     return copy;
   }
 
-  std::vector<std::string> Entries() {
-    std::vector<std::string> texts;
-    for (TreeNode* node : ChildrenOf(fonts_->ListFrame())) {
-      NamedObject* child = NamedObjectOf(node);
-      if (fonts_->IsEntry(child)) texts.push_back(fonts_->EntryText(DrawableOf(child)));
-    }
-    return texts;
-  }
-
   AppContext context_;
   DrawingComposite* window_ = nullptr;
   FontDropList* fonts_ = nullptr;
@@ -70,7 +63,7 @@ TEST_F(FontDropListTest, AnUnknownFontIsRefusedWithALoggedLine) {
 TEST_F(FontDropListTest, TheRegistryTextCarriesTheFontAndItsCategory) {
   EXPECT_EQ(Registry(), "Default");
   fonts_->SetRegiterString("Liberation Mono,Favorite", 1);
-  EXPECT_STREQ(fonts_->GetText(), "Liberation Mono");
+  EXPECT_STREQ(fonts_->GetText(), "Liberation Mono") << "the head shows the font alone";
   EXPECT_EQ(Registry(), "Liberation Mono,Favorite");
   fonts_->SetRegiterString("Liberation Serif", 1);
   EXPECT_STREQ(fonts_->GetText(), "Liberation Serif");
@@ -89,63 +82,30 @@ TEST_F(FontDropListTest, TheRegistryTextCarriesTheFontAndItsCategory) {
   EXPECT_STREQ(later->GetText(), "Default");
 }
 
-TEST_F(FontDropListTest, CategoriesListTheirInstalledFontsAndChosenOnesBecomeRecent) {
-  // The test holds the memos, so that they live between the lists' calls.
-  VHistoryMemo* favourite = RequestPersistMemo("font", "Favorite", window_, 0);
-  VHistoryMemo* recent = RequestPersistMemo("font", "Recent", window_, 0);
-  ASSERT_NE(favourite, nullptr);
-  ASSERT_NE(recent, nullptr);
-  // Labels stand for the entries, whose own class lives with the files.
-  fonts_->item_type = RegisteredType("Label");
-  ASSERT_NE(fonts_->item_type, nullptr);
-  for (const char* name : {"Liberation Mono", "Gone Family 7", "Liberation Serif", "Liberation Sans"}) {
-    favourite->AddItem(name);
-    recent->AddItem(name);
-  }
+TEST_F(FontDropListTest, AnAllListStartsWithTheCurrentAndRecentFonts) {
+  using Fonts = std::vector<std::string>;
   const struct {
-    const char* category;
-    std::vector<std::string> listed;
+    const char* current;
+    Fonts recent;
+    Fonts lead;
   } cases[] = {
-      {"Favorite", {"Liberation Mono", "Liberation Sans", "Liberation Serif"}},
-      {"Recent", {"Liberation Sans", "Liberation Serif", "Liberation Mono"}},
+      {"", {}, {"Arial", "Times New Roman", "Arial Black", "Courier New"}},
+      {"", {"Mono", "Serif"}, {"Mono", "Serif", "Arial Black", "Courier New"}},
+      {"Sans", {"Mono", "Sans", "Serif"}, {"Sans", "Mono", "Serif", "Courier New"}},
+      {"A", {"B", "C", "D", "E", "F", "G", "H"}, {"A", "B", "C", "D", "E", "F"}},
   };
-  for (const auto& c : cases) {
-    fonts_->SetRegiterString((std::string("Liberation Serif,") + c.category).c_str(), 1);
-    fonts_->FillList();
-    EXPECT_EQ(Entries(), c.listed) << c.category;
-    EXPECT_EQ(fonts_->EntryText(fonts_->GetInitialFocusItem()), "Liberation Serif") << c.category;
-  }
-  // Each entry draws its name in its own font.
-  for (TreeNode* node : ChildrenOf(fonts_->ListFrame())) {
-    NamedObject* entry = NamedObjectOf(node);
-    if (!fonts_->IsEntry(entry)) continue;
-    TaggedValue face;
-    ASSERT_TRUE(entry->GetAttributeValue("font_name", face));
-    EXPECT_STREQ(face.value.s, entry->GetText());
-    face.Clearance();
-  }
-  fonts_->SetRegiterString("Liberation Mono,All Fonts", 1);
-  fonts_->FillList();
-  const std::vector<std::string> all = Entries();
-  const std::vector<std::string> lead = {"Liberation Mono", "Liberation Sans", "Liberation Serif"};
-  EXPECT_GT(all.size(), lead.size());
-  if (all.size() > lead.size()) {
-    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 3), lead) << "the current font, then recent ones";
-    EXPECT_EQ(all[3], "Default") << "then every installed font";
-  }
-  // Choosing a font shows it and puts it first among the recent ones.
-  for (TreeNode* node : ChildrenOf(fonts_->ListFrame())) {
-    NamedDrawingObject* entry = DrawableOf(node);
-    if (fonts_->IsEntry(entry) && fonts_->EntryText(entry) == "Liberation Serif") {
-      fonts_->ListFrame()->Select(entry, kSelectAlone, 0, 0);
-      break;
-    }
-  }
-  fonts_->Activate();
-  EXPECT_STREQ(fonts_->GetText(), "Liberation Serif");
-  EXPECT_STREQ(recent->FirstItem(), "Liberation Serif");
-  ReleaseHistoryMemo(favourite, window_);
-  ReleaseHistoryMemo(recent, window_);
+  for (const auto& c : cases) EXPECT_EQ(LeadingFonts(c.current, c.recent), c.lead) << c.current;
+}
+
+TEST_F(FontDropListTest, SamplesFollowTheCharacterSetAndUserCategoriesAreChecked) {
+  EXPECT_EQ(FontSampleText(0), "AaBbCc");
+  EXPECT_EQ(FontSampleText(3), "AaBbCc");
+  EXPECT_EQ(FontSampleText(5), "\xC4\xDA\xB8\xAE\xBE\xC6\xC4\xDA\xB5\xE5") << "Korean in code page 949";
+  EXPECT_EQ(FontSampleText(8), FontSampleText(5));
+  EXPECT_EQ(FontSampleText(4).size(), 8u);
+  EXPECT_EQ(FontSampleText(7).size(), 12u);
+  for (const char* refused : {"", "   ", "All Mine", "Recent"}) EXPECT_FALSE(IsUserCategory(refused)) << refused;
+  for (const char* taken : {"Favorite", "Headings", " Titles"}) EXPECT_TRUE(IsUserCategory(taken)) << taken;
 }
 
 }  // namespace

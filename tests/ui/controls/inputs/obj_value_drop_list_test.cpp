@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app_context.h"
+#include "engine/core/memory.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/types/kernel_types.h"
@@ -47,7 +48,9 @@ TEST_F(ObjValueDropListTest, AFontSizeTypedIntoTheHeadBecomesTheValue) {
   EXPECT_EQ(size->val.value.i, 13) << "a size the list does not offer";
   size->SetHeadText("big", false, false);
   EXPECT_EQ(size->val.value.i, 0) << "no constant of the type";
-  size->ShowValue(24, false);
+  Value value = ZeroValue();
+  value.i = 24;
+  size->ShowValue(value, false);
   EXPECT_STREQ(size->GetText(), "24");
   EXPECT_EQ(size->val.value.i, 24);
 }
@@ -56,6 +59,25 @@ TEST_F(ObjValueDropListTest, OtherTypesCannotBeTypedIntoTheHead) {
   ObjValueDropList* weight = Make(kKernelFontWeight, 700);
   EXPECT_TRUE(TextLineOf(weight->list_head)->style & kTextLineDisplayOnly);
   EXPECT_EQ(weight->val.value.i, 700);
+}
+
+TEST_F(ObjValueDropListTest, TheRegistryTextIsTheValueInItsType) {
+  ObjValueDropList* weight = Make(kKernelFontWeight, 700);
+  char* text = weight->GetRegiterString();
+  EXPECT_STREQ(text, "Bold");
+  MemFree(text);
+  weight->SetRegiterString("300", 1);
+  EXPECT_EQ(weight->val.value.i, 300);
+  EXPECT_STREQ(weight->GetText(), "Light");
+  weight->SetRegiterString("Heavy Rain", 1);
+  EXPECT_EQ(weight->val.value.i, 300) << "a text the type does not read leaves the value";
+
+  // Without a type there is nothing to show or keep.
+  auto* bare = new ObjValueDropList(ClassIdByName("ObjValueDropList"), "bare", window_);
+  bare->Initialize();
+  EXPECT_EQ(bare->GetRegiterString(), nullptr);
+  bare->SetRegiterString("12", 1);
+  EXPECT_EQ(bare->val.value.i, 0);
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// Fills of vector shapes: what paints a shape's inside where a solid fill
+// colour cannot. VFill is the base of the kinds; VFillRainbow paints colour
+// bands across the shape.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/geo_types.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/types/evolvement.h"
+
+class VShape;
+class VObject;
+class NamedDrawingObject;
+
+class VFill : public NamedObject {
+ public:
+  VFill(unsigned long classId, const char* name, NamedObject* parent);
+
+  // One of the parent's control nodes when the parent is drawable.
+  void Initialize() override;
+
+  virtual void SetFillColor(RGBA /*colour*/, bool /*whole*/) {}
+  // Paints the shape's inside at the drawing origin and graph size.
+  virtual void Fill(VShape* /*shape*/, XY& /*origin*/, WH& /*size*/) {}
+  virtual bool Need3DDrawDevice() { return false; }
+  virtual bool ResetImage(VObject* /*owner*/) { return false; }
+  // The owner's graph when the owner is a shape.
+  virtual NamedDrawingObject* GetGraph();
+  virtual RGBA GetFillRGBA() = 0;
+  virtual RGBA GetFillRGBAIntensity() = 0;
+  virtual void SetFillRGBAIntensity(const float* rgba) = 0;
+
+ protected:
+  // The object whose inside the fill paints (the fill itself lives among
+  // its control nodes).
+  NamedObject* owner_ = nullptr;
+};
+
+// Fill styles of a rainbow (the enumeration "VFillStyle").
+enum VFillStyle : int16_t { kVFillUniform = 0, kVFillNone = 1, kVFillLinear = 2, kVFillPolygon = 3, kVFillConical = 4 };
+
+class VFillRainbow : public VFill {
+ public:
+  VFillRainbow(const char* name, NamedObject* parent);
+  VFillRainbow(unsigned long classId, const char* name, NamedObject* parent);
+
+  void Initialize() override;
+  void SetFillColor(RGBA colour, bool whole) override;
+  // Linear bands from the start to the end position across the shape's
+  // bounds, each colour running into the next.
+  void Fill(VShape* shape, XY& origin, WH& size) override;
+  bool Need3DDrawDevice() override { return true; }
+  RGBA GetFillRGBA() override;
+  RGBA GetFillRGBAIntensity() override;
+  void SetFillRGBAIntensity(const float* rgba) override;
+
+  // The colours of the spectrum; none for no list.
+  int ColourCount() const;
+
+  ColorEvolvement colours;       // script "color_evolve"
+  int16_t style = kVFillLinear;  // script "style"
+  XY startPos{0, 0};             // script "start_pos", in the shape's bounds
+  XY endPos{1, 0};               // script "end_pos"
+  float transparency = 0;
+  float redIntense = 1;
+  float greenIntense = 1;
+  float blueIntense = 1;
+
+  // How many rainbows were painted since the start: a count that moves
+  // shows a fill went through a rainbow.
+  static long FillsDrawn();
+};

@@ -1,0 +1,375 @@
+#include "engine/vector/v_shape.h"
+
+#include <algorithm>
+
+#include "engine/geometry/hit_settings.h"
+#include "engine/geometry/matrix.h"
+#include "engine/platform/outline.h"
+#include "engine/platform/outline_drawing.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value_blocks.h"
+#include "engine/vector/modifiers/modifier.h"
+#include "engine/vector/outline_conversion.h"
+#include "engine/vector/v_fill.h"
+
+namespace {
+
+bool ColorEvolvementHasColours(const ColorEvolvement& evolve) {
+  ObjType* type = KernelType(kKernelColorStream);
+  return evolve.colors && type && ViewStream(type, evolve.colors).count > 0;
+}
+
+uint8_t Dimmed(uint8_t channel, uint8_t by) { return by == 255 ? channel : uint8_t(channel * by / 255); }
+
+RGBA Dimmed(RGBA c, RGBA by) {
+  return RGBA{Dimmed(c.red, by.red), Dimmed(c.green, by.green), Dimmed(c.blue, by.blue), Dimmed(c.alpha, by.alpha)};
+}
+
+// Restores the pen colours and width a uniform drawer changed.
+class PenRestore {
+ public:
+  explicit PenRestore(StrokeAndFillStyle& pen)
+      : pen_(pen), penColor_(pen.penColor), fillColor_(pen.fillColor), width_(pen.penWidth) {}
+  ~PenRestore() {
+    pen_.penColor = penColor_;
+    pen_.fillColor = fillColor_;
+    pen_.penWidth = width_;
+  }
+  PenRestore(const PenRestore&) = delete;
+  PenRestore& operator=(const PenRestore&) = delete;
+
+ private:
+  StrokeAndFillStyle& pen_;
+  RGBA penColor_;
+  RGBA fillColor_;
+  float width_;
+};
+
+}  // namespace
+
+VShape::VShape(const char* name, NamedObject* parent) : VShape(ClassIdByName("VShape"), name, parent) {}
+
+VShape::VShape(unsigned long classId, const char* name, NamedObject* parent) : VObject(classId, name, parent) {
+  InitState();
+}
+
+void VShape::InitState() {
+  thickEvolve.base.style = kEvolvePercentage;
+  thickEvolve.constValue = 100;
+  thickEvolve.maxValue = 200;
+  thickEvolve.minValue = 0;
+  pen = StrokeAndFillStyle{};
+  pen.penWidth = VectorScaleUnit();
+  intensity = RGBA{255, 255, 255, 255};
+  drawStart = 0.0f;
+  drawEnd = 1.0f;
+}
+
+void VShape::BeforeChildClearance() {
+  if (outline) outline->SubRefObject(this);
+  outline = nullptr;
+  VObject::BeforeChildClearance();
+}
+
+void* VShape::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == outline) {
+    outline = nullptr;
+    EmptyBox();
+    return &outline;
+  }
+  return VObject::RefObjectDeleted(gone);
+}
+
+void VShape::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == outline) {
+    outline = dynamic_cast<Outline*>(now);
+    EmptyBox();
+  }
+  VObject::RefObjectChanged(old, now);
+}
+
+void VShape::WhenAttributeChanged(void* field) {
+  if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
+  const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
+                          field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
+  if (sideFields && outline) outline->ClearSidePoints();
+  VObject::WhenAttributeChanged(field);
+}
+
+bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isDefault) {
+  if (field != &thickEvolve.base.style) return false;
+  isDefault = thickEvolve.base.style == kEvolvePercentage && !thickEvolve.base.curvePoints &&
+              thickEvolve.constValue == 100 && thickEvolve.minValue == 0 && thickEvolve.maxValue == 200;
+  return true;
+}
+
+bool VShape::SetText(const char* text, unsigned char redraw) {
+  bool taken = outline && outline->SetText(text, redraw);
+  taken = (fill && fill->SetText(text, redraw)) || taken;
+  if (taken) boundBox.w = boundBox.h = 0;
+  return taken;
+}
+
+bool VShape::Need3DDrawDevice() { return fill && fill->Need3DDrawDevice(); }
+
+void VShape::RemoveFill() {
+  pen.fillColor = RGBA{0, 0, 0, 0};
+  VObject::RemoveFill();
+}
+
+void VShape::SetOutline(Outline* newOutline) {
+  if (newOutline == outline) return;
+  if (outline) outline->SubRefObject(this);
+  outline = newOutline;
+  if (outline) outline->AddRefObject(this);
+  EmptyBox();
+}
+
+// ---- Pen and drawing --------------------------------------------------------------------------
+
+float VShape::PenThickness() {
+  float t = pen.penWidth;
+  if (t >= 110000 && t < 200000) {
+    t = (t - 120000) * VectorScaleUnit();
+  } else if (t >= 200000) {
+    const WH graph = OutlineBoundSize(nullptr);
+    t = (graph.w + graph.h) * 0.5f * (t - 600000) * 0.0001f;
+  }
+  if (t < 0) return 0;
+  if ((style & kVShapePenScale) && outline) {
+    const XYWH box = outline->BoundRect(0);
+    const WH graph = OutlineBoundSize(nullptr);
+    t = (graph.w * box.w + graph.h * box.h) * t * 0.5f;
+  }
+  return t;
+}
+
+void VShape::DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags) {
+  outline->DrawSelf(origin.x, origin.y, &pen, size, flags, drawStart, drawEnd);
+}
+
+void VShape::DrawSelf(XY& origin, WH& size) {
+  if (!outline) return;
+  unsigned long flags = VectorDrawingMode();
+  const bool behind = style & kVShapePenBehind;
+  if (behind) flags |= kOutlinePenBehind;
+  const bool feedback = flags & (kOutlineXorFeedback | kOutlineCopyFeedback);
+  if (feedback || (!fill && pen.fillColor.alpha == 0)) {
+    DrawUniform(origin, size, flags);
+    return;
+  }
+  if (behind && PenThickness() > 0) UniformOutline(origin, size, flags);
+  VFill* temporary = !fill && pen.fillColor.alpha != 255 ? TranslucentFill() : nullptr;
+  const bool goOn = PaintFill(origin, size, flags);
+  if (temporary) {
+    ForgetFill(temporary);
+    temporary->RemoveForDelete();
+    TreeNode::Free(temporary);
+  }
+  if (goOn && !behind) UniformOutline(origin, size, flags);
+}
+
+VFill* VShape::TranslucentFill() {
+  auto* rainbow = new VFillRainbow(nullptr, this);
+  rainbow->style = kVFillLinear;
+  rainbow->startPos = XY{0, 0.5f};
+  rainbow->endPos = XY{1, 0.5f};
+  const RGBA stops[2] = {pen.fillColor, pen.fillColor};
+  rainbow->colours.SetValue(stops, {});
+  rainbow->flags |= 0x80;
+  TakeFill(rainbow);
+  return rainbow;
+}
+
+bool VShape::PaintFill(XY& origin, WH& size, unsigned long flags) {
+  if (auto* rainbow = dynamic_cast<VFillRainbow*>(fill)) {
+    const int count = rainbow->ColourCount();
+    if (count == 0) return false;
+    if (count > 1) {
+      rainbow->Fill(this, origin, size);
+      return true;
+    }
+    pen.fillColor = rainbow->GetFillRGBA();
+  } else if (fill) {
+    fill->Fill(this, origin, size);
+    return true;
+  }
+  UniformFill(origin, size, flags);
+  return true;
+}
+
+void VShape::SetUniformColor(RGBA colour) {
+  pen.fillColor = colour;
+  if (VFill* own = fill) {
+    ForgetFill(own);
+    own->RemoveForDelete();
+    TreeNode::Free(own);
+  }
+}
+
+bool VShape::EvolvingPen() const { return thickEvolve.base.curvePoints || ColorEvolvementHasColours(colorEvolve); }
+
+void VShape::DrawEvolvingPen(XY& origin, WH& size) {
+  const WH graph = OutlineBoundSize(nullptr);
+  if (graph.w + graph.h <= 0) return;
+  PenShape shape;
+  shape.halfWidth = PenThickness() / (graph.w + graph.h);
+  shape.stretch = pen.calligraphyStretch;
+  shape.calligraphyAngle = pen.calligraphyAngle;
+  if (thickEvolve.base.curvePoints)
+    shape.thickness = [this](float distance, float total) {
+      return float(thickEvolve.base.GetEvolveValue(distance, total));
+    };
+  // The side points are kept by the outline until its points change; they
+  // are made again only for another width.
+  if (!outline->LeftSidePoints() || !outline->RightSidePoints() || shape.halfWidth != sidesHalfWidth_) {
+    outline->MakeUniformOutlines(shape, true);
+    sidesHalfWidth_ = shape.halfWidth;
+  }
+  outline->DrawOutlineInAlpha(origin.x, origin.y, pen, size, drawStart, drawEnd);
+}
+
+void VShape::DrawUniform(XY& origin, WH& size, unsigned long flags) {
+  if (intensity.alpha == 0 || !outline) return;
+  if (EvolvingPen() && !(flags & (kOutlineXorFeedback | kOutlineCopyFeedback))) {
+    DrawEvolvingPen(origin, size);
+    return;
+  }
+  PenRestore restore(pen);
+  pen.penColor = Dimmed(pen.penColor, intensity);
+  pen.fillColor = Dimmed(pen.fillColor, intensity);
+  pen.penWidth = PenThickness();
+  DrawOutlineWithPen(origin, size, flags);
+}
+
+void VShape::UniformFill(XY& origin, WH& size, unsigned long flags) {
+  if (intensity.alpha == 0 || pen.fillColor.alpha == 0 || !outline) return;
+  PenRestore restore(pen);
+  pen.fillColor = Dimmed(pen.fillColor, intensity);
+  pen.penColor.alpha = 0;
+  pen.penWidth = PenThickness();
+  DrawOutlineWithPen(origin, size, flags);
+}
+
+void VShape::UniformOutline(XY& origin, WH& size, unsigned long flags) {
+  const float width = PenThickness();
+  if (intensity.alpha == 0 || width <= 0 || !outline) return;
+  if (EvolvingPen()) {
+    DrawEvolvingPen(origin, size);
+    return;
+  }
+  if (pen.penColor.alpha == 0) return;
+  PenRestore restore(pen);
+  pen.penColor = Dimmed(pen.penColor, intensity);
+  pen.fillColor.alpha = 0;
+  pen.penWidth = width;
+  DrawOutlineWithPen(origin, size, flags);
+}
+
+// ---- Colours ----------------------------------------------------------------------------------
+
+RGBA VShape::GetRGBA() {
+  if (fill) return fill->GetFillRGBA();
+  return pen.penColor.alpha < pen.fillColor.alpha ? pen.fillColor : pen.penColor;
+}
+
+void VShape::SetRGBAIntensity(float* rgba) {
+  auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255); };
+  intensity = RGBA{byte(rgba[0]), byte(rgba[1]), byte(rgba[2]), byte(rgba[3])};
+  if (fill) fill->SetFillRGBAIntensity(rgba);
+}
+
+void VShape::SetLineColor(RGBA colour, bool whole) {
+  if (!whole) colour.alpha = pen.penColor.alpha;
+  pen.penColor = colour;
+}
+
+void VShape::SetFillColor(RGBA colour, bool whole) {
+  if (!whole) colour.alpha = pen.fillColor.alpha;
+  pen.fillColor = colour;
+  if (fill) fill->SetFillColor(colour, whole);
+}
+
+// ---- Geometry ---------------------------------------------------------------------------------
+
+XYWH VShape::BoundRect(int mode) {
+  if (!outline) return mode == 0 ? boundBox : XYWH{0, 0, 0, 0};
+  if (mode == 1 || mode == 2) return outline->BoundRect(mode);
+  if (boundBox.w <= 0 || boundBox.h <= 0) {
+    boundBox = outline->BoundRect(0);
+    if (pen.penColor.alpha != 0) AddStrokeRect(boundBox);
+  }
+  if (mode == 0) return boundBox;
+  const XYWH own = outline->BoundRect(2);
+  const float left = std::min(boundBox.x, own.x), top = std::min(boundBox.y, own.y);
+  return XYWH{left, top, std::max(boundBox.x + boundBox.w, own.x + own.w) - left,
+              std::max(boundBox.y + boundBox.h, own.y + own.h) - top};
+}
+
+void VShape::AddStrokeRect(XYWH& box) {
+  if (!outline) return;
+  const WH graph = (style & kVShapeAbsoluteScale) ? WH{1, 1} : OutlineBoundSize(nullptr);
+  const float unit = VectorScaleUnit();
+  float a = PenThickness();
+  if (a > 0 && a < unit) a = unit;
+  if (a <= 0 || graph.w <= 0 || graph.h <= 0) return;
+  if (pen.calligraphyStretch > 0) a *= 1 + 0.01f * pen.calligraphyStretch;
+  box.x -= a / graph.w * 0.5f;
+  box.y -= a / graph.h * 0.5f;
+  box.w += (a + unit) / graph.w;
+  box.h += (a + unit) / graph.h;
+}
+
+void VShape::TransformOutline(const Matrix3& m) {
+  EmptyBox();
+  if (outline) outline->Transform(m);
+}
+
+void VShape::TranslateOutline(float dx, float dy) {
+  VObject::TranslateOutline(dx, dy);
+  if (outline) outline->Translate(dx, dy);
+}
+
+void VShape::RotateOutline(XY pivot, double by) {
+  Matrix3 m;
+  rotation_2d(float(by), pivot, m);
+  TransformOutline(m);
+}
+
+void VShape::ClearInternalPoints() {
+  if (outline) outline->ClearInternalPoints();
+  EmptyBox();
+}
+
+float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
+  hit = nullptr;
+  if (!outline) return kHitMissDistance;
+  // The pick distance is in pixels; the outline's points are normalized.
+  const float mean = (size.w + size.h) / 2;
+  HitToleranceScope tolerance(mean > 0 ? GetHitSettings().hitTolerance / mean : GetHitSettings().hitTolerance);
+  unsigned long status = 0;
+  outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
+  code = status;
+  if (!code) return kHitMissDistance;
+  hit = outline;
+  return 0.0f;
+}
+
+// ---- Copies for modifiers ---------------------------------------------------------------------
+
+Outline* VShape::GetOutline(NamedObject* /*parent*/, bool& fresh) {
+  fresh = false;
+  return outline;
+}
+
+VObject* VShape::CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
+                             std::span<Modifier* const> after) {
+  if (!outline) return nullptr;
+  auto* shape = new VShape(Name(), graph);
+  shape->pen = pen;
+  std::vector<ModifierBase*> first(before.begin(), before.end());
+  std::vector<ModifierBase*> last(after.begin(), after.end());
+  if (Outline* changed = Modify(*outline, shape, first, extra, last)) shape->SetOutline(changed);
+  return shape;
+}
