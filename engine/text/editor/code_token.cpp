@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/platform/draw/font_node.h"
@@ -176,23 +177,28 @@ void MultilineText::DrawCodeLine(CodeLine& line, XY at, uint16_t& state) {
   const float onePixel = PixelLength(1);
   const int span = std::max(line.GetTabSpan(), 1);
   line.runningDepth = line.startDepth == kUnknownCommentDepth ? 0 : int16_t(std::min<int>(line.startDepth, INT16_MAX));
-  const char* s = line.Text().c_str();
-  int i = 0, column = 0;
+  const char* cursor = line.Text().c_str();
+  float offset = 0;
   for (;;) {
-    for (; s[i] == ' ' || s[i] == '\t'; ++i) column = s[i] == '\t' ? (column / span + 1) * span : column + 1;
-    if (EndsCodeText(s[i])) break;
+    const int column = cell.w > 0 ? int(std::lround(offset / cell.w)) : 0;
+    int tabColumns = span - column % span;
+    int skipped = 0;
+    float skippedWidth = 0;
+    cursor = f->SkipBlankTab(cursor, skipped, skippedWidth, tabColumns);
+    offset += skippedWidth;
+    if (!cursor || EndsCodeText(*cursor)) break;
     CodeTokenKind kind = CodeTokenKind::kPlain;
-    const int length = std::max(NextCodeToken(s + i, state, line.runningDepth, keywords.get(), kind), 1);
-    const float x = at.x + float(column) * cell.w;
-    DrawStringOnDevice(x, at.y, s + i, length, f, CodeTokenColor(kind, this), f->extraSpacing);
+    const int length = std::max(NextCodeToken(cursor, state, line.runningDepth, keywords.get(), kind), 1);
+    const float x = at.x + offset, width = f->StringSize(cursor, length).w;
+    DrawStringOnDevice(x, at.y, cursor, length, f, CodeTokenColor(kind, this), f->extraSpacing);
     if (line.decoration) {
       const float x0 = x + thickness, y0 = at.y + thickness;
-      const float x1 = x + float(length) * cell.w - thickness - onePixel, y1 = at.y + cell.h - thickness - onePixel;
+      const float x1 = x + width - thickness - onePixel, y1 = at.y + cell.h - thickness - onePixel;
       const XY quad[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
       DrawTextDeco(line.decoration, quad, thickness, uint32_t(line.decoColor));
     }
-    column += length;
-    i += length;
+    offset += width;
+    cursor += length;
   }
   f->Unlock();
 }
