@@ -13,6 +13,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/text/editor/code_edit_frame.h"
+#include "engine/text/editor/input_history.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
@@ -189,4 +190,5 @@ void InitializeTextEditorClasses() {
                    1, RegisteredTypeOrObject);
   AddSetNames("TextEditStyle", {"NoMarkLine", "NoCarret", "ReadOnly", "SingleLine", "FindDialog", "ReplaceDialog"});
   if (ObjType* frame = RegisteredType("Frame")) RegisterTextEditFrame(frame);
+  RegisterInputHistory();
 }
