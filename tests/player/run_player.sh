@@ -99,6 +99,24 @@ shot_colours() {
   done
 }
 
+# hue_count <ppm> <x0> <x1> <y0> <y1> <blue|green|dark>: how many points of
+# that box of a headless window's picture lean to the hue.
+hue_count() {
+  local ppm=$1 width header
+  [ -f "$ppm" ] || fail "no window picture $ppm"
+  width=$(head -n 2 "$ppm" | tail -n 1 | cut -d' ' -f1)
+  header=$(head -n 3 "$ppm" | wc -c)
+  od -An -tu1 -v -j "$header" "$ppm" | tr -s ' ' '\n' | grep -v '^$' |
+    awk -v w="$width" -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v hue="$6" '
+      { v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1; x = p % w; y = int(p / w)
+        if (x < x0 || x > x1 || y < y0 || y > y1) next
+        r = v[0]; g = v[1]; b = v[2]
+        if (hue == "blue" && b > r + 80 && b > g + 80) c++
+        if (hue == "green" && g > r + 60 && g > b + 60) c++
+        if (hue == "dark" && r == g && g == b && r < 160) c++ }
+      END { print c + 0 }'
+}
+
 case "$case" in
   missing_file)
     WYM_DIALOG_ANSWER=0 run 1 "$out/absent.yobj"
@@ -477,6 +495,20 @@ case "$case" in
     input key TypingApp Return
     finish 0
     expect_written typed.txt 'typed:String="hi";'
+    ;;
+  code_editor)
+    # A code editor colours its words by kind: the keyword "while" shows
+    # blue, the plain word after it black and the line comment below green.
+    [ "$mode" = x11 ] && { echo "headless only: skipped"; exit 77; }
+    cp "$fixtures/code_editor.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/code_editor.yobj"
+    keyword=$(hue_count "$out/CodeApp.ppm" 28 72 10 24 blue)
+    plain_blue=$(hue_count "$out/CodeApp.ppm" 78 130 10 24 blue)
+    plain=$(hue_count "$out/CodeApp.ppm" 78 130 10 24 dark)
+    comment=$(hue_count "$out/CodeApp.ppm" 28 90 26 40 green)
+    [ "$keyword" -gt 40 ] || fail "the keyword shows $keyword blue points"
+    [ "$plain_blue" -eq 0 ] && [ "$plain" -gt 40 ] || fail "the plain word shows $plain dark and $plain_blue blue points"
+    [ "$comment" -gt 40 ] || fail "the comment shows $comment green points"
     ;;
   text_editor)
     # A text editor shows its text on white paper. Headless the application
