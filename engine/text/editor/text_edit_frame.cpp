@@ -197,6 +197,7 @@ void TextEditFrame::SetEditorText(const char* value, unsigned char redraw) {
   else if (!caret && !(style & (kTextEditNoCarret | kTextEditReadOnly)))
     CreateCaret();
   if (selectionMark) selectionMark->ClearMark();
+  selection = TextSelection{};
   if (undo) undo->ClearUndoList();
   document->SetText(value, 0);
   firstLine = topLine = document->FirstLine();

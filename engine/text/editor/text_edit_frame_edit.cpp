@@ -101,13 +101,19 @@ bool TextEditFrame::SmartIndentEnabled() {
 
 bool TextEditFrame::TypeText(const char* typed) {
   if (!typed || !typed[0] || !caretLine || (style & kTextEditReadOnly)) return false;
+  EditGroupUndo* group = nullptr;
+  if (HasSelection()) {
+    group = new EditGroupUndo(this);
+    Register(group, nullptr);
+    DeleteSelection(group);
+  }
   LineTextUndo* record = SaveLine(caretLine);
   const int p = caretColumn;
   caretLine->InsertText(p, typed);
   caretColumn += int(std::strlen(typed));
   if (SmartIndentEnabled()) AlignClosingBracket(p);
   document->PropagateCommentDepth(caretLine);
-  Register(record, nullptr);
+  Register(record, group);
   Refresh(1);
   PlaceCaret(1);
   return true;
@@ -123,8 +129,17 @@ void TextEditFrame::AlignClosingBracket(int p) {
   caretColumn = opener + 1;
 }
 
+bool TextEditFrame::DeleteSelectionStep() {
+  if (!HasSelection()) return false;
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  DeleteSelection(group);
+  Refresh(1);
+  return true;
+}
+
 void TextEditFrame::Backspace() {
-  if (!caretLine || (style & kTextEditReadOnly)) return;
+  if (!caretLine || (style & kTextEditReadOnly) || DeleteSelectionStep()) return;
   if (caretColumn > 0) {
     int previous = caretColumn;
     FontNode* font = caretLine->GetStringFont(0);
@@ -144,7 +159,7 @@ void TextEditFrame::Backspace() {
 }
 
 void TextEditFrame::DeleteForward() {
-  if (!caretLine || (style & kTextEditReadOnly)) return;
+  if (!caretLine || (style & kTextEditReadOnly) || DeleteSelectionStep()) return;
   if (caretColumn < caretLine->Length()) {
     int next = caretColumn;
     FontNode* font = caretLine->GetStringFont(0);
@@ -162,14 +177,14 @@ void TextEditFrame::DeleteForward() {
   Refresh(1);
 }
 
-void TextEditFrame::JoinWithNext(CodeLine* line, CodeLine* next) {
+void TextEditFrame::JoinWithNext(CodeLine* line, CodeLine* next, EditGroupUndo* group) {
   auto* record = new JoinLinesUndo(this);
   record->line = line;
   record->removed = next;
   record->column = line->Length();
   if (next == topLine) topLine = line;
   RejoinLines(line, next, record->column);
-  Register(record, nullptr);
+  Register(record, group);
 }
 
 void TextEditFrame::NewLine() {
@@ -253,15 +268,99 @@ void TextEditFrame::InsertText(const char* text, EditGroupUndo* group) {
 
 void TextEditFrame::Paste() {
   if (!caretLine || (style & kTextEditReadOnly)) return;
-  const std::string pasted = TextInputClipboardReader()();
-  if (pasted.empty()) return;
+  const std::string pasted = ClipboardText();
+  if (pasted.empty() && !HasSelection()) return;
   auto* group = new EditGroupUndo(this);
   Register(group, nullptr);
+  DeleteSelection(group);
   InsertText(pasted.c_str(), group);
+  Refresh(1);
 }
 
-void TextEditFrame::InsertTab() {
-  TypeText("\t");
+void TextEditFrame::InsertTab(bool unindent) {
+  if (!HasSelection()) {
+    TypeText("\t");
+    return;
+  }
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  // A selection that ends at the start of a line leaves that line alone.
+  const bool leftOut = a != b && cb == 0;
+  CodeLine* last = leftOut ? b->PreviousLine() : b;
+  TESetting* settings = Settings();
+  const int span = settings ? settings->tabspan : 4;
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  for (CodeLine* line = a;; line = line->NextLine()) {
+    const std::string& text = line->Text();
+    int removed = 0;
+    if (unindent) {
+      if (!text.empty() && text[0] == '\t')
+        removed = 1;
+      else
+        while (removed < span && removed < int(text.size()) && text[size_t(removed)] == ' ') ++removed;
+    }
+    if (!unindent || removed > 0) {
+      LineTextUndo* record = SaveLine(line);
+      if (unindent)
+        line->DeleteText(0, removed);
+      else
+        line->InsertText(0, "\t");
+      Register(record, group);
+      document->PropagateCommentDepth(line);
+    }
+    if (line == last) break;
+  }
+  selection.state = 3;
+  selection.anchorColumn = 0;
+  selection.endColumn = leftOut && selection.endLine == b ? 0 : selection.endLine->Length();
+  MoveCaretTo(selection.endLine, selection.endColumn);
+  Refresh(1);
+  ApplySelectionToLines(1);
+  NotifySelection();
+}
+
+void TextEditFrame::DeleteRecordedLine(CodeLine* line, EditGroupUndo* group) {
+  auto* record = new DeleteLineUndo(this);
+  record->line = line;
+  record->neighbour = line->PreviousLine();
+  RemoveLine(line);
+  Register(record, group);
+}
+
+bool TextEditFrame::DeleteSelection(EditGroupUndo* group) {
+  ClearSelection(1);
+  if (!HasSelection() || !document) return false;
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  selection.state = 0;
+  ca = std::min(ca, a->Length());
+  cb = std::min(cb, b->Length());
+  if (a == b) {
+    if (cb > ca) {
+      LineTextUndo* record = SaveLine(a);
+      a->DeleteText(ca, cb);
+      Register(record, group);
+    }
+  } else {
+    if (ca < a->Length()) {
+      LineTextUndo* record = SaveLine(a);
+      a->DeleteText(ca, a->Length());
+      Register(record, group);
+    }
+    while (a->NextLine() != b) DeleteRecordedLine(a->NextLine(), group);
+    if (cb > 0) {
+      LineTextUndo* record = SaveLine(b);
+      b->DeleteText(0, cb);
+      Register(record, group);
+    }
+    JoinWithNext(a, b, group);
+  }
+  MoveCaretTo(a, ca);
+  document->PropagateCommentDepth(a);
+  return true;
 }
 
 // The column of the opening partner of the closing bracket at (line,
@@ -280,6 +379,23 @@ int TextEditFrame::MatchingOpener(CodeLine*& line, int column) {
       }
     }
     if (at == firstLine) return -1;
+  }
+}
+
+int TextEditFrame::MatchingCloser(CodeLine*& line, int column) {
+  const char opening = line->Text()[size_t(column)];
+  const char closing = opening == '{' ? '}' : ')';
+  int depth = 0;
+  for (CodeLine* at = line;; at = at->NextLine()) {
+    const std::string& text = at->Text();
+    for (int i = at == line ? column + 1 : 0; i < int(text.size()); ++i) {
+      if (text[size_t(i)] == opening) ++depth;
+      if (text[size_t(i)] == closing && depth-- == 0) {
+        line = at;
+        return i;
+      }
+    }
+    if (at->NextLine() == firstLine) return -1;
   }
 }
 

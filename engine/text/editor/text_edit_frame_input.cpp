@@ -2,6 +2,7 @@
 // how the arrow keys move it, which keys edit, and a press that takes the
 // keyboard and puts the caret under the pointer.
 #include <algorithm>
+#include <string>
 
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/platform_context.h"
@@ -10,7 +11,11 @@
 #include "engine/script/types/key_code.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/text_edit_frame.h"
+#include "engine/ui/controls/text/edit_mark.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/controls/text/text_line.h"
+#include "engine/text/editor/text_edit_undo.h"
 
 namespace {
 
@@ -132,7 +137,7 @@ bool TextEditFrame::HandleKey(unsigned key, const char* chars) {
     case kKeyTab:
     case kKeyTabBack:
       if (readOnly) return false;
-      InsertTab();
+      InsertTab(key == kKeyTabBack || (KeyState() & kKeyStatusShift));
       return true;
     case kKeyDel:
       if (readOnly) return false;
@@ -144,7 +149,24 @@ bool TextEditFrame::HandleKey(unsigned key, const char* chars) {
     case kKeyDown:
     case kKeyHome:
     case kKeyEnd:
-      MoveCaretByKey(key);
+      if (KeyState() & kKeyStatusShift)
+        MoveSelectionEndByKey(key);
+      else if (HasSelection())
+        LeaveSelectionByKey(key);
+      else
+        MoveCaretByKey(key);
+      return true;
+    case kKeyPgUp:
+      ScrollCaretByKey(0);
+      return true;
+    case kKeyPgDn:
+      ScrollCaretByKey(1);
+      return true;
+    case kKeyTop:
+      ScrollCaretByKey(4);
+      return true;
+    case kKeyBottom:
+      ScrollCaretByKey(5);
       return true;
     case kKeyShift:
     case kKeyCtrl:
@@ -162,16 +184,40 @@ bool TextEditFrame::HandleKey(unsigned key, const char* chars) {
 bool TextEditFrame::WhenAcceleratorKey(unsigned key, const char*) {
   if (!(KeyState() & kKeyStatusCtrl) || !undo) return false;
   switch (key) {
+    case 'A':
+    case 'a':
+      SelectAll();
+      return true;
+    case 'C':
+    case 'c':
+      Copy();
+      return true;
+    case 'D':
+    case 'd':
+      ClearSelection(1);
+      selection.state = 0;
+      return true;
     case 'V':
     case 'v':
       if (!(style & kTextEditReadOnly)) Paste();
       return true;
+    case 'X':
+    case 'x':
+      if (!(style & kTextEditReadOnly)) Cut();
+      return true;
+    case ']':
+      return !(style & kTextEditSingleLine) && GoToMatchingBracket();
     case 'Y':
     case 'y':
+      ClearSelection(1);
+      selection.state = 0;
       undo->RedoAction(1, 1);
       return true;
     case 'Z':
     case 'z':
+      // Undoing may take out lines the selection names.
+      ClearSelection(1);
+      selection.state = 0;
       if (KeyState() & kKeyStatusShift)
         undo->RedoAction(1, 1);
       else
@@ -192,8 +238,27 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
             if (!(style & kTextEditKeepKeyboard)) holder->ChildRequestGrab(this, 0);
             holder->ChildRequestFocus(this, 0, 1);
           }
-          CaretAtPoint(event->Position());
+          if (KeyState() & kKeyStatusCtrl) {
+            SelectWordAt(event->Position());
+          } else if (KeyState() & kKeyStatusShift) {
+            if (!HasSelection()) selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
+            ExtendSelectionTo(event->Position());
+          } else {
+            ClearSelection(1);
+            CaretAtPoint(event->Position());
+            selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
+          }
+          dragging_ = true;
         }
+        break;
+      case kEventButtonRelease:
+        dragging_ = false;
+        break;
+      case kEventDoubleClick:
+        if (event->Button() == 1) SelectWordAt(event->Position());
+        break;
+      case kEventDrag:
+        if (dragging_ && selection.anchorLine) ExtendSelectionTo(event->Position());
         break;
       case kEventKeyDown:
         if (shown) shown->StopBlink(1);
@@ -223,4 +288,244 @@ void TextEditFrame::LoseKeyboard() {
     shown->StopBlink(0);
     shown->Hide(1);
   }
+}
+
+// ---- Selection ---------------------------------------------------------------
+
+bool TextEditFrame::HasSelection() const {
+  return selection.state != 0 && selection.anchorLine && selection.endLine;
+}
+
+int TextEditFrame::IndexOf(CodeLine* line) {
+  int index = 0;
+  for (CodeLine* at = firstLine; at && at != line; at = at->NextLine()) {
+    ++index;
+    if (at->NextLine() == firstLine) break;
+  }
+  return index;
+}
+
+void TextEditFrame::OrderedEnds(CodeLine*& a, int& ca, CodeLine*& b, int& cb) {
+  a = selection.anchorLine;
+  ca = selection.anchorColumn;
+  b = selection.endLine;
+  cb = selection.endColumn;
+  const int ia = IndexOf(a), ib = IndexOf(b);
+  if (ib < ia || (ia == ib && cb < ca)) {
+    std::swap(a, b);
+    std::swap(ca, cb);
+  }
+}
+
+void TextEditFrame::NotifySelection() {
+  if (NamedObject* up = ParentObject()) up->ActionNotify(this, 10, nullptr);
+}
+
+void TextEditFrame::ClearSelection(unsigned char redraw) {
+  if (!selectionMark) return;
+  selectionMark->ClearMark();
+  if (redraw) UpdateSelf(1);
+}
+
+void TextEditFrame::ApplySelectionToLines(unsigned char redraw) {
+  if (!selectionMark || !HasSelection() || !document) return;
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  selectionMark->StartSetMark();
+  XY origin = document->Position();
+  for (CodeLine* line = firstLine;; line = line->NextLine()) {
+    if (line == a) break;
+    origin.y += line->UpdateLineSize().h;
+  }
+  for (CodeLine* line = a;; line = line->NextLine()) {
+    const int from = line == a ? ca : 0;
+    const int to = line == b ? cb : -1;
+    line->SetMark(selectionMark, from, to, origin);
+    if (line == b || line->NextLine() == firstLine) break;
+    origin.y += line->UpdateLineSize().h;
+  }
+  selectionMark->EndSetMark();
+  if (redraw) UpdateSelf(1);
+}
+
+void TextEditFrame::DrawSelfAfterChild(XY& at, WH& size) {
+  Frame::DrawSelfAfterChild(at, size);
+  if (selectionMark && selectionMark->IsMarkExist()) selectionMark->DrawMark();
+}
+
+void TextEditFrame::MoveSelectionEndByKey(unsigned key) {
+  if (!HasSelection()) {
+    selection.anchorLine = caretLine;
+    selection.anchorColumn = caretColumn;
+  }
+  selection.state = 3;
+  MoveCaretByKey(key);
+  selection.endLine = caretLine;
+  selection.endColumn = caretColumn;
+  ApplySelectionToLines(1);
+  NotifySelection();
+}
+
+void TextEditFrame::LeaveSelectionByKey(unsigned key) {
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  ClearSelection(1);
+  selection.state = 0;
+  switch (key) {
+    case kKeyLeft:
+      MoveCaretTo(selection.anchorLine, selection.anchorColumn);
+      break;
+    case kKeyRight:
+      MoveCaretTo(selection.endLine, selection.endColumn);
+      break;
+    case kKeyUp:
+    case kKeyHome:
+      MoveCaretTo(selection.anchorLine, selection.anchorColumn);
+      MoveCaretByKey(key);
+      break;
+    default:
+      MoveCaretTo(selection.endLine, selection.endColumn);
+      MoveCaretByKey(key);
+      break;
+  }
+}
+
+void TextEditFrame::SelectAll() {
+  if (!firstLine) return;
+  selection.anchorLine = firstLine;
+  selection.anchorColumn = 0;
+  selection.endLine = firstLine->PreviousLine();
+  selection.endColumn = selection.endLine->Length();
+  selection.state = 3;
+  ApplySelectionToLines(1);
+  MoveCaretTo(firstLine, 0);
+  NotifySelection();
+}
+
+std::string TextEditFrame::SelectedText() {
+  if (!HasSelection()) return {};
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  if (a == b) {
+    ca = std::min(ca, a->Length());
+    return a->Text().substr(size_t(ca), size_t(std::max(0, std::min(cb, a->Length()) - ca)));
+  }
+  std::string text = a->Text().substr(size_t(std::min(ca, a->Length()))) + '\n';
+  for (CodeLine* line = a->NextLine(); line != b; line = line->NextLine()) text += line->Text() + '\n';
+  text += b->Text().substr(0, size_t(std::min(cb, b->Length())));
+  if (cb >= b->Length()) text += '\n';
+  return text;
+}
+
+void TextEditFrame::ScrollCaretByKey(int kind) {
+  if (!caretLine) return;
+  ClearSelection(1);
+  selection.state = 0;
+  Scroll(kind, 1);
+  const float step = 16 * frame_scalars::Unit();
+  const int page = int(ClientSize().h / step);
+  int index = IndexOf(caretLine);
+  switch (kind) {
+    case 0:
+      index = std::max(0, index - page);
+      break;
+    case 1:
+      index = std::min(lineCount - 1, index + page);
+      break;
+    case 2:
+      index = std::max(0, index - 1);
+      break;
+    case 3:
+      index = std::min(lineCount - 1, index + 1);
+      break;
+    case 4:
+      index = 0;
+      break;
+    case 5:
+      index = lineCount - 1;
+      break;
+    default:
+      return;
+  }
+  CodeLine* line = firstLine;
+  for (int i = 0; i < index; ++i) line = line->NextLine();
+  MoveCaretTo(line, caretColumn);
+  if (markLine) markLine->UpdateSelf(1);
+}
+
+void TextEditFrame::GoToLine(int n) {
+  if (!firstLine) return;
+  CodeLine* line = firstLine;
+  for (int i = 1; i < std::min(n, lineCount); ++i) line = line->NextLine();
+  const float h = line->UpdateLineSize().h;
+  const float r = float(std::max(1, std::min(n, lineCount)) + 1) * h;
+  const float view = ClientSize().h;
+  if (r < start_xy.y || r + h > start_xy.y + view) ResetStartXY(start_xy.x, std::max(0.0f, r - view / 2), 0, 1);
+  MoveCaretTo(line, caretColumn);
+  if (!(style & kTextEditKeepKeyboard))
+    if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildRequestGrab(this, 0);
+}
+
+bool TextEditFrame::GoToMatchingBracket() {
+  if (!caretLine || caretColumn >= caretLine->Length()) return false;
+  const char at = caretLine->Text()[size_t(caretColumn)];
+  CodeLine* line = caretLine;
+  int found = -1;
+  if (at == '(' || at == '{') {
+    found = MatchingCloser(line, caretColumn);
+  } else if (at == ')' || at == '}') {
+    ClearSelection(1);
+    found = MatchingOpener(line, caretColumn);
+  } else {
+    return false;
+  }
+  if (found < 0) return true;
+  selection = TextSelection{line, found, line, found + 1, 1};
+  ApplySelectionToLines(1);
+  MoveCaretTo(line, found + 1);
+  NotifySelection();
+  return true;
+}
+
+// ---- Clipboard -----------------------------------------------------------------
+
+void TextEditFrame::Copy() {
+  const std::string copied = SelectedText();
+  if (copied.empty()) return;
+  PutTextToSystemClipboard(copied.c_str());
+}
+
+void TextEditFrame::Cut() {
+  if (!HasSelection()) return;
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  Copy();
+  DeleteSelection(group);
+  Refresh(1);
+}
+
+void TextEditFrame::ExtendSelectionTo(XY point) {
+  CaretAtPoint(point);
+  if (caretLine == selection.endLine && caretColumn == selection.endColumn && selection.state) return;
+  selection.endLine = caretLine;
+  selection.endColumn = caretColumn;
+  selection.state = 3;
+  ScrollToCaret();
+  ApplySelectionToLines(1);
+  NotifySelection();
+}
+
+void TextEditFrame::SelectWordAt(XY point) {
+  ClearSelection(1);
+  selection.state = 0;
+  CaretAtPoint(point);
+  int start = 0, end = 0;
+  if (!caretLine->GetWordInPos(caretColumn, start, end) || end <= start) return;
+  selection = TextSelection{caretLine, start, caretLine, end, 1};
+  ApplySelectionToLines(1);
+  MoveCaretTo(caretLine, end);
+  NotifySelection();
 }

@@ -334,3 +334,142 @@ TEST_F(EditorFrameKeys, TypedCommentOpenersChangeTheDepthsBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Selections made with the keys, and what the editing keys do with them.
+class EditorFrameSelection : public EditorFrameKeys {
+ protected:
+  void ShiftKey(TextEditFrame* editor, unsigned key, int times = 1) {
+    context_.keyboardState = kKeyStatusShift;
+    for (int i = 0; i < times; ++i) editor->WhenKey(key, "");
+    context_.keyboardState = 0;
+  }
+  bool Ctrl(TextEditFrame* editor, char key) {
+    context_.keyboardState = kKeyStatusCtrl;
+    const char one[2] = {key, 0};
+    const bool handled = editor->WhenAcceleratorKey(static_cast<unsigned char>(key), one);
+    context_.keyboardState = 0;
+    return handled;
+  }
+};
+
+TEST_F(EditorFrameSelection, ShiftArrowsSelectFromTheOldCaretAndArrowsLeaveAtTheirEnds) {
+  TextEditFrame* editor = Editing("abcd\nefgh", 0, 1, false);
+  ShiftKey(editor, kKeyRight);
+  EXPECT_TRUE(editor->HasSelection());
+  EXPECT_EQ(editor->SelectedText(), "b");
+  ShiftKey(editor, kKeyDown);
+  EXPECT_EQ(editor->SelectedText(), "bcd\nef");
+  editor->WhenKey(kKeyRight, "");
+  EXPECT_FALSE(editor->HasSelection());
+  EXPECT_EQ(editor->caretLineIndex, 1);
+  EXPECT_EQ(editor->caretColumn, 2) << "Right leaves at the selection's end";
+
+  ShiftKey(editor, kKeyLeft, 2);
+  EXPECT_EQ(editor->SelectedText(), "ef") << "an end before the anchor";
+  editor->WhenKey(kKeyLeft, "");
+  EXPECT_EQ(editor->caretColumn, 2) << "Left goes to the anchor, here the later end";
+
+  EXPECT_TRUE(Ctrl(editor, 'a'));
+  EXPECT_EQ(editor->SelectedText(), "abcd\nefgh\n");
+  EXPECT_TRUE(Ctrl(editor, 'd'));
+  EXPECT_FALSE(editor->HasSelection());
+}
+
+TEST_F(EditorFrameSelection, TheSelectedTextEndsInALineFeedOnlyAtALineEnd) {
+  const struct {
+    int line, column, moves;
+    unsigned key;
+    const char* selected;
+  } cases[] = {
+      {0, 0, 1, kKeyDown, "ab\n"},     {0, 1, 1, kKeyDown, "b\nc"},  {0, 1, 2, kKeyDown, "b\ncde\nf"},
+      {2, 0, 1, kKeyEnd, "fg"},        {1, 3, 3, kKeyLeft, "cde"},    {1, 0, 1, kKeyUp, "ab\n"},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing("ab\ncde\nfg", c.line, c.column, false);
+    ShiftKey(editor, c.key, c.moves);
+    EXPECT_EQ(editor->SelectedText(), c.selected) << c.line << ":" << c.column;
+  }
+}
+
+TEST_F(EditorFrameSelection, DeletingTypingOverAndCuttingASelectionUndoInOneStep) {
+  const char* original = "one\ntwo\nthree\nfour\nfive\n";
+  TextEditFrame* editor = Editing(original, 1, 1, false);
+  ShiftKey(editor, kKeyDown, 3);
+  editor->WhenKey(kKeyDel, "");
+  EXPECT_EQ(Text(editor), "one\ntive\n");
+  EXPECT_EQ(editor->lineCount, 2);
+  EXPECT_EQ(editor->caretColumn, 1);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), original);
+  EXPECT_EQ(editor->lineCount, 5);
+  EXPECT_TRUE(Ctrl(editor, 'y'));
+  EXPECT_EQ(Text(editor), "one\ntive\n") << "redone";
+  CtrlZ(editor);
+
+  editor->MoveCaretTo(editor->firstLine, 0);
+  ShiftKey(editor, kKeyDown, 2);
+  Type(editor, "X");
+  EXPECT_EQ(Text(editor), "Xthree\nfour\nfive\n") << "whole lines from column 0";
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), original);
+
+  editor->MoveCaretTo(editor->firstLine, 1);
+  ShiftKey(editor, kKeyRight);
+  editor->WhenKey(kKeyBack, "");
+  EXPECT_EQ(Text(editor), "oe\ntwo\nthree\nfour\nfive\n");
+  CtrlZ(editor);
+
+  const ClipboardTextReader reader = TextInputClipboardReader();
+  TextInputClipboardReader() = [] { return g_clipboardText; };
+  editor->MoveCaretTo(editor->firstLine, 0);
+  ShiftKey(editor, kKeyEnd);
+  g_clipboardText = editor->SelectedText();
+  EXPECT_TRUE(Ctrl(editor, 'x'));
+  EXPECT_EQ(Text(editor), "\ntwo\nthree\nfour\nfive\n");
+  editor->WhenKey(kKeyDown, "");
+  editor->WhenKey(kKeyEnd, "");
+  EXPECT_TRUE(Ctrl(editor, 'v'));
+  EXPECT_EQ(Text(editor), "\ntwoone\nthree\nfour\nfive\n");
+  CtrlZ(editor);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), original);
+  TextInputClipboardReader() = reader;
+}
+
+TEST_F(EditorFrameSelection, TabAndShiftTabShiftTheSelectedLines) {
+  TextEditFrame* editor = Editing("a\n  b\nc\n", 0, 0, false);
+  ShiftKey(editor, kKeyDown, 2);
+  editor->WhenKey(kKeyTab, "");
+  EXPECT_EQ(Text(editor), "\ta\n\t  b\nc\n") << "a selection ending at column 0 leaves its last line";
+  EXPECT_TRUE(editor->HasSelection());
+  editor->WhenKey(kKeyTabBack, "");
+  editor->WhenKey(kKeyTabBack, "");
+  EXPECT_EQ(Text(editor), "a\nb\nc\n") << "a tab, then the leading spaces";
+  CtrlZ(editor);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), "\ta\n\t  b\nc\n");
+}
+
+TEST_F(EditorFrameSelection, CtrlBracketSelectsThePartnerAndPagesStopAtTheEnds) {
+  TextEditFrame* editor = Editing("f(a, (b))\n{\n  {}\n}\n", 0, 1, false);
+  EXPECT_TRUE(Ctrl(editor, ']'));
+  EXPECT_EQ(editor->SelectedText(), ")");
+  EXPECT_EQ(editor->caretColumn, 9);
+  editor->MoveCaretTo(editor->firstLine->NextLine()->NextLine()->NextLine(), 0);
+  EXPECT_TRUE(Ctrl(editor, ']'));
+  EXPECT_EQ(editor->caretLineIndex, 1);
+  EXPECT_EQ(editor->caretColumn, 1);
+  editor->MoveCaretTo(editor->firstLine, 0);
+  EXPECT_FALSE(Ctrl(editor, ']')) << "no bracket at the caret";
+
+  editor->WhenKey(kKeyBottom, "");
+  EXPECT_EQ(editor->caretLineIndex, editor->lineCount - 1);
+  editor->WhenKey(kKeyPgDn, "");
+  EXPECT_EQ(editor->caretLineIndex, editor->lineCount - 1);
+  editor->WhenKey(kKeyTop, "");
+  EXPECT_EQ(editor->caretLineIndex, 0);
+}
+
+}  // namespace
