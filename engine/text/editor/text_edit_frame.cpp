@@ -60,6 +60,7 @@ void TextEditFrame::Initialize() {
 }
 
 void TextEditFrame::Clearance() {
+  StopAutoScroll();
   undo.reset();
   MemFree(font_name);
   font_name = nullptr;

@@ -149,6 +149,8 @@ class TextEditFrame : public Frame {
   // The line under a point of the frame and the column under it, clamped
   // to the text.
   void CaretAtPoint(XY point);
+  // The line under a point; the last line below the text.
+  CodeLine* LineAtPoint(XY point);
 
   // ---- Selection (text_edit_frame_input.cpp)
   bool HasSelection() const;
@@ -170,6 +172,16 @@ class TextEditFrame : public Frame {
   // A press or drag with the button held: the selection's end follows
   // the pointer.
   void ExtendSelectionTo(XY point);
+  // While the pointer rests outside the text with the button held, the
+  // selection keeps growing that way every 50 ms.
+  void AutoScrollStep();
+  void StopAutoScroll();
+  // Drag and drop of the selection inside the frame: a press on it (with
+  // the DragDrop option) starts a drag; the release moves the text there.
+  bool DragDropEnabled();
+  bool InsideSelection(CodeLine* line, int column);
+  bool PressOnSelection(XY point);
+  void DropSelection();
   // Double click and Ctrl+click: the word under the point.
   void SelectWordAt(XY point);
 
@@ -207,6 +219,10 @@ class TextEditFrame : public Frame {
  private:
   std::string joined_;  // what GetText answered last
   bool dragging_ = false;  // the left button went down in the text
+  XY pointer_{0, 0};  // where the selection's end follows to
+  XY overshoot_{0, 0};  // how far the pointer lies outside the text
+  bool autoScrolling_ = false;
+  bool dropPending_ = false;  // a press on the selection may drag it
 
   bool HandleKey(unsigned key, const char* chars);
   // Backspace and Delete on a selection: it goes, as one undo step.
@@ -219,10 +235,15 @@ class TextEditFrame : public Frame {
   void NotifySelection();
   void Register(VUndoNode* record, EditGroupUndo* group);
   LineTextUndo* SaveLine(CodeLine* line);
+  // The partner of a text: from (line, column) on, every `own` met counts
+  // one level deeper and every `partner` one level out; the partner that
+  // closes the first level is the answer (line set, its column returned),
+  // -1 when the document ends first. Backward looks at what starts before
+  // the column.
+  int FindMatchingText(const std::string& own, const std::string& partner, CodeLine*& line, int column,
+                       bool backward);
+  // The opening partner of the "}" or ")" at (line, column); -1 for none.
   int MatchingOpener(CodeLine*& line, int column);
-  // The column of the closing partner of the bracket at (line, column),
-  // searching forward without wrapping; -1 when there is none.
-  int MatchingCloser(CodeLine*& line, int column);
   // Takes a whole line out, recorded so that undo puts it back.
   void DeleteRecordedLine(CodeLine* line, EditGroupUndo* group);
   CodeLine* MakeLine(const std::string& text);

@@ -2,8 +2,10 @@
 // Enter with smart indentation and Tab, each recorded so that one Ctrl+Z
 // takes back one user action, and the line operations under them.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/draw/font_node.h"
@@ -29,6 +31,22 @@ std::string IndentFrom(const std::string& from, int count) {
   std::string indent;
   for (int i = 0; i < count && i < int(from.size()); ++i) indent += from[size_t(i)] == '\t' ? '\t' : ' ';
   return indent;
+}
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether the whole word stands at `at`: neither the character before nor
+// the one after it continues it.
+bool IsWholeWordAt(const std::string& text, int at, std::string_view word) {
+  if (at < 0 || text.compare(size_t(at), word.size(), word) != 0) return false;
+  const size_t after = size_t(at) + word.size();
+  return (at == 0 || !IsWordCharacter(text[size_t(at) - 1])) && (after >= text.size() || !IsWordCharacter(text[after]));
+}
+
+int CountWholeWords(const std::string& text, std::string_view word) {
+  int count = 0;
+  for (int i = 0; i < int(text.size()); ++i) count += IsWholeWordAt(text, i, word) ? 1 : 0;
+  return count;
 }
 
 }  // namespace
@@ -363,40 +381,39 @@ bool TextEditFrame::DeleteSelection(EditGroupUndo* group) {
   return true;
 }
 
-// The column of the opening partner of the closing bracket at (line,
-// column), searching backward without wrapping; -1 when there is none.
-int TextEditFrame::MatchingOpener(CodeLine*& line, int column) {
-  const char closing = line->Text()[size_t(column)];
-  const char opening = closing == '}' ? '{' : '(';
-  int depth = 0;
-  for (CodeLine* at = line;; at = at->PreviousLine()) {
+int TextEditFrame::FindMatchingText(const std::string& own, const std::string& partner, CodeLine*& line,
+                                    int column, bool backward) {
+  int depth = 1;
+  const auto meets = [&](const std::string& text, int i) {
+    if (text.compare(size_t(i), own.size(), own) == 0) ++depth;
+    else if (text.compare(size_t(i), partner.size(), partner) == 0 && --depth == 0) return true;
+    return false;
+  };
+  for (CodeLine* at = line;;) {
     const std::string& text = at->Text();
-    for (int i = (at == line ? column : int(text.size())) - 1; i >= 0; --i) {
-      if (text[size_t(i)] == closing) ++depth;
-      if (text[size_t(i)] == opening && depth-- == 0) {
-        line = at;
-        return i;
-      }
+    if (backward) {
+      for (int i = std::min(at == line ? column : int(text.size()), int(text.size())) - 1; i >= 0; --i)
+        if (meets(text, i)) {
+          line = at;
+          return i;
+        }
+      if (at == firstLine) return -1;
+      at = at->PreviousLine();
+    } else {
+      for (int i = at == line ? column : 0; i < int(text.size()); ++i)
+        if (meets(text, i)) {
+          line = at;
+          return i;
+        }
+      if (at->NextLine() == firstLine) return -1;
+      at = at->NextLine();
     }
-    if (at == firstLine) return -1;
   }
 }
 
-int TextEditFrame::MatchingCloser(CodeLine*& line, int column) {
-  const char opening = line->Text()[size_t(column)];
-  const char closing = opening == '{' ? '}' : ')';
-  int depth = 0;
-  for (CodeLine* at = line;; at = at->NextLine()) {
-    const std::string& text = at->Text();
-    for (int i = at == line ? column + 1 : 0; i < int(text.size()); ++i) {
-      if (text[size_t(i)] == opening) ++depth;
-      if (text[size_t(i)] == closing && depth-- == 0) {
-        line = at;
-        return i;
-      }
-    }
-    if (at->NextLine() == firstLine) return -1;
-  }
+int TextEditFrame::MatchingOpener(CodeLine*& line, int column) {
+  const std::string closing(1, line->Text()[size_t(column)]);
+  return FindMatchingText(closing, closing == "}" ? "{" : "(", line, column, true);
 }
 
 void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& group) {
@@ -409,7 +426,11 @@ void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& grou
   if (SmartIndentEnabled()) {
     CodeLine* partner = line;
     const char at = p < line->Length() ? line->Text()[size_t(p)] : 0;
-    const int opener = (at == '}' || at == ')') ? MatchingOpener(partner, p) : -1;
+    int opener = -1;
+    if (at == '}' || at == ')')
+      opener = MatchingOpener(partner, p);
+    else if (IsWholeWordAt(line->Text(), p, "end"))
+      opener = FindMatchingText("end", "begin", partner, p, true);
     if (opener >= 0) {
       indent = opener;
       indentLine = partner;
@@ -421,8 +442,11 @@ void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& grou
       if (indent < int(text.size()) && text[size_t(indent)] == '{') {
         const std::string after = text.substr(size_t(indent) + 1);
         extra = 1 + int(std::count(after.begin(), after.end(), '{')) - int(std::count(after.begin(), after.end(), '}'));
-        extra = std::min(extra, 1);
+      } else if (IsWholeWordAt(text, indent, "begin")) {
+        const std::string after = text.substr(size_t(indent) + 5);
+        extra = 1 + CountWholeWords(after, "begin") - CountWholeWords(after, "end");
       }
+      extra = std::min(extra, 1);
     }
   }
   // Tabs that begin the rest stand for units of the indentation.

@@ -8,14 +8,16 @@
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/script/system/global_timeout.h"
 #include "engine/script/types/key_code.h"
 #include "engine/text/editor/multiline_text.h"
+#include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
-#include "engine/ui/controls/text/edit_mark.h"
+#include "engine/text/editor/text_edit_undo.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/controls/text/text_line.h"
-#include "engine/text/editor/text_edit_undo.h"
 
 namespace {
 
@@ -60,14 +62,19 @@ void TextEditFrame::ScrollToCaret() {
   ResetStartXY(start.x, start.y, true, true);
 }
 
-void TextEditFrame::CaretAtPoint(XY point) {
-  if (!document || !firstLine) return;
+CodeLine* TextEditFrame::LineAtPoint(XY point) {
   float top = document->DrawPosition().y;
   CodeLine* line = firstLine;
   while (line->NextLine() != firstLine && point.y >= top + line->UpdateLineSize().h) {
     top += line->UpdateLineSize().h;
     line = line->NextLine();
   }
+  return line;
+}
+
+void TextEditFrame::CaretAtPoint(XY point) {
+  if (!document || !firstLine) return;
+  CodeLine* line = LineAtPoint(point);
   MoveCaretTo(line, line->MustHitPos(point.x, line->GetTabSpan(), 1.0f, 0, 0));
 }
 
@@ -243,6 +250,8 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
           } else if (KeyState() & kKeyStatusShift) {
             if (!HasSelection()) selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
             ExtendSelectionTo(event->Position());
+          } else if (PressOnSelection(event->Position())) {
+            dropPending_ = true;
           } else {
             ClearSelection(1);
             CaretAtPoint(event->Position());
@@ -252,13 +261,22 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
         }
         break;
       case kEventButtonRelease:
+        if (dropPending_ && event->Button() == 1) {
+          CaretAtPoint(event->Position());
+          DropSelection();
+        }
+        dropPending_ = false;
         dragging_ = false;
+        StopAutoScroll();
         break;
       case kEventDoubleClick:
         if (event->Button() == 1) SelectWordAt(event->Position());
         break;
       case kEventDrag:
-        if (dragging_ && selection.anchorLine) ExtendSelectionTo(event->Position());
+        if (dragging_ && dropPending_)
+          CaretAtPoint(event->Position());
+        else if (dragging_ && selection.anchorLine)
+          ExtendSelectionTo(event->Position());
         break;
       case kEventKeyDown:
         if (shown) shown->StopBlink(1);
@@ -475,7 +493,7 @@ bool TextEditFrame::GoToMatchingBracket() {
   CodeLine* line = caretLine;
   int found = -1;
   if (at == '(' || at == '{') {
-    found = MatchingCloser(line, caretColumn);
+    found = FindMatchingText(std::string(1, at), at == '(' ? ")" : "}", line, caretColumn + 1, false);
   } else if (at == ')' || at == '}') {
     ClearSelection(1);
     found = MatchingOpener(line, caretColumn);
@@ -508,14 +526,39 @@ void TextEditFrame::Cut() {
 }
 
 void TextEditFrame::ExtendSelectionTo(XY point) {
+  StopAutoScroll();
+  pointer_ = point;
+  const XY area{DrawPosition().x + ClientStartXY().x, DrawPosition().y + ClientStartXY().y};
+  const WH size = ClientSize();
+  const float dx = point.x - area.x, dy = point.y - area.y;
+  overshoot_ = XY{dx < 0 ? dx : (dx > size.w ? dx - size.w : 0), dy < 0 ? dy : (dy > size.h ? dy - size.h : 0)};
   CaretAtPoint(point);
-  if (caretLine == selection.endLine && caretColumn == selection.endColumn && selection.state) return;
-  selection.endLine = caretLine;
-  selection.endColumn = caretColumn;
-  selection.state = 3;
+  if (caretLine != selection.endLine || caretColumn != selection.endColumn || !selection.state) {
+    selection.endLine = caretLine;
+    selection.endColumn = caretColumn;
+    selection.state = 3;
+    ApplySelectionToLines(1);
+    NotifySelection();
+  }
+  if (overshoot_.x == 0 && overshoot_.y == 0) return;
   ScrollToCaret();
-  ApplySelectionToLines(1);
-  NotifySelection();
+  autoScrolling_ = true;
+  SetGlobalTimeOut(50, [](void* frame) { static_cast<TextEditFrame*>(frame)->AutoScrollStep(); }, 1, this);
+}
+
+void TextEditFrame::AutoScrollStep() {
+  autoScrolling_ = false;
+  if (!dragging_ || !selection.anchorLine) return;
+  // One scroll step further each time, in each direction the pointer is out.
+  const float step = 16 * frame_scalars::Unit();
+  const auto towards = [step](float out) { return out < 0 ? -step : (out > 0 ? step : 0.0f); };
+  ExtendSelectionTo(XY{pointer_.x + towards(overshoot_.x), pointer_.y + towards(overshoot_.y)});
+}
+
+void TextEditFrame::StopAutoScroll() {
+  if (!autoScrolling_) return;
+  autoScrolling_ = false;
+  KillGlobalTimeOutOf(1, this);
 }
 
 void TextEditFrame::SelectWordAt(XY point) {
@@ -528,4 +571,58 @@ void TextEditFrame::SelectWordAt(XY point) {
   ApplySelectionToLines(1);
   MoveCaretTo(caretLine, end);
   NotifySelection();
+}
+
+// ---- Moving the selection by drag and drop -------------------------------------
+
+bool TextEditFrame::DragDropEnabled() {
+  TESetting* settings = Settings();
+  return settings && (settings->option & kTEDragDrop);
+}
+
+bool TextEditFrame::InsideSelection(CodeLine* line, int column) {
+  if (!HasSelection()) return false;
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  const int index = IndexOf(line), ia = IndexOf(a), ib = IndexOf(b);
+  if (index < ia || index > ib) return false;
+  if (a == b) return ca <= column && column <= cb;
+  if (line == a) return column >= ca;
+  if (line == b) return column <= cb;
+  return true;
+}
+
+bool TextEditFrame::PressOnSelection(XY point) {
+  if (!HasSelection() || !DragDropEnabled() || !document || !firstLine) return false;
+  CodeLine* line = LineAtPoint(point);
+  const int column = line->CheckHitPos(point.x, line->GetTabSpan(), 1.0f, 0, 0);
+  return column >= 0 && column != kHitPastEnd && InsideSelection(line, column);
+}
+
+void TextEditFrame::DropSelection() {
+  if (!HasSelection()) return;
+  CodeLine* line = caretLine;
+  int column = caretColumn;
+  if (InsideSelection(line, column)) {
+    ClearSelection(1);
+    selection.state = 0;
+    return;
+  }
+  if (style & kTextEditReadOnly) return;
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  // Deleting the selection joins the rest of its last line onto its first.
+  if (line == b && column >= cb) {
+    line = a;
+    column = ca + (column - cb);
+  }
+  const std::string moved = SelectedText();
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  DeleteSelection(group);
+  MoveCaretTo(line, column);
+  InsertText(moved.c_str(), group);
+  Refresh(1);
 }

@@ -470,6 +470,57 @@ TEST_F(EditorFrameSelection, CtrlBracketSelectsThePartnerAndPagesStopAtTheEnds) 
   EXPECT_EQ(editor->caretLineIndex, editor->lineCount - 1);
   editor->WhenKey(kKeyTop, "");
   EXPECT_EQ(editor->caretLineIndex, 0);
+
+  const struct {
+    int line, index;
+  } lines[] = {{3, 2}, {0, 0}, {-5, 0}, {99, 3}};
+  for (const auto& c : lines) {
+    editor->GoToLine(c.line);
+    EXPECT_EQ(editor->caretLineIndex, c.index) << "line " << c.line;
+  }
+}
+
+TEST_F(EditorFrameSelection, ADroppedSelectionLandsWhereThePointerWas) {
+  const struct {
+    int line, column, right, down;  // the selection: from (line, column), Shift+Right, Shift+Down
+    int dropLine, dropColumn;
+    const char* text;
+  } cases[] = {
+      {0, 0, 4, 0, 0, 8, "two one three\nfour five\n"},  // a word later on its own line
+      {0, 2, 1, 1, 1, 5, "onr e two three\nfoufive\n"},  // several lines, dropped on the last one
+      {1, 5, 4, 0, 0, 0, "fiveone two three\nfour \n"},   // onto an earlier line
+      {0, 4, 3, 0, 0, 5, "one two three\nfour five\n"},   // inside the selection: nothing moves
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing("one two three\nfour five", c.line, c.column, false);
+    ShiftKey(editor, kKeyRight, c.right);
+    ShiftKey(editor, kKeyDown, c.down);
+    CodeLine* drop = c.dropLine ? editor->firstLine->NextLine() : editor->firstLine;
+    editor->MoveCaretTo(drop, c.dropColumn);
+    editor->DropSelection();
+    EXPECT_EQ(Text(editor), c.text) << c.line << ":" << c.column;
+    EXPECT_FALSE(editor->HasSelection());
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), "one two three\nfour five\n") << "one Ctrl+Z";
+  }
+}
+
+TEST_F(EditorFrameSelection, EnterIndentsAfterBeginAndPutsEndUnderItsBegin) {
+  const struct {
+    const char* text;
+    int line, column;
+    const char* after;
+  } cases[] = {
+      {"begin x", 0, 7, "begin x\n\t\n"},
+      {"begin x end", 0, 11, "begin x end\n\n"},
+      {"  begin\n\tx end", 1, 3, "  begin\n\tx \n  end\n"},
+      {"beginning", 0, 9, "beginning\n\n"},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing(c.text, c.line, c.column, true);
+    editor->WhenKey(kKeyEnter, "");
+    EXPECT_EQ(Text(editor), c.after) << c.text;
+  }
 }
 
 }  // namespace
