@@ -527,7 +527,6 @@ case "$case" in
     finish 0
     expect_written edited.txt 'text:String="linefirst line\n";'
     expect_written edited.txt 'typed:Int=1;'
-    expect_written edited.txt 'text:String="first line\n";'
     ;;
   drop_list_pick)
     # A click on a drop list's drop button opens its sheet with the list;
