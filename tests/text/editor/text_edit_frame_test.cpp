@@ -24,6 +24,7 @@
 #include "engine/text/text_module.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
 
 namespace {
 
@@ -521,6 +522,40 @@ TEST_F(EditorFrameSelection, EnterIndentsAfterBeginAndPutsEndUnderItsBegin) {
     editor->WhenKey(kKeyEnter, "");
     EXPECT_EQ(Text(editor), c.after) << c.text;
   }
+}
+
+TEST_F(EditorFrameSelection, ADragSelectsADoubleClickTakesAWordAndAPressOnItKeepsIt) {
+  TextEditFrame* editor = Editing("alpha beta\ngamma", 0, 0, false);
+  const auto at = [editor](int line, int column) {
+    CodeLine* shown = line ? editor->firstLine->NextLine() : editor->firstLine;
+    const XY origin = editor->document->DrawPosition();
+    const float height = shown->UpdateLineSize().h;
+    // The middle of the character at the column.
+    const float before = ((column ? shown->GetStringSize(0, column).w : 0.0f) + shown->GetStringSize(0, column + 1).w) / 2;
+    // Columns are hit where the line was last drawn; lines go down from the
+    // document's place.
+    return XY{shown->position.x + before, origin.y + height * float(line) + height / 2};
+  };
+  const auto pointer = [editor](int code, XY point) {
+    testing_support::StubEvent event(code, point);
+    editor->WhenEvent(nullptr, code, &event);
+  };
+  pointer(kEventButtonPress, at(0, 1));
+  pointer(kEventDrag, at(1, 3));
+  pointer(kEventButtonRelease, at(1, 3));
+  EXPECT_EQ(editor->SelectedText(), "lpha beta\ngam");
+
+  pointer(kEventDoubleClick, at(0, 8));
+  EXPECT_EQ(editor->SelectedText(), "beta");
+  EXPECT_EQ(editor->caretColumn, 10);
+
+  TESetting* settings = editor->Settings();
+  settings->option |= kTEDragDrop;
+  pointer(kEventButtonPress, at(0, 7));
+  EXPECT_EQ(editor->SelectedText(), "beta") << "a press on the selection keeps it";
+  pointer(kEventButtonRelease, at(0, 7));
+  EXPECT_FALSE(editor->HasSelection()) << "released where it was pressed";
+  EXPECT_EQ(Text(editor), "alpha beta\ngamma\n");
 }
 
 }  // namespace
