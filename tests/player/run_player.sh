@@ -515,7 +515,9 @@ case "$case" in
     # writes the text it was given until its time limit. On a display the
     # user clicks into the text, goes to the end of the line and types
     # "hi": the letters show and the text holds them; two Ctrl+Z take them
-    # back, and the application quits once it has seen both.
+    # back; a word selected with Shift+Left and copied is on the clipboard
+    # and pasted at the line's start, and the application quits once it
+    # has seen all three.
     if [ "$mode" != x11 ]; then
       WYM_TIMEOUT_MS=2000 run 124 "$(own text_editor.yobj)"
       expect_written edited.txt 'text:String="first line\n";'
@@ -546,9 +548,26 @@ case "$case" in
     expect_written edited.txt 'typed:Int=1;'
     input key EditorApp Control_L+z
     input key EditorApp Control_L+z
+    for _ in $(seq 50); do
+      grep -qF 'undone:Int=1;' edited.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written edited.txt 'undone:Int=1;'
+    # Shift+Left four times selects "line"; Ctrl+C puts it on the
+    # clipboard, where another program reads it; Home and Ctrl+V paste it.
+    for _ in 1 2 3 4; do input key EditorApp Shift_L+Left; done
+    input key EditorApp Control_L+c
+    copied=""
+    for _ in $(seq 50); do
+      copied=$("$X_INPUT" clipboard EditorApp) && [ "$copied" = "line" ] && break
+      sleep 0.1
+    done
+    [ "$copied" = "line" ] || fail "the clipboard holds \"$copied\""
+    input key EditorApp Home
+    input key EditorApp Control_L+v
     finish 0
+    expect_written edited.txt 'text:String="linefirst line\n";'
     expect_written edited.txt 'typed:Int=1;'
-    expect_written edited.txt 'text:String="first line\n";'
     ;;
   drop_list_pick)
     # A click on a drop list's drop button opens its sheet with the list;
