@@ -857,7 +857,9 @@ case "$case" in
     ;;
   keyframe_frame)
     # A keyframe animation moves a frame across the window and, when its
-    # last section ends, the application writes what it saw and quits.
+    # last section ends, the application writes what it saw and quits; the
+    # animations of a label and a button in an animated group have stopped
+    # by then and moved them.
     if [ "$mode" = x11 ]; then
       start_player keyframe_frame.yobj
       for _ in $(seq 300); do [ -f "$out/keyframe.txt" ] && break; sleep 0.1; done
@@ -870,6 +872,9 @@ case "$case" in
     expect_written "$out/keyframe.txt" "halfway:Bool=True"
     expect_written "$out/keyframe.txt" "arrived:Bool=True"
     expect_written "$out/keyframe.txt" "running:Bool=False"
+    expect_written "$out/keyframe.txt" "troupe_stopped:Bool=True"
+    expect_written "$out/keyframe.txt" "label_moved:Bool=True"
+    expect_written "$out/keyframe.txt" "button_moved:Bool=True"
     ;;
   flowing_flock)
     # The flowing groups draw their clones along their tracks and move

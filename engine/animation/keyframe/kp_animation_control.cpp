@@ -84,6 +84,7 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
       if (actor) actor->KPAnimationReset();
       return 1;
     case kCommandEnd: {
+      if (!Playable()) return -1;
       RewindAndShowFirst(false);
       KPSection* section = currentSection_;
       if (!section || section->steps < 1) return totalSteps_;
@@ -112,6 +113,7 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
       return currentStep_ != 0 ? currentStep_ : before + 1;
     }
     case kCommandBack:
+      if (!Playable()) return -1;
       if (!currentSection_) {
         currentSection_ = LastKPSection();
         if (currentSection_) currentSection_->counter = currentSection_->steps;
@@ -126,6 +128,8 @@ int KPAnimation::ExecuteAnimation(unsigned short command) {
 }
 
 int KPAnimation::ExecuteAnimation(unsigned short command, int frame) {
+  // A seek shows no step of an animation that may not start either.
+  if ((command == kCommandGoTo || command == kCommandGoToSectionStep) && !Playable()) return frame + 1;
   if (command == kCommandGoTo) return GoToFrame(frame);
   if (command == kCommandGoToSectionStep) return currentSection_ ? GoToSectionStep(frame) : GoToFrame(frame);
   return frame + 1;
@@ -200,6 +204,7 @@ int KPAnimation::GoToSectionStep(int frame) {
 }
 
 void KPAnimation::SetFrame(int frame, bool) {
+  if (!Playable()) return;
   if (style & kStyleLoop) {
     int64_t sum = 0;
     for (KPSection* section = FirstKPSection(); section; section = NextKPSection(section))

@@ -156,6 +156,25 @@ TEST_F(KPAnimationTest, AnUnplayableSectionKeepsTheAnimationFromStartingAndTheAc
   EXPECT_TRUE(context_.armed.empty());
 }
 
+TEST_F(KPAnimationTest, SeekingAnUnplayableAnimationLeavesTheActorAsItWas) {
+  KPAnimation* animation = Animation(
+      "", "object s : KPSection { steps = 10; object v : KPInteger { key = (0, 4, 9); keyframes = (1, 8, 3); }; };");
+  enum : unsigned short { kEnd = 1, kBack = 6, kGoTo = 7, kGoToSectionStep = 10 };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(animation->ExecuteAnimation(kEnd), -1);
+  EXPECT_EQ(animation->ExecuteAnimation(kBack), -1);
+  EXPECT_EQ(animation->ExecuteAnimation(kGoTo, 5), 6);
+  EXPECT_EQ(animation->ExecuteAnimation(kGoToSectionStep, 5), 6);
+  animation->SetFrame(7, false);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(IntOf(log_, "v"), -1);
+  EXPECT_EQ(animation->Status(), kAnimationIdle);
+  size_t times = 0;
+  for (size_t at = told.find("does not start"); at != std::string::npos; at = told.find("does not start", at + 1))
+    ++times;
+  EXPECT_EQ(times, 1u) << told;
+}
+
 TEST_F(KPAnimationTest, ChainedAnimationsThatEndAtOnceDoNotStartEachOtherForever) {
   NamedObject* second = Make("b", "KPAnimation { actor = log; object s : KPSection { steps = 1; }; }");
   KPAnimation* first = Animation("next = b;", "object s : KPSection { steps = 1; };");
