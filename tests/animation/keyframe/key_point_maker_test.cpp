@@ -28,7 +28,7 @@ class KeyPointMakerTest : public KeyframeTest {
   // Fires the animation's steps until it stops; the number fired.
   int RunOut(KPAnimation* animation) {
     int fired = 0;
-    while (animation->Status() != kAnimationIdle && fired < 100 && context_.FireNext()) ++fired;
+    while (animation->Status() != kAnimationIdle && fired < 100 && context_.Fire()) ++fired;
     return fired;
   }
 
@@ -57,7 +57,7 @@ TEST_F(KeyPointMakerTest, AMoveGoesAlongItsLineAcrossTheHolder) {
   ASSERT_NE(animation, nullptr);
   float last = box_->Position().x;
   EXPECT_FLOAT_EQ(last, 0.0f);
-  while (animation->Status() != kAnimationIdle && context_.FireNext()) {
+  while (animation->Status() != kAnimationIdle && context_.Fire()) {
     EXPECT_GT(box_->Position().x, last);
     last = box_->Position().x;
   }

@@ -75,13 +75,13 @@ TEST_F(KPAnimationTest, AStartWhileTheContentLoadsIsTriedAgainEveryHalfSecond) {
   ASSERT_EQ(armed.size(), 1u);
   EXPECT_EQ(armed[0].code, uint32_t(kAnimationTimerStart));
   EXPECT_EQ(armed[0].delay, 500u);
-  context_.FireNext();
+  context_.Fire();
   armed = context_.ArmedFor(animation);
   ASSERT_EQ(armed.size(), 1u);
   EXPECT_EQ(armed[0].delay, 500u);
   EXPECT_EQ(animation->Status(), kAnimationIdle);
   animation->flags &= ~kObjLoadedDetached;
-  context_.FireNext();
+  context_.Fire();
   EXPECT_EQ(animation->Status(), kAnimationRunning);
   EXPECT_EQ(IntOf(log_, "v"), 0);
 }
@@ -93,7 +93,7 @@ TEST_F(KPAnimationTest, RepeatedPlaysEndEverySectionAndScheduleTheNextOnce) {
   animation->StartAnimation(true);
   int steps = 1;
   while (animation->Status() != kAnimationIdle && steps < 100) {
-    ASSERT_TRUE(context_.FireNext());
+    ASSERT_TRUE(context_.Fire());
     ++steps;
   }
   EXPECT_EQ(steps, 12);
@@ -113,7 +113,7 @@ TEST_F(KPAnimationTest, LoopingNeverEndsAndStartingTwiceKeepsOneTimer) {
   animation->StartAnimation(true);
   animation->StartAnimation(true);
   EXPECT_EQ(context_.ArmedFor(animation).size(), 1u);
-  for (int i = 0; i < 40; ++i) context_.FireNext();
+  for (int i = 0; i < 40; ++i) context_.Fire();
   EXPECT_EQ(animation->Status(), kAnimationRunning);
   EXPECT_EQ(animation->ExecuteAnimation(3), 41);
   EXPECT_EQ(animation->Status(), kAnimationIdle);
@@ -213,7 +213,7 @@ TEST_F(KPAnimationTest, SeekingLoopsFramesAndStepsWithoutTheTimer) {
 TEST_F(KPAnimationTest, AStepCallbackHearsEveryStepBeforeItIsCounted) {
   KPAnimation* animation = Animation("style = StepCallback;", kTwoSections);
   animation->StartAnimation(true);
-  while (animation->Status() != kAnimationIdle && context_.FireNext()) {
+  while (animation->Status() != kAnimationIdle && context_.Fire()) {
   }
   // The handler runs before the value of the step is set.
   EXPECT_EQ(Text(log_, "heard"), "0=-1 1=0 2=1 3=2 4=10 5=11 ");
