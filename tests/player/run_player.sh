@@ -729,6 +729,22 @@ case "$case" in
     expect_written "$out/ticker.txt" "looping:Bool=True"
     expect_written "$out/ticker.txt" "stopped:Bool=True"
     ;;
+  keyframe_frame)
+    # A keyframe animation moves a frame across the window and, when its
+    # last section ends, the application writes what it saw and quits.
+    if [ "$mode" = x11 ]; then
+      start_player keyframe_frame.yobj
+      for _ in $(seq 300); do [ -f "$out/keyframe.txt" ] && break; sleep 0.1; done
+      wait $player
+    else
+      cp "$fixtures/keyframe_frame.yobj" "$out/"
+      WYM_TIMEOUT_MS=10000 run 0 "$out/keyframe_frame.yobj"
+    fi
+    expect_written "$out/keyframe.txt" 'ends:String="s-"'
+    expect_written "$out/keyframe.txt" "halfway:Bool=True"
+    expect_written "$out/keyframe.txt" "arrived:Bool=True"
+    expect_written "$out/keyframe.txt" "running:Bool=False"
+    ;;
   flowing_flock)
     # The flowing groups draw their clones along their tracks and move
     # them: two looks at the row through each differ, and each row holds
