@@ -3,6 +3,7 @@
 #include "engine/animation/animators/modifier_classes.h"
 #include "engine/animation/keyframe/key_point_maker.h"
 #include "engine/animation/keyframe/kp_animation_classes.h"
+#include "engine/animation/motion/motion_classes.h"
 #include "engine/animation/schedule_classes.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
@@ -11,6 +12,7 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   // After the vector module's outline classes.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeMotionAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
   InstallKeyPointAnimationMaker();
 }
