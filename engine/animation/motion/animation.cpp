@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -378,13 +379,17 @@ void Animation::Step2DAnimation(NamedDrawingObject* drawable) {
   }
   drawable->state |= kDrawStateMoved;
   if (AnimateObject::refreshAnimated) AnimateObject::refreshAnimated(drawable, region, nullptr, true, true);
-  age_ += interval;
+  AddToAge();
   AnimationStep();
 }
 
+// An endless run keeps its age at the largest count rather than wrapping
+// to a negative one.
+void Animation::AddToAge() { age_ = int32_t(std::min<int64_t>(int64_t(age_) + interval, INT32_MAX)); }
+
 // 3D actors are placed by the 3D scene; until it takes them they only age.
 void Animation::Step3DAnimation() {
-  age_ += interval;
+  AddToAge();
   AnimationStep();
 }
 

@@ -113,6 +113,7 @@ class Animation : public NamedObject {
   void DeleteTimers();
   void Step2DAnimation(NamedDrawingObject* drawable);
   void Step3DAnimation();
+  void AddToAge();
   void FollowPath();
   void MoveFree(float pull, const XYZ& way);
   void HeadForTarget(float pull);
