@@ -99,8 +99,7 @@ void KPColor::FindColorKind() {
     if (auto* animation = dynamic_cast<KPAnimation*>(NamedObjectOf(node))) actor = animation->actor;
   ObjType* type = actor && !IsAnonymous() ? actor->MyClass() : nullptr;
   ObjName* member = type ? type->SearchMember(Name()) : nullptr;
-  ObjType* held = member && member->ExprCategory() == kCategoryFrozenName ? static_cast<ObjFrozenName*>(member)->type
-                                                                           : nullptr;
+  ObjType* held = member ? member->GetFaceType() : nullptr;
   if (held && held == KernelType(kKernelRGBA)) {
     colorKind = kColorDrivesRGBA;
     driven_ = held;

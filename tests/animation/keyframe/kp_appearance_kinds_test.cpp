@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/animation/keyframe/kp_section.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
 
 namespace {
@@ -74,6 +76,23 @@ TEST_F(KPAppearanceKindTest, SpreadColoursOfAnRGBAttributeStayOpaque) {
   EXPECT_EQ(Colours("KPColor { color = ((0, 0, 0, 0), (200, 100, 50, 0)); }", 3),
             (Texts{"ff000000", "ff193264", "ff3264c8"}));
   EXPECT_EQ(Colours("KPColor { }", 1), (Texts{"ffffffff"}));
+}
+
+TEST_F(KPAppearanceKindTest, AColourNamedLikeAnRGBAAttributeOfTheActorGivesItsFourBytes) {
+  Make("painted", "Object { tint : RGBA = (0, 0, 0, 0); }");
+  NamedObject* animation = Make("a", "KPAnimation { actor = painted; object s : KPSection { steps = 2; "
+                                     "object tint : KPColor { color = ((10, 20, 30, 40), (30, 40, 50, 60)); }; }; }");
+  auto* section = Find<KPSection>(animation, "s");
+  auto* colour = section ? Find<KPColor>(section, "tint") : nullptr;
+  ASSERT_NE(colour, nullptr);
+  section->counter = 1;
+  TaggedValue value;
+  colour->Current(section, value);
+  EXPECT_EQ(value.Type(), KernelType(kKernelRGBA));
+  EXPECT_EQ(value.value.u, 0x3c32281eu);
+  EXPECT_EQ(colour->colorKind, uint32_t(kColorDrivesRGBA));
+  EXPECT_EQ(colour->Dimension(), 4);
+  value.Clearance();
 }
 
 }  // namespace

@@ -112,6 +112,22 @@ TEST_F(MotionAnimationTest, AnActorBouncesOffAMemberOfItsObstacleGroup) {
   EXPECT_LT(box_->PositionBeforeTransform().x, -80);
 }
 
+TEST_F(MotionAnimationTest, AFaceLockedOnAPointBehindTurnsAboutTheUpAxis) {
+  Animation* motion = Motion("initial_speed = 1.0; attraction = 0; life = 1000;");
+  ASSERT_NE(motion, nullptr);
+  motion->ExecuteAnimation(kAnimatePlay);
+  const XYZ at = motion->CurrentPosition();
+  motion->LockFaceTo(XYZ{at.x - 10, at.y, at.z});
+  EXPECT_TRUE(motion->State() & kMotionFaceTurning);
+  context_.FireNext();
+  const XYZ face = motion->FaceDirection();
+  EXPECT_NEAR(face.x, std::cos(0.05), 1e-5);
+  EXPECT_NEAR(std::fabs(face.z), std::sin(0.05), 1e-5);
+  EXPECT_FLOAT_EQ(face.y, 0);
+  // The way itself is kept while the face turns.
+  EXPECT_FLOAT_EQ(motion->CurrentDirection().x, 1);
+}
+
 TEST_F(MotionAnimationTest, ARunWithoutAnIntervalDoesNotStartAndSaysSoOnce) {
   Animation* motion = Motion("interval = 0;");
   ASSERT_NE(motion, nullptr);
