@@ -18,9 +18,11 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/vector/modifiers/animate_object.h"
 
