@@ -70,10 +70,14 @@ TEST_F(MotionAnimationTest, ResistanceTakesATenthOfTheSpeedEachStepUntilItStands
   EXPECT_EQ(IntOf(box_, "ends"), 1);
 }
 
-TEST_F(MotionAnimationTest, ALifeOfOneSecondEndsTheRunAfterTwentySteps) {
-  Animation* motion = Motion("initial_speed = 1.0; life = 1000;");
+TEST_F(MotionAnimationTest, ALifeOfOneSecondEndsTheRunAfterTwentyStepsEachOneHeard) {
+  Animation* motion = Motion(
+      "initial_speed = 1.0; life = 1000; style = (EvolveCallback); heard : Int = 0; last : Int = 0; "
+      "func OnEvolveStep(age: Int) { heard = heard + 1; last = age; }");
   ASSERT_NE(motion, nullptr);
   EXPECT_EQ(RunToEnd(motion), 20);
+  EXPECT_EQ(IntOf(motion, "heard"), 20);
+  EXPECT_EQ(IntOf(motion, "last"), 1000);
   EXPECT_EQ(context_.now, 1000u + 19 * 50);
   // The actor stands where the 19th step put it: 19 pixels to the right.
   EXPECT_NEAR(box_->PositionBeforeTransform().x, 19, 1e-3);
@@ -96,7 +100,14 @@ TEST_F(MotionAnimationTest, ATargetWithinOneStepIsReachedAndTheRunGoesOnUntilSto
 }
 
 TEST_F(MotionAnimationTest, AnActorBouncesOffAMemberOfItsObstacleGroup) {
-  NamedDrawingObject* wall = DrawableOf(Make("wall", "Blank { x = 40; y = -20; width = 10; height = 50; }"));
+  // The wall's hit animation stands still: each play ends at once and the
+  // wall counts it.
+  NamedDrawingObject* wall = DrawableOf(Make("wall", R"(Blank {
+    x = 40; y = -20; width = 10; height = 50;
+    hits : Int = 0;
+    func OnAnimationEnd(animation: Animation) { hits = hits + 1; }
+    object hit_animation : Animation { actor = wall; initial_speed = 0; };
+  })"));
   ASSERT_NE(wall, nullptr);
   new GroupItem(GetObjectGroup("walls", true), wall);
   Animation* motion = Motion("initial_speed = 4.0; life = 2000; collision = \"walls\";");
@@ -110,6 +121,7 @@ TEST_F(MotionAnimationTest, AnActorBouncesOffAMemberOfItsObstacleGroup) {
   EXPECT_GT(furthest, 35.0f);
   EXPECT_LT(motion->CurrentDirection().x, 0);
   EXPECT_LT(box_->PositionBeforeTransform().x, -80);
+  EXPECT_EQ(IntOf(wall, "hits"), 1);
 }
 
 TEST_F(MotionAnimationTest, AFaceLockedOnAPointBehindTurnsAboutTheUpAxis) {
