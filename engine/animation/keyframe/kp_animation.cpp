@@ -117,6 +117,19 @@ void RedrawNow(NamedDrawingObject* target, XYWH* rect, ClipRegion& old) {
   target->Erase(rect, true, nullptr, old ? &*old : nullptr);
 }
 
+
+// Whether `object` has an attribute (native or declared in script) named
+// `name` that takes values of `type`.
+bool DrivesAttribute(NamedObject* object, const char* name, ObjType* type) {
+  TaggedValue held;
+  const bool found = name && object->GetAttributeValue(name, held);
+  ObjType* current = found ? held.Type() : nullptr;
+  held.Clearance();
+  return current && current->AcceptType(type);
+}
+
+}  // namespace
+
 // The redraw after a step: timed steps ask for an update of the region,
 // others redraw at once.
 void RefreshAnimatedObject(NamedDrawingObject* object, ClipRegion& old, XYWH* rect, bool timed, bool update) {
@@ -156,18 +169,6 @@ void RefreshAnimatedObject(NamedDrawingObject* object, ClipRegion& old, XYWH* re
   }
   old.reset();
 }
-
-// Whether `object` has an attribute (native or declared in script) named
-// `name` that takes values of `type`.
-bool DrivesAttribute(NamedObject* object, const char* name, ObjType* type) {
-  TaggedValue held;
-  const bool found = name && object->GetAttributeValue(name, held);
-  ObjType* current = found ? held.Type() : nullptr;
-  held.Clearance();
-  return current && current->AcceptType(type);
-}
-
-}  // namespace
 
 KPAnimation::KPAnimation(unsigned long classID, const char* name, NamedObject* parent)
     : NamedObject(classID, name, static_cast<NamedNode*>(parent)) {}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/key_point_animation.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/named_object.h"
 
 class KPSection;
@@ -140,3 +141,8 @@ class KPAnimation : public NamedObject, public KPAnimationInterface {
   bool faultLogged_ = false;
   bool starting_ = false;
 };
+
+// The redraw of a drawable after an animation step: timed steps ask for an
+// update of its region, others redraw at once; hidden, textured and
+// self-drawn objects tell their holders instead.
+void RefreshAnimatedObject(NamedDrawingObject* object, ClipRegion& old, XYWH* rect, bool timed, bool update);
