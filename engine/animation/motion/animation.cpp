@@ -6,7 +6,9 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/app/library/object_groups.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/collision/collision.h"
@@ -24,7 +26,6 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
-#include "engine/vector/modifiers/animate_object.h"
 
 namespace {
 
@@ -297,10 +298,10 @@ void Animation::RewindAnimation() {
   currentAxis_ = axis;
   NamedDrawingObject* drawable = ActorDrawable();
   if (drawable && !Is3DActor()) {
-    std::optional<os::Region> region;
+    ClipRegion region;
     if (os::Region own; drawable->GetThisClipRegion(false, own)) region = std::move(own);
     drawable->PositionConfigure(startPosition_.x, startPosition_.y, true);
-    if (AnimateObject::refreshAnimated) AnimateObject::refreshAnimated(drawable, region, nullptr, true, true);
+    RefreshAnimatedObject(drawable, region, nullptr, true, true);
   }
   startPosition_ = UnsetPoint();
 }
@@ -360,7 +361,7 @@ void Animation::TurnFace() {
 // ---- Placement ----------------------------------------------------------------------------------
 
 void Animation::Step2DAnimation(NamedDrawingObject* drawable) {
-  std::optional<os::Region> region;
+  ClipRegion region;
   if (os::Region own; drawable->GetThisClipRegion(false, own)) region = std::move(own);
   drawable->SetFrame(frameNumber_, false);
   const WH raw = drawable->RawSize();
@@ -380,7 +381,7 @@ void Animation::Step2DAnimation(NamedDrawingObject* drawable) {
     drawable->SetAngle(angle);
   }
   drawable->state |= kDrawStateMoved;
-  if (AnimateObject::refreshAnimated) AnimateObject::refreshAnimated(drawable, region, nullptr, true, true);
+  RefreshAnimatedObject(drawable, region, nullptr, true, true);
   AddToAge();
   AnimationStep();
 }
