@@ -4,6 +4,7 @@
 #include "engine/animation/keyframe/key_point_maker.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_animation_classes.h"
+#include "engine/animation/motion/motion_classes.h"
 #include "engine/animation/schedule_classes.h"
 #include "engine/animation/signal.h"
 #include "engine/animation/signal_class.h"
@@ -18,6 +19,7 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   // After the vector module's outline classes.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeMotionAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
   InstallKeyPointAnimationMaker();
   // Timed animators redraw their drawables as key-point animations do.

@@ -876,6 +876,21 @@ case "$case" in
     expect_written "$out/keyframe.txt" "label_moved:Bool=True"
     expect_written "$out/keyframe.txt" "button_moved:Bool=True"
     ;;
+  motion_path)
+    # A motion animation carries a frame along a track; when its life is
+    # over the frame writes where it stands and quits.
+    if [ "$mode" = x11 ]; then
+      start_player motion_path.yobj
+      for _ in $(seq 300); do [ -f "$out/motion.txt" ] && break; sleep 0.1; done
+      wait $player
+    else
+      cp "$fixtures/motion_path.yobj" "$out/"
+      WYM_TIMEOUT_MS=10000 run 0 "$out/motion_path.yobj"
+    fi
+    expect_written "$out/motion.txt" "ended:Int=1"
+    expect_written "$out/motion.txt" "at_end:Bool=True"
+    expect_written "$out/motion.txt" "level:Bool=True"
+    ;;
   flowing_flock)
     # The flowing groups draw their clones along their tracks and move
     # them: two looks at the row through each differ, and each row holds

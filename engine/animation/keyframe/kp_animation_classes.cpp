@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/animation/keyframe/interpolator.h"
+#include "engine/animation/keyframe/kp_appearance_kinds.h"
 #include "engine/animation/keyframe/kp_drawable_kinds.h"
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
@@ -188,6 +189,30 @@ void RegisterDrawableKinds(ObjClass* base) {
   AddNativeMethods(rotate, {{"Current", "Angle", RotateCurrentNative, {}}}, 1, Named);
 }
 
+// "Current" of a colour: the bytes of the step's colour, red alone outside
+// a section.
+unsigned long ColorCurrentNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* colour = Self<KPColor>(self);
+  KPSection* section = colour ? colour->ParentSection() : nullptr;
+  Value v = ZeroValue();
+  v.u = section ? colour->RGBAAtStep(section) : 0xFF;
+  result = TaggedValue(KernelType(kKernelRGBA), v);
+  return 0;
+}
+
+void RegisterAppearanceKinds(ObjClass* base) {
+  auto* frame = new MakingClass<KPFrame>("KPFrame", base);
+  SampleFields<KPFrame> frameFields(frame);
+  frameFields.Add("start_frame", KernelType(kKernelInt), &KPFrame::startFrame, IntDefault(0));
+  frameFields.Add("end_frame", KernelType(kKernelInt), &KPFrame::endFrame, IntDefault(0));
+  frameFields.Add("pattern", KernelType(kKernelIntegers), &KPFrame::pattern);
+  AddNativeMethods(frame, {{"Current", "Int", CurrentValueNative, {}}}, 1, Named);
+  auto* colour = new MakingClass<KPColor>("KPColor", base);
+  SampleFields<KPColor> colourFields(colour);
+  colourFields.Add("color", KernelType(kKernelColorStream), &KPColor::color);
+  AddNativeMethods(colour, {{"Current", "RGBA", ColorCurrentNative, {}}}, 1, Named);
+}
+
 template <class Kind>
 void RegisterValueKind(ObjClass* base, const char* name, const char* keyType, const char* resultType) {
   auto* cls = new MakingClass<Kind>(name, base);
@@ -285,6 +310,7 @@ void InitializeKPAnimationClasses() {
   ObjClass* interpolator = RegisterInterpolator();
   RegisterTiming(interpolator);
   RegisterDrawableKinds(interpolator);
+  RegisterAppearanceKinds(interpolator);
   RegisterValueKinds(interpolator);
   RegisterSection();
   ObjClass* animation = RegisterAnimation();

@@ -1,0 +1,509 @@
+#include "engine/animation/motion/animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/animation/keyframe/kp_animation.h"
+#include "engine/app/library/object_groups.h"
+#include "engine/core/memory.h"
+#include "engine/geometry/collision/collision.h"
+#include "engine/geometry/collision/collision_response.h"
+#include "engine/geometry/matrix.h"
+#include "engine/geometry/vector_geometry.h"
+#include "engine/platform/handler_arguments.h"
+#include "engine/platform/image/objects/animate_image.h"
+#include "engine/platform/named_drawing_object.h"
+#include "engine/platform/outline.h"
+#include "engine/platform/platform_context.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
+
+namespace {
+
+constexpr float kMotionUnset = 100000.0f;
+constexpr float kStandstillSpeed = 0.002f;
+constexpr double kStandstillSpin = 0.000001;
+constexpr float kPullScale = 0.00049f;
+constexpr double kTurnStep = 0.05;
+constexpr int32_t kAutoStartDelay = 50;
+constexpr int32_t kLoadingRetry = 500;
+constexpr float kFramesPerSecond = 20;
+
+bool IsUnset(const XYZ& p) { return p.x == kMotionUnset && p.y == kMotionUnset && p.z == kMotionUnset; }
+XYZ UnsetPoint() { return XYZ{kMotionUnset, kMotionUnset, kMotionUnset}; }
+XYZ Add(const XYZ& a, const XYZ& b) { return XYZ{a.x + b.x, a.y + b.y, a.z + b.z}; }
+XYZ Sub(const XYZ& a, const XYZ& b) { return XYZ{a.x - b.x, a.y - b.y, a.z - b.z}; }
+XYZ Times(const XYZ& a, float k) { return XYZ{a.x * k, a.y * k, a.z * k}; }
+bool Finite(const XYZ& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+XYZ Unit(XYZ v) {
+  Normalization(v);
+  return v;
+}
+
+int32_t ClampToMilliseconds(double value) {
+  return int32_t(
+      std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+}
+
+void RaiseOn(NamedObject* receiver, const char* event, Dictionary* args) {
+  TaggedValue result;
+  receiver->CallScript(event, args, result);
+  result.Clearance();
+}
+
+// A "$input" dictionary for a handler of `receiver`, outside its children.
+Dictionary* NewInputOf(NamedObject* receiver) {
+  auto* args = new Dictionary("$input", receiver);
+  args->Detach();
+  return args;
+}
+
+}  // namespace
+
+Animation::Animation(unsigned long classID, const char* name, NamedObject* parent)
+    : NamedObject(classID, name, static_cast<NamedNode*>(parent)) {}
+
+unsigned long Animation::ObjTag() { return kTagObject | kTagAnimatedObject; }
+
+NamedDrawingObject* Animation::ActorDrawable() const { return actor ? DrawableOf(actor) : nullptr; }
+
+bool Animation::Is3DActor() const {
+  NamedDrawingObject* drawable = ActorDrawable();
+  return drawable && (drawable->ObjTag() & kTag3DObject);
+}
+
+// ---- Life cycle ---------------------------------------------------------------------------------
+
+void Animation::Initialize() {
+  const bool first = !(flags & kObjInitialized);
+  NamedObject::Initialize();
+  if (!first) return;
+  if (NamedObject* holder = ParentObject()) holder->AddControlNode(this);
+  currentSpin_ = deltaAngle;
+  currentAxis_ = axis;
+  if ((style & kMotionAutoStart) && startTime >= 0)
+    ArmTimer(kMotionTimerStart, startTime == 0 ? kAutoStartDelay : startTime);
+}
+
+void Animation::Clearance() {
+  DeleteTimers();
+  MemFree(collision);
+  MemFree(shield);
+  collision = shield = nullptr;
+  NamedObject::Clearance();
+}
+
+void Animation::BeforeChildClearance() {
+  if (actor) actor->SubRefObject(this);
+  actor = nullptr;
+  NamedObject::BeforeChildClearance();
+}
+
+void Animation::WhenAttributeChanged(void* field) {
+  if (field == &target) state_ &= ~kMotionArrived;
+  NamedObject::WhenAttributeChanged(field);
+}
+
+void* Animation::RefObjectDeleted(NamedObject* deleted) {
+  if (deleted && deleted == actor) {
+    actor = nullptr;
+    return &actor;
+  }
+  if (deleted && deleted == targetObj) {
+    targetObj = nullptr;
+    return &targetObj;
+  }
+  if (deleted && deleted == path) {
+    path = nullptr;
+    return &path;
+  }
+  return NamedObject::RefObjectDeleted(deleted);
+}
+
+void Animation::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && actor == old) actor = now;
+  if (old && targetObj == old) targetObj = now;
+  NamedObject::RefObjectChanged(old, now);
+}
+
+NamedObject* Animation::IsAnimateObj(List<NamedObject*>& out) {
+  if (!out.Contains(this)) out.Append(this);
+  return this;
+}
+
+void Animation::ArmTimer(uint32_t code, int32_t delay) {
+  if (g_platformContext) g_platformContext->AddTimerEvent(0, this, code, nullptr, uint32_t(std::max(delay, 0)));
+}
+
+void Animation::DeleteTimers() {
+  if (g_platformContext) g_platformContext->DeleteTimerEvent(this, uint32_t(-1));
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+int Animation::ExecuteAnimation(unsigned short code) {
+  switch (code) {
+    case kAnimateBegin:
+    case kAnimateEnd:
+      StopAnimation(true);
+      RewindAnimation();
+      state_ &= ~kMotionRunning;
+      break;
+    case kAnimatePlay:
+      StartAnimation(true);
+      break;
+    case kAnimateStop:
+      StopAnimation(false);
+      break;
+    case kAnimateStep:
+    case kAnimateNext:
+      if (state_ & kMotionRunning)
+        StepAnimation(false);
+      else
+        StartAnimation(false);
+      break;
+    default:
+      break;
+  }
+  return -1;
+}
+
+int Animation::ExecuteAnimation(unsigned short, int) {
+  if (state_ & kMotionSuspended) state_ = uint16_t((state_ & ~kMotionSuspended) | kMotionRunning);
+  StepAnimation(false);
+  return (state_ & kMotionEnded) ? 0 : -1;
+}
+
+void Animation::WhenTimerEvent(unsigned int code, void*) {
+  if (flags & (kObjMarkedDestroy | kObjDeleteFlag)) return;
+  if (code == kMotionTimerStep) {
+    if (state_ & kMotionSuspended) state_ = uint16_t((state_ & ~kMotionSuspended) | kMotionRunning);
+    StepAnimation(true);
+  } else if (code == kMotionTimerStart) {
+    if (flags & kObjLoadedDetached)
+      ArmTimer(kMotionTimerStart, kLoadingRetry);
+    else
+      StartAnimation(true);
+  }
+}
+
+float Animation::AnimateStartFrame(float rate) {
+  if (startTime <= 0) return 1;
+  const float fps = rate > 0 ? rate : interval > 0 ? 1000.0f / float(interval) : kFramesPerSecond;
+  return float(std::trunc(double(fps) * startTime * 0.001 + 0.5) + 1);
+}
+
+void Animation::SetAnimateStartFrame(int frame, float rate) {
+  const float fps = rate > 0 ? rate : interval > 0 ? 1000.0f / float(interval) : kFramesPerSecond;
+  startTime = frame < 1 ? 0 : ClampToMilliseconds(std::trunc((double(frame) - 1) / fps * 1000 + 0.5));
+}
+
+// ---- Runs ---------------------------------------------------------------------------------------
+
+bool Animation::Playable() {
+  const char* fault = nullptr;
+  if (interval <= 0)
+    fault = "its interval is not above 0";
+  else if (!std::isfinite(initialSpeed) || !std::isfinite(resistance) || !std::isfinite(attraction) ||
+           !std::isfinite(deltaAngle) || !Finite(direction) || !Finite(attractionDir) || !Finite(axis))
+    fault = "a speed, direction or pull is not a finite number";
+  if (!fault) {
+    faultLogged_ = false;
+    return true;
+  }
+  if (!faultLogged_ && g_scriptContext)
+    g_scriptContext->LogFault(std::string("Animation \"") + (Name() ? Name() : "") + "\" does not start: " + fault);
+  faultLogged_ = true;
+  return false;
+}
+
+void Animation::StartAnimation(bool rearm) {
+  if ((state_ & kMotionRunning) && !IsUnset(position_)) return;
+  if (!Playable()) return;
+  currentDirection_ = Unit(direction);
+  age_ = 0;
+  face_ = currentDirection_;
+  speed_ = initialSpeed;
+  currentSpin_ = deltaAngle;
+  state_ = kMotionRunning;
+  if (NamedDrawingObject* drawable = ActorDrawable()) {
+    if (!Is3DActor() && IsUnset(startPosition_)) {
+      const XY at = drawable->PositionBeforeTransform();
+      startPosition_ = XYZ{at.x, at.y, 0};
+    }
+    drawable->GetCenter(position_);
+    previousPosition_ = position_;
+    if (!Is3DActor()) drawable->WhenAnimationStart(this);
+  }
+  StepAnimation(rearm);
+}
+
+void Animation::StepAnimation(bool rearm) {
+  if (NamedDrawingObject* drawable = ActorDrawable()) {
+    if (Is3DActor())
+      Step3DAnimation();
+    else
+      Step2DAnimation(drawable);
+  }
+  if ((life > 0 && age_ >= life) || (std::fabs(speed_) <= kStandstillSpeed && std::fabs(currentSpin_) < kStandstillSpin))
+    state_ = kMotionEnded;
+  if (state_ & kMotionEnded) {
+    DeleteTimers();
+    if (actor) RaiseEnd();
+  } else if (rearm) {
+    ArmTimer(kMotionTimerStep, interval);
+  }
+}
+
+void Animation::RaiseEnd() {
+  Dictionary* args = NewInputOf(actor);
+  TaggedValue value(MyClass() ? static_cast<ObjType*>(MyClass()) : KernelType(kKernelObject), ZeroValue());
+  value.value.p = this;
+  AddObjectArgument(args, "animation", value);
+  RaiseOn(actor, "OnAnimationEnd", args);
+}
+
+void Animation::RaiseEvolveStep() {
+  Dictionary* args = NewInputOf(this);
+  TaggedValue value(KernelType(kKernelInt), ZeroValue());
+  value.value.i = age_;
+  AddObjectArgument(args, "age", value);
+  RaiseOn(this, "OnEvolveStep", args);
+}
+
+void Animation::StopAnimation(bool rewind) {
+  if (state_ & kMotionEnded) return;
+  DeleteTimers();
+  if (rewind) {
+    age_ = 0;
+    RewindAnimation();
+  }
+  state_ = kMotionEnded;
+  if (NamedDrawingObject* drawable = ActorDrawable()) drawable->WhenAnimationStop(this);
+}
+
+void Animation::RewindAnimation() {
+  if (IsUnset(startPosition_)) return;
+  currentSpin_ = deltaAngle;
+  currentAxis_ = axis;
+  NamedDrawingObject* drawable = ActorDrawable();
+  if (drawable && !Is3DActor()) {
+    ClipRegion region;
+    if (os::Region own; drawable->GetThisClipRegion(false, own)) region = std::move(own);
+    drawable->PositionConfigure(startPosition_.x, startPosition_.y, true);
+    RefreshAnimatedObject(drawable, region, nullptr, true, true);
+  }
+  startPosition_ = UnsetPoint();
+}
+
+// ---- Speed and face -----------------------------------------------------------------------------
+
+void Animation::ChangeSpeed(float newSpeed, const XYZ& newDirection) {
+  speed_ = newSpeed;
+  currentDirection_ = newDirection;
+}
+
+void Animation::CombineSpeed(float amount, const XYZ& way) {
+  const XYZ velocity = Add(Times(currentDirection_, speed_), Times(way, amount));
+  speed_ = float(Distance(velocity));
+  currentDirection_ = Unit(velocity);
+}
+
+void Animation::StopMotion() {
+  stoppedSpeed_ = speed_;
+  speed_ = 0;
+}
+
+void Animation::ResumeMotion() { speed_ = stoppedSpeed_; }
+
+void Animation::LockFaceTo(const XYZ& point) {
+  state_ |= kMotionFaceLocked;
+  StartTurn(Sub(point, position_));
+}
+
+void Animation::UnlockFace() {
+  state_ &= ~kMotionFaceLocked;
+  StartTurn(currentDirection_);
+}
+
+void Animation::StartTurn(const XYZ& goal) {
+  turnAngle_ = VectorAngle(face_, goal);
+  if (turnAngle_ == 0 || (turnAngle_ > 3.141 && turnAngle_ < 3.142))
+    turnAxis_ = XYZ{0, 1, 0};
+  else
+    CrossProduct(face_, goal, turnAxis_);
+  if (turnAngle_ == 0) return;
+  state_ |= kMotionFaceTurning;
+  rotation_arbitrary(float(kTurnStep), turnAxis_, turnMatrix_);
+  turned_ = 0;
+}
+
+void Animation::TurnFace() {
+  if (state_ & kMotionFaceTurning) {
+    Transform(turnMatrix_, face_);
+    turned_ += kTurnStep;
+    if (turned_ > turnAngle_) state_ &= ~kMotionFaceTurning;
+  } else if (!(state_ & kMotionFaceLocked)) {
+    face_ = currentDirection_;
+  }
+}
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+void Animation::Step2DAnimation(NamedDrawingObject* drawable) {
+  ClipRegion region;
+  if (os::Region own; drawable->GetThisClipRegion(false, own)) region = std::move(own);
+  drawable->SetFrame(frameNumber_, false);
+  const WH raw = drawable->RawSize();
+  drawable->PositionConfigure(position_.x - raw.w / 2, position_.y - raw.h / 2, true);
+  if (!(style & kMotionSimpleTranslate)) {
+    double angle = AngleWithX(XY{face_.x, face_.y});
+    if (style & kMotionKeepUp) {
+      if (angle <= kEngineHalfPi) {
+        drawable->VFlip(kMotionUnset, false);
+      } else if (angle <= kEnginePi) {
+        angle += kEnginePi;
+        drawable->HFlip(kMotionUnset, false);
+      } else {
+        drawable->VFlip(kMotionUnset, false);
+      }
+    }
+    drawable->SetAngle(angle);
+  }
+  drawable->state |= kDrawStateMoved;
+  RefreshAnimatedObject(drawable, region, nullptr, true, true);
+  AddToAge();
+  AnimationStep();
+}
+
+// An endless run keeps its age at the largest count rather than wrapping
+// to a negative one.
+void Animation::AddToAge() { age_ = int32_t(std::min<int64_t>(int64_t(age_) + interval, INT32_MAX)); }
+
+// 3D actors are placed by the 3D scene; until it takes them they only age.
+void Animation::Step3DAnimation() {
+  AddToAge();
+  AnimationStep();
+}
+
+// ---- Motion -------------------------------------------------------------------------------------
+
+void Animation::AnimationStep() {
+  if (!actor || (state_ & kMotionArrived)) return;
+  const bool frameDue = ++stepCounter_ >= stepsPerFrame_;
+  if (frameDue) stepCounter_ = 0;
+  if (state_ & kMotionRunning) {
+    const float pull = attraction * kPullScale;
+    if (NamedDrawingObject* followed = targetObj ? DrawableOf(targetObj) : nullptr) followed->GetCenter(target);
+    if (path)
+      FollowPath();
+    else if (IsUnset(target))
+      MoveFree(pull, attractionDir);
+    else
+      HeadForTarget(pull);
+  }
+  TurnFace();
+  Collision(previousPosition_, position_);
+  previousPosition_ = position_;
+  if (frameDue) ++frameNumber_;
+  if (style & kMotionEvolveCallback) RaiseEvolveStep();
+}
+
+void Animation::MoveFree(float pull, const XYZ& way) {
+  position_ = Add(previousPosition_, Times(currentDirection_, speed_));
+  if (resistance != 0) speed_ *= 1 - resistance;
+  if (pull > 0) {
+    position_ = Add(position_, Times(way, pull));
+    CombineSpeed(pull, way);
+  }
+}
+
+void Animation::HeadForTarget(float pull) {
+  const XYZ toTarget = Sub(target, previousPosition_);
+  const float distance = float(Distance(toTarget));
+  attractionDir = Unit(toTarget);
+  if (distance <= speed_) {
+    state_ |= kMotionArrived;
+    position_ = target;
+    return;
+  }
+  MoveFree(pull, attractionDir);
+}
+
+void Animation::FollowPath() {
+  if (!(state_ & (kMotionOnPath | kMotionApproaching))) {
+    XYZ startDirection{1, 0, 0};
+    path->CalculatePointAtLength(0, pathStart_, startDirection);
+    pathLength_ = Distance(pathStart_, position_);
+    if (!(state_ & kMotionFaceLocked)) StartTurn(startDirection);
+    state_ = uint16_t((state_ & ~kMotionPathFinished) | kMotionApproaching);
+    pathPosition_ = 0;
+  } else if (state_ & kMotionApproaching) {
+    pathPosition_ += speed_;
+    if (pathLength_ <= pathPosition_) {
+      position_ = pathStart_;
+      state_ = uint16_t((state_ & ~kMotionApproaching) | kMotionOnPath);
+      pathLength_ = path->CurveLength();
+      pathPosition_ = 0;
+    } else {
+      position_ = Add(position_, Times(Unit(Sub(pathStart_, position_)), speed_));
+    }
+  } else if (pathPosition_ < pathLength_) {
+    pathPosition_ += speed_;
+    XYZ at = position_;
+    XYZ way = currentDirection_;
+    if (path->CalculatePointAtLength(pathPosition_, at, way) != -1 && Finite(at)) {
+      position_ = at;
+      currentDirection_ = way;
+    }
+  } else {
+    state_ = uint16_t((state_ & ~kMotionOnPath) | kMotionPathFinished);
+  }
+}
+
+// ---- Obstacles ----------------------------------------------------------------------------------
+
+void Animation::Collision(const XYZ& from, const XYZ& to) {
+  NamedDrawingObject* drawable = ActorDrawable();
+  if (!drawable || !collision || !*collision || IsUnset(from)) return;
+  Dictionary* group = GetObjectGroup(collision, false);
+  if (!group) return;
+  for (TreeNode* node : ChildrenOf(group)) {
+    auto* item = dynamic_cast<GroupItem*>(NamedObjectOf(node));
+    NamedDrawingObject* obstacle = item ? DrawableOf(item->object) : nullptr;
+    if (!obstacle || obstacle == drawable || (obstacle->ObjTag() & kTag3DObject)) continue;
+    if (Bounce(drawable, obstacle, from, to)) return;
+  }
+}
+
+// The step is tested in drawing-window coordinates, the actor's parent
+// origin added, and the bounce answered in the parent's again.
+bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to) {
+  const XY own = drawable->PositionBeforeTransform();
+  const XY drawn = drawable->DrawPositionBeforeTransform(nullptr);
+  const XYZ origin{drawn.x - own.x, drawn.y - own.y, 0};
+  CollisionStruct record;
+  record.from = Add(from, origin);
+  record.to = Add(to, origin);
+  List<NamedObject*> obstacles;
+  obstacles.Append(obstacle);
+  if (!IsFiniteStep(record) || !drawable->CollisionDetect(drawable, record, obstacles, 0)) return false;
+  XYZ newPosition = record.to;
+  XYZ newDirection = currentDirection_;
+  GetNewBouncePos(record, newPosition, newDirection);
+  position_ = Sub(record.contact, origin);
+  position_.z = 0;
+  currentDirection_ = Unit(newDirection);
+  if (NamedObject* hit = NamedObjectOf(obstacle->MyChild("hit_animation"))) hit->ExecuteAnimation(kAnimatePlay);
+  return true;
+}

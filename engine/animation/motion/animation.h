@@ -1,0 +1,149 @@
+// Animation: moves one drawable, its actor, in steps on the timer queue: in
+// a straight line at a speed that resistance slows and a constant pull
+// bends, towards a target point or object, or along a path outline. It
+// places a 2D actor by its centre and turns it to face its way, advances the
+// actor's frame, bounces it off the members of a named obstacle group and
+// ends when the actor stops or its life is over ("OnAnimationEnd" on the
+// actor). 3D actors take the motion but are not yet placed. Main thread
+// only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/geo_types.h"
+#include "engine/script/objects/named_object.h"
+
+class NamedDrawingObject;
+class Outline;
+
+// The set "AnimationStyle".
+enum AnimationStyleBit : uint32_t {
+  kMotionSimpleTranslate = 0x1,
+  kMotionKeepUp = 0x2,
+  kMotionEvolveCallback = 0x8,
+  kMotionDisableLoop = 0x10,
+  kMotionAutoStart = 0x20,
+  kMotionCollision2D = 0x40,
+};
+
+// Bits of the run state.
+enum : uint16_t {
+  kMotionEnded = 0x1,
+  kMotionRunning = 0x2,
+  kMotionSuspended = 0x4,
+  kMotionArrived = 0x10,
+  kMotionPathFinished = 0x20,
+  kMotionOnPath = 0x40,
+  kMotionApproaching = 0x80,
+  kMotionFaceLocked = 0x100,
+  kMotionFaceTurning = 0x200,
+};
+
+// Timer codes: the next step and the delayed start.
+enum : uint32_t { kMotionTimerStep = 10, kMotionTimerStart = 11 };
+
+class Animation : public NamedObject {
+ public:
+  Animation(unsigned long classID, const char* name, NamedObject* parent);
+
+  unsigned long ObjTag() override;
+  unsigned long ObjTag2() override { return 2; }
+  void Initialize() override;
+  void Clearance() override;
+  void BeforeChildClearance() override;
+  void WhenAttributeChanged(void* field) override;
+  void* RefObjectDeleted(NamedObject* deleted) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void WhenTimerEvent(unsigned int code, void* data) override;
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
+  void SetAnimateStartFrame(int frame, float rate) override;
+  float AnimateStartFrame(float rate) override;
+  int ExecuteAnimation(unsigned short code) override;
+  int ExecuteAnimation(unsigned short code, int value) override;
+
+  // The motion of one step: position, direction, face and obstacles.
+  virtual void AnimationStep();
+
+  void StartAnimation(bool rearm);
+  void StepAnimation(bool rearm);
+  void StopAnimation(bool rewind);
+  void RewindAnimation();
+  void ChangeSpeed(float newSpeed, const XYZ& newDirection);
+  // The current velocity plus amount × way becomes the velocity.
+  void CombineSpeed(float amount, const XYZ& way);
+  void StopMotion();
+  void ResumeMotion();
+  void LockFaceTo(const XYZ& point);
+  void UnlockFace();
+
+  uint16_t State() const { return state_; }
+  const XYZ& CurrentPosition() const { return position_; }
+  const XYZ& CurrentDirection() const { return currentDirection_; }
+  const XYZ& FaceDirection() const { return face_; }
+  float Speed() const { return speed_; }
+  int32_t Age() const { return age_; }
+
+  // Script attributes.
+  uint32_t style = 0;
+  uint16_t bounce = 0;
+  int32_t interval = 50;
+  int32_t life = 0;
+  int32_t startTime = 0;
+  float initialSpeed = 0.5f;
+  XYZ target{100000.0f, 100000.0f, 100000.0f};
+  XYZ direction{1, 0, 0};
+  double deltaAngle = 0;
+  XYZ axis{0, 1, 0};
+  float resistance = 0;
+  float attraction = 1.0f;
+  Outline* path = nullptr;
+  XYZ attractionDir{0, -1, 0};
+  NamedObject* actor = nullptr;
+  NamedObject* targetObj = nullptr;
+  char* collision = nullptr;
+  char* shield = nullptr;
+
+ private:
+  NamedDrawingObject* ActorDrawable() const;
+  bool Is3DActor() const;
+  // A run that cannot be stepped (no interval, numbers that are not
+  // finite) does not start and says why once.
+  bool Playable();
+  void ArmTimer(uint32_t code, int32_t delay);
+  void DeleteTimers();
+  void Step2DAnimation(NamedDrawingObject* drawable);
+  void Step3DAnimation();
+  void AddToAge();
+  void FollowPath();
+  void MoveFree(float pull, const XYZ& way);
+  void HeadForTarget(float pull);
+  void TurnFace();
+  void StartTurn(const XYZ& goal);
+  void Collision(const XYZ& from, const XYZ& to);
+  bool Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to);
+  void RaiseEnd();
+  void RaiseEvolveStep();
+
+  uint16_t state_ = 0;
+  int32_t age_ = 0;
+  float speed_ = 0;
+  float stoppedSpeed_ = 0;
+  XYZ currentDirection_{1, 0, 0};
+  XYZ position_{100000.0f, 100000.0f, 100000.0f};
+  XYZ startPosition_{100000.0f, 100000.0f, 100000.0f};
+  XYZ previousPosition_{100000.0f, 100000.0f, 100000.0f};
+  double currentSpin_ = 0;
+  XYZ currentAxis_{0, 1, 0};
+  int32_t frameNumber_ = 0;
+  int32_t stepCounter_ = 0;
+  int32_t stepsPerFrame_ = 1;
+  float pathPosition_ = 0;
+  float pathLength_ = 0;
+  XYZ pathStart_{0, 0, 0};
+  XYZ face_{1, 0, 0};
+  XYZ turnAxis_{0, 1, 0};
+  double turnAngle_ = 0;
+  double turned_ = 0;
+  Matrix4 turnMatrix_{};
+  bool faultLogged_ = false;
+};

@@ -1,0 +1,73 @@
+#include "engine/animation/motion/motion_classes.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/animation/motion/animation.h"
+#include "engine/core/memory.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
+
+namespace {
+
+Value IntDefault(int32_t number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+Value FloatDefault(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+Value TripleDefault(float x, float y, float z) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(3 * sizeof(float));
+  if (v.p) {
+    const float triple[3] = {x, y, z};
+    std::memcpy(v.p, triple, sizeof triple);
+  }
+  return v;
+}
+
+void RegisterAnimationStyle() {
+  auto* style = new TypeSet("AnimationStyle");
+  const std::pair<const char*, unsigned short> bits[] = {{"SimpleTranslate", 0}, {"KeepUp", 1},
+                                                         {"EvolveCallback", 3},  {"DisableLoop", 4},
+                                                         {"AutoStart", 5},       {"Collision2D", 6}};
+  for (const auto& [name, bit] : bits) style->AddName(name, bit);
+}
+
+}  // namespace
+
+void InitializeMotionAnimationClasses() {
+  if (!g_scriptContext || RegisteredType("Animation")) return;
+  RegisterAnimationStyle();
+  auto* cls = new MakingClass<Animation>("Animation", KernelType(kKernelObject));
+  SampleFields<Animation> fields(cls);
+  ObjType* drawable = KernelType(kKernelDrawable);
+  ObjType* point = KernelType(kKernelXYZScale);
+  fields.Add("actor", drawable, &Animation::actor);
+  fields.Add("interval", KernelType(kKernelTime), &Animation::interval, IntDefault(50));
+  fields.Add("start_time", KernelType(kKernelTime), &Animation::startTime, IntDefault(0));
+  fields.Add("bounce", RegisteredTypeOrAny("BounceStyle"), &Animation::bounce);
+  fields.Add("style", RegisteredTypeOrAny("AnimationStyle"), &Animation::style);
+  fields.Add("resistance", KernelType(kKernelFloat), &Animation::resistance, FloatDefault(0));
+  fields.Add("path", RegisteredTypeOrAny("Outline"), &Animation::path);
+  fields.Add("target_obj", drawable, &Animation::targetObj);
+  fields.Add("life", KernelType(kKernelTime), &Animation::life, IntDefault(0));
+  fields.Add("initial_speed", KernelType(kKernelFloat), &Animation::initialSpeed, FloatDefault(0.5f));
+  fields.Add("direction", point, &Animation::direction, TripleDefault(1, 0, 0));
+  fields.Add("attraction", KernelType(kKernelFloat), &Animation::attraction, FloatDefault(0));
+  fields.Add("attraction_dir", point, &Animation::attractionDir, TripleDefault(0, -1, 0));
+  fields.Add("target", point, &Animation::target, TripleDefault(100000.0f, 100000.0f, 100000.0f));
+  fields.Add("axis", point, &Animation::axis, TripleDefault(0, 1, 0));
+  fields.Add("delta_angle", KernelType(kKernelAngle), &Animation::deltaAngle);
+  fields.Add("collision", KernelType(kKernelString), &Animation::collision);
+  fields.Add("shield", KernelType(kKernelString), &Animation::shield);
+}
