@@ -1,12 +1,26 @@
 #include "engine/animation/animation_module.h"
 
 #include "engine/animation/animators/modifier_classes.h"
+#include "engine/animation/keyframe/key_point_maker.h"
+#include "engine/animation/keyframe/kp_animation.h"
+#include "engine/animation/keyframe/kp_animation_classes.h"
 #include "engine/animation/schedule_classes.h"
+#include "engine/animation/signal.h"
+#include "engine/animation/signal_class.h"
+#include "engine/animation/state_machine_classes.h"
+#include "engine/vector/modifiers/animate_object.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeScheduleClasses);
+  registrar.Classes(ClassLevel::kSchedules, InitializeSignalClass);
+  registrar.Classes(ClassLevel::kSchedules, InitializeStateMachineClasses);
   registrar.Classes(ClassLevel::kModifiersAndAnimators, InitializeModifierClasses);
   // After the vector module's outline classes.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
+  InstallKeyPointAnimationMaker();
+  // Timed animators redraw their drawables as key-point animations do.
+  AnimateObject::refreshAnimated = RefreshAnimatedObject;
+  registrar.Signals(WaitOnSignal);
 }

@@ -6,6 +6,7 @@
 #include "engine/platform/blank.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/sensor.h"
 #include "engine/platform/wym_cursor.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -284,9 +285,11 @@ void InitializeSizableClasses() {
 
 void InitializeSensorClasses() {
   if (!g_scriptContext || RegisteredType("Sensor")) return;
-  // The pointer sensor: a plain object until the sensors bring their own
-  // behaviour.
-  new MakingClass<NamedObject>("Sensor", KernelType(kKernelObject));
+  // The pointer sensor with its switch; a new sensor is active, while the
+  // declared default of "active" is False.
+  auto* sensor = new MakingClass<Sensor>("Sensor", KernelType(kKernelObject));
+  SampleFields<Sensor> fields(sensor);
+  fields.Add("active", KernelType(kKernelBool), &Sensor::active);
 }
 
 void InitializeDrawableClasses() {

@@ -21,8 +21,8 @@ struct HitStruct {
 enum BounceStyle : unsigned short { kBounceBack = 0, kBounceStick = 1, kBounceSlide = 2 };
 enum HttpMethod : unsigned short { kHttpGet = 0, kHttpPost = 1 };
 
-// Registers the pointer sensor class "Sensor" (a plain object class until
-// the sensors bring their own); a second call changes nothing.
+// Registers the pointer sensor class "Sensor" with its "active" switch; a
+// second call changes nothing.
 void InitializeSensorClasses();
 
 // Registers, in this order: "BounceStyle", "PrintOption", the sensor

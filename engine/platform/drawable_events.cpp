@@ -5,6 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/sensor.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -268,4 +269,8 @@ bool NamedDrawingObject::OnDragDropFiles(XY) {
   }
   CallHandler("OnDropFiles", std::move(args));
   return true;
+}
+
+void NamedDrawingObject::TellSensor(WinObject*, int code, WinEventStruct* event) {
+  if (auto* pointer = dynamic_cast<Sensor*>(sensor)) pointer->WhenEvent(this, code, event);
 }

@@ -1091,7 +1091,7 @@ class NamedDrawingObject : public NamedObject {
   // Starts or stops an effect animation (EffectAnimationCommand).
   virtual void RunEffectAnimation(NamedObject* /*animation*/, int /*command*/) {}
   // Tells the object's pointer sensor of a button, cursor or wheel event.
-  virtual void TellSensor(WinObject* /*window*/, int /*code*/, WinEventStruct* /*event*/) {}
+  virtual void TellSensor(WinObject* window, int code, WinEventStruct* event);
   // The object that is offered keys before this one (the 3D world's key
   // target); null when none.
   virtual NamedDrawingObject* KeyTarget() { return nullptr; }

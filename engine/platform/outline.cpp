@@ -204,6 +204,7 @@ Outline* Outline::ToLine(NamedObject* parent) {
 // ---- The point pipeline ---------------------------------------------------------------------
 
 const GeoStream* Outline::GetInterPoints() {
+  DropStaleCaches();
   if (!drawPoints_) {
     drawPoints_ = BuildInterPoints();
     laceLookedFor_ = false;
@@ -278,6 +279,7 @@ void Outline::ClearRelated() {
 }
 
 void Outline::ClearInternalPoints() {
+  ++shapeGeneration_;
   drawSpare_.Keep(drawPoints_);
   ClearSidePoints();
   ClearRelated();

@@ -120,6 +120,9 @@ class Outline : public NamedObject, public OutlineInterface {
   int InternalPointNumber();
   // Drops every cache of the outline and of the groups that enclose it.
   virtual void ClearInternalPoints();
+  // Moves on whenever the caches are dropped: outlines made from this one
+  // compare it to learn that their source changed.
+  uint64_t ShapeGeneration() const { return shapeGeneration_; }
   void ClearSidePoints();
   // Tells the object the outline belongs to that its shape changed.
   void ClearRelated();
@@ -254,6 +257,9 @@ class Outline : public NamedObject, public OutlineInterface {
  protected:
   // The kind's own points, in its dimension; none in the base.
   virtual OwnedGeoStream BuildInterPoints() { return nullptr; }
+  // Drops caches that a change made behind the attributes' back (a new
+  // step) left stale; runs before every request for the points.
+  virtual void DropStaleCaches() {}
   // A stream of the points in the outline's dimension, written into the
   // block of the points dropped last when it holds them.
   OwnedGeoStream PointStream(std::span<const XYZ> points);
@@ -275,6 +281,7 @@ class Outline : public NamedObject, public OutlineInterface {
 
   // Whether the lace was laid (or found missing) on the cached points.
   bool laceLookedFor_ = false;
+  uint64_t shapeGeneration_ = 0;
 };
 
 // The outline of a tree node, or null.

@@ -13,6 +13,7 @@ struct Registry {
   HotspotShapeHooks hotspotShapes;
   FileFactHooks fileFacts;
   DialogueHooks dialogues;
+  SignalWaiter signalWaiter = nullptr;
 };
 
 Registry& TheRegistry() {
@@ -33,6 +34,7 @@ void ModuleRegistrar::StockIcons(StockIconMaker maker) { TheRegistry().stockIcon
 void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hotspotShapes = hooks; }
 void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
 void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues = hooks; }
+void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -60,3 +62,4 @@ StockIconMaker RegisteredStockIconMaker() { return TheRegistry().stockIconMaker;
 HotspotShapeHooks RegisteredHotspotShapeHooks() { return TheRegistry().hotspotShapes; }
 FileFactHooks RegisteredFileFactHooks() { return TheRegistry().fileFacts; }
 DialogueHooks RegisteredDialogueHooks() { return TheRegistry().dialogues; }
+SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }

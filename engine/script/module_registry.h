@@ -102,6 +102,10 @@ struct DialogueHooks {
   std::optional<std::string> (*packagePath)(NamedDrawingObject* object, const std::string& proposal) = nullptr;
 };
 
+// Puts `waiter` on the wait list of `signal` (the script method "Wait" of
+// every object); false when `signal` is no signal or takes no more.
+using SignalWaiter = bool (*)(NamedObject* signal, NamedObject* waiter);
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -116,6 +120,7 @@ class ModuleRegistrar {
   void HotspotShapes(HotspotShapeHooks hooks);
   void FileFacts(FileFactHooks hooks);
   void Dialogues(DialogueHooks hooks);
+  void Signals(SignalWaiter waiter);
 };
 
 struct EngineModule {
@@ -151,3 +156,5 @@ HotspotShapeHooks RegisteredHotspotShapeHooks();
 FileFactHooks RegisteredFileFactHooks();
 // The registered dialogues; empty without the module of the controls.
 DialogueHooks RegisteredDialogueHooks();
+// The registered signal waiter; none without the module of the signals.
+SignalWaiter RegisteredSignalWaiter();

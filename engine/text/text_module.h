@@ -1,5 +1,5 @@
 // The text module: the hypertext document, its styles, its markup and its
-// script classes.
+// script classes, the text flow, and the multi-line text editor.
 #pragma once
 
 #include "engine/script/module_registry.h"

@@ -14,7 +14,9 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/vector/derived_outlines.h"
 #include "engine/vector/outline_natives.h"
+#include "engine/vector/primitives/primitive_kinds.h"
 
 namespace {
 
@@ -111,6 +113,31 @@ Value PairValue(float a, float b) {
   return v;
 }
 
+// "Contour" and "OutlineBetween", and the enumerations of boolean
+// operations and pen corners.
+void RegisterDerivedOutlines(ObjClass* outline) {
+  auto* contour = new OutlineFactoryClass<Contour>("Contour", outline);
+  auto* sampleContour = new Contour(nullptr, nullptr);
+  contour->AddField("base", outline, FieldOffset(sampleContour, &sampleContour->base), ZeroValue(), 1);
+  contour->AddField("displacement", KernelType(kKernelFloat), FieldOffset(sampleContour, &sampleContour->displacement),
+                    ZeroValue(), 1);
+  TreeNode::Free(sampleContour);
+  auto* between = new OutlineFactoryClass<OutlineBetween>("OutlineBetween", outline);
+  auto* sampleBetween = new OutlineBetween(nullptr, nullptr);
+  Value half = ZeroValue();
+  half.f = 0.5f;
+  between->AddField("delta", KernelType(kKernelFloat), FieldOffset(sampleBetween, &sampleBetween->delta), half, 1);
+  TreeNode::Free(sampleBetween);
+  auto* operation = new TypeEnum("BoolOperator");
+  operation->AddName("BoolAnd", 0);
+  operation->AddName("BoolOr", 1);
+  operation->AddName("BoolDiff", 2);
+  auto* corner = new TypeEnum("CornerStyle");
+  corner->AddName("Bevel", 0);
+  corner->AddName("Miter", 1);
+  corner->AddName("Round", 2);
+}
+
 void RegisterOutlineText(ObjClass* group) {
   auto* cls = new OutlineFactoryClass<OutlineText>("OutlineText", group);
   auto* sample = new OutlineText(nullptr, nullptr);
@@ -163,6 +190,9 @@ void InitializeOutlineClasses() {
   if (existing && existing != KernelType(kKernelVoid)) return;
   RegisterStyleTypes();
   ObjClass* outline = RegisterOutline();
+  ObjClass* curve = RegisterOutlineCurve(outline);
   RegisterOutlineText(new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline));
-  RegisterCurveKinds(RegisterOutlineCurve(outline));
+  RegisterDerivedOutlines(outline);
+  InitializeOutlinePrimitiveClasses();
+  RegisterCurveKinds(curve);
 }

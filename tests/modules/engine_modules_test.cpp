@@ -32,7 +32,9 @@ const std::vector<ModuleClasses>& ClassesByModule() {
        {"HTParaFormat", "Alignment", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
         "HTBlank", "HTTab", "HTBreak", "CountFormat", "TimeMode", "HTTime", "HTDate", "HTCount", "HTAnchor",
         "TabStyle", "HyperText", "HTParaStyle", "HTPara"}},
-      {"animation", {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule"}},
+      {"animation",
+       {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule", "Signal", "StateTransition",
+        "StateMachine"}},
       {"files", {"ThumbSpec"}},
   };
   return table;

@@ -426,6 +426,15 @@ case "$case" in
     expect_written value.txt 'got:Int=5;'
     expect_written value.txt 'changes:Int=1;'
     ;;
+  thumb_slider_click)
+    # A click on a multi-thumb slider's path adds a thumb; the slider's
+    # change handler writes the count once.
+    start_player thumb_slider_click.yobj
+    wait_colour Stops 5 5 "128 128 128" >/dev/null
+    input click Stops 120 40
+    finish 0
+    expect_written thumbs.txt 'changes:Int=1;'
+    ;;
   menu_keys)
     # A menu bar's sheet opens on a click and takes the keyboard: Down,
     # Down and Return choose its second item, whose handler writes the
@@ -459,6 +468,46 @@ case "$case" in
     input key TypingApp Return
     finish 0
     expect_written typed.txt 'typed:String="hi";'
+    ;;
+  text_editor)
+    # A text editor shows its text on white paper. Headless the application
+    # writes the text it was given until its time limit. On a display the
+    # user clicks into the text, goes to the end of the line and types
+    # "hi": the letters show and the text holds them; two Ctrl+Z take them
+    # back, and the application quits once it has seen both.
+    if [ "$mode" != x11 ]; then
+      WYM_TIMEOUT_MS=2000 run 124 "$(own text_editor.yobj)"
+      expect_written edited.txt 'text:String="first line\n";'
+      exit 0
+    fi
+    start_player text_editor.yobj
+    wait_colour EditorApp 200 100 "255 255 255" >/dev/null
+    inked() {
+      for y in 16 19 22; do shown EditorApp $(for x in $(seq 30 150); do echo "$x $y"; done) | tail -n +2; done |
+        grep -vc "255 255 255"
+    }
+    before=$(inked)
+    input click EditorApp 60 22
+    input key EditorApp End
+    input key EditorApp h
+    input key EditorApp i
+    after=$before
+    for _ in $(seq 50); do
+      after=$(inked)
+      [ "$after" -gt "$before" ] && break
+      sleep 0.1
+    done
+    [ "$after" -gt "$before" ] || fail "the typed letters never showed ($before inked points before, $after after)"
+    for _ in $(seq 50); do
+      grep -qF 'typed:Int=1;' edited.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written edited.txt 'typed:Int=1;'
+    input key EditorApp Control_L+z
+    input key EditorApp Control_L+z
+    finish 0
+    expect_written edited.txt 'typed:Int=1;'
+    expect_written edited.txt 'text:String="first line\n";'
     ;;
   drop_list_pick)
     # A click on a drop list's drop button opens its sheet with the list;
@@ -687,6 +736,23 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  outline_primitives)
+    # A circle fills its graph's centre and leaves the corners black; the
+    # in-between of two circles lies in the middle, where neither key was;
+    # a contour without displacement is its base square.
+    points="40 40 12 12 67 67 105 40 80 40 130 40 20 85 11 76 28 93"
+    expected="40 200 90 0 0 0 0 0 0 220 30 30 0 0 0 0 0 0 30 60 230 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_primitives.yobj
+      wait_colour sketch 40 40 "40 200 90" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_primitives.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_primitives.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no
     # script asks for it. Red and blue by turns, three in the first row and
@@ -728,6 +794,22 @@ case "$case" in
     fi
     expect_written "$out/ticker.txt" "looping:Bool=True"
     expect_written "$out/ticker.txt" "stopped:Bool=True"
+    ;;
+  keyframe_frame)
+    # A keyframe animation moves a frame across the window and, when its
+    # last section ends, the application writes what it saw and quits.
+    if [ "$mode" = x11 ]; then
+      start_player keyframe_frame.yobj
+      for _ in $(seq 300); do [ -f "$out/keyframe.txt" ] && break; sleep 0.1; done
+      wait $player
+    else
+      cp "$fixtures/keyframe_frame.yobj" "$out/"
+      WYM_TIMEOUT_MS=10000 run 0 "$out/keyframe_frame.yobj"
+    fi
+    expect_written "$out/keyframe.txt" 'ends:String="s-"'
+    expect_written "$out/keyframe.txt" "halfway:Bool=True"
+    expect_written "$out/keyframe.txt" "arrived:Bool=True"
+    expect_written "$out/keyframe.txt" "running:Bool=False"
     ;;
   flowing_flock)
     # The flowing groups draw their clones along their tracks and move
@@ -779,6 +861,24 @@ case "$case" in
     # burst switched off.
     run 0 "$(own animators.yobj)"
     expect_written "$out/runs.txt" "bend 1 1, blink 0"
+    ;;
+  state_machine_signal)
+    # A schedule's timed events move a state machine; its transition to
+    # green wakes the walkers that wait on a signal, in the order they began
+    # to wait, and a walker put back on the list waits for the next green.
+    run 0 "$(own state_machine_signal.yobj)"
+    expect_written "$out/crossing.txt" \
+      " red>green; ann crosses on walk; bob crosses; green>amber; amber>red; red>green; bob crosses; green at last"
+    ;;
+  state_machine_faults)
+    # A machine that starts in no state of its own and one whose actions
+    # call Goto for ever: reports that name them, and the run goes on.
+    run 1 "$(own state_machine_faults.yobj)"
+    expect_written faults.txt "steps 64"
+    log="$out/work/work/error.log"
+    expect_written "$log" 'init_state "parked" is no state of state machine "lost"'
+    expect_written "$log" 'state machine "lost" has no current state'
+    expect_written "$log" 'the transitions of state machine "spin" go on at once more than 64 times inside one another'
     ;;
   animated_image_shared)
     # A still image drawn with the same GIF leaves the animation its three

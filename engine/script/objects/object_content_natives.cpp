@@ -8,6 +8,7 @@
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/objects/object_natives.h"
@@ -313,7 +314,15 @@ unsigned long Import(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnv
 
 unsigned long Export(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
 
-// Signals come with the animation classes.
-unsigned long Wait(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 1; }
+// Without the argument, or on what is no signal, the call fails; on a null
+// signal it does nothing.
+unsigned long Wait(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  const TaggedValue* given = ValueArg(args, "signal");
+  if (!given || !given->tag) return 1;
+  NamedObject* signal = ObjectArg(args, "signal");
+  if (!signal) return 0;
+  const SignalWaiter waiter = RegisteredSignalWaiter();
+  return waiter && waiter(signal, self) ? 0 : 1;
+}
 
 }  // namespace object_natives

@@ -17,6 +17,7 @@
 #include "engine/platform/object_tree_list.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_group.h"
+#include "engine/platform/outline_primitive.h"
 #include "engine/platform/outline_text.h"
 #include "engine/script/objects/copy_record.h"
 #include "engine/script/script_context.h"
@@ -152,6 +153,12 @@ bool FlowElement::PositionConfigure(float x, float y, unsigned char flag) {
     ResetElement();
     return true;
   }
+  if (OutlinePrimitive* primitive = PrimitiveOutline()) {
+    primitive->center = XY{primitive->center.x + x - rect.x, primitive->center.y + y - rect.y};
+    primitive->ClearInternalPoints();
+    ResetElement();
+    return true;
+  }
   Matrix3 m;
   translation_2d(x - rect.x, y - rect.y, m);
   TransformOutline(m);
@@ -165,6 +172,12 @@ void FlowElement::SetAngle(double angle) {
   if (OutlineText* text = TextOutline()) {
     text->angle = angle;
     text->ClearInternalPoints();
+    ResetElement();
+    return;
+  }
+  if (OutlinePrimitive* primitive = PrimitiveOutline()) {
+    primitive->angle = angle;
+    primitive->ClearInternalPoints();
     ResetElement();
     return;
   }
@@ -185,9 +198,27 @@ void FlowElement::TransformOutline(const Matrix3& m) {
 
 OutlineText* FlowElement::TextOutline() { return dynamic_cast<OutlineText*>(outline); }
 
+void FlowElement::MoveOutline(XY delta) {
+  if (!outline) return;
+  const XYWH rect = GetOutlineRect();
+  if (OutlinePrimitive* primitive = PrimitiveOutline()) {
+    primitive->center = XY{rect.x + rect.w / 2 + delta.x, rect.y + rect.h / 2 + delta.y};
+    primitive->ClearPoints();
+  } else if (OutlineText* text = TextOutline()) {
+    text->start = XY{rect.x + delta.x, rect.y + delta.y};
+    ClearOutlineBuiltins(text);
+  } else {
+    outline->Translate(delta.x, delta.y);
+  }
+  ResetElement();
+}
+
+OutlinePrimitive* FlowElement::PrimitiveOutline() { return dynamic_cast<OutlinePrimitive*>(outline); }
+
 double FlowElement::GetAngle() {
-  OutlineText* text = TextOutline();
-  return text ? text->angle : 0.0;
+  if (OutlineText* text = TextOutline()) return text->angle;
+  OutlinePrimitive* primitive = PrimitiveOutline();
+  return primitive ? primitive->angle : 0.0;
 }
 
 void FlowElement::SetShear(const XY& shear) {
@@ -195,6 +226,12 @@ void FlowElement::SetShear(const XY& shear) {
   if (OutlineText* text = TextOutline()) {
     text->shear = shear;
     text->ClearInternalPoints();
+    ResetElement();
+    return;
+  }
+  if (OutlinePrimitive* primitive = PrimitiveOutline()) {
+    primitive->shear = shear;
+    primitive->ClearInternalPoints();
     ResetElement();
     return;
   }
@@ -212,8 +249,9 @@ void FlowElement::SetShear(const XY& shear) {
 }
 
 XY FlowElement::GetShear() {
-  OutlineText* text = TextOutline();
-  return text ? text->shear : zeroPoint;
+  if (OutlineText* text = TextOutline()) return text->shear;
+  OutlinePrimitive* primitive = PrimitiveOutline();
+  return primitive ? primitive->shear : zeroPoint;
 }
 
 void FlowElement::HFlip(float x, bool) {
@@ -692,10 +730,9 @@ void VTextFlow::StepKPAnimation(KPSectionInterface* section, InterpolatorInterfa
   }
   XYWH rect{};
   GetFlowElementsRect(this, rect);
-  Matrix3 m;
-  translation_2d(value.x - rect.x, value.y - rect.y, m);
+  const XY delta{value.x - rect.x, value.y - rect.y};
   ResetFlow();
-  for (FlowElement* element : Elements()) element->TransformOutline(m);
+  for (FlowElement* element : Elements()) element->MoveOutline(delta);
   state |= kDrawStateChanged;
   NamedDrawingObject* first = NextFlowItem(this, nullptr);
   float from = distance;

@@ -17,6 +17,7 @@
 class Outline;
 class OutlineGroup;
 class OutlineText;
+class OutlinePrimitive;
 class VTextFlow;
 
 // Bits of "flow_style" (the set "TOFlowStyle").
@@ -113,6 +114,10 @@ class FlowElement : public ObjectGroup {
   // The outline's own angle and shear are kept by a text outline, which
   // places its glyphs with them.
   OutlineText* TextOutline();
+  OutlinePrimitive* PrimitiveOutline();
+  // Moves the outline by `delta`: a primitive puts its centre, a text its
+  // start, at its bounds' centre (origin) moved by delta.
+  void MoveOutline(XY delta);
   // What both kinds of element answer for regions and hits.
   bool PlacedItemsRegion(bool margin, os::Region& out);
   float OutlineHitState(unsigned long& code, NamedDrawingObject*& child);

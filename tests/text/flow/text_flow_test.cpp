@@ -18,6 +18,7 @@
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/key_point_animation.h"
 #include "engine/platform/outline_group.h"
+#include "engine/platform/outline_primitive.h"
 #include "engine/platform/outline_text.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline_curves.h"
@@ -28,6 +29,18 @@
 #include "tests/platform/key_point_stand_ins.h"
 
 namespace {
+
+// A primitive whose basic shape is the unit square about the origin.
+class SquarePrimitive : public OutlinePrimitive {
+ public:
+  explicit SquarePrimitive(NamedObject* parent) : OutlinePrimitive(nullptr, parent) {}
+
+ protected:
+  OwnedGeoStream GetBasicPoints() override {
+    const XYZ corners[] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {-0.5f, -0.5f, 0}};
+    return GeoStreamOfPoints(corners, 2);
+  }
+};
 
 class TextFlowTree : public testing::Test {
  protected:
@@ -230,6 +243,34 @@ TEST_F(TextFlowTree, AnElementMovesItsOutlineButAFlowStaysPut) {
   EXPECT_FALSE(element_->PositionConfigure(0, 0, 0));
   EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 10);
   EXPECT_FALSE(flow_->PositionConfigure(5, 5, 1));
+}
+
+TEST_F(TextFlowTree, APrimitivePathIsPlacedByItsOwnCentreAngleAndShear) {
+  auto* square = new SquarePrimitive(stage_);
+  square->scale = XY{100, 100};
+  square->center = XY{50, 50};
+  square->Initialize();
+  path_->SubRefObject(element_);
+  element_->outline = square;
+  square->AddRefObject(element_);
+  EXPECT_TRUE(element_->PositionConfigure(10, 20, 1));
+  EXPECT_FLOAT_EQ(square->center.x, 60);
+  EXPECT_FLOAT_EQ(square->center.y, 70);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().x, 10);
+  EXPECT_FLOAT_EQ(element_->GetOutlineRect().y, 20);
+  element_->SetAngle(0.5);
+  EXPECT_DOUBLE_EQ(square->angle, 0.5);
+  EXPECT_DOUBLE_EQ(element_->GetAngle(), 0.5);
+  element_->SetShear(XY{0.25f, 0});
+  EXPECT_FLOAT_EQ(element_->GetShear().x, 0.25f);
+  EXPECT_FLOAT_EQ(square->center.x, 60) << "the shape turns and shears about its own centre";
+
+  testing_support::StandInSection section;
+  testing_support::StandInInterpolator move(kInterpolatePosition, XYZ{0, 0, 0});
+  const XYWH before = element_->GetOutlineRect();
+  flow_->StepKPAnimation(&section, &move);
+  EXPECT_NEAR(square->center.x, before.w / 2, 1e-3) << "the centre follows the bounds";
+  EXPECT_NEAR(element_->GetOutlineRect().x, 0, 1e-3);
 }
 
 TEST_F(TextFlowTree, AMotionStepMovesThePathsAndTheItemsWithThem) {

@@ -5,9 +5,12 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/colour/color_box.h"
+#include "engine/ui/controls/colour/palette_display.h"
 #include "engine/ui/controls/inputs/set_value_input.h"
 #include "engine/ui/controls/inputs/set_value_input_name.h"
 #include "engine/ui/controls/inputs/value_display.h"
+#include "engine/ui/controls/scales/multi_thumb_slider.h"
 
 namespace {
 
@@ -46,6 +49,20 @@ void RegisterValueDisplay(ObjType* frame) {
   f.Add("value_list", KernelType(kKernelStream), &ValueDisplay::value_list);
 }
 
+void RegisterMultiThumbSlider(ObjType* sizable) {
+  auto* cls = new MakingClass<MultiThumbSlider>("MultiThumbSlider", sizable);
+  SampleFields<MultiThumbSlider> f(cls);
+  f.Add("thumb_path", RegisteredTypeOr("Outline", kKernelObject), &MultiThumbSlider::thumb_path);
+}
+
+void RegisterColorBox(ObjType* sizable) {
+  auto* cls = new MakingClass<ColorBox>("ColorBox", sizable);
+  SampleFields<ColorBox> f(cls);
+  f.Add("color", KernelType(kKernelRGBA), &ColorBox::color);
+  f.Add("shape", RegisteredTypeOr("Shape", kKernelInt), &ColorBox::shape);
+  f.Add("border_style", RegisteredTypeOr("BorderStyle", kKernelInt), &ColorBox::border_style);
+}
+
 }  // namespace
 
 void InitializeValueInputClasses() {
@@ -55,4 +72,9 @@ void InitializeValueInputClasses() {
   if (!entries) return;
   RegisterSetValueInput(frame, entries);
   RegisterValueDisplay(frame);
+  if (ObjType* sizable = RegisteredType("Sizable")) {
+    RegisterMultiThumbSlider(sizable);
+    RegisterColorBox(sizable);
+  }
+  new MakingClass<PaletteDisplay>("PaletteDisplay", frame);
 }

@@ -374,10 +374,13 @@ void TextLine::Enable(unsigned char update) {
 
 NamedDrawingObject* TextLine::Caret() { return DrawableOf(caret); }
 
-bool TextLine::IsEmbedded() {
-  NamedDrawingObject* holder = DrawableOf(parent);
-  return holder && !(holder->ObjTag() & kTagOwnCoordinates) && holder->ObjTag2() != kKindWorldView;
+bool IsTextLineEmbedded(NamedDrawingObject* line) {
+  NamedDrawingObject* holder = line ? DrawableOf(line->parent) : nullptr;
+  return holder && !(holder->ObjTag() & kTagOwnCoordinates) && holder->ObjTag2() != kKindWorldView &&
+         !(line->state & kDrawStateInAncestorTexture);
 }
+
+bool TextLine::IsEmbedded() { return IsTextLineEmbedded(this); }
 
 void TextLine::ConvertToLogicalPos(XY& point) {
   if (IsEmbedded()) return;

@@ -312,6 +312,12 @@ TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const cha
 using ClipboardTextReader = std::string (*)();
 ClipboardTextReader& TextInputClipboardReader();
 
+// Whether a text line (an input or an editor) lives in its parent's
+// coordinates: the parent is a drawable that is neither a 3D object, a
+// window wrapper nor a world view, and the line is not drawn into an
+// ancestor's texture.
+bool IsTextLineEmbedded(NamedDrawingObject* line);
+
 // The first line of a text: up to its first line end.
 std::string GetLineInText(const char* text);
 

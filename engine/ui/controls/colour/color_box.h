@@ -1,0 +1,69 @@
+// ColorBox (script class "ColorBox"): the colour swatch. It shows one colour
+// in a button shape, is selected by a click (deselecting its sibling
+// swatches), is dragged onto another swatch or into a palette, and tells its
+// owner and the script ("OnColorChanged") when its colour changes.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/platform/sizable.h"
+
+// The kind tag (ObjTag2) of colour boxes.
+constexpr unsigned long kKindColorBox = 211;
+
+// Action codes of colour boxes.
+enum ColorBoxAction : unsigned short {
+  kColorChanged = 3,
+  kColorSelected = 11,
+  kColorDropped = 23,
+};
+
+// Shapes drawn as a text-colour sample.
+constexpr uint16_t kShapeText = 24;
+constexpr uint16_t kShapeTextDeco = 25;
+
+class ColorBox : public Sizable {
+ public:
+  ColorBox(unsigned long classId, const char* name, NamedObject* parent);
+  // Of the script class "ColorBox".
+  ColorBox(const char* name, NamedObject* parent);
+
+  unsigned long ObjTag2() override { return kKindColorBox; }
+  WH MySize() override;
+  WH DefaSize() override;
+  RGBA GetRGBA() override { return color; }
+  void WhenAttributeChanged(void* member) override;
+  bool AcceptAtNormal(NamedObject* object) override;
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  void DrawSelf(XY& position, WH& size) override;
+  unsigned short DragReason() override;
+  unsigned long DragStyle() override;
+  void DrawWhenStartDrag(XY& position, unsigned long style) override;
+  void DrawWhenEndDrag(XY& position, unsigned long style) override;
+  unsigned char Selected(unsigned char update) override;
+  unsigned char Deselected(unsigned char update) override;
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  char* GetRegiterString() override;
+  void SetRegiterString(const char* text, unsigned char update) override;
+
+  // Selects the box and deselects its sibling boxes; with `notify` the
+  // parent hears kColorSelected.
+  void Select(bool notify);
+  // Takes red, green and blue of a 0x00BBGGRR screen colour, alpha 255.
+  void SetPickedColor(uint32_t screenColour);
+  // The colour becomes `colour`; the parent hears kColorChanged and the
+  // script "OnColorChanged".
+  void ChangeColor(RGBA colour);
+
+  RGBA color{0, 0, 0, 255};
+  uint16_t shape = 1;         // the enum "Shape"; "Rect"
+  uint16_t border_style = 3;  // the enum "BorderStyle"; "Emboss"
+  uint8_t alpha_editable = 1;
+
+ private:
+  void TellParent(unsigned short code);
+  // Black on light colours, white on dark ones.
+  uint32_t ContrastColour() const;
+  void DrawTransparentShare(const XY& at, const WH& size);
+  bool InPalette() const;
+};

@@ -1,0 +1,65 @@
+// A context with the animation classes, a root object "Main" and a "log"
+// object whose text the scripts of a test extend, for the tests that drive
+// animation objects through their script methods. The context's error log
+// is in a folder of the test's own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/app_context.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "tests/animation/animation_test_modules.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_folder.h"
+
+class AnimationScriptTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kAnimationTestModules); }
+
+  AnimationScriptTest() {
+    context_.systemPath = folder_.Path();
+    root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_.NameTable);
+    context_.appModel = root_;
+    log_ = Make("log", "Object { text : String = \"\"; }");
+  }
+  ~AnimationScriptTest() override {
+    context_.ClearAllScripts();
+    context_.appModel = nullptr;
+    TreeNode::Free(root_);
+    context_.DeleteObjectInQueue();
+  }
+
+  NamedObject* Make(const char* name, const std::string& text) {
+    NamedObject* made = CreateObjectFromDynamicSpec(text.c_str(), root_, name, 3);
+    EXPECT_NE(made, nullptr) << text;
+    return made;
+  }
+  // Runs the method of that name (without arguments) of the object; false
+  // when it has none.
+  static bool Run(NamedObject* object, const char* method) {
+    TaggedValue result;
+    const bool ran = object && object->CallScript(method, nullptr, result);
+    result.Clearance();
+    return ran;
+  }
+  std::string Log() {
+    TaggedValue value;
+    if (!log_ || !log_->GetAttributeValue("text", value)) return "<none>";
+    const std::string shown = value.value.s ? value.value.s : "";
+    value.Clearance();
+    return shown;
+  }
+
+  // The reports of failed scripts so far.
+  std::string Reports() const { return ReadFileText(folder_ / "work/error.log"); }
+
+  TempFolder folder_;
+  AppContext context_;
+  NamedObject* root_ = nullptr;
+  NamedObject* log_ = nullptr;
+};

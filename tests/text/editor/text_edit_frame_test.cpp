@@ -1,0 +1,336 @@
+// The text edit frame built natively: the font size kept within 4 ... 72
+// by the Smaller and Bigger steps, the styles that leave out the caret and
+// the mark line (and with it the margin it takes), setting the text
+// emptying the undo list, and the paper and text colours one editor
+// chooses becoming the start of the next through the shared settings.
+#include "engine/text/editor/text_edit_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/platform/draw/color.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/win_constants.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/types/key_code.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/text/editor/multiline_text.h"
+#include "engine/text/editor/te_setting.h"
+#include "engine/text/text_module.h"
+#include "engine/ui/controls/text/text_line.h"
+#include "engine/ui/ui_module.h"
+
+namespace {
+
+class NoEdit : public VUndoNode {
+ public:
+  void Undo(unsigned char) override {}
+  void Redo(unsigned char) override {}
+};
+
+class EditorFrameNative : public testing::Test {
+ protected:
+  static constexpr EngineModule kModules[] = {kDrawingModule, kUiModule, kTextModule};
+  static void SetUpTestSuite() { RegisterModules(kModules); }
+  void SetUp() override {
+    context_.LoadAppFonts();
+    context_.deviceFonts->SetDefaultFont(context_.stockFont);
+  }
+  void TearDown() override {
+    for (TextEditFrame* frame : made_) TreeNode::Free(frame);
+  }
+
+  TextEditFrame* Editor(uint32_t style = 0) {
+    auto* frame = dynamic_cast<TextEditFrame*>(context_.GetObjectClass("TextEditFrame")->NewObject(nullptr, nullptr));
+    frame->style = style;
+    frame->width = 300;
+    frame->height = 200;
+    frame->Initialize();
+    frame->flags |= kObjStatementRun;
+    made_.push_back(frame);
+    return frame;
+  }
+
+  AppContext context_;
+  std::vector<TextEditFrame*> made_;
+};
+
+TEST_F(EditorFrameNative, TheFontSizeStepsStayWithinFourToSeventyTwo) {
+  TextEditFrame* editor = Editor();
+  TESetting* settings = editor->Settings();
+  ASSERT_NE(settings, nullptr);
+  const struct {
+    int from;
+    int request;
+    int size;
+  } cases[] = {
+      {16, kFontSizeBigger, 19}, {16, kFontSizeSmaller, 13}, {4, kFontSizeSmaller, 4},
+      {72, kFontSizeBigger, 72}, {30, 100, 72},              {30, 2, 4},
+  };
+  for (const auto& c : cases) {
+    settings->font_size = c.from;
+    editor->SetFontSize(c.request, 0);
+    EXPECT_EQ(settings->font_size, c.size) << c.from << " asked " << c.request;
+    EXPECT_EQ(editor->document->FirstLine()->fontSize, c.size) << "the lines follow";
+  }
+  settings->font_size = 16;
+}
+
+TEST_F(EditorFrameNative, StylesLeaveOutTheCaretAndTheMarkLine) {
+  TextEditFrame* plain = Editor();
+  EXPECT_NE(plain->caret, nullptr);
+  ASSERT_NE(plain->markLine, nullptr);
+  EXPECT_GT(plain->LeftFrameMargin(), plain->Frame::LeftFrameMargin()) << "the mark line takes the left margin";
+  plain->ShowMarkLine(false, 0);
+  EXPECT_EQ(plain->LeftFrameMargin(), plain->Frame::LeftFrameMargin());
+  plain->ShowMarkLine(true, 0);
+
+  EXPECT_EQ(Editor(kTextEditNoCarret)->caret, nullptr);
+  EXPECT_EQ(Editor(kTextEditReadOnly)->caret, nullptr);
+  TextEditFrame* bare = Editor(kTextEditNoMarkLine);
+  EXPECT_EQ(bare->markLine, nullptr);
+  EXPECT_EQ(bare->LeftFrameMargin(), bare->Frame::LeftFrameMargin());
+}
+
+TEST_F(EditorFrameNative, SettingTheTextEmptiesTheUndoList) {
+  TextEditFrame* editor = Editor();
+  editor->undo->RegisterUndoAction(new NoEdit(), 1);
+  ASSERT_FALSE(editor->undo->IsEmpty());
+  editor->SetEditorText("a\nb", 0);
+  EXPECT_TRUE(editor->undo->IsEmpty());
+  EXPECT_EQ(editor->lineCount, 2);
+  EXPECT_EQ(editor->caretLine, editor->document->FirstLine());
+  EXPECT_EQ(std::string(editor->GetText()), "a\nb\n");
+  EXPECT_FALSE(editor->IsEmpty());
+  editor->SetEditorText("", 0);
+  EXPECT_TRUE(editor->IsEmpty());
+  EXPECT_EQ(editor->GetRegiterString(), nullptr);
+}
+
+TEST_F(EditorFrameNative, TheNextEditorStartsWithTheLastColoursChosen) {
+  TextEditFrame* first = Editor();
+  TESetting* settings = first->Settings();
+  const uint32_t paper = settings->c_paper, ink = settings->c_text;
+  first->bkg_color = AllocColor(10, 20, 30);
+  first->WhenAttributeChanged(&first->bkg_color);
+  first->color = AllocColor(200, 0, 0);
+  first->WhenAttributeChanged(&first->color);
+  TextEditFrame* second = Editor();
+  EXPECT_EQ(second->Settings(), settings) << "one shared settings object";
+  EXPECT_EQ(second->bkg_color, AllocColor(10, 20, 30));
+  EXPECT_EQ(second->GetTextColor(), AllocColor(200, 0, 0));
+  second->text_color = AllocColor(0, 0, 9);
+  EXPECT_EQ(second->GetTextColor(), AllocColor(0, 0, 9)) << "the frame's own text colour first";
+  settings->c_paper = paper;
+  settings->c_text = ink;
+}
+
+}  // namespace
+
+namespace {
+
+// Keys as the window hands them to the editor.
+class EditorFrameKeys : public EditorFrameNative {
+ protected:
+  TextEditFrame* Editing(const char* text, int line, int column, bool smart) {
+    TextEditFrame* editor = Editor();
+    editor->SetEditorText(text, 0);
+    CodeLine* at = editor->firstLine;
+    for (int i = 0; i < line; ++i) at = at->NextLine();
+    editor->MoveCaretTo(at, column);
+    TESetting* settings = editor->Settings();
+    savedOption_ = settings->option;
+    settings->option = smart ? uint32_t(kTESmartIndent) : 0u;
+    return editor;
+  }
+  void TearDown() override {
+    if (!made_.empty()) made_.front()->Settings()->option = savedOption_;
+    context_.keyboardState = 0;
+    EditorFrameNative::TearDown();
+  }
+  void Type(TextEditFrame* editor, const char* keys) {
+    for (const char* c = keys; *c; ++c) {
+      const char one[2] = {*c, 0};
+      editor->WhenKey(static_cast<unsigned char>(*c), one);
+    }
+  }
+  void CtrlZ(TextEditFrame* editor) {
+    context_.keyboardState = kKeyStatusCtrl;
+    EXPECT_TRUE(editor->WhenAcceleratorKey('z', "z"));
+    context_.keyboardState = 0;
+  }
+  std::string Text(TextEditFrame* editor) { return editor->GetText(); }
+
+  uint32_t savedOption_ = 0;
+};
+
+TEST_F(EditorFrameKeys, TypingBackspaceAndDeleteEachUndoInOneStep) {
+  TextEditFrame* editor = Editing("ab\ncd", 0, 1, false);
+  Type(editor, "xy");
+  EXPECT_EQ(Text(editor), "axyb\ncd\n");
+  EXPECT_EQ(editor->caretColumn, 3);
+  CtrlZ(editor);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), "ab\ncd\n");
+
+  editor->MoveCaretTo(editor->firstLine->NextLine(), 0);
+  editor->WhenKey(kKeyBack, "");
+  EXPECT_EQ(Text(editor), "abcd\n") << "Backspace at a line start joins";
+  EXPECT_EQ(editor->caretColumn, 2);
+  EXPECT_EQ(editor->lineCount, 1);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), "ab\ncd\n");
+  EXPECT_EQ(editor->lineCount, 2);
+
+  editor->MoveCaretTo(editor->firstLine, 2);
+  editor->WhenKey(kKeyDel, "");
+  EXPECT_EQ(Text(editor), "abcd\n") << "Delete at a line end joins";
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), "ab\ncd\n");
+}
+
+TEST_F(EditorFrameKeys, NothingBeforeTheStartOrAfterTheEndIsRecorded) {
+  TextEditFrame* editor = Editing("ab\ncd", 0, 0, false);
+  editor->WhenKey(kKeyBack, "");
+  editor->MoveCaretTo(editor->firstLine->NextLine(), 2);
+  editor->WhenKey(kKeyDel, "");
+  EXPECT_EQ(Text(editor), "ab\ncd\n");
+  EXPECT_TRUE(editor->undo->IsEmpty());
+  editor->style |= kTextEditReadOnly;
+  Type(editor, "x");
+  editor->WhenKey(kKeyEnter, "");
+  EXPECT_EQ(Text(editor), "ab\ncd\n") << "read-only";
+  EXPECT_TRUE(editor->undo->IsEmpty());
+}
+
+TEST_F(EditorFrameKeys, EnterIndentsSmartlyAndOneUndoTakesItAllBack) {
+  const struct {
+    const char* text;
+    int line;
+    int column;
+    bool smart;
+    const char* entered;
+  } cases[] = {
+      {"  f() {}", 0, 7, true, "  f() {\n      }\n"},
+      {"    {", 0, 5, true, "    {\n    \t\n"},
+      {"    { a; }", 0, 10, true, "    { a; }\n    \n"},
+      {"    x = 1;", 0, 10, true, "    x = 1;\n    \n"},
+      {"  a\n\n", 1, 0, true, "  a\n\n  \n"},
+      {"    if (x) {", 0, 12, false, "    if (x) {\n\n"},
+      {"ab", 0, 1, true, "a\nb\n"},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing(c.text, c.line, c.column, c.smart);
+    const std::string before = Text(editor);
+    editor->WhenKey(kKeyEnter, "");
+    EXPECT_EQ(Text(editor), c.entered) << c.text;
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), before) << c.text << ": one Ctrl+Z";
+    context_.keyboardState = kKeyStatusCtrl;
+    editor->WhenAcceleratorKey('y', "y");
+    context_.keyboardState = 0;
+    EXPECT_EQ(Text(editor), c.entered) << c.text << ": redone";
+  }
+}
+
+TEST_F(EditorFrameKeys, AClosingBracketTypedFirstMovesUnderItsOpener) {
+  const struct {
+    const char* text;
+    int line;
+    int column;
+    bool smart;
+    const char* key;
+    const char* typed;
+    int caret;
+  } cases[] = {
+      {"    {\n\t\t", 1, 2, true, "}", "    {\n    }\n", 5},
+      {"\tf(a,\n  ", 1, 2, true, ")", "\tf(a,\n\t )\n", 3},
+      {"    {\n  x", 1, 1, true, "}", "    {\n    } x\n", 5},
+      {"    {\n\t\t", 1, 2, false, "}", "    {\n\t\t}\n", 3},
+      {"no opener\n  ", 1, 2, true, "}", "no opener\n  }\n", 3},
+      {"    {\n  a", 1, 3, true, "}", "    {\n  a}\n", 4},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing(c.text, c.line, c.column, c.smart);
+    const std::string before = Text(editor);
+    Type(editor, c.key);
+    EXPECT_EQ(Text(editor), c.typed) << c.text;
+    EXPECT_EQ(editor->caretColumn, c.caret) << c.text;
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), before) << c.text << ": one Ctrl+Z";
+  }
+}
+
+TEST_F(EditorFrameKeys, ArrowsStopAtTheEndsAndKeepTheColumnClamped) {
+  TextEditFrame* editor = Editing("abcdefghijkl\nabcd", 0, 0, false);
+  editor->WhenKey(kKeyLeft, "");
+  EXPECT_EQ(editor->caretColumn, 0);
+  EXPECT_EQ(editor->caretLine, editor->firstLine);
+  editor->MoveCaretTo(editor->firstLine, 10);
+  editor->WhenKey(kKeyDown, "");
+  EXPECT_EQ(editor->caretColumn, 4);
+  EXPECT_EQ(editor->caretLineIndex, 1);
+  editor->WhenKey(kKeyRight, "");
+  EXPECT_EQ(editor->caretColumn, 4) << "the end of the last line";
+  editor->WhenKey(kKeyUp, "");
+  EXPECT_EQ(editor->caretColumn, 4);
+  editor->WhenKey(kKeyEnd, "");
+  EXPECT_EQ(editor->caretColumn, 12);
+  editor->WhenKey(kKeyRight, "");
+  EXPECT_EQ(editor->caretLineIndex, 1);
+  EXPECT_EQ(editor->caretColumn, 0);
+}
+
+std::string g_clipboardText;
+
+TEST_F(EditorFrameKeys, PastedLinesGoInAtTheCaretAsOneStep) {
+  const ClipboardTextReader reader = TextInputClipboardReader();
+  TextInputClipboardReader() = [] { return g_clipboardText; };
+  const struct {
+    int column;
+    const char* pasted;
+    const char* text;
+    int line;
+    int caret;
+  } cases[] = {
+      {1, "a\nb", "xa\nby\n", 1, 1},       {1, "a\r\nb", "xa\nby\n", 1, 1}, {1, "a\nb\n", "xa\nb\ny\n", 2, 0},
+      {2, "a\n", "xya\n\n", 1, 0},          {2, "a\n\nb", "xya\n\nb\n", 2, 1}, {0, "q", "qxy\n", 0, 1},
+      {1, "\n", "x\ny\n", 1, 0},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing("xy", 0, c.column, true);
+    g_clipboardText = c.pasted;
+    context_.keyboardState = kKeyStatusCtrl;
+    EXPECT_TRUE(editor->WhenAcceleratorKey('v', "v"));
+    context_.keyboardState = 0;
+    EXPECT_EQ(Text(editor), c.text) << c.pasted;
+    EXPECT_EQ(editor->caretLineIndex, c.line) << c.pasted;
+    EXPECT_EQ(editor->caretColumn, c.caret) << c.pasted;
+    EXPECT_EQ(editor->lineCount, int(std::count(c.text, c.text + std::strlen(c.text), '\n'))) << c.pasted;
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), "xy\n") << c.pasted << ": one Ctrl+Z";
+    context_.keyboardState = kKeyStatusCtrl;
+    editor->WhenAcceleratorKey('y', "y");
+    context_.keyboardState = 0;
+    EXPECT_EQ(Text(editor), c.text) << c.pasted << ": redone";
+  }
+  TextInputClipboardReader() = reader;
+}
+
+TEST_F(EditorFrameKeys, TypedCommentOpenersChangeTheDepthsBelow) {
+  TextEditFrame* editor = Editing("a\nb\nc", 0, 1, false);
+  Type(editor, "/*");
+  CodeLine* second = editor->firstLine->NextLine();
+  EXPECT_EQ(second->startDepth, 1);
+  EXPECT_EQ(second->NextLine()->startDepth, 1);
+  editor->WhenKey(kKeyBack, "");
+  EXPECT_EQ(second->startDepth, 0);
+  EXPECT_EQ(second->NextLine()->startDepth, 0);
+}
+
+}  // namespace

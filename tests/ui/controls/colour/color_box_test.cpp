@@ -1,0 +1,205 @@
+// Colour boxes and palette displays: the registry texts (a palette counts
+// only numbers followed by a comma), selection among sibling swatches, a
+// named swatch dropped on a palette that already holds the name, and palette
+// files saved and opened with the "recent" memos changed only when the file
+// was really written or was a palette.
+#include "engine/ui/controls/colour/color_box.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/app/history_memo.h"
+#include "engine/core/memory.h"
+#include "engine/platform/drag_record.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/colour/palette_display.h"
+#include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
+
+namespace {
+
+using testing_support::StubEvent;
+
+constexpr EngineModule kColourTestModules[] = {kDrawingModule, kUiModule};
+
+class LoggedPalette : public PaletteDisplay {
+ public:
+  LoggedPalette(unsigned long classId, std::vector<std::string>& log)
+      : PaletteDisplay(classId, "palette", nullptr), log_(log) {}
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override {
+    log_.push_back("action " + std::to_string(code));
+    return PaletteDisplay::ActionNotify(sender, code, data);
+  }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class ColourSwatches : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kColourTestModules); }
+  void SetUp() override {
+    context_.workingPath = folder_.Path();
+    palette_ = new LoggedPalette(context_.GetObjectClass("PaletteDisplay")->ClassID(), log_);
+    palette_->Initialize();
+  }
+  void TearDown() override { TreeNode::Free(palette_); }
+
+  std::vector<ColorBox*> Boxes() {
+    std::vector<ColorBox*> boxes;
+    for (TreeNode* node : ChildrenOf(palette_))
+      if (auto* box = dynamic_cast<ColorBox*>(node)) boxes.push_back(box);
+    return boxes;
+  }
+  std::string RegistryText(NamedDrawingObject* object) {
+    char* text = object->GetRegiterString();
+    std::string copy = text ? text : "";
+    MemFree(text);
+    return copy;
+  }
+  std::vector<std::string> Memo(const char* name) {
+    std::vector<std::string> items;
+    VHistoryMemo* memo = RequestPersistMemo(kPaletteMemoGroup, name, palette_, 16);
+    for (const char* item = memo ? memo->FirstItem() : nullptr; item; item = memo->NextItem()) items.push_back(item);
+    ReleaseHistoryMemo(memo, palette_);
+    return items;
+  }
+
+  TempFolder folder_;
+  AppContext context_;
+  std::vector<std::string> log_;
+  LoggedPalette* palette_ = nullptr;
+};
+
+TEST_F(ColourSwatches, APaletteRegistryTextCountsOnlyNumbersFollowedByAComma) {
+  palette_->SetRegiterString("255,16711680", 0);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0]->color, (RGBA{255, 0, 0, 0}));
+  palette_->SetRegiterString("x,4278190335,", 0);
+  ASSERT_EQ(Boxes().size(), 2u) << "a number that is no number is skipped";
+  EXPECT_EQ(Boxes()[1]->color, (RGBA{255, 0, 0, 255}));
+  EXPECT_EQ(RegistryText(palette_), "255,4278190335,");
+}
+
+TEST_F(ColourSwatches, ABoxRegistryTextIsItsRGBAText) {
+  ColorBox* box = palette_->AddBox("a", RGBA{1, 2, 3, 4});
+  EXPECT_EQ(RegistryText(box), "(1, 2, 3, 4)");
+  for (const char* junk : {"(1, 2, 3)", "(1, 2, 3, 256)", "1, 2, 3, 4", "(1, 2, 3, 4"}) {
+    box->SetRegiterString(junk, 0);
+    EXPECT_EQ(box->color, (RGBA{1, 2, 3, 4})) << junk;
+  }
+  box->SetRegiterString(" (10, 20 ,30, 40) ", 0);
+  EXPECT_EQ(box->color, (RGBA{10, 20, 30, 40}));
+  box->SetRegiterString(nullptr, 0);
+  EXPECT_EQ(box->color, (RGBA{0, 0, 0, 0}));
+}
+
+TEST_F(ColourSwatches, AReleaseSelectsOneSwatchAmongItsSiblings) {
+  ColorBox* first = palette_->AddBox(nullptr, RGBA{1, 1, 1, 255});
+  ColorBox* second = palette_->AddBox(nullptr, RGBA{2, 2, 2, 255});
+  StubEvent release(kEventButtonRelease);
+  first->WhenEvent(nullptr, kEventButtonRelease, &release);
+  second->WhenEvent(nullptr, kEventButtonRelease, &release);
+  EXPECT_FALSE(first->state & kDrawStateFocus);
+  EXPECT_TRUE(second->state & kDrawStateFocus);
+  EXPECT_EQ(log_, (std::vector<std::string>{"action 11", "action 11"}));
+  EXPECT_EQ(second->DragStyle(), kDragInDesktop);
+  g_platformContext->modifierState = kKeyStatusCtrl;
+  EXPECT_EQ(second->DragStyle(), 0u) << "no drag while a modifier is held";
+  g_platformContext->modifierState = 0;
+  EXPECT_EQ(second->Deselected(0), 1);
+  EXPECT_EQ(second->Deselected(0), 0) << "only a change answers true";
+}
+
+TEST_F(ColourSwatches, ASwatchDroppedOnThePaletteJoinsItUnderAFreeName) {
+  palette_->AddBox("Sky", RGBA{1, 2, 3, 255});
+  auto* elsewhere = new ColorBox(context_.GetObjectClass("ColorBox")->ClassID(), "Sky", nullptr);
+  elsewhere->color = RGBA{9, 8, 7, 255};
+  palette_->ActionNotify(elsewhere, kColorDropped, nullptr);
+  elsewhere->Rename("Sea");
+  palette_->ActionNotify(elsewhere, kColorDropped, nullptr);
+  const std::vector<ColorBox*> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_TRUE(boxes[1]->IsAnonymous()) << "the palette already holds \"Sky\"";
+  EXPECT_EQ(boxes[1]->color, (RGBA{9, 8, 7, 255}));
+  EXPECT_STREQ(boxes[2]->Name(), "Sea");
+  EXPECT_TRUE(boxes[2]->state & kDrawStateFocus);
+  EXPECT_FALSE(boxes[1]->state & kDrawStateFocus);
+  TreeNode::Free(elsewhere);
+}
+
+TEST_F(ColourSwatches, ASwatchDroppedOnAnotherGivesItsColour) {
+  ColorBox* dropped = palette_->AddBox("red", RGBA{255, 0, 0, 255});
+  auto* target = new ColorBox(context_.GetObjectClass("ColorBox")->ClassID(), "target", nullptr);
+  target->Initialize();
+  g_platformContext->drag.reason = kDragDrop;
+  EXPECT_TRUE(target->AcceptAtNormal(dropped));
+  EXPECT_FALSE(target->AcceptAtNormal(target)) << "not onto itself";
+  EXPECT_FALSE(dropped->AcceptAtNormal(target)) << "a palette's swatch takes no colour";
+  g_platformContext->drag.reason = kDragMove;
+  EXPECT_FALSE(target->AcceptAtNormal(dropped));
+  target->ActionNotify(dropped, kColorDropped, nullptr);
+  EXPECT_EQ(target->color, (RGBA{255, 0, 0, 255}));
+  TreeNode::Free(target);
+}
+
+TEST_F(ColourSwatches, AHalfClearBoxShowsAWhiteCrossedShareOverHalfItsLongerSide) {
+  PaintSurface surface(40, 20);
+  ColorBox* box = palette_->AddBox(nullptr, RGBA{255, 0, 0, 128});
+  box->border_style = 0;
+  XY at{0, 0};
+  WH size{Px(40), Px(20)};
+  box->DrawSelf(at, size);
+  const os::Color32 red = os::Color32::FromRGB(255, 0, 0);
+  EXPECT_EQ(surface.At(30, 10), red) << "the opaque rest";
+  EXPECT_EQ(surface.At(21, 10), red);
+  EXPECT_EQ(surface.At(6, 10), kPaintWhite) << "the share: 1 - 128/255 of 40 pixels";
+  EXPECT_EQ(surface.At(15, 10), kPaintWhite);
+  EXPECT_EQ(surface.At(2, 10), red) << "framed in the box's colour two pixels inside";
+  EXPECT_EQ(surface.At(5, 5), kPaintBlack) << "crossed by two black lines";
+  EXPECT_EQ(surface.At(5, 13), kPaintBlack);
+}
+
+TEST_F(ColourSwatches, SavingAndOpeningChangeTheMemosOnlyWhenTheyWork) {
+  palette_->AddBox("Sky", RGBA{135, 206, 235, 255});
+  palette_->AddBox(nullptr, RGBA{1, 2, 3, 128});
+  palette_->SetTitle("Mine");
+  const std::string saved = (folder_ / "mine.ypl");
+  EXPECT_FALSE(palette_->SavePalette((folder_ / "missing/x.ypl")));
+  EXPECT_TRUE(Memo(kPaletteMemo).empty()) << "a failed save leaves the memos alone";
+  EXPECT_TRUE(Memo(kPaletteFolderMemo).empty());
+  ASSERT_TRUE(palette_->SavePalette(saved));
+  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{saved});
+  EXPECT_EQ(Memo(kPaletteFolderMemo), std::vector<std::string>{folder_.Path()});
+
+  std::ofstream(folder_ / "broken.ypl") << "object : Dictionary { object : ColorCell { rgba = (1, 2); } }";
+  EXPECT_FALSE(palette_->OpenPaletteFile((folder_ / "broken.ypl")));
+  EXPECT_EQ(Boxes().size(), 2u) << "a broken file changes nothing";
+  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{saved});
+
+  palette_->ReplacePalette(nullptr);
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_TRUE(palette_->OpenPaletteFile(saved));
+  const std::vector<ColorBox*> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_STREQ(boxes[0]->Name(), "Sky");
+  EXPECT_TRUE(boxes[1]->IsAnonymous());
+  EXPECT_EQ(boxes[1]->color, (RGBA{1, 2, 3, 128}));
+  EXPECT_STREQ(palette_->title, "Mine");
+
+  palette_->ReplacePalette(nullptr);
+  EXPECT_EQ(palette_->LoadRecentPalette(), saved);
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+}  // namespace
