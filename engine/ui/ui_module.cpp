@@ -4,6 +4,7 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
+#include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
 #include "engine/ui/controls/inputs/font_drop_list.h"
@@ -35,6 +36,9 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // The value inputs are frames of toggle buttons.
   registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
+  // The colour field and widgets: colour bars on "Scale", colour-stop
+  // sliders on "MultiThumbSlider".
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.

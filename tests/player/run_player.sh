@@ -415,6 +415,15 @@ case "$case" in
     expect_written clicked.txt 'activated:Int=1;'
     expect_written clicked.txt 'state_in_between:Float=1'
     ;;
+  colour_pick_drag)
+    # The user's drag across a colour pick box: the press and each step
+    # point at a new spot, and the box's change handler counts them.
+    start_player colour_pick_drag.yobj
+    wait_colour Picker 5 5 "128 128 128" >/dev/null
+    input drag Picker 40 45 180 45
+    finish 0
+    expect_written picked.txt 'changes:Int=6;'
+    ;;
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input
     # adds its bit to the marked "Left" one; the input's change handler

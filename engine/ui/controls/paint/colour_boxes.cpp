@@ -14,6 +14,8 @@ namespace {
 
 // The widest row of gradient pixels made; wider boxes stretch it.
 constexpr int kMaxGradientPixels = 4096;
+// The most rows of a shaded block; taller boxes stretch it.
+constexpr int kMaxShadedRows = 1024;
 
 struct GradientStop {
   float position;  // in -1..1 across the box
@@ -24,17 +26,17 @@ uint8_t ScaledAlpha(uint8_t alpha, float factor) {
   return uint8_t(std::lround(std::clamp(float(alpha) * factor, 0.0f, 255.0f)));
 }
 
-std::vector<GradientStop> GradientStops(const ColorStream* colours, const FloatStream* widths, float alpha) {
-  const int n = ElementCount(colours);
-  const int widthCount = ElementCount(widths);
+std::vector<GradientStop> GradientStops(std::span<const RGBA> colours, std::span<const float> widths, float alpha) {
+  const int n = int(colours.size());
+  const int widthCount = int(widths.size());
   std::vector<GradientStop> stops;
   stops.reserve(size_t(n) + 1);
   float a = -1;
   for (int i = 0; i < n; ++i) {
-    RGBA c = (*colours)[i];
+    RGBA c = colours[size_t(i)];
     c.alpha = ScaledAlpha(c.alpha, alpha);
     stops.push_back({a, c});
-    a += i < widthCount ? 2 * (*widths)[i] : 1.0f / float(n);
+    a += i < widthCount ? 2 * widths[size_t(i)] : 1.0f / float(n);
   }
   if (a < 1) stops.push_back({1, stops.back().colour});
   return stops;
@@ -67,12 +69,27 @@ os::IRect SwatchBoxPixels(DrawDeviceInterface& device, const XY& at, const WH& s
   return os::IRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+template <class Stream>
+std::span<const typename Stream::ElementType> StreamElements(const Stream* s) {
+  return {s ? s->Elements() : nullptr, size_t(ElementCount(s))};
+}
+
+RGBA MixColour(RGBA from, RGBA to, float t) {
+  return RGBA{GradientMix(from.red, to.red, t), GradientMix(from.green, to.green, t),
+              GradientMix(from.blue, to.blue, t), GradientMix(from.alpha, to.alpha, t)};
+}
+
 }  // namespace
 
 void DrawColorSpectrumBox(const XY& at, const WH& size, const ColorStream* colours, const FloatStream* widths,
                           float alpha) {
+  DrawColorSpectrumBox(at, size, StreamElements(colours), StreamElements(widths), alpha);
+}
+
+void DrawColorSpectrumBox(const XY& at, const WH& size, std::span<const RGBA> colours, std::span<const float> widths,
+                          float alpha) {
   DrawDeviceInterface* device = CurrentPaintDevice();
-  if (!device || ElementCount(colours) == 0) return;
+  if (!device || colours.empty()) return;
   const os::IRect target = SwatchBoxPixels(*device, at, size);
   if (target.IsEmpty()) return;
   const int columns = std::min(target.right - target.left, kMaxGradientPixels);
@@ -84,6 +101,25 @@ void DrawColorSpectrumBox(const XY& at, const WH& size, const ColorStream* colou
     row->SetPixel(c, 0, StraightAlphaPixel(GradientColourAt(stops, t)));
   }
   device->AlphaBlendPixels(target, *row, row->Bounds());
+}
+
+void DrawShadedRect(const XY& at, const WH& size, RGBA topLeft, RGBA topRight, RGBA bottomLeft, RGBA bottomRight) {
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  if (!device) return;
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
+  if (target.IsEmpty()) return;
+  const int columns = std::min(target.right - target.left, kMaxGradientPixels);
+  const int rows = std::min(target.bottom - target.top, kMaxShadedRows);
+  std::unique_ptr<os::Surface> block = os::Surface::Create(columns, rows);
+  if (!block) return;
+  for (int r = 0; r < rows; ++r) {
+    const float v = (float(r) + 0.5f) / float(rows);
+    const RGBA left = MixColour(topLeft, bottomLeft, v);
+    const RGBA right = MixColour(topRight, bottomRight, v);
+    for (int c = 0; c < columns; ++c)
+      block->SetPixel(c, r, StraightAlphaPixel(MixColour(left, right, (float(c) + 0.5f) / float(columns))));
+  }
+  device->AlphaBlendPixels(target, *block, block->Bounds());
 }
 
 void DrawColorListBox(const XY& at, const WH& size, const ColorStream* colours) {
@@ -109,4 +145,21 @@ void DrawRGBARect(const XY& at, const WH& size, RGBA colour) {
   if (target.IsEmpty() || !pixel) return;
   pixel->SetPixel(0, 0, StraightAlphaPixel(colour));
   device->AlphaBlendPixels(target, *pixel, pixel->Bounds());
+}
+
+std::unique_ptr<os::Surface> NewBoxPicture(const XY& at, const WH& size) {
+  constexpr int kMaxPictureSide = 1024;
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  if (!device) return nullptr;
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
+  if (target.IsEmpty()) return nullptr;
+  return os::Surface::Create(std::min(target.right - target.left, kMaxPictureSide),
+                             std::min(target.bottom - target.top, kMaxPictureSide));
+}
+
+void DrawPictureInBox(const XY& at, const WH& size, const os::Surface& picture) {
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  if (!device) return;
+  const os::IRect target = SwatchBoxPixels(*device, at, size);
+  if (!target.IsEmpty()) device->AlphaBlendPixels(target, picture, picture.Bounds());
 }

@@ -1,0 +1,33 @@
+// Gradient (script class "Gradient"): a passive swatch of a colour run,
+// given as colours and the relative lengths of the segments between them,
+// over a checker of white and light grey stripes, with an overall
+// transparency.
+#pragma once
+
+#include <span>
+
+#include "engine/core/geo_types.h"
+#include "engine/platform/sizable.h"
+
+class Gradient : public Sizable {
+ public:
+  Gradient(unsigned long classId, const char* name, NamedObject* parent);
+
+  void Clearance() override;
+  void DrawSelf(XY& position, WH& size) override;
+  // Replaces both streams by copies of the given script blocks ("ColorStream"
+  // and "Floats"); none clears one.
+  void SetColors(void* colourBlock, void* lengthBlock);
+
+  void* colors = nullptr;    // owned "ColorStream" block
+  void* spectrum = nullptr;  // owned "Floats" block
+  float transparency = 0;    // 0 opaque .. 1 invisible
+};
+
+// White and light grey stripes of the given height across the box from its
+// top, white first, the last cut at the bottom.
+void DrawCheckerStripes(const XY& at, const WH& size, float stripe);
+
+// The elements of a script "ColorStream" or "Floats" block; empty for none.
+std::span<const RGBA> ColourBlockElements(void* block);
+std::span<const float> FloatBlockElements(void* block);
