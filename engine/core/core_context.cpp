@@ -8,18 +8,18 @@
 CoreContext* g_coreContext = nullptr;
 
 namespace {
-std::recursive_mutex& GlobalMutex() {
-  static std::recursive_mutex mutex;
+std::mutex& GlobalMutex() {
+  static std::mutex mutex;
   return mutex;
 }
-// How often the calling thread holds the global lock.
+// How often the calling thread holds the global lock: only its first level
+// takes the mutex, the nested ones count here alone.
 thread_local int t_globalLockDepth = 0;
 std::atomic<uint64_t> g_lockEntries{0};
 }  // namespace
 
 void EnterGlobalCriticalSection() {
-  GlobalMutex().lock();
-  ++t_globalLockDepth;
+  if (t_globalLockDepth++ == 0) GlobalMutex().lock();
   // Only the holder of the lock writes the count: no atomic add needed.
   g_lockEntries.store(g_lockEntries.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
@@ -31,8 +31,7 @@ std::atomic<uint64_t> work_counts::g_listItemsScanned{0};
 uint64_t ListItemsScanned() { return work_counts::g_listItemsScanned.load(std::memory_order_relaxed); }
 
 void LeaveGlobalCriticalSection() {
-  --t_globalLockDepth;
-  GlobalMutex().unlock();
+  if (--t_globalLockDepth == 0) GlobalMutex().unlock();
 }
 
 GlobalUnlock::GlobalUnlock() : depth_(t_globalLockDepth) {

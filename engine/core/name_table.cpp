@@ -251,6 +251,10 @@ void VNameTable::RefReplace(long id, void* ref) {
 }
 
 long VNameTable::IDEnter(const char* key, void* ref, long index) {
+  return EnterKey(key, key ? HashKey(key) : 0, ref, index);
+}
+
+long VNameTable::EnterKey(const char* key, uint64_t hash, void* ref, long index) {
   GlobalLock lock;
   const bool valid = key && index > 0 && index <= kMaxNameEntries && size_t(index) <= entries_.size();
   char* copy = valid ? NewString(size_t(NameLength(key)), key) : nullptr;
@@ -270,7 +274,7 @@ long VNameTable::IDEnter(const char* key, void* ref, long index) {
   Entry& e = entries_[size_t(index)];
   e.name = copy;
   e.ref = ref;
-  e.hash = HashKey(copy);
+  e.hash = hash;
   Index(index);
   ++count_;
   CountNameTableChange();
@@ -340,12 +344,13 @@ void VNameTable::PoolDummyID(long id) {
 
 long VNameTable::EnterNode(const char* key, NamedNode* node) {
   GlobalLock lock;
-  const long found = Find(key, HashKey(key));
+  const uint64_t hash = HashKey(key);
+  const long found = Find(key, hash);
   void* holder = found ? entries_[size_t(found)].ref : nullptr;
   // A link entry (a node entered under a second key) is no holder to share
   // with: the new entry comes after it and is found once the link is gone.
   const bool linked = holder && !IsSynonym(holder) && static_cast<NamedNode*>(holder)->id != found;
-  if (!holder || linked) return IDEnter(key, node, FreeID());
+  if (!holder || linked) return EnterKey(key, hash, node, FreeID());
   SynonymNode* synonym = IsSynonym(holder) ? static_cast<SynonymNode*>(holder)
                                             : new SynonymNode(static_cast<NamedNode*>(holder));
   synonym->AddSynonym(node);

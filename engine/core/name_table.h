@@ -103,6 +103,8 @@ class VNameTable {
   using Cell = uint32_t;
 
   Entry* EntryOf(long id);
+  // IDEnter with the key's hash known.
+  long EnterKey(const char* key, uint64_t hash, void* ref, long index);
   void* SearchKey(const char* key, uint64_t hash, bool insert, long& slot);
   long Find(const char* key, uint64_t hash) const;
   long FreeID() const;

@@ -210,7 +210,9 @@ void NamedNode::RemoveLinks() {
 }
 
 void NamedNode::Clearance() {
-  if (table) {
+  // A node whose names are released already (a deleted subtree's) has
+  // nothing to leave and takes no lock.
+  if (table && (links || id != 0)) {
     GlobalLock lock;
     RemoveLinks();
     if (id > 0)
@@ -497,14 +499,24 @@ void LookupNamedNode(const char* const* names, VNameTable* table, SearchResult& 
   }
 }
 
-void ReleaseSubtreeNameIDs(NamedNode* root) {
-  if (!root) return;
+namespace {
+
+void ReleaseNameIDsUnderLock(NamedNode* root) {
   if (root->firstChild) {
     TreeNode* child = root->firstChild;
     do {
-      if (IsNamed(child)) ReleaseSubtreeNameIDs(static_cast<NamedNode*>(child));
+      if (IsNamed(child)) ReleaseNameIDsUnderLock(static_cast<NamedNode*>(child));
       child = child->Next();
     } while (child != root->firstChild);
   }
   root->NamedNode::Clearance();
+}
+
+}  // namespace
+
+void ReleaseSubtreeNameIDs(NamedNode* root) {
+  if (!root) return;
+  // One entry of the lock for the whole subtree; the nodes' own entries nest.
+  GlobalLock lock;
+  ReleaseNameIDsUnderLock(root);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/core_context.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
 #include "engine/script/compiler/sy_compiler.h"
@@ -386,16 +387,22 @@ NamedObject* CreateFromClassPrototypes(const char* className, NamedObject* paren
   ChainCopies copies;
   if (!PrototypeChain(melted, copies)) return nullptr;
   if (options & kLoadReport) g_scriptContext->ClearErrorLog();
-  NamedObject* object = ::CreateObject(melted, objectName, parent);
-  if (!object) return nullptr;
-  object->flags |= kObjContent | kObjSingleton;
-  // A compiled object's file index: none, for a text.
-  object->fileIndex = -1;
-  object->SetDynamic();
-  parent->ChildAdded(object);
-  // The chain's first class copies into an object that holds nothing yet.
-  for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
-    CopyDeclaredMembers(**copy, object, copy == copies.rbegin() && !object->firstChild);
+  NamedObject* object = nullptr;
+  {
+    // The object and its members enter the name table under one entry of
+    // the lock, not one for each name.
+    GlobalLock lock;
+    object = ::CreateObject(melted, objectName, parent);
+    if (!object) return nullptr;
+    object->flags |= kObjContent | kObjSingleton;
+    // A compiled object's file index: none, for a text.
+    object->fileIndex = -1;
+    object->SetDynamic();
+    parent->ChildAdded(object);
+    // The chain's first class copies into an object that holds nothing yet.
+    for (auto copy = copies.rbegin(); copy != copies.rend(); ++copy)
+      CopyDeclaredMembers(**copy, object, copy == copies.rbegin() && !object->firstChild);
+  }
   ObjExpr* enter = melted->prototypeLayout.enterBlock;
   if (enter) object->flags |= kObjEnterRegistered;
   if (options & kLoadInitialize) {

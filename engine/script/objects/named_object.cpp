@@ -23,13 +23,20 @@ bool KeyBefore(const std::string& a, const std::string& b) { return a < b; }
 
 std::vector<TreeNode*> ChildrenOf(TreeNode* parent) {
   std::vector<TreeNode*> children;
-  if (TreeNode* first = parent->firstChild) {
-    TreeNode* n = first;
-    do {
-      children.push_back(n);
-      n = n->Next();
-    } while (n != first);
-  }
+  TreeNode* first = parent->firstChild;
+  if (!first) return children;
+  // Counted first: one allocation of the right size, not one per doubling.
+  size_t count = 0;
+  TreeNode* n = first;
+  do {
+    ++count;
+    n = n->Next();
+  } while (n != first);
+  children.reserve(count);
+  do {
+    children.push_back(n);
+    n = n->Next();
+  } while (n != first);
   return children;
 }
 

@@ -139,20 +139,17 @@ void ObjType::CopyThisMember(NamedObject* to, NamedObject* from, Dictionary* fix
 
 const std::vector<ObjFrozenName*>& ObjType::ObjectFields() {
   if (objectFields_ && objectFields_->epoch == ClassEpoch()) return objectFields_->fields;
-  // A class without object fields (most script classes) keeps no list.
-  static const std::vector<ObjFrozenName*> kNone;
-  if (objectFields_) objectFields_->fields.clear();
+  // Kept even when empty (most classes): every deletion of an object asks
+  // each class of its chain, the kernel classes with many members included.
+  if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
+  objectFields_->fields.clear();
   if (TreeNode* first = firstChild) {
     TreeNode* n = first;
     do {
-      if (ObjFrozenName* field = AsField(n); field && IsObjectType(field->type)) {
-        if (!objectFields_) objectFields_ = std::make_unique<ObjectFieldList>();
-        objectFields_->fields.push_back(field);
-      }
+      if (ObjFrozenName* field = AsField(n); field && IsObjectType(field->type)) objectFields_->fields.push_back(field);
       n = n->Next();
     } while (n != first);
   }
-  if (!objectFields_) return kNone;
   objectFields_->epoch = ClassEpoch();
   return objectFields_->fields;
 }
