@@ -435,7 +435,7 @@ case "$case" in
     input move Dropper 150 60
     input click Dropper 150 60
     finish 0
-    expect_written dropper.txt 'picked:RGBA=(30,90,200,255);'
+    expect_written dropper.txt 'picked:RGBA=(30, 90, 200, 255);'
     ;;
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input

@@ -142,7 +142,7 @@ void ColorBox::PickUnderPointer() {
   if (!pixel) return;
   SetPickedColor(uint32_t(pixel->r) | uint32_t(pixel->g) << 8 | uint32_t(pixel->b) << 16);
   UpdateSelf(0);
-  TellParent(kColorPicked);
+  TellParent(kColorPickMoved);
 }
 
 // ---- Events -----------------------------------------------------------------------------------

@@ -18,7 +18,7 @@ enum ColorBoxAction : unsigned short {
   kColorChanged = 3,
   kColorSelected = 11,
   kColorDropped = 23,
-  kColorPicked = 24,
+  kColorPickMoved = 24,  // the eyedropper took a colour; no script event yet
 };
 
 // Shapes drawn as a text-colour sample.
