@@ -125,14 +125,14 @@ TEST_P(ScreenOverlayTest, PixelUnderPointerIsThePictureThePointerIsOver) {
   red->Fill(kRed);
   auto other = Surface::Create(8, 8);
   other->Fill(blue);
-  display->PutOnScreen(IPoint{300, 200}, *red, nullptr);
-  display->PutOnScreen(IPoint{308, 200}, *other, nullptr);
-  display->Flush();
   const struct {
     IPoint at;
     Color32 expected;
   } cases[] = {{{300, 200}, kRed}, {{307, 207}, kRed}, {{308, 200}, blue}, {{315, 207}, blue}};
   for (const auto& c : cases) {
+    // Drawn afresh each time: a window of another test may have covered it.
+    display->PutOnScreen(IPoint{300, 200}, *red, nullptr);
+    display->PutOnScreen(IPoint{308, 200}, *other, nullptr);
     display->WarpPointer(c.at);
     const std::optional<Color32> pixel = display->PixelUnderPointer();
     ASSERT_TRUE(pixel.has_value()) << c.at.x << "," << c.at.y;
