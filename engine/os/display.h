@@ -65,6 +65,9 @@ class Display : private EventLoop::Source {
   // The screen's pixels in the rectangle (clipped to the screen); null when
   // nothing of it is on the screen.
   virtual std::unique_ptr<Surface> CaptureScreen(const IRect& rect) = 0;
+  // The colour of the screen pixel under the pointer (the eyedropper);
+  // none when the pointer is not on this screen.
+  virtual std::optional<Color32> PixelUnderPointer() = 0;
 
   // ---- Drawing on the screen itself, over every window -------------------
   // Drag feedback and rubber bands draw across the whole screen, over the

@@ -294,6 +294,14 @@ std::unique_ptr<Surface> HeadlessDisplay::CaptureScreen(const IRect& rect) {
   return out;
 }
 
+// Headless, the screen is the engine's own windows composed as CaptureScreen
+// shows them.
+std::optional<Color32> HeadlessDisplay::PixelUnderPointer() {
+  std::unique_ptr<Surface> shot = CaptureScreen(IRect{pointer_.x, pointer_.y, pointer_.x + 1, pointer_.y + 1});
+  if (!shot) return std::nullopt;
+  return shot->GetPixel(0, 0);
+}
+
 HeadlessDisplay::ScreenInk& HeadlessDisplay::Ink() {
   if (!ink_) {
     const size_t pixels = size_t(ScreenWidth()) * size_t(ScreenHeight());

@@ -32,6 +32,7 @@ class HeadlessDisplay final : public Display {
   IPoint PointerPosition() override { return pointer_; }
   void WarpPointer(IPoint screen) override;
   std::unique_ptr<Surface> CaptureScreen(const IRect& rect) override;
+  std::optional<Color32> PixelUnderPointer() override;
   void PutOnScreen(IPoint at, const Surface& picture, const Mask1* mask) override;
   void XorScreenFrame(const IRect& rect, Color32 colour, int width) override;
   std::unique_ptr<Cursor> CreateCursor(StockCursor shape) override;

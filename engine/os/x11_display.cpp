@@ -372,6 +372,23 @@ void X11Display::WarpPointer(IPoint screen) {
   XFlush(x_);
 }
 
+namespace {
+
+// One pixel of a ZPixmap image of the screen's visual, as a colour.
+Color32 ImagePixel(XImage* image, int x, int y) {
+  auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!(mask >> shift & 1)) ++shift;
+    const unsigned long max = mask >> shift;
+    return uint8_t(((pixel & mask) >> shift) * 255 / max);
+  };
+  const unsigned long p = XGetPixel(image, x, y);
+  return Color32::FromRGB(channel(p, image->red_mask), channel(p, image->green_mask), channel(p, image->blue_mask));
+}
+
+}  // namespace
+
 std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
   const IRect area = Intersect(rect, IRect{0, 0, ScreenWidth(), ScreenHeight()});
   if (area.IsEmpty()) return nullptr;
@@ -380,25 +397,26 @@ std::unique_ptr<Surface> X11Display::CaptureScreen(const IRect& rect) {
   if (!image) return nullptr;
   auto out = Surface::Create(area.Width(), area.Height());
   if (out) {
-    auto channel = [](unsigned long pixel, unsigned long mask) -> uint8_t {
-      if (!mask) return 0;
-      int shift = 0;
-      while (!(mask >> shift & 1)) ++shift;
-      const unsigned long max = mask >> shift;
-      return uint8_t(((pixel & mask) >> shift) * 255 / max);
-    };
     for (int y = 0; y < area.Height(); ++y) {
       uint32_t* row = out->Row(y);
-      for (int x = 0; x < area.Width(); ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        row[x] = Color32::FromRGB(channel(p, image->red_mask), channel(p, image->green_mask),
-                                  channel(p, image->blue_mask))
-                     .Packed();
-      }
+      for (int x = 0; x < area.Width(); ++x) row[x] = ImagePixel(image, x, y).Packed();
     }
   }
   XDestroyImage(image);
   return out;
+}
+
+std::optional<Color32> X11Display::PixelUnderPointer() {
+  ::Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  if (!XQueryPointer(x_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask)) return std::nullopt;
+  if (rx < 0 || ry < 0 || rx >= ScreenWidth() || ry >= ScreenHeight()) return std::nullopt;
+  XImage* image = XGetImage(x_, root_, rx, ry, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  const Color32 colour = ImagePixel(image, 0, 0);
+  XDestroyImage(image);
+  return colour;
 }
 
 std::unique_ptr<Cursor> X11Display::OwnCursor(XId cursor) {

@@ -1,10 +1,11 @@
-// Drawing on the screen itself, over every window: the same cases on the
-// headless back end and, with a server (Xvfb in CI), on X11. GoogleTest and
+// Drawing on the screen itself, over every window, and reading the pixel
+// under the pointer back: the same cases on the headless back end and, with a server (Xvfb in CI), on X11. GoogleTest and
 // the engine headers come before Xlib, whose macros they cannot bear.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/os/display.h"
@@ -116,6 +117,27 @@ TEST_P(ScreenOverlayTest, FrameOfNoWidthOrSizeDrawsNothing) {
   display->XorScreenFrame(IRect{405, 405, 415, 415}, kGrey, 0);
   auto after = Shot(around);
   EXPECT_EQ(after->GetPixel(5, 5), before->GetPixel(5, 5));
+}
+
+TEST_P(ScreenOverlayTest, PixelUnderPointerIsThePictureThePointerIsOver) {
+  const Color32 blue = Color32::FromRGB(0x12, 0x34, 0xC8);
+  auto red = Surface::Create(8, 8);
+  red->Fill(kRed);
+  auto other = Surface::Create(8, 8);
+  other->Fill(blue);
+  const struct {
+    IPoint at;
+    Color32 expected;
+  } cases[] = {{{300, 200}, kRed}, {{307, 207}, kRed}, {{308, 200}, blue}, {{315, 207}, blue}};
+  for (const auto& c : cases) {
+    // Drawn afresh each time: a window of another test may have covered it.
+    display->PutOnScreen(IPoint{300, 200}, *red, nullptr);
+    display->PutOnScreen(IPoint{308, 200}, *other, nullptr);
+    display->WarpPointer(c.at);
+    const std::optional<Color32> pixel = display->PixelUnderPointer();
+    ASSERT_TRUE(pixel.has_value()) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(Rgb(*pixel), Rgb(c.expected)) << c.at.x << "," << c.at.y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, ScreenOverlayTest, ::testing::Values("headless", "x11"),

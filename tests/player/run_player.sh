@@ -442,6 +442,19 @@ case "$case" in
     finish 0
     expect_written picked.txt 'changes:Int=6;'
     ;;
+  colour_box_eyedropper)
+    # A click with Shift held on a colour box starts its eyedropper; the
+    # pointer moves over the window's blue and a click there ends it: the
+    # box took the blue.
+    start_player colour_box_eyedropper.yobj
+    wait_colour Dropper 150 60 "30 90 200" >/dev/null
+    input click_holding Dropper 20 20 Shift_L
+    input move Dropper 140 60
+    input move Dropper 150 60
+    input click Dropper 150 60
+    finish 0
+    expect_written dropper.txt 'picked:RGBA=(30, 90, 200, 255);'
+    ;;
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input
     # adds its bit to the marked "Left" one; the input's change handler

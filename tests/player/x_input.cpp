@@ -8,6 +8,9 @@
 //                                         "Control_L+a": the keys before "+" are held down meanwhile)
 //   x_input click <title> <x> <y> [<b> [<n>]]  clicks (n times, 1 by default) with button b (1 when
 //                                         not given) at that pixel of the window
+//   x_input click_holding <title> <x> <y> <key>  clicks with the left button there while the key
+//                                         ("Shift_L") is held down
+//   x_input move <title> <x> <y>          moves the pointer to that pixel of the window
 //   x_input wheel <title> <x> <y> <n>     turns the wheel n notches there (n < 0: up)
 //   x_input drag <title> <x> <y> <x2> <y2>  presses the left button at the first pixel, moves
 //                                         in steps to the second and releases it there
@@ -124,17 +127,42 @@ int PrintClipboard(::Display* x) {
   return 0;
 }
 
-int Click(::Display* x, ::Window w, int px, int py, unsigned button, int times) {
+int MoveTo(::Display* x, ::Window w, int px, int py) {
   int rootX = 0;
   int rootY = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
   XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
   XSync(x, False);
+  return 0;
+}
+
+int Click(::Display* x, ::Window w, int px, int py, unsigned button, int times) {
+  MoveTo(x, w, px, py);
   for (int i = 0; i < times; ++i) {
     XTestFakeButtonEvent(x, button, True, CurrentTime);
     XTestFakeButtonEvent(x, button, False, CurrentTime);
   }
+  XSync(x, False);
+  return 0;
+}
+
+int ClickHolding(::Display* x, ::Window w, int px, int py, const std::string& key) {
+  const KeySym sym = XStringToKeysym(key.c_str());
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(x, sym);
+  if (!code) {
+    std::fprintf(stderr, "x_input: no key \"%s\"\n", key.c_str());
+    return 2;
+  }
+  MoveTo(x, w, px, py);
+  XTestFakeKeyEvent(x, code, True, CurrentTime);
+  XSync(x, False);
+  std::this_thread::sleep_for(kPoll);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XSync(x, False);
+  std::this_thread::sleep_for(kPoll);
+  XTestFakeKeyEvent(x, code, False, CurrentTime);
   XSync(x, False);
   return 0;
 }
@@ -298,6 +326,9 @@ int main(int argc, char** argv) {
   if (command == "click" && argc >= 5 && argc <= 7)
     return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? unsigned(std::atoi(argv[5])) : 1u,
                  argc == 7 ? std::atoi(argv[6]) : 1);
+  if (command == "click_holding" && argc == 6)
+    return ClickHolding(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
+  if (command == "move" && argc == 5) return MoveTo(x, w, std::atoi(argv[3]), std::atoi(argv[4]));
   if (command == "drag" && argc == 7)
     return Drag(x, w, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   if ((command == "wheel" || command == "hwheel") && argc == 6)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/memory.h"
+#include "engine/os/display.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/platform_context.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/paint/shape_paint.h"
 #include "engine/ui/controls/scales/multi_thumb_slider.h"
+#include "engine/ui/controls/stock_cursor.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ constexpr float kSwatchPixels = 16;
 constexpr unsigned long kBoxSelected = kDrawStateFocus;
 // While set, selecting a box does not redraw it.
 constexpr unsigned long kBoxNoRedraw = 0x4000;
+// The eyedropper is on; armed: the press that started it is not yet released.
+constexpr uint32_t kPicking = 0x1;
+constexpr uint32_t kPickArmed = 0x80000;
 
 unsigned long ColorBoxClassId() {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("ColorBox") : nullptr;
@@ -107,30 +113,76 @@ void ColorBox::SetPickedColor(uint32_t screenColour) {
 void ColorBox::ChangeColor(RGBA colour) {
   color = colour;
   UpdateSelf(0);
+  AnnounceColourChange();
+}
+
+void ColorBox::AnnounceColourChange() {
   TellParent(kColorChanged);
   TaggedValue result;
   CallScriptHandler("OnColorChanged", nullptr, result);
 }
 
+// ---- Eyedropper -------------------------------------------------------------------------------
+
+void ColorBox::StartPicking() {
+  pick_options_ |= kPicking | kPickArmed;
+  if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildRequestFocus(this, 0, 1);
+  if (g_platformContext) g_platformContext->ChangeCursor(this, StockCursorByName("ColorPick"));
+}
+
+void ColorBox::EndPicking() {
+  pick_options_ &= ~kPicking;
+  if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildReleaseFocus();
+  AnnounceColourChange();
+}
+
+void ColorBox::PickUnderPointer() {
+  if (!g_platformContext || !g_platformContext->display) return;
+  const std::optional<os::Color32> pixel = g_platformContext->display->PixelUnderPointer();
+  if (!pixel) return;
+  SetPickedColor(uint32_t(pixel->r) | uint32_t(pixel->g) << 8 | uint32_t(pixel->b) << 16);
+  UpdateSelf(0);
+  TellParent(kColorPickMoved);
+}
+
 // ---- Events -----------------------------------------------------------------------------------
+
+void ColorBox::AskToDelete() {
+  const int answer =
+      StartToolMessageDialogue2("delcolor", "@DelConfirm", "Yes, No", nullptr, nullptr, "@DelConfirm", nullptr);
+  if (answer != 0) return;
+  NamedDrawingObject* palette = DrawableOf(parent);
+  palette->DeleteChild(this, 1, 0);
+  palette->UpdateSelf(0);
+}
 
 int ColorBox::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   if (state & kDrawStateDisabled) return 0;
   if (!event) return Sizable::WhenEvent(window, code, event);
   const bool left = event->Button() == 1;
-  if (code == kEventButtonPress && left && event->ControlDown() && InPalette()) {
-    const int answer = StartToolMessageDialogue2("delcolor", "@DelConfirm", "Yes, No", nullptr, nullptr,
-                                                 "@DelConfirm", nullptr);
-    if (answer == 0) {
-      NamedDrawingObject* palette = DrawableOf(parent);
-      palette->DeleteChild(this, 1, 0);
-      palette->UpdateSelf(0);
+  if (code == kEventButtonPress && left) {
+    if (pick_options_ & kPicking) return 0;
+    if (event->ControlDown() && InPalette()) {
+      AskToDelete();
+      return 0;
     }
+    if (event->ShiftDown() || event->ControlDown() || event->AltDown()) {
+      StartPicking();
+      return 0;
+    }
+  }
+  if (code == kEventPointerMove && (pick_options_ & kPicking)) {
+    PickUnderPointer();
     return 0;
   }
   if (code == kEventButtonRelease) {
     if (!left) {
       TellParent(kColorSelected);
+    } else if (pick_options_ & kPickArmed) {
+      pick_options_ &= ~kPickArmed;
+    } else if (pick_options_ & kPicking) {
+      EndPicking();
+      return 0;
     } else if (!(state & kBoxSelected)) {
       Select(true);
     }

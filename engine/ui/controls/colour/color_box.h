@@ -1,7 +1,9 @@
 // ColorBox (script class "ColorBox"): the colour swatch. It shows one colour
 // in a button shape, is selected by a click (deselecting its sibling
 // swatches), is dragged onto another swatch or into a palette, and tells its
-// owner and the script ("OnColorChanged") when its colour changes.
+// owner and the script ("OnColorChanged") when its colour changes. A click
+// with Shift, Control or Alt starts the eyedropper: the box takes the colour
+// of the screen pixel under the pointer as it moves, until the next click.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@ enum ColorBoxAction : unsigned short {
   kColorChanged = 3,
   kColorSelected = 11,
   kColorDropped = 23,
+  kColorPickMoved = 24,  // the eyedropper took a colour; no script event yet
 };
 
 // Shapes drawn as a text-colour sample.
@@ -62,8 +65,17 @@ class ColorBox : public Sizable {
 
  private:
   void TellParent(unsigned short code);
+  // The parent hears kColorChanged, then the script "OnColorChanged".
+  void AnnounceColourChange();
+  // Asks "@DelConfirm" and on "Yes" leaves the palette.
+  void AskToDelete();
+  void StartPicking();
+  void EndPicking();
+  void PickUnderPointer();
   // Black on light colours, white on dark ones.
   uint32_t ContrastColour() const;
   void DrawTransparentShare(const XY& at, const WH& size);
   bool InPalette() const;
+
+  uint32_t pick_options_ = 0;  // kPicking, kPickArmed
 };

@@ -1,6 +1,7 @@
 // Colour boxes and palette displays: the registry texts (a palette counts
 // only numbers followed by a comma), selection among sibling swatches, a
-// named swatch dropped on a palette that already holds the name, and palette
+// named swatch dropped on a palette that already holds the name, the
+// eyedropper on the headless screen, and palette
 // files saved and opened with the "recent" memos changed only when the file
 // was really written or was a palette.
 #include "engine/ui/controls/colour/color_box.h"
@@ -9,11 +10,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
+#include "engine/os/display.h"
 #include "engine/core/memory.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/draw/drawing_module.h"
@@ -119,6 +122,34 @@ TEST_F(ColourSwatches, AReleaseSelectsOneSwatchAmongItsSiblings) {
   g_platformContext->modifierState = 0;
   EXPECT_EQ(second->Deselected(0), 1);
   EXPECT_EQ(second->Deselected(0), 0) << "only a change answers true";
+}
+
+TEST_F(ColourSwatches, TheEyedropperTakesTheScreenColourUnderThePointerUntilTheNextClick) {
+  std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  os::Display* const before = g_platformContext->display;
+  g_platformContext->display = display.get();
+  auto teal = os::Surface::Create(4, 4);
+  teal->Fill(os::Color32::FromRGB(0, 128, 128));
+  display->PutOnScreen(os::IPoint{100, 100}, *teal, nullptr);
+  display->WarpPointer(os::IPoint{101, 101});
+
+  ColorBox* box = palette_->AddBox(nullptr, RGBA{9, 9, 9, 128});
+  StubEvent press(kEventButtonPress);
+  press.keyState = kKeyStatusShift;
+  StubEvent release(kEventButtonRelease);
+  StubEvent move(kEventPointerMove);
+  box->WhenEvent(nullptr, kEventButtonPress, &press);
+  box->WhenEvent(nullptr, kEventButtonRelease, &release);
+  EXPECT_TRUE(log_.empty()) << "the release of the starting click neither selects nor ends";
+  box->WhenEvent(nullptr, kEventPointerMove, &move);
+  EXPECT_EQ(box->color, (RGBA{0, 128, 128, 255}));
+  box->WhenEvent(nullptr, kEventButtonPress, &press);
+  box->WhenEvent(nullptr, kEventButtonRelease, &release);
+  EXPECT_EQ(log_, (std::vector<std::string>{"action 24", "action 3"}));
+  display->WarpPointer(os::IPoint{300, 300});
+  box->WhenEvent(nullptr, kEventPointerMove, &move);
+  EXPECT_EQ(box->color, (RGBA{0, 128, 128, 255})) << "picking ended with the second click";
+  g_platformContext->display = before;
 }
 
 TEST_F(ColourSwatches, ASwatchDroppedOnThePaletteJoinsItUnderAFreeName) {
