@@ -36,7 +36,7 @@ class MotionAnimationTest : public KeyframeTest {
   int RunToEnd(Animation* motion, int limit = 1000) {
     motion->ExecuteAnimation(kAnimatePlay);
     int steps = 1;
-    while (!(motion->State() & kMotionEnded) && steps < limit && context_.FireNext()) ++steps;
+    while (!(motion->State() & kMotionEnded) && steps < limit && context_.Fire()) ++steps;
     return steps;
   }
 
@@ -59,10 +59,10 @@ TEST_F(MotionAnimationTest, ResistanceTakesATenthOfTheSpeedEachStepUntilItStands
   motion->ExecuteAnimation(kAnimatePlay);
   const float startX = 5;  // the box's centre
   EXPECT_NEAR(motion->Speed(), 0.9f, 1e-6);
-  context_.FireNext();
+  context_.Fire();
   EXPECT_NEAR(motion->Speed(), 0.81f, 1e-6);
   int steps = 2;
-  while (!(motion->State() & kMotionEnded) && context_.FireNext()) ++steps;
+  while (!(motion->State() & kMotionEnded) && context_.Fire()) ++steps;
   // 0.9 to the 59th is the first power at most 0.002.
   EXPECT_EQ(steps, 59);
   EXPECT_EQ(motion->Age(), 59 * 50);
@@ -89,7 +89,7 @@ TEST_F(MotionAnimationTest, ATargetWithinOneStepIsReachedAndTheRunGoesOnUntilSto
   motion->ExecuteAnimation(kAnimatePlay);
   EXPECT_TRUE(motion->State() & kMotionArrived);
   EXPECT_NEAR(motion->CurrentPosition().x, 5.3f, 1e-4);
-  for (int i = 0; i < 5; ++i) context_.FireNext();
+  for (int i = 0; i < 5; ++i) context_.Fire();
   EXPECT_NEAR(box_->PositionBeforeTransform().x, 0.3f, 1e-4);
   EXPECT_FALSE(motion->State() & kMotionEnded);
   motion->ExecuteAnimation(kAnimateStop);
@@ -114,7 +114,7 @@ TEST_F(MotionAnimationTest, AnActorBouncesOffAMemberOfItsObstacleGroup) {
   ASSERT_NE(motion, nullptr);
   motion->ExecuteAnimation(kAnimatePlay);
   float furthest = 0;
-  while (!(motion->State() & kMotionEnded) && context_.FireNext())
+  while (!(motion->State() & kMotionEnded) && context_.Fire())
     furthest = std::max(furthest, motion->CurrentPosition().x);
   // The centre turns at the wall's face (x 40) and travels back left.
   EXPECT_LE(furthest, 40.0f);
@@ -131,7 +131,7 @@ TEST_F(MotionAnimationTest, AFaceLockedOnAPointBehindTurnsAboutTheUpAxis) {
   const XYZ at = motion->CurrentPosition();
   motion->LockFaceTo(XYZ{at.x - 10, at.y, at.z});
   EXPECT_TRUE(motion->State() & kMotionFaceTurning);
-  context_.FireNext();
+  context_.Fire();
   const XYZ face = motion->FaceDirection();
   EXPECT_NEAR(face.x, std::cos(0.05), 1e-5);
   EXPECT_NEAR(std::fabs(face.z), std::sin(0.05), 1e-5);
