@@ -4,6 +4,7 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
+#include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/color_drop_list.h"
 #include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
@@ -40,6 +41,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The colour field and widgets: colour bars on "Scale", colour-stop
   // sliders on "MultiThumbSlider".
   registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogClass);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.

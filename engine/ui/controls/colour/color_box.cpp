@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/memory.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/tool_message_dialogues.h"
@@ -14,6 +16,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/border_style.h"
+#include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/palette_display.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/paint/shape_paint.h"
@@ -128,6 +131,10 @@ int ColorBox::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     }
     return 0;
   }
+  if (code == kEventDoubleClick && left) {
+    EditInDialogue();
+    return 0;
+  }
   if (code == kEventButtonRelease) {
     if (!left) {
       TellParent(kColorSelected);
@@ -136,6 +143,23 @@ int ColorBox::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     }
   }
   return Sizable::WhenEvent(window, code, event);
+}
+
+void ColorBox::EditInDialogue() {
+  auto* holder = dynamic_cast<DrawingComposite*>(GetViewHolder());
+  // Swatches of the dialogue itself do not open another.
+  if (holder && holder->Name() && std::strcmp(holder->Name(), "$ColorDialog") == 0) return;
+  const RGBA before = color;
+  RGBA chosen = color;
+  if (StartColorDialogue(this, chosen, "@ChangeColor", holder)) {
+    color = chosen;
+    TellParent(kColorChanged);
+    TaggedValue result;
+    CallScriptHandler("OnColorChanged", nullptr, result);
+  } else {
+    color = before;
+  }
+  UpdateSelf(0);
 }
 
 // ---- Drag and drop ----------------------------------------------------------------------------

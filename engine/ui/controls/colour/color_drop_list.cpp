@@ -47,11 +47,13 @@ constexpr PanelButton kPanelButtons[] = {{"_clear", "clear", 20}, {"_okay", "oka
 
 bool HasDropBar(NamedObject* owner) { return g_appContext && g_appContext->GetStyleImage(kDropBarImage, owner); }
 
+float PanelPixels(float n) { return kGeoPixelZero + n; }
+
 bool Named(NamedObject* object, const char* name) {
   return object && object->Name() && std::strcmp(object->Name(), name) == 0;
 }
 
-Value ColourValue(RGBA c) {
+Value ListColourValue(RGBA c) {
   Value v = ZeroValue();
   v.u = RGBAWord(c);
   return v;
@@ -219,21 +221,29 @@ void ColorDropList::BuildPanel(float top, float& width) {
   int count = 0;
   for ([[maybe_unused]] TreeNode* node : ChildrenOf(palette_)) ++count;
   const int rows = (count - 1) / kPaletteColumns + 1;
-  palette_->PositionConfigure(0, top, 1);
-  palette_->SizeConfigure(Pixels(kPaletteColumns * kCell + kPaletteFrame), Pixels(rows * kCell + kPaletteFrame), 1);
-  palette_->ConfigureChildren(nullptr);
-  width = palette_->Size().w;
-  if (!(width > 0)) width = Pixels(kPaletteColumns * kCell);
-  const float buttonsTop = top + palette_->Size().h + Pixels(kPadRoom);
+  // Places and sizes are the parts' own attributes, in pixels, so that
+  // the panel's layout keeps them.
+  const float paletteHeight = rows * kCell + kPaletteFrame;
+  palette_->x = PanelPixels(0);
+  palette_->y = PanelPixels(top);
+  palette_->width = PanelPixels(kPaletteColumns * kCell + kPaletteFrame);
+  palette_->height = PanelPixels(paletteHeight);
+  palette_->layout |= kLayFixedW | kLayFixedH;
+  width = kPaletteColumns * kCell + kPaletteFrame;
+  const float buttonsTop = top + paletteHeight + kPadRoom;
   for (const auto& b : kPanelButtons)
-    if (NamedDrawingObject* button = DrawableOf(PanelButton(b.name))) {
-      button->PositionConfigure(Pixels(b.x), buttonsTop, 1);
-      button->SizeConfigure(Pixels(kButtonWidth), Pixels(kButtonHeight), 1);
+    if (auto* button = dynamic_cast<ButtonText*>(PanelButton(b.name))) {
+      button->x = PanelPixels(b.x);
+      button->y = PanelPixels(buttonsTop);
+      button->width = PanelPixels(kButtonWidth);
+      button->height = PanelPixels(kButtonHeight);
     }
   // The sheet shows the buttons whole, inside the panel's margins.
-  drop_sheet->win_width = width + 2 * Pixels(kPanelMargin);
-  drop_sheet->win_height = buttonsTop + Pixels(kButtonHeight + 2 * kPanelMargin);
-  panel_->SizeConfigure(drop_sheet->win_width, drop_sheet->win_height, 1);
+  panel_->width = PanelPixels(width + 2 * kPanelMargin);
+  panel_->height = PanelPixels(buttonsTop + kButtonHeight + 2 * kPanelMargin);
+  drop_sheet->win_width = panel_->width;
+  drop_sheet->win_height = panel_->height;
+  panel_->ConfigureChildren(nullptr);
 }
 
 void ColorDropList::OpenSheet(unsigned char setFocus) {
@@ -298,7 +308,7 @@ NamedDrawingObject* ColorDropList::NextSelection() {
 
 void ColorDropList::RaiseColorSelected() {
   DictionaryPtr args = NewHandlerArguments(this);
-  TaggedValue value(KernelType(kKernelRGBA), ColourValue(color));
+  TaggedValue value(KernelType(kKernelRGBA), ListColourValue(color));
   AddObjectArgument(args.get(), "color", value);
   TaggedValue result;
   CallScript("OnColorSelected", args.release(), result);
@@ -367,14 +377,14 @@ namespace {
 using object_natives::values::BoolArg;
 using object_natives::values::ValueArg;
 
-unsigned long GetColor(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+unsigned long ListColor(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   auto* drop = dynamic_cast<ColorDropList*>(self);
   result.Clearance();
-  result = TaggedValue(KernelType(kKernelRGBA), ColourValue(drop ? drop->color : RGBA{0, 0, 0, 0}));
+  result = TaggedValue(KernelType(kKernelRGBA), ListColourValue(drop ? drop->color : RGBA{0, 0, 0, 0}));
   return 0;
 }
 
-unsigned long SetColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+unsigned long SetListColor(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   auto* drop = dynamic_cast<ColorDropList*>(self);
   TaggedValue* colour = ValueArg(args, "color");
   if (drop && colour && colour->tag) drop->SetColor(RGBAFromWord(colour->value.u), BoolArg(args, "update", true));
@@ -388,15 +398,15 @@ void InitializeColorDropListClass() {
   if (!g_scriptContext || !base || !RegisteredType("ColorBox") || RegisteredType("ColorDropList")) return;
   auto* cls = new MakingClass<ColorDropList>("ColorDropList", base);
   SampleFields<ColorDropList> f(cls);
-  f.Add("color", KernelType(kKernelRGBA), &ColorDropList::color, ColourValue(RGBA{0, 0, 0, 255}));
+  f.Add("color", KernelType(kKernelRGBA), &ColorDropList::color, ListColourValue(RGBA{0, 0, 0, 255}));
   f.Add("show_alpha", KernelType(kKernelBool), &ColorDropList::show_alpha);
   Value rect = ZeroValue();
   rect.w = 1;
   f.Add("shape", RegisteredTypeOr("Shape", kKernelInt), &ColorDropList::shape, rect);
   AddNativeMethods(cls,
                    {
-                       {"GetColor", "RGBA", GetColor, {}},
-                       {"SetColor", nullptr, SetColor, {{"color", "RGBA"}, {"update", "Bool"}}},
+                       {"GetColor", "RGBA", ListColor, {}},
+                       {"SetColor", nullptr, SetListColor, {{"color", "RGBA"}, {"update", "Bool"}}},
                    },
                    1, RegisteredTypeOrObject);
 }

@@ -21,7 +21,7 @@ class ColorDropList : public DropList {
   // Makes the head swatch under `holder`.
   virtual void CreateSwatch(NamedObject* holder);
   // Builds the panel once and lays it out from `top`; `width` becomes its
-  // width.
+  // width (both in pixels).
   virtual void BuildPanel(float top, float& width);
 
   // The colour becomes `colour` (opaque unless alpha is shown); the swatch

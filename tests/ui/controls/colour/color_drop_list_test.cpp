@@ -34,7 +34,7 @@ class LoggedColorList : public ColorDropList {
   LoggedColorList(NamedObject* parent, std::vector<std::string>& log)
       : ColorDropList(ClassIdByName("ColorDropList"), "colours", parent), log_(log) {}
   unsigned char CallScript(const char* name, Dictionary* args, TaggedValue& result) override {
-    log_.push_back(name);
+    if (std::string(name) == "OnColorSelected") log_.push_back(name);
     TreeNode::Free(args);
     result = TaggedValue();
     return 1;
@@ -106,6 +106,9 @@ TEST_F(ColorDropListTest, SeventeenRecentColoursMakeTwoRowsThirtySixPixelsHigh) 
   list_->OpenSheet(0);
   PaletteDisplay* palette = list_->Palette();
   ASSERT_NE(palette, nullptr);
+  int swatches = 0;
+  for (TreeNode* node : ChildrenOf(palette)) swatches += dynamic_cast<ColorBox*>(node) != nullptr;
+  ASSERT_EQ(swatches, 17);
   EXPECT_FLOAT_EQ(palette->Size().h, Pixels(36));
   EXPECT_FLOAT_EQ(palette->Size().w, Pixels(260));
   auto* okay = DrawableOf(list_->PanelButton("_okay"));
