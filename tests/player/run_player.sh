@@ -533,13 +533,13 @@ case "$case" in
     ;;
   colour_drop_list_pick)
     # A click on a colour drop list's drop button opens its panel with the
-    # recent palette; a click on the first swatch chooses its colour:
+    # recent palette; a click on the second swatch (black) chooses it:
     # "OnColorSelected" hears it, and the head shows it as text.
     start_player colour_drop_list_pick.yobj
     wait_colour ColourApp 200 150 "128 128 128" >/dev/null
     input click ColourApp 160 30
     input shown drop_sheet
-    input click drop_sheet 14 14
+    input click drop_sheet 30 14
     finish 0
     expect_written picked.txt 'picked:RGBA=(0, 0, 0, 255);'
     expect_written picked.txt 'head:String="(0, 0, 0)";'
