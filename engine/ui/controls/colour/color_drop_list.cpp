@@ -1,12 +1,15 @@
 #include "engine/ui/controls/colour/color_drop_list.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/handler_arguments.h"
+#include "engine/platform/platform_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -46,6 +49,17 @@ struct PanelButton {
 constexpr PanelButton kPanelButtons[] = {{"_clear", "clear", 20}, {"_okay", "okay", 100}, {"_cancel", "cancel", 180}};
 
 bool HasDropBar(NamedObject* owner) { return g_appContext && g_appContext->GetStyleImage(kDropBarImage, owner); }
+
+// A swatch dragged 4 pixels or more was moved, not chosen.
+constexpr float kDragChoiceLimit = 4;
+
+bool DraggedAway(NamedDrawingObject* swatch) {
+  if (!g_platformContext) return false;
+  const DragRecord& drag = g_platformContext->drag;
+  if (!drag.moved || drag.pressed != swatch) return false;
+  const float limit = Pixels(kDragChoiceLimit);
+  return std::fabs(drag.pos.x - drag.origin.x) >= limit || std::fabs(drag.pos.y - drag.origin.y) >= limit;
+}
 
 float PanelPixels(float n) { return kGeoPixelZero + n; }
 
@@ -331,6 +345,7 @@ int ColorDropList::ActionNotify(NamedObject* source, unsigned short code, void* 
   if (palette_ && source == palette_) {
     if (code == kDropSelection || code == kDropSelectionMade)
       if (auto* chosen = dynamic_cast<ColorBox*>(static_cast<NamedObject*>(data))) {
+        if (DraggedAway(chosen)) return 0;
         if (swatch_) swatch_->color = chosen->color;
         Accept();
         return 0;

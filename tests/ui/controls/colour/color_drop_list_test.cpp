@@ -1,7 +1,7 @@
 // Colour drop lists: the head text and the stored alpha, the panel sized to
-// the recent palette, and the three ways out of the panel: a swatch or
-// "clear" choose and tell the script, "cancel" brings back the colour the
-// list had when it opened and tells nobody.
+// the recent palette, and the ways out of the panel: a swatch (not one
+// dragged away) or "clear" choose and tell the script, "cancel" brings back
+// the colour the list had when it opened and tells nobody.
 #include "engine/ui/controls/colour/color_drop_list.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include "engine/app/app_context.h"
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_type.h"
@@ -129,6 +131,18 @@ TEST_F(ColorDropListTest, ASwatchOrClearChoosesAndCancelRestoresSilently) {
   for (TreeNode* node : ChildrenOf(list_->Palette()))
     if (auto* box = dynamic_cast<ColorBox*>(node)) swatches.push_back(box);
   ASSERT_EQ(swatches.size(), 3u);
+  // A swatch dragged away from its place is not chosen.
+  ASSERT_NE(g_platformContext, nullptr);
+  DragRecord& drag = g_platformContext->drag;
+  drag.moved = true;
+  drag.pressed = swatches[2];
+  drag.origin = XY{0, 0};
+  drag.pos = XY{Pixels(5), 0};
+  swatches[2]->Select(true);
+  drag.moved = false;
+  drag.pressed = nullptr;
+  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(list_->drop_sheet->IsOpen());
   swatches[1]->Select(true);
   EXPECT_EQ(list_->color.red, 1);
   EXPECT_EQ(HeadText(), "(1, 1, 1)");
