@@ -99,6 +99,24 @@ shot_colours() {
   done
 }
 
+# hue_count <ppm> <x0> <x1> <y0> <y1> <blue|green|dark>: how many points of
+# that box of a headless window's picture lean to the hue.
+hue_count() {
+  local ppm=$1 width header
+  [ -f "$ppm" ] || fail "no window picture $ppm"
+  width=$(head -n 2 "$ppm" | tail -n 1 | cut -d' ' -f1)
+  header=$(head -n 3 "$ppm" | wc -c)
+  od -An -tu1 -v -j "$header" "$ppm" | tr -s ' ' '\n' | grep -v '^$' |
+    awk -v w="$width" -v x0="$2" -v x1="$3" -v y0="$4" -v y1="$5" -v hue="$6" '
+      { v[n % 3] = $1; n++; if (n % 3) next; p = n / 3 - 1; x = p % w; y = int(p / w)
+        if (x < x0 || x > x1 || y < y0 || y > y1) next
+        r = v[0]; g = v[1]; b = v[2]
+        if (hue == "blue" && b > r + 80 && b > g + 80) c++
+        if (hue == "green" && g > r + 60 && g > b + 60) c++
+        if (hue == "dark" && r == g && g == b && r < 160) c++ }
+      END { print c + 0 }'
+}
+
 case "$case" in
   missing_file)
     WYM_DIALOG_ANSWER=0 run 1 "$out/absent.yobj"
@@ -478,12 +496,28 @@ case "$case" in
     finish 0
     expect_written typed.txt 'typed:String="hi";'
     ;;
+  code_editor)
+    # A code editor colours its words by kind: the keyword "while" shows
+    # blue, the plain word after it black and the line comment below green.
+    [ "$mode" = x11 ] && { echo "headless only: skipped"; exit 77; }
+    cp "$fixtures/code_editor.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/code_editor.yobj"
+    keyword=$(hue_count "$out/CodeApp.ppm" 28 72 10 24 blue)
+    plain_blue=$(hue_count "$out/CodeApp.ppm" 78 130 10 24 blue)
+    plain=$(hue_count "$out/CodeApp.ppm" 78 130 10 24 dark)
+    comment=$(hue_count "$out/CodeApp.ppm" 28 90 26 40 green)
+    [ "$keyword" -gt 40 ] || fail "the keyword shows $keyword blue points"
+    [ "$plain_blue" -eq 0 ] && [ "$plain" -gt 40 ] || fail "the plain word shows $plain dark and $plain_blue blue points"
+    [ "$comment" -gt 40 ] || fail "the comment shows $comment green points"
+    ;;
   text_editor)
     # A text editor shows its text on white paper. Headless the application
     # writes the text it was given until its time limit. On a display the
     # user clicks into the text, goes to the end of the line and types
     # "hi": the letters show and the text holds them; two Ctrl+Z take them
-    # back, and the application quits once it has seen both.
+    # back; a word selected with Shift+Left and copied is on the clipboard
+    # and pasted at the line's start, and the application quits once it
+    # has seen all three.
     if [ "$mode" != x11 ]; then
       WYM_TIMEOUT_MS=2000 run 124 "$(own text_editor.yobj)"
       expect_written edited.txt 'text:String="first line\n";'
@@ -514,9 +548,26 @@ case "$case" in
     expect_written edited.txt 'typed:Int=1;'
     input key EditorApp Control_L+z
     input key EditorApp Control_L+z
+    for _ in $(seq 50); do
+      grep -qF 'undone:Int=1;' edited.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written edited.txt 'undone:Int=1;'
+    # Shift+Left four times selects "line"; Ctrl+C puts it on the
+    # clipboard, where another program reads it; Home and Ctrl+V paste it.
+    for _ in 1 2 3 4; do input key EditorApp Shift_L+Left; done
+    input key EditorApp Control_L+c
+    copied=""
+    for _ in $(seq 50); do
+      copied=$("$X_INPUT" clipboard EditorApp) && [ "$copied" = "line" ] && break
+      sleep 0.1
+    done
+    [ "$copied" = "line" ] || fail "the clipboard holds \"$copied\""
+    input key EditorApp Home
+    input key EditorApp Control_L+v
     finish 0
+    expect_written edited.txt 'text:String="linefirst line\n";'
     expect_written edited.txt 'typed:Int=1;'
-    expect_written edited.txt 'text:String="first line\n";'
     ;;
   drop_list_pick)
     # A click on a drop list's drop button opens its sheet with the list;

@@ -7,6 +7,7 @@
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/script/script_context.h"
+#include "engine/text/editor/code_token.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -270,12 +271,15 @@ void MultilineText::DrawSelf(XY& position, WH&) {
   const float top = holder->DrawPosition().y;
   const float bottom = top + holder->ClientSize().h;
   XY at = position;
+  uint16_t tokenState = 0;
   ForEachLine([&](CodeLine& line) {
     const float height = line.UpdateLineSize().h;
-    if (at.y < bottom && at.y + height > top)
-      line.DrawLine(at, 0);
-    else
+    if (at.y < bottom && at.y + height > top) {
+      DrawCodeLine(line, at, tokenState);
+    } else {
       line.position = at;
+      tokenState = line.inString ? kCodeTokenString : kCodeTokenNormal;
+    }
     at.y += height;
   });
 }

@@ -76,6 +76,9 @@ class MultilineText : public NamedDrawingObject {
   void PropagateCommentDepth(CodeLine* line);
   CodeLine* FirstLine() const { return firstLine_; }
   int LineCount() const;
+  // Draws a line token by token in the colours of their kinds; the token
+  // state runs on from line to line (code_token.cpp).
+  void DrawCodeLine(CodeLine& line, XY at, uint16_t& state);
 
   // The attributes, in the order of the script class's fields, and the
   // state.

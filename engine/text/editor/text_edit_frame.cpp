@@ -60,6 +60,7 @@ void TextEditFrame::Initialize() {
 }
 
 void TextEditFrame::Clearance() {
+  StopAutoScroll();
   undo.reset();
   MemFree(font_name);
   font_name = nullptr;
@@ -197,6 +198,7 @@ void TextEditFrame::SetEditorText(const char* value, unsigned char redraw) {
   else if (!caret && !(style & (kTextEditNoCarret | kTextEditReadOnly)))
     CreateCaret();
   if (selectionMark) selectionMark->ClearMark();
+  selection = TextSelection{};
   if (undo) undo->ClearUndoList();
   document->SetText(value, 0);
   firstLine = topLine = document->FirstLine();

@@ -41,6 +41,17 @@ inline constexpr int kFontSizeBigger = 65535;
 inline constexpr int kEditorFontSizeMin = 4;
 inline constexpr int kEditorFontSizeMax = 72;
 
+// The selection of a text edit frame: where it was started, where it ends
+// now, and how it was made (0 anchor only, 1 found or word, 2 whole lines,
+// 3 keyboard, mouse or select all).
+struct TextSelection {
+  CodeLine* anchorLine = nullptr;
+  int anchorColumn = 0;
+  CodeLine* endLine = nullptr;
+  int endColumn = 0;
+  int state = 0;
+};
+
 class TextEditFrame : public Frame {
  public:
   TextEditFrame(unsigned long classId, const char* name, NamedObject* parent);
@@ -94,14 +105,16 @@ class TextEditFrame : public Frame {
   // Enter: splits the caret line, indenting the new one when smart
   // indentation is on.
   void NewLine();
-  void InsertTab();
+  // Tab: a tab at the caret, or over a selection its lines indented
+  // (unindented with Shift).
+  void InsertTab(bool unindent);
   // Inserts a text of one or more lines at the caret (a return before a
   // line feed is dropped), recorded in the group.
   void InsertText(const char* text, EditGroupUndo* group);
   // Ctrl+V: the clipboard's text, as one undo step.
   void Paste();
   void SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& group);
-  void JoinWithNext(CodeLine* line, CodeLine* next);
+  void JoinWithNext(CodeLine* line, CodeLine* next, EditGroupUndo* group = nullptr);
   void InsertLineAfter(CodeLine* line, CodeLine* added);
   // Takes the line out of the ring (the first line stays).
   void RemoveLine(CodeLine* line);
@@ -112,6 +125,14 @@ class TextEditFrame : public Frame {
   void ResplitLine(CodeLine* line, CodeLine* second, int column);
   void MoveCaretTo(CodeLine* line, int column);
   bool SmartIndentEnabled();
+  // Deletes the selected text into the group (or as its own step); the
+  // caret stays where the selection began. False without a selection.
+  bool DeleteSelection(EditGroupUndo* group);
+  // Tab and Shift+Tab over a selection: its lines gain or lose one level.
+  void IndentSelection(bool unindent);
+  // Ctrl+C, Ctrl+X.
+  void Copy();
+  void Cut();
 
   // ---- Caret and keys (text_edit_frame_input.cpp)
   void PlaceCaret(unsigned char update);
@@ -128,6 +149,41 @@ class TextEditFrame : public Frame {
   // The line under a point of the frame and the column under it, clamped
   // to the text.
   void CaretAtPoint(XY point);
+  // The line under a point; the last line below the text.
+  CodeLine* LineAtPoint(XY point);
+
+  // ---- Selection (text_edit_frame_input.cpp)
+  bool HasSelection() const;
+  void SelectAll();
+  void ClearSelection(unsigned char redraw);
+  // Hands the selection's ranges to the selection mark.
+  void ApplySelectionToLines(unsigned char redraw);
+  // The selected characters; lines end with a line feed, the last one
+  // only when the selection reaches its end.
+  std::string SelectedText();
+  // Page Up (0), Page Down (1), line up (2), line down (3), first line
+  // (4), last line (5).
+  void ScrollCaretByKey(int kind);
+  // The caret to the n-th line, counted from 1.
+  void GoToLine(int n);
+  // Ctrl+]: the partner of the bracket at the caret becomes the selection.
+  bool GoToMatchingBracket();
+  void DrawSelfAfterChild(XY& at, WH& size) override;
+  // A press or drag with the button held: the selection's end follows
+  // the pointer.
+  void ExtendSelectionTo(XY point);
+  // While the pointer rests outside the text with the button held, the
+  // selection keeps growing that way every 50 ms.
+  void AutoScrollStep();
+  void StopAutoScroll();
+  // Drag and drop of the selection inside the frame: a press on it (with
+  // the DragDrop option) starts a drag; the release moves the text there.
+  bool DragDropEnabled();
+  bool InsideSelection(CodeLine* line, int column);
+  bool PressOnSelection(XY point);
+  void DropSelection();
+  // Double click and Ctrl+click: the word under the point.
+  void SelectWordAt(XY point);
 
   // ---- Pointer
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
@@ -158,14 +214,38 @@ class TextEditFrame : public Frame {
   uint32_t text_color = 0;
   float spacing = 0;
   char* text = nullptr;  // owned
+  TextSelection selection;
 
  private:
   std::string joined_;  // what GetText answered last
+  bool dragging_ = false;  // the left button went down in the text
+  XY pointer_{0, 0};  // where the selection's end follows to
+  XY overshoot_{0, 0};  // how far the pointer lies outside the text
+  bool autoScrolling_ = false;
+  bool dropPending_ = false;  // a press on the selection may drag it
 
   bool HandleKey(unsigned key, const char* chars);
+  // Backspace and Delete on a selection: it goes, as one undo step.
+  bool DeleteSelectionStep();
+  void MoveSelectionEndByKey(unsigned key);
+  void LeaveSelectionByKey(unsigned key);
+  // The selection's ends, the earlier first.
+  void OrderedEnds(CodeLine*& a, int& ca, CodeLine*& b, int& cb);
+  int IndexOf(CodeLine* line);
+  void NotifySelection();
   void Register(VUndoNode* record, EditGroupUndo* group);
   LineTextUndo* SaveLine(CodeLine* line);
+  // The partner of a text: from (line, column) on, every `own` met counts
+  // one level deeper and every `partner` one level out; the partner that
+  // closes the first level is the answer (line set, its column returned),
+  // -1 when the document ends first. Backward looks at what starts before
+  // the column.
+  int FindMatchingText(const std::string& own, const std::string& partner, CodeLine*& line, int column,
+                       bool backward);
+  // The opening partner of the "}" or ")" at (line, column); -1 for none.
   int MatchingOpener(CodeLine*& line, int column);
+  // Takes a whole line out, recorded so that undo puts it back.
+  void DeleteRecordedLine(CodeLine* line, EditGroupUndo* group);
   CodeLine* MakeLine(const std::string& text);
   // A new line with the text after `line`, with its undo record.
   CodeLine* InsertRecordedLine(CodeLine* line, const std::string& text, EditGroupUndo* group);

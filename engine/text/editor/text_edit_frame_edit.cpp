@@ -2,8 +2,10 @@
 // Enter with smart indentation and Tab, each recorded so that one Ctrl+Z
 // takes back one user action, and the line operations under them.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/draw/font_node.h"
@@ -29,6 +31,22 @@ std::string IndentFrom(const std::string& from, int count) {
   std::string indent;
   for (int i = 0; i < count && i < int(from.size()); ++i) indent += from[size_t(i)] == '\t' ? '\t' : ' ';
   return indent;
+}
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Whether the whole word stands at `at`: neither the character before nor
+// the one after it continues it.
+bool IsWholeWordAt(const std::string& text, int at, std::string_view word) {
+  if (at < 0 || text.compare(size_t(at), word.size(), word) != 0) return false;
+  const size_t after = size_t(at) + word.size();
+  return (at == 0 || !IsWordCharacter(text[size_t(at) - 1])) && (after >= text.size() || !IsWordCharacter(text[after]));
+}
+
+int CountWholeWords(const std::string& text, std::string_view word) {
+  int count = 0;
+  for (int i = 0; i < int(text.size()); ++i) count += IsWholeWordAt(text, i, word) ? 1 : 0;
+  return count;
 }
 
 }  // namespace
@@ -101,13 +119,19 @@ bool TextEditFrame::SmartIndentEnabled() {
 
 bool TextEditFrame::TypeText(const char* typed) {
   if (!typed || !typed[0] || !caretLine || (style & kTextEditReadOnly)) return false;
+  EditGroupUndo* group = nullptr;
+  if (HasSelection()) {
+    group = new EditGroupUndo(this);
+    Register(group, nullptr);
+    DeleteSelection(group);
+  }
   LineTextUndo* record = SaveLine(caretLine);
   const int p = caretColumn;
   caretLine->InsertText(p, typed);
   caretColumn += int(std::strlen(typed));
   if (SmartIndentEnabled()) AlignClosingBracket(p);
   document->PropagateCommentDepth(caretLine);
-  Register(record, nullptr);
+  Register(record, group);
   Refresh(1);
   PlaceCaret(1);
   return true;
@@ -123,8 +147,17 @@ void TextEditFrame::AlignClosingBracket(int p) {
   caretColumn = opener + 1;
 }
 
+bool TextEditFrame::DeleteSelectionStep() {
+  if (!HasSelection()) return false;
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  DeleteSelection(group);
+  Refresh(1);
+  return true;
+}
+
 void TextEditFrame::Backspace() {
-  if (!caretLine || (style & kTextEditReadOnly)) return;
+  if (!caretLine || (style & kTextEditReadOnly) || DeleteSelectionStep()) return;
   if (caretColumn > 0) {
     int previous = caretColumn;
     FontNode* font = caretLine->GetStringFont(0);
@@ -144,7 +177,7 @@ void TextEditFrame::Backspace() {
 }
 
 void TextEditFrame::DeleteForward() {
-  if (!caretLine || (style & kTextEditReadOnly)) return;
+  if (!caretLine || (style & kTextEditReadOnly) || DeleteSelectionStep()) return;
   if (caretColumn < caretLine->Length()) {
     int next = caretColumn;
     FontNode* font = caretLine->GetStringFont(0);
@@ -162,14 +195,14 @@ void TextEditFrame::DeleteForward() {
   Refresh(1);
 }
 
-void TextEditFrame::JoinWithNext(CodeLine* line, CodeLine* next) {
+void TextEditFrame::JoinWithNext(CodeLine* line, CodeLine* next, EditGroupUndo* group) {
   auto* record = new JoinLinesUndo(this);
   record->line = line;
   record->removed = next;
   record->column = line->Length();
   if (next == topLine) topLine = line;
   RejoinLines(line, next, record->column);
-  Register(record, nullptr);
+  Register(record, group);
 }
 
 void TextEditFrame::NewLine() {
@@ -253,34 +286,134 @@ void TextEditFrame::InsertText(const char* text, EditGroupUndo* group) {
 
 void TextEditFrame::Paste() {
   if (!caretLine || (style & kTextEditReadOnly)) return;
-  const std::string pasted = TextInputClipboardReader()();
-  if (pasted.empty()) return;
+  const std::string pasted = ClipboardText();
+  if (pasted.empty() && !HasSelection()) return;
   auto* group = new EditGroupUndo(this);
   Register(group, nullptr);
+  DeleteSelection(group);
   InsertText(pasted.c_str(), group);
+  Refresh(1);
 }
 
-void TextEditFrame::InsertTab() {
-  TypeText("\t");
-}
-
-// The column of the opening partner of the closing bracket at (line,
-// column), searching backward without wrapping; -1 when there is none.
-int TextEditFrame::MatchingOpener(CodeLine*& line, int column) {
-  const char closing = line->Text()[size_t(column)];
-  const char opening = closing == '}' ? '{' : '(';
-  int depth = 0;
-  for (CodeLine* at = line;; at = at->PreviousLine()) {
-    const std::string& text = at->Text();
-    for (int i = (at == line ? column : int(text.size())) - 1; i >= 0; --i) {
-      if (text[size_t(i)] == closing) ++depth;
-      if (text[size_t(i)] == opening && depth-- == 0) {
-        line = at;
-        return i;
-      }
-    }
-    if (at == firstLine) return -1;
+void TextEditFrame::InsertTab(bool unindent) {
+  if (!HasSelection()) {
+    TypeText("\t");
+    return;
   }
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  // A selection that ends at the start of a line leaves that line alone.
+  const bool leftOut = a != b && cb == 0;
+  CodeLine* last = leftOut ? b->PreviousLine() : b;
+  TESetting* settings = Settings();
+  const int span = settings ? settings->tabspan : 4;
+  auto* group = new EditGroupUndo(this);
+  Register(group, nullptr);
+  for (CodeLine* line = a;; line = line->NextLine()) {
+    const std::string& text = line->Text();
+    int removed = 0;
+    if (unindent) {
+      if (!text.empty() && text[0] == '\t')
+        removed = 1;
+      else
+        while (removed < span && removed < int(text.size()) && text[size_t(removed)] == ' ') ++removed;
+    }
+    if (!unindent || removed > 0) {
+      LineTextUndo* record = SaveLine(line);
+      if (unindent)
+        line->DeleteText(0, removed);
+      else
+        line->InsertText(0, "\t");
+      Register(record, group);
+      document->PropagateCommentDepth(line);
+    }
+    if (line == last) break;
+  }
+  selection.state = 3;
+  selection.anchorColumn = 0;
+  selection.endColumn = leftOut && selection.endLine == b ? 0 : selection.endLine->Length();
+  MoveCaretTo(selection.endLine, selection.endColumn);
+  Refresh(1);
+  ApplySelectionToLines(1);
+  NotifySelection();
+}
+
+void TextEditFrame::DeleteRecordedLine(CodeLine* line, EditGroupUndo* group) {
+  auto* record = new DeleteLineUndo(this);
+  record->line = line;
+  record->neighbour = line->PreviousLine();
+  RemoveLine(line);
+  Register(record, group);
+}
+
+bool TextEditFrame::DeleteSelection(EditGroupUndo* group) {
+  ClearSelection(1);
+  if (!HasSelection() || !document) return false;
+  CodeLine *a, *b;
+  int ca, cb;
+  OrderedEnds(a, ca, b, cb);
+  selection.state = 0;
+  ca = std::min(ca, a->Length());
+  cb = std::min(cb, b->Length());
+  if (a == b) {
+    if (cb > ca) {
+      LineTextUndo* record = SaveLine(a);
+      a->DeleteText(ca, cb);
+      Register(record, group);
+    }
+  } else {
+    if (ca < a->Length()) {
+      LineTextUndo* record = SaveLine(a);
+      a->DeleteText(ca, a->Length());
+      Register(record, group);
+    }
+    while (a->NextLine() != b) DeleteRecordedLine(a->NextLine(), group);
+    if (cb > 0) {
+      LineTextUndo* record = SaveLine(b);
+      b->DeleteText(0, cb);
+      Register(record, group);
+    }
+    JoinWithNext(a, b, group);
+  }
+  MoveCaretTo(a, ca);
+  document->PropagateCommentDepth(a);
+  return true;
+}
+
+int TextEditFrame::FindMatchingText(const std::string& own, const std::string& partner, CodeLine*& line,
+                                    int column, bool backward) {
+  int depth = 1;
+  const auto meets = [&](const std::string& text, int i) {
+    if (text.compare(size_t(i), own.size(), own) == 0) ++depth;
+    else if (text.compare(size_t(i), partner.size(), partner) == 0 && --depth == 0) return true;
+    return false;
+  };
+  for (CodeLine* at = line;;) {
+    const std::string& text = at->Text();
+    if (backward) {
+      for (int i = std::min(at == line ? column : int(text.size()), int(text.size())) - 1; i >= 0; --i)
+        if (meets(text, i)) {
+          line = at;
+          return i;
+        }
+      if (at == firstLine) return -1;
+      at = at->PreviousLine();
+    } else {
+      for (int i = at == line ? column : 0; i < int(text.size()); ++i)
+        if (meets(text, i)) {
+          line = at;
+          return i;
+        }
+      if (at->NextLine() == firstLine) return -1;
+      at = at->NextLine();
+    }
+  }
+}
+
+int TextEditFrame::MatchingOpener(CodeLine*& line, int column) {
+  const std::string closing(1, line->Text()[size_t(column)]);
+  return FindMatchingText(closing, closing == "}" ? "{" : "(", line, column, true);
 }
 
 void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& group) {
@@ -293,7 +426,11 @@ void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& grou
   if (SmartIndentEnabled()) {
     CodeLine* partner = line;
     const char at = p < line->Length() ? line->Text()[size_t(p)] : 0;
-    const int opener = (at == '}' || at == ')') ? MatchingOpener(partner, p) : -1;
+    int opener = -1;
+    if (at == '}' || at == ')')
+      opener = MatchingOpener(partner, p);
+    else if (IsWholeWordAt(line->Text(), p, "end"))
+      opener = FindMatchingText("end", "begin", partner, p, true);
     if (opener >= 0) {
       indent = opener;
       indentLine = partner;
@@ -305,8 +442,11 @@ void TextEditFrame::SplitLineAtCaret(SplitLineUndo* record, EditGroupUndo*& grou
       if (indent < int(text.size()) && text[size_t(indent)] == '{') {
         const std::string after = text.substr(size_t(indent) + 1);
         extra = 1 + int(std::count(after.begin(), after.end(), '{')) - int(std::count(after.begin(), after.end(), '}'));
-        extra = std::min(extra, 1);
+      } else if (IsWholeWordAt(text, indent, "begin")) {
+        const std::string after = text.substr(size_t(indent) + 5);
+        extra = 1 + CountWholeWords(after, "begin") - CountWholeWords(after, "end");
       }
+      extra = std::min(extra, 1);
     }
   }
   // Tabs that begin the rest stand for units of the indentation.

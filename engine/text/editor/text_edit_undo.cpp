@@ -60,6 +60,23 @@ void InsertLineUndo::ClearRedo() {
   line = nullptr;
 }
 
+void DeleteLineUndo::Undo(unsigned char redraw) {
+  frame->InsertLineAfter(neighbour, line);
+  frame->MoveCaretTo(neighbour, 0);
+  if (redraw) frame->Refresh(1);
+}
+
+void DeleteLineUndo::Redo(unsigned char redraw) {
+  frame->RemoveLine(line);
+  frame->MoveCaretTo(neighbour, 0);
+  if (redraw) frame->Refresh(1);
+}
+
+void DeleteLineUndo::ClearUndo() {
+  RingNode::Free(line);
+  line = nullptr;
+}
+
 void EditGroupUndo::Undo(unsigned char redraw) {
   VUndoContainer::Undo(0);
   if (redraw) frame->Refresh(1);

@@ -79,6 +79,21 @@ class InsertLineUndo : public TextEditRecord {
   CodeLine* neighbour = nullptr;
 };
 
+// Undoing puts a deleted line back after its neighbour, the line before
+// it; redoing takes it out again.
+class DeleteLineUndo : public TextEditRecord {
+ public:
+  using TextEditRecord::TextEditRecord;
+  int Category() override { return 4101; }
+  void Undo(unsigned char redraw) override;
+  void Redo(unsigned char redraw) override;
+  // The line is out of the document while the record is done.
+  void ClearUndo() override;
+
+  CodeLine* line = nullptr;
+  CodeLine* neighbour = nullptr;
+};
+
 // The records of one user action, undone and redone with one refresh.
 class EditGroupUndo : public VUndoContainer {
  public:

@@ -1,6 +1,7 @@
 // The script classes of the editor module: the sets "TEOption" and
 // "TextEditStyle", the settings "TESetting" and "TECodeSetting", the
-// document "MultilineText" and the editor "TextEditFrame".
+// document "MultilineText" and the editors "TextEditFrame" and
+// "CodeEditFrame".
 #include <initializer_list>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
+#include "engine/text/editor/code_edit_frame.h"
+#include "engine/text/editor/input_history.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
@@ -163,6 +166,8 @@ void RegisterTextEditFrame(ObjType* frame) {
                        {"GetTextinput", "String", GetTextinputNative, {}},
                    },
                    1, RegisteredTypeOrObject);
+  auto* code = new MakingClass<CodeEditFrame>("CodeEditFrame", editor);
+  SampleFields<CodeEditFrame>(code).Add("code_lang", KernelType(kKernelString), &CodeEditFrame::code_lang);
 }
 
 }  // namespace
@@ -185,4 +190,5 @@ void InitializeTextEditorClasses() {
                    1, RegisteredTypeOrObject);
   AddSetNames("TextEditStyle", {"NoMarkLine", "NoCarret", "ReadOnly", "SingleLine", "FindDialog", "ReplaceDialog"});
   if (ObjType* frame = RegisteredType("Frame")) RegisterTextEditFrame(frame);
+  RegisterInputHistory();
 }

@@ -24,6 +24,7 @@
 #include "engine/text/text_module.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
 
 namespace {
 
@@ -331,6 +332,230 @@ TEST_F(EditorFrameKeys, TypedCommentOpenersChangeTheDepthsBelow) {
   editor->WhenKey(kKeyBack, "");
   EXPECT_EQ(second->startDepth, 0);
   EXPECT_EQ(second->NextLine()->startDepth, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Selections made with the keys, and what the editing keys do with them.
+class EditorFrameSelection : public EditorFrameKeys {
+ protected:
+  void ShiftKey(TextEditFrame* editor, unsigned key, int times = 1) {
+    context_.keyboardState = kKeyStatusShift;
+    for (int i = 0; i < times; ++i) editor->WhenKey(key, "");
+    context_.keyboardState = 0;
+  }
+  bool Ctrl(TextEditFrame* editor, char key) {
+    context_.keyboardState = kKeyStatusCtrl;
+    const char one[2] = {key, 0};
+    const bool handled = editor->WhenAcceleratorKey(static_cast<unsigned char>(key), one);
+    context_.keyboardState = 0;
+    return handled;
+  }
+};
+
+TEST_F(EditorFrameSelection, ShiftArrowsSelectFromTheOldCaretAndArrowsLeaveAtTheirEnds) {
+  TextEditFrame* editor = Editing("abcd\nefgh", 0, 1, false);
+  ShiftKey(editor, kKeyRight);
+  EXPECT_TRUE(editor->HasSelection());
+  EXPECT_EQ(editor->SelectedText(), "b");
+  ShiftKey(editor, kKeyDown);
+  EXPECT_EQ(editor->SelectedText(), "bcd\nef");
+  editor->WhenKey(kKeyRight, "");
+  EXPECT_FALSE(editor->HasSelection());
+  EXPECT_EQ(editor->caretLineIndex, 1);
+  EXPECT_EQ(editor->caretColumn, 2) << "Right leaves at the selection's end";
+
+  ShiftKey(editor, kKeyLeft, 2);
+  EXPECT_EQ(editor->SelectedText(), "ef") << "an end before the anchor";
+  editor->WhenKey(kKeyLeft, "");
+  EXPECT_EQ(editor->caretColumn, 2) << "Left goes to the anchor, here the later end";
+
+  EXPECT_TRUE(Ctrl(editor, 'a'));
+  EXPECT_EQ(editor->SelectedText(), "abcd\nefgh\n");
+  EXPECT_TRUE(Ctrl(editor, 'd'));
+  EXPECT_FALSE(editor->HasSelection());
+}
+
+TEST_F(EditorFrameSelection, TheSelectedTextEndsInALineFeedOnlyAtALineEnd) {
+  const struct {
+    int line, column, moves;
+    unsigned key;
+    const char* selected;
+  } cases[] = {
+      {0, 0, 1, kKeyDown, "ab\n"},     {0, 1, 1, kKeyDown, "b\nc"},  {0, 1, 2, kKeyDown, "b\ncde\nf"},
+      {2, 0, 1, kKeyEnd, "fg"},        {1, 3, 3, kKeyLeft, "cde"},    {1, 0, 1, kKeyUp, "ab\n"},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing("ab\ncde\nfg", c.line, c.column, false);
+    ShiftKey(editor, c.key, c.moves);
+    EXPECT_EQ(editor->SelectedText(), c.selected) << c.line << ":" << c.column;
+  }
+}
+
+TEST_F(EditorFrameSelection, DeletingTypingOverAndCuttingASelectionUndoInOneStep) {
+  const char* original = "one\ntwo\nthree\nfour\nfive\n";
+  TextEditFrame* editor = Editing(original, 1, 1, false);
+  ShiftKey(editor, kKeyDown, 3);
+  editor->WhenKey(kKeyDel, "");
+  EXPECT_EQ(Text(editor), "one\ntive\n");
+  EXPECT_EQ(editor->lineCount, 2);
+  EXPECT_EQ(editor->caretColumn, 1);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), original);
+  EXPECT_EQ(editor->lineCount, 5);
+  EXPECT_TRUE(Ctrl(editor, 'y'));
+  EXPECT_EQ(Text(editor), "one\ntive\n") << "redone";
+  CtrlZ(editor);
+
+  editor->MoveCaretTo(editor->firstLine, 0);
+  ShiftKey(editor, kKeyDown, 2);
+  Type(editor, "X");
+  EXPECT_EQ(Text(editor), "Xthree\nfour\nfive\n") << "whole lines from column 0";
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), original);
+
+  editor->MoveCaretTo(editor->firstLine, 1);
+  ShiftKey(editor, kKeyRight);
+  editor->WhenKey(kKeyBack, "");
+  EXPECT_EQ(Text(editor), "oe\ntwo\nthree\nfour\nfive\n");
+  CtrlZ(editor);
+
+  const ClipboardTextReader reader = TextInputClipboardReader();
+  TextInputClipboardReader() = [] { return g_clipboardText; };
+  editor->MoveCaretTo(editor->firstLine, 0);
+  ShiftKey(editor, kKeyEnd);
+  g_clipboardText = editor->SelectedText();
+  EXPECT_TRUE(Ctrl(editor, 'x'));
+  EXPECT_EQ(Text(editor), "\ntwo\nthree\nfour\nfive\n");
+  editor->WhenKey(kKeyDown, "");
+  editor->WhenKey(kKeyEnd, "");
+  EXPECT_TRUE(Ctrl(editor, 'v'));
+  EXPECT_EQ(Text(editor), "\ntwoone\nthree\nfour\nfive\n");
+  CtrlZ(editor);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), original);
+  TextInputClipboardReader() = reader;
+}
+
+TEST_F(EditorFrameSelection, TabAndShiftTabShiftTheSelectedLines) {
+  TextEditFrame* editor = Editing("a\n  b\nc\n", 0, 0, false);
+  ShiftKey(editor, kKeyDown, 2);
+  editor->WhenKey(kKeyTab, "");
+  EXPECT_EQ(Text(editor), "\ta\n\t  b\nc\n") << "a selection ending at column 0 leaves its last line";
+  EXPECT_TRUE(editor->HasSelection());
+  editor->WhenKey(kKeyTabBack, "");
+  editor->WhenKey(kKeyTabBack, "");
+  EXPECT_EQ(Text(editor), "a\nb\nc\n") << "a tab, then the leading spaces";
+  CtrlZ(editor);
+  CtrlZ(editor);
+  EXPECT_EQ(Text(editor), "\ta\n\t  b\nc\n");
+}
+
+TEST_F(EditorFrameSelection, CtrlBracketSelectsThePartnerAndPagesStopAtTheEnds) {
+  TextEditFrame* editor = Editing("f(a, (b))\n{\n  {}\n}\n", 0, 1, false);
+  EXPECT_TRUE(Ctrl(editor, ']'));
+  EXPECT_EQ(editor->SelectedText(), ")");
+  EXPECT_EQ(editor->caretColumn, 9);
+  editor->MoveCaretTo(editor->firstLine->NextLine()->NextLine()->NextLine(), 0);
+  EXPECT_TRUE(Ctrl(editor, ']'));
+  EXPECT_EQ(editor->caretLineIndex, 1);
+  EXPECT_EQ(editor->caretColumn, 1);
+  editor->MoveCaretTo(editor->firstLine, 0);
+  EXPECT_FALSE(Ctrl(editor, ']')) << "no bracket at the caret";
+
+  editor->WhenKey(kKeyBottom, "");
+  EXPECT_EQ(editor->caretLineIndex, editor->lineCount - 1);
+  editor->WhenKey(kKeyPgDn, "");
+  EXPECT_EQ(editor->caretLineIndex, editor->lineCount - 1);
+  editor->WhenKey(kKeyTop, "");
+  EXPECT_EQ(editor->caretLineIndex, 0);
+
+  const struct {
+    int line, index;
+  } lines[] = {{3, 2}, {0, 0}, {-5, 0}, {99, 3}};
+  for (const auto& c : lines) {
+    editor->GoToLine(c.line);
+    EXPECT_EQ(editor->caretLineIndex, c.index) << "line " << c.line;
+  }
+}
+
+TEST_F(EditorFrameSelection, ADroppedSelectionLandsWhereThePointerWas) {
+  const struct {
+    int line, column, right, down;  // the selection: from (line, column), Shift+Right, Shift+Down
+    int dropLine, dropColumn;
+    const char* text;
+  } cases[] = {
+      {0, 0, 4, 0, 0, 8, "two one three\nfour five\n"},  // a word later on its own line
+      {0, 2, 1, 1, 1, 5, "onr e two three\nfoufive\n"},  // several lines, dropped on the last one
+      {1, 5, 4, 0, 0, 0, "fiveone two three\nfour \n"},   // onto an earlier line
+      {0, 4, 3, 0, 0, 5, "one two three\nfour five\n"},   // inside the selection: nothing moves
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing("one two three\nfour five", c.line, c.column, false);
+    ShiftKey(editor, kKeyRight, c.right);
+    ShiftKey(editor, kKeyDown, c.down);
+    CodeLine* drop = c.dropLine ? editor->firstLine->NextLine() : editor->firstLine;
+    editor->MoveCaretTo(drop, c.dropColumn);
+    editor->DropSelection();
+    EXPECT_EQ(Text(editor), c.text) << c.line << ":" << c.column;
+    EXPECT_FALSE(editor->HasSelection());
+    CtrlZ(editor);
+    EXPECT_EQ(Text(editor), "one two three\nfour five\n") << "one Ctrl+Z";
+  }
+}
+
+TEST_F(EditorFrameSelection, EnterIndentsAfterBeginAndPutsEndUnderItsBegin) {
+  const struct {
+    const char* text;
+    int line, column;
+    const char* after;
+  } cases[] = {
+      {"begin x", 0, 7, "begin x\n\t\n"},
+      {"begin x end", 0, 11, "begin x end\n\n"},
+      {"  begin\n\tx end", 1, 3, "  begin\n\tx \n  end\n"},
+      {"beginning", 0, 9, "beginning\n\n"},
+  };
+  for (const auto& c : cases) {
+    TextEditFrame* editor = Editing(c.text, c.line, c.column, true);
+    editor->WhenKey(kKeyEnter, "");
+    EXPECT_EQ(Text(editor), c.after) << c.text;
+  }
+}
+
+TEST_F(EditorFrameSelection, ADragSelectsADoubleClickTakesAWordAndAPressOnItKeepsIt) {
+  TextEditFrame* editor = Editing("alpha beta\ngamma", 0, 0, false);
+  const auto at = [editor](int line, int column) {
+    CodeLine* shown = line ? editor->firstLine->NextLine() : editor->firstLine;
+    const XY origin = editor->document->DrawPosition();
+    const float height = shown->UpdateLineSize().h;
+    // The middle of the character at the column.
+    const float before = ((column ? shown->GetStringSize(0, column).w : 0.0f) + shown->GetStringSize(0, column + 1).w) / 2;
+    // Columns are hit where the line was last drawn; lines go down from the
+    // document's place.
+    return XY{shown->position.x + before, origin.y + height * float(line) + height / 2};
+  };
+  const auto pointer = [editor](int code, XY point) {
+    testing_support::StubEvent event(code, point);
+    editor->WhenEvent(nullptr, code, &event);
+  };
+  pointer(kEventButtonPress, at(0, 1));
+  pointer(kEventDrag, at(1, 3));
+  pointer(kEventButtonRelease, at(1, 3));
+  EXPECT_EQ(editor->SelectedText(), "lpha beta\ngam");
+
+  pointer(kEventDoubleClick, at(0, 8));
+  EXPECT_EQ(editor->SelectedText(), "beta");
+  EXPECT_EQ(editor->caretColumn, 10);
+
+  TESetting* settings = editor->Settings();
+  settings->option |= kTEDragDrop;
+  pointer(kEventButtonPress, at(0, 7));
+  EXPECT_EQ(editor->SelectedText(), "beta") << "a press on the selection keeps it";
+  pointer(kEventButtonRelease, at(0, 7));
+  EXPECT_FALSE(editor->HasSelection()) << "released where it was pressed";
+  EXPECT_EQ(Text(editor), "alpha beta\ngamma\n");
 }
 
 }  // namespace

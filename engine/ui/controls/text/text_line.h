@@ -311,6 +311,10 @@ TextLine* CreateTextLine(const char* name, NamedDrawingObject* parent, const cha
 // without one the clipboard's plain text is read.
 using ClipboardTextReader = std::string (*)();
 ClipboardTextReader& TextInputClipboardReader();
+// The clipboard's text: through the installed reader, else plain text.
+std::string ClipboardText();
+// Puts plain text on the system clipboard (nothing without one).
+void PutTextToSystemClipboard(const char* text);
 
 // Whether a text line (an input or an editor) lives in its parent's
 // coordinates: the parent is a drawable that is neither a 3D object, a

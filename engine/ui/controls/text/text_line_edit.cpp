@@ -23,7 +23,8 @@ ObjectClipboard* SystemClipboard() {
   return model ? model->Clipboard() : nullptr;
 }
 
-// The clipboard's text: through the installed reader, else plain text.
+}  // namespace
+
 std::string ClipboardText() {
   if (ClipboardTextReader reader = TextInputClipboardReader()) return reader();
   ObjectClipboard* clipboard = SystemClipboard();
@@ -31,7 +32,9 @@ std::string ClipboardText() {
   return clipboard->GetTextFromClipboard(os::kClipboardText).value_or(std::string());
 }
 
-}  // namespace
+void PutTextToSystemClipboard(const char* text) {
+  if (ObjectClipboard* clipboard = SystemClipboard()) clipboard->PutTextToClipboard(text, true, os::kClipboardText);
+}
 
 ClipboardTextReader& TextInputClipboardReader() {
   static ClipboardTextReader reader = nullptr;
@@ -291,8 +294,7 @@ void TextLine::MarkCopy() {
 
 void TextLine::CopyToSYSClipboard() {
   if (KeepsSecrets() || clipText.empty()) return;
-  if (ObjectClipboard* clipboard = SystemClipboard())
-    clipboard->PutTextToClipboard(clipText.c_str(), true, os::kClipboardText);
+  PutTextToSystemClipboard(clipText.c_str());
 }
 
 void TextLine::MarkCut(unsigned char update, VUndoContainer* group) {
