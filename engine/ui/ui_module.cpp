@@ -4,6 +4,8 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
+#include "engine/ui/controls/colour/color_dialog.h"
+#include "engine/ui/controls/colour/color_drop_list.h"
 #include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
@@ -39,6 +41,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The colour field and widgets: colour bars on "Scale", colour-stop
   // sliders on "MultiThumbSlider".
   registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogClass);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // The docks and toolbars extend frames and composites.
@@ -47,6 +50,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeFontDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorDropListClass);
   // The built-in dialogues, for the compiled-file reader, the packages and
   // the message boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});

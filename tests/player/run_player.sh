@@ -595,6 +595,19 @@ case "$case" in
     expect_written picked.txt 'chosen:String="red";'
     expect_written picked.txt 'head:String="red";'
     ;;
+  colour_drop_list_pick)
+    # A click on a colour drop list's drop button opens its panel with the
+    # recent palette; a click on the second swatch (black) chooses it:
+    # "OnColorSelected" hears it, and the head shows it as text.
+    start_player colour_drop_list_pick.yobj
+    wait_colour ColourApp 200 150 "128 128 128" >/dev/null
+    input click ColourApp 160 30
+    input shown drop_sheet
+    input click drop_sheet 30 14
+    finish 0
+    expect_written picked.txt 'picked:RGBA=(0, 0, 0, 255);'
+    expect_written picked.txt 'head:String="(0, 0, 0)";'
+    ;;
   font_drop_list_pick)
     # A click on a font drop list's drop button opens the font panel; a
     # click on its second font (the first stand-in of the fonts chosen
@@ -747,6 +760,16 @@ case "$case" in
     input hwheel Sideways 40 50 1
     wait_colour Sideways 80 50 "0 0 255" >/dev/null
     wait_colour Sideways 60 50 "255 0 0" >/dev/null
+    ;;
+  typewriter)
+    # A keyframe animation steps frame numbers into a hypertext frame, which
+    # reveals that many letters: the top line shows its first five, the
+    # line below all of them.
+    cp "$fixtures/typewriter.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$out/typewriter.yobj"
+    [ "$(hue_count "$out/typed.ppm" 0 50 0 39 dark)" -gt 0 ] || fail "the first letters are not shown"
+    [ "$(hue_count "$out/typed.ppm" 100 230 0 39 dark)" = 0 ] || fail "letters past the fifth are shown"
+    [ "$(hue_count "$out/typed.ppm" 100 230 40 79 dark)" -gt 0 ] || fail "the whole line is not shown"
     ;;
   flow_click)
     # Letters poured into a square by a flow: the window shows them side by

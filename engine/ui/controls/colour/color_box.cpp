@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/memory.h"
 #include "engine/os/display.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/tool_message_dialogues.h"
@@ -16,6 +18,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/border_style.h"
+#include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/palette_display.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/paint/shape_paint.h"
@@ -175,6 +178,10 @@ int ColorBox::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     PickUnderPointer();
     return 0;
   }
+  if (code == kEventDoubleClick && left) {
+    EditInDialogue();
+    return 0;
+  }
   if (code == kEventButtonRelease) {
     if (!left) {
       TellParent(kColorSelected);
@@ -188,6 +195,23 @@ int ColorBox::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
     }
   }
   return Sizable::WhenEvent(window, code, event);
+}
+
+void ColorBox::EditInDialogue() {
+  auto* holder = dynamic_cast<DrawingComposite*>(GetViewHolder());
+  // Swatches of the dialogue itself do not open another.
+  if (holder && holder->Name() && std::strcmp(holder->Name(), "$ColorDialog") == 0) return;
+  const RGBA before = color;
+  RGBA chosen = color;
+  if (StartColorDialogue(this, chosen, "@ChangeColor", holder)) {
+    color = chosen;
+    TellParent(kColorChanged);
+    TaggedValue result;
+    CallScriptHandler("OnColorChanged", nullptr, result);
+  } else {
+    color = before;
+  }
+  UpdateSelf(0);
 }
 
 // ---- Drag and drop ----------------------------------------------------------------------------

@@ -57,6 +57,9 @@ class ColorBox : public Sizable {
   // The colour becomes `colour`; the parent hears kColorChanged and the
   // script "OnColorChanged".
   void ChangeColor(RGBA colour);
+  // Opens the colour dialogue on the box (a double click); on OK the
+  // parent and the script hear the change, else the old colour returns.
+  void EditInDialogue();
 
   RGBA color{0, 0, 0, 255};
   uint16_t shape = 1;         // the enum "Shape"; "Rect"

@@ -16,6 +16,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/border_style.h"
+#include "engine/ui/controls/colour/color_drop_list.h"
 #include "engine/ui/controls/colour/color_scale.h"
 #include "engine/ui/controls/colour/colour_models.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -28,6 +29,10 @@ constexpr RGBA kOpaqueBlack{0, 0, 0, 255};
 constexpr unsigned long kFieldScaleStyle = 0x2000;
 constexpr unsigned long kFieldScaleBackground = 0x10000;
 constexpr float kBarTops[4] = {0.1f, 0.35f, 0.6f, 0.85f};
+// The corner lists' places: top left, top right, bottom left, bottom right.
+constexpr XY kCornerPlaces[4] = {{0.05f, 0.05f}, {0.8f, 0.05f}, {0.05f, 0.85f}, {0.8f, 0.85f}};
+constexpr unsigned short kCornerChosen = 11;
+constexpr unsigned short kCornerChanged = 3;
 
 // A share of the encloser as a stored length.
 float Share(float part) { return kGeoRelativeZero + part * 10000; }
@@ -91,6 +96,11 @@ void* ColorInput::RefObjectDeleted(NamedObject* gone) {
       bar = nullptr;
       return &bar;
     }
+  for (ColorDropList*& corner : corner_lists)
+    if (gone && gone == corner) {
+      corner = nullptr;
+      return &corner;
+    }
   return Sizable::RefObjectDeleted(gone);
 }
 
@@ -126,6 +136,44 @@ void ColorInput::RemoveUnneededChildren(unsigned short newMode) {
     if (ColorScale* bar = std::exchange(bars[k], nullptr)) drop(bar);
   if (newMode != kInputHLV && newMode != kInputHSV)
     if (::Scale* scale = std::exchange(vertical_scale, nullptr)) drop(scale);
+  // The corners stay for the next "Blend".
+  if (newMode != kInputBlend)
+    for (int k = 0; k < 4; ++k)
+      if (ColorDropList* corner = std::exchange(corner_lists[k], nullptr)) {
+        corner->GetSwatchColor(corners[k]);
+        corner->Disconnect(this);
+        drop(corner);
+      }
+}
+
+void ColorInput::MakeCornerLists() {
+  for (int k = 0; k < 4; ++k) {
+    if (corner_lists[k]) continue;
+    auto* corner = MakeChild<ColorDropList>("ColorDropList", this);
+    if (!corner) return;
+    corner->x = Share(kCornerPlaces[k].x);
+    corner->y = Share(kCornerPlaces[k].y);
+    corner->width = Share(0.15f);
+    corner->height = Share(0.1f);
+    corner->color = corners[k];
+    corner->style |= kDropHideText;
+    corner->AddRefObject(this);
+    corner->AddConnect(this, 1);
+    corner->Initialize();
+    corner->ConfigureChildren(nullptr);
+    corner_lists[k] = corner;
+  }
+}
+
+bool ColorInput::TakeCornerChoice(NamedObject* sender, unsigned short code) {
+  const auto* corner = std::find(std::begin(corner_lists), std::end(corner_lists), sender);
+  if (!sender || corner == std::end(corner_lists)) return false;
+  if (mode == kInputBlend && (code == kCornerChosen || code == kCornerChanged)) {
+    UpdateSelf(0);
+    corners[corner - std::begin(corner_lists)] = (*corner)->color;
+    Report(kColorInputDone, sender);
+  }
+  return true;
 }
 
 void ColorInput::MakeChildren() {
@@ -162,6 +210,7 @@ void ColorInput::MakeChildren() {
     scale->Initialize();
     vertical_scale = scale;
   }
+  if (mode == kInputBlend) MakeCornerLists();
 }
 
 void ColorInput::ColourBars() {
@@ -266,6 +315,7 @@ void ColorInput::Report(unsigned short code, void* data) {
 }
 
 int ColorInput::ActionNotify(NamedObject* sender, unsigned short code, void*) {
+  if (TakeCornerChoice(sender, code)) return 0;
   const bool moving = code == kScaleDragged;
   if (!sender || (!moving && code != kScalePressEnded)) return 0;
   if (sender == vertical_scale) {

@@ -13,6 +13,7 @@
 #include "engine/os/surface.h"
 #include "engine/platform/sizable.h"
 
+class ColorDropList;
 class ColorScale;
 class Scale;
 
@@ -80,6 +81,9 @@ class ColorInput : public Sizable {
   ::Scale* vertical_scale = nullptr;  // child, referenced
   ColorScale* bars[4] = {};           // children, referenced
   RGBA corners[4] = {{255, 255, 255, 255}, {255, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}};
+  // The pickers of the corner colours in "Blend": top left, top right,
+  // bottom left, bottom right.
+  ColorDropList* corner_lists[4] = {};  // children, referenced
   std::unique_ptr<os::Surface> picture;  // the wheel or square as last drawn
   int selected_row = -1;
   int selected_column = -1;
@@ -90,6 +94,10 @@ class ColorInput : public Sizable {
  private:
   void RemoveUnneededChildren(unsigned short newMode);
   void MakeChildren();
+  void MakeCornerLists();
+  // A corner list's choice becomes its corner colour; true when `sender`
+  // is one.
+  bool TakeCornerChoice(NamedObject* sender, unsigned short code);
   void ColourBars();
   void Report(unsigned short code, void* data);
   bool PickAt(XY point, bool drawMarker);

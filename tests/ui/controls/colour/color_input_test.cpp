@@ -15,6 +15,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/colour/color_drop_list.h"
 #include "engine/ui/controls/colour/color_scale.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
@@ -163,6 +164,25 @@ TEST_F(ColourField, PickingTheSameCellTwiceReportsTwiceButChangesOnce) {
   EXPECT_EQ(blend->selected_row, 0);
   EXPECT_EQ(blend->selected_column, 15);
   EXPECT_EQ(blend->color, (RGBA{10, 200, 30, 255}));
+}
+
+TEST_F(ColourField, BlendCornersArePickedWithColourListsAndOutliveTheMode) {
+  ColorInput* blend = Make(kInputBlend);
+  for (ColorDropList* corner : blend->corner_lists) ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(blend->corner_lists[1]->color, (RGBA{255, 0, 0, 255})) << "each list starts at its corner";
+  blend->corner_lists[1]->SetColor(RGBA{10, 200, 30, 255}, false);
+  blend->ActionNotify(blend->corner_lists[1], 11, nullptr);
+  EXPECT_EQ(blend->corners[1], (RGBA{10, 200, 30, 255}));
+  EXPECT_EQ(codes_, std::vector<int>{3}) << "the choice is reported as a change";
+  Click(blend, 199, 31);
+  EXPECT_EQ(blend->color, (RGBA{10, 200, 30, 255})) << "row 0, column 15 is the top right corner";
+
+  blend->corner_lists[2]->SetColor(RGBA{7, 8, 9, 255}, false);
+  blend->SetMode(kInputHSV);
+  EXPECT_EQ(blend->FirstChildInType(ClassIdByName("ColorDropList")), nullptr) << "the lists are gone";
+  EXPECT_EQ(blend->corners[2], (RGBA{7, 8, 9, 255})) << "the swatch's colour was kept";
+  blend->SetMode(kInputBlend);
+  EXPECT_EQ(blend->corner_lists[2]->color, (RGBA{7, 8, 9, 255}));
 }
 
 int ChannelSum(os::Color32 c) { return c.r + c.g + c.b; }
