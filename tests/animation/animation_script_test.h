@@ -17,17 +17,20 @@
 #include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
-class AnimationScriptTest : public testing::Test {
+// `Context` is the application context of the test (one with a timer
+// queue of its own, for instance).
+template <typename Context>
+class AnimationScriptTestOf : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimationTestModules); }
 
-  AnimationScriptTest() {
+  AnimationScriptTestOf() {
     context_.systemPath = folder_.Path();
     root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_.NameTable);
     context_.appModel = root_;
     log_ = Make("log", "Object { text : String = \"\"; }");
   }
-  ~AnimationScriptTest() override {
+  ~AnimationScriptTestOf() override {
     context_.ClearAllScripts();
     context_.appModel = nullptr;
     TreeNode::Free(root_);
@@ -59,7 +62,9 @@ class AnimationScriptTest : public testing::Test {
   std::string Reports() const { return ReadFileText(folder_ / "work/error.log"); }
 
   TempFolder folder_;
-  AppContext context_;
+  Context context_;
   NamedObject* root_ = nullptr;
   NamedObject* log_ = nullptr;
 };
+
+using AnimationScriptTest = AnimationScriptTestOf<AppContext>;

@@ -18,6 +18,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
 #include "tests/vector/modifiers/animator_test_support.h"
 
@@ -25,34 +26,10 @@ namespace {
 
 using AnimatorContext = animator_testing::TimerQueueOf<AppContext>;
 
-class AnimatorClassesTest : public testing::Test {
+class AnimatorClassesTest : public AnimationScriptTestOf<AnimatorContext> {
  protected:
   static void SetUpTestSuite() { RegisterModules(kAnimatorTestModules); }
 
-  AnimatorClassesTest() {
-    root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_.NameTable);
-    context_.appModel = root_;
-    log_ = Make("log", "Object { text : String = \"\"; }");
-  }
-  ~AnimatorClassesTest() override {
-    context_.ClearAllScripts();
-    context_.appModel = nullptr;
-    TreeNode::Free(root_);
-    context_.DeleteObjectInQueue();
-  }
-
-  NamedObject* Make(const char* name, const std::string& text) {
-    NamedObject* made = CreateObjectFromDynamicSpec(text.c_str(), root_, name, 3);
-    EXPECT_NE(made, nullptr) << text;
-    return made;
-  }
-  std::string Log() {
-    TaggedValue value;
-    if (!log_->GetAttributeValue("text", value)) return "<none>";
-    std::string shown = value.value.s ? value.value.s : "";
-    value.Clearance();
-    return shown;
-  }
   // Script handlers that note the run's events in the log.
   static std::string Handlers(const char* who) {
     const std::string w = who;
@@ -61,10 +38,6 @@ class AnimatorClassesTest : public testing::Test {
            " func OnStop() { log.text = log.text + \"" +
            w + " stop;\"; }";
   }
-
-  AnimatorContext context_;
-  NamedObject* root_ = nullptr;
-  NamedObject* log_ = nullptr;
 };
 
 TEST_F(AnimatorClassesTest, EveryClassIsMadeByItsNameOrMakesNothing) {
