@@ -194,7 +194,11 @@ bool UpDownInput::ReadConstant(const char* text, double& out) {
   compiler.Lexer().GetSym();
   TaggedValue value;
   bool read = compiler.ConstantExpression(val_type, value) == 0 && compiler.Lexer().Sym() == kSymEnd;
-  if (const ErrorList* errors = compiler.Lexer().Errors()) read = read && errors->Errors() == 0;
+  // Refused typing is no fault of a script: its errors are not logged.
+  if (ErrorList* errors = compiler.Lexer().Errors()) {
+    read = read && errors->Errors() == 0;
+    errors->ClearError();
+  }
   compiler.PopScope();
   compiler.PopLexica();
   if (read) {
