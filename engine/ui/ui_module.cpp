@@ -3,6 +3,7 @@
 #include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
+#include "engine/ui/containers/inputs/up_down_input.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/color_drop_list.h"
@@ -44,6 +45,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogClass);
   // Menus extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
+  // Number inputs are drop items made of a text input and two buttons.
+  registrar.Classes(ClassLevel::kLibrary, InitializeUpDownInputClasses);
   // The docks and toolbars extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);

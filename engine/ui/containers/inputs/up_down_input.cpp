@@ -1,0 +1,567 @@
+#include "engine/ui/containers/inputs/up_down_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/memory.h"
+#include "engine/script/compiler/error_list.h"
+#include "engine/script/compiler/lexica.h"
+#include "engine/script/compiler/sy_compiler.h"
+#include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/system/global_timeout.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/buttons/button_icon.h"
+#include "engine/ui/controls/text/text_line.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.2831852;
+constexpr double kDegree = kTwoPi / 360;
+// The arrow shapes of the buttons the input makes.
+constexpr uint16_t kUpArrowShape = 30;
+constexpr uint16_t kDownArrowShape = 31;
+// Below this height (in pixels) the arrows sit side by side.
+constexpr float kLowInputPixels = 20;
+
+bool OfKernelType(ObjType* type, int slot) {
+  ObjType* kernel = KernelType(slot);
+  return type && kernel && type->IsSubtypeOf(kernel);
+}
+
+void RepeatExpired(void* argument) { static_cast<UpDownInput*>(argument)->RepeatStep(); }
+
+// The value of `v` once wrapped into one turn.
+double WrappedOnce(double v) {
+  if (v >= kTwoPi) v -= kTwoPi;
+  if (v < 0) v += kTwoPi;
+  return v;
+}
+
+}  // namespace
+
+UpDownInput::UpDownInput(unsigned long classId, const char* name, NamedObject* parent)
+    : DropItem(classId, name, parent) {}
+
+// ---- Types and ranges -------------------------------------------------------------------------
+
+bool UpDownInput::WholeNumbers() const { return !val_type || OfKernelType(val_type, kKernelIntegral); }
+
+bool UpDownInput::Wraps() const { return OfKernelType(val_type, kKernelAngle360); }
+
+void UpDownInput::EffectiveRange(double& max, double& min) const {
+  // A range whose minimum lies above its maximum is no range at all.
+  max = max_val;
+  min = max_val < min_val ? max_val : min_val;
+}
+
+double UpDownInput::Forced(double v, double max, double min) const {
+  if (max <= min) return v;
+  if (v > max && (style & kUpDownForceMax)) v = max;
+  if (v < min && (style & kUpDownForceMin)) v = min;
+  return v;
+}
+
+void UpDownInput::ApplyTypeDefaults() {
+  auto fixed = [this](double max, double min, double inc, bool force) {
+    max_val = max;
+    min_val = min;
+    inc_val = inc;
+    if (force) style |= kUpDownForceMin | kUpDownForceMax;
+  };
+  const bool noRange = max_val <= min_val;
+  if (WholeNumbers()) {
+    if (inc_val <= 0) inc_val = 1;
+    if (OfKernelType(val_type, kKernelInt100))
+      fixed(100, 0, inc_val, true);
+    else if (OfKernelType(val_type, kKernelInt10))
+      fixed(10, 0, inc_val, true);
+    else if (noRange) {
+      max_val = 100;
+      min_val = -100;
+    }
+    return;
+  }
+  if (Wraps()) return fixed(kTwoPi, 0, kDegree, true);
+  if (OfKernelType(val_type, kKernelAngle)) {
+    if (inc_val <= 0) inc_val = kDegree;
+    if (noRange) {
+      max_val = kTwoPi;
+      min_val = 0;
+    }
+    return;
+  }
+  if (OfKernelType(val_type, kKernelFloat01)) fixed(1, 0, 0.01, true);
+  if (OfKernelType(val_type, kKernelFloat10)) fixed(10, 0, 0.1, true);
+  if (OfKernelType(val_type, kKernelFloat100)) fixed(100, 0, 1, true);
+  if (OfKernelType(val_type, kKernelTime)) fixed(100000000, 0, 1, false);
+  if (inc_val <= 0) inc_val = 0.01;
+  if (max_val <= min_val) {
+    max_val = 100;
+    min_val = 0;
+  }
+}
+
+// ---- Value and text ---------------------------------------------------------------------------
+
+std::string UpDownInput::ValueText(double v) const {
+  if (WholeNumbers()) {
+    const auto m = static_cast<long long>(v);
+    return std::to_string(v - double(m) > 0.5 ? m + 1 : m);
+  }
+  TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
+  number.value.d = v;
+  TaggedValue typed(val_type, ZeroValue());
+  std::string text;
+  if (val_type->InstanceConvertFrom(typed, number, nullptr) >= 0) {
+    DynamicString out;
+    typed.ValueName(out, nullptr);
+    if (char* made = out.GetString()) {
+      text = made;
+      MemFree(made);
+    }
+  }
+  typed.Clearance();
+  return text;
+}
+
+bool UpDownInput::SetValue(double v, bool redraw) {
+  if (!std::isfinite(v)) return false;
+  if (state & kDrawStateHiddenMark) redraw = false;
+  double max = 0;
+  double min = 0;
+  EffectiveRange(max, min);
+  if (WholeNumbers()) {
+    v = Forced(v, max, min);
+    if (v == val) return false;
+  } else if (!OfKernelType(val_type, kKernelNumeric)) {
+    return false;
+  } else {
+    v = Wraps() ? WrappedOnce(v) : Forced(v, max, min);
+  }
+  const std::string text = ValueText(v);
+  if (text.empty()) return false;
+  val = v;
+  if (input) input->SetText(text.c_str(), redraw ? 1 : 0);
+  return true;
+}
+
+double UpDownInput::GetValue() {
+  if (input_state & kUpDownEdited) {
+    ReadInputText();
+    input_state &= ~kUpDownEdited;
+  }
+  return val;
+}
+
+bool UpDownInput::ReadWholeNumber(const char* text, double& out) const {
+  // A leading sign is read here; the lexer reads the number after it.
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  Lexica lexer;
+  if (lexer.PushLexica(text, 1) != 1) return false;
+  bool read = true;
+  switch (lexer.GetSym()) {
+    case kSymInteger:
+    case kSymHex8:
+    case kSymHex16:
+    case kSymHex32:
+      out = double(lexer.IntVal());
+      break;
+    case kSymFloat:
+    case kSymDouble:
+      out = std::trunc(lexer.DoubleVal());
+      read = std::isfinite(out);
+      break;
+    default:
+      read = false;
+  }
+  lexer.PopLexica();
+  if (negative) out = -out;
+  return read;
+}
+
+bool UpDownInput::ReadConstant(const char* text, double& out) {
+  SYCompiler compiler;
+  if (compiler.PushLexica(text, 1) != 1) return false;
+  compiler.PushScope(this);
+  compiler.Lexer().GetSym();
+  TaggedValue value;
+  bool read = compiler.ConstantExpression(val_type, value) == 0 && compiler.Lexer().Sym() == kSymEnd;
+  // Refused typing is no fault of a script: its errors are not logged.
+  if (ErrorList* errors = compiler.Lexer().Errors()) {
+    read = read && errors->Errors() == 0;
+    errors->ClearError();
+  }
+  compiler.PopScope();
+  compiler.PopLexica();
+  if (read) {
+    TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
+    read = KernelType(kKernelDouble)->InstanceConvertFrom(number, value, nullptr) >= 0 && std::isfinite(number.value.d);
+    out = number.value.d;
+  }
+  value.Clearance();
+  return read;
+}
+
+void UpDownInput::ReadInputText() {
+  if (!input || !input->GetText()) return;
+  const char* text = input->GetText();
+  while (*text == ' ' || *text == '\t') ++text;
+  double max = 0;
+  double min = 0;
+  EffectiveRange(max, min);
+  double read = 0;
+  if (WholeNumbers()) {
+    if (!*text || !std::strcmp(text, "0x") || !std::strcmp(text, "0X")) return;
+    if (!ReadWholeNumber(text, read)) {
+      SetValue(prev_val, false);
+      return;
+    }
+    // The text is rewritten only when forcing changed the number.
+    prev_val = val;
+    val = Wraps() ? WrappedOnce(read) : read;
+    SetValue(Forced(val, max, min), false);
+    return;
+  }
+  if (!OfKernelType(val_type, kKernelNumeric)) return;
+  if (ReadConstant(text, read))
+    prev_val = val;
+  else
+    read = val;
+  if (Wraps()) {
+    read = std::fmod(read, kTwoPi);
+    if (read < 0) read += kTwoPi;
+  } else {
+    read = Forced(read, max, min);
+  }
+  SetValue(read, false);
+}
+
+bool UpDownInput::SetText(const char* text, unsigned char redraw) {
+  if (!input) return false;
+  const bool set = input->SetText(text, redraw);
+  ReadInputText();
+  return set;
+}
+
+char* UpDownInput::GetRegiterString() {
+  char buffer[32];
+  if (WholeNumbers()) return NewString(std::to_string(static_cast<long long>(val + 0.5)).c_str());
+  // The fixed form of a huge value would be hundreds of digits: such values
+  // take the shortest exact form instead.
+  const bool fixed = std::fabs(val) < 1e15;
+  const auto [end, error] = fixed ? std::to_chars(buffer, buffer + sizeof buffer, val, std::chars_format::fixed, 6)
+                                  : std::to_chars(buffer, buffer + sizeof buffer, val);
+  if (error != std::errc()) return NewString("0");
+  std::string text(buffer, end);
+  if (fixed) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return NewString(text.c_str());
+}
+
+void UpDownInput::SetRegiterString(const char* text, unsigned char redraw) {
+  double v = 0;
+  if (text) {
+    while (*text == ' ') ++text;
+    if (*text == '+') ++text;
+    std::from_chars(text, text + std::strlen(text), v);
+  }
+  if (std::isfinite(v)) val = v;
+  if (redraw) UpdateSelf(0);
+}
+
+// ---- Arrows and repeat ------------------------------------------------------------------------
+
+void UpDownInput::Notify(unsigned short code) {
+  NotifyUp(code, nullptr);
+  if (code != kUpDownCommitted) return;
+  TaggedValue result;
+  CallScriptHandler("OnValueChanged", nullptr, result);
+  result.Clearance();
+}
+
+void UpDownInput::Step(double v) {
+  SetValue(v, false);
+  prev_val = val;
+  if (input) input->UpdateSelf(0);
+  Notify(kUpDownChanging);
+}
+
+void UpDownInput::StepDown() {
+  ReadInputText();
+  Step(val - StepSize());
+}
+
+void UpDownInput::StepUp() {
+  ReadInputText();
+  Step(val + StepSize());
+}
+
+void UpDownInput::ArrowPressed(DrawingButton* arrow) {
+  double max = 0;
+  double min = 0;
+  EffectiveRange(max, min);
+  const bool limited = max > min && !Wraps();
+  if (arrow == back) {
+    if (limited && min >= val && (style & kUpDownForceMin)) return;
+    StepDown();
+    repeat_count = -1;
+  } else {
+    if (limited && max <= val && (style & kUpDownForceMax)) return;
+    StepUp();
+    repeat_count = 1;
+  }
+  SetGlobalTimeOut(kUpDownFirstRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
+  input_state |= kUpDownRepeatArmed;
+}
+
+void UpDownInput::ArrowReleased() {
+  repeat_count = 0;
+  Committed();
+  KillGlobalTimeOutOf(kUpDownRepeatSlot, this);
+  input_state &= ~kUpDownRepeatArmed;
+}
+
+void UpDownInput::RepeatStep() {
+  input_state &= ~kUpDownRepeatArmed;
+  if (repeat_count == 0) return;
+  const double s = StepSize();
+  double max = 0;
+  double min = 0;
+  EffectiveRange(max, min);
+  const int32_t r = repeat_count;
+  const int32_t k = r > 0 ? r / 10 + 1 : r / 10 - 1;
+  double v = val + s * k;
+  if (Wraps()) v = WrappedOnce(v);
+  const bool ranged = max > min;
+  if (r > 0 && ranged && max <= val && (style & kUpDownForceMax)) return;
+  if (r < 0 && ranged && min >= val && (style & kUpDownForceMin)) return;
+  repeat_count = r + k;
+  SetValue(v, false);
+  if (input) input->UpdateSelf(0);
+  Notify(kUpDownChanging);
+  const bool more = !ranged || Wraps() || (r > 0 ? val < max : val > min);
+  if (more) {
+    SetGlobalTimeOut(kUpDownRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
+    input_state |= kUpDownRepeatArmed;
+  }
+  if (OfKernelType(val_type, kKernelAngle)) repeat_count = std::clamp(repeat_count, -100, 100);
+}
+
+// ---- Actions ----------------------------------------------------------------------------------
+
+void UpDownInput::Committed() {
+  Notify(kUpDownCommitted);
+  prev_val = val;
+}
+
+void UpDownInput::TextInputAction(unsigned short code) {
+  TaggedValue result;
+  switch (code) {
+    case kTextLineCommitted: {
+      const double kept = prev_val;
+      ReadInputText();
+      prev_val = kept;
+      input_state &= ~kUpDownEdited;
+      input->UpdateSelf(0);
+      Committed();
+      break;
+    }
+    case kTextLineKeyChanged:
+      input_state |= kUpDownEdited;
+      Notify(kUpDownChanging);
+      CallScriptHandler("OnValueChanging", nullptr, result);
+      break;
+    case kTextLineKeyboardLost:
+      Notify(kUpDownKeyboardLost);
+      break;
+    case kTextLineEnter:
+      if (!CallScriptHandler("OnEnterPressed", nullptr, result)) Notify(kUpDownEnter);
+      break;
+    default:
+      break;
+  }
+  result.Clearance();
+}
+
+int UpDownInput::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+  if (state & kDrawStateDisabled) return 0;
+  if (sender && sender == input) {
+    TextInputAction(code);
+    return 0;
+  }
+  if (code == kNotifyStateChanged && sender && (sender == back || sender == forward)) {
+    auto* arrow = static_cast<DrawingButton*>(sender);
+    if (arrow->level >= 0.5f)
+      ArrowPressed(arrow);
+    else
+      ArrowReleased();
+    return 0;
+  }
+  return DropItem::ActionNotify(sender, code, data);
+}
+
+// ---- Parts ------------------------------------------------------------------------------------
+
+void UpDownInput::Adopt(NamedObject* part) {
+  if (!part) return;
+  part->AddRefObject(this);
+  part->AddConnect(this, 1);
+}
+
+void UpDownInput::Release(NamedObject* part) {
+  if (!part) return;
+  part->Disconnect(this);
+  part->SubRefObject(this);
+}
+
+void UpDownInput::MakeTextInput() {
+  auto* line = new TextLine(ClassIdByName("TextInput"), nullptr, this);
+  line->flags |= kObjInternal;
+  line->border_style = (style & kUpDownNoBorder) ? 0 : 3;
+  line->bkg_color = 1;
+  line->style |= kTextLineLongPress;
+  line->Initialize();
+  input = line;
+}
+
+void UpDownInput::MakeArrows() {
+  auto arrow = [this](uint16_t shape, const char* icon) {
+    auto* button = new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, this);
+    button->flags |= kObjInternal;
+    button->draw_style |= kDrawStyleNonClient;
+    button->shape = shape;
+    button->SetFocusIcon(icon);
+    button->style |= kButtonNotifyStateChange;
+    button->Initialize();
+    return button;
+  };
+  back = arrow(kDownArrowShape, "DownArrow");
+  forward = arrow(kUpArrowShape, "UpArrow");
+}
+
+void UpDownInput::Initialize() {
+  DropItem::Initialize();
+  if (height < 0) height = kGeoPixelZero + 23;
+  if (width < 0) width = kGeoPixelZero + (frame_scalars::UnitDecoded(height) < frame_scalars::Unit() * kLowInputPixels ? 74 : 56);
+  if (!input) MakeTextInput();
+  if (draw_style & kDrawStylePopHint) input->draw_style |= kDrawStylePopHint;
+  ApplyTypeDefaults();
+  if (WholeNumbers()) {
+    input->style |= kTextLineNumberOnly;
+    if (min_val >= 0 && (style & kUpDownForceMin)) input->style |= kTextLineNoSign;
+  }
+  if (!back && !forward) MakeArrows();
+  for (DrawingButton* arrow : {back, forward})
+    if (arrow) arrow->style |= kButtonNotifyStateChange;
+  for (NamedObject* part : {static_cast<NamedObject*>(input), static_cast<NamedObject*>(back),
+                            static_cast<NamedObject*>(forward)})
+    Adopt(part);
+  // The text is written once, whatever the value.
+  prev_val = val;
+  const double kept = val;
+  val -= 1;
+  SetValue(kept, false);
+  Group();
+}
+
+void UpDownInput::BeforeChildClearance() {
+  for (NamedObject* part : {static_cast<NamedObject*>(input), static_cast<NamedObject*>(back),
+                            static_cast<NamedObject*>(forward)})
+    Release(part);
+  input = nullptr;
+  back = forward = nullptr;
+  if (input_state & kUpDownRepeatArmed) KillGlobalTimeOutOf(kUpDownRepeatSlot, this);
+  DropItem::BeforeChildClearance();
+}
+
+bool UpDownInput::AllowAttrChange(void* member, TaggedValue& newValue) {
+  const bool number = member == &val || member == &max_val || member == &min_val || member == &inc_val;
+  if (number && !std::isfinite(newValue.value.d)) return false;
+  if (member == &input || member == &back || member == &forward)
+    if (NamedObject* old = *static_cast<NamedObject**>(member)) Release(old);
+  return DropItem::AllowAttrChange(member, newValue);
+}
+
+void UpDownInput::WhenAttributeChanged(void* member) {
+  if (member == &input || member == &back || member == &forward)
+    if (NamedObject* now = *static_cast<NamedObject**>(member)) Adopt(now);
+  DropItem::WhenAttributeChanged(member);
+}
+
+void* UpDownInput::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == input) {
+    input = nullptr;
+    return &input;
+  }
+  if (gone && gone == back) {
+    back = nullptr;
+    return &back;
+  }
+  if (gone && gone == forward) {
+    forward = nullptr;
+    return &forward;
+  }
+  return DropItem::RefObjectDeleted(gone);
+}
+
+void UpDownInput::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  if (old && old == input) input = dynamic_cast<TextLine*>(now);
+  if (old && old == back) back = dynamic_cast<DrawingButton*>(now);
+  if (old && old == forward) forward = dynamic_cast<DrawingButton*>(now);
+  DropItem::RefObjectChanged(old, now);
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+bool UpDownInput::SizeConfigure(float w, float h, unsigned char force) {
+  const bool changed = DropItem::SizeConfigure(w, h, force);
+  if (changed) ConfigureChildren(nullptr);
+  return changed;
+}
+
+bool UpDownInput::ConfigureChildren(void* unused) {
+  const WH size = SizeBeforeTransform();
+  const float u = frame_scalars::Unit();
+  const bool low = size.h < kLowInputPixels * u;
+  auto place = [](NamedDrawingObject* part, float x, float y, float w, float h) {
+    if (!part || !(part->flags & kObjInternal)) return;
+    part->x = x;
+    part->y = y;
+    part->SetGeometric(w, h);
+  };
+  float inputWidth = size.w - (low ? 34 : 18) * u;
+  if (inputWidth <= 0) inputWidth = u;
+  place(input, 0, 0, inputWidth, size.h);
+  if (low) {
+    place(back, size.w - 34 * u, 0, 16 * u, size.h);
+    place(forward, size.w - 17 * u, 0, 16 * u, size.h);
+  } else {
+    place(forward, size.w - 17 * u, 0, 16 * u, size.h / 2);
+    place(back, size.w - 17 * u, size.h / 2 + u, 16 * u, size.h / 2);
+  }
+  return DropItem::ConfigureChildren(unused);
+}
+
+void UpDownInput::Disable(unsigned char redraw) {
+  for (NamedDrawingObject* part : {static_cast<NamedDrawingObject*>(back), static_cast<NamedDrawingObject*>(forward),
+                                   static_cast<NamedDrawingObject*>(input)})
+    if (part) part->Disable(0);
+  NamedDrawingObject::Disable(redraw);
+}
+
+void UpDownInput::Enable(unsigned char redraw) {
+  for (NamedDrawingObject* part : {static_cast<NamedDrawingObject*>(back), static_cast<NamedDrawingObject*>(forward),
+                                   static_cast<NamedDrawingObject*>(input)})
+    if (part) part->Enable(0);
+  NamedDrawingObject::Enable(redraw);
+}

@@ -1,0 +1,131 @@
+// UpDownInput (script class "UpDownInput"): a one-line number editor, a text
+// input showing the value and two arrow buttons that step it down and up,
+// repeating while held. Whole numbers read a signed number token; other
+// numeric types read a constant expression of the type (numbers, unit words
+// and arithmetic, never a call). A forced range clamps typed, stepped and
+// set values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/ui/controls/menus/drop_item.h"
+
+class ButtonIcon;
+class DrawingButton;
+class ObjType;
+class TextLine;
+
+// Bits of `style` (the set "UpDownStyle").
+enum UpDownStyleBit : unsigned long {
+  kUpDownForceMin = 1ul << 0,
+  kUpDownForceMax = 1ul << 1,
+  kUpDownAdjustMin = 1ul << 2,
+  kUpDownAdjustMax = 1ul << 3,
+  kUpDownNoSlidePop = 1ul << 4,
+  kUpDownNoBorder = 1ul << 5,
+  kUpDownFixedGeoScalar = 1ul << 6,
+  kUpDownUseSlide = 1ul << 7,
+  kUpDownCustomScaling = 1ul << 8,
+};
+
+// Bits of `input_state`.
+enum UpDownInputState : uint32_t {
+  kUpDownEdited = 1,       // the text changed since it was last read
+  kUpDownRepeatArmed = 2,  // the auto-repeat time-out is armed
+};
+
+// Codes the input reports to its connections (else its parent).
+enum UpDownAction : unsigned short {
+  kUpDownCommitted = 3,
+  kUpDownChanging = 24,
+  kUpDownKeyboardLost = 92,
+  kUpDownEnter = 400,
+};
+
+// The auto-repeat: global time-out slot, first delay and period.
+constexpr int kUpDownRepeatSlot = 1;
+constexpr uint32_t kUpDownFirstRepeatMs = 500;
+constexpr uint32_t kUpDownRepeatMs = 50;
+
+class UpDownInput : public DropItem {
+ public:
+  UpDownInput(unsigned long classId, const char* name, NamedObject* parent);
+
+  // Clamps and stores the value and rewrites the text; true when the text
+  // was written.
+  bool SetValue(double v, bool redraw);
+  // The value, after reading text typed since the last read.
+  double GetValue();
+  // Takes the text input's text as the new value; text that is no value
+  // falls back to the value before.
+  void ReadInputText();
+  // The range and the arrow step that apply.
+  void EffectiveRange(double& max, double& min) const;
+  double StepSize() const { return inc_val; }
+  void StepDown();
+  void StepUp();
+  // One step of the auto-repeat (the time-out callback).
+  void RepeatStep();
+
+  // ---- Object side
+  void Initialize() override;
+  void BeforeChildClearance() override;
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+  void WhenAttributeChanged(void* member) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  bool SetText(const char* text, unsigned char redraw) override;
+
+  // ---- Drawable side
+  bool SizeConfigure(float w, float h, unsigned char force) override;
+  bool ConfigureChildren(void* unused) override;
+  void Disable(unsigned char redraw) override;
+  void Enable(unsigned char redraw) override;
+
+  // The registry text: whole numbers as "%d" (rounded), others as "%f"
+  // without trailing zeros; in the C locale whatever the user's.
+  char* GetRegiterString() override;
+  // Stores the value of a registry text without clamping; null gives 0.
+  void SetRegiterString(const char* text, unsigned char redraw) override;
+
+  // The attributes and state, in the order of the script class's fields.
+  DrawingButton* back = nullptr;     // referenced, the down arrow
+  DrawingButton* forward = nullptr;  // referenced, the up arrow
+  TextLine* input = nullptr;         // referenced
+  ObjType* val_type = nullptr;
+  double val = 0;
+  double prev_val = 0;
+  double max_val = 0;
+  double min_val = 0;
+  double inc_val = 0;
+  int32_t repeat_count = 0;
+  uint32_t input_state = 0;
+
+ private:
+  bool WholeNumbers() const;
+  bool Wraps() const;
+  void ApplyTypeDefaults();
+  void MakeTextInput();
+  void MakeArrows();
+  void Adopt(NamedObject* part);
+  void Release(NamedObject* part);
+  // The value a text names, when it names one.
+  bool ReadWholeNumber(const char* text, double& out) const;
+  bool ReadConstant(const char* text, double& out);
+  // The value's text in the value type's own form; empty when none.
+  std::string ValueText(double v) const;
+  // Clamps by the forced ends of the range.
+  double Forced(double v, double max, double min) const;
+  void ArrowPressed(DrawingButton* arrow);
+  void ArrowReleased();
+  void Step(double v);
+  void Notify(unsigned short code);
+  void Committed();
+  void TextInputAction(unsigned short code);
+};
+
+// Registers "UpDownStyle" and "UpDownInput"; once, after "DropItem",
+// "TextInput" and the buttons.
+void InitializeUpDownInputClasses();

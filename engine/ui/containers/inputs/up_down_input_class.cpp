@@ -1,0 +1,87 @@
+// The script set "UpDownStyle" and the class "UpDownInput" (on "DropItem")
+// with its natives.
+#include <cmath>
+
+#include "engine/platform/drawable_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_set.h"
+#include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/controls/text/text_line.h"
+
+namespace {
+
+UpDownInput* UpDownInputOf(NamedObject* self) { return dynamic_cast<UpDownInput*>(self); }
+
+unsigned long SetValueNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  UpDownInput* input = UpDownInputOf(self);
+  const std::optional<double> v = drawable_natives::NumberArg(args, "val");
+  // A value that is no number (NaN, infinity) leaves the input as it is.
+  if (!input || !v || !std::isfinite(*v)) return 0;
+  input->SetValue(*v, false);
+  if (drawable_natives::UpdateArg(args)) input->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long GetValueNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  UpDownInput* input = UpDownInputOf(self);
+  result.Clearance();
+  TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
+  number.value.d = input ? input->GetValue() : 0;
+  result = number;
+  if (!input || !input->val_type) return 0;
+  TaggedValue typed(input->val_type, ZeroValue());
+  if (input->val_type->InstanceConvertFrom(typed, number, nullptr) >= 0)
+    result = typed;
+  else
+    typed.Clearance();
+  return 0;
+}
+
+unsigned long PopEditNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  UpDownInput* input = UpDownInputOf(self);
+  if (input && input->input) input->input->StartPopupEdit(object_natives::TextArg(args, "title"));
+  return 0;
+}
+
+ObjType* RegisterUpDownStyle() {
+  auto* style = new TypeSet("UpDownStyle");
+  const char* names[] = {"ForceMin",  "ForceMax",       "AdjustMin", "AdjustMax",    "NoSlidePop",
+                         "NoBorder", "FixedGeoScalar", "UseSlide",  "CustomScaling"};
+  int bit = 0;
+  for (const char* name : names) style->AddName(name, bit++);
+  return style;
+}
+
+void RegisterUpDownInput(ObjType* base, ObjType* style) {
+  auto* cls = new MakingClass<UpDownInput>("UpDownInput", base);
+  SampleFields<UpDownInput> f(cls);
+  f.Add("back", RegisteredTypeOrObject("AbstractButton"), &UpDownInput::back);
+  f.Add("forward", RegisteredTypeOrObject("AbstractButton"), &UpDownInput::forward);
+  f.Add("input", RegisteredTypeOrObject("TextInput"), &UpDownInput::input);
+  f.Add("val_type", KernelType(kKernelType), &UpDownInput::val_type);
+  ObjType* number = KernelType(kKernelDouble);
+  f.Add("val", number, &UpDownInput::val);
+  f.Add("max_val", number, &UpDownInput::max_val);
+  f.Add("min_val", number, &UpDownInput::min_val);
+  f.Add("inc_val", number, &UpDownInput::inc_val);
+  cls->DisableMember("style");
+  f.Add("style", style, &UpDownInput::style);
+  AddNativeMethods(cls,
+                   {
+                       {"SetValue", nullptr, SetValueNative, {{"val", "Double"}, {"update", "Bool"}}},
+                       {"GetValue", "Double", GetValueNative, {}},
+                       {"PopEdit", nullptr, PopEditNative, {{"title", "String"}}},
+                   },
+                   1, RegisteredTypeOrObject);
+}
+
+}  // namespace
+
+void InitializeUpDownInputClasses() {
+  ObjType* base = RegisteredType("DropItem");
+  if (!g_scriptContext || !base || RegisteredType("UpDownInput")) return;
+  RegisterUpDownInput(base, RegisterUpDownStyle());
+}

@@ -1,0 +1,237 @@
+// Up-down inputs: typed text read as a whole number or a constant and forced
+// into the range, the arrows stepping by the step and stopping at a forced
+// end, the auto-repeat on time-out slot 1 (driven through the slot's test
+// hook), the registry text, and values from scripts that are no numbers or
+// a range upside down.
+#include "engine/ui/containers/inputs/up_down_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/core/memory.h"
+#include "engine/geometry/geo_scalar.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/script/system/global_timeout.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/text/text_line.h"
+#include "engine/ui/ui_module.h"
+
+namespace {
+
+constexpr EngineModule kUpDownTestModules[] = {kDrawingModule, kUiModule};
+
+// A parent logging the codes the input reports.
+class CodeParent : public Frame {
+ public:
+  CodeParent(unsigned long classId, std::vector<int>& log) : Frame(classId, "root", nullptr), log_(log) {}
+  int ActionNotify(NamedObject*, unsigned short code, void*) override {
+    log_.push_back(code);
+    return 0;
+  }
+
+ private:
+  std::vector<int>& log_;
+};
+
+class UpDownInputModel : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kUpDownTestModules); }
+  void SetUp() override {
+    root_ = new CodeParent(context_.GetObjectClass("Frame")->ClassID(), codes_);
+    root_->width = kGeoPixelZero + 400;
+    root_->height = kGeoPixelZero + 300;
+    root_->Initialize();
+  }
+  void TearDown() override { TreeNode::Free(root_); }
+
+  UpDownInput* Make(int typeSlot, double min, double max, double inc, unsigned long style, double val) {
+    auto* input = new UpDownInput(context_.GetObjectClass("UpDownInput")->ClassID(), "number", root_);
+    input->val_type = typeSlot >= 0 ? KernelType(typeSlot) : nullptr;
+    input->min_val = min;
+    input->max_val = max;
+    input->inc_val = inc;
+    input->style = style;
+    input->val = val;
+    input->Initialize();
+    codes_.clear();
+    return input;
+  }
+
+  // Types a text and commits it, as the text line reports it.
+  static void Type(UpDownInput* input, const char* text) {
+    input->input->SetText(text, 0);
+    input->ActionNotify(input->input, kTextLineKeyChanged, nullptr);
+    input->ActionNotify(input->input, kTextLineCommitted, nullptr);
+  }
+  static void Press(UpDownInput* input, DrawingButton* arrow) {
+    arrow->level = 1;
+    input->ActionNotify(arrow, kNotifyStateChanged, nullptr);
+  }
+  static void Release(UpDownInput* input, DrawingButton* arrow) {
+    arrow->level = 0;
+    input->ActionNotify(arrow, kNotifyStateChanged, nullptr);
+  }
+  static std::string Text(UpDownInput* input) { return input->input->GetText() ? input->input->GetText() : ""; }
+  static uint32_t Armed() { return g_globalTimeOuts->ArmedDelay(kUpDownRepeatSlot); }
+  static void Tick() {
+    g_globalTimeOuts->ExpireNow(kUpDownRepeatSlot);
+    g_globalTimeOuts->DispatchGlobalTimeOut(kUpDownRepeatSlot);
+  }
+
+  static constexpr unsigned long kForced = kUpDownForceMin | kUpDownForceMax;
+  AppContext context_;
+  std::vector<int> codes_;
+  CodeParent* root_ = nullptr;
+};
+
+TEST_F(UpDownInputModel, TheInputMakesItsTextLineAndArrowsAndShowsTheValue) {
+  UpDownInput* input = Make(-1, 0, 255, 1, kForced, 12);
+  ASSERT_NE(input->input, nullptr);
+  ASSERT_NE(input->back, nullptr);
+  ASSERT_NE(input->forward, nullptr);
+  EXPECT_EQ(Text(input), "12");
+  EXPECT_TRUE(input->input->style & kTextLineNumberOnly);
+  EXPECT_TRUE(input->input->style & kTextLineNoSign) << "a forced minimum of 0 takes no sign";
+  EXPECT_TRUE(input->input->flags & kObjInternal);
+}
+
+TEST_F(UpDownInputModel, TypedWholeNumbersAreReadAndForcedIntoTheRange) {
+  struct Case {
+    double min, max;
+    unsigned long style;
+    const char* typed;
+    double val;
+    const char* shown;
+  } cases[] = {
+      {0, 255, kForced, "300", 255, "255"},
+      {0, 255, kForced, "  40", 40, "  40"},
+      {-100, 100, 0, "+7", 7, "+7"},
+      {-100, 100, 0, "-7", -7, "-7"},
+      {-100, 100, 0, "0x", 5, "0x"},
+      {-100, 100, 0, "0x1F", 31, "0x1F"},
+      {-100, 100, 0, "abc", 5, "abc"},
+      {-100, 100, 0, "2.6", 2, "2.6"},
+  };
+  for (const Case& c : cases) {
+    UpDownInput* input = Make(-1, c.min, c.max, 1, c.style, 5);
+    Type(input, c.typed);
+    EXPECT_EQ(input->val, c.val) << c.typed;
+    EXPECT_EQ(Text(input), c.shown) << c.typed;
+    input->RemoveForDelete();
+    TreeNode::Free(input);
+  }
+}
+
+TEST_F(UpDownInputModel, ACommitTellsTheParentAndTypingTellsItFirst) {
+  UpDownInput* input = Make(-1, 0, 255, 1, kForced, 5);
+  Type(input, "9");
+  EXPECT_EQ(codes_, (std::vector<int>{kUpDownChanging, kUpDownCommitted}));
+  EXPECT_EQ(input->prev_val, 9);
+}
+
+TEST_F(UpDownInputModel, TheUpArrowStepsByTheStepAndStopsAtAForcedMaximum) {
+  UpDownInput* input = Make(-1, 0, 255, 3, kForced, 250);
+  Press(input, input->forward);
+  EXPECT_EQ(input->val, 253);
+  EXPECT_EQ(Text(input), "253");
+  EXPECT_EQ(Armed(), kUpDownFirstRepeatMs);
+  Release(input, input->forward);
+  EXPECT_EQ(Armed(), 0u);
+  Press(input, input->forward);
+  EXPECT_EQ(input->val, 255) << "a step past the end is clamped";
+  Release(input, input->forward);
+  codes_.clear();
+  Press(input, input->forward);
+  EXPECT_EQ(input->val, 255);
+  EXPECT_EQ(Armed(), 0u) << "a press at the forced end does nothing";
+  EXPECT_TRUE(codes_.empty());
+  Release(input, input->forward);
+  Press(input, input->back);
+  EXPECT_EQ(input->val, 252);
+  Release(input, input->back);
+}
+
+TEST_F(UpDownInputModel, HoldingTheArrowRepeatsFasterAfterNineRepeatsAndStopsAtTheEnd) {
+  UpDownInput* input = Make(-1, -100, 100, 1, kForced, 0);
+  Press(input, input->forward);
+  EXPECT_EQ(input->val, 1);
+  std::vector<double> seen;
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(Armed(), i == 0 ? kUpDownFirstRepeatMs : kUpDownRepeatMs);
+    Tick();
+    seen.push_back(input->val);
+  }
+  EXPECT_EQ(seen, (std::vector<double>{2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 14}));
+  for (int i = 0; i < 40 && Armed(); ++i) Tick();
+  EXPECT_EQ(input->val, 100);
+  EXPECT_EQ(Armed(), 0u) << "the repeat ends at the forced maximum";
+  Release(input, input->forward);
+}
+
+TEST_F(UpDownInputModel, NumericTextIsAConstantExpressionAndNeverACall) {
+  UpDownInput* input = Make(kKernelDouble, 0, 0, 0, 0, 4);
+  EXPECT_EQ(input->max_val, 100) << "the default range of numbers";
+  Type(input, "1+1");
+  EXPECT_EQ(input->val, 2);
+  EXPECT_EQ(Text(input), "2");
+  Type(input, "Parent()");
+  EXPECT_EQ(input->val, 2) << "a call is refused and the value kept";
+  EXPECT_EQ(Text(input), "2");
+  Type(input, "2.5 +");
+  EXPECT_EQ(input->val, 2);
+}
+
+TEST_F(UpDownInputModel, FixedTypesBringTheirOwnRanges) {
+  UpDownInput* unit = Make(kKernelFloat01, 0, 0, 0, 0, 0);
+  unit->SetValue(1.7, false);
+  EXPECT_EQ(unit->val, 1);
+  UpDownInput* time = Make(kKernelTime, 0, 0, 0, 0, 0);
+  time->SetValue(200000000, false);
+  EXPECT_EQ(time->val, 200000000) << "a time is not forced";
+  UpDownInput* turn = Make(kKernelAngle360, 0, 0, 0, 0, 6.28);
+  Press(turn, turn->forward);
+  EXPECT_GT(turn->val, 0);
+  EXPECT_LT(turn->val, 0.02) << "a turn wraps past its end";
+  Release(turn, turn->forward);
+}
+
+TEST_F(UpDownInputModel, RegistryTextIsTheShortestDecimal) {
+  UpDownInput* input = Make(kKernelDouble, 0, 10, 0.5, 0, 0);
+  for (auto [v, text] : std::vector<std::pair<double, std::string>>{{1.5, "1.5"}, {2, "2"}, {0, "0"}, {1e300, "1e+300"}}) {
+    input->val = v;
+    char* got = input->GetRegiterString();
+    EXPECT_EQ(std::string(got), text);
+    MemFree(got);
+  }
+  input->SetRegiterString("7.25", 0);
+  EXPECT_EQ(input->val, 7.25);
+  input->SetRegiterString(nullptr, 0);
+  EXPECT_EQ(input->val, 0);
+}
+
+TEST_F(UpDownInputModel, ValuesThatAreNoNumbersAndUpsideDownRangesChangeNothing) {
+  UpDownInput* input = Make(-1, 0, 255, 1, kForced, 10);
+  TaggedValue nan(KernelTag(kKernelDouble), ZeroValue());
+  nan.value.d = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(input->AllowAttrChange(&input->max_val, nan));
+  EXPECT_FALSE(input->AllowAttrChange(&input->val, nan));
+  EXPECT_FALSE(input->SetValue(nan.value.d, false));
+  EXPECT_EQ(input->val, 10);
+  // A minimum above the maximum is no range: nothing is forced.
+  input->min_val = 300;
+  EXPECT_TRUE(input->SetValue(280, false));
+  EXPECT_EQ(input->val, 280);
+  Press(input, input->forward);
+  EXPECT_EQ(input->val, 281);
+  Release(input, input->forward);
+}
+
+}  // namespace
