@@ -47,6 +47,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
   // Number inputs are drop items made of a text input and two buttons.
   registrar.Classes(ClassLevel::kLibrary, InitializeUpDownInputClasses);
+  // The colour pad edits with number inputs.
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorPadClass);
   // The docks and toolbars extend frames and composites.
   registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);

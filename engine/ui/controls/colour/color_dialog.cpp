@@ -306,6 +306,8 @@ void RenameSwatch(ColorBox* box, const char* typed) {
 
 }  // namespace
 
+ColorDialogSettings* ColorDialogRecord() { return DialogSettings(); }
+
 unsigned char StartColorDialogue(ColorBox* box, RGBA& colour, const char* captionKey, DrawingComposite* owner) {
   owner = MessageOwner(owner);
   auto* window = new AppDialogue("$ColorDialog", owner);

@@ -78,6 +78,10 @@ class ColorDialog : public Frame {
 // it.
 std::string FreeSwatchName(NamedNode* palette, NamedNode* swatch, const std::string& wanted);
 
+// The persistent record "settings"/"ColorDialog", fetched or made; null
+// before its class is registered.
+ColorDialogSettings* ColorDialogRecord();
+
 // Opens the colour dialogue modally for `box` (or a bare colour) and
 // answers 1 when it closed with OK; `colour` gets the dialogue's colour
 // either way. With the WYM_DIALOG_ANSWER test hook no window opens: the

@@ -10,6 +10,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/ui/controls/colour/color_input.h"
+#include "engine/ui/controls/colour/color_pad.h"
 #include "engine/ui/controls/colour/color_pick_box.h"
 #include "engine/ui/controls/colour/color_scale.h"
 #include "engine/ui/controls/colour/color_slider.h"
@@ -101,7 +102,19 @@ void RegisterColorInput(ObjType* sizable, ObjType* modes) {
   f.Add("mode", modes, &ColorInput::mode, hsv);
 }
 
+void RegisterColorPad(ObjType* frame, ObjType* swatch) {
+  SampleFields<ColorPad> f(new MakingClass<ColorPad>("ColorPad", frame));
+  f.Add("color_output", swatch, &ColorPad::color_output);
+}
+
 }  // namespace
+
+void InitializeColorPadClass() {
+  ObjType* frame = RegisteredType("Frame");
+  ObjType* swatch = RegisteredType("ColorBox");
+  if (!g_scriptContext || !frame || !swatch || !RegisteredType("UpDownInput") || RegisteredType("ColorPad")) return;
+  RegisterColorPad(frame, swatch);
+}
 
 void InitializeColorDialogueClasses() {
   ObjType* sizable = RegisteredType("Sizable");
