@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/vector/vector_module.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
@@ -93,6 +96,60 @@ TEST_F(KPAppearanceKindTest, AColourNamedLikeAnRGBAAttributeOfTheActorGivesItsFo
   EXPECT_EQ(colour->colorKind, uint32_t(kColorDrivesRGBA));
   EXPECT_EQ(colour->Dimension(), 4);
   value.Clearance();
+}
+
+// The outline classes come with the vector module.
+constexpr EngineModule kOutlineMorphModules[] = {kDrawingModule, kVectorModule, kAnimationModule};
+
+class KPOutlineKindTest : public KeyframeTest {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kOutlineMorphModules); }
+};
+
+// An outline after each step of a section of three steps between two
+// lines, as the actor's outline takes over each in-between: its first and
+// last control point.
+TEST_F(KPOutlineKindTest, AnOutlineMorphsBetweenTwoLinesAndAnotherLineTakesItOver) {
+  NamedObject* animation = Make("a", R"(KPAnimation { object s : KPSection { steps = 3;
+    object shape : KPOutline {
+      object low : Line { points = (0, 0, 4, 0); };
+      object high : Line { points = (0, 2, 8, 2); };
+    };
+  }; })");
+  auto* held = dynamic_cast<OutlineCurveLine*>(Make("held", "Line { points = (9, 9, 9, 9); }"));
+  auto* section = animation ? Find<KPSection>(animation, "s") : nullptr;
+  auto* morph = section ? Find<KPOutline>(section, "shape") : nullptr;
+  ASSERT_NE(morph, nullptr);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(morph->ValueKind(), unsigned(kInterpolateOutline));
+  Texts ends;
+  for (int a = 0; a < 3; ++a) {
+    section->counter = a;
+    NamedObject* made = morph->MakeValueObject(section);
+    ASSERT_NE(made, nullptr) << "step " << a;
+    morph->TakeOver(held, made);
+    TreeNode::Free(made);
+    const std::vector<XYZ> points = held->ControlPoints();
+    ASSERT_FALSE(points.empty()) << "step " << a;
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g,%g)-(%g,%g)", points.front().x, points.front().y, points.back().x,
+                  points.back().y);
+    ends.push_back(text);
+  }
+  EXPECT_EQ(ends, (Texts{"(0,0)-(4,0)", "(0,1)-(6,1)", "(0,2)-(8,2)"}));
+  // The keys are left as they were.
+  auto* low = Find<OutlineCurveLine>(morph, "low");
+  ASSERT_NE(low, nullptr);
+  EXPECT_EQ(low->ControlPoints().back().x, 4.0f);
+}
+
+TEST_F(KPOutlineKindTest, AnOutlineWithoutKeysMakesNothing) {
+  NamedObject* animation = Make("a", "KPAnimation { object s : KPSection { steps = 2; object shape : KPOutline { }; }; }");
+  auto* section = animation ? Find<KPSection>(animation, "s") : nullptr;
+  auto* morph = section ? Find<KPOutline>(section, "shape") : nullptr;
+  ASSERT_NE(morph, nullptr);
+  EXPECT_EQ(morph->MakeValueObject(section), nullptr);
+  EXPECT_EQ(morph->MakeValueObject(nullptr), nullptr);
 }
 
 }  // namespace
