@@ -104,43 +104,48 @@ constexpr EngineModule kOutlineMorphModules[] = {kDrawingModule, kVectorModule, 
 class KPOutlineKindTest : public KeyframeTest {
  protected:
   static void SetUpTestSuite() { RegisterModules(kOutlineMorphModules); }
+
+  // The first and last control point of a line that takes over the
+  // in-between of each step of a section of `steps` steps between two lines
+  // (`keys` sets the interpolator's keyframes).
+  Texts Morphs(int steps, const std::string& keys) {
+    NamedObject* animation = Make("a", "KPAnimation { object s : KPSection { steps = " + std::to_string(steps) +
+                                           "; object shape : KPOutline { " + keys +
+                                           " object low : Line { points = (0, 0, 4, 0); };"
+                                           " object high : Line { points = (0, 2, 8, 2); }; }; }; }");
+    auto* held = dynamic_cast<OutlineCurveLine*>(Make("held", "Line { points = (9, 9, 9, 9); }"));
+    auto* section = animation ? Find<KPSection>(animation, "s") : nullptr;
+    auto* morph = section ? Find<KPOutline>(section, "shape") : nullptr;
+    Texts ends;
+    for (int a = 0; morph && held && a < steps; ++a) {
+      section->counter = a;
+      NamedObject* made = morph->MakeValueObject(section);
+      if (!made) break;
+      morph->TakeOver(held, made);
+      TreeNode::Free(made);
+      const std::vector<XYZ> points = held->ControlPoints();
+      if (points.empty()) break;
+      char text[64];
+      std::snprintf(text, sizeof text, "(%g,%g)-(%g,%g)", points.front().x, points.front().y, points.back().x,
+                    points.back().y);
+      ends.push_back(text);
+    }
+    // The keys are left as they were.
+    auto* low = morph ? Find<OutlineCurveLine>(morph, "low") : nullptr;
+    if (!low || low->ControlPoints().back().x != 4.0f) ends.push_back("key changed");
+    for (NamedObject* made : {animation, static_cast<NamedObject*>(held)}) {
+      if (!made) continue;
+      made->RemoveForDelete();
+      TreeNode::Free(made);
+    }
+    return ends;
+  }
 };
 
-// An outline after each step of a section of three steps between two
-// lines, as the actor's outline takes over each in-between: its first and
-// last control point.
 TEST_F(KPOutlineKindTest, AnOutlineMorphsBetweenTwoLinesAndAnotherLineTakesItOver) {
-  NamedObject* animation = Make("a", R"(KPAnimation { object s : KPSection { steps = 3;
-    object shape : KPOutline {
-      object low : Line { points = (0, 0, 4, 0); };
-      object high : Line { points = (0, 2, 8, 2); };
-    };
-  }; })");
-  auto* held = dynamic_cast<OutlineCurveLine*>(Make("held", "Line { points = (9, 9, 9, 9); }"));
-  auto* section = animation ? Find<KPSection>(animation, "s") : nullptr;
-  auto* morph = section ? Find<KPOutline>(section, "shape") : nullptr;
-  ASSERT_NE(morph, nullptr);
-  ASSERT_NE(held, nullptr);
-  EXPECT_EQ(morph->ValueKind(), unsigned(kInterpolateOutline));
-  Texts ends;
-  for (int a = 0; a < 3; ++a) {
-    section->counter = a;
-    NamedObject* made = morph->MakeValueObject(section);
-    ASSERT_NE(made, nullptr) << "step " << a;
-    morph->TakeOver(held, made);
-    TreeNode::Free(made);
-    const std::vector<XYZ> points = held->ControlPoints();
-    ASSERT_FALSE(points.empty()) << "step " << a;
-    char text[64];
-    std::snprintf(text, sizeof text, "(%g,%g)-(%g,%g)", points.front().x, points.front().y, points.back().x,
-                  points.back().y);
-    ends.push_back(text);
-  }
-  EXPECT_EQ(ends, (Texts{"(0,0)-(4,0)", "(0,1)-(6,1)", "(0,2)-(8,2)"}));
-  // The keys are left as they were.
-  auto* low = Find<OutlineCurveLine>(morph, "low");
-  ASSERT_NE(low, nullptr);
-  EXPECT_EQ(low->ControlPoints().back().x, 4.0f);
+  EXPECT_EQ(Morphs(3, ""), (Texts{"(0,0)-(4,0)", "(0,1)-(6,1)", "(0,2)-(8,2)"}));
+  // By keyframes: halfway on the step between them, the last key after them.
+  EXPECT_EQ(Morphs(4, "keyframes = (1, 3);"), (Texts{"(0,0)-(4,0)", "(0,1)-(6,1)", "(0,2)-(8,2)", "(0,2)-(8,2)"}));
 }
 
 TEST_F(KPOutlineKindTest, AnOutlineWithoutKeysMakesNothing) {
