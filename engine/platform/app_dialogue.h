@@ -157,7 +157,7 @@ unsigned short VCreateDialog(DrawingComposite* owner, NamedObject* content, cons
 
 // Reads the dialogue class `name` from its spec file ("<name>.dlg", a class
 // derived from "Dialogue"), makes one under `owner`, titled `title` when
-// given, and opens it without waiting: the dialogue; null when the spec
+// given, and opens it without waiting: the dialogue; null when the file
 // cannot be read or makes no dialogue.
 AppDialogue* CreateAppDialogue(const char* name, const char* title, NamedObject* owner);
 

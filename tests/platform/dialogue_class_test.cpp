@@ -129,7 +129,7 @@ TEST_F(DialogueClassTest, CreateAppDialogueOpensTheDialogueOfASpecFile) {
   EXPECT_TRUE(quiz->state & 0x1) << "opened";
   AppDialogue* untitled = CreateAppDialogue("Quiz", nullptr, owner);
   ASSERT_NE(untitled, nullptr);
-  EXPECT_STREQ(untitled->title, "Quiz") << "the spec's own title";
+  EXPECT_STREQ(untitled->title, "Quiz") << "the class file's own title";
 
   EXPECT_EQ(CreateAppDialogue("Note", "T", owner), nullptr) << "no dialogue";
   EXPECT_EQ(CreateAppDialogue("Absent", "T", owner), nullptr);
