@@ -188,6 +188,8 @@ void Outline::WhenAttributeChanged(void* field) {
   if (outermost) outermost->WhenAttributeChanged(field);
 }
 
+bool Outline::TakeOverShape(Outline& /*from*/) { return false; }
+
 Outline* Outline::ToLine(NamedObject* parent) {
   const GeoStream* points = GetInterPoints();
   const int d = Dimension();

@@ -109,6 +109,10 @@ class Outline : public NamedObject, public OutlineInterface {
   // A new Line under `parent` through a copy of the points (3D when the
   // outline is), initialised; null without points.
   virtual Outline* ToLine(NamedObject* parent);
+  // Takes over the description of `from`, an outline of the same kind,
+  // which is left without one; the caches are dropped. False, with both
+  // left alone, for another kind.
+  virtual bool TakeOverShape(Outline& from);
 
   // ---- The point pipeline
   // The derived points, built on the first request; null when there are none.

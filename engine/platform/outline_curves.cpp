@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/memory.h"
 #include "engine/geometry/hit_test.h"
@@ -88,6 +89,18 @@ std::vector<XYZ> OutlineCurve::ControlPoints() {
   for (size_t i = 0; i < out.size(); ++i)
     out[i] = {floats[i * d], floats[i * d + 1], d == 3 ? floats[i * d + 2] : 0.0f};
   return out;
+}
+
+bool OutlineCurve::TakeOverShape(Outline& from) {
+  auto* curve = dynamic_cast<OutlineCurve*>(&from);
+  if (!curve || curve == this || curve->CurveType() != CurveType()) return false;
+  std::swap(points, curve->points);
+  MemFree(curve->points);
+  curve->points = nullptr;
+  style = (style & ~uint32_t(kOutline3D)) | (curve->style & kOutline3D);
+  curve->ClearInternalPoints();
+  ClearInternalPoints();
+  return true;
 }
 
 void OutlineCurve::SetControlPoints(std::span<const XYZ> controls) {
@@ -507,6 +520,14 @@ void OutlineSpline::Transform(const Matrix3& m) {
     phantom->y = q.y;
   }
   OutlineCurve::Transform(m);
+}
+
+bool OutlineSpline::TakeOverShape(Outline& from) {
+  auto* spline = dynamic_cast<OutlineSpline*>(&from);
+  if (!spline || !OutlineCurve::TakeOverShape(from)) return false;
+  startPoint = spline->startPoint;
+  endPoint = spline->endPoint;
+  return true;
 }
 
 void OutlineSpline::ScaleAtOrigin(float sx, float sy, float sz) {

@@ -30,6 +30,7 @@ class OutlineCurve : public Outline {
   void HFlip(float axis) override;
   void VFlip(float axis) override;
   void DirectionReverse() override;
+  bool TakeOverShape(Outline& from) override;
 
   // The control points as 3D points (z 0 for a 2D curve).
   std::vector<XYZ> ControlPoints();
@@ -143,6 +144,7 @@ class OutlineSpline : public OutlineCurve {
   void Transform(const Matrix3& m) override;
   using OutlineCurve::Transform;
   void ScaleAtOrigin(float sx, float sy, float sz) override;
+  bool TakeOverShape(Outline& from) override;
   // Control points, then the start point (node −1) and the end point
   // (node −2), then the sections (status 2, node the section).
   bool NodeHitStatus(float x, float y, float tolerance, int& node, float& length, XY& hit, XY& direction,

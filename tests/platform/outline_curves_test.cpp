@@ -319,4 +319,27 @@ TEST_F(OutlineCurvesTest, DirectionsDistancesAndSectionsOfControlPoints) {
   EXPECT_GT(direction.y, 0);
 }
 
+TEST_F(OutlineCurvesTest, ACurveTakesOverTheControlPointsOfOneOfItsKindOnly) {
+  auto* line = Make<OutlineCurveLine>({{0, 0, 0}, {3, 0, 0}});
+  auto* other = Make<OutlineCurveLine>({{1, 1, 0}, {5, 1, 0}, {5, 4, 0}});
+  ASSERT_EQ(InterPoints(line).size(), 2u);
+  ASSERT_TRUE(line->TakeOverShape(*other));
+  EXPECT_EQ(line->ControlPoints(), (std::vector<XYZ>{{1, 1, 0}, {5, 1, 0}, {5, 4, 0}}));
+  EXPECT_EQ(InterPoints(line).size(), 3u) << "the cached points were dropped";
+  EXPECT_EQ(other->PointNumber(), 0) << "the giver is left without points";
+  EXPECT_FALSE(line->TakeOverShape(*line));
+
+  auto* bezier = Make<OutlineCurveBezier>({{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}});
+  EXPECT_FALSE(line->TakeOverShape(*bezier));
+  EXPECT_EQ(line->PointNumber(), 3);
+  EXPECT_EQ(bezier->PointNumber(), 4);
+
+  auto* spline = Make<OutlineCurveCatmull>({{0, 0, 0}, {2, 0, 0}});
+  auto* bent = Make<OutlineCurveCatmull>({{0, 1, 0}, {2, 1, 0}});
+  bent->startPoint = XYZ{-1, 1, 0};
+  ASSERT_TRUE(spline->TakeOverShape(*bent));
+  EXPECT_EQ(spline->startPoint.x, -1.0f);
+  EXPECT_EQ(spline->ControlPoints().front().y, 1.0f);
+}
+
 }  // namespace

@@ -211,6 +211,7 @@ void RegisterAppearanceKinds(ObjClass* base) {
   SampleFields<KPColor> colourFields(colour);
   colourFields.Add("color", KernelType(kKernelColorStream), &KPColor::color);
   AddNativeMethods(colour, {{"Current", "RGBA", ColorCurrentNative, {}}}, 1, Named);
+  new MakingClass<KPOutline>("KPOutline", base);
 }
 
 template <class Kind>

@@ -1,15 +1,18 @@
 #include "engine/animation/keyframe/kp_appearance_kinds.h"
 
 #include <span>
+#include <vector>
 
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/core/memory.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/outline.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/outline_conversion.h"
 
 namespace {
 
@@ -153,4 +156,28 @@ void KPColor::Current(KPSection* section, TaggedValue& out) {
     type = KernelType(kKernelColor);
   }
   out = TaggedValue(type, v);
+}
+
+// ---- KPOutline ----------------------------------------------------------------------------------
+
+KPOutline::KPOutline(unsigned long classID, const char* name, NamedObject* parent) : Interpolator(classID, name, parent) {}
+
+ObjType* KPOutline::KPAttrType() { return RegisteredTypeOrAny("Outline"); }
+
+Outline* KPOutline::OutlineAtStep(KPSection* section) {
+  const std::vector<Outline*> keys = OutlineChildren(this);
+  KeyPick pick;
+  if (keys.empty() || !PickKey(section, int(keys.size()), pick)) return nullptr;
+  Outline* to = pick.to < 0 ? nullptr : keys[size_t(pick.to)];
+  return MakeInBetween(*keys[size_t(pick.from)], to, pick.fraction, nullptr);
+}
+
+NamedObject* KPOutline::MakeValueObject(KPSectionInterface* section) {
+  return OutlineAtStep(dynamic_cast<KPSection*>(section));
+}
+
+void KPOutline::TakeOver(NamedObject* existing, NamedObject* made) {
+  auto* outline = dynamic_cast<Outline*>(existing);
+  auto* inBetween = dynamic_cast<Outline*>(made);
+  if (outline && inBetween) outline->TakeOverShape(*inBetween);
 }

@@ -1,6 +1,7 @@
 // The kinds that change how a drawable looks rather than where it is:
-// "KPFrame" (the frame number shown) and "KPColor" (a colour attribute
-// named like the interpolator). Both reach the actor through its attribute
+// "KPFrame" (the frame number shown), "KPColor" (a colour attribute
+// named like the interpolator) and "KPOutline" (an outline attribute so
+// named, morphed between the interpolator's outline children). Both reach the actor through its attribute
 // of the interpolator's name unless the actor's class reads them itself.
 #pragma once
 
@@ -8,6 +9,8 @@
 #include <cstdint>
 
 #include "engine/animation/keyframe/interpolator.h"
+
+class Outline;
 
 class KPFrame : public Interpolator {
  public:
@@ -59,4 +62,18 @@ class KPColor : public Interpolator {
   // Finds from the actor's attribute of this name what is driven.
   void FindColorKind();
   ObjType* driven_ = nullptr;
+};
+
+class KPOutline : public Interpolator {
+ public:
+  KPOutline(unsigned long classID, const char* name, NamedObject* parent);
+  int KPType() override { return 6; }
+  ObjType* KPAttrType() override;
+  unsigned ValueKind() override { return kInterpolateOutline; }
+  // The outline between the keys of the section's current step, owned by
+  // the caller; null without keys.
+  Outline* OutlineAtStep(KPSection* section);
+  NamedObject* MakeValueObject(KPSectionInterface* section) override;
+  // The actor's outline takes over the made one's description.
+  void TakeOver(NamedObject* existing, NamedObject* made) override;
 };

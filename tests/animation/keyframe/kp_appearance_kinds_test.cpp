@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/animation/keyframe/kp_section.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/vector/vector_module.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
@@ -93,6 +96,65 @@ TEST_F(KPAppearanceKindTest, AColourNamedLikeAnRGBAAttributeOfTheActorGivesItsFo
   EXPECT_EQ(colour->colorKind, uint32_t(kColorDrivesRGBA));
   EXPECT_EQ(colour->Dimension(), 4);
   value.Clearance();
+}
+
+// The outline classes come with the vector module.
+constexpr EngineModule kOutlineMorphModules[] = {kDrawingModule, kVectorModule, kAnimationModule};
+
+class KPOutlineKindTest : public KeyframeTest {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kOutlineMorphModules); }
+
+  // The first and last control point of a line that takes over the
+  // in-between of each step of a section of `steps` steps between two lines
+  // (`keys` sets the interpolator's keyframes).
+  Texts Morphs(int steps, const std::string& keys) {
+    NamedObject* animation = Make("a", "KPAnimation { object s : KPSection { steps = " + std::to_string(steps) +
+                                           "; object shape : KPOutline { " + keys +
+                                           " object low : Line { points = (0, 0, 4, 0); };"
+                                           " object high : Line { points = (0, 2, 8, 2); }; }; }; }");
+    auto* held = dynamic_cast<OutlineCurveLine*>(Make("held", "Line { points = (9, 9, 9, 9); }"));
+    auto* section = animation ? Find<KPSection>(animation, "s") : nullptr;
+    auto* morph = section ? Find<KPOutline>(section, "shape") : nullptr;
+    Texts ends;
+    for (int a = 0; morph && held && a < steps; ++a) {
+      section->counter = a;
+      NamedObject* made = morph->MakeValueObject(section);
+      if (!made) break;
+      morph->TakeOver(held, made);
+      TreeNode::Free(made);
+      const std::vector<XYZ> points = held->ControlPoints();
+      if (points.empty()) break;
+      char text[64];
+      std::snprintf(text, sizeof text, "(%g,%g)-(%g,%g)", points.front().x, points.front().y, points.back().x,
+                    points.back().y);
+      ends.push_back(text);
+    }
+    // The keys are left as they were.
+    auto* low = morph ? Find<OutlineCurveLine>(morph, "low") : nullptr;
+    if (!low || low->ControlPoints().back().x != 4.0f) ends.push_back("key changed");
+    for (NamedObject* made : {animation, static_cast<NamedObject*>(held)}) {
+      if (!made) continue;
+      made->RemoveForDelete();
+      TreeNode::Free(made);
+    }
+    return ends;
+  }
+};
+
+TEST_F(KPOutlineKindTest, AnOutlineMorphsBetweenTwoLinesAndAnotherLineTakesItOver) {
+  EXPECT_EQ(Morphs(3, ""), (Texts{"(0,0)-(4,0)", "(0,1)-(6,1)", "(0,2)-(8,2)"}));
+  // By keyframes: halfway on the step between them, the last key after them.
+  EXPECT_EQ(Morphs(4, "keyframes = (1, 3);"), (Texts{"(0,0)-(4,0)", "(0,1)-(6,1)", "(0,2)-(8,2)", "(0,2)-(8,2)"}));
+}
+
+TEST_F(KPOutlineKindTest, AnOutlineWithoutKeysMakesNothing) {
+  NamedObject* animation = Make("a", "KPAnimation { object s : KPSection { steps = 2; object shape : KPOutline { }; }; }");
+  auto* section = animation ? Find<KPSection>(animation, "s") : nullptr;
+  auto* morph = section ? Find<KPOutline>(section, "shape") : nullptr;
+  ASSERT_NE(morph, nullptr);
+  EXPECT_EQ(morph->MakeValueObject(section), nullptr);
+  EXPECT_EQ(morph->MakeValueObject(nullptr), nullptr);
 }
 
 }  // namespace
