@@ -15,7 +15,6 @@
 #include "engine/text/editor/text_file.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/paint_device.h"
-#include "engine/ui/controls/stock_cursor.h"
 #include "engine/ui/controls/text/carret.h"
 #include "engine/ui/controls/text/edit_mark.h"
 
@@ -45,6 +44,10 @@ TextEditFrame::TextEditFrame(unsigned long classId, const char* name, NamedObjec
 
 void TextEditFrame::Initialize() {
   Frame::Initialize();
+  if (NamedDrawingObject* holder = GetViewHolder(); holder && !takesDrops_) {
+    holder->RegisterDragDrop(this);
+    takesDrops_ = true;
+  }
   if (!undo) {
     undo = std::make_unique<VUndo>();
     TESetting* settings = Settings();
@@ -61,6 +64,7 @@ void TextEditFrame::Initialize() {
 
 void TextEditFrame::Clearance() {
   StopAutoScroll();
+  StopTakingDrops();
   undo.reset();
   MemFree(font_name);
   font_name = nullptr;
@@ -69,9 +73,17 @@ void TextEditFrame::Clearance() {
   Frame::Clearance();
 }
 
+void TextEditFrame::MarkDestroy() {
+  StopTakingDrops();
+  Frame::MarkDestroy();
+}
+
 void TextEditFrame::BeforeChildClearance() {
+  StopAutoScroll();
   if (caret) caret->SubRefObject(this);
   caret = nullptr;
+  if (toolPanel) toolPanel->SubRefObject(this);
+  toolPanel = nullptr;
   markLine = nullptr;
   selectionMark = nullptr;
   document = nullptr;
@@ -81,11 +93,13 @@ void TextEditFrame::BeforeChildClearance() {
 
 void* TextEditFrame::RefObjectDeleted(NamedObject* gone) {
   if (gone == caret) caret = nullptr;
+  if (gone == toolPanel) toolPanel = nullptr;
   return Frame::RefObjectDeleted(gone);
 }
 
 void TextEditFrame::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old == caret) caret = now;
+  if (old == toolPanel) toolPanel = now;
   Frame::RefObjectChanged(old, now);
 }
 
@@ -103,6 +117,13 @@ void TextEditFrame::WhenAttributeChanged(void* member) {
     if (member == &bkg_color) settings->c_paper = bkg_color;
     if (member == &color) settings->c_text = color;
   }
+}
+
+void TextEditFrame::StopTakingDrops() {
+  // The window may be going already; the list of targets is the
+  // platform's.
+  if (takesDrops_) UnRegisterDragDrop(this);
+  takesDrops_ = false;
 }
 
 // ---- Document and settings -------------------------------------------------
@@ -325,8 +346,6 @@ float TextEditFrame::CheckHitState(float x, float y, unsigned long& code, NamedD
   }
   return 100000;
 }
-
-NamedObject* TextEditFrame::GetCursor() { return StockCursorByName("IBeam"); }
 
 bool TextEditFrame::ChildRequestMove(NamedDrawingObject* child, float x, float y) {
   if (child == markLine && (child->flags & kObjInternal)) return false;
