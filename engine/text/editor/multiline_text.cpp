@@ -10,6 +10,7 @@
 #include "engine/text/editor/code_token.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
+#include "engine/ui/containers/frame/visible_area.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool OpenQuote(const char* s, size_t at) { return s[at] == '"' && (at == 0 || s[
 CodeLine::CodeLine(MultilineText* owningDocument) : document(owningDocument) {}
 
 WH CodeLine::GetStringSize(int from, int to) {
+  if (document) ++document->linesMeasured;
   FontNode* f = GetStringFont(0);
   if (!f) return WH{0, 0};
   if (from >= to) return WH{0, f->StringSize(" ", 1).h};
@@ -181,12 +183,27 @@ std::string MultilineText::JoinLineTexts() const {
   return joined;
 }
 
-void MultilineText::PropagateCommentDepth(CodeLine* line) {
-  if (!line || !firstLine_) return;
+bool MultilineText::PropagateCommentDepth(CodeLine* line) {
+  if (!line || !firstLine_) return false;
+  bool changed = false;
   uint16_t depth = line->CommentDepthAfter(line->startDepth);
   for (auto* n = static_cast<CodeLine*>(line->next); n != firstLine_ && n->startDepth != depth;
-       n = static_cast<CodeLine*>(n->next))
+       n = static_cast<CodeLine*>(n->next)) {
     depth = n->CommentDepthAfter(depth);
+    changed = true;
+  }
+  return changed;
+}
+
+bool MultilineText::LineResized(CodeLine& line, WH before) {
+  const WH now = line.UpdateLineSize();
+  const WH old = content;
+  content.h += now.h - before.h;
+  if (now.w >= content.w)
+    content.w = now.w;
+  else if (before.w >= content.w)
+    MySize();
+  return content.w != old.w || content.h != old.h;
 }
 
 bool MultilineText::SetText(const char* value, unsigned char redraw) {
@@ -270,11 +287,15 @@ void MultilineText::DrawSelf(XY& position, WH&) {
   EnsureLines();
   const float top = holder->DrawPosition().y;
   const float bottom = top + holder->ClientSize().h;
+  const float width = std::max(holder->ClientSize().w, content.w);
+  // A repaint of one line clips the device to it: only the lines it meets
+  // are drawn.
+  const VisibleArea clip;
   XY at = position;
   uint16_t tokenState = 0;
   ForEachLine([&](CodeLine& line) {
     const float height = line.UpdateLineSize().h;
-    if (at.y < bottom && at.y + height > top) {
+    if (at.y < bottom && at.y + height > top && clip.Shows(position.x, at.y, width, height)) {
       DrawCodeLine(line, at, tokenState);
     } else {
       line.position = at;

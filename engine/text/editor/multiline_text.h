@@ -72,8 +72,14 @@ class MultilineText : public NamedDrawingObject {
   // Every line's text followed by a line feed.
   std::string JoinLineTexts() const;
   // Carries the end depth of `line` down the following lines until one
-  // already starts with the depth it is given.
-  void PropagateCommentDepth(CodeLine* line);
+  // already starts with the depth it is given; true when a following
+  // line's depth changed.
+  bool PropagateCommentDepth(CodeLine* line);
+  // One line changed its text: the content size follows from its new size
+  // and the one it had (`before`), without measuring the other lines
+  // unless the widest line got narrower. True when the content size
+  // changed.
+  bool LineResized(CodeLine& line, WH before);
   CodeLine* FirstLine() const { return firstLine_; }
   int LineCount() const;
   // Draws a line token by token in the colours of their kinds; the token
@@ -104,6 +110,9 @@ class MultilineText : public NamedDrawingObject {
   bool codeFlag = false;
   WH content{0, 0};
   TextEditFrame* ownerFrame = nullptr;
+  // Test hooks: how often a line was measured and drawn.
+  uint64_t linesMeasured = 0;
+  uint64_t linesDrawn = 0;
 
  private:
   CodeLine* NewLine(const char* begin, size_t length);

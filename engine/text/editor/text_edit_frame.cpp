@@ -222,6 +222,7 @@ void TextEditFrame::SetEditorText(const char* value, unsigned char redraw) {
   selection = TextSelection{};
   if (undo) undo->ClearUndoList();
   document->SetText(value, 0);
+  LinesCameOrWent();
   firstLine = topLine = document->FirstLine();
   start_xy = XY{0, 0};
   if (firstLine) {
@@ -324,7 +325,37 @@ void TextEditFrame::ShowMarkLine(bool shown, unsigned char redraw) {
   if (redraw) Refresh(1);
 }
 
+float TextEditFrame::LineTop(CodeLine* line) {
+  if (line == toppedLine_ && line) return toppedAt_;
+  float top = 0;
+  for (CodeLine* at = firstLine; at && at != line; at = at->NextLine()) {
+    top += at->UpdateLineSize().h;
+    if (at->NextLine() == firstLine) break;
+  }
+  toppedLine_ = line;
+  toppedAt_ = top;
+  return top;
+}
+
+void TextEditFrame::RefreshLine(CodeLine* line, WH before, bool below) {
+  if (!document || !line || below || line->UpdateLineSize().h != before.h) {
+    Refresh(1);
+    return;
+  }
+  const WH content = document->content;
+  if (document->LineResized(*line, before)) {
+    content_size.w += document->content.w - content.w;
+    const float unit = frame_scalars::Unit();
+    float x = 0, y = 0;
+    ResetScrolls(start_xy.x, start_xy.y, unit, unit, content_size.w, content_size.h, x, y);
+  }
+  const XY at = DrawPosition();
+  XYWH box{at.x, document->DrawPosition().y + LineTop(line), Size().w, before.h};
+  Erase(&box, true, nullptr, nullptr);
+}
+
 void TextEditFrame::Refresh(unsigned char redraw) {
+  toppedLine_ = nullptr;
   // The document measures itself afresh, and the scroll bars follow.
   content_size = WH{0, 0};
   content_size = ChildrenSize(false);

@@ -103,6 +103,12 @@ class TextEditFrame : public Frame {
   // Shows or hides the mark line and keeps the choice in the settings.
   void ShowMarkLine(bool shown, unsigned char redraw);
   virtual void Refresh(unsigned char redraw);
+  // After an edit inside one line: the content size follows from that
+  // line's size alone and only the line is painted again; with `below`
+  // (depths or an open string of later lines changed) all is refreshed.
+  void RefreshLine(CodeLine* line, WH before, bool below);
+  // The top of a line within the document.
+  float LineTop(CodeLine* line);
 
   // ---- Tool panel and dropped files (text_edit_frame_tools.cpp)
   // A host window's panel: its check buttons "TDrag", "TIndent" and
@@ -258,6 +264,11 @@ class TextEditFrame : public Frame {
   bool autoScrolling_ = false;
   bool dropPending_ = false;  // a press on the selection may drag it
   bool takesDrops_ = false;  // the window offers the frame the files dropped on it
+  // The last line top asked for, valid while no line came or went and
+  // no height changed.
+  CodeLine* toppedLine_ = nullptr;
+  float toppedAt_ = 0;
+  bool indexStale_ = true;  // lines before the caret may have come or gone
   int hoverPixel_[2] = {0, 0};  // where the pointer was last seen over the frame
 
   bool HandleKey(unsigned key, const char* chars);
@@ -294,7 +305,12 @@ class TextEditFrame : public Frame {
   // A "}" or ")" typed at column p after nothing but blanks moves under
   // the column of its opening partner.
   void AlignClosingBracket(int p);
+  // The depths below the caret line follow its edit; true when a later
+  // line must be drawn again.
+  bool EditedLineChangesBelow(uint8_t stringOpen);
   void StopTakingDrops();
+  // Forgets what was kept of the lines' places.
+  void LinesCameOrWent();
   void CreateSelectionMark();
   void CreateMarkLine();
   void PlaceMarkLine();

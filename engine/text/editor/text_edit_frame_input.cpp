@@ -42,11 +42,7 @@ void TextEditFrame::PlaceCaret(unsigned char update) {
 }
 
 XYWH TextEditFrame::CaretBox() {
-  float top = 0;
-  for (CodeLine* line = firstLine; line != caretLine; line = line->NextLine()) {
-    top += line->UpdateLineSize().h;
-    if (line->NextLine() == firstLine) break;
-  }
+  const float top = LineTop(caretLine);
   const XY origin = document->Position();
   const float before = caretColumn > 0 ? caretLine->GetStringSize(0, caretColumn).w : 0.0f;
   return XYWH{origin.x + before, origin.y + top, PixelLength(2), caretLine->UpdateLineSize().h};
