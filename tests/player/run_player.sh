@@ -523,6 +523,45 @@ case "$case" in
     [ "$plain_blue" -eq 0 ] && [ "$plain" -gt 40 ] || fail "the plain word shows $plain dark and $plain_blue blue points"
     [ "$comment" -gt 40 ] || fail "the comment shows $comment green points"
     ;;
+  code_editor_typing)
+    # Keys typed into a code editor on a display take the colours of their
+    # kinds on the screen: the keyword blue, the comment green; Ctrl+Z
+    # takes them back, one per key, and the colours go with them.
+    start_player code_editor_typing.yobj
+    wait_colour CodeTypingApp 200 60 "255 255 255" >/dev/null
+    # hues <blue|green>: points of the second line that lean to the hue.
+    hues() {
+      for y in $(seq 30 44); do shown CodeTypingApp $(for x in $(seq 14 120); do echo "$x $y"; done) | tail -n +2; done |
+        awk -v hue="$1" '{ r = $1; g = $2; b = $3
+          if (hue == "blue" && b > r + 80 && b > g + 80) c++
+          if (hue == "green" && g > r + 60 && g > b + 60) c++ } END { print c + 0 }'
+    }
+    [ "$(hues blue)" -eq 0 ] && [ "$(hues green)" -eq 0 ] || fail "the empty line shows colours before typing"
+    input click CodeTypingApp 60 38
+    for key in w h i l e space slash slash c; do input key CodeTypingApp "$key"; done
+    for _ in $(seq 50); do
+      grep -qF 'typed:Int=1;' typed.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written typed.txt 'typed:Int=1;'
+    blue=0 green=0
+    for _ in $(seq 50); do
+      blue=$(hues blue) green=$(hues green)
+      [ "$blue" -gt 20 ] && [ "$green" -gt 10 ] && break
+      sleep 0.1
+    done
+    [ "$blue" -gt 20 ] || fail "the typed keyword shows $blue blue points"
+    [ "$green" -gt 10 ] || fail "the typed comment shows $green green points"
+    for _ in $(seq 9); do input key CodeTypingApp Control_L+z; done
+    for _ in $(seq 50); do
+      grep -qF 'undone:Int=1;' typed.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written typed.txt 'undone:Int=1;'
+    blue=$(hues blue) green=$(hues green)
+    [ "$blue" -eq 0 ] && [ "$green" -eq 0 ] || fail "after the undo the line shows $blue blue and $green green points"
+    finish 0
+    ;;
   text_editor)
     # A text editor shows its text on white paper. Headless the application
     # writes the text it was given until its time limit. On a display the
