@@ -39,6 +39,7 @@ void TextEditFrame::PlaceCaret(unsigned char update) {
   const XYWH box = CaretBox();
   SetNewPosition(shown, XY{box.x - PixelLength(1), box.y}, WH{box.w, box.h}, update);
   if (update && !(shown->draw_style & kDrawStyleHidden)) shown->UpdateSelf(0);
+  if (update) UpdateLineColumnDisplay(0);
 }
 
 XYWH TextEditFrame::CaretBox() {
