@@ -293,8 +293,10 @@ void TextEditFrame::SetFontSize(int size, unsigned char redraw) {
   if (size == kFontSizeBigger) size = int(std::floor(settings->font_size * 1.2 + 0.5));
   settings->font_size = std::clamp(size, kEditorFontSizeMin, kEditorFontSizeMax);
   document->SetFont(nullptr, settings->font_size, document->font_style, document->font_weight, document->char_set);
+  LinesCameOrWent();
   if (selectionMark) selectionMark->UpdateMarkSize();
   if (redraw) Refresh(1);
+  PlaceCaret(0);
 }
 
 void TextEditFrame::SetTextFont(const char* name, int size, unsigned long fontStyle, long weight,
@@ -309,6 +311,7 @@ void TextEditFrame::SetTextFont(const char* name, int size, unsigned long fontSt
   if (weight != -1) font_weight = int(weight);
   char_set = charSet;
   if (document) document->SetFont(font_name, font_size, font_style, font_weight, char_set);
+  LinesCameOrWent();
   if (redraw) Refresh(1);
 }
 

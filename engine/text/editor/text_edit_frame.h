@@ -153,7 +153,7 @@ class TextEditFrame : public Frame {
   // goes after it.
   void ResplitLine(CodeLine* line, CodeLine* second, int column);
   void MoveCaretTo(CodeLine* line, int column);
-  bool SmartIndentEnabled();
+  virtual bool SmartIndentEnabled();
   // Deletes the selected text into the group (or as its own step); the
   // caret stays where the selection began. False without a selection.
   bool DeleteSelection(EditGroupUndo* group);
@@ -170,6 +170,11 @@ class TextEditFrame : public Frame {
   bool WhenAcceleratorKey(unsigned key, const char* chars) override;
   void GrabKeyboard() override;
   void LoseKeyboard() override;
+  // The caret hides while the window moves or is resized.
+  void WhenMoveStart() override;
+  void WhenResizeStart() override;
+  void WhenMoveEnd() override;
+  void WhenResizeEnd() override;
   void MoveCaretByKey(unsigned key);
   // The caret's place and size in the coordinates of the frame's content.
   XYWH CaretBox();
@@ -263,6 +268,7 @@ class TextEditFrame : public Frame {
   XY overshoot_{0, 0};  // how far the pointer lies outside the text
   bool autoScrolling_ = false;
   bool dropPending_ = false;  // a press on the selection may drag it
+  std::string copied_;  // the text of the last copy or cut
   bool takesDrops_ = false;  // the window offers the frame the files dropped on it
   // The last line top asked for, valid while no line came or went and
   // no height changed.

@@ -311,7 +311,9 @@ void TextEditFrame::InsertText(const char* text, EditGroupUndo* group) {
 
 void TextEditFrame::Paste() {
   if (!caretLine || (style & kTextEditReadOnly)) return;
-  const std::string pasted = ClipboardText();
+  // Without text on the system clipboard, what this editor copied last.
+  std::string pasted = ClipboardText();
+  if (pasted.empty()) pasted = copied_;
   if (pasted.empty() && !HasSelection()) return;
   auto* group = new EditGroupUndo(this);
   Register(group, nullptr);

@@ -25,6 +25,11 @@ namespace {
 
 unsigned KeyState() { return g_platformContext ? g_platformContext->keyboardState : 0; }
 
+// What the editor tells the objects connected to it.
+constexpr unsigned short kNotifySelectionChanged = 10;
+constexpr unsigned short kNotifyPressed = 14;
+constexpr unsigned short kNotifyDoubleClicked = 16;
+
 // What the mark line reports of the mouse.
 constexpr unsigned short kMarkLineDrag = 7;
 constexpr unsigned short kMarkLineRelease = 11;
@@ -250,7 +255,9 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
             if (!(style & kTextEditKeepKeyboard)) holder->ChildRequestGrab(this, 0);
             holder->ChildRequestFocus(this, 0, 1);
           }
-          if (KeyState() & kKeyStatusCtrl) {
+          if (InMarkLine(event->Position()) && !(KeyState() & (kKeyStatusCtrl | kKeyStatusShift))) {
+            SelectLineAt(event->Position());
+          } else if (KeyState() & kKeyStatusCtrl) {
             SelectWordAt(event->Position());
           } else if (KeyState() & kKeyStatusShift) {
             if (!HasSelection()) selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
@@ -263,9 +270,11 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
             selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
           }
           dragging_ = true;
+          NotifyConnection(this, kNotifyPressed, nullptr);
         }
         break;
       case kEventButtonRelease:
+        if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildReleaseFocus();
         if (dropPending_ && event->Button() == 1) {
           CaretAtPoint(event->Position());
           DropSelection();
@@ -275,7 +284,10 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
         StopAutoScroll();
         break;
       case kEventDoubleClick:
+        if (NamedDrawingObject* holder = GetViewHolder(); holder && !(style & kTextEditKeepKeyboard))
+          holder->ChildRequestGrab(this, 0);
         if (event->Button() == 1) SelectWordAt(event->Position());
+        NotifyConnection(this, kNotifyDoubleClicked, nullptr);
         break;
       case kEventDrag:
         if (dragging_ && dropPending_)
@@ -412,6 +424,26 @@ void TextEditFrame::ExtendLineSelectionTo(XY point) {
   ApplySelectionToLines(1);
 }
 
+void TextEditFrame::WhenMoveStart() {
+  Frame::WhenMoveStart();
+  if (NamedDrawingObject* shown = DrawableOf(caret)) shown->Hide(0);
+}
+
+void TextEditFrame::WhenResizeStart() {
+  Frame::WhenResizeStart();
+  if (NamedDrawingObject* shown = DrawableOf(caret)) shown->Hide(0);
+}
+
+void TextEditFrame::WhenMoveEnd() {
+  Frame::WhenMoveEnd();
+  if (NamedDrawingObject* shown = DrawableOf(caret); shown && (modeFlags & kModeKeyboardGrab)) shown->StartBlink();
+}
+
+void TextEditFrame::WhenResizeEnd() {
+  Frame::WhenResizeEnd();
+  if (NamedDrawingObject* shown = DrawableOf(caret); shown && (modeFlags & kModeKeyboardGrab)) shown->StartBlink();
+}
+
 void TextEditFrame::GrabKeyboard() {
   Frame::GrabKeyboard();
   if (NamedDrawingObject* shown = DrawableOf(caret)) {
@@ -456,9 +488,7 @@ void TextEditFrame::OrderedEnds(CodeLine*& a, int& ca, CodeLine*& b, int& cb) {
   }
 }
 
-void TextEditFrame::NotifySelection() {
-  if (NamedObject* up = ParentObject()) up->ActionNotify(this, 10, nullptr);
-}
+void TextEditFrame::NotifySelection() { NotifyConnection(this, kNotifySelectionChanged, nullptr); }
 
 os::Region TextEditFrame::ShownSelection() {
   os::Region shown;
@@ -648,9 +678,10 @@ bool TextEditFrame::GoToMatchingBracket() {
 // ---- Clipboard -----------------------------------------------------------------
 
 void TextEditFrame::Copy() {
-  const std::string copied = SelectedText();
+  std::string copied = SelectedText();
   if (copied.empty()) return;
   PutTextToSystemClipboard(copied.c_str());
+  copied_ = std::move(copied);
 }
 
 void TextEditFrame::Cut() {

@@ -27,6 +27,7 @@
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -528,6 +529,11 @@ TEST_F(EditorFrameSelection, EnterIndentsAfterBeginAndPutsEndUnderItsBegin) {
 
 TEST_F(EditorFrameSelection, ADragSelectsADoubleClickTakesAWordAndAPressOnItKeepsIt) {
   TextEditFrame* editor = Editing("alpha beta\ngamma", 0, 0, false);
+  // Drawn once, the lines stand right of the mark line.
+  PaintSurface surface(320, 120);
+  XY drawnAt = editor->document->DrawPosition();
+  WH drawnSize{0, 0};
+  editor->document->DrawSelf(drawnAt, drawnSize);
   const auto at = [editor](int line, int column) {
     CodeLine* shown = line ? editor->firstLine->NextLine() : editor->firstLine;
     const XY origin = editor->document->DrawPosition();
