@@ -523,6 +523,20 @@ case "$case" in
     [ "$plain_blue" -eq 0 ] && [ "$plain" -gt 40 ] || fail "the plain word shows $plain dark and $plain_blue blue points"
     [ "$comment" -gt 40 ] || fail "the comment shows $comment green points"
     ;;
+  text_editor_drop)
+    # A text file that a file manager drops on a text editor (XDND) becomes
+    # the editor's text.
+    start_player text_editor_drop.yobj
+    wait_colour DropApp 200 60 "255 255 255" >/dev/null
+    printf 'dropped from a file manager\n' >"$out/notes.txt"
+    input drop DropApp 100 50 "$out/notes.txt"
+    for _ in $(seq 50); do
+      grep -qF 'dropped from a file manager' shown.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written shown.txt 'text:String="dropped from a file manager\n";'
+    finish 0
+    ;;
   code_editor_typing)
     # Keys typed into a code editor on a display take the colours of their
     # kinds on the screen: the keyword blue, the comment green; Ctrl+Z

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/drag_record.h"
 #include "engine/platform/tool_message_dialogues.h"
 #include "engine/platform/win_object.h"
 #include "engine/script/system/file_type.h"
@@ -105,7 +106,7 @@ void TextEditFrame::SetCaretColumn(int n) {
 // ---- Dropped files -------------------------------------------------------------
 
 bool TextEditFrame::OnDragDropFiles(XY) {
-  WinObject* window = GetViewPort();
+  WinObject* window = DropWindowOf(this);
   if (!window) return false;
   std::vector<std::string> files;
   for (const char* name = window->GetFirstDragDropFile(); name; name = window->GetNextDragDropFile())
