@@ -62,6 +62,6 @@ BENCHMARK(Keystroke)->Arg(30)->Arg(30000)->Repetitions(5)->ReportAggregatesOnly(
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::ComparisonReporter reporter({{"keystroke in 30000 lines", "Keystroke/30000", "Keystroke/30"}}, "30 lines");
+  bench::ComparisonReporter reporter({{"keystroke in 30000 lines", "Keystroke/30000/repeats:5", "Keystroke/30/repeats:5"}}, "30 lines");
   return bench::RunBenchmarks(argc, argv, reporter);
 }

@@ -131,6 +131,7 @@ int MultilineText::LineCount() const {
 void MultilineText::FreeLines() {
   RingNode::FreeChain(firstLine_);
   firstLine_ = nullptr;
+  contentKnown_ = false;
 }
 
 CodeLine* MultilineText::NewLine(const char* begin, size_t length) {
@@ -195,15 +196,14 @@ bool MultilineText::PropagateCommentDepth(CodeLine* line) {
   return changed;
 }
 
-bool MultilineText::LineResized(CodeLine& line, WH before) {
+bool MultilineText::LineWidened(CodeLine& line) {
+  // The content only grows here: a widest line that got narrower leaves
+  // the width until the lines are next measured together, rather than
+  // every keystroke looking at every line.
   const WH now = line.UpdateLineSize();
-  const WH old = content;
-  content.h += now.h - before.h;
-  if (now.w >= content.w)
-    content.w = now.w;
-  else if (before.w >= content.w)
-    MySize();
-  return content.w != old.w || content.h != old.h;
+  if (now.w <= content.w) return false;
+  content.w = now.w;
+  return true;
 }
 
 bool MultilineText::SetText(const char* value, unsigned char redraw) {
@@ -247,6 +247,7 @@ void MultilineText::SetFont(const char* name, int size, unsigned long style, lon
   font_weight = int(weight);
   char_set = charSet;
   ForEachLine([&](CodeLine& line) { line.SetFont(font_name, font_size, font_style, font_weight, char_set); });
+  ContentChanged();
 }
 
 void MultilineText::SetTextDeco(unsigned long flags, unsigned long colour, unsigned char redraw) {
@@ -259,17 +260,22 @@ void MultilineText::SetTextDeco(unsigned long flags, unsigned long colour, unsig
 void MultilineText::SetTextSpacing(float value, unsigned char redraw) {
   if (value > 0) spacing = value;
   ForEachLine([&](CodeLine& line) { line.SetSpacing(spacing); });
+  ContentChanged();
   if (redraw) UpdateSelf(1);
 }
 
 void MultilineText::SetTextLanguage(LanguageSpec* value, unsigned char redraw) {
   languageSpec = value;
   ForEachLine([&](CodeLine& line) { line.SetLanguage(languageSpec); });
+  ContentChanged();
   if (redraw) UpdateSelf(1);
 }
 
 WH MultilineText::MySize() {
   if (!DrawableOf(parent)) return NamedDrawingObject::MySize();
+  // The document's place is asked for often; its size stays known until
+  // its lines change.
+  if (contentKnown_ && firstLine_) return content;
   EnsureLines();
   WH size{0, 0};
   ForEachLine([&](CodeLine& line) {
@@ -278,6 +284,7 @@ WH MultilineText::MySize() {
     size.h += lineSize.h;
   });
   content = size;
+  contentKnown_ = true;
   return size;
 }
 

@@ -75,11 +75,13 @@ class MultilineText : public NamedDrawingObject {
   // already starts with the depth it is given; true when a following
   // line's depth changed.
   bool PropagateCommentDepth(CodeLine* line);
-  // One line changed its text: the content size follows from its new size
-  // and the one it had (`before`), without measuring the other lines
-  // unless the widest line got narrower. True when the content size
-  // changed.
-  bool LineResized(CodeLine& line, WH before);
+  // One line changed its text (its height did not): the content widens to
+  // it when it became the widest, without looking at the other lines.
+  // True when the content size changed.
+  bool LineWidened(CodeLine& line);
+  // Lines came, went or changed their size: the content is measured
+  // afresh when next asked.
+  void ContentChanged() { contentKnown_ = false; }
   CodeLine* FirstLine() const { return firstLine_; }
   int LineCount() const;
   // Draws a line token by token in the colours of their kinds; the token
@@ -121,6 +123,7 @@ class MultilineText : public NamedDrawingObject {
   void ForEachLine(Apply apply) const;
 
   CodeLine* firstLine_ = nullptr;  // owned, with the ring behind it
+  bool contentKnown_ = false;  // `content` holds the lines' size
 };
 
 // Registers the set "TEOption", "TESetting", "TECodeSetting",

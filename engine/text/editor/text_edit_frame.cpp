@@ -346,7 +346,7 @@ void TextEditFrame::RefreshLine(CodeLine* line, WH before, bool below) {
     return;
   }
   const WH content = document->content;
-  if (document->LineResized(*line, before)) {
+  if (document->LineWidened(*line)) {
     content_size.w += document->content.w - content.w;
     const float unit = frame_scalars::Unit();
     float x = 0, y = 0;
@@ -359,6 +359,7 @@ void TextEditFrame::RefreshLine(CodeLine* line, WH before, bool below) {
 
 void TextEditFrame::Refresh(unsigned char redraw) {
   toppedLine_ = nullptr;
+  if (document) document->ContentChanged();
   // The document measures itself afresh, and the scroll bars follow.
   content_size = WH{0, 0};
   content_size = ChildrenSize(false);
