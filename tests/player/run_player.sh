@@ -525,7 +525,8 @@ case "$case" in
     ;;
   text_editor_drop)
     # A text file that a file manager drops on a text editor (XDND) becomes
-    # the editor's text.
+    # the editor's text; a double click on the mark line reaches the
+    # script.
     start_player text_editor_drop.yobj
     wait_colour DropApp 200 60 "255 255 255" >/dev/null
     printf 'dropped from a file manager\n' >"$out/notes.txt"
@@ -535,6 +536,13 @@ case "$case" in
       sleep 0.1
     done
     expect_written shown.txt 'text:String="dropped from a file manager\n";'
+    # A double click in the strip left of the text calls "OnLineDClicked".
+    input click DropApp 13 20 1 2
+    for _ in $(seq 50); do
+      grep -qF 'line_clicked:Int=1;' shown.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written shown.txt 'line_clicked:Int=1;'
     finish 0
     ;;
   code_editor_typing)
