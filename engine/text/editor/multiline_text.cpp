@@ -276,6 +276,7 @@ WH MultilineText::MySize() {
   // The document's place is asked for often; its size stays known until
   // its lines change.
   if (contentKnown_ && firstLine_) return content;
+  ++contentWalks;
   EnsureLines();
   WH size{0, 0};
   ForEachLine([&](CodeLine& line) {

@@ -112,9 +112,11 @@ class MultilineText : public NamedDrawingObject {
   bool codeFlag = false;
   WH content{0, 0};
   TextEditFrame* ownerFrame = nullptr;
-  // Test hooks: how often a line was measured and drawn.
+  // Test hooks: how often a line was measured and drawn, and how often
+  // the size of all lines was summed up.
   uint64_t linesMeasured = 0;
   uint64_t linesDrawn = 0;
+  uint64_t contentWalks = 0;
 
  private:
   CodeLine* NewLine(const char* begin, size_t length);

@@ -206,12 +206,15 @@ class CodeEditorKeystroke : public CodeEditorDrawing {
     frame->MoveCaretTo(third, 5);
     return frame;
   }
-  // Lines measured by typing one letter and taking it back with Backspace.
+  // Lines measured by typing one letter and taking it back with Backspace;
+  // the lines' sizes are not summed up again meanwhile.
   uint64_t MeasuredByOneKeystroke(CodeEditFrame* frame) {
     frame->document->linesMeasured = 0;
+    frame->document->contentWalks = 0;
     const char typed[] = "q";
     EXPECT_TRUE(frame->WhenKey('q', typed));
     frame->WhenKey(kKeyBack, "");
+    EXPECT_EQ(frame->document->contentWalks, 0u) << "no walk over every line";
     return frame->document->linesMeasured;
   }
 };
