@@ -302,7 +302,8 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
         if (shown && (modeFlags & kModeKeyboardGrab)) shown->StartBlink();
         break;
       case kEventActivate:
-        if (shown) shown->Show(1);
+        // Only the editor that holds the keyboard shows its caret again.
+        if (shown && (modeFlags & kModeKeyboardGrab)) shown->Show(1);
         break;
       case kEventDeactivate:
         if (shown) shown->Hide(1);
