@@ -182,6 +182,16 @@ case "$case" in
     [ -f "$settings" ] || fail "no $settings"
     grep -qF "Remembered by wym" "$settings" || fail "the settings lack the title: $(cat "$settings")"
     ;;
+  editor_settings)
+    # The text editors' settings outlive the run: the paper one editor was
+    # given is where an editor of the next run starts.
+    cp "$fixtures/editor_settings_first.yobj" "$fixtures/editor_settings_next.yobj" "$out/"
+    run 0 "$out/editor_settings_first.yobj"
+    settings="$out/persistent/settings/TextEditor.yspc"
+    [ -f "$settings" ] || fail "no $settings: $(find "$out" -name '*.yspc')"
+    run 0 "$out/editor_settings_next.yobj"
+    expect_written paper.txt 'paper:Color=(10, 20, 30);'
+    ;;
   unpacks_package)
     # A package with the comment "ypkgD" is unpacked into a fresh private
     # folder under $TMPDIR; one that names an entry outside its folder
