@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/os/region.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/win_constants.h"
@@ -24,6 +25,8 @@
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/stock_cursor.h"
+#include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
@@ -685,6 +688,48 @@ TEST_F(EditorFrameTools, AChangedDeviceScaleMeasuresTheLinesAfresh) {
   EXPECT_TRUE(editor->EnvironmentChanged(2));
   EXPECT_GE(editor->document->linesMeasured, 2u) << "every line";
   EXPECT_EQ(editor->caretColumn, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer at a pixel of the window.
+class PointerAt : public testing_support::StubEvent {
+ public:
+  PointerAt(int px, int py) : StubEvent(kEventPointerMove), px_(px), py_(py) {}
+  void PixelPosition(int& px, int& py) override {
+    px = px_;
+    py = py_;
+  }
+
+ private:
+  int px_, py_;
+};
+
+TEST_F(EditorFrameTools, OverASelectionThatMayBeDraggedThePointerShowsTheMoveCursor) {
+  TextEditFrame* editor = Editing("alpha beta", 0, 0, false);
+  context_.LoadAppCursors();
+  NamedObject* move = StockCursorByName("Move4Way");
+  NamedObject* beam = StockCursorByName("IBeam");
+  ASSERT_NE(move, beam);
+  context_.keyboardState = kKeyStatusShift;
+  for (int i = 0; i < 5; ++i) editor->WhenKey(kKeyRight, "");
+  context_.keyboardState = 0;
+  os::Region shown;
+  ASSERT_TRUE(editor->selectionMark->GetThisClipRegion(false, shown));
+  const os::IRect box = shown.Box();
+  const auto cursorAt = [editor](int px, int py) {
+    PointerAt event(px, py);
+    EXPECT_EQ(editor->WhenEvent(nullptr, kEventPointerMove, &event), 0) << "the move stops at the editor";
+    return editor->GetCursor();
+  };
+  const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+  EXPECT_EQ(cursorAt(x, y), beam) << "without the DragDrop option";
+  editor->Settings()->option |= kTEDragDrop;
+  EXPECT_EQ(cursorAt(x, y), move);
+  EXPECT_EQ(cursorAt(box.right + 40, y), beam) << "beside the selection";
+  editor->Settings()->option &= ~uint32_t(kTEDragDrop);
 }
 
 }  // namespace
