@@ -169,7 +169,8 @@ void KPMotion::PreparePath(int count) {
 
 XYZ KPMotion::PointAt(KPSectionInterface* sectionView, XYZ& orientation) {
   auto* section = dynamic_cast<KPSection*>(sectionView);
-  if (positions_.empty() && section) PreparePath(section->steps);
+  // A new step count samples the path again.
+  if (section && int(positions_.size()) != section->steps) PreparePath(section->steps);
   if (positions_.empty() || !section) return Unset();
   const size_t index = size_t(std::clamp(section->counter, 0, int(positions_.size()) - 1));
   orientation = directions_[index];
