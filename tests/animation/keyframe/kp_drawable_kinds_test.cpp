@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/keyframe/kp_section.h"
+#include "engine/platform/outline_curves.h"
 #include "engine/vector/vector_module.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
 
@@ -118,6 +119,13 @@ TEST_F(KPDrawableKindTest, AMotionFollowsItsPathAndTurnsBeforeTheCorner) {
   section->counter = 2;
   at = motion->PointAt(section, direction);
   EXPECT_NEAR(at.x, 4, 1e-4);
+  // A changed path is sampled again.
+  auto* way = dynamic_cast<OutlineCurve*>(motion->path);
+  ASSERT_NE(way, nullptr);
+  way->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {0, 20, 0}});
+  at = motion->PointAt(section, direction);
+  EXPECT_NEAR(at.x, 0, 1e-4);
+  EXPECT_NEAR(at.y, 4, 1e-4);
 }
 
 TEST_F(KPDrawableKindTest, AMotionWithoutAPathLeavesTheActorWhereItIs) {
