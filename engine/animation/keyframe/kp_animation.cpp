@@ -16,6 +16,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 
@@ -121,6 +122,12 @@ void RedrawNow(NamedDrawingObject* target, XYWH* rect, ClipRegion& old) {
 // Whether `object` has an attribute (native or declared in script) named
 // `name` that takes values of `type`.
 bool DrivesAttribute(NamedObject* object, const char* name, ObjType* type) {
+  // An object attribute is known by its declared class: the object it holds
+  // may be of a narrower one.
+  ObjType* own = name ? object->MyClass() : nullptr;
+  ObjName* member = own ? own->SearchMember(name) : nullptr;
+  if (ObjType* declared = member ? member->GetFaceType() : nullptr; declared && IsObjectType(declared))
+    return declared->AcceptType(type);
   TaggedValue held;
   const bool found = name && object->GetAttributeValue(name, held);
   ObjType* current = found ? held.Type() : nullptr;
