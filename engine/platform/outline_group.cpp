@@ -157,8 +157,8 @@ void OutlineGroup::DirectionReverse() {
 bool OutlineGroup::TakeOverShape(Outline& from) {
   auto* group = dynamic_cast<OutlineGroup*>(&from);
   if (!group || group == this || group->MyClass() != MyClass()) return false;
-  for (Outline* member : OutlineChildren(this)) DeleteChild(member, 0, 1);
-  for (Outline* member : OutlineChildren(group)) {
+  for (Outline* member : Members()) DeleteChild(member, 0, 1);
+  for (Outline* member : group->Members()) {
     member->Detach();
     member->Attach(this);
   }
