@@ -599,10 +599,10 @@ case "$case" in
     wait_colour FindApp 200 100 "255 255 255" >/dev/null
     # The points of the first line's "beta": white paper until selected.
     selected() {
-      shown FindApp $(for x in $(seq 60 110); do echo "$x 20"; done) | tail -n +2 | grep -vc "255 255 255"
+      shown FindApp $(for x in $(seq 60 110); do echo "$x 25"; done) | tail -n +2 | grep -vc "255 255 255"
     }
     before=$(selected)
-    input click FindApp 20 22
+    input click FindApp 60 22
     input key FindApp Control_L+f
     input shown "Find Dialog"
     input click "Find Dialog" 150 18

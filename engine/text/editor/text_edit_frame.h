@@ -169,6 +169,8 @@ class TextEditFrame : public Frame {
   void GoToLine(int n);
   // Ctrl+]: the partner of the bracket at the caret becomes the selection.
   bool GoToMatchingBracket();
+  // The selection is drawn over the document.
+  bool DrawAfterChild() override { return true; }
   void DrawSelfAfterChild(XY& at, WH& size) override;
   // A press or drag with the button held: the selection's end follows
   // the pointer.
