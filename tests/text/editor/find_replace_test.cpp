@@ -1,6 +1,6 @@
 // Find and replace natively: Replace All round the document from any
 // caret doubling every "a" and undone by one Ctrl+Z, the senders and
-// requests the editor takes, Ctrl+F and Ctrl+H opening their dialogues
+// requests the editor takes, the word where the selection starts, Ctrl+F and Ctrl+H opening their dialogues
 // only with their styles, a dialogue forgetting a deleted editor, Enter in
 // the find field finding and remembering the text for the next dialogue,
 // and the Up and Down pair keeping exactly one on.
@@ -139,6 +139,24 @@ TEST_F(EditorFindReplace, NothingFoundChangesNothing) {
   EXPECT_EQ(editor->caretColumn, 2);
   EXPECT_FALSE(editor->HasSelection());
   EXPECT_TRUE(editor->undo->IsEmpty());
+}
+
+TEST_F(EditorFindReplace, MarkedTextIsTheWordWhereTheSelectionStarts) {
+  TextEditFrame* editor = Editor("call  \t next(x)\nlast");
+  EXPECT_EQ(editor->MarkedText(), "") << "no selection";
+  const struct {
+    int anchor;
+    const char* word;
+  } cases[] = {{0, "call"}, {2, "call"}, {4, "next"}, {6, "next"}, {12, "("}, {17, ""}};
+  for (const auto& c : cases) {
+    editor->selection = TextSelection{editor->firstLine, c.anchor, editor->firstLine, 17, 3};
+    EXPECT_EQ(editor->MarkedText(), c.word) << "anchor " << c.anchor;
+  }
+  CodeLine* last = editor->firstLine->NextLine();
+  editor->selection = TextSelection{last, 0, last, 4, 3};
+  editor->SetEditorText("other", 0);
+  editor->selection.anchorLine = last;
+  EXPECT_EQ(editor->MarkedText(), "") << "a line no longer in the text";
 }
 
 TEST_F(EditorFindReplace, CtrlFAndCtrlHOpenTheirDialoguesOnlyWithTheirStyles) {
