@@ -3,6 +3,7 @@
 #include "engine/app/app_context.h"
 #include "engine/app/interface_style.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/editor/input_history.h"
 #include "engine/text/editor/text_edit_frame.h"
