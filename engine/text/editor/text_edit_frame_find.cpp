@@ -3,11 +3,52 @@
 // selection's anchor.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/text/editor/find_dialogue.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/text_edit_frame.h"
 #include "engine/text/editor/text_edit_undo.h"
+
+namespace {
+
+// Replaces, in one pass, the exact matches of `find` in `text`: going down
+// those from `from` on that start before `hi`, each search going on after
+// the match; going up those before `from` that start at `lo` or after,
+// each search going on before the match. What a replacement put in is
+// never searched again. The number replaced.
+int ReplaceMatches(std::string& text, const std::string& find, const std::string& replace, bool upward, int from,
+                   int lo, int hi) {
+  const size_t length = find.size();
+  std::vector<size_t> starts;
+  if (upward) {
+    for (size_t before = size_t(std::max(from, 0)); before > 0;) {
+      const size_t at = text.rfind(find, before - 1);
+      if (at == std::string::npos || at < size_t(std::max(lo, 0))) break;
+      starts.push_back(at);
+      if (at < length) break;
+      before = at - length + 1;
+    }
+    std::reverse(starts.begin(), starts.end());
+  } else {
+    for (size_t at = text.find(find, size_t(std::max(from, 0))); at != std::string::npos && at < size_t(std::max(hi, 0));
+         at = text.find(find, at + length))
+      starts.push_back(at);
+  }
+  if (starts.empty()) return 0;
+  std::string result;
+  result.reserve(text.size() + starts.size() * replace.size());
+  size_t copied = 0;
+  for (size_t at : starts) {
+    result.append(text, copied, at - copied).append(replace);
+    copied = at + length;
+  }
+  result.append(text, copied, std::string::npos);
+  text.swap(result);
+  return int(starts.size());
+}
+
+}  // namespace
 
 int TextEditFrame::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   const bool fromDialogue = sender && sender->IsObjectOf("FindDialog");
@@ -83,7 +124,8 @@ bool TextEditFrame::FindNext(const FindRequest& request) {
 }
 
 bool TextEditFrame::ReplaceNext(const FindRequest& request) {
-  if ((style & kTextEditReadOnly) || !FindNext(request)) return false;
+  // A read-only text shows the match and keeps it.
+  if (!FindNext(request) || (style & kTextEditReadOnly)) return false;
   auto* group = new EditGroupUndo(this);
   Register(group, nullptr);
   DeleteSelection(group);
@@ -102,33 +144,31 @@ bool TextEditFrame::ReplaceNext(const FindRequest& request) {
 int TextEditFrame::ReplaceAllText(const std::string& find, const std::string& replace, bool upward) {
   if (find.empty() || !caretLine || !document || (style & kTextEditReadOnly)) return 0;
   CodeLine* const start = caretLine;
-  // The starting place on the start line; replacements in front of it
-  // move it along, so that the last round stops where the first began.
+  // Where the search began on the start line. Going up, what the first
+  // round replaces in front of it moves it along, so that the last round
+  // stops where the first began.
   int limit = caretColumn;
-  const int grows = int(replace.size()) - int(find.size());
   EditGroupUndo* group = nullptr;
   int replaced = 0;
   CodeLine* line = start;
   int from = caretColumn;
   bool lastRound = false;
   for (;;) {
-    bool changed = false;
-    for (int at; (at = line->SearchString(find.c_str(), from, upward)) >= 0;) {
-      if (lastRound && (upward ? at < limit : at >= limit)) break;
+    std::string text = line->Text();
+    const int lo = lastRound && upward ? limit : 0;
+    const int hi = lastRound && !upward ? limit : int(text.size());
+    const int count = ReplaceMatches(text, find, replace, upward, from, lo, hi);
+    if (count) {
       if (!group) {
         group = new EditGroupUndo(this);
         Register(group, nullptr);
       }
-      LineTextUndo* record = SaveLine(line);
-      line->DeleteText(at, at + int(find.size()));
-      line->InsertText(at, replace.c_str());
-      group->AddAction(record);
-      changed = true;
-      ++replaced;
-      if (line == start && (upward ? !lastRound : lastRound)) limit += grows;
-      from = !upward && !replace.empty() ? at + int(replace.size()) : at;
+      group->AddAction(SaveLine(line));
+      line->SwapText(text);
+      document->PropagateCommentDepth(line);
+      replaced += count;
+      if (line == start && upward && !lastRound) limit += count * (int(replace.size()) - int(find.size()));
     }
-    if (changed) document->PropagateCommentDepth(line);
     if (lastRound) break;
     line = upward ? line->PreviousLine() : line->NextLine();
     from = upward ? line->Length() : 0;
