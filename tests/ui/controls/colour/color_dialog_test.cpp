@@ -59,7 +59,7 @@ TEST_F(ColorDialogueTest, AFirstDialogueStartsFromTheDefaultsAndACancelStillStor
   setenv("WYM_DIALOG_ANSWER", "1", 1);
   RGBA colour{1, 2, 3, 4};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(StartColorDialogue(nullptr, colour, nullptr, window_), 0);
+  EXPECT_EQ(StartColorDialogue(nullptr, colour, nullptr, 0, nullptr, window_), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("Pick a Color"), std::string::npos);
   EXPECT_EQ(colour, (RGBA{255, 255, 255, 255})) << "the new colour, cancelled or not";
   EXPECT_EQ(settings->imode, kInputHSV) << "the field started in \"HSV\"";
@@ -80,7 +80,7 @@ TEST_F(ColorDialogueTest, AnAcceptedSwatchTakesANameNoSiblingHas) {
   setenv("WYM_DIALOG_ANSWER", "0", 1);
   RGBA colour{};
   testing::internal::CaptureStderr();
-  EXPECT_EQ(StartColorDialogue(other, colour, "@ChangeColor", window_), 1);
+  EXPECT_EQ(StartColorDialogue(other, colour, nullptr, 0, "@ChangeColor", window_), 1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(colour, (RGBA{0, 50, 150, 255})) << "the swatch's colour is where the dialogue starts";
   EXPECT_STREQ(other->Name(), "Sea") << "the name line showed the swatch's own name";
