@@ -66,7 +66,7 @@ constexpr float kValueDisplayX[4] = {0, 62, 124, 186};
 constexpr unsigned short kDialogDragReason = 21;
 constexpr unsigned long kSwatchDragStyle = 2;
 
-float Px(float n) { return kGeoPixelZero + n; }
+float DialogPx(float n) { return kGeoPixelZero + n; }
 
 template <class T>
 T* Internal(T* child) {
@@ -75,15 +75,15 @@ T* Internal(T* child) {
 }
 
 void At(NamedDrawingObject* child, float x, float y) {
-  child->x = Px(x);
-  child->y = Px(y);
+  child->x = DialogPx(x);
+  child->y = DialogPx(y);
 }
 
 template <class T>
 void Place(T* child, float x, float y, float w, float h) {
   At(child, x, y);
-  child->width = Px(w);
-  child->height = Px(h);
+  child->width = DialogPx(w);
+  child->height = DialogPx(h);
 }
 
 Label* MakeLabel(NamedObject* parent, const char* text, float x, float y) {
@@ -117,8 +117,8 @@ ColorDialog::ColorDialog(unsigned long classId, const char* name, NamedObject* p
 void ColorDialog::Initialize() {
   border_style = 9;
   bkg_color = 1;
-  if (width < 0) width = Px(kContentWidth) + LeftMargin() + RightMargin();
-  if (height < 0) height = Px(kContentHeight) + TopMargin() + BottomMargin();
+  if (width < 0) width = DialogPx(kContentWidth) + LeftMargin() + RightMargin();
+  if (height < 0) height = DialogPx(kContentHeight) + TopMargin() + BottomMargin();
   Frame::Initialize();
   Build();
 }
@@ -180,7 +180,7 @@ void ColorDialog::BuildChannels() {
   for (int k = 0; k < 4; ++k) {
     auto* values = Internal(new ValueDisplay(ClassIdByName("ValueDisplay"), nullptr, channels_));
     At(values, kValueDisplayX[k], 47);
-    values->width = Px(54);
+    values->width = DialogPx(54);
     values->border_style = kBorderSimple;
     values->Initialize();
     value_displays_[k] = values;

@@ -157,6 +157,8 @@ TEST_F(ColorDialogueTest, TheDisplayModeChoosesTheChannelsTheirRangesAndTheValue
   EXPECT_EQ(dialogue->DisplayModeList()->val.value.w, kDisplayRGB);
   EXPECT_EQ(dialogue->DisplayModeList()->ValueText(), "RGB");
   EXPECT_EQ(Shown(dialogue, 3), (std::vector<int>{255, 255, 255})) << "white";
+  EXPECT_FLOAT_EQ(dialogue->Values(3)->SizeBeforeTransform().w, Pixels(54));
+  EXPECT_FLOAT_EQ(dialogue->ChannelInput(3)->SizeBeforeTransform().w, Pixels(58));
   for (const Case& c : cases) {
     dialogue->SetDisplayMode(c.mode);
     EXPECT_STREQ(dialogue->ChannelLabel(0)->GetText(), c.first_label) << c.mode;
