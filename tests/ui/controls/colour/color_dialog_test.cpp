@@ -119,6 +119,24 @@ TEST_F(ColorDialogueTest, AnAcceptedSwatchTakesANameNoSiblingHas) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(colour, (RGBA{0, 50, 150, 255})) << "the swatch's colour is where the dialogue starts";
   EXPECT_STREQ(other->Name(), "Sea") << "the name line showed the swatch's own name";
+
+  // A second swatch named Sky (brought in beside the first) is accepted
+  // with its name in the name line: Sky and Sky2 are taken.
+  auto* second = new ColorBox("Sky", palette);
+  second->color = RGBA{1, 2, 3, 255};
+  second->Initialize();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(StartColorDialogue(second, colour, nullptr, 0, "@ChangeColor", window_), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(second->Name(), "Sky3");
+  EXPECT_STREQ(sky->Name(), "Sky");
+  // Without a caption key of the palette's own the name stays.
+  auto* third = new ColorBox("Sky", palette);
+  third->Initialize();
+  testing::internal::CaptureStderr();
+  StartColorDialogue(third, colour, nullptr, 0, nullptr, window_);
+  testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(third->Name(), "Sky");
 }
 
 TEST_F(ColorDialogueTest, ThePaletteTheModeButtonsAndTheSwapButtonsMoveTheColour) {
