@@ -455,6 +455,37 @@ case "$case" in
     finish 0
     expect_written dropper.txt 'picked:RGBA=(30, 90, 200, 255);'
     ;;
+  colour_dialogue)
+    # A double click on the palette swatch Sea opens the colour dialogue.
+    # The user types "Sky" into its name line and 0 into its red input,
+    # chooses the model CMYK in its list and presses OK: Sky and Sky2 are
+    # taken, so Sea becomes Sky3 with the new colour. The application keeps
+    # the dialogue's model and colours.
+    start_player colour_dialogue.yobj
+    wait_colour colour_dialogue 5 5 "128 128 128" >/dev/null
+    input click colour_dialogue 50 17 1 2
+    dialogue="ChangeColor - Sea"
+    shown "$dialogue" >/dev/null
+    input click "$dialogue" 156 280
+    input key "$dialogue" Control_L+a
+    input key "$dialogue" Shift_L+s
+    input key "$dialogue" k
+    input key "$dialogue" y
+    input click "$dialogue" 36 123
+    input key "$dialogue" Control_L+a
+    input key "$dialogue" 0
+    input key "$dialogue" Return
+    # The model list opens; its fourth entry is CMYK.
+    input click "$dialogue" 236 82
+    input shown drop_sheet
+    input click "$dialogue" 150 172
+    input click "$dialogue" 414 420
+    finish 0
+    expect_written swatch.txt 'name:String="Sky3";'
+    expect_written swatch.txt 'picked:RGBA=(0, 90, 160, 255);'
+    expect_written "$out/persistent/settings/ColorDialog.yspc" 'dmode = CMYK;'
+    expect_written "$out/persistent/settings/ColorDialog.yspc" 'newcolor = (0, 90, 160, 255);'
+    ;;
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input
     # adds its bit to the marked "Left" one; the input's change handler
