@@ -18,6 +18,7 @@
 
 class CodeLine;
 class EditGroupUndo;
+struct FindRequest;
 class LineTextUndo;
 class MultilineText;
 class SplitLineUndo;
@@ -70,7 +71,9 @@ class TextEditFrame : public Frame {
   void MarkDestroy() override;
   // Code 2 (the device scale changed): the lines are measured afresh.
   bool EnvironmentChanged(unsigned short code) override;
-  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The mark line's mouse reports (7 drag, 11 release, 14 press, 16
+  // double click, the event as data); the rest as a frame.
+  int MarkLineOrFrameNotify(NamedObject* sender, unsigned short code, void* data);
 
   // ---- Text
   const char* GetText() override;
@@ -202,6 +205,8 @@ class TextEditFrame : public Frame {
   void GoToLine(int n);
   // Ctrl+]: the partner of the bracket at the caret becomes the selection.
   bool GoToMatchingBracket();
+  // The selection is drawn over the document.
+  bool DrawAfterChild() override { return true; }
   void DrawSelfAfterChild(XY& at, WH& size) override;
   // A press or drag with the button held: the selection's end follows
   // the pointer.
@@ -228,6 +233,22 @@ class TextEditFrame : public Frame {
   // The button held down the mark line: the selection runs on to the
   // line under the pointer.
   void ExtendLineSelectionTo(XY point);
+
+  // ---- Find and replace (text_edit_frame_find.cpp)
+  // Codes 70 (find next, from a "FindDialog"), 71 (replace) and 72 (replace
+  // all) with their request; the rest as a frame.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The next match from the caret (the one before it upward), wrapping
+  // around, becomes the selection; false when there is none.
+  bool FindNext(const FindRequest& request);
+  // The next match is found and replaced, as one undo step.
+  bool ReplaceNext(const FindRequest& request);
+  // Every exact match from the caret round to it again is replaced, as one
+  // undo step; the caret and the selection stay. The number replaced.
+  int ReplaceAllText(const std::string& find, const std::string& replace, bool upward);
+  // The word at the selection's anchor, blanks before it skipped; empty
+  // when there is none.
+  std::string MarkedText();
 
   // ---- Pointer
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
@@ -317,6 +338,14 @@ class TextEditFrame : public Frame {
   void StopTakingDrops();
   // Forgets what was kept of the lines' places.
   void LinesCameOrWent();
+  // From (line, column) round the document back to the line it started
+  // on; line and column become the match's.
+  bool FindTextInLines(const std::string& text, bool upward, bool matchCase, bool wholeWord, CodeLine*& line,
+                       int& column);
+  // The found line becomes the caret line, scrolled into the view's middle
+  // when it lies outside.
+  void ShowFoundLine(CodeLine* line);
+  bool InDocument(CodeLine* line);
   void CreateSelectionMark();
   void CreateMarkLine();
   void PlaceMarkLine();
