@@ -42,7 +42,9 @@ class ColorBox : public Sizable {
   unsigned short DragReason() override;
   unsigned long DragStyle() override;
   void DrawWhenStartDrag(XY& position, unsigned long style) override;
+  void DrawWhenDrag(XY& position, unsigned long style) override;
   void DrawWhenEndDrag(XY& position, unsigned long style) override;
+  NamedObject* GetCursor() override;
   unsigned char Selected(unsigned char update) override;
   unsigned char Deselected(unsigned char update) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
@@ -78,6 +80,8 @@ class ColorBox : public Sizable {
   // Black on light colours, white on dark ones.
   uint32_t ContrastColour() const;
   void DrawTransparentShare(const XY& at, const WH& size);
+  // The window's own picture returns where the dragged swatch was painted.
+  void RepaintUnderDrag();
   bool InPalette() const;
 
   uint32_t pick_options_ = 0;  // kPicking, kPickArmed
