@@ -204,7 +204,7 @@ void ColorBox::EditInDialogue() {
   if (holder && holder->Name() && std::strcmp(holder->Name(), "$ColorDialog") == 0) return;
   const RGBA before = color;
   RGBA chosen = color;
-  if (StartColorDialogue(this, chosen, nullptr, 0, "@ChangeColor", holder)) {
+  if (StartColorDialogue(this, chosen, source_image, alpha_editable, "@ChangeColor", holder)) {
     color = chosen;
     TellParent(kColorChanged);
     TaggedValue result;

@@ -10,6 +10,8 @@
 
 #include "engine/platform/sizable.h"
 
+class ImageStruct;
+
 // The kind tag (ObjTag2) of colour boxes.
 constexpr unsigned long kKindColorBox = 211;
 
@@ -67,6 +69,8 @@ class ColorBox : public Sizable {
   uint16_t shape = 1;         // the enum "Shape"; "Rect"
   uint16_t border_style = 3;  // the enum "BorderStyle"; "Emboss"
   uint8_t alpha_editable = 1;
+  // A picture the colour dialogue offers to pick colours from.
+  ImageStruct* source_image = nullptr;  // not owned
 
  private:
   void TellParent(unsigned short code);
