@@ -238,21 +238,19 @@ void ColorBox::DrawWhenStartDrag(XY&, unsigned long) {
   DragRecord& drag = g_platformContext->drag;
   drag.size = WH{Pixels(kSwatchPixels), Pixels(kSwatchPixels)};
   drag.hotOffset = XY{Pixels(kSwatchPixels / 2), Pixels(kSwatchPixels / 2)};
-  drag.outlinePos = XY{kDragNoPosition, kDragNoPosition};
 }
 
-void ColorBox::RepaintUnderDrag() {
-  DragRecord& drag = g_platformContext->drag;
-  if (drag.outlinePos.x == kDragNoPosition) return;
-  XYWH last{drag.outlinePos.x, drag.outlinePos.y, drag.size.w, drag.size.h};
-  drag.outlinePos = XY{kDragNoPosition, kDragNoPosition};
-  Erase(&last, true, nullptr, nullptr);
+void ColorBox::PutBackUnderDrag() {
+  if (under_drag_.Empty()) return;
+  under_drag_.PutBack();
+  if (WinObject* window = GetOSWindow()) window->FlushWindow(nullptr);
 }
 
 void ColorBox::DrawWhenDrag(XY& position, unsigned long) {
   if (!g_platformContext) return;
-  RepaintUnderDrag();
+  PutBackUnderDrag();
   const WH size = g_platformContext->drag.size;
+  under_drag_.Keep(position, size);
   const uint16_t painted = shape ? shape : uint16_t(kShapeRect);
   PaintShape(painted, border_style, position, size, Word(color), ContrastColour());
   DrawDeviceRectFrame(position.x, position.y, size.w, size.h, ContrastColour());
@@ -261,7 +259,8 @@ void ColorBox::DrawWhenDrag(XY& position, unsigned long) {
 }
 
 void ColorBox::DrawWhenEndDrag(XY&, unsigned long) {
-  if (g_platformContext) RepaintUnderDrag();
+  PutBackUnderDrag();
+  if (g_platformContext) g_platformContext->drag.outlinePos = XY{kDragNoPosition, kDragNoPosition};
   Select(true);
 }
 

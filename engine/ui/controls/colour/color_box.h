@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/platform/sizable.h"
+#include "engine/ui/controls/paint/colour_boxes.h"
 
 class ImageStruct;
 
@@ -85,8 +86,9 @@ class ColorBox : public Sizable {
   uint32_t ContrastColour() const;
   void DrawTransparentShare(const XY& at, const WH& size);
   // The window's own picture returns where the dragged swatch was painted.
-  void RepaintUnderDrag();
+  void PutBackUnderDrag();
   bool InPalette() const;
 
   uint32_t pick_options_ = 0;  // kPicking, kPickArmed
+  CoveredPixels under_drag_;   // what the dragged copy covers
 };

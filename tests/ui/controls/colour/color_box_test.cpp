@@ -223,8 +223,12 @@ TEST_F(ColourSwatches, ADraggedSwatchIsPaintedAtThePointerFramedToStandOut) {
   XY next{Px(40), Px(10)};
   box->DrawWhenDrag(next, 0);
   EXPECT_EQ(surface.At(40, 18), kPaintWhite) << "a dark colour is framed in white";
+  EXPECT_EQ(surface.At(48, 18), os::Color32::FromRGB(0, 0, 128));
+  EXPECT_EQ(surface.At(28, 18), kPaintWhite) << "the last place shows what was under it";
+  EXPECT_EQ(surface.At(20, 18), kPaintWhite);
   log_.clear();
   box->DrawWhenEndDrag(next, 0);
+  EXPECT_EQ(surface.At(48, 18), kPaintWhite) << "nothing of the copy is left";
   EXPECT_EQ(drag.outlinePos.x, kDragNoPosition);
   EXPECT_TRUE(box->state & kDrawStateFocus) << "the dropped swatch is selected";
   EXPECT_EQ(log_, std::vector<std::string>{"action 11"});
