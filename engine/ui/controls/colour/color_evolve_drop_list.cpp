@@ -168,8 +168,14 @@ void ColorEvolveDropList::SetRegiterString(const char* value, unsigned char redr
   const size_t split = text.find(';');
   const std::string colourText = text.substr(0, split);
   const std::string lengthText = split == std::string::npos ? std::string() : text.substr(split + 1);
-  ReplaceGradient(ReadColourBlock(colourText.c_str()),
-                  ReadFloatBlock(lengthText.c_str(), this));
+  // A text whose colours or lengths cannot be read changes nothing.
+  void* readColours = nullptr;
+  void* readLengths = nullptr;
+  if (!ReadColourBlock(colourText.c_str(), readColours) || !ReadFloatBlock(lengthText.c_str(), this, readLengths)) {
+    MemFree(readColours);
+    return;
+  }
+  ReplaceGradient(readColours, readLengths);
   if (!redraw) return;
   WhenAttributeChanged(&colors);
   UpdateSelf(0);

@@ -148,7 +148,10 @@ char* ColorListDropList::GetRegiterString() {
 }
 
 void ColorListDropList::SetRegiterString(const char* value, unsigned char redraw) {
-  ReplaceColors(ReadColourBlock(value));
+  // A text that is no colour list changes nothing.
+  void* read = nullptr;
+  if (!ReadColourBlock(value, read)) return;
+  ReplaceColors(read);
   if (redraw) UpdateSelf(0);
 }
 

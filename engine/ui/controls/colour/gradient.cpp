@@ -59,8 +59,19 @@ std::string StreamBlockText(int streamSlot, void* block, NamedObject* context) {
   return out.Text() ? out.Text() : "";
 }
 
-void* ReadColourBlock(const char* text) {
-  if (!text) return nullptr;
+namespace {
+
+bool BlankOrNull(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text.empty() || text == "null";
+}
+
+}  // namespace
+
+bool ReadColourBlock(const char* text, void*& block) {
+  block = nullptr;
+  if (!text || BlankOrNull(text)) return true;
   std::string_view rest(text);
   auto skipBlanks = [&rest] {
     while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
@@ -79,26 +90,32 @@ void* ReadColourBlock(const char* text) {
     return true;
   };
   std::vector<RGBA> colours;
-  if (!take('(')) return nullptr;
+  if (!take('(')) return false;
   while (!take(')')) {
-    if (!colours.empty() && !take(',')) return nullptr;
+    if (!colours.empty() && !take(',')) return false;
     int c[4];
     if (!take('(') || !channel(c[0]) || !take(',') || !channel(c[1]) || !take(',') || !channel(c[2]) ||
         !take(',') || !channel(c[3]) || !take(')'))
-      return nullptr;
+      return false;
     colours.push_back(RGBA{uint8_t(c[0]), uint8_t(c[1]), uint8_t(c[2]), uint8_t(c[3])});
   }
-  return NewColourBlock(colours);
+  skipBlanks();
+  if (!rest.empty()) return false;
+  block = NewColourBlock(colours);
+  return true;
 }
 
-void* ReadFloatBlock(const char* text, NamedObject* context) {
+bool ReadFloatBlock(const char* text, NamedObject* context, void*& block) {
+  block = nullptr;
+  if (!text || BlankOrNull(text)) return true;
   ObjType* stream = KernelType(kKernelFloats);
-  if (!stream || !text || !*text) return nullptr;
+  if (!stream) return false;
   TaggedValue read;
-  void* block = nullptr;
-  if (ReadValueFromText(stream, text, read, context) > 0) block = CopyBlock(kKernelFloats, read.value.p);
+  const int used = ReadValueFromText(stream, text, read, context);
+  const bool whole = used > 0 && BlankOrNull(std::string_view(text).substr(size_t(used)));
+  if (whole) block = CopyBlock(kKernelFloats, read.value.p);
   read.Clearance();
-  return block;
+  return whole;
 }
 
 void DrawCheckerStripes(const XY& at, const WH& size, float stripe) {

@@ -41,6 +41,7 @@ void* NewFloatBlock(std::span<const float> values);
 // ("ColorStream", "Floats").
 std::string StreamBlockText(int streamSlot, void* block, NamedObject* context);
 // New blocks read from the text forms, "((r, g, b, a), ...)" and
-// "(x, ...)"; null when the text holds none or is broken.
-void* ReadColourBlock(const char* text);
-void* ReadFloatBlock(const char* text, NamedObject* context);
+// "(x, ...)": null for an empty text or "null". False, and no block, for
+// a text that is neither.
+bool ReadColourBlock(const char* text, void*& block);
+bool ReadFloatBlock(const char* text, NamedObject* context, void*& block);

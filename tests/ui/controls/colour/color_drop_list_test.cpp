@@ -250,6 +250,12 @@ TEST_F(ColorDropListTest, AColourListIsEditedAboveThePaletteAndTakenOnOkay) {
   ASSERT_EQ(ColourBlockElements(copy->colors).size(), 3u) << "the registry text reads back: " << text;
   MemFree(text);
   EXPECT_EQ(ColourBlockElements(copy->colors)[1], (RGBA{20, 77, 0, 128}));
+  for (const char* broken : {"((1, 2, 3, 4),", "((1, 2, 3))", "((1, 2, 3, 400))", "((1, 2, 3, 4)) x"}) {
+    copy->SetRegiterString(broken, 1);
+    EXPECT_EQ(ColourBlockElements(copy->colors).size(), 3u) << "a broken text changes nothing: " << broken;
+  }
+  copy->SetRegiterString("null", 1);
+  EXPECT_EQ(copy->colors, nullptr);
 
   strip->OpenSheet(0);
   Press(strip, "_clear");
@@ -307,6 +313,8 @@ TEST_F(ColorDropListTest, AGradientIsEditedThroughItsSelectedStopAndTakenOnOkay)
   MemFree(text);
   EXPECT_EQ(ColourBlockElements(copy->colors).size(), 2u);
   EXPECT_EQ(FloatBlockElements(copy->distribution).size(), 1u);
+  copy->SetRegiterString("((1, 2, 3, 4));(0.5, x)", 1);
+  EXPECT_EQ(ColourBlockElements(copy->colors).size(), 2u) << "unreadable lengths change nothing";
   copy->SetRegiterString(";", 1);
   EXPECT_EQ(copy->colors, nullptr) << "a text without colours empties the gradient";
 
