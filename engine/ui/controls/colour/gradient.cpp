@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <vector>
-#include <cstring>
 
 #include "engine/core/memory.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/controls/paint/colour_boxes.h"
 #include "engine/ui/controls/paint/paint_device.h"

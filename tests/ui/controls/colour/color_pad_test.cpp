@@ -19,6 +19,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/colour/color_input.h"
 #include "engine/ui/controls/colour/image_pick_frame.h"
@@ -27,6 +28,8 @@
 #include "tests/platform/stub_event.h"
 
 namespace {
+
+using testing_support::StubEvent;
 
 constexpr EngineModule kColorPadTestModules[] = {kDrawingModule, kUiModule};
 
