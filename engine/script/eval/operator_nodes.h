@@ -60,8 +60,9 @@ class DirectOperand {
  private:
   void Decide(NamedObject* operand);
   // The first reading decides the form; what has no direct path is
-  // evaluated.
-  unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
+  // evaluated. Kept out of line, so that the direct reads stay small
+  // enough to be inlined where they are asked.
+  [[gnu::noinline]] unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
 
   enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kOther };
   Form form_ = Form::kUnknown;
