@@ -36,8 +36,8 @@ TaggedValue* ValueArg(NativeArguments* args, const char* name);
 ObjExprTuple* TupleArg(NativeArguments* args, const char* name);
 
 // ---- The same read by the parameter's place in the native's interface,
-// without a search: a native names its places by an enumeration of its
-// own, in the order of its interface.
+// without a search: the places are named by an enumeration, in the order
+// of the native's interface.
 bool BoolArg(NativeArguments* args, size_t position, bool fallback = true);
 int IntArg(NativeArguments* args, size_t position, int fallback);
 NamedObject* ObjectArg(NativeArguments* args, size_t position);

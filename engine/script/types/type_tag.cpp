@@ -3,9 +3,3 @@
 #include "engine/core/memory.h"
 
 void TypeTag::FreeInstance(void* block) { MemFree(block); }
-
-ValueType TypeTag::LearnKind() {
-  const ValueType kind = GetValueType();
-  kindCode.store(kind, std::memory_order_relaxed);
-  return kind;
-}

@@ -38,14 +38,13 @@ class TypeTag {
   static constexpr ValueType kKindUnknown = ~ValueType(0);
   std::atomic<ValueType> kindCode{kKindUnknown};
   ValueType KnownKind() {
-    const ValueType kind = kindCode.load(std::memory_order_relaxed);
-    return kind != kKindUnknown ? kind : LearnKind();
+    ValueType kind = kindCode.load(std::memory_order_relaxed);
+    if (kind == kKindUnknown) {
+      kind = GetValueType();
+      kindCode.store(kind, std::memory_order_relaxed);
+    }
+    return kind;
   }
-
- private:
-  // Asks GetValueType and keeps its answer. Out of line: the kept word is
-  // read on every value's way, and the call would make each reader spill.
-  [[gnu::noinline]] ValueType LearnKind();
 };
 
 inline ValueType TaggedValue::Kind() const { return tag ? tag->KnownKind() : kValueVoid; }
