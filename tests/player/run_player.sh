@@ -931,11 +931,14 @@ case "$case" in
     # A transition brings a red square in with a wipe from the left and
     # stays half way: the square's left half is red, its right half still
     # shows the green window; the square itself was hidden for the run.
-    points="25 50 49 50 50 50 75 50 150 50"
-    expected="255 0 0 255 0 0 0 160 0 0 160 0 0 160 0 "
+    # Beside it a 2D transition shows a blue square half transparent over
+    # the green through a triangle over the square's upper left half.
+    points="25 50 49 50 50 50 75 50 105 5 140 30 160 60 195 95"
+    expected="255 0 0 255 0 0 0 160 0 0 160 0 0 80 127 0 80 127 0 160 0 0 160 0 "
     if [ "$mode" = x11 ]; then
       start_player transition_wipe.yobj
       wait_colour wipe 25 50 "255 0 0" >/dev/null
+      wait_colour wipe 105 5 "0 80 127" >/dev/null
       seen=$(shown wipe $points | tail -n +2 | tr '\n' ' ')
     else
       cp "$fixtures/transition_wipe.yobj" "$out/"

@@ -85,8 +85,13 @@ void* Transition::RefObjectDeleted(NamedObject* deleted) {
   if (!deleted) return NamedDrawingObject::RefObjectDeleted(deleted);
   if (deleted == owner) {
     // The run moved the transition away from the owner that is going now;
-    // the transition goes with it.
+    // the transition goes with it, and its run steps no more.
     owner = nullptr;
+    inTransition = kTransitionIdle;
+    if (g_appContext) {
+      g_appContext->DeleteTimerEvent(this, uint32_t(-1));
+      if (animation) g_appContext->DeleteTimerEvent(animation, uint32_t(-1));
+    }
     if (parent) RemoveForDelete();
     if (g_scriptContext) g_scriptContext->DeleteObject(this);
     return &owner;

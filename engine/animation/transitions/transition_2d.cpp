@@ -41,8 +41,19 @@ void Transition2D::Initialize() {
 void Transition2D::Clearance() {
   matrix.reset();
   animatedEnvelope.reset();
+  // The picture goes before the mask it points at.
+  firstImage.reset();
   maskImage.reset();
   Transition::Clearance();
+}
+
+// The picture lets go of the mask's picture before it goes.
+void Transition2D::DropMaskImage() {
+  if (firstImage && maskImage) {
+    firstImage->SetIntensity(nullptr, 1, 1, 1, 1);
+    blended_ = false;
+  }
+  maskImage.reset();
 }
 
 void Transition2D::BeforeChildClearance() {
@@ -57,7 +68,7 @@ void* Transition2D::RefObjectDeleted(NamedObject* deleted) {
   for (NamedObject** held : {&envelope, &clip, &mask}) {
     if (deleted && *held == deleted) {
       *held = nullptr;
-      if (held == &mask) maskImage.reset();
+      if (held == &mask) DropMaskImage();
       return held;
     }
   }
@@ -74,7 +85,7 @@ void Transition2D::WhenAttributeChanged(void* field) {
   if (field == &angle) SetAngle(angle);
   if (field == &center || field == &scale || field == &shear || field == &x || field == &y) matrix.reset();
   if (field == &mask) {
-    maskImage.reset();
+    DropMaskImage();
     if (NamedDrawingObject* hidden = DrawableOf(mask)) hidden->draw_style |= kDrawStyleHidden;
   }
   Transition::WhenAttributeChanged(field);
@@ -88,8 +99,9 @@ void Transition2D::StartTransition(bool timed) {
 }
 
 void Transition2D::ClearObjectImages() {
-  maskImage.reset();
   Transition::ClearObjectImages();
+  maskImage.reset();
+  blended_ = false;
 }
 
 KPSectionInterface* Transition2D::KPAnimationStep(KPAnimationInterface* running, XYWH& rect, ClipRegion& region) {
@@ -130,7 +142,8 @@ void Transition2D::ClipToPattern(Outline& pattern, const XY& pos, const WH& exte
 
 void Transition2D::DrawWhole(const XY& pos, const WH& extent) {
   const bool blended = transparency > 0 || mask;
-  if (blended) {
+  // A picture blended before is made plain again when neither is left.
+  if (blended || blended_) {
     NamedDrawingObject* shape = DrawableOf(mask);
     if (shape && !maskImage) {
       shape->SizeConfigure(extent.w, extent.h, 1);
@@ -140,6 +153,7 @@ void Transition2D::DrawWhole(const XY& pos, const WH& extent) {
       maskImage = ImagePtr(raster ? CreateImage(raster.get()) : nullptr);
     }
     firstImage->SetIntensity(maskImage.get(), std::clamp(1.0f - transparency, 0.0f, 1.0f), 1, 1, 1);
+    blended_ = blended;
   }
   DrawImagePart(firstImage.get(), pos.x, pos.y, 0, 0, 0, 0, false, 0, nullptr, 0);
 }

@@ -69,6 +69,7 @@ class Transition2D : public Transition {
   // The clip outline's copies over the drawing, cut by the clip set before.
   void ClipToPattern(Outline& pattern, const XY& pos, const WH& extent);
   void DrawWhole(const XY& pos, const WH& extent);
+  void DropMaskImage();
 
   std::unique_ptr<Outline, OutlineFree> animatedEnvelope;
   struct MatrixBox {
@@ -77,4 +78,6 @@ class Transition2D : public Transition {
   std::unique_ptr<MatrixBox> matrix;  // none while the identity or not yet made
   // The mask drawn at the drawing's size, made once a run.
   ImagePtr maskImage;
+  // The picture carries the transparency or the mask.
+  bool blended_ = false;
 };

@@ -237,6 +237,30 @@ TEST_F(TransitionRunTest, AnObjectDeletedDuringTheRunIsForgotten) {
   EXPECT_EQ(t->IsInTransition(), kTransitionIdle);
 }
 
+TEST_F(TransitionRunTest, ARunUnderAnObjectThatIsNotDrawnTakesPlaceUnderItsDrawing) {
+  NamedObject* keeper = Make("keeper", "Object { object t : Transition { steps = 3; }; }");
+  ASSERT_NE(keeper, nullptr);
+  keeper->Reparent(stage_);
+  auto* t = AsTransitionObject(NamedObjectOf(keeper->MyChild("t")));
+  ASSERT_NE(t, nullptr);
+  t->SetObjectInTransition(new_, nullptr, stage_);
+  t->StartTransition(true);
+  EXPECT_EQ(t->ParentObject(), stage_);
+  EXPECT_EQ(t->owner, keeper);
+  RunOut(t);
+  EXPECT_EQ(t->ParentObject(), keeper);
+  EXPECT_EQ(t->owner, nullptr);
+  // The keeper going during a run takes the transition with it.
+  t->StartTransition(true);
+  ASSERT_EQ(t->ParentObject(), stage_);
+  stage_->DeleteChild(keeper, 0, 1);
+  EXPECT_EQ(stage_->MyChild("t"), nullptr);
+  EXPECT_TRUE(context_.ArmedFor(t->animation).empty());
+  context_.DeleteObjectInQueue();
+  while (context_.Fire()) {
+  }
+}
+
 // ---- Transition2D -------------------------------------------------------------------------------
 
 TEST_F(TransitionRunTest, A2DTransitionBringsItsAngleIntoOneTurn) {
