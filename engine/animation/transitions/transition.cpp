@@ -14,6 +14,7 @@
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
