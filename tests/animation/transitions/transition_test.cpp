@@ -15,6 +15,8 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/core/memory.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/vector/vector_module.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
 
@@ -178,6 +180,37 @@ TEST_F(TransitionRunTest, TransferReplacesADynamicChildThroughTheTransition) {
   RunOut(t);
   EXPECT_EQ(stage_->MyChild("old"), nullptr);
   EXPECT_FALSE(Hidden(DrawableOf(made)));
+}
+
+TEST_F(TransitionRunTest, TransferOverAnOldObjectThatIsNotDrawnShowsTheNewOneAtOnce) {
+  auto* note = new NamedObject(KernelType(kKernelObject)->ClassID(), "note", stage_);
+  note->flags |= kObjContent;
+  Transition* t = MakeTransition("steps = 2;");
+  ASSERT_NE(t, nullptr);
+  NamedObject* made = t->Transfer("note", "fresh", RegisteredType("Blank"), stage_, nullptr, nullptr, nullptr);
+  ASSERT_NE(DrawableOf(made), nullptr);
+  // No transition runs, so the object hidden for one is shown.
+  EXPECT_FALSE(Hidden(DrawableOf(made)));
+  EXPECT_EQ(t->IsInTransition(), kTransitionIdle);
+  context_.DeleteObjectInQueue();
+  EXPECT_EQ(stage_->MyChild("note"), nullptr);
+}
+
+TEST_F(TransitionRunTest, ALeavingObjectThatHoldsTheTransitionGoesAfterTheRun) {
+  old_->flags |= kObjContent;
+  auto* t = AsTransitionObject(RegisteredType("Transition")->NewObject("inner", old_));
+  ASSERT_NE(t, nullptr);
+  t->steps = 2;
+  t->Initialize();
+  t->flags |= kObjContent;
+  t->SetObjectInTransition(new_, old_, stage_);
+  t->StartTransition(true);
+  while (t->IsInTransition() != kTransitionIdle && context_.Fire()) {
+  }
+  // The leaving object, and the transition in it, wait for the queue.
+  EXPECT_EQ(stage_->MyChild("old"), nullptr);
+  context_.DeleteObjectInQueue();
+  EXPECT_FALSE(Hidden(new_));
 }
 
 TEST_F(TransitionRunTest, TransferWithoutATypeOrAPlaceDoesNothing) {
