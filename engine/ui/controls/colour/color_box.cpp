@@ -54,7 +54,10 @@ bool ParseRgbaText(const char* text, RGBA& out) {
 
 }  // namespace
 
-ColorBox::ColorBox(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {}
+// A double click opens the colour dialogue: the window hands it on as such.
+ColorBox::ColorBox(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {
+  draw_style |= kDrawStyleDoubleClick;
+}
 
 ColorBox::ColorBox(const char* name, NamedObject* parent) : ColorBox(ColorBoxClassId(), name, parent) {}
 
@@ -203,7 +206,7 @@ void ColorBox::EditInDialogue() {
   if (holder && holder->Name() && std::strcmp(holder->Name(), "$ColorDialog") == 0) return;
   const RGBA before = color;
   RGBA chosen = color;
-  if (StartColorDialogue(this, chosen, "@ChangeColor", holder)) {
+  if (StartColorDialogue(this, chosen, nullptr, 0, "@ChangeColor", holder)) {
     color = chosen;
     TellParent(kColorChanged);
     TaggedValue result;
