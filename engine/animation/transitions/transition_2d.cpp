@@ -113,7 +113,8 @@ KPSectionInterface* Transition2D::KPAnimationStep(KPAnimationInterface* running,
   if (shaper) {
     // The drawable's step must not apply the envelope to the transition.
     shaper->interpolatorFlags |= kInterpolatorHeld;
-    animatedEnvelope.reset(shaper->OutlineAtStep(section));
+    // The step's in-between becomes the transition's own.
+    animatedEnvelope.reset(dynamic_cast<Outline*>(shaper->MakeValueObject(section)));
   }
   KPSectionInterface* stepped = Transition::KPAnimationStep(running, rect, region);
   // The step's handlers may have dropped the section and its kinds.
