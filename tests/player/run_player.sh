@@ -676,6 +676,21 @@ case "$case" in
     expect_written picked.txt 'picked:RGBA=(0, 0, 0, 255);'
     expect_written picked.txt 'head:String="(0, 0, 0)";'
     ;;
+  colour_list_drop_list_pick)
+    # A colour-list drop list's panel shows the list's colours above the
+    # recent palette; the user chooses the second (green), raises its red by
+    # one with the colour pad's arrow and presses "okay": "OnColorSelected"
+    # finds the edited list in the registry text.
+    start_player colour_list_drop_list_pick.yobj
+    wait_colour ListApp 200 150 "128 128 128" >/dev/null
+    input click ListApp 160 30
+    input shown drop_sheet
+    input click drop_sheet 31 15
+    input click drop_sheet 254 183
+    input click drop_sheet 133 408
+    finish 0
+    expect_written colours.txt 'colours:String="((255, 0, 0, 255),(1, 200, 0, 255),(0, 0, 255, 128))";'
+    ;;
   font_drop_list_pick)
     # A click on a font drop list's drop button opens the font panel; a
     # click on its second font (the first stand-in of the fonts chosen
