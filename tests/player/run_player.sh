@@ -1081,6 +1081,27 @@ case "$case" in
     expect_written "$out/motion.txt" "at_end:Bool=True"
     expect_written "$out/motion.txt" "level:Bool=True"
     ;;
+  transition_wipe)
+    # A transition brings a red square in with a wipe from the left and
+    # stays half way: the square's left half is red, its right half still
+    # shows the green window; the square itself was hidden for the run.
+    # Beside it a 2D transition shows a blue square half transparent over
+    # the green through a triangle over the square's upper left half.
+    points="25 50 49 50 50 50 75 50 105 5 140 30 160 60 195 95"
+    expected="255 0 0 255 0 0 0 160 0 0 160 0 0 80 127 0 80 127 0 160 0 0 160 0 "
+    if [ "$mode" = x11 ]; then
+      start_player transition_wipe.yobj
+      wait_colour wipe 25 50 "255 0 0" >/dev/null
+      wait_colour wipe 105 5 "0 80 127" >/dev/null
+      seen=$(shown wipe $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/transition_wipe.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/transition_wipe.yobj"
+      seen=$(shot_colours "$out/wipe.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/started.txt" "True"
+    ;;
   flowing_flock)
     # The flowing groups draw their clones along their tracks and move
     # them: two looks at the row through each differ, and each row holds
