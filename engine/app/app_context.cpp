@@ -92,10 +92,11 @@ AppContext::~AppContext() {
   SaveAppVariableDic();
   openDictionaries.clear();
   if (languageOwner_) TreeNode::Free(languageOwner_);
-  TreeNode::Free(resourceManager);
-  // Objects deleted but not freed yet still hold shared pictures: they go
-  // before the pool that frees the pictures.
+  // Objects deleted but not freed yet still hold shared pictures and
+  // resources (history memos): they go before the resource manager and the
+  // pool that frees the pictures.
   DeletionQueue.FreeAll();
+  TreeNode::Free(resourceManager);
   // The pictures that nothing holds any more go with their pool.
   imageFiles.reset();
   // The fonts go after everything that may hold one locked.

@@ -16,6 +16,7 @@
 #include "engine/app/language_tables.h"
 #include "engine/app/library/system_state.h"
 #include "engine/app/media_object_registry.h"
+#include "engine/app/pick_struct.h"
 #include "engine/app/resource_manager.h"
 #include "engine/app/timer_queue.h"
 #include "engine/platform/draw/font_node_fonts.h"
@@ -437,6 +438,8 @@ class AppContext : public PlatformContext {
   NamedObject* iconTable[64] = {};
   // The 3D probe's findings and the volume bookkeeping of the built-ins.
   LibrarySystemState librarySystem;
+  // What the last pick or collision hit.
+  PickStruct pickInfo;
 
  private:
   // Frees the font cache and list, the colour list, the cursors and the

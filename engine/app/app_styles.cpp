@@ -109,6 +109,16 @@ constexpr StockIcon kStockIcons[] = {
     {"RedDot", 10, 6, 0, -1},
     {"BlackDot", 10, 0, 0, -1},
     {"BlueDot", 10, 5, 0, -1},
+    // The mode buttons of the colour editors; the pictures keep their own
+    // colours.
+    {"HSVColor", 23, 0, 0, -1},
+    {"HLVColor", 24, 0, 0, -1},
+    {"RGBColor", 25, 0, 0, -1},
+    {"GridColor", 26, 0, 0, -1},
+    {"GridentColor", 27, 0, 0, -1},
+    {"CMYKColor", 28, 0, 0, -1},
+    {"GrayColor", 29, 0, 0, -1},
+    {"CMYColor", 30, 0, 0, -1},
 };
 
 // The icon-table entries that icons of the icon file replace, in order:

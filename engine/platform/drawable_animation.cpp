@@ -66,12 +66,12 @@ void StepEach(NamedDrawingObject* holder, const std::vector<NamedDrawingObject*>
 }
 
 // Stores an outline or colour object in the attribute: an existing one
-// takes over the new one's data, else the new one is attached.
+// takes over the new one's data when it can hold it; else the new one is
+// attached in its place, and a held one an earlier step made is freed.
 bool StoreValueObject(NamedDrawingObject* object, void* address, ObjFrozenName* member, NamedObject* made,
                       InterpolatorInterface* interpolator) {
   auto* existing = *static_cast<NamedObject**>(address);
-  if (existing) {
-    interpolator->TakeOver(existing, made);
+  if (existing && interpolator->TakeOver(existing, made)) {
     made->RemoveForDelete();
     TreeNode::Free(made);
     object->WhenAttributeChanged(address);
@@ -83,6 +83,7 @@ bool StoreValueObject(NamedDrawingObject* object, void* address, ObjFrozenName* 
   value.tag = made->MyClass();
   value.value.p = made;
   member->SetValue(object, value, object);
+  if (existing && (existing->flags & kObjAnimationValue)) object->DeleteChild(existing, 0, 1);
   return true;
 }
 

@@ -92,8 +92,9 @@ class InterpolatorInterface {
   virtual double AngleAt(KPSectionInterface* section) = 0;
   // A new outline or colour object for the step (owned by the caller).
   virtual NamedObject* MakeValueObject(KPSectionInterface* section) = 0;
-  // `existing` takes over the data of `made`, which gives it up.
-  virtual void TakeOver(NamedObject* existing, NamedObject* made) = 0;
+  // `existing` takes over the data of `made`, which gives it up; false
+  // when `existing` cannot hold what `made` describes.
+  virtual bool TakeOver(NamedObject* existing, NamedObject* made) = 0;
   // Any other attribute value of the step; false when there is none.
   virtual bool ValueAt(KPSectionInterface* section, TaggedValue& value) = 0;
   // The children of `object` that a target mode of 2 and more names.

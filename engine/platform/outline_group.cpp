@@ -154,6 +154,20 @@ void OutlineGroup::DirectionReverse() {
   ClearInternalPoints();
 }
 
+bool OutlineGroup::TakeOverShape(Outline& from) {
+  auto* group = dynamic_cast<OutlineGroup*>(&from);
+  if (!group || group == this || group->MyClass() != MyClass()) return false;
+  for (Outline* member : Members()) DeleteChild(member, 0, 1);
+  for (Outline* member : group->Members()) {
+    member->Detach();
+    member->Attach(this);
+  }
+  style = group->style;
+  group->ClearInternalPoints();
+  ClearInternalPoints();
+  return true;
+}
+
 void PropagateOutlineStep(NamedObject* outline, int step) {
   if (auto* own = dynamic_cast<Outline*>(outline)) own->step = step;
   for (Outline* child : OutlineChildren(outline)) PropagateOutlineStep(child, step);

@@ -38,6 +38,8 @@ class OutlineGroup : public Outline {
   void VFlip(float axis) override;
   void DirectionReverse() override;
   void TransformDrawPoints(const Matrix3& m) override;
+  // Another group's members replace this group's, with its style.
+  bool TakeOverShape(Outline& from) override;
 
  protected:
   OwnedGeoStream BuildInterPoints() override;

@@ -14,6 +14,7 @@ struct Registry {
   FileFactHooks fileFacts;
   DialogueHooks dialogues;
   SignalWaiter signalWaiter = nullptr;
+  SoundHooks sounds;
 };
 
 Registry& TheRegistry() {
@@ -35,6 +36,7 @@ void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hot
 void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
 void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues = hooks; }
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
+void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -63,3 +65,4 @@ HotspotShapeHooks RegisteredHotspotShapeHooks() { return TheRegistry().hotspotSh
 FileFactHooks RegisteredFileFactHooks() { return TheRegistry().fileFacts; }
 DialogueHooks RegisteredDialogueHooks() { return TheRegistry().dialogues; }
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
+SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }

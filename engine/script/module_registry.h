@@ -106,6 +106,13 @@ struct DialogueHooks {
 // every object); false when `signal` is no signal or takes no more.
 using SignalWaiter = bool (*)(NamedObject* signal, NamedObject* waiter);
 
+// The media calls of the layers below the media module.
+struct SoundHooks {
+  // Plays the sound of `sound` from the start (`name`: which of its sounds,
+  // none for its own); false when `sound` is no sound object.
+  bool (*play)(NamedObject* sound, const char* name, unsigned char flags) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -121,6 +128,7 @@ class ModuleRegistrar {
   void FileFacts(FileFactHooks hooks);
   void Dialogues(DialogueHooks hooks);
   void Signals(SignalWaiter waiter);
+  void Sounds(SoundHooks hooks);
 };
 
 struct EngineModule {
@@ -158,3 +166,6 @@ FileFactHooks RegisteredFileFactHooks();
 DialogueHooks RegisteredDialogueHooks();
 // The registered signal waiter; none without the module of the signals.
 SignalWaiter RegisteredSignalWaiter();
+// The registered media calls; empty (nothing sounds) without the media
+// module.
+SoundHooks RegisteredSoundHooks();

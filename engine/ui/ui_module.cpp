@@ -7,6 +7,8 @@
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/color_drop_list.h"
+#include "engine/ui/controls/colour/color_evolve_drop_list.h"
+#include "engine/ui/controls/colour/color_list_drop_list.h"
 #include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
@@ -56,6 +58,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeFontDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
   registrar.Classes(ClassLevel::kLibrary, InitializeColorDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorListDropListClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeColorEvolveDropListClass);
   // The built-in dialogues, for the compiled-file reader, the packages and
   // the message boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});

@@ -11,6 +11,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
@@ -182,6 +183,17 @@ void RegisterCurveKinds(ObjClass* curve) {
   new OutlineFactoryClass<OutlineCurveBezier, true>("Bezier3D", curve);
 }
 
+// The drawing classes register before the outlines and declare the blank's
+// clip as any value; it takes the outline class now, so that a script sees
+// an outline's methods on it.
+void TypeEarlierOutlineFields(ObjType* outline) {
+  ObjType* blank = RegisteredType("Blank");
+  auto* clip = blank ? dynamic_cast<ObjFrozenName*>(NamedObjectOf(blank->MyChild("clip"))) : nullptr;
+  if (!clip || clip->type != KernelType(kKernelAny)) return;
+  clip->type = outline;
+  MoveClassEpoch();
+}
+
 }  // namespace
 
 void InitializeOutlineClasses() {
@@ -190,6 +202,7 @@ void InitializeOutlineClasses() {
   if (existing && existing != KernelType(kKernelVoid)) return;
   RegisterStyleTypes();
   ObjClass* outline = RegisterOutline();
+  TypeEarlierOutlineFields(outline);
   ObjClass* curve = RegisterOutlineCurve(outline);
   RegisterOutlineText(new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline));
   RegisterDerivedOutlines(outline);

@@ -19,7 +19,7 @@ class SignalWaiting : public AnimationScriptTest {
     driver_ = Make("drive", R"(Object {
       func AWaits() { a.Wait(sig); }
       func BWaits() { b.Wait(sig); }
-      func WaitOnNothing() { a.Wait(null); a.Wait(log); }
+      func WaitOnNothing() { a.Wait(null); }
       func WakeB() { sig.Wake(b); }
     })");
   }
@@ -70,8 +70,13 @@ TEST_F(SignalWaiting, AnExplicitWakeCallsThatObjectAndLeavesTheListAlone) {
   EXPECT_EQ(signal_->WaitingCount(), 1u);
 }
 
-TEST_F(SignalWaiting, WaitOnNullOrOnWhatIsNoSignalPutsNothingOnAList) {
+TEST_F(SignalWaiting, WaitOnNullPutsNothingOnAListAndWhatIsNoSignalIsRefused) {
   ASSERT_TRUE(Run(driver_, "WaitOnNothing"));
+  EXPECT_EQ(signal_->WaitingCount(), 0u);
+  // "Wait" takes a signal: a script that hands it another object is not
+  // taken, and nothing waits.
+  EXPECT_EQ(CreateObjectFromDynamicSpec("Object { func Go() { a.Wait(log); } }", root_, "wrong", 3), nullptr);
+  EXPECT_FALSE(WaitOnSignal(log_, a_));
   EXPECT_EQ(signal_->WaitingCount(), 0u);
 }
 

@@ -29,7 +29,7 @@ class StandInInterpolator : public InterpolatorInterface {
   }
   double AngleAt(KPSectionInterface*) override { return 0; }
   NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
-  void TakeOver(NamedObject*, NamedObject*) override {}
+  bool TakeOver(NamedObject*, NamedObject*) override { return false; }
   bool ValueAt(KPSectionInterface*, TaggedValue& value) override {
     if (kind != kInterpolateFrame) return false;
     value = TaggedValue(KernelType(kKernelInt), ZeroValue());

@@ -455,6 +455,37 @@ case "$case" in
     finish 0
     expect_written dropper.txt 'picked:RGBA=(30, 90, 200, 255);'
     ;;
+  colour_dialogue)
+    # A double click on the palette swatch Sea opens the colour dialogue.
+    # The user types "Sky" into its name line and 0 into its red input,
+    # chooses the model CMYK in its list and presses OK: Sky and Sky2 are
+    # taken, so Sea becomes Sky3 with the new colour. The application keeps
+    # the dialogue's model and colours.
+    start_player colour_dialogue.yobj
+    wait_colour colour_dialogue 5 5 "128 128 128" >/dev/null
+    input click colour_dialogue 50 17 1 2
+    dialogue="ChangeColor - Sea"
+    shown "$dialogue" >/dev/null
+    input click "$dialogue" 156 280
+    input key "$dialogue" Control_L+a
+    input key "$dialogue" Shift_L+s
+    input key "$dialogue" k
+    input key "$dialogue" y
+    input click "$dialogue" 36 123
+    input key "$dialogue" Control_L+a
+    input key "$dialogue" 0
+    input key "$dialogue" Return
+    # The model list opens; its fourth entry is CMYK.
+    input click "$dialogue" 236 82
+    input shown drop_sheet
+    input click "$dialogue" 150 172
+    input click "$dialogue" 414 420
+    finish 0
+    expect_written swatch.txt 'name:String="Sky3";'
+    expect_written swatch.txt 'picked:RGBA=(0, 90, 160, 255);'
+    expect_written "$out/persistent/settings/ColorDialog.yspc" 'dmode = CMYK;'
+    expect_written "$out/persistent/settings/ColorDialog.yspc" 'newcolor = (0, 90, 160, 255);'
+    ;;
   value_input_click)
     # The user's click on the unmarked "Upper" check mark of a set input
     # adds its bit to the marked "Left" one; the input's change handler
@@ -582,6 +613,43 @@ case "$case" in
     expect_written edited.txt 'text:String="linefirst line\n";'
     expect_written edited.txt 'typed:Int=1;'
     ;;
+  editor_find)
+    # A text editor opens its find dialogue on Ctrl+F. Headless the
+    # application writes the caret's line until its time limit. On a
+    # display the user types "beta" into the dialogue's find field and
+    # presses Enter: the first "beta" is selected, and shows as the
+    # selection in the editor's pixels; a click on "Find Next" selects the
+    # second, and the application quits once it has seen both.
+    if [ "$mode" != x11 ]; then
+      WYM_TIMEOUT_MS=2000 run 124 "$(own editor_find.yobj)"
+      expect_written found.txt 'line:String="alpha beta";'
+      expect_written found.txt 'marked:String="";'
+      exit 0
+    fi
+    start_player editor_find.yobj
+    wait_colour FindApp 200 100 "255 255 255" >/dev/null
+    # The points of the first line's "beta": white paper until selected.
+    selected() {
+      shown FindApp $(for x in $(seq 60 110); do echo "$x 25"; done) | tail -n +2 | grep -vc "255 255 255"
+    }
+    before=$(selected)
+    input click FindApp 60 22
+    input key FindApp Control_L+f
+    input shown "Find Dialog"
+    input click "Find Dialog" 150 18
+    for key in b e t a Return; do input key "Find Dialog" $key; done
+    for _ in $(seq 50); do
+      grep -qF 'first:Int=1;' found.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written found.txt 'first:Int=1;'
+    after=$(selected)
+    [ "$after" -gt "$((before + 10))" ] || fail "the found word never showed selected ($before points before, $after after)"
+    input click "Find Dialog" 430 18
+    finish 0
+    expect_written found.txt 'line:String="gamma beta delta";'
+    expect_written found.txt 'marked:String="beta";'
+    ;;
   drop_list_pick)
     # A click on a drop list's drop button opens its sheet with the list;
     # a click on the first entry chooses it: "OnSelect" hears the entry,
@@ -607,6 +675,21 @@ case "$case" in
     finish 0
     expect_written picked.txt 'picked:RGBA=(0, 0, 0, 255);'
     expect_written picked.txt 'head:String="(0, 0, 0)";'
+    ;;
+  colour_list_drop_list_pick)
+    # A colour-list drop list's panel shows the list's colours above the
+    # recent palette; the user chooses the second (green), raises its red by
+    # one with the colour pad's arrow and presses "okay": "OnColorSelected"
+    # finds the edited list in the registry text.
+    start_player colour_list_drop_list_pick.yobj
+    wait_colour ListApp 200 150 "128 128 128" >/dev/null
+    input click ListApp 160 30
+    input shown drop_sheet
+    input click drop_sheet 31 15
+    input click drop_sheet 254 183
+    input click drop_sheet 133 408
+    finish 0
+    expect_written colours.txt 'colours:String="((255, 0, 0, 255),(1, 200, 0, 255),(0, 0, 255, 128))";'
     ;;
   font_drop_list_pick)
     # A click on a font drop list's drop button opens the font panel; a

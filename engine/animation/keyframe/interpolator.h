@@ -49,6 +49,7 @@ enum : uint32_t {
 enum : int {
   kKPTypeBase = 0,
   kKPTypeTiming = 1,
+  kKPTypeOutline = 6,
   kKPTypeInteger = 9,
   kKPTypeFloat = 10,
   kKPTypeGeoScalar = 11,
@@ -135,7 +136,7 @@ class Interpolator : public NamedObject, public InterpolatorInterface {
   XYZ PointAt(KPSectionInterface* section, XYZ& orientation) override;
   double AngleAt(KPSectionInterface*) override { return 0; }
   NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
-  void TakeOver(NamedObject*, NamedObject*) override {}
+  bool TakeOver(NamedObject*, NamedObject*) override { return false; }
   bool ValueAt(KPSectionInterface* section, TaggedValue& value) override;
   std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject* object) override;
 

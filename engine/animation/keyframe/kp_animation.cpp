@@ -16,6 +16,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 
@@ -121,6 +122,12 @@ void RedrawNow(NamedDrawingObject* target, XYWH* rect, ClipRegion& old) {
 // Whether `object` has an attribute (native or declared in script) named
 // `name` that takes values of `type`.
 bool DrivesAttribute(NamedObject* object, const char* name, ObjType* type) {
+  // An object attribute is known by its declared class: the object it holds
+  // may be of a narrower one.
+  ObjType* own = name ? object->MyClass() : nullptr;
+  ObjName* member = own ? own->SearchMember(name) : nullptr;
+  if (ObjType* declared = member ? member->GetFaceType() : nullptr; declared && IsObjectType(declared))
+    return declared->AcceptType(type);
   TaggedValue held;
   const bool found = name && object->GetAttributeValue(name, held);
   ObjType* current = found ? held.Type() : nullptr;
@@ -570,7 +577,11 @@ void KPAnimation::NamedObjectAnimationStep(bool timed) {
     if (interpolator->IsAnonymous() || !type) continue;
     if (!DrivesAttribute(actor, interpolator->Name(), type)) continue;
     TaggedValue value;
-    interpolator->Current(currentSection_, value);
+    NamedObject* replaced = nullptr;
+    if (interpolator->KPType() != kKPTypeOutline)
+      interpolator->Current(currentSection_, value);
+    else if (!OutlineStepValue(interpolator, value, replaced))
+      continue;
     NamedDrawingObject* drawn = nullptr;
     for (NamedObject* up = actor->ParentObject(); up && !drawn; up = up->ParentObject()) drawn = DrawableOf(up);
     ClipRegion region;
@@ -588,8 +599,32 @@ void KPAnimation::NamedObjectAnimationStep(bool timed) {
     }
     actor->SetAttributeValue(interpolator->Name(), value);
     value.Clearance();
+    if (replaced) actor->DeleteChild(replaced, 0, 1);
     if (drawn) RefreshAnimatedObject(drawn, region, rect.x == kUnset ? nullptr : &rect, timed, true);
   }
+}
+
+bool KPAnimation::OutlineStepValue(Interpolator* interpolator, TaggedValue& value, NamedObject*& replaced) {
+  NamedObject* made = interpolator->MakeValueObject(currentSection_);
+  if (!made) return false;
+  TaggedValue held;
+  NamedObject* old = nullptr;
+  if (actor->GetAttributeValue(interpolator->Name(), held) && IsObjectCode(held.Kind()))
+    old = static_cast<NamedObject*>(held.value.p);
+  held.Clearance();
+  NamedObject* stored = made;
+  if (old && interpolator->TakeOver(old, made)) {
+    made->RemoveForDelete();
+    TreeNode::Free(made);
+    stored = old;
+  } else {
+    made->Reparent(actor);
+    made->flags |= kObjMadeByStep;
+    if (old && (old->flags & kObjMadeByStep)) replaced = old;
+  }
+  value = TaggedValue(stored->MyClass(), ZeroValue());
+  value.value.p = stored;
+  return true;
 }
 
 // ---- Animated objects ---------------------------------------------------------------------------

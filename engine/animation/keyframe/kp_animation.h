@@ -14,6 +14,7 @@
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/named_object.h"
 
+class Interpolator;
 class KPSection;
 
 // The set "InterpolationStyle" as the animation reads it.
@@ -87,6 +88,12 @@ class KPAnimation : public NamedObject, public KPAnimationInterface {
 
   void NamedObjectAnimationStart();
   void NamedObjectAnimationStep(bool timed);
+  // The value an outline morph gives the actor's attribute: the outline the
+  // attribute holds, having taken over the step's in-between, or the
+  // in-between itself, made the actor's child. `replaced` is set to a held
+  // outline an earlier step made, which the caller frees once the new one
+  // is stored. False without an in-between.
+  bool OutlineStepValue(Interpolator* interpolator, TaggedValue& value, NamedObject*& replaced);
   void NamedObjectAnimationStop();
 
   // The drawable's view.

@@ -11,6 +11,7 @@
 #include "engine/animation/keyframe/kp_value_kinds.h"
 #include "engine/animation/keyframe/sensor_kp_animate.h"
 #include "engine/core/memory.h"
+#include "engine/platform/outline.h"
 #include "engine/platform/drawable_class.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -200,6 +201,18 @@ unsigned long ColorCurrentNative(NamedObject* self, NativeArguments*, TaggedValu
   return 0;
 }
 
+// "Current" of an outline morph: the in-between of its section's step,
+// which stays the interpolator's; none outside a section.
+unsigned long OutlineCurrentNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  auto* morph = Self<KPOutline>(self);
+  KPSection* section = morph ? morph->ParentSection() : nullptr;
+  Outline* inBetween = section ? morph->OutlineAtStep(section) : nullptr;
+  Value v = ZeroValue();
+  v.p = inBetween;
+  result = TaggedValue(inBetween ? inBetween->MyClass() : Named("Outline"), v);
+  return 0;
+}
+
 void RegisterAppearanceKinds(ObjClass* base) {
   auto* frame = new MakingClass<KPFrame>("KPFrame", base);
   SampleFields<KPFrame> frameFields(frame);
@@ -211,7 +224,8 @@ void RegisterAppearanceKinds(ObjClass* base) {
   SampleFields<KPColor> colourFields(colour);
   colourFields.Add("color", KernelType(kKernelColorStream), &KPColor::color);
   AddNativeMethods(colour, {{"Current", "RGBA", ColorCurrentNative, {}}}, 1, Named);
-  new MakingClass<KPOutline>("KPOutline", base);
+  auto* morph = new MakingClass<KPOutline>("KPOutline", base);
+  AddNativeMethods(morph, {{"Current", "Outline", OutlineCurrentNative, {}}}, 1, Named);
 }
 
 template <class Kind>

@@ -8,6 +8,7 @@
 #include "engine/core/memory.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/outline.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
@@ -164,20 +165,47 @@ KPOutline::KPOutline(unsigned long classID, const char* name, NamedObject* paren
 
 ObjType* KPOutline::KPAttrType() { return RegisteredTypeOrAny("Outline"); }
 
+void KPOutline::Free::operator()(Outline* outline) const {
+  if (!outline) return;
+  outline->RemoveForDelete();
+  TreeNode::Free(outline);
+}
+
+void KPOutline::Clearance() {
+  inBetween_.reset();
+  Interpolator::Clearance();
+}
+
+// A script may still hold the last in-between: it goes by the deletion
+// queue.
+void KPOutline::DropInBetween() {
+  Outline* old = inBetween_.release();
+  if (!old) return;
+  old->MarkDestroy();
+  old->RemoveForDelete();
+  if (g_scriptContext)
+    g_scriptContext->DeleteObject(old);
+  else
+    TreeNode::Free(old);
+}
+
 Outline* KPOutline::OutlineAtStep(KPSection* section) {
+  DropInBetween();
   const std::vector<Outline*> keys = OutlineChildren(this);
   KeyPick pick;
   if (keys.empty() || !PickKey(section, int(keys.size()), pick)) return nullptr;
   Outline* to = pick.to < 0 ? nullptr : keys[size_t(pick.to)];
-  return MakeInBetween(*keys[size_t(pick.from)], to, pick.fraction, nullptr);
+  inBetween_.reset(MakeInBetween(*keys[size_t(pick.from)], to, pick.fraction, nullptr));
+  return inBetween_.get();
 }
 
 NamedObject* KPOutline::MakeValueObject(KPSectionInterface* section) {
-  return OutlineAtStep(dynamic_cast<KPSection*>(section));
+  OutlineAtStep(dynamic_cast<KPSection*>(section));
+  return inBetween_.release();
 }
 
-void KPOutline::TakeOver(NamedObject* existing, NamedObject* made) {
+bool KPOutline::TakeOver(NamedObject* existing, NamedObject* made) {
   auto* outline = dynamic_cast<Outline*>(existing);
   auto* inBetween = dynamic_cast<Outline*>(made);
-  if (outline && inBetween) outline->TakeOverShape(*inBetween);
+  return outline && inBetween && outline->TakeOverShape(*inBetween);
 }

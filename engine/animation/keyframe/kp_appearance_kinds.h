@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "engine/animation/keyframe/interpolator.h"
 
@@ -67,13 +68,26 @@ class KPColor : public Interpolator {
 class KPOutline : public Interpolator {
  public:
   KPOutline(unsigned long classID, const char* name, NamedObject* parent);
-  int KPType() override { return 6; }
+  int KPType() override { return kKPTypeOutline; }
   ObjType* KPAttrType() override;
+  void Clearance() override;
   unsigned ValueKind() override { return kInterpolateOutline; }
-  // The outline between the keys of the section's current step, owned by
-  // the caller; null without keys.
+  // The outline between the keys of the section's current step; null
+  // without keys. It replaces the previous one and stays the
+  // interpolator's until the next step or until it is taken.
   Outline* OutlineAtStep(KPSection* section);
+  Outline* InBetween() const { return inBetween_.get(); }
+  // The step's in-between, no longer the interpolator's (owned by the
+  // caller).
   NamedObject* MakeValueObject(KPSectionInterface* section) override;
-  // The actor's outline takes over the made one's description.
-  void TakeOver(NamedObject* existing, NamedObject* made) override;
+  // The actor's outline takes over the made one's description when it is
+  // of the same kind.
+  bool TakeOver(NamedObject* existing, NamedObject* made) override;
+
+ private:
+  void DropInBetween();
+  struct Free {
+    void operator()(Outline* outline) const;
+  };
+  std::unique_ptr<Outline, Free> inBetween_;
 };

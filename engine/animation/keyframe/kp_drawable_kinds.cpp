@@ -156,6 +156,7 @@ void KPMotion::PreparePath(int count) {
     std::fill(directions_.begin(), directions_.end(), XYZ{0, 0, 0});
     return;
   }
+  pathGeneration_ = path->ShapeGeneration();
   if (spread) {
     SpreadRepeatedPoints(directions_, path->style & kOutlineClosePath);
     return;
@@ -169,7 +170,9 @@ void KPMotion::PreparePath(int count) {
 
 XYZ KPMotion::PointAt(KPSectionInterface* sectionView, XYZ& orientation) {
   auto* section = dynamic_cast<KPSection*>(sectionView);
-  if (positions_.empty() && section) PreparePath(section->steps);
+  // A changed path or a new step count samples the path again.
+  if (path && path->ShapeGeneration() != pathGeneration_) DropSamples();
+  if (section && int(positions_.size()) != section->steps) PreparePath(section->steps);
   if (positions_.empty() || !section) return Unset();
   const size_t index = size_t(std::clamp(section->counter, 0, int(positions_.size()) - 1));
   orientation = directions_[index];

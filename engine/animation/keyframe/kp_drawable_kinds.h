@@ -3,6 +3,7 @@
 // "KPMotion" (its place along a path outline, sampled once per step count).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/animation/keyframe/interpolator.h"
@@ -61,6 +62,8 @@ class KPMotion : public Interpolator {
 
   std::vector<XYZ> positions_;
   std::vector<XYZ> directions_;
+  // The path's shape the samples were taken from.
+  uint64_t pathGeneration_ = 0;
 };
 
 // Smooths the directions before each change: a run of equal directions

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/animation/keyframe/kp_animation.h"
+#include "engine/app/app_context.h"
 #include "engine/app/library/object_groups.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/collision/collision.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/outline.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/load/script_loader.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -230,6 +232,11 @@ bool Animation::Playable() {
 void Animation::StartAnimation(bool rearm) {
   if ((state_ & kMotionRunning) && !IsUnset(position_)) return;
   if (!Playable()) return;
+  BeginRun();
+  StepAnimation(rearm);
+}
+
+void Animation::BeginRun() {
   currentDirection_ = Unit(direction);
   age_ = 0;
   face_ = currentDirection_;
@@ -245,7 +252,22 @@ void Animation::StartAnimation(bool rearm) {
     previousPosition_ = position_;
     if (!Is3DActor()) drawable->WhenAnimationStart(this);
   }
-  StepAnimation(rearm);
+}
+
+int Animation::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+  if (code != kActionImpact) return NamedObject::ActionNotify(sender, code, data);
+  const XYZ impact = g_appContext ? g_appContext->pickInfo.impact : XYZ{0, 0, 0};
+  if (!Finite(impact)) return 0;
+  const bool going = (state_ & kMotionRunning) && !IsUnset(position_);
+  if (!going) {
+    if (!Playable()) return 0;
+    BeginRun();
+    // A struck object that stood still moves off with the impact alone.
+    speed_ = 0;
+  }
+  CombineSpeed(1, impact);
+  if (!going) StepAnimation(true);
+  return 0;
 }
 
 void Animation::StepAnimation(bool rearm) {
@@ -504,6 +526,25 @@ bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacl
   position_ = Sub(record.contact, origin);
   position_.z = 0;
   currentDirection_ = Unit(newDirection);
-  if (NamedObject* hit = NamedObjectOf(obstacle->MyChild("hit_animation"))) hit->ExecuteAnimation(kAnimatePlay);
+  HitObstacle(obstacle, record, from, to);
   return true;
+}
+
+void Animation::HitObstacle(NamedDrawingObject* obstacle, const CollisionStruct& record, const XYZ& from,
+                            const XYZ& to) {
+  if (NamedObject* hit = NamedObjectOf(obstacle->MyChild("hit_animation"))) hit->ExecuteAnimation(kAnimatePlay);
+  // Silent until a media module plays sounds.
+  const SoundHooks sounds = RegisteredSoundHooks();
+  if (NamedObject* sound = NamedObjectOf(obstacle->MyChild("hit_sound")); sound && sounds.play)
+    sounds.play(sound, nullptr, 0);
+  NamedObject* sensor = obstacle->sensor;
+  if (!sensor || !g_appContext) return;
+  PickStruct& pick = g_appContext->pickInfo;
+  pick.ClearPickInfo();
+  pick.point = record.contact;
+  pick.normal = record.normal;
+  pick.u = record.tex_u;
+  pick.v = record.tex_v;
+  pick.impact = Sub(to, from);
+  sensor->ActionNotify(obstacle, kActionImpact, actor);
 }

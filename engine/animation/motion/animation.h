@@ -15,6 +15,7 @@
 
 class NamedDrawingObject;
 class Outline;
+struct CollisionStruct;
 
 // The set "AnimationStyle".
 enum AnimationStyleBit : uint32_t {
@@ -42,6 +43,10 @@ enum : uint16_t {
 // Timer codes: the next step and the delayed start.
 enum : uint32_t { kMotionTimerStep = 10, kMotionTimerStart = 11 };
 
+// The notice an obstacle's sensor (and a struck animation) receives of an
+// impact.
+constexpr unsigned short kActionImpact = 66;
+
 class Animation : public NamedObject {
  public:
   Animation(unsigned long classID, const char* name, NamedObject* parent);
@@ -60,6 +65,10 @@ class Animation : public NamedObject {
   float AnimateStartFrame(float rate) override;
   int ExecuteAnimation(unsigned short code) override;
   int ExecuteAnimation(unsigned short code, int value) override;
+  // Code 66, an impact: the impact of the application's pick record joins
+  // the velocity, and a run that is not going starts with it. 0 for the
+  // impact, 1 for any other code.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
 
   // The motion of one step: position, direction, face and obstacles.
   virtual void AnimationStep();
@@ -109,6 +118,8 @@ class Animation : public NamedObject {
   // A run that cannot be stepped (no interval, numbers that are not
   // finite) does not start and says why once.
   bool Playable();
+  // A new run: direction, speed, spin and the actor's start place.
+  void BeginRun();
   void ArmTimer(uint32_t code, int32_t delay);
   void DeleteTimers();
   void Step2DAnimation(NamedDrawingObject* drawable);
@@ -121,6 +132,9 @@ class Animation : public NamedObject {
   void StartTurn(const XYZ& goal);
   void Collision(const XYZ& from, const XYZ& to);
   bool Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacle, const XYZ& from, const XYZ& to);
+  // The struck obstacle plays its hit animation and sound, and its sensor
+  // hears of the impact.
+  void HitObstacle(NamedDrawingObject* obstacle, const CollisionStruct& record, const XYZ& from, const XYZ& to);
   void RaiseEnd();
   void RaiseEvolveStep();
 

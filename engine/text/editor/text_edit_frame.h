@@ -16,6 +16,7 @@
 
 class CodeLine;
 class EditGroupUndo;
+struct FindRequest;
 class LineTextUndo;
 class MultilineText;
 class SplitLineUndo;
@@ -168,6 +169,8 @@ class TextEditFrame : public Frame {
   void GoToLine(int n);
   // Ctrl+]: the partner of the bracket at the caret becomes the selection.
   bool GoToMatchingBracket();
+  // The selection is drawn over the document.
+  bool DrawAfterChild() override { return true; }
   void DrawSelfAfterChild(XY& at, WH& size) override;
   // A press or drag with the button held: the selection's end follows
   // the pointer.
@@ -184,6 +187,22 @@ class TextEditFrame : public Frame {
   void DropSelection();
   // Double click and Ctrl+click: the word under the point.
   void SelectWordAt(XY point);
+
+  // ---- Find and replace (text_edit_frame_find.cpp)
+  // Codes 70 (find next, from a "FindDialog"), 71 (replace) and 72 (replace
+  // all) with their request; the rest as a frame.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
+  // The next match from the caret (the one before it upward), wrapping
+  // around, becomes the selection; false when there is none.
+  bool FindNext(const FindRequest& request);
+  // The next match is found and replaced, as one undo step.
+  bool ReplaceNext(const FindRequest& request);
+  // Every exact match from the caret round to it again is replaced, as one
+  // undo step; the caret and the selection stay. The number replaced.
+  int ReplaceAllText(const std::string& find, const std::string& replace, bool upward);
+  // The word at the selection's anchor, blanks before it skipped; empty
+  // when there is none.
+  std::string MarkedText();
 
   // ---- Pointer
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
@@ -252,6 +271,14 @@ class TextEditFrame : public Frame {
   // A "}" or ")" typed at column p after nothing but blanks moves under
   // the column of its opening partner.
   void AlignClosingBracket(int p);
+  // From (line, column) round the document back to the line it started
+  // on; line and column become the match's.
+  bool FindTextInLines(const std::string& text, bool upward, bool matchCase, bool wholeWord, CodeLine*& line,
+                       int& column);
+  // The found line becomes the caret line, scrolled into the view's middle
+  // when it lies outside.
+  void ShowFoundLine(CodeLine* line);
+  bool InDocument(CodeLine* line);
   void CreateSelectionMark();
   void CreateMarkLine();
   void PlaceMarkLine();

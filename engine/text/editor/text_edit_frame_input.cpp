@@ -10,6 +10,7 @@
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/key_code.h"
+#include "engine/text/editor/find_dialogue.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
@@ -214,6 +215,15 @@ bool TextEditFrame::WhenAcceleratorKey(unsigned key, const char*) {
       return true;
     case ']':
       return !(style & kTextEditSingleLine) && GoToMatchingBracket();
+    case 'F':
+    case 'f':
+    case 'H':
+    case 'h': {
+      if (style & kTextEditSingleLine) return false;
+      const bool replace = key == 'H' || key == 'h';
+      if (style & (replace ? kTextEditReplaceDialog : kTextEditFindDialog)) OpenFindDialogue(this, replace);
+      return true;
+    }
     case 'Y':
     case 'y':
       ClearSelection(1);

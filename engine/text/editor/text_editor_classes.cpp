@@ -13,6 +13,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/text/editor/code_edit_frame.h"
+#include "engine/text/editor/find_dialogue.h"
 #include "engine/text/editor/input_history.h"
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
@@ -136,6 +137,14 @@ unsigned long CurrentWordNative(NamedObject* self, NativeArguments* args, Tagged
   return 0;
 }
 
+unsigned long MarkedTextNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
+  (void)args;
+  (void)env;
+  TextEditFrame* frame = TextEditFrameOf(self);
+  object_natives::SetText(result, frame ? frame->MarkedText().c_str() : "", kKernelString);
+  return 0;
+}
+
 unsigned long CurrentLineNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment* env) {
   (void)args;
   (void)env;
@@ -162,6 +171,7 @@ void RegisterTextEditFrame(ObjType* frame) {
                        {"OpenText", nullptr, OpenTextNative, {{"file", "FileName"}}},
                        {"IsEmpty", "Bool", IsEmptyNative, {}},
                        {"CurrentWord", "String", CurrentWordNative, {}},
+                       {"MarkedText", "String", MarkedTextNative, {}},
                        {"CurrentLine", "String", CurrentLineNative, {}},
                        {"GetTextinput", "String", GetTextinputNative, {}},
                    },
@@ -191,4 +201,5 @@ void InitializeTextEditorClasses() {
   AddSetNames("TextEditStyle", {"NoMarkLine", "NoCarret", "ReadOnly", "SingleLine", "FindDialog", "ReplaceDialog"});
   if (ObjType* frame = RegisteredType("Frame")) RegisterTextEditFrame(frame);
   RegisterInputHistory();
+  RegisterFindDialogue();
 }

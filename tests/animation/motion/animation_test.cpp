@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/app/library/object_groups.h"
+#include "engine/script/module_registry.h"
 #include "engine/platform/image/objects/animate_image.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/dictionary.h"
@@ -152,6 +154,70 @@ TEST_F(MotionAnimationTest, ARunWithoutAnIntervalDoesNotStartAndSaysSoOnce) {
   const size_t first = said.find("does not start");
   ASSERT_NE(first, std::string::npos) << said;
   EXPECT_EQ(said.find("does not start", first + 1), std::string::npos) << said;
+}
+
+// The media calls the obstacles' sounds go through, noted instead of
+// played.
+std::vector<std::string> g_soundsPlayed;
+
+bool NoteSound(NamedObject* sound, const char*, unsigned char) {
+  g_soundsPlayed.emplace_back(sound && sound->Name() ? sound->Name() : "");
+  return true;
+}
+
+void RegisterNotedSounds(ModuleRegistrar& registrar) { registrar.Sounds(SoundHooks{NoteSound}); }
+
+constexpr EngineModule kMotionSoundModules[] = {kDrawingModule, kAnimationModule, {"noted sounds", RegisterNotedSounds}};
+
+class MotionImpactTest : public MotionAnimationTest {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kMotionSoundModules); }
+  void SetUp() override {
+    MotionAnimationTest::SetUp();
+    g_soundsPlayed.clear();
+  }
+};
+
+TEST_F(MotionImpactTest, AStruckWallSoundsAndItsSensorIsToldOfTheImpact) {
+  // The wall's sensor here is a standing animation of another box, which
+  // an impact sets moving.
+  Make("ball", "Blank { x = 100; y = 0; width = 2; height = 2; }");
+  auto* struck = dynamic_cast<Animation*>(Make("kick", "Animation { actor = ball; initial_speed = 0; }"));
+  NamedDrawingObject* wall = DrawableOf(Make("wall", R"(Blank {
+    x = 40; y = -20; width = 10; height = 50;
+    object hit_sound : Object { };
+  })"));
+  ASSERT_NE(struck, nullptr);
+  ASSERT_NE(wall, nullptr);
+  wall->sensor = struck;
+  new GroupItem(GetObjectGroup("walls", true), wall);
+  Animation* motion = Motion("initial_speed = 4.0; attraction = 0; life = 2000; collision = \"walls\";");
+  ASSERT_NE(motion, nullptr);
+  motion->ExecuteAnimation(kAnimatePlay);
+  while (!(motion->State() & kMotionEnded) && !(struck->State() & kMotionRunning) && context_.Fire()) {
+  }
+  EXPECT_EQ(g_soundsPlayed, std::vector<std::string>{"hit_sound"});
+  // The struck run moves off with the impact of the step that struck, to
+  // the right.
+  ASSERT_TRUE(struck->State() & kMotionRunning);
+  const XYZ impact = g_appContext->pickInfo.impact;
+  EXPECT_GT(impact.x, 0);
+  EXPECT_EQ(impact.y, 0);
+  EXPECT_NEAR(struck->Speed(), impact.x, 1e-5);
+  EXPECT_NEAR(struck->CurrentDirection().x, 1.0f, 1e-5);
+  wall->sensor = nullptr;
+}
+
+TEST_F(MotionImpactTest, AnImpactOnAMovingRunJoinsItsVelocity) {
+  Animation* motion = Motion("initial_speed = 3.0; attraction = 0;");
+  ASSERT_NE(motion, nullptr);
+  motion->ExecuteAnimation(kAnimatePlay);
+  g_appContext->pickInfo.impact = XYZ{0, 4, 0};
+  EXPECT_EQ(motion->ActionNotify(nullptr, kActionImpact, nullptr), 0);
+  EXPECT_NEAR(motion->Speed(), 5.0f, 1e-5);
+  EXPECT_NEAR(motion->CurrentDirection().x, 0.6f, 1e-5);
+  EXPECT_NEAR(motion->CurrentDirection().y, 0.8f, 1e-5);
+  EXPECT_EQ(motion->ActionNotify(nullptr, 65, nullptr), 1);
 }
 
 }  // namespace

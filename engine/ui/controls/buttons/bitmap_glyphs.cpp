@@ -1,7 +1,11 @@
 #include "engine/ui/controls/buttons/bitmap_glyphs.h"
 
+#include <initializer_list>
+
+#include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/ui/controls/paint/button_paint.h"
+#include "engine/ui/controls/paint/colour_boxes.h"
 #include "engine/ui/controls/paint/icon_paint.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/paint/shape_paint.h"
@@ -92,6 +96,65 @@ void DrawGlyphEngraved(Draw draw, uint32_t colour, bool disabled) {
   draw(0.0f, PaintDimGrey());
 }
 
+// ---- The colour-model pictures
+
+constexpr RGBA kRed{255, 0, 0, 255}, kYellow{255, 255, 0, 255}, kGreen{0, 255, 0, 255}, kCyan{0, 255, 255, 255},
+    kBlue{0, 0, 255, 255}, kMagenta{255, 0, 255, 255}, kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+
+// Equal vertical bars of the colours.
+void PaintBars(XY at, WH size, std::initializer_list<RGBA> colours) {
+  const float bar = size.w / float(colours.size());
+  float x = at.x;
+  for (RGBA c : colours) {
+    FillCurrentDeviceRect(x, at.y, bar, size.h, AllocColor(c.red, c.green, c.blue));
+    x += bar;
+  }
+}
+
+// A 3 x 3 grid of colours a uniform palette would hold.
+void PaintColourGrid(XY at, WH size) {
+  const WH cell{size.w / 3, size.h / 3};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const uint8_t r = uint8_t(255 - 127 * row), g = uint8_t(127 * column), b = uint8_t(127 * ((row + column) % 3));
+      FillCurrentDeviceRect(at.x + cell.w * float(column), at.y + cell.h * float(row), cell.w, cell.h,
+                            AllocColor(r, g, b));
+    }
+}
+
+void PaintColourModel(int kind, XY at, WH size) {
+  switch (kind) {
+    case kGlyphHueRun: {
+      const RGBA hues[] = {kRed, kYellow, kGreen, kCyan, kBlue, kMagenta, kRed};
+      return DrawColorSpectrumBox(at, size, hues, {}, 1);
+    }
+    case kGlyphShadeSquare:
+      return DrawShadedRect(at, size, kWhite, kRed, kBlack, kBlack);
+    case kGlyphRGBBars:
+      return PaintBars(at, size, {kRed, kGreen, kBlue});
+    case kGlyphColourGrid:
+      return PaintColourGrid(at, size);
+    case kGlyphCornerBlend:
+      return DrawShadedRect(at, size, kRed, kYellow, kBlue, kGreen);
+    case kGlyphCMYKBars:
+      return PaintBars(at, size, {kCyan, kMagenta, kYellow, kBlack});
+    case kGlyphGreyRun:
+      return DrawShadedRect(at, size, kBlack, kWhite, kBlack, kWhite);
+    case kGlyphCMYBars:
+      return PaintBars(at, size, {kCyan, kMagenta, kYellow});
+    default:
+      return;
+  }
+}
+
+void DrawColourModelGlyph(int kind, XY at, WH size, bool disabled) {
+  if (disabled)
+    FillCurrentDeviceRect(at.x, at.y, size.w, size.h, PaintSilver());
+  else
+    PaintColourModel(kind, at, size);
+  DrawDeviceRectFrame(at.x, at.y, size.w, size.h, PaintDimGrey());
+}
+
 }  // namespace
 
 void DrawBitmapGlyph(int kind, uint32_t colour, XY at, WH size, bool disabled) {
@@ -133,6 +196,15 @@ void DrawBitmapGlyph(int kind, uint32_t colour, XY at, WH size, bool disabled) {
       const XY triangle[3] = {{at.x, at.y + size.h}, {at.x + size.w, at.y}, {at.x + size.w, at.y + size.h}};
       return FillPolygonOnDevice(0, 0, triangle, 3, disabled ? PaintDimGrey() : colour);
     }
+    case kGlyphHueRun:
+    case kGlyphShadeSquare:
+    case kGlyphRGBBars:
+    case kGlyphColourGrid:
+    case kGlyphCornerBlend:
+    case kGlyphCMYKBars:
+    case kGlyphGreyRun:
+    case kGlyphCMYBars:
+      return DrawColourModelGlyph(kind, at, size, disabled);
     default:
       if (kind >= kGlyphObject && kind <= kGlyphClassOpen) PaintObjectIcon(at, size, colour, 0);
       return;

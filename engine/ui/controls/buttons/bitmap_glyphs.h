@@ -1,7 +1,9 @@
 // The built-in glyphs of the named pictures: window buttons, arrows, the
 // check mark, dots, file and folder icons, tab-stop markers and the drop
 // arrow, drawn with lines and fills in a colour. Disabled, most of them
-// are engraved: a white copy under a dim grey one.
+// are engraved: a white copy under a dim grey one. The colour-model
+// pictures of the colour editors' mode buttons keep their own colours and
+// go grey when disabled.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,14 @@ enum BitmapGlyph : int {
   kGlyphTabCenter = 20,
   kGlyphTabDecimal = 21,
   kGlyphDropArrow = 22,
+  kGlyphHueRun = 23,         // "HSVColor"
+  kGlyphShadeSquare = 24,    // "HLVColor"
+  kGlyphRGBBars = 25,        // "RGBColor"
+  kGlyphColourGrid = 26,     // "GridColor"
+  kGlyphCornerBlend = 27,    // "GridentColor"
+  kGlyphCMYKBars = 28,       // "CMYKColor"
+  kGlyphGreyRun = 29,        // "GrayColor"
+  kGlyphCMYBars = 30,        // "CMYColor"
 };
 
 // The glyph of that kind in the area; any other kind draws nothing.

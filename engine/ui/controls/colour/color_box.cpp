@@ -14,6 +14,7 @@
 #include "engine/platform/tool_message_dialogues.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -54,7 +55,10 @@ bool ParseRgbaText(const char* text, RGBA& out) {
 
 }  // namespace
 
-ColorBox::ColorBox(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {}
+// A double click opens the colour dialogue: the window hands it on as such.
+ColorBox::ColorBox(unsigned long classId, const char* name, NamedObject* parent) : Sizable(classId, name, parent) {
+  draw_style |= kDrawStyleDoubleClick;
+}
 
 ColorBox::ColorBox(const char* name, NamedObject* parent) : ColorBox(ColorBoxClassId(), name, parent) {}
 
@@ -203,7 +207,7 @@ void ColorBox::EditInDialogue() {
   if (holder && holder->Name() && std::strcmp(holder->Name(), "$ColorDialog") == 0) return;
   const RGBA before = color;
   RGBA chosen = color;
-  if (StartColorDialogue(this, chosen, "@ChangeColor", holder)) {
+  if (StartColorDialogue(this, chosen, source_image, alpha_editable, "@ChangeColor", holder)) {
     color = chosen;
     TellParent(kColorChanged);
     TaggedValue result;
@@ -230,17 +234,43 @@ unsigned long ColorBox::DragStyle() {
   return (g_platformContext->modifierState & modifiers) ? 0ul : static_cast<unsigned long>(kDragInDesktop);
 }
 
-void ColorBox::DrawWhenStartDrag(XY& position, unsigned long style) {
-  if (g_platformContext) {
-    g_platformContext->drag.size = WH{Pixels(kSwatchPixels), Pixels(kSwatchPixels)};
-    g_platformContext->drag.hotOffset = XY{Pixels(kSwatchPixels / 2), Pixels(kSwatchPixels / 2)};
-  }
-  Sizable::DrawWhenStartDrag(position, style);
+// The swatch follows the pointer as a painted copy; nothing is drawn
+// before the first move.
+void ColorBox::DrawWhenStartDrag(XY&, unsigned long) {
+  if (!g_platformContext) return;
+  DragRecord& drag = g_platformContext->drag;
+  drag.size = WH{Pixels(kSwatchPixels), Pixels(kSwatchPixels)};
+  drag.hotOffset = XY{Pixels(kSwatchPixels / 2), Pixels(kSwatchPixels / 2)};
 }
 
-void ColorBox::DrawWhenEndDrag(XY& position, unsigned long style) {
-  Sizable::DrawWhenEndDrag(position, style);
+void ColorBox::PutBackUnderDrag() {
+  if (under_drag_.Empty()) return;
+  under_drag_.PutBack();
+  if (WinObject* window = GetOSWindow()) window->FlushWindow(nullptr);
+}
+
+void ColorBox::DrawWhenDrag(XY& position, unsigned long) {
+  if (!g_platformContext) return;
+  PutBackUnderDrag();
+  const WH size = g_platformContext->drag.size;
+  under_drag_.Keep(position, size);
+  const uint16_t painted = shape ? shape : uint16_t(kShapeRect);
+  PaintShape(painted, border_style, position, size, Word(color), ContrastColour());
+  DrawDeviceRectFrame(position.x, position.y, size.w, size.h, ContrastColour());
+  g_platformContext->drag.outlinePos = position;
+  if (WinObject* window = GetOSWindow()) window->FlushWindow(nullptr);
+}
+
+void ColorBox::DrawWhenEndDrag(XY&, unsigned long) {
+  PutBackUnderDrag();
+  if (g_platformContext) g_platformContext->drag.outlinePos = XY{kDragNoPosition, kDragNoPosition};
   Select(true);
+}
+
+NamedObject* ColorBox::GetCursor() {
+  if ((state & kDrawStateDisabled) || !g_platformContext) return Sizable::GetCursor();
+  if (InPalette() && (g_platformContext->modifierState & kKeyStatusCtrl)) return g_platformContext->GetCursor("Delete");
+  return StockCursorByName("Pointer");
 }
 
 bool ColorBox::AcceptAtNormal(NamedObject* object) {

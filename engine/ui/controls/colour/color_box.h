@@ -9,6 +9,9 @@
 #include <cstdint>
 
 #include "engine/platform/sizable.h"
+#include "engine/ui/controls/paint/colour_boxes.h"
+
+class ImageStruct;
 
 // The kind tag (ObjTag2) of colour boxes.
 constexpr unsigned long kKindColorBox = 211;
@@ -42,7 +45,9 @@ class ColorBox : public Sizable {
   unsigned short DragReason() override;
   unsigned long DragStyle() override;
   void DrawWhenStartDrag(XY& position, unsigned long style) override;
+  void DrawWhenDrag(XY& position, unsigned long style) override;
   void DrawWhenEndDrag(XY& position, unsigned long style) override;
+  NamedObject* GetCursor() override;
   unsigned char Selected(unsigned char update) override;
   unsigned char Deselected(unsigned char update) override;
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
@@ -65,6 +70,8 @@ class ColorBox : public Sizable {
   uint16_t shape = 1;         // the enum "Shape"; "Rect"
   uint16_t border_style = 3;  // the enum "BorderStyle"; "Emboss"
   uint8_t alpha_editable = 1;
+  // A picture the colour dialogue offers to pick colours from.
+  ImageStruct* source_image = nullptr;  // not owned
 
  private:
   void TellParent(unsigned short code);
@@ -78,7 +85,10 @@ class ColorBox : public Sizable {
   // Black on light colours, white on dark ones.
   uint32_t ContrastColour() const;
   void DrawTransparentShare(const XY& at, const WH& size);
+  // The window's own picture returns where the dragged swatch was painted.
+  void PutBackUnderDrag();
   bool InPalette() const;
 
   uint32_t pick_options_ = 0;  // kPicking, kPickArmed
+  CoveredPixels under_drag_;   // what the dragged copy covers
 };

@@ -17,11 +17,15 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/ui/border_style.h"
+#include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/button_text.h"
-#include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/colour/color_input.h"
+#include "engine/ui/controls/colour/image_pick_frame.h"
 #include "engine/ui/controls/colour/palette_display.h"
+#include "engine/ui/controls/inputs/obj_value_drop_list.h"
+#include "engine/ui/controls/inputs/value_display.h"
 #include "engine/ui/controls/label/label.h"
 #include "engine/ui/controls/paint/paint_device.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -54,8 +58,15 @@ constexpr ModeButton kModeButtons[8] = {
     {"GridentColor", kMidRect, kInputBlend},   {"CMYKColor", kMidRect, kInputCMYK},
     {"GrayColor", kMidRect, kInputGray},       {"CMYColor", kBottomRect, kInputCMY}};
 constexpr float kModeButtonTops[8] = {8, 41, 73, 105, 137, 169, 201, 233};
+// Inside the channel frame.
+constexpr float kChannelLabelX[4] = {4, 64, 126, 188};
+constexpr float kChannelInputX[4] = {0, 61, 123, 184};
+constexpr float kValueDisplayX[4] = {0, 62, 124, 186};
+// Every child of the dialogue hands a drag this reason.
+constexpr unsigned short kDialogDragReason = 21;
+constexpr unsigned long kSwatchDragStyle = 2;
 
-float Px(float n) { return kGeoPixelZero + n; }
+float DialogPx(float n) { return kGeoPixelZero + n; }
 
 template <class T>
 T* Internal(T* child) {
@@ -64,18 +75,18 @@ T* Internal(T* child) {
 }
 
 void At(NamedDrawingObject* child, float x, float y) {
-  child->x = Px(x);
-  child->y = Px(y);
+  child->x = DialogPx(x);
+  child->y = DialogPx(y);
 }
 
 template <class T>
 void Place(T* child, float x, float y, float w, float h) {
   At(child, x, y);
-  child->width = Px(w);
-  child->height = Px(h);
+  child->width = DialogPx(w);
+  child->height = DialogPx(h);
 }
 
-NamedObject* MakeLabel(NamedObject* parent, const char* text, float x, float y) {
+Label* MakeLabel(NamedObject* parent, const char* text, float x, float y) {
   auto* label = Internal(new Label(nullptr, parent));
   At(label, x, y);
   label->SetText(text, 0);
@@ -106,26 +117,48 @@ ColorDialog::ColorDialog(unsigned long classId, const char* name, NamedObject* p
 void ColorDialog::Initialize() {
   border_style = 9;
   bkg_color = 1;
-  if (width < 0) width = Px(kContentWidth) + LeftMargin() + RightMargin();
-  if (height < 0) height = Px(kContentHeight) + TopMargin() + BottomMargin();
+  if (width < 0) width = DialogPx(kContentWidth) + LeftMargin() + RightMargin();
+  if (height < 0) height = DialogPx(kContentHeight) + TopMargin() + BottomMargin();
   Frame::Initialize();
   Build();
 }
 
 void ColorDialog::Build() {
-  auto button = [this](auto* made, uint16_t shape) {
-    made->flags |= kObjInternal;
-    made->shape = shape;
-    made->AddConnect(this, 1);
-    return made;
-  };
+  BuildSwatches();
+  MakeLabel(this, "@ColorModel", 0, 62);
+  mode_list_ = Internal(new ObjValueDropList(ClassIdByName("ObjValueDropList"), nullptr, this));
+  Place(mode_list_, 118, 60, 120, 24);
+  Value shown = ZeroValue();
+  shown.w = display_mode;
+  mode_list_->val = TaggedValue(RegisteredType("ColorDisplayMode"), shown);
+  mode_list_->Initialize();
+  mode_list_->AddConnect(this, 1);
+  BuildChannels();
+  if (show_opacity) BuildOpacity();
+  BuildNameAndPalette();
+  BuildFieldOrPicker();
+  BuildButtons();
+  ConfigureChildren(nullptr);
+  SetDisplayMode(display_mode);
+  ShowValues();
+  ShowColorInInputs();
+  ShowOpacity();
+}
+
+ButtonIcon* ColorDialog::MakeIconButton(const char* icon, uint16_t shape, float x, float y, float w, float h) {
+  auto* made = Internal(new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, this));
+  made->shape = shape;
+  Place(made, x, y, w, h);
+  made->SetFocusIcon(icon);
+  made->Initialize();
+  made->AddConnect(this, 1);
+  return made;
+}
+
+void ColorDialog::BuildSwatches() {
   MakeLabel(this, "@OldColor", 0, 8);
   MakeLabel(this, "@NewColor", 0, 34);
-  auto* down = button(new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, this), kDialogRect);
-  Place(down, 106, 12, 12, 22);
-  down->SetFocusIcon("SwapDown");
-  down->Initialize();
-  swap_down_ = down;
+  swap_down_ = MakeIconButton("SwapDown", kDialogRect, 106, 12, 12, 22);
   auto* swatches = Internal(new Frame(ClassIdByName("Frame"), nullptr, this));
   Place(swatches, 118, 2, 113, 52);
   swatches->border_style = kBorderEmboss;
@@ -133,12 +166,47 @@ void ColorDialog::Build() {
   old_swatch_ = MakeSwatch(swatches, old_color, 0, 0, 109, 21);
   new_swatch_ = MakeSwatch(swatches, current, 0, 20, 109, 29);
   new_swatch_->AddConnect(this, 1);
-  auto* up = button(new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, this), kDialogRect);
-  Place(up, 231, 12, 12, 22);
-  up->SetFocusIcon("SwapUp");
-  up->Initialize();
-  swap_up_ = up;
+  swap_up_ = MakeIconButton("SwapUp", kDialogRect, 231, 12, 12, 22);
+}
 
+void ColorDialog::BuildChannels() {
+  channels_ = Internal(new Frame(ClassIdByName("Frame"), nullptr, this));
+  Place(channels_, 8, 87, 242, 135);
+  channels_->Initialize();
+  for (int k = 0; k < 4; ++k) {
+    channel_labels_[k] = MakeLabel(channels_, " ", kChannelLabelX[k], 0);
+    channel_inputs_[k] = MakeNumberInput(channels_, kChannelInputX[k], 16, 58);
+  }
+  for (int k = 0; k < 4; ++k) {
+    auto* values = Internal(new ValueDisplay(ClassIdByName("ValueDisplay"), nullptr, channels_));
+    At(values, kValueDisplayX[k], 47);
+    values->width = DialogPx(54);
+    values->border_style = kBorderSimple;
+    values->Initialize();
+    value_displays_[k] = values;
+  }
+}
+
+UpDownInput* ColorDialog::MakeNumberInput(NamedObject* parent, float x, float y, float w) {
+  // Range flags 0: shown values outside the range stay as they are.
+  auto* input = Internal(new UpDownInput(ClassIdByName("UpDownInput"), nullptr, parent));
+  Place(input, x, y, w, 25);
+  input->inc_val = 1;
+  input->Initialize();
+  input->style &= ~(kUpDownForceMin | kUpDownForceMax);
+  input->AddConnect(this, 1);
+  return input;
+}
+
+void ColorDialog::BuildOpacity() {
+  MakeLabel(this, "@Opacity", 0, 226);
+  opacity_ = MakeNumberInput(this, 98, 224, 64);
+  opacity_->min_val = 0;
+  opacity_->max_val = 100;
+  MakeLabel(this, "%", 164, 230);
+}
+
+void ColorDialog::BuildNameAndPalette() {
   MakeLabel(this, "@ColorName", 0, 262);
   name_line_ = Internal(new TextLine(ClassIdByName("TextInput"), nullptr, this));
   Place(name_line_, 98, 260, 150, 25);
@@ -149,44 +217,53 @@ void ColorDialog::Build() {
 
   palette_ = Internal(new PaletteDisplay(nullptr, this));
   Place(palette_, 8, 288, 550, 100);
-  palette_->border_style = 1;  // "Simple"
+  palette_->border_style = kBorderSimple;
   palette_->title_pos = 5;
   palette_->show_style = kPaletteShowStyle;
   palette_->layout |= kPaletteLayoutBit;
   palette_->Initialize();
   palette_->AddConnect(this, 1);
   palette_path = palette_->LoadRecentPalette().value_or("");
+}
 
-  if (ObjType* type = RegisteredType("ColorInput")) {
-    field_ = dynamic_cast<ColorInput*>(type->NewObject(nullptr, this));
-    if (field_) {
-      Internal(field_);
-      Place(field_, 256, 0, 300, 284);
-      field_->mode = input_mode;
-      field_->color = current;
-      field_->Initialize();
-      field_->AddConnect(this, 1);
-      input_mode = field_->mode;
-    }
+void ColorDialog::BuildFieldOrPicker() {
+  if (image) {
+    picker_ = Internal(new ImagePickFrame(nullptr, this));
+    Place(picker_, 256, 0, 300, 284);
+    picker_->border_style = kBorderEmboss;
+    picker_->bkg_style = kBkgSolid;
+    picker_->image = image;
+    picker_->Initialize();
+    picker_->AddConnect(this, 1);
+    return;
   }
-  for (int k = 0; field_ && k < 8; ++k) {
-    auto* mode = button(new ButtonIcon(ClassIdByName("ButtonIcon"), nullptr, this), kModeButtons[k].shape);
-    Place(mode, 560, kModeButtonTops[k], 32, 32);
-    mode->SetFocusIcon(kModeButtons[k].icon);
-    mode->Initialize();
-    mode_buttons_[k] = mode;
-  }
+  ObjType* type = RegisteredType("ColorInput");
+  field_ = type ? dynamic_cast<ColorInput*>(type->NewObject(nullptr, this)) : nullptr;
+  if (!field_) return;
+  Internal(field_);
+  Place(field_, 256, 0, 300, 284);
+  field_->mode = input_mode;
+  field_->color = current;
+  field_->Initialize();
+  field_->AddConnect(this, 1);
+  input_mode = field_->mode;
+  for (int k = 0; k < 8; ++k)
+    mode_buttons_[k] = MakeIconButton(kModeButtons[k].icon, kModeButtons[k].shape, 560, kModeButtonTops[k], 32, 32);
+}
+
+void ColorDialog::BuildButtons() {
   auto text = [&](const char* caption, char shortcut, float x) {
-    auto* made = button(new ButtonText(ClassIdByName("ButtonText"), nullptr, this), kDialogPush);
+    auto* made = Internal(new ButtonText(ClassIdByName("ButtonText"), nullptr, this));
+    made->shape = kDialogPush;
     Place(made, x, 400, 100, 25);
     made->text.SetText(caption);
     made->shortcut = shortcut;
     made->Initialize();
+    made->AddConnect(this, 1);
     return made;
   };
   okay_ = text("@Okay", 'O', 356);
   cancel_ = text("@Cancel", 'C', 470);
-  ConfigureChildren(nullptr);
 }
 
 // ---- Colour -------------------------------------------------------------------------------
@@ -198,16 +275,30 @@ RGBA ColorDialog::GetRGBA() {
   return current;
 }
 
+unsigned long ColorDialog::ChildRequestDragStyle(NamedDrawingObject* child) {
+  return child && (child == old_swatch_ || child == new_swatch_) ? kSwatchDragStyle : 0;
+}
+
+unsigned short ColorDialog::ChildRequestDragReason(NamedDrawingObject*) { return kDialogDragReason; }
+
 void ColorDialog::SyncSwatches(bool redraw) {
   if (new_swatch_) {
     new_swatch_->color = current;
     if (redraw) new_swatch_->UpdateSelf(0);
   }
-  if (!target) return;
-  target->color = current;
-  if (!target->NotifyConnection(target, kFieldMoving, nullptr))
-    if (NamedObject* up = target->ParentObject()) up->ActionNotify(target, kFieldMoving, nullptr);
-  if (redraw) target->UpdateSelf(0);
+  if (target) {
+    target->color = current;
+    if (!target->NotifyConnection(target, kFieldMoving, nullptr))
+      if (NamedObject* up = target->ParentObject()) up->ActionNotify(target, kFieldMoving, nullptr);
+    if (redraw) target->UpdateSelf(0);
+  }
+  ShowValues();
+}
+
+void ColorDialog::ApplyColor(bool redraw) {
+  SyncSwatches(redraw);
+  ShowColorInInputs();
+  if (redraw && channels_) channels_->UpdateSelf(0);
 }
 
 void ColorDialog::UpdateField() {
@@ -230,6 +321,40 @@ void ColorDialog::TakeColor(RGBA colour, bool withField) {
   if (withField) UpdateField();
 }
 
+// The opacity typed, 0 to 100 (beyond that range the nearer end), as an
+// alpha; 255 without an opacity input.
+uint8_t ColorDialog::OpacityAlpha() {
+  if (!opacity_) return 255;
+  const double typed = opacity_->GetValue();
+  const double percent = typed >= 0 ? std::min(typed, 100.0) : 0.0;
+  return uint8_t(percent * 255 / 100);
+}
+
+void ColorDialog::ShowOpacity() {
+  if (!opacity_) return;
+  opacity_->SetValue(current.alpha * 100 / 255, false);
+  opacity_->UpdateSelf(0);
+}
+
+void ColorDialog::TakePaletteColor(ColorBox* box) {
+  const uint8_t alpha = current.alpha;
+  current = box->color;
+  ApplyColor(true);
+  name_line_->ResetText(box->IsAnonymous() ? "Unnamed Color" : box->Name(), 1);
+  if (current.alpha != alpha) ShowOpacity();
+  UpdateField();
+}
+
+void ColorDialog::ChannelEntered() {
+  ColorFromInputs();
+  SyncSwatches(true);
+  UpdateField();
+}
+
+bool ColorDialog::IsChannelInput(NamedObject* sender) const {
+  return std::find(std::begin(channel_inputs_), std::end(channel_inputs_), sender) != std::end(channel_inputs_);
+}
+
 void ColorDialog::Close(unsigned short code) {
   if (NotifyConnection(this, code, nullptr)) return;
   if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, nullptr);
@@ -237,33 +362,48 @@ void ColorDialog::Close(unsigned short code) {
 
 int ColorDialog::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (!sender) return 0;
-  if (sender == field_ && (code == kFieldDone || code == kFieldMoving) && !data) {
-    TakeColor(Opaque(field_->color, 255), false);
-  } else if (sender == new_swatch_ && (code == kFieldDone || code == kFieldMoving)) {
-    TakeColor(Opaque(new_swatch_->color, current.alpha), code == kFieldDone);
+  const bool done = code == kFieldDone;
+  const bool fromNewSwatch = new_swatch_ && (sender == new_swatch_ || data == new_swatch_);
+  if (sender == field_ && (done || code == kFieldMoving) && !data) {
+    TakeColor(Opaque(field_->color, OpacityAlpha()), false);
+  } else if (picker_ && sender == picker_ && done) {
+    TakeColor(picker_->PickedRGBA(), false);
+  } else if (fromNewSwatch && (done || code == kFieldMoving)) {
+    TakeColor(Opaque(new_swatch_->color, current.alpha), done);
   } else if (sender == palette_ && (code == kColorSelected || code == 10)) {
-    auto* box = dynamic_cast<ColorBox*>(static_cast<NamedObject*>(data));
-    if (!box) return 0;
-    current = box->color;
-    ApplyColor(true);
-    name_line_->ResetText(box->IsAnonymous() ? "Unnamed Color" : box->Name(), 1);
-    UpdateField();
-  } else if (sender == name_line_ && code == kFieldDone) {
+    if (auto* box = dynamic_cast<ColorBox*>(static_cast<NamedObject*>(data))) TakePaletteColor(box);
+  } else if (sender == name_line_ && done) {
     const char* typed = name_line_->GetText();
     auto* box = typed && *typed ? dynamic_cast<ColorBox*>(palette_->MyChild(typed)) : nullptr;
     if (box) TakeColor(box->color, true);
+  } else if (done && IsChannelInput(sender)) {
+    ChannelEntered();
+  } else if (done && opacity_ && sender == opacity_) {
+    current.alpha = OpacityAlpha();
+    ApplyColor(true);
+  } else if (sender == mode_list_ && (done || code == kDropSelectionMade)) {
+    const uint16_t chosen = mode_list_->val.value.w;
+    if (chosen == display_mode) return 0;
+    SetDisplayMode(chosen);
+    ShowValues();
+    ShowColorInInputs();
+    channels_->UpdateSelf(0);
   } else if (code == kNotifyPushActivated) {
-    for (int k = 0; k < 8; ++k)
-      if (sender == mode_buttons_[k]) SetInputMode(kModeButtons[k].mode);
-    if (sender == swap_up_ && old_swatch_ && new_swatch_) {
-      old_swatch_->color = new_swatch_->color;
-      old_swatch_->UpdateSelf(0);
-    }
-    if (sender == swap_down_ && old_swatch_) TakeColor(old_swatch_->color, true);
-    if (sender == okay_) Close(kActionCloseOkay);
-    if (sender == cancel_) Close(kCloseCancelAction);
+    Pushed(sender);
   }
   return 0;
+}
+
+void ColorDialog::Pushed(NamedObject* button) {
+  for (int k = 0; k < 8; ++k)
+    if (button == mode_buttons_[k]) SetInputMode(kModeButtons[k].mode);
+  if (button == swap_up_ && old_swatch_ && new_swatch_) {
+    old_swatch_->color = new_swatch_->color;
+    old_swatch_->UpdateSelf(0);
+  }
+  if (button == swap_down_ && old_swatch_) TakeColor(old_swatch_->color, true);
+  if (button == okay_) Close(kActionCloseOkay);
+  if (button == cancel_) Close(kCloseCancelAction);
 }
 
 // ---- Opening ------------------------------------------------------------------------------
@@ -295,6 +435,31 @@ std::string DialogueTitle(ColorBox* box, const char* captionKey) {
   return named ? std::string(box->Name()) + " Color" : "Pick a Color";
 }
 
+void TakeSettings(const ColorDialogSettings& settings, AppDialogue& window, ColorDialog& dialogue) {
+  // A record that never kept a place (no size) leaves the window where
+  // dialogues open by default rather than in the screen's corner.
+  if (settings.xywh.w > 0 && settings.xywh.h > 0) {
+    window.win_x = settings.xywh.x;
+    window.win_y = settings.xywh.y;
+  }
+  dialogue.input_mode = settings.imode;
+  dialogue.display_mode = settings.dmode;
+  dialogue.old_color = settings.oldcolor;
+  dialogue.current = settings.newcolor;
+}
+
+void KeepSettings(ColorDialogSettings& settings, const AppDialogue& window, ColorDialog& dialogue) {
+  if (window.win_x != kCompositeUnset && window.win_y != kCompositeUnset && window.win_width > 0 &&
+      window.win_height > 0)
+    settings.xywh = XYWH{window.win_x, window.win_y, window.win_width, window.win_height};
+  settings.imode = dialogue.input_mode;
+  settings.dmode = dialogue.display_mode;
+  settings.oldcolor = dialogue.OldSwatch() ? dialogue.OldSwatch()->color : dialogue.old_color;
+  settings.newcolor = dialogue.current;
+  if (dialogue.Field())
+    for (int k = 0; k < 4; ++k) settings.blend[k] = dialogue.Field()->corners[k];
+}
+
 void RenameSwatch(ColorBox* box, const char* typed) {
   if (!typed || !*typed) {
     box->RenameToAnonymous();
@@ -308,22 +473,18 @@ void RenameSwatch(ColorBox* box, const char* typed) {
 
 ColorDialogSettings* ColorDialogRecord() { return DialogSettings(); }
 
-unsigned char StartColorDialogue(ColorBox* box, RGBA& colour, const char* captionKey, DrawingComposite* owner) {
+unsigned char StartColorDialogue(ColorBox* box, RGBA& colour, ImageStruct* image, unsigned char showOpacity,
+                                 const char* captionKey, DrawingComposite* owner) {
   owner = MessageOwner(owner);
   auto* window = new AppDialogue("$ColorDialog", owner);
   window->win_style |= 0x2 | 0x100;
   auto* dialogue = new ColorDialog(ClassIdByName("ColorDialog"), nullptr, window);
+  dialogue->image = image;
+  dialogue->show_opacity = showOpacity != 0;
   dialogue->hmargin = Pixels(8);
   dialogue->vmargin = Pixels(8);
   ColorDialogSettings* settings = DialogSettings();
-  if (settings) {
-    window->win_x = settings->xywh.x;
-    window->win_y = settings->xywh.y;
-    dialogue->input_mode = settings->imode;
-    dialogue->display_mode = settings->dmode;
-    dialogue->old_color = settings->oldcolor;
-    dialogue->current = settings->newcolor;
-  }
+  if (settings) TakeSettings(*settings, *window, *dialogue);
   if (box) {
     dialogue->target = box;
     dialogue->current = box->color;
@@ -332,8 +493,10 @@ unsigned char StartColorDialogue(ColorBox* box, RGBA& colour, const char* captio
   if (box && !box->IsAnonymous()) dialogue->NameLine()->ResetText(box->Name(), 0);
   if (settings && dialogue->Field())
     for (int k = 0; k < 4; ++k) dialogue->Field()->corners[k] = settings->blend[k];
+  dialogue->SetDynamic();
   const std::string title = DialogueTitle(box, captionKey);
   window->title = NewString(title.c_str());
+  window->settingsName = NewString("colordial/introducx");
   window->Initialize();
   window->ConfigureChildren(nullptr);
   if (const char* hook = std::getenv("WYM_DIALOG_ANSWER")) {
@@ -344,14 +507,7 @@ unsigned char StartColorDialogue(ColorBox* box, RGBA& colour, const char* captio
     window->RunModal(owner);
   }
   const RGBA made = dialogue->GetRGBA();
-  if (settings) {
-    settings->imode = dialogue->input_mode;
-    settings->dmode = dialogue->display_mode;
-    settings->oldcolor = dialogue->OldSwatch() ? dialogue->OldSwatch()->color : dialogue->old_color;
-    settings->newcolor = made;
-    if (dialogue->Field())
-      for (int k = 0; k < 4; ++k) settings->blend[k] = dialogue->Field()->corners[k];
-  }
+  if (settings) KeepSettings(*settings, *window, *dialogue);
   colour = made;
   const bool accepted = window->closeReason == kCloseOkay;
   const bool renames = captionKey && (std::strcmp(captionKey, "@NewColor") == 0 ||

@@ -18,6 +18,7 @@
 #include "engine/ui/controls/buttons/button_text.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/controls/colour/color_box.h"
+#include "engine/ui/controls/colour/color_pad.h"
 #include "engine/ui/controls/colour/palette_display.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -33,7 +34,9 @@ constexpr unsigned short kSwatchPicked = 24;
 constexpr int kPaletteColumns = 16;
 constexpr float kCell = 16;
 constexpr float kPaletteFrame = 4;
-// The room of the colour pad between the palette and the buttons.
+// The colour pad lies between the palette and the buttons.
+constexpr float kPadGap = 2;
+constexpr float kPadHeight = 214;
 constexpr float kPadRoom = 220;
 constexpr float kButtonWidth = 60;
 constexpr float kButtonHeight = 22;
@@ -53,13 +56,17 @@ bool HasDropBar(NamedObject* owner) { return g_appContext && g_appContext->GetSt
 // A swatch dragged 4 pixels or more was moved, not chosen.
 constexpr float kDragChoiceLimit = 4;
 
-bool DraggedAway(NamedDrawingObject* swatch) {
+}  // namespace
+
+bool ColorDropList::DraggedAway(NamedDrawingObject* swatch) {
   if (!g_platformContext) return false;
   const DragRecord& drag = g_platformContext->drag;
   if (!drag.moved || drag.pressed != swatch) return false;
   const float limit = Pixels(kDragChoiceLimit);
   return std::fabs(drag.pos.x - drag.origin.x) >= limit || std::fabs(drag.pos.y - drag.origin.y) >= limit;
 }
+
+namespace {
 
 float PanelPixels(float n) { return kGeoPixelZero + n; }
 
@@ -219,6 +226,14 @@ void ColorDropList::BuildPanel(float top, float& width) {
     palette_->Initialize();
     palette_->drag_style &= ~kPaletteDragSelects;
     palette_->AddConnect(this, 1);
+    pad_ = new ColorPad(ClassIdByName("ColorPad"), nullptr, panel);
+    pad_->flags |= kObjInternal;
+    pad_->drag_style = 0;
+    pad_->with_alpha = show_alpha;
+    pad_->Initialize();
+    // The pad's edits go to the swatch and are reported on its behalf.
+    pad_->SetOutputBox(swatch_, false);
+    pad_->AddConnect(this, 1);
     for (const auto& b : kPanelButtons) {
       auto* button = new ButtonText(ClassIdByName("ButtonText"), b.name, panel);
       button->flags |= kObjInternal;
@@ -244,6 +259,13 @@ void ColorDropList::BuildPanel(float top, float& width) {
   palette_->height = PanelPixels(paletteHeight);
   palette_->layout |= kLayFixedW | kLayFixedH;
   width = kPaletteColumns * kCell + kPaletteFrame;
+  if (pad_) {
+    pad_->PositionConfigure(0, Pixels(top + paletteHeight + kPadGap), 1);
+    pad_->SizeConfigure(Pixels(width), Pixels(kPadHeight), 1);
+    RGBA shown = color;
+    GetSwatchColor(shown);
+    pad_->SetColor(shown, true);
+  }
   const float buttonsTop = top + paletteHeight + kPadRoom;
   for (const auto& b : kPanelButtons)
     if (auto* button = dynamic_cast<ButtonText*>(PanelButton(b.name))) {
@@ -274,6 +296,8 @@ void ColorDropList::ForgetPanel() {
   panel_ = nullptr;
   palette_ = nullptr;
   walked_ = nullptr;
+  pad_ = nullptr;
+  PanelGone();
   gone->SubRefObject(this);
   if (NamedObject* sheet = gone->ParentObject()) sheet->DeleteChild(gone, 0, 0);
 }
@@ -287,7 +311,9 @@ void* ColorDropList::RefObjectDeleted(NamedObject* gone) {
   if (gone && gone == panel_) {
     panel_ = nullptr;
     palette_ = nullptr;
+    pad_ = nullptr;
     walked_ = nullptr;
+    PanelGone();
     return &panel_;
   }
   return DropList::RefObjectDeleted(gone);
@@ -316,6 +342,10 @@ NamedDrawingObject* ColorDropList::FirstSelection() {
 NamedDrawingObject* ColorDropList::NextSelection() {
   walked_ = walked_ ? SelectedSwatch(walked_) : nullptr;
   return walked_;
+}
+
+bool ColorDropList::IsPanelButton(NamedObject* source, unsigned short code, const char* name) const {
+  return panel_ && code == kNotifyPushActivated && source && source->ParentObject() == panel_ && Named(source, name);
 }
 
 // ---- Choosing ----------------------------------------------------------------------------
@@ -352,7 +382,10 @@ int ColorDropList::ActionNotify(NamedObject* source, unsigned short code, void* 
       }
     return DropList::ActionNotify(list, code, data);
   }
-  if (swatch_ && source == swatch_ && code == kSwatchPicked) {
+  // Edits in the pad (reported for the swatch while the panel is open) and
+  // the eyedropper's steps are tries: the choice comes with "okay".
+  const bool padEdit = pad_ && code == kHeadChanged && (source == pad_ || source == swatch_);
+  if (swatch_ && (padEdit || (source == swatch_ && code == kSwatchPicked))) {
     TakeSwatchColor();
     ShowColorText(true);
     return 0;
@@ -374,12 +407,13 @@ int ColorDropList::ActionNotify(NamedObject* source, unsigned short code, void* 
     RaiseColorSelected();
     return 0;
   }
-  if (code == kNotifyPushActivated && source && source->ParentObject() == panel_ && panel_) {
+  if (IsPanelButton(source, code, "_clear") || IsPanelButton(source, code, "_okay")) {
     if (Named(source, "_clear") && swatch_) swatch_->color = RGBA{0, 0, 0, 0};
-    if (Named(source, "_clear") || Named(source, "_okay"))
-      Accept();
-    else if (Named(source, "_cancel"))
-      Cancel();
+    Accept();
+    return 0;
+  }
+  if (IsPanelButton(source, code, "_cancel")) {
+    Cancel();
     return 0;
   }
   return DropList::ActionNotify(source, code, data);
@@ -410,7 +444,8 @@ unsigned long SetListColor(NamedObject* self, NativeArguments* args, TaggedValue
 
 void InitializeColorDropListClass() {
   ObjType* base = RegisteredType("DropList");
-  if (!g_scriptContext || !base || !RegisteredType("ColorBox") || RegisteredType("ColorDropList")) return;
+  if (!g_scriptContext || !base || !RegisteredType("ColorBox") || !RegisteredType("ColorPad") ||
+      RegisteredType("ColorDropList")) return;
   auto* cls = new MakingClass<ColorDropList>("ColorDropList", base);
   SampleFields<ColorDropList> f(cls);
   f.Add("color", KernelType(kKernelRGBA), &ColorDropList::color, ListColourValue(RGBA{0, 0, 0, 255}));

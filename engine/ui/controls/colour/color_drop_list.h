@@ -1,7 +1,8 @@
 // ColorDropList (script class "ColorDropList"): a drop list that picks a
 // colour. Its head shows a swatch and the colour as text; its drop-down
-// panel offers the recent palette and the buttons "clear", "okay" and
-// "cancel". A colour chosen there raises "OnColorSelected".
+// panel offers the recent palette, a colour pad editing the swatch and the
+// buttons "clear", "okay" and "cancel". A colour chosen there raises
+// "OnColorSelected".
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/ui/controls/menus/drop_list.h"
 
 class ColorBox;
+class ColorPad;
 class PaletteDisplay;
 
 class ColorDropList : public DropList {
@@ -33,6 +35,8 @@ class ColorDropList : public DropList {
   // "null".
   std::string ColorText() const;
   PaletteDisplay* Palette() const { return palette_; }
+  ColorPad* Pad() const { return pad_; }
+  ColorBox* Swatch() const { return swatch_; }
   NamedObject* PanelButton(const char* name) const;
 
   // ---- Drop list
@@ -58,6 +62,15 @@ class ColorDropList : public DropList {
   uint8_t show_alpha = 0;
   uint16_t shape = 1;  // the enum "Shape"; "Rect"
 
+ protected:
+  Frame* Panel() const { return panel_; }
+  // The panel and its parts went with the sheet.
+  virtual void PanelGone() {}
+  // A palette swatch dragged away from its place is not a choice.
+  static bool DraggedAway(NamedDrawingObject* swatch);
+  // Whether `source` is a press of the panel's button `name`.
+  bool IsPanelButton(NamedObject* source, unsigned short code, const char* name) const;
+
  private:
   // The colour leaves by "okay": the parent hears the choice, the sheet
   // closes and the script learns the colour.
@@ -73,10 +86,11 @@ class ColorDropList : public DropList {
   ColorBox* swatch_ = nullptr;        // a child of the head
   Frame* panel_ = nullptr;            // referenced while the sheet is open
   PaletteDisplay* palette_ = nullptr;  // a child of the panel
+  ColorPad* pad_ = nullptr;            // a child of the panel
   RGBA saved_{0, 0, 0, 255};
   NamedDrawingObject* walked_ = nullptr;  // the selection walk's place
 };
 
-// Registers "ColorDropList" after "DropList", "ColorBox" and
-// "PaletteDisplay"; once.
+// Registers "ColorDropList" after "DropList", "ColorBox", "PaletteDisplay"
+// and "ColorPad"; once.
 void InitializeColorDropListClass();

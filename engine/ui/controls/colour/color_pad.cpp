@@ -11,6 +11,7 @@
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/color_input.h"
+#include "engine/ui/controls/colour/image_pick_frame.h"
 #include "engine/ui/controls/paint/device_text.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
@@ -59,7 +60,10 @@ void ColorPad::Initialize() {
   for (int k = 0; k < 3; ++k) inputs_[k] = MakeInput(0);
   color = RGBA{0, 0, 0, 255};
   if (with_alpha) inputs_[3] = MakeInput(255);
-  MakeField();
+  if (image)
+    MakePicker();
+  else
+    MakeField();
   if (color_output) {
     color_output->AddRefObject(this);
     SetColor(color_output->color, true);
@@ -82,6 +86,16 @@ UpDownInput* ColorPad::MakeInput(double shown) {
   input->Initialize();
   input->AddConnect(this, 1);
   return input;
+}
+
+void ColorPad::MakePicker() {
+  picker_ = new ImagePickFrame(nullptr, this);
+  picker_->flags |= kObjInternal;
+  picker_->border_style = kBorderEmboss;
+  picker_->bkg_style = kBkgSolid;
+  picker_->image = image;
+  picker_->Initialize();
+  picker_->AddConnect(this, 1);
 }
 
 void ColorPad::MakeField() {
@@ -167,12 +181,11 @@ void ColorPad::Report(unsigned short code, void* data) {
   if (NamedObject* up = ParentObject()) up->ActionNotify(this, code, data);
 }
 
-void ColorPad::FieldChanged(unsigned short code) {
+void ColorPad::TakePicked(RGBA picked, unsigned short code, bool clearedTurnsOpaque) {
   ReadInputs();
-  const RGBA picked = field_->color;
   if (!SameRGB(picked, color)) {
     const bool cleared = color.red == 0 && color.green == 0 && color.blue == 0 && color.alpha == 0;
-    const uint8_t alpha = code == kPadDone && cleared ? 255 : color.alpha;
+    const uint8_t alpha = clearedTurnsOpaque && code == kPadDone && cleared ? 255 : color.alpha;
     color = RGBA{picked.red, picked.green, picked.blue, alpha};
     Push();
     ShowInColor(true);
@@ -184,7 +197,12 @@ int ColorPad::ActionNotify(NamedObject* sender, unsigned short code, void* data)
   if (!sender) return 0;
   const bool change = code == kPadDone || code == kPadMoving;
   if (change && field_ && sender == field_) {
-    FieldChanged(code);
+    TakePicked(field_->color, code, true);
+    return 0;
+  }
+  // The picker's steps while the button is held are not taken.
+  if (picker_ && sender == picker_) {
+    if (code == kPadDone) TakePicked(picker_->PickedRGBA(), code, false);
     return 0;
   }
   for (int k = 0; change && k < 4; ++k) {
@@ -215,6 +233,7 @@ bool ColorPad::ConfigureChildren(void* arg) {
   const float F = W < 112 ? W / 2 - 4 : W - 64;
   const float G = std::max(narrow ? H - 74 : H - 40, 88.0f);
   if (field_) PlaceAt(field_, 0, 0, F, G);
+  if (picker_) PlaceAt(picker_, 0, 0, F, G);
   const float inputHeight = inputs_[3] ? 22 : 24;
   const float step = std::max((G - inputHeight) / (inputs_[3] ? 3 : 2), 0.0f);
   for (int k = 0; k < 4; ++k)
@@ -286,6 +305,7 @@ void ColorPad::BeforeChildClearance() {
     std::copy(std::begin(field_->corners), std::end(field_->corners), settings->blend);
   }
   field_ = nullptr;
+  picker_ = nullptr;
   std::fill(std::begin(inputs_), std::end(inputs_), nullptr);
   std::fill(std::begin(mode_buttons_), std::end(mode_buttons_), nullptr);
   Frame::BeforeChildClearance();

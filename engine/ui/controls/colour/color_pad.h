@@ -13,6 +13,8 @@
 class ColorBox;
 class ColorInput;
 class DrawingButton;
+class ImagePickFrame;
+class ImageStruct;
 class UpDownInput;
 
 class ColorPad : public Frame {
@@ -37,23 +39,31 @@ class ColorPad : public Frame {
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
 
   ColorInput* Field() const { return field_; }
+  ImagePickFrame* Picker() const { return picker_; }
   UpDownInput* Input(int channel) const { return inputs_[channel]; }
   DrawingButton* ModeButton(int k) const { return mode_buttons_[k]; }
 
   ColorBox* color_output = nullptr;  // referenced, not owned
   RGBA color{0, 0, 0, 255};
   bool with_alpha = false;  // set by the owner before initialisation
+  // Set by the owner before initialisation: a picker of this picture takes
+  // the place of the field and the mode buttons.
+  ImageStruct* image = nullptr;  // not owned
 
  private:
   UpDownInput* MakeInput(double shown);
   void MakeField();
+  void MakePicker();
   void ReadInputs();
   void ShowInColor(bool redraw);
   void Push();
   void Report(unsigned short code, void* data);
-  void FieldChanged(unsigned short code);
+  // The field or the picker chose `picked`; `clearedTurnsOpaque`: a pad
+  // colour of (0, 0, 0, 0) takes alpha 255.
+  void TakePicked(RGBA picked, unsigned short code, bool clearedTurnsOpaque);
 
   UpDownInput* inputs_[4] = {};  // red, green, blue, alpha
   ColorInput* field_ = nullptr;
+  ImagePickFrame* picker_ = nullptr;
   DrawingButton* mode_buttons_[8] = {};
 };

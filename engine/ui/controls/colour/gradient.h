@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/sizable.h"
@@ -31,3 +32,16 @@ void DrawCheckerStripes(const XY& at, const WH& size, float stripe);
 // The elements of a script "ColorStream" or "Floats" block; empty for none.
 std::span<const RGBA> ColourBlockElements(void* block);
 std::span<const float> FloatBlockElements(void* block);
+// New "ColorStream" and "Floats" blocks holding a copy of the elements
+// (null for none), owned by the caller.
+void* NewColourBlock(std::span<const RGBA> colours);
+void* NewFloatBlock(std::span<const float> values);
+
+// The text form of a stream block of the kernel stream type `streamSlot`
+// ("ColorStream", "Floats").
+std::string StreamBlockText(int streamSlot, void* block, NamedObject* context);
+// New blocks read from the text forms, "((r, g, b, a), ...)" and
+// "(x, ...)": null for an empty text or "null". False, and no block, for
+// a text that is neither.
+bool ReadColourBlock(const char* text, void*& block);
+bool ReadFloatBlock(const char* text, NamedObject* context, void*& block);

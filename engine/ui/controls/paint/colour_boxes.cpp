@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/os/canvas.h"
+#include "engine/os/raster_op.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_device_interface.h"
@@ -162,4 +164,32 @@ void DrawPictureInBox(const XY& at, const WH& size, const os::Surface& picture) 
   if (!device) return;
   const os::IRect target = SwatchBoxPixels(*device, at, size);
   if (!target.IsEmpty()) device->AlphaBlendPixels(target, picture, picture.Bounds());
+}
+
+bool CoveredPixels::Keep(const XY& at, const WH& size) {
+  pixels_.reset();
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  os::Canvas* canvas = device ? device->GetDrawDevice() : nullptr;
+  if (!canvas) return false;
+  const os::Surface& target = canvas->Target();
+  os::IRect box = SwatchBoxPixels(*device, at, size);
+  box.left = std::max(box.left, 0);
+  box.top = std::max(box.top, 0);
+  box.right = std::min(box.right, target.Width());
+  box.bottom = std::min(box.bottom, target.Height());
+  if (box.right <= box.left || box.bottom <= box.top) return false;
+  pixels_ = os::Surface::Create(box.right - box.left, box.bottom - box.top);
+  if (!pixels_) return false;
+  for (int y = 0; y < pixels_->Height(); ++y)
+    std::copy_n(target.Row(box.top + y) + box.left, pixels_->Width(), pixels_->Row(y));
+  place_ = os::IPoint{box.left, box.top};
+  return true;
+}
+
+void CoveredPixels::PutBack() {
+  DrawDeviceInterface* device = CurrentPaintDevice();
+  os::Canvas* canvas = device ? device->GetDrawDevice() : nullptr;
+  if (canvas && pixels_)
+    canvas->BitBlt(place_.x, place_.y, pixels_->Width(), pixels_->Height(), pixels_.get(), 0, 0, os::rop3::kSrcCopy);
+  pixels_.reset();
 }

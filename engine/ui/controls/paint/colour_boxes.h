@@ -1,5 +1,6 @@
 // Colour swatches: a horizontal gradient of colour stops, a row of equal
-// colour strips and a rectangle of a colour with alpha.
+// colour strips and a rectangle of a colour with alpha; and the pixels a
+// swatch painted over, kept to be put back.
 #pragma once
 
 #include <memory>
@@ -29,3 +30,19 @@ void DrawRGBARect(const XY& at, const WH& size, RGBA colour);
 std::unique_ptr<os::Surface> NewBoxPicture(const XY& at, const WH& size);
 // The picture stretched over the box, its alpha blended.
 void DrawPictureInBox(const XY& at, const WH& size, const os::Surface& picture);
+
+// The device pixels under a box of the current device, kept while
+// something is painted over them (a dragged swatch) and put back later on
+// the same device.
+class CoveredPixels {
+ public:
+  // Keeps the pixels under the box; false without a device or pixels.
+  bool Keep(const XY& at, const WH& size);
+  // Puts the kept pixels back on the current device and forgets them.
+  void PutBack();
+  bool Empty() const { return !pixels_; }
+
+ private:
+  std::unique_ptr<os::Surface> pixels_;
+  os::IPoint place_{0, 0};
+};

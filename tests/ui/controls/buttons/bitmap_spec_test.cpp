@@ -283,6 +283,28 @@ TEST_F(BitmapPictures, TheLibraryStartsWithTheStockGlyphs) {
   EXPECT_GT(dimGrey, 0) << "drawn by name, disabled: the dim grey cross";
 }
 
+// The colour editors' mode buttons find pictures of their colour models in
+// the library, drawn in their own colours whatever the icon's colour.
+TEST_F(BitmapPictures, TheColourModelPicturesAreStockGlyphs) {
+  context.LoadAppIcons(settings->iconDictionary);
+  for (const char* name :
+       {"HSVColor", "HLVColor", "RGBColor", "GridColor", "GridentColor", "CMYKColor", "GrayColor", "CMYColor"})
+    EXPECT_NE(FindBitmap(nullptr, name), nullptr) << name;
+  PaintSurface s(30, 30);
+  XY at{0, 0};
+  WH whole{Px(30), Px(30)};
+  WH smaller{Px(28), Px(28)};
+  DrawIconBitmap(nullptr, "RGBColor", at, whole, false);
+  EXPECT_EQ(s.At(5, 15), os::Color32::FromRGB(255, 0, 0));
+  EXPECT_EQ(s.At(15, 15), os::Color32::FromRGB(0, 255, 0));
+  EXPECT_EQ(s.At(25, 15), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(s.At(0, 15), kPaintDimGrey) << "framed";
+  DrawIconBitmap(nullptr, "CMYKColor", at, smaller, false);
+  EXPECT_EQ(s.At(24, 15), kPaintBlack) << "the last of four bars is the key";
+  DrawIconBitmap(nullptr, "GrayColor", at, whole, true);
+  EXPECT_EQ(s.At(15, 15), kPaintSilver) << "disabled, the picture goes grey";
+}
+
 // Without icons of its own a class shows the library's object icons, closed
 // and open.
 TEST_F(BitmapPictures, EveryClassTakesTheObjectIconsUnlessItHasItsOwn) {
@@ -319,7 +341,10 @@ TEST(BitmapGlyphs, EachKindDrawsInsideItsAreaAndOtherKindsNothing) {
                         {kGlyphFolderOpen, true}, {kGlyphFile, true},      {kGlyphObject, true},
                         {kGlyphClassOpen, true},  {kGlyphTabLeft, true},   {kGlyphTabRight, true},
                         {kGlyphTabCenter, true},  {kGlyphTabDecimal, true}, {kGlyphDropArrow, true},
-                        {23, false},              {-1, false}};
+                        {kGlyphHueRun, true},     {kGlyphShadeSquare, true}, {kGlyphRGBBars, true},
+                        {kGlyphColourGrid, true}, {kGlyphCornerBlend, true}, {kGlyphCMYKBars, true},
+                        {kGlyphGreyRun, true},    {kGlyphCMYBars, true},   {31, false},
+                        {-1, false}};
   for (const Case& c : cases) {
     for (bool disabled : {false, true}) {
       PaintSurface s(40, 40);

@@ -1,9 +1,10 @@
 // Colour boxes and palette displays: the registry texts (a palette counts
 // only numbers followed by a comma), selection among sibling swatches, a
 // named swatch dropped on a palette that already holds the name, the
-// eyedropper on the headless screen, and palette
-// files saved and opened with the "recent" memos changed only when the file
-// was really written or was a palette.
+// eyedropper on the headless screen, the swatch painted while dragged,
+// and palette files saved and opened with the "recent" memos changed only
+// when the file was really written or was a palette, their scripts never
+// run.
 #include "engine/ui/controls/colour/color_box.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/colour/palette_display.h"
+#include "engine/ui/controls/stock_cursor.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
 #include "tests/support/temp_folder.h"
@@ -199,6 +201,65 @@ TEST_F(ColourSwatches, AHalfClearBoxShowsAWhiteCrossedShareOverHalfItsLongerSide
   EXPECT_EQ(surface.At(2, 10), red) << "framed in the box's colour two pixels inside";
   EXPECT_EQ(surface.At(5, 5), kPaintBlack) << "crossed by two black lines";
   EXPECT_EQ(surface.At(5, 13), kPaintBlack);
+}
+
+TEST_F(ColourSwatches, ADraggedSwatchIsPaintedAtThePointerFramedToStandOut) {
+  PaintSurface surface(60, 40);
+  ColorBox* box = palette_->AddBox(nullptr, RGBA{255, 255, 0, 255});
+  box->border_style = 0;
+  XY start{0, 0};
+  box->DrawWhenStartDrag(start, 0);
+  DragRecord& drag = g_platformContext->drag;
+  EXPECT_EQ(drag.size, (WH{Px(16), Px(16)}));
+  EXPECT_EQ(drag.hotOffset, (XY{Px(8), Px(8)})) << "held by its middle";
+  EXPECT_EQ(surface.At(8, 8), kPaintWhite) << "nothing before the first move";
+  XY at{Px(20), Px(10)};
+  box->DrawWhenDrag(at, 0);
+  const os::Color32 yellow = os::Color32::FromRGB(255, 255, 0);
+  EXPECT_EQ(surface.At(28, 18), yellow);
+  EXPECT_EQ(surface.At(20, 18), kPaintBlack) << "a light colour is framed in black";
+  EXPECT_EQ(drag.outlinePos, at) << "the place is remembered";
+  box->color = RGBA{0, 0, 128, 255};
+  XY next{Px(40), Px(10)};
+  box->DrawWhenDrag(next, 0);
+  EXPECT_EQ(surface.At(40, 18), kPaintWhite) << "a dark colour is framed in white";
+  EXPECT_EQ(surface.At(48, 18), os::Color32::FromRGB(0, 0, 128));
+  EXPECT_EQ(surface.At(28, 18), kPaintWhite) << "the last place shows what was under it";
+  EXPECT_EQ(surface.At(20, 18), kPaintWhite);
+  log_.clear();
+  box->DrawWhenEndDrag(next, 0);
+  EXPECT_EQ(surface.At(48, 18), kPaintWhite) << "nothing of the copy is left";
+  EXPECT_EQ(drag.outlinePos.x, kDragNoPosition);
+  EXPECT_TRUE(box->state & kDrawStateFocus) << "the dropped swatch is selected";
+  EXPECT_EQ(log_, std::vector<std::string>{"action 11"});
+
+  g_platformContext->modifierState = kKeyStatusCtrl;
+  EXPECT_EQ(box->GetCursor(), g_platformContext->GetCursor("Delete")) << "Control over a palette colour deletes";
+  g_platformContext->modifierState = 0;
+  EXPECT_EQ(box->GetCursor(), StockCursorByName("Pointer"));
+}
+
+TEST_F(ColourSwatches, APaletteFileWithScriptsGivesItsColoursAndRunsNothing) {
+  const std::string marker = folder_ / "ran.txt";
+  const std::string palette = folder_ / "scripted.ypl";
+  std::ofstream(palette) << "object Mixed : Dictionary\n{\n"
+                            "  enter { SaveToClass(\"x\", \"" << marker << "\"); Quit(); }\n"
+                            "  func OnCreate() { SaveToClass(\"x\", \"" << marker << "\"); }\n"
+                            "  object Rose : ColorCell { rgba = (200, 20, 60, 255); enter { Quit(); } };\n"
+                            "  object : ColorCell { rgba = (1, 2, 3, 4); };\n"
+                            "};\n";
+  ASSERT_TRUE(palette_->OpenPaletteFile(palette));
+  const std::vector<ColorBox*> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_STREQ(boxes[0]->Name(), "Rose");
+  EXPECT_EQ(boxes[0]->color, (RGBA{200, 20, 60, 255}));
+  EXPECT_EQ(boxes[1]->color, (RGBA{1, 2, 3, 4}));
+  EXPECT_STREQ(palette_->title, "Mixed");
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "no script of the file ran";
+  palette_->ReplacePalette(nullptr);
+  EXPECT_EQ(palette_->LoadRecentPalette(), palette) << "the recent palette reads the same way";
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(ColourSwatches, SavingAndOpeningChangeTheMemosOnlyWhenTheyWork) {

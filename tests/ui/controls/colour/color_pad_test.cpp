@@ -1,25 +1,35 @@
 // The colour pad: its layout in one row or two, typed channels forced into
-// 0..255 and pushed to the output swatch, the field's picks, and where the
-// pad reports its changes.
+// 0..255 and pushed to the output swatch, the field's picks, the picture
+// picker in the field's place, and where the pad reports its changes.
 #include "engine/ui/controls/colour/color_pad.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/os/display.h"
+#include "engine/platform/image/image_create.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/colour/color_input.h"
+#include "engine/ui/controls/colour/image_pick_frame.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
 
 namespace {
+
+using testing_support::StubEvent;
 
 constexpr EngineModule kColorPadTestModules[] = {kDrawingModule, kUiModule};
 
@@ -50,8 +60,9 @@ class ColorPadTest : public testing::Test {
   }
   void TearDown() override { TreeNode::Free(root_); }
 
-  ColorPad* Make(float w, float h, bool alpha = false, ColorBox* swatch = nullptr) {
+  ColorPad* Make(float w, float h, bool alpha = false, ColorBox* swatch = nullptr, ImageStruct* picture = nullptr) {
     auto* pad = new ColorPad(context_.GetObjectClass("ColorPad")->ClassID(), "pad", root_);
+    pad->image = picture;
     pad->border_style = 0;
     pad->width = kGeoPixelZero + w;
     pad->height = kGeoPixelZero + h;
@@ -187,6 +198,42 @@ TEST_F(ColorPadTest, AModeButtonSwitchesTheField) {
     pad->ActionNotify(pad->ModeButton(c.button), kNotifyPushActivated, nullptr);
     EXPECT_EQ(pad->Field()->mode, c.mode) << c.button;
   }
+}
+
+// Given a picture, the pad picks from it in the field's place: a press
+// takes the screen colour under the pointer and keeps the pad's alpha, the
+// steps of a drag are not taken.
+TEST_F(ColorPadTest, APictureTakesTheFieldsPlaceAndAPressInItPicks) {
+  std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  os::Display* const before = g_platformContext->display;
+  g_platformContext->display = display.get();
+  auto olive = os::Surface::Create(4, 4);
+  olive->Fill(os::Color32::FromRGB(120, 130, 40));
+  display->PutOnScreen(os::IPoint{50, 50}, *olive, nullptr);
+  display->WarpPointer(os::IPoint{51, 51});
+
+  ImagePtr picture(CreateImage(nullptr, 8, 8, false, RGBA{0, 0, 255, 255}, false));
+  ColorBox* swatch = Swatch(RGBA{1, 2, 3, 90});
+  ColorPad* pad = Make(256, 194, true, swatch, picture.get());
+  EXPECT_EQ(pad->Field(), nullptr);
+  EXPECT_EQ(pad->ModeButton(0), nullptr) << "no mode buttons beside a picture";
+  ImagePickFrame* picker = pad->Picker();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->image, picture.get());
+  EXPECT_FLOAT_EQ(PixelsOf(picker->width), 192) << "the field's room";
+  EXPECT_FLOAT_EQ(PixelsOf(picker->height), 154);
+
+  StubEvent drag(kEventDrag);
+  picker->WhenEvent(nullptr, kEventDrag, &drag);
+  EXPECT_EQ(swatch->color, (RGBA{1, 2, 3, 90})) << "a step of the drag is not taken";
+  EXPECT_TRUE(log_.empty());
+  StubEvent press(kEventButtonPress);
+  picker->WhenEvent(nullptr, kEventButtonPress, &press);
+  EXPECT_EQ(pad->color, (RGBA{120, 130, 40, 90})) << "the pad keeps its alpha";
+  EXPECT_EQ(swatch->color, pad->color);
+  EXPECT_EQ(Shown(pad->Input(1)), "130");
+  EXPECT_EQ(log_, (std::vector<std::pair<NamedObject*, int>>{{swatch, 3}}));
+  g_platformContext->display = before;
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+// The pick record of the application: what the last pick or collision hit.
+// A collision fills it before it tells the obstacle's sensor of the impact
+// (ActionNotify code 66), and a moving object that is struck reads the
+// impact from it.
+#pragma once
+
+#include "engine/core/geo_types.h"
+
+struct PickStruct {
+  static constexpr float kNone = 100000.0f;
+
+  XYZ point{kNone, 0, 0};  // x kNone: no pick
+  XYZ normal{0, 0, 0};
+  float u = kNone;  // texture coordinates; kNone when no texture was hit
+  float v = kNone;
+  int row = -1;  // picked grid row and column; row negative: none
+  int column = -1;
+  XYZ impact{0, 0, 0};
+
+  // Forgets the last pick.
+  void ClearPickInfo() { *this = PickStruct{}; }
+};
