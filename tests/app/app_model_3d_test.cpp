@@ -1,6 +1,6 @@
 // OpenGL at the first use of 3D: an application that only draws in 2D runs
-// headless without the OpenGL driver, and 3D drawing that comes later gets
-// its rendering context and draws.
+// headless without the OpenGL driver, and a drawable made later that draws
+// with OpenGL gets its rendering context and draws.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,10 +9,13 @@
 #include "engine/app/app_model.h"
 #include "engine/os/surface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/stroke_and_fill_style.h"
 #include "engine/platform/draw/gl_context_record.h"
 #include "engine/platform/draw/v3d_context.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/script/objects/dictionary.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -60,13 +63,36 @@ TEST_F(AppModel3DTest, A2DApplicationRunsWithoutOpenGLAnd3DDrawingLaterGetsItsCo
   EXPECT_EQ(backBuffer->GLContext(), nullptr);
   EXPECT_FALSE(OpenGLDriverLoaded());
 
-  // The first 3D drawing makes the back buffer's rendering context, probed.
+  // An outline made now whose dashed pen draws with OpenGL: its first
+  // drawing makes the back buffer's rendering context, probed, and the
+  // dashes reach the picture.
+  const os::Surface& picture = *backBuffer->DeviceBitmap();
+  Dictionary* holder = new Dictionary("holder", nullptr);
+  auto* line = new OutlineCurveLine(nullptr, holder);
+  const DrawGC& units = CurrentDrawGC();
+  const XYZ ends[] = {{10 / units.logicalPitchX, 20 / units.logicalPitchY, 0},
+                      {90 / units.logicalPitchX, 20 / units.logicalPitchY, 0}};
+  line->SetControlPoints(ends);
+  line->Initialize();
+  StrokeAndFillStyle dashed;
+  dashed.lineStyle = kOnOffDashLine;
+  dashed.penWidth = 3 / units.logicalPitchX;
+  dashed.penColor = RGBA{255, 0, 0, 255};
+  dashed.fillColor = RGBA{0, 0, 0, 0};
+  line->DrawSelf(0, 0, &dashed, WH{1, 1}, 0, 0, 1);
+  TreeNode::Free(holder);
+  ASSERT_NE(backBuffer->GLContext(), nullptr);
+  EXPECT_NE(backBuffer->capabilityBits & kGLCapProbed, 0u);
+  EXPECT_TRUE(OpenGLDriverLoaded());
+  int red = 0;
+  for (int x = 10; x < 90; ++x) red += picture.GetPixel(x, 20) == os::Color32::FromRGB(255, 0, 0);
+  EXPECT_GT(red, 20) << "the dashes are drawn";
+  EXPECT_LT(red, 70) << "with gaps between them";
+
+  // Later 3D drawing uses the same context.
   DrawDeviceInterface* device = V3dCurrentDevice();
   ASSERT_EQ(device, backBuffer);
   ASSERT_TRUE(device->Is3DAvailable());
-  EXPECT_NE(device->capabilityBits & kGLCapProbed, 0u);
-  EXPECT_TRUE(OpenGLDriverLoaded());
-  const os::Surface& picture = *backBuffer->DeviceBitmap();
   device->BeginDraw3D();
   V3dOrtho(0, float(picture.Width()), 0, float(picture.Height()), -1, 1);
   V3dColor(255, 0, 0);

@@ -28,6 +28,7 @@
 #include "engine/os/region.h"
 #include "engine/os/surface.h"
 #include "engine/os/types.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/render_list.h"
 
 class FontNode;         // a font of the application (the font layer)
@@ -352,6 +353,7 @@ class DrawDeviceInterface {
   XY BendPoint(XY p) const;
   void NoteStraight() {
     straight_ = !(current_ && transformEnabled_) && spaceModifiers_.empty() && colorModifiers_.empty();
+    NoteDrawingChange();
   }
   // Calls f on this device and every device of the attached chain.
   template <class F>

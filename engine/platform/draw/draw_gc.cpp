@@ -10,6 +10,8 @@ float PitchOr96(float pitch) { return pitch > 0 ? pitch : kDefaultDpi; }
 }  // namespace
 
 DrawGC* g_currentDrawGC = nullptr;
+// From 1: a device whose direct point path was never set up holds 0.
+std::atomic<uint64_t> g_drawingChanges{1};
 
 DrawGC::DrawGC()
     : logicalPitchX(PitchOr96(GetScreenMetrics().pixelsPerInchX)),
@@ -20,7 +22,10 @@ DrawGC& FallbackDrawGC() {
   return fallback;
 }
 
-void SetCurrentDrawGC(DrawGC* gc) { g_currentDrawGC = gc; }
+void SetCurrentDrawGC(DrawGC* gc) {
+  g_currentDrawGC = gc;
+  NoteDrawingChange();
+}
 
 DrawDefaults& GetDrawDefaults() {
   static DrawDefaults defaults;

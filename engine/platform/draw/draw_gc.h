@@ -4,6 +4,7 @@
 // current one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 class DrawDeviceInterface;
@@ -37,6 +38,7 @@ class DrawGC {
   long AbsPixelY(float y) const { return RoundPixel(y * logicalPitchY); }
 
   // Pixels per logical unit (the display's pixels per inch at construction).
+  // Set before the context becomes current (see NoteDrawingChange).
   float logicalPitchX;
   float logicalPitchY;
   float displayScaleX = 1.0f;
@@ -51,3 +53,19 @@ extern DrawGC* g_currentDrawGC;
 inline DrawGC& CurrentDrawGC() { return g_currentDrawGC ? *g_currentDrawGC : FallbackDrawGC(); }
 // Installs the current graphics context (null: back to the default one).
 void SetCurrentDrawGC(DrawGC* gc);
+
+// Counts the changes that decide how a device turns a logical point into a
+// pixel: the current graphics context and its display scale, a device's
+// matrix and modifier stacks, its canvas and its attached device. A device
+// fixes its direct point path (the conversion factors among it) once and
+// keeps it while the count stays; whatever changes a graphics context's
+// pitch or scale while it is current calls NoteDrawingChange.
+// Drawing happens on one thread at a time (the main thread, or a worker
+// under the global lock), so a plain increment counts; the count is atomic
+// only so that no reader races with it, and is not a locked increment,
+// which the walk would pay for at every matrix it pushes.
+extern std::atomic<uint64_t> g_drawingChanges;
+inline void NoteDrawingChange() {
+  g_drawingChanges.store(g_drawingChanges.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+inline uint64_t DrawingChanges() { return g_drawingChanges.load(std::memory_order_relaxed); }

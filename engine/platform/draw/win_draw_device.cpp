@@ -51,6 +51,7 @@ void WinDrawDevice::CreateDeviceBitmap(int width, int height) {
   bitmap_->Fill(os::Color32::FromRGB(255, 255, 255));
   ownCanvas_ = std::make_unique<os::Canvas>(*bitmap_);
   dc_ = ownCanvas_.get();
+  NoteDrawingChange();
 }
 
 void WinDrawDevice::BorrowCanvas(os::Canvas* canvas) {
@@ -58,6 +59,7 @@ void WinDrawDevice::BorrowCanvas(os::Canvas* canvas) {
   ownCanvas_.reset();
   bitmap_.reset();
   dc_ = canvas;
+  NoteDrawingChange();
 }
 
 void WinDrawDevice::AttachDevice(std::unique_ptr<DrawDeviceInterface> device) {
@@ -68,6 +70,7 @@ void WinDrawDevice::AttachDevice(std::unique_ptr<DrawDeviceInterface> device) {
     return;
   }
   attached_ = std::move(device);
+  NoteDrawingChange();
 }
 
 // A memory context: a one-pixel bitmap until the creator gives it a real one
@@ -89,6 +92,7 @@ void WinDrawDevice::ReleaseDrawDevice(os::Window* /*window*/) {
   attached_.reset();
   currentColor_ = 0;
   backgroundColor_ = 0;
+  NoteDrawingChange();
 }
 
 void WinDrawDevice::ClearDrawDevice() {
@@ -107,6 +111,7 @@ void WinDrawDevice::ClearDrawDevice() {
   currentColor_ = 0;
   backgroundColor_ = 0;
   attached_.reset();
+  NoteDrawingChange();
 }
 
 void WinDrawDevice::BeginDraw2D() {
@@ -243,22 +248,30 @@ inline void WinDrawDevice::PlotPoint(const DrawGC& gc, XY p, uint32_t colour, in
 void WinDrawDevice::DrawPoint(float x, float y) { DrawPoint(x, y, currentColor_); }
 
 void WinDrawDevice::DrawPoint(float x, float y, uint32_t colour) {
-  // The point most drawn: nothing between the logical unit and the pixel
-  // (the stacks' changes keep that answer), nothing to forward. It stays
-  // apart from the pipeline's path, which would make every call pay for its
-  // set-up.
-  if (dc_ && !attached_ && PlainPoints()) {
-    const DrawGC& gc = CurrentDrawGC();
-    dc_->StorePixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));
+  // The point most drawn: nothing between the logical unit and the pixel,
+  // nothing to forward. Whether that holds was decided when the path was
+  // set up; every call pays only for the check that nothing changed since.
+  if (direct_.setUpAt == DrawingChanges()) {
+    if (colour != direct_.colour) {
+      direct_.colour = colour;
+      direct_.pixel = ToColor32(colour);
+    }
+    // x × pitch × 1, as DrawGC::PixelX computes it.
+    dc_->StorePixel(int(RoundPixel(x * direct_.pitchX)), int(RoundPixel(y * direct_.pitchY)), direct_.pixel);
     return;
   }
   DrawPointThroughPipeline(x, y, colour);
 }
 
 void WinDrawDevice::DrawPointThroughPipeline(float x, float y, uint32_t colour) {
+  const DrawGC& current = CurrentDrawGC();
+  if (dc_ && !attached_ && PlainPoints() && current.displayScaleX == 1.0f && current.displayScaleY == 1.0f) {
+    direct_.setUpAt = DrawingChanges();
+    direct_.pitchX = current.logicalPitchX;
+    direct_.pitchY = current.logicalPitchY;
+  }
   if (dc_ && PlainPoints()) {
-    const DrawGC& gc = CurrentDrawGC();
-    dc_->SetPixel(int(gc.PixelX(x)), int(gc.PixelY(y)), ToColor32(colour));
+    dc_->SetPixel(int(current.PixelX(x)), int(current.PixelY(y)), ToColor32(colour));
   } else if (dc_) {
     const int size = PointSize();
     if (size > 1) {
@@ -266,7 +279,7 @@ void WinDrawDevice::DrawPointThroughPipeline(float x, float y, uint32_t colour) 
       SetPen(kPenNull, 1, currentColor_);
       if (!HasColorModifiers()) SetBrush(0, nullptr, colour);
     }
-    PlotPoint(CurrentDrawGC(), XY{x, y}, colour, size);
+    PlotPoint(current, XY{x, y}, colour, size);
   }
   Forward([&](auto& next) { next.DrawPoint(x, y, colour); });
 }

@@ -279,7 +279,8 @@ class WinDrawDevice : public DrawDeviceInterface {
   bool PlainPoints() const { return Straight(); }
   inline void PlotPoint(const DrawGC& gc, XY p, uint32_t colour, int size);
   // A point through the transform, the modifiers and pen sizes, forwarded
-  // to the attached device.
+  // to the attached device; it sets the direct point path up when points
+  // need nothing but turning into pixels.
   [[gnu::noinline]] void DrawPointThroughPipeline(float x, float y, uint32_t colour);
   void PlotPlainPoints(const DrawGC& gc, float x, float y, const XY* points, int n, os::Color32 c);
   int PointSize() const;
@@ -305,4 +306,17 @@ class WinDrawDevice : public DrawDeviceInterface {
   os::GLContext* savedGLContext_ = nullptr;
   bool glContextSaved_ = false;
   bool glContextDeferred_ = false;
+  // What single points on the direct path need, fixed when it was set up
+  // (a canvas, nothing attached, no matrix or modifiers, a display scale of
+  // 1, so that a logical unit is the pitch in whole pixels) and kept while
+  // g_drawingChanges stays at `setUpAt`; the last colour word and its pixel
+  // are kept across set-ups.
+  struct DirectPoints {
+    uint64_t setUpAt = 0;
+    float pitchX = 0;
+    float pitchY = 0;
+    uint32_t colour = 0;
+    os::Color32 pixel = os::Color32::FromRGB(0, 0, 0);
+  };
+  DirectPoints direct_;
 };

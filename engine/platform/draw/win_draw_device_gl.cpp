@@ -142,4 +142,5 @@ void WinDrawDevice::TakeHandles(WinDrawDevice& source) {
   backgroundColor_ = std::exchange(source.backgroundColor_, 0);
   attached_ = std::move(source.attached_);
   TakeTransforms(source);
+  NoteDrawingChange();
 }

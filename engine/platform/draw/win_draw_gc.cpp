@@ -86,17 +86,20 @@ bool WinDrawGC::SetDisplayScale(float sx, float sy) {
   if (displayScaleX == sx && displayScaleY == sy) return false;
   displayScaleX = savedScaleX_ = sx;
   displayScaleY = savedScaleY_ = sy;
+  NoteDrawingChange();
   return true;
 }
 
 void WinDrawGC::SetScale(float sx, float sy) {
   displayScaleX = sx;
   displayScaleY = sy;
+  NoteDrawingChange();
 }
 
 XY WinDrawGC::RestoreScale() {
   displayScaleX = savedScaleX_;
   displayScaleY = savedScaleY_;
+  NoteDrawingChange();
   return XY{savedScaleX_, savedScaleY_};
 }
 

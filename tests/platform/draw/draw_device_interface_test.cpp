@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/modifier.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "tests/platform/draw/draw_test_support.h"
 
 namespace {
@@ -197,6 +199,84 @@ TEST(StraightPipelineTest, FollowsEveryChangeOfTheStacks) {
     const uint32_t colour = device.ModifyColor(AllocColor(200, 10, 10), device.TransformPoint(at), under);
     device.DrawPoint(at.x, at.y, AllocColor(200, 10, 10));
     EXPECT_EQ(device.DeviceBitmap()->GetPixel(pixel.x, pixel.y), ToColor32(colour)) << step.name;
+  }
+}
+
+std::vector<os::Color32> PixelsOf(const os::Surface& s) {
+  std::vector<os::Color32> v;
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x) v.push_back(s.GetPixel(x, y));
+  return v;
+}
+
+// The direct path of single points is set up once and kept until something
+// it depends on changes: after each change in the table, three points (the
+// first sets the path up, the next two take it, with a colour change
+// between them) each change exactly the pixel the pipeline gives them, on
+// the surface the device draws on and on an attached device's.
+TEST(StraightPipelineTest, TheDirectPointPathFollowsEveryChangeItDependsOn) {
+  constexpr Matrix3 kNudge = {{1, 0, Px(2)}, {0, 1, Px(1)}, {0, 0, 1}};
+  Gc96 gc;
+  WinDrawGC other;
+  other.logicalPitchX = 72;
+  other.logicalPitchY = 60;
+  WinDrawDevice device;
+  device.CreateDeviceBitmap(128, 128);
+  std::unique_ptr<os::Surface> borrowed = os::Surface::Create(128, 128);
+  borrowed->Fill(os::Color32::FromRGB(255, 255, 255));
+  os::Canvas borrowedCanvas(*borrowed);
+  auto next = std::make_unique<WinDrawDevice>();
+  next->CreateDeviceBitmap(128, 128);
+  Shift shift(Px(1));
+  HalfAlpha half;
+  struct Step {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}},
+      {"matrix", [&] { device.PushTransformMatrix(&kNudge); }},
+      {"matrix popped", [&] { device.PopTransformMatrix(); }},
+      {"space modifier", [&] { device.PushSpaceModifier(&shift); }},
+      {"space modifier popped", [&] { device.PopSpaceModifier(nullptr); }},
+      {"colour modifier", [&] { device.PushColorModifier(&half); }},
+      {"colour modifier popped", [&] { device.PopColorModifier(nullptr); }},
+      {"another graphics context", [&] { SetCurrentDrawGC(&other); }},
+      {"display scale", [&] { other.SetScale(2, 1.5f); }},
+      {"display scale restored", [&] { other.RestoreScale(); }},
+      {"the first graphics context again", [&] { SetCurrentDrawGC(&gc.gc); }},
+      {"a borrowed canvas", [&] { device.BorrowCanvas(&borrowedCanvas); }},
+      {"a bitmap of its own", [&] { device.CreateDeviceBitmap(128, 128); }},
+      {"an attached device", [&] { device.AttachDevice(std::move(next)); }},
+      {"the attached device gone", [&] { device.AttachDevice(nullptr); }},
+  };
+  int row = 0;
+  for (const Step& step : steps) {
+    step.apply();
+    ++row;
+    // Colours of the step's own, so that a point landing where an earlier
+    // one did still changes the pixel; the third is the first again.
+    const uint8_t shade = uint8_t(10 * row);
+    const uint32_t colours[] = {AllocColor(200, shade, 10), AllocColor(10, shade, 200), AllocColor(200, shade, 10)};
+    for (int i = 0; i < 3; ++i) {
+      const XY at{Px(float(2 + i * 4)), Px(float(row * 5))};
+      std::vector<WinDrawDevice*> chain{&device};
+      if (auto* attached = dynamic_cast<WinDrawDevice*>(device.GetAttachDevice())) chain.push_back(attached);
+      std::vector<std::vector<os::Color32>> before;
+      for (WinDrawDevice* d : chain) before.push_back(PixelsOf(d->GetDrawDevice()->Target()));
+      device.DrawPoint(at.x, at.y, colours[i]);
+      for (size_t k = 0; k < chain.size(); ++k) {
+        const os::Surface& now = chain[k]->GetDrawDevice()->Target();
+        const os::IPoint pixel = chain[k]->PipelinePixel(at);
+        const os::Color32 under = before[k][size_t(pixel.y * now.Width() + pixel.x)];
+        const uint32_t expected = chain[k]->ModifyColor(colours[i], chain[k]->TransformPoint(at), under);
+        EXPECT_EQ(now.GetPixel(pixel.x, pixel.y), ToColor32(expected)) << step.name << ", point " << i;
+        const std::vector<os::Color32> after = PixelsOf(now);
+        int changed = 0;
+        for (size_t p = 0; p < after.size(); ++p) changed += !(after[p] == before[k][p]);
+        EXPECT_EQ(changed, 1) << step.name << ", point " << i << ", device " << k;
+      }
+    }
   }
 }
 
