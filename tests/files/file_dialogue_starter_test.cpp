@@ -3,7 +3,8 @@
 // "(folder).ext" form, or the last "recent" folder of the data kind), a
 // folder pick without a name the folder; a name-less open, another answer
 // or no hook chooses nothing. Modules below reach it through the registry,
-// which without the files module frees the filters and answers none.
+// which without the files module frees the filters and answers none. The
+// palette display's dialogues name no file, so OK there chooses nothing.
 #include "engine/files/file_dialogue_starter.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,13 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/ui/controls/colour/palette_display.h"
+#include "engine/ui/ui_module.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-constexpr EngineModule kStarterTestModules[] = {kDrawingModule, kFilesModule};
+constexpr EngineModule kStarterTestModules[] = {kDrawingModule, kUiModule, kFilesModule};
 
 StringStream* OneFilter() {
   StringStream* filters = NewStringStream(1);
@@ -114,6 +117,21 @@ TEST_F(FileDialogueStarterTest, WithoutTheFilesModuleNobodyChooses) {
   EXPECT_EQ(Run("0", (folder_ / "pals").c_str(), nullptr, "a.ypl", kFileDialogueLoad), std::nullopt);
   RegisterModules(kStarterTestModules);
   EXPECT_EQ(Run("0", (folder_ / "pals").c_str(), nullptr, "a.ypl", kFileDialogueLoad), folder_ / "pals/a.ypl");
+}
+
+TEST_F(FileDialogueStarterTest, ThePaletteDialoguesNameNoFileSoTheHookChoosesNothing) {
+  setenv("WYM_DIALOG_ANSWER", "0", 1);
+  auto* palette = new PaletteDisplay(nullptr, nullptr);
+  palette->Initialize();
+  palette->AddBox("Sky", RGBA{135, 206, 235, 255});
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(palette->SavePalette());
+  EXPECT_EQ(palette->OpenPalette(folder_ / "pals/old.ypl"), folder_ / "pals/old.ypl");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Save Palette: \nOpen Palette: \n");
+  VHistoryMemo* memo = RequestPersistMemo(kPaletteMemoGroup, kPaletteMemo, nullptr, 16);
+  EXPECT_EQ(memo->FirstItem(), nullptr) << "nothing was saved or opened";
+  ReleaseHistoryMemo(memo, nullptr);
+  TreeNode::Free(palette);
 }
 
 }  // namespace
