@@ -6,10 +6,15 @@
 
 #include "engine/app/history_memo.h"
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
+#include "engine/core/text_utils.h"
 #include "engine/platform/drag_record.h"
 #include "engine/platform/draw/color_cell.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/type_stream.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/controls/colour/color_box.h"
@@ -38,6 +43,42 @@ void AddToMemo(const char* memoName, const std::string& item, NamedObject* owner
   if (!memo) return;
   memo->AddItem(item.c_str());
   ReleaseHistoryMemo(memo, owner);
+}
+
+// The first folder of "recent"/"paldir"; with `dropMissing` a folder that
+// no longer exists leaves the memo and is not answered.
+std::string LastPaletteFolder(NamedObject* owner, bool dropMissing) {
+  VHistoryMemo* memo = RequestPersistMemo(kPaletteMemoGroup, kPaletteFolderMemo, owner, kPaletteMemoSize);
+  if (!memo) return {};
+  const char* first = memo->FirstItem();
+  std::string folder = first ? first : "";
+  std::error_code error;
+  if (dropMissing && !folder.empty() && !std::filesystem::is_directory(folder, error)) {
+    memo->DeleteItem(folder.c_str());
+    folder.clear();
+  }
+  ReleaseHistoryMemo(memo, owner);
+  return folder;
+}
+
+// The palettes that come with the engine.
+std::string PaletteTemplatesFolder() {
+  const char* system = g_scriptContext ? g_scriptContext->SystemPath() : nullptr;
+  return JoinPath(system ? system : "", "class/templates/palettes");
+}
+
+// The palette file chosen in the engine's file dialogue; none when cancelled.
+std::optional<std::string> ChoosePaletteFile(const char* title, const std::string& folder, const char* settings,
+                                             unsigned long type, NamedDrawingObject* display) {
+  StringStream* filters = NewStringStream(1);
+  if (filters) filters->Texts()[0] = NewString("ULM Palette files(.ypl)");
+  auto* owner = dynamic_cast<DrawingComposite*>(display->GetViewHolder());
+  StringStream* paths =
+      StartRegisteredFileDialogue(title, folder.c_str(), filters, settings, nullptr, nullptr, type, owner);
+  std::optional<std::string> chosen;
+  if (paths && paths->count > 0 && paths->Texts()[0]) chosen = paths->Texts()[0];
+  DeleteStringStream(paths);
+  return chosen;
 }
 
 bool HasChildNamed(NamedObject* parent, const char* name) {
@@ -200,14 +241,40 @@ bool PaletteDisplay::OpenPaletteFile(const std::string& path) {
   return true;
 }
 
+std::string PaletteDisplay::OpenPalette(const std::string& path) {
+  std::string folder = path.empty() ? std::string() : std::filesystem::path(path).parent_path().string();
+  if (folder.empty()) folder = LastPaletteFolder(this, false);
+  if (folder.empty()) folder = PaletteTemplatesFolder();
+  const std::optional<std::string> chosen =
+      ChoosePaletteFile("Open Palette", folder, kPaletteFolderMemo, kFileDialogueLoad, this);
+  return chosen && OpenPaletteFile(*chosen) ? *chosen : path;
+}
+
 bool PaletteDisplay::SavePalette(const std::string& path) {
   const std::string name = title && title[0] != ' ' ? title : "";
   std::string error;
-  if (!WritePaletteFile(path.c_str(), MakePalette(name), error)) {
+  if (WritePaletteFile(path.c_str(), MakePalette(name), error)) return true;
+  if (g_scriptContext) g_scriptContext->LogFault(error);
+  return false;
+}
+
+bool PaletteDisplay::SavePalette() {
+  std::string start = LastPaletteFolder(this, true);
+  if (start.empty()) start = PaletteTemplatesFolder();
+  const std::optional<std::string> chosen =
+      ChoosePaletteFile("Save Palette", start, kPaletteMemo, kFileDialogueSave, this);
+  if (!chosen) return false;
+  std::string folder, name;
+  GetFilePathAndName(chosen->c_str(), folder, name, false);
+  if (name.empty()) return false;
+  // The memo keeps the file as written, so that it opens again.
+  const std::string file = JoinPath(folder, (name + ".ypl").c_str());
+  std::string error;
+  if (!WritePaletteFile(file.c_str(), MakePalette(name), error)) {
     if (g_scriptContext) g_scriptContext->LogFault(error);
     return false;
   }
-  RememberPalettePath(path);
+  RememberPalettePath(file);
   return true;
 }
 

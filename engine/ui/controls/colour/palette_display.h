@@ -45,9 +45,16 @@ class PaletteDisplay : public Frame {
   // Shows the palette file; true when it was a palette. The memos learn
   // its folder and path. A broken file is reported and changes nothing.
   bool OpenPaletteFile(const std::string& path);
-  // Writes the boxes to the file, named after the title; the memos learn
-  // the folder and path only when the file was written.
+  // Shows the palette file chosen in the file dialogue, which starts in the
+  // folder of `path` (empty: the last palette folder). The path of the
+  // palette now shown: the chosen one, else `path`.
+  std::string OpenPalette(const std::string& path);
+  // Writes the boxes to the file, named after the title; nothing else.
   bool SavePalette(const std::string& path);
+  // Writes the boxes to the palette file chosen in the file dialogue, named
+  // after it; the memos learn its folder and path only when the file was
+  // written. False when cancelled or not written.
+  bool SavePalette();
 
   ColorBox* AddBox(const char* name, RGBA colour);
 

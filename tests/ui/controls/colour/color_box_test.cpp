@@ -2,9 +2,9 @@
 // only numbers followed by a comma), selection among sibling swatches, a
 // named swatch dropped on a palette that already holds the name, the
 // eyedropper on the headless screen, the swatch painted while dragged,
-// and palette files saved and opened with the "recent" memos changed only
-// when the file was really written or was a palette, their scripts never
-// run.
+// and palette files saved and opened, directly or through the file
+// dialogue, with the "recent" memos changed only when a file chosen in the
+// dialogue was really written or was a palette, their scripts never run.
 #include "engine/ui/controls/colour/color_box.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_stream.h"
 #include "engine/ui/controls/colour/palette_display.h"
 #include "engine/ui/controls/stock_cursor.h"
 #include "engine/ui/ui_module.h"
@@ -271,17 +274,19 @@ TEST_F(ColourSwatches, SavingAndOpeningChangeTheMemosOnlyWhenTheyWork) {
   EXPECT_TRUE(Memo(kPaletteMemo).empty()) << "a failed save leaves the memos alone";
   EXPECT_TRUE(Memo(kPaletteFolderMemo).empty());
   ASSERT_TRUE(palette_->SavePalette(saved));
-  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{saved});
-  EXPECT_EQ(Memo(kPaletteFolderMemo), std::vector<std::string>{folder_.Path()});
+  EXPECT_TRUE(Memo(kPaletteMemo).empty()) << "a save to a given path only writes the file";
+  EXPECT_TRUE(Memo(kPaletteFolderMemo).empty());
 
   std::ofstream(folder_ / "broken.ypl") << "object : Dictionary { object : ColorCell { rgba = (1, 2); } }";
   EXPECT_FALSE(palette_->OpenPaletteFile((folder_ / "broken.ypl")));
   EXPECT_EQ(Boxes().size(), 2u) << "a broken file changes nothing";
-  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{saved});
+  EXPECT_TRUE(Memo(kPaletteMemo).empty());
 
   palette_->ReplacePalette(nullptr);
   EXPECT_TRUE(Boxes().empty());
   ASSERT_TRUE(palette_->OpenPaletteFile(saved));
+  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{saved});
+  EXPECT_EQ(Memo(kPaletteFolderMemo), std::vector<std::string>{folder_.Path()});
   const std::vector<ColorBox*> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_STREQ(boxes[0]->Name(), "Sky");
@@ -292,6 +297,120 @@ TEST_F(ColourSwatches, SavingAndOpeningChangeTheMemosOnlyWhenTheyWork) {
   palette_->ReplacePalette(nullptr);
   EXPECT_EQ(palette_->LoadRecentPalette(), saved);
   EXPECT_EQ(Boxes().size(), 2u);
+}
+
+// The file dialogue as the palette display asks it: what it was asked and
+// the path it answers (none: Cancel).
+struct AskedFileDialogue {
+  std::string title, folder, filters, dataKind;
+  unsigned long type = 99;
+};
+AskedFileDialogue g_askedDialogue;
+std::optional<std::string> g_dialogueAnswer;
+
+StringStream* AnswerFileDialogue(const char* title, const char* path, StringStream* filters, const char* dataKind,
+                                 const char*, char*, unsigned long type, DrawingComposite*) {
+  g_askedDialogue = {title ? title : "", path ? path : "", "", dataKind ? dataKind : "", type};
+  for (uint32_t i = 0; filters && i < filters->count; ++i) g_askedDialogue.filters += filters->Texts()[i];
+  DeleteStringStream(filters);
+  if (!g_dialogueAnswer) return nullptr;
+  StringStream* paths = NewStringStream(1);
+  paths->Texts()[0] = NewString(g_dialogueAnswer->c_str());
+  return paths;
+}
+
+void RegisterAnsweringFileDialogue(ModuleRegistrar& registrar) { registrar.FileDialogue(AnswerFileDialogue); }
+constexpr EngineModule kPaletteDialogueTestModules[] = {
+    kDrawingModule, kUiModule, EngineModule{"files", RegisterAnsweringFileDialogue}};
+
+class PaletteFileDialogues : public ColourSwatches {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kPaletteDialogueTestModules); }
+  static void TearDownTestSuite() { RegisterModules(kColourTestModules); }
+  void SetUp() override {
+    ColourSwatches::SetUp();
+    context_.systemPath = folder_ / "system";
+    g_askedDialogue = {};
+    g_dialogueAnswer.reset();
+    palette_->AddBox("Sky", RGBA{135, 206, 235, 255});
+    palette_->SetTitle("Mine");
+  }
+  void ExpectAsked(const char* title, const std::string& folder, const char* dataKind, unsigned long type) {
+    EXPECT_EQ(g_askedDialogue.title, title);
+    EXPECT_EQ(g_askedDialogue.folder, folder) << title;
+    EXPECT_EQ(g_askedDialogue.filters, "ULM Palette files(.ypl)");
+    EXPECT_EQ(g_askedDialogue.dataKind, dataKind);
+    EXPECT_EQ(g_askedDialogue.type, type);
+  }
+  void WriteGreys(const std::string& path) {
+    std::ofstream(path) << "object Greys : Dictionary\n{\n  object Dim : ColorCell { rgba = (9, 9, 9, 255); };\n};\n";
+  }
+};
+
+TEST_F(PaletteFileDialogues, OpeningShowsTheChosenPaletteAndCancelChangesNothing) {
+  const std::string given = folder_ / "given/old.ypl";
+  EXPECT_EQ(palette_->OpenPalette(given), given) << "cancelled: the given path stays";
+  ExpectAsked("Open Palette", folder_ / "given", "paldir", kFileDialogueLoad);
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_STREQ(palette_->title, "Mine");
+  EXPECT_TRUE(Memo(kPaletteMemo).empty());
+  EXPECT_TRUE(Memo(kPaletteFolderMemo).empty());
+
+  palette_->OpenPalette("");
+  EXPECT_EQ(g_askedDialogue.folder, folder_ / "system/class/templates/palettes") << "no palette folder yet";
+
+  std::ofstream(folder_ / "broken.ypl") << "object : Dictionary { object : ColorCell { rgba = (1, 2); } }";
+  g_dialogueAnswer = folder_ / "broken.ypl";
+  EXPECT_EQ(palette_->OpenPalette(given), given) << "a broken file is not shown";
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_TRUE(Memo(kPaletteMemo).empty());
+
+  const std::string greys = folder_ / "greys.ypl";
+  WriteGreys(greys);
+  g_dialogueAnswer = greys;
+  EXPECT_EQ(palette_->OpenPalette(given), greys);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_STREQ(Boxes()[0]->Name(), "Dim");
+  EXPECT_STREQ(palette_->title, "Greys");
+  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{greys});
+  EXPECT_EQ(Memo(kPaletteFolderMemo), std::vector<std::string>{folder_.Path()});
+
+  g_dialogueAnswer.reset();
+  palette_->OpenPalette("");
+  EXPECT_EQ(g_askedDialogue.folder, folder_.Path()) << "the last palette folder";
+}
+
+TEST_F(PaletteFileDialogues, SavingWritesTheChosenFileAndOnlyThenChangesTheMemos) {
+  EXPECT_FALSE(palette_->SavePalette()) << "cancelled";
+  ExpectAsked("Save Palette", folder_ / "system/class/templates/palettes", "palette", kFileDialogueSave);
+  EXPECT_TRUE(Memo(kPaletteMemo).empty());
+  EXPECT_TRUE(Memo(kPaletteFolderMemo).empty());
+
+  g_dialogueAnswer = folder_ / "missing/greys";
+  EXPECT_FALSE(palette_->SavePalette()) << "a folder that does not exist";
+  EXPECT_TRUE(Memo(kPaletteMemo).empty()) << "a failed save leaves the memos alone";
+  EXPECT_TRUE(Memo(kPaletteFolderMemo).empty());
+
+  g_dialogueAnswer = folder_ / "greys";
+  ASSERT_TRUE(palette_->SavePalette());
+  const std::string written = folder_ / "greys.ypl";
+  EXPECT_EQ(Memo(kPaletteMemo), std::vector<std::string>{written});
+  EXPECT_EQ(Memo(kPaletteFolderMemo), std::vector<std::string>{folder_.Path()});
+  palette_->ReplacePalette(nullptr);
+  ASSERT_TRUE(palette_->OpenPaletteFile(written));
+  EXPECT_STREQ(palette_->title, "greys") << "the file is named as chosen";
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0]->color, (RGBA{135, 206, 235, 255}));
+
+  g_dialogueAnswer.reset();
+  palette_->SavePalette();
+  EXPECT_EQ(g_askedDialogue.folder, folder_.Path()) << "the last palette folder";
+  VHistoryMemo* memo = RequestPersistMemo(kPaletteMemoGroup, kPaletteFolderMemo, palette_, 16);
+  memo->AddItem((folder_ / "gone").c_str());
+  ReleaseHistoryMemo(memo, palette_);
+  palette_->SavePalette();
+  EXPECT_EQ(g_askedDialogue.folder, folder_ / "system/class/templates/palettes");
+  EXPECT_EQ(Memo(kPaletteFolderMemo), std::vector<std::string>{folder_.Path()}) << "a folder that is gone leaves";
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ class ColorDropListTest : public testing::Test {
     palette->Initialize();
     for (int i = 0; i < count; ++i) palette->AddBox(nullptr, RGBA{uint8_t(i), uint8_t(i), uint8_t(i), 255});
     ASSERT_TRUE(palette->SavePalette(folder_.Path() + "/greys.ypl"));
+    ASSERT_TRUE(palette->OpenPaletteFile(folder_.Path() + "/greys.ypl"));
     window_->DeleteChild(palette, 0, 0);
   }
 
