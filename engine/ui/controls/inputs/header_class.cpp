@@ -1,5 +1,7 @@
 // The script classes "SlidingList", "Header" and "Ruler" (on "Frame") with
 // the set "HeaderStyle".
+#include <utility>
+
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/app_context.h"
@@ -16,6 +18,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/inputs/ruler.h"
 #include "engine/ui/controls/inputs/sliding_list.h"
