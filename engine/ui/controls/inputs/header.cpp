@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/drag_record.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
@@ -58,9 +59,36 @@ Header::Header(unsigned long classId, const char* name, NamedObject* parent) : F
 
 void Header::Initialize() {
   Frame::Initialize();
+  if (style & kHeadMovable) {
+    drag_style = kDragInDesktop;
+    drag_reason = kDragDrop;
+  }
   draw_style |= kDrawStyleCursorSensitive;
   if (NamedDrawingObject* shown = DividerObject(); shown && IsAncestorOf(shown, nullptr))
     shown->draw_style |= kDrawStyleHidden | kDrawStyleNonClient;
+}
+
+bool Header::AcceptAtNormal(NamedObject* /*object*/) {
+  NamedDrawingObject* dragged = g_platformContext ? g_platformContext->draggedObject : nullptr;
+  if (!(style & kHeadMovable) || !dragged || dragged->parent != this) return false;
+  return !(style & kFirstHeadFixed) || dragged != FirstHead();
+}
+
+int Header::ActionNotify(NamedObject* sender, unsigned short code, void* /*data*/) {
+  NamedDrawingObject* head = DrawableOf(sender);
+  if (code != kActionDropped || !head || head->parent != this || !g_platformContext) return 0;
+  // The dragged head's top left in the window's coordinates.
+  XY drop = g_platformContext->drag.pos;
+  NamedDrawingObject* first = FirstHead();
+  if ((style & kFirstHeadFixed) && first) {
+    const bool h = Horizontal();
+    const float half = Along(h, head->Size()) / 2;
+    const float firstEnd = Along(h, DrawPosition()) + Along(h, ChildStartXY()) + FarEdge(h, first);
+    float& along = h ? drop.x : drop.y;
+    if (along + half < firstEnd) along = firstEnd - half;
+  }
+  PlaceChildAt(head, drop.x, drop.y, this);
+  return 0;
 }
 
 bool Header::ConfigureChildren(void* /*arg*/) {

@@ -30,7 +30,13 @@ class Header : public Frame {
  public:
   Header(unsigned long classId, const char* name, NamedObject* parent);
 
+  // Movable heads are dragged within the desktop and dropped on the header.
   void Initialize() override;
+  // A head of this header being dragged may land here again; with
+  // "FirstHeadFixed" not the first one.
+  bool AcceptAtNormal(NamedObject* object) override;
+  // A head dropped on the header (23) takes its place among the heads.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   bool ConfigureChildren(void* arg) override;
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;

@@ -15,6 +15,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
@@ -143,6 +144,25 @@ TEST_F(HeaderHeads, AnEmptyHeaderHitsNothingAndHasNoLength) {
   // No current head: a drag moves nothing and fails nothing.
   StubEvent drag(kEventDrag, XY{10 * U(), 5 * U()});
   EXPECT_EQ(empty->WhenEvent(nullptr, kEventDrag, &drag), 1);
+}
+
+TEST_F(HeaderHeads, AMovableHeadDroppedFurtherOnTakesItsPlaceThere) {
+  header_->style = kHeadMovable | kFirstHeadFixed;
+  LayOut();
+  EXPECT_EQ(header_->drag_reason, kDragDrop);
+  g_platformContext->draggedObject = heads_[0];
+  EXPECT_FALSE(header_->AcceptAtNormal(heads_[0]));  // the first head stays first
+  g_platformContext->draggedObject = heads_[2];
+  EXPECT_TRUE(header_->AcceptAtNormal(heads_[2]));
+  g_platformContext->draggedObject = nullptr;
+  // The last head dropped at the very start lands after the fixed first.
+  const XY drawn = header_->DrawPosition();
+  g_platformContext->drag.pos = XY{drawn.x, drawn.y};
+  header_->ActionNotify(heads_[2], kActionDropped, nullptr);
+  EXPECT_EQ(header_->firstChild, heads_[0]);
+  EXPECT_EQ(heads_[0]->Next(), heads_[2]);
+  EXPECT_NEAR(HeadX(2), 54, 1e-3);
+  EXPECT_NEAR(HeadX(1), 88, 1e-3);
 }
 
 using HeaderDivider = HeaderTest;
