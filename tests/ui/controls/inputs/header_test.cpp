@@ -249,6 +249,26 @@ TEST_F(HeaderDivider, EmbossedLinesStandInTheMiddleOfEachGap) {
   for (int x : {25, 100, 150}) EXPECT_TRUE(surface.At(x, 10) == kPaintWhite) << x;
 }
 
+TEST_F(HeaderDivider, ADividerPictureStandsAtTheEndOfEachHead) {
+  auto* picture = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject("bar", header_));
+  picture->height = UnitCode(20);
+  picture->bkg_color = AllocColor(200, 0, 0);
+  picture->AddRefObject(header_);
+  header_->divider = picture;
+  LayOut();
+  // The picture is no head and takes the gap's width.
+  EXPECT_NEAR(HeadX(1), 54, 1e-3);
+  EXPECT_NEAR(picture->Size().w / U(), 4, 1e-3);
+  PaintSurface surface(320, 30);
+  surface.Fill(kPaintWhite);
+  XY at{0, 0};
+  WH size = header_->Size();
+  header_->DrawSelf(at, size);
+  const os::Color32 red = os::Color32::FromRGB(200, 0, 0);
+  for (int x : {51, 136, 170}) EXPECT_TRUE(surface.At(x, 10) == red) << x;
+  EXPECT_TRUE(surface.At(100, 10) == kPaintWhite);
+}
+
 // ---- Rulers -----------------------------------------------------------------------------------
 
 class RulerTest : public testing::Test {
@@ -336,6 +356,19 @@ TEST_F(RulerMarks, MajorLinesStandEveryFortyEightPixels) {
   for (int y = 0; y < 16; ++y)
     for (int x = 50; x < 60; ++x) inked += !(surface->At(x, y) == kPaintWhite);
   EXPECT_GT(inked, 0);
+}
+
+TEST_F(RulerMarks, ATallRulerMarksDownwards) {
+  ruler_->width = UnitCode(24);
+  ruler_->height = UnitCode(200);
+  ruler_->stored_size = WH{-1, -1};
+  EXPECT_TRUE(ruler_->IsTopDown());
+  auto surface = std::make_unique<PaintSurface>(30, 220);
+  XY at{0, 0};
+  WH size = ruler_->Size();
+  ruler_->DrawSelf(at, size);
+  for (int y : {48, 96, 144, 192}) EXPECT_TRUE(surface->At(12, y) == kPaintBlack) << y;
+  for (int y : {60, 120}) EXPECT_TRUE(surface->At(12, y) == kPaintWhite) << y;
 }
 
 TEST_F(RulerMarks, TheFifthOfTenSubMarksIsTheLongMiddleMark) {
