@@ -267,6 +267,9 @@ TEST_F(HeaderDivider, ADividerPictureStandsAtTheEndOfEachHead) {
   const os::Color32 red = os::Color32::FromRGB(200, 0, 0);
   for (int x : {51, 136, 170}) EXPECT_TRUE(surface.At(x, 10) == red) << x;
   EXPECT_TRUE(surface.At(100, 10) == kPaintWhite);
+  // A picture that goes takes the header's reference with it.
+  EXPECT_EQ(header_->RefObjectDeleted(picture), &header_->divider);
+  EXPECT_EQ(header_->divider, nullptr);
 }
 
 // ---- Rulers -----------------------------------------------------------------------------------
@@ -381,6 +384,29 @@ TEST_F(RulerMarks, TheFifthOfTenSubMarksIsTheLongMiddleMark) {
   EXPECT_TRUE(surface->At(20, 20) == kPaintBlack);
   EXPECT_TRUE(surface->At(75, 13) == kPaintBlack);
   EXPECT_TRUE(surface->At(22, 20) == kPaintWhite);
+}
+
+TEST_F(RulerMarks, SubMarkPicturesTakeTheLinesPlaces) {
+  ruler_->span = UnitCode(50);
+  ruler_->subdivision_num = 10;
+  auto picture = [&](const char* name, uint8_t red, uint8_t blue) {
+    auto* p = dynamic_cast<Frame*>(context_.GetObjectClass("Frame")->NewObject(name, ruler_));
+    p->width = UnitCode(2);
+    p->height = UnitCode(6);
+    p->bkg_color = AllocColor(red, 0, blue);
+    return p;
+  };
+  ruler_->submark = picture("small", 200, 0);
+  ruler_->halfmark = picture("half", 0, 200);
+  auto surface = Drawn();
+  ruler_->submark = ruler_->halfmark = nullptr;
+  const os::Color32 red = os::Color32::FromRGB(200, 0, 0);
+  const os::Color32 blue = os::Color32::FromRGB(0, 0, 200);
+  // Centred on their places and standing on the ruler's bottom edge.
+  EXPECT_TRUE(surface->At(20, 21) == red);
+  EXPECT_TRUE(surface->At(25, 21) == blue);
+  EXPECT_TRUE(surface->At(20, 15) == kPaintWhite);
+  EXPECT_TRUE(surface->At(30, 21) == red);
 }
 
 TEST_F(RulerMarks, ScrollingMovesTheMarks) {
