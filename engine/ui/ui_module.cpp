@@ -13,6 +13,7 @@
 #include "engine/ui/controls/controls_class.h"
 #include "engine/ui/controls/inputs/file_drop_list.h"
 #include "engine/ui/controls/inputs/font_drop_list.h"
+#include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/inputs/value_input_class.h"
 #include "engine/ui/controls/label/label_class.h"
@@ -35,6 +36,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);

@@ -507,6 +507,16 @@ case "$case" in
     expect_written value.txt 'got:Int=5;'
     expect_written value.txt 'changes:Int=1;'
     ;;
+  header_divider_drag)
+    # The user drags the gap after a header's first head from 72 to 200:
+    # the head grows to 178 pixels and the next head starts one gap later.
+    start_player header_divider_drag.yobj
+    wait_colour Columns 40 32 "255 255 255" >/dev/null
+    input drag Columns 72 32 200 32
+    finish 0
+    expect_written resized.txt 'width:GeoScalar=178 pixel;'
+    expect_written resized.txt 'next_x:GeoScalar=182 pixel;'
+    ;;
   thumb_slider_click)
     # A click on a multi-thumb slider's path adds a thumb; the slider's
     # change handler writes the count once.
