@@ -1,6 +1,7 @@
 #include "engine/ui/containers/inputs/up_down_input.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/buttons/button_icon.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
 
 namespace {
@@ -29,11 +31,11 @@ constexpr uint16_t kUpArrowShape = 30;
 constexpr uint16_t kDownArrowShape = 31;
 // Below this height (in pixels) the arrows sit side by side.
 constexpr float kLowInputPixels = 20;
-
-bool OfKernelType(ObjType* type, int slot) {
-  ObjType* kernel = KernelType(slot);
-  return type && kernel && type->IsSubtypeOf(kernel);
-}
+// The in-line slider's height, the width it leaves free when it takes the
+// free width, and the slide pop button's side, in pixels.
+constexpr float kSlideHeightPixels = 16;
+constexpr float kFreeSlideGapPixels = 56;
+constexpr float kSlidePopPixels = 10;
 
 void RepeatExpired(void* argument) { static_cast<UpDownInput*>(argument)->RepeatStep(); }
 
@@ -51,9 +53,14 @@ UpDownInput::UpDownInput(unsigned long classId, const char* name, NamedObject* p
 
 // ---- Types and ranges -------------------------------------------------------------------------
 
-bool UpDownInput::WholeNumbers() const { return !val_type || OfKernelType(val_type, kKernelIntegral); }
+bool UpDownInput::TypeIs(int kernelSlot) const {
+  ObjType* kernel = KernelType(kernelSlot);
+  return val_type && kernel && val_type->IsSubtypeOf(kernel);
+}
 
-bool UpDownInput::Wraps() const { return OfKernelType(val_type, kKernelAngle360); }
+bool UpDownInput::WholeNumbers() const { return !val_type || TypeIs(kKernelIntegral); }
+
+bool UpDownInput::Wraps() const { return TypeIs(kKernelAngle360); }
 
 void UpDownInput::EffectiveRange(double& max, double& min) const {
   // A range whose minimum lies above its maximum is no range at all.
@@ -78,9 +85,9 @@ void UpDownInput::ApplyTypeDefaults() {
   const bool noRange = max_val <= min_val;
   if (WholeNumbers()) {
     if (inc_val <= 0) inc_val = 1;
-    if (OfKernelType(val_type, kKernelInt100))
+    if (TypeIs(kKernelInt100))
       fixed(100, 0, inc_val, true);
-    else if (OfKernelType(val_type, kKernelInt10))
+    else if (TypeIs(kKernelInt10))
       fixed(10, 0, inc_val, true);
     else if (noRange) {
       max_val = 100;
@@ -89,7 +96,7 @@ void UpDownInput::ApplyTypeDefaults() {
     return;
   }
   if (Wraps()) return fixed(kTwoPi, 0, kDegree, true);
-  if (OfKernelType(val_type, kKernelAngle)) {
+  if (TypeIs(kKernelAngle)) {
     if (inc_val <= 0) inc_val = kDegree;
     if (noRange) {
       max_val = kTwoPi;
@@ -97,10 +104,10 @@ void UpDownInput::ApplyTypeDefaults() {
     }
     return;
   }
-  if (OfKernelType(val_type, kKernelFloat01)) fixed(1, 0, 0.01, true);
-  if (OfKernelType(val_type, kKernelFloat10)) fixed(10, 0, 0.1, true);
-  if (OfKernelType(val_type, kKernelFloat100)) fixed(100, 0, 1, true);
-  if (OfKernelType(val_type, kKernelTime)) fixed(100000000, 0, 1, false);
+  if (TypeIs(kKernelFloat01)) fixed(1, 0, 0.01, true);
+  if (TypeIs(kKernelFloat10)) fixed(10, 0, 0.1, true);
+  if (TypeIs(kKernelFloat100)) fixed(100, 0, 1, true);
+  if (TypeIs(kKernelTime)) fixed(100000000, 0, 1, false);
   if (inc_val <= 0) inc_val = 0.01;
   if (max_val <= min_val) {
     max_val = 100;
@@ -140,7 +147,7 @@ bool UpDownInput::SetValue(double v, bool redraw) {
   if (WholeNumbers()) {
     v = Forced(v, max, min);
     if (v == val) return false;
-  } else if (!OfKernelType(val_type, kKernelNumeric)) {
+  } else if (!TypeIs(kKernelNumeric)) {
     return false;
   } else {
     v = Wraps() ? WrappedOnce(v) : Forced(v, max, min);
@@ -230,7 +237,7 @@ void UpDownInput::ReadInputText() {
     SetValue(Forced(val, max, min), false);
     return;
   }
-  if (!OfKernelType(val_type, kKernelNumeric)) return;
+  if (!TypeIs(kKernelNumeric)) return;
   if (ReadConstant(text, read))
     prev_val = val;
   else
@@ -322,6 +329,7 @@ void UpDownInput::ArrowPressed(DrawingButton* arrow) {
   }
   SetGlobalTimeOut(kUpDownFirstRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
   input_state |= kUpDownRepeatArmed;
+  UpdateSlide(true);
 }
 
 void UpDownInput::ArrowReleased() {
@@ -329,6 +337,7 @@ void UpDownInput::ArrowReleased() {
   Committed();
   KillGlobalTimeOutOf(kUpDownRepeatSlot, this);
   input_state &= ~kUpDownRepeatArmed;
+  UpdateSlide(true);
 }
 
 void UpDownInput::RepeatStep() {
@@ -349,12 +358,13 @@ void UpDownInput::RepeatStep() {
   SetValue(v, false);
   if (input) input->UpdateSelf(0);
   Notify(kUpDownChanging);
+  UpdateSlide(true);
   const bool more = !ranged || Wraps() || (r > 0 ? val < max : val > min);
   if (more) {
     SetGlobalTimeOut(kUpDownRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
     input_state |= kUpDownRepeatArmed;
   }
-  if (OfKernelType(val_type, kKernelAngle)) repeat_count = std::clamp(repeat_count, -100, 100);
+  if (TypeIs(kKernelAngle)) repeat_count = std::clamp(repeat_count, -100, 100);
 }
 
 // ---- Actions ----------------------------------------------------------------------------------
@@ -374,18 +384,26 @@ void UpDownInput::TextInputAction(unsigned short code) {
       input_state &= ~kUpDownEdited;
       input->UpdateSelf(0);
       Committed();
+      UpdateSlide(true);
       break;
     }
     case kTextLineKeyChanged:
       input_state |= kUpDownEdited;
       Notify(kUpDownChanging);
+      // The slider follows the typing.
+      UpdateSlide(true);
       CallScriptHandler("OnValueChanging", nullptr, result);
+      break;
+    case kTextLineLongPressed:
+      LongPressed();
       break;
     case kTextLineKeyboardLost:
       Notify(kUpDownKeyboardLost);
+      UpdateSlide(true);
       break;
     case kTextLineEnter:
       if (!CallScriptHandler("OnEnterPressed", nullptr, result)) Notify(kUpDownEnter);
+      UpdateSlide(true);
       break;
     default:
       break;
@@ -397,6 +415,15 @@ int UpDownInput::ActionNotify(NamedObject* sender, unsigned short code, void* da
   if (state & kDrawStateDisabled) return 0;
   if (sender && sender == input) {
     TextInputAction(code);
+    return 0;
+  }
+  if (sender && (sender == slide || sender == pop_scale)) {
+    // With both sliders the one in the line tells the position.
+    SliderMoved(slide ? slide : pop_scale, code);
+    return 0;
+  }
+  if (code == kNotifyPushActivated && sender && sender == slide_pop_button) {
+    SlidePopPressed();
     return 0;
   }
   if (code == kNotifyStateChanged && sender && (sender == back || sender == forward)) {
@@ -454,6 +481,11 @@ void UpDownInput::Initialize() {
   if (height < 0) height = kGeoPixelZero + 23;
   if (width < 0) width = kGeoPixelZero + (frame_scalars::UnitDecoded(height) < frame_scalars::Unit() * kLowInputPixels ? 74 : 56);
   if (!input) MakeTextInput();
+  if ((style & kUpDownUseSlide) && !slide) {
+    slide = MakeSlideScale(this, Dial());
+    slide->AddRefObject(this);
+    UpdateSlide(false);
+  }
   if (draw_style & kDrawStylePopHint) input->draw_style |= kDrawStylePopHint;
   ApplyTypeDefaults();
   if (WholeNumbers()) {
@@ -466,20 +498,27 @@ void UpDownInput::Initialize() {
   for (NamedObject* part : {static_cast<NamedObject*>(input), static_cast<NamedObject*>(back),
                             static_cast<NamedObject*>(forward)})
     Adopt(part);
+  if (!slide && !slide_pop_button && !(style & kUpDownNoSlidePop)) MakeSlidePopButton();
+  if (slide_pop_button) slide_pop_button->AddConnect(this, 1);
   // The text is written once, whatever the value.
   prev_val = val;
   const double kept = val;
   val -= 1;
   SetValue(kept, false);
+  for (Scale* scale : {pop_scale, slide})
+    if (scale) scale->AddConnect(this, 1);
   Group();
 }
 
 void UpDownInput::BeforeChildClearance() {
   for (NamedObject* part : {static_cast<NamedObject*>(input), static_cast<NamedObject*>(back),
-                            static_cast<NamedObject*>(forward)})
+                            static_cast<NamedObject*>(forward), static_cast<NamedObject*>(slide)})
     Release(part);
   input = nullptr;
   back = forward = nullptr;
+  slide = nullptr;
+  pop_scale = nullptr;
+  slide_pop_button = nullptr;
   if (input_state & kUpDownRepeatArmed) KillGlobalTimeOutOf(kUpDownRepeatSlot, this);
   DropItem::BeforeChildClearance();
 }
@@ -487,13 +526,13 @@ void UpDownInput::BeforeChildClearance() {
 bool UpDownInput::AllowAttrChange(void* member, TaggedValue& newValue) {
   const bool number = member == &val || member == &max_val || member == &min_val || member == &inc_val;
   if (number && !std::isfinite(newValue.value.d)) return false;
-  if (member == &input || member == &back || member == &forward)
+  if (member == &input || member == &back || member == &forward || member == &slide)
     if (NamedObject* old = *static_cast<NamedObject**>(member)) Release(old);
   return DropItem::AllowAttrChange(member, newValue);
 }
 
 void UpDownInput::WhenAttributeChanged(void* member) {
-  if (member == &input || member == &back || member == &forward)
+  if (member == &input || member == &back || member == &forward || member == &slide)
     if (NamedObject* now = *static_cast<NamedObject**>(member)) Adopt(now);
   DropItem::WhenAttributeChanged(member);
 }
@@ -511,6 +550,10 @@ void* UpDownInput::RefObjectDeleted(NamedObject* gone) {
     forward = nullptr;
     return &forward;
   }
+  if (gone && gone == slide) {
+    slide = nullptr;
+    return &slide;
+  }
   return DropItem::RefObjectDeleted(gone);
 }
 
@@ -518,6 +561,7 @@ void UpDownInput::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old && old == input) input = dynamic_cast<TextLine*>(now);
   if (old && old == back) back = dynamic_cast<DrawingButton*>(now);
   if (old && old == forward) forward = dynamic_cast<DrawingButton*>(now);
+  if (old && old == slide) slide = dynamic_cast<Scale*>(now);
   DropItem::RefObjectChanged(old, now);
 }
 
@@ -527,6 +571,18 @@ bool UpDownInput::SizeConfigure(float w, float h, unsigned char force) {
   const bool changed = DropItem::SizeConfigure(w, h, force);
   if (changed) ConfigureChildren(nullptr);
   return changed;
+}
+
+float UpDownInput::SlideWidth(float w) const {
+  const float u = frame_scalars::Unit();
+  float b = slide_width;
+  if (b <= 0)
+    b = std::max(w - kFreeSlideGapPixels * u, 0.0f);
+  else if (frame_scalars::IsRelativeLength(b))
+    b = (b - kGeoRelativeZero) * w * 0.0001f;
+  else
+    b = frame_scalars::UnitDecoded(b);
+  return b < w ? b : 0;
 }
 
 bool UpDownInput::ConfigureChildren(void* unused) {
@@ -539,9 +595,25 @@ bool UpDownInput::ConfigureChildren(void* unused) {
     part->y = y;
     part->SetGeometric(w, h);
   };
-  float inputWidth = size.w - (low ? 34 : 18) * u;
+  float a = 0;
+  if (slide && (slide->flags & kObjInternal)) {
+    const float b = SlideWidth(size.w);
+    place(slide, a, (size.h - kSlideHeightPixels * u) / 2, b, kSlideHeightPixels * u);
+    slide->width = b;
+    slide->height = kSlideHeightPixels * u;
+    a += b;
+    slide->ConfigureChildren(nullptr);
+  }
+  if (slide_pop_button) {
+    const float y = std::max(size.h - kSlidePopPixels * u, 0.0f);
+    slide_pop_button->x = a;
+    slide_pop_button->y = y;
+    slide_pop_button->SetGeometric(kSlidePopPixels * u, size.h - y);
+    a += kSlidePopPixels * u;
+  }
+  float inputWidth = size.w - (low ? 34 : 18) * u - a;
   if (inputWidth <= 0) inputWidth = u;
-  place(input, 0, 0, inputWidth, size.h);
+  place(input, a, 0, inputWidth, size.h);
   if (low) {
     place(back, size.w - 34 * u, 0, 16 * u, size.h);
     place(forward, size.w - 17 * u, 0, 16 * u, size.h);
@@ -552,16 +624,18 @@ bool UpDownInput::ConfigureChildren(void* unused) {
   return DropItem::ConfigureChildren(unused);
 }
 
+std::array<NamedDrawingObject*, 5> UpDownInput::Parts() const {
+  return {back, forward, slide_pop_button, input, slide};
+}
+
 void UpDownInput::Disable(unsigned char redraw) {
-  for (NamedDrawingObject* part : {static_cast<NamedDrawingObject*>(back), static_cast<NamedDrawingObject*>(forward),
-                                   static_cast<NamedDrawingObject*>(input)})
+  for (NamedDrawingObject* part : Parts())
     if (part) part->Disable(0);
   NamedDrawingObject::Disable(redraw);
 }
 
 void UpDownInput::Enable(unsigned char redraw) {
-  for (NamedDrawingObject* part : {static_cast<NamedDrawingObject*>(back), static_cast<NamedDrawingObject*>(forward),
-                                   static_cast<NamedDrawingObject*>(input)})
+  for (NamedDrawingObject* part : Parts())
     if (part) part->Enable(0);
   NamedDrawingObject::Enable(redraw);
 }

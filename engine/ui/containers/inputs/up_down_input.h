@@ -6,6 +6,7 @@
 // set values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,7 @@
 class ButtonIcon;
 class DrawingButton;
 class ObjType;
+class Scale;
 class TextLine;
 
 // Bits of `style` (the set "UpDownStyle").
@@ -68,6 +70,19 @@ class UpDownInput : public DropItem {
   // One step of the auto-repeat (the time-out callback).
   void RepeatStep();
 
+  // ---- The sliders (up_down_input_slide.cpp)
+  // A new slider under `parent`: straight, or a dial round a circle.
+  Scale* MakeSlideScale(NamedDrawingObject* parent, bool dial);
+  // Makes the slider sheet when there is none and sets its slider.
+  void PrepareSlidePop();
+  // Brings the in-line slider to the value.
+  void UpdateSlide(bool redraw);
+  // Runs the script's "SetScale" or "GetScale" on `value`; true when a
+  // handler answered a Float, which replaces `value`.
+  bool CallScaleScript(const char* name, float& value);
+  void OpenSheet(unsigned char setFocus) override;
+  bool IsDisabled() const override;
+
   // ---- Object side
   void Initialize() override;
   void BeforeChildClearance() override;
@@ -102,13 +117,24 @@ class UpDownInput : public DropItem {
   double inc_val = 0;
   int32_t repeat_count = 0;
   uint32_t input_state = 0;
+  int32_t resolution = 0;
+  ButtonIcon* slide_pop_button = nullptr;  // a child, not tracked
+  Scale* pop_scale = nullptr;              // in the sheet, not tracked
+  Scale* slide = nullptr;                  // referenced
+  float slide_width = 0;
 
  private:
+  // Whether `val_type` is the kernel type of the slot or one of its subtypes.
+  bool TypeIs(int kernelSlot) const;
   bool WholeNumbers() const;
   bool Wraps() const;
   void ApplyTypeDefaults();
   void MakeTextInput();
   void MakeArrows();
+  // The width of the in-line slider in a line `w` wide.
+  float SlideWidth(float w) const;
+  // The parts that are enabled and disabled with the input.
+  std::array<NamedDrawingObject*, 5> Parts() const;
   void Adopt(NamedObject* part);
   void Release(NamedObject* part);
   // The value a text names, when it names one.
@@ -124,6 +150,14 @@ class UpDownInput : public DropItem {
   void Notify(unsigned short code);
   void Committed();
   void TextInputAction(unsigned short code);
+  // The sliders' side (up_down_input_slide.cpp).
+  bool Dial() const;
+  // The slider position (0 ... 1) of the value `v`.
+  float SlidePosition(double v);
+  void MakeSlidePopButton();
+  void SliderMoved(Scale* scale, unsigned short code);
+  void SlidePopPressed();
+  void LongPressed();
 };
 
 // Registers "UpDownStyle" and "UpDownInput"; once, after "DropItem",

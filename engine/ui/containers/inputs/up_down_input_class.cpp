@@ -9,6 +9,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
 
 namespace {
@@ -21,6 +22,7 @@ unsigned long SetValueNative(NamedObject* self, NativeArguments* args, TaggedVal
   // A value that is no number (NaN, infinity) leaves the input as it is.
   if (!input || !v || !std::isfinite(*v)) return 0;
   input->SetValue(*v, false);
+  input->UpdateSlide(false);
   if (drawable_natives::UpdateArg(args)) input->UpdateSelf(0);
   return 0;
 }
@@ -61,12 +63,15 @@ void RegisterUpDownInput(ObjType* base, ObjType* style) {
   f.Add("back", RegisteredTypeOrObject("AbstractButton"), &UpDownInput::back);
   f.Add("forward", RegisteredTypeOrObject("AbstractButton"), &UpDownInput::forward);
   f.Add("input", RegisteredTypeOrObject("TextInput"), &UpDownInput::input);
+  f.Add("slide", RegisteredTypeOrObject("Scale"), &UpDownInput::slide);
   f.Add("val_type", KernelType(kKernelType), &UpDownInput::val_type);
   ObjType* number = KernelType(kKernelDouble);
   f.Add("val", number, &UpDownInput::val);
   f.Add("max_val", number, &UpDownInput::max_val);
   f.Add("min_val", number, &UpDownInput::min_val);
   f.Add("inc_val", number, &UpDownInput::inc_val);
+  f.Add("resolution", KernelType(kKernelInt), &UpDownInput::resolution);
+  f.Add("slide_width", KernelType(kKernelGeoScalar), &UpDownInput::slide_width);
   cls->DisableMember("style");
   f.Add("style", style, &UpDownInput::style);
   AddNativeMethods(cls,

@@ -20,7 +20,11 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/menus/drop_sheet.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 
@@ -232,6 +236,91 @@ TEST_F(UpDownInputModel, ValuesThatAreNoNumbersAndUpsideDownRangesChangeNothing)
   Press(input, input->forward);
   EXPECT_EQ(input->val, 281);
   Release(input, input->forward);
+}
+
+TEST_F(UpDownInputModel, TheSliderSheetShowsTheValueAndItsSliderSetsIt) {
+  UpDownInput* input = Make(kKernelDouble, 0, 200, 1, kForced, 50);
+  ASSERT_NE(input->slide_pop_button, nullptr);
+  EXPECT_EQ(input->drop_sheet, nullptr) << "the sheet waits for its first opening";
+  input->ActionNotify(input->slide_pop_button, kNotifyPushActivated, nullptr);
+  ASSERT_NE(input->drop_sheet, nullptr);
+  ASSERT_NE(input->pop_scale, nullptr);
+  EXPECT_GE(input->sheetState, kSheetOpen);
+  EXPECT_FLOAT_EQ(input->pop_scale->scale_value, 0.25f);
+  // Dragging the thumb to the middle gives the middle of the range.
+  input->pop_scale->scale_value = 0.5f;
+  input->ActionNotify(input->pop_scale, kScaleDragged, nullptr);
+  EXPECT_EQ(input->val, 100);
+  EXPECT_EQ(Text(input), "100");
+  input->ActionNotify(input->pop_scale, kScalePressEnded, nullptr);
+  EXPECT_EQ(codes_, (std::vector<int>{kUpDownChanging, kUpDownCommitted}));
+  EXPECT_EQ(input->prev_val, 100);
+  // The button closes the open sheet; opened again it shows the new value
+  // on the same slider.
+  Scale* slider = input->pop_scale;
+  input->ActionNotify(input->slide_pop_button, kNotifyPushActivated, nullptr);
+  EXPECT_LT(input->sheetState, kSheetOpen);
+  input->SetValue(20, false);
+  input->ActionNotify(input->slide_pop_button, kNotifyPushActivated, nullptr);
+  EXPECT_EQ(input->pop_scale, slider);
+  EXPECT_FLOAT_EQ(slider->scale_value, 0.1f);
+  input->CloseSheet(1);
+}
+
+TEST_F(UpDownInputModel, ALongPressOnTheTextOpensTheSheetUnlessDisabled) {
+  UpDownInput* input = Make(kKernelDouble, 0, 10, 1, 0, 5);
+  input->Disable(0);
+  input->ActionNotify(input->input, kTextLineLongPressed, nullptr);
+  EXPECT_EQ(input->drop_sheet, nullptr) << "a disabled input ignores its parts";
+  input->Enable(0);
+  input->ActionNotify(input->input, kTextLineLongPressed, nullptr);
+  EXPECT_GE(input->sheetState, kSheetOpen);
+  input->CloseSheet(1);
+  // A forced minimum shares its bit with the drop item's "Disabled": the
+  // sheet still opens.
+  UpDownInput* forced = Make(kKernelDouble, 0, 10, 1, kForced, 5);
+  forced->OpenSheet(0);
+  EXPECT_GE(forced->sheetState, kSheetOpen);
+  forced->CloseSheet(1);
+}
+
+TEST_F(UpDownInputModel, TheLineSliderFollowsTheValueAndTakesTheFreeWidth) {
+  UpDownInput* input = Make(kKernelDouble, 0, 200, 1, kUpDownUseSlide, 50);
+  ASSERT_NE(input->slide, nullptr);
+  EXPECT_EQ(input->slide_pop_button, nullptr) << "a line slider needs no slide pop";
+  EXPECT_FLOAT_EQ(input->slide->scale_value, 0.25f);
+  const float u = frame_scalars::Unit();
+  input->SizeConfigure(200 * u, 23 * u, 1);
+  EXPECT_FLOAT_EQ(input->slide->x, 0);
+  EXPECT_NEAR(input->slide->Size().w, 144 * u, u / 8);
+  EXPECT_NEAR(input->input->x, 144 * u, u / 8);
+  EXPECT_NEAR(input->input->Size().w, 200 * u - 18 * u - 144 * u, u / 8);
+  // Stepping and typing move it; a drag on it sets the value.
+  Press(input, input->forward);
+  Release(input, input->forward);
+  EXPECT_EQ(input->val, 51);
+  EXPECT_NEAR(input->slide->scale_value, 0.255f, 0.006f);
+  Type(input, "100+50");
+  EXPECT_NEAR(input->slide->scale_value, 0.75f, 0.006f);
+  input->slide->scale_value = 0.5f;
+  input->ActionNotify(input->slide, kScaleDragged, nullptr);
+  EXPECT_EQ(input->val, 100);
+  // A fixed share of the width.
+  input->slide_width = kGeoRelativeZero + 2500;
+  input->SizeConfigure(400 * u, 23 * u, 1);
+  EXPECT_NEAR(input->slide->Size().w, 100 * u, u / 8);
+}
+
+TEST_F(UpDownInputModel, WithoutALineSliderTheSlidePopSitsLeftOfTheText) {
+  UpDownInput* input = Make(kKernelDouble, 0, 10, 1, 0, 5);
+  const float u = frame_scalars::Unit();
+  input->SizeConfigure(100 * u, 23 * u, 1);
+  EXPECT_FLOAT_EQ(input->slide_pop_button->x, 0);
+  EXPECT_NEAR(input->slide_pop_button->y, 13 * u, u / 8);
+  EXPECT_NEAR(input->input->x, 10 * u, u / 8);
+  EXPECT_NEAR(input->input->Size().w, 72 * u, u / 8);
+  UpDownInput* bare = Make(kKernelDouble, 0, 10, 1, kUpDownNoSlidePop, 5);
+  EXPECT_EQ(bare->slide_pop_button, nullptr);
 }
 
 }  // namespace
