@@ -92,8 +92,12 @@ bool UpDownInput::CallScaleScript(const char* name, float& value) {
   AddObjectArgument(args.get(), "scale", scale);
   TaggedValue result;
   const bool ran = CallScript(name, args.release(), result);
-  const bool answered = ran && result.tag == KernelTag(kKernelFloat) && std::isfinite(result.value.f);
-  if (answered) value = result.value.f;
+  // A handler's number answers whatever its arithmetic made of it.
+  TaggedValue number(KernelTag(kKernelFloat), ZeroValue());
+  const bool answered = ran && result.tag &&
+                        KernelType(kKernelFloat)->InstanceConvertFrom(number, result, nullptr) >= 0 &&
+                        std::isfinite(number.value.f);
+  if (answered) value = number.value.f;
   result.Clearance();
   return answered;
 }
