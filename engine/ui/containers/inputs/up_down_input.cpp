@@ -17,6 +17,7 @@
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/scales/scale.h"
@@ -104,6 +105,11 @@ void UpDownInput::ApplyTypeDefaults() {
     }
     return;
   }
+  if (!TypeIs(kKernelNumeric)) {
+    if (inc_val <= 0) inc_val = 1;
+    if (noRange) max_val = 255;
+    return;
+  }
   if (TypeIs(kKernelFloat01)) fixed(1, 0, 0.01, true);
   if (TypeIs(kKernelFloat10)) fixed(10, 0, 0.1, true);
   if (TypeIs(kKernelFloat100)) fixed(100, 0, 1, true);
@@ -138,6 +144,33 @@ std::string UpDownInput::ValueText(double v) const {
   return text;
 }
 
+std::string UpDownInput::EnumeratorName(double v) const {
+  if (!(v >= 0 && v < 65536)) return {};
+  auto code = static_cast<unsigned short>(v);
+  DynamicString out;
+  val_type->ValueName(out, &code, nullptr);
+  std::string name;
+  if (char* made = out.GetString()) {
+    name = made;
+    MemFree(made);
+  }
+  return name;
+}
+
+void UpDownInput::ReadEnumerator(const char* text) {
+  std::string name(text);
+  name.erase(name.find_last_not_of(" \t") + 1);
+  auto* type = dynamic_cast<TypeEnum*>(val_type);
+  for (NameEnumValue* e = type ? type->FirstEnumerator() : nullptr; e; e = type->NextEnumerator(e)) {
+    if (!e->Name() || name != e->Name()) continue;
+    if (e->code == val) break;
+    prev_val = val;
+    val = e->code;
+    return;
+  }
+  SetValue(prev_val, false);
+}
+
 bool UpDownInput::SetValue(double v, bool redraw) {
   if (!std::isfinite(v)) return false;
   if (state & kDrawStateHiddenMark) redraw = false;
@@ -147,6 +180,12 @@ bool UpDownInput::SetValue(double v, bool redraw) {
   if (WholeNumbers()) {
     v = Forced(v, max, min);
     if (v == val) return false;
+  } else if (val_type->IsEnumType()) {
+    const std::string name = EnumeratorName(v);
+    if (name.empty()) return false;
+    val = v;
+    if (input) input->SetText(name.c_str(), redraw ? 1 : 0);
+    return true;
   } else if (!TypeIs(kKernelNumeric)) {
     return false;
   } else {
@@ -235,6 +274,10 @@ void UpDownInput::ReadInputText() {
     prev_val = val;
     val = Wraps() ? WrappedOnce(read) : read;
     SetValue(Forced(val, max, min), false);
+    return;
+  }
+  if (val_type->IsEnumType()) {
+    ReadEnumerator(text);
     return;
   }
   if (!TypeIs(kKernelNumeric)) return;

@@ -140,6 +140,11 @@ class UpDownInput : public DropItem {
   // The value a text names, when it names one.
   bool ReadWholeNumber(const char* text, double& out) const;
   bool ReadConstant(const char* text, double& out);
+  // An enumeration's name of the code `v`; empty when it has none.
+  std::string EnumeratorName(double v) const;
+  // A typed enumerator name: the value it names, else the text of the
+  // value before.
+  void ReadEnumerator(const char* text);
   // The value's text in the value type's own form; empty when none.
   std::string ValueText(double v) const;
   // Clamps by the forced ends of the range.

@@ -238,6 +238,31 @@ TEST_F(UpDownInputModel, ValuesThatAreNoNumbersAndUpsideDownRangesChangeNothing)
   Release(input, input->forward);
 }
 
+TEST_F(UpDownInputModel, EnumerationsShowTheirNamesAndReadThemBack) {
+  auto* input = new UpDownInput(context_.GetObjectClass("UpDownInput")->ClassID(), "unit", root_);
+  input->val_type = RegisteredType("ScalarUnit");
+  ASSERT_NE(input->val_type, nullptr);
+  input->val = 1;
+  input->Initialize();
+  EXPECT_EQ(Text(input), "Millimeter");
+  EXPECT_EQ(input->inc_val, 1);
+  EXPECT_EQ(input->max_val, 255);
+  Press(input, input->forward);
+  Release(input, input->forward);
+  EXPECT_EQ(Text(input), "Pixel");
+  Type(input, "Centimeter ");
+  EXPECT_EQ(input->val, 4);
+  // A name the type lacks brings back the name before; so does a code
+  // without a name.
+  Type(input, "Furlong");
+  EXPECT_EQ(input->val, 4);
+  EXPECT_EQ(Text(input), "Centimeter");
+  EXPECT_FALSE(input->SetValue(9, false));
+  EXPECT_FALSE(input->SetValue(-1, false));
+  EXPECT_EQ(input->val, 4);
+  EXPECT_EQ(Text(input), "Centimeter");
+}
+
 TEST_F(UpDownInputModel, TheSliderSheetShowsTheValueAndItsSliderSetsIt) {
   UpDownInput* input = Make(kKernelDouble, 0, 200, 1, kForced, 50);
   ASSERT_NE(input->slide_pop_button, nullptr);
