@@ -19,6 +19,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -522,7 +523,11 @@ void UpDownInput::MakeArrows() {
 void UpDownInput::Initialize() {
   DropItem::Initialize();
   if (height < 0) height = kGeoPixelZero + 23;
-  if (width < 0) width = kGeoPixelZero + (frame_scalars::UnitDecoded(height) < frame_scalars::Unit() * kLowInputPixels ? 74 : 56);
+  if (width < 0) {
+    const float u = frame_scalars::Unit();
+    const float parts = frame_scalars::UnitDecoded(height) < u * kLowInputPixels ? 74 : 56;
+    width = icon ? IconWidth() + (4 + parts) * u : kGeoPixelZero + parts;
+  }
   if (!input) MakeTextInput();
   if ((style & kUpDownUseSlide) && !slide) {
     slide = MakeSlideScale(this, Dial());
@@ -638,7 +643,7 @@ bool UpDownInput::ConfigureChildren(void* unused) {
     part->y = y;
     part->SetGeometric(w, h);
   };
-  float a = 0;
+  float a = IconWidth();
   if (slide && (slide->flags & kObjInternal)) {
     const float b = SlideWidth(size.w);
     place(slide, a, (size.h - kSlideHeightPixels * u) / 2, b, kSlideHeightPixels * u);
@@ -667,8 +672,32 @@ bool UpDownInput::ConfigureChildren(void* unused) {
   return DropItem::ConfigureChildren(unused);
 }
 
-std::array<NamedDrawingObject*, 5> UpDownInput::Parts() const {
-  return {back, forward, slide_pop_button, input, slide};
+std::array<NamedDrawingObject*, 6> UpDownInput::Parts() const {
+  return {icon, back, forward, slide_pop_button, input, slide};
+}
+
+float UpDownInput::IconWidth() const { return icon ? icon->MySize().w : 0; }
+
+void UpDownInput::DrawSelf(XY& position, WH& size) {
+  if (!icon) return;
+  WH iconSize = icon->MySize();
+  XY at{position.x, position.y + (size.h - iconSize.h) / 2};
+  icon->DrawSelf(at, iconSize, IsDisabled());
+}
+
+float UpDownInput::CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                                 unsigned char boxOnly) {
+  const float distance = NamedDrawingObject::CheckHitState(x, y, code, child, local, boxOnly);
+  if (code == 0) return distance;
+  code = x - ActualDrawPosition().x < IconWidth() ? 1ul : static_cast<unsigned long>(kHitCodeBox);
+  return 0;
+}
+
+void UpDownInput::AcceleratorKey(NamedObject* window) {
+  auto* holder = dynamic_cast<NamedDrawingObject*>(window);
+  if (!holder || !input) return;
+  holder->ChildRequestGrab(input, 0);
+  input->MarkText(0, -1, 1);
 }
 
 void UpDownInput::Disable(unsigned char redraw) {

@@ -12,6 +12,7 @@
 
 #include "engine/ui/controls/menus/drop_item.h"
 
+class BitmapSpec;
 class ButtonIcon;
 class DrawingButton;
 class ObjType;
@@ -95,6 +96,13 @@ class UpDownInput : public DropItem {
 
   // ---- Drawable side
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  // Draws the icon at the left end; the parts draw themselves.
+  void DrawSelf(XY& position, WH& size) override;
+  // Code 1 over the icon, else a box hit.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // The accelerator gives the keyboard to the text input, all of it marked.
+  void AcceleratorKey(NamedObject* window) override;
   bool ConfigureChildren(void* unused) override;
   void Disable(unsigned char redraw) override;
   void Enable(unsigned char redraw) override;
@@ -106,6 +114,7 @@ class UpDownInput : public DropItem {
   void SetRegiterString(const char* text, unsigned char redraw) override;
 
   // The attributes and state, in the order of the script class's fields.
+  BitmapSpec* icon = nullptr;        // not tracked
   DrawingButton* back = nullptr;     // referenced, the down arrow
   DrawingButton* forward = nullptr;  // referenced, the up arrow
   TextLine* input = nullptr;         // referenced
@@ -134,7 +143,9 @@ class UpDownInput : public DropItem {
   // The width of the in-line slider in a line `w` wide.
   float SlideWidth(float w) const;
   // The parts that are enabled and disabled with the input.
-  std::array<NamedDrawingObject*, 5> Parts() const;
+  std::array<NamedDrawingObject*, 6> Parts() const;
+  // The icon's width; 0 without one.
+  float IconWidth() const;
   void Adopt(NamedObject* part);
   void Release(NamedObject* part);
   // The value a text names, when it names one.

@@ -70,6 +70,7 @@ void RegisterUpDownInput(ObjType* base, ObjType* style) {
   f.Add("max_val", number, &UpDownInput::max_val);
   f.Add("min_val", number, &UpDownInput::min_val);
   f.Add("inc_val", number, &UpDownInput::inc_val);
+  f.Add("icon", RegisteredTypeOr("Bitmap", kKernelObject), &UpDownInput::icon);
   f.Add("resolution", KernelType(kKernelInt), &UpDownInput::resolution);
   f.Add("slide_width", KernelType(kKernelGeoScalar), &UpDownInput::slide_width);
   cls->DisableMember("style");

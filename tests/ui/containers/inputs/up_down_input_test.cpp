@@ -21,6 +21,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
@@ -236,6 +237,41 @@ TEST_F(UpDownInputModel, ValuesThatAreNoNumbersAndUpsideDownRangesChangeNothing)
   Press(input, input->forward);
   EXPECT_EQ(input->val, 281);
   Release(input, input->forward);
+}
+
+TEST_F(UpDownInputModel, TheIconSitsLeftOfTheLineAndAnswersItsOwnHitCode) {
+  auto* input = new UpDownInput(context_.GetObjectClass("UpDownInput")->ClassID(), "sized", root_);
+  auto* picture = new BitmapSpec(context_.GetObjectClass("BitmapSpec")->ClassID(), "picture", root_);
+  input->icon = picture;
+  input->val_type = KernelType(kKernelDouble);
+  input->Initialize();
+  const float u = frame_scalars::Unit();
+  const float side = picture->MySize().w;
+  EXPECT_NEAR(input->width, side + 60 * u, u / 8) << "the icon and a gap of 4 px widen the default";
+  input->SizeConfigure(side + 100 * u, 23 * u, 1);
+  EXPECT_NEAR(input->slide_pop_button->x, side, u / 8);
+  EXPECT_NEAR(input->input->x, side + 10 * u, u / 8);
+  const XY at = input->ActualDrawPosition();
+  unsigned long code = 0;
+  NamedDrawingObject* child = nullptr;
+  EXPECT_EQ(input->CheckHitState(at.x + side / 2, at.y + 5 * u, code, child, nullptr, 1), 0);
+  EXPECT_EQ(code, 1u);
+  input->CheckHitState(at.x + side + 20 * u, at.y + 5 * u, code, child, nullptr, 1);
+  EXPECT_EQ(code, static_cast<unsigned long>(kHitCodeBox));
+  EXPECT_GT(input->CheckHitState(at.x - 50 * u, at.y, code, child, nullptr, 1), 0);
+  EXPECT_EQ(code, 0u);
+  input->Disable(0);
+  EXPECT_TRUE(picture->state & kDrawStateDisabled);
+  input->Enable(0);
+}
+
+TEST_F(UpDownInputModel, TheAcceleratorMarksTheWholeText) {
+  UpDownInput* input = Make(kKernelDouble, 0, 1000, 1, 0, 250.5);
+  input->AcceleratorKey(nullptr);
+  EXPECT_EQ(input->input->markEnd, input->input->markAnchor) << "no window, nothing happens";
+  input->AcceleratorKey(root_);
+  EXPECT_EQ(input->input->markAnchor, 0);
+  EXPECT_EQ(input->input->markEnd, int(Text(input).size()));
 }
 
 TEST_F(UpDownInputModel, EnumerationsShowTheirNamesAndReadThemBack) {
