@@ -15,6 +15,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
@@ -33,6 +34,12 @@ constexpr uint16_t kUpArrowShape = 30;
 constexpr uint16_t kDownArrowShape = 31;
 // Below this height (in pixels) the arrows sit side by side.
 constexpr float kLowInputPixels = 20;
+// The environment change of the application's length unit.
+constexpr unsigned short kUnitChange = 3;
+// The arrows' steps of plain lengths, in inches.
+constexpr double kTenthMillimetre = 0.003937007874015748;
+constexpr double kPointInches = 0.013837;
+constexpr double kInchStep = 0.0125;
 // The in-line slider's height, the width it leaves free when it takes the
 // free width, and the slide pop button's side, in pixels.
 constexpr float kSlideHeightPixels = 16;
@@ -51,7 +58,7 @@ double WrappedOnce(double v) {
 }  // namespace
 
 UpDownInput::UpDownInput(unsigned long classId, const char* name, NamedObject* parent)
-    : DropItem(classId, name, parent) {}
+    : DropItem(classId, name, parent), scalar_unit(GeoScalarUnit()) {}
 
 // ---- Types and ranges -------------------------------------------------------------------------
 
@@ -64,10 +71,41 @@ bool UpDownInput::WholeNumbers() const { return !val_type || TypeIs(kKernelInteg
 
 bool UpDownInput::Wraps() const { return TypeIs(kKernelAngle360); }
 
-void UpDownInput::EffectiveRange(double& max, double& min) const {
+bool UpDownInput::Lengths() const { return TypeIs(kKernelGeoScalar); }
+
+bool UpDownInput::SizeType() const { return TypeIs(kKernelGeoDimension) && !(style & kUpDownPlainGeoScalar); }
+
+void UpDownInput::EffectiveRange(double v, double& max, double& min) const {
+  if (Lengths() && v >= kGeoRelativeStart) {
+    max = kGeoRelativeZero + 20000;
+    min = min_val < 0 ? kGeoRelativeZero - 20000 : kGeoRelativeZero;
+    return;
+  }
+  if (Lengths() && v >= kGeoPixelBandStart) {
+    max = kGeoPixelZero + 20000;
+    min = min_val < 0 ? kGeoPixelZero - 20000 : kGeoPixelZero;
+    return;
+  }
   // A range whose minimum lies above its maximum is no range at all.
   max = max_val;
   min = max_val < min_val ? max_val : min_val;
+}
+
+double UpDownInput::StepSize() const {
+  if (!Lengths()) return inc_val;
+  if (val >= kGeoRelativeStart) return 100;
+  if (val >= kGeoPixelBandStart) return 1;
+  switch (scalar_unit) {
+    case kUnitMillimetre:
+    case kUnitCentimetre:
+      return kTenthMillimetre;
+    case kUnitPixel:
+      return frame_scalars::Unit();
+    case kUnitPoint:
+      return kPointInches;
+    default:
+      return kInchStep;
+  }
 }
 
 double UpDownInput::Forced(double v, double max, double min) const {
@@ -85,6 +123,13 @@ void UpDownInput::ApplyTypeDefaults() {
     if (force) style |= kUpDownForceMin | kUpDownForceMax;
   };
   const bool noRange = max_val <= min_val;
+  if (Lengths()) {
+    if (!noRange) return;
+    max_val = 20;
+    min_val = SizeType() ? 0 : -20;
+    if (SizeType()) style |= kUpDownForceMin;
+    return;
+  }
   if (WholeNumbers()) {
     if (inc_val <= 0) inc_val = 1;
     if (TypeIs(kKernelInt100))
@@ -129,6 +174,15 @@ std::string UpDownInput::ValueText(double v) const {
     const auto m = static_cast<long long>(v);
     return std::to_string(v - double(m) > 0.5 ? m + 1 : m);
   }
+  if (Lengths() && resolution != 0 && scalar_unit == kUnitPixel && v < kGeoRelativeStart) {
+    const double pixels = v >= kGeoPixelBandStart ? v - kGeoPixelZero : v * resolution;
+    return std::to_string(static_cast<long long>(pixels)) + " pixel";
+  }
+  return TypeText(v);
+}
+
+std::string UpDownInput::TypeText(double v) const {
+  const ScopedGeoScalarUnit unit(scalar_unit);
   TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
   number.value.d = v;
   TaggedValue typed(val_type, ZeroValue());
@@ -177,7 +231,7 @@ bool UpDownInput::SetValue(double v, bool redraw) {
   if (state & kDrawStateHiddenMark) redraw = false;
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(v, max, min);
   if (WholeNumbers()) {
     v = Forced(v, max, min);
     if (v == val) return false;
@@ -263,7 +317,7 @@ void UpDownInput::ReadInputText() {
   while (*text == ' ' || *text == '\t') ++text;
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   double read = 0;
   if (WholeNumbers()) {
     if (!*text || !std::strcmp(text, "0x") || !std::strcmp(text, "0X")) return;
@@ -282,10 +336,18 @@ void UpDownInput::ReadInputText() {
     return;
   }
   if (!TypeIs(kKernelNumeric)) return;
-  if (ReadConstant(text, read))
+  const std::string typed = WithUnitWord(text);
+  bool readable = false;
+  {
+    const ScopedGeoScalarUnit unit(scalar_unit);
+    readable = ReadConstant(typed.c_str(), read);
+  }
+  if (readable)
     prev_val = val;
   else
     read = val;
+  // A length keeps its kind (a pixel count, a share): its range follows it.
+  if (Lengths()) EffectiveRange(read, max, min);
   if (Wraps()) {
     read = std::fmod(read, kTwoPi);
     if (read < 0) read += kTwoPi;
@@ -293,6 +355,41 @@ void UpDownInput::ReadInputText() {
     read = Forced(read, max, min);
   }
   SetValue(read, false);
+}
+
+std::string UpDownInput::WithUnitWord(const char* text) const {
+  std::string typed(text);
+  if (!Lengths() || scalar_unit == kUnitInch) return typed;
+  const size_t last = typed.find_last_not_of(" \t");
+  if (last == std::string::npos || typed[last] < '0' || typed[last] > '9') return typed;
+  switch (scalar_unit) {
+    case kUnitPixel:
+      return typed + " pixel";
+    case kUnitPoint:
+      return typed + " pt";
+    case kUnitMillimetre:
+      return typed + " mm";
+    case kUnitCentimetre:
+      return typed + " cm";
+    default:
+      return typed;
+  }
+}
+
+void UpDownInput::SetScalarUnit(unsigned short unit, bool update) {
+  if (unit == scalar_unit) return;
+  scalar_unit = unit;
+  if (Lengths() && val >= kGeoPixelBandStart && val < kGeoRelativeStart)
+    val = resolution != 0 ? (val - kGeoPixelZero) / resolution : (val - kGeoPixelZero) * frame_scalars::Unit();
+  SetValue(val, false);
+  if (update) UpdateSelf(0);
+}
+
+bool UpDownInput::EnvironmentChanged(unsigned short kind) {
+  if (kind != kUnitChange || (style & kUpDownFixedGeoScalar)) return DropItem::EnvironmentChanged(kind);
+  scalar_unit = GeoScalarUnit();
+  SetValue(val, false);
+  return true;
 }
 
 bool UpDownInput::SetText(const char* text, unsigned char redraw) {
@@ -305,6 +402,7 @@ bool UpDownInput::SetText(const char* text, unsigned char redraw) {
 char* UpDownInput::GetRegiterString() {
   char buffer[32];
   if (WholeNumbers()) return NewString(std::to_string(static_cast<long long>(val + 0.5)).c_str());
+  if (Lengths()) return NewString(TypeText(val).c_str());
   // The fixed form of a huge value would be hundreds of digits: such values
   // take the shortest exact form instead.
   const bool fixed = std::fabs(val) < 1e15;
@@ -321,7 +419,10 @@ char* UpDownInput::GetRegiterString() {
 
 void UpDownInput::SetRegiterString(const char* text, unsigned char redraw) {
   double v = 0;
-  if (text) {
+  if (text && Lengths()) {
+    const ScopedGeoScalarUnit unit(scalar_unit);
+    if (!ReadConstant(text, v)) v = val;
+  } else if (text) {
     while (*text == ' ') ++text;
     if (*text == '+') ++text;
     std::from_chars(text, text + std::strlen(text), v);
@@ -347,20 +448,28 @@ void UpDownInput::Step(double v) {
   Notify(kUpDownChanging);
 }
 
+bool UpDownInput::Steppable() const {
+  if (!Lengths()) return true;
+  return val != kGeoUnset && !(SizeType() && val <= 0);
+}
+
 void UpDownInput::StepDown() {
+  if (!Steppable()) return;
   ReadInputText();
   Step(val - StepSize());
 }
 
 void UpDownInput::StepUp() {
+  if (Lengths() && val == kGeoUnset) return;
   ReadInputText();
-  Step(val + StepSize());
+  // A size not set yet starts from 0.
+  Step(SizeType() && val < 0 ? StepSize() : val + StepSize());
 }
 
 void UpDownInput::ArrowPressed(DrawingButton* arrow) {
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   const bool limited = max > min && !Wraps();
   if (arrow == back) {
     if (limited && min >= val && (style & kUpDownForceMin)) return;
@@ -390,7 +499,7 @@ void UpDownInput::RepeatStep() {
   const double s = StepSize();
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   const int32_t r = repeat_count;
   const int32_t k = r > 0 ? r / 10 + 1 : r / 10 - 1;
   double v = val + s * k;

@@ -30,6 +30,8 @@ enum UpDownStyleBit : unsigned long {
   kUpDownFixedGeoScalar = 1ul << 6,
   kUpDownUseSlide = 1ul << 7,
   kUpDownCustomScaling = 1ul << 8,
+  // Unnamed: a size is read as any other length (0 or less is no unset size).
+  kUpDownPlainGeoScalar = 1ul << 15,
 };
 
 // Bits of `input_state`.
@@ -64,8 +66,12 @@ class UpDownInput : public DropItem {
   // falls back to the value before.
   void ReadInputText();
   // The range and the arrow step that apply.
-  void EffectiveRange(double& max, double& min) const;
-  double StepSize() const { return inc_val; }
+  // The range and the arrow step that apply to the value `v`; pixel counts
+  // and shares of lengths have their own.
+  void EffectiveRange(double v, double& max, double& min) const;
+  double StepSize() const;
+  // Shows lengths in `unit` (a ScalarUnit code) from now on.
+  void SetScalarUnit(unsigned short unit, bool update);
   void StepDown();
   void StepUp();
   // One step of the auto-repeat (the time-out callback).
@@ -86,6 +92,8 @@ class UpDownInput : public DropItem {
 
   // ---- Object side
   void Initialize() override;
+  // The application's unit changed: lengths follow it unless fixed.
+  bool EnvironmentChanged(unsigned short kind) override;
   void BeforeChildClearance() override;
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
@@ -131,11 +139,19 @@ class UpDownInput : public DropItem {
   Scale* pop_scale = nullptr;              // in the sheet, not tracked
   Scale* slide = nullptr;                  // referenced
   float slide_width = 0;
+  unsigned short scalar_unit;
 
  private:
   // Whether `val_type` is the kernel type of the slot or one of its subtypes.
   bool TypeIs(int kernelSlot) const;
   bool WholeNumbers() const;
+  // Lengths (geometric scalars), and sizes whose value of 0 or less is unset.
+  bool Lengths() const;
+  bool SizeType() const;
+  // Whether the down arrow may step the value.
+  bool Steppable() const;
+  // Typed length text ending in a digit with the input's unit word added.
+  std::string WithUnitWord(const char* text) const;
   bool Wraps() const;
   void ApplyTypeDefaults();
   void MakeTextInput();
@@ -158,6 +174,8 @@ class UpDownInput : public DropItem {
   void ReadEnumerator(const char* text);
   // The value's text in the value type's own form; empty when none.
   std::string ValueText(double v) const;
+  // The value type's text of `v`, lengths in the input's unit.
+  std::string TypeText(double v) const;
   // Clamps by the forced ends of the range.
   double Forced(double v, double max, double min) const;
   void ArrowPressed(DrawingButton* arrow);

@@ -42,6 +42,19 @@ unsigned long GetValueNative(NamedObject* self, NativeArguments*, TaggedValue& r
   return 0;
 }
 
+unsigned long SetScalarUnitNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  UpDownInput* input = UpDownInputOf(self);
+  const int unit = object_natives::IntArg(args, "unit", -1);
+  // Codes outside the five units leave the input as it is.
+  if (input && unit >= 0 && unit <= 4) input->SetScalarUnit(static_cast<unsigned short>(unit), drawable_natives::UpdateArg(args));
+  return 0;
+}
+
+unsigned long SetResolutionNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (UpDownInput* input = UpDownInputOf(self)) input->resolution = object_natives::IntArg(args, "resolution", input->resolution);
+  return 0;
+}
+
 unsigned long PopEditNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   UpDownInput* input = UpDownInputOf(self);
   if (input && input->input) input->input->StartPopupEdit(object_natives::TextArg(args, "title"));
@@ -79,6 +92,8 @@ void RegisterUpDownInput(ObjType* base, ObjType* style) {
                    {
                        {"SetValue", nullptr, SetValueNative, {{"val", "Double"}, {"update", "Bool"}}},
                        {"GetValue", "Double", GetValueNative, {}},
+                       {"SetScalarUnit", nullptr, SetScalarUnitNative, {{"unit", "ScalarUnit"}, {"update", "Bool"}}},
+                       {"SetResolution", nullptr, SetResolutionNative, {{"resolution", "Int"}, {"update", "Bool"}}},
                        {"PopEdit", nullptr, PopEditNative, {{"title", "String"}}},
                    },
                    1, RegisteredTypeOrObject);

@@ -107,7 +107,7 @@ float UpDownInput::SlidePosition(double v) {
   if ((style & kUpDownCustomScaling) && CallScaleScript("SetScale", position)) return position;
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(v, max, min);
   return max > min ? float((v - min) / (max - min)) : 0.0f;
 }
 
@@ -136,7 +136,10 @@ void UpDownInput::PrepareSlidePop() {
     pop_scale->AddConnect(this, 1);
     sheet->Initialize();
   }
-  if (pop_scale) pop_scale->SetScale(SlidePosition(val), 0);
+  // A length not set yet shows as 0.
+  double v = val;
+  if (Lengths() && (v == kGeoUnset || (SizeType() && v <= 0))) v = 0;
+  if (pop_scale) pop_scale->SetScale(SlidePosition(v), 0);
 }
 
 void UpDownInput::OpenSheet(unsigned char setFocus) {
@@ -160,7 +163,7 @@ void UpDownInput::SliderMoved(Scale* scale, unsigned short code) {
   }
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   float p = scale->scale_value;
   double v = min + (max - min) * p;
   if ((style & kUpDownCustomScaling) && CallScaleScript("GetScale", p)) v = p;

@@ -17,6 +17,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/system/global_timeout.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -272,6 +273,54 @@ TEST_F(UpDownInputModel, TheAcceleratorMarksTheWholeText) {
   input->AcceleratorKey(root_);
   EXPECT_EQ(input->input->markAnchor, 0);
   EXPECT_EQ(input->input->markEnd, int(Text(input).size()));
+}
+
+TEST_F(UpDownInputModel, LengthsStepByTheirUnitAndKeepTheirKind) {
+  UpDownInput* length = Make(kKernelGeoScalar, 0, 0, 0, 0, 1);
+  EXPECT_EQ(length->max_val, 20);
+  EXPECT_EQ(length->min_val, -20);
+  length->SetScalarUnit(kUnitMillimetre, false);
+  EXPECT_DOUBLE_EQ(length->StepSize(), 0.003937007874015748);
+  length->SetScalarUnit(kUnitPoint, false);
+  EXPECT_DOUBLE_EQ(length->StepSize(), 0.013837);
+  // A pixel count steps by one pixel within its own range.
+  length->SetValue(kGeoPixelZero + 5, false);
+  EXPECT_EQ(length->StepSize(), 1);
+  double max = 0;
+  double min = 0;
+  length->EffectiveRange(length->val, max, min);
+  EXPECT_EQ(max, kGeoPixelZero + 20000);
+  EXPECT_EQ(min, kGeoPixelZero - 20000);
+  Press(length, length->forward);
+  Release(length, length->forward);
+  EXPECT_EQ(length->val, kGeoPixelZero + 6);
+  // Shown in image pixels, the count turns into inches at the resolution.
+  length->resolution = 300;
+  length->SetScalarUnit(kUnitPixel, false);
+  EXPECT_DOUBLE_EQ(length->val, 6.0 / 300);
+  EXPECT_EQ(Text(length), "6 pixel");
+  // The registry text is in the input's unit and reads back.
+  length->SetScalarUnit(kUnitMillimetre, false);
+  length->SetValue(0.5, false);
+  char* stored = length->GetRegiterString();
+  EXPECT_STREQ(stored, "12.7 mm");
+  length->SetRegiterString(stored, 0);
+  MemFree(stored);
+  EXPECT_NEAR(length->val, 0.5, 1e-6);
+  length->SetRegiterString("no length", 0);
+  EXPECT_NEAR(length->val, 0.5, 1e-6) << "a text that is no length keeps the value";
+}
+
+TEST_F(UpDownInputModel, AnUnsetSizeStartsFromZeroAndDoesNotStepDown) {
+  UpDownInput* size = Make(kKernelGeoDimension, 0, 0, 0, 0, -1);
+  EXPECT_EQ(size->min_val, 0);
+  EXPECT_TRUE(size->style & kUpDownForceMin);
+  size->SetScalarUnit(kUnitInch, false);
+  size->val = -1;
+  size->StepDown();
+  EXPECT_EQ(size->val, -1);
+  size->StepUp();
+  EXPECT_DOUBLE_EQ(size->val, 0.0125);
 }
 
 TEST_F(UpDownInputModel, EnumerationsShowTheirNamesAndReadThemBack) {
