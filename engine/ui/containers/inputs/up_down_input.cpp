@@ -29,13 +29,8 @@ namespace {
 
 constexpr double kTwoPi = 6.2831852;
 constexpr double kDegree = kTwoPi / 360;
-// The arrow shapes of the buttons the input makes.
-constexpr uint16_t kUpArrowShape = 30;
-constexpr uint16_t kDownArrowShape = 31;
 // Below this height (in pixels) the arrows sit side by side.
 constexpr float kLowInputPixels = 20;
-// The environment change of the application's length unit.
-constexpr unsigned short kUnitChange = 3;
 // The arrows' steps of plain lengths, in inches.
 constexpr double kTenthMillimetre = 0.003937007874015748;
 constexpr double kPointInches = 0.013837;
@@ -386,7 +381,7 @@ void UpDownInput::SetScalarUnit(unsigned short unit, bool update) {
 }
 
 bool UpDownInput::EnvironmentChanged(unsigned short kind) {
-  if (kind != kUnitChange || (style & kUpDownFixedGeoScalar)) return DropItem::EnvironmentChanged(kind);
+  if (kind != kUpDownUnitChange || (style & kUpDownFixedGeoScalar)) return DropItem::EnvironmentChanged(kind);
   scalar_unit = GeoScalarUnit();
   SetValue(val, false);
   return true;
@@ -483,6 +478,17 @@ void UpDownInput::ArrowPressed(DrawingButton* arrow) {
   SetGlobalTimeOut(kUpDownFirstRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
   input_state |= kUpDownRepeatArmed;
   UpdateSlide(true);
+}
+
+void UpDownInput::ShowArrows(bool show, bool redraw) {
+  for (DrawingButton* arrow : {back, forward}) {
+    if (!arrow) continue;
+    if (show)
+      arrow->draw_style &= ~kDrawStyleHidden;
+    else
+      arrow->draw_style |= kDrawStyleHidden;
+  }
+  if (redraw) UpdateSelf(0);
 }
 
 void UpDownInput::ArrowReleased() {
@@ -625,8 +631,8 @@ void UpDownInput::MakeArrows() {
     button->Initialize();
     return button;
   };
-  back = arrow(kDownArrowShape, "DownArrow");
-  forward = arrow(kUpArrowShape, "UpArrow");
+  back = arrow(kUpDownDownArrowShape, "DownArrow");
+  forward = arrow(kUpDownUpArrowShape, "UpArrow");
 }
 
 void UpDownInput::Initialize() {

@@ -48,6 +48,14 @@ enum UpDownAction : unsigned short {
   kUpDownEnter = 400,
 };
 
+// The arrow shapes of the buttons the inputs make, the plain rectangle of
+// their other buttons, and the environment change of the application's
+// length unit.
+constexpr uint16_t kUpDownUpArrowShape = 30;
+constexpr uint16_t kUpDownDownArrowShape = 31;
+constexpr uint16_t kUpDownRectShape = 1;
+constexpr unsigned short kUpDownUnitChange = 3;
+
 // The auto-repeat: global time-out slot, first delay and period.
 constexpr int kUpDownRepeatSlot = 1;
 constexpr uint32_t kUpDownFirstRepeatMs = 500;
@@ -70,6 +78,8 @@ class UpDownInput : public DropItem {
   // and shares of lengths have their own.
   void EffectiveRange(double v, double& max, double& min) const;
   double StepSize() const;
+  // Shows or hides both arrows.
+  void ShowArrows(bool show, bool redraw);
   // Shows lengths in `unit` (a ScalarUnit code) from now on.
   void SetScalarUnit(unsigned short unit, bool update);
   void StepDown();

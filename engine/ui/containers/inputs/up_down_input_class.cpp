@@ -9,6 +9,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/containers/inputs/up_down_input_array.h"
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
 
@@ -70,6 +71,62 @@ ObjType* RegisterUpDownStyle() {
   return style;
 }
 
+UpDownInputArray* ArrayOf(NamedObject* self) { return dynamic_cast<UpDownInputArray*>(self); }
+
+unsigned long ArraySetValueNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  UpDownInputArray* array = ArrayOf(self);
+  const std::optional<double> index = drawable_natives::NumberArg(args, "index");
+  const std::optional<double> v = drawable_natives::NumberArg(args, "val");
+  if (!array || !index || !v || !std::isfinite(*v)) return 0;
+  array->SetValueAt(object_natives::IntArg(args, "index", -1), *v, false);
+  array->UpdateSelf(0);
+  return 0;
+}
+
+unsigned long ArrayGetValueNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  UpDownInputArray* array = ArrayOf(self);
+  result.Clearance();
+  TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
+  number.value.d = array ? array->GetValueAt(object_natives::IntArg(args, "index", -1)) : 0;
+  result = number;
+  return 0;
+}
+
+unsigned long ArraySetScalarUnitNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  UpDownInputArray* array = ArrayOf(self);
+  const int unit = object_natives::IntArg(args, "unit", -1);
+  if (array && unit >= 0 && unit <= 4) array->SetScalarUnit(static_cast<unsigned short>(unit), drawable_natives::UpdateArg(args));
+  return 0;
+}
+
+void RegisterArray(ObjType* style) {
+  ObjType* base = RegisteredType("Sizable");
+  if (!base) return;
+  auto* cls = new MakingClass<UpDownInputArray>("UpDownInputArray", base);
+  SampleFields<UpDownInputArray> f(cls);
+  f.Add("lockable", KernelType(kKernelBool), &UpDownInputArray::lockable);
+  f.Add("lock", RegisteredTypeOrObject("AbstractButton"), &UpDownInputArray::lock);
+  f.Add("val_type", KernelType(kKernelType), &UpDownInputArray::val_type);
+  ObjType* number = KernelType(kKernelDouble);
+  f.Add("max_val", number, &UpDownInputArray::max_val);
+  f.Add("min_val", number, &UpDownInputArray::min_val);
+  f.Add("inc_val", number, &UpDownInputArray::inc_val);
+  Value two = ZeroValue();
+  two.i = 2;
+  f.Add("size", KernelType(kKernelInt), &UpDownInputArray::size, two);
+  f.Add("icon", RegisteredTypeOr("Bitmap", kKernelObject), &UpDownInputArray::icon);
+  f.Add("val_list", KernelType(kKernelDoubles), &UpDownInputArray::val_list);
+  f.Add("info", KernelType(kKernelString), &UpDownInputArray::info);
+  f.Add("style", style, &UpDownInputArray::style);
+  AddNativeMethods(cls,
+                   {
+                       {"SetValue", nullptr, ArraySetValueNative, {{"index", "Int"}, {"val", "Double"}}},
+                       {"GetValue", "Double", ArrayGetValueNative, {{"index", "Int"}}},
+                       {"SetScalarUnit", nullptr, ArraySetScalarUnitNative, {{"unit", "ScalarUnit"}, {"update", "Bool"}}},
+                   },
+                   1, RegisteredTypeOrObject);
+}
+
 void RegisterUpDownInput(ObjType* base, ObjType* style) {
   auto* cls = new MakingClass<UpDownInput>("UpDownInput", base);
   SampleFields<UpDownInput> f(cls);
@@ -104,5 +161,7 @@ void RegisterUpDownInput(ObjType* base, ObjType* style) {
 void InitializeUpDownInputClasses() {
   ObjType* base = RegisteredType("DropItem");
   if (!g_scriptContext || !base || RegisteredType("UpDownInput")) return;
-  RegisterUpDownInput(base, RegisterUpDownStyle());
+  ObjType* style = RegisterUpDownStyle();
+  RegisterUpDownInput(base, style);
+  RegisterArray(style);
 }

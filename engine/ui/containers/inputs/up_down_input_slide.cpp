@@ -31,7 +31,6 @@ constexpr float kDialPixels = 116;
 // An interface-style border image around the sheet's frame.
 constexpr unsigned short kSheetBorderImage = 11;
 constexpr unsigned short kEmbossBorder = 3;
-constexpr uint16_t kRectShape = 1;
 
 // The circle a dial's thumb runs round, as far as the turn the range spans.
 void MakeDialPath(Scale* scale, double sweep) {
@@ -79,7 +78,7 @@ void UpDownInput::MakeSlidePopButton() {
   button->flags |= kObjInternal;
   button->draw_style |= kDrawStyleNonClient | (draw_style & kDrawStylePopHint);
   button->SetFocusIcon("DropArrow");
-  button->shape = kRectShape;
+  button->shape = kUpDownRectShape;
   button->info = NewString("@SlidePop");
   button->Initialize();
   slide_pop_button = button;
