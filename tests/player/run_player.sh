@@ -517,6 +517,21 @@ case "$case" in
     expect_written resized.txt 'width:GeoScalar=178 pixel;'
     expect_written resized.txt 'next_x:GeoScalar=182 pixel;'
     ;;
+  up_down_arrow_and_slider)
+    # A click on a number input's up arrow steps it from 50 to 55; a click on
+    # its slide pop button opens the slider sheet below it, and a drag of
+    # the sheet's thumb (placed from the window's corner, the sheet lies
+    # below it) to the far end gives the top of the range.
+    start_player up_down_arrow_and_slider.yobj
+    wait_colour Numbers 5 5 "128 128 128" >/dev/null
+    input click Numbers 131 26
+    input click Numbers 25 40
+    sleep 1
+    input drag Numbers 95 56 275 56
+    finish 0
+    expect_written number.txt 'first:Double=55;'
+    expect_written number.txt 'second:Double=200;'
+    ;;
   thumb_slider_click)
     # A click on a multi-thumb slider's path adds a thumb; the slider's
     # change handler writes the count once.

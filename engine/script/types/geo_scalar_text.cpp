@@ -82,7 +82,19 @@ void StripZeros(std::string& text) {
 
 }  // namespace
 
-unsigned short GeoScalarUnit() { return g_scriptContext ? g_scriptContext->GetGeoScalarUnit() : kDefaultUnit; }
+namespace {
+// The unit of the innermost ScopedGeoScalarUnit; -1 for none.
+int g_unitInForce = -1;
+}  // namespace
+
+unsigned short GeoScalarUnit() {
+  if (g_unitInForce >= 0) return static_cast<unsigned short>(g_unitInForce);
+  return g_scriptContext ? g_scriptContext->GetGeoScalarUnit() : kDefaultUnit;
+}
+
+ScopedGeoScalarUnit::ScopedGeoScalarUnit(unsigned short unit) : kept_(g_unitInForce) { g_unitInForce = unit; }
+
+ScopedGeoScalarUnit::~ScopedGeoScalarUnit() { g_unitInForce = kept_; }
 
 std::string GetGeoScalarString(unsigned short unit, float v) {
   const UnitFacts facts = FactsOf(unit);

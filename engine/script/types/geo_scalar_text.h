@@ -19,8 +19,22 @@ enum GeoUnit : int {
   kUnitPercent = 8,
 };
 
-// The application's unit: the context's, pixels without a context.
+// The application's unit: the context's, pixels without a context; while
+// a ScopedGeoScalarUnit lives, its unit.
 unsigned short GeoScalarUnit();
+
+// Lengths are written and bare numbers read in `unit` while this lives (an
+// editor showing lengths in a unit of its own); main thread only.
+class ScopedGeoScalarUnit {
+ public:
+  explicit ScopedGeoScalarUnit(unsigned short unit);
+  ~ScopedGeoScalarUnit();
+  ScopedGeoScalarUnit(const ScopedGeoScalarUnit&) = delete;
+  ScopedGeoScalarUnit& operator=(const ScopedGeoScalarUnit&) = delete;
+
+ private:
+  int kept_;
+};
 
 // A plain length in inches in `unit`, rounded to the unit's decimals, without
 // a unit word; codes are printed as plain numbers.

@@ -1,6 +1,7 @@
 #include "engine/ui/containers/inputs/up_down_input.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,26 +15,31 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/system/global_timeout.h"
 #include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
 
 namespace {
 
 constexpr double kTwoPi = 6.2831852;
 constexpr double kDegree = kTwoPi / 360;
-// The arrow shapes of the buttons the input makes.
-constexpr uint16_t kUpArrowShape = 30;
-constexpr uint16_t kDownArrowShape = 31;
 // Below this height (in pixels) the arrows sit side by side.
 constexpr float kLowInputPixels = 20;
-
-bool OfKernelType(ObjType* type, int slot) {
-  ObjType* kernel = KernelType(slot);
-  return type && kernel && type->IsSubtypeOf(kernel);
-}
+// The arrows' steps of plain lengths, in inches.
+constexpr double kTenthMillimetre = 0.003937007874015748;
+constexpr double kPointInches = 0.013837;
+constexpr double kInchStep = 0.0125;
+// The in-line slider's height, the width it leaves free when it takes the
+// free width, and the slide pop button's side, in pixels.
+constexpr float kSlideHeightPixels = 16;
+constexpr float kFreeSlideGapPixels = 56;
+constexpr float kSlidePopPixels = 10;
 
 void RepeatExpired(void* argument) { static_cast<UpDownInput*>(argument)->RepeatStep(); }
 
@@ -47,18 +53,54 @@ double WrappedOnce(double v) {
 }  // namespace
 
 UpDownInput::UpDownInput(unsigned long classId, const char* name, NamedObject* parent)
-    : DropItem(classId, name, parent) {}
+    : DropItem(classId, name, parent), scalar_unit(GeoScalarUnit()) {}
 
 // ---- Types and ranges -------------------------------------------------------------------------
 
-bool UpDownInput::WholeNumbers() const { return !val_type || OfKernelType(val_type, kKernelIntegral); }
+bool UpDownInput::TypeIs(int kernelSlot) const {
+  ObjType* kernel = KernelType(kernelSlot);
+  return val_type && kernel && val_type->IsSubtypeOf(kernel);
+}
 
-bool UpDownInput::Wraps() const { return OfKernelType(val_type, kKernelAngle360); }
+bool UpDownInput::WholeNumbers() const { return !val_type || TypeIs(kKernelIntegral); }
 
-void UpDownInput::EffectiveRange(double& max, double& min) const {
+bool UpDownInput::Wraps() const { return TypeIs(kKernelAngle360); }
+
+bool UpDownInput::Lengths() const { return TypeIs(kKernelGeoScalar); }
+
+bool UpDownInput::SizeType() const { return TypeIs(kKernelGeoDimension) && !(style & kUpDownPlainGeoScalar); }
+
+void UpDownInput::EffectiveRange(double v, double& max, double& min) const {
+  if (Lengths() && v >= kGeoRelativeStart) {
+    max = kGeoRelativeZero + 20000;
+    min = min_val < 0 ? kGeoRelativeZero - 20000 : kGeoRelativeZero;
+    return;
+  }
+  if (Lengths() && v >= kGeoPixelBandStart) {
+    max = kGeoPixelZero + 20000;
+    min = min_val < 0 ? kGeoPixelZero - 20000 : kGeoPixelZero;
+    return;
+  }
   // A range whose minimum lies above its maximum is no range at all.
   max = max_val;
   min = max_val < min_val ? max_val : min_val;
+}
+
+double UpDownInput::StepSize() const {
+  if (!Lengths()) return inc_val;
+  if (val >= kGeoRelativeStart) return 100;
+  if (val >= kGeoPixelBandStart) return 1;
+  switch (scalar_unit) {
+    case kUnitMillimetre:
+    case kUnitCentimetre:
+      return kTenthMillimetre;
+    case kUnitPixel:
+      return frame_scalars::Unit();
+    case kUnitPoint:
+      return kPointInches;
+    default:
+      return kInchStep;
+  }
 }
 
 double UpDownInput::Forced(double v, double max, double min) const {
@@ -76,11 +118,18 @@ void UpDownInput::ApplyTypeDefaults() {
     if (force) style |= kUpDownForceMin | kUpDownForceMax;
   };
   const bool noRange = max_val <= min_val;
+  if (Lengths()) {
+    if (!noRange) return;
+    max_val = 20;
+    min_val = SizeType() ? 0 : -20;
+    if (SizeType()) style |= kUpDownForceMin;
+    return;
+  }
   if (WholeNumbers()) {
     if (inc_val <= 0) inc_val = 1;
-    if (OfKernelType(val_type, kKernelInt100))
+    if (TypeIs(kKernelInt100))
       fixed(100, 0, inc_val, true);
-    else if (OfKernelType(val_type, kKernelInt10))
+    else if (TypeIs(kKernelInt10))
       fixed(10, 0, inc_val, true);
     else if (noRange) {
       max_val = 100;
@@ -89,7 +138,7 @@ void UpDownInput::ApplyTypeDefaults() {
     return;
   }
   if (Wraps()) return fixed(kTwoPi, 0, kDegree, true);
-  if (OfKernelType(val_type, kKernelAngle)) {
+  if (TypeIs(kKernelAngle)) {
     if (inc_val <= 0) inc_val = kDegree;
     if (noRange) {
       max_val = kTwoPi;
@@ -97,10 +146,15 @@ void UpDownInput::ApplyTypeDefaults() {
     }
     return;
   }
-  if (OfKernelType(val_type, kKernelFloat01)) fixed(1, 0, 0.01, true);
-  if (OfKernelType(val_type, kKernelFloat10)) fixed(10, 0, 0.1, true);
-  if (OfKernelType(val_type, kKernelFloat100)) fixed(100, 0, 1, true);
-  if (OfKernelType(val_type, kKernelTime)) fixed(100000000, 0, 1, false);
+  if (!TypeIs(kKernelNumeric)) {
+    if (inc_val <= 0) inc_val = 1;
+    if (noRange) max_val = 255;
+    return;
+  }
+  if (TypeIs(kKernelFloat01)) fixed(1, 0, 0.01, true);
+  if (TypeIs(kKernelFloat10)) fixed(10, 0, 0.1, true);
+  if (TypeIs(kKernelFloat100)) fixed(100, 0, 1, true);
+  if (TypeIs(kKernelTime)) fixed(100000000, 0, 1, false);
   if (inc_val <= 0) inc_val = 0.01;
   if (max_val <= min_val) {
     max_val = 100;
@@ -115,6 +169,15 @@ std::string UpDownInput::ValueText(double v) const {
     const auto m = static_cast<long long>(v);
     return std::to_string(v - double(m) > 0.5 ? m + 1 : m);
   }
+  if (Lengths() && resolution != 0 && scalar_unit == kUnitPixel && v < kGeoRelativeStart) {
+    const double pixels = v >= kGeoPixelBandStart ? v - kGeoPixelZero : v * resolution;
+    return std::to_string(static_cast<long long>(pixels)) + " pixel";
+  }
+  return TypeText(v);
+}
+
+std::string UpDownInput::TypeText(double v) const {
+  const ScopedGeoScalarUnit unit(scalar_unit);
   TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
   number.value.d = v;
   TaggedValue typed(val_type, ZeroValue());
@@ -131,16 +194,49 @@ std::string UpDownInput::ValueText(double v) const {
   return text;
 }
 
+std::string UpDownInput::EnumeratorName(double v) const {
+  if (!(v >= 0 && v < 65536)) return {};
+  auto code = static_cast<unsigned short>(v);
+  DynamicString out;
+  val_type->ValueName(out, &code, nullptr);
+  std::string name;
+  if (char* made = out.GetString()) {
+    name = made;
+    MemFree(made);
+  }
+  return name;
+}
+
+void UpDownInput::ReadEnumerator(const char* text) {
+  std::string name(text);
+  name.erase(name.find_last_not_of(" \t") + 1);
+  auto* type = dynamic_cast<TypeEnum*>(val_type);
+  for (NameEnumValue* e = type ? type->FirstEnumerator() : nullptr; e; e = type->NextEnumerator(e)) {
+    if (!e->Name() || name != e->Name()) continue;
+    if (e->code == val) break;
+    prev_val = val;
+    val = e->code;
+    return;
+  }
+  SetValue(prev_val, false);
+}
+
 bool UpDownInput::SetValue(double v, bool redraw) {
   if (!std::isfinite(v)) return false;
   if (state & kDrawStateHiddenMark) redraw = false;
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(v, max, min);
   if (WholeNumbers()) {
     v = Forced(v, max, min);
     if (v == val) return false;
-  } else if (!OfKernelType(val_type, kKernelNumeric)) {
+  } else if (val_type->IsEnumType()) {
+    const std::string name = EnumeratorName(v);
+    if (name.empty()) return false;
+    val = v;
+    if (input) input->SetText(name.c_str(), redraw ? 1 : 0);
+    return true;
+  } else if (!TypeIs(kKernelNumeric)) {
     return false;
   } else {
     v = Wraps() ? WrappedOnce(v) : Forced(v, max, min);
@@ -216,7 +312,7 @@ void UpDownInput::ReadInputText() {
   while (*text == ' ' || *text == '\t') ++text;
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   double read = 0;
   if (WholeNumbers()) {
     if (!*text || !std::strcmp(text, "0x") || !std::strcmp(text, "0X")) return;
@@ -230,11 +326,23 @@ void UpDownInput::ReadInputText() {
     SetValue(Forced(val, max, min), false);
     return;
   }
-  if (!OfKernelType(val_type, kKernelNumeric)) return;
-  if (ReadConstant(text, read))
+  if (val_type->IsEnumType()) {
+    ReadEnumerator(text);
+    return;
+  }
+  if (!TypeIs(kKernelNumeric)) return;
+  const std::string typed = WithUnitWord(text);
+  bool readable = false;
+  {
+    const ScopedGeoScalarUnit unit(scalar_unit);
+    readable = ReadConstant(typed.c_str(), read);
+  }
+  if (readable)
     prev_val = val;
   else
     read = val;
+  // A length keeps its kind (a pixel count, a share): its range follows it.
+  if (Lengths()) EffectiveRange(read, max, min);
   if (Wraps()) {
     read = std::fmod(read, kTwoPi);
     if (read < 0) read += kTwoPi;
@@ -242,6 +350,41 @@ void UpDownInput::ReadInputText() {
     read = Forced(read, max, min);
   }
   SetValue(read, false);
+}
+
+std::string UpDownInput::WithUnitWord(const char* text) const {
+  std::string typed(text);
+  if (!Lengths() || scalar_unit == kUnitInch) return typed;
+  const size_t last = typed.find_last_not_of(" \t");
+  if (last == std::string::npos || typed[last] < '0' || typed[last] > '9') return typed;
+  switch (scalar_unit) {
+    case kUnitPixel:
+      return typed + " pixel";
+    case kUnitPoint:
+      return typed + " pt";
+    case kUnitMillimetre:
+      return typed + " mm";
+    case kUnitCentimetre:
+      return typed + " cm";
+    default:
+      return typed;
+  }
+}
+
+void UpDownInput::SetScalarUnit(unsigned short unit, bool update) {
+  if (unit == scalar_unit) return;
+  scalar_unit = unit;
+  if (Lengths() && val >= kGeoPixelBandStart && val < kGeoRelativeStart)
+    val = resolution != 0 ? (val - kGeoPixelZero) / resolution : (val - kGeoPixelZero) * frame_scalars::Unit();
+  SetValue(val, false);
+  if (update) UpdateSelf(0);
+}
+
+bool UpDownInput::EnvironmentChanged(unsigned short kind) {
+  if (kind != kUpDownUnitChange || (style & kUpDownFixedGeoScalar)) return DropItem::EnvironmentChanged(kind);
+  scalar_unit = GeoScalarUnit();
+  SetValue(val, false);
+  return true;
 }
 
 bool UpDownInput::SetText(const char* text, unsigned char redraw) {
@@ -254,6 +397,7 @@ bool UpDownInput::SetText(const char* text, unsigned char redraw) {
 char* UpDownInput::GetRegiterString() {
   char buffer[32];
   if (WholeNumbers()) return NewString(std::to_string(static_cast<long long>(val + 0.5)).c_str());
+  if (Lengths()) return NewString(TypeText(val).c_str());
   // The fixed form of a huge value would be hundreds of digits: such values
   // take the shortest exact form instead.
   const bool fixed = std::fabs(val) < 1e15;
@@ -270,7 +414,10 @@ char* UpDownInput::GetRegiterString() {
 
 void UpDownInput::SetRegiterString(const char* text, unsigned char redraw) {
   double v = 0;
-  if (text) {
+  if (text && Lengths()) {
+    const ScopedGeoScalarUnit unit(scalar_unit);
+    if (!ReadConstant(text, v)) v = val;
+  } else if (text) {
     while (*text == ' ') ++text;
     if (*text == '+') ++text;
     std::from_chars(text, text + std::strlen(text), v);
@@ -296,20 +443,28 @@ void UpDownInput::Step(double v) {
   Notify(kUpDownChanging);
 }
 
+bool UpDownInput::Steppable() const {
+  if (!Lengths()) return true;
+  return val != kGeoUnset && !(SizeType() && val <= 0);
+}
+
 void UpDownInput::StepDown() {
+  if (!Steppable()) return;
   ReadInputText();
   Step(val - StepSize());
 }
 
 void UpDownInput::StepUp() {
+  if (Lengths() && val == kGeoUnset) return;
   ReadInputText();
-  Step(val + StepSize());
+  // A size not set yet starts from 0.
+  Step(SizeType() && val < 0 ? StepSize() : val + StepSize());
 }
 
 void UpDownInput::ArrowPressed(DrawingButton* arrow) {
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   const bool limited = max > min && !Wraps();
   if (arrow == back) {
     if (limited && min >= val && (style & kUpDownForceMin)) return;
@@ -322,6 +477,18 @@ void UpDownInput::ArrowPressed(DrawingButton* arrow) {
   }
   SetGlobalTimeOut(kUpDownFirstRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
   input_state |= kUpDownRepeatArmed;
+  UpdateSlide(true);
+}
+
+void UpDownInput::ShowArrows(bool show, bool redraw) {
+  for (DrawingButton* arrow : {back, forward}) {
+    if (!arrow) continue;
+    if (show)
+      arrow->draw_style &= ~kDrawStyleHidden;
+    else
+      arrow->draw_style |= kDrawStyleHidden;
+  }
+  if (redraw) UpdateSelf(0);
 }
 
 void UpDownInput::ArrowReleased() {
@@ -329,6 +496,7 @@ void UpDownInput::ArrowReleased() {
   Committed();
   KillGlobalTimeOutOf(kUpDownRepeatSlot, this);
   input_state &= ~kUpDownRepeatArmed;
+  UpdateSlide(true);
 }
 
 void UpDownInput::RepeatStep() {
@@ -337,7 +505,7 @@ void UpDownInput::RepeatStep() {
   const double s = StepSize();
   double max = 0;
   double min = 0;
-  EffectiveRange(max, min);
+  EffectiveRange(val, max, min);
   const int32_t r = repeat_count;
   const int32_t k = r > 0 ? r / 10 + 1 : r / 10 - 1;
   double v = val + s * k;
@@ -349,12 +517,13 @@ void UpDownInput::RepeatStep() {
   SetValue(v, false);
   if (input) input->UpdateSelf(0);
   Notify(kUpDownChanging);
+  UpdateSlide(true);
   const bool more = !ranged || Wraps() || (r > 0 ? val < max : val > min);
   if (more) {
     SetGlobalTimeOut(kUpDownRepeatMs, RepeatExpired, kUpDownRepeatSlot, this);
     input_state |= kUpDownRepeatArmed;
   }
-  if (OfKernelType(val_type, kKernelAngle)) repeat_count = std::clamp(repeat_count, -100, 100);
+  if (TypeIs(kKernelAngle)) repeat_count = std::clamp(repeat_count, -100, 100);
 }
 
 // ---- Actions ----------------------------------------------------------------------------------
@@ -374,18 +543,26 @@ void UpDownInput::TextInputAction(unsigned short code) {
       input_state &= ~kUpDownEdited;
       input->UpdateSelf(0);
       Committed();
+      UpdateSlide(true);
       break;
     }
     case kTextLineKeyChanged:
       input_state |= kUpDownEdited;
       Notify(kUpDownChanging);
+      // The slider follows the typing.
+      UpdateSlide(true);
       CallScriptHandler("OnValueChanging", nullptr, result);
+      break;
+    case kTextLineLongPressed:
+      LongPressed();
       break;
     case kTextLineKeyboardLost:
       Notify(kUpDownKeyboardLost);
+      UpdateSlide(true);
       break;
     case kTextLineEnter:
       if (!CallScriptHandler("OnEnterPressed", nullptr, result)) Notify(kUpDownEnter);
+      UpdateSlide(true);
       break;
     default:
       break;
@@ -397,6 +574,15 @@ int UpDownInput::ActionNotify(NamedObject* sender, unsigned short code, void* da
   if (state & kDrawStateDisabled) return 0;
   if (sender && sender == input) {
     TextInputAction(code);
+    return 0;
+  }
+  if (sender && (sender == slide || sender == pop_scale)) {
+    // With both sliders the one in the line tells the position.
+    SliderMoved(slide ? slide : pop_scale, code);
+    return 0;
+  }
+  if (code == kNotifyPushActivated && sender && sender == slide_pop_button) {
+    SlidePopPressed();
     return 0;
   }
   if (code == kNotifyStateChanged && sender && (sender == back || sender == forward)) {
@@ -445,15 +631,24 @@ void UpDownInput::MakeArrows() {
     button->Initialize();
     return button;
   };
-  back = arrow(kDownArrowShape, "DownArrow");
-  forward = arrow(kUpArrowShape, "UpArrow");
+  back = arrow(kUpDownDownArrowShape, "DownArrow");
+  forward = arrow(kUpDownUpArrowShape, "UpArrow");
 }
 
 void UpDownInput::Initialize() {
   DropItem::Initialize();
   if (height < 0) height = kGeoPixelZero + 23;
-  if (width < 0) width = kGeoPixelZero + (frame_scalars::UnitDecoded(height) < frame_scalars::Unit() * kLowInputPixels ? 74 : 56);
+  if (width < 0) {
+    const float u = frame_scalars::Unit();
+    const float parts = frame_scalars::UnitDecoded(height) < u * kLowInputPixels ? 74 : 56;
+    width = icon ? IconWidth() + (4 + parts) * u : kGeoPixelZero + parts;
+  }
   if (!input) MakeTextInput();
+  if ((style & kUpDownUseSlide) && !slide) {
+    slide = MakeSlideScale(this, Dial());
+    slide->AddRefObject(this);
+    UpdateSlide(false);
+  }
   if (draw_style & kDrawStylePopHint) input->draw_style |= kDrawStylePopHint;
   ApplyTypeDefaults();
   if (WholeNumbers()) {
@@ -466,20 +661,27 @@ void UpDownInput::Initialize() {
   for (NamedObject* part : {static_cast<NamedObject*>(input), static_cast<NamedObject*>(back),
                             static_cast<NamedObject*>(forward)})
     Adopt(part);
+  if (!slide && !slide_pop_button && !(style & kUpDownNoSlidePop)) MakeSlidePopButton();
+  if (slide_pop_button) slide_pop_button->AddConnect(this, 1);
   // The text is written once, whatever the value.
   prev_val = val;
   const double kept = val;
   val -= 1;
   SetValue(kept, false);
+  for (Scale* scale : {pop_scale, slide})
+    if (scale) scale->AddConnect(this, 1);
   Group();
 }
 
 void UpDownInput::BeforeChildClearance() {
   for (NamedObject* part : {static_cast<NamedObject*>(input), static_cast<NamedObject*>(back),
-                            static_cast<NamedObject*>(forward)})
+                            static_cast<NamedObject*>(forward), static_cast<NamedObject*>(slide)})
     Release(part);
   input = nullptr;
   back = forward = nullptr;
+  slide = nullptr;
+  pop_scale = nullptr;
+  slide_pop_button = nullptr;
   if (input_state & kUpDownRepeatArmed) KillGlobalTimeOutOf(kUpDownRepeatSlot, this);
   DropItem::BeforeChildClearance();
 }
@@ -487,13 +689,13 @@ void UpDownInput::BeforeChildClearance() {
 bool UpDownInput::AllowAttrChange(void* member, TaggedValue& newValue) {
   const bool number = member == &val || member == &max_val || member == &min_val || member == &inc_val;
   if (number && !std::isfinite(newValue.value.d)) return false;
-  if (member == &input || member == &back || member == &forward)
+  if (member == &input || member == &back || member == &forward || member == &slide)
     if (NamedObject* old = *static_cast<NamedObject**>(member)) Release(old);
   return DropItem::AllowAttrChange(member, newValue);
 }
 
 void UpDownInput::WhenAttributeChanged(void* member) {
-  if (member == &input || member == &back || member == &forward)
+  if (member == &input || member == &back || member == &forward || member == &slide)
     if (NamedObject* now = *static_cast<NamedObject**>(member)) Adopt(now);
   DropItem::WhenAttributeChanged(member);
 }
@@ -511,6 +713,10 @@ void* UpDownInput::RefObjectDeleted(NamedObject* gone) {
     forward = nullptr;
     return &forward;
   }
+  if (gone && gone == slide) {
+    slide = nullptr;
+    return &slide;
+  }
   return DropItem::RefObjectDeleted(gone);
 }
 
@@ -518,6 +724,7 @@ void UpDownInput::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old && old == input) input = dynamic_cast<TextLine*>(now);
   if (old && old == back) back = dynamic_cast<DrawingButton*>(now);
   if (old && old == forward) forward = dynamic_cast<DrawingButton*>(now);
+  if (old && old == slide) slide = dynamic_cast<Scale*>(now);
   DropItem::RefObjectChanged(old, now);
 }
 
@@ -527,6 +734,18 @@ bool UpDownInput::SizeConfigure(float w, float h, unsigned char force) {
   const bool changed = DropItem::SizeConfigure(w, h, force);
   if (changed) ConfigureChildren(nullptr);
   return changed;
+}
+
+float UpDownInput::SlideWidth(float w) const {
+  const float u = frame_scalars::Unit();
+  float b = slide_width;
+  if (b <= 0)
+    b = std::max(w - kFreeSlideGapPixels * u, 0.0f);
+  else if (frame_scalars::IsRelativeLength(b))
+    b = (b - kGeoRelativeZero) * w * 0.0001f;
+  else
+    b = frame_scalars::UnitDecoded(b);
+  return b < w ? b : 0;
 }
 
 bool UpDownInput::ConfigureChildren(void* unused) {
@@ -539,9 +758,25 @@ bool UpDownInput::ConfigureChildren(void* unused) {
     part->y = y;
     part->SetGeometric(w, h);
   };
-  float inputWidth = size.w - (low ? 34 : 18) * u;
+  float a = IconWidth();
+  if (slide && (slide->flags & kObjInternal)) {
+    const float b = SlideWidth(size.w);
+    place(slide, a, (size.h - kSlideHeightPixels * u) / 2, b, kSlideHeightPixels * u);
+    slide->width = b;
+    slide->height = kSlideHeightPixels * u;
+    a += b;
+    slide->ConfigureChildren(nullptr);
+  }
+  if (slide_pop_button) {
+    const float y = std::max(size.h - kSlidePopPixels * u, 0.0f);
+    slide_pop_button->x = a;
+    slide_pop_button->y = y;
+    slide_pop_button->SetGeometric(kSlidePopPixels * u, size.h - y);
+    a += kSlidePopPixels * u;
+  }
+  float inputWidth = size.w - (low ? 34 : 18) * u - a;
   if (inputWidth <= 0) inputWidth = u;
-  place(input, 0, 0, inputWidth, size.h);
+  place(input, a, 0, inputWidth, size.h);
   if (low) {
     place(back, size.w - 34 * u, 0, 16 * u, size.h);
     place(forward, size.w - 17 * u, 0, 16 * u, size.h);
@@ -552,16 +787,42 @@ bool UpDownInput::ConfigureChildren(void* unused) {
   return DropItem::ConfigureChildren(unused);
 }
 
+std::array<NamedDrawingObject*, 6> UpDownInput::Parts() const {
+  return {icon, back, forward, slide_pop_button, input, slide};
+}
+
+float UpDownInput::IconWidth() const { return icon ? icon->MySize().w : 0; }
+
+void UpDownInput::DrawSelf(XY& position, WH& size) {
+  if (!icon) return;
+  WH iconSize = icon->MySize();
+  XY at{position.x, position.y + (size.h - iconSize.h) / 2};
+  icon->DrawSelf(at, iconSize, IsDisabled());
+}
+
+float UpDownInput::CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                                 unsigned char boxOnly) {
+  const float distance = NamedDrawingObject::CheckHitState(x, y, code, child, local, boxOnly);
+  if (code == 0) return distance;
+  code = x - ActualDrawPosition().x < IconWidth() ? 1ul : static_cast<unsigned long>(kHitCodeBox);
+  return 0;
+}
+
+void UpDownInput::AcceleratorKey(NamedObject* window) {
+  auto* holder = dynamic_cast<NamedDrawingObject*>(window);
+  if (!holder || !input) return;
+  holder->ChildRequestGrab(input, 0);
+  input->MarkText(0, -1, 1);
+}
+
 void UpDownInput::Disable(unsigned char redraw) {
-  for (NamedDrawingObject* part : {static_cast<NamedDrawingObject*>(back), static_cast<NamedDrawingObject*>(forward),
-                                   static_cast<NamedDrawingObject*>(input)})
+  for (NamedDrawingObject* part : Parts())
     if (part) part->Disable(0);
   NamedDrawingObject::Disable(redraw);
 }
 
 void UpDownInput::Enable(unsigned char redraw) {
-  for (NamedDrawingObject* part : {static_cast<NamedDrawingObject*>(back), static_cast<NamedDrawingObject*>(forward),
-                                   static_cast<NamedDrawingObject*>(input)})
+  for (NamedDrawingObject* part : Parts())
     if (part) part->Enable(0);
   NamedDrawingObject::Enable(redraw);
 }

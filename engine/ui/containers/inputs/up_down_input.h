@@ -6,14 +6,17 @@
 // set values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/ui/controls/menus/drop_item.h"
 
+class BitmapSpec;
 class ButtonIcon;
 class DrawingButton;
 class ObjType;
+class Scale;
 class TextLine;
 
 // Bits of `style` (the set "UpDownStyle").
@@ -27,6 +30,8 @@ enum UpDownStyleBit : unsigned long {
   kUpDownFixedGeoScalar = 1ul << 6,
   kUpDownUseSlide = 1ul << 7,
   kUpDownCustomScaling = 1ul << 8,
+  // Unnamed: a size is read as any other length (0 or less is no unset size).
+  kUpDownPlainGeoScalar = 1ul << 15,
 };
 
 // Bits of `input_state`.
@@ -42,6 +47,14 @@ enum UpDownAction : unsigned short {
   kUpDownKeyboardLost = 92,
   kUpDownEnter = 400,
 };
+
+// The arrow shapes of the buttons the inputs make, the plain rectangle of
+// their other buttons, and the environment change of the application's
+// length unit.
+constexpr uint16_t kUpDownUpArrowShape = 30;
+constexpr uint16_t kUpDownDownArrowShape = 31;
+constexpr uint16_t kUpDownRectShape = 1;
+constexpr unsigned short kUpDownUnitChange = 3;
 
 // The auto-repeat: global time-out slot, first delay and period.
 constexpr int kUpDownRepeatSlot = 1;
@@ -61,15 +74,36 @@ class UpDownInput : public DropItem {
   // falls back to the value before.
   void ReadInputText();
   // The range and the arrow step that apply.
-  void EffectiveRange(double& max, double& min) const;
-  double StepSize() const { return inc_val; }
+  // The range and the arrow step that apply to the value `v`; pixel counts
+  // and shares of lengths have their own.
+  void EffectiveRange(double v, double& max, double& min) const;
+  double StepSize() const;
+  // Shows or hides both arrows.
+  void ShowArrows(bool show, bool redraw);
+  // Shows lengths in `unit` (a ScalarUnit code) from now on.
+  void SetScalarUnit(unsigned short unit, bool update);
   void StepDown();
   void StepUp();
   // One step of the auto-repeat (the time-out callback).
   void RepeatStep();
 
+  // ---- The sliders (up_down_input_slide.cpp)
+  // A new slider under `parent`: straight, or a dial round a circle.
+  Scale* MakeSlideScale(NamedDrawingObject* parent, bool dial);
+  // Makes the slider sheet when there is none and sets its slider.
+  void PrepareSlidePop();
+  // Brings the in-line slider to the value.
+  void UpdateSlide(bool redraw);
+  // Runs the script's "SetScale" or "GetScale" on `value`; true when a
+  // handler answered a Float, which replaces `value`.
+  bool CallScaleScript(const char* name, float& value);
+  void OpenSheet(unsigned char setFocus) override;
+  bool IsDisabled() const override;
+
   // ---- Object side
   void Initialize() override;
+  // The application's unit changed: lengths follow it unless fixed.
+  bool EnvironmentChanged(unsigned short kind) override;
   void BeforeChildClearance() override;
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
@@ -80,6 +114,13 @@ class UpDownInput : public DropItem {
 
   // ---- Drawable side
   bool SizeConfigure(float w, float h, unsigned char force) override;
+  // Draws the icon at the left end; the parts draw themselves.
+  void DrawSelf(XY& position, WH& size) override;
+  // Code 1 over the icon, else a box hit.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  // The accelerator gives the keyboard to the text input, all of it marked.
+  void AcceleratorKey(NamedObject* window) override;
   bool ConfigureChildren(void* unused) override;
   void Disable(unsigned char redraw) override;
   void Enable(unsigned char redraw) override;
@@ -91,6 +132,7 @@ class UpDownInput : public DropItem {
   void SetRegiterString(const char* text, unsigned char redraw) override;
 
   // The attributes and state, in the order of the script class's fields.
+  BitmapSpec* icon = nullptr;        // not tracked
   DrawingButton* back = nullptr;     // referenced, the down arrow
   DrawingButton* forward = nullptr;  // referenced, the up arrow
   TextLine* input = nullptr;         // referenced
@@ -102,20 +144,48 @@ class UpDownInput : public DropItem {
   double inc_val = 0;
   int32_t repeat_count = 0;
   uint32_t input_state = 0;
+  int32_t resolution = 0;
+  ButtonIcon* slide_pop_button = nullptr;  // a child, not tracked
+  Scale* pop_scale = nullptr;              // in the sheet, not tracked
+  Scale* slide = nullptr;                  // referenced
+  float slide_width = 0;
+  unsigned short scalar_unit;
 
  private:
+  // Whether `val_type` is the kernel type of the slot or one of its subtypes.
+  bool TypeIs(int kernelSlot) const;
   bool WholeNumbers() const;
+  // Lengths (geometric scalars), and sizes whose value of 0 or less is unset.
+  bool Lengths() const;
+  bool SizeType() const;
+  // Whether the down arrow may step the value.
+  bool Steppable() const;
+  // Typed length text ending in a digit with the input's unit word added.
+  std::string WithUnitWord(const char* text) const;
   bool Wraps() const;
   void ApplyTypeDefaults();
   void MakeTextInput();
   void MakeArrows();
+  // The width of the in-line slider in a line `w` wide.
+  float SlideWidth(float w) const;
+  // The parts that are enabled and disabled with the input.
+  std::array<NamedDrawingObject*, 6> Parts() const;
+  // The icon's width; 0 without one.
+  float IconWidth() const;
   void Adopt(NamedObject* part);
   void Release(NamedObject* part);
   // The value a text names, when it names one.
   bool ReadWholeNumber(const char* text, double& out) const;
   bool ReadConstant(const char* text, double& out);
+  // An enumeration's name of the code `v`; empty when it has none.
+  std::string EnumeratorName(double v) const;
+  // A typed enumerator name: the value it names, else the text of the
+  // value before.
+  void ReadEnumerator(const char* text);
   // The value's text in the value type's own form; empty when none.
   std::string ValueText(double v) const;
+  // The value type's text of `v`, lengths in the input's unit.
+  std::string TypeText(double v) const;
   // Clamps by the forced ends of the range.
   double Forced(double v, double max, double min) const;
   void ArrowPressed(DrawingButton* arrow);
@@ -124,6 +194,14 @@ class UpDownInput : public DropItem {
   void Notify(unsigned short code);
   void Committed();
   void TextInputAction(unsigned short code);
+  // The sliders' side (up_down_input_slide.cpp).
+  bool Dial() const;
+  // The slider position (0 ... 1) of the value `v`.
+  float SlidePosition(double v);
+  void MakeSlidePopButton();
+  void SliderMoved(Scale* scale, unsigned short code);
+  void SlidePopPressed();
+  void LongPressed();
 };
 
 // Registers "UpDownStyle" and "UpDownInput"; once, after "DropItem",

@@ -24,16 +24,16 @@ constexpr const char* kRGB = "R,G,B";
 constexpr const char* kHSB = "H,S,B";
 constexpr const char* kHLS = "H,L,S";
 constexpr const char* kCMYK = "C,M,Y,K";
-constexpr const char* kYIQ = "Y,I,Q";
+constexpr const char* kYIQNames = "Y,I,Q";
 
 // By display mode.
 constexpr DisplayModeLayout kLayouts[8] = {
-    {{"R", "G", "B", nullptr}, {255, 255, 255, 0}, {kHSB, kCMYK, kHLS, kYIQ}},
-    {{"H", "L", "S", nullptr}, {360, 100, 100, 0}, {kRGB, kHSB, kCMYK, kYIQ}},
-    {{"H", "S", "B", nullptr}, {360, 100, 100, 0}, {kRGB, kHLS, kCMYK, kYIQ}},
-    {{"C", "M", "Y", "K"}, {100, 100, 100, 100}, {kRGB, kHSB, kHLS, kYIQ}},
-    {{"C", "M", "Y", "K"}, {255, 255, 255, 255}, {kRGB, kHSB, kHLS, kYIQ}},
-    {{"C", "M", "Y", nullptr}, {100, 100, 100, 0}, {kRGB, kHSB, kHLS, kYIQ}},
+    {{"R", "G", "B", nullptr}, {255, 255, 255, 0}, {kHSB, kCMYK, kHLS, kYIQNames}},
+    {{"H", "L", "S", nullptr}, {360, 100, 100, 0}, {kRGB, kHSB, kCMYK, kYIQNames}},
+    {{"H", "S", "B", nullptr}, {360, 100, 100, 0}, {kRGB, kHLS, kCMYK, kYIQNames}},
+    {{"C", "M", "Y", "K"}, {100, 100, 100, 100}, {kRGB, kHSB, kHLS, kYIQNames}},
+    {{"C", "M", "Y", "K"}, {255, 255, 255, 255}, {kRGB, kHSB, kHLS, kYIQNames}},
+    {{"C", "M", "Y", nullptr}, {100, 100, 100, 0}, {kRGB, kHSB, kHLS, kYIQNames}},
     {{"Gray", nullptr, nullptr, nullptr}, {255, 0, 0, 0}, {kRGB, kHSB, kHLS, kCMYK}},
     {{"Y", "I", "Q", nullptr}, {255, 255, 255, 0}, {kRGB, kHSB, kHLS, kCMYK}},
 };
@@ -64,7 +64,7 @@ std::array<int32_t, 4> ModelValues(const char* names, const RGBA& c, uint32_t& c
     const auto v = RGBToCMYKPercent(c);
     return {v[0], v[1], v[2], v[3]};
   }
-  if (names == kYIQ) {
+  if (names == kYIQNames) {
     const auto [y, i, q] = RGBToYIQ(c);
     return {y, i, q, 0};
   }

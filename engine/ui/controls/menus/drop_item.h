@@ -72,7 +72,8 @@ class DropItem : public Sizable {
   // sheet touching the item goes to `anchor` as fractions of its size.
   virtual XY PopPosition(WH sheetSize, XY& anchor);
   NamedDrawingObject* GetFocusItem() { return nullptr; }
-  bool IsDisabled() const { return style & kDropDisabled; }
+  // Items whose `style` means something else answer from their state.
+  virtual bool IsDisabled() const { return style & kDropDisabled; }
 
   // ---- Object side
   unsigned long ObjTag() override { return kTagDropItem; }

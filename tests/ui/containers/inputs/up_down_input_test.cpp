@@ -17,10 +17,16 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/system/global_timeout.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
+#include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/menus/drop_sheet.h"
+#include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 
@@ -232,6 +238,199 @@ TEST_F(UpDownInputModel, ValuesThatAreNoNumbersAndUpsideDownRangesChangeNothing)
   Press(input, input->forward);
   EXPECT_EQ(input->val, 281);
   Release(input, input->forward);
+}
+
+TEST_F(UpDownInputModel, TheIconSitsLeftOfTheLineAndAnswersItsOwnHitCode) {
+  auto* input = new UpDownInput(context_.GetObjectClass("UpDownInput")->ClassID(), "sized", root_);
+  auto* picture = new BitmapSpec(context_.GetObjectClass("BitmapSpec")->ClassID(), "picture", root_);
+  input->icon = picture;
+  input->val_type = KernelType(kKernelDouble);
+  input->Initialize();
+  const float u = frame_scalars::Unit();
+  const float side = picture->MySize().w;
+  EXPECT_NEAR(input->width, side + 60 * u, u / 8) << "the icon and a gap of 4 px widen the default";
+  input->SizeConfigure(side + 100 * u, 23 * u, 1);
+  EXPECT_NEAR(input->slide_pop_button->x, side, u / 8);
+  EXPECT_NEAR(input->input->x, side + 10 * u, u / 8);
+  const XY at = input->ActualDrawPosition();
+  unsigned long code = 0;
+  NamedDrawingObject* child = nullptr;
+  EXPECT_EQ(input->CheckHitState(at.x + side / 2, at.y + 5 * u, code, child, nullptr, 1), 0);
+  EXPECT_EQ(code, 1u);
+  input->CheckHitState(at.x + side + 20 * u, at.y + 5 * u, code, child, nullptr, 1);
+  EXPECT_EQ(code, static_cast<unsigned long>(kHitCodeBox));
+  EXPECT_GT(input->CheckHitState(at.x - 50 * u, at.y, code, child, nullptr, 1), 0);
+  EXPECT_EQ(code, 0u);
+  input->Disable(0);
+  EXPECT_TRUE(picture->state & kDrawStateDisabled);
+  input->Enable(0);
+}
+
+TEST_F(UpDownInputModel, TheAcceleratorMarksTheWholeText) {
+  UpDownInput* input = Make(kKernelDouble, 0, 1000, 1, 0, 250.5);
+  input->AcceleratorKey(nullptr);
+  EXPECT_EQ(input->input->markEnd, input->input->markAnchor) << "no window, nothing happens";
+  input->AcceleratorKey(root_);
+  EXPECT_EQ(input->input->markAnchor, 0);
+  EXPECT_EQ(input->input->markEnd, int(Text(input).size()));
+}
+
+TEST_F(UpDownInputModel, LengthsStepByTheirUnitAndKeepTheirKind) {
+  UpDownInput* length = Make(kKernelGeoScalar, 0, 0, 0, 0, 1);
+  EXPECT_EQ(length->max_val, 20);
+  EXPECT_EQ(length->min_val, -20);
+  length->SetScalarUnit(kUnitMillimetre, false);
+  EXPECT_DOUBLE_EQ(length->StepSize(), 0.003937007874015748);
+  length->SetScalarUnit(kUnitPoint, false);
+  EXPECT_DOUBLE_EQ(length->StepSize(), 0.013837);
+  // A pixel count steps by one pixel within its own range.
+  length->SetValue(kGeoPixelZero + 5, false);
+  EXPECT_EQ(length->StepSize(), 1);
+  double max = 0;
+  double min = 0;
+  length->EffectiveRange(length->val, max, min);
+  EXPECT_EQ(max, kGeoPixelZero + 20000);
+  EXPECT_EQ(min, kGeoPixelZero - 20000);
+  Press(length, length->forward);
+  Release(length, length->forward);
+  EXPECT_EQ(length->val, kGeoPixelZero + 6);
+  // Shown in image pixels, the count turns into inches at the resolution.
+  length->resolution = 300;
+  length->SetScalarUnit(kUnitPixel, false);
+  EXPECT_DOUBLE_EQ(length->val, 6.0 / 300);
+  EXPECT_EQ(Text(length), "6 pixel");
+  // The registry text is in the input's unit and reads back.
+  length->SetScalarUnit(kUnitMillimetre, false);
+  length->SetValue(0.5, false);
+  char* stored = length->GetRegiterString();
+  EXPECT_STREQ(stored, "12.7 mm");
+  length->SetRegiterString(stored, 0);
+  MemFree(stored);
+  EXPECT_NEAR(length->val, 0.5, 1e-6);
+  length->SetRegiterString("no length", 0);
+  EXPECT_NEAR(length->val, 0.5, 1e-6) << "a text that is no length keeps the value";
+}
+
+TEST_F(UpDownInputModel, AnUnsetSizeStartsFromZeroAndDoesNotStepDown) {
+  UpDownInput* size = Make(kKernelGeoDimension, 0, 0, 0, 0, -1);
+  EXPECT_EQ(size->min_val, 0);
+  EXPECT_TRUE(size->style & kUpDownForceMin);
+  size->SetScalarUnit(kUnitInch, false);
+  size->val = -1;
+  size->StepDown();
+  EXPECT_EQ(size->val, -1);
+  size->StepUp();
+  EXPECT_DOUBLE_EQ(size->val, 0.0125);
+}
+
+TEST_F(UpDownInputModel, EnumerationsShowTheirNamesAndReadThemBack) {
+  auto* input = new UpDownInput(context_.GetObjectClass("UpDownInput")->ClassID(), "unit", root_);
+  input->val_type = RegisteredType("ScalarUnit");
+  ASSERT_NE(input->val_type, nullptr);
+  input->val = 1;
+  input->Initialize();
+  EXPECT_EQ(Text(input), "Millimeter");
+  EXPECT_EQ(input->inc_val, 1);
+  EXPECT_EQ(input->max_val, 255);
+  Press(input, input->forward);
+  Release(input, input->forward);
+  EXPECT_EQ(Text(input), "Pixel");
+  Type(input, "Centimeter ");
+  EXPECT_EQ(input->val, 4);
+  // A name the type lacks brings back the name before; so does a code
+  // without a name.
+  Type(input, "Furlong");
+  EXPECT_EQ(input->val, 4);
+  EXPECT_EQ(Text(input), "Centimeter");
+  EXPECT_FALSE(input->SetValue(9, false));
+  EXPECT_FALSE(input->SetValue(-1, false));
+  EXPECT_EQ(input->val, 4);
+  EXPECT_EQ(Text(input), "Centimeter");
+}
+
+TEST_F(UpDownInputModel, TheSliderSheetShowsTheValueAndItsSliderSetsIt) {
+  UpDownInput* input = Make(kKernelDouble, 0, 200, 1, kForced, 50);
+  ASSERT_NE(input->slide_pop_button, nullptr);
+  EXPECT_EQ(input->drop_sheet, nullptr) << "the sheet waits for its first opening";
+  input->ActionNotify(input->slide_pop_button, kNotifyPushActivated, nullptr);
+  ASSERT_NE(input->drop_sheet, nullptr);
+  ASSERT_NE(input->pop_scale, nullptr);
+  EXPECT_GE(input->sheetState, kSheetOpen);
+  EXPECT_FLOAT_EQ(input->pop_scale->scale_value, 0.25f);
+  // Dragging the thumb to the middle gives the middle of the range.
+  input->pop_scale->scale_value = 0.5f;
+  input->ActionNotify(input->pop_scale, kScaleDragged, nullptr);
+  EXPECT_EQ(input->val, 100);
+  EXPECT_EQ(Text(input), "100");
+  input->ActionNotify(input->pop_scale, kScalePressEnded, nullptr);
+  EXPECT_EQ(codes_, (std::vector<int>{kUpDownChanging, kUpDownCommitted}));
+  EXPECT_EQ(input->prev_val, 100);
+  // The button closes the open sheet; opened again it shows the new value
+  // on the same slider.
+  Scale* slider = input->pop_scale;
+  input->ActionNotify(input->slide_pop_button, kNotifyPushActivated, nullptr);
+  EXPECT_LT(input->sheetState, kSheetOpen);
+  input->SetValue(20, false);
+  input->ActionNotify(input->slide_pop_button, kNotifyPushActivated, nullptr);
+  EXPECT_EQ(input->pop_scale, slider);
+  EXPECT_FLOAT_EQ(slider->scale_value, 0.1f);
+  input->CloseSheet(1);
+}
+
+TEST_F(UpDownInputModel, ALongPressOnTheTextOpensTheSheetUnlessDisabled) {
+  UpDownInput* input = Make(kKernelDouble, 0, 10, 1, 0, 5);
+  input->Disable(0);
+  input->ActionNotify(input->input, kTextLineLongPressed, nullptr);
+  EXPECT_EQ(input->drop_sheet, nullptr) << "a disabled input ignores its parts";
+  input->Enable(0);
+  input->ActionNotify(input->input, kTextLineLongPressed, nullptr);
+  EXPECT_GE(input->sheetState, kSheetOpen);
+  input->CloseSheet(1);
+  // A forced minimum shares its bit with the drop item's "Disabled": the
+  // sheet still opens.
+  UpDownInput* forced = Make(kKernelDouble, 0, 10, 1, kForced, 5);
+  forced->OpenSheet(0);
+  EXPECT_GE(forced->sheetState, kSheetOpen);
+  forced->CloseSheet(1);
+}
+
+TEST_F(UpDownInputModel, TheLineSliderFollowsTheValueAndTakesTheFreeWidth) {
+  UpDownInput* input = Make(kKernelDouble, 0, 200, 1, kUpDownUseSlide, 50);
+  ASSERT_NE(input->slide, nullptr);
+  EXPECT_EQ(input->slide_pop_button, nullptr) << "a line slider needs no slide pop";
+  EXPECT_FLOAT_EQ(input->slide->scale_value, 0.25f);
+  const float u = frame_scalars::Unit();
+  input->SizeConfigure(200 * u, 23 * u, 1);
+  EXPECT_FLOAT_EQ(input->slide->x, 0);
+  EXPECT_NEAR(input->slide->Size().w, 144 * u, u / 8);
+  EXPECT_NEAR(input->input->x, 144 * u, u / 8);
+  EXPECT_NEAR(input->input->Size().w, 200 * u - 18 * u - 144 * u, u / 8);
+  // Stepping and typing move it; a drag on it sets the value.
+  Press(input, input->forward);
+  Release(input, input->forward);
+  EXPECT_EQ(input->val, 51);
+  EXPECT_NEAR(input->slide->scale_value, 0.255f, 0.006f);
+  Type(input, "100+50");
+  EXPECT_NEAR(input->slide->scale_value, 0.75f, 0.006f);
+  input->slide->scale_value = 0.5f;
+  input->ActionNotify(input->slide, kScaleDragged, nullptr);
+  EXPECT_EQ(input->val, 100);
+  // A fixed share of the width.
+  input->slide_width = kGeoRelativeZero + 2500;
+  input->SizeConfigure(400 * u, 23 * u, 1);
+  EXPECT_NEAR(input->slide->Size().w, 100 * u, u / 8);
+}
+
+TEST_F(UpDownInputModel, WithoutALineSliderTheSlidePopSitsLeftOfTheText) {
+  UpDownInput* input = Make(kKernelDouble, 0, 10, 1, 0, 5);
+  const float u = frame_scalars::Unit();
+  input->SizeConfigure(100 * u, 23 * u, 1);
+  EXPECT_FLOAT_EQ(input->slide_pop_button->x, 0);
+  EXPECT_NEAR(input->slide_pop_button->y, 13 * u, u / 8);
+  EXPECT_NEAR(input->input->x, 10 * u, u / 8);
+  EXPECT_NEAR(input->input->Size().w, 72 * u, u / 8);
+  UpDownInput* bare = Make(kKernelDouble, 0, 10, 1, kUpDownNoSlidePop, 5);
+  EXPECT_EQ(bare->slide_pop_button, nullptr);
 }
 
 }  // namespace
