@@ -871,6 +871,22 @@ int SYCompiler::TypedConstant(TaggedValue& out) {
 
 // ---- Values from text ---------------------------------------------------------------------
 
+namespace {
+
+// A value type with a literal form of its own (a colour, a date) reads the
+// text itself; a literal it reports an error in reads nothing.
+int ReadOwnLiteral(SYCompiler& compiler, ObjType* type, TaggedValue& out, NamedObject* context) {
+  if (type->ClassID() != kValueTypeDefined || type == KernelType(kKernelAny)) return -1;
+  ErrorList* errors = compiler.Lexer().Errors();
+  const int before = errors ? errors->Errors() : 0;
+  if (type->ReadInstanceValue(&compiler, out, context) > 0 && (!errors || errors->Errors() == before)) return 0;
+  out.Clearance();
+  out = TaggedValue();
+  return -1;
+}
+
+}  // namespace
+
 int ReadValueFromText(ObjType* type, const char* text, TaggedValue& out, NamedObject* context) {
   out = TaggedValue();
   if (!type || !text) return -1;
@@ -879,7 +895,8 @@ int ReadValueFromText(ObjType* type, const char* text, TaggedValue& out, NamedOb
   Lexica& lexer = compiler.Lexer();
   if (context) compiler.PushOwner(context);
   lexer.GetSym();
-  const int read = compiler.ConstantValue(type, out);
+  int read = compiler.ConstantValue(type, out);
+  if (read != 0) read = ReadOwnLiteral(compiler, type, out, context);
   int consumed = -1;
   if (read == 0) {
     // The characters up to the token after the constant.

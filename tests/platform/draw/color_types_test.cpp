@@ -112,6 +112,35 @@ TEST_F(ColorTypesTest, TextForms) {
   EXPECT_EQ(Text("RGB", 0x010203), "(3, 2, 1)");
 }
 
+TEST_F(ColorTypesTest, WrittenTextsReadBackThroughTheValueReader) {
+  struct Case {
+    const char* type;
+    uint32_t word;
+  };
+  const Case cases[] = {
+      {"Color", AllocColor(255, 128, 0)}, {"Color", AllocColor(0, 0, 255)}, {"Color", 0},
+      {"RGBA", 0x80010203},               {"RGBA", 0xFF0080FF},             {"RGBA", 0},
+      {"RGB", 0x010203},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Text(c.type, c.word);
+    TaggedValue read;
+    EXPECT_EQ(Type(c.type)->ValueFromName(text.c_str(), read, nullptr), int(text.size())) << c.type << " " << text;
+    EXPECT_EQ(read.tag, Type(c.type)) << text;
+    EXPECT_EQ(read.value.u, c.word) << c.type << " " << text;
+  }
+}
+
+TEST_F(ColorTypesTest, BrokenColourTextsReadNothing) {
+  const char* const broken[] = {"(1, x, 3)", "((", "hsv 1", "nosuchcolour", "", "+"};
+  for (const char* type : {"Color", "RGBA", "RGB"})
+    for (const char* text : broken) {
+      TaggedValue read;
+      EXPECT_EQ(Type(type)->ValueFromName(text, read, nullptr), -1) << type << " " << text;
+      EXPECT_EQ(read.tag, nullptr) << type << " " << text;
+    }
+}
+
 TEST_F(ColorTypesTest, ConversionsBetweenForms) {
   TaggedValue in(Type("RGBA"), ZeroValue());
   in.value.u = 0xFF0080FF;
