@@ -1,5 +1,6 @@
 #include "engine/files/files_module.h"
 
+#include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
@@ -15,4 +16,5 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
+  registrar.FileDialogue(StartFileDialogue);
 }

@@ -1,4 +1,5 @@
-// The file-browsing module: the picture records of files.
+// The file-browsing module: the picture records of files and the file
+// dialogue.
 #pragma once
 
 #include "engine/script/module_registry.h"

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/script/types/type_stream.h"
+
 namespace {
 
 struct Registry {
@@ -13,6 +15,7 @@ struct Registry {
   HotspotShapeHooks hotspotShapes;
   FileFactHooks fileFacts;
   DialogueHooks dialogues;
+  FileDialogueStarter fileDialogue = nullptr;
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
 };
@@ -35,6 +38,7 @@ void ModuleRegistrar::StockIcons(StockIconMaker maker) { TheRegistry().stockIcon
 void ModuleRegistrar::HotspotShapes(HotspotShapeHooks hooks) { TheRegistry().hotspotShapes = hooks; }
 void ModuleRegistrar::FileFacts(FileFactHooks hooks) { TheRegistry().fileFacts = hooks; }
 void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues = hooks; }
+void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().fileDialogue = starter; }
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
 
@@ -64,5 +68,15 @@ StockIconMaker RegisteredStockIconMaker() { return TheRegistry().stockIconMaker;
 HotspotShapeHooks RegisteredHotspotShapeHooks() { return TheRegistry().hotspotShapes; }
 FileFactHooks RegisteredFileFactHooks() { return TheRegistry().fileFacts; }
 DialogueHooks RegisteredDialogueHooks() { return TheRegistry().dialogues; }
+
+StringStream* StartRegisteredFileDialogue(const char* title, const char* path, StringStream* filters,
+                                          const char* dataKind, const char* fileName, char* objectName,
+                                          unsigned long type, DrawingComposite* owner) {
+  if (const FileDialogueStarter start = TheRegistry().fileDialogue)
+    return start(title, path, filters, dataKind, fileName, objectName, type, owner);
+  DeleteStringStream(filters);
+  return nullptr;
+}
+
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }

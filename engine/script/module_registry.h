@@ -102,6 +102,28 @@ struct DialogueHooks {
   std::optional<std::string> (*packagePath)(NamedDrawingObject* object, const std::string& proposal) = nullptr;
 };
 
+struct StringStream;
+// The codes of the file dialogue's types (the script enumeration
+// "FileDialogType" and two internal ones).
+enum FileDialogueType : unsigned long {
+  kFileDialogueLoad = 0,
+  kFileDialogueSave = 1,
+  kFileDialoguePick = 2,
+  kFileDialoguePickFolder = 3,
+  kFileDialogueMultiple = 4,
+  kFileDialoguePickFileOrFolder = 5,
+  kFileDialogueFolderOrder = 6,
+  kFileDialogueFolderItems = 7,
+};
+// The engine's file dialogue (the files module's StartFileDialogue): runs
+// it modally over `owner` and answers the chosen paths, none after Cancel.
+// It takes `filters` (a filter text each; may be none) and frees them.
+// `objectName`, when given, is a buffer of 513 bytes that holds the object
+// name shown and receives the edited one.
+using FileDialogueStarter = StringStream* (*)(const char* title, const char* path, StringStream* filters,
+                                              const char* dataKind, const char* fileName, char* objectName,
+                                              unsigned long type, DrawingComposite* owner);
+
 // Puts `waiter` on the wait list of `signal` (the script method "Wait" of
 // every object); false when `signal` is no signal or takes no more.
 using SignalWaiter = bool (*)(NamedObject* signal, NamedObject* waiter);
@@ -127,6 +149,7 @@ class ModuleRegistrar {
   void HotspotShapes(HotspotShapeHooks hooks);
   void FileFacts(FileFactHooks hooks);
   void Dialogues(DialogueHooks hooks);
+  void FileDialogue(FileDialogueStarter starter);
   void Signals(SignalWaiter waiter);
   void Sounds(SoundHooks hooks);
 };
@@ -164,6 +187,11 @@ HotspotShapeHooks RegisteredHotspotShapeHooks();
 FileFactHooks RegisteredFileFactHooks();
 // The registered dialogues; empty without the module of the controls.
 DialogueHooks RegisteredDialogueHooks();
+// Runs the registered file dialogue with these arguments; without the files
+// module the filters are freed and nobody chooses (none).
+StringStream* StartRegisteredFileDialogue(const char* title, const char* path, StringStream* filters,
+                                          const char* dataKind, const char* fileName, char* objectName,
+                                          unsigned long type, DrawingComposite* owner);
 // The registered signal waiter; none without the module of the signals.
 SignalWaiter RegisteredSignalWaiter();
 // The registered media calls; empty (nothing sounds) without the media
