@@ -912,10 +912,12 @@ case "$case" in
       expect_written "$out/chosen.txt" "solid.jpg"
     else
       cp "$fixtures/image_input.yobj" "$out/"
-      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_input.yobj"
+      WYM_DIALOG_ANSWER=0 WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_input.yobj"
       seen=$(shot_colours "$out/pictures.ppm" $points | tr '\n' ' ')
       expected="0 128 255 255 255 0 192 192 192 0 0 0 "
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
+      grep -q "^Open Photos: .*/solid.jpg$" "$out/stderr.txt" || fail "the file dialogue was not asked as expected"
+      expect_written "$out/shown.txt" "halves.png halves.png $out/solid.jpg"
     fi
     expect_written "$out/shown.txt" "halves.png halves.png"
     ;;

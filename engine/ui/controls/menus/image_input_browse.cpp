@@ -1,6 +1,7 @@
 // Choosing the image input's picture: the script's handlers, the start path
 // and the file dialogue, and the input's pop-up menu.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/image/files/image_file_services.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_stream.h"
 #include "engine/script/types/value.h"
 #include "engine/ui/controls/menus/image_input.h"
 #include "engine/ui/controls/menus/scale_menu.h"
@@ -72,10 +75,19 @@ std::string ImageInput::ChooseFile(const std::string& title) {
     return file.empty() ? kCancelled : file;
   }
   chosen.Clearance();
-  const std::string start = StartPath();
-  (void)title;
-  (void)start;
-  return {};
+  // The dialogue opens in the start file's folder with its name proposed.
+  const std::filesystem::path start(StartPath());
+  const bool named = start.has_filename() && !std::filesystem::is_directory(start);
+  const std::string folder = named ? start.parent_path().string() : start.string();
+  const std::string name = named ? start.filename().string() : std::string();
+  const char* kind = catagory && *catagory ? catagory : "image";
+  auto* holder = dynamic_cast<DrawingComposite*>(GetViewHolder());
+  StringStream* files =
+      StartRegisteredFileDialogue(title.c_str(), folder.empty() ? nullptr : folder.c_str(), nullptr, kind,
+                                  name.empty() ? nullptr : name.c_str(), nullptr, kFileDialogueLoad, holder);
+  std::string file = files && files->count > 0 && files->Texts()[0] ? files->Texts()[0] : "";
+  DeleteStringStream(files);
+  return file;
 }
 
 void ImageInput::OpenImageBrowser() {

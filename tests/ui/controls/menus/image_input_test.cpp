@@ -191,6 +191,12 @@ TEST_F(ImageInputTest, TheSampleShowsThePicturesTransparentColourAndAPressPicksA
   EXPECT_EQ(input->trans_color, 0u);
 }
 
+TEST_F(ImageInputTest, TheHintTellsOfTheSampleOnlyWhenThereIsAPictureToPickFrom) {
+  EXPECT_STREQ(Make("plain", "halves.png", false)->GetInfoText(), "@ImageDrop");
+  EXPECT_STREQ(Make("keyed", "keyed.png", true)->GetInfoText(), "@ColorSample");
+  EXPECT_STREQ(Make("empty", "", true)->GetInfoText(), "@ImageDrop");
+}
+
 // ---- Pop-up menu --------------------------------------------------------------------------
 
 TEST_F(ImageInputTest, TheMenuOffersLoadingAndRemovingAndRemovingEmptiesTheInput) {
