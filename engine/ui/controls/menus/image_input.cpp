@@ -6,24 +6,31 @@
 #include <cstring>
 
 #include "engine/app/app_context.h"
+#include "engine/app/library/math_builtins.h"
+#include "engine/core/files.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/geometry/distribution.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/pixels/pixel_conversion.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/platform/image/files/image_file_services.h"
 #include "engine/platform/image/files/shared_images.h"
+#include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
+#include "engine/script/system/file_type.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
+#include "engine/ui/controls/buttons/icon_image.h"
 #include "engine/ui/controls/colour/color_box.h"
 #include "engine/ui/controls/menus/menu_item.h"
 #include "engine/ui/controls/paint/button_paint.h"
@@ -43,6 +50,8 @@ constexpr unsigned short kSampleChanged = 3;
 constexpr unsigned long kLoadEmptyWhenMissing = 0x4;
 constexpr int kGreyEntry = 3;
 constexpr RGBA kEmptySample{0, 0, 0, 0};
+// The side of a thumbnail index's cells, in pixels.
+constexpr int kThumbCell = 80;
 
 template <class T>
 T* MakeOfClass(const char* className, NamedObject* parent) {
@@ -111,6 +120,10 @@ void* ImageInput::RefObjectDeleted(NamedObject* gone) {
   if (gone == browse) {
     browse = nullptr;
     return &browse;
+  }
+  if (gone == preview) {
+    preview = nullptr;
+    return &preview;
   }
   return Sizable::RefObjectDeleted(gone);
 }
@@ -296,10 +309,80 @@ void ImageInput::TakeTransparentColour() {
   sample->UpdateSelf(0);
 }
 
+WH ImageInput::PictureBox() {
+  const WH size = SizeBeforeTransform();
+  const float cut = SampleShown() ? Px(kPickAreaCutPx) : Px(2 * kMarginPx);
+  return WH{size.w - Px(2 * kMarginPx), size.h - cut};
+}
+
+void ImageInput::FreePreview() {
+  NamedDrawingObject* shown = std::exchange(preview, nullptr);
+  if (!shown) return;
+  shown->SubRefObject(this);
+  DeleteChild(shown, 0, 0);
+}
+
+void ImageInput::ShowPreview() {
+  FreePreview();
+  ObjType* drawable = KernelType(kKernelDrawable);
+  NamedObject* loaded = LoadContent(path, drawable, nullptr, sourceFolder, nullptr);
+  auto* shown = dynamic_cast<NamedDrawingObject*>(loaded);
+  if (loaded && !shown) DeleteChild(loaded, 0, 0);
+  if (!shown) {
+    LogPictureFault(this, path);
+  } else {
+    shown->flags |= kObjInternal;
+    shown->AddRefObject(this);
+    preview = shown;
+    const WH size = SizeBeforeTransform();
+    shown->PositionConfigure(Px(kMarginPx), Px(kMarginPx), 1);
+    shown->SizeConfigure(size.w - Px(2 * kMarginPx), size.h - Px(2 * kMarginPx), 1);
+  }
+  FreePicture();
+  ResetSample();
+  ConfigureChildren(nullptr);
+}
+
+bool ImageInput::ShowFolderThumbnail(const std::string& file) {
+  auto* record = dynamic_cast<BitmapSpec*>(math_builtins::FolderThumbRecord(file.c_str()));
+  ImageStruct* grid = record && record->image ? record->image->Picture() : nullptr;
+  DataPool* pool = GetImageFileServices().SharedDataPool();
+  if (!grid || !pool) return false;
+  const WH box = PictureBox();
+  const int w = std::max(int(box.w / PixelLength(1)), 1);
+  const int h = std::max(int(box.h / PixelLength(1)), 1);
+  DataShared* made = CreateSharedImage(*pool, nullptr, PixelBlock(), w, h, false, RGBA{192, 192, 192, 255});
+  auto* picture = made ? static_cast<ImageStruct*>(made->GetDataInType(KernelType(kKernelImageStruct))) : nullptr;
+  if (!picture) return false;
+  // The cell, cut to the box, in the middle of its 80-pixel square.
+  const int cellW = std::min(record->rect[2], w);
+  const int cellH = std::min(record->rect[3], h);
+  CopyBlockBetween2ImageStruct(grid, record->rect[0], record->rect[1], picture, (kThumbCell - cellW) / 2,
+                               (kThumbCell - cellH) / 2, cellW, cellH);
+  FreePreview();
+  SetImageInputData(nullptr, made);
+  return true;
+}
+
+void ImageInput::ShowObjectFile() {
+  std::string found;
+  FILE* opened = GetImageFileServices().SearchFile(path, found, this, nullptr, sourceFolder, nullptr);
+  if (opened) CloseFile(opened);
+  if (!found.empty() && ShowFolderThumbnail(found)) return;
+  ShowPreview();
+}
+
 void ImageInput::LoadImageInputImage() {
   if (!path || !*path) {
     FreePicture();
+    FreePreview();
     ResetSample();
+    return;
+  }
+  uint16_t category = 0;
+  CheckFileType(path, category);
+  if (category == kFileCategoryEngine) {
+    ShowObjectFile();
     return;
   }
   ImageObject* shown = EnsurePicture();
@@ -316,10 +399,9 @@ void ImageInput::LoadImageInputImage() {
   }
   ShowEntry(shown, loaded);
   shown->Initialize();
-  const WH size = SizeBeforeTransform();
-  const float cut = SampleShown() ? Px(kPickAreaCutPx) : Px(2 * kMarginPx);
+  const WH box = PictureBox();
   shown->PositionConfigure(Px(kMarginPx), Px(kMarginPx), 1);
-  shown->SizeConfigure(size.w - Px(2 * kMarginPx), size.h - cut, 1);
+  shown->SizeConfigure(box.w, box.h, 1);
   TakeTransparentColour();
   ConfigureChildren(nullptr);
 }
@@ -327,6 +409,7 @@ void ImageInput::LoadImageInputImage() {
 void ImageInput::SetImageInputData(ImageStruct* data, DataShared* shared) {
   ObjType* pictureType = KernelType(kKernelImageStruct);
   if (!data && shared) data = static_cast<ImageStruct*>(shared->GetDataInType(pictureType));
+  FreePreview();
   if (!data) {
     FreePicture();
     MemFree(std::exchange(path, nullptr));

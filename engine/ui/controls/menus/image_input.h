@@ -47,7 +47,8 @@ class ImageInput : public Sizable {
   // ---- Operations
   // The colour sample and the browse button, when missing.
   void CreateImageInputParts();
-  // Shows the file of `path`, or nothing when it is empty.
+  // Shows the file of `path` (an object file by its thumbnail or a live
+  // copy), or nothing when it is empty.
   void LoadImageInputImage();
   // Shows the picture data (or the shared record's); nothing removes the
   // picture and empties `path`.
@@ -74,9 +75,19 @@ class ImageInput : public Sizable {
   uint32_t bkg_color = 0;          // 0: the interface style's grey
   ColorBox* sample = nullptr;      // child, referenced
   ButtonIcon* browse = nullptr;    // child, referenced
+  // A live copy of an object file without a thumbnail.
+  NamedDrawingObject* preview = nullptr;  // child, referenced
 
  private:
   void FreePicture();
+  void FreePreview();
+  // An object file: its thumbnail from its folder's index, else a live
+  // copy of the file.
+  void ShowObjectFile();
+  bool ShowFolderThumbnail(const std::string& file);
+  void ShowPreview();
+  // The picture area: the input's size less the margins and the sample row.
+  WH PictureBox();
   // The picture object, made when missing.
   ImageObject* EnsurePicture();
   // The sample shows the picture's transparent colour, which the input
