@@ -45,7 +45,6 @@ constexpr float kSampleRowPx = 22;
 constexpr float kMarginPx = 2;
 // The picture area's height without the sample row and margins.
 constexpr float kPickAreaCutPx = 26;
-constexpr unsigned short kSampleChanged = 3;
 // The load flag that makes a missing file an empty shared entry.
 constexpr unsigned long kLoadEmptyWhenMissing = 0x4;
 constexpr int kGreyEntry = 3;
@@ -135,7 +134,9 @@ void ImageInput::RefObjectChanged(NamedObject* old, NamedObject* now) {
 
 void ImageInput::WhenAttributeChanged(void* member) {
   if (member == &path) {
-    if (flags & kObjInitialized) LoadImageInputImage();
+    if (!(flags & kObjInitialized)) return;
+    LoadImageInputImage();
+    UpdateSelf(0);
     return;
   }
   if (member == &show_trans_color) {
@@ -491,7 +492,7 @@ const char* ImageInput::GetInfoText() {
 
 int ImageInput::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (state & kDrawStateDisabled) return 0;
-  if (sender && sender == sample && code == kSampleChanged) {
+  if (sender && sender == sample && code == kColorChanged) {
     const RGBA c = sample->color;
     trans_color = c.alpha ? AllocColor(c.red, c.green, c.blue) : 0;
     return 0;
