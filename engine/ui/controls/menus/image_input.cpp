@@ -3,6 +3,7 @@
 #include "engine/ui/controls/menus/image_input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/app/app_context.h"
@@ -529,6 +530,16 @@ std::string ColourText(uint32_t colour) {
   return out.Text();
 }
 
+// A colour as ColourText writes it, "(red, green, blue)"; 0 for other text.
+uint32_t ReadColourText(const char* text) {
+  int r = 0, g = 0, b = 0;
+  char end = 0;
+  if (std::sscanf(text, " ( %d , %d , %d %c", &r, &g, &b, &end) != 4 || end != ')') return 0;
+  for (int v : {r, g, b})
+    if (v < 0 || v > 255) return 0;
+  return AllocColor(uint32_t(r), uint32_t(g), uint32_t(b));
+}
+
 }  // namespace
 
 std::string ImageInput::FilePathValue() {
@@ -561,13 +572,7 @@ void ImageInput::SetRegiterString(const char* text, unsigned char reload) {
     const char* comma = std::strchr(text, ',');
     const std::string file = comma ? std::string(text, comma) : std::string(text);
     ReplaceText(path, file.c_str());
-    trans_color = 0;
-    ObjType* colourType = KernelType(kKernelColor);
-    if (comma && colourType) {
-      TaggedValue read;
-      if (colourType->ValueFromName(comma + 1, read, this) > 0) trans_color = read.value.u;
-      read.Clearance();
-    }
+    trans_color = comma ? ReadColourText(comma + 1) : 0;
   }
   if (!reload) return;
   const uint32_t kept = trans_color;

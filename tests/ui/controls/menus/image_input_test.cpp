@@ -197,6 +197,19 @@ TEST_F(ImageInputTest, TheHintTellsOfTheSampleOnlyWhenThereIsAPictureToPickFrom)
   EXPECT_STREQ(Make("empty", "", true)->GetInfoText(), "@ImageDrop");
 }
 
+TEST_F(ImageInputTest, TheRegistryTextWritesSlashesAndTheColourAndIsReadBackWhole) {
+  ImageInput* input = Make("keyed", "", true);
+  const std::string file = (kPictures / "pictures" / "keyed.png").string();
+  std::string slanted = file;
+  slanted.replace(slanted.rfind('/'), 1, "\\");
+  input->SetRegiterString((slanted + ",(1, 2, 3)").c_str(), 1);
+  EXPECT_EQ(input->trans_color & 0xFFFFFF, AllocColor(1, 2, 3) & 0xFFFFFF);
+  char* text = input->GetRegiterString();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), file + ",(1, 2, 3)");
+  MemFree(text);
+}
+
 // ---- Pop-up menu --------------------------------------------------------------------------
 
 TEST_F(ImageInputTest, TheMenuOffersLoadingAndRemovingAndRemovingEmptiesTheInput) {
