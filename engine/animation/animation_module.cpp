@@ -9,6 +9,7 @@
 #include "engine/animation/signal.h"
 #include "engine/animation/signal_class.h"
 #include "engine/animation/state_machine_classes.h"
+#include "engine/animation/transitions/transition_classes.h"
 #include "engine/vector/modifiers/animate_object.h"
 
 void RegisterAnimationModule(ModuleRegistrar& registrar) {
@@ -19,6 +20,8 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   // After the vector module's outline classes.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
+  // After the key-point animations, whose class the transitions name.
+  registrar.Classes(ClassLevel::kLibrary, InitializeTransitionClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeMotionAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
   InstallKeyPointAnimationMaker();

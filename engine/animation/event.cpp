@@ -76,6 +76,9 @@ int32_t RepeatEvent::DrawInterval() const {
 
 EventCreate::EventCreate(const char* name, NamedObject* parent) : Event(ClassIdByName("EventCreate"), name, parent) {}
 
+EventCreate::EventCreate(unsigned long classID, const char* name, NamedObject* parent)
+    : Event(classID, name, parent) {}
+
 void EventCreate::Clearance() {
   FreeText(className);
   FreeText(objName);

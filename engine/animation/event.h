@@ -56,6 +56,9 @@ class EventCreate : public Event {
   char* className = nullptr;  // script "class_name", owned
   char* objName = nullptr;    // script "obj_name", owned
   uint16_t fromFile = 0;      // script "from_file"
+
+ protected:
+  EventCreate(unsigned long classID, const char* name, NamedObject* parent);
 };
 
 class EventDelete : public Event {

@@ -162,6 +162,9 @@ class Canvas {
   // (when given) has a 1 bit.
   void PlgBlt(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h, const Mask1* mask, int mx,
               int my);
+  // The same mapping as PlgBlt for a source whose fourth byte is straight
+  // alpha, blended over this surface.
+  void PlgAlphaBlend(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h);
   // Blends a source whose fourth byte is straight alpha, stretched to dest.
   void AlphaBlend(IRect dest, const Surface& source, IRect sourceRect);
 
@@ -188,6 +191,8 @@ class Canvas {
   void EllipseShape(IRect box, int kind, IPoint start, IPoint end);
 
   // Blit helpers.
+  template <class Each>
+  void ForParallelogram(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h, Each each);
   uint32_t PatternAt(const PaintSource& pattern, int x, int y) const;
   void CopyOpaque(const IRect& dest, const Surface& source, int ox, int oy);
 

@@ -189,8 +189,12 @@ void Canvas::MaskBlt(int x, int y, int w, int h, const Surface* source, int sx, 
   }
 }
 
-void Canvas::PlgBlt(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h, const Mask1* mask,
-                    int mx, int my) {
+// Walks the destination pixels whose centres fall in the parallelogram
+// (upper-left, upper-right and lower-left corners) through the clip, each
+// with the source pixel (sx + u, sy + v) mapped onto it.
+template <class Each>
+void Canvas::ForParallelogram(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h,
+                              Each each) {
   if (!corners || w <= 0 || h <= 0) return;
   const double ax = corners[1].x - double(corners[0].x), ay = corners[1].y - double(corners[0].y);  // along u
   const double bx = corners[2].x - double(corners[0].x), by = corners[2].y - double(corners[0].y);  // along v
@@ -216,13 +220,33 @@ void Canvas::PlgBlt(const IPoint corners[3], const Surface& source, int sx, int 
         const double v = (ax * qy - ay * qx) / det * h;
         if (!(u >= 0 && u < w && v >= 0 && v < h)) continue;
         const int iu = int(u), iv = int(v);
-        if (mask && !mask->Get(int(int64_t(mx) + iu), int(int64_t(my) + iv))) continue;
         const int64_t srcX = int64_t(sx) + iu, srcY = int64_t(sy) + iv;
         if (srcX < readArea.left || srcX >= readArea.right || srcY < readArea.top || srcY >= readArea.bottom) continue;
-        row[px] = src.At(int(srcX), int(srcY)) | kOpaqueByte;
+        each(row[px], src.At(int(srcX), int(srcY)), iu, iv);
       }
     });
   }
+}
+
+void Canvas::PlgBlt(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h, const Mask1* mask,
+                    int mx, int my) {
+  ForParallelogram(corners, source, sx, sy, w, h, [&](uint32_t& pixel, uint32_t from, int iu, int iv) {
+    if (mask && !mask->Get(int(int64_t(mx) + iu), int(int64_t(my) + iv))) return;
+    pixel = from | kOpaqueByte;
+  });
+}
+
+void Canvas::PlgAlphaBlend(const IPoint corners[3], const Surface& source, int sx, int sy, int w, int h) {
+  ForParallelogram(corners, source, sx, sy, w, h, [](uint32_t& pixel, uint32_t from, int, int) {
+    const uint32_t alpha = from >> 24;
+    if (alpha == 0) return;
+    uint32_t out = kOpaqueByte;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const uint32_t sc = from >> shift & 0xFF, dc = pixel >> shift & 0xFF;
+      out |= ((sc * alpha + dc * (255 - alpha) + 127) / 255) << shift;
+    }
+    pixel = out;
+  });
 }
 
 void Canvas::AlphaBlend(IRect dest, const Surface& source, IRect sourceRect) {

@@ -136,5 +136,8 @@ DragScroll DecideDragScroll(const DragScrollView& view, const os::IRect& feedbac
 void UpdateDragScroll(NamedDrawingObject* frame, const os::IRect& feedback);
 // Whether an object shown in the window takes dropped files.
 bool HasFileDropTargetIn(WinObject* window);
+// The window that takes the files dropped on a target: its view port, or
+// for a child of a top-level composite, the composite's window.
+WinObject* DropWindowOf(NamedDrawingObject* target);
 // Forgets an object that goes away in the drag record.
 void ForgetInDragRecord(DragRecord& drag, NamedDrawingObject* object);

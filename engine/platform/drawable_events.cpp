@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/platform/drag_record.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/sensor.h"
 #include "engine/platform/platform_context.h"
@@ -249,7 +250,7 @@ bool NamedDrawingObject::WhenKey(unsigned key, const char* text) {
 
 bool NamedDrawingObject::OnDragDropFiles(XY) {
   if (!HasScriptMethod(this, "OnDropFiles")) return false;
-  WinObject* window = GetViewPort();
+  WinObject* window = DropWindowOf(this);
   if (!window || !window->GetFirstDragDropFile()) return false;
   int count = 1;
   while (window->GetNextDragDropFile()) ++count;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/platform/drag_record.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_event_struct.h"
@@ -20,11 +21,17 @@ bool Contains(NamedDrawingObject* object, XY point) {
 
 }  // namespace
 
+WinObject* DropWindowOf(NamedDrawingObject* target) {
+  if (WinObject* port = target->GetViewPort()) return port;
+  NamedDrawingObject* holder = target->GetViewHolder();
+  return holder && holder != target ? holder->Window() : nullptr;
+}
+
 bool HasFileDropTargetIn(WinObject* window) {
   if (!g_platformContext || !window) return false;
   const std::vector<NamedDrawingObject*>& targets = g_platformContext->drag.fileDropTargets;
   return std::any_of(targets.begin(), targets.end(),
-                     [window](NamedDrawingObject* target) { return target->GetViewPort() == window; });
+                     [window](NamedDrawingObject* target) { return DropWindowOf(target) == window; });
 }
 
 void NamedDrawingObject::RegisterDragDrop(NamedDrawingObject* object) {
@@ -33,7 +40,7 @@ void NamedDrawingObject::RegisterDragDrop(NamedDrawingObject* object) {
   if (std::find(targets.begin(), targets.end(), object) == targets.end()) targets.push_back(object);
   // A window that is open already takes drops from now on; one that opens
   // later finds the target when it does.
-  if (auto* window = dynamic_cast<WinOSObject*>(object->GetViewPort())) window->AcceptDrops();
+  if (auto* window = dynamic_cast<WinOSObject*>(DropWindowOf(object))) window->AcceptDrops();
 }
 
 void NamedDrawingObject::UnRegisterDragDrop(NamedDrawingObject* object) {
@@ -75,7 +82,7 @@ bool WinOSObject::OfferDroppedFiles(XY point) {
   bool taken = false;
   for (auto it = targets.rbegin(); it != targets.rend() && !taken; ++it) {
     NamedDrawingObject* target = *it;
-    if (target->GetViewPort() == this && Contains(target, point)) taken = target->OnDragDropFiles(point);
+    if (DropWindowOf(target) == this && Contains(target, point)) taken = target->OnDragDropFiles(point);
   }
   droppedFiles_.clear();
   return taken;

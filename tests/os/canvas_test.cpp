@@ -331,6 +331,21 @@ TEST_F(CanvasTest, PlgBltMapsTheSourceOntoTheParallelogram) {
   EXPECT_EQ(Rgb(*surface, 0, 20), Rgb(kBlue));
 }
 
+TEST_F(CanvasTest, PlgAlphaBlendMixesTheTurnedSourceByItsAlpha) {
+  auto source = Surface::Create(4, 2);
+  source->Fill(Color32::FromRGB(0, 0, 255, 128));
+  source->SetPixel(0, 0, Color32::FromRGB(255, 0, 0, 255));
+  source->SetPixel(3, 1, Color32::FromRGB(255, 0, 0, 0));
+  // Turned a quarter over the white surface: the top row runs down the
+  // left edge; a clear pixel leaves the surface alone.
+  const IPoint turned[3] = {{2, 20}, {2, 24}, {0, 20}};
+  canvas->PlgAlphaBlend(turned, *source, 0, 0, 4, 2);
+  EXPECT_EQ(Rgb(*surface, 1, 20), Rgb(kRed));
+  EXPECT_EQ(Rgb(*surface, 1, 23), Rgb(Color32::FromRGB(127, 127, 255)));
+  EXPECT_EQ(Rgb(*surface, 0, 23), Rgb(kWhite));
+  EXPECT_EQ(Rgb(*surface, 2, 20), Rgb(kWhite));
+}
+
 TEST_F(CanvasTest, DashedPenGapsFollowTheBackgroundMode) {
   canvas->SetPen(Pen::Styled(PenStyle::Dash, kBlack));
   canvas->SetBackgroundColor(kRed);

@@ -182,6 +182,16 @@ case "$case" in
     [ -f "$settings" ] || fail "no $settings"
     grep -qF "Remembered by wym" "$settings" || fail "the settings lack the title: $(cat "$settings")"
     ;;
+  editor_settings)
+    # The text editors' settings outlive the run: the paper one editor was
+    # given is where an editor of the next run starts.
+    cp "$fixtures/editor_settings_first.yobj" "$fixtures/editor_settings_next.yobj" "$out/"
+    run 0 "$out/editor_settings_first.yobj"
+    settings="$out/persistent/settings/TextEditor.yspc"
+    [ -f "$settings" ] || fail "no $settings: $(find "$out" -name '*.yspc')"
+    run 0 "$out/editor_settings_next.yobj"
+    expect_written paper.txt 'paper:Color=(10, 20, 30);'
+    ;;
   unpacks_package)
     # A package with the comment "ypkgD" is unpacked into a fresh private
     # folder under $TMPDIR; one that names an entry outside its folder
@@ -553,6 +563,67 @@ case "$case" in
     [ "$keyword" -gt 40 ] || fail "the keyword shows $keyword blue points"
     [ "$plain_blue" -eq 0 ] && [ "$plain" -gt 40 ] || fail "the plain word shows $plain dark and $plain_blue blue points"
     [ "$comment" -gt 40 ] || fail "the comment shows $comment green points"
+    ;;
+  text_editor_drop)
+    # A text file that a file manager drops on a text editor (XDND) becomes
+    # the editor's text; a double click on the mark line reaches the
+    # script.
+    start_player text_editor_drop.yobj
+    wait_colour DropApp 200 60 "255 255 255" >/dev/null
+    printf 'dropped from a file manager\n' >"$out/notes.txt"
+    input drop DropApp 100 50 "$out/notes.txt"
+    for _ in $(seq 50); do
+      grep -qF 'dropped from a file manager' shown.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written shown.txt 'text:String="dropped from a file manager\n";'
+    # A double click in the strip left of the text calls "OnLineDClicked".
+    input click DropApp 13 20 1 2
+    for _ in $(seq 50); do
+      grep -qF 'line_clicked:Int=1;' shown.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written shown.txt 'line_clicked:Int=1;'
+    finish 0
+    ;;
+  code_editor_typing)
+    # Keys typed into a code editor on a display take the colours of their
+    # kinds on the screen: the keyword blue, the comment green; Ctrl+Z
+    # takes them back, one per key, and the colours go with them.
+    start_player code_editor_typing.yobj
+    wait_colour CodeTypingApp 200 60 "255 255 255" >/dev/null
+    # hues <blue|green>: points of the second line that lean to the hue.
+    hues() {
+      for y in $(seq 30 44); do shown CodeTypingApp $(for x in $(seq 14 120); do echo "$x $y"; done) | tail -n +2; done |
+        awk -v hue="$1" '{ r = $1; g = $2; b = $3
+          if (hue == "blue" && b > r + 80 && b > g + 80) c++
+          if (hue == "green" && g > r + 60 && g > b + 60) c++ } END { print c + 0 }'
+    }
+    [ "$(hues blue)" -eq 0 ] && [ "$(hues green)" -eq 0 ] || fail "the empty line shows colours before typing"
+    input click CodeTypingApp 60 38
+    for key in w h i l e space slash slash c; do input key CodeTypingApp "$key"; done
+    for _ in $(seq 50); do
+      grep -qF 'typed:Int=1;' typed.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written typed.txt 'typed:Int=1;'
+    blue=0 green=0
+    for _ in $(seq 50); do
+      blue=$(hues blue) green=$(hues green)
+      [ "$blue" -gt 20 ] && [ "$green" -gt 10 ] && break
+      sleep 0.1
+    done
+    [ "$blue" -gt 20 ] || fail "the typed keyword shows $blue blue points"
+    [ "$green" -gt 10 ] || fail "the typed comment shows $green green points"
+    for _ in $(seq 9); do input key CodeTypingApp Control_L+z; done
+    for _ in $(seq 50); do
+      grep -qF 'undone:Int=1;' typed.txt 2>/dev/null && break
+      sleep 0.1
+    done
+    expect_written typed.txt 'undone:Int=1;'
+    blue=$(hues blue) green=$(hues green)
+    [ "$blue" -eq 0 ] && [ "$green" -eq 0 ] || fail "after the undo the line shows $blue blue and $green green points"
+    finish 0
     ;;
   text_editor)
     # A text editor shows its text on white paper. Headless the application
@@ -1034,6 +1105,27 @@ case "$case" in
     expect_written "$out/motion.txt" "ended:Int=1"
     expect_written "$out/motion.txt" "at_end:Bool=True"
     expect_written "$out/motion.txt" "level:Bool=True"
+    ;;
+  transition_wipe)
+    # A transition brings a red square in with a wipe from the left and
+    # stays half way: the square's left half is red, its right half still
+    # shows the green window; the square itself was hidden for the run.
+    # Beside it a 2D transition shows a blue square half transparent over
+    # the green through a triangle over the square's upper left half.
+    points="25 50 49 50 50 50 75 50 105 5 140 30 160 60 195 95"
+    expected="255 0 0 255 0 0 0 160 0 0 160 0 0 80 127 0 80 127 0 160 0 0 160 0 "
+    if [ "$mode" = x11 ]; then
+      start_player transition_wipe.yobj
+      wait_colour wipe 25 50 "255 0 0" >/dev/null
+      wait_colour wipe 105 5 "0 80 127" >/dev/null
+      seen=$(shown wipe $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/transition_wipe.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/transition_wipe.yobj"
+      seen=$(shot_colours "$out/wipe.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/started.txt" "True"
     ;;
   flowing_flock)
     # The flowing groups draw their clones along their tracks and move

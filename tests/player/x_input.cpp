@@ -23,6 +23,8 @@
 //   x_input offer <title> <target> <text> takes the clipboard (then prints "offered") and offers the
 //                                         text as that target (TARGETS besides) until another program
 //                                         takes it or 60 s pass
+//   x_input drop <title> <x> <y> <path>   drops the file on that pixel of the window as a file
+//                                         manager does (XDND); status 1 when the drop is not taken
 //   x_input clipboard <title>             prints the clipboard's text as UTF-8, read as another
 //                                         program reads it (status 1 when none comes within 20 s)
 #include <X11/Xatom.h>
@@ -293,12 +295,70 @@ int Offer(::Display* x, const char* targetName, const std::string& text) {
   return 0;
 }
 
+// The dragging program's side of XDND: enter, one position, the drop, and
+// the file list as "text/uri-list" when the window asks for it.
+int DropFile(::Display* x, ::Window w, int px, int py, const std::string& path) {
+  const ::Window own = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
+  const auto atom = [x](const char* name) { return XInternAtom(x, name, False); };
+  XSetSelectionOwner(x, atom("XdndSelection"), own, CurrentTime);
+  int sx = 0, sy = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &sx, &sy, &child);
+  const auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent m{};
+    m.xclient.type = ClientMessage;
+    m.xclient.window = w;
+    m.xclient.message_type = atom(type);
+    m.xclient.format = 32;
+    m.xclient.data.l[0] = long(own);
+    m.xclient.data.l[1] = l1;
+    m.xclient.data.l[2] = l2;
+    m.xclient.data.l[3] = l3;
+    m.xclient.data.l[4] = l4;
+    XSendEvent(x, w, False, NoEventMask, &m);
+  };
+  send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
+  send("XdndPosition", 0, long(sx) << 16 | long(sy), CurrentTime, long(atom("XdndActionCopy")));
+  send("XdndDrop", 0, CurrentTime, 0, 0);
+  XFlush(x);
+  const std::string uris = "file://" + path + "\r\n";
+  bool taken = false, finished = false;
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!finished && std::chrono::steady_clock::now() < until) {
+    if (!XPending(x)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    XEvent e;
+    XNextEvent(x, &e);
+    if (e.type == SelectionRequest) {
+      const XSelectionRequestEvent& request = e.xselectionrequest;
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = request.requestor;
+      reply.xselection.selection = request.selection;
+      reply.xselection.target = request.target;
+      reply.xselection.property = request.property;
+      XChangeProperty(x, request.requestor, request.property, request.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+      XSendEvent(x, request.requestor, False, NoEventMask, &reply);
+      XFlush(x);
+    } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {
+      finished = true;
+      taken = e.xclient.data.l[1] & 1;
+    }
+  }
+  XDestroyWindow(x, own);
+  XSync(x, False);
+  return taken ? 0 : 1;
+}
+
 int Usage() {
   std::fputs(
       "usage: x_input shown|gone|close|clipboard <title> | key <title> <key>"
       " | click <title> <x> <y> [<button> [<n>]] | wheel|hwheel <title> <x> <y> <n>"
       " | drag <title> <x> <y> <x2> <y2> | drag_showing <title> <x> <y> <x2> <y2> <title>"
-      " | utility <title> <owner title> | offer <title> <target> <text>\n",
+      " | utility <title> <owner title> | offer <title> <target> <text> | drop <title> <x> <y> <path>\n",
       stderr);
   return 2;
 }
@@ -323,6 +383,7 @@ int main(int argc, char** argv) {
   if (command == "clipboard") return PrintClipboard(x);
   if (command == "offer" && argc == 5) return Offer(x, argv[3], argv[4]);
   if (command == "key" && argc == 4) return PressKey(x, w, argv[3]);
+  if (command == "drop" && argc == 6) return DropFile(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   if (command == "click" && argc >= 5 && argc <= 7)
     return Click(x, w, std::atoi(argv[3]), std::atoi(argv[4]), argc >= 6 ? unsigned(std::atoi(argv[5])) : 1u,
                  argc == 7 ? std::atoi(argv[6]) : 1);

@@ -85,6 +85,9 @@ class KPAnimation : public NamedObject, public KPAnimationInterface {
   int32_t CurrentStep() const { return currentStep_; }
   int32_t RepeatCounter() const { return repeatCounter_; }
   int32_t TotalStepCount() const { return totalSteps_; }
+  // A new step count of the whole animation (a transition given other
+  // steps), which GetDelta divides by.
+  void SetTotalSteps(int32_t total) { totalSteps_ = total; }
 
   void NamedObjectAnimationStart();
   void NamedObjectAnimationStep(bool timed);

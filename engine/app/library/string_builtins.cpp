@@ -1,5 +1,6 @@
 #include "engine/app/library/string_builtins.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_arguments.h"
 #include "engine/script/types/value.h"
 #include "engine/script/types/value_blocks.h"
 
@@ -32,9 +34,13 @@ bool IsCharKind(ValueType kind) {
   return kind == kValueChar || kind == kValueWideChar || kind == kValueByte || kind == kValueWord;
 }
 
+// The natives read their arguments by their places in the interfaces of
+// the library table: these are the places the texts and numbers share.
+enum Place : size_t { kFirst, kSecond, kThird, kFourth, kFifth };
+
 // The argument's value when the caller gave one (or it has a default).
-const TaggedValue* GivenArg(NativeArguments* args, const char* name) {
-  const TaggedValue* value = object_natives::ValueArg(args, name);
+const TaggedValue* GivenArg(NativeArguments* args, size_t position) {
+  const TaggedValue* value = object_natives::ValueArg(args, position);
   return value && value->tag ? value : nullptr;
 }
 
@@ -42,8 +48,8 @@ const TaggedValue* GivenArg(NativeArguments* args, const char* name) {
 // absent, a null text, or a text (a Char always has one).
 class TextArgument {
  public:
-  TextArgument(NativeArguments* args, const char* name, CharMode mode) {
-    const TaggedValue* value = GivenArg(args, name);
+  TextArgument(NativeArguments* args, size_t position, CharMode mode) {
+    const TaggedValue* value = GivenArg(args, position);
     if (!value) return;
     given_ = true;
     if (IsCharKind(value->Kind())) {
@@ -76,13 +82,13 @@ class TextArgument {
 
 // The character set a built-in works in: the argument's, or the
 // application's when none was given.
-uint16_t CharSetArg(NativeArguments* args) {
-  const TaggedValue* value = GivenArg(args, "char_set");
+uint16_t CharSetArg(NativeArguments* args, size_t position) {
+  const TaggedValue* value = GivenArg(args, position);
   const uint16_t code = value ? value->value.w : char_set::kUnset;
   return code == char_set::kUnset ? ApplicationCharSet() : code;
 }
 
-CharMode ModeArg(NativeArguments* args) { return CharModeOf(CharSetArg(args)); }
+CharMode ModeArg(NativeArguments* args, size_t position) { return CharModeOf(CharSetArg(args, position)); }
 
 // A new engine text of `bytes` that ends in a zero byte, or in a zero unit
 // in the unit mode.
@@ -121,14 +127,15 @@ void SetTwoTexts(TaggedValue& result, std::optional<std::string_view> first, std
   result.value.p = block;
 }
 
-// The shared part of the four index searches: -1 without a text or a
-// pattern, else what `search` finds.
+// The shared part of the four index searches (the text and the pattern
+// first, the character set and "checkcase" at `charSet` and after it): -1
+// without a text or a pattern, else what `search` finds.
 template <class Search>
-unsigned long SetSearchResult(NativeArguments* args, TaggedValue& result, Search search) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
-  const TextArgument pattern(args, "substr", mode);
-  const bool checkcase = BoolArg(args, "checkcase", true);
+unsigned long SetSearchResult(NativeArguments* args, TaggedValue& result, size_t charSet, Search search) {
+  const CharMode mode = ModeArg(args, charSet);
+  const TextArgument text(args, kFirst, mode);
+  const TextArgument pattern(args, kSecond, mode);
+  const bool checkcase = BoolArg(args, charSet + 1, true);
   SetInt(result, text.HasText() && pattern.HasText() ? search(text.Text(), pattern.Text(), mode, checkcase) : -1);
   return 0;
 }
@@ -137,21 +144,22 @@ unsigned long SetSearchResult(NativeArguments* args, TaggedValue& result, Search
 // the Char 0.
 template <class Test>
 unsigned long SetEdgeTest(NativeArguments* args, TaggedValue& result, Test test) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
-  const TextArgument pattern(args, "substr", mode);
+  const CharMode mode = ModeArg(args, kThird);
+  const TextArgument text(args, kFirst, mode);
+  const TextArgument pattern(args, kSecond, mode);
   SetBool(result, text.HasText() && pattern.HasText() && !pattern.IsZeroChar() &&
-                      test(text.Text(), pattern.Text(), mode, BoolArg(args, "checkcase", true)));
+                      test(text.Text(), pattern.Text(), mode, BoolArg(args, kFourth, true)));
   return 0;
 }
 
-// StrAppend and StrInsert: `join` of both texts when both are given with
-// texts; null when both are given and one is null; a copy of the one given.
+// StrAppend and StrInsert (the two texts first, the character set at
+// `charSet`): `join` of both texts when both are given with texts; null
+// when both are given and one is null; a copy of the one given.
 template <class Join>
-unsigned long SetJoined(NativeArguments* args, TaggedValue& result, Join join) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument first(args, "str1", mode);
-  const TextArgument second(args, "str2", mode);
+unsigned long SetJoined(NativeArguments* args, TaggedValue& result, size_t charSet, Join join) {
+  const CharMode mode = ModeArg(args, charSet);
+  const TextArgument first(args, kFirst, mode);
+  const TextArgument second(args, kSecond, mode);
   std::optional<std::string> joined;
   if (first.Given() && second.Given()) {
     if (first.HasText() && second.HasText()) joined = join(first.Text(), second.Text(), mode);
@@ -198,7 +206,7 @@ uint16_t ApplicationCharSet() {
 }
 
 unsigned long StrValueOf(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  TaggedValue* x = object_natives::ValueArg(args, "x");
+  TaggedValue* x = object_natives::ValueArg(args, kFirst);
   std::optional<std::string> text;
   if (x && x->tag) {
     if (IsCharKind(x->Kind())) {
@@ -216,16 +224,17 @@ unsigned long StrValueOf(NamedObject*, NativeArguments* args, TaggedValue& resul
 }
 
 unsigned long StrCombine(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const TextArgument str(args, "str", CharMode::kSingleByte);
+  const TextArgument str(args, kFirst, CharMode::kSingleByte);
   if (!str.HasText()) {
     SetResultText(result, std::nullopt, CharMode::kSingleByte);
     return 0;
   }
-  const std::string format = CombineFormat(str.Text(), BoolArg(args, "from_file", false));
-  // The supplements up to the first one missing or empty.
+  const std::string format = CombineFormat(str.Text(), BoolArg(args, kSecond, false));
+  // The supplements, after the format and "from_file", up to the first one
+  // missing or empty.
   std::vector<TextArgument> used;
-  for (const char* name : {"supp1", "supp2", "supp3", "supp4", "supp5", "supp6", "supp7", "supp8"}) {
-    TextArgument supplement(args, name, CharMode::kSingleByte);
+  for (size_t position = kThird; args && position < args->Count(); ++position) {
+    TextArgument supplement(args, position, CharMode::kSingleByte);
     if (!supplement.HasText() || supplement.Text().empty()) break;
     used.push_back(std::move(supplement));
   }
@@ -236,7 +245,7 @@ unsigned long StrCombine(NamedObject*, NativeArguments* args, TaggedValue& resul
 }
 
 unsigned long Translation(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const TextArgument str(args, "str", CharMode::kSingleByte);
+  const TextArgument str(args, kFirst, CharMode::kSingleByte);
   std::optional<std::string> translated;
   if (str.HasText()) {
     std::string key(str.Text());
@@ -251,70 +260,70 @@ unsigned long Translation(NamedObject* self, NativeArguments* args, TaggedValue&
 }
 
 unsigned long StrEqual(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const uint16_t charSet = CharSetArg(args);
-  const TextArgument first(args, "str1", CharModeOf(charSet));
-  const TextArgument second(args, "str2", CharModeOf(charSet));
+  const uint16_t charSet = CharSetArg(args, kThird);
+  const TextArgument first(args, kFirst, CharModeOf(charSet));
+  const TextArgument second(args, kSecond, CharModeOf(charSet));
   SetBool(result, first.HasText() && second.HasText() &&
-                      TextEqual(first.Text(), second.Text(), charSet, BoolArg(args, "checkcase", true)));
+                      TextEqual(first.Text(), second.Text(), charSet, BoolArg(args, kFourth, true)));
   return 0;
 }
 
 unsigned long StrContain(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const uint16_t charSet = CharSetArg(args);
-  const TextArgument text(args, "str1", CharModeOf(charSet));
-  const TextArgument part(args, "str2", CharModeOf(charSet));
+  const uint16_t charSet = CharSetArg(args, kThird);
+  const TextArgument text(args, kFirst, CharModeOf(charSet));
+  const TextArgument part(args, kSecond, CharModeOf(charSet));
   SetBool(result, text.HasText() && part.HasText() &&
-                      TextContains(text.Text(), part.Text(), charSet, BoolArg(args, "checkcase", true)));
+                      TextContains(text.Text(), part.Text(), charSet, BoolArg(args, kFourth, true)));
   return 0;
 }
 
 unsigned long StrLength(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  SetInt(result, StrCharCount(TextArgument(args, "str", mode).Text(), mode));
+  const CharMode mode = ModeArg(args, kSecond);
+  SetInt(result, StrCharCount(TextArgument(args, kFirst, mode).Text(), mode));
   return 0;
 }
 
 unsigned long StrCharNth(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
-  SetChar(result, text.HasText() ? CharNth(text.Text(), IntArg(args, "n", 0), mode) : 0);
+  const CharMode mode = ModeArg(args, kThird);
+  const TextArgument text(args, kFirst, mode);
+  SetChar(result, text.HasText() ? CharNth(text.Text(), IntArg(args, kSecond, 0), mode) : 0);
   return 0;
 }
 
 unsigned long StrCharAt(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
-  SetChar(result, text.HasText() ? CharAt(text.Text(), IntArg(args, "n", 0), mode) : 0);
+  const CharMode mode = ModeArg(args, kThird);
+  const TextArgument text(args, kFirst, mode);
+  SetChar(result, text.HasText() ? CharAt(text.Text(), IntArg(args, kSecond, 0), mode) : 0);
   return 0;
 }
 
 unsigned long StrIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
-  const bool hasIndex = GivenArg(args, "n") != nullptr;
-  SetInt(result, text.HasText() && hasIndex ? CharIndex(text.Text(), IntArg(args, "n", 0), mode) : -1);
+  const CharMode mode = ModeArg(args, kThird);
+  const TextArgument text(args, kFirst, mode);
+  const bool hasIndex = GivenArg(args, kSecond) != nullptr;
+  SetInt(result, text.HasText() && hasIndex ? CharIndex(text.Text(), IntArg(args, kSecond, 0), mode) : -1);
   return 0;
 }
 
 unsigned long StrFirstIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  return SetSearchResult(args, result, FirstIndex);
+  return SetSearchResult(args, result, kThird, FirstIndex);
 }
 
 unsigned long StrLastIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  return SetSearchResult(args, result, LastIndex);
+  return SetSearchResult(args, result, kThird, LastIndex);
 }
 
 unsigned long StrNextIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const int index = IntArg(args, "index", 0);
-  return SetSearchResult(args, result,
+  const int index = IntArg(args, kThird, 0);
+  return SetSearchResult(args, result, kFourth,
                          [index](std::string_view text, std::string_view pattern, CharMode mode, bool checkcase) {
                            return NextIndex(text, pattern, index, mode, checkcase);
                          });
 }
 
 unsigned long StrPrevIndex(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const int index = IntArg(args, "index", 0);
-  return SetSearchResult(args, result,
+  const int index = IntArg(args, kThird, 0);
+  return SetSearchResult(args, result, kFourth,
                          [index](std::string_view text, std::string_view pattern, CharMode mode, bool checkcase) {
                            return PrevIndex(text, pattern, index, mode, checkcase);
                          });
@@ -329,21 +338,21 @@ unsigned long StrEndWith(NamedObject*, NativeArguments* args, TaggedValue& resul
 }
 
 unsigned long StrSubString(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
+  const CharMode mode = ModeArg(args, kFourth);
+  const TextArgument text(args, kFirst, mode);
   SetResultText(result,
                 text.HasText()
-                    ? SubText(text.Text(), IntArg(args, "start_index", 0), IntArg(args, "end_index", 0), mode)
+                    ? SubText(text.Text(), IntArg(args, kSecond, 0), IntArg(args, kThird, 0), mode)
                     : std::nullopt,
                 mode);
   return 0;
 }
 
 unsigned long StrSplit(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
+  const CharMode mode = ModeArg(args, kThird);
+  const TextArgument text(args, kFirst, mode);
   const std::optional<size_t> cut =
-      text.HasText() ? SplitPosition(text.Text(), IntArg(args, "index", 0), mode) : std::nullopt;
+      text.HasText() ? SplitPosition(text.Text(), IntArg(args, kSecond, 0), mode) : std::nullopt;
   if (cut)
     SetTwoTexts(result, text.Text().substr(0, *cut), text.Text().substr(*cut), mode);
   else
@@ -352,21 +361,21 @@ unsigned long StrSplit(NamedObject*, NativeArguments* args, TaggedValue& result,
 }
 
 unsigned long StrAppend(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  return SetJoined(args, result, AppendText);
+  return SetJoined(args, result, kThird, AppendText);
 }
 
 unsigned long StrInsert(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const int index = IntArg(args, "index", 0);
-  return SetJoined(args, result, [index](std::string_view text, std::string_view part, CharMode mode) {
+  const int index = IntArg(args, kThird, 0);
+  return SetJoined(args, result, kFourth, [index](std::string_view text, std::string_view part, CharMode mode) {
     return InsertText(text, part, index, mode);
   });
 }
 
 unsigned long StrReplace(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
-  const TextArgument pattern(args, "old", mode);
-  const TextArgument replacement(args, "new", mode);
+  const CharMode mode = ModeArg(args, kFourth);
+  const TextArgument text(args, kFirst, mode);
+  const TextArgument pattern(args, kSecond, mode);
+  const TextArgument replacement(args, kThird, mode);
   if (!text.Given() || !pattern.Given() || !replacement.Given()) {
     SetResultText(result, text.Copy(), mode);
     return 0;
@@ -377,7 +386,7 @@ unsigned long StrReplace(NamedObject*, NativeArguments* args, TaggedValue& resul
   }
   // A null pattern or replacement counts as empty.
   const std::optional<std::string> replaced =
-      ReplaceText(text.Text(), pattern.Text(), replacement.Text(), mode, BoolArg(args, "checkcase", true));
+      ReplaceText(text.Text(), pattern.Text(), replacement.Text(), mode, BoolArg(args, kFifth, true));
   // Too big a result: the call fails without a result.
   if (!replaced) return 1;
   SetResultText(result, replaced, mode);
@@ -385,15 +394,15 @@ unsigned long StrReplace(NamedObject*, NativeArguments* args, TaggedValue& resul
 }
 
 unsigned long StrUpperCase(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
+  const CharMode mode = ModeArg(args, kSecond);
+  const TextArgument text(args, kFirst, mode);
   SetResultText(result, text.HasText() ? std::optional(UpperText(text.Text(), mode)) : std::nullopt, mode);
   return 0;
 }
 
 unsigned long StrLowerCase(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const CharMode mode = ModeArg(args);
-  const TextArgument text(args, "str", mode);
+  const CharMode mode = ModeArg(args, kSecond);
+  const TextArgument text(args, kFirst, mode);
   SetResultText(result, text.HasText() ? std::optional(LowerText(text.Text(), mode)) : std::nullopt, mode);
   return 0;
 }
@@ -401,13 +410,13 @@ unsigned long StrLowerCase(NamedObject*, NativeArguments* args, TaggedValue& res
 // The application object holds a requested history until a script
 // releases it.
 unsigned long RequestStringHistory(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const TextArgument category(args, "category", CharMode::kSingleByte);
-  const TextArgument name(args, "name", CharMode::kSingleByte);
+  const TextArgument category(args, kFirst, CharMode::kSingleByte);
+  const TextArgument name(args, kSecond, CharMode::kSingleByte);
   const std::string categoryText(category.Text());
   const std::string nameText(name.Text());
   VHistoryMemo* history = RequestPersistMemo(
       category.HasText() ? categoryText.c_str() : nullptr, name.HasText() ? nameText.c_str() : nullptr,
-      g_scriptContext ? g_scriptContext->appModel : nullptr, IntArg(args, "size", 20));
+      g_scriptContext ? g_scriptContext->appModel : nullptr, IntArg(args, kThird, 20));
   result.Clearance();
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("StringHistory") : nullptr;
   result = TaggedValue(
@@ -417,13 +426,13 @@ unsigned long RequestStringHistory(NamedObject*, NativeArguments* args, TaggedVa
 }
 
 unsigned long ReleaseStringHistory(NamedObject*, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
-  auto* history = dynamic_cast<VHistoryMemo*>(object_natives::ObjectArg(args, "history"));
+  auto* history = dynamic_cast<VHistoryMemo*>(object_natives::ObjectArg(args, kFirst));
   if (history) ReleaseHistoryMemo(history, g_scriptContext ? g_scriptContext->appModel : nullptr);
   return 0;
 }
 
 unsigned long GetPathAndFilter(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  const TextArgument path(args, "path", CharMode::kSingleByte);
+  const TextArgument path(args, kFirst, CharMode::kSingleByte);
   if (!path.HasText() || path.Text().empty()) {
     SetTwoTexts(result, std::nullopt, std::nullopt, CharMode::kSingleByte);
     return 0;

@@ -313,6 +313,11 @@ class DrawDeviceInterface {
   // mask (clear pixels of alpha 0) and pictures with alpha are copied.
   virtual void AlphaBlendPixels(const os::IRect& /*target*/, const os::Surface& /*image*/,
                                 const os::IRect& /*source*/) {}
+  // fwd. The same onto the parallelogram of the upper-left, upper-right and
+  // lower-left corners (pixels): how a turned picture with alpha is blended
+  // without a rendering context.
+  virtual void AlphaBlendQuadPixels(const os::IPoint (& /*corners*/)[3], const os::Surface& /*image*/,
+                                    const os::IRect& /*source*/) {}
   virtual void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx,
                               int sy, int w, int h, int rowLength, int rowCount, int pass) = 0;
   virtual void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx,

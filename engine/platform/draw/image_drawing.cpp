@@ -197,6 +197,17 @@ Corners CornersOf(float x, float y, const SourceRect& s, const DistortPoints* di
   return c;
 }
 
+// A turned picture with alpha blended onto the device's picture through
+// the parallelogram of its corners, where no rendering context draws it.
+void BlendTurned(DrawDeviceInterface& device, const RGBA* pixels, int w, int h, const SourceRect& s, const Corners& c) {
+  std::unique_ptr<os::Surface> surface = SurfaceFromRGBA(pixels, w, h);
+  if (!surface) return;
+  const DrawGC& gc = CurrentDrawGC();
+  auto at = [&](const XY& p) { return os::IPoint{int(gc.PixelX(p.x)), int(gc.PixelY(p.y))}; };
+  const os::IPoint corners[3] = {at(c.p[0]), at(c.p[1]), at(c.p[3])};
+  device.AlphaBlendQuadPixels(corners, *surface, os::IRect{s.x, s.y, s.x + s.w, s.y + s.h});
+}
+
 }  // namespace
 
 float DecodeDistortValue(float value, float extent, float displayScale) {
@@ -281,7 +292,10 @@ void DrawImagePart(ImageStruct* image, float x, float y, int sx, int sy, int sw,
   if (!rotated) {
     AlphaDraw(*image, c.p[0].x, c.p[0].y, *s, tw, th, 0, blendMode);
   } else if (const RGBA* pixels = AlphaPixels(*image)) {
-    device->DrawQuadPixels(pixels, &c.p[0], &c.p[1], &c.p[2], &c.p[3], s->x, s->y, s->w, s->h, w, h, blendMode);
+    if (device->GLContext())
+      device->DrawQuadPixels(pixels, &c.p[0], &c.p[1], &c.p[2], &c.p[3], s->x, s->y, s->w, s->h, w, h, blendMode);
+    else
+      BlendTurned(*device, pixels, w, h, *s, c);
   }
 }
 

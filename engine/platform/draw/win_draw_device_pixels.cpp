@@ -305,6 +305,12 @@ void WinDrawDevice::AlphaBlendPixels(const os::IRect& target, const os::Surface&
   Forward([&](auto& next) { next.AlphaBlendPixels(target, image, source); });
 }
 
+void WinDrawDevice::AlphaBlendQuadPixels(const os::IPoint (&corners)[3], const os::Surface& image,
+                                         const os::IRect& source) {
+  if (dc_) dc_->PlgAlphaBlend(corners, image, source.left, source.top, source.Width(), source.Height());
+  Forward([&](auto& next) { next.AlphaBlendQuadPixels(corners, image, source); });
+}
+
 // An icon is an image with straight alpha, scaled like the matrix scales.
 void WinDrawDevice::DrawIcon(float x, float y, float w, float h, const os::Surface* icon) {
   if (dc_ && icon) {

@@ -21,15 +21,13 @@ ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char
 
 ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
 
-bool ObjExprAssign::NamesLocalVariable(ObjEnvironment* env) {
+VariableName* ObjExprAssign::LocalVariable(ObjEnvironment* env) {
   if (targetForm_ == TargetForm::kUnknown)
     targetForm_ = CategoryOf(target) == kCategoryExprName ? TargetForm::kName : TargetForm::kOther;
-  return targetForm_ == TargetForm::kName && static_cast<ObjExprName*>(target)->SlotVariable(env);
+  return targetForm_ == TargetForm::kName ? static_cast<ObjExprName*>(target)->SlotVariable(env) : nullptr;
 }
 
-bool ObjExprAssign::StoreInLocalSlot(ObjEnvironment* env, TaggedValue& out) {
-  // Found again: the value's evaluation may have run code.
-  VariableName* variable = static_cast<ObjExprName*>(target)->SlotVariable(env);
+bool ObjExprAssign::StoreInLocalSlot(VariableName* variable, TaggedValue& out) {
   if (!variable || !HoldsOwnNumber(variable)) return false;
   if (!op[0]) {
     if (out.tag != variable->stored.tag) return false;
@@ -44,15 +42,19 @@ bool ObjExprAssign::StoreInLocalSlot(ObjEnvironment* env, TaggedValue& out) {
 }
 
 unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {
-  ObjExpr* expr = AsExpr(target);
-  if (!expr || !value) return EvalFailed;
+  if (!value) return EvalFailed;
   // A local found by its slot is named without running code: the value
   // comes first and is stored in the slot.
-  const bool local = NamesLocalVariable(env);
-  if (local) {
+  VariableName* slotVariable = LocalVariable(env);
+  const bool local = slotVariable != nullptr;
+  if (local && !valueRead_.ReadInPlace(value, env, out)) {
     if (valueRead_.Read(value, env, out) == EvalFailed) return EvalFailed;
-    if (StoreInLocalSlot(env, out)) return 0;
+    // Found again: the value's evaluation may have run code.
+    slotVariable = static_cast<ObjExprName*>(target)->SlotVariable(env);
   }
+  if (local && StoreInLocalSlot(slotVariable, out)) return 0;
+  ObjExpr* expr = AsExpr(target);
+  if (!expr) return EvalFailed;
   NamedObject* name = nullptr;
   TaggedValue reference;
   auto* element = expr->ExprCategory() == kCategoryIndexExpr ? static_cast<ObjExprIndex*>(expr) : nullptr;

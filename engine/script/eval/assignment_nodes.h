@@ -27,13 +27,14 @@ class ObjExprAssign : public ObjExpr {
  private:
   // The value operator of a compound assignment ("+=" combines with "+"),
   // resolved when the node is made.
-  // Whether the target names a local variable found by its frame slot.
-  bool NamesLocalVariable(ObjEnvironment* env);
+  // The local variable the target names, found by its frame slot; null
+  // when it names anything else.
+  VariableName* LocalVariable(ObjEnvironment* env);
   // Such a local holding a number of its declared type takes a value of
   // that type (combined by a compound operator) in its slot: true when it
   // did (`out` receives the value stored), false to take the general way
   // with `out` unchanged.
-  bool StoreInLocalSlot(ObjEnvironment* env, TaggedValue& out);
+  bool StoreInLocalSlot(VariableName* variable, TaggedValue& out);
 
   BinaryOp code_ = BinaryOp::kNone;
   EffectFreeOperand plainTarget_;

@@ -261,6 +261,9 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   TaggedValue value;
   result = left && right ? EvaluateOperands(env, value) : Evaluate(env, value, 1);
+  // A comparison on the direct path answers the kernel "Bool", which owns
+  // nothing.
+  if (result == 0 && value.tag && value.tag == scalarKind_.truth) return value.value.w != 0;
   return ConditionValueHolds(result, value);
 }
 

@@ -40,15 +40,17 @@ struct ScalarKindMemo {
 class DirectOperand {
  public:
   unsigned long Read(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
-    if (form_ == Form::kLocalName && static_cast<ObjExprName*>(operand)->ReadLocalInPlace(env, out)) return 0;
-    if (form_ == Form::kValueNode) {
-      const TaggedValue& held = static_cast<ObjectValue*>(operand)->value;
-      if (held.tag && IsCopiedByValue(held.tag->KnownKind())) {
-        out = held;
-        return 0;
-      }
-    }
-    return ReadOtherwise(operand, env, out);
+    return ReadInPlace(operand, env, out) ? 0 : ReadOtherwise(operand, env, out);
+  }
+  // The direct paths alone: true when the operand was read from its slot or
+  // its value node, which runs no code; false, `out` unchanged, otherwise.
+  bool ReadInPlace(NamedObject* operand, ObjEnvironment* env, TaggedValue& out) {
+    if (form_ == Form::kLocalName) return static_cast<ObjExprName*>(operand)->ReadLocalInPlace(env, out);
+    if (form_ != Form::kValueNode) return false;
+    const TaggedValue& held = static_cast<ObjectValue*>(operand)->value;
+    if (!held.tag || !IsCopiedByValue(held.tag->KnownKind())) return false;
+    out = held;
+    return true;
   }
   // The local variable a name operand finds in its frame slot; null for
   // any other operand.
@@ -60,8 +62,9 @@ class DirectOperand {
  private:
   void Decide(NamedObject* operand);
   // The first reading decides the form; what has no direct path is
-  // evaluated.
-  unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
+  // evaluated. Kept out of line, so that the direct reads stay small
+  // enough to be inlined where they are asked.
+  [[gnu::noinline]] unsigned long ReadOtherwise(NamedObject* operand, ObjEnvironment* env, TaggedValue& out);
 
   enum class Form : unsigned char { kUnknown, kLocalName, kValueNode, kOther };
   Form form_ = Form::kUnknown;

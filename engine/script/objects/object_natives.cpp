@@ -25,6 +25,11 @@ TaggedValue* Given(NativeArguments* args, const char* name) {
   return value && value->tag ? value : nullptr;
 }
 
+TaggedValue* Given(NativeArguments* args, size_t position) {
+  TaggedValue* value = args ? args->At(position) : nullptr;
+  return value && value->tag ? value : nullptr;
+}
+
 NamedObject* ChildNamed(NamedObject* parent, const char* name, ObjType* type) {
   if (!parent || !name) return nullptr;
   return type ? parent->MyChildInType(name, type->ClassID()) : NamedObjectOf(parent->MyChild(name));
@@ -113,13 +118,28 @@ bool BoolArg(NativeArguments* args, const char* name, bool fallback) {
   return value ? value->value.w != 0 : fallback;
 }
 
+bool BoolArg(NativeArguments* args, size_t position, bool fallback) {
+  TaggedValue* value = Given(args, position);
+  return value ? value->value.w != 0 : fallback;
+}
+
 int IntArg(NativeArguments* args, const char* name, int fallback) {
   TaggedValue* value = Given(args, name);
   return value ? value->value.i : fallback;
 }
 
+int IntArg(NativeArguments* args, size_t position, int fallback) {
+  TaggedValue* value = Given(args, position);
+  return value ? value->value.i : fallback;
+}
+
 NamedObject* ObjectArg(NativeArguments* args, const char* name) {
   TaggedValue* value = Given(args, name);
+  return value && IsObjectCode(value->Kind()) ? static_cast<NamedObject*>(value->value.p) : nullptr;
+}
+
+NamedObject* ObjectArg(NativeArguments* args, size_t position) {
+  TaggedValue* value = Given(args, position);
   return value && IsObjectCode(value->Kind()) ? static_cast<NamedObject*>(value->value.p) : nullptr;
 }
 
@@ -136,6 +156,8 @@ ObjType* TypeArg(NativeArguments* args, const char* name) {
 }
 
 TaggedValue* ValueArg(NativeArguments* args, const char* name) { return args ? args->Named(name) : nullptr; }
+
+TaggedValue* ValueArg(NativeArguments* args, size_t position) { return args ? args->At(position) : nullptr; }
 
 void SetObject(TaggedValue& result, NamedObject* object) {
   result.Clearance();

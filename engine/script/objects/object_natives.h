@@ -1,8 +1,11 @@
 // The native functions behind the methods of the kernel script classes, and
 // the reading of their arguments. Each has the native binding signature:
-// it reads its parameters from the call's arguments by name, writes its
-// result and answers 0, or 1 for a failed call.
+// it reads its parameters from the call's arguments by name or by their
+// place in its interface, writes its result and answers 0, or 1 for a
+// failed call.
 #pragma once
+
+#include <cstddef>
 
 #include "engine/script/types/value.h"
 
@@ -31,6 +34,14 @@ TaggedValue* ValueArg(NativeArguments* args, const char* name);
 // A "tuple" argument: the tuple expression written in the call, not
 // evaluated; null when not given.
 ObjExprTuple* TupleArg(NativeArguments* args, const char* name);
+
+// ---- The same read by the parameter's place in the native's interface,
+// without a search: the places are named by an enumeration, in the order
+// of the native's interface.
+bool BoolArg(NativeArguments* args, size_t position, bool fallback = true);
+int IntArg(NativeArguments* args, size_t position, int fallback);
+NamedObject* ObjectArg(NativeArguments* args, size_t position);
+TaggedValue* ValueArg(NativeArguments* args, size_t position);
 
 // ---- Results: the old result is freed first.
 void SetObject(TaggedValue& result, NamedObject* object);

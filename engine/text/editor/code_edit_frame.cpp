@@ -44,3 +44,8 @@ void CodeEditFrame::AttachDocument(MultilineText* attached) {
   }
   attached->codeFlag = true;
 }
+
+bool CodeEditFrame::SmartIndentEnabled() {
+  TESetting* settings = Settings();
+  return !settings || (settings->option & kTESmartIndent);
+}

@@ -15,6 +15,8 @@ class CodeEditFrame : public TextEditFrame {
   void Clearance() override;
   void CreateDocument() override;
   void AttachDocument(MultilineText* attached) override;
+  // On unless the settings turn it off.
+  bool SmartIndentEnabled() override;
 
   char* code_lang = nullptr;  // owned
 };

@@ -165,6 +165,7 @@ uint32_t CodeTokenColor(CodeTokenKind kind, MultilineText* document) {
 }
 
 void MultilineText::DrawCodeLine(CodeLine& line, XY at, uint16_t& state) {
+  ++linesDrawn;
   FontNode* f = line.GetStringFont(0);
   if (!codeFlag || !f) {
     line.DrawLine(at, 0);

@@ -17,6 +17,8 @@ class MarkLine : public NamedDrawingObject {
   using NamedDrawingObject::DrawSelf;
   void DrawSelf(XY& position, WH& size) override;
   NamedObject* GetCursor() override;
+  // Presses, drags, releases and double clicks go to the editor.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
 
   uint32_t colour;
   float width = 0.2f;

@@ -10,6 +10,7 @@
 #include "engine/text/editor/code_token.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/editor/text_edit_frame.h"
+#include "engine/ui/containers/frame/visible_area.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool OpenQuote(const char* s, size_t at) { return s[at] == '"' && (at == 0 || s[
 CodeLine::CodeLine(MultilineText* owningDocument) : document(owningDocument) {}
 
 WH CodeLine::GetStringSize(int from, int to) {
+  if (document) ++document->linesMeasured;
   FontNode* f = GetStringFont(0);
   if (!f) return WH{0, 0};
   if (from >= to) return WH{0, f->StringSize(" ", 1).h};
@@ -129,6 +131,7 @@ int MultilineText::LineCount() const {
 void MultilineText::FreeLines() {
   RingNode::FreeChain(firstLine_);
   firstLine_ = nullptr;
+  contentKnown_ = false;
 }
 
 CodeLine* MultilineText::NewLine(const char* begin, size_t length) {
@@ -181,12 +184,26 @@ std::string MultilineText::JoinLineTexts() const {
   return joined;
 }
 
-void MultilineText::PropagateCommentDepth(CodeLine* line) {
-  if (!line || !firstLine_) return;
+bool MultilineText::PropagateCommentDepth(CodeLine* line) {
+  if (!line || !firstLine_) return false;
+  bool changed = false;
   uint16_t depth = line->CommentDepthAfter(line->startDepth);
   for (auto* n = static_cast<CodeLine*>(line->next); n != firstLine_ && n->startDepth != depth;
-       n = static_cast<CodeLine*>(n->next))
+       n = static_cast<CodeLine*>(n->next)) {
     depth = n->CommentDepthAfter(depth);
+    changed = true;
+  }
+  return changed;
+}
+
+bool MultilineText::LineWidened(CodeLine& line) {
+  // The content only grows here: a widest line that got narrower leaves
+  // the width until the lines are next measured together, rather than
+  // every keystroke looking at every line.
+  const WH now = line.UpdateLineSize();
+  if (now.w <= content.w) return false;
+  content.w = now.w;
+  return true;
 }
 
 bool MultilineText::SetText(const char* value, unsigned char redraw) {
@@ -230,6 +247,7 @@ void MultilineText::SetFont(const char* name, int size, unsigned long style, lon
   font_weight = int(weight);
   char_set = charSet;
   ForEachLine([&](CodeLine& line) { line.SetFont(font_name, font_size, font_style, font_weight, char_set); });
+  ContentChanged();
 }
 
 void MultilineText::SetTextDeco(unsigned long flags, unsigned long colour, unsigned char redraw) {
@@ -242,17 +260,23 @@ void MultilineText::SetTextDeco(unsigned long flags, unsigned long colour, unsig
 void MultilineText::SetTextSpacing(float value, unsigned char redraw) {
   if (value > 0) spacing = value;
   ForEachLine([&](CodeLine& line) { line.SetSpacing(spacing); });
+  ContentChanged();
   if (redraw) UpdateSelf(1);
 }
 
 void MultilineText::SetTextLanguage(LanguageSpec* value, unsigned char redraw) {
   languageSpec = value;
   ForEachLine([&](CodeLine& line) { line.SetLanguage(languageSpec); });
+  ContentChanged();
   if (redraw) UpdateSelf(1);
 }
 
 WH MultilineText::MySize() {
   if (!DrawableOf(parent)) return NamedDrawingObject::MySize();
+  // The document's place is asked for often; its size stays known until
+  // its lines change.
+  if (contentKnown_ && firstLine_) return content;
+  ++contentWalks;
   EnsureLines();
   WH size{0, 0};
   ForEachLine([&](CodeLine& line) {
@@ -261,6 +285,7 @@ WH MultilineText::MySize() {
     size.h += lineSize.h;
   });
   content = size;
+  contentKnown_ = true;
   return size;
 }
 
@@ -270,11 +295,15 @@ void MultilineText::DrawSelf(XY& position, WH&) {
   EnsureLines();
   const float top = holder->DrawPosition().y;
   const float bottom = top + holder->ClientSize().h;
+  const float width = std::max(holder->ClientSize().w, content.w);
+  // A repaint of one line clips the device to it: only the lines it meets
+  // are drawn.
+  const VisibleArea clip;
   XY at = position;
   uint16_t tokenState = 0;
   ForEachLine([&](CodeLine& line) {
     const float height = line.UpdateLineSize().h;
-    if (at.y < bottom && at.y + height > top) {
+    if (at.y < bottom && at.y + height > top && clip.Shows(position.x, at.y, width, height)) {
       DrawCodeLine(line, at, tokenState);
     } else {
       line.position = at;

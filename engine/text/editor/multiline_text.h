@@ -72,8 +72,16 @@ class MultilineText : public NamedDrawingObject {
   // Every line's text followed by a line feed.
   std::string JoinLineTexts() const;
   // Carries the end depth of `line` down the following lines until one
-  // already starts with the depth it is given.
-  void PropagateCommentDepth(CodeLine* line);
+  // already starts with the depth it is given; true when a following
+  // line's depth changed.
+  bool PropagateCommentDepth(CodeLine* line);
+  // One line changed its text (its height did not): the content widens to
+  // it when it became the widest, without looking at the other lines.
+  // True when the content size changed.
+  bool LineWidened(CodeLine& line);
+  // Lines came, went or changed their size: the content is measured
+  // afresh when next asked.
+  void ContentChanged() { contentKnown_ = false; }
   CodeLine* FirstLine() const { return firstLine_; }
   int LineCount() const;
   // Draws a line token by token in the colours of their kinds; the token
@@ -104,6 +112,11 @@ class MultilineText : public NamedDrawingObject {
   bool codeFlag = false;
   WH content{0, 0};
   TextEditFrame* ownerFrame = nullptr;
+  // Test hooks: how often a line was measured and drawn, and how often
+  // the size of all lines was summed up.
+  uint64_t linesMeasured = 0;
+  uint64_t linesDrawn = 0;
+  uint64_t contentWalks = 0;
 
  private:
   CodeLine* NewLine(const char* begin, size_t length);
@@ -112,6 +125,7 @@ class MultilineText : public NamedDrawingObject {
   void ForEachLine(Apply apply) const;
 
   CodeLine* firstLine_ = nullptr;  // owned, with the ring behind it
+  bool contentKnown_ = false;  // `content` holds the lines' size
 };
 
 // Registers the set "TEOption", "TESetting", "TECodeSetting",

@@ -15,7 +15,6 @@
 #include "engine/text/editor/text_file.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/paint_device.h"
-#include "engine/ui/controls/stock_cursor.h"
 #include "engine/ui/controls/text/carret.h"
 #include "engine/ui/controls/text/edit_mark.h"
 
@@ -45,6 +44,10 @@ TextEditFrame::TextEditFrame(unsigned long classId, const char* name, NamedObjec
 
 void TextEditFrame::Initialize() {
   Frame::Initialize();
+  if (NamedDrawingObject* holder = GetViewHolder(); holder && !takesDrops_) {
+    holder->RegisterDragDrop(this);
+    takesDrops_ = true;
+  }
   if (!undo) {
     undo = std::make_unique<VUndo>();
     TESetting* settings = Settings();
@@ -61,6 +64,7 @@ void TextEditFrame::Initialize() {
 
 void TextEditFrame::Clearance() {
   StopAutoScroll();
+  StopTakingDrops();
   undo.reset();
   MemFree(font_name);
   font_name = nullptr;
@@ -69,9 +73,17 @@ void TextEditFrame::Clearance() {
   Frame::Clearance();
 }
 
+void TextEditFrame::MarkDestroy() {
+  StopTakingDrops();
+  Frame::MarkDestroy();
+}
+
 void TextEditFrame::BeforeChildClearance() {
+  StopAutoScroll();
   if (caret) caret->SubRefObject(this);
   caret = nullptr;
+  if (toolPanel) toolPanel->SubRefObject(this);
+  toolPanel = nullptr;
   markLine = nullptr;
   selectionMark = nullptr;
   document = nullptr;
@@ -81,11 +93,13 @@ void TextEditFrame::BeforeChildClearance() {
 
 void* TextEditFrame::RefObjectDeleted(NamedObject* gone) {
   if (gone == caret) caret = nullptr;
+  if (gone == toolPanel) toolPanel = nullptr;
   return Frame::RefObjectDeleted(gone);
 }
 
 void TextEditFrame::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old == caret) caret = now;
+  if (old == toolPanel) toolPanel = now;
   Frame::RefObjectChanged(old, now);
 }
 
@@ -103,6 +117,13 @@ void TextEditFrame::WhenAttributeChanged(void* member) {
     if (member == &bkg_color) settings->c_paper = bkg_color;
     if (member == &color) settings->c_text = color;
   }
+}
+
+void TextEditFrame::StopTakingDrops() {
+  // The window may be going already; the list of targets is the
+  // platform's.
+  if (takesDrops_) UnRegisterDragDrop(this);
+  takesDrops_ = false;
 }
 
 // ---- Document and settings -------------------------------------------------
@@ -201,6 +222,7 @@ void TextEditFrame::SetEditorText(const char* value, unsigned char redraw) {
   selection = TextSelection{};
   if (undo) undo->ClearUndoList();
   document->SetText(value, 0);
+  LinesCameOrWent();
   firstLine = topLine = document->FirstLine();
   start_xy = XY{0, 0};
   if (firstLine) {
@@ -271,8 +293,10 @@ void TextEditFrame::SetFontSize(int size, unsigned char redraw) {
   if (size == kFontSizeBigger) size = int(std::floor(settings->font_size * 1.2 + 0.5));
   settings->font_size = std::clamp(size, kEditorFontSizeMin, kEditorFontSizeMax);
   document->SetFont(nullptr, settings->font_size, document->font_style, document->font_weight, document->char_set);
+  LinesCameOrWent();
   if (selectionMark) selectionMark->UpdateMarkSize();
   if (redraw) Refresh(1);
+  PlaceCaret(0);
 }
 
 void TextEditFrame::SetTextFont(const char* name, int size, unsigned long fontStyle, long weight,
@@ -287,6 +311,7 @@ void TextEditFrame::SetTextFont(const char* name, int size, unsigned long fontSt
   if (weight != -1) font_weight = int(weight);
   char_set = charSet;
   if (document) document->SetFont(font_name, font_size, font_style, font_weight, char_set);
+  LinesCameOrWent();
   if (redraw) Refresh(1);
 }
 
@@ -303,7 +328,38 @@ void TextEditFrame::ShowMarkLine(bool shown, unsigned char redraw) {
   if (redraw) Refresh(1);
 }
 
+float TextEditFrame::LineTop(CodeLine* line) {
+  if (line == toppedLine_ && line) return toppedAt_;
+  float top = 0;
+  for (CodeLine* at = firstLine; at && at != line; at = at->NextLine()) {
+    top += at->UpdateLineSize().h;
+    if (at->NextLine() == firstLine) break;
+  }
+  toppedLine_ = line;
+  toppedAt_ = top;
+  return top;
+}
+
+void TextEditFrame::RefreshLine(CodeLine* line, WH before, bool below) {
+  if (!document || !line || below || line->UpdateLineSize().h != before.h) {
+    Refresh(1);
+    return;
+  }
+  const WH content = document->content;
+  if (document->LineWidened(*line)) {
+    content_size.w += document->content.w - content.w;
+    const float unit = frame_scalars::Unit();
+    float x = 0, y = 0;
+    ResetScrolls(start_xy.x, start_xy.y, unit, unit, content_size.w, content_size.h, x, y);
+  }
+  const XY at = DrawPosition();
+  XYWH box{at.x, document->DrawPosition().y + LineTop(line), Size().w, before.h};
+  Erase(&box, true, nullptr, nullptr);
+}
+
 void TextEditFrame::Refresh(unsigned char redraw) {
+  toppedLine_ = nullptr;
+  if (document) document->ContentChanged();
   // The document measures itself afresh, and the scroll bars follow.
   content_size = WH{0, 0};
   content_size = ChildrenSize(false);
@@ -325,8 +381,6 @@ float TextEditFrame::CheckHitState(float x, float y, unsigned long& code, NamedD
   }
   return 100000;
 }
-
-NamedObject* TextEditFrame::GetCursor() { return StockCursorByName("IBeam"); }
 
 bool TextEditFrame::ChildRequestMove(NamedDrawingObject* child, float x, float y) {
   if (child == markLine && (child->flags & kObjInternal)) return false;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/undo.h"
+#include "engine/os/region.h"
 #include "engine/text/editor/mark_line.h"
 #include "engine/ui/containers/frame/frame.h"
 
@@ -41,6 +43,8 @@ inline constexpr int kFontSizeSmaller = -65535;
 inline constexpr int kFontSizeBigger = 65535;
 inline constexpr int kEditorFontSizeMin = 4;
 inline constexpr int kEditorFontSizeMax = 72;
+// What LineAt answers below the last line.
+inline constexpr int kBelowLastLine = 0xffff;
 
 // The selection of a text edit frame: where it was started, where it ends
 // now, and how it was made (0 anchor only, 1 found or word, 2 whole lines,
@@ -64,6 +68,12 @@ class TextEditFrame : public Frame {
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void MarkDestroy() override;
+  // Code 2 (the device scale changed): the lines are measured afresh.
+  bool EnvironmentChanged(unsigned short code) override;
+  // The mark line's mouse reports (7 drag, 11 release, 14 press, 16
+  // double click, the event as data); the rest as a frame.
+  int MarkLineOrFrameNotify(NamedObject* sender, unsigned short code, void* data);
 
   // ---- Text
   const char* GetText() override;
@@ -96,6 +106,27 @@ class TextEditFrame : public Frame {
   // Shows or hides the mark line and keeps the choice in the settings.
   void ShowMarkLine(bool shown, unsigned char redraw);
   virtual void Refresh(unsigned char redraw);
+  // After an edit inside one line: the content size follows from that
+  // line's size alone and only the line is painted again; with `below`
+  // (depths or an open string of later lines changed) all is refreshed.
+  void RefreshLine(CodeLine* line, WH before, bool below);
+  // The top of a line within the document.
+  float LineTop(CodeLine* line);
+
+  // ---- Tool panel and dropped files (text_edit_frame_tools.cpp)
+  // A host window's panel: its check buttons "TDrag", "TIndent" and
+  // "TMargin" (in "TOption") show the options, its inputs "TLine" and
+  // "TCol" (in "LineCol") the caret's place.
+  void SetToolPanel(NamedObject* panel);
+  void UpdateLineColumnDisplay(unsigned char redraw);
+  // What a control of the tool panel reported, passed on by its host.
+  void ToolAction(NamedObject* sender, unsigned short code);
+  // The caret to the n-th display column (from 1) of its line.
+  void SetCaretColumn(int n);
+  // A text file dropped on the editor becomes its text; pictures and
+  // script files are refused with a warning.
+  bool OnDragDropFiles(XY position) override;
+  void OpenDroppedFiles(const std::vector<std::string>& files);
 
   // ---- Editing (text_edit_frame_edit.cpp)
   // Typed text at the caret; false when there is nothing to type or the
@@ -125,7 +156,7 @@ class TextEditFrame : public Frame {
   // goes after it.
   void ResplitLine(CodeLine* line, CodeLine* second, int column);
   void MoveCaretTo(CodeLine* line, int column);
-  bool SmartIndentEnabled();
+  virtual bool SmartIndentEnabled();
   // Deletes the selected text into the group (or as its own step); the
   // caret stays where the selection began. False without a selection.
   bool DeleteSelection(EditGroupUndo* group);
@@ -142,6 +173,11 @@ class TextEditFrame : public Frame {
   bool WhenAcceleratorKey(unsigned key, const char* chars) override;
   void GrabKeyboard() override;
   void LoseKeyboard() override;
+  // The caret hides while the window moves or is resized.
+  void WhenMoveStart() override;
+  void WhenResizeStart() override;
+  void WhenMoveEnd() override;
+  void WhenResizeEnd() override;
   void MoveCaretByKey(unsigned key);
   // The caret's place and size in the coordinates of the frame's content.
   XYWH CaretBox();
@@ -187,6 +223,16 @@ class TextEditFrame : public Frame {
   void DropSelection();
   // Double click and Ctrl+click: the word under the point.
   void SelectWordAt(XY point);
+  // Whether a point lies on the shown mark line.
+  bool InMarkLine(XY point);
+  // The line under a point and its index; -1 above the first line and
+  // kBelowLastLine below the last, both without a line.
+  int LineAt(XY point, CodeLine*& line);
+  // A press in the mark line: the line under it, whole.
+  void SelectLineAt(XY point);
+  // The button held down the mark line: the selection runs on to the
+  // line under the pointer.
+  void ExtendLineSelectionTo(XY point);
 
   // ---- Find and replace (text_edit_frame_find.cpp)
   // Codes 70 (find next, from a "FindDialog"), 71 (replace) and 72 (replace
@@ -234,6 +280,7 @@ class TextEditFrame : public Frame {
   float spacing = 0;
   char* text = nullptr;  // owned
   TextSelection selection;
+  NamedObject* toolPanel = nullptr;  // referenced
 
  private:
   std::string joined_;  // what GetText answered last
@@ -242,8 +289,22 @@ class TextEditFrame : public Frame {
   XY overshoot_{0, 0};  // how far the pointer lies outside the text
   bool autoScrolling_ = false;
   bool dropPending_ = false;  // a press on the selection may drag it
+  std::string copied_;  // the text of the last copy or cut
+  bool takesDrops_ = false;  // the window offers the frame the files dropped on it
+  // The last line top asked for, valid while no line came or went and
+  // no height changed.
+  CodeLine* toppedLine_ = nullptr;
+  float toppedAt_ = 0;
+  bool indexStale_ = true;  // lines before the caret may have come or gone
+  int hoverPixel_[2] = {0, 0};  // where the pointer was last seen over the frame
 
   bool HandleKey(unsigned key, const char* chars);
+  // Whether the shown selection covers a pixel of the window.
+  bool OverSelection(int px, int py);
+  // The window pixels the selection covers now.
+  os::Region ShownSelection();
+  // Paints again what the selection covers now or covered before.
+  void RedrawSelectionChange(const os::Region& before);
   // Backspace and Delete on a selection: it goes, as one undo step.
   bool DeleteSelectionStep();
   void MoveSelectionEndByKey(unsigned key);
@@ -271,6 +332,12 @@ class TextEditFrame : public Frame {
   // A "}" or ")" typed at column p after nothing but blanks moves under
   // the column of its opening partner.
   void AlignClosingBracket(int p);
+  // The depths below the caret line follow its edit; true when a later
+  // line must be drawn again.
+  bool EditedLineChangesBelow(uint8_t stringOpen);
+  void StopTakingDrops();
+  // Forgets what was kept of the lines' places.
+  void LinesCameOrWent();
   // From (line, column) round the document back to the line it started
   // on; line and column become the match's.
   bool FindTextInLines(const std::string& text, bool upward, bool matchCase, bool wholeWord, CodeLine*& line,

@@ -53,13 +53,20 @@ int CountWholeWords(const std::string& text, std::string_view word) {
 
 // ---- Line operations -------------------------------------------------------
 
+void TextEditFrame::LinesCameOrWent() {
+  toppedLine_ = nullptr;
+  indexStale_ = true;
+}
+
 void TextEditFrame::InsertLineAfter(CodeLine* line, CodeLine* added) {
   line->NextLine()->Append(added);
   ++lineCount;
+  LinesCameOrWent();
 }
 
 void TextEditFrame::RemoveLine(CodeLine* line) {
   if (line == firstLine) return;
+  LinesCameOrWent();
   if (line == topLine) topLine = line->NextLine();
   line->Remove();
   --lineCount;
@@ -83,12 +90,11 @@ void TextEditFrame::ResplitLine(CodeLine* line, CodeLine* second, int column) {
 
 void TextEditFrame::MoveCaretTo(CodeLine* line, int column) {
   if (!line) return;
-  caretLine = line;
   caretColumn = std::clamp(column, 0, line->Length());
-  caretLineIndex = 0;
-  for (CodeLine* at = firstLine; at && at != line; at = at->NextLine()) {
-    ++caretLineIndex;
-    if (at->NextLine() == firstLine) break;
+  if (line != caretLine || indexStale_) {
+    caretLine = line;
+    caretLineIndex = IndexOf(line);
+    indexStale_ = false;
   }
   PlaceCaret(1);
 }
@@ -127,14 +133,25 @@ bool TextEditFrame::TypeText(const char* typed) {
   }
   LineTextUndo* record = SaveLine(caretLine);
   const int p = caretColumn;
+  const WH before = caretLine->UpdateLineSize();
+  const uint8_t stringOpen = caretLine->inString;
   caretLine->InsertText(p, typed);
   caretColumn += int(std::strlen(typed));
   if (SmartIndentEnabled()) AlignClosingBracket(p);
-  document->PropagateCommentDepth(caretLine);
+  const bool below = EditedLineChangesBelow(stringOpen);
   Register(record, group);
-  Refresh(1);
+  if (group)
+    Refresh(1);
+  else
+    RefreshLine(caretLine, before, below);
   PlaceCaret(1);
   return true;
+}
+
+bool TextEditFrame::EditedLineChangesBelow(uint8_t stringOpen) {
+  const bool depths = document->PropagateCommentDepth(caretLine);
+  // A string left open at the line's end colours the lines below it.
+  return depths || caretLine->inString != stringOpen;
 }
 
 void TextEditFrame::AlignClosingBracket(int p) {
@@ -164,10 +181,14 @@ void TextEditFrame::Backspace() {
     if (!font || !font->PreviousChar(caretLine->Text().c_str(), previous) || previous >= caretColumn)
       previous = caretColumn - 1;
     LineTextUndo* record = SaveLine(caretLine);
+    const WH before = caretLine->UpdateLineSize();
+    const uint8_t stringOpen = caretLine->inString;
     caretLine->DeleteText(previous, caretColumn);
     Register(record, nullptr);
-    document->PropagateCommentDepth(caretLine);
+    const bool below = EditedLineChangesBelow(stringOpen);
     MoveCaretTo(caretLine, previous);
+    RefreshLine(caretLine, before, below);
+    return;
   } else if (caretLine != firstLine) {
     JoinWithNext(caretLine->PreviousLine(), caretLine);
   } else {
@@ -183,10 +204,14 @@ void TextEditFrame::DeleteForward() {
     FontNode* font = caretLine->GetStringFont(0);
     if (!font || !font->NextChar(caretLine->Text().c_str(), next) || next <= caretColumn) next = caretColumn + 1;
     LineTextUndo* record = SaveLine(caretLine);
+    const WH before = caretLine->UpdateLineSize();
+    const uint8_t stringOpen = caretLine->inString;
     caretLine->DeleteText(caretColumn, next);
     Register(record, nullptr);
-    document->PropagateCommentDepth(caretLine);
+    const bool below = EditedLineChangesBelow(stringOpen);
     PlaceCaret(1);
+    RefreshLine(caretLine, before, below);
+    return;
   } else if (caretLine->NextLine() != firstLine) {
     JoinWithNext(caretLine, caretLine->NextLine());
   } else {
@@ -286,7 +311,9 @@ void TextEditFrame::InsertText(const char* text, EditGroupUndo* group) {
 
 void TextEditFrame::Paste() {
   if (!caretLine || (style & kTextEditReadOnly)) return;
-  const std::string pasted = ClipboardText();
+  // Without text on the system clipboard, what this editor copied last.
+  std::string pasted = ClipboardText();
+  if (pasted.empty()) pasted = copied_;
   if (pasted.empty() && !HasSelection()) return;
   auto* group = new EditGroupUndo(this);
   Register(group, nullptr);

@@ -64,7 +64,7 @@ int TextEditFrame::ActionNotify(NamedObject* sender, unsigned short code, void* 
       ReplaceAllText(request.findText, request.replaceText, request.upward);
     return 0;
   }
-  return Frame::ActionNotify(sender, code, data);
+  return MarkLineOrFrameNotify(sender, code, data);
 }
 
 bool TextEditFrame::InDocument(CodeLine* line) {

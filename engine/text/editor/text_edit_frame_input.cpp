@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/os/region.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
@@ -17,12 +18,24 @@
 #include "engine/text/editor/text_edit_undo.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/paint/paint_device.h"
+#include "engine/ui/controls/stock_cursor.h"
 #include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/controls/text/text_line.h"
 
 namespace {
 
 unsigned KeyState() { return g_platformContext ? g_platformContext->keyboardState : 0; }
+
+// What the editor tells the objects connected to it.
+constexpr unsigned short kNotifySelectionChanged = 10;
+constexpr unsigned short kNotifyPressed = 14;
+constexpr unsigned short kNotifyDoubleClicked = 16;
+
+// What the mark line reports of the mouse.
+constexpr unsigned short kMarkLineDrag = 7;
+constexpr unsigned short kMarkLineRelease = 11;
+constexpr unsigned short kMarkLinePress = 14;
+constexpr unsigned short kMarkLineDoubleClick = 16;
 
 }  // namespace
 
@@ -32,14 +45,11 @@ void TextEditFrame::PlaceCaret(unsigned char update) {
   const XYWH box = CaretBox();
   SetNewPosition(shown, XY{box.x - PixelLength(1), box.y}, WH{box.w, box.h}, update);
   if (update && !(shown->draw_style & kDrawStyleHidden)) shown->UpdateSelf(0);
+  if (update) UpdateLineColumnDisplay(0);
 }
 
 XYWH TextEditFrame::CaretBox() {
-  float top = 0;
-  for (CodeLine* line = firstLine; line != caretLine; line = line->NextLine()) {
-    top += line->UpdateLineSize().h;
-    if (line->NextLine() == firstLine) break;
-  }
+  const float top = LineTop(caretLine);
   const XY origin = document->Position();
   const float before = caretColumn > 0 ? caretLine->GetStringSize(0, caretColumn).w : 0.0f;
   return XYWH{origin.x + before, origin.y + top, PixelLength(2), caretLine->UpdateLineSize().h};
@@ -255,7 +265,9 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
             if (!(style & kTextEditKeepKeyboard)) holder->ChildRequestGrab(this, 0);
             holder->ChildRequestFocus(this, 0, 1);
           }
-          if (KeyState() & kKeyStatusCtrl) {
+          if (InMarkLine(event->Position()) && !(KeyState() & (kKeyStatusCtrl | kKeyStatusShift))) {
+            SelectLineAt(event->Position());
+          } else if (KeyState() & kKeyStatusCtrl) {
             SelectWordAt(event->Position());
           } else if (KeyState() & kKeyStatusShift) {
             if (!HasSelection()) selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
@@ -268,9 +280,11 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
             selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
           }
           dragging_ = true;
+          NotifyConnection(this, kNotifyPressed, nullptr);
         }
         break;
       case kEventButtonRelease:
+        if (NamedDrawingObject* holder = GetViewHolder()) holder->ChildReleaseFocus();
         if (dropPending_ && event->Button() == 1) {
           CaretAtPoint(event->Position());
           DropSelection();
@@ -280,7 +294,10 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
         StopAutoScroll();
         break;
       case kEventDoubleClick:
+        if (NamedDrawingObject* holder = GetViewHolder(); holder && !(style & kTextEditKeepKeyboard))
+          holder->ChildRequestGrab(this, 0);
         if (event->Button() == 1) SelectWordAt(event->Position());
+        NotifyConnection(this, kNotifyDoubleClicked, nullptr);
         break;
       case kEventDrag:
         if (dragging_ && dropPending_)
@@ -294,11 +311,148 @@ int TextEditFrame::WhenEvent(WinObject* window, int code, WinEventStruct* event)
       case kEventKeyUp:
         if (shown && (modeFlags & kModeKeyboardGrab)) shown->StartBlink();
         break;
+      case kEventActivate:
+        // Only the editor that holds the keyboard shows its caret again.
+        if (shown && (modeFlags & kModeKeyboardGrab)) shown->Show(1);
+        break;
+      case kEventDeactivate:
+        if (shown) shown->Hide(1);
+        break;
+      case kEventPointerMove:
+        event->PixelPosition(hoverPixel_[0], hoverPixel_[1]);
+        if (g_platformContext) g_platformContext->ChangeCursor(this, GetCursor());
+        return 0;
       default:
         break;
     }
   }
-  return Frame::WhenEvent(window, code, event);
+  const int answer = Frame::WhenEvent(window, code, event);
+  if (code == kEventWheel && event && !event->ShiftDown() && markLine) markLine->UpdateSelf(1);
+  return answer;
+}
+
+NamedObject* TextEditFrame::GetCursor() {
+  if (DragDropEnabled() && OverSelection(hoverPixel_[0], hoverPixel_[1])) return StockCursorByName("Move4Way");
+  return StockCursorByName("IBeam");
+}
+
+bool TextEditFrame::OverSelection(int px, int py) {
+  if (!selectionMark || !selectionMark->IsMarkExist()) return false;
+  os::Region shown;
+  return selectionMark->GetThisClipRegion(false, shown) && shown.Contains(px, py);
+}
+
+// ---- The mark line ---------------------------------------------------------------
+
+int TextEditFrame::MarkLineOrFrameNotify(NamedObject* sender, unsigned short code, void* data) {
+  if (sender && sender == markLine && data) {
+    const XY point = static_cast<WinEventStruct*>(data)->Position();
+    switch (code) {
+      case kMarkLinePress:
+        if (KeyState() & kKeyStatusShift) {
+          if (!HasSelection()) selection = TextSelection{caretLine, caretColumn, caretLine, caretColumn, 0};
+          ExtendSelectionTo(point);
+        } else {
+          SelectLineAt(point);
+        }
+        if (NamedDrawingObject* holder = GetViewHolder()) {
+          if (!(style & kTextEditKeepKeyboard)) holder->ChildRequestGrab(this, 0);
+          holder->ChildRequestFocus(this, 0, 1);
+        }
+        dragging_ = true;
+        return 1;
+      case kMarkLineDrag:
+        if (dragging_) ExtendLineSelectionTo(point);
+        return 1;
+      case kMarkLineRelease:
+        if (dropPending_) {
+          CaretAtPoint(point);
+          DropSelection();
+        }
+        dropPending_ = false;
+        dragging_ = false;
+        StopAutoScroll();
+        return 1;
+      case kMarkLineDoubleClick:
+        CallHandler("OnLineDClicked", nullptr);
+        return 1;
+      default:
+        break;
+    }
+  }
+  const int answer = Frame::ActionNotify(sender, code, data);
+  if (sender && sender == vscroll && markLine) markLine->UpdateSelf(1);
+  return answer;
+}
+
+bool TextEditFrame::InMarkLine(XY point) {
+  if (!markLine || (markLine->draw_style & kDrawStyleHidden)) return false;
+  const float into = point.x - DrawPosition().x - Frame::LeftFrameMargin();
+  return into > 0 && into < markLine->width;
+}
+
+int TextEditFrame::LineAt(XY point, CodeLine*& line) {
+  line = nullptr;
+  if (!document || !firstLine) return -1;
+  float top = document->DrawPosition().y;
+  if (point.y < top) return -1;
+  int index = 0;
+  for (CodeLine* at = firstLine;; at = at->NextLine(), ++index) {
+    top += at->UpdateLineSize().h;
+    if (point.y < top) {
+      line = at;
+      return index;
+    }
+    if (at->NextLine() == firstLine) return kBelowLastLine;
+  }
+}
+
+void TextEditFrame::SelectLineAt(XY point) {
+  CodeLine* line = nullptr;
+  LineAt(point, line);
+  if (!line) {
+    ClearSelection(1);
+    selection.state = 0;
+    return;
+  }
+  const bool last = line->NextLine() == firstLine;
+  selection = TextSelection{line, 0, last ? line : line->NextLine(), last ? line->Length() : 0, 2};
+  MoveCaretTo(selection.endLine, selection.endColumn);
+  ApplySelectionToLines(1);
+  NotifySelection();
+}
+
+void TextEditFrame::ExtendLineSelectionTo(XY point) {
+  CodeLine* line = nullptr;
+  LineAt(point, line);
+  if (!line || !selection.anchorLine) return;
+  const bool last = line->NextLine() == firstLine;
+  selection.endLine = last ? line : line->NextLine();
+  selection.endColumn = last ? line->Length() : 0;
+  if (!selection.state) selection.state = 2;
+  MoveCaretTo(selection.endLine, selection.endColumn);
+  ScrollToCaret();
+  ApplySelectionToLines(1);
+}
+
+void TextEditFrame::WhenMoveStart() {
+  Frame::WhenMoveStart();
+  if (NamedDrawingObject* shown = DrawableOf(caret)) shown->Hide(0);
+}
+
+void TextEditFrame::WhenResizeStart() {
+  Frame::WhenResizeStart();
+  if (NamedDrawingObject* shown = DrawableOf(caret)) shown->Hide(0);
+}
+
+void TextEditFrame::WhenMoveEnd() {
+  Frame::WhenMoveEnd();
+  if (NamedDrawingObject* shown = DrawableOf(caret); shown && (modeFlags & kModeKeyboardGrab)) shown->StartBlink();
+}
+
+void TextEditFrame::WhenResizeEnd() {
+  Frame::WhenResizeEnd();
+  if (NamedDrawingObject* shown = DrawableOf(caret); shown && (modeFlags & kModeKeyboardGrab)) shown->StartBlink();
 }
 
 void TextEditFrame::GrabKeyboard() {
@@ -345,14 +499,27 @@ void TextEditFrame::OrderedEnds(CodeLine*& a, int& ca, CodeLine*& b, int& cb) {
   }
 }
 
-void TextEditFrame::NotifySelection() {
-  if (NamedObject* up = ParentObject()) up->ActionNotify(this, 10, nullptr);
+void TextEditFrame::NotifySelection() { NotifyConnection(this, kNotifySelectionChanged, nullptr); }
+
+os::Region TextEditFrame::ShownSelection() {
+  os::Region shown;
+  if (selectionMark && selectionMark->IsMarkExist()) selectionMark->GetThisClipRegion(false, shown);
+  return shown;
+}
+
+void TextEditFrame::RedrawSelectionChange(const os::Region& before) {
+  // Only what the highlight gained or lost is painted again.
+  os::Region changed, view;
+  changed.Combine(before, ShownSelection(), os::RegionOp::Xor);
+  if (GetChildrenClipRegion(nullptr, view)) changed.Combine(changed, view, os::RegionOp::And);
+  if (!changed.IsEmpty()) Erase(nullptr, true, &changed, nullptr);
 }
 
 void TextEditFrame::ClearSelection(unsigned char redraw) {
   if (!selectionMark) return;
+  const os::Region before = redraw ? ShownSelection() : os::Region();
   selectionMark->ClearMark();
-  if (redraw) UpdateSelf(1);
+  if (redraw) RedrawSelectionChange(before);
 }
 
 void TextEditFrame::ApplySelectionToLines(unsigned char redraw) {
@@ -360,6 +527,7 @@ void TextEditFrame::ApplySelectionToLines(unsigned char redraw) {
   CodeLine *a, *b;
   int ca, cb;
   OrderedEnds(a, ca, b, cb);
+  const os::Region before = redraw ? ShownSelection() : os::Region();
   selectionMark->StartSetMark();
   XY origin = document->Position();
   for (CodeLine* line = firstLine;; line = line->NextLine()) {
@@ -374,7 +542,7 @@ void TextEditFrame::ApplySelectionToLines(unsigned char redraw) {
     origin.y += line->UpdateLineSize().h;
   }
   selectionMark->EndSetMark();
-  if (redraw) UpdateSelf(1);
+  if (redraw) RedrawSelectionChange(before);
 }
 
 void TextEditFrame::DrawSelfAfterChild(XY& at, WH& size) {
@@ -521,9 +689,10 @@ bool TextEditFrame::GoToMatchingBracket() {
 // ---- Clipboard -----------------------------------------------------------------
 
 void TextEditFrame::Copy() {
-  const std::string copied = SelectedText();
+  std::string copied = SelectedText();
   if (copied.empty()) return;
   PutTextToSystemClipboard(copied.c_str());
+  copied_ = std::move(copied);
 }
 
 void TextEditFrame::Cut() {

@@ -72,6 +72,9 @@ TEST_F(StringBuiltIns, SearchesAnswerBytePositions) {
       {"StrNextIndex(\"abcabc\", \"abc\", -1)", -1},
       {"StrPrevIndex(\"abcabc\", \"abc\", 4)", 3},
       {"StrPrevIndex(\"abcabc\", \"abc\")", -1},
+      // The character set and "checkcase" after the index.
+      {"StrNextIndex(\"abcABC\", \"BC\", 0, Ansi, False)", 1},
+      {"StrPrevIndex(\"ABCabc\", \"bc\", 4, Ansi, False)", 1},
       {"StrFirstIndex(\"abcABC\", \"BC\", Ansi, False)", 1},
       {"StrFirstIndex(\"abc\", 'c')", 2},
       {"StrFirstIndex(null, \"a\")", -1},

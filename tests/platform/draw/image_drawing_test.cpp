@@ -228,6 +228,21 @@ TEST_F(ImageDrawingTest, PartsFollowTheDeviceTransform) {
   EXPECT_EQ(Pixel(13, 5), Colour(2, 1));
 }
 
+TEST_F(ImageDrawingTest, TurnedPicturesWithAlphaBlendWithoutARenderingContext) {
+  // Mirrored: the picture runs leftwards from x = 15; its clear column 3
+  // lands on x = 11 and leaves the white there.
+  ImagePtr image = Picture32();
+  const Matrix3 mirror = {{-1, 0, Px(20)}, {0, 1, 0}, {0, 0, 1}};
+  device.PushTransformMatrix(&mirror);
+  DrawImagePart(image.get(), Px(5), Px(4), 0, 0, 0, 0, false, 0, nullptr, 0);
+  device.PopTransformMatrix();
+  EXPECT_EQ(Pixel(14, 5), Colour(0, 1));
+  EXPECT_EQ(Pixel(13, 5), Colour(1, 1));
+  EXPECT_EQ(Pixel(12, 5), Colour(2, 1));
+  EXPECT_EQ(Pixel(11, 5), kWhite);
+  EXPECT_EQ(Pixel(15, 5), kWhite);
+}
+
 TEST(ImageDrawing, TurnsAndMirrorsCountAsRotated) {
   struct Case {
     Matrix3 m;

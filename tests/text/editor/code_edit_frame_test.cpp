@@ -16,7 +16,10 @@
 #include "engine/app/app_context.h"
 #include "engine/core/memory.h"
 #include "engine/platform/draw/color.h"
+#include "engine/os/region.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/win_constants.h"
+#include "engine/script/types/key_code.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/text/editor/code_keyword_set.h"
 #include "engine/text/editor/code_token.h"
@@ -178,6 +181,78 @@ TEST_F(CodeEditorDrawing, KeywordsAndCommentsTakeTheCodeColours) {
   frame->document->DrawSelf(at, size);
   EXPECT_EQ(CountHues(plainSurface.Bitmap()).blue, 0) << "a text editor's lines are one colour";
   TreeNode::Free(frame);
+}
+
+}  // namespace
+
+namespace {
+
+// One keystroke in a long program: only its line is measured, whatever the
+// length of the document, and a repaint of that line's height draws that
+// line alone.
+class CodeEditorKeystroke : public CodeEditorDrawing {
+ protected:
+  CodeEditFrame* Program(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += "while (x < " + std::to_string(i) + ") x = x + 1; // step\n";
+    auto* frame = dynamic_cast<CodeEditFrame*>(context_.GetObjectClass("CodeEditFrame")->NewObject(nullptr, nullptr));
+    frame->width = 300;
+    frame->height = 100;
+    frame->Initialize();
+    frame->flags |= kObjStatementRun;
+    frame->SetEditorText(text.c_str(), 0);
+    frame->Refresh(0);
+    CodeLine* third = frame->firstLine->NextLine()->NextLine();
+    frame->MoveCaretTo(third, 5);
+    return frame;
+  }
+  // Lines measured by typing one letter and taking it back with Backspace;
+  // the lines' sizes are not summed up again meanwhile.
+  uint64_t MeasuredByOneKeystroke(CodeEditFrame* frame) {
+    frame->document->linesMeasured = 0;
+    frame->document->contentWalks = 0;
+    const char typed[] = "q";
+    EXPECT_TRUE(frame->WhenKey('q', typed));
+    frame->WhenKey(kKeyBack, "");
+    EXPECT_EQ(frame->document->contentWalks, 0u) << "no walk over every line";
+    return frame->document->linesMeasured;
+  }
+};
+
+TEST_F(CodeEditorKeystroke, TypingMeasuresOnlyItsLineAndRepaintsOnlyItsLine) {
+  CodeEditFrame* shortProgram = Program(30);
+  CodeEditFrame* longProgram = Program(3000);
+  const uint64_t few = MeasuredByOneKeystroke(shortProgram);
+  const uint64_t many = MeasuredByOneKeystroke(longProgram);
+  EXPECT_EQ(many, few) << "the length of the document does not count";
+  EXPECT_LE(many, 8u) << "the edited line only, for its size and the caret's place";
+  EXPECT_EQ(longProgram->caretLine->Text(), "while (x < 2) x = x + 1; // step") << "typed and taken back";
+
+  // Typing "/*" comments out everything below: the depths change, and the
+  // lines after it are drawn again, measured or not.
+  longProgram->WhenKey('/', "/");
+  longProgram->WhenKey('*', "*");
+  CodeLine* below = longProgram->caretLine->NextLine();
+  EXPECT_EQ(below->startDepth, 1);
+  EXPECT_EQ(longProgram->firstLine->PreviousLine()->startDepth, 1) << "down to the last line";
+
+  // The repaint of one line's box: the device clipped to it draws that line.
+  const float top = longProgram->LineTop(longProgram->caretLine);
+  const float height = longProgram->caretLine->UpdateLineSize().h;
+  PaintSurface surface(320, 140);
+  const os::Region line(os::IRect{0, int(top) + 1, 320, int(top + height) - 1});
+  surface.device.SetClipRegion(&line);
+  longProgram->document->linesDrawn = 0;
+  XY at{0, 0};
+  WH size{0, 0};
+  longProgram->document->DrawSelf(at, size);
+  EXPECT_EQ(longProgram->document->linesDrawn, 1u);
+  surface.device.SetClipRegion(nullptr);
+  longProgram->document->linesDrawn = 0;
+  longProgram->document->DrawSelf(at, size);
+  EXPECT_GT(longProgram->document->linesDrawn, 3u) << "unclipped, every line in view";
+  TreeNode::Free(shortProgram);
+  TreeNode::Free(longProgram);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/os/region.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/win_constants.h"
@@ -22,9 +24,13 @@
 #include "engine/text/editor/multiline_text.h"
 #include "engine/text/editor/te_setting.h"
 #include "engine/text/text_module.h"
+#include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/stock_cursor.h"
+#include "engine/ui/controls/text/edit_mark.h"
 #include "engine/ui/controls/text/text_line.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
+#include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
 
@@ -526,6 +532,11 @@ TEST_F(EditorFrameSelection, EnterIndentsAfterBeginAndPutsEndUnderItsBegin) {
 
 TEST_F(EditorFrameSelection, ADragSelectsADoubleClickTakesAWordAndAPressOnItKeepsIt) {
   TextEditFrame* editor = Editing("alpha beta\ngamma", 0, 0, false);
+  // Drawn once, the lines stand right of the mark line.
+  PaintSurface surface(320, 120);
+  XY drawnAt = editor->document->DrawPosition();
+  WH drawnSize{0, 0};
+  editor->document->DrawSelf(drawnAt, drawnSize);
   const auto at = [editor](int line, int column) {
     CodeLine* shown = line ? editor->firstLine->NextLine() : editor->firstLine;
     const XY origin = editor->document->DrawPosition();
@@ -556,6 +567,169 @@ TEST_F(EditorFrameSelection, ADragSelectsADoubleClickTakesAWordAndAPressOnItKeep
   pointer(kEventButtonRelease, at(0, 7));
   EXPECT_FALSE(editor->HasSelection()) << "released where it was pressed";
   EXPECT_EQ(Text(editor), "alpha beta\ngamma\n");
+}
+
+}  // namespace
+
+namespace {
+
+// What reaches the editor from outside its text: the mark line's presses,
+// a host's tool panel, dropped files and a change of the device scale.
+class EditorFrameTools : public EditorFrameKeys {
+ protected:
+  NamedObject* Made(const char* type, const char* name, NamedObject* parent) {
+    NamedObject* made = context_.GetObjectClass(type)->NewObject(name, parent);
+    made->Initialize();
+    return made;
+  }
+  XY LineMiddle(TextEditFrame* editor, int line) {
+    const float height = editor->firstLine->UpdateLineSize().h;
+    const float onMark = editor->Frame::LeftFrameMargin() + editor->markLine->width / 2;
+    return XY{editor->DrawPosition().x + onMark, editor->document->DrawPosition().y + height * (float(line) + 0.5f)};
+  }
+};
+
+TEST_F(EditorFrameTools, TheMarkLineSelectsWholeLinesAndDragsOverThem) {
+  TextEditFrame* editor = Editing("alpha\nbeta\ngamma", 0, 0, false);
+  ASSERT_NE(editor->markLine, nullptr);
+  EXPECT_TRUE(editor->InMarkLine(LineMiddle(editor, 0)));
+  const auto mark = [editor](int code, XY point) {
+    testing_support::StubEvent event(code, point);
+    return editor->markLine->WhenEvent(nullptr, code, &event);
+  };
+  mark(kEventButtonPress, LineMiddle(editor, 1));
+  EXPECT_EQ(editor->SelectedText(), "beta\n") << "the line with its line feed";
+  EXPECT_EQ(editor->selection.state, 2);
+  EXPECT_EQ(editor->caretLine, editor->firstLine->PreviousLine()) << "the caret at the selection's end";
+  mark(kEventDrag, LineMiddle(editor, 2));
+  EXPECT_EQ(editor->SelectedText(), "beta\ngamma\n") << "down to the end of the last line";
+  mark(kEventButtonRelease, LineMiddle(editor, 2));
+  mark(kEventButtonPress, LineMiddle(editor, 9));
+  EXPECT_FALSE(editor->HasSelection()) << "below the last line the selection goes";
+  CodeLine* line = nullptr;
+  EXPECT_EQ(editor->LineAt(LineMiddle(editor, -1), line), -1);
+  EXPECT_EQ(editor->LineAt(LineMiddle(editor, 9), line), kBelowLastLine);
+  EXPECT_EQ(editor->LineAt(LineMiddle(editor, 2), line), 2);
+}
+
+TEST_F(EditorFrameTools, TheToolPanelShowsTheOptionsAndTheCaretAndActsOnThem) {
+  TextEditFrame* editor = Editing("one\n\ttwo three", 0, 0, true);
+  NamedObject* panel = Made("Frame", "Tools", nullptr);
+  NamedObject* options = Made("Frame", "TOption", panel);
+  auto* drag = dynamic_cast<DrawingButton*>(Made("ButtonIcon", "TDrag", options));
+  auto* indent = dynamic_cast<DrawingButton*>(Made("ButtonIcon", "TIndent", options));
+  auto* margin = dynamic_cast<DrawingButton*>(Made("ButtonIcon", "TMargin", options));
+  NamedObject* place = Made("Frame", "LineCol", panel);
+  NamedObject* lineInput = Made("TextInput", "TLine", place);
+  NamedObject* columnInput = Made("TextInput", "TCol", place);
+  NamedObject* bigger = Made("ButtonIcon", "TBigger", panel);
+  ASSERT_TRUE(drag && indent && margin);
+  editor->Settings()->option = kTESmartIndent;
+  editor->SetToolPanel(panel);
+  EXPECT_FALSE(drag->IsOn());
+  EXPECT_TRUE(indent->IsOn());
+  EXPECT_TRUE(margin->IsOn()) << "the mark line shows";
+  EXPECT_STREQ(lineInput->GetText(), "1");
+  EXPECT_STREQ(columnInput->GetText(), "1");
+
+  editor->MoveCaretTo(editor->firstLine->NextLine(), 2);
+  EXPECT_STREQ(lineInput->GetText(), "2") << "the caret's line, from 1";
+  EXPECT_STREQ(columnInput->GetText(), "6") << "its display column, the tab expanded";
+
+  drag->SetState(1.0f, 0);
+  editor->ToolAction(drag, 30);
+  EXPECT_TRUE(editor->DragDropEnabled());
+  margin->SetState(0.0f, 0);
+  editor->ToolAction(margin, 30);
+  EXPECT_EQ(editor->LeftFrameMargin(), editor->Frame::LeftFrameMargin()) << "the mark line hidden";
+  margin->SetState(1.0f, 0);
+  editor->ToolAction(margin, 30);
+
+  lineInput->SetText("1", 0);
+  editor->ToolAction(lineInput, 400);
+  EXPECT_EQ(editor->caretLine, editor->firstLine);
+  columnInput->SetText("3", 0);
+  editor->ToolAction(columnInput, 400);
+  EXPECT_EQ(editor->caretColumn, 2);
+
+  const int size = editor->Settings()->font_size;
+  editor->Settings()->font_size = 16;
+  editor->ToolAction(bigger, 31);
+  EXPECT_EQ(editor->Settings()->font_size, 19);
+  editor->Settings()->font_size = size;
+  editor->Settings()->option &= ~uint32_t(kTEDragDrop);
+  TreeNode::Free(panel);
+  EXPECT_EQ(editor->toolPanel, nullptr) << "a deleted panel is let go";
+}
+
+TEST_F(EditorFrameTools, ADroppedTextFileBecomesTheTextAndOthersAreRefused) {
+  TextEditFrame* editor = Editing("kept", 0, 0, false);
+  const std::string folder = testing::TempDir();
+  const std::string text = folder + "/dropped notes.txt", picture = folder + "/dropped.png",
+                    script = folder + "/dropped.yobj";
+  for (const std::string& file : {text, picture, script}) {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("from the file\n", out);
+    std::fclose(out);
+  }
+  editor->OpenDroppedFiles({picture, script});
+  EXPECT_EQ(Text(editor), "kept\n") << "a picture and a script are not text";
+  editor->OpenDroppedFiles({text});
+  EXPECT_EQ(Text(editor), "from the file\n");
+  for (const std::string& file : {text, picture, script}) std::remove(file.c_str());
+}
+
+TEST_F(EditorFrameTools, AChangedDeviceScaleMeasuresTheLinesAfresh) {
+  TextEditFrame* editor = Editing("alpha\nbeta", 1, 2, false);
+  editor->document->linesMeasured = 0;
+  EXPECT_FALSE(editor->EnvironmentChanged(1));
+  EXPECT_EQ(editor->document->linesMeasured, 0u);
+  EXPECT_TRUE(editor->EnvironmentChanged(2));
+  EXPECT_GE(editor->document->linesMeasured, 2u) << "every line";
+  EXPECT_EQ(editor->caretColumn, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer at a pixel of the window.
+class PointerAt : public testing_support::StubEvent {
+ public:
+  PointerAt(int px, int py) : StubEvent(kEventPointerMove), px_(px), py_(py) {}
+  void PixelPosition(int& px, int& py) override {
+    px = px_;
+    py = py_;
+  }
+
+ private:
+  int px_, py_;
+};
+
+TEST_F(EditorFrameTools, OverASelectionThatMayBeDraggedThePointerShowsTheMoveCursor) {
+  TextEditFrame* editor = Editing("alpha beta", 0, 0, false);
+  context_.LoadAppCursors();
+  NamedObject* move = StockCursorByName("Move4Way");
+  NamedObject* beam = StockCursorByName("IBeam");
+  ASSERT_NE(move, beam);
+  context_.keyboardState = kKeyStatusShift;
+  for (int i = 0; i < 5; ++i) editor->WhenKey(kKeyRight, "");
+  context_.keyboardState = 0;
+  os::Region shown;
+  ASSERT_TRUE(editor->selectionMark->GetThisClipRegion(false, shown));
+  const os::IRect box = shown.Box();
+  const auto cursorAt = [editor](int px, int py) {
+    PointerAt event(px, py);
+    EXPECT_EQ(editor->WhenEvent(nullptr, kEventPointerMove, &event), 0) << "the move stops at the editor";
+    return editor->GetCursor();
+  };
+  const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+  EXPECT_EQ(cursorAt(x, y), beam) << "without the DragDrop option";
+  editor->Settings()->option |= kTEDragDrop;
+  EXPECT_EQ(cursorAt(x, y), move);
+  EXPECT_EQ(cursorAt(box.right + 40, y), beam) << "beside the selection";
+  editor->Settings()->option &= ~uint32_t(kTEDragDrop);
 }
 
 }  // namespace
