@@ -3,7 +3,6 @@
 #include "engine/ui/controls/menus/image_input.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/app/app_context.h"
@@ -530,14 +529,13 @@ std::string ColourText(uint32_t colour) {
   return out.Text();
 }
 
-// A colour as ColourText writes it, "(red, green, blue)"; 0 for other text.
-uint32_t ReadColourText(const char* text) {
-  int r = 0, g = 0, b = 0;
-  char end = 0;
-  if (std::sscanf(text, " ( %d , %d , %d %c", &r, &g, &b, &end) != 4 || end != ')') return 0;
-  for (int v : {r, g, b})
-    if (v < 0 || v > 255) return 0;
-  return AllocColor(uint32_t(r), uint32_t(g), uint32_t(b));
+// A colour as ColourText writes it; 0 for text that is no colour.
+uint32_t ReadColourText(const char* text, NamedObject* context) {
+  ObjType* type = KernelType(kKernelColor);
+  TaggedValue read;
+  const uint32_t colour = type && type->ValueFromName(text, read, context) > 0 ? read.value.u : 0;
+  read.Clearance();
+  return colour;
 }
 
 }  // namespace
@@ -572,7 +570,7 @@ void ImageInput::SetRegiterString(const char* text, unsigned char reload) {
     const char* comma = std::strchr(text, ',');
     const std::string file = comma ? std::string(text, comma) : std::string(text);
     ReplaceText(path, file.c_str());
-    trans_color = comma ? ReadColourText(comma + 1) : 0;
+    trans_color = comma ? ReadColourText(comma + 1, this) : 0;
   }
   if (!reload) return;
   const uint32_t kept = trans_color;
