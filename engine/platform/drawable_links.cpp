@@ -218,11 +218,6 @@ NamedDrawingObject* NamedDrawingObject::LoadHyperLink(const char* file, int) {
 
 // ---- Instance menus ---------------------------------------------------------------------------
 
-namespace {
-
-// The menu file "supp/instmenu/<name>.yspc" of the working folder loaded
-// under `holder`; null when the name is not a plain file name or the file
-// is missing.
 DrawingComposite* LoadInstanceMenuFile(NamedDrawingObject* holder, const char* name) {
   if (!name || !*name || std::string_view(name).size() > kMenuNameLimit || !IsSafeComponent(name)) return nullptr;
   FolderSource* folders = GetFolderSource();
@@ -238,8 +233,6 @@ DrawingComposite* LoadInstanceMenuFile(NamedDrawingObject* holder, const char* n
   }
   return window;
 }
-
-}  // namespace
 
 NamedDrawingObject* NamedDrawingObject::GetInstanceMenu(DrawingComposite*) {
   NamedDrawingObject* owner = GetInstanceMenuOwner();

@@ -26,6 +26,15 @@ void AddPairArgument(Dictionary* args, const char* name, const char* typeName, f
   new ObjectValue(name, args, value);
 }
 
+void AddTextArgument(Dictionary* args, const char* name, const char* text) {
+  ObjType* type = KernelType(kKernelString);
+  if (!args || !type) return;
+  Value v = ZeroValue();
+  v.p = NewString(text ? text : "");
+  TaggedValue value(type, v);
+  new ObjectValue(name, args, value);
+}
+
 void AddObjectArgument(Dictionary* args, const char* name, TaggedValue& value) {
   if (args) new ObjectValue(name, args, value);
 }

@@ -12,6 +12,8 @@ DictionaryPtr NewHandlerArguments(NamedDrawingObject* receiver);
 // Adds a pair of floats as a value of the registered tuple type `typeName`
 // ("XY", "WH"); nothing while no such type is registered.
 void AddPairArgument(Dictionary* args, const char* name, const char* typeName, float a, float b);
+// Adds a copy of the text as a "String" value under the name.
+void AddTextArgument(Dictionary* args, const char* name, const char* text);
 // Adds a value (an object pointer keeps no reference) under the name.
 void AddObjectArgument(Dictionary* args, const char* name, TaggedValue& value);
 // Runs the holder's script handler `event` with "$input" holding "item":

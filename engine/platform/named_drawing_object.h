@@ -1259,6 +1259,11 @@ void DrawXorRectFrame(float x, float y, float w, float h, uint32_t colour, int p
 void DrawXorLine(float x1, float y1, float x2, float y2, float penWidth, uint32_t colour);
 void FillDeviceRect(float x, float y, float w, float h);
 
+// The menu file "supp/instmenu/<name>.yspc" of the working folder loaded
+// under `holder`; null when the name is not a plain file name or the file
+// is missing.
+DrawingComposite* LoadInstanceMenuFile(NamedDrawingObject* holder, const char* name);
+
 // Releases the names of the control nodes of every drawable in a subtree
 // that was taken out of the tree: their identifiers return to the name
 // table and end as 0, as the subtree's own do.

@@ -18,6 +18,7 @@
 #include "engine/ui/controls/inputs/value_input_class.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
+#include "engine/ui/controls/menus/image_input.h"
 #include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
@@ -43,6 +44,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
   // The value inputs are frames of toggle buttons.
   registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
+  // The image input registers with the value inputs.
+  registrar.Classes(ClassLevel::kLibrary, InitializeImageInputClass);
   // The colour field and widgets: colour bars on "Scale", colour-stop
   // sliders on "MultiThumbSlider".
   registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);

@@ -992,6 +992,31 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  image_input)
+    # An image input shows its picture fitted into its box on its grey
+    # face; under X a click lets "OnOpenBrowser" choose another picture.
+    cp "$fixtures"/../../data/image_objects/* "$out/"
+    points="30 30 55 30 14 30 30 59"
+    if [ "$mode" = x11 ]; then
+      start_player image_input.yobj
+      wait_colour pictures 30 30 "0 128 255" >/dev/null
+      seen=$(shown pictures $points | tail -n +2 | tr '\n' ' ')
+      expected="0 128 255 255 255 0 192 192 192 0 0 0 "
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+      input click pictures 40 30
+      finish 0
+      expect_written "$out/chosen.txt" "solid.jpg"
+    else
+      cp "$fixtures/image_input.yobj" "$out/"
+      WYM_DIALOG_ANSWER=0 WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_input.yobj"
+      seen=$(shot_colours "$out/pictures.ppm" $points | tr '\n' ' ')
+      expected="0 128 255 255 255 0 192 192 192 0 0 0 "
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
+      grep -q "^Open Photos: .*/solid.jpg$" "$out/stderr.txt" || fail "the file dialogue was not asked as expected"
+      expect_written "$out/shown.txt" "halves.png halves.png $out/solid.jpg"
+    fi
+    expect_written "$out/shown.txt" "halves.png halves.png"
+    ;;
   vector_graph)
     # The graph's shapes fill their outlines at the graph size: the one
     # keeping no ratio across 100 x 50 pixels, the other across 50 x 50.

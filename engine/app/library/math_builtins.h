@@ -6,7 +6,13 @@
 
 #include "engine/app/library/library_native.h"
 
+class NamedObject;
+
 namespace math_builtins {
+
+// The record ("ThumbSpec") of the file in its folder's thumbnail index
+// "img_ythumb.yspc"; null when the index cannot be read or has none.
+NamedObject* FolderThumbRecord(const char* path);
 
 LIBRARY_NATIVE(Sin);
 LIBRARY_NATIVE(Asin);

@@ -1,5 +1,7 @@
 #include "engine/ui/controls/menus/scale_menu.h"
 
+#include <vector>
+
 #include "engine/app/app_context.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/obj_type.h"
@@ -35,43 +37,12 @@ XY PointerOnScreen(NamedDrawingObject* owner) {
   return XY{inWindow.x + screen.x - drawn.x, inWindow.y + screen.y - drawn.y};
 }
 
-// A menu of the named entries under the owner, each entry telling the
-// owner of its choice; it opens at the pointer as the application's
-// pop-up menu.
 class PopupEntryMenus : public ScaleMenuMaker {
  public:
   NamedDrawingObject* MakeEntryMenu(NamedDrawingObject* owner, const char* const* entries, int count) override {
-    PlatformContext* context = g_platformContext;
-    if (!owner || !context) return nullptr;
-    context->DeletePopMenu();
-    auto* menu = dynamic_cast<Menu*>(MakeOfClass("Menu", nullptr, owner));
-    if (!menu) return nullptr;
-    Frame* outer = MakeMenuFrame(
-        menu, kLayVertical | kLayAlignLeft | kLayAlignRight | kLayWidthAsNeeded | kLayHeightAsNeeded, kBorderExtrude);
-    Frame* inner = outer ? MakeMenuFrame(outer, kLayVertical | kLayAlignLeft | kLayAlignRight | kLayHeightAsNeeded,
-                                         kBorderSimple)
-                         : nullptr;
-    if (!inner) {
-      menu->RemoveForDelete();
-      TreeNode::Free(menu);
-      return nullptr;
-    }
-    if (g_appContext) outer->bkg_color = g_appContext->colorTable[kMenuFaceColourEntry];
-    for (int i = 0; i < count; ++i) {
-      if (NamedObject* item = MakeOfClass("MenuItem", entries[i], inner)) item->AddConnect(owner, 1);
-    }
-    inner->Initialize();
-    outer->Initialize();
-    menu->Initialize();
-    menu->ConfigureChildren(nullptr);
-    const XY at = PointerOnScreen(owner);
-    menu->win_x = at.x;
-    menu->win_y = at.y;
-    context->popupMenu = menu;
-    context->popupMenuOwner = owner;
-    context->popupMenuTarget = owner;
-    menu->OpenWindow(nullptr, 1);
-    return menu;
+    std::vector<PopupEntry> named;
+    for (int i = 0; i < count; ++i) named.push_back(PopupEntry{entries[i], nullptr});
+    return OpenPopupEntryMenu(owner, named);
   }
 };
 
@@ -80,4 +51,41 @@ class PopupEntryMenus : public ScaleMenuMaker {
 void InstallScaleMenus() {
   static PopupEntryMenus maker;
   ScaleMenus() = &maker;
+}
+
+Menu* OpenPopupEntryMenu(NamedDrawingObject* owner, std::span<const PopupEntry> entries) {
+  PlatformContext* context = g_platformContext;
+  if (!owner || !context) return nullptr;
+  context->DeletePopMenu();
+  auto* menu = dynamic_cast<Menu*>(MakeOfClass("Menu", nullptr, owner));
+  if (!menu) return nullptr;
+  Frame* outer = MakeMenuFrame(
+      menu, kLayVertical | kLayAlignLeft | kLayAlignRight | kLayWidthAsNeeded | kLayHeightAsNeeded, kBorderExtrude);
+  Frame* inner = outer ? MakeMenuFrame(outer, kLayVertical | kLayAlignLeft | kLayAlignRight | kLayHeightAsNeeded,
+                                       kBorderSimple)
+                       : nullptr;
+  if (!inner) {
+    menu->RemoveForDelete();
+    TreeNode::Free(menu);
+    return nullptr;
+  }
+  if (g_appContext) outer->bkg_color = g_appContext->colorTable[kMenuFaceColourEntry];
+  for (const PopupEntry& entry : entries) {
+    NamedObject* item = MakeOfClass("MenuItem", entry.name, inner);
+    if (!item) continue;
+    if (entry.text) item->SetText(entry.text, 0);
+    item->AddConnect(owner, 1);
+  }
+  inner->Initialize();
+  outer->Initialize();
+  menu->Initialize();
+  menu->ConfigureChildren(nullptr);
+  const XY at = PointerOnScreen(owner);
+  menu->win_x = at.x;
+  menu->win_y = at.y;
+  context->popupMenu = menu;
+  context->popupMenuOwner = owner;
+  context->popupMenuTarget = owner;
+  menu->OpenWindow(nullptr, 1);
+  return menu;
 }
