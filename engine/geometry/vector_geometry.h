@@ -17,6 +17,12 @@ constexpr double kEngineHalfPi = 1.5707963;
 constexpr double kEngineThreeHalfPi = 4.7123889;
 constexpr double kEngineTwoPi = 6.2831852;
 
+// A turn brought into [0, 2π) by one full turn at most: a negative angle
+// gains one, an angle of 2π or more loses one.
+constexpr double TurnWrappedOnce(double turn) {
+  return turn >= kEngineTwoPi ? turn - kEngineTwoPi : turn < 0 ? turn + kEngineTwoPi : turn;
+}
+
 double Distance(XY q);   // length of q
 double Distance(XYZ q);
 float Distance(const XY& a, const XY& b);  // length of b - a

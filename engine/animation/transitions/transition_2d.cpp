@@ -181,11 +181,7 @@ void Transition2D::SetRotation(const XYZ& centre, double turn) {
 }
 
 void Transition2D::SetAngle(double turn) {
-  if (turn >= kEngineTwoPi)
-    turn -= kEngineTwoPi;
-  else if (turn < 0)
-    turn += kEngineTwoPi;
-  angle = turn;
+  angle = TurnWrappedOnce(turn);
   matrix.reset();
 }
 

@@ -32,13 +32,8 @@ void TransGroup::SetRotation(const XYZ& centre, double turn) {
   SetAngle(turn);
 }
 
-// Corrected once: a full turn or more loses one, a negative angle gains one.
 void TransGroup::SetAngle(double turn) {
-  if (turn >= kEngineTwoPi)
-    turn -= kEngineTwoPi;
-  else if (turn < 0)
-    turn += kEngineTwoPi;
-  angle = turn;
+  angle = TurnWrappedOnce(turn);
   matrix.reset();
 }
 
