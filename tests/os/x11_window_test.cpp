@@ -8,6 +8,7 @@
 #include "engine/os/tick.h"
 #include "engine/os/x11_backend.h"
 #include "tests/os/x11_test_lock.h"
+#include "tests/support/xdnd_source.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -535,24 +536,8 @@ TEST_F(X11Test, FilesDroppedByAnotherProgramArrive) {
   const ::Window source = XCreateSimpleWindow(tester, DefaultRootWindow(tester), 0, 0, 1, 1, 0, 0, 0);
   auto atom = [this](const char* name) { return XInternAtom(tester, name, False); };
   XSetSelectionOwner(tester, atom("XdndSelection"), source, CurrentTime);
-  auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-    XEvent m{};
-    m.xclient.type = ClientMessage;
-    m.xclient.window = target;
-    m.xclient.message_type = atom(type);
-    m.xclient.format = 32;
-    m.xclient.data.l[0] = long(source);
-    m.xclient.data.l[1] = l1;
-    m.xclient.data.l[2] = l2;
-    m.xclient.data.l[3] = l3;
-    m.xclient.data.l[4] = l4;
-    XSendEvent(tester, target, False, NoEventMask, &m);
-  };
   const IPoint origin = child->ScreenOrigin();
-  send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
-  send("XdndPosition", 0, long((origin.x + 7) << 16 | (origin.y + 9)), CurrentTime, long(atom("XdndActionCopy")));
-  send("XdndDrop", 0, CurrentTime, 0, 0);
-  XFlush(tester);
+  testing_support::SendXdndDrop(tester, source, target, origin.x + 7, origin.y + 9);
 
   // The dragging program answers the request for the file list.
   std::atomic<bool> accepted = false, finished = false;
@@ -567,17 +552,7 @@ TEST_F(X11Test, FilesDroppedByAnotherProgramArrive) {
       XEvent e;
       XNextEvent(tester, &e);
       if (e.type == SelectionRequest) {
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = e.xselectionrequest.requestor;
-        reply.xselection.selection = e.xselectionrequest.selection;
-        reply.xselection.target = e.xselectionrequest.target;
-        reply.xselection.property = e.xselectionrequest.property;
-        XChangeProperty(tester, e.xselectionrequest.requestor, e.xselectionrequest.property,
-                        e.xselectionrequest.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
-        XSendEvent(tester, e.xselectionrequest.requestor, False, NoEventMask, &reply);
-        XFlush(tester);
+        testing_support::AnswerUriRequest(tester, e.xselectionrequest, uris);
       } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndStatus")) {
         accepted = accepted || (e.xclient.data.l[1] & 1);
       } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {

@@ -31,6 +31,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include "tests/support/xdnd_source.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -304,23 +306,7 @@ int DropFile(::Display* x, ::Window w, int px, int py, const std::string& path) 
   int sx = 0, sy = 0;
   ::Window child = 0;
   XTranslateCoordinates(x, w, DefaultRootWindow(x), px, py, &sx, &sy, &child);
-  const auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-    XEvent m{};
-    m.xclient.type = ClientMessage;
-    m.xclient.window = w;
-    m.xclient.message_type = atom(type);
-    m.xclient.format = 32;
-    m.xclient.data.l[0] = long(own);
-    m.xclient.data.l[1] = l1;
-    m.xclient.data.l[2] = l2;
-    m.xclient.data.l[3] = l3;
-    m.xclient.data.l[4] = l4;
-    XSendEvent(x, w, False, NoEventMask, &m);
-  };
-  send("XdndEnter", 5L << 24, long(atom("text/uri-list")), 0, 0);
-  send("XdndPosition", 0, long(sx) << 16 | long(sy), CurrentTime, long(atom("XdndActionCopy")));
-  send("XdndDrop", 0, CurrentTime, 0, 0);
-  XFlush(x);
+  testing_support::SendXdndDrop(x, own, w, sx, sy);
   const std::string uris = "file://" + path + "\r\n";
   bool taken = false, finished = false;
   const auto until = std::chrono::steady_clock::now() + kPatience;
@@ -332,17 +318,7 @@ int DropFile(::Display* x, ::Window w, int px, int py, const std::string& path) 
     XEvent e;
     XNextEvent(x, &e);
     if (e.type == SelectionRequest) {
-      const XSelectionRequestEvent& request = e.xselectionrequest;
-      XEvent reply{};
-      reply.xselection.type = SelectionNotify;
-      reply.xselection.requestor = request.requestor;
-      reply.xselection.selection = request.selection;
-      reply.xselection.target = request.target;
-      reply.xselection.property = request.property;
-      XChangeProperty(x, request.requestor, request.property, request.target, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
-      XSendEvent(x, request.requestor, False, NoEventMask, &reply);
-      XFlush(x);
+      testing_support::AnswerUriRequest(x, e.xselectionrequest, uris);
     } else if (e.type == ClientMessage && e.xclient.message_type == atom("XdndFinished")) {
       finished = true;
       taken = e.xclient.data.l[1] & 1;
