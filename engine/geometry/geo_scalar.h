@@ -31,6 +31,9 @@ constexpr float kGeoRelativeStart = 200000.0f;
 constexpr float kGeoRelativeZero = 600000.0f;  // 0 %
 constexpr float kGeoRelativeFull = 610000.0f;  // 100 %
 
+// The coded scalar of n pixels.
+constexpr float PixelCode(float n) { return kGeoPixelZero + n; }
+
 // The evaluation form of a scalar, so that scalars take part in arithmetic:
 // pixel counts become inches in place; the other codes stay symbolic until
 // drawing. Answers true while the value stays coded.

@@ -66,8 +66,6 @@ constexpr float kValueDisplayX[4] = {0, 62, 124, 186};
 constexpr unsigned short kDialogDragReason = 21;
 constexpr unsigned long kSwatchDragStyle = 2;
 
-float DialogPx(float n) { return kGeoPixelZero + n; }
-
 template <class T>
 T* Internal(T* child) {
   child->flags |= kObjInternal;
@@ -75,15 +73,15 @@ T* Internal(T* child) {
 }
 
 void At(NamedDrawingObject* child, float x, float y) {
-  child->x = DialogPx(x);
-  child->y = DialogPx(y);
+  child->x = PixelCode(x);
+  child->y = PixelCode(y);
 }
 
 template <class T>
 void Place(T* child, float x, float y, float w, float h) {
   At(child, x, y);
-  child->width = DialogPx(w);
-  child->height = DialogPx(h);
+  child->width = PixelCode(w);
+  child->height = PixelCode(h);
 }
 
 Label* MakeLabel(NamedObject* parent, const char* text, float x, float y) {
@@ -117,8 +115,8 @@ ColorDialog::ColorDialog(unsigned long classId, const char* name, NamedObject* p
 void ColorDialog::Initialize() {
   border_style = 9;
   bkg_color = 1;
-  if (width < 0) width = DialogPx(kContentWidth) + LeftMargin() + RightMargin();
-  if (height < 0) height = DialogPx(kContentHeight) + TopMargin() + BottomMargin();
+  if (width < 0) width = PixelCode(kContentWidth) + LeftMargin() + RightMargin();
+  if (height < 0) height = PixelCode(kContentHeight) + TopMargin() + BottomMargin();
   Frame::Initialize();
   Build();
 }
@@ -180,7 +178,7 @@ void ColorDialog::BuildChannels() {
   for (int k = 0; k < 4; ++k) {
     auto* values = Internal(new ValueDisplay(ClassIdByName("ValueDisplay"), nullptr, channels_));
     At(values, kValueDisplayX[k], 47);
-    values->width = DialogPx(54);
+    values->width = PixelCode(54);
     values->border_style = kBorderSimple;
     values->Initialize();
     value_displays_[k] = values;

@@ -68,8 +68,6 @@ bool ColorDropList::DraggedAway(NamedDrawingObject* swatch) {
 
 namespace {
 
-float PanelPixels(float n) { return kGeoPixelZero + n; }
-
 bool Named(NamedObject* object, const char* name) {
   return object && object->Name() && std::strcmp(object->Name(), name) == 0;
 }
@@ -253,10 +251,10 @@ void ColorDropList::BuildPanel(float top, float& width) {
   // Places and sizes are the parts' own attributes, in pixels, so that
   // the panel's layout keeps them.
   const float paletteHeight = rows * kCell + kPaletteFrame;
-  palette_->x = PanelPixels(0);
-  palette_->y = PanelPixels(top);
-  palette_->width = PanelPixels(kPaletteColumns * kCell + kPaletteFrame);
-  palette_->height = PanelPixels(paletteHeight);
+  palette_->x = PixelCode(0);
+  palette_->y = PixelCode(top);
+  palette_->width = PixelCode(kPaletteColumns * kCell + kPaletteFrame);
+  palette_->height = PixelCode(paletteHeight);
   palette_->layout |= kLayFixedW | kLayFixedH;
   width = kPaletteColumns * kCell + kPaletteFrame;
   if (pad_) {
@@ -269,14 +267,14 @@ void ColorDropList::BuildPanel(float top, float& width) {
   const float buttonsTop = top + paletteHeight + kPadRoom;
   for (const auto& b : kPanelButtons)
     if (auto* button = dynamic_cast<ButtonText*>(PanelButton(b.name))) {
-      button->x = PanelPixels(b.x);
-      button->y = PanelPixels(buttonsTop);
-      button->width = PanelPixels(kButtonWidth);
-      button->height = PanelPixels(kButtonHeight);
+      button->x = PixelCode(b.x);
+      button->y = PixelCode(buttonsTop);
+      button->width = PixelCode(kButtonWidth);
+      button->height = PixelCode(kButtonHeight);
     }
   // The sheet shows the buttons whole, inside the panel's margins.
-  panel_->width = PanelPixels(width + 2 * kPanelMargin);
-  panel_->height = PanelPixels(buttonsTop + kButtonHeight + 2 * kPanelMargin);
+  panel_->width = PixelCode(width + 2 * kPanelMargin);
+  panel_->height = PixelCode(buttonsTop + kButtonHeight + 2 * kPanelMargin);
   drop_sheet->win_width = panel_->width;
   drop_sheet->win_height = panel_->height;
   panel_->ConfigureChildren(nullptr);

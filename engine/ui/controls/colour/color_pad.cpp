@@ -33,14 +33,12 @@ constexpr PadModeButton kPadModeButtons[8] = {
     {"GridColor", kInputUniform, 3}, {"GridentColor", kInputBlend, 4}, {"CMYKColor", kInputCMYK, 6},
     {"GrayColor", kInputGray, 5},  {"CMYColor", kInputCMY, 7}};
 
-float PadPx(float n) { return kGeoPixelZero + n; }
-
 template <class T>
 void PlaceAt(T* child, float x, float y, float w, float h) {
-  child->x = PadPx(x);
-  child->y = PadPx(y);
-  child->width = PadPx(w);
-  child->height = PadPx(h);
+  child->x = PixelCode(x);
+  child->y = PixelCode(y);
+  child->width = PixelCode(w);
+  child->height = PixelCode(h);
 }
 
 uint8_t Channel(UpDownInput* input) { return uint8_t(std::clamp(input->GetValue(), 0.0, 255.0)); }
@@ -54,8 +52,8 @@ ColorPad::ColorPad(unsigned long classId, const char* name, NamedObject* parent)
 // ---- Building ------------------------------------------------------------------------------
 
 void ColorPad::Initialize() {
-  if (width < 0) width = PadPx(256) + LeftMargin() + RightMargin();
-  if (height < 0) height = PadPx(194) + TopMargin() + BottomMargin();
+  if (width < 0) width = PixelCode(256) + LeftMargin() + RightMargin();
+  if (height < 0) height = PixelCode(194) + TopMargin() + BottomMargin();
   Frame::Initialize();
   for (int k = 0; k < 3; ++k) inputs_[k] = MakeInput(0);
   color = RGBA{0, 0, 0, 255};

@@ -50,8 +50,6 @@ constexpr float kPartWidth = 200;
 // The add frame's category list: 186 of its 200 pixels.
 constexpr float kAddListShare = 9300;
 
-float Px(float n) { return kGeoPixelZero + n; }
-
 bool StartsWithAll(const std::string& name) { return name.rfind("All", 0) == 0; }
 
 bool IsBlank(const std::string& name) { return name.find_first_not_of(' ') == std::string::npos; }
@@ -188,10 +186,10 @@ ButtonText* FontChooserPanel::MakeButton(NamedObject* parent, const char* text, 
   button->flags |= kObjInternal;
   button->text.SetText(text);
   button->info = NewString(info);
-  button->x = Px(x);
-  button->y = Px(y);
-  button->width = Px(w);
-  button->height = Px(25);
+  button->x = PixelCode(x);
+  button->y = PixelCode(y);
+  button->width = PixelCode(w);
+  button->height = PixelCode(25);
   button->Initialize();
   button->AddConnect(this, 1);
   return button;
@@ -201,8 +199,8 @@ DropList* FontChooserPanel::MakeCategoryList(NamedObject* parent, float x, float
   auto* list = new DropList(ClassIdByName("DropList"), nullptr, parent);
   list->flags |= kObjInternal;
   if (readOnly) list->style |= kDropReadOnly;
-  list->x = Px(x);
-  list->y = Px(y);
+  list->x = PixelCode(x);
+  list->y = PixelCode(y);
   list->width = w;
   list->item_type = RegisteredType("StringIcon");
   list->Initialize();

@@ -52,8 +52,6 @@ std::string_view SkipBlanks(std::string_view text) {
   return text;
 }
 
-float GeoPixels(float n) { return kGeoPixelZero + n; }
-
 DrawingComposite* MainComposite() {
   WinObject* main = g_platformContext ? g_platformContext->mainWindow : nullptr;
   return main ? dynamic_cast<DrawingComposite*>(main->ParentObject()) : nullptr;
@@ -65,10 +63,10 @@ ButtonText* MakeDialogueButton(NamedObject* parent, const char* text, float x, f
   button->text.SetText(text);
   button->text.font_size = 16;
   button->shape = kDialogueButtonShape;
-  button->x = GeoPixels(x);
-  button->y = GeoPixels(y);
-  button->width = GeoPixels(100);
-  button->height = GeoPixels(25);
+  button->x = PixelCode(x);
+  button->y = PixelCode(y);
+  button->width = PixelCode(100);
+  button->height = PixelCode(25);
   button->flags |= kObjInternal;
   return button;
 }
@@ -138,16 +136,16 @@ void TextEditPopupFrame::Layout(const char* label, const char* cookieName) {
     auto* caption = new Label(ClassIdByName("Label"), nullptr, this);
     caption->text.SetText(label);
     caption->text.font_size = 16;
-    caption->x = GeoPixels(8);
-    caption->y = GeoPixels(0);
+    caption->x = PixelCode(8);
+    caption->y = PixelCode(0);
     caption->flags |= kObjInternal;
   }
   const float inputY = labelled ? 30 : 0;
   input = new TextLine(ClassIdByName("TextInput"), nullptr, this);
-  input->x = GeoPixels(0);
-  input->y = GeoPixels(inputY);
+  input->x = PixelCode(0);
+  input->y = PixelCode(inputY);
   input->width = kGeoRelativeFull;
-  input->height = GeoPixels(25);
+  input->height = PixelCode(25);
   input->bkg_color = PaintWhite();
   input->border_style = 3;
   input->lineState |= kTextLineInEditor;
@@ -274,7 +272,7 @@ void HistoryListFrame::Layout(const char* groupName, const char* memoName, const
   auto* bar = new Frame(ClassIdByName("Frame"), nullptr, this);
   bar->flags |= kObjInternal;
   bar->layout = kLayFloatingY | kLayUseMaxW | kLayAttachBottom;
-  bar->height = GeoPixels(48);
+  bar->height = PixelCode(48);
   const float step = adding ? 110 : 125;
   float x = adding ? 20 : 25;
   auto button = [&](const char* text) {
