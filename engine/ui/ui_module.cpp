@@ -23,6 +23,7 @@
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
 #include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/controls/tables/table.h"
 #include "engine/ui/controls/text/log_on_dialogue.h"
 #include "engine/ui/controls/text/message_button.h"
 #include "engine/ui/controls/text/package_path_dialogue.h"
@@ -38,6 +39,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeTableClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);

@@ -15,7 +15,14 @@
 
 namespace {
 
-using namespace drawable_natives;
+using namespace object_natives::values;
+using drawable_natives::NumberArg;
+using drawable_natives::PairArg;
+using drawable_natives::RedrawOrMark;
+using drawable_natives::SetFloat;
+using drawable_natives::SetFloats;
+using drawable_natives::SetTypedObject;
+using drawable_natives::UpdateArg;
 
 Frame* AsFrame(NamedObject* self) { return dynamic_cast<Frame*>(self); }
 
