@@ -517,6 +517,17 @@ case "$case" in
     expect_written resized.txt 'width:GeoScalar=178 pixel;'
     expect_written resized.txt 'next_x:GeoScalar=182 pixel;'
     ;;
+  calendar_day_click)
+    # A press on 18 February 2004 (Wednesday of the third week) of a
+    # calendar reaches the calendar, whose handler works the day out from
+    # the press's place; the month's name stands in its companion label.
+    start_player calendar_day_click.yobj
+    wait_colour Month 5 5 "255 255 255" >/dev/null
+    input click Month 150 105
+    finish 0
+    expect_written clicked.txt 'day:Int=18;'
+    expect_written clicked.txt 'month:String="February";'
+    ;;
   up_down_arrow_and_slider)
     # A click on a number input's up arrow steps it from 50 to 55; a click on
     # its slide pop button opens the slider sheet below it, and a drag of
