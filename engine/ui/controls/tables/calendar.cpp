@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kNewDayFontSize = 24;
-constexpr float kMissValue = 100000.0f;
+constexpr float kCalendarMiss = 100000.0f;
 
 // The entry of `day_color` for a weekday: Sunday, Saturday, then Monday to
 // Friday.
@@ -42,7 +42,7 @@ int32_t FirstOfFollowingMonth(int32_t date) {
   return month >= 12 ? FirstOfMonth(year + 1, 1) : FirstOfMonth(year, month + 1);
 }
 
-std::string Number(int n) {
+std::string DecimalText(int n) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", n);
   return text;
@@ -206,7 +206,7 @@ void Calendar::FillDayCell(NamedDrawingObject* cell, int32_t date) {
   NamedDrawingObject* holder = DayTextHolder(cell);
   short y = 0, m = 0, d = 0, w = 0;
   GetDate(date, y, m, d, w);
-  holder->SetText(Number(d).c_str(), 0);
+  holder->SetText(DecimalText(d).c_str(), 0);
   const std::span<const RGBA> colours = ColourBlockElements(day_color);
   if (Label* label = LabelOf(holder); label && DayColourIndex(w) < colours.size())
     label->SetTextColor(colours[DayColourIndex(w)]);
@@ -229,7 +229,7 @@ std::string Calendar::MonthName() const {
 }
 
 void Calendar::ShowYearAndMonth() {
-  if (year_text) year_text->SetText(Number(year).c_str(), 1);
+  if (year_text) year_text->SetText(DecimalText(year).c_str(), 1);
   if (month_text) month_text->SetText(MonthName().c_str(), 1);
 }
 
@@ -311,5 +311,5 @@ float Calendar::CheckHitState(float x, float y, unsigned long& code, NamedDrawin
     return 0;
   }
   code = 0;
-  return kMissValue;
+  return kCalendarMiss;
 }

@@ -39,8 +39,8 @@ class Calendar : public Frame {
   int32_t start_date = 0;
   NamedObject* prev_calendar = nullptr;  // referenced
   int days = 0;
-  char* month_list = nullptr;  // owned
-  void* day_color = nullptr;   // owned "ColorStream" block
+  char* month_list = nullptr;          // owned
+  void* day_color = nullptr;           // owned "ColorStream" block
   NamedObject* month_text = nullptr;   // referenced
   NamedObject* year_text = nullptr;    // referenced
   NamedObject* cell_sample = nullptr;  // referenced

@@ -10,16 +10,16 @@ constexpr uint32_t kCellEdgeColour = 0xFF0000;
 
 // The content's place and length along one side of the box: stretched when
 // both edges are asked for, else centred, at the far edge or at the near one.
-struct Span {
+struct AlignedRun {
   float start;
   float length;
 };
 
-Span AlignAlong(float boxStart, float boxLength, float ownLength, bool nearEdge, bool farEdge, bool centre) {
-  if (nearEdge && farEdge) return Span{boxStart, boxLength};
-  if (centre) return Span{boxStart + (boxLength - ownLength) / 2, ownLength};
-  if (farEdge) return Span{boxStart + boxLength - ownLength, ownLength};
-  return Span{boxStart, ownLength};
+AlignedRun AlignAlong(float boxStart, float boxLength, float ownLength, bool nearEdge, bool farEdge, bool centre) {
+  if (nearEdge && farEdge) return AlignedRun{boxStart, boxLength};
+  if (centre) return AlignedRun{boxStart + (boxLength - ownLength) / 2, ownLength};
+  if (farEdge) return AlignedRun{boxStart + boxLength - ownLength, ownLength};
+  return AlignedRun{boxStart, ownLength};
 }
 
 }  // namespace
@@ -77,12 +77,14 @@ void TCell::DrawChildren(XY& origin, WH& size, WinObject* win) {
     box.h -= PixelLength(4);
   }
   WH own = content->SizeBeforeTransform();
-  const Span across = AlignAlong(box.x, box.w, own.w, align & kAlignLeft, align & kAlignRight, align & kAlignCenter);
+  const AlignedRun across =
+      AlignAlong(box.x, box.w, own.w, align & kAlignLeft, align & kAlignRight, align & kAlignCenter);
   if (across.length != own.w) {
     content->SizeConfigure(across.length, own.h, 1);
     own = content->SizeBeforeTransform();
   }
-  const Span down = AlignAlong(box.y, box.h, own.h, align & kAlignTop, align & kAlignBottom, align & kAlignVCenter);
+  const AlignedRun down =
+      AlignAlong(box.y, box.h, own.h, align & kAlignTop, align & kAlignBottom, align & kAlignVCenter);
   if (down.length != own.h) {
     content->SizeConfigure(own.w, down.length, 1);
     own = content->SizeBeforeTransform();

@@ -16,9 +16,9 @@ namespace {
 
 // The field option of an attribute that refers to an object the owner
 // follows and releases.
-constexpr unsigned long kReferenceField = 0x400;
+constexpr unsigned long kFollowedReference = 0x400;
 
-Value IntValue(int number) {
+Value SpanDefault(int number) {
   Value v = ZeroValue();
   v.i = number;
   return v;
@@ -29,8 +29,8 @@ void RegisterCell(ObjType* drawable, ObjType* style) {
   ObjType* dimension = KernelType(kKernelGeoDimension);
   f.Add("width", dimension, &TCell::width);
   f.Add("height", dimension, &TCell::height);
-  f.Add("rowspan", KernelType(kKernelInt), &TCell::rowspan, IntValue(1));
-  f.Add("colspan", KernelType(kKernelInt), &TCell::colspan, IntValue(1));
+  f.Add("rowspan", KernelType(kKernelInt), &TCell::rowspan, SpanDefault(1));
+  f.Add("colspan", KernelType(kKernelInt), &TCell::colspan, SpanDefault(1));
   f.Add("bkg_color", KernelType(kKernelColor), &TCell::bkg_color);
   f.Add("align", AlignmentSet(), &TCell::align);
   f.Add("style", style, &TCell::style);
@@ -47,11 +47,12 @@ void RegisterCalendar(ObjType* frame) {
   SampleFields<Calendar> f(calendar);
   f.Add("start_date", KernelType(kKernelDate), &Calendar::start_date);
   f.Add("days", KernelType(kKernelInt), &Calendar::days);
-  f.Add("prev_calendar", calendar, &Calendar::prev_calendar)->options |= kReferenceField;
+  f.Add("prev_calendar", calendar, &Calendar::prev_calendar)->options |= kFollowedReference;
   f.Add("month_list", KernelType(kKernelString), &Calendar::month_list);
-  for (auto [name, member] : {std::pair{"year_text", &Calendar::year_text}, std::pair{"month_text", &Calendar::month_text},
-                              std::pair{"cell_sample", &Calendar::cell_sample}})
-    f.Add(name, KernelType(kKernelDrawable), member)->options |= kReferenceField;
+  for (auto [name, member] :
+       {std::pair{"year_text", &Calendar::year_text}, std::pair{"month_text", &Calendar::month_text},
+        std::pair{"cell_sample", &Calendar::cell_sample}})
+    f.Add(name, KernelType(kKernelDrawable), member)->options |= kFollowedReference;
   f.Add("day_color", KernelType(kKernelColorStream), &Calendar::day_color);
 }
 

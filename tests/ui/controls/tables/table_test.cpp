@@ -340,7 +340,8 @@ class CalendarTest : public TableTest {
   static std::vector<NamedDrawingObject*> Days(Calendar* calendar) {
     std::vector<NamedDrawingObject*> days;
     for (TreeNode* n : ChildrenOf(calendar))
-      if (NamedDrawingObject* d = DrawableOf(n); d && !(d->flags & kObjMarkedDestroy) && !(d->draw_style & kDrawStyleNonClient))
+      if (NamedDrawingObject* d = DrawableOf(n);
+          d && !(d->flags & kObjMarkedDestroy) && !(d->draw_style & kDrawStyleNonClient))
         days.push_back(d);
     return days;
   }
@@ -452,11 +453,8 @@ TEST_F(CalendarDays, YearAndMonthNamesGoToTheirCompanions) {
     int month;
     const char* shown;
   } cases[] = {
-      {nullptr, 1, "Janurary"},
-      {nullptr, 12, "December"},
-      {"Jan,Feb;Mar\nApr", 3, "Mar"},
-      {"Jan,Feb;Mar\nApr", 4, "Apr"},
-      {"Jan,Feb", 5, "May"},
+      {nullptr, 1, "Janurary"},       {nullptr, 12, "December"}, {"Jan,Feb;Mar\nApr", 3, "Mar"},
+      {"Jan,Feb;Mar\nApr", 4, "Apr"}, {"Jan,Feb", 5, "May"},
   };
   for (const auto& c : cases) {
     Calendar* calendar = NewCalendar("named", Day(1999, c.month, 1), kLayHorizontal);
