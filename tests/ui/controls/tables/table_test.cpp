@@ -407,6 +407,14 @@ TEST_F(CalendarDays, AGivenNumberOfDaysStartsOnTheGivenDayInOneRow) {
   EXPECT_NEAR(X(days[1]), 140, 1e-2);
 }
 
+TEST_F(CalendarDays, AHugeDayCountFromAScriptIsCapped) {
+  Calendar* calendar = NewCalendar("years", Day(2004, 1, 1), kLayHorizontal | kLayWrap);
+  calendar->days = 2'000'000'000;
+  calendar->Build();
+  EXPECT_EQ(calendar->lastDay - calendar->firstDay, kMaxCalendarDays);
+  EXPECT_EQ(Days(calendar).size(), size_t(kMaxCalendarDays));
+}
+
 TEST_F(CalendarDays, AFollowingCalendarShowsTheNextMonthAcrossTheYear) {
   Calendar* december = NewCalendar("december", Day(2003, 12, 1), kLayHorizontal | kLayWrap);
   Calendar* next = NewCalendar("next", 0, kLayHorizontal | kLayWrap);
