@@ -392,8 +392,10 @@ void InitializeHyperTextClasses() {
   if (!g_scriptContext || g_scriptContext->GetObjectClass("HTPara") != KernelType(kKernelVoid)) return;
   RegisterSet("HTParaFormat", {{"NoCollapse", 0}, {"NoWrap", 1}, {"Hyphenation", 2}, {"SuppressCount", 3},
                                {"OrphanControl", 4}, {"LinesTogether", 5}, {"KeepWithNext", 6}});
-  RegisterSet("Alignment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"VCenter", 5},
-                            {"Baseline", 6}, {"Justify", 7}});
+  // The forms of the interface classes may have made the set already.
+  if (!RegisteredType("Alignment"))
+    RegisterSet("Alignment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"VCenter", 5},
+                              {"Baseline", 6}, {"Justify", 7}});
   RegisterSet("Attachment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"Float", 5},
                              {"Background", 6}, {"Foreground", 7}, {"WordDeco", 8}, {"CharDeco", 9},
                              {"Absolute", 10}, {"TextSize", 11}});
