@@ -3,7 +3,8 @@
 // header inside the form), cell items aligned in their cells, items moved
 // inside a slot snapping to cells and kept in the cell table, header
 // notifications that add, remove, expand and collapse rows, and the grid
-// lines drawn between rows and columns.
+// lines drawn between rows and columns, and a press on a cell or a slot
+// told to the form.
 #include "engine/ui/containers/forms/form.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,14 @@
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/ui_module.h"
+#include "tests/platform/stub_event.h"
 #include "tests/ui/controls/paint/paint_test_support.h"
 
 namespace {
@@ -473,6 +476,66 @@ TEST_F(FormTreeRows, APlainItemExpandsOneLevelAndCollapsesItsOffspring) {
   EXPECT_EQ(HeadNames(), (std::vector<std::string>{"top", "a", "b", "a1"}));
   form_->ActionNotify(tree, kFormItemCollapsingByLink, top);
   EXPECT_EQ(HeadNames(), (std::vector<std::string>{"top"}));
+}
+
+// ---- Cell selection ----------------------------------------------------------------------------
+
+// A form that keeps the cells it was told of.
+class SelectingForm : public Form {
+ public:
+  using Form::Form;
+  void OnCellSelected(int column, int row, NamedDrawingObject* columnItem, NamedDrawingObject* rowItem,
+                      NamedDrawingObject*, WinEventStruct*) override {
+    chosen.push_back({column, row, columnItem, rowItem});
+  }
+  struct Choice {
+    int column;
+    int row;
+    NamedDrawingObject* columnItem;
+    NamedDrawingObject* rowItem;
+  };
+  std::vector<Choice> chosen;
+};
+
+using FormSelection = FormTest;
+
+TEST_F(FormSelection, APressReportsTheCellUnderThePointer) {
+  auto* form = new SelectingForm(context_.GetObjectClass("Form")->ClassID(), "choosing", root_);
+  form->width = UnitCode(200);
+  form->height = UnitCode(100);
+  form->layout = kLayHorizontal;
+  form->style = kFormVGrid | kFormHGrid;
+  Frame* rows = NewHeader("rows", root_, false, {20, 20});
+  Frame* columns = NewHeader("cols", root_, true, {50, 50, 50});
+  form->vhead = rows;
+  form->hhead = columns;
+  rows->AddRefObject(form);
+  columns->AddRefObject(form);
+  root_->Initialize();
+  form->Initialize();
+  form->ConfigureChildren(nullptr);
+  FSlot* second = form->GetRow(1);
+  FCell* cell = Cells(second)[2];
+  testing_support::StubEvent press(kEventButtonPress, cell->DrawPosition());
+  cell->WhenEvent(nullptr, kEventButtonPress, &press);
+  ASSERT_EQ(form->chosen.size(), 1u);
+  EXPECT_EQ(form->chosen[0].column, 2);
+  EXPECT_EQ(form->chosen[0].row, 1);
+  EXPECT_EQ(form->chosen[0].columnItem, cell->head);
+  EXPECT_EQ(form->chosen[0].rowItem, second->head);
+  // On the slot itself the column comes from the header item under the
+  // pointer; past the last item nothing is told.
+  FSlot* first = form->GetRow(0);
+  const XY at = first->DrawPosition();
+  testing_support::StubEvent onSlot(kEventButtonPress, XY{at.x + 75 * U(), at.y + 5 * U()});
+  first->WhenEvent(nullptr, kEventButtonPress, &onSlot);
+  ASSERT_EQ(form->chosen.size(), 2u);
+  EXPECT_EQ(form->chosen[1].column, 1);
+  EXPECT_EQ(form->chosen[1].row, 0);
+  EXPECT_EQ(form->chosen[1].columnItem, columns->FirstClientChildInType(0)->Next());
+  testing_support::StubEvent past(kEventButtonPress, XY{at.x + 180 * U(), at.y + 5 * U()});
+  first->WhenEvent(nullptr, kEventButtonPress, &past);
+  EXPECT_EQ(form->chosen.size(), 2u);
 }
 
 // ---- Grid lines --------------------------------------------------------------------------------
