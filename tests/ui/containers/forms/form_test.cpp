@@ -164,6 +164,10 @@ TEST_F(FormSlots, HeadersOutsideTheFormMakeRowsAndCells) {
   }
   EXPECT_FALSE(rows->draw_style & kDrawStyleNonClient);
   EXPECT_EQ(form_->GetRowIndex(slots[3]), 3);
+  // A slot standing for something that is no item of the row header.
+  auto* stray = new FSlot(nullptr, root_);
+  stray->SetHead(columns);
+  EXPECT_EQ(form_->GetRowIndex(stray), -2);
   EXPECT_EQ(form_->GetRow(-4), slots[0]);
   EXPECT_EQ(form_->GetRow(4), nullptr);
 }
