@@ -2,7 +2,8 @@
 // fixed spacings or from the header items (with the corner item of a
 // header inside the form), cell items aligned in their cells, items moved
 // inside a slot snapping to cells and kept in the cell table, header
-// notifications that add, remove, expand and collapse rows, and the grid
+// notifications that scroll the form and add, remove, expand and collapse
+// rows, and the grid
 // lines drawn between rows and columns, and a press on a cell or a slot
 // told to the form.
 #include "engine/ui/containers/forms/form.h"
@@ -417,6 +418,32 @@ TEST_F(FormRows, OtherHeaderCodesTakeTheHeadersStart) {
   constexpr unsigned short kSelectChanged = 10;
   form_->ActionNotify(rows, kSelectChanged, nullptr);
   EXPECT_NEAR(form_->start_xy.y, 0, 1e-6);
+}
+
+TEST_F(FormRows, AScrolledColumnHeaderScrollsTheForm) {
+  auto* columns = dynamic_cast<Header*>(context_.GetObjectClass("Header")->NewObject("cols", root_));
+  ASSERT_NE(columns, nullptr);
+  columns->layout = kLayHorizontal;
+  columns->width = UnitCode(150);
+  columns->height = UnitCode(20);
+  for (const char* name : {"c0", "c1", "c2"}) NewFrame(name, columns, 100, 20)->Initialize();
+  SetHeaders(nullptr, columns);
+  form_->style = kFormHGrid;
+  form_->layout = kLayVertical;
+  LayOut();
+  ASSERT_EQ(form_->RowNumber(), 3);
+  EXPECT_NEAR(form_->content_size.w / U(), columns->ContentLength() / U(), 1e-3);
+  columns->start_xy.x = 60 * U();
+  form_->ActionNotify(columns, kActionStartReset, nullptr);
+  EXPECT_NEAR(form_->start_xy.x / U(), 60, 1e-2);
+  // Items moved in the header place the column slots again.
+  columns->FirstClientChildInType(0)->SizeConfigure(40 * U(), 20 * U(), 1);
+  columns->ConfigureChildren(nullptr);
+  form_->ActionNotify(columns, kActionLaidOut, nullptr);
+  EXPECT_NEAR(form_->GetRow(0)->Size().w / U(), 40, 1e-3);
+  const float second = DrawableOf(form_->GetRow(1)->head)->PositionBeforeTransform().x;
+  EXPECT_LT(second / U(), 50);
+  EXPECT_NEAR(form_->GetRow(1)->Position().x, second, 1e-6);
 }
 
 class FormTreeRows : public FormTest {
