@@ -3,9 +3,8 @@
 // header inside the form), cell items aligned in their cells, items moved
 // inside a slot snapping to cells and kept in the cell table, header
 // notifications that scroll the form and add, remove, expand and collapse
-// rows, and the grid
-// lines drawn between rows and columns, and a press on a cell or a slot
-// told to the form.
+// rows, the grid lines drawn between rows and columns, and a press on a
+// cell or a slot told to the form.
 #include "engine/ui/containers/forms/form.h"
 
 #include <gtest/gtest.h>
