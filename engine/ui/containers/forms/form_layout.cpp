@@ -182,7 +182,7 @@ void Form::InitializeCells(FSlot* slot) {
 }
 
 NamedDrawingObject* Form::CreateCellItem(FSlot* slot, FCell* cell) {
-  auto* args = new Dictionary("$input", this);
+  Dictionary* args = NewInputDictionary();
   AddSlotArgument(args, "slot", "FSlot", slot);
   AddSlotArgument(args, "cell", "FCell", cell);
   AddSlotArgument(args, "index", "FCell", cell);
