@@ -1,5 +1,6 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
@@ -38,6 +39,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);
+  // Books are frames that show page files.
+  registrar.Classes(ClassLevel::kLibrary, InitializeBookClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
