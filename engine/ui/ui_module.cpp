@@ -17,6 +17,7 @@
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/inputs/value_input_class.h"
+#include "engine/ui/controls/joystick/joy_controller.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/image_input.h"
@@ -32,6 +33,9 @@
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
   InitializeControlClasses(registrar);
+  // The joystick controller comes before the drawing classes.
+  registrar.Classes(ClassLevel::kJoysticks, InitializeJoyControllerClasses);
+  RegisterJoystickCalls(registrar);
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
