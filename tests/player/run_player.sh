@@ -831,6 +831,19 @@ case "$case" in
     expect_written selected.txt 'width:GeoScalar=244 pixel;'
     expect_written selected.txt 'height:GeoScalar=154 pixel;'
     ;;
+  book_slides)
+    # A slide show in a window: the user types 1, 2 and Enter, and the book
+    # shows page 12 (not page 2 nor the next page); its handler writes it.
+    cp -r "$fixtures/book_slides" "$out/"
+    start_player book_slides.yobj
+    wait_colour Slides 120 80 "255 0 0" >/dev/null
+    input key Slides 1
+    input key Slides 2
+    input key Slides Return
+    finish 0
+    expect_written shown.txt 'page:Int=12;'
+    expect_written shown.txt 'pages:Int=2;'
+    ;;
   frame_menu)
     # A right click on a frame opens the menu its "OnLoadInstanceMenu"
     # answers, at the pointer; the entry chosen reaches the frame's

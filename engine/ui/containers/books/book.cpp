@@ -111,7 +111,7 @@ void Book::RefObjectChanged(NamedObject* old, NamedObject* now) {
 void Book::DeletePage(NamedDrawingObject*& page) {
   NamedDrawingObject* going = std::exchange(page, nullptr);
   if (!going) return;
-  if (NamedObject* keeper = going->ParentObject()) keeper->DeleteChild(going, 0, 1);
+  if (NamedObject* keeper = going->ParentObject()) keeper->DeleteChild(going, 0, 0);
 }
 
 void Book::HoldTransition(NamedObject* given) {

@@ -7,6 +7,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/containers/books/book.h"
 #include "engine/ui/containers/books/chapter.h"

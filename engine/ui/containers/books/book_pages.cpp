@@ -15,6 +15,7 @@
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/books/book.h"
 #include "engine/ui/containers/books/chapter.h"
 
@@ -49,7 +50,7 @@ NamedObject* MapEntry(NamedObject* list, int n) {
 
 void Discard(NamedObject* object) {
   if (!object) return;
-  if (NamedObject* keeper = object->ParentObject()) keeper->DeleteChild(object, 0, 1);
+  if (NamedObject* keeper = object->ParentObject()) keeper->DeleteChild(object, 0, 0);
 }
 
 void LogBookFault(const std::string& what) {

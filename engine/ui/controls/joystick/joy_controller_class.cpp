@@ -8,6 +8,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/value.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_tuple.h"
 #include "engine/ui/controls/joystick/joy_controller.h"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
