@@ -1,6 +1,7 @@
 // Books: chapter numbering and where each page comes from (the book
-// folder, a chapter folder, a page list), the slide show's clicks and keys,
-// and pages, chapters and books that are missing or damaged.
+// folder, a chapter folder, a page list), the chapter tabs, the slide
+// show's clicks and keys, and pages, chapters and books that are missing
+// or damaged.
 #include "engine/ui/containers/books/book.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,27 @@ TEST_F(BookTest, ABookLevelFileOrAPageListComesBeforeTheChapterFolder) {
   book->TurnToChapter("two");
   EXPECT_EQ(book->current_page, 4);
   EXPECT_EQ(Shown(book), "two-1");
+}
+
+TEST_F(BookTest, TheTabListShowsATabPerChapterWithItsDescription) {
+  ASSERT_EQ(CompileBodyInto(root_,
+                            "object tabs : Frame { object one : Label {}; object two : Label {};"
+                            " object other : Label {}; }",
+                            text_),
+            0);
+  Book* book = Make("tab_list = tabs;");
+  ASSERT_NE(book, nullptr);
+  auto tab = [&](const char* name) { return DrawableOf(NamedObjectOf(root_->MyChild("tabs"))->MyChild(name)); };
+  ASSERT_EQ(book->tab_list, DrawableOf(root_->MyChild("tabs")));
+  EXPECT_STREQ(tab("one")->GetText(), "Spring");
+  EXPECT_STREQ(tab("two")->GetText(), "two");
+  EXPECT_FALSE(tab("one")->draw_style & kDrawStyleHidden);
+  EXPECT_TRUE(tab("other")->draw_style & kDrawStyleHidden);
+  // A deleted tab list is forgotten.
+  root_->DeleteChild(book->tab_list, 0, 1);
+  EXPECT_EQ(book->tab_list, nullptr);
+  book->TurnToPage(5, true);
+  EXPECT_EQ(Shown(book), "two-2");
 }
 
 TEST_F(BookTest, SlideShowKeysAndClicksTurnThePages) {
