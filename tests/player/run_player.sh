@@ -1144,6 +1144,15 @@ case "$case" in
     expect_written "$out/motion.txt" "at_end:Bool=True"
     expect_written "$out/motion.txt" "level:Bool=True"
     ;;
+  book_turn)
+    # A book turns its page through its own transition in a window: the
+    # run stops once, with page 2 shown.
+    cp -r "$fixtures/book_turn" "$out/"
+    cp "$fixtures/book_turn.yobj" "$out/"
+    WYM_TIMEOUT_MS=20000 run 0 "$out/book_turn.yobj"
+    expect_written "$out/turned.txt" 'page:Int=2;'
+    expect_written "$out/turned.txt" 'stops:Int=1;'
+    ;;
   transition_wipe)
     # A transition brings a red square in with a wipe from the left and
     # stays half way: the square's left half is red, its right half still
