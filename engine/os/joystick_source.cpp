@@ -95,10 +95,12 @@ class EvdevJoystick final : public JoystickSource {
   std::vector<JoystickEvent> pending_;
 };
 
-// A stick: it reports an X axis and is no touch pad, tablet or touch screen.
+// A stick: it reports an X axis and is no touch pad, tablet, touch screen
+// or motion sensor.
 bool IsJoystick(libevdev* device) {
   if (!libevdev_has_event_code(device, EV_ABS, ABS_X)) return false;
-  if (libevdev_has_property(device, INPUT_PROP_POINTER) || libevdev_has_property(device, INPUT_PROP_DIRECT)) return false;
+  for (unsigned property : {INPUT_PROP_POINTER, INPUT_PROP_DIRECT, INPUT_PROP_ACCELEROMETER})
+    if (libevdev_has_property(device, property)) return false;
   return !libevdev_has_event_code(device, EV_KEY, BTN_TOUCH);
 }
 
