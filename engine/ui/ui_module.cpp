@@ -1,5 +1,6 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/inputs/value_input_class.h"
+#include "engine/ui/controls/joystick/joy_controller.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/image_input.h"
@@ -33,6 +35,9 @@
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
   InitializeControlClasses(registrar);
+  // The joystick controller comes before the drawing classes.
+  registrar.Classes(ClassLevel::kJoysticks, InitializeJoyControllerClasses);
+  RegisterJoystickCalls(registrar);
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
@@ -43,6 +48,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTableClasses);
+  // Books are frames that show page files.
+  registrar.Classes(ClassLevel::kLibrary, InitializeBookClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
