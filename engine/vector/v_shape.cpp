@@ -323,31 +323,38 @@ void VShape::AddStrokeRect(XYWH& box) {
 
 void VShape::TransformOutline(const Matrix3& m) {
   EmptyBox();
-  if (outline) outline->Transform(m);
+  if (!outline) return;
+  outline->Transform(m);
+  if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
 }
 
 void VShape::TranslateOutline(float dx, float dy) {
   VObject::TranslateOutline(dx, dy);
   if (outline) outline->Translate(dx, dy);
+  ClearParentModified();
 }
 
 void VShape::RotateOutline(XY pivot, double by) {
   Matrix3 m;
   rotation_2d(float(by), pivot, m);
   TransformOutline(m);
+  ClearParentModified();
 }
 
 void VShape::ClearInternalPoints() {
   if (outline) outline->ClearInternalPoints();
   EmptyBox();
+  ClearParentModified();
 }
 
 float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
   hit = nullptr;
   if (!outline) return kHitMissDistance;
-  // The pick distance is in pixels; the outline's points are normalized.
+  // The pick distance, in pixels, takes in half the pen and is turned into
+  // the outline's normalized units.
+  const float reach = std::max(GetHitSettings().hitTolerance, PenThickness() * 0.5f + VectorScaleUnit());
   const float mean = (size.w + size.h) / 2;
-  HitToleranceScope tolerance(mean > 0 ? GetHitSettings().hitTolerance / mean : GetHitSettings().hitTolerance);
+  HitToleranceScope tolerance(mean > 0 ? reach / mean : reach);
   unsigned long status = 0;
   outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
   code = status;
