@@ -94,6 +94,12 @@ void VShape::WhenAttributeChanged(void* field) {
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
                           field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
   if (sideFields && outline) outline->ClearSidePoints();
+  if (field == &outline && fill && (flags & kObjInitialized)) fill->ResetImage(this);
+  if (field == &intensity && fill) {
+    float rgba[4] = {intensity.red / 255.0f, intensity.green / 255.0f, intensity.blue / 255.0f,
+                     intensity.alpha / 255.0f};
+    fill->SetFillRGBAIntensity(rgba);
+  }
   VObject::WhenAttributeChanged(field);
 }
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/os/region.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/vector/modifiers/transform_modifier.h"
@@ -184,6 +187,52 @@ TEST_F(VShapeGeometry, PickingGoesThroughTheGraphsBox) {
   NamedDrawingObject* child = nullptr;
   XY local{kUnsetValue, 0};
   EXPECT_EQ(shape->CheckHitState(40, 40, code, child, &local, 1), 100000.0f) << "hidden, no holder shows it";
+}
+
+// A graphics context at 96 pixels per inch on a bitmap of its own.
+class BitmapContext : public DrawGC {
+ public:
+  BitmapContext() {
+    logicalPitchX = 96;
+    logicalPitchY = 96;
+    device.CreateDeviceBitmap(120, 120);
+    SetCurrentDrawGC(this);
+  }
+  ~BitmapContext() override { SetCurrentDrawGC(nullptr); }
+  DrawDeviceInterface* GetDrawDevice() override { return &device; }
+
+  WinDrawDevice device;
+};
+
+TEST_F(VShapeGeometry, AShapeClipsToItsAreaWithinThePresentClip) {
+  BitmapContext gc;
+  VShape* shape = Square(Graph(100, 100), 0.2f, 0.2f, 0.4f);
+  XY origin{0, 0};
+  WH size{100 / 96.0f, 100 / 96.0f};
+  const std::optional<os::Region> area = shape->GetClipRegion(origin, size);
+  ASSERT_TRUE(area);
+  EXPECT_TRUE(area->Contains(40, 40));
+  EXPECT_FALSE(area->Contains(80, 80));
+
+  const os::Region corner(os::IRect{0, 0, 30, 30});
+  gc.device.SetClipRegion(&corner);
+  const std::optional<os::Region> previous = shape->SetClip(origin, size);
+  ASSERT_TRUE(previous);
+  EXPECT_EQ(*previous, corner) << "handed back to be restored";
+  const std::optional<os::Region> now = gc.device.GetClipRegion();
+  ASSERT_TRUE(now);
+  EXPECT_TRUE(now->Contains(25, 25));
+  EXPECT_FALSE(now->Contains(40, 40)) << "within the present clip only";
+  EXPECT_FALSE(now->Contains(10, 10)) << "within the shape only";
+}
+
+TEST_F(VShapeGeometry, TheIntensityFromTheScriptReachesTheFill) {
+  VShape* shape = Square(Graph(100, 100), 0, 0, 0.5f);
+  auto* rainbow = static_cast<VFillRainbow*>(shape->MakeRainbowFill(kVFillLinear));
+  shape->intensity = RGBA{255, 0, 255, 255};
+  shape->WhenAttributeChanged(&shape->intensity);
+  EXPECT_EQ(rainbow->greenIntense, 0);
+  EXPECT_EQ(rainbow->redIntense, 1);
 }
 
 TEST_F(VShapeGeometry, AnInBetweenTakesTheNearerStyleAndBlendsThePen) {
