@@ -90,6 +90,7 @@ void VShape::RefObjectChanged(NamedObject* old, NamedObject* now) {
 }
 
 void VShape::WhenAttributeChanged(void* field) {
+  if (field == &style && (flags & kObjInitialized) && ((style ^ committedStyle) & kVShapePenScale)) KeepPenWidth();
   if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
                           field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
@@ -101,6 +102,19 @@ void VShape::WhenAttributeChanged(void* field) {
     fill->SetFillRGBAIntensity(rgba);
   }
   VObject::WhenAttributeChanged(field);
+}
+
+void VShape::KeepPenWidth() {
+  if (!outline) return;
+  const uint32_t now = style;
+  style = committedStyle;
+  const float drawn = PenThickness();
+  style = now;
+  const XYWH box = outline->BoundRect(0);
+  const WH graph = OutlineBoundSize(nullptr);
+  const float half = (graph.w * box.w + graph.h * box.h) * 0.5f;
+  if (half <= 0) return;
+  pen.penWidth = (style & kVShapePenScale) ? drawn / half : drawn;
 }
 
 bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isDefault) {

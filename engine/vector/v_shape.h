@@ -128,6 +128,9 @@ class VShape : public VObject {
 
  private:
   void InitState();
+  // PenScale was switched: the pen width is rewritten so that the pen is
+  // drawn as wide as before.
+  void KeepPenWidth();
   float sidesHalfWidth_ = -1;  // the half width the outline's side points were made for
   // A translucent fill colour is painted through a two-stop rainbow of it,
   // made for the draw and freed after it.

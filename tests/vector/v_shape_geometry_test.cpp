@@ -226,6 +226,18 @@ TEST_F(VShapeGeometry, AShapeClipsToItsAreaWithinThePresentClip) {
   EXPECT_FALSE(now->Contains(10, 10)) << "within the shape only";
 }
 
+TEST_F(VShapeGeometry, SwitchingPenScaleKeepsTheDrawnPenWidth) {
+  VShape* shape = Square(Graph(100, 100), 0, 0, 0.5f);
+  shape->pen.penWidth = 2;
+  shape->style |= kVShapePenScale;
+  shape->WhenAttributeChanged(&shape->style);
+  EXPECT_NEAR(shape->pen.penWidth, 2 / 50.0f, 1e-6) << "a share of the drawn size";
+  EXPECT_NEAR(shape->PenThickness(), 2, 1e-5);
+  shape->style &= ~kVShapePenScale;
+  shape->WhenAttributeChanged(&shape->style);
+  EXPECT_NEAR(shape->pen.penWidth, 2, 1e-5);
+}
+
 TEST_F(VShapeGeometry, TheIntensityFromTheScriptReachesTheFill) {
   VShape* shape = Square(Graph(100, 100), 0, 0, 0.5f);
   auto* rainbow = static_cast<VFillRainbow*>(shape->MakeRainbowFill(kVFillLinear));
