@@ -2,7 +2,6 @@
 // its outline, keyframe steps, picking, clipping, the in-between of a tween
 // and the copies made for modifiers. Primitives and texts keep shear, angle
 // and size as parameters; every other outline takes them into its points.
-#include <cmath>
 
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/matrix.h"

@@ -12,6 +12,7 @@
 #include "engine/os/region.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
+#include "engine/platform/key_point_animation.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/vector/modifiers/transform_modifier.h"
@@ -236,6 +237,57 @@ TEST_F(VShapeGeometry, SwitchingPenScaleKeepsTheDrawnPenWidth) {
   shape->style &= ~kVShapePenScale;
   shape->WhenAttributeChanged(&shape->style);
   EXPECT_NEAR(shape->pen.penWidth, 2, 1e-5);
+}
+
+// A keyframe step that hands the shape one point of one kind.
+class OnePointStep : public KPSectionInterface, public InterpolatorInterface {
+ public:
+  OnePointStep(unsigned kind, XYZ point) : kind_(kind), point_(point) {}
+  NamedObject* SectionObject() override { return nullptr; }
+  KPAnimationInterface* Animation() override { return nullptr; }
+  unsigned long Style() override { return 0; }
+  std::vector<InterpolatorInterface*> Interpolators() override { return {this}; }
+  InterpolatorInterface* FinalInterpolator() override { return this; }
+  void ClearStepFlags() override {}
+  bool FirstStepFlag() override { return false; }
+  NamedObject* InterpolatorObject() override { return nullptr; }
+  unsigned ValueKind() override { return kind_; }
+  unsigned short TargetMode() override { return 0; }
+  void SetTargetMode(unsigned short) override {}
+  bool ToGroup() override { return false; }
+  void SetToGroup(bool) override {}
+  bool Steps() override { return true; }
+  XYZ PointAt(KPSectionInterface*, XYZ&) override { return point_; }
+  double AngleAt(KPSectionInterface*) override { return 0; }
+  NamedObject* MakeValueObject(KPSectionInterface*) override { return nullptr; }
+  bool TakeOver(NamedObject*, NamedObject*) override { return false; }
+  bool ValueAt(KPSectionInterface*, TaggedValue&) override { return false; }
+  std::vector<NamedDrawingObject*> ControlledChildren(NamedDrawingObject*) override { return {}; }
+
+ private:
+  unsigned kind_;
+  XYZ point_;
+};
+
+TEST_F(VShapeGeometry, KeyframeStepsMoveAFreeOutlineAndAPrimitive) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0.1f, 0.1f, 0.2f);
+  OnePointStep moveTo(kInterpolatePosition, XYZ{0.5f, 0.25f, 0});
+  shape->StepKPAnimation(&moveTo, &moveTo);
+  EXPECT_NEAR(shape->BoundRect(1).x, 0.5f, 1e-5) << "the outline's origin goes to the point";
+  EXPECT_NEAR(shape->BoundRect(1).y, 0.25f, 1e-5);
+  EXPECT_TRUE(shape->state & kDrawStateChanged);
+
+  OnePointStep unset(kInterpolatePosition, XYZ{kUnsetValue, 0, 0});
+  shape->StepKPAnimation(&unset, &unset);
+  EXPECT_NEAR(shape->BoundRect(1).x, 0.5f, 1e-5) << "an unset point moves nothing";
+
+  VShape* round = Circle(graph);
+  auto* circle = static_cast<OutlineCircle*>(round->outline);
+  const XYWH before = circle->BoundRect(1);
+  OnePointStep place(kInterpolatePosition, XYZ{0.1f, 0.1f, 0});
+  round->StepKPAnimation(&place, &place);
+  EXPECT_NEAR(circle->center.x, 0.5f + before.w * 0.5f + 0.1f - 0.5f, 1e-4);
 }
 
 TEST_F(VShapeGeometry, TheIntensityFromTheScriptReachesTheFill) {
