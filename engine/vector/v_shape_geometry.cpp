@@ -178,6 +178,11 @@ bool VShape::SizeConfigure(float w, float h, unsigned char flag) {
   if (!EnclosedGraph()) return false;
   const WH graph = OutlineBoundSize(nullptr);
   if (graph.w <= 0 || graph.h <= 0) return false;
+  // A size of zero would flatten the points for good: the least size is
+  // one scale unit, as for other vector objects.
+  const float unit = VectorScaleUnit();
+  if (!(w > 0)) w = unit;
+  if (!(h > 0)) h = unit;
   const WH raw = RawSize();
   const float sx = raw.w > 0 ? w / raw.w : 1;
   const float sy = raw.h > 0 ? h / raw.h : 1;

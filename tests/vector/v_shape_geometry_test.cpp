@@ -170,6 +170,12 @@ TEST_F(VShapeGeometry, ResizingMeasuresAFreeOutlineAgainAndSetsAPrimitivesScale)
   EXPECT_TRUE(round->SizeConfigure(raw.w * 2, raw.h * 3, 0));
   EXPECT_EQ(circle->scale, (XY{2, 3}));
 
+  // A size of zero keeps the points apart, so the shape can grow again.
+  EXPECT_TRUE(shape->SizeConfigure(0, 30, 0));
+  EXPECT_GT(shape->MySize().w, 0);
+  EXPECT_TRUE(shape->SizeConfigure(80, 30, 0)) << "and is not refused later";
+  EXPECT_GT(shape->MySize().w, 1);
+
   auto* flat = new VShape(nullptr, graph);
   EXPECT_FALSE(flat->SizeConfigure(10, 10, 1)) << "no outline";
 }
