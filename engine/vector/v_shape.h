@@ -121,16 +121,13 @@ class VShape : public VObject {
   RGBA intensity{255, 255, 255, 255};  // script "rgba"
   float drawStart = 0.0f;              // script "draw_start"
   float drawEnd = 1.0f;                // script "draw_end"
+  WH rawSize{-1, -1};                  // the RawSize cache; a width below 0: not measured
   FloatEvolvement thickEvolve;         // script "thick_evolve": the width along the outline, in percent
   ColorEvolvement colorEvolve;         // script "color_evolve"
   int softEdge = 0;
-  WH rawSize{-1, -1};  // the RawSize cache; a width below 0: not measured
 
  private:
   void InitState();
-  // PenScale was switched: the pen width is rewritten so that the pen is
-  // drawn as wide as before.
-  void KeepPenWidth();
   float sidesHalfWidth_ = -1;  // the half width the outline's side points were made for
   // A translucent fill colour is painted through a two-stop rainbow of it,
   // made for the draw and freed after it.
@@ -144,4 +141,7 @@ class VShape : public VObject {
   void DrawEvolvingPen(XY& origin, WH& size);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
+  // PenScale was switched: the pen width is rewritten so that the pen is
+  // drawn as wide as before.
+  void KeepPenWidth();
 };
