@@ -27,6 +27,13 @@ namespace {
 constexpr EngineModule kShapeGeometryModules[] = {kDrawingModule, kVectorModule};
 constexpr double kDegree = 3.14159265358979 / 180;
 
+// A top-level window: the view holder of what it holds.
+class ViewHolder : public NamedDrawingObject {
+ public:
+  explicit ViewHolder(NamedObject* parent) : NamedDrawingObject(0, "holder", parent) {}
+  unsigned long ObjTag() override { return NamedDrawingObject::ObjTag() | kTagTopLevelWindow; }
+};
+
 class VShapeGeometry : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kShapeGeometryModules); }
@@ -194,6 +201,21 @@ TEST_F(VShapeGeometry, PickingGoesThroughTheGraphsBox) {
   NamedDrawingObject* child = nullptr;
   XY local{kUnsetValue, 0};
   EXPECT_EQ(shape->CheckHitState(40, 40, code, child, &local, 1), 100000.0f) << "hidden, no holder shows it";
+
+  // Under a window that shows hidden objects the hidden shape is picked.
+  auto* window = new ViewHolder(root_);
+  VGraph* inner = new VGraph(nullptr, window);
+  inner->width = inner->height = 100;
+  inner->Initialize();
+  VShape* hidden = Square(inner, 0.2f, 0.2f, 0.4f);
+  hidden->pen.fillColor = RGBA{0, 0, 255, 255};
+  hidden->draw_style |= kDrawStyleHidden;
+  local = XY{kUnsetValue, 0};
+  EXPECT_EQ(hidden->CheckHitState(40, 40, code, child, &local, 1), 100000.0f);
+  window->draw_style |= kDrawStyleShowHidden;
+  local = XY{kUnsetValue, 0};
+  EXPECT_EQ(hidden->CheckHitState(40, 40, code, child, &local, 1), 0.0f);
+  EXPECT_NE(code, 0u);
 }
 
 // A graphics context at 96 pixels per inch on a bitmap of its own.
