@@ -521,6 +521,11 @@ VObject* VObject::CreateShape(NamedDrawingObject* graph, std::span<Modifier* con
   return made;
 }
 
+void VObject::ClearParentModified() {
+  for (NamedObject* up = ParentObject(); up && InClassNamed(up, "VObjectModified"); up = up->ParentObject())
+    if (auto* modified = dynamic_cast<VObject*>(up)) modified->ClearModified();
+}
+
 void VObject::DrawOutline(XY& origin, WH& size) {
   VectorDrawingMode() = 0x38;
   DrawSelf(origin, size);

@@ -130,6 +130,11 @@ class VObject : public NamedDrawingObject {
   // VObject holding its children's.
   virtual VObject* CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
                                std::span<Modifier* const> after);
+  // Every modified object straight above drops its cached copy (the walk
+  // ends at the first ancestor that is no "VObjectModified").
+  void ClearParentModified();
+  // Drops the cached modified copy; nothing for objects that keep none.
+  virtual void ClearModified() {}
 
   // ---- Drawing
   // Draws the object and its visible children as outlines only.

@@ -90,11 +90,31 @@ void VShape::RefObjectChanged(NamedObject* old, NamedObject* now) {
 }
 
 void VShape::WhenAttributeChanged(void* field) {
+  if (field == &style && (flags & kObjInitialized) && ((style ^ committedStyle) & kVShapePenScale)) KeepPenWidth();
   if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
                           field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
   if (sideFields && outline) outline->ClearSidePoints();
+  if (field == &outline && fill && (flags & kObjInitialized)) fill->ResetImage(this);
+  if (field == &intensity && fill) {
+    float rgba[4] = {intensity.red / 255.0f, intensity.green / 255.0f, intensity.blue / 255.0f,
+                     intensity.alpha / 255.0f};
+    fill->SetFillRGBAIntensity(rgba);
+  }
   VObject::WhenAttributeChanged(field);
+}
+
+void VShape::KeepPenWidth() {
+  if (!outline) return;
+  const uint32_t now = style;
+  style = committedStyle;
+  const float drawn = PenThickness();
+  style = now;
+  const XYWH box = outline->BoundRect(0);
+  const WH graph = OutlineBoundSize(nullptr);
+  const float half = (graph.w * box.w + graph.h * box.h) * 0.5f;
+  if (half <= 0) return;
+  pen.penWidth = (style & kVShapePenScale) ? drawn / half : drawn;
 }
 
 bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isDefault) {
@@ -323,31 +343,38 @@ void VShape::AddStrokeRect(XYWH& box) {
 
 void VShape::TransformOutline(const Matrix3& m) {
   EmptyBox();
-  if (outline) outline->Transform(m);
+  if (!outline) return;
+  outline->Transform(m);
+  if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
 }
 
 void VShape::TranslateOutline(float dx, float dy) {
   VObject::TranslateOutline(dx, dy);
   if (outline) outline->Translate(dx, dy);
+  ClearParentModified();
 }
 
 void VShape::RotateOutline(XY pivot, double by) {
   Matrix3 m;
   rotation_2d(float(by), pivot, m);
   TransformOutline(m);
+  ClearParentModified();
 }
 
 void VShape::ClearInternalPoints() {
   if (outline) outline->ClearInternalPoints();
   EmptyBox();
+  ClearParentModified();
 }
 
 float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
   hit = nullptr;
   if (!outline) return kHitMissDistance;
-  // The pick distance is in pixels; the outline's points are normalized.
+  // The pick distance, in pixels, takes in half the pen and is turned into
+  // the outline's normalized units.
+  const float reach = std::max(GetHitSettings().hitTolerance, PenThickness() * 0.5f + VectorScaleUnit());
   const float mean = (size.w + size.h) / 2;
-  HitToleranceScope tolerance(mean > 0 ? GetHitSettings().hitTolerance / mean : GetHitSettings().hitTolerance);
+  HitToleranceScope tolerance(mean > 0 ? reach / mean : reach);
   unsigned long status = 0;
   outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
   code = status;

@@ -4,6 +4,8 @@
 // intensity scales the colours of both.
 #pragma once
 
+#include <optional>
+
 #include "engine/platform/draw/stroke_and_fill_style.h"
 #include "engine/script/types/evolvement.h"
 #include "engine/vector/v_object.h"
@@ -63,6 +65,48 @@ class VShape : public VObject {
   void ClearTransformMatrix() override { ClearInternalPoints(); }
   float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) override;
 
+  // ---- Shape geometry (v_shape_geometry.cpp). Primitives and texts take
+  // shear, angle and size into their parameters; other outlines into their
+  // points.
+  void ShearOutline(float shear, uint32_t handle, const XYWH& box);
+  // Interactive rotation about `pivot` (null: the outline centre) by the
+  // turn from `from` to `to`, snapped to whole multiples of `step` degrees
+  // when step is 1 or more: the turns below a step gather in `gathered`.
+  // `turned` receives the angle turned (a primitive's angle parameter).
+  void RotateOutline(XY from, XY to, const XY* pivot, double step, double& turned, double& gathered);
+  using VObject::RotateOutline;
+  void SetRotation(const XYZ& point, double to) override;
+  double GetAngle() override;
+  void SetAngle(double to) override;
+  void SetShear(const XY& shear) override;
+  XY GetShear() override;
+  XY GetOutlineCenter() override;
+  XY GetOriginalCenter() override;
+  // The pixel size when first measured; SizeConfigure with its flag set
+  // measures again.
+  WH RawSize();
+  bool SizeConfigure(float w, float h, unsigned char flag) override;
+  // Mirrors at the pixel line `axis` (100000: the outline decides); with
+  // `keepCopies` the modified copies above are kept.
+  void HFlip(float axis, bool keepCopies) override;
+  void VFlip(float axis, bool keepCopies) override;
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& hit, XY* local,
+                      unsigned char flag) override;
+  // The outline's area at the drawing origin and graph size.
+  std::optional<os::Region> GetClipRegion(XY& origin, WH& size);
+  using NamedDrawingObject::GetClipRegion;
+  // Clips the device to the outline's area within its present clip, which
+  // is handed back for the caller to restore (none: there was none).
+  std::optional<os::Region> SetClip(XY& origin, WH& size);
+  VObject* MakeInBetween(VObject* other, float t, NamedObject* parent) override;
+  // This shape's pen between a's (t = 0) and b's (t = 1); returns a copy.
+  StrokeAndFillStyle PenInBetween(VShape* a, VShape* b, float t);
+  VObject* CreateModified(Modifier* modifier, VObject* parent) override;
+  // The pen, evolvements and a copy of the fill of this shape go to
+  // `target`, a rainbow's ends moved by the modifier.
+  void CopyModifiedFill(VShape* target, Modifier* modifier);
+
   // ---- Copies for modifiers
   // The shape's own outline (never fresh).
   Outline* GetOutline(NamedObject* parent, bool& fresh) override;
@@ -77,6 +121,7 @@ class VShape : public VObject {
   RGBA intensity{255, 255, 255, 255};  // script "rgba"
   float drawStart = 0.0f;              // script "draw_start"
   float drawEnd = 1.0f;                // script "draw_end"
+  WH rawSize{-1, -1};                  // the RawSize cache; a width below 0: not measured
   FloatEvolvement thickEvolve;         // script "thick_evolve": the width along the outline, in percent
   ColorEvolvement colorEvolve;         // script "color_evolve"
   int softEdge = 0;
@@ -96,4 +141,7 @@ class VShape : public VObject {
   void DrawEvolvingPen(XY& origin, WH& size);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
+  // PenScale was switched: the pen width is rewritten so that the pen is
+  // drawn as wide as before.
+  void KeepPenWidth();
 };
