@@ -41,6 +41,8 @@ void VGraph::Initialize() {
     arrows = dictionary;
     break;
   }
+  // Counts are not written: a graph read back counts the names its shapes give.
+  RecountArrows();
   initialCentre = centre;
   if (UnusableSide(width)) width = 2.0f;
   if (UnusableSide(height)) height = 2.0f;

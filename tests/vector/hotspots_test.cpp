@@ -107,7 +107,7 @@ TEST_F(Hotspots, ShapesAreMadeOnlyForHotspotsWithAnOutline) {
   EXPECT_STREQ(shape->link, "page.yobj");
   EXPECT_STREQ(shape->GetInfoText(), "The corner");
   EXPECT_EQ(shape->ObjTag2(), kKindVectorShape);
-  EXPECT_EQ(shape->shapeStyle, kShapeDontKeepRatio | kShapeHotspot);
+  EXPECT_EQ(shape->style, kVShapeDontKeepRatio | kShapeHotspot);
   ASSERT_TRUE(shape->outline);
   auto* area = dynamic_cast<HotSpot*>(NamedObjectOf(record->MyChild("area")));
   ASSERT_TRUE(area);
