@@ -109,6 +109,8 @@ class VGraph : public NamedDrawingObject {
   // One turn added or taken away toward [0, 2π).
   static double InTurn(double a);
   std::vector<VObject*> VectorChildren();
+  // The arrow dictionary read with the graph, taken out of its children.
+  Dictionary* ReadArrowDictionary();
 
   std::unique_ptr<OwnMatrix> matrix_;
 };

@@ -99,13 +99,18 @@ void VShape::Clearance() {
 }
 
 bool VShape::AllowAttrChange(void* field, TaggedValue& value) {
-  if (field == &arrow1 || field == &arrow2)
-    return AllowArrowChange(*static_cast<char**>(field), static_cast<const char*>(value.value.p));
+  // The setter hands the value over: a refused one is freed here.
+  if ((field == &arrow1 || field == &arrow2) &&
+      !AllowArrowChange(*static_cast<char**>(field), static_cast<const char*>(value.value.p))) {
+    value.Clearance();
+    return false;
+  }
   if ((field == &lineMask || field == &fillMask) && value.value.p &&
       static_cast<const Bit8ArrayVal*>(value.value.p)->count > kPenMaskLimit) {
     if (g_scriptContext)
       g_scriptContext->LogFault("Shape \"" + std::string(IsAnonymous() ? "" : Name()) + "\": a mask of more than " +
                                 std::to_string(kPenMaskLimit) + " bytes");
+    value.Clearance();
     return false;
   }
   return VObject::AllowAttrChange(field, value);

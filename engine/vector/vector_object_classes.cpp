@@ -142,8 +142,9 @@ ObjClass* RegisterShape(ObjClass* object) {
   fields.Add("rgba", KernelType(kKernelRGBA), &VShape::intensity);
   fields.AddAt("line_color", KernelType(kKernelRGBA), &sample->pen.penColor);
   fields.AddAt("thick", KernelType(kKernelGeoScalar), &sample->pen.penWidth);
-  // Evolvements are declared at their style word, where their script records begin.
-  fields.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &sample->thickEvolve.base.style);
+  // The evolvement records themselves: a field adds its type's head offset,
+  // which reaches the style word where the script record begins.
+  fields.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &sample->thickEvolve);
   fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &sample->colorEvolve.style);
   fields.Add("draw_start", KernelType(kKernelFloat01), &VShape::drawStart);
   fields.Add("draw_end", KernelType(kKernelFloat01), &VShape::drawEnd, FloatDefault(1));
