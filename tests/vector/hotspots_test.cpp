@@ -148,6 +148,7 @@ TEST_F(Hotspots, APressOnAShapeFollowsItsLinkWithThePicturesRecord) {
   PointEvent move(kEventPointerMove, At(image, 0.2f, 0.3f));
   image->WhenEvent(nullptr, kEventPointerMove, &move);
   ASSERT_EQ(context.cursorChanges.size(), 1u);  // the hand, and not the drawable's own
+  EXPECT_EQ(context.hints, (std::vector<std::string>{"The corner"}));  // the shape's hint
   EXPECT_EQ(context.cursorChanges[0].first, image);
   EXPECT_EQ(context.cursorChanges[0].second, context.StockCursor(kStockHandPoint));
 
