@@ -10,6 +10,8 @@
 #include "engine/script/types/evolvement.h"
 #include "engine/vector/v_object.h"
 
+class VGraph;
+
 class VShape : public VObject {
  public:
   VShape(const char* name, NamedObject* parent);
@@ -20,6 +22,13 @@ class VShape : public VObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* field) override;
+  // Refuses arrow names that name no head.
+  bool AllowAttrChange(void* field, TaggedValue& value) override;
+  // Counts its named arrows in a graph that is set up already.
+  void Initialize() override;
+  // Releases its arrows while the shape is still in its graph.
+  void MarkDestroy() override;
+  void Clearance() override;
   // Answers for "thick_evolve" alone: default while it is the plain 100 %.
   bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
 
@@ -46,6 +55,23 @@ class VShape : public VObject {
   bool Need3DDrawDevice() override;
   void RemoveFill() override;
   void SetSoftEdge(int edge) override { softEdge = edge; }
+
+  // ---- Arrow heads (arrow_heads.cpp): "arrow1" at the start, "arrow2" at
+  // the end of the outline.
+  // Draws the head of one end; an outline of several strokes gets it at
+  // the end of each.
+  void DrawArrow(bool atEnd, XY& origin, WH& size, Outline* line);
+  // Grows the normalized box to take in the head of one end.
+  void AddArrowRect(Outline* line, bool atEnd, XYWH& box);
+  // The colour of the head of one end lit by the pen's light.
+  RGBA GetCalliColor(bool atEnd, const RGBA* colour);
+  // Kind 1 to 9: a built-in head; 0: none; below 0: the head `source`
+  // shared under `name` (a new name when null) in the shape's graph.
+  void SetStartArrow(int kind, VGraph* source, const char* name);
+  void SetEndArrow(int kind, VGraph* source, const char* name);
+  // Releases the name in `graph` (null: the shape's) and frees it; left
+  // alone when there is no graph.
+  void RemoveArrow(char*& name, VGraph* graph);
 
   // ---- Colours
   RGBA GetRGBA() override;
@@ -125,8 +151,25 @@ class VShape : public VObject {
   FloatEvolvement thickEvolve;         // script "thick_evolve": the width along the outline, in percent
   ColorEvolvement colorEvolve;         // script "color_evolve"
   int softEdge = 0;
+  char* arrow1 = nullptr;  // script "arrow1", owned
+  char* arrow2 = nullptr;  // script "arrow2", owned
+  // The dash mask of CustomLine and the cell of CustomFill ("Bytes"
+  // blocks, owned): the pen record points at them while the shape draws.
+  void* lineMask = nullptr;  // script "line_mask"
+  void* fillMask = nullptr;  // script "fill_mask"
+  bool antialiasing = false;  // script "antialiasing": bit 0 of the pen style
 
  private:
+  // The pen record's masks are the shape's own.
+  void UseOwnMasks();
+  VGraph* ArrowGraph();
+  void SetArrow(char*& field, int kind, VGraph* source, const char* name);
+  // Both heads, unless outlines alone are drawn.
+  void DrawArrows(XY& origin, WH& size);
+  void DrawBuiltInArrow(bool atEnd, XY& origin, WH& size, Outline* line);
+  bool AllowArrowChange(char* const& field, const char* now);
+  // Releases both arrow names.
+  void ReleaseArrows();
   void InitState();
   float sidesHalfWidth_ = -1;  // the half width the outline's side points were made for
   // A translucent fill colour is painted through a two-stop rainbow of it,

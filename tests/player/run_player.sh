@@ -1071,6 +1071,22 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  arrow_heads)
+    # A path with a built-in head at each end: the start head reaches
+    # beyond the start, the end head is an open circle beyond the end.
+    points="100 50 177 50 174 50 16 50 10 50"
+    expected="200 0 0 200 0 0 255 255 255 200 0 0 255 255 255 "
+    if [ "$mode" = x11 ]; then
+      start_player arrow_heads.yobj
+      wait_colour heads 100 50 "200 0 0" >/dev/null
+      seen=$(shown heads $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/arrow_heads.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/arrow_heads.yobj"
+      seen=$(shot_colours "$out/heads.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   outline_primitives)
     # A circle fills its graph's centre and leaves the corners black; the
     # in-between of two circles lies in the middle, where neither key was;
