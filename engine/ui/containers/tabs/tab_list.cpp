@@ -39,8 +39,6 @@ const char* TabTextButton::IndexName() { return PageIndexName(page); }
 
 TabList::TabList(const char* name, NamedObject* parent) : Frame(name, parent) {}
 
-TabbedFrame* TabList::Owner() { return owner; }
-
 void TabList::Initialize() {
   Frame::Initialize();
   draw_style |= kDrawStyleTopLevel;
@@ -72,6 +70,23 @@ NamedDrawingObject* TabList::PageOfButton(NamedDrawingObject* button) {
   for (const TabPair& pair : tab_pairs)
     if (pair.button == button) return pair.page;
   return nullptr;
+}
+
+void TabList::ForgetPage(NamedDrawingObject* page) {
+  if (!page) return;
+  for (TabPair& pair : tab_pairs) {
+    if (pair.page != page) continue;
+    pair.page = nullptr;
+    if (auto* icon = dynamic_cast<TabIconButton*>(pair.button)) icon->page = nullptr;
+    if (auto* text = dynamic_cast<TabTextButton*>(pair.button)) text->page = nullptr;
+  }
+}
+
+void TabList::ClearChildRecord(NamedObject* child) {
+  if (child && child == current_tab) current_tab = nullptr;
+  for (TabPair& pair : tab_pairs)
+    if (child && pair.button == child) pair.button = nullptr;
+  Frame::ClearChildRecord(child);
 }
 
 void TabList::ClearTabs() {

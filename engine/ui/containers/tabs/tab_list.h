@@ -18,14 +18,14 @@ class TabIconButton : public ButtonIcon {
  public:
   TabIconButton(const char* name, NamedObject* parent, NamedDrawingObject* page);
   const char* IndexName() override;
-  NamedDrawingObject* page;
+  NamedDrawingObject* page;  // null once the page left
 };
 
 class TabTextButton : public ButtonText {
  public:
   TabTextButton(const char* name, NamedObject* parent, NamedDrawingObject* page);
   const char* IndexName() override;
-  NamedDrawingObject* page;
+  NamedDrawingObject* page;  // null once the page left
 };
 
 struct TabPair {
@@ -58,7 +58,9 @@ class TabList : public Frame {
   bool ActivateTab(NamedDrawingObject* button, bool notify, bool update);
   // Deletes every button and the pairs.
   void ClearTabs();
-  TabbedFrame* Owner();
+  // A page or a button that leaves is no longer paired.
+  void ForgetPage(NamedDrawingObject* page);
+  void ClearChildRecord(NamedObject* child) override;
 
   // ---- Layout and drawing (tab_list_layout.cpp)
   bool ConfigureChildren(void* arg) override;

@@ -115,6 +115,12 @@ void TabbedFrame::RefObjectChanged(NamedObject* old, NamedObject* now) {
   Frame::RefObjectChanged(old, now);
 }
 
+void TabbedFrame::ClearChildRecord(NamedObject* child) {
+  if (child && child == active_page) active_page = nullptr;
+  if (tab_list && child) tab_list->ForgetPage(DrawableOf(child));
+  Frame::ClearChildRecord(child);
+}
+
 bool TabbedFrame::IsOwnPart(NamedObject* child) const {
   return child && (child == tab_list || child == tab_sample || child == back || child == forward);
 }
@@ -241,11 +247,7 @@ NamedObject* TabbedFrame::WhenChildAdded(NamedObject* child, unsigned char updat
 
 bool TabbedFrame::WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) {
   NamedDrawingObject* page = DrawableOf(child);
-  if (page && !(page->draw_style & kDrawStyleNonClient) && !IsOwnPart(page)) {
-    // The leaving page is neither hidden nor told of it again.
-    if (page == active_page) active_page = nullptr;
-    RebuildTabs(nullptr, update);
-  }
+  if (page && !(page->draw_style & kDrawStyleNonClient) && !IsOwnPart(page)) RebuildTabs(nullptr, update);
   Frame::WhenChildRemoved(child, update, region);
   return true;
 }

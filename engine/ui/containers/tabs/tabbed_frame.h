@@ -40,6 +40,8 @@ class TabbedFrame : public Frame {
   NamedObject* WhenChildAdded(NamedObject* child, unsigned char update) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   bool IsTopChild(NamedDrawingObject* child) override;
+  // A page that leaves is forgotten at once, however it goes.
+  void ClearChildRecord(NamedObject* child) override;
   bool ChildRequestMove(NamedDrawingObject*, float, float) override { return true; }
   bool ChildRequestResize(NamedDrawingObject*, float, float) override { return true; }
   // The page shown: only it is visited when the frame is hidden or shown.

@@ -193,6 +193,19 @@ TEST_F(UpDownInputModel, NumericTextIsAConstantExpressionAndNeverACall) {
   EXPECT_EQ(Text(input), "2");
   Type(input, "2.5 +");
   EXPECT_EQ(input->val, 2);
+  // A built-in that would answer 3 is not run either.
+  Type(input, "Sqrt(9)");
+  EXPECT_EQ(input->val, 2);
+  EXPECT_EQ(Text(input), "2");
+}
+
+TEST_F(UpDownInputModel, TypedSumsOfLengthsAreReadInTheInputsUnit) {
+  UpDownInput* length = Make(kKernelGeoScalar, 0, 0, 0, 0, 1);
+  length->SetScalarUnit(kUnitMillimetre, false);
+  Type(length, "1+1");
+  EXPECT_NEAR(length->val, 2 / 25.4, 1e-6);
+  Type(length, "12");
+  EXPECT_NEAR(length->val, 12 / 25.4, 1e-6);
 }
 
 TEST_F(UpDownInputModel, FixedTypesBringTheirOwnRanges) {

@@ -94,6 +94,21 @@ TEST_F(TabsTest, AnAddedPageGetsATabAndIsShownARemovedOneLosesIt) {
   EXPECT_EQ(tabs->active_page, Pages(tabs)[0]);
 }
 
+TEST_F(TabsTest, APageFreedAtOnceLeavesNoTabPointingAtIt) {
+  TabbedFrame* tabs = NewTabbed(0, {"one", "two"});
+  NamedDrawingObject* first = Pages(tabs)[0];
+  tabs->DeleteChild(first, 0, 1);
+  EXPECT_EQ(tabs->active_page, nullptr);
+  EXPECT_EQ(tabs->tab_list->tab_pairs[0].page, nullptr);
+  EXPECT_STREQ(tabs->tab_list->tab_pairs[0].button->IndexName(), nullptr);
+  // Its tab chosen now switches to nothing.
+  tabs->tab_list->ActionNotify(tabs->tab_list->tab_pairs[0].button, kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(tabs->active_page, nullptr);
+  tabs->RebuildTabs(nullptr, false);
+  EXPECT_EQ(Texts(tabs), (std::vector<std::string>{"two"}));
+  EXPECT_EQ(tabs->active_page, Pages(tabs)[0]);
+}
+
 TEST_F(TabsTest, AChildTakenOutOfThePagesGetsNoTabAndIsLeftAlone) {
   TabbedFrame* tabs = NewTabbed(0, {"one", "aside", "three"});
   NamedDrawingObject* aside = Pages(tabs)[1];
