@@ -390,6 +390,27 @@ TEST_F(UpDownInputModel, TheSliderSheetShowsTheValueAndItsSliderSetsIt) {
   input->CloseSheet(1);
 }
 
+TEST_F(UpDownInputModel, AnAngleWithinOneTurnIsSetOnADial) {
+  const double half = 3.14159265358979;
+  UpDownInput* angle = Make(kKernelAngle, 0, half, 0.1, kForced, half / 2);
+  angle->ActionNotify(angle->slide_pop_button, kNotifyPushActivated, nullptr);
+  Scale* dial = angle->pop_scale;
+  ASSERT_NE(dial, nullptr);
+  // A dial: a handle (its circle comes with the vector classes, not here).
+  EXPECT_TRUE(dial->style & kScaleHandleThumb);
+  EXPECT_FLOAT_EQ(dial->scale_value, 0.5f);
+  dial->scale_value = 1;
+  angle->ActionNotify(dial, kScaleDragged, nullptr);
+  EXPECT_NEAR(angle->val, half, 1e-6);
+  angle->CloseSheet(1);
+  // More than one turn is no dial: a straight slider.
+  UpDownInput* wide = Make(kKernelAngle, 0, 4 * half, 0.1, kForced, 1);
+  wide->ActionNotify(wide->slide_pop_button, kNotifyPushActivated, nullptr);
+  ASSERT_NE(wide->pop_scale, nullptr);
+  EXPECT_FALSE(wide->pop_scale->style & kScaleHandleThumb);
+  wide->CloseSheet(1);
+}
+
 TEST_F(UpDownInputModel, ALongPressOnTheTextOpensTheSheetUnlessDisabled) {
   UpDownInput* input = Make(kKernelDouble, 0, 10, 1, 0, 5);
   input->Disable(0);
