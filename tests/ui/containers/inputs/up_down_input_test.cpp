@@ -25,6 +25,7 @@
 #include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/menus/drop_item.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -409,6 +410,21 @@ TEST_F(UpDownInputModel, AnAngleWithinOneTurnIsSetOnADial) {
   ASSERT_NE(wide->pop_scale, nullptr);
   EXPECT_FALSE(wide->pop_scale->style & kScaleHandleThumb);
   wide->CloseSheet(1);
+}
+
+// "AdjustMin" is the drop items' "SidePop": a side menu bar that sets it on
+// its number inputs has their sheets open beside them.
+TEST_F(UpDownInputModel, AdjustMinIsTheBitThatOpensTheSheetBeside) {
+  static_assert(static_cast<unsigned long>(kUpDownAdjustMin) == static_cast<unsigned long>(kDropSidePop));
+  UpDownInput* below = Make(kKernelDouble, 0, 10, 1, 0, 5);
+  UpDownInput* beside = Make(kKernelDouble, 0, 10, 1, kUpDownAdjustMin, 5);
+  const WH sheet{0.5f, 0.3f};
+  XY anchor{0, 0};
+  const XY under = below->PopPosition(sheet, anchor);
+  EXPECT_FLOAT_EQ(under.y, below->AbsolutePosition().y + below->Size().h);
+  const XY side = beside->PopPosition(sheet, anchor);
+  EXPECT_FLOAT_EQ(side.x, beside->AbsolutePosition().x + beside->Size().w);
+  EXPECT_FLOAT_EQ(side.y, beside->AbsolutePosition().y);
 }
 
 TEST_F(UpDownInputModel, ALongPressOnTheTextOpensTheSheetUnlessDisabled) {

@@ -14,6 +14,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/containers/tabs/tab_list.h"
+#include "engine/ui/controls/buttons/button_shape.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
 #include "tests/ui/containers/tabs/tabs_test.h"
 
@@ -47,6 +48,33 @@ TEST_F(TabsTest, TabsAreNamedByTitleThenNameAndByNameWithPopHint) {
   ASSERT_TRUE(hint && hint->info);
   EXPECT_STREQ(hint->info, "Second page");
   EXPECT_TRUE(hint->draw_style & kDrawStylePopHint);
+}
+
+TEST_F(TabsTest, TabsTakeTheShapeOfTheirSideAndTheLookOfTheStyle) {
+  const struct {
+    unsigned long style;
+    uint16_t shape;
+    unsigned long textBits;
+  } cases[] = {
+      {0, kButtonShapeTopTag, 0},
+      {kTabsAtBottom, kButtonShapeBottomTag, 0},
+      {kTabsAtLeft, kButtonShapeLeftTag, kButtonTextTop},
+      {kTabsAtRight, kButtonShapeRightTag, kButtonTextBottom},
+  };
+  for (const auto& c : cases) {
+    TabbedFrame* tabs = NewTabbed(c.style, {"one"});
+    auto* tab = dynamic_cast<TabTextButton*>(tabs->tab_list->tab_pairs[0].button);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->shape, c.shape);
+    EXPECT_EQ(tab->style & (kButtonTextTop | kButtonTextBottom), c.textBits);
+    EXPECT_TRUE(tab->style & kButtonToggle);
+    EXPECT_NE(tab->text.font_weight, 900);
+    EXPECT_STREQ(tab->IndexName(), Pages(tabs)[0]->IndexName());
+  }
+  TabbedFrame* bold = NewTabbed(kTabsBoldText, {"one"});
+  EXPECT_EQ(dynamic_cast<TabTextButton*>(bold->tab_list->tab_pairs[0].button)->text.font_weight, 900);
+  TabbedFrame* icons = NewTabbed(kTabsHideText, {"one"});
+  EXPECT_NE(dynamic_cast<TabIconButton*>(icons->tab_list->tab_pairs[0].button), nullptr);
 }
 
 TEST_F(TabsTest, ATitleChangeRenamesItsTabWithoutRebuildingTheTabs) {
