@@ -164,6 +164,14 @@ void UpDownInput::ApplyTypeDefaults() {
 
 // ---- Value and text ---------------------------------------------------------------------------
 
+namespace {
+
+// A type's format flags: the low five bits, and the alternative text form.
+constexpr unsigned long kTypeFormatBits = 0x1F;
+constexpr unsigned long kTypeAlternativeForm = 0x20;
+
+}  // namespace
+
 std::string UpDownInput::ValueText(double v) const {
   if (WholeNumbers()) {
     const auto m = static_cast<long long>(v);
@@ -178,6 +186,11 @@ std::string UpDownInput::ValueText(double v) const {
 
 std::string UpDownInput::TypeText(double v) const {
   const ScopedGeoScalarUnit unit(scalar_unit);
+  // The unnamed bit 15 writes a length in the type's alternative form: a
+  // size below 0 as its length, not "Default".
+  const bool alternative = (style & kUpDownPlainGeoScalar) && Lengths();
+  const unsigned long kept = val_type->classFlags;
+  if (alternative) val_type->classFlags = (kept & kTypeFormatBits) | kTypeAlternativeForm;
   TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
   number.value.d = v;
   TaggedValue typed(val_type, ZeroValue());
@@ -191,6 +204,7 @@ std::string UpDownInput::TypeText(double v) const {
     }
   }
   typed.Clearance();
+  if (alternative) val_type->classFlags = kept;
   return text;
 }
 

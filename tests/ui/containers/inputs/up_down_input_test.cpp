@@ -17,6 +17,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/system/global_timeout.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -323,6 +324,23 @@ TEST_F(UpDownInputModel, LengthsStepByTheirUnitAndKeepTheirKind) {
   EXPECT_NEAR(length->val, 0.5, 1e-6);
   length->SetRegiterString("no length", 0);
   EXPECT_NEAR(length->val, 0.5, 1e-6) << "a text that is no length keeps the value";
+}
+
+TEST_F(UpDownInputModel, BitFifteenWritesASizeBelowZeroAsItsLength) {
+  UpDownInput* plain = Make(kKernelGeoDimension, 0, 0, 0, kUpDownPlainGeoScalar, 1);
+  plain->SetScalarUnit(kUnitMillimetre, false);
+  EXPECT_EQ(plain->min_val, -20) << "no size range";
+  plain->SetValue(-0.5, false);
+  EXPECT_EQ(Text(plain), "-12.7 mm");
+  EXPECT_EQ(plain->val_type->classFlags & 0x20, 0u) << "the type's own form comes back";
+  // The type itself writes such a size as "Default".
+  TaggedValue size(plain->val_type, ZeroValue());
+  size.value.f = -0.5f;
+  DynamicString out;
+  size.ValueName(out, nullptr);
+  char* written = out.GetString();
+  EXPECT_STREQ(written, "Default");
+  MemFree(written);
 }
 
 TEST_F(UpDownInputModel, AnUnsetSizeStartsFromZeroAndDoesNotStepDown) {
