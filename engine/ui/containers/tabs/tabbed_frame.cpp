@@ -1,10 +1,11 @@
 #include "engine/ui/containers/tabs/tabbed_frame.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "engine/app/app_context.h"
 #include "engine/platform/handler_arguments.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
