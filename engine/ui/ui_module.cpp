@@ -6,6 +6,7 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/containers/tabs/tabbed_frame_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/color_drop_list.h"
@@ -54,6 +55,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
+  // Tabbed frames make their tabs of buttons.
+  registrar.Classes(ClassLevel::kLibrary, InitializeTabbedFrameClasses);
   // The value inputs are frames of toggle buttons.
   registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
   // The image input registers with the value inputs.
