@@ -46,6 +46,10 @@ constexpr unsigned long kDrawStateLoadFailed = 0x10000ul;
 // The answers of "OnDisplayUnmatch" (the enumeration "DisplayChange").
 enum DisplayChange : int { kDisplayDontCare = 0, kDisplayQuitIfNoMatch = 1, kDisplayNearest = 2, kDisplayConfirm = 3 };
 
+// The environment change sent to every drawable when the application's
+// "scalar_unit" changed: lengths are written again in the new unit.
+constexpr unsigned short kEnvironmentScalarUnit = 3;
+
 // Window style bit: the composite is deleted once its window closed.
 constexpr unsigned long kCompositeStyleDeleteOnClose = 1ul << 21;
 
@@ -106,7 +110,8 @@ class AppModel : public DrawingComposite {
   // SaveRegistry writes.
   void SetAppRegistry();
   // A new "internet_path" splits into the settings' address (scheme and
-  // host) and the context's internet path.
+  // host) and the context's internet path; a new "scalar_unit" is told to
+  // every drawable, and the application redrawn when one of them took it.
   void WhenAttributeChanged(void* member) override;
   // The window's title: `text`, else the "title" attribute, else the name.
   void SetAppTitle(const char* text);

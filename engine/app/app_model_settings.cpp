@@ -106,6 +106,11 @@ void AppModel::SetAppRegistry() {
 }
 
 void AppModel::WhenAttributeChanged(void* member) {
+  if (member == &scalarUnit) {
+    DrawingComposite::WhenAttributeChanged(member);
+    if (EnvironmentChanged(kEnvironmentScalarUnit)) UpdateSelf(0);
+    return;
+  }
   AppContext* context = g_appContext;
   if (member != &internetAddress || !context) {
     DrawingComposite::WhenAttributeChanged(member);

@@ -10,6 +10,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/key_code.h"
 #include "engine/ui/containers/books/chapter.h"
+#include "engine/ui/containers/tabs/tabbed_frame.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void Book::Initialize() {
   // Values written in the object's text were stored without a reference.
   Refer(page_holder, this);
   Refer(tab_list, this);
+  ListenToTabs();
   if (TransitionInterface* own = AsTransition(transition)) {
     Refer(transition, this);
     NamedDrawingObject* holder = GetViewHolder();
@@ -44,7 +46,12 @@ void Book::Initialize() {
 
 void Book::WhenAttributeChanged(void* member) {
   if (member == &path && (flags & kObjInitialized)) LoadBook(path, 1, true);
+  if (member == &tab_list && (flags & kObjInitialized)) ListenToTabs();
   Frame::WhenAttributeChanged(member);
+}
+
+void Book::ListenToTabs() {
+  if (TabbedFrame* tabs = TabbedFrameOf(tab_list); tabs && !tabs->IsDirectConnectedTo(this)) tabs->AddConnect(this, 1);
 }
 
 void Book::Clearance() {
@@ -69,6 +76,7 @@ void Book::DeleteTransition(NamedObject*& held) {
 }
 
 void Book::BeforeChildClearance() {
+  if (tab_list) tab_list->Disconnect(this);
   ReleaseField(page_holder);
   ReleaseField(tab_list);
   if (activeTransition == transition) ReleaseField(activeTransition);
@@ -166,6 +174,13 @@ int Book::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   if (code == kActionObjectDeleted && sender && sender == previousPage) {
     previousPage = nullptr;
     return 0;
+  }
+  // A chapter's tab chosen in a tabbed frame turns the book to the chapter.
+  if (code == kActionTabChosen && sender && sender == tab_list) {
+    if (TabbedFrame* tabs = TabbedFrameOf(sender); tabs && tabs->active_page && !tabs->active_page->IsAnonymous()) {
+      TurnToChapter(tabs->active_page->Name());
+      return 0;
+    }
   }
   return Frame::ActionNotify(sender, code, data);
 }

@@ -93,6 +93,11 @@ class Book : public Frame {
   NamedObject* PageTransition(NamedDrawingObject* page, int page_number);
   NamedObject* LoadTransition(const std::string& file);
   void ShowChapterTab();
+  // The tab of the chapter of that name: the child of `tab_list` so named,
+  // or in a tabbed frame the tab of its page so named.
+  NamedDrawingObject* ChapterTab(const char* name);
+  // A tabbed frame as `tab_list` tells the book of the tab chosen.
+  void ListenToTabs();
   void RaiseNewPage();
   // A page that could not be loaded: the old page goes and nothing stands
   // in its place.

@@ -18,6 +18,8 @@
 #include "engine/script/types/value.h"
 #include "engine/ui/containers/books/book.h"
 #include "engine/ui/containers/books/chapter.h"
+#include "engine/ui/containers/tabs/tab_list.h"
+#include "engine/ui/containers/tabs/tabbed_frame.h"
 
 namespace {
 
@@ -100,8 +102,17 @@ void Book::LoadIndex() {
   }
 }
 
+NamedDrawingObject* Book::ChapterTab(const char* name) {
+  NamedDrawingObject* named = tab_list && name ? DrawableOf(tab_list->MyChild(name)) : nullptr;
+  TabbedFrame* tabs = TabbedFrameOf(tab_list);
+  if (!tabs) return named;
+  return tabs->tab_list && named ? tabs->tab_list->ButtonOfPage(named) : nullptr;
+}
+
 void Book::TakeChapters() {
-  if (tab_list)
+  // A tabbed frame keeps a tab for each of its pages, so only the tabs of
+  // a plain container are hidden until a chapter claims them.
+  if (tab_list && !TabbedFrameOf(tab_list))
     for (TreeNode* node : ChildrenOf(tab_list))
       if (NamedDrawingObject* tab = DrawableOf(node); tab && !(tab->draw_style & kDrawStyleNonClient))
         tab->draw_style |= kDrawStyleHidden;
@@ -111,8 +122,7 @@ void Book::TakeChapters() {
   for (TreeNode* node : ChildrenOf(index.get())) {
     auto* chapter = dynamic_cast<Chapter*>(NamedObjectOf(node));
     if (!chapter || chapter->IsAnonymous()) continue;
-    NamedDrawingObject* tab = tab_list ? DrawableOf(tab_list->MyChild(chapter->Name())) : nullptr;
-    if (tab) {
+    if (NamedDrawingObject* tab = ChapterTab(chapter->Name())) {
       tab->SetText(chapter->description ? chapter->description : chapter->Name(), 0);
       tab->draw_style &= ~kDrawStyleHidden;
     }
@@ -287,6 +297,11 @@ void Book::ShowChapterTab() {
   if (!currentChapter || !tab_list || !(tab_list->ObjTag() & kTagFrame)) return;
   NamedDrawingObject* tab = DrawableOf(tab_list->MyChild(currentChapter->Name()));
   if (!tab) return;
+  // A tabbed frame selects a tab by showing its page.
+  if (TabbedFrame* tabs = TabbedFrameOf(tab_list)) {
+    if (tabs->SwitchToPage(tab, true)) tabs->UpdateSelf(0);
+    return;
+  }
   tab->BackToFront(0);
   tab_list->Select(tab, 1, 0, 1);
 }

@@ -196,6 +196,8 @@ void Form::DeleteSlot(FSlot* slot) {
   // Slots made below this one forget it rather than point at freed memory.
   for (TreeNode* node : ChildrenOf(this))
     if (FSlot* other = FormSlotOf(node); other && other->parent_row == slot) other->parent_row = nullptr;
+  for (TreeNode* node : ChildrenOf(slot))
+    if (FormCellOf(node)) --cell_count;
   slot->RemoveForDelete();
   TreeNode::Free(slot);
 }

@@ -36,6 +36,10 @@ enum : unsigned short {
 // entries of its cell table.
 constexpr int kMaxFormSlots = 10000;
 constexpr long kMaxFormTableCells = 1l << 22;
+// The most cells a form makes: two headers of thousands of items each would
+// otherwise ask for the product of their lengths. A slot past the cap gets
+// no cells.
+constexpr long kMaxFormCells = 1l << 16;
 
 class Form : public Frame {
  public:
@@ -135,6 +139,8 @@ class Form : public Frame {
   int table_rows = 0;
   int table_columns = 0;
   unsigned char rows_initialised = 0;
+  long cell_count = 0;             // the cells the form made and still holds
+  unsigned char cells_capped = 0;  // the cap was reported
 
  private:
   bool Columns() const { return layout & kLayVertical; }
@@ -148,6 +154,8 @@ class Form : public Frame {
   unsigned long AlignmentAt(int index);
   int CountItems(bool vertical);
   void InitializeCells(FSlot* slot);
+  // How many cells a slot would get, counted no further than past `limit`.
+  long CountNewCells(long limit);
   void PlaceHeadersInside(const WH& client);
   void DrawGridLines(bool horizontal, float ox, float oy);
   // Where the cell at `cellIndex` starts and how long it is along a slot.

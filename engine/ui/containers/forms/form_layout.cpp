@@ -3,6 +3,7 @@
 // or the fixed spacings, and the grid lines between rows and columns.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/handler_arguments.h"
@@ -155,7 +156,24 @@ void Form::InitializeRow(FSlot* slot, int index, float size) {
   if (rows ? IsHCelled() : IsVCelled()) InitializeCells(slot);
 }
 
+long Form::CountNewCells(long limit) {
+  const bool rows = layout & kLayHorizontal;
+  long n = rows ? -long(VHeadInside()) : -long(HHeadInside());
+  for (NamedDrawingObject* item = rows ? FirstHItem(0) : FirstVItem(0); item && n <= limit;
+       item = rows ? NextHItem(item, 0) : NextVItem(item, 0))
+    ++n;
+  return std::max(n, 0l);
+}
+
 void Form::InitializeCells(FSlot* slot) {
+  const long room = kMaxFormCells - cell_count;
+  if (CountNewCells(room) > room) {
+    if (!cells_capped && g_scriptContext)
+      g_scriptContext->LogFault(std::string("Form \"") + (IsAnonymous() ? "" : Name()) + "\": more than " +
+                                std::to_string(kMaxFormCells) + " cells; the rows past them get none");
+    cells_capped = 1;
+    return;
+  }
   const bool rows = layout & kLayHorizontal;
   bool skipCorner = rows ? VHeadInside() : HHeadInside();
   int k = 0;
@@ -168,6 +186,7 @@ void Form::InitializeCells(FSlot* slot) {
     const XY at = item->Position();
     const WH size = item->Size();
     auto* cell = new FCell(nullptr, slot);
+    ++cell_count;
     if (rows) cell->Initialize();
     cell->index = k++;
     cell->SetHead(item);

@@ -278,6 +278,8 @@ int UpDownInputArray::ActionNotify(NamedObject* sender, unsigned short code, voi
 bool UpDownInputArray::EnvironmentChanged(unsigned short kind) {
   if (kind != kUpDownUnitChange || (style & kUpDownFixedGeoScalar)) return Sizable::EnvironmentChanged(kind);
   scalar_unit = GeoScalarUnit();
+  // The inputs are the array's children: they take the new unit themselves.
+  Sizable::EnvironmentChanged(kind);
   return true;
 }
 

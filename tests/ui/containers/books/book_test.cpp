@@ -18,6 +18,9 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/books/chapter.h"
+#include "engine/ui/containers/tabs/tab_list.h"
+#include "engine/ui/containers/tabs/tabbed_frame.h"
+#include "engine/ui/controls/buttons/drawing_button.h"
 #include "engine/ui/ui_module.h"
 #include "tests/platform/stub_event.h"
 #include "tests/support/compile_body.h"
@@ -168,6 +171,44 @@ TEST_F(BookTest, TheTabListShowsATabPerChapterWithItsDescription) {
   EXPECT_EQ(book->tab_list, nullptr);
   book->TurnToPage(5, true);
   EXPECT_EQ(Shown(book), "two-2");
+}
+
+TEST_F(BookTest, AChapterTabChosenInATabbedFrameTurnsTheBookAndATurnShowsTheTab) {
+  ASSERT_EQ(CompileBodyInto(root_,
+                            "object tabs : TabbedFrame { width = 300p; height = 60p;"
+                            " object one : Frame {}; object two : Frame {}; object other : Frame {}; }",
+                            text_),
+            0);
+  auto* tabs = dynamic_cast<TabbedFrame*>(NamedObjectOf(root_->MyChild("tabs")));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_NE(tabs->tab_list, nullptr);
+  Book* book = Make("tab_list = tabs;");
+  ASSERT_NE(book, nullptr);
+  auto page = [&](const char* name) { return DrawableOf(tabs->MyChild(name)); };
+  auto button = [&](const char* name) { return tabs->tab_list->ButtonOfPage(page(name)); };
+  // The tabs of chapters show their descriptions; every page keeps its tab.
+  ASSERT_NE(button("one"), nullptr);
+  EXPECT_STREQ(button("one")->GetText(), "Spring");
+  EXPECT_STREQ(button("two")->GetText(), "two");
+  EXPECT_FALSE(button("other")->draw_style & kDrawStyleHidden);
+  EXPECT_EQ(tabs->tab_list->tab_pairs.size(), 3u);
+  // A page of chapter two shows its page in the tabbed frame.
+  book->TurnToPage(5, true);
+  EXPECT_EQ(tabs->active_page, page("two"));
+  EXPECT_EQ(tabs->tab_list->current_tab, button("two"));
+  // A click on the tab of chapter one turns the book to its first page.
+  tabs->tab_list->ActionNotify(button("one"), kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(tabs->active_page, page("one"));
+  EXPECT_EQ(book->current_page, 1);
+  EXPECT_EQ(Shown(book), "one-1");
+  // A tab that names no chapter switches the tabbed frame only.
+  tabs->tab_list->ActionNotify(button("other"), kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(tabs->active_page, page("other"));
+  EXPECT_EQ(book->current_page, 1);
+  // The book freed first leaves the tabbed frame working.
+  root_->DeleteChild(book, 0, 1);
+  tabs->tab_list->ActionNotify(button("two"), kNotifyToggleActivated, nullptr);
+  EXPECT_EQ(tabs->active_page, page("two"));
 }
 
 TEST_F(BookTest, SlideShowKeysAndClicksTurnThePages) {

@@ -139,6 +139,39 @@ TEST_F(FormSlots, AScriptCountMakesNoMoreSlotsThanTheCap) {
   EXPECT_EQ(form_->row_num, kMaxFormSlots);
 }
 
+TEST_F(FormSlots, TwoLongHeadersMakeNoMoreCellsThanTheCap) {
+  const int n = 260;  // n x n cells would pass the cap
+  Frame* rows = NewHeader("rows", root_, false, std::vector<float>(n, 2));
+  Frame* columns = NewHeader("cols", root_, true, std::vector<float>(n, 2));
+  SetHeaders(rows, columns);
+  form_->style = kFormVGrid | kFormHGrid;
+  testing::internal::CaptureStderr();
+  LayOut();
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_NE(logged.find("Form \"form\": more than 65536 cells"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("cells", logged.find("cells") + 1), std::string::npos) << "reported once";
+  // Every row has its slot; the rows within the cap have all their cells,
+  // the rest none.
+  std::vector<FSlot*> slots = Slots();
+  ASSERT_EQ(slots.size(), size_t(n));
+  const size_t celled = size_t(kMaxFormCells / n);
+  long cells = 0;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    cells += long(Cells(slots[i]).size());
+    EXPECT_EQ(Cells(slots[i]).size(), i < celled ? size_t(n) : 0u) << i;
+  }
+  EXPECT_EQ(cells, long(celled) * n);
+  EXPECT_EQ(form_->cell_count, cells);
+  // The form goes on working: a removed row gives room to a new one.
+  form_->ActionNotify(rows, kActionChildRemoved, DrawableOf(rows->MyChild("rows0")));
+  Frame* added = NewFrame("added", rows, 40, 2);
+  added->y = UnitCode(2 * n);
+  form_->ActionNotify(rows, kActionChildAdded, added);
+  ASSERT_NE(form_->GetRow(added), nullptr);
+  EXPECT_EQ(Cells(form_->GetRow(added)).size(), size_t(n));
+  EXPECT_EQ(form_->RowNumber(), n);
+}
+
 TEST_F(FormSlots, HeadersOutsideTheFormMakeRowsAndCells) {
   Frame* rows = NewHeader("rows", root_, false, {20, 25, 30, 15});
   Frame* columns = NewHeader("cols", root_, true, {50, 60, 70});
