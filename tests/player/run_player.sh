@@ -1224,6 +1224,15 @@ case "$case" in
     expect_written "$out/turned.txt" 'page:Int=2;'
     expect_written "$out/turned.txt" 'stops:Int=1;'
     ;;
+  unit_change)
+    # The application's unit set by a script is taken by its number inputs;
+    # a fixed input keeps the unit it had.
+    run 0 "$(own unit_change.yobj)"
+    expect_written units.txt 'points:String="72 pt";'
+    expect_written units.txt 'millimetres:String="25.4 mm";'
+    expect_written units.txt 'kept:String="72 pt";'
+    expect_written units.txt 'inches:String="1 inch";'
+    ;;
   transition_wipe)
     # A transition brings a red square in with a wipe from the left and
     # stays half way: the square's left half is red, its right half still

@@ -93,9 +93,6 @@ class Book : public Frame {
   NamedObject* PageTransition(NamedDrawingObject* page, int page_number);
   NamedObject* LoadTransition(const std::string& file);
   void ShowChapterTab();
-  // The tab of the chapter of that name: the child of `tab_list` so named,
-  // or in a tabbed frame the tab of its page so named.
-  NamedDrawingObject* ChapterTab(const char* name);
   // A tabbed frame as `tab_list` tells the book of the tab chosen.
   void ListenToTabs();
   void RaiseNewPage();

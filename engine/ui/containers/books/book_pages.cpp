@@ -18,7 +18,6 @@
 #include "engine/script/types/value.h"
 #include "engine/ui/containers/books/book.h"
 #include "engine/ui/containers/books/chapter.h"
-#include "engine/ui/containers/tabs/tab_list.h"
 #include "engine/ui/containers/tabs/tabbed_frame.h"
 
 namespace {
@@ -102,13 +101,6 @@ void Book::LoadIndex() {
   }
 }
 
-NamedDrawingObject* Book::ChapterTab(const char* name) {
-  NamedDrawingObject* named = tab_list && name ? DrawableOf(tab_list->MyChild(name)) : nullptr;
-  TabbedFrame* tabs = TabbedFrameOf(tab_list);
-  if (!tabs) return named;
-  return tabs->tab_list && named ? tabs->tab_list->ButtonOfPage(named) : nullptr;
-}
-
 void Book::TakeChapters() {
   // A tabbed frame keeps a tab for each of its pages, so only the tabs of
   // a plain container are hidden until a chapter claims them.
@@ -122,8 +114,15 @@ void Book::TakeChapters() {
   for (TreeNode* node : ChildrenOf(index.get())) {
     auto* chapter = dynamic_cast<Chapter*>(NamedObjectOf(node));
     if (!chapter || chapter->IsAnonymous()) continue;
-    if (NamedDrawingObject* tab = ChapterTab(chapter->Name())) {
-      tab->SetText(chapter->description ? chapter->description : chapter->Name(), 0);
+    NamedDrawingObject* tab = tab_list ? DrawableOf(tab_list->MyChild(chapter->Name())) : nullptr;
+    const char* text = chapter->description ? chapter->description : chapter->Name();
+    if (Frame* page = TabbedFrameOf(tab_list) ? FrameOf(tab) : nullptr) {
+      // A tabbed frame names a page's tab after the page's title, now and
+      // whenever it makes its tabs again.
+      page->SetTitle(text);
+      page->WhenAttributeChanged(&page->title);
+    } else if (tab) {
+      tab->SetText(text, 0);
       tab->draw_style &= ~kDrawStyleHidden;
     }
     chapter->Reparent(taken);

@@ -1,6 +1,6 @@
 #include "engine/ui/controls/buttons/button_class.h"
 
-#include "engine/platform/drawable_natives.h"
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace drawable_natives;
+using namespace object_natives::values;
 
 // The field flag of an object reference.
 constexpr unsigned kReferenceField = 0x400;

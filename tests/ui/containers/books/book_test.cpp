@@ -184,14 +184,17 @@ TEST_F(BookTest, AChapterTabChosenInATabbedFrameTurnsTheBookAndATurnShowsTheTab)
   ASSERT_NE(tabs->tab_list, nullptr);
   Book* book = Make("tab_list = tabs;");
   ASSERT_NE(book, nullptr);
+  // The tabs are made when the frame is first laid out, after the book
+  // took its chapters.
+  tabs->ConfigureChildren(nullptr);
   auto page = [&](const char* name) { return DrawableOf(tabs->MyChild(name)); };
   auto button = [&](const char* name) { return tabs->tab_list->ButtonOfPage(page(name)); };
   // The tabs of chapters show their descriptions; every page keeps its tab.
+  ASSERT_EQ(tabs->tab_list->tab_pairs.size(), 3u);
   ASSERT_NE(button("one"), nullptr);
   EXPECT_STREQ(button("one")->GetText(), "Spring");
   EXPECT_STREQ(button("two")->GetText(), "two");
   EXPECT_FALSE(button("other")->draw_style & kDrawStyleHidden);
-  EXPECT_EQ(tabs->tab_list->tab_pairs.size(), 3u);
   // A page of chapter two shows its page in the tabbed frame.
   book->TurnToPage(5, true);
   EXPECT_EQ(tabs->active_page, page("two"));

@@ -11,6 +11,7 @@
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/frame/frame.h"
@@ -108,6 +109,31 @@ TEST_F(UpDownInputArrayModel, AnEditUnderTheLockRescalesTheOthers) {
   first->prev_val = 0;
   commit("5");
   EXPECT_DOUBLE_EQ(array->GetValueAt(1), 45);
+  // A locked pair at 10 and 20: the first edited to 15 makes the second 30.
+  UpDownInputArray* pair = Make(2, true, 10, 20);
+  pair->ActionNotify(pair->lock, kNotifyToggleActivated, nullptr);
+  first = pair->InputAt(0);
+  commit("15");
+  EXPECT_DOUBLE_EQ(pair->GetValueAt(1), 30);
+}
+
+// A change of the application's unit reaches the array and, through it,
+// every input; a FixedGeoScalar array keeps its own unit and its inputs'.
+TEST_F(UpDownInputArrayModel, TheApplicationsUnitChangeReachesEveryInput) {
+  for (const bool fixed : {false, true}) {
+    auto* array = new UpDownInputArray(context_.GetObjectClass("UpDownInputArray")->ClassID(), "lengths", root_);
+    array->val_type = KernelType(kKernelGeoScalar);
+    if (fixed) array->style |= kUpDownFixedGeoScalar;
+    array->Initialize();
+    array->SetScalarUnit(kUnitMillimetre, false);
+    array->SetValueAt(1, 1, false);
+    EXPECT_EQ(array->EnvironmentChanged(kUpDownUnitChange), !fixed);
+    const unsigned short expected = fixed ? static_cast<unsigned short>(kUnitMillimetre) : context_.GetGeoScalarUnit();
+    EXPECT_EQ(array->scalar_unit, expected) << fixed;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(array->InputAt(i)->scalar_unit, expected) << fixed << " input " << i;
+    const char* shown = array->InputAt(1)->input->GetText();
+    EXPECT_EQ(std::string(shown ? shown : "").find(" mm") != std::string::npos, fixed) << shown;
+  }
 }
 
 // An edit of the first of two lengths carries its ratio to the second in
