@@ -876,6 +876,17 @@ case "$case" in
     expect_written shown.txt 'page:Int=12;'
     expect_written shown.txt 'pages:Int=2;'
     ;;
+  book_tabs)
+    # A book's chapter tabs in a tabbed frame: the user clicks the tab of
+    # the second chapter and the book turns to its first page, page 2.
+    cp -r "$fixtures/book_tabs" "$out/"
+    start_player book_tabs.yobj
+    wait_colour Chapters 120 120 "255 0 0" >/dev/null
+    input click Chapters 102 22
+    finish 0
+    expect_written shown.txt 'page:Int=2;'
+    expect_written shown.txt 'tab:String="two";'
+    ;;
   frame_menu)
     # A right click on a frame opens the menu its "OnLoadInstanceMenu"
     # answers, at the pointer; the entry chosen reaches the frame's
