@@ -26,18 +26,6 @@ void RegisterJoystickInfo() {
   info->Initialize();
 }
 
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 void RegisterJoyController() {
   SampleFields<JoyController> f(new MakingClass<JoyController>("JoyController", KernelType(kKernelObject)));
   f.Add("tolerance", KernelType(kKernelFloat), &JoyController::tolerance, FloatValue(0.05f));
