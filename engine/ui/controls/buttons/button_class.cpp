@@ -1,6 +1,6 @@
 #include "engine/ui/controls/buttons/button_class.h"
 
-#include "engine/script/objects/object_natives.h"
+#include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -24,12 +24,6 @@ class AbstractButtonClass : public ObjClass {
   using ObjClass::ObjClass;
   NamedObject* NewObject(const char*, NamedObject*) override { return nullptr; }
 };
-
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
 
 // ---- Natives
 
