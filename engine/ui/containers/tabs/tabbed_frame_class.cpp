@@ -10,6 +10,7 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
 #include "engine/ui/containers/tabs/tab_list.h"
 #include "engine/ui/containers/tabs/tabbed_frame.h"
 
@@ -59,12 +60,6 @@ ObjType* RegisterTabListStyle() {
   int bit = 0;
   for (const char* name : names) style->AddName(name, bit++);
   return style;
-}
-
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
 }
 
 }  // namespace
