@@ -59,10 +59,6 @@ unsigned long ContentControl::ObjTag2() { return kKindContentControl; }
 
 void ContentControl::Initialize() {
   NamedObject::Initialize();
-  // Values written in the object's text were stored without a reference.
-  for (NamedDrawingObject* field :
-       {container, back_button, forw_button, fresh_button, home_button, book_button, history, bookmark})
-    if (field && !field->referrers.Contains(this)) field->AddRefObject(this);
   for (NamedDrawingObject* connected :
        {back_button, forw_button, fresh_button, home_button, book_button, history, bookmark})
     if (connected) connected->AddConnect(this, 1);

@@ -8,15 +8,12 @@
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
 
-namespace {
-
-DisplayMetrics ReadDisplay(PlatformContext& context) {
+DisplayMetrics ReadDisplayMetrics(os::Display* display) {
   DisplayMetrics m;
-  const os::Display* display = context.display;
   m.screenWidth = display ? display->ScreenWidth() : kHeadlessScreenWidth;
   m.screenHeight = display ? display->ScreenHeight() : kHeadlessScreenHeight;
   m.bitsPerPixel = display ? display->Depth() : 32;
-  m.refreshRate = context.display ? context.display->RefreshRate() : 0;
+  m.refreshRate = display ? display->RefreshRate() : 0;
   m.pixelsPerInchX = m.pixelsPerInchY = display ? float(display->Dpi()) : kDefaultDpi;
   // X desktops name no colour for window text: black, as on most themes.
   m.windowTextColor = 0;
@@ -26,6 +23,8 @@ DisplayMetrics ReadDisplay(PlatformContext& context) {
   m.shortLengths[0] = m.shortLengths[1] = m.unit;
   return m;
 }
+
+namespace {
 
 // The main window shrinks to the screen when it is larger than the screen.
 void LimitMainWindow(PlatformContext& context, const DisplayMetrics& m) {
@@ -42,7 +41,7 @@ void LimitMainWindow(PlatformContext& context, const DisplayMetrics& m) {
 }  // namespace
 
 void LoadDisplayMetrics(PlatformContext& context, std::unique_ptr<WinDrawGC>& drawGC) {
-  const DisplayMetrics m = ReadDisplay(context);
+  const DisplayMetrics m = ReadDisplayMetrics(context.display);
   context.displayMetrics = m;
   context.defaultColors[1] = m.windowTextColor;
 

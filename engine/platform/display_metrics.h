@@ -10,6 +10,9 @@
 
 class PlatformContext;
 class WinDrawGC;
+namespace os {
+class Display;
+}
 
 constexpr int kUnitMultipleCount = 12;
 
@@ -31,6 +34,9 @@ struct DisplayMetrics {
   float longLengths[2] = {};
   float shortLengths[2] = {};
 };
+
+// The metrics of `display`; without one, those of the headless screen.
+DisplayMetrics ReadDisplayMetrics(os::Display* display);
 
 // Fills the context's display metrics (and the engine-wide screen metrics
 // that geometry resolves against) from its display, the headless screen

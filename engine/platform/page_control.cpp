@@ -282,17 +282,14 @@ void PageControl::StepPage(int direction) {
 
 // ---- Timers and animation ---------------------------------------------------------------
 
-void PageControl::ReferToFields() {
-  for (NamedDrawingObject* field : {container, next_button, back_button, home_button, page_number, page_slider})
-    if (field && !field->referrers.Contains(this)) field->AddRefObject(this);
+void PageControl::ConnectControls() {
   for (NamedDrawingObject* connected : {next_button, back_button, home_button, page_number, page_slider})
     if (connected) connected->AddConnect(this, 1);
 }
 
 void PageControl::Initialize() {
   NamedObject::Initialize();
-  // Values written in the object's text were stored without a reference.
-  ReferToFields();
+  ConnectControls();
   requested_page = current_page;
   if (!(style & (kPageAutoStart | kPageStartFirst)) || start_time < 0) return;
   if (style & kPageAutoStart) playing = true;

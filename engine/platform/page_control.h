@@ -101,9 +101,8 @@ class PageControl : public NamedObject {
   int typed_number = -1;
 
  private:
-  // Refers to the objects of the object fields and connects the buttons,
-  // the page number and the slider.
-  void ReferToFields();
+  // Connects the buttons, the page number and the slider.
+  void ConnectControls();
   void LoadPageIndex();
   void ListPageFolder();
   std::string ListingFolder();

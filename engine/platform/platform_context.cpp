@@ -15,7 +15,12 @@ std::optional<std::string> PlatformContext::StartCookieEditDialogue(const char* 
   return g_cookieEditDialogue(category, memo, current, title, help, object);
 }
 
-PlatformContext::PlatformContext(long nameTableSize) : ScriptContext(nameTableSize) { g_platformContext = this; }
+// Until a display is opened (and in runs without one) lengths in pixels are
+// those of the headless screen.
+PlatformContext::PlatformContext(long nameTableSize)
+    : ScriptContext(nameTableSize), displayMetrics(ReadDisplayMetrics(nullptr)) {
+  g_platformContext = this;
+}
 
 PlatformContext::~PlatformContext() {
   TreeNode::Free(desktopWindow);

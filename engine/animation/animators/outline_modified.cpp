@@ -20,18 +20,15 @@ void OutlineModified::Initialize() {
   Outline::Initialize();
   if (source) return;
   const std::vector<Outline*> children = OutlineChildren(this);
-  if (!children.empty()) source = children.front();
+  if (children.empty()) return;
+  // Held like a source the text names: told when the child goes.
+  source = children.front();
+  source->AddRefObject(this);
 }
 
 void OutlineModified::Clearance() {
   FreeCopy();
   Outline::Clearance();
-}
-
-void OutlineModified::BeforeChildClearance() {
-  for (NamedObject* referred : {static_cast<NamedObject*>(source), static_cast<NamedObject*>(modifier)})
-    if (referred) referred->SubRefObject(this);
-  Outline::BeforeChildClearance();
 }
 
 void OutlineModified::WhenAttributeChanged(void* field) {

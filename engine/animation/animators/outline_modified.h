@@ -18,7 +18,6 @@ class OutlineModified : public Outline {
 
   void Initialize() override;
   void Clearance() override;
-  void BeforeChildClearance() override;
   void WhenAttributeChanged(void* field) override;
   bool SetText(const char* text, unsigned char flag) override;
 

@@ -3,6 +3,7 @@
 // "object name:Class", its attributes as "field=value;" lines, references to
 // other objects as paths relative to the object, its children nested.
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/paths.h"
@@ -280,6 +281,76 @@ class WritingState {
   bool was_;
 };
 
+// ---- References to objects written later ---------------------------------------------------
+
+// A reference whose target is declared further down the file: a reader
+// finds the target only once it is declared, so the line waits for the end
+// of the block that holds both, holder and target (`at`).
+struct LaterReference {
+  NamedObject* at;
+  std::string line;  // without the block's indentation
+};
+
+// The objects of one written file declared so far and the references that
+// wait for their targets. Files are written one at a time on the main
+// thread; a file written while another is (a persistent child's own file)
+// gets a session of its own.
+struct WriteSession {
+  NamedObject* root = nullptr;
+  std::unordered_set<NamedObject*> declared;
+  std::vector<LaterReference> waiting;
+};
+
+std::vector<WriteSession>& WriteSessions() {
+  static std::vector<WriteSession> sessions;
+  return sessions;
+}
+
+WriteSession* SessionOf(NamedObject* root) {
+  std::vector<WriteSession>& sessions = WriteSessions();
+  return !sessions.empty() && sessions.back().root == root ? &sessions.back() : nullptr;
+}
+
+// The innermost object enclosing both `a` and `b` (either of them itself).
+NamedObject* CommonEncloser(NamedObject* a, NamedObject* b) {
+  for (NamedObject* o = a; o; o = o->Encloser())
+    if (o == b || o->IsAncestorOf(b, nullptr)) return o;
+  return nullptr;
+}
+
+// Defers the reference of `holder`'s field to `target` when the target is
+// in the file but not declared yet; false when the line is written now.
+bool DeferredReference(WriteSession* session, NamedObject* holder, ObjFrozenName* field, NamedObject* target,
+                       const std::string& line) {
+  if (!session || !target || line.empty() || session->declared.count(target)) return false;
+  if (target != session->root && !session->root->IsAncestorOf(target, nullptr)) return false;
+  NamedObject* at = CommonEncloser(holder, target);
+  if (!at) return false;
+  if (at == holder) {
+    session->waiting.push_back({at, line});
+    return true;
+  }
+  const std::string path = JoinedNames(ChainFrom(at, holder), 1);
+  const std::string text = ReferenceText(at, target, session->root);
+  if (path.empty() || text.empty()) return false;
+  session->waiting.push_back({at, path + "." + field->Name() + "=" + text + ";\n"});
+  return true;
+}
+
+// Writes, at the end of `at`'s block, the references that waited for it.
+void WriteWaitingReferences(WriteSession* session, NamedObject* at, FILE* f, int& lines, int indent) {
+  if (!session) return;
+  std::vector<LaterReference>& waiting = session->waiting;
+  for (auto it = waiting.begin(); it != waiting.end();) {
+    if (it->at != at) {
+      ++it;
+      continue;
+    }
+    Put(f, lines, Tabs(indent) + it->line);
+    it = waiting.erase(it);
+  }
+}
+
 // The class a header names: a melted class by its class file, an anonymous
 // one by its first named base. `classFile` receives the file of the class
 // so named, when it has one.
@@ -311,6 +382,8 @@ void NamedObject::WriteToFile(const char* fileName, NamedObject* root, FILE* f, 
 void NamedObject::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
                                          int indent, unsigned long options) {
   if (!f) return;
+  if (this == root) WriteSessions().push_back(WriteSession{root, {}, {}});
+  if (WriteSession* session = SessionOf(root)) session->declared.insert(this);
   NamedObject* classFileObject = nullptr;
   ObjType* type = WriteObjectHeader(classFileObject, fileName, name, root, f, lines, indent, options);
   if ((options & kWritePredefines) && (this == root || (flags & kObjWritePredefine) || IsAnonymous()))
@@ -319,7 +392,9 @@ void NamedObject::WriteToFileWhenEditing(const char* fileName, const char* name,
   WriteAttrToFile(root, f, lines, indent + 1, type, classFileObject, nullptr, options);
   if (classFileObject) WriteOtherFileChildChangedAttrToFile(root, f, lines, indent + 1, classFileObject, nullptr);
   WriteChildrenToFile(fileName, root, f, lines, indent + 1, options);
+  WriteWaitingReferences(SessionOf(root), this, f, lines, indent + 1);
   Put(f, lines, Tabs(indent) + "};\n");
+  if (this == root && SessionOf(root)) WriteSessions().pop_back();
 }
 
 ObjType* NamedObject::WriteObjectHeader(NamedObject*& classFileObject, const char* fileName, const char* name,
@@ -365,8 +440,13 @@ void NamedObject::WriteAttrToFile(NamedObject* root, FILE* f, int& lines, int in
       if (!field->type || (field->options & kFieldNotSaved)) continue;
       if (own && own->MemberDisabled(declaring, field, nullptr, this)) continue;
       if ((options & kWriteChangedOnly) && Unchanged(this, field, classFileObject, root)) continue;
-      Put(f, lines,
-          IsReferenceField(field) ? ReferenceLine(this, field, root, lead, pre) : ValueLine(this, field, lead));
+      if (!IsReferenceField(field)) {
+        Put(f, lines, ValueLine(this, field, lead));
+        continue;
+      }
+      const std::string line = ReferenceLine(this, field, root, pre, pre);
+      if (!prefix && DeferredReference(SessionOf(root), this, field, HeldObject(this, field), line)) continue;
+      if (!line.empty()) Put(f, lines, Tabs(indent) + line);
     }
   }
   // Lines with a prefix set attributes of a child from another file.

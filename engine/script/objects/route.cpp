@@ -83,21 +83,9 @@ void Route::Clearance() {
 void* Route::RefObjectDeleted(NamedObject* o) {
   if (o && o == dest) {
     dest = nullptr;
-    heldDestination_ = nullptr;
     return &dest;
   }
   return NamedObject::RefObjectDeleted(o);
-}
-
-void Route::WhenAttributeChanged(void* field) {
-  // The class's setter leaves a route made by a script (a dynamic object)
-  // out of its destination's referrers; without that entry the route would
-  // keep a freed destination.
-  if (field == &dest && dest != heldDestination_) {
-    if (dest && IsDynamic()) dest->AddRefObject(this);
-    heldDestination_ = dest;
-  }
-  NamedObject::WhenAttributeChanged(field);
 }
 
 bool Route::FireRoute(NamedObject* source, const char* attribute, TaggedValue& value) {

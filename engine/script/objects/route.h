@@ -43,9 +43,6 @@ class Route : public NamedObject {
   void Clearance() override;
   // A destination that goes clears `dest`: the route no longer fires.
   void* RefObjectDeleted(NamedObject* o) override;
-  // Keeps the route among the referrers of its destination, also when the
-  // route was made by a script, so that it hears of the destination's end.
-  void WhenAttributeChanged(void* field) override;
   // Stores the transformed value into the destination's member (`dest_attr`,
   // else the attribute's own name, looked up in the destination's class),
   // then fires the child routes. A route without destination or already
@@ -67,8 +64,6 @@ class Route : public NamedObject {
   // run (the value is then left as converted).
   void Transform(TaggedValue& value);
   void CallRouteFunc(TaggedValue& value);
-
-  NamedObject* heldDestination_ = nullptr;
 };
 
 // Registers the enumeration "RouteFunc" and the classes "Route" and

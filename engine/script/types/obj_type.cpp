@@ -193,6 +193,19 @@ namespace {
 // is freed last child first, so the types made last go first, and a long
 // list (a class of its own for each object of a large file) is not walked
 // from its head for every one of them.
+// An object attribute is released and cleared with its holder, so the
+// holder is counted among the referrers of what it holds, also when it was
+// made from a text (a dynamic object). Other dynamic holders (variables,
+// members of a script) keep their values without a count: nothing would
+// take them out of the referrers again.
+bool CountsReference(NamedObject* owner, const void* address) {
+  if (!owner->IsDynamic()) return true;
+  if (owner->IsExpr()) return false;
+  for (ObjType* type = owner->MyClass(); type; type = type->SuperClass())
+    if (type->IsObjectField(owner, address)) return true;
+  return false;
+}
+
 void ForgetSubType(List<ObjType*>& subTypes, ObjType* type) {
   for (ObjType* listed = subTypes.Last(); listed; listed = subTypes.Prev()) {
     if (listed == type) {
@@ -483,7 +496,7 @@ bool ObjType::SetInstanceValue(void* address, TaggedValue& in, NamedObject* owne
   auto* now = IsObjectCode(in.Kind()) || in.Kind() == kValueRef ? static_cast<NamedObject*>(in.value.p) : nullptr;
   if (old != now) {
     if (old) old->SubRefObject(owner);
-    if (now && owner && !owner->IsDynamic()) now->AddRefObject(owner);
+    if (now && owner && CountsReference(owner, address)) now->AddRefObject(owner);
   }
   StorePointer(address, now);
   return true;

@@ -156,6 +156,9 @@ class ObjType : public ObjName, public TypeTag {
   // Clears the first object attribute of `holder` that holds `target`;
   // answers its address, or null.
   void* ClearObjectField(NamedObject* holder, NamedObject* target);
+  // Whether `address` is one of the object attributes this class declares
+  // in `holder`.
+  bool IsObjectField(NamedObject* holder, const void* address);
 
   // Icons.
   NamedObject* GetIconData(unsigned long kind);

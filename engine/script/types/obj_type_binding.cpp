@@ -180,6 +180,12 @@ void ObjType::ReleaseObjectFields(NamedObject* holder) {
   }
 }
 
+bool ObjType::IsObjectField(NamedObject* holder, const void* address) {
+  for (ObjFrozenName* field : ObjectFields())
+    if (reinterpret_cast<char*>(holder) + field->offset == address) return true;
+  return false;
+}
+
 void* ObjType::ClearObjectField(NamedObject* holder, NamedObject* target) {
   for (ObjFrozenName* field : ObjectFields()) {
     char* address = reinterpret_cast<char*>(holder) + field->offset;

@@ -99,14 +99,44 @@ TEST_F(ObjectWriterTest, TheRootBlockWritesItsTreeWithRelativeReferences) {
 }
 
 TEST_F(ObjectWriterTest, ReferencesFurtherAwayClimbWithOwnerSteps) {
-  ASSERT_TRUE(Compile("object panel: Widget { object a: Widget { object b: Widget { } } object c: Widget { } }"));
-  Refer(At("panel.a.b"), At("panel.c"));
+  ASSERT_TRUE(Compile(
+      "object panel: Widget { object a: Widget { object b: Widget { } } object c: Widget { object d: Widget { } } }"));
+  Refer(At("panel.c.d"), At("panel.a.b"));
   Refer(At("panel"), At("panel.a.b"));
   Refer(At("panel.c"), host.Root());
   const std::string text = ObjectText(host.Root(), kWriteHeader | kWriteChangedOnly);
-  EXPECT_NE(text.find("\t\t\t\tpartner=owner.owner.c;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t\t\t\tpartner=owner.owner.a.b;\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\t\tpartner=a.b;\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\t\t\tpartner=Main;\n"), std::string::npos) << text;
+}
+
+// A reader finds an object only once it is declared: a reference to a
+// child's child waits for the end of the holder's block, one to a later
+// sibling of an encloser for the end of the block holding both, and the
+// file reads back with every reference in place.
+TEST_F(ObjectWriterTest, ReferencesToObjectsDeclaredLaterWaitForThemAndReadBack) {
+  ASSERT_TRUE(Compile("object panel: Widget { object a: Widget { object b: Widget { } } object c: Widget { } }"));
+  Refer(At("panel"), At("panel.a.b"));
+  Refer(At("panel.a.b"), At("panel.c"));
+  Refer(At("panel.c"), At("panel.a"));
+  Refer(At("panel.a"), At("panel"));
+  const std::string text = ObjectText(At("panel"), kWriteHeader);
+  const size_t childEnd = text.find("\t};\n\tobject c:Widget");
+  const size_t siblingEnd = text.rfind("\t};\n");
+  ASSERT_NE(childEnd, std::string::npos) << text;
+  EXPECT_GT(text.find("\tpartner=a.b;\n"), siblingEnd) << text;
+  EXPECT_GT(text.find("\ta.b.partner=c;\n"), siblingEnd) << text;
+  EXPECT_LT(text.find("\t\tpartner=owner.a;\n"), siblingEnd) << text;
+  EXPECT_LT(text.find("\t\tpartner=owner;\n"), childEnd) << text;
+
+  ASSERT_TRUE(Compile("object copy: Object { }"));
+  ASSERT_TRUE(Compile(text, NamedObjectOf(host.Root()->MyOffspring("copy")))) << text;
+  ASSERT_NE(At("copy.panel.a.b"), nullptr) << text;
+  EXPECT_EQ(At("copy.panel")->partner, At("copy.panel.a.b"));
+  EXPECT_EQ(At("copy.panel.a.b")->partner, At("copy.panel.c"));
+  EXPECT_EQ(At("copy.panel.c")->partner, At("copy.panel.a"));
+  EXPECT_EQ(At("copy.panel.a")->partner, At("copy.panel"));
+  EXPECT_EQ(ObjectText(At("copy.panel"), kWriteHeader), text);
 }
 
 TEST_F(ObjectWriterTest, OnlyChangedAttributesWithTheChangedOption) {

@@ -62,10 +62,7 @@ void ColorPad::Initialize() {
     MakePicker();
   else
     MakeField();
-  if (color_output) {
-    color_output->AddRefObject(this);
-    SetColor(color_output->color, true);
-  }
+  if (color_output) SetColor(color_output->color, true);
   ColorDialogSettings* settings = ColorDialogRecord();
   if (field_ && settings) {
     std::copy(std::begin(settings->blend), std::end(settings->blend), field_->corners);
@@ -268,16 +265,8 @@ void ColorPad::DrawSelf(XY& position, WH& size) {
 
 // ---- Object side -------------------------------------------------------------------------------
 
-bool ColorPad::AllowAttrChange(void* member, TaggedValue& newValue) {
-  if (member == &color_output && color_output && (flags & kObjInitialized)) color_output->SubRefObject(this);
-  return Frame::AllowAttrChange(member, newValue);
-}
-
 void ColorPad::WhenAttributeChanged(void* member) {
-  if (member == &color_output && color_output && (flags & kObjInitialized)) {
-    color_output->AddRefObject(this);
-    SetColor(color_output->color, true);
-  }
+  if (member == &color_output && color_output && (flags & kObjInitialized)) SetColor(color_output->color, true);
   Frame::WhenAttributeChanged(member);
 }
 

@@ -33,7 +33,6 @@ class ColorPad : public Frame {
   bool ConfigureChildren(void* arg) override;
   void DrawSelf(XY& position, WH& size) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
-  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;

@@ -80,10 +80,6 @@ void Calendar::KeepSample() {
 }
 
 void Calendar::Initialize() {
-  // References read with the calendar are registered here, so that a
-  // predecessor finds its follower among the objects referring to it.
-  for (NamedObject* held : {prev_calendar, cell_sample, year_text, month_text})
-    if (held && !held->referrers.Contains(this)) held->AddRefObject(this);
   KeepSample();
   Frame::Initialize();
 }
