@@ -38,20 +38,22 @@ ObjType* FirstClass(SearchResult& found, const char* file) {
 
 // The classes last found by name on this thread. An answer holds while
 // no class was made, freed, renamed or moved (the class epoch) and the class
-// is still the library's child of that name.
+// is still the library's child under the same name-table entry: a kept
+// answer is checked without reading the name table, which another thread
+// may be changing under the global lock.
 class FoundClasses {
  public:
   ObjType* Find(const NamedNode* library, const char* name) const {
     for (const Entry& entry : entries_)
       if (entry.type && entry.library == library && entry.epoch == ClassEpoch() && std::strcmp(entry.name, name) == 0)
-        return entry.type->Parent() == library && std::strcmp(entry.type->Name(), name) == 0 ? entry.type : nullptr;
+        return entry.type->Parent() == library && entry.type->id == entry.id ? entry.type : nullptr;
     return nullptr;
   }
   void Keep(const NamedNode* library, const char* name, ObjType* type) {
     if (std::strlen(name) >= sizeof(Entry::name)) return;
     Entry& entry = entries_[next_];
     next_ = (next_ + 1) % std::size(entries_);
-    entry = {library, ClassEpoch(), type, {}};
+    entry = {library, ClassEpoch(), type, type->id, {}};
     std::strcpy(entry.name, name);
   }
 
@@ -60,6 +62,7 @@ class FoundClasses {
     const NamedNode* library = nullptr;
     uint64_t epoch = 0;
     ObjType* type = nullptr;
+    long id = 0;  // the class's name-table entry, which a new name changes
     char name[40] = {};
   };
   Entry entries_[4];
