@@ -67,6 +67,12 @@ void GetDate(int32_t date, short& year, short& month, short& day, short& weekday
 
 int WeekDay(int32_t date) { return int(((int64_t(date) + 1) % 7 + 7) % 7); }
 
+const char* GetMonthName(int month) {
+  static constexpr const char* kMonthNames[] = {"Janurary", "February", "March",     "April",   "May",      "June",
+                                                "July",     "August",   "September", "October", "November", "December"};
+  return month >= 1 && month <= 12 ? kMonthNames[month - 1] : nullptr;
+}
+
 void SetTime(int32_t& time, short hour, short minute, short second, short millisecond) {
   time = int32_t(((int64_t(hour) * 60 + minute) * 60 + second) * 1000 + millisecond);
 }

@@ -19,6 +19,9 @@ void SetDate(int32_t& date, short year, short month, short day);
 void GetDate(int32_t date, short& year, short& month, short& day, short& weekday);
 // 0 = Sunday.
 int WeekDay(int32_t date);
+// The English name of month 1 to 12 as the engine spells it; null for any
+// other month.
+const char* GetMonthName(int month);
 
 // ((hour · 60 + minute) · 60 + second) · 1000 + millisecond, unchecked.
 void SetTime(int32_t& time, short hour, short minute, short second, short millisecond);

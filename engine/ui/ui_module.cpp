@@ -1,6 +1,8 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
+#include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/obj_value_drop_list.h"
 #include "engine/ui/controls/inputs/value_input_class.h"
+#include "engine/ui/controls/joystick/joy_controller.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/image_input.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
 #include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/controls/tables/table.h"
 #include "engine/ui/controls/text/log_on_dialogue.h"
 #include "engine/ui/controls/text/message_button.h"
 #include "engine/ui/controls/text/package_path_dialogue.h"
@@ -31,13 +35,21 @@
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
   InitializeControlClasses(registrar);
+  // The joystick controller comes before the drawing classes.
+  registrar.Classes(ClassLevel::kJoysticks, InitializeJoyControllerClasses);
+  RegisterJoystickCalls(registrar);
   // With the 2D classes, after the drawables whose class they extend.
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
+  // The table forms extend frames; their headers come from anywhere.
+  registrar.Classes(ClassLevel::kLibrary, InitializeFormClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeTableClasses);
+  // Books are frames that show page files.
+  registrar.Classes(ClassLevel::kLibrary, InitializeBookClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
   // The window wrapper needs "Composite"; buttons come with the 2D classes.
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);

@@ -7,8 +7,7 @@
 void RegisterVectorModule(ModuleRegistrar& registrar) {
   // After the standard library, whose matrix types the natives take.
   registrar.Classes(ClassLevel::kLibrary, InitializeOutlineClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeHotspotClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeVectorObjectClasses);
+  registrar.Classes(ClassLevel::kLibrary, InitializeVectorClasses);
   registrar.HotspotShapes(HotspotShapeHooks{
       [](NamedObject* drawing, NamedObject* holder, RGBA line, RGBA fill) {
         return CreateHotspotShape(dynamic_cast<NamedDrawingObject*>(drawing), holder, line, fill);

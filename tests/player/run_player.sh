@@ -517,6 +517,28 @@ case "$case" in
     expect_written resized.txt 'width:GeoScalar=178 pixel;'
     expect_written resized.txt 'next_x:GeoScalar=182 pixel;'
     ;;
+  calendar_day_click)
+    # A press on 18 February 2004 (Wednesday of the third week) of a
+    # calendar reaches the calendar, whose handler works the day out from
+    # the press's place; the month's name stands in its companion label.
+    start_player calendar_day_click.yobj
+    wait_colour Month 5 5 "255 255 255" >/dev/null
+    input click Month 150 105
+    finish 0
+    expect_written clicked.txt 'day:Int=18;'
+    expect_written clicked.txt 'month:String="February";'
+    ;;
+  form_item_drag)
+    # The user drags a chip in a table form's row by 120 pixels: it lands
+    # on the start of the third 50-pixel column.
+    start_player form_item_drag.yobj
+    wait_colour Table 55 25 "255 0 0" >/dev/null
+    input drag Table 55 25 175 25
+    sleep 1
+    input click Table 20 100
+    finish 0
+    expect_written chip.txt 'chip_x:GeoScalar=100 pixel;'
+    ;;
   up_down_arrow_and_slider)
     # A click on a number input's up arrow steps it from 50 to 55; a click on
     # its slide pop button opens the slider sheet below it, and a drag of
@@ -831,6 +853,19 @@ case "$case" in
     expect_written selected.txt 'width:GeoScalar=244 pixel;'
     expect_written selected.txt 'height:GeoScalar=154 pixel;'
     ;;
+  book_slides)
+    # A slide show in a window: the user types 1, 2 and Enter, and the book
+    # shows page 12 (not page 2 nor the next page); its handler writes it.
+    cp -r "$fixtures/book_slides" "$out/"
+    start_player book_slides.yobj
+    wait_colour Slides 120 80 "255 0 0" >/dev/null
+    input key Slides 1
+    input key Slides 2
+    input key Slides Return
+    finish 0
+    expect_written shown.txt 'page:Int=12;'
+    expect_written shown.txt 'pages:Int=2;'
+    ;;
   frame_menu)
     # A right click on a frame opens the menu its "OnLoadInstanceMenu"
     # answers, at the pointer; the entry chosen reaches the frame's
@@ -1036,6 +1071,22 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  arrow_heads)
+    # A path with a built-in head at each end: the start head reaches
+    # beyond the start, the end head is an open circle beyond the end.
+    points="100 50 177 50 174 50 16 50 10 50"
+    expected="200 0 0 200 0 0 255 255 255 200 0 0 255 255 255 "
+    if [ "$mode" = x11 ]; then
+      start_player arrow_heads.yobj
+      wait_colour heads 100 50 "200 0 0" >/dev/null
+      seen=$(shown heads $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/arrow_heads.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/arrow_heads.yobj"
+      seen=$(shot_colours "$out/heads.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   outline_primitives)
     # A circle fills its graph's centre and leaves the corners black; the
     # in-between of two circles lies in the middle, where neither key was;
@@ -1052,6 +1103,29 @@ case "$case" in
       seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  shape_geometry)
+    # The turned bar stands upright, the resized square is 20 x 30 pixels
+    # and the mirrored wedge points left; where the bar lay before the turn
+    # the window is black, and a press there does not reach the bar while a
+    # press on it does.
+    points="50 15 50 85 15 50 85 50 20 30 20 40 30 10 185 50 115 50"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 0 0 0 0 0 0 30 60 230 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player shape_geometry.yobj
+      wait_colour shapes 50 15 "40 200 90" >/dev/null
+      seen=$(shown shapes $points | tail -n +2 | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+      input click shapes 15 50
+      input click shapes 50 20
+      finish 0
+      expect_written pressed.txt 'bar_presses:Int=1;'
+    else
+      cp "$fixtures/shape_geometry.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/shape_geometry.yobj"
+      seen=$(shot_colours "$out/shapes.ppm" $points | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    fi
     ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no
@@ -1130,6 +1204,15 @@ case "$case" in
     expect_written "$out/motion.txt" "ended:Int=1"
     expect_written "$out/motion.txt" "at_end:Bool=True"
     expect_written "$out/motion.txt" "level:Bool=True"
+    ;;
+  book_turn)
+    # A book turns its page through its own transition in a window: the
+    # run stops once, with page 2 shown.
+    cp -r "$fixtures/book_turn" "$out/"
+    cp "$fixtures/book_turn.yobj" "$out/"
+    WYM_TIMEOUT_MS=20000 run 0 "$out/book_turn.yobj"
+    expect_written "$out/turned.txt" 'page:Int=2;'
+    expect_written "$out/turned.txt" 'stops:Int=1;'
     ;;
   transition_wipe)
     # A transition brings a red square in with a wipe from the left and

@@ -16,8 +16,6 @@ namespace {
 
 using namespace object_natives::values;
 
-constexpr const char* kMonthNames[] = {"Janurary", "February", "March",     "April",   "May",      "June",
-                                       "July",     "August",   "September", "October", "November", "December"};
 constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // A date or time argument; a missing one counts as 0.
@@ -110,7 +108,7 @@ LIBRARY_BUILTIN(WeekDayOf) { return SetIntResult(result, PartsOfDate(args).weekd
 
 LIBRARY_BUILTIN(MonthName) {
   const int month = object_natives::IntArg(args, "month", 1);
-  return SetText(result, month >= 1 && month <= 12 ? kMonthNames[month - 1] : nullptr);
+  return SetText(result, GetMonthName(month));
 }
 
 LIBRARY_BUILTIN(WeekDayName) {

@@ -25,6 +25,7 @@
 #include "engine/text/hypertext/hyper_text.h"
 #include "engine/text/hypertext/hyper_text_frame.h"
 #include "engine/text/hypertext/markup_extent.h"
+#include "engine/ui/alignment_set.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ ObjType* Kernel(int code) { return KernelType(code); }
 void RegisterTextStyle() {
   auto* cls = new MakingClass<HTTextStyle>("HTTextStyle", Kernel(kKernelObject));
   SampleFields<HTTextStyle> f(cls);
-  f.Add("align", RegisteredTypeOrAny("Alignment"), &HTTextStyle::align);
+  f.Add("align", AlignmentSet(), &HTTextStyle::align);
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
   f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatDefault(kUnsetTextPosition));
   f.Add("font_name", Kernel(kKernelString), &HTTextStyle::font_name);
@@ -358,7 +359,7 @@ void RegisterParagraphs() {
   {
     SampleFields<HTParaStyle> f(styleClass);
     f.Add("format", RegisteredTypeOrAny("HTParaFormat"), &HTParaStyle::format);
-    f.Add("align", RegisteredTypeOrAny("Alignment"), &HTParaStyle::align);
+    f.Add("align", AlignmentSet(), &HTParaStyle::align);
     f.Add("font_name", Kernel(kKernelString), &HTParaStyle::font_name);
     f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTParaStyle::font_style);
     f.Add("font_weight", Kernel(kKernelFontWeight), &HTParaStyle::font_weight);
@@ -392,8 +393,7 @@ void InitializeHyperTextClasses() {
   if (!g_scriptContext || g_scriptContext->GetObjectClass("HTPara") != KernelType(kKernelVoid)) return;
   RegisterSet("HTParaFormat", {{"NoCollapse", 0}, {"NoWrap", 1}, {"Hyphenation", 2}, {"SuppressCount", 3},
                                {"OrphanControl", 4}, {"LinesTogether", 5}, {"KeepWithNext", 6}});
-  RegisterSet("Alignment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"VCenter", 5},
-                            {"Baseline", 6}, {"Justify", 7}});
+  AlignmentSet();
   RegisterSet("Attachment", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}, {"Center", 4}, {"Float", 5},
                              {"Background", 6}, {"Foreground", 7}, {"WordDeco", 8}, {"CharDeco", 9},
                              {"Absolute", 10}, {"TextSize", 11}});

@@ -5,21 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/controls/paint/shape_paint.h"
 
 // A position that is not set: the run sits on the line's baseline.
 inline constexpr float kUnsetTextPosition = 100000.0f;
-
-// Alignment bits of a text style (the set "Alignment").
-enum : unsigned {
-  kAlignLeft = 1,
-  kAlignRight = 2,
-  kAlignTop = 4,
-  kAlignBottom = 8,
-  kAlignCenter = 16,
-  kAlignVCenter = 32,
-  kAlignJustify = 128
-};
 
 // The bit "AsIs" of the set "TextDeco" (the text keeps its style's
 // decoration); its line bits are the painters'.

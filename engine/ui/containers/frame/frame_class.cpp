@@ -15,7 +15,14 @@
 
 namespace {
 
-using namespace drawable_natives;
+using namespace object_natives::values;
+using drawable_natives::NumberArg;
+using drawable_natives::PairArg;
+using drawable_natives::RedrawOrMark;
+using drawable_natives::SetFloat;
+using drawable_natives::SetFloats;
+using drawable_natives::SetTypedObject;
+using drawable_natives::UpdateArg;
 
 Frame* AsFrame(NamedObject* self) { return dynamic_cast<Frame*>(self); }
 
@@ -249,12 +256,6 @@ void RegisterBackgroundStyle() {
                {"VCenter", 9},   {"HCenter", 10},   {"Left", 11},  {"Top", 12},      {"Right", 13},
                {"Bottom", 14},   {"Fit", 15},       {"Solid", 16}, {"NoClient", 17}, {"TileBorder", 18}};
   for (const auto& n : names) style->AddName(n.name, n.bit);
-}
-
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
 }
 
 void AddFrameFields(ObjClass* cls) {
