@@ -1,6 +1,8 @@
 // The context's class table and class lookup by name.
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -33,6 +35,41 @@ ObjType* FirstClass(SearchResult& found, const char* file) {
   });
   return answer;
 }
+
+// The classes last found by name on this thread. An answer holds while
+// no class was made, freed, renamed or moved (the class epoch) and the class
+// is still the library's child under the same name-table entry: a kept
+// answer is checked without reading the name table, which another thread
+// may be changing under the global lock.
+class FoundClasses {
+ public:
+  ObjType* Find(const NamedNode* library, const char* name) const {
+    for (const Entry& entry : entries_)
+      if (entry.type && entry.library == library && entry.epoch == ClassEpoch() && std::strcmp(entry.name, name) == 0)
+        return entry.type->Parent() == library && entry.type->id == entry.id ? entry.type : nullptr;
+    return nullptr;
+  }
+  void Keep(const NamedNode* library, const char* name, ObjType* type) {
+    if (std::strlen(name) >= sizeof(Entry::name)) return;
+    Entry& entry = entries_[next_];
+    next_ = (next_ + 1) % std::size(entries_);
+    entry = {library, ClassEpoch(), type, type->id, {}};
+    std::strcpy(entry.name, name);
+  }
+
+ private:
+  struct Entry {
+    const NamedNode* library = nullptr;
+    uint64_t epoch = 0;
+    ObjType* type = nullptr;
+    long id = 0;  // the class's name-table entry, which a new name changes
+    char name[40] = {};
+  };
+  Entry entries_[4];
+  size_t next_ = 0;
+};
+
+thread_local FoundClasses t_foundClasses;
 
 void GrowClassTable(std::vector<ObjType*>& slots, unsigned long needed) {
   size_t grown = slots.size();
@@ -106,9 +143,14 @@ ObjType* ScriptContext::GetObjectClass(const char* name, const char* file) {
     }
   }
   if (lookup && ClassLibrary) {
+    const bool plain = lookup == name && !file;
+    if (ObjType* kept = plain ? t_foundClasses.Find(ClassLibrary, name) : nullptr) return kept;
     SearchResult found;
     ClassLibrary->SearchDown(lookup, found);
-    if (ObjType* type = FirstClass(found, file)) return type;
+    if (ObjType* type = FirstClass(found, file)) {
+      if (plain) t_foundClasses.Keep(ClassLibrary, name, type);
+      return type;
+    }
   }
   if (LoadClassPlugin(name) && ClassLibrary) {
     SearchResult found;

@@ -58,6 +58,27 @@ TEST_F(ClassTableTest, LookupsNeverAnswerNull) {
   EXPECT_EQ(context.GetObjectClass(nullptr), KernelType(kKernelVoid));
 }
 
+// A class found by name is found again without a search; a class made,
+// renamed, moved out of the library or freed since changes the answer.
+TEST_F(ClassTableTest, AClassFoundByNameFollowsTheClassesChanges) {
+  ObjClass* widget = new ObjClass("Widget", KernelType(kKernelObject));
+  EXPECT_EQ(context.GetObjectClass("Widget"), widget);
+  EXPECT_EQ(context.GetObjectClass("Widget"), widget);
+  widget->Rename("Sprocket");
+  EXPECT_EQ(context.GetObjectClass("Widget"), KernelType(kKernelVoid));
+  EXPECT_EQ(context.GetObjectClass("Sprocket"), widget);
+  ObjClass* holder = new ObjClass("Holder", KernelType(kKernelObject));
+  widget->Reparent(holder);
+  EXPECT_EQ(context.GetObjectClass("Sprocket"), KernelType(kKernelVoid));
+  widget->Reparent(context.GetClassLibrary());
+  EXPECT_EQ(context.GetObjectClass("Sprocket"), widget);
+  widget->Remove();
+  TreeNode::Free(widget);
+  EXPECT_EQ(context.GetObjectClass("Sprocket"), KernelType(kKernelVoid));
+  ObjClass* again = new ObjClass("Sprocket", KernelType(kKernelObject));
+  EXPECT_EQ(context.GetObjectClass("Sprocket"), again);
+}
+
 TEST_F(ClassTableTest, NamesAfterAColonAreTakenAfterTheLastQuote) {
   ObjClass* frame = new ObjClass("Frame", KernelType(kKernelObject));
   EXPECT_EQ(context.GetObjectClass(":\"lib\"  Frame"), frame);

@@ -38,7 +38,13 @@ struct LibraryBuiltIn {
   NativeFunction native;
   const char* result;  // null: no result
   std::initializer_list<LibraryParameter> parameters;
+  // The built-in only reads its arguments and runs no script (see
+  // ObjFrozenClass::lendsTexts).
+  bool lendsTexts = false;
 };
+
+// Marks a built-in that only reads its arguments.
+constexpr bool kLendsTexts = true;
 
 // Every built-in, in registration order.
 std::span<const LibraryBuiltIn> LibraryBuiltIns();

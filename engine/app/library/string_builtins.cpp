@@ -200,8 +200,30 @@ std::string CombineFormat(std::string_view name, bool fromFile) {
 
 }  // namespace
 
+namespace {
+
+// The context's application object as an AppModel, or null when it is
+// another kind of object. Text natives ask on every call without a
+// character set: the answer of the last check is kept for the object and
+// its class.
+AppModel* ApplicationModel() {
+  NamedObject* model = g_scriptContext ? g_scriptContext->appModel : nullptr;
+  if (!model) return nullptr;
+  struct Checked {
+    NamedObject* object = nullptr;
+    unsigned long classId = 0;
+    AppModel* application = nullptr;
+  };
+  thread_local Checked checked;
+  if (checked.object != model || checked.classId != model->ClassID())
+    checked = {model, model->ClassID(), dynamic_cast<AppModel*>(model)};
+  return checked.application;
+}
+
+}  // namespace
+
 uint16_t ApplicationCharSet() {
-  auto* application = g_scriptContext ? dynamic_cast<AppModel*>(g_scriptContext->appModel) : nullptr;
+  AppModel* application = ApplicationModel();
   return application && application->nativeLanguage ? application->nativeLanguage->charSet : char_set::kDefault;
 }
 

@@ -34,12 +34,17 @@ class ObjExprName : public ObjExpr {
     ObjEnvironment* holder = SlotHolder(env);
     return holder ? holder->VariableAt(localPlace_.slot, declaration) : nullptr;
   }
+  // The value a local holds in its frame slot in `env`, where it lies (not
+  // copied); null when the name is no such local here.
+  const TaggedValue* LocalValue(ObjEnvironment* env) {
+    ObjEnvironment* holder = SlotHolder(env);
+    return holder ? holder->ValueAt(localPlace_.slot, declaration) : nullptr;
+  }
   // A local (a variable or a bound parameter's value holder) holding a
   // value whole in its eight bytes is read from its frame slot, by the
   // slot's index, without a call; false for any other.
   bool ReadLocalInPlace(ObjEnvironment* env, TaggedValue& out) {
-    ObjEnvironment* holder = SlotHolder(env);
-    const TaggedValue* stored = holder ? holder->ValueAt(localPlace_.slot, declaration) : nullptr;
+    const TaggedValue* stored = LocalValue(env);
     if (!stored || !stored->tag || !IsCopiedByValue(stored->tag->KnownKind())) return false;
     out = *stored;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -27,6 +28,26 @@ void CopyOperator(char* to, size_t size, const char* op) {
 }  // namespace
 
 namespace {
+
+bool IsComparison(BinaryOp code) { return code >= BinaryOp::kEqual && code <= BinaryOp::kGreaterEqual; }
+
+// A comparison of two Ints, as the Int operators compare.
+bool CompareInts(BinaryOp code, int32_t a, int32_t b) {
+  switch (code) {
+    case BinaryOp::kEqual:
+      return a == b;
+    case BinaryOp::kNotEqual:
+      return a != b;
+    case BinaryOp::kLess:
+      return a < b;
+    case BinaryOp::kLessEqual:
+      return a <= b;
+    case BinaryOp::kGreater:
+      return a > b;
+    default:
+      return a >= b;
+  }
+}
 
 bool IsBoolOperator(const char* op) {
   static const char* const kBool[] = {"!", "!=", "&&", "<", "<=", "==", ">", ">=", "?", "||"};
@@ -70,7 +91,7 @@ void NoteIndexOutside(int32_t at, uint32_t count, NamedObject* collection) {
 }
 
 bool ViewElements(ObjType* collectionType, void* block, Elements& view) {
-  const ValueType kind = collectionType ? collectionType->GetValueType() : kValueVoid;
+  const ValueType kind = collectionType ? collectionType->KnownKind() : kValueVoid;
   if (kind == kValueArray) {
     view.type = collectionType->ElementType();
     view.count = uint32_t(std::max(collectionType->ArrayLength(), 0));
@@ -144,7 +165,7 @@ bool CollectionOf(NamedObject* name, NamedObject* holder, TaggedValue& reference
   // their pointer.
   type = reference.Type();
   if (!type || !reference.value.p) return false;
-  block = type->GetValueType() == kValueStream ? LoadPointer(reference.value.p) : reference.value.p;
+  block = type->KnownKind() == kValueStream ? LoadPointer(reference.value.p) : reference.value.p;
   return true;
 }
 
@@ -201,7 +222,7 @@ bool LocateTuple(ObjEnvironment* env, NamedObject* designator, TupleStorage& sto
       place = attribute;
   }
   ObjType* type = place.tag ? place.Type() : nullptr;
-  if (!type || type->GetValueType() != kValueTuple || !place.value.p) return false;
+  if (!type || type->KnownKind() != kValueTuple || !place.value.p) return false;
   storage.keeper = keeper;
   storage.block = static_cast<char*>(place.value.p);
   return true;
@@ -259,11 +280,23 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 }
 
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
+  if (comparedInt_) {
+    TaggedValue first;
+    TaggedValue second;
+    if (leftRead_.ReadInPlace(left, env, first) && first.tag == comparedInt_ &&
+        rightRead_.ReadInPlace(right, env, second) && second.tag == comparedInt_) {
+      result = 0;
+      return CompareInts(code, first.value.i, second.value.i);
+    }
+  }
   TaggedValue value;
   result = left && right ? EvaluateOperands(env, value) : Evaluate(env, value, 1);
   // A comparison on the direct path answers the kernel "Bool", which owns
   // nothing.
-  if (result == 0 && value.tag && value.tag == scalarKind_.truth) return value.value.w != 0;
+  if (result == 0 && value.tag && value.tag == scalarKind_.truth) {
+    if (!comparedInt_ && IsComparison(code) && scalarKind_.tag == KernelTag(kKernelInt)) comparedInt_ = scalarKind_.tag;
+    return value.value.w != 0;
+  }
   return ConditionValueHolds(result, value);
 }
 
@@ -541,7 +574,7 @@ unsigned long ObjExprMember::EvaluateElement(ObjEnvironment* env, TaggedValue& o
   TaggedValue whole;
   const unsigned long result = object->Evaluate(env, whole, 1);
   ObjType* type = whole.tag ? whole.Type() : nullptr;
-  const bool tuple = !(result & EvalFailed) && type && type->GetValueType() == kValueTuple && whole.value.p;
+  const bool tuple = !(result & EvalFailed) && type && type->KnownKind() == kValueTuple && whole.value.p;
   if (tuple) {
     out.Clearance();
     element->GetValue(whole.value.p, out);

@@ -119,6 +119,9 @@ class ObjExprBinary : public ObjExpr {
   DirectOperand rightRead_;
   // The kernel Int type the last stepped variable held.
   TypeTag* steppedInt_ = nullptr;
+  // The kernel Int type, once this comparison compared two of them: a
+  // condition then compares two Ints read in place without a routine.
+  TypeTag* comparedInt_ = nullptr;
 };
 
 // How a loop or an if tests its condition: an operator node of two operands

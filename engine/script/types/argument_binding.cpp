@@ -2,6 +2,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/script/eval/obj_environment.h"
+#include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_arguments.h"
 #include "engine/script/types/obj_expr_tuple.h"
@@ -92,6 +93,7 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(const TypeIO::Parameter&
       return Binding::kBound;
     }
   }
+  if (lendsTexts_ && parameter.takesOwnTypeAsItIs && LendLocalText(parameter, source)) return Binding::kBound;
   TaggedValue raw;
   if (source->Evaluate(env_, raw, 1) & 1) {
     raw.Clearance();
@@ -108,6 +110,17 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(const TypeIO::Parameter&
   if (!Convert(type, raw, converted)) return Binding::kRefused;
   Place(parameter.element, nullptr, converted);
   return Binding::kBound;
+}
+
+// A String local of the parameter's own type lends its text to the native:
+// nothing frees or changes the local before the native returns.
+bool ArgumentBinding::LendLocalText(const TypeIO::Parameter& parameter, NamedObject* source) {
+  ObjExpr* expression = natives_ ? ExprOf(source) : nullptr;
+  if (!expression || expression->ExprCategory() != kCategoryExprName) return false;
+  const TaggedValue* local = static_cast<ObjExprName*>(expression)->LocalValue(env_);
+  if (!local || !local->tag || local->tag != parameter.type || local->tag->KnownKind() != kValueString) return false;
+  natives_->Lend(position_, *local);
+  return true;
 }
 
 // Converts `raw` into the parameter's type. A copy releases `raw` at

@@ -39,12 +39,16 @@ class ArgumentBinding {
   // default fails the call too.
   bool Bind(TypeIO* io, ObjExprTuple* args, bool everyParameter = false);
   bool Accepted() const { return accepted_; }
+  // The native called only reads its arguments and runs no script: String
+  // locals are lent to it, not copied.
+  void LendTexts() { lendsTexts_ = true; }
 
  private:
   enum class Binding { kBound, kLeftOut, kRefused, kFailed };
 
   static bool IsNamedType(NamedObject* source);
   Binding BindParameter(const TypeIO::Parameter& parameter, NamedObject* argument);
+  bool LendLocalText(const TypeIO::Parameter& parameter, NamedObject* source);
   bool Convert(ObjType* type, TaggedValue& raw, TaggedValue& converted);
   void AddStaticContext();
   void TagObject(const char* name, NamedObject* object);
@@ -63,4 +67,5 @@ class ArgumentBinding {
   size_t position_ = 0;
   std::vector<TaggedValue> scratch_;
   bool accepted_ = true;
+  bool lendsTexts_ = false;
 };

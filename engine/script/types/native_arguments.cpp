@@ -38,6 +38,14 @@ void NativeArguments::Bind(size_t position, TaggedValue& value) {
   value = TaggedValue();
 }
 
+void NativeArguments::Lend(size_t position, const TaggedValue& value) {
+  if (position >= slots_.size()) return;
+  Slot& slot = slots_[position];
+  Free(slot);
+  slot.value = value;
+  slot.bound = true;
+}
+
 void NativeArguments::BindStaticContext(NamedObject* scope, NamedObject* owner) {
   for (auto [slot, object] : {std::pair{&staticScope_, scope}, std::pair{&staticOwner_, owner}}) {
     slot->value = TaggedValue(KernelTag(kKernelObject), ZeroValue());

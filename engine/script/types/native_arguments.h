@@ -32,6 +32,9 @@ class NativeArguments {
   const std::string& NameAt(size_t position) const { return (*names_)[position]; }
   // Takes over `value` as the argument of the parameter at `position`.
   void Bind(size_t position, TaggedValue& value);
+  // Gives the parameter at `position` a value that stays its owner's: the
+  // record never frees it.
+  void Lend(size_t position, const TaggedValue& value);
   // The scope and owner of the calling code, which a call with a type
   // argument hands on as "%static_scope%" and "%static_owner%".
   void BindStaticContext(NamedObject* scope, NamedObject* owner);

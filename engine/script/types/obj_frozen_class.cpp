@@ -33,6 +33,7 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
   // native is done.
   ArgumentBinding arguments(env, self, scope, owner, bound,
                             described ? std::span(described->parameters) : std::span<const TypeIO::Parameter>());
+  if (lendsTexts) arguments.LendTexts();
   if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
   const unsigned long answer = native(self, bound.Count() ? &bound : nullptr, result, env);
   // A native that leaves its answer without a type where the method

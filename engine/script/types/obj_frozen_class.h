@@ -27,6 +27,9 @@ class ObjFrozenClass : public ObjClass {
 
   unsigned long reserved = 0;
   NativeFunction native;
+  // The native only reads its arguments and runs no script: a String local
+  // given as an argument is lent to it instead of copied.
+  bool lendsTexts = false;
 
  private:
   // The parameters of one interface in order, with their names.

@@ -217,6 +217,16 @@ void ForgetSubType(List<ObjType*>& subTypes, ObjType* type) {
 
 }  // namespace
 
+long ObjType::Rename(const char* name) {
+  MoveClassEpoch();
+  return ObjName::Rename(name);
+}
+
+void ObjType::Reparent(TreeNode* parent) {
+  MoveClassEpoch();
+  ObjName::Reparent(parent);
+}
+
 void ObjType::Clearance() {
   MoveClassEpoch();
   ReleaseMemberHolder();

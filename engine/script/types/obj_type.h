@@ -38,8 +38,11 @@ class ObjType : public ObjName, public TypeTag {
   ObjType(unsigned long code, const char* name, ObjType* super);
   ObjType(unsigned long code, const char* name, NamedObject* owner, ObjType* super);
 
-  // Named-object chain.
+  // Named-object chain. A class renamed or moved changes what a class
+  // name finds: the class epoch moves.
   void Clearance() override;
+  long Rename(const char* name) override;
+  void Reparent(TreeNode* parent) override;
   NamedObject* Encloser() override;
   NamedObject* SearchScope(const char* name, NamedObject* from, SearchResult& result, unsigned char outward) override;
   unsigned long ExprCategory() override { return kCategoryType; }

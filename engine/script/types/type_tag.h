@@ -38,13 +38,14 @@ class TypeTag {
   static constexpr ValueType kKindUnknown = ~ValueType(0);
   std::atomic<ValueType> kindCode{kKindUnknown};
   ValueType KnownKind() {
-    ValueType kind = kindCode.load(std::memory_order_relaxed);
-    if (kind == kKindUnknown) {
-      kind = GetValueType();
-      kindCode.store(kind, std::memory_order_relaxed);
-    }
-    return kind;
+    const ValueType kind = kindCode.load(std::memory_order_relaxed);
+    return kind != kKindUnknown ? kind : KindAnew();
   }
+
+ private:
+  // Asks GetValueType and keeps the answer; kept out of line, so that
+  // KnownKind stays small enough to be inlined wherever a kind is read.
+  [[gnu::noinline]] ValueType KindAnew();
 };
 
 inline ValueType TaggedValue::Kind() const { return tag ? tag->KnownKind() : kValueVoid; }

@@ -10,6 +10,7 @@
 
 #include "engine/app/library/library_table.h"
 #include "engine/app/library/standard_library.h"
+#include "engine/core/memory.h"
 #include "engine/core/work_counts.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_natives.h"
@@ -140,6 +141,47 @@ TEST_F(StandardLibraryClass, ABuiltInCallEntersNoNameAndTakesTheLockAtMostOnce) 
   EXPECT_EQ(many.nameChanges, few.nameChanges);
   // 1000 rounds more, of three calls each.
   EXPECT_LE(many.lockEntries - few.lockEntries, 3000u);
+}
+
+// The texts two String arguments of StrEqual held during the last call.
+const char* equalTexts[2] = {nullptr, nullptr};
+unsigned long RecordTexts(NamedObject*, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  for (size_t position : {size_t(0), size_t(1)}) {
+    TaggedValue* argument = object_natives::ValueArg(args, position);
+    equalTexts[position] = argument ? argument->value.s : nullptr;
+  }
+  object_natives::SetBool(result, equalTexts[0] && equalTexts[1] && std::strcmp(equalTexts[0], equalTexts[1]) == 0);
+  return 0;
+}
+
+// The text built-ins only read their arguments: a String local is lent to
+// them, its own text given twice when it is named twice; a text of another
+// expression is still the call's own. The local stays whole through lent
+// calls and being given a built-in's answer of its own text.
+TEST_F(StandardLibraryClass, AStringLocalIsLentToTheTextBuiltIns) {
+  ASSERT_EQ(Compile("func same(): Int { s: String = \"hello\"; if (StrEqual(s, s)) return 1; return 0; }\n"
+                    "func made(): Int { s: String = \"hello\"; if (StrEqual(s + \"\", s + \"\")) return 1; return 0; }\n"
+                    "func whole(): Int { s: String = \"hello\"; n: Int = 0; i: Int = 0; k: Int = 0;\n"
+                    "  for (i = 0; i < 50; i++) { n += StrLength(s) + StrFirstIndex(s, \"l\"); s = StrLowerCase(s); }\n"
+                    "  s = StrAppend(s, s); s = StrUpperCase(s);\n"
+                    "  if (StrEqual(s, \"HELLOHELLO\")) k = 1000;\n"
+                    "  return n + k + StrLength(s); }"),
+            0);
+  ObjFrozenClass* equal = BuiltIn("StrEqual");
+  EXPECT_TRUE(equal->lendsTexts);
+  EXPECT_FALSE(BuiltIn("GroupPerform")->lendsTexts);
+  EXPECT_EQ(RunInt("whole"), 50 * (5 + 2) + 1000 + 10);
+  const long blocks = MemBlocksInUse();
+  EXPECT_EQ(RunInt("whole"), 50 * (5 + 2) + 1000 + 10);
+  EXPECT_EQ(MemBlocksInUse(), blocks);
+  const NativeFunction saved = equal->native;
+  equal->native = RecordTexts;
+  EXPECT_EQ(RunInt("same"), 1);
+  EXPECT_NE(equalTexts[0], nullptr);
+  EXPECT_EQ(equalTexts[0], equalTexts[1]);
+  EXPECT_EQ(RunInt("made"), 1);
+  EXPECT_NE(equalTexts[0], equalTexts[1]);
+  equal->native = saved;
 }
 
 TEST_F(StandardLibraryClass, AnOmittedFullscreenIsTrue) {
