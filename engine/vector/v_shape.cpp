@@ -11,6 +11,7 @@
 #include "engine/script/types/value_blocks.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/outline_conversion.h"
+#include "engine/vector/strokes/v_stroke.h"
 #include "engine/vector/v_fill.h"
 
 namespace {
@@ -111,7 +112,9 @@ bool VShape::SetText(const char* text, unsigned char redraw) {
   return taken;
 }
 
-bool VShape::Need3DDrawDevice() { return fill && fill->Need3DDrawDevice(); }
+bool VShape::Need3DDrawDevice() {
+  return (fill && fill->Need3DDrawDevice()) || (stroke && stroke->Need3DDrawDevice());
+}
 
 void VShape::RemoveFill() {
   pen.fillColor = RGBA{0, 0, 0, 0};
@@ -155,11 +158,11 @@ void VShape::DrawSelf(XY& origin, WH& size) {
   const bool behind = style & kVShapePenBehind;
   if (behind) flags |= kOutlinePenBehind;
   const bool feedback = flags & (kOutlineXorFeedback | kOutlineCopyFeedback);
-  if (feedback || (!fill && pen.fillColor.alpha == 0)) {
+  if (feedback || (!fill && !stroke && pen.fillColor.alpha == 0)) {
     DrawUniform(origin, size, flags);
     return;
   }
-  if (behind && PenThickness() > 0) UniformOutline(origin, size, flags);
+  if (behind) DrawPen(origin, size, flags);
   VFill* temporary = !fill && pen.fillColor.alpha != 255 ? TranslucentFill() : nullptr;
   const bool goOn = PaintFill(origin, size, flags);
   if (temporary) {
@@ -167,7 +170,14 @@ void VShape::DrawSelf(XY& origin, WH& size) {
     temporary->RemoveForDelete();
     TreeNode::Free(temporary);
   }
-  if (goOn && !behind) UniformOutline(origin, size, flags);
+  if (goOn && !behind) DrawPen(origin, size, flags);
+}
+
+void VShape::DrawPen(XY& origin, WH& size, unsigned long flags) {
+  if (stroke)
+    stroke->DrawSelf(outline, origin, size, drawStart, drawEnd);
+  else if (PenThickness() > 0)
+    UniformOutline(origin, size, flags);
 }
 
 VFill* VShape::TranslucentFill() {
@@ -298,7 +308,7 @@ XYWH VShape::BoundRect(int mode) {
   if (mode == 1 || mode == 2) return outline->BoundRect(mode);
   if (boundBox.w <= 0 || boundBox.h <= 0) {
     boundBox = outline->BoundRect(0);
-    if (pen.penColor.alpha != 0) AddStrokeRect(boundBox);
+    if (pen.penColor.alpha != 0 || stroke) AddStrokeRect(boundBox);
   }
   if (mode == 0) return boundBox;
   const XYWH own = outline->BoundRect(2);
@@ -310,6 +320,7 @@ XYWH VShape::BoundRect(int mode) {
 void VShape::AddStrokeRect(XYWH& box) {
   if (!outline) return;
   const WH graph = (style & kVShapeAbsoluteScale) ? WH{1, 1} : OutlineBoundSize(nullptr);
+  if (stroke && graph.w > 0 && graph.h > 0 && stroke->ExtendBounds(box, outline, graph)) return;
   const float unit = VectorScaleUnit();
   float a = PenThickness();
   if (a > 0 && a < unit) a = unit;
