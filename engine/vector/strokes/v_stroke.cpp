@@ -43,8 +43,10 @@ XYWH UnitedBox(const XYWH& a, const XYWH& b) {
 VStroke::VStroke(unsigned long classId, const char* name, NamedObject* parent) : NamedObject(classId, name, parent) {}
 
 void VStroke::Initialize() {
-  if (NamedObject* parentObject = ParentObject(); parentObject && (parentObject->ObjTag() & kTagDrawable) == kTagDrawable)
-    parentObject->AddControlNode(this);
+  if (NamedObject* parentObject = ParentObject(); parentObject && (parentObject->ObjTag() & kTagDrawable) == kTagDrawable) {
+    owner_ = parentObject;
+    owner_->AddControlNode(this);
+  }
   flags |= 0x10;
   NamedObject::Initialize();
 }
@@ -58,7 +60,8 @@ void VStroke::BeforeChildClearance() {
 void* VStroke::RefObjectDeleted(NamedObject* gone) {
   if (gone && gone == ink) {
     ink = nullptr;
-    ClearResult();
+    // While the stroke itself goes, its children are being walked.
+    if (!(flags & kObjMarkedDestroy)) ClearResult();
     return &ink;
   }
   return NamedObject::RefObjectDeleted(gone);
@@ -67,7 +70,7 @@ void* VStroke::RefObjectDeleted(NamedObject* gone) {
 void VStroke::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old && old == ink) {
     ink = dynamic_cast<NamedDrawingObject*>(now);
-    ClearResult();
+    if (!(flags & kObjMarkedDestroy)) ClearResult();
   }
   NamedObject::RefObjectChanged(old, now);
 }
@@ -77,7 +80,7 @@ void VStroke::WhenAttributeChanged(void* field) {
   NamedObject::WhenAttributeChanged(field);
 }
 
-VShape* VStroke::OwnerShape() { return dynamic_cast<VShape*>(ParentObject()); }
+VShape* VStroke::OwnerShape() { return dynamic_cast<VShape*>(owner_ ? owner_ : ParentObject()); }
 
 RGBA VStroke::GetRGBA() { return ink ? ink->GetRGBA() : kNoColour; }
 

@@ -76,6 +76,11 @@ class VStroke : public NamedObject {
   float greenRate = 0.5f;
   float blueRate = 0.5f;
   float alphaRate = 0.5f;
+
+ protected:
+  // The object whose outline the stroke follows (the stroke itself lives
+  // among its control nodes).
+  NamedObject* owner_ = nullptr;
 };
 
 // The single-stroke pieces of an outline: itself, or the members of its

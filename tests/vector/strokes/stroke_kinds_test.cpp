@@ -19,7 +19,7 @@ namespace {
 constexpr EngineModule kStrokeModules[] = {kDrawingModule, kVectorModule};
 
 class StrokeKinds : public testing::Test {
- protected:
+ public:
   static void SetUpTestSuite() { RegisterModules(kStrokeModules); }
 
   StrokeKinds() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
