@@ -10,6 +10,7 @@
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/outline.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"

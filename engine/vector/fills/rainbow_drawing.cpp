@@ -6,6 +6,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/geometry/geo_stream.h"
+#include "engine/os/shaded_patches.h"
 #include "engine/script/types/evolvement.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
@@ -81,6 +82,9 @@ std::vector<ShadedQuad> PolygonQuads(const RainbowShape& shape, std::span<const 
     const double angle = a + j * kRingTurn / edges;
     return XY{float(start.x + radius * std::cos(angle)), float(start.y + radius * std::sin(angle))};
   };
+  // One ring of quads per band and the outer ring; refused before any is
+  // made when they would be more than the device paints.
+  if (colours.size() * size_t(edges) > os::kMostShadedPatches) return {};
   const std::vector<float> lengths = BandLengths(evolve, start, shape.end, colours.size());
   std::vector<double> radii{0.0};
   for (float length : lengths) radii.push_back(radii.back() + length);
@@ -121,6 +125,9 @@ std::vector<ShadedQuad> ConicalQuads(const RainbowShape& shape, std::span<const 
   std::vector<ShadedQuad> quads;
   double from = a;
   const std::vector<ConicalSweep> sweeps = ConicalSweeps(int(colours.size()), shares);
+  size_t wedges = 0;
+  for (const ConicalSweep& sweep : sweeps) wedges += size_t(std::max(sweep.steps, 0));
+  if (wedges > os::kMostShadedPatches) return {};
   for (size_t k = 0; k < sweeps.size(); ++k) {
     const ConicalSweep& sweep = sweeps[k];
     if (sweep.steps < 2) continue;
@@ -156,7 +163,7 @@ std::vector<ConicalSweep> ConicalSweeps(int count, std::span<const float> shares
 
 std::vector<ShadedQuad> RainbowQuads(const RainbowShape& shape, std::span<const RGBA> colours,
                                      ColorEvolvement& evolve) {
-  if (colours.empty()) return {};
+  if (colours.empty() || colours.size() > os::kMostShadedPatches) return {};
   switch (shape.style) {
     case kVFillLinear:
       return LinearQuads(shape, colours, evolve);

@@ -30,6 +30,7 @@ struct RainbowShape {
 };
 
 // The quads of a rainbow of these colours (already shaded); `evolve`
-// gives the band lengths. None for Uniform, None and unknown styles.
+// gives the band lengths. None for Uniform, None and unknown styles, and
+// none when they would be more than a device paints at once.
 std::vector<ShadedQuad> RainbowQuads(const RainbowShape& shape, std::span<const RGBA> colours,
                                      ColorEvolvement& evolve);

@@ -1,6 +1,7 @@
 #include "engine/vector/fills/v_fill_texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "engine/core/random.h"

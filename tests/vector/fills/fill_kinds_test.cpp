@@ -89,6 +89,18 @@ TEST(RainbowQuads, TheStylesCoverTheUnitSquare) {
   EXPECT_TRUE(RainbowQuads({kVFillNone, {0, 0}, {1, 0}, 30}, colours, evolve).empty());
 }
 
+TEST(RainbowQuads, ARainbowOfMoreQuadsThanAreDrawnMakesNone) {
+  ColorEvolvement evolve;
+  std::vector<RGBA> many(2000, RGBA{1, 2, 3, 255});
+  evolve.SetValue(many, {});
+  EXPECT_TRUE(RainbowQuads({kVFillPolygon, {0.5f, 0.5f}, {1, 0.5f}, 4096}, many, evolve).empty());
+  std::vector<float> shares(1999, 1.0f);
+  evolve.SetValue(many, shares);
+  EXPECT_TRUE(RainbowQuads({kVFillConical, {0.5f, 0.5f}, {1, 0.5f}, 30}, many, evolve).empty());
+  EXPECT_EQ(RainbowQuads({kVFillPolygon, {0.5f, 0.5f}, {1, 0.5f}, 100000}, std::span(many).first(3), evolve).size(),
+            size_t(3 * 4096)) << "edges are taken up to 4096";
+}
+
 TEST_F(FillKinds, ALinearRainbowRunsAcrossTheShapesBox) {
   PixelDrawGC gc(40, 10);
   VShape* shape = Square(Graph(root_, 40, 10), 0, 0, 1);
