@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
@@ -105,6 +106,19 @@ VGraph* VStrokeBend::BentGraph(Outline* outline) {
   return bent_;
 }
 
+VStrokeBend::AnchoredPlace VStrokeBend::Anchored(float x, float length) const {
+  const auto* graph = dynamic_cast<const VGraph*>(ink);
+  auto side = [](float v) { return v > 0 && v < kGeoUnset ? v : 1.0f; };
+  const float w = side(graph ? graph->width : 0), h = side(graph ? graph->height : 0);
+  const float middle = endAnchor >= 1 ? (length - startAnchor) / (1 - startAnchor)
+                                      : (length - startAnchor - (1 - endAnchor)) / (endAnchor - startAnchor);
+  const bool inside = x > startAnchor && x <= endAnchor;
+  const float sx = inside ? w * middle : w;
+  if (endAnchor < 1 && x >= endAnchor) return {(x - endAnchor) * sx + length - (1 - endAnchor), h};
+  if (startAnchor > 0 && x > startAnchor) return {(x - startAnchor) * sx + startAnchor, h};
+  return {sx * x, h};
+}
+
 // Piece -1 bends the shape over the whole path, piece i is the i-th of the
 // repeated copies.
 void VStrokeBend::BendShape(VShape& source, Outline& path, int piece) {
@@ -115,7 +129,10 @@ void VStrokeBend::BendShape(VShape& source, Outline& path, int piece) {
   const float length = path.CurveLength();
   if (count < 2 || !(length > 0)) return;
   float sx = length, sy = scale, offset = 0;
-  if (piece < 0) {
+  const bool anchored = startAnchor > 0 || endAnchor < 1;
+  if (piece < 0 && anchored) {
+    if (startAnchor >= 1 || endAnchor <= 0) return;
+  } else if (piece < 0) {
     const float inkHeight = ink->SizeBeforeTransform().h;
     sy = inkHeight > 0 ? inkHeight * scale : scale;
   } else {
@@ -132,7 +149,12 @@ void VStrokeBend::BendShape(VShape& source, Outline& path, int piece) {
   bent.reserve(size_t(count));
   for (int k = 0; k < count; ++k) {
     const XYZ p = PathPoint(points, dimension, k);
-    const float s = sx * p.x + offset;
+    float s = sx * p.x + offset;
+    if (anchored) {
+      const AnchoredPlace place = Anchored(p.x, length);
+      s = place.along;
+      sy = place.across;
+    }
     if (s < 0) {
       bent.push_back(PathPoint(pathPoints, pathDimension, 0));
       continue;

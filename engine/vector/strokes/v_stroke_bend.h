@@ -44,6 +44,14 @@ class VStrokeBend : public VStroke {
   float blueIntense = 1;
 
  private:
+  // Where an ink point at x lies along the path and how wide the ink is
+  // there, when the anchors keep the ends of the ink at their own length
+  // and stretch the part between them.
+  struct AnchoredPlace {
+    float along;
+    float across;
+  };
+  AnchoredPlace Anchored(float x, float length) const;
   void BendShape(VShape& source, Outline& path, int piece);
   VGraph* bent_ = nullptr;  // a child of the stroke, owned
 };

@@ -6,6 +6,7 @@
 
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/strokes/v_stroke_repeat.h"
@@ -59,6 +60,12 @@ class StrokeKinds : public testing::Test {
     Shape(ink, {{0, 0, 0}, {1, 0.5f, 0}, {0, 1, 0}, {0, 0, 0}})->pen.fillColor = RGBA{90, 160, 255, 255};
     return ink;
   }
+  // An ink graph with a line of three points along its middle.
+  NamedDrawingObject* Marks(NamedObject* parent) {
+    VGraph* ink = Graph(parent, 1, 1);
+    Shape(ink, {{0.1f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}});
+    return ink;
+  }
   NamedDrawingObject* Bead(NamedObject* parent) {
     VGraph* ink = Graph(parent, 10, 10);
     Shape(ink, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}})->pen.fillColor = RGBA{250, 120, 40, 255};
@@ -94,6 +101,27 @@ TEST_F(StrokeKinds, ThreeRepeatsWithoutSpacingBendThreePiecesOfATenth) {
   EXPECT_EQ(stroke->BentGraph(shape->outline), bent) << "kept until the stroke changes";
   stroke->ClearResult();
   EXPECT_NE(stroke->BentGraph(shape->outline), nullptr);
+}
+
+TEST_F(StrokeKinds, AnchorsKeepTheInksEndsAndStretchItsMiddle) {
+  VShape* shape = Shape(Graph(root_, 10, 10), {{0, 0, 0}, {10, 0, 0}});
+  auto* stroke = Give<VStrokeBend>(shape, &StrokeKinds::Marks);
+  stroke->startAnchor = 0.2f;
+  stroke->endAnchor = 0.8f;
+  VGraph* bent = stroke->BentGraph(shape->outline);
+  ASSERT_TRUE(bent);
+  auto* marks = dynamic_cast<VShape*>(NamedObjectOf(bent->firstChild));
+  ASSERT_TRUE(marks && marks->outline);
+  const GeoStream* points = marks->outline->GetDrawPoints();
+  ASSERT_EQ(PointCount(points, 2), 3);
+  // The start cap keeps its 0.1, the middle runs to half the outline, the
+  // end cap ends 0.1 short of its end.
+  const float along[] = {0.1f, 5.0f, 9.9f};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(PathPoint(points, 2, k).x, along[k], 1e-4) << k;
+  stroke->ClearResult();
+  stroke->startAnchor = 1;
+  ASSERT_TRUE(stroke->BentGraph(shape->outline));
+  EXPECT_EQ(stroke->BentGraph(shape->outline)->firstChild, nullptr) << "an anchor past the end bends nothing";
 }
 
 TEST_F(StrokeKinds, ABentInkIsDrawnInPlaceOfThePen) {
