@@ -211,4 +211,31 @@ TEST_F(FillKinds, ATiledTexturePaintsItsDrawableAcrossTheShape) {
     ExpectNear(gc.At(x, y), {0, 0, 0, 255}, 0, "between the dots");
 }
 
+TEST_F(FillKinds, FittedScatteredAndUnderlaidTextures) {
+  struct Case {
+    uint32_t style;
+    int number;
+    RGBA centre;
+  };
+  // Fit stretches the texture's dot over the top left quarter of the box;
+  // no scattered copies leave the box in its own fill colour.
+  for (const Case& c : {Case{kVTextureFit, 10, {240, 240, 40, 255}},
+                        Case{kVTextureRandom | kVTextureUseFillColor, 0, {20, 40, 200, 255}},
+                        Case{kVTextureRandom, 0, {0, 0, 0, 255}}}) {
+    PixelDrawGC gc(20, 20);
+    VShape* shape = Square(Graph(root_, 20, 20), 0, 0, 1);
+    shape->pen.fillColor = RGBA{20, 40, 200, 255};
+    auto* texture = new VFillTexture(nullptr, shape);
+    texture->style = c.style;
+    texture->number = c.number;
+    VGraph* tile = Graph(texture, 4, 4);
+    Square(tile, 0, 0, 0.5f)->pen.fillColor = RGBA{240, 240, 40, 255};
+    texture->texture = tile;
+    tile->AddRefObject(texture);
+    shape->TakeFill(texture);
+    Draw(shape, WH{20, 20});
+    ExpectNear(gc.At(6, 6), c.centre, 0, "inside the top left quarter");
+  }
+}
+
 }  // namespace
