@@ -14,6 +14,7 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
+#include "engine/vector/evolvement_blending.h"
 #include "engine/vector/fills/rainbow_drawing.h"
 #include "engine/vector/v_shape.h"
 
@@ -103,6 +104,35 @@ void VFillRainbow::SetFillRGBAIntensity(const float* rgba) {
   if (rgba[0] >= 0) redIntense = rgba[0];
   if (rgba[1] >= 0) greenIntense = rgba[1];
   if (rgba[2] >= 0) blueIntense = rgba[2];
+}
+
+VFill* VFillRainbow::MakeInBetween(VShape* other, float t, VObject* newShape) {
+  if (!other || !newShape) return nullptr;
+  auto* made = new VFillRainbow(nullptr, newShape);
+  auto between = [t](float a, float b) { return a + (b - a) * t; };
+  if (auto* far = dynamic_cast<VFillRainbow*>(other->fill)) {
+    made->startPos = XY{between(drawStart_.x, far->drawStart_.x), between(drawStart_.y, far->drawStart_.y)};
+    made->endPos = XY{between(drawEnd_.x, far->drawEnd_.x), between(drawEnd_.y, far->drawEnd_.y)};
+    made->transparency = between(transparency, far->transparency);
+    made->redIntense = between(redIntense, far->redIntense);
+    made->greenIntense = between(greenIntense, far->greenIntense);
+    made->blueIntense = between(blueIntense, far->blueIntense);
+    made->edges = int(between(float(edges), float(far->edges)));
+    made->style = t < 0.5f ? style : far->style;
+    BlendColorEvolvement(made->colours, colours, far->colours, t);
+  } else {
+    made->startPos = startPos;
+    made->endPos = endPos;
+    made->transparency = transparency;
+    made->redIntense = redIntense;
+    made->greenIntense = greenIntense;
+    made->blueIntense = blueIntense;
+    made->edges = edges;
+    made->style = style;
+    TintColorEvolvement(made->colours, colours, other->GetRGBA(), t);
+  }
+  newShape->TakeFill(made);
+  return made;
 }
 
 void VFillRainbow::Fill(VShape* shape, XY& origin, WH& size) {

@@ -35,6 +35,9 @@ class VFill : public NamedObject {
   virtual RGBA GetFillRGBA() = 0;
   virtual RGBA GetFillRGBAIntensity() = 0;
   virtual void SetFillRGBAIntensity(const float* rgba) = 0;
+  // The fill of a shape between this fill's shape (t = 0) and `other`
+  // (t = 1), made newShape's own fill; null when none is made.
+  virtual VFill* MakeInBetween(VShape* /*other*/, float /*t*/, VObject* /*newShape*/) { return nullptr; }
 
  protected:
   // The object whose inside the fill paints (the fill itself lives among
@@ -68,6 +71,7 @@ class VFillRainbow : public VFill {
   RGBA GetFillRGBA() override;
   RGBA GetFillRGBAIntensity() override;
   void SetFillRGBAIntensity(const float* rgba) override;
+  VFill* MakeInBetween(VShape* other, float t, VObject* newShape) override;
 
   // The colours of the spectrum; none for no list.
   int ColourCount() const;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/geometry/distribution.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/outline.h"
@@ -190,6 +191,79 @@ void VFillMesh::Fill(VShape* shape, XY& origin, WH& size) {
   std::optional<os::Region> saved = device->GetClipRegion();
   if (shape->outline->SetClip(origin.x, origin.y, size, kFillClipAnd)) device->FillShadedQuads(quads);
   device->SelectClipRegion(saved ? &*saved : nullptr);
+}
+
+namespace {
+
+// Each control point of `from` moved towards the point of `to` at the
+// corresponding row and column.
+XYMatrix* MeshBetween(const XYMatrix& from, const XYMatrix& to, float t) {
+  XYMatrix* out = NewXYMatrix(from.rows, from.columns);
+  if (!out) return nullptr;
+  for (int r = 0; r < from.rows; ++r) {
+    for (int c = 0; c < from.columns; ++c) {
+      const XY a = from.Points()[r * from.columns + c];
+      const XY b = to.Points()[(r * to.rows / from.rows) * to.columns + c * to.columns / from.columns];
+      out->Points()[r * from.columns + c] = XY{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
+  }
+  return out;
+}
+
+ColorMatrix* ColoursBetween(ColorMatrix& from, ColorMatrix& to, float t) {
+  ColorMatrix* out = NewColorMatrix(from.rows, from.columns);
+  if (!out) return nullptr;
+  for (int r = 0; r < from.rows; ++r)
+    for (int c = 0; c < from.columns; ++c)
+      out->Colors()[r * from.columns + c] = RGBABetween(
+          from.Colors()[r * from.columns + c], to.Colors()[(r * to.rows / from.rows) * to.columns + c * to.columns / from.columns], t);
+  return out;
+}
+
+XYMatrix* MeshCopy(const XYMatrix* source) {
+  if (!source) return nullptr;
+  XYMatrix* out = NewXYMatrix(source->rows, source->columns);
+  if (out) std::copy(source->Points(), source->Points() + source->PointCount(), out->Points());
+  return out;
+}
+
+}  // namespace
+
+VFill* VFillMesh::MakeInBetween(VShape* other, float t, VObject* newShape) {
+  if (!other || !newShape) return nullptr;
+  auto* made = new VFillMesh(nullptr, newShape);
+  auto between = [t](float a, float b) { return a + (b - a) * t; };
+  if (auto* far = dynamic_cast<VFillMesh*>(other->fill)) {
+    made->transparency = between(transparency, far->transparency);
+    made->redIntense = between(redIntense, far->redIntense);
+    made->greenIntense = between(greenIntense, far->greenIntense);
+    made->blueIntense = between(blueIntense, far->blueIntense);
+    const VFillMesh& lead = t < 0.5f ? *this : *far;
+    made->style = lead.style;
+    made->uNumber = lead.uNumber;
+    made->vNumber = lead.vNumber;
+    made->mesh = mesh && far->mesh ? MeshBetween(*mesh, *far->mesh, t) : MeshCopy(mesh ? mesh : far->mesh);
+    made->colors = colors && far->colors ? ColoursBetween(*colors, *far->colors, t)
+                                         : NewColorMatrix(colors ? colors : far->colors);
+  } else {
+    made->transparency = transparency;
+    made->redIntense = redIntense;
+    made->greenIntense = greenIntense;
+    made->blueIntense = blueIntense;
+    made->style = style;
+    made->uNumber = uNumber;
+    made->vNumber = vNumber;
+    made->mesh = MeshCopy(mesh);
+    made->colors = NewColorMatrix(colors);
+    if (made->colors) {
+      const RGBA towards = other->GetRGBA();
+      for (int64_t k = 0; k < int64_t(made->colors->rows) * made->colors->columns; ++k)
+        made->colors->Colors()[k] = RGBABetween(made->colors->Colors()[k], towards, t);
+    }
+  }
+  made->fitted_ = fitted_;
+  newShape->TakeFill(made);
+  return made;
 }
 
 void VFillMesh::SetFillColor(RGBA colour, bool whole) {

@@ -31,6 +31,7 @@ class VFillMesh : public VFill {
   RGBA GetFillRGBA() override;
   RGBA GetFillRGBAIntensity() override;
   void SetFillRGBAIntensity(const float* rgba) override;
+  VFill* MakeInBetween(VShape* other, float t, VObject* newShape) override;
 
   // Rows and columns of patches: the colour matrix's less one, else the
   // control grid's, else 2 × 2.

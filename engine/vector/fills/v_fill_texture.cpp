@@ -126,6 +126,33 @@ void VFillTexture::Fill(VShape* shape, XY& origin, WH& size) {
   device->SelectClipRegion(saved ? &*saved : nullptr);
 }
 
+VFill* VFillTexture::MakeInBetween(VShape* other, float t, VObject* newShape) {
+  if (!other || !newShape || !texture) return nullptr;
+  auto* made = new VFillTexture(nullptr, newShape);
+  made->texture = texture;
+  texture->AddRefObject(made);
+  auto between = [t](float a, float b) { return a + (b - a) * t; };
+  const auto* far = dynamic_cast<VFillTexture*>(other->fill);
+  const VFillTexture& b = far ? *far : *this;
+  made->style = t < 0.5f || !far ? style : far->style;
+  made->scale = XY{between(scale.x, b.scale.x), between(scale.y, b.scale.y)};
+  made->scaleShift = XY{between(scaleShift.x, b.scaleShift.x), between(scaleShift.y, b.scaleShift.y)};
+  made->number = int(between(float(number), float(b.number)));
+  made->angle = between(float(angle), float(b.angle));
+  made->red = between(red, b.red);
+  made->green = between(green, b.green);
+  made->blue = between(blue, b.blue);
+  made->alpha = between(alpha, b.alpha);
+  made->sizeShift = between(sizeShift, b.sizeShift);
+  made->angleShift = between(angleShift, b.angleShift);
+  made->alphaShift = between(alphaShift, b.alphaShift);
+  made->redShift = between(redShift, b.redShift);
+  made->greenShift = between(greenShift, b.greenShift);
+  made->blueShift = between(blueShift, b.blueShift);
+  newShape->TakeFill(made);
+  return made;
+}
+
 bool VFillTexture::Need3DDrawDevice() { return texture && texture->Need3DDrawDevice(); }
 
 void VFillTexture::SetFillColor(RGBA colour, bool whole) {

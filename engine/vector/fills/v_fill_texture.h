@@ -30,6 +30,8 @@ class VFillTexture : public VFill {
   RGBA GetFillRGBA() override;
   RGBA GetFillRGBAIntensity() override;
   void SetFillRGBAIntensity(const float* rgba) override;
+  // The new fill shares this fill's texture object.
+  VFill* MakeInBetween(VShape* other, float t, VObject* newShape) override;
 
   // The top-left corners of the tiles of w × h that cover the box, row by
   // row; none for an empty tile, and no more than kMostCopies.

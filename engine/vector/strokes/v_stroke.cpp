@@ -11,6 +11,7 @@
 namespace {
 
 constexpr RGBA kNoColour{255, 255, 255, 255};
+constexpr unsigned long kOwnedByItsShape = 0x2000000;
 
 void CollectPieces(Outline* outline, std::vector<Outline*>& out, int depth) {
   if (!outline || depth > 64) return;
@@ -97,6 +98,17 @@ void VStroke::SetFillColor(RGBA colour, bool whole) {
     graph->SetFillColor(colour, whole);
   else if (auto* object = dynamic_cast<VObject*>(ink))
     object->SetFillColor(colour, whole);
+}
+
+void VStroke::Hand(VStroke* made, VObject* newShape) {
+  if (!made->ink && ink) {
+    made->ink = ink;
+    ink->AddRefObject(made);
+  }
+  made->AddRefObject(newShape);
+  made->flags |= kOwnedByItsShape;
+  made->Initialize();
+  newShape->stroke = made;
 }
 
 float VStroke::CalligraphicFactor(XY tangent) const {

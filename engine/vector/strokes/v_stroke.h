@@ -58,6 +58,9 @@ class VStroke : public NamedObject {
   virtual float HitTest(float /*x*/, float /*y*/, unsigned long& /*code*/, Outline* /*outline*/, WH& /*size*/) {
     return kStrokeMissed;
   }
+  // The stroke of a shape between this stroke's shape (t = 0) and `other`
+  // (t = 1), made newShape's own stroke; null when none is made.
+  virtual VStroke* MakeInBetween(VShape* /*other*/, float /*t*/, VObject* /*newShape*/) { return nullptr; }
   // The ink's colour and intensity; all bits set without ink.
   RGBA GetRGBA();
   RGBA GetRGBAIntensity();
@@ -78,6 +81,10 @@ class VStroke : public NamedObject {
   float alphaRate = 0.5f;
 
  protected:
+  // Makes `made` newShape's stroke, owned by it, sharing this stroke's ink
+  // unless it has one of its own.
+  void Hand(VStroke* made, VObject* newShape);
+
   // The object whose outline the stroke follows (the stroke itself lives
   // among its control nodes).
   NamedObject* owner_ = nullptr;

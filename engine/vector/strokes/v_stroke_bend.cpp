@@ -180,6 +180,47 @@ void VStrokeBend::BendShape(VShape& source, Outline& path, int piece) {
   copy->Initialize();
 }
 
+VStroke* VStrokeBend::MakeInBetween(VShape* other, float t, VObject* newShape) {
+  if (!other || !newShape) return nullptr;
+  auto* made = new VStrokeBend(nullptr, newShape);
+  auto* far = dynamic_cast<VStrokeBend*>(other->stroke);
+  const VStrokeBend& b = far ? *far : *this;
+  auto between = [t](float x, float y) { return x + (y - x) * t; };
+  auto betweenXY = [&](XY x, XY y) { return XY{between(x.x, y.x), between(x.y, y.y)}; };
+  made->tiltDirection = betweenXY(tiltDirection, b.tiltDirection);
+  made->lightDirection = betweenXY(lightDirection, b.lightDirection);
+  made->tiltRate = between(tiltRate, b.tiltRate);
+  made->redRate = between(redRate, b.redRate);
+  made->greenRate = between(greenRate, b.greenRate);
+  made->blueRate = between(blueRate, b.blueRate);
+  made->alphaRate = between(alphaRate, b.alphaRate);
+  made->pieceLength = between(pieceLength, b.pieceLength);
+  made->widthScale = between(widthScale, b.widthScale);
+  made->spacing = between(spacing, b.spacing);
+  made->startAnchor = between(startAnchor, b.startAnchor);
+  made->endAnchor = between(endAnchor, b.endAnchor);
+  made->scale = between(scale, b.scale);
+  made->angle = between(float(angle), float(b.angle));
+  made->transparency = between(transparency, b.transparency);
+  made->redIntense = between(redIntense, b.redIntense);
+  made->greenIntense = between(greenIntense, b.greenIntense);
+  made->blueIntense = between(blueIntense, b.blueIntense);
+  made->repeatNumber = int(between(float(repeatNumber), float(b.repeatNumber)));
+  made->style = t < 0.5f ? style : b.style;
+  auto* mine = dynamic_cast<VGraph*>(ink);
+  auto* theirs = far ? dynamic_cast<VGraph*>(far->ink) : nullptr;
+  if (mine && theirs) {
+    // The graphs' in-between is made under the drawable new shape, then
+    // moved under the new stroke as its ink; t of 0 or 1 gives a key ink.
+    VGraph* blended = mine->MakeInBetween(theirs, t, newShape);
+    if (blended && blended != mine && blended != theirs) blended->Reparent(made);
+    made->ink = blended;
+    if (blended) blended->AddRefObject(made);
+  }
+  Hand(made, newShape);
+  return made;
+}
+
 void VStrokeBend::DrawSelf(Outline* outline, XY& origin, WH& size, float, float) {
   VGraph* graph = BentGraph(outline);
   if (!graph) return;

@@ -22,6 +22,7 @@ class VStrokeBend : public VStroke {
   float HitTest(float x, float y, unsigned long& code, Outline* outline, WH& size) override;
   void SetRGBAIntensity(const float* rgba) override;
   void SetFillColor(RGBA colour, bool whole) override;
+  VStroke* MakeInBetween(VShape* other, float t, VObject* newShape) override;
 
   // The graph of the ink's shapes bent along the outline, built when
   // missing; null without a graph ink or an outline.

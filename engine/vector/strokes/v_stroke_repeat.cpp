@@ -7,7 +7,9 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/outline.h"
+#include "engine/vector/evolvement_blending.h"
 #include "engine/vector/v_graph.h"
+#include "engine/vector/v_shape.h"
 #include "engine/vector/v_object.h"
 
 namespace {
@@ -214,6 +216,36 @@ void VStrokeRepeat::DrawSelf(Outline* outline, XY& origin, WH& size, float drawS
   XYZ centre;
   ink->GetCenterPosition(centre);
   ink->SetRotation(centre, 0);
+}
+
+VStroke* VStrokeRepeat::MakeInBetween(VShape* other, float t, VObject* newShape) {
+  if (!other || !newShape) return nullptr;
+  auto* made = new VStrokeRepeat(nullptr, newShape);
+  auto* far = dynamic_cast<VStrokeRepeat*>(other->stroke);
+  FloatEvolvement VStrokeRepeat::*const floats[] = {
+      &VStrokeRepeat::spacingEvolve, &VStrokeRepeat::sizeEvolve,    &VStrokeRepeat::flatnessEvolve,
+      &VStrokeRepeat::xshearEvolve,  &VStrokeRepeat::yshearEvolve,  &VStrokeRepeat::xspreadEvolve,
+      &VStrokeRepeat::yspreadEvolve, &VStrokeRepeat::alphaEvolve,   &VStrokeRepeat::redEvolve,
+      &VStrokeRepeat::greenEvolve,   &VStrokeRepeat::blueEvolve};
+  float VStrokeRepeat::*const shifts[] = {
+      &VStrokeRepeat::spacingShift, &VStrokeRepeat::sizeShift,   &VStrokeRepeat::flatnessShift,
+      &VStrokeRepeat::angleShift,   &VStrokeRepeat::xspreadShift, &VStrokeRepeat::yspreadShift,
+      &VStrokeRepeat::xshearShift,  &VStrokeRepeat::yshearShift, &VStrokeRepeat::alphaShift,
+      &VStrokeRepeat::redShift,     &VStrokeRepeat::greenShift,  &VStrokeRepeat::blueShift};
+  for (float VStrokeRepeat::*shift : shifts)
+    made->*shift = far ? this->*shift + (far->*shift - this->*shift) * t : this->*shift;
+  for (FloatEvolvement VStrokeRepeat::*evolve : floats) {
+    if (far)
+      BlendFloatEvolvement(made->*evolve, this->*evolve, far->*evolve, t);
+    else
+      CopyFloatEvolvement(made->*evolve, this->*evolve);
+  }
+  if (far)
+    BlendAngleEvolvement(made->angleEvolve, angleEvolve, far->angleEvolve, t);
+  else
+    CopyAngleEvolvement(made->angleEvolve, angleEvolve);
+  Hand(made, newShape);
+  return made;
 }
 
 bool VStrokeRepeat::ExtendBounds(XYWH& box, Outline* outline, WH graph) {

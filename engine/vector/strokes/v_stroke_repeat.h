@@ -23,6 +23,7 @@ class VStrokeRepeat : public VStroke {
   bool ResetImage(VObject* owner) override;
   bool ExtendBounds(XYWH& box, Outline* outline, WH graph) override;
   float HitTest(float x, float y, unsigned long& code, Outline* outline, WH& size) override;
+  VStroke* MakeInBetween(VShape* other, float t, VObject* newShape) override;
 
   // The copies of one single-stroke piece of the outline: top-left corners
   // in drawing units from the origin (or unset), sizes, angles and colours.

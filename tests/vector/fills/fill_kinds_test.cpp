@@ -238,4 +238,57 @@ TEST_F(FillKinds, FittedScatteredAndUnderlaidTextures) {
   }
 }
 
+TEST_F(FillKinds, InBetweenFillsBlendTheirValuesAndTakeTheOthersStyleFromHalfway) {
+  VGraph* graph = Graph(root_, 10, 10);
+  VShape* near = Square(graph, 0, 0, 1);
+  VShape* far = Square(graph, 0, 0, 1);
+  auto* a = new VFillRainbow(nullptr, near);
+  a->startPos = XY{0, 0};
+  a->edges = 4;
+  const RGBA red[] = {{255, 0, 0, 255}, {255, 0, 0, 255}};
+  a->colours.SetValue(red, {});
+  near->TakeFill(a);
+  auto* b = new VFillRainbow(nullptr, far);
+  b->style = kVFillConical;
+  b->startPos = XY{1, 0.5f};
+  b->edges = 7;
+  const RGBA blue[] = {{0, 0, 255, 255}, {0, 0, 255, 255}};
+  b->colours.SetValue(blue, {});
+  far->TakeFill(b);
+  VShape* middle = Square(graph, 0, 0, 1);
+  auto* made = dynamic_cast<VFillRainbow*>(a->MakeInBetween(far, 0.5f, middle));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(middle->fill, made);
+  EXPECT_EQ(made->style, kVFillConical);
+  EXPECT_EQ(made->startPos, (XY{0.5f, 0.25f}));
+  EXPECT_EQ(made->edges, 5);
+  EXPECT_EQ(made->GetFillRGBA(), (RGBA{127, 0, 127, 255}));
+  EXPECT_EQ(dynamic_cast<VFillRainbow*>(a->MakeInBetween(far, 0.4f, Square(graph, 0, 0, 1)))->style, kVFillLinear);
+
+  // Meshes move each corner colour towards the other's.
+  auto* m1 = new VFillMesh(nullptr, Square(graph, 0, 0, 1));
+  m1->colors = NewColorMatrix(2, 2);
+  auto* m2 = new VFillMesh(nullptr, Square(graph, 0, 0, 1));
+  VShape* meshShape = dynamic_cast<VShape*>(m2->ParentObject());
+  meshShape->TakeFill(m2);
+  m2->colors = NewColorMatrix(3, 3);
+  for (int k = 0; k < 9; ++k) m2->colors->Colors()[k] = RGBA{200, 100, 0, 255};
+  auto* mixed = dynamic_cast<VFillMesh*>(m1->MakeInBetween(meshShape, 0.5f, Square(graph, 0, 0, 1)));
+  ASSERT_TRUE(mixed && mixed->colors);
+  EXPECT_EQ(mixed->PatchRows(), 1) << "this side's grid";
+  EXPECT_EQ(mixed->colors->Colors()[3], (RGBA{100, 50, 0, 127}));
+
+  // A texture fill shares its texture with the new one.
+  auto* t1 = new VFillTexture(nullptr, Square(graph, 0, 0, 1));
+  EXPECT_EQ(t1->MakeInBetween(far, 0.5f, Square(graph, 0, 0, 1)), nullptr) << "no texture, no fill";
+  VGraph* tile = Graph(t1, 4, 4);
+  t1->texture = tile;
+  tile->AddRefObject(t1);
+  t1->number = 3;
+  auto* shared = dynamic_cast<VFillTexture*>(t1->MakeInBetween(far, 0.5f, Square(graph, 0, 0, 1)));
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->texture, tile);
+  EXPECT_EQ(shared->number, 3);
+}
+
 }  // namespace

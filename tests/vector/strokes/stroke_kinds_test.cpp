@@ -155,6 +155,38 @@ TEST_F(StrokeKinds, RepeatedCopiesArePlacedAlongTheOutline) {
   EXPECT_TRUE(stroke->Placements(shape->outline, WH{0, 20}).empty()) << "no size, no copies";
 }
 
+TEST_F(StrokeKinds, InBetweenStrokesBlendTheirValues) {
+  VGraph* graph = Graph(root_, 10, 10);
+  VShape* near = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  VShape* far = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* a = Give<VStrokeBend>(near, &StrokeKinds::Arrow);
+  auto* b = Give<VStrokeBend>(far, &StrokeKinds::Arrow);
+  a->repeatNumber = 1;
+  b->repeatNumber = 4;
+  b->style = kVStrokeCalligraphic1;
+  b->scale = 3;
+  VShape* middle = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* made = dynamic_cast<VStrokeBend*>(a->MakeInBetween(far, 0.5f, middle));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(middle->stroke, made);
+  EXPECT_EQ(made->repeatNumber, 2);
+  EXPECT_FLOAT_EQ(made->scale, 2);
+  EXPECT_EQ(made->style, uint32_t(kVStrokeCalligraphic1));
+  ASSERT_TRUE(dynamic_cast<VGraph*>(made->ink)) << "the inks' in-between";
+  EXPECT_EQ(made->ink->ParentObject(), made);
+
+  VShape* beads = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* r1 = Give<VStrokeRepeat>(beads, &StrokeKinds::Bead);
+  r1->sizeShift = 10;
+  auto* copy = dynamic_cast<VStrokeRepeat*>(r1->MakeInBetween(near, 0.5f, Shape(graph, {{0, 0, 0}, {1, 1, 0}})));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->ink, r1->ink) << "the ink is shared";
+  EXPECT_FLOAT_EQ(copy->sizeShift, 10) << "copied from a stroke of another kind";
+  unsigned char isDefault = 0;
+  EXPECT_TRUE(copy->IsDefaultAttrValue(&copy->sizeEvolve.base.style, nullptr, isDefault));
+  EXPECT_TRUE(isDefault);
+}
+
 TEST_F(StrokeKinds, AStrokeWithoutInkDrawsAndHitsNothing) {
   VShape* shape = Shape(Graph(root_, 10, 10), {{0, 0.5f, 0}, {1, 0.5f, 0}});
   auto* stroke = new VStrokeRepeat(nullptr, shape);
