@@ -89,6 +89,20 @@ void VFillRainbow::SetFillColor(RGBA colour, bool whole) {
   }
 }
 
+void VFillRainbow::Transform(const Matrix3& m, VShape*) {
+  XY origin{0, 0}, unit{1, 0};
+  ::Transform(m, origin);
+  ::Transform(m, unit);
+  const double turn = std::atan2(unit.y - origin.y, unit.x - origin.x);
+  const double c = std::cos(turn), s = std::sin(turn);
+  auto turned = [&](XY p) {
+    const double dx = p.x - 0.5, dy = p.y - 0.5;
+    return XY{float(0.5 + dx * c - dy * s), float(0.5 + dx * s + dy * c)};
+  };
+  startPos = turned(startPos);
+  endPos = turned(endPos);
+}
+
 RGBA VFillRainbow::GetFillRGBA() {
   const std::span<RGBA> list = ColoursOf(colours.colors);
   return list.empty() ? RGBA{255, 255, 255, 255} : list.front();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/geo_types.h"
+#include "engine/geometry/matrix.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/evolvement.h"
 
@@ -26,6 +27,8 @@ class VFill : public NamedObject {
   void Initialize() override;
 
   virtual void SetFillColor(RGBA /*colour*/, bool /*whole*/) {}
+  // Follows a transform of the shape's outline.
+  virtual void Transform(const Matrix3& /*m*/, VShape* /*shape*/) {}
   // Paints the shape's inside at the drawing origin and graph size.
   virtual void Fill(VShape* /*shape*/, XY& /*origin*/, WH& /*size*/) {}
   virtual bool Need3DDrawDevice() { return false; }
@@ -64,6 +67,8 @@ class VFillRainbow : public VFill {
   void Initialize() override;
   void WhenAttributeChanged(void* field) override;
   void SetFillColor(RGBA colour, bool whole) override;
+  // The start and end turn about the middle of the box as the matrix turns.
+  void Transform(const Matrix3& m, VShape* shape) override;
   // The gradient of the style from the start to the end position in the
   // shape's bounds, seen through the shape's outline.
   void Fill(VShape* shape, XY& origin, WH& size) override;

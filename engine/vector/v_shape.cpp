@@ -335,6 +335,7 @@ void VShape::AddStrokeRect(XYWH& box) {
 void VShape::TransformOutline(const Matrix3& m) {
   EmptyBox();
   if (outline) outline->Transform(m);
+  if (fill) fill->Transform(m, this);
 }
 
 void VShape::TranslateOutline(float dx, float dy) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
+#include "engine/geometry/matrix.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/outline.h"
@@ -264,6 +265,12 @@ VFill* VFillMesh::MakeInBetween(VShape* other, float t, VObject* newShape) {
   made->fitted_ = fitted_;
   newShape->TakeFill(made);
   return made;
+}
+
+void VFillMesh::Transform(const Matrix3& m, VShape*) {
+  if (!mesh) return;
+  ::Transform(m, mesh);
+  DropComputed();
 }
 
 void VFillMesh::SetFillColor(RGBA colour, bool whole) {

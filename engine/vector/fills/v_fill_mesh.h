@@ -22,6 +22,7 @@ class VFillMesh : public VFill {
   void WhenAttributeChanged(void* field) override;
 
   void SetFillColor(RGBA colour, bool whole) override;
+  void Transform(const Matrix3& m, VShape* shape) override;
   // The mesh drawn into the shape through its outline; the first drawing
   // fits the mesh to the shape.
   void Fill(VShape* shape, XY& origin, WH& size) override;

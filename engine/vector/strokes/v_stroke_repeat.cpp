@@ -7,6 +7,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/platform_context.h"
 #include "engine/vector/evolvement_blending.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr unsigned short kInkErased = '\'';
+constexpr unsigned short kInkChanged = '&';
 
 struct EvolveDefault {
   uint32_t flags;
@@ -88,6 +91,15 @@ bool VStrokeRepeat::IsDefaultAttrValue(void* field, void*, unsigned char& isDefa
   if (field != &angleEvolve.base.style) return false;
   isDefault = HoldsDefault(angleEvolve, kAngle);
   return true;
+}
+
+int VStrokeRepeat::ActionNotify(NamedObject* object, unsigned short code, void* data) {
+  if (!object || object != ink || (code != kInkErased && code != kInkChanged))
+    return VStroke::ActionNotify(object, code, data);
+  VShape* shape = OwnerShape();
+  if (shape && code == kInkErased) shape->Erase(nullptr, true, nullptr, nullptr);
+  if (shape && code == kInkChanged && g_platformContext) g_platformContext->RequestUpdate(shape, std::nullopt);
+  return 0;
 }
 
 bool VStrokeRepeat::SetText(const char*, unsigned char) {

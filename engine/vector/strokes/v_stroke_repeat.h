@@ -18,6 +18,9 @@ class VStrokeRepeat : public VStroke {
   // Whether an evolvement still holds its own default.
   bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
   void ClearResult() override { placements_.clear(); }
+  // The ink tells of a change: 39 erases the shape, 38 asks for its
+  // update; 0 when taken.
+  int ActionNotify(NamedObject* object, unsigned short code, void* data) override;
   bool Need3DDrawDevice() override;
   void DrawSelf(Outline* outline, XY& origin, WH& size, float drawStart, float drawEnd) override;
   bool ResetImage(VObject* owner) override;

@@ -133,6 +133,27 @@ TEST_F(FillKinds, AConicalRainbowTurnsAboutItsStart) {
   EXPECT_GT(gc.At(20, 1).b, 100) << "three quarters, on the way to blue";
 }
 
+TEST_F(FillKinds, TransformsTurnARainbowAndMoveAMesh) {
+  VShape* shape = Square(Graph(root_, 10, 10), 0, 0, 1);
+  auto* rainbow = new VFillRainbow(nullptr, shape);
+  rainbow->startPos = XY{0, 0.5f};
+  rainbow->endPos = XY{1, 0.5f};
+  shape->TakeFill(rainbow);
+  Matrix3 quarter;
+  rotation_2d(1.5707963f, quarter);
+  shape->TransformOutline(quarter);
+  EXPECT_NEAR(rainbow->startPos.x, 0.5f, 1e-5);
+  EXPECT_NEAR(rainbow->startPos.y, 0, 1e-5) << "a quarter turn about the middle of the box";
+  EXPECT_NEAR(rainbow->endPos.y, 1, 1e-5);
+
+  auto* mesh = new VFillMesh(nullptr, shape);
+  mesh->BuildMesh(XYWH{0, 0, 1, 1});
+  Matrix3 shift;
+  translation_2d(2, 3, shift);
+  mesh->Transform(shift, shape);
+  EXPECT_EQ(mesh->mesh->Points()[0], (XY{2, 3}));
+}
+
 TEST_F(FillKinds, AMeshFollowsItsColourMatrix) {
   VShape* shape = Square(Graph(root_, 10, 10), 0, 0, 1);
   auto* mesh = new VFillMesh(nullptr, shape);

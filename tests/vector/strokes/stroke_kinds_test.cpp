@@ -182,6 +182,9 @@ TEST_F(StrokeKinds, InBetweenStrokesBlendTheirValues) {
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->ink, r1->ink) << "the ink is shared";
   EXPECT_FLOAT_EQ(copy->sizeShift, 10) << "copied from a stroke of another kind";
+  EXPECT_EQ(r1->ActionNotify(r1->ink, '&', nullptr), 0) << "the ink asks for the shape's update";
+  EXPECT_EQ(r1->ActionNotify(r1->ink, 'x', nullptr), 1);
+  EXPECT_EQ(r1->ActionNotify(beads, '&', nullptr), 1) << "only the ink's news are taken";
   unsigned char isDefault = 0;
   EXPECT_TRUE(copy->IsDefaultAttrValue(&copy->sizeEvolve.base.style, nullptr, isDefault));
   EXPECT_TRUE(isDefault);
