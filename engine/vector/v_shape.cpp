@@ -107,6 +107,7 @@ bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isD
 
 bool VShape::SetText(const char* text, unsigned char redraw) {
   bool taken = outline && outline->SetText(text, redraw);
+  taken = (stroke && stroke->SetText(text, redraw)) || taken;
   taken = (fill && fill->SetText(text, redraw)) || taken;
   if (taken) boundBox.w = boundBox.h = 0;
   return taken;
