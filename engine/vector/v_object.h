@@ -14,6 +14,7 @@
 class Modifier;
 class Outline;
 class VFill;
+class VStroke;
 class VGraph;
 
 // Bits of the style of vector objects (the set "VShapeStyle").
@@ -161,7 +162,8 @@ class VObject : public NamedDrawingObject {
   uint32_t style = 0;                          // script "style", a VShapeStyle set
   uint32_t committedStyle = 0;
   double angle = 0;
-  VFill* fill = nullptr;  // script "fill", a child held by pointer
+  VFill* fill = nullptr;      // script "fill", a child held by pointer
+  VStroke* stroke = nullptr;  // script "stroke", a child held by pointer
 
  protected:
   // The graph's size by its kind, before the ratio is kept.

@@ -15,6 +15,7 @@
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/arrow_heads.h"
 #include "engine/vector/outline_conversion.h"
+#include "engine/vector/strokes/v_stroke.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 
@@ -185,12 +186,15 @@ bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isD
 
 bool VShape::SetText(const char* text, unsigned char redraw) {
   bool taken = outline && outline->SetText(text, redraw);
+  taken = (stroke && stroke->SetText(text, redraw)) || taken;
   taken = (fill && fill->SetText(text, redraw)) || taken;
   if (taken) boundBox.w = boundBox.h = 0;
   return taken;
 }
 
-bool VShape::Need3DDrawDevice() { return fill && fill->Need3DDrawDevice(); }
+bool VShape::Need3DDrawDevice() {
+  return (fill && fill->Need3DDrawDevice()) || (stroke && stroke->Need3DDrawDevice());
+}
 
 void VShape::RemoveFill() {
   pen.fillColor = RGBA{0, 0, 0, 0};
@@ -235,12 +239,12 @@ void VShape::DrawSelf(XY& origin, WH& size) {
   const bool behind = style & kVShapePenBehind;
   if (behind) flags |= kOutlinePenBehind;
   const bool feedback = flags & (kOutlineXorFeedback | kOutlineCopyFeedback);
-  if (feedback || (!fill && pen.fillColor.alpha == 0)) {
+  if (feedback || (!fill && !stroke && pen.fillColor.alpha == 0)) {
     DrawUniform(origin, size, flags);
     DrawArrows(origin, size);
     return;
   }
-  if (behind && PenThickness() > 0) UniformOutline(origin, size, flags);
+  if (behind) DrawPen(origin, size, flags);
   VFill* temporary = !fill && pen.fillColor.alpha != 255 ? TranslucentFill() : nullptr;
   const bool goOn = PaintFill(origin, size, flags);
   if (temporary) {
@@ -248,7 +252,7 @@ void VShape::DrawSelf(XY& origin, WH& size) {
     temporary->RemoveForDelete();
     TreeNode::Free(temporary);
   }
-  if (goOn && !behind) UniformOutline(origin, size, flags);
+  if (goOn && !behind) DrawPen(origin, size, flags);
   DrawArrows(origin, size);
 }
 
@@ -256,6 +260,13 @@ void VShape::DrawArrows(XY& origin, WH& size) {
   if (VectorDrawingMode() & (kOutlineXorFeedback | kOutlineCopyFeedback)) return;
   DrawArrow(false, origin, size, outline);
   DrawArrow(true, origin, size, outline);
+}
+
+void VShape::DrawPen(XY& origin, WH& size, unsigned long flags) {
+  if (stroke)
+    stroke->DrawSelf(outline, origin, size, drawStart, drawEnd);
+  else if (PenThickness() > 0)
+    UniformOutline(origin, size, flags);
 }
 
 VFill* VShape::TranslucentFill() {
@@ -386,7 +397,7 @@ XYWH VShape::BoundRect(int mode) {
   if (mode == 1 || mode == 2) return outline->BoundRect(mode);
   if (boundBox.w <= 0 || boundBox.h <= 0) {
     boundBox = outline->BoundRect(0);
-    if (pen.penColor.alpha != 0) AddStrokeRect(boundBox);
+    if (pen.penColor.alpha != 0 || stroke) AddStrokeRect(boundBox);
     AddArrowRect(outline, false, boundBox);
     AddArrowRect(outline, true, boundBox);
   }
@@ -400,6 +411,7 @@ XYWH VShape::BoundRect(int mode) {
 void VShape::AddStrokeRect(XYWH& box) {
   if (!outline) return;
   const WH graph = (style & kVShapeAbsoluteScale) ? WH{1, 1} : OutlineBoundSize(nullptr);
+  if (stroke && graph.w > 0 && graph.h > 0 && stroke->ExtendBounds(box, outline, graph)) return;
   const float unit = VectorScaleUnit();
   float a = PenThickness();
   if (a > 0 && a < unit) a = unit;
@@ -413,9 +425,11 @@ void VShape::AddStrokeRect(XYWH& box) {
 
 void VShape::TransformOutline(const Matrix3& m) {
   EmptyBox();
-  if (!outline) return;
-  outline->Transform(m);
-  if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
+  if (outline) {
+    outline->Transform(m);
+    if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
+  }
+  if (fill) fill->Transform(m, this);
 }
 
 void VShape::TranslateOutline(float dx, float dy) {

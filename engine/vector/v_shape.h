@@ -182,6 +182,8 @@ class VShape : public VObject {
   bool EvolvingPen() const;
   // The evolving pen: its side points built once, then drawn between.
   void DrawEvolvingPen(XY& origin, WH& size);
+  // The stroke when there is one, else the pen.
+  void DrawPen(XY& origin, WH& size, unsigned long flags);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
   // PenScale was switched: the pen width is rewritten so that the pen is

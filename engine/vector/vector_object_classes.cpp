@@ -10,6 +10,7 @@
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/objects/object_writer.h"
+#include "engine/vector/fill_and_stroke_classes.h"
 #include "engine/vector/hotspots.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
@@ -103,17 +104,7 @@ void RegisterGraph(ObjType* drawable) {
 // "VFill" makes no objects: scripts make the kinds.
 ObjClass* RegisterFills() {
   auto* base = new ObjClass("VFill", KernelType(kKernelObject));
-  auto* style = new TypeEnum("VFillStyle");
-  const char* const names[] = {"Uniform", "None", "Linear", "Polygon", "Conical"};
-  unsigned short value = 0;
-  for (const char* name : names) style->AddName(name, value++);
-  auto* rainbow = new MakingClass<VFillRainbow>("VFillRainbow", base);
-  SampleFields<VFillRainbow> fields(rainbow);
-  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours.style);
-  fields.Add("style", style, &VFillRainbow::style);
-  fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, PairDefault(0, 0));
-  fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, PairDefault(1, 0));
-  fields.Add("transparency", KernelType(kKernelFloat01), &VFillRainbow::transparency);
+  RegisterFillAndStrokeClasses(base);
   return base;
 }
 
@@ -128,6 +119,7 @@ ObjClass* RegisterObject(ObjType* drawable, ObjClass* fill) {
   cls->DisableMember("y");
   SampleFields<VObject> fields(cls);
   fields.Add("style", RegisteredTypeOrAny("VShapeStyle"), &VObject::style);
+  fields.Add("stroke", RegisteredTypeOrObject("VStroke"), &VObject::stroke);
   fields.Add("fill", fill, &VObject::fill);
   fields.Add("center", KernelType(kKernelXYScale), &VObject::centre, PairDefault(0.5f, 0.5f));
   cls->AddClass("Reset", static_cast<ObjType*>(nullptr), ResetNative, 0)->AddInterface(nullptr);
