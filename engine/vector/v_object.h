@@ -16,6 +16,7 @@ class Outline;
 class VFill;
 class VStroke;
 class VGraph;
+class VShape;
 
 // Bits of the style of vector objects (the set "VShapeStyle").
 enum VShapeStyleBit : uint32_t {
@@ -131,6 +132,11 @@ class VObject : public NamedDrawingObject {
   // VObject holding its children's.
   virtual VObject* CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
                                std::span<Modifier* const> after);
+  // The pen, evolvements and fill (a rainbow's ends moved by the modifier)
+  // that a modified copy of this object shows; nothing here.
+  virtual void CopyModifiedFill(VShape* /*target*/, Modifier* /*modifier*/) {}
+  // A copy of the stroke for a modified copy; nothing here.
+  virtual void CopyModifiedStroke(VShape* /*target*/) {}
   // Every modified object straight above drops its cached copy (the walk
   // ends at the first ancestor that is no "VObjectModified").
   void ClearParentModified();

@@ -1,5 +1,7 @@
 #include "engine/vector/v_shape.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <string>
 
@@ -114,6 +116,17 @@ bool VShape::AllowAttrChange(void* field, TaggedValue& value) {
     value.Clearance();
     return false;
   }
+  if (field == &pen.penColor && outline) {
+    // A pen that turns visible or invisible needs its side points anew.
+    const bool shownBefore = pen.penColor.alpha != 0;
+    RGBA now;
+    std::memcpy(&now, &value.value.u, sizeof now);
+    const bool shownAfter = now.alpha != 0;
+    if (shownBefore != shownAfter) {
+      outline->ClearSidePoints();
+      EmptyBox();
+    }
+  }
   return VObject::AllowAttrChange(field, value);
 }
 
@@ -151,15 +164,19 @@ void VShape::WhenAttributeChanged(void* field) {
     pen.penStyle = antialiasing ? (pen.penStyle | kPenAntialiasing) : (pen.penStyle & ~uint32_t(kPenAntialiasing));
   if (field == &pen.penStyle) antialiasing = pen.penStyle & kPenAntialiasing;
   if (field == &lineMask || field == &fillMask) UseOwnMasks();
-  if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
+  if (field == &outline || field == &pen.penWidth || field == &style || field == &pen.penColor) EmptyBox();
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
                           field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
   if (sideFields && outline) outline->ClearSidePoints();
-  if (field == &outline && fill && (flags & kObjInitialized)) fill->ResetImage(this);
-  if (field == &intensity && fill) {
+  if (field == &outline && (flags & kObjInitialized)) {
+    if (fill) fill->ResetImage(this);
+    if (stroke) stroke->ResetImage(this);
+  }
+  if (field == &intensity && (fill || stroke)) {
     float rgba[4] = {intensity.red / 255.0f, intensity.green / 255.0f, intensity.blue / 255.0f,
                      intensity.alpha / 255.0f};
-    fill->SetFillRGBAIntensity(rgba);
+    if (fill) fill->SetFillRGBAIntensity(rgba);
+    if (stroke) stroke->SetRGBAIntensity(rgba);
   }
   VObject::WhenAttributeChanged(field);
 }
@@ -430,11 +447,18 @@ void VShape::TransformOutline(const Matrix3& m) {
     if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
   }
   if (fill) fill->Transform(m, this);
+  if (stroke) stroke->ClearResult();
 }
 
 void VShape::TranslateOutline(float dx, float dy) {
   VObject::TranslateOutline(dx, dy);
   if (outline) outline->Translate(dx, dy);
+  if (stroke) stroke->ClearResult();
+  if (fill) {
+    Matrix3 m;
+    translation_2d(dx, dy, m);
+    fill->Transform(m, this);
+  }
   ClearParentModified();
 }
 
@@ -448,6 +472,7 @@ void VShape::RotateOutline(XY pivot, double by) {
 void VShape::ClearInternalPoints() {
   if (outline) outline->ClearInternalPoints();
   EmptyBox();
+  if (stroke) stroke->ClearResult();
   ClearParentModified();
 }
 
@@ -462,6 +487,7 @@ float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& 
   unsigned long status = 0;
   outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
   code = status;
+  if (!code && stroke && stroke->HitTest(x, y, code, outline, size) < kStrokeMissed) code |= 2;
   if (!code) return kHitMissDistance;
   hit = outline;
   return 0.0f;

@@ -14,7 +14,9 @@
 #include "engine/vector/hotspots.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
+#include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/v_group.h"
+#include "engine/vector/v_object_modified.h"
 #include "engine/vector/v_shape.h"
 #include "engine/vector/v_tween.h"
 
@@ -101,9 +103,46 @@ void RegisterGraph(ObjType* drawable) {
   fields.Add("shear", KernelType(kKernelXYScale), &VGraph::shear, PairDefault(0, 0));
 }
 
-// "VFill" makes no objects: scripts make the kinds.
+// "VFill" makes no objects: scripts make the kinds. A vector object or
+// another drawable given where a fill is wanted becomes a texture fill.
+class FillClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
+                             unsigned char flag) override {
+    if (!existing || dynamic_cast<VFill*>(existing))
+      return ObjClass::ConvertObject(name, parent, existing, reused, flag);
+    reused = false;
+    if (auto* object = dynamic_cast<VObject*>(existing)) return TextureOfCopy(object, name, parent);
+    auto* drawable = dynamic_cast<NamedDrawingObject*>(existing);
+    if (!drawable) return nullptr;
+    auto* fill = new VFillTexture(name, parent);
+    drawable->Reparent(fill);
+    fill->texture = drawable;
+    drawable->AddRefObject(fill);
+    fill->Initialize();
+    reused = true;
+    return fill;
+  }
+
+ private:
+  // A new graph named "texture" under a new texture fill holds a copy of
+  // the object.
+  static VFill* TextureOfCopy(VObject* object, const char* name, NamedObject* parent) {
+    auto* fill = new VFillTexture(name, parent);
+    auto* graph = new VGraph("texture", fill);
+    fill->texture = graph;
+    graph->AddRefObject(fill);
+    graph->flags |= kObjSharedReference;
+    object->Copy(graph, nullptr, 0, 1);
+    graph->Initialize();
+    fill->Initialize();
+    return fill;
+  }
+};
+
 ObjClass* RegisterFills() {
-  auto* base = new ObjClass("VFill", KernelType(kKernelObject));
+  auto* base = new FillClass("VFill", KernelType(kKernelObject));
   RegisterFillAndStrokeClasses(base);
   return base;
 }
@@ -159,8 +198,23 @@ ObjClass* RegisterShape(ObjClass* object) {
   return cls;
 }
 
+void RegisterModified(ObjClass* object) {
+  auto* modified = new MakingClass<VObjectModified>("VObjectModified", object);
+  SampleFields<VObjectModified> fields(modified);
+  fields.Add("source", object, &VObjectModified::source);
+  fields.Add("modifier", RegisteredTypeOrObject("Modifier"), &VObjectModified::modifier);
+  fields.Add("translation", KernelType(kKernelXYScale), &VObjectModified::translation, PairDefault(0, 0));
+  fields.Add("scale", KernelType(kKernelXYScale), &VObjectModified::scaling, PairDefault(1, 1));
+  fields.Add("angle", KernelType(kKernelAngle), &VObjectModified::turn);
+  fields.Add("shear", KernelType(kKernelXYScale), &VObjectModified::shear, PairDefault(0, 0));
+  auto* group = new MakingClass<VGroupModified>("VGroupModified", modified);
+  SampleFields<VGroupModified> groupFields(group);
+  groupFields.Add("source1", object, &VGroupModified::source1);
+}
+
 void RegisterGroupsAndTweens(ObjClass* object, ObjClass* shape) {
   new MakingClass<VGroup>("VGroup", object);
+  RegisterModified(object);
   auto* tween = new MakingClass<VTween>("VTween", object);
   tween->DisableMember("fill");
   tween->DisableMember("stroke");
