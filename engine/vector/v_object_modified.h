@@ -38,7 +38,8 @@ class VObjectModified : public VObject {
   using VObject::BoundRect;
   Outline* GetOutline(NamedObject* owner, bool& owned) override;
   using VObject::GetOutline;
-  // Makes the result, which is drawn among the children.
+  // Makes the result, which is drawn among the children (the sources
+  // below are hidden).
   void DrawSelf(XY& origin, WH& size) override;
   using NamedDrawingObject::DrawSelf;
   void SetFrame(int frame, bool show) override;

@@ -1106,6 +1106,23 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_modified)
+    # The modified square shows moved by its modifier and not at its
+    # source's place; the tween's in-between lies halfway between its two
+    # shapes, with black between them.
+    points="65 15 15 15 5 37 45 37 85 37 25 37 65 40"
+    expected="220 30 30 0 0 0 30 60 230 30 60 230 30 60 230 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_modified.yobj
+      wait_colour sketch 65 15 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_modified.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_modified.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   outline_primitives)
     # A circle fills its graph's centre and leaves the corners black; the
     # in-between of two circles lies in the middle, where neither key was;
