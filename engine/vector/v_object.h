@@ -32,6 +32,9 @@ constexpr unsigned long kTagVObject = 0x601001;
 constexpr unsigned long kKindVObject = 71;
 constexpr unsigned long kKindVGraph = 38;
 
+// The smallest box holding both boxes.
+XYWH BoxUnion(const XYWH& a, const XYWH& b);
+
 class VObject : public NamedDrawingObject {
  public:
   VObject(const char* name, NamedObject* parent);

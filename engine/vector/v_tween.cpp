@@ -15,11 +15,6 @@ namespace {
 // The state bit that keeps a tween out of picking.
 constexpr unsigned long kTweenNoPick = 1ul << 14;
 
-XYWH Union(const XYWH& a, const XYWH& b) {
-  const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
-  return XYWH{left, top, std::max(a.x + a.w, b.x + b.w) - left, std::max(a.y + a.h, b.y + b.h) - top};
-}
-
 void FreeMade(NamedObject* made) {
   if (!made) return;
   made->RemoveForDelete();
@@ -147,7 +142,7 @@ void VTween::Flip(bool vertical, float axis, bool keepParents) {
   };
   if (start_shape && end_shape) {
     if (axis == kUnsetValue) {
-      const XYWH box = Union(start_shape->BoundRect(0), end_shape->BoundRect(0));
+      const XYWH box = BoxUnion(start_shape->BoundRect(0), end_shape->BoundRect(0));
       const WH graph = OutlineBoundSize(nullptr);
       axis = vertical ? (box.y + box.h * 0.5f) * graph.h : (box.x + box.w * 0.5f) * graph.w;
     }
@@ -167,7 +162,7 @@ XYWH VTween::BoundRect(int mode) {
   if (mode == 0 && boundBox.w > 0 && boundBox.h > 0) return boundBox;
   XYWH box{0, 0, 0, 0};
   if (start_shape && end_shape)
-    box = Union(start_shape->BoundRect(mode), end_shape->BoundRect(mode));
+    box = BoxUnion(start_shape->BoundRect(mode), end_shape->BoundRect(mode));
   else if (VShape* only = start_shape ? start_shape : end_shape)
     box = only->BoundRect(mode);
   if (mode == 0) boundBox = box;

@@ -12,21 +12,12 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/ruler.h"
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
-
-// Bits of the Alignment set that a cell item follows.
-enum : unsigned long {
-  kAlignLeft = 1ul << 0,
-  kAlignRight = 1ul << 1,
-  kAlignTop = 1ul << 2,
-  kAlignBottom = 1ul << 3,
-  kAlignCenter = 1ul << 4,
-  kAlignVCenter = 1ul << 5,
-};
 
 // The most grid lines one pass draws: a spacing far below a pixel must
 // not keep the drawing busy.

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace drawable_natives;
+using namespace object_natives::values;
 
 // The field flag of an object reference.
 constexpr unsigned kReferenceField = 0x400;
@@ -24,12 +24,6 @@ class AbstractButtonClass : public ObjClass {
   using ObjClass::ObjClass;
   NamedObject* NewObject(const char*, NamedObject*) override { return nullptr; }
 };
-
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
 
 // ---- Natives
 
