@@ -6,20 +6,22 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
-#include "engine/platform/outline_curves.h"
+#include "engine/platform/outline.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
+#include "engine/vector/evolvement_blending.h"
+#include "engine/vector/fills/rainbow_drawing.h"
 #include "engine/vector/v_shape.h"
 
 namespace {
 
-constexpr int kClipAnd = 1;
-constexpr int kStripsPerBand = 16;  // a colour runs into the next in this many even steps
-constexpr int kMostStrips = 1024;
+constexpr int kScatterPoints = 2000;
+constexpr int kScatterDivisor = 32670;
 long fillsDrawn = 0;
 
 std::span<RGBA> ColoursOf(void* block) {
@@ -33,16 +35,6 @@ RGBA Shaded(RGBA c, const VFillRainbow& fill) {
   auto scale = [](uint8_t v, float by) { return uint8_t(std::clamp(v * by, 0.0f, 255.0f)); };
   return RGBA{scale(c.red, fill.redIntense), scale(c.green, fill.greenIntense), scale(c.blue, fill.blueIntense),
               scale(c.alpha, 1 - fill.transparency)};
-}
-
-// A strip of the plane across the direction `along` from `from` to `to`
-// (distances from `start` along it), `reach` wide on either side.
-std::vector<XYZ> Strip(XY start, XY along, float from, float to, float reach) {
-  const XY across{-along.y, along.x};
-  auto at = [&](float d, float side) {
-    return XYZ{start.x + along.x * d + across.x * side, start.y + along.y * d + across.y * side, 0};
-  };
-  return {at(from, -reach), at(to, -reach), at(to, reach), at(from, reach), at(from, -reach)};
 }
 
 }  // namespace
@@ -75,7 +67,17 @@ VFillRainbow::VFillRainbow(const char* name, NamedObject* parent)
 VFillRainbow::VFillRainbow(unsigned long classId, const char* name, NamedObject* parent)
     : VFill(classId, name, parent) {}
 
-void VFillRainbow::Initialize() { VFill::Initialize(); }
+void VFillRainbow::Initialize() {
+  VFill::Initialize();
+  drawStart_ = startPos;
+  drawEnd_ = endPos;
+}
+
+void VFillRainbow::WhenAttributeChanged(void* field) {
+  if (field == &startPos || field == &startPos.x || field == &startPos.y) drawStart_ = startPos;
+  if (field == &endPos || field == &endPos.x || field == &endPos.y) drawEnd_ = endPos;
+  VFill::WhenAttributeChanged(field);
+}
 
 int VFillRainbow::ColourCount() const { return int(ColoursOf(colours.colors).size()); }
 
@@ -85,6 +87,20 @@ void VFillRainbow::SetFillColor(RGBA colour, bool whole) {
     c = colour;
     if (!whole) c.alpha = alpha;
   }
+}
+
+void VFillRainbow::Transform(const Matrix3& m, VShape*) {
+  XY origin{0, 0}, unit{1, 0};
+  ::Transform(m, origin);
+  ::Transform(m, unit);
+  const double turn = std::atan2(unit.y - origin.y, unit.x - origin.x);
+  const double c = std::cos(turn), s = std::sin(turn);
+  auto turned = [&](XY p) {
+    const double dx = p.x - 0.5, dy = p.y - 0.5;
+    return XY{float(0.5 + dx * c - dy * s), float(0.5 + dx * s + dy * c)};
+  };
+  startPos = turned(startPos);
+  endPos = turned(endPos);
 }
 
 RGBA VFillRainbow::GetFillRGBA() {
@@ -104,46 +120,74 @@ void VFillRainbow::SetFillRGBAIntensity(const float* rgba) {
   if (rgba[2] >= 0) blueIntense = rgba[2];
 }
 
+VFill* VFillRainbow::MakeInBetween(VShape* other, float t, VObject* newShape) {
+  if (!other || !newShape) return nullptr;
+  auto* made = new VFillRainbow(nullptr, newShape);
+  auto between = [t](float a, float b) { return a + (b - a) * t; };
+  if (auto* far = dynamic_cast<VFillRainbow*>(other->fill)) {
+    made->startPos = XY{between(drawStart_.x, far->drawStart_.x), between(drawStart_.y, far->drawStart_.y)};
+    made->endPos = XY{between(drawEnd_.x, far->drawEnd_.x), between(drawEnd_.y, far->drawEnd_.y)};
+    made->transparency = between(transparency, far->transparency);
+    made->redIntense = between(redIntense, far->redIntense);
+    made->greenIntense = between(greenIntense, far->greenIntense);
+    made->blueIntense = between(blueIntense, far->blueIntense);
+    made->edges = int(between(float(edges), float(far->edges)));
+    made->style = t < 0.5f ? style : far->style;
+    BlendColorEvolvement(made->colours, colours, far->colours, t);
+  } else {
+    made->startPos = startPos;
+    made->endPos = endPos;
+    made->transparency = transparency;
+    made->redIntense = redIntense;
+    made->greenIntense = greenIntense;
+    made->blueIntense = blueIntense;
+    made->edges = edges;
+    made->style = style;
+    TintColorEvolvement(made->colours, colours, other->GetRGBA(), t);
+  }
+  newShape->TakeFill(made);
+  return made;
+}
+
 void VFillRainbow::Fill(VShape* shape, XY& origin, WH& size) {
   ++fillsDrawn;
+  drawStart_ = startPos;
+  drawEnd_ = endPos;
   const std::span<RGBA> list = ColoursOf(colours.colors);
-  if (!shape || !shape->outline || list.empty() || style != kVFillLinear) return;
+  if (!shape || !shape->outline || list.empty() || style == kVFillUniform || style == kVFillNone) return;
   DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
   if (!device) return;
-  StrokeAndFillStyle pen = shape->pen;
-  pen.penColor.alpha = 0;
-  auto paint = [&](RGBA colour) {
-    pen.fillColor = Shaded(colour, *this);
-    shape->outline->DrawSelf(origin.x, origin.y, &pen, size, 0, shape->drawStart, shape->drawEnd);
-  };
-  if (std::all_of(list.begin(), list.end(), [&](RGBA c) { return c == list.front(); })) {
-    paint(list.front());
-    return;
-  }
-  // The bands in the shape's normalized coordinates, each strip clipped out
-  // of the device's clip and painted with the outline's fill.
-  const XYWH box = shape->BoundRect(1);
-  const XY start{box.x + box.w * startPos.x, box.y + box.h * startPos.y};
-  const XY end{box.x + box.w * endPos.x, box.y + box.h * endPos.y};
-  const float length = std::hypot(end.x - start.x, end.y - start.y);
-  const XY along = length > 0 ? XY{(end.x - start.x) / length, (end.y - start.y) / length} : XY{1, 0};
-  const float reach = 2 * (box.w + box.h) + length;
   std::optional<os::Region> saved = device->GetClipRegion();
-  std::unique_ptr<OutlineCurveLine, NodeFree> strip(new OutlineCurveLine(nullptr, nullptr));
-  auto paintStrip = [&](float from, float to, RGBA colour) {
-    strip->SetControlPoints(Strip(start, along, from, to, reach));
-    if (strip->SetClip(origin.x, origin.y, size, kClipAnd)) paint(colour);
-    device->SelectClipRegion(saved ? &*saved : nullptr);
-  };
-  // Each colour runs into the next in even strips; however long the list,
-  // no more than kMostStrips are painted.
-  const int bands = int(list.size()) - 1;
-  const int strips = int(std::min<int64_t>(int64_t(bands) * kStripsPerBand, kMostStrips));
-  paintStrip(-reach, 0, list.front());
-  for (int i = 0; i < strips; ++i) {
-    const float a = float(i) / float(strips);
-    const float b = float(i + 1) / float(strips);
-    paintStrip(a * length, b * length, colours.GetEvolveValue((a + b) / 2, 1.0f));
+  if (shape->outline->SetClip(origin.x, origin.y, size, kFillClipAnd)) {
+    if (style == kVFillScatter) {
+      ScatterPoints(*shape, origin, size, *device);
+    } else {
+      std::vector<RGBA> shaded(list.begin(), list.end());
+      const bool dimmed = redIntense < 1 || greenIntense < 1 || blueIntense < 1 || transparency > 0;
+      if (dimmed)
+        for (RGBA& c : shaded) c = Shaded(c, *this);
+      std::vector<ShadedQuad> quads = RainbowQuads({style, drawStart_, drawEnd_, edges}, shaded, colours);
+      // The unit square of the gradient is the shape's bound box.
+      const XYWH box = shape->BoundRect(1);
+      for (ShadedQuad& quad : quads)
+        for (XY& p : quad.corners)
+          p = XY{origin.x + (box.x + p.x * box.w) * size.w, origin.y + (box.y + p.y * box.h) * size.h};
+      device->FillShadedQuads(quads);
+    }
   }
-  paintStrip(length, reach, list.back());
+  device->SelectClipRegion(saved ? &*saved : nullptr);
+}
+
+void VFillRainbow::ScatterPoints(VShape& shape, XY origin, WH size, DrawDeviceInterface& device) {
+  const DrawGC& gc = CurrentDrawGC();
+  const float pixel = gc.logicalPitchX * gc.displayScaleX > 0 ? 1.0f / (gc.logicalPitchX * gc.displayScaleX) : 1.0f;
+  const XYWH box = shape.BoundRect(1);
+  auto unit = [] { return float(EngineRand()) / float(kScatterDivisor); };
+  for (int i = 0; i < kScatterPoints; ++i) {
+    const float side = float(EngineRand()) * 4 / float(kScatterDivisor) * pixel;
+    const float x = unit(), y = unit();
+    const RGBA colour{uint8_t(unit()), uint8_t(unit()), uint8_t(unit()), 255};
+    device.FillRect(origin.x + (box.x + x * box.w) * size.w, origin.y + (box.y + y * box.h) * size.h, side, side,
+                    uint32_t(colour.red) | uint32_t(colour.green) << 8 | uint32_t(colour.blue) << 16);
+  }
 }

@@ -1,17 +1,23 @@
 // Fills of vector shapes: what paints a shape's inside where a solid fill
 // colour cannot. VFill is the base of the kinds; VFillRainbow paints colour
-// bands across the shape.
+// gradients across the shape: linear bands, concentric polygons or a
+// conical sweep (the colour meshes and textures are under fills/).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/geo_types.h"
+#include "engine/geometry/matrix.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/evolvement.h"
 
 class VShape;
 class VObject;
 class NamedDrawingObject;
+class DrawDeviceInterface;
+
+// The mode of an outline's clip that keeps the device's clip as well.
+constexpr int kFillClipAnd = 1;
 
 class VFill : public NamedObject {
  public:
@@ -21,6 +27,8 @@ class VFill : public NamedObject {
   void Initialize() override;
 
   virtual void SetFillColor(RGBA /*colour*/, bool /*whole*/) {}
+  // Follows a transform of the shape's outline.
+  virtual void Transform(const Matrix3& /*m*/, VShape* /*shape*/) {}
   // Paints the shape's inside at the drawing origin and graph size.
   virtual void Fill(VShape* /*shape*/, XY& /*origin*/, WH& /*size*/) {}
   virtual bool Need3DDrawDevice() { return false; }
@@ -30,6 +38,9 @@ class VFill : public NamedObject {
   virtual RGBA GetFillRGBA() = 0;
   virtual RGBA GetFillRGBAIntensity() = 0;
   virtual void SetFillRGBAIntensity(const float* rgba) = 0;
+  // The fill of a shape between this fill's shape (t = 0) and `other`
+  // (t = 1), made newShape's own fill; null when none is made.
+  virtual VFill* MakeInBetween(VShape* /*other*/, float /*t*/, VObject* /*newShape*/) { return nullptr; }
 
  protected:
   // The object whose inside the fill paints (the fill itself lives among
@@ -38,7 +49,15 @@ class VFill : public NamedObject {
 };
 
 // Fill styles of a rainbow (the enumeration "VFillStyle").
-enum VFillStyle : int16_t { kVFillUniform = 0, kVFillNone = 1, kVFillLinear = 2, kVFillPolygon = 3, kVFillConical = 4 };
+// The value 11, which has no name, scatters coloured points.
+enum VFillStyle : int16_t {
+  kVFillUniform = 0,
+  kVFillNone = 1,
+  kVFillLinear = 2,
+  kVFillPolygon = 3,
+  kVFillConical = 4,
+  kVFillScatter = 11
+};
 
 class VFillRainbow : public VFill {
  public:
@@ -46,14 +65,18 @@ class VFillRainbow : public VFill {
   VFillRainbow(unsigned long classId, const char* name, NamedObject* parent);
 
   void Initialize() override;
+  void WhenAttributeChanged(void* field) override;
   void SetFillColor(RGBA colour, bool whole) override;
-  // Linear bands from the start to the end position across the shape's
-  // bounds, each colour running into the next.
+  // The start and end turn about the middle of the box as the matrix turns.
+  void Transform(const Matrix3& m, VShape* shape) override;
+  // The gradient of the style from the start to the end position in the
+  // shape's bounds, seen through the shape's outline.
   void Fill(VShape* shape, XY& origin, WH& size) override;
   bool Need3DDrawDevice() override { return true; }
   RGBA GetFillRGBA() override;
   RGBA GetFillRGBAIntensity() override;
   void SetFillRGBAIntensity(const float* rgba) override;
+  VFill* MakeInBetween(VShape* other, float t, VObject* newShape) override;
 
   // The colours of the spectrum; none for no list.
   int ColourCount() const;
@@ -62,6 +85,7 @@ class VFillRainbow : public VFill {
   int16_t style = kVFillLinear;  // script "style"
   XY startPos{0, 0};             // script "start_pos", in the shape's bounds
   XY endPos{1, 0};               // script "end_pos"
+  int edges = 30;                // script "edges": corners of the Polygon style
   float transparency = 0;
   float redIntense = 1;
   float greenIntense = 1;
@@ -70,4 +94,10 @@ class VFillRainbow : public VFill {
   // How many rainbows were painted since the start: a count that moves
   // shows a fill went through a rainbow.
   static long FillsDrawn();
+
+ private:
+  void ScatterPoints(VShape& shape, XY origin, WH size, DrawDeviceInterface& device);
+  // The working copies of start_pos and end_pos that the drawing uses.
+  XY drawStart_{0, 0};
+  XY drawEnd_{1, 0};
 };

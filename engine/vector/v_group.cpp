@@ -4,6 +4,8 @@
 
 #include "engine/script/objects/dictionary.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "engine/vector/strokes/v_stroke.h"
+#include "engine/vector/v_shape.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ VGroup::VGroup(const char* name, NamedObject* parent) : VGroup(ClassIdByName("VG
 
 VGroup::VGroup(unsigned long classId, const char* name, NamedObject* parent) : VObject(classId, name, parent) {}
 
-void VGroup::Flip(bool vertical, float axis) {
+void VGroup::Flip(bool vertical, float axis, bool keepParents) {
   if (axis == kUnsetValue) {
     const XYWH box = BoundRect(0);
     const WH graph = OutlineBoundSize(nullptr);
@@ -32,11 +34,13 @@ void VGroup::Flip(bool vertical, float axis) {
       member->HFlip(axis, false);
   }
   EmptyBox();
+  if (stroke) stroke->ClearResult();
+  if (!keepParents) ClearParentModified();
 }
 
-void VGroup::HFlip(float axis, bool /*keepParents*/) { Flip(false, axis); }
+void VGroup::HFlip(float axis, bool keepParents) { Flip(false, axis, keepParents); }
 
-void VGroup::VFlip(float axis, bool /*keepParents*/) { Flip(true, axis); }
+void VGroup::VFlip(float axis, bool keepParents) { Flip(true, axis, keepParents); }
 
 VObject* VGroup::CreateModified(Modifier* modifier, VObject* parent) {
   auto* made = new VGroup(nullptr, parent);
@@ -48,7 +52,14 @@ VObject* VGroup::CreateModified(Modifier* modifier, VObject* parent) {
     modifier->SetPara(BoundRect(0));
     modifier->style |= kModifierOnGroup;
   }
-  for (VObject* member : VectorChildren()) member->CreateModified(modifier, made);
+  for (VObject* member : VectorChildren()) {
+    // A modified member shape keeps the looks of the member it stands for.
+    auto* copy = dynamic_cast<VShape*>(member->CreateModified(modifier, made));
+    if (copy) {
+      member->CopyModifiedFill(copy, modifier);
+      member->CopyModifiedStroke(copy);
+    }
+  }
   Group();
   return made;
 }

@@ -24,5 +24,5 @@ class VGroup : public VObject {
   virtual int CheckModifyList(List<NamedObject*>& objects);
 
  private:
-  void Flip(bool vertical, float axis);
+  void Flip(bool vertical, float axis, bool keepParents);
 };

@@ -6,6 +6,7 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/outline_group.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/vector/strokes/v_stroke.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
@@ -44,11 +45,14 @@ void VObject::Initialize() {
   committedStyle = style;
   NamedDrawingObject::Initialize();
   if (fill) AddControlNode(fill);
+  if (stroke) AddControlNode(stroke);
 }
 
 void VObject::BeforeChildClearance() {
   if (fill) fill->SubRefObject(this);
   fill = nullptr;
+  if (stroke) stroke->SubRefObject(this);
+  stroke = nullptr;
   NamedDrawingObject::BeforeChildClearance();
 }
 
@@ -57,11 +61,16 @@ void* VObject::RefObjectDeleted(NamedObject* gone) {
     fill = nullptr;
     return &fill;
   }
+  if (gone && gone == stroke) {
+    stroke = nullptr;
+    return &stroke;
+  }
   return NamedDrawingObject::RefObjectDeleted(gone);
 }
 
 void VObject::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old && old == fill) fill = dynamic_cast<VFill*>(now);
+  if (old && old == stroke) stroke = dynamic_cast<VStroke*>(now);
   NamedDrawingObject::RefObjectChanged(old, now);
 }
 

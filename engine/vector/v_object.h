@@ -14,7 +14,9 @@
 class Modifier;
 class Outline;
 class VFill;
+class VStroke;
 class VGraph;
+class VShape;
 
 // Bits of the style of vector objects (the set "VShapeStyle").
 enum VShapeStyleBit : uint32_t {
@@ -133,6 +135,11 @@ class VObject : public NamedDrawingObject {
   // VObject holding its children's.
   virtual VObject* CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
                                std::span<Modifier* const> after);
+  // The pen, evolvements and fill (a rainbow's ends moved by the modifier)
+  // that a modified copy of this object shows; nothing here.
+  virtual void CopyModifiedFill(VShape* /*target*/, Modifier* /*modifier*/) {}
+  // A copy of the stroke for a modified copy; nothing here.
+  virtual void CopyModifiedStroke(VShape* /*target*/) {}
   // Every modified object straight above drops its cached copy (the walk
   // ends at the first ancestor that is no "VObjectModified").
   void ClearParentModified();
@@ -164,7 +171,8 @@ class VObject : public NamedDrawingObject {
   uint32_t style = 0;                          // script "style", a VShapeStyle set
   uint32_t committedStyle = 0;
   double angle = 0;
-  VFill* fill = nullptr;  // script "fill", a child held by pointer
+  VFill* fill = nullptr;      // script "fill", a child held by pointer
+  VStroke* stroke = nullptr;  // script "stroke", a child held by pointer
 
  protected:
   // The graph's size by its kind, before the ratio is kept.

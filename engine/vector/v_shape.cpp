@@ -1,5 +1,7 @@
 #include "engine/vector/v_shape.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/arrow_heads.h"
 #include "engine/vector/outline_conversion.h"
+#include "engine/vector/strokes/v_stroke.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 
@@ -113,6 +116,17 @@ bool VShape::AllowAttrChange(void* field, TaggedValue& value) {
     value.Clearance();
     return false;
   }
+  if (field == &pen.penColor && outline) {
+    // A pen that turns visible or invisible needs its side points anew.
+    const bool shownBefore = pen.penColor.alpha != 0;
+    RGBA now;
+    std::memcpy(&now, &value.value.u, sizeof now);
+    const bool shownAfter = now.alpha != 0;
+    if (shownBefore != shownAfter) {
+      outline->ClearSidePoints();
+      EmptyBox();
+    }
+  }
   return VObject::AllowAttrChange(field, value);
 }
 
@@ -150,15 +164,19 @@ void VShape::WhenAttributeChanged(void* field) {
     pen.penStyle = antialiasing ? (pen.penStyle | kPenAntialiasing) : (pen.penStyle & ~uint32_t(kPenAntialiasing));
   if (field == &pen.penStyle) antialiasing = pen.penStyle & kPenAntialiasing;
   if (field == &lineMask || field == &fillMask) UseOwnMasks();
-  if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
+  if (field == &outline || field == &pen.penWidth || field == &style || field == &pen.penColor) EmptyBox();
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
                           field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
   if (sideFields && outline) outline->ClearSidePoints();
-  if (field == &outline && fill && (flags & kObjInitialized)) fill->ResetImage(this);
-  if (field == &intensity && fill) {
+  if (field == &outline && (flags & kObjInitialized)) {
+    if (fill) fill->ResetImage(this);
+    if (stroke) stroke->ResetImage(this);
+  }
+  if (field == &intensity && (fill || stroke)) {
     float rgba[4] = {intensity.red / 255.0f, intensity.green / 255.0f, intensity.blue / 255.0f,
                      intensity.alpha / 255.0f};
-    fill->SetFillRGBAIntensity(rgba);
+    if (fill) fill->SetFillRGBAIntensity(rgba);
+    if (stroke) stroke->SetRGBAIntensity(rgba);
   }
   VObject::WhenAttributeChanged(field);
 }
@@ -185,12 +203,15 @@ bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isD
 
 bool VShape::SetText(const char* text, unsigned char redraw) {
   bool taken = outline && outline->SetText(text, redraw);
+  taken = (stroke && stroke->SetText(text, redraw)) || taken;
   taken = (fill && fill->SetText(text, redraw)) || taken;
   if (taken) boundBox.w = boundBox.h = 0;
   return taken;
 }
 
-bool VShape::Need3DDrawDevice() { return fill && fill->Need3DDrawDevice(); }
+bool VShape::Need3DDrawDevice() {
+  return (fill && fill->Need3DDrawDevice()) || (stroke && stroke->Need3DDrawDevice());
+}
 
 void VShape::RemoveFill() {
   pen.fillColor = RGBA{0, 0, 0, 0};
@@ -235,12 +256,12 @@ void VShape::DrawSelf(XY& origin, WH& size) {
   const bool behind = style & kVShapePenBehind;
   if (behind) flags |= kOutlinePenBehind;
   const bool feedback = flags & (kOutlineXorFeedback | kOutlineCopyFeedback);
-  if (feedback || (!fill && pen.fillColor.alpha == 0)) {
+  if (feedback || (!fill && !stroke && pen.fillColor.alpha == 0)) {
     DrawUniform(origin, size, flags);
     DrawArrows(origin, size);
     return;
   }
-  if (behind && PenThickness() > 0) UniformOutline(origin, size, flags);
+  if (behind) DrawPen(origin, size, flags);
   VFill* temporary = !fill && pen.fillColor.alpha != 255 ? TranslucentFill() : nullptr;
   const bool goOn = PaintFill(origin, size, flags);
   if (temporary) {
@@ -248,7 +269,7 @@ void VShape::DrawSelf(XY& origin, WH& size) {
     temporary->RemoveForDelete();
     TreeNode::Free(temporary);
   }
-  if (goOn && !behind) UniformOutline(origin, size, flags);
+  if (goOn && !behind) DrawPen(origin, size, flags);
   DrawArrows(origin, size);
 }
 
@@ -256,6 +277,13 @@ void VShape::DrawArrows(XY& origin, WH& size) {
   if (VectorDrawingMode() & (kOutlineXorFeedback | kOutlineCopyFeedback)) return;
   DrawArrow(false, origin, size, outline);
   DrawArrow(true, origin, size, outline);
+}
+
+void VShape::DrawPen(XY& origin, WH& size, unsigned long flags) {
+  if (stroke)
+    stroke->DrawSelf(outline, origin, size, drawStart, drawEnd);
+  else if (PenThickness() > 0)
+    UniformOutline(origin, size, flags);
 }
 
 VFill* VShape::TranslucentFill() {
@@ -386,7 +414,7 @@ XYWH VShape::BoundRect(int mode) {
   if (mode == 1 || mode == 2) return outline->BoundRect(mode);
   if (boundBox.w <= 0 || boundBox.h <= 0) {
     boundBox = outline->BoundRect(0);
-    if (pen.penColor.alpha != 0) AddStrokeRect(boundBox);
+    if (pen.penColor.alpha != 0 || stroke) AddStrokeRect(boundBox);
     AddArrowRect(outline, false, boundBox);
     AddArrowRect(outline, true, boundBox);
   }
@@ -400,6 +428,7 @@ XYWH VShape::BoundRect(int mode) {
 void VShape::AddStrokeRect(XYWH& box) {
   if (!outline) return;
   const WH graph = (style & kVShapeAbsoluteScale) ? WH{1, 1} : OutlineBoundSize(nullptr);
+  if (stroke && graph.w > 0 && graph.h > 0 && stroke->ExtendBounds(box, outline, graph)) return;
   const float unit = VectorScaleUnit();
   float a = PenThickness();
   if (a > 0 && a < unit) a = unit;
@@ -413,14 +442,23 @@ void VShape::AddStrokeRect(XYWH& box) {
 
 void VShape::TransformOutline(const Matrix3& m) {
   EmptyBox();
-  if (!outline) return;
-  outline->Transform(m);
-  if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
+  if (outline) {
+    outline->Transform(m);
+    if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
+  }
+  if (fill) fill->Transform(m, this);
+  if (stroke) stroke->ClearResult();
 }
 
 void VShape::TranslateOutline(float dx, float dy) {
   VObject::TranslateOutline(dx, dy);
   if (outline) outline->Translate(dx, dy);
+  if (stroke) stroke->ClearResult();
+  if (fill) {
+    Matrix3 m;
+    translation_2d(dx, dy, m);
+    fill->Transform(m, this);
+  }
   ClearParentModified();
 }
 
@@ -434,6 +472,7 @@ void VShape::RotateOutline(XY pivot, double by) {
 void VShape::ClearInternalPoints() {
   if (outline) outline->ClearInternalPoints();
   EmptyBox();
+  if (stroke) stroke->ClearResult();
   ClearParentModified();
 }
 
@@ -448,6 +487,7 @@ float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& 
   unsigned long status = 0;
   outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
   code = status;
+  if (!code && stroke && stroke->HitTest(x, y, code, outline, size) < kStrokeMissed) code |= 2;
   if (!code) return kHitMissDistance;
   hit = outline;
   return 0.0f;

@@ -131,7 +131,10 @@ class VShape : public VObject {
   VObject* CreateModified(Modifier* modifier, VObject* parent) override;
   // The pen, evolvements and a copy of the fill of this shape go to
   // `target`, a rainbow's ends moved by the modifier.
-  void CopyModifiedFill(VShape* target, Modifier* modifier);
+  void CopyModifiedFill(VShape* target, Modifier* modifier) override;
+  void CopyModifiedStroke(VShape* target) override;
+  // The target takes this shape's arrow names, counted in its graph.
+  void CopyArrowNames(VShape& target) const;
 
   // ---- Copies for modifiers
   // The shape's own outline (never fresh).
@@ -164,6 +167,8 @@ class VShape : public VObject {
   void UseOwnMasks();
   VGraph* ArrowGraph();
   void SetArrow(char*& field, int kind, VGraph* source, const char* name);
+  // Mirrors the outline and what follows it at the normalized axis.
+  void Flip(bool vertical, float axis, bool keepCopies);
   // Both heads, unless outlines alone are drawn.
   void DrawArrows(XY& origin, WH& size);
   void DrawBuiltInArrow(bool atEnd, XY& origin, WH& size, Outline* line);
@@ -182,6 +187,8 @@ class VShape : public VObject {
   bool EvolvingPen() const;
   // The evolving pen: its side points built once, then drawn between.
   void DrawEvolvingPen(XY& origin, WH& size);
+  // The stroke when there is one, else the pen.
+  void DrawPen(XY& origin, WH& size, unsigned long flags);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
   // PenScale was switched: the pen width is rewritten so that the pen is

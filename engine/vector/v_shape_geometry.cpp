@@ -3,6 +3,10 @@
 // and the copies made for modifiers. Primitives and texts keep shear, angle
 // and size as parameters; every other outline takes them into its points.
 
+#include <cstring>
+#include <utility>
+
+#include "engine/core/memory.h"
 #include "engine/geometry/distribution.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/transform_2d.h"
@@ -14,9 +18,13 @@
 #include "engine/platform/outline_primitive.h"
 #include "engine/platform/outline_text.h"
 #include "engine/vector/evolvement_blending.h"
+#include "engine/vector/arrow_heads.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/outline_conversion.h"
+#include "engine/vector/fills/v_fill_mesh.h"
+#include "engine/vector/strokes/v_stroke.h"
 #include "engine/vector/v_fill.h"
+#include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 
 namespace {
@@ -208,33 +216,42 @@ bool VShape::SizeConfigure(float w, float h, unsigned char flag) {
   BoundRect(0);
   if (measureAgain) rawSize.w = -1;
   if (fill) fill->ResetImage(this);
+  if (stroke) stroke->ResetImage(this);
   return true;
 }
 
 // ---- Flips ------------------------------------------------------------------------------------
 
-void VShape::HFlip(float axis, bool keepCopies) {
-  if (!outline) return;
-  const WH graph = OutlineBoundSize(nullptr);
-  if (axis != OutlinePrimitive::kUnsetAxis && graph.w > 0) axis /= graph.w;
-  outline->HFlip(axis);
-  EmptyBox();
-  if (auto* rainbow = dynamic_cast<VFillRainbow*>(fill)) {
-    rainbow->startPos.x = 1 - rainbow->startPos.x;
-    rainbow->endPos.x = 1 - rainbow->endPos.x;
-  }
-  if (!keepCopies) ClearParentModified();
-}
+void VShape::HFlip(float axis, bool keepCopies) { Flip(false, axis, keepCopies); }
 
-void VShape::VFlip(float axis, bool keepCopies) {
+void VShape::VFlip(float axis, bool keepCopies) { Flip(true, axis, keepCopies); }
+
+void VShape::Flip(bool vertical, float axis, bool keepCopies) {
   if (!outline) return;
   const WH graph = OutlineBoundSize(nullptr);
-  if (axis != OutlinePrimitive::kUnsetAxis && graph.h > kLeastFlipHeight) axis /= graph.h;
-  outline->VFlip(axis);
+  if (axis != OutlinePrimitive::kUnsetAxis) {
+    if (!vertical && graph.w > 0) axis /= graph.w;
+    if (vertical && graph.h > kLeastFlipHeight) axis /= graph.h;
+  }
+  // The mirror line of an unset axis is the outline's centre line, which
+  // the flip keeps where it is.
+  const XYWH box = outline->BoundRect(0);
+  const float line = axis != OutlinePrimitive::kUnsetAxis ? axis : vertical ? box.y + box.h / 2 : box.x + box.w / 2;
+  if (vertical)
+    outline->VFlip(axis);
+  else
+    outline->HFlip(axis);
   EmptyBox();
+  if (stroke) stroke->ClearResult();
   if (auto* rainbow = dynamic_cast<VFillRainbow*>(fill)) {
-    rainbow->startPos.y = 1 - rainbow->startPos.y;
-    rainbow->endPos.y = 1 - rainbow->endPos.y;
+    XY& start = rainbow->startPos;
+    XY& end = rainbow->endPos;
+    (vertical ? start.y : start.x) = 1 - (vertical ? start.y : start.x);
+    (vertical ? end.y : end.x) = 1 - (vertical ? end.y : end.x);
+  } else if (auto* mesh = dynamic_cast<VFillMesh*>(fill)) {
+    Matrix3 mirror;
+    scale_2d(vertical ? 1 : -1, vertical ? -1 : 1, XY{line, line}, mirror);
+    mesh->Transform(mirror, this);
   }
   if (!keepCopies) ClearParentModified();
 }
@@ -351,10 +368,20 @@ VObject* VShape::MakeInBetween(VObject* other, float t, NamedObject* parentObjec
   shape->style = t <= 0.5f ? style : b->style;
   BlendFloatEvolvement(shape->thickEvolve, thickEvolve, b->thickEvolve, t);
   BlendColorEvolvement(shape->colorEvolve, colorEvolve, b->colorEvolve, t);
+  if (arrow1 && b->arrow1 && std::strcmp(arrow1, b->arrow1) == 0) shape->arrow1 = NewString(arrow1);
+  if (arrow2 && b->arrow2 && std::strcmp(arrow2, b->arrow2) == 0) shape->arrow2 = NewString(arrow2);
   if (Outline* between = ::MakeInBetween(*outline, b->outline, t, shape)) {
     between->flags |= kObjMadeCopy;
     shape->SetOutline(between);
   }
+  if (fill)
+    fill->MakeInBetween(b, t, shape);
+  else if (b->fill)
+    b->fill->MakeInBetween(this, 1 - t, shape);
+  if (stroke)
+    stroke->MakeInBetween(b, t, shape);
+  else if (b->stroke)
+    b->stroke->MakeInBetween(this, 1 - t, shape);
   shape->Initialize();
   return shape;
 }
@@ -375,6 +402,7 @@ VObject* VShape::CreateModified(Modifier* modifier, VObject* parentObject) {
   }
   copy->flags |= kObjInternal;
   shape->SetOutline(copy);
+  CopyArrowNames(*shape);
   shape->flags |= kObjInternal;
   shape->Initialize();
   Outline* changed = shape->outline;
@@ -383,14 +411,27 @@ VObject* VShape::CreateModified(Modifier* modifier, VObject* parentObject) {
   return shape;
 }
 
+void VShape::CopyArrowNames(VShape& target) const {
+  // An initialised target counts the names it takes in its graph.
+  VGraph* graph = (target.flags & kObjInitialized) ? target.ArrowGraph() : nullptr;
+  target.ReleaseArrows();
+  for (auto [from, to] : {std::pair{arrow1, &target.arrow1}, std::pair{arrow2, &target.arrow2}}) {
+    if (!from) continue;
+    *to = NewString(from);
+    if (graph && !IsBuiltInArrowName(from) && graph->FindArrow(from)) graph->AddArrow(nullptr, from);
+  }
+}
+
 void VShape::CopyModifiedFill(VShape* target, Modifier* modifier) {
   if (!target) return;
   target->pen = pen;
   CopyFloatEvolvement(target->thickEvolve, thickEvolve);
   CopyColorEvolvement(target->colorEvolve, colorEvolve);
+  CopyArrowNames(*target);
   if (!fill) return;
   auto* copy = dynamic_cast<VFill*>(fill->Copy(target, nullptr, 0, 1));
   if (!copy) return;
+  copy->flags |= kObjSharedReference;
   target->TakeFill(copy);
   auto* rainbow = dynamic_cast<VFillRainbow*>(copy);
   if (!rainbow || !modifier) return;
@@ -403,4 +444,20 @@ void VShape::CopyModifiedFill(VShape* target, Modifier* modifier) {
   };
   rainbow->startPos = moved(rainbow->startPos);
   rainbow->endPos = moved(rainbow->endPos);
+}
+
+void VShape::CopyModifiedStroke(VShape* target) {
+  if (!target || !stroke) return;
+  auto* copy = dynamic_cast<VStroke*>(stroke->Copy(target, nullptr, 0, 1));
+  if (!copy) return;
+  if (VStroke* old = target->stroke) {
+    target->stroke = nullptr;
+    old->SubRefObject(target);
+    old->RemoveForDelete();
+    TreeNode::Free(old);
+  }
+  copy->flags |= kObjSharedReference;
+  copy->AddRefObject(target);
+  target->stroke = copy;
+  copy->Initialize();
 }

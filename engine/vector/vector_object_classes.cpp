@@ -10,10 +10,13 @@
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/objects/object_writer.h"
+#include "engine/vector/fill_and_stroke_classes.h"
 #include "engine/vector/hotspots.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
+#include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/v_group.h"
+#include "engine/vector/v_object_modified.h"
 #include "engine/vector/v_shape.h"
 #include "engine/vector/v_tween.h"
 
@@ -100,20 +103,47 @@ void RegisterGraph(ObjType* drawable) {
   fields.Add("shear", KernelType(kKernelXYScale), &VGraph::shear, PairDefault(0, 0));
 }
 
-// "VFill" makes no objects: scripts make the kinds.
+// "VFill" makes no objects: scripts make the kinds. A vector object or
+// another drawable given where a fill is wanted becomes a texture fill.
+class FillClass : public ObjClass {
+ public:
+  using ObjClass::ObjClass;
+  NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
+                             unsigned char flag) override {
+    if (!existing || dynamic_cast<VFill*>(existing))
+      return ObjClass::ConvertObject(name, parent, existing, reused, flag);
+    reused = false;
+    if (auto* object = dynamic_cast<VObject*>(existing)) return TextureOfCopy(object, name, parent);
+    auto* drawable = dynamic_cast<NamedDrawingObject*>(existing);
+    if (!drawable) return nullptr;
+    auto* fill = new VFillTexture(name, parent);
+    drawable->Reparent(fill);
+    fill->texture = drawable;
+    drawable->AddRefObject(fill);
+    fill->Initialize();
+    reused = true;
+    return fill;
+  }
+
+ private:
+  // A new graph named "texture" under a new texture fill holds a copy of
+  // the object.
+  static VFill* TextureOfCopy(VObject* object, const char* name, NamedObject* parent) {
+    auto* fill = new VFillTexture(name, parent);
+    auto* graph = new VGraph("texture", fill);
+    fill->texture = graph;
+    graph->AddRefObject(fill);
+    graph->flags |= kObjSharedReference;
+    object->Copy(graph, nullptr, 0, 1);
+    graph->Initialize();
+    fill->Initialize();
+    return fill;
+  }
+};
+
 ObjClass* RegisterFills() {
-  auto* base = new ObjClass("VFill", KernelType(kKernelObject));
-  auto* style = new TypeEnum("VFillStyle");
-  const char* const names[] = {"Uniform", "None", "Linear", "Polygon", "Conical"};
-  unsigned short value = 0;
-  for (const char* name : names) style->AddName(name, value++);
-  auto* rainbow = new MakingClass<VFillRainbow>("VFillRainbow", base);
-  SampleFields<VFillRainbow> fields(rainbow);
-  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours.style);
-  fields.Add("style", style, &VFillRainbow::style);
-  fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, PairDefault(0, 0));
-  fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, PairDefault(1, 0));
-  fields.Add("transparency", KernelType(kKernelFloat01), &VFillRainbow::transparency);
+  auto* base = new FillClass("VFill", KernelType(kKernelObject));
+  RegisterFillAndStrokeClasses(base);
   return base;
 }
 
@@ -128,6 +158,7 @@ ObjClass* RegisterObject(ObjType* drawable, ObjClass* fill) {
   cls->DisableMember("y");
   SampleFields<VObject> fields(cls);
   fields.Add("style", RegisteredTypeOrAny("VShapeStyle"), &VObject::style);
+  fields.Add("stroke", RegisteredTypeOrObject("VStroke"), &VObject::stroke);
   fields.Add("fill", fill, &VObject::fill);
   fields.Add("center", KernelType(kKernelXYScale), &VObject::centre, PairDefault(0.5f, 0.5f));
   cls->AddClass("Reset", static_cast<ObjType*>(nullptr), ResetNative, 0)->AddInterface(nullptr);
@@ -167,8 +198,23 @@ ObjClass* RegisterShape(ObjClass* object) {
   return cls;
 }
 
+void RegisterModified(ObjClass* object) {
+  auto* modified = new MakingClass<VObjectModified>("VObjectModified", object);
+  SampleFields<VObjectModified> fields(modified);
+  fields.Add("source", object, &VObjectModified::source);
+  fields.Add("modifier", RegisteredTypeOrObject("Modifier"), &VObjectModified::modifier);
+  fields.Add("translation", KernelType(kKernelXYScale), &VObjectModified::translation, PairDefault(0, 0));
+  fields.Add("scale", KernelType(kKernelXYScale), &VObjectModified::scaling, PairDefault(1, 1));
+  fields.Add("angle", KernelType(kKernelAngle), &VObjectModified::turn);
+  fields.Add("shear", KernelType(kKernelXYScale), &VObjectModified::shear, PairDefault(0, 0));
+  auto* group = new MakingClass<VGroupModified>("VGroupModified", modified);
+  SampleFields<VGroupModified> groupFields(group);
+  groupFields.Add("source1", object, &VGroupModified::source1);
+}
+
 void RegisterGroupsAndTweens(ObjClass* object, ObjClass* shape) {
   new MakingClass<VGroup>("VGroup", object);
+  RegisterModified(object);
   auto* tween = new MakingClass<VTween>("VTween", object);
   tween->DisableMember("fill");
   tween->DisableMember("stroke");

@@ -1077,10 +1077,10 @@ case "$case" in
     # The graph's shapes fill their outlines at the graph size: the one
     # keeping no ratio across 100 x 50 pixels, the other across 50 x 50.
     # The half-transparent one lets the black through; the rainbow runs
-    # from red through purple to blue in even steps.
+    # from red through purple to blue smoothly.
     points="31 21 69 49 29 19 71 51 52 22 59 29 61 31 95 25 11 11 24 24 26 26 2 70 60 70 117 70"
     expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 220 30 30 40 200 90 0 0 0 100 50 25 100 50 25 0 0 0 "
-    expected="$expected""247 0 7 119 0 135 7 0 247 "
+    expected="$expected""249 0 6 126 0 129 5 0 250 "
     if [ "$mode" = x11 ]; then
       start_player vector_graph.yobj
       wait_colour sketch 31 21 "40 200 90" >/dev/null
@@ -1105,6 +1105,42 @@ case "$case" in
       cp "$fixtures/arrow_heads.yobj" "$out/"
       WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/arrow_heads.yobj"
       seen=$(shot_colours "$out/heads.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  vector_fills)
+    # Samples of each fill and stroke: the rainbows' ends and middles, the
+    # mesh's corners, a tile's dot and the gap beside it, an arrow of the
+    # bent ink and the black beside its tip, a copy of the repeated ink and
+    # the gap between two copies.
+    points="7 35 35 35 63 35 128 36 72 35 165 35 137 7 6 71 63 71 6 128 71 71 77 77 10 150 60 137 14 185 18 185"
+    expected="231 24 0 0 247 8 0 12 243 249 5 0 0 255 0 248 248 255 0 0 255 249 6 6 4 6 251 249 251 6 "
+    expected="$expected""240 240 40 0 0 0 90 160 255 0 0 0 250 120 40 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_fills.yobj
+      wait_colour sketch 71 71 "240 240 40" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_fills.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_fills.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  vector_modified)
+    # The modified square shows moved by its modifier and not at its
+    # source's place; the tween's in-between lies halfway between its two
+    # shapes, with black between them.
+    points="65 15 15 15 5 37 45 37 85 37 25 37 65 40"
+    expected="220 30 30 0 0 0 30 60 230 30 60 230 30 60 230 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_modified.yobj
+      wait_colour sketch 65 15 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_modified.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_modified.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;

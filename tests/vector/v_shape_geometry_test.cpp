@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/app/app_context.h"
@@ -17,6 +18,9 @@
 #include "engine/platform/outline_curves.h"
 #include "engine/vector/modifiers/transform_modifier.h"
 #include "engine/vector/primitives/primitive_kinds.h"
+#include "engine/core/memory.h"
+#include "engine/vector/fills/v_fill_mesh.h"
+#include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
@@ -381,6 +385,62 @@ TEST_F(VShapeGeometry, AModifiedCopyIsChangedAndKeepsTheSourceAlone) {
   EXPECT_NE(copied, rainbow);
   EXPECT_NEAR(copied->startPos.x, 1, 1e-3) << "the ends follow the mirrored box";
   EXPECT_NEAR(copied->endPos.x, 0, 1e-3);
+}
+
+TEST_F(VShapeGeometry, AFlipMirrorsAMeshAndAVisiblePenNeedsItsSidesAnew) {
+  VGraph* graph = Graph(100, 100);
+  VShape* shape = Square(graph, 0.1f, 0.2f, 0.2f);
+  auto* mesh = new VFillMesh(nullptr, shape);
+  shape->TakeFill(mesh);
+  mesh->BuildMesh(shape->BoundRect(1));
+  shape->HFlip(50, false);
+  const XY* points = mesh->mesh->Points();
+  EXPECT_NEAR(points[0].x, 0.9f, 1e-5) << "the first column goes to the far side";
+  EXPECT_NEAR(points[3].x, 0.8f, 1e-5);
+  shape->VFlip(100000.0f, false);  // about the outline's own middle
+  EXPECT_NEAR(points[0].y, 0.4f, 1e-5);
+
+  // A pen turning visible through line_color widens the bounds by its
+  // margin.
+  shape->pen.penWidth = 4;
+  const float bare = shape->BoundRect(0).w;
+  TaggedValue value;
+  const RGBA red{255, 0, 0, 255};
+  std::memcpy(&value.value.u, &red, sizeof red);
+  EXPECT_TRUE(shape->AllowAttrChange(&shape->pen.penColor, value));
+  shape->pen.penColor = red;
+  shape->WhenAttributeChanged(&shape->pen.penColor);
+  EXPECT_GT(shape->BoundRect(0).w, bare + 0.03f);
+}
+
+TEST_F(VShapeGeometry, AnInBetweenBlendsFillsAndStrokesAndKeepsSharedArrows) {
+  VGraph* graph = Graph(100, 100);
+  VShape* a = Square(graph, 0, 0, 0.2f);
+  VShape* b = Square(graph, 0.4f, 0, 0.2f);
+  a->arrow1 = NewString("#2");
+  b->arrow1 = NewString("#2");
+  a->arrow2 = NewString("#3");
+  b->arrow2 = NewString("#4");
+  b->MakeRainbowFill(kVFillLinear);
+  auto* ink = new VStrokeBend(nullptr, a);
+  a->stroke = ink;
+  ink->AddRefObject(a);
+  ink->Initialize();
+  auto* mid = dynamic_cast<VShape*>(a->MakeInBetween(b, 0.5f, graph));
+  ASSERT_NE(mid, nullptr);
+  EXPECT_STREQ(mid->arrow1, "#2");
+  EXPECT_EQ(mid->arrow2, nullptr) << "the ends name different heads";
+  EXPECT_NE(dynamic_cast<VFillRainbow*>(mid->fill), nullptr) << "the other side's fill";
+  EXPECT_NE(dynamic_cast<VStrokeBend*>(mid->stroke), nullptr);
+
+  // A modified copy takes the stroke and the arrows as well.
+  auto* copy = new VShape(nullptr, graph);
+  copy->Initialize();
+  a->CopyModifiedStroke(copy);
+  a->CopyModifiedFill(copy, nullptr);
+  ASSERT_NE(dynamic_cast<VStrokeBend*>(copy->stroke), nullptr);
+  EXPECT_NE(copy->stroke, a->stroke);
+  EXPECT_STREQ(copy->arrow2, "#3");
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
@@ -371,6 +374,45 @@ TEST_F(VectorObjects, AShapeMovedEveryFrameRebuildsItsPointsInTheSameBlock) {
   }
   EXPECT_EQ(PointStreamBlocksMade(), blocks);
   EXPECT_NEAR(shape->outline->BoundRect(0).x, 0.2f, 1e-4);
+}
+
+TEST_F(VectorObjects, AnObjectGivenAsAFillBecomesATextureFill) {
+  ObjType* fillClass = RegisteredType("VFill");
+  ASSERT_NE(fillClass, nullptr);
+  VGraph* graph = Graph(100, 100);
+  VShape* sheet = Square(graph, 0, 0, 1);
+  VShape* pattern = Square(graph, 0.2f, 0.2f, 0.5f);
+  pattern->pen.penWidth = 5;
+
+  // A vector object: a new graph "texture" holds a copy; the object stays.
+  bool reused = true;
+  auto* texture = dynamic_cast<VFillTexture*>(fillClass->ConvertObject("fill", sheet, pattern, reused, 0));
+  ASSERT_NE(texture, nullptr);
+  EXPECT_FALSE(reused);
+  auto* holder = dynamic_cast<VGraph*>(texture->texture);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_STREQ(holder->Name(), "texture");
+  EXPECT_EQ(holder->ParentObject(), texture);
+  auto* copy = dynamic_cast<VShape*>(holder->FirstOffspringInType(ClassIdByName("VShape"), 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, pattern);
+  EXPECT_EQ(copy->pen.penWidth, 5);
+  EXPECT_EQ(pattern->ParentObject(), graph);
+
+  // Another drawable moves under the new fill and becomes its texture.
+  auto* picture = new NamedDrawingObject(0, "picture", root_);
+  auto* taken = dynamic_cast<VFillTexture*>(fillClass->ConvertObject(nullptr, sheet, picture, reused, 0));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(reused);
+  EXPECT_EQ(taken->texture, picture);
+  EXPECT_EQ(picture->ParentObject(), taken);
+
+  // A fill is used as it is; an object that is no drawable is refused.
+  auto* rainbow = new VFillRainbow(nullptr, sheet);
+  EXPECT_EQ(fillClass->ConvertObject("fill", sheet, rainbow, reused, 0), rainbow);
+  EXPECT_TRUE(reused);
+  auto* plain = new NamedObject(0, "plain", root_);
+  EXPECT_EQ(fillClass->ConvertObject("fill", sheet, plain, reused, 0), nullptr);
 }
 
 }  // namespace

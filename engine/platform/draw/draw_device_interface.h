@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/geometry/geo_stream.h"
@@ -44,6 +45,13 @@ class Window;
 // The device's rendering context; the GL code that makes it gives the way
 // to free it.
 using GLContextRecordPtr = std::unique_ptr<GLContextRecord, void (*)(GLContextRecord*)>;
+
+// A quadrilateral whose corner colours run smoothly across it: corners in
+// order around it, as logical points.
+struct ShadedQuad {
+  XY corners[4];
+  RGBA colours[4];
+};
 
 class DrawDeviceInterface {
  public:
@@ -319,6 +327,9 @@ class DrawDeviceInterface {
   // without a rendering context.
   virtual void AlphaBlendQuadPixels(const os::IPoint (& /*corners*/)[3], const os::Surface& /*image*/,
                                     const os::IRect& /*source*/) {}
+  // Smoothly shaded quadrilaterals blended through the clip, the corners
+  // through the point pipeline; false when nothing was painted.
+  virtual bool FillShadedQuads(std::span<const ShadedQuad> /*quads*/) { return false; }
   virtual void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx,
                               int sy, int w, int h, int rowLength, int rowCount, int pass) = 0;
   virtual void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx,

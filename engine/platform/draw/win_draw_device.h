@@ -185,6 +185,7 @@ class WinDrawDevice : public DrawDeviceInterface {
   void MaskBlt(int x, int y, int w, int h, DrawDeviceInterface* source, int sx, int sy, const os::Mask1* mask, int mx,
                int my, uint32_t rop) override;
   void AlphaBlendPixels(const os::IRect& target, const os::Surface& image, const os::IRect& source) override;
+  bool FillShadedQuads(std::span<const ShadedQuad> quads) override;
   void AlphaBlendQuadPixels(const os::IPoint (&corners)[3], const os::Surface& image,
                             const os::IRect& source) override;
   void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx, int sy, int w,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/geometry/matrix.h"
+#include "engine/os/shaded_patches.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
@@ -303,6 +304,26 @@ void WinDrawDevice::MaskBlt(int x, int y, int w, int h, DrawDeviceInterface* sou
 void WinDrawDevice::AlphaBlendPixels(const os::IRect& target, const os::Surface& image, const os::IRect& source) {
   if (dc_) dc_->AlphaBlend(target, image, source);
   Forward([&](auto& next) { next.AlphaBlendPixels(target, image, source); });
+}
+
+bool WinDrawDevice::FillShadedQuads(std::span<const ShadedQuad> quads) {
+  bool painted = false;
+  if (dc_ && !quads.empty() && quads.size() <= os::kMostShadedPatches) {
+    const DrawGC& gc = CurrentDrawGC();
+    const double sx = double(gc.logicalPitchX) * gc.displayScaleX, sy = double(gc.logicalPitchY) * gc.displayScaleY;
+    std::vector<os::ShadedPatch> patches(quads.size());
+    for (size_t i = 0; i < quads.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const XY p = TransformPoint(quads[i].corners[k]);
+        const RGBA c = quads[i].colours[k];
+        patches[i].corners[k] = os::PatchPoint{p.x * sx, p.y * sy};
+        patches[i].colours[k] = os::Color32::FromRGB(c.red, c.green, c.blue, c.alpha);
+      }
+    }
+    painted = os::FillShadedPatches(*dc_, patches);
+  }
+  Forward([&](auto& next) { next.FillShadedQuads(quads); });
+  return painted;
 }
 
 void WinDrawDevice::AlphaBlendQuadPixels(const os::IPoint (&corners)[3], const os::Surface& image,

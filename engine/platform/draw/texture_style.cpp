@@ -1,0 +1,16 @@
+#include "engine/platform/draw/texture_style.h"
+
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/type_set.h"
+
+void RegisterTextureStyle() {
+  if (!g_scriptContext || RegisteredType("TextureStyle")) return;
+  auto* style = new TypeSet("TextureStyle");
+  const char* const names[] = {"UFlip",     "VFlip",    "UClamp",       "VClamp",       "UEye",        "VEye",
+                               "USphere",   "VSphere",  "FrontOnly",    "BackOnly",     "Antialiasing", "AlwaysUpdate",
+                               "Mirror",    "Transparent", "Reflective", "UseMipmaps",  "Transpose",   "KeepRatio",
+                               "Local",     "KeepPixmap"};
+  unsigned short bit = 1;
+  for (const char* name : names) style->AddName(name, bit++);
+}

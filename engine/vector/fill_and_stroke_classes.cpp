@@ -1,0 +1,188 @@
+#include "engine/vector/fill_and_stroke_classes.h"
+
+#include <cstring>
+
+#include "engine/core/memory.h"
+#include "engine/platform/draw/texture_style.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+#include "engine/vector/fills/v_fill_mesh.h"
+#include "engine/vector/fills/v_fill_texture.h"
+#include "engine/vector/strokes/v_stroke_bend.h"
+#include "engine/vector/strokes/v_stroke_repeat.h"
+#include "engine/vector/v_fill.h"
+
+namespace {
+
+Value IntDefault(int number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+Value RealDefault(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
+// A default of two floats, which the field's descriptor owns.
+Value TwoFloats(float a, float b) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(2 * sizeof(float));
+  if (v.p) {
+    const float pair[2] = {a, b};
+    std::memcpy(v.p, pair, sizeof pair);
+  }
+  return v;
+}
+
+template <class Kind>
+void AddIntensities(SampleFields<Kind>& fields) {
+  fields.Add("transparency", KernelType(kKernelFloat01), &Kind::transparency);
+  fields.Add("red_intense", KernelType(kKernelFloat01), &Kind::redIntense, RealDefault(1));
+  fields.Add("green_intense", KernelType(kKernelFloat01), &Kind::greenIntense, RealDefault(1));
+  fields.Add("blue_intense", KernelType(kKernelFloat01), &Kind::blueIntense, RealDefault(1));
+}
+
+void RegisterFillStyles() {
+  auto* fillStyle = new TypeEnum("VFillStyle");
+  const char* const fillNames[] = {"Uniform", "None", "Linear", "Polygon", "Conical"};
+  unsigned short value = 0;
+  for (const char* name : fillNames) fillStyle->AddName(name, value++);
+  auto* textureStyle = new TypeSet("VTextureStyle");
+  const struct {
+    const char* name;
+    unsigned short bit;
+  } textureNames[] = {{"Fit", 0}, {"Tile", 1}, {"Random", 3}, {"HeterTexture", 4}, {"UseFillColor", 5}};
+  for (const auto& member : textureNames) textureStyle->AddName(member.name, member.bit);
+}
+
+void RegisterMeshFill(ObjClass* base) {
+  auto* cls = new MakingClass<VFillMesh>("VFillMesh", base);
+  SampleFields<VFillMesh> fields(cls);
+  fields.Add("mesh", KernelType(kKernelXYMatrix), &VFillMesh::mesh);
+  fields.Add("colors", KernelType(kKernelColorMatrix), &VFillMesh::colors);
+  fields.Add("pixmap", KernelType(kKernelImageStruct), &VFillMesh::pixmap);
+  fields.Add("mask", KernelType(kKernelImageStruct), &VFillMesh::mask);
+  fields.Add("style", RegisteredTypeOrAny("TextureStyle"), &VFillMesh::style);
+  fields.Add("u_number", KernelType(kKernelInt), &VFillMesh::uNumber, IntDefault(-1));
+  fields.Add("v_number", KernelType(kKernelInt), &VFillMesh::vNumber, IntDefault(-1));
+  AddIntensities(fields);
+}
+
+void RegisterRainbowFill(ObjClass* base) {
+  auto* cls = new MakingClass<VFillRainbow>("VFillRainbow", base);
+  SampleFields<VFillRainbow> fields(cls);
+  fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours.style);
+  fields.Add("style", RegisteredTypeOrAny("VFillStyle"), &VFillRainbow::style, IntDefault(kVFillLinear));
+  fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, TwoFloats(0, 0));
+  fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, TwoFloats(1, 0));
+  fields.Add("edges", KernelType(kKernelInt), &VFillRainbow::edges, IntDefault(30));
+  AddIntensities(fields);
+}
+
+void RegisterTextureFill(ObjClass* base) {
+  auto* cls = new MakingClass<VFillTexture>("VFillTexture", base);
+  SampleFields<VFillTexture> fields(cls);
+  fields.Add("texture", KernelType(kKernelDrawable), &VFillTexture::texture);
+  fields.Add("size_shift", KernelType(kKernelFloat), &VFillTexture::sizeShift);
+  fields.Add("angle_shift", KernelType(kKernelFloat), &VFillTexture::angleShift);
+  fields.Add("red_shift", KernelType(kKernelFloat), &VFillTexture::redShift);
+  fields.Add("green_shift", KernelType(kKernelFloat), &VFillTexture::greenShift);
+  fields.Add("blue_shift", KernelType(kKernelFloat), &VFillTexture::blueShift);
+  fields.Add("alpha_shift", KernelType(kKernelFloat), &VFillTexture::alphaShift);
+  fields.Add("angle", KernelType(kKernelAngle360), &VFillTexture::angle);
+  fields.Add("style", RegisteredTypeOrAny("VTextureStyle"), &VFillTexture::style, IntDefault(kVTextureFit));
+  fields.Add("number", KernelType(kKernelInt), &VFillTexture::number, IntDefault(10));
+  fields.Add("scale", KernelType(kKernelXYScale), &VFillTexture::scale, TwoFloats(1, 1));
+  fields.Add("scale_shift", KernelType(kKernelXYScale), &VFillTexture::scaleShift, TwoFloats(0, 0));
+  fields.Add("red", KernelType(kKernelFloat01), &VFillTexture::red, RealDefault(1));
+  fields.Add("green", KernelType(kKernelFloat01), &VFillTexture::green, RealDefault(1));
+  fields.Add("blue", KernelType(kKernelFloat01), &VFillTexture::blue, RealDefault(1));
+  fields.Add("alpha", KernelType(kKernelFloat01), &VFillTexture::alpha, RealDefault(1));
+}
+
+// "VStroke" makes no objects: scripts make the kinds.
+ObjClass* RegisterStrokeBase() {
+  auto* style = new TypeSet("VStrokeStyle");
+  const struct {
+    const char* name;
+    unsigned short bit;
+  } names[] = {{"Calligraphic1", 2}, {"Calligraphic2", 3}, {"SimpleTranslate", 4}, {"LightEffect1", 6},
+               {"LightEffect2", 7},  {"RepeatBend", 8},    {"HSBMode", 9},         {"Animated", 10},
+               {"SupportColor", 11}};
+  for (const auto& member : names) style->AddName(member.name, member.bit);
+  auto* cls = new ObjClass("VStroke", KernelType(kKernelObject));
+  SampleFields<VStroke> fields(cls);
+  fields.Add("ink", KernelType(kKernelDrawable), &VStroke::ink);
+  fields.Add("style", style, &VStroke::style, IntDefault(1));
+  fields.Add("tilt_direction", KernelType(kKernelXYScale), &VStroke::tiltDirection, TwoFloats(1, 0));
+  fields.Add("light_direction", KernelType(kKernelXYScale), &VStroke::lightDirection, TwoFloats(1, 0));
+  fields.Add("tilt_rate", KernelType(kKernelFloat), &VStroke::tiltRate, RealDefault(0.1f));
+  fields.Add("red_rate", KernelType(kKernelFloat), &VStroke::redRate, RealDefault(0.5f));
+  fields.Add("green_rate", KernelType(kKernelFloat), &VStroke::greenRate, RealDefault(0.5f));
+  fields.Add("blue_rate", KernelType(kKernelFloat), &VStroke::blueRate, RealDefault(0.5f));
+  fields.Add("alpha_rate", KernelType(kKernelFloat), &VStroke::alphaRate, RealDefault(0.5f));
+  return cls;
+}
+
+void RegisterBendStroke(ObjClass* base) {
+  auto* cls = new MakingClass<VStrokeBend>("VStrokeBend", base);
+  SampleFields<VStrokeBend> fields(cls);
+  fields.Add("spacing", KernelType(kKernelFloat), &VStrokeBend::spacing);
+  fields.Add("angle", KernelType(kKernelAngle360), &VStrokeBend::angle);
+  fields.Add("start_anchor", KernelType(kKernelFloat), &VStrokeBend::startAnchor);
+  fields.Add("end_anchor", KernelType(kKernelFloat), &VStrokeBend::endAnchor, RealDefault(1));
+  fields.Add("scale", KernelType(kKernelFloat), &VStrokeBend::scale, RealDefault(1));
+  fields.Add("repeat_number", KernelType(kKernelInt), &VStrokeBend::repeatNumber, IntDefault(1));
+  AddIntensities(fields);
+}
+
+void RegisterRepeatStroke(ObjClass* base) {
+  auto* cls = new MakingClass<VStrokeRepeat>("VStrokeRepeat", base);
+  SampleFields<VStrokeRepeat> fields(cls);
+  VStrokeRepeat* s = fields.Sample();
+  ObjType* floats = KernelType(kKernelFloatEvolve);
+  // Evolvements are declared at their style word, where their script records begin.
+  const struct {
+    const char* name;
+    FloatEvolvement* evolve;
+  } evolvements[] = {{"size_evolve", &s->sizeEvolve},       {"flatness_evolve", &s->flatnessEvolve},
+                     {"spacing_evolve", &s->spacingEvolve}, {nullptr, nullptr},
+                     {"xspread_evolve", &s->xspreadEvolve}, {"yspread_evolve", &s->yspreadEvolve},
+                     {"xshear_evolve", &s->xshearEvolve},   {"yshear_evolve", &s->yshearEvolve},
+                     {"alpha_evolve", &s->alphaEvolve},     {"red_evolve", &s->redEvolve},
+                     {"green_evolve", &s->greenEvolve},     {"blue_evolve", &s->blueEvolve}};
+  for (const auto& e : evolvements) {
+    if (e.evolve)
+      fields.AddAt(e.name, floats, &e.evolve->base.style);
+    else
+      fields.AddAt("angle_evolve", KernelType(kKernelAngleEvolve), &s->angleEvolve.base.style);
+  }
+  const struct {
+    const char* name;
+    float VStrokeRepeat::*shift;
+  } shifts[] = {{"spacing_shift", &VStrokeRepeat::spacingShift}, {"size_shift", &VStrokeRepeat::sizeShift},
+                {"flatness_shift", &VStrokeRepeat::flatnessShift}, {"angle_shift", &VStrokeRepeat::angleShift},
+                {"xspread_shift", &VStrokeRepeat::xspreadShift},   {"yspread_shift", &VStrokeRepeat::yspreadShift},
+                {"xshear_shift", &VStrokeRepeat::xshearShift},     {"yshear_shift", &VStrokeRepeat::yshearShift},
+                {"alpha_shift", &VStrokeRepeat::alphaShift},       {"red_shift", &VStrokeRepeat::redShift},
+                {"green_shift", &VStrokeRepeat::greenShift},       {"blue_shift", &VStrokeRepeat::blueShift}};
+  for (const auto& shift : shifts) fields.Add(shift.name, KernelType(kKernelFloat), shift.shift);
+}
+
+}  // namespace
+
+void RegisterFillAndStrokeClasses(ObjClass* fillBase) {
+  RegisterFillStyles();
+  RegisterTextureStyle();
+  RegisterMeshFill(fillBase);
+  RegisterRainbowFill(fillBase);
+  RegisterTextureFill(fillBase);
+  ObjClass* stroke = RegisterStrokeBase();
+  RegisterBendStroke(stroke);
+  RegisterRepeatStroke(stroke);
+}

@@ -1,0 +1,204 @@
+// The stroke kinds: ink graphs bent along an outline and ink copies placed
+// along it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/app/app_context.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/geometry/path_measure.h"
+#include "engine/platform/outline_curves.h"
+#include "engine/vector/strokes/v_stroke_bend.h"
+#include "engine/vector/strokes/v_stroke_repeat.h"
+#include "engine/vector/v_graph.h"
+#include "engine/vector/v_shape.h"
+#include "engine/vector/vector_module.h"
+#include "tests/vector/vector_pixels_test_support.h"
+
+namespace {
+
+constexpr EngineModule kStrokeModules[] = {kDrawingModule, kVectorModule};
+
+class StrokeKinds : public testing::Test {
+ public:
+  static void SetUpTestSuite() { RegisterModules(kStrokeModules); }
+
+  StrokeKinds() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
+  ~StrokeKinds() override { TreeNode::Free(root_); }
+
+  VGraph* Graph(NamedObject* parent, float w, float h) {
+    auto* graph = new VGraph(nullptr, parent);
+    graph->width = w;
+    graph->height = h;
+    graph->Initialize();
+    return graph;
+  }
+  VShape* Shape(NamedObject* parent, std::vector<XYZ> points) {
+    auto* shape = new VShape(nullptr, parent);
+    shape->style = kVShapeDontKeepRatio;
+    shape->pen.penColor.alpha = 0;
+    auto* line = new OutlineCurveLine(nullptr, shape);
+    line->SetControlPoints(points);
+    line->Initialize();
+    shape->SetOutline(line);
+    shape->Initialize();
+    return shape;
+  }
+  template <class Stroke>
+  Stroke* Give(VShape* shape, NamedDrawingObject* (StrokeKinds::*makeInk)(NamedObject*)) {
+    auto* stroke = new Stroke(nullptr, shape);
+    stroke->ink = (this->*makeInk)(stroke);
+    stroke->ink->AddRefObject(stroke);
+    stroke->Initialize();
+    shape->stroke = stroke;
+    stroke->AddRefObject(shape);
+    return stroke;
+  }
+  // An ink graph with one triangle across its whole width.
+  NamedDrawingObject* Arrow(NamedObject* parent) {
+    VGraph* ink = Graph(parent, 1, 0.5f);
+    Shape(ink, {{0, 0, 0}, {1, 0.5f, 0}, {0, 1, 0}, {0, 0, 0}})->pen.fillColor = RGBA{90, 160, 255, 255};
+    return ink;
+  }
+  // An ink graph with a line of three points along its middle.
+  NamedDrawingObject* Marks(NamedObject* parent) {
+    VGraph* ink = Graph(parent, 1, 1);
+    Shape(ink, {{0.1f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}});
+    return ink;
+  }
+  NamedDrawingObject* Bead(NamedObject* parent) {
+    VGraph* ink = Graph(parent, 10, 10);
+    Shape(ink, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}})->pen.fillColor = RGBA{250, 120, 40, 255};
+    return ink;
+  }
+
+  AppContext context_;
+  NamedDrawingObject* root_;
+};
+
+TEST(VStrokeBendPieces, RepeatedPiecesShareTheOutline) {
+  EXPECT_FLOAT_EQ(VStrokeBend::PieceLength(30, 3, 0, 1), 10);
+  EXPECT_FLOAT_EQ(VStrokeBend::PieceLength(30, 3, 3, 1), 8);
+  EXPECT_FLOAT_EQ(VStrokeBend::PieceLength(30, 3, 0, 0.5f), 20) << "in units of the ink's width";
+}
+
+TEST_F(StrokeKinds, ThreeRepeatsWithoutSpacingBendThreePiecesOfATenth) {
+  VShape* shape = Shape(Graph(root_, 30, 30), {{0, 0, 0}, {30, 0, 0}});
+  auto* stroke = Give<VStrokeBend>(shape, &StrokeKinds::Arrow);
+  stroke->repeatNumber = 3;
+  VGraph* bent = stroke->BentGraph(shape->outline);
+  ASSERT_TRUE(bent);
+  std::vector<float> starts;
+  for (TreeNode* node : ChildrenOf(bent)) {
+    auto* piece = dynamic_cast<VShape*>(NamedObjectOf(node));
+    ASSERT_TRUE(piece && piece->outline);
+    const XYWH box = piece->outline->BoundRect(0);
+    EXPECT_NEAR(box.w, 10, 1e-3);
+    starts.push_back(box.x);
+  }
+  ASSERT_EQ(starts.size(), size_t(3));
+  for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(starts[i], 10.0f * float(i), 1e-3);
+  EXPECT_EQ(stroke->BentGraph(shape->outline), bent) << "kept until the stroke changes";
+  stroke->ClearResult();
+  EXPECT_NE(stroke->BentGraph(shape->outline), nullptr);
+}
+
+TEST_F(StrokeKinds, AnchorsKeepTheInksEndsAndStretchItsMiddle) {
+  VShape* shape = Shape(Graph(root_, 10, 10), {{0, 0, 0}, {10, 0, 0}});
+  auto* stroke = Give<VStrokeBend>(shape, &StrokeKinds::Marks);
+  stroke->startAnchor = 0.2f;
+  stroke->endAnchor = 0.8f;
+  VGraph* bent = stroke->BentGraph(shape->outline);
+  ASSERT_TRUE(bent);
+  auto* marks = dynamic_cast<VShape*>(NamedObjectOf(bent->firstChild));
+  ASSERT_TRUE(marks && marks->outline);
+  const GeoStream* points = marks->outline->GetDrawPoints();
+  ASSERT_EQ(PointCount(points, 2), 3);
+  // The start cap keeps its 0.1, the middle runs to half the outline, the
+  // end cap ends 0.1 short of its end.
+  const float along[] = {0.1f, 5.0f, 9.9f};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(PathPoint(points, 2, k).x, along[k], 1e-4) << k;
+  stroke->ClearResult();
+  stroke->startAnchor = 1;
+  ASSERT_TRUE(stroke->BentGraph(shape->outline));
+  EXPECT_EQ(stroke->BentGraph(shape->outline)->firstChild, nullptr) << "an anchor past the end bends nothing";
+}
+
+TEST_F(StrokeKinds, ABentInkIsDrawnInPlaceOfThePen) {
+  PixelDrawGC gc(60, 20);
+  VShape* shape = Shape(Graph(root_, 60, 20), {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  shape->pen.penColor = RGBA{255, 255, 255, 255};
+  Give<VStrokeBend>(shape, &StrokeKinds::Arrow);
+  XY origin{0, 0};
+  WH size{60, 20};
+  shape->DrawSelf(origin, size);
+  const os::Color32 mid = gc.At(5, 10);
+  EXPECT_EQ(mid.b, 255) << "the ink's blue, not the white pen";
+  EXPECT_EQ(mid.r, 90);
+  EXPECT_EQ(gc.At(55, 2).b, 0) << "the arrow narrows to its tip";
+}
+
+TEST_F(StrokeKinds, RepeatedCopiesArePlacedAlongTheOutline) {
+  PixelDrawGC gc(100, 20);
+  VShape* shape = Shape(Graph(root_, 100, 20), {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* stroke = Give<VStrokeRepeat>(shape, &StrokeKinds::Bead);
+  const auto& placements = stroke->Placements(shape->outline, WH{100, 20});
+  ASSERT_EQ(placements.size(), size_t(1));
+  // Copies of the ink's own size, edge to edge: ten over 100 units.
+  ASSERT_EQ(placements[0].positions.size(), size_t(10));
+  EXPECT_NEAR(placements[0].positions[0].x, 0, 1e-3);
+  EXPECT_NEAR(placements[0].positions[1].x, 10, 1e-3);
+  EXPECT_NEAR(placements[0].positions[0].y, 5, 1e-3);
+  EXPECT_NEAR(placements[0].sizes[3].w, 10, 1e-3);
+  EXPECT_TRUE(stroke->Placements(shape->outline, WH{0, 20}).size() == 1) << "the kept placements";
+  stroke->ClearResult();
+  EXPECT_TRUE(stroke->Placements(shape->outline, WH{0, 20}).empty()) << "no size, no copies";
+}
+
+TEST_F(StrokeKinds, InBetweenStrokesBlendTheirValues) {
+  VGraph* graph = Graph(root_, 10, 10);
+  VShape* near = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  VShape* far = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* a = Give<VStrokeBend>(near, &StrokeKinds::Arrow);
+  auto* b = Give<VStrokeBend>(far, &StrokeKinds::Arrow);
+  a->repeatNumber = 1;
+  b->repeatNumber = 4;
+  b->style = kVStrokeCalligraphic1;
+  b->scale = 3;
+  VShape* middle = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* made = dynamic_cast<VStrokeBend*>(a->MakeInBetween(far, 0.5f, middle));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(middle->stroke, made);
+  EXPECT_EQ(made->repeatNumber, 2);
+  EXPECT_FLOAT_EQ(made->scale, 2);
+  EXPECT_EQ(made->style, uint32_t(kVStrokeCalligraphic1));
+  ASSERT_TRUE(dynamic_cast<VGraph*>(made->ink)) << "the inks' in-between";
+  EXPECT_EQ(made->ink->ParentObject(), made);
+
+  VShape* beads = Shape(graph, {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* r1 = Give<VStrokeRepeat>(beads, &StrokeKinds::Bead);
+  r1->sizeShift = 10;
+  auto* copy = dynamic_cast<VStrokeRepeat*>(r1->MakeInBetween(near, 0.5f, Shape(graph, {{0, 0, 0}, {1, 1, 0}})));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->ink, r1->ink) << "the ink is shared";
+  EXPECT_FLOAT_EQ(copy->sizeShift, 10) << "copied from a stroke of another kind";
+  EXPECT_EQ(r1->ActionNotify(r1->ink, '&', nullptr), 0) << "the ink asks for the shape's update";
+  EXPECT_EQ(r1->ActionNotify(r1->ink, 'x', nullptr), 1);
+  EXPECT_EQ(r1->ActionNotify(beads, '&', nullptr), 1) << "only the ink's news are taken";
+  unsigned char isDefault = 0;
+  EXPECT_TRUE(copy->IsDefaultAttrValue(&copy->sizeEvolve.base.style, nullptr, isDefault));
+  EXPECT_TRUE(isDefault);
+}
+
+TEST_F(StrokeKinds, AStrokeWithoutInkDrawsAndHitsNothing) {
+  VShape* shape = Shape(Graph(root_, 10, 10), {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  auto* stroke = new VStrokeRepeat(nullptr, shape);
+  stroke->Initialize();
+  unsigned long code = 0;
+  WH size{10, 10};
+  EXPECT_EQ(stroke->HitTest(0.5f, 0.5f, code, shape->outline, size), kStrokeMissed);
+  EXPECT_EQ(stroke->GetRGBA(), (RGBA{255, 255, 255, 255}));
+  EXPECT_TRUE(stroke->Placements(shape->outline, size).empty());
+}
+
+}  // namespace
