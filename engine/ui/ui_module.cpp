@@ -1,6 +1,7 @@
 #include "engine/ui/ui_module.h"
 
 #include "engine/ui/containers/docking/docking_class.h"
+#include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
@@ -36,6 +37,8 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
+  // The table forms extend frames; their headers come from anywhere.
+  registrar.Classes(ClassLevel::kLibrary, InitializeFormClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);

@@ -528,6 +528,17 @@ case "$case" in
     expect_written clicked.txt 'day:Int=18;'
     expect_written clicked.txt 'month:String="February";'
     ;;
+  form_item_drag)
+    # The user drags a chip in a table form's row by 120 pixels: it lands
+    # on the start of the third 50-pixel column.
+    start_player form_item_drag.yobj
+    wait_colour Table 55 25 "255 0 0" >/dev/null
+    input drag Table 55 25 175 25
+    sleep 1
+    input click Table 20 100
+    finish 0
+    expect_written chip.txt 'chip_x:GeoScalar=100 pixel;'
+    ;;
   up_down_arrow_and_slider)
     # A click on a number input's up arrow steps it from 50 to 55; a click on
     # its slide pop button opens the slider sheet below it, and a drag of

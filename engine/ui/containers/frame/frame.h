@@ -489,7 +489,7 @@ class Frame : public NamedDrawingObject {
   virtual void SetStartXY(float sx, float sy);
   // Moves the content start through ScrollContents and repaints what the
   // move uncovered; before the first layout only stores it.
-  bool ResetStartXY(float x, float y, bool update, bool clamp);
+  virtual bool ResetStartXY(float x, float y, bool update, bool clamp);
   virtual float RowHeight();
   virtual float ColumnWidth();
 
