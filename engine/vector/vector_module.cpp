@@ -5,10 +5,13 @@
 #include "engine/vector/vector_object_classes.h"
 
 void RegisterVectorModule(ModuleRegistrar& registrar) {
-  // After the standard library, whose matrix types the natives take.
-  registrar.Classes(ClassLevel::kLibrary, InitializeOutlineClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeHotspotClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeVectorObjectClasses);
+  // The first unit of the 2D classes, after the standard library, whose
+  // matrix types the natives take.
+  registrar.ClassUnit("InitializeVectorClasses", [] {
+    InitializeOutlineClasses();
+    InitializeHotspotClasses();
+    InitializeVectorObjectClasses();
+  });
   registrar.HotspotShapes(HotspotShapeHooks{
       [](NamedObject* drawing, NamedObject* holder, RGBA line, RGBA fill) {
         return CreateHotspotShape(dynamic_cast<NamedDrawingObject*>(drawing), holder, line, fill);

@@ -29,7 +29,7 @@ const std::vector<ModuleClasses>& ClassesByModule() {
         "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D", "HotSpot", "HotSpotShape"}},
       {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
       {"text",
-       {"HTParaFormat", "Alignment", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
+       {"HTParaFormat", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
         "HTBlank", "HTTab", "HTBreak", "CountFormat", "TimeMode", "HTTime", "HTDate", "HTCount", "HTAnchor",
         "TabStyle", "HyperText", "HTParaStyle", "HTPara"}},
       {"animation",

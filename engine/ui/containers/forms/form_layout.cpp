@@ -10,6 +10,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/controls/inputs/header.h"
@@ -17,16 +18,6 @@
 #include "engine/ui/controls/paint/paint_device.h"
 
 namespace {
-
-// Bits of the Alignment set that a cell item follows.
-enum : unsigned long {
-  kAlignLeft = 1ul << 0,
-  kAlignRight = 1ul << 1,
-  kAlignTop = 1ul << 2,
-  kAlignBottom = 1ul << 3,
-  kAlignCenter = 1ul << 4,
-  kAlignVCenter = 1ul << 5,
-};
 
 // The most grid lines one pass draws: a spacing far below a pixel must
 // not keep the drawing busy.
