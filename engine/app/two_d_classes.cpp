@@ -59,7 +59,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeMenuClasses", kModule},
     {"InitializeDropListClass", kModule},
     {"InitializeFormClasses", kModule},
-    {"InitializeTabbedFrameClasses", kNotBuiltYet},
+    {"InitializeTabbedFrameClasses", kModule},
     {"InitializeUpDownInputClasses", kModule},
     {"InitializeTextEditorClasses", kModule},
     {"InitializeFileDialogueClasses", kNotBuiltYet},

@@ -5,6 +5,7 @@
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
 #include "engine/ui/containers/inputs/up_down_input.h"
+#include "engine/ui/containers/tabs/tabbed_frame_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
 #include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
@@ -42,6 +43,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeMenuClasses", InitializeMenuClasses);
   registrar.ClassUnit("InitializeDropListClass", InitializeDropListClass);
   registrar.ClassUnit("InitializeFormClasses", InitializeFormClasses);
+  registrar.ClassUnit("InitializeTabbedFrameClasses", InitializeTabbedFrameClasses);
   registrar.ClassUnit("InitializeUpDownInputClasses", InitializeUpDownInputClasses);
   registrar.ClassUnit("InitializeValueInputClasses", InitializeValueInputClasses);
   registrar.ClassUnit("InitializeColorDialogueClasses", InitializeColorDialogueClasses);

@@ -554,6 +554,16 @@ case "$case" in
     expect_written number.txt 'first:Double=55;'
     expect_written number.txt 'second:Double=200;'
     ;;
+  tab_click)
+    # The first page is drawn blue below the tabs; a click on the second
+    # tab shows the green page, whose switch is written once.
+    start_player tab_click.yobj
+    wait_colour Tabbed 150 120 "0 0 255" >/dev/null
+    input click Tabbed 102 22
+    finish 0
+    expect_written tab.txt 'active:String="second";'
+    expect_written tab.txt 'switches:Int=1;'
+    ;;
   thumb_slider_click)
     # A click on a multi-thumb slider's path adds a thumb; the slider's
     # change handler writes the count once.

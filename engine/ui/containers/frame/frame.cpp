@@ -22,8 +22,6 @@ namespace {
 constexpr unsigned long kFrameTag = 0x21001;
 // The action code that tells of a removed child.
 constexpr unsigned short kActionChildRemoved = 5;
-// The action code that tells a tabbed parent of a new title.
-constexpr unsigned short kActionTitleChanged = 57;
 
 unsigned long FrameClassId() {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Frame") : nullptr;

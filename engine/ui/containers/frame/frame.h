@@ -187,6 +187,8 @@ enum : unsigned short {
   kActionChildClicked = 11,
   kActionEscape = 17,
   kActionEnterOnChild = 27,
+  // A child's title changed (told to a tabbed parent).
+  kActionTitleChanged = 57,
   kActionRelayout = 58,
   kActionChildActivated = 64,
   kActionNotPassedOn = 108,

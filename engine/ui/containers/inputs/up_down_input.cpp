@@ -164,6 +164,14 @@ void UpDownInput::ApplyTypeDefaults() {
 
 // ---- Value and text ---------------------------------------------------------------------------
 
+namespace {
+
+// A type's format flags: the low five bits, and the alternative text form.
+constexpr unsigned long kTypeFormatBits = 0x1F;
+constexpr unsigned long kTypeAlternativeForm = 0x20;
+
+}  // namespace
+
 std::string UpDownInput::ValueText(double v) const {
   if (WholeNumbers()) {
     const auto m = static_cast<long long>(v);
@@ -178,6 +186,11 @@ std::string UpDownInput::ValueText(double v) const {
 
 std::string UpDownInput::TypeText(double v) const {
   const ScopedGeoScalarUnit unit(scalar_unit);
+  // The unnamed bit 15 writes a length in the type's alternative form: a
+  // size below 0 as its length, not "Default".
+  const bool alternative = (style & kUpDownPlainGeoScalar) && Lengths();
+  const unsigned long kept = val_type->classFlags;
+  if (alternative) val_type->classFlags = (kept & kTypeFormatBits) | kTypeAlternativeForm;
   TaggedValue number(KernelTag(kKernelDouble), ZeroValue());
   number.value.d = v;
   TaggedValue typed(val_type, ZeroValue());
@@ -191,6 +204,7 @@ std::string UpDownInput::TypeText(double v) const {
     }
   }
   typed.Clearance();
+  if (alternative) val_type->classFlags = kept;
   return text;
 }
 
@@ -283,13 +297,13 @@ bool UpDownInput::ReadWholeNumber(const char* text, double& out) const {
   return read;
 }
 
-bool UpDownInput::ReadConstant(const char* text, double& out) {
+bool UpDownInput::ReadConstant(const char* text, double& out, ObjType* type) {
   SYCompiler compiler;
   if (compiler.PushLexica(text, 1) != 1) return false;
   compiler.PushScope(this);
   compiler.Lexer().GetSym();
   TaggedValue value;
-  bool read = compiler.ConstantExpression(val_type, value) == 0 && compiler.Lexer().Sym() == kSymEnd;
+  bool read = compiler.ConstantExpression(type ? type : val_type, value) == 0 && compiler.Lexer().Sym() == kSymEnd;
   // Refused typing is no fault of a script: its errors are not logged.
   if (ErrorList* errors = compiler.Lexer().Errors()) {
     read = read && errors->Errors() == 0;
@@ -335,7 +349,7 @@ void UpDownInput::ReadInputText() {
   bool readable = false;
   {
     const ScopedGeoScalarUnit unit(scalar_unit);
-    readable = ReadConstant(typed.c_str(), read);
+    readable = ReadConstant(typed.c_str(), read) || (typed != text && ReadSumInUnit(text, read));
   }
   if (readable)
     prev_val = val;
@@ -350,6 +364,15 @@ void UpDownInput::ReadInputText() {
     read = Forced(read, max, min);
   }
   SetValue(read, false);
+}
+
+bool UpDownInput::ReadSumInUnit(const char* text, double& out) {
+  double sum = 0;
+  if (!ReadConstant(text, sum, KernelType(kKernelDouble))) return false;
+  char buffer[64];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, sum);
+  if (error != std::errc()) return false;
+  return ReadConstant(WithUnitWord(std::string(buffer, end).c_str()).c_str(), out);
 }
 
 std::string UpDownInput::WithUnitWord(const char* text) const {

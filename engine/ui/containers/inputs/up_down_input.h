@@ -176,7 +176,11 @@ class UpDownInput : public DropItem {
   void Release(NamedObject* part);
   // The value a text names, when it names one.
   bool ReadWholeNumber(const char* text, double& out) const;
-  bool ReadConstant(const char* text, double& out);
+  // A constant expression of `type` (the value type without one).
+  bool ReadConstant(const char* text, double& out, ObjType* type = nullptr);
+  // Typed arithmetic of plain numbers taken as a length in the input's
+  // unit: the compiler folds no sums of lengths ("1+1 mm").
+  bool ReadSumInUnit(const char* text, double& out);
   // An enumeration's name of the code `v`; empty when it has none.
   std::string EnumeratorName(double v) const;
   // A typed enumerator name: the value it names, else the text of the

@@ -235,5 +235,6 @@ class Scale : public Frame {
   bool loggedUnitFault_ = false;
 };
 
-// Registers "ScaleStyle" and "Scale"; once, and only after "Frame".
+// Registers "ScaleStyle", "Scale" and "ScaleDispersal"; once, and only
+// after "Frame".
 void InitializeScaleClasses();

@@ -4,6 +4,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/ui/controls/scales/scale.h"
+#include "engine/ui/controls/scales/scale_dispersal.h"
 
 namespace {
 
@@ -59,6 +60,16 @@ void AddScaleFields(ObjClass* cls) {
     cls->DisableMember(hidden);
 }
 
+void RegisterScaleDispersal(ObjClass* scale) {
+  auto* cls = new MakingClass<ScaleDispersal>("ScaleDispersal", scale);
+  SampleFields<ScaleDispersal> f(cls);
+  Value eight = ZeroValue();
+  eight.i = 8;
+  f.Add("thumb_num", KernelType(kKernelInt), &ScaleDispersal::thumb_num, eight);
+  f.Add("thumb_scale", KernelType(kKernelXYScaleStream), &ScaleDispersal::thumb_scale);
+  f.Add("thumb_color", KernelType(kKernelFloats), &ScaleDispersal::thumb_color);
+}
+
 }  // namespace
 
 void InitializeScaleClasses() {
@@ -66,4 +77,5 @@ void InitializeScaleClasses() {
   RegisterScaleStyle();
   auto* scale = new MakingClass<Scale>("Scale", RegisteredType("Frame"));
   AddScaleFields(scale);
+  RegisterScaleDispersal(scale);
 }

@@ -110,6 +110,37 @@ TEST_F(UpDownInputArrayModel, AnEditUnderTheLockRescalesTheOthers) {
   EXPECT_DOUBLE_EQ(array->GetValueAt(1), 45);
 }
 
+// An edit of the first of two lengths carries its ratio to the second in
+// the second's own coding: plain lengths, pixel counts and shares.
+TEST_F(UpDownInputArrayModel, LengthEditsCarryTheirRatioInEachCoding) {
+  const double px = kGeoPixelZero;
+  const double share = kGeoRelativeZero;
+  const struct {
+    double from, to, other, expected;
+    const char* what;
+  } cases[] = {
+      {1, 2, 0.5, 1, "plain lengths scale"},
+      {px + 10, px + 20, px + 5, px + 10, "pixel counts scale"},
+      {share + 10, share + 20, share + 5, share + 10, "shares scale"},
+      {px + 10, px + 20, px + 0, px + 20, "a zero count takes the edited count"},
+      {px + 0, px + 20, px + 5, px + 25, "from a zero count the change is added"},
+      {1, 2, 0, 2, "a plain 0 takes the edited length"},
+  };
+  for (const auto& c : cases) {
+    auto* array = new UpDownInputArray(context_.GetObjectClass("UpDownInputArray")->ClassID(), "lengths", root_);
+    array->val_type = KernelType(kKernelGeoScalar);
+    array->Initialize();
+    UpDownInput* edited = array->InputAt(0);
+    UpDownInput* other = array->InputAt(1);
+    ASSERT_TRUE(edited && other);
+    edited->prev_val = c.from;
+    edited->val = c.to;
+    other->val = c.other;
+    array->PropagateChange(edited);
+    EXPECT_NEAR(other->val, c.expected, 1e-3) << c.what;
+  }
+}
+
 TEST_F(UpDownInputArrayModel, TheRegistryTextJoinsTheInputsAndFillsThemInOrder) {
   UpDownInputArray* array = Make(3, false, 1.5, 2);
   char* text = array->GetRegiterString();

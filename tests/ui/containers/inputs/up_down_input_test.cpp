@@ -17,6 +17,7 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/system/global_timeout.h"
+#include "engine/script/types/dynamic_string.h"
 #include "engine/script/types/geo_scalar_text.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
 #include "engine/ui/controls/buttons/drawing_button.h"
+#include "engine/ui/controls/menus/drop_item.h"
 #include "engine/ui/controls/menus/drop_sheet.h"
 #include "engine/ui/controls/scales/scale.h"
 #include "engine/ui/controls/text/text_line.h"
@@ -193,6 +195,19 @@ TEST_F(UpDownInputModel, NumericTextIsAConstantExpressionAndNeverACall) {
   EXPECT_EQ(Text(input), "2");
   Type(input, "2.5 +");
   EXPECT_EQ(input->val, 2);
+  // A built-in that would answer 3 is not run either.
+  Type(input, "Sqrt(9)");
+  EXPECT_EQ(input->val, 2);
+  EXPECT_EQ(Text(input), "2");
+}
+
+TEST_F(UpDownInputModel, TypedSumsOfLengthsAreReadInTheInputsUnit) {
+  UpDownInput* length = Make(kKernelGeoScalar, 0, 0, 0, 0, 1);
+  length->SetScalarUnit(kUnitMillimetre, false);
+  Type(length, "1+1");
+  EXPECT_NEAR(length->val, 2 / 25.4, 1e-6);
+  Type(length, "12");
+  EXPECT_NEAR(length->val, 12 / 25.4, 1e-6);
 }
 
 TEST_F(UpDownInputModel, FixedTypesBringTheirOwnRanges) {
@@ -311,6 +326,23 @@ TEST_F(UpDownInputModel, LengthsStepByTheirUnitAndKeepTheirKind) {
   EXPECT_NEAR(length->val, 0.5, 1e-6) << "a text that is no length keeps the value";
 }
 
+TEST_F(UpDownInputModel, BitFifteenWritesASizeBelowZeroAsItsLength) {
+  UpDownInput* plain = Make(kKernelGeoDimension, 0, 0, 0, kUpDownPlainGeoScalar, 1);
+  plain->SetScalarUnit(kUnitMillimetre, false);
+  EXPECT_EQ(plain->min_val, -20) << "no size range";
+  plain->SetValue(-0.5, false);
+  EXPECT_EQ(Text(plain), "-12.7 mm");
+  EXPECT_EQ(plain->val_type->classFlags & 0x20, 0u) << "the type's own form comes back";
+  // The type itself writes such a size as "Default".
+  TaggedValue size(plain->val_type, ZeroValue());
+  size.value.f = -0.5f;
+  DynamicString out;
+  size.ValueName(out, nullptr);
+  char* written = out.GetString();
+  EXPECT_STREQ(written, "Default");
+  MemFree(written);
+}
+
 TEST_F(UpDownInputModel, AnUnsetSizeStartsFromZeroAndDoesNotStepDown) {
   UpDownInput* size = Make(kKernelGeoDimension, 0, 0, 0, 0, -1);
   EXPECT_EQ(size->min_val, 0);
@@ -375,6 +407,42 @@ TEST_F(UpDownInputModel, TheSliderSheetShowsTheValueAndItsSliderSetsIt) {
   EXPECT_EQ(input->pop_scale, slider);
   EXPECT_FLOAT_EQ(slider->scale_value, 0.1f);
   input->CloseSheet(1);
+}
+
+TEST_F(UpDownInputModel, AnAngleWithinOneTurnIsSetOnADial) {
+  const double half = 3.14159265358979;
+  UpDownInput* angle = Make(kKernelAngle, 0, half, 0.1, kForced, half / 2);
+  angle->ActionNotify(angle->slide_pop_button, kNotifyPushActivated, nullptr);
+  Scale* dial = angle->pop_scale;
+  ASSERT_NE(dial, nullptr);
+  // A dial: a handle (its circle comes with the vector classes, not here).
+  EXPECT_TRUE(dial->style & kScaleHandleThumb);
+  EXPECT_FLOAT_EQ(dial->scale_value, 0.5f);
+  dial->scale_value = 1;
+  angle->ActionNotify(dial, kScaleDragged, nullptr);
+  EXPECT_NEAR(angle->val, half, 1e-6);
+  angle->CloseSheet(1);
+  // More than one turn is no dial: a straight slider.
+  UpDownInput* wide = Make(kKernelAngle, 0, 4 * half, 0.1, kForced, 1);
+  wide->ActionNotify(wide->slide_pop_button, kNotifyPushActivated, nullptr);
+  ASSERT_NE(wide->pop_scale, nullptr);
+  EXPECT_FALSE(wide->pop_scale->style & kScaleHandleThumb);
+  wide->CloseSheet(1);
+}
+
+// "AdjustMin" is the drop items' "SidePop": a side menu bar that sets it on
+// its number inputs has their sheets open beside them.
+TEST_F(UpDownInputModel, AdjustMinIsTheBitThatOpensTheSheetBeside) {
+  static_assert(static_cast<unsigned long>(kUpDownAdjustMin) == static_cast<unsigned long>(kDropSidePop));
+  UpDownInput* below = Make(kKernelDouble, 0, 10, 1, 0, 5);
+  UpDownInput* beside = Make(kKernelDouble, 0, 10, 1, kUpDownAdjustMin, 5);
+  const WH sheet{0.5f, 0.3f};
+  XY anchor{0, 0};
+  const XY under = below->PopPosition(sheet, anchor);
+  EXPECT_FLOAT_EQ(under.y, below->AbsolutePosition().y + below->Size().h);
+  const XY side = beside->PopPosition(sheet, anchor);
+  EXPECT_FLOAT_EQ(side.x, beside->AbsolutePosition().x + beside->Size().w);
+  EXPECT_FLOAT_EQ(side.y, beside->AbsolutePosition().y);
 }
 
 TEST_F(UpDownInputModel, ALongPressOnTheTextOpensTheSheetUnlessDisabled) {

@@ -1,0 +1,5 @@
+// Registration of the set "TabListStyle" and the class "TabbedFrame".
+#pragma once
+
+// Once, and only after "Frame".
+void InitializeTabbedFrameClasses();
