@@ -68,7 +68,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializePickerClasses", kModule},
     {"InitializeThumbViewerClasses", kNotBuiltYet},
     {"InitializeBranchSystemClasses", kNotBuiltYet},
-    {"InitializeBookClasses", kNotBuiltYet},
+    {"InitializeBookClasses", kModule},
     {"InitializeImageModifierClasses", kNotBuiltYet},
     // Made at the start of this level already: the vector natives take its
     // matrix types.

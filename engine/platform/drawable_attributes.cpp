@@ -166,11 +166,12 @@ void NamedDrawingObject::TransferChildren(Object* target, Dictionary* map) {
 
 void NamedDrawingObject::SetCompileInfo(SYCompiler* compiler) {
   if (!compiler) return;
-  const Lexica& lexer = compiler->Lexer();
-  const char* source = lexer.Source();
+  // The folder of the file read, or of the compiled file a text came from;
+  // other text has none.
+  const char* source = compiler->Lexer().SourcePath();
   if (!source || !*source) return;
   MemFree(sourceFolder);
-  sourceFolder = NewString(lexer.IsFileSource() ? GetFilePath(source).c_str() : source);
+  sourceFolder = NewString(GetFilePath(source).c_str());
 }
 
 // ---- Notifications ----------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // transitions derive from NamedObject and from this interface.
 #pragma once
 
+#include <cstdint>
+
 class NamedDrawingObject;
 class NamedObject;
 
@@ -13,6 +15,11 @@ class TransitionInterface {
   // that holds both.
   virtual void SetObjectInTransition(NamedDrawingObject* in, NamedDrawingObject* out, NamedDrawingObject* holder) = 0;
   virtual void StartTransition(bool start) = 0;
+  // Nonzero while a run is under way.
+  virtual uint8_t IsInTransition() const = 0;
+  // The object the transition goes back to after a run and goes with when
+  // it is deleted (referenced; null: none).
+  virtual void SetOwner(NamedObject* owner) = 0;
 };
 
 // The transition interface of an object of kind 34, or null.

@@ -19,6 +19,7 @@ struct Registry {
   FileDialogueStarter fileDialogue = nullptr;
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
+  JoystickHooks joysticks;
 };
 
 Registry& TheRegistry() {
@@ -46,6 +47,7 @@ void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues =
 void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().fileDialogue = starter; }
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
+void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -91,3 +93,4 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
+JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }

@@ -137,6 +137,20 @@ struct SoundHooks {
   bool (*play)(NamedObject* sound, const char* name, unsigned char flags) = nullptr;
 };
 
+// The joysticks of the machine, for the layers below the module that reads
+// them (the standard library's built-ins and the object natives).
+struct JoystickHooks {
+  // Drops the table of joysticks and finds them again: their number.
+  int (*renumber)() = nullptr;
+  // The X, Y and Z ranges and the button count of joystick `id` (the
+  // layout of the tuple "JoystickInfo"); false when there is no such one.
+  bool (*info)(int id, int32_t (&ranges)[7]) = nullptr;
+  // "GrabJoystick": `object` takes joystick `id`.
+  void (*grab)(NamedObject* object, int id) = nullptr;
+  // "ReleaseJoystick": `object` gives up every joystick it holds.
+  void (*release)(NamedObject* object) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -157,6 +171,7 @@ class ModuleRegistrar {
   void FileDialogue(FileDialogueStarter starter);
   void Signals(SignalWaiter waiter);
   void Sounds(SoundHooks hooks);
+  void Joysticks(JoystickHooks hooks);
 };
 
 struct EngineModule {
@@ -206,3 +221,6 @@ SignalWaiter RegisteredSignalWaiter();
 // The registered media calls; empty (nothing sounds) without the media
 // module.
 SoundHooks RegisteredSoundHooks();
+// The registered joystick calls; empty (no joystick is ever found) without
+// the module that reads them.
+JoystickHooks RegisteredJoystickHooks();

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_module.h"
 
+#include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/picker_class.h"
 #include "engine/ui/controls/inputs/value_input_class.h"
+#include "engine/ui/controls/joystick/joy_controller.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
 #include "engine/ui/controls/menus/menu_class.h"
@@ -27,6 +29,9 @@
 void RegisterUiModule(ModuleRegistrar& registrar) {
   // The text values and the bitmap types and classes, at their own levels.
   InitializeControlClasses(registrar);
+  // The joystick controller comes before the drawing classes.
+  registrar.Classes(ClassLevel::kJoysticks, InitializeJoyControllerClasses);
+  RegisterJoystickCalls(registrar);
   // The window wrapper needs "Composite".
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
   // The units of the 2D classes; the group fixes their order.
@@ -48,6 +53,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeValueInputClasses", InitializeValueInputClasses);
   registrar.ClassUnit("InitializeColorDialogueClasses", InitializeColorDialogueClasses);
   registrar.ClassUnit("InitializePickerClasses", InitializePickerClasses);
+  registrar.ClassUnit("InitializeBookClasses", InitializeBookClasses);
   // The built-in dialogues, for the compiled-file reader, the packages and
   // the message boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});

@@ -43,9 +43,9 @@ const std::vector<std::string> kUnitOrder = {
 const std::vector<const char*> kClassesInOrder = {
     "HotSpot", "KPAnimation", "Transition", "CursorStock", "Label", "Exif",
     // Buttons, frames, list entries, scales, text inputs, hypertexts, sashes.
-    "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "Caret", "TextInput", "HTPara",
+    "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "ScaleDispersal", "Caret", "TextInput", "HTPara",
     "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "DockFrame", "DropSheet", "Menu",
-    "DropList", "Form", "UpDownInput", "MultilineText",
+    "DropList", "Form", "TabListStyle", "TabbedFrame", "UpDownInput", "MultilineText",
     // The value inputs.
     "SetValueInputName", "SetValueInput", "ValueDisplay", "ColorBox", "PaletteDisplay", "MultiThumbSlider",
     "ImageInput",
@@ -54,7 +54,7 @@ const std::vector<const char*> kClassesInOrder = {
     "ColorSpectrumSlider", "ColorPickBox", "ColorScale",
     // The pickers.
     "ObjValueDropList", "ColorDropList", "ColorListDropList", "ColorEvolveDropList", "FileDropList",
-    "FontDropList"};
+    "FontDropList", "Chapter", "BookStyle", "Book"};
 
 // Each class of the containers, the controls and the hypertext built so far
 // with its bases, nearest first, up to "Drawable" or "Object".
@@ -156,6 +156,11 @@ const std::map<std::string, std::string>& BaseChains() {
       {"ColorEvolveDropList", "ColorDropList DropList DropItem Sizable Drawable"},
       {"FileDropList", "DropList DropItem Sizable Drawable"},
       {"FontDropList", "DropList DropItem Sizable Drawable"},
+      {"ScaleDispersal", "Scale Frame Drawable"},
+      {"TabbedFrame", "Frame Drawable"},
+      {"Chapter", "Object"},
+      {"Book", "Frame Drawable"},
+      {"JoyController", "Object"},
       {"WinWrapper", "Composite Drawable"},
   };
   return chains;

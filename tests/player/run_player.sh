@@ -863,6 +863,19 @@ case "$case" in
     expect_written selected.txt 'width:GeoScalar=244 pixel;'
     expect_written selected.txt 'height:GeoScalar=154 pixel;'
     ;;
+  book_slides)
+    # A slide show in a window: the user types 1, 2 and Enter, and the book
+    # shows page 12 (not page 2 nor the next page); its handler writes it.
+    cp -r "$fixtures/book_slides" "$out/"
+    start_player book_slides.yobj
+    wait_colour Slides 120 80 "255 0 0" >/dev/null
+    input key Slides 1
+    input key Slides 2
+    input key Slides Return
+    finish 0
+    expect_written shown.txt 'page:Int=12;'
+    expect_written shown.txt 'pages:Int=2;'
+    ;;
   frame_menu)
     # A right click on a frame opens the menu its "OnLoadInstanceMenu"
     # answers, at the pointer; the entry chosen reaches the frame's
@@ -1162,6 +1175,15 @@ case "$case" in
     expect_written "$out/motion.txt" "ended:Int=1"
     expect_written "$out/motion.txt" "at_end:Bool=True"
     expect_written "$out/motion.txt" "level:Bool=True"
+    ;;
+  book_turn)
+    # A book turns its page through its own transition in a window: the
+    # run stops once, with page 2 shown.
+    cp -r "$fixtures/book_turn" "$out/"
+    cp "$fixtures/book_turn.yobj" "$out/"
+    WYM_TIMEOUT_MS=20000 run 0 "$out/book_turn.yobj"
+    expect_written "$out/turned.txt" 'page:Int=2;'
+    expect_written "$out/turned.txt" 'stops:Int=1;'
     ;;
   transition_wipe)
     # A transition brings a red square in with a wipe from the left and

@@ -68,7 +68,8 @@ class Transition : public NamedDrawingObject, public TransitionInterface {
 
   void SetObjectInTransition(NamedDrawingObject* in, NamedDrawingObject* out, NamedDrawingObject* holder) override;
   KPAnimation* CreateAnimation();
-  uint8_t IsInTransition() const { return inTransition; }
+  uint8_t IsInTransition() const override { return inTransition; }
+  void SetOwner(NamedObject* object) override { Hold(owner, object); }
   // The script method "Start": while the content is still loading, the
   // start is tried again after 500 ms.
   void RequestStart();

@@ -13,6 +13,7 @@
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/printing.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
@@ -220,14 +221,19 @@ LIBRARY_NATIVE(UserName) {
   return SetText(result, name.empty() ? nullptr : name.c_str());
 }
 
-// The engine reads no joysticks: none is ever found.
+// Without the module that reads joysticks none is ever found.
 LIBRARY_NATIVE(JoystickNumber) {
-  SetInt(result, 0);
+  const JoystickHooks hooks = RegisteredJoystickHooks();
+  SetInt(result, hooks.renumber ? hooks.renumber() : 0);
   return 0;
 }
 
 LIBRARY_NATIVE(GetJoystickInfo) {
-  library_values::SetBlock(result, RegisteredType("JoystickInfo"), nullptr);
+  const JoystickHooks hooks = RegisteredJoystickHooks();
+  ObjType* info = RegisteredType("JoystickInfo");
+  int32_t ranges[7] = {};
+  const bool known = info && hooks.info && hooks.info(IntArg(args, "id", -1), ranges);
+  library_values::SetBlock(result, info, known ? library_values::NewBlock(sizeof ranges, ranges) : nullptr);
   return 0;
 }
 

@@ -74,7 +74,7 @@ void AddAngle(Dictionary* args, double pov) {
   AddNumber(args, "pov", TypeNamedOrNull("Angle"), v);
 }
 
-void AddButton(Dictionary* args, const char* name, ObjType* type, uint16_t button) {
+void AddButton(Dictionary* args, const char* name, ObjType* type, uint32_t button) {
   Value v = ZeroValue();
   v.u = button;
   AddNumber(args, name, type, v);
@@ -135,6 +135,7 @@ unsigned char NamedObject::WhenJoystickInput(unsigned long kind, JoystickMessage
       break;
     case 4:
     case 12:
+    case 20:
     case 28:
       handler = "OnJoyPOV";
       break;
@@ -153,7 +154,7 @@ unsigned char NamedObject::WhenJoystickInput(unsigned long kind, JoystickMessage
     case 0:
       AddTriple(args, "xyz", message->x, message->y, message->z);
       AddAngle(args, message->pov);
-      AddButton(args, "buttons", TypeNamedOrNull("JoystickButton"), message->button);
+      AddButton(args, "buttons", TypeNamedOrNull("JoystickButton"), message->buttons);
       AddTriple(args, "ruv", message->r, message->u, message->v);
       break;
     case 1:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/memory.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/objects/object_class.h"
 #include "engine/script/script_context.h"
@@ -550,12 +551,17 @@ unsigned long DisconnectAll(NamedObject* self, NativeArguments*, TaggedValue&, O
   return 0;
 }
 
-// The application's joystick table comes with the joystick controller;
-// until then it has no slots, so no id can be grabbed and the object owns
-// none to release.
-unsigned long GrabJoystick(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
+// Without the module that reads joysticks none can be grabbed, and the
+// object holds none to release.
+unsigned long GrabJoystick(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (const JoystickHooks hooks = RegisteredJoystickHooks(); hooks.grab) hooks.grab(self, IntArg(args, "id", -1));
+  return 0;
+}
 
-unsigned long ReleaseJoystick(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
+unsigned long ReleaseJoystick(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
+  if (const JoystickHooks hooks = RegisteredJoystickHooks(); hooks.release) hooks.release(self);
+  return 0;
+}
 
 // ---- Dictionary and MapDictionary ----------------------------------------------------------------
 

@@ -110,6 +110,26 @@ TEST(WhenJoystickInput, AnUnknownKindOrNoMessageCallsNothing) {
   EXPECT_TRUE(root->WhenJoystickInput(16, &message)) << "a known kind answers true without a handler";
 }
 
+TEST(WhenJoystickInput, TheRawStateCarriesEveryButtonHeld) {
+  ScriptObject object("held: JoystickButton; func OnJoystickInput(buttons: JoystickButton) { held = buttons; }");
+  NamedObject* root = object.Root();
+  JoystickMessage message;
+  message.buttons = 0x85;
+  EXPECT_TRUE(root->WhenJoystickInput(0, &message));
+  TaggedValue held;
+  ASSERT_TRUE(root->GetAttributeValue("held", held));
+  EXPECT_EQ(held.value.u, 0x85u);
+  held.Clearance();
+}
+
+TEST(WhenJoystickInput, EveryKindHoldingTheHatReachesThePovHandler) {
+  ScriptObject object("turns: Int = 0; func OnJoyPOV(pov: Float) { turns = turns + 1; }");
+  NamedObject* root = object.Root();
+  JoystickMessage message;
+  for (unsigned long kind : {4ul, 12ul, 20ul, 28ul}) EXPECT_TRUE(root->WhenJoystickInput(kind, &message)) << kind;
+  EXPECT_EQ(IntAttribute(root, "turns"), 4);
+}
+
 // ---- Animation hooks ----------------------------------------------------------------------
 
 // An object of kind 1 (a keyframe animation) with an actor field.
