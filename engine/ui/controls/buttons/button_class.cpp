@@ -12,7 +12,8 @@
 
 namespace {
 
-using namespace drawable_natives;
+using object_natives::values::BoolArg;
+using object_natives::values::IntArg;
 
 // The field flag of an object reference.
 constexpr unsigned kReferenceField = 0x400;

@@ -26,13 +26,13 @@ void RegisterJoystickInfo() {
   info->Initialize();
 }
 
-Value FloatValue(float number) {
+Value JoystickFloat(float number) {
   Value v = ZeroValue();
   v.f = number;
   return v;
 }
 
-Value IntValue(int number) {
+Value JoystickInt(int number) {
   Value v = ZeroValue();
   v.i = number;
   return v;
@@ -40,8 +40,8 @@ Value IntValue(int number) {
 
 void RegisterJoyController() {
   SampleFields<JoyController> f(new MakingClass<JoyController>("JoyController", KernelType(kKernelObject)));
-  f.Add("tolerance", KernelType(kKernelFloat), &JoyController::tolerance, FloatValue(0.05f));
-  f.Add("interval", KernelType(kKernelTime), &JoyController::interval, IntValue(100));
+  f.Add("tolerance", KernelType(kKernelFloat), &JoyController::tolerance, JoystickFloat(0.05f));
+  f.Add("interval", KernelType(kKernelTime), &JoyController::interval, JoystickInt(100));
   f.Add("continous", KernelType(kKernelBool), &JoyController::continous);
 }
 
