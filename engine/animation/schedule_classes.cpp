@@ -152,12 +152,6 @@ class ScheduleClass : public EventFactoryClass<Schedule> {
   }
 };
 
-Value IntValue(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 // The offset of a field inside objects of the class, measured on a sample.
 template <typename T>
 class Layout {

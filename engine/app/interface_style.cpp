@@ -131,18 +131,6 @@ ObjType* ObjectClassNamed(const char* name) {
   return type ? type : KernelType(kKernelObject);
 }
 
-Value WordValue(uint32_t word) {
-  Value value = ZeroValue();
-  value.u = word;
-  return value;
-}
-
-Value FloatValue(float number) {
-  Value value = ZeroValue();
-  value.f = number;
-  return value;
-}
-
 void AddStyleFields(ObjType* type) {
   auto* sample = new InterfaceStyle(nullptr, nullptr);
   auto at = [&](const void* field) { return FieldOffset(sample, field); };

@@ -631,6 +631,16 @@ void Outline::TransformDrawPoints(const Matrix3& m) {
   TransformCache(m);
 }
 
+void Outline::TransformDrawPoints(const Matrix4& m) {
+  if (!GetInterPoints()) return;
+  if (Is3D())
+    ::Transform(m, drawPoints_.get());
+  else
+    Transform2DPoints(m, drawPoints_.get());
+  ClearSidePoints();
+  cachedLength = -1.0f;
+}
+
 void Outline::Translate(float dx, float dy) {
   if (Is3D() || !GetDrawPoints()) return;
   TranslateGeoStream2D(dx, dy, drawPoints_.get());

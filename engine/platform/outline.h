@@ -244,6 +244,9 @@ class Outline : public NamedObject, public OutlineInterface {
   // Moves the derived points (built first) of a 2D outline by `m`, leaving
   // its description alone; groups move their members' points too.
   virtual void TransformDrawPoints(const Matrix3& m);
+  // The same with a 3D matrix: a 2D outline's points go as (x, y, 0, 1),
+  // divided by w unless w is 0 or 1.
+  virtual void TransformDrawPoints(const Matrix4& m);
   virtual void Translate(float dx, float dy);
   virtual void ScaleAtOrigon(float sx, float sy);
   virtual void ScaleAtOrigin(float sx, float sy, float sz);

@@ -116,6 +116,11 @@ void OutlineGroup::TransformDrawPoints(const Matrix3& m) {
   for (Outline* child : OutlineChildren(this)) child->TransformDrawPoints(m);
 }
 
+void OutlineGroup::TransformDrawPoints(const Matrix4& m) {
+  Outline::TransformDrawPoints(m);
+  for (Outline* child : OutlineChildren(this)) child->TransformDrawPoints(m);
+}
+
 void OutlineGroup::Translate(float dx, float dy) {
   for (Outline* child : OutlineChildren(this)) child->Translate(dx, dy);
   DropDrawPoints();

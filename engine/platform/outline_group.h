@@ -38,6 +38,7 @@ class OutlineGroup : public Outline {
   void VFlip(float axis) override;
   void DirectionReverse() override;
   void TransformDrawPoints(const Matrix3& m) override;
+  void TransformDrawPoints(const Matrix4& m) override;
   // Another group's members replace this group's, with its style.
   bool TakeOverShape(Outline& from) override;
 

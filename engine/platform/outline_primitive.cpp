@@ -157,7 +157,7 @@ int OutlinePrimitive::AutomaticPointCount(float length) {
 
 WH OutlinePrimitive::GetOutlineBounderSize() {
   for (NamedObject* above = ParentObject(); above; above = above->ParentObject())
-    if (auto* drawable = dynamic_cast<NamedDrawingObject*>(above)) return drawable->ClientSize();
+    if (auto* drawable = dynamic_cast<NamedDrawingObject*>(above)) return drawable->OutlineBoundSize(nullptr);
   return WH{1, 1};
 }
 

@@ -76,7 +76,8 @@ class OutlinePrimitive : public Outline {
   int AutomaticPointCount(float length);
   // The vector shape the primitive belongs to, or null.
   NamedDrawingObject* EnclosingVectorShape();
-  // The size of the nearest drawable above the outline; 1 x 1 without one.
+  // The size into which the nearest drawable above the outline scales it
+  // (a vector shape: its graph size); 1 x 1 without one.
   WH GetOutlineBounderSize();
 
   struct MatrixFree {

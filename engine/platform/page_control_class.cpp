@@ -33,12 +33,6 @@ unsigned long First(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnviro
   return 0;
 }
 
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 }  // namespace
 
 void InitializePageControlClass() {

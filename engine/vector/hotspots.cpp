@@ -1,6 +1,7 @@
 #include "engine/vector/hotspots.h"
 
 #include "engine/core/memory.h"
+#include "engine/geometry/matrix.h"
 #include "engine/geometry/rectangle.h"
 #include "engine/platform/outline.h"
 #include "engine/script/script_context.h"
@@ -63,31 +64,20 @@ void HotSpot::RefObjectChanged(NamedObject* old, NamedObject* now) {
 // ---- HotSpotShape -------------------------------------------------------------------------
 
 HotSpotShape::HotSpotShape(const char* name, NamedObject* parent)
-    : NamedDrawingObject(HotspotClassId("HotSpotShape"), name, parent) {}
+    : HotSpotShape(HotspotClassId("HotSpotShape"), name, parent) {}
+
+HotSpotShape::HotSpotShape(unsigned long classId, const char* name, NamedObject* parent)
+    : VShape(classId, name, parent) {}
 
 void HotSpotShape::Initialize() {
-  NamedDrawingObject::Initialize();
-  shapeStyle |= kShapeHotspot;
-}
-
-void HotSpotShape::BeforeChildClearance() {
-  if (outline) outline->SubRefObject(this);
-  outline = nullptr;
-  NamedDrawingObject::BeforeChildClearance();
+  VShape::Initialize();
+  style |= kShapeHotspot;
 }
 
 void HotSpotShape::Clearance() {
   MemFree(info);
   info = nullptr;
-  NamedDrawingObject::Clearance();
-}
-
-void* HotSpotShape::RefObjectDeleted(NamedObject* gone) {
-  if (gone && gone == outline) {
-    outline = nullptr;
-    return &outline;
-  }
-  return NamedDrawingObject::RefObjectDeleted(gone);
+  VShape::Clearance();
 }
 
 const char* HotSpotShape::GetInfoText() { return info && *info ? info : nullptr; }
@@ -95,9 +85,8 @@ const char* HotSpotShape::GetInfoText() { return info && *info ? info : nullptr;
 void HotSpotShape::TakeOutlineCopy(Outline* source) {
   auto* copy = source ? dynamic_cast<Outline*>(source->Copy(this, nullptr, 0, 1)) : nullptr;
   if (!copy) return;
-  if (outline) outline->SubRefObject(this);
-  outline = copy;
-  outline->AddRefObject(this);
+  copy->flags |= kObjSharedReference;
+  SetOutline(copy);
 }
 
 bool HotSpotShape::Covers(float u, float v) {
@@ -119,9 +108,9 @@ bool CreateHotspotShape(NamedDrawingObject* drawing, NamedObject* holder, RGBA l
     auto* hotspot = dynamic_cast<HotSpot*>(NamedObjectOf(node));
     if (!hotspot || !hotspot->outline) continue;
     auto* shape = new HotSpotShape(nullptr, drawing);
-    shape->shapeStyle = kShapeDontKeepRatio;
-    shape->lineColor = lineColour;
-    shape->fillColor = fillColour;
+    shape->style = kVShapeDontKeepRatio;
+    shape->pen.penColor = lineColour;
+    shape->pen.fillColor = fillColour;
     shape->TakeOutlineCopy(hotspot->outline);
     if (hotspot->action) shape->link = NewString(hotspot->action);
     if (hotspot->info) shape->info = NewString(hotspot->info);
@@ -131,9 +120,48 @@ bool CreateHotspotShape(NamedDrawingObject* drawing, NamedObject* holder, RGBA l
   return made;
 }
 
+bool GetHotspot(NamedDrawingObject* drawing, NamedObject* holder) {
+  if (!drawing || !holder) return false;
+  bool made = false;
+  for (TreeNode* node : ChildrenOf(drawing)) {
+    auto* shape = dynamic_cast<VShape*>(NamedObjectOf(node));
+    if (!shape || !(shape->style & kShapeHotspot)) continue;
+    if (!(shape->style & kVShapeDontKeepRatio)) {
+      shape->style |= kVShapeDontKeepRatio;
+      shape->WhenAttributeChanged(&shape->style);
+    }
+    auto* hotspot = new HotSpot(nullptr, holder);
+    auto* copy = shape->outline ? dynamic_cast<Outline*>(shape->outline->Copy(hotspot, "outline", 0, 1)) : nullptr;
+    if (copy) {
+      copy->flags |= kObjSharedReference;
+      hotspot->outline = copy;
+      copy->AddRefObject(hotspot);
+    }
+    if (shape->link) hotspot->action = NewString(shape->link);
+    auto* hotspotShape = dynamic_cast<HotSpotShape*>(shape);
+    if (hotspotShape && hotspotShape->info) hotspot->info = NewString(hotspotShape->info);
+    hotspot->Initialize();
+    made = true;
+  }
+  return made;
+}
+
+void ScaleGraphShapesToRect(NamedDrawingObject* graph, XYWH rect) {
+  if (!graph || rect.w < 0.00001f || rect.h < 0.00001f) return;
+  if (rect.x == 0 && rect.y == 0 && rect.w == 1 && rect.h == 1) return;
+  Matrix3 move, scale, both;
+  translation_2d(rect.x, rect.y, move);
+  scale_2d(rect.w, rect.h, scale);
+  array_multiplication_333(move, scale, both);
+  for (TreeNode* node : ChildrenOf(graph)) {
+    auto* shape = dynamic_cast<VShape*>(NamedObjectOf(node));
+    if (shape && (shape->style & kShapeHotspot)) shape->TransformOutline(both);
+  }
+}
+
 bool HotspotShapeCovers(NamedObject* shape, float u, float v) {
   auto* hotspotShape = dynamic_cast<HotSpotShape*>(shape);
-  return hotspotShape && (hotspotShape->shapeStyle & kShapeHotspot) && hotspotShape->Covers(u, v);
+  return hotspotShape && (hotspotShape->style & kShapeHotspot) && hotspotShape->Covers(u, v);
 }
 
 void InitializeHotspotClasses() {
@@ -149,10 +177,9 @@ void InitializeHotspotClasses() {
   hotspotClass->AddField("action", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->action), ZeroValue(), 1);
   hotspotClass->AddField("info", KernelType(kKernelString), FieldOffset(hotspot, &hotspot->info), ZeroValue(), 1);
   TreeNode::Free(hotspot);
-  ObjType* drawableClass = g_scriptContext->GetObjectClass("Drawable");
-  auto* shapeClass = new HotspotFactoryClass<HotSpotShape>("HotSpotShape", drawableClass);
+  ObjType* shapeBase = g_scriptContext->GetObjectClass("VShape");
+  auto* shapeClass = new MakingClass<HotSpotShape>("HotSpotShape", shapeBase);
   shapeClass->classFlags |= kClassUnlisted;
-  auto* shape = new HotSpotShape(nullptr, nullptr);
-  shapeClass->AddField("info", KernelType(kKernelString), FieldOffset(shape, &shape->info), ZeroValue(), 1);
-  TreeNode::Free(shape);
+  SampleFields<HotSpotShape> fields(shapeClass);
+  fields.Add("info", KernelType(kKernelString), &HotSpotShape::info);
 }

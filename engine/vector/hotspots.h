@@ -11,12 +11,13 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/vector/v_shape.h"
 
 class Outline;
+class VGraph;
 
-// Shape style bits: the shape may be stretched out of its proportions,
-// and the mark of hotspot shapes.
-constexpr uint32_t kShapeDontKeepRatio = 1u << 9;
+// The style bit, outside the named shape style bits, that marks a vector
+// shape as a hotspot shape.
 constexpr uint32_t kShapeHotspot = 1u << 31;
 
 class HotSpot : public NamedObject {
@@ -35,17 +36,17 @@ class HotSpot : public NamedObject {
   char* info = nullptr;        // owned
 };
 
-class HotSpotShape : public NamedDrawingObject {
+// A vector shape drawn over a picture for one hotspot: its link is the
+// hotspot's action, its hint the hotspot's information text.
+class HotSpotShape : public VShape {
  public:
   // Of the script class "HotSpotShape".
   HotSpotShape(const char* name, NamedObject* parent);
+  HotSpotShape(unsigned long classId, const char* name, NamedObject* parent);
 
-  unsigned long ObjTag2() override { return kKindVectorShape; }
   // Marks the shape as a hotspot shape.
   void Initialize() override;
-  void BeforeChildClearance() override;
   void Clearance() override;
-  void* RefObjectDeleted(NamedObject* gone) override;
   // The information text when it is not empty.
   const char* GetInfoText() override;
 
@@ -54,17 +55,20 @@ class HotSpotShape : public NamedDrawingObject {
   // Whether the outline's area covers the point.
   bool Covers(float u, float v);
 
-  uint32_t shapeStyle = kShapeDontKeepRatio;
-  RGBA lineColor{0, 0, 0, 255};
-  RGBA fillColor{255, 255, 255, 255};
-  Outline* outline = nullptr;  // referenced; a child of the shape
-  char* info = nullptr;        // owned
+  char* info = nullptr;  // owned
 };
 
 // Makes a hotspot shape under `drawing` for each hotspot of `holder` that
 // has an outline (a drawable holder keeps its hotspots as control nodes);
 // true when one was made.
 bool CreateHotspotShape(NamedDrawingObject* drawing, NamedObject* holder, RGBA lineColour, RGBA fillColour);
+// Makes a hotspot under `holder` for each hotspot shape among the children
+// of `drawing` (a vector shape with the hotspot mark); true when one was
+// made. Such a shape is made free of its proportions first.
+bool GetHotspot(NamedDrawingObject* drawing, NamedObject* holder);
+// Maps the hotspot shapes of the graph from the unit square onto `rect`;
+// nothing for a rectangle without area or the unit square itself.
+void ScaleGraphShapesToRect(NamedDrawingObject* graph, XYWH rect);
 // Whether the object is a hotspot shape that covers (u, v).
 bool HotspotShapeCovers(NamedObject* shape, float u, float v);
 // The script classes "HotSpot" and "HotSpotShape".

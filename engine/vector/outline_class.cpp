@@ -45,12 +45,6 @@ class OutlineBaseClass : public ObjClass {
   using ObjClass::ObjClass;
 };
 
-Value IntValue(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 // The default of a phantom point: a block of three unset coordinates,
 // which the field's descriptor owns.
 Value UnsetPointValue() {

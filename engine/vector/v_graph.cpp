@@ -33,17 +33,37 @@ VGraph::VGraph(unsigned long classId, const char* name, NamedObject* parent)
 
 void VGraph::Initialize() {
   NamedDrawingObject::Initialize();
-  for (TreeNode* node : ChildrenOf(this)) {
-    auto* dictionary = dynamic_cast<Dictionary*>(NamedObjectOf(node));
-    if (!dictionary || !dictionary->Name() || std::strcmp(dictionary->Name(), kArrowsName) != 0) continue;
+  if (Dictionary* read = ReadArrowDictionary()) {
     if (arrows) TreeNode::Free(arrows);
-    dictionary->Detach();
-    arrows = dictionary;
-    break;
+    arrows = read;
   }
+  // Counts are not written: a graph read back counts the names its shapes give.
+  RecountArrows();
   initialCentre = centre;
   if (UnusableSide(width)) width = 2.0f;
   if (UnusableSide(height)) height = 2.0f;
+}
+
+Dictionary* VGraph::ReadArrowDictionary() {
+  auto isArrows = [](TreeNode* node) {
+    auto* dictionary = dynamic_cast<Dictionary*>(NamedObjectOf(node));
+    return dictionary && dictionary->Name() && std::strcmp(dictionary->Name(), kArrowsName) == 0 ? dictionary
+                                                                                                    : nullptr;
+  };
+  Dictionary* found = nullptr;
+  for (TreeNode* node : ChildrenOf(this))
+    if ((found = isArrows(node))) break;
+  // A dictionary set up before the graph went among its control nodes.
+  if (!found && controlNodes)
+    for (TreeNode* node : ChildrenOf(controlNodes))
+      if ((found = isArrows(node))) break;
+  if (!found) return nullptr;
+  if (found->parent != this) {
+    found->flags &= ~kObjControlNode;
+    found->Reparent(this);
+  }
+  found->Detach();
+  return found;
 }
 
 void VGraph::WhenAttributeChanged(void* field) {

@@ -77,6 +77,17 @@ class VGraph : public NamedDrawingObject {
   // The graph between this one (t = 0) and `other` (t = 1): the vector
   // children paired in order until either runs out.
   VGraph* MakeInBetween(VGraph* other, float t, NamedDrawingObject* parent);
+  // ---- Arrow heads (arrow_heads.cpp)
+  // The head graph shared under `name`, one reference more; else a copy of
+  // `source` under `name` (none: the first free "A#n") with one reference.
+  VGraph* AddArrow(VGraph* source, const char* name);
+  // One reference less; the head is freed with its last.
+  void RemoveArrow(const char* name);
+  VGraph* FindArrow(const char* name);
+  // Each head's count becomes the number of names the shapes inside the
+  // graph give it, as after reading the graph from a file.
+  void RecountArrows();
+
   // The vector children as the modifiers change them, made under `graph`.
   void CopyShapes(VGraph* graph, std::span<Modifier* const> before, Modifier* extra, std::span<Modifier* const> after);
 
@@ -98,6 +109,8 @@ class VGraph : public NamedDrawingObject {
   // One turn added or taken away toward [0, 2π).
   static double InTurn(double a);
   std::vector<VObject*> VectorChildren();
+  // The arrow dictionary read with the graph, taken out of its children.
+  Dictionary* ReadArrowDictionary();
 
   std::unique_ptr<OwnMatrix> matrix_;
 };

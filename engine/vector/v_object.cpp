@@ -17,13 +17,13 @@ constexpr unsigned long kTagChildPercent = 0x4000;
 constexpr float kLeastGraphSide = 0.00001f;
 constexpr unsigned long kObjOwnedCopy = 0x2000000;  // a copy the object made for itself
 
-XYWH Union(const XYWH& a, const XYWH& b) {
+}  // namespace
+
+XYWH BoxUnion(const XYWH& a, const XYWH& b) {
   const float left = std::min(a.x, b.x), top = std::min(a.y, b.y);
   const float right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
   return XYWH{left, top, right - left, bottom - top};
 }
-
-}  // namespace
 
 float VectorScaleUnit() { return GetScreenMetrics().pixelUnit[0]; }
 
@@ -286,7 +286,7 @@ XYWH VObject::BoundRect(int mode) {
   const std::vector<VObject*> children = VectorChildren();
   if (children.empty()) return boundBox;
   XYWH box = children.front()->BoundRect(mode);
-  for (size_t i = 1; i < children.size(); ++i) box = Union(box, children[i]->BoundRect(mode));
+  for (size_t i = 1; i < children.size(); ++i) box = BoxUnion(box, children[i]->BoundRect(mode));
   boundBox = box;
   return boundBox;
 }
@@ -519,6 +519,11 @@ VObject* VObject::CreateShape(NamedDrawingObject* graph, std::span<Modifier* con
   auto* made = new VObject(nullptr, graph);
   for (VObject* child : VectorChildren()) child->CreateShape(made, before, extra, after);
   return made;
+}
+
+void VObject::ClearParentModified() {
+  for (NamedObject* up = ParentObject(); up && InClassNamed(up, "VObjectModified"); up = up->ParentObject())
+    if (auto* modified = dynamic_cast<VObject*>(up)) modified->ClearModified();
 }
 
 void VObject::DrawOutline(XY& origin, WH& size) {

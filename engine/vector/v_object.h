@@ -30,6 +30,9 @@ constexpr unsigned long kTagVObject = 0x601001;
 constexpr unsigned long kKindVObject = 71;
 constexpr unsigned long kKindVGraph = 38;
 
+// The smallest box holding both boxes.
+XYWH BoxUnion(const XYWH& a, const XYWH& b);
+
 class VObject : public NamedDrawingObject {
  public:
   VObject(const char* name, NamedObject* parent);
@@ -130,6 +133,11 @@ class VObject : public NamedDrawingObject {
   // VObject holding its children's.
   virtual VObject* CreateShape(NamedDrawingObject* graph, std::span<Modifier* const> before, Modifier* extra,
                                std::span<Modifier* const> after);
+  // Every modified object straight above drops its cached copy (the walk
+  // ends at the first ancestor that is no "VObjectModified").
+  void ClearParentModified();
+  // Drops the cached modified copy; nothing for objects that keep none.
+  virtual void ClearModified() {}
 
   // ---- Drawing
   // Draws the object and its visible children as outlines only.

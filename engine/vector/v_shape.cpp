@@ -1,19 +1,27 @@
 #include "engine/vector/v_shape.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_drawing.h"
+#include "engine/core/memory.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/vector/modifiers/modifier.h"
+#include "engine/vector/arrow_heads.h"
 #include "engine/vector/outline_conversion.h"
 #include "engine/vector/v_fill.h"
+#include "engine/vector/v_graph.h"
 
 namespace {
+
+// The largest dash mask or fill cell a script or file may give, in bytes.
+constexpr uint32_t kPenMaskLimit = 4096;
 
 bool ColorEvolvementHasColours(const ColorEvolvement& evolve) {
   ObjType* type = KernelType(kKernelColorStream);
@@ -66,6 +74,48 @@ void VShape::InitState() {
   drawEnd = 1.0f;
 }
 
+void VShape::Initialize() {
+  VObject::Initialize();
+  antialiasing = pen.penStyle & kPenAntialiasing;
+  UseOwnMasks();
+  VGraph* graph = ArrowGraph();
+  if (!graph || !(graph->flags & kObjInitialized)) return;
+  for (const char* name : {arrow1, arrow2})
+    if (name && !IsBuiltInArrowName(name) && graph->FindArrow(name)) graph->AddArrow(nullptr, name);
+}
+
+void VShape::MarkDestroy() {
+  ReleaseArrows();
+  VObject::MarkDestroy();
+}
+
+void VShape::Clearance() {
+  ReleaseArrows();
+  pen.lineMask = pen.fillMask = nullptr;
+  MemFree(lineMask);
+  MemFree(fillMask);
+  lineMask = fillMask = nullptr;
+  VObject::Clearance();
+}
+
+bool VShape::AllowAttrChange(void* field, TaggedValue& value) {
+  // The setter hands the value over: a refused one is freed here.
+  if ((field == &arrow1 || field == &arrow2) &&
+      !AllowArrowChange(*static_cast<char**>(field), static_cast<const char*>(value.value.p))) {
+    value.Clearance();
+    return false;
+  }
+  if ((field == &lineMask || field == &fillMask) && value.value.p &&
+      static_cast<const Bit8ArrayVal*>(value.value.p)->count > kPenMaskLimit) {
+    if (g_scriptContext)
+      g_scriptContext->LogFault("Shape \"" + std::string(IsAnonymous() ? "" : Name()) + "\": a mask of more than " +
+                                std::to_string(kPenMaskLimit) + " bytes");
+    value.Clearance();
+    return false;
+  }
+  return VObject::AllowAttrChange(field, value);
+}
+
 void VShape::BeforeChildClearance() {
   if (outline) outline->SubRefObject(this);
   outline = nullptr;
@@ -89,12 +139,41 @@ void VShape::RefObjectChanged(NamedObject* old, NamedObject* now) {
   VObject::RefObjectChanged(old, now);
 }
 
+void VShape::UseOwnMasks() {
+  pen.lineMask = static_cast<const Bit8ArrayVal*>(lineMask);
+  pen.fillMask = static_cast<const Bit8ArrayVal*>(fillMask);
+}
+
 void VShape::WhenAttributeChanged(void* field) {
+  if (field == &style && (flags & kObjInitialized) && ((style ^ committedStyle) & kVShapePenScale)) KeepPenWidth();
+  if (field == &antialiasing)
+    pen.penStyle = antialiasing ? (pen.penStyle | kPenAntialiasing) : (pen.penStyle & ~uint32_t(kPenAntialiasing));
+  if (field == &pen.penStyle) antialiasing = pen.penStyle & kPenAntialiasing;
+  if (field == &lineMask || field == &fillMask) UseOwnMasks();
   if (field == &outline || field == &pen.penWidth || field == &style) EmptyBox();
   const bool sideFields = field == &pen.penWidth || field == &thickEvolve.base.style || field == &style ||
                           field == &pen.calligraphyStretch || field == &pen.calligraphyAngle;
   if (sideFields && outline) outline->ClearSidePoints();
+  if (field == &outline && fill && (flags & kObjInitialized)) fill->ResetImage(this);
+  if (field == &intensity && fill) {
+    float rgba[4] = {intensity.red / 255.0f, intensity.green / 255.0f, intensity.blue / 255.0f,
+                     intensity.alpha / 255.0f};
+    fill->SetFillRGBAIntensity(rgba);
+  }
   VObject::WhenAttributeChanged(field);
+}
+
+void VShape::KeepPenWidth() {
+  if (!outline) return;
+  const uint32_t now = style;
+  style = committedStyle;
+  const float drawn = PenThickness();
+  style = now;
+  const XYWH box = outline->BoundRect(0);
+  const WH graph = OutlineBoundSize(nullptr);
+  const float half = (graph.w * box.w + graph.h * box.h) * 0.5f;
+  if (half <= 0) return;
+  pen.penWidth = (style & kVShapePenScale) ? drawn / half : drawn;
 }
 
 bool VShape::IsDefaultAttrValue(void* field, void* /*value*/, unsigned char& isDefault) {
@@ -151,12 +230,14 @@ void VShape::DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags) {
 
 void VShape::DrawSelf(XY& origin, WH& size) {
   if (!outline) return;
+  UseOwnMasks();
   unsigned long flags = VectorDrawingMode();
   const bool behind = style & kVShapePenBehind;
   if (behind) flags |= kOutlinePenBehind;
   const bool feedback = flags & (kOutlineXorFeedback | kOutlineCopyFeedback);
   if (feedback || (!fill && pen.fillColor.alpha == 0)) {
     DrawUniform(origin, size, flags);
+    DrawArrows(origin, size);
     return;
   }
   if (behind && PenThickness() > 0) UniformOutline(origin, size, flags);
@@ -168,6 +249,13 @@ void VShape::DrawSelf(XY& origin, WH& size) {
     TreeNode::Free(temporary);
   }
   if (goOn && !behind) UniformOutline(origin, size, flags);
+  DrawArrows(origin, size);
+}
+
+void VShape::DrawArrows(XY& origin, WH& size) {
+  if (VectorDrawingMode() & (kOutlineXorFeedback | kOutlineCopyFeedback)) return;
+  DrawArrow(false, origin, size, outline);
+  DrawArrow(true, origin, size, outline);
 }
 
 VFill* VShape::TranslucentFill() {
@@ -299,6 +387,8 @@ XYWH VShape::BoundRect(int mode) {
   if (boundBox.w <= 0 || boundBox.h <= 0) {
     boundBox = outline->BoundRect(0);
     if (pen.penColor.alpha != 0) AddStrokeRect(boundBox);
+    AddArrowRect(outline, false, boundBox);
+    AddArrowRect(outline, true, boundBox);
   }
   if (mode == 0) return boundBox;
   const XYWH own = outline->BoundRect(2);
@@ -323,31 +413,38 @@ void VShape::AddStrokeRect(XYWH& box) {
 
 void VShape::TransformOutline(const Matrix3& m) {
   EmptyBox();
-  if (outline) outline->Transform(m);
+  if (!outline) return;
+  outline->Transform(m);
+  if (outlineCentre.x != kUnsetValue) ::Transform(m, outlineCentre);
 }
 
 void VShape::TranslateOutline(float dx, float dy) {
   VObject::TranslateOutline(dx, dy);
   if (outline) outline->Translate(dx, dy);
+  ClearParentModified();
 }
 
 void VShape::RotateOutline(XY pivot, double by) {
   Matrix3 m;
   rotation_2d(float(by), pivot, m);
   TransformOutline(m);
+  ClearParentModified();
 }
 
 void VShape::ClearInternalPoints() {
   if (outline) outline->ClearInternalPoints();
   EmptyBox();
+  ClearParentModified();
 }
 
 float VShape::HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) {
   hit = nullptr;
   if (!outline) return kHitMissDistance;
-  // The pick distance is in pixels; the outline's points are normalized.
+  // The pick distance, in pixels, takes in half the pen and is turned into
+  // the outline's normalized units.
+  const float reach = std::max(GetHitSettings().hitTolerance, PenThickness() * 0.5f + VectorScaleUnit());
   const float mean = (size.w + size.h) / 2;
-  HitToleranceScope tolerance(mean > 0 ? GetHitSettings().hitTolerance / mean : GetHitSettings().hitTolerance);
+  HitToleranceScope tolerance(mean > 0 ? reach / mean : reach);
   unsigned long status = 0;
   outline->HitTest(x, y, status, (IsFilled() || (style & kVShapeSolidPick)) ? 1ul : 0ul);
   code = status;

@@ -4,9 +4,13 @@
 // intensity scales the colours of both.
 #pragma once
 
+#include <optional>
+
 #include "engine/platform/draw/stroke_and_fill_style.h"
 #include "engine/script/types/evolvement.h"
 #include "engine/vector/v_object.h"
+
+class VGraph;
 
 class VShape : public VObject {
  public:
@@ -18,6 +22,13 @@ class VShape : public VObject {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   void WhenAttributeChanged(void* field) override;
+  // Refuses arrow names that name no head.
+  bool AllowAttrChange(void* field, TaggedValue& value) override;
+  // Counts its named arrows in a graph that is set up already.
+  void Initialize() override;
+  // Releases its arrows while the shape is still in its graph.
+  void MarkDestroy() override;
+  void Clearance() override;
   // Answers for "thick_evolve" alone: default while it is the plain 100 %.
   bool IsDefaultAttrValue(void* field, void* value, unsigned char& isDefault) override;
 
@@ -45,6 +56,23 @@ class VShape : public VObject {
   void RemoveFill() override;
   void SetSoftEdge(int edge) override { softEdge = edge; }
 
+  // ---- Arrow heads (arrow_heads.cpp): "arrow1" at the start, "arrow2" at
+  // the end of the outline.
+  // Draws the head of one end; an outline of several strokes gets it at
+  // the end of each.
+  void DrawArrow(bool atEnd, XY& origin, WH& size, Outline* line);
+  // Grows the normalized box to take in the head of one end.
+  void AddArrowRect(Outline* line, bool atEnd, XYWH& box);
+  // The colour of the head of one end lit by the pen's light.
+  RGBA GetCalliColor(bool atEnd, const RGBA* colour);
+  // Kind 1 to 9: a built-in head; 0: none; below 0: the head `source`
+  // shared under `name` (a new name when null) in the shape's graph.
+  void SetStartArrow(int kind, VGraph* source, const char* name);
+  void SetEndArrow(int kind, VGraph* source, const char* name);
+  // Releases the name in `graph` (null: the shape's) and frees it; left
+  // alone when there is no graph.
+  void RemoveArrow(char*& name, VGraph* graph);
+
   // ---- Colours
   RGBA GetRGBA() override;
   RGBA GetRGBAIntensity() override { return intensity; }
@@ -63,6 +91,48 @@ class VShape : public VObject {
   void ClearTransformMatrix() override { ClearInternalPoints(); }
   float HitTest(float x, float y, unsigned long& code, Outline*& hit, WH& size) override;
 
+  // ---- Shape geometry (v_shape_geometry.cpp). Primitives and texts take
+  // shear, angle and size into their parameters; other outlines into their
+  // points.
+  void ShearOutline(float shear, uint32_t handle, const XYWH& box);
+  // Interactive rotation about `pivot` (null: the outline centre) by the
+  // turn from `from` to `to`, snapped to whole multiples of `step` degrees
+  // when step is 1 or more: the turns below a step gather in `gathered`.
+  // `turned` receives the angle turned (a primitive's angle parameter).
+  void RotateOutline(XY from, XY to, const XY* pivot, double step, double& turned, double& gathered);
+  using VObject::RotateOutline;
+  void SetRotation(const XYZ& point, double to) override;
+  double GetAngle() override;
+  void SetAngle(double to) override;
+  void SetShear(const XY& shear) override;
+  XY GetShear() override;
+  XY GetOutlineCenter() override;
+  XY GetOriginalCenter() override;
+  // The pixel size when first measured; SizeConfigure with its flag set
+  // measures again.
+  WH RawSize();
+  bool SizeConfigure(float w, float h, unsigned char flag) override;
+  // Mirrors at the pixel line `axis` (100000: the outline decides); with
+  // `keepCopies` the modified copies above are kept.
+  void HFlip(float axis, bool keepCopies) override;
+  void VFlip(float axis, bool keepCopies) override;
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& hit, XY* local,
+                      unsigned char flag) override;
+  // The outline's area at the drawing origin and graph size.
+  std::optional<os::Region> GetClipRegion(XY& origin, WH& size);
+  using NamedDrawingObject::GetClipRegion;
+  // Clips the device to the outline's area within its present clip, which
+  // is handed back for the caller to restore (none: there was none).
+  std::optional<os::Region> SetClip(XY& origin, WH& size);
+  VObject* MakeInBetween(VObject* other, float t, NamedObject* parent) override;
+  // This shape's pen between a's (t = 0) and b's (t = 1); returns a copy.
+  StrokeAndFillStyle PenInBetween(VShape* a, VShape* b, float t);
+  VObject* CreateModified(Modifier* modifier, VObject* parent) override;
+  // The pen, evolvements and a copy of the fill of this shape go to
+  // `target`, a rainbow's ends moved by the modifier.
+  void CopyModifiedFill(VShape* target, Modifier* modifier);
+
   // ---- Copies for modifiers
   // The shape's own outline (never fresh).
   Outline* GetOutline(NamedObject* parent, bool& fresh) override;
@@ -77,11 +147,29 @@ class VShape : public VObject {
   RGBA intensity{255, 255, 255, 255};  // script "rgba"
   float drawStart = 0.0f;              // script "draw_start"
   float drawEnd = 1.0f;                // script "draw_end"
+  WH rawSize{-1, -1};                  // the RawSize cache; a width below 0: not measured
   FloatEvolvement thickEvolve;         // script "thick_evolve": the width along the outline, in percent
   ColorEvolvement colorEvolve;         // script "color_evolve"
   int softEdge = 0;
+  char* arrow1 = nullptr;  // script "arrow1", owned
+  char* arrow2 = nullptr;  // script "arrow2", owned
+  // The dash mask of CustomLine and the cell of CustomFill ("Bytes"
+  // blocks, owned): the pen record points at them while the shape draws.
+  void* lineMask = nullptr;  // script "line_mask"
+  void* fillMask = nullptr;  // script "fill_mask"
+  bool antialiasing = false;  // script "antialiasing": bit 0 of the pen style
 
  private:
+  // The pen record's masks are the shape's own.
+  void UseOwnMasks();
+  VGraph* ArrowGraph();
+  void SetArrow(char*& field, int kind, VGraph* source, const char* name);
+  // Both heads, unless outlines alone are drawn.
+  void DrawArrows(XY& origin, WH& size);
+  void DrawBuiltInArrow(bool atEnd, XY& origin, WH& size, Outline* line);
+  bool AllowArrowChange(char* const& field, const char* now);
+  // Releases both arrow names.
+  void ReleaseArrows();
   void InitState();
   float sidesHalfWidth_ = -1;  // the half width the outline's side points were made for
   // A translucent fill colour is painted through a two-stop rainbow of it,
@@ -96,4 +184,7 @@ class VShape : public VObject {
   void DrawEvolvingPen(XY& origin, WH& size);
   // Draws the outline with the pen record as it stands now.
   void DrawOutlineWithPen(XY& origin, WH& size, unsigned long flags);
+  // PenScale was switched: the pen width is rewritten so that the pen is
+  // drawn as wide as before.
+  void KeepPenWidth();
 };

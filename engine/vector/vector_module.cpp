@@ -6,11 +6,11 @@
 
 void RegisterVectorModule(ModuleRegistrar& registrar) {
   // The first unit of the 2D classes, after the standard library, whose
-  // matrix types the natives take.
+  // matrix types the natives take: the outlines, which shapes and frames'
+  // clips take, then the vector classes.
   registrar.ClassUnit("InitializeVectorClasses", [] {
     InitializeOutlineClasses();
-    InitializeHotspotClasses();
-    InitializeVectorObjectClasses();
+    InitializeVectorClasses();
   });
   registrar.HotspotShapes(HotspotShapeHooks{
       [](NamedObject* drawing, NamedObject* holder, RGBA line, RGBA fill) {

@@ -1,6 +1,7 @@
-// The script classes of vector objects: the set "VShapeStyle", "VGraph",
-// "VObject" and "VShape" with the attributes that place, size and draw
-// them.
+// The script classes of vector objects with their enumerations and sets:
+// "VGraph", the pen's styles, the fills, "VObject", "VShape", "VGroup",
+// "VTween" and the hotspot classes, with the attributes that place, size
+// and draw them.
 #pragma once
 
-void InitializeVectorObjectClasses();
+void InitializeVectorClasses();

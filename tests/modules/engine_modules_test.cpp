@@ -28,6 +28,8 @@ const std::vector<ModuleClasses>& ClassesByModule() {
        {"OutlineStyle", "CurveType", "Outline", "OutlineGroup", "OutlineCurve", "Line", "Line3D", "Curve", "Curve3D",
         "Hermite", "BSpline", "BSpline3D", "Bezier", "Bezier3D", "HotSpot", "HotSpotShape"}},
       {"ui", {"BackgroundStyle", "Frame", "BitmapSpec", "IconImage", "BitmapIcon"}},
+      // "Alignment" is in no row: the interface module's tables and forms and
+      // the hypertext classes each make it when the other has not.
       {"text",
        {"HTParaFormat", "Attachment", "Direction", "HTTextStyle", "HTElement", "HTString", "HTObject",
         "HTBlank", "HTTab", "HTBreak", "CountFormat", "TimeMode", "HTTime", "HTDate", "HTCount", "HTAnchor",

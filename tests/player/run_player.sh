@@ -1081,6 +1081,22 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  arrow_heads)
+    # A path with a built-in head at each end: the start head reaches
+    # beyond the start, the end head is an open circle beyond the end.
+    points="100 50 177 50 174 50 16 50 10 50"
+    expected="200 0 0 200 0 0 255 255 255 200 0 0 255 255 255 "
+    if [ "$mode" = x11 ]; then
+      start_player arrow_heads.yobj
+      wait_colour heads 100 50 "200 0 0" >/dev/null
+      seen=$(shown heads $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/arrow_heads.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/arrow_heads.yobj"
+      seen=$(shot_colours "$out/heads.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   outline_primitives)
     # A circle fills its graph's centre and leaves the corners black; the
     # in-between of two circles lies in the middle, where neither key was;
@@ -1097,6 +1113,29 @@ case "$case" in
       seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  shape_geometry)
+    # The turned bar stands upright, the resized square is 20 x 30 pixels
+    # and the mirrored wedge points left; where the bar lay before the turn
+    # the window is black, and a press there does not reach the bar while a
+    # press on it does.
+    points="50 15 50 85 15 50 85 50 20 30 20 40 30 10 185 50 115 50"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 220 30 30 0 0 0 0 0 0 30 60 230 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player shape_geometry.yobj
+      wait_colour shapes 50 15 "40 200 90" >/dev/null
+      seen=$(shown shapes $points | tail -n +2 | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window shows $seen"
+      input click shapes 15 50
+      input click shapes 50 20
+      finish 0
+      expect_written pressed.txt 'bar_presses:Int=1;'
+    else
+      cp "$fixtures/shape_geometry.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/shape_geometry.yobj"
+      seen=$(shot_colours "$out/shapes.ppm" $points | tr '\n' ' ')
+      [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    fi
     ;;
   frame_wrap)
     # The row frame lays its pictures out as the application loads: no

@@ -1,6 +1,7 @@
 // Test support of picture links: an application context that records the
 // links it is asked to follow (with what "ActionImageSpec" held meanwhile)
-// and the cursors it is asked to show, and a pointer event at a point.
+// and the cursors and hints it is asked to show, and a pointer event at a
+// point.
 #pragma once
 
 #include <string>
@@ -28,9 +29,14 @@ class LinkRecordingContext : public AppContext {
   void ChangeCursor(NamedDrawingObject* object, NamedObject* cursor) override {
     cursorChanges.emplace_back(object, cursor);
   }
+  void HintInfoPending(NamedDrawingObject* object) override {
+    hints.push_back(object && object->GetInfoText() ? object->GetInfoText() : "");
+    AppContext::HintInfoPending(object);
+  }
   std::vector<std::string> links;
   std::vector<NamedObject*> specs;
   std::vector<std::pair<NamedDrawingObject*, NamedObject*>> cursorChanges;
+  std::vector<std::string> hints;  // the texts of the hints asked for
   NamedDrawingObject* answer = nullptr;
 };
 

@@ -107,7 +107,7 @@ TEST_F(Hotspots, ShapesAreMadeOnlyForHotspotsWithAnOutline) {
   EXPECT_STREQ(shape->link, "page.yobj");
   EXPECT_STREQ(shape->GetInfoText(), "The corner");
   EXPECT_EQ(shape->ObjTag2(), kKindVectorShape);
-  EXPECT_EQ(shape->shapeStyle, kShapeDontKeepRatio | kShapeHotspot);
+  EXPECT_EQ(shape->style, kVShapeDontKeepRatio | kShapeHotspot);
   ASSERT_TRUE(shape->outline);
   auto* area = dynamic_cast<HotSpot*>(NamedObjectOf(record->MyChild("area")));
   ASSERT_TRUE(area);
@@ -148,6 +148,7 @@ TEST_F(Hotspots, APressOnAShapeFollowsItsLinkWithThePicturesRecord) {
   PointEvent move(kEventPointerMove, At(image, 0.2f, 0.3f));
   image->WhenEvent(nullptr, kEventPointerMove, &move);
   ASSERT_EQ(context.cursorChanges.size(), 1u);  // the hand, and not the drawable's own
+  EXPECT_EQ(context.hints, (std::vector<std::string>{"The corner"}));  // the shape's hint
   EXPECT_EQ(context.cursorChanges[0].first, image);
   EXPECT_EQ(context.cursorChanges[0].second, context.StockCursor(kStockHandPoint));
 
@@ -205,6 +206,77 @@ TEST_F(Hotspots, ScriptHotspotsShowThroughTheHolderTheImageMadeAndHideWithIt) {
   EXPECT_TRUE(FindHotspotAt(image, At(image, 0.2f, 0.3f), picture));
   image->WhenEvent(nullptr, kEventButtonPress, &press);
   EXPECT_EQ(context.links, (std::vector<std::string>{"page.yobj"}));
+}
+
+TEST_F(Hotspots, HotspotsComeBackFromTheirShapesWithTheSameOutlineActionAndInfo) {
+  AddHotspot("area", kQuarter, "page.yobj", "The corner");
+  AddHotspot("bare", {{0.5f, 0.5f, 0}, {1, 0.5f, 0}, {1, 1, 0}, {0.5f, 0.5f, 0}}, "other.yobj", nullptr);
+  auto* drawing = dynamic_cast<NamedDrawingObject*>(context.GetObjectClass("Sizable")->NewObject("holder", nullptr));
+  ASSERT_TRUE(CreateHotspotShape(drawing, record, RGBA{255, 255, 255, 255}, RGBA{255, 255, 255, 255}));
+  // A plain shape beside them is no hotspot, and a hotspot shape that keeps
+  // its proportions is freed of them on the way back.
+  auto* plain = new VShape(nullptr, drawing);
+  plain->Initialize();
+  auto* last = dynamic_cast<VShape*>(NamedObjectOf(drawing->LastChild()->Prev()));
+  ASSERT_TRUE(last);
+  last->style &= ~kVShapeDontKeepRatio;
+
+  NamedObject* back = context.GetObjectClass("Object")->NewObject("back", context.GetEnvironment(nullptr));
+  ASSERT_TRUE(GetHotspot(drawing, back));
+  EXPECT_TRUE(last->style & kVShapeDontKeepRatio);
+  std::vector<HotSpot*> hotspots;
+  for (TreeNode* node : ChildrenOf(back))
+    if (auto* hotspot = dynamic_cast<HotSpot*>(NamedObjectOf(node))) hotspots.push_back(hotspot);
+  ASSERT_EQ(hotspots.size(), 2u);
+  std::vector<HotSpot*> sources;
+  for (TreeNode* node : ChildrenOf(record))
+    if (auto* hotspot = dynamic_cast<HotSpot*>(NamedObjectOf(node))) sources.push_back(hotspot);
+  ASSERT_EQ(sources.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(hotspots[i]->outline);
+    EXPECT_STREQ(hotspots[i]->outline->Name(), "outline");
+    auto* line = dynamic_cast<OutlineCurveLine*>(hotspots[i]->outline);
+    auto* source = dynamic_cast<OutlineCurveLine*>(sources[i]->outline);
+    ASSERT_TRUE(line && source);
+    const std::vector<XYZ> got = line->ControlPoints();
+    const std::vector<XYZ> want = source->ControlPoints();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_FLOAT_EQ(got[k].x, want[k].x);
+      EXPECT_FLOAT_EQ(got[k].y, want[k].y);
+    }
+    EXPECT_STREQ(hotspots[i]->action, sources[i]->action);
+    EXPECT_EQ(hotspots[i]->info == nullptr, sources[i]->info == nullptr);
+  }
+  EXPECT_STREQ(hotspots[0]->info, "The corner");
+  EXPECT_FALSE(GetHotspot(nullptr, back));
+  TreeNode::Free(drawing);
+}
+
+TEST_F(Hotspots, ScalingToARectangleMovesOnlyHotspotShapes) {
+  AddHotspot("area", kQuarter, "page.yobj", nullptr);
+  auto* drawing = dynamic_cast<NamedDrawingObject*>(context.GetObjectClass("Sizable")->NewObject("holder", nullptr));
+  ASSERT_TRUE(CreateHotspotShape(drawing, record, RGBA{}, RGBA{}));
+  auto* shape = dynamic_cast<HotSpotShape*>(NamedObjectOf(drawing->FirstChild()));
+  ASSERT_TRUE(shape);
+  auto* plain = new VShape(nullptr, drawing);
+  auto* plainLine = new OutlineCurveLine(nullptr, plain);
+  plainLine->SetControlPoints(kQuarter);
+  plainLine->Initialize();
+  plain->SetOutline(plainLine);
+  plain->Initialize();
+
+  ScaleGraphShapesToRect(drawing, XYWH{0, 0, 1, 1});
+  ScaleGraphShapesToRect(drawing, XYWH{0.5f, 0.5f, 0, 0.5f});
+  EXPECT_FLOAT_EQ(shape->outline->BoundRect(1).x, 0);
+  ScaleGraphShapesToRect(drawing, XYWH{0.5f, 0.5f, 0.5f, 0.5f});
+  const XYWH moved = shape->outline->BoundRect(1);
+  EXPECT_FLOAT_EQ(moved.x, 0.5f);
+  EXPECT_FLOAT_EQ(moved.y, 0.5f);
+  EXPECT_FLOAT_EQ(moved.w, 0.25f);
+  EXPECT_FLOAT_EQ(plain->outline->BoundRect(1).x, 0);
+  EXPECT_FLOAT_EQ(plain->outline->BoundRect(1).w, 0.5f);
+  TreeNode::Free(drawing);
 }
 
 }  // namespace

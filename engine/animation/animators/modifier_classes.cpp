@@ -2,6 +2,7 @@
 
 #include "engine/animation/animators/animate_flashing.h"
 #include "engine/animation/animators/outline_modified.h"
+#include "engine/animation/animators/transform_modifier_classes.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -91,6 +92,7 @@ void RegisterModifiers(ObjClass* animator) {
   SampleFields<Modifier> fields(modifier);
   fields.Add("style", RegisteredTypeOr("ModifierStyle", kKernelInt), &Modifier::style);
   new MakingClass<ModifierGroup>("ModifierGroup", modifier);
+  RegisterTransformModifierClasses(modifier);
 }
 
 // Both names make an OutlineModified with the identifier of

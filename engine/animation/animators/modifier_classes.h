@@ -1,8 +1,9 @@
 // The script classes of the animators and modifiers: the set
 // "AnimateStyle", the set "ModifierStyle", the enumerations of the flashing
-// animator, then "AnimateObject", "AnimateFlashing", "Modifier" and
-// "ModifierGroup"; each modifier class is made by name. The modified
-// outline ("OutlineModified", "OutlineTrans") registers with the outlines.
+// animator, then "AnimateObject", "AnimateFlashing", "Modifier",
+// "ModifierGroup" and the transform modifiers; each modifier class is made
+// by name. The modified outline ("OutlineModified", "OutlineTrans")
+// registers with the outlines.
 #pragma once
 
 void InitializeModifierClasses();

@@ -36,7 +36,7 @@ constexpr float kStandstillSpeed = 0.002f;
 constexpr double kStandstillSpin = 0.000001;
 constexpr float kPullScale = 0.00049f;
 constexpr double kTurnStep = 0.05;
-constexpr int32_t kAutoStartDelay = 50;
+constexpr int32_t kMotionAutoStartDelay = 50;
 constexpr int32_t kLoadingRetry = 500;
 constexpr float kFramesPerSecond = 20;
 
@@ -94,7 +94,7 @@ void Animation::Initialize() {
   currentSpin_ = deltaAngle;
   currentAxis_ = axis;
   if ((style & kMotionAutoStart) && startTime >= 0)
-    ArmTimer(kMotionTimerStart, startTime == 0 ? kAutoStartDelay : startTime);
+    ArmTimer(kMotionTimerStart, startTime == 0 ? kMotionAutoStartDelay : startTime);
 }
 
 void Animation::Clearance() {

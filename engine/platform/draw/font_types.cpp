@@ -191,12 +191,6 @@ T* WithNames(T* type, std::initializer_list<const char*> names) {
   return type;
 }
 
-Value IntValue(int32_t i) {
-  Value v = ZeroValue();
-  v.i = i;
-  return v;
-}
-
 void RegisterFontSpec(ObjType* styleType, ObjType* charSetType, ObjType* weightType) {
   auto* fontSpec = new MakingClass<FontNode, MakeForm::kByName>("FontSpec", KernelType(kKernelObject));
   fontSpec->DisableMember("route_spec");

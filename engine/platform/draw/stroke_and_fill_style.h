@@ -55,7 +55,7 @@ class StrokeAndFillStyle {
   const Bit8ArrayVal* lineMask = nullptr;  // dashes of CustomLine, not owned
   RGBA fillColor{0, 0, 0, 0};  // alpha 0: no fill
   int16_t fillStyle = kSolidFill;
-  uint8_t penStyle = 0;  // PenStyleBit set
+  uint32_t penStyle = 0;  // PenStyleBit set
   const Bit8ArrayVal* fillMask = nullptr;  // the cell of CustomFill, not owned
 
   bool Smoothed() const { return (penStyle & (kPenAntialiasing | kPenWatermark)) != 0; }

@@ -250,6 +250,8 @@ void V3dPushMatrix(const Matrix4& m) {
   V3dMultMatrix(m);
 }
 
+void V3dPopMatrix() { glPopMatrix(); }
+
 void V3dGetModelViewMatrix(Matrix4& m) { GetMatrix(kTransposeModelViewMatrix, GL_MODELVIEW_MATRIX, m); }
 
 void V3dGetProjectionMatrix(Matrix4& m) { GetMatrix(kTransposeProjectionMatrix, GL_PROJECTION_MATRIX, m); }

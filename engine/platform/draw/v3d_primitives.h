@@ -57,6 +57,8 @@ void V3dLoadMatrix(const Matrix4& m);
 void V3dMultMatrix(const Matrix4& m);
 // Saves the current matrix, then multiplies it by m.
 void V3dPushMatrix(const Matrix4& m);
+// Restores the matrix the last V3dPushMatrix saved.
+void V3dPopMatrix();
 void V3dGetModelViewMatrix(Matrix4& m);
 void V3dGetProjectionMatrix(Matrix4& m);
 // Projection: glOrtho; model view: identity.

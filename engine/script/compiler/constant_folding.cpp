@@ -29,12 +29,6 @@ bool IsSpecialWord(unsigned long sym) { return sym >= kSymMaxValue && sym <= kSy
 
 TaggedValue Typed(int slot, Value v) { return TaggedValue(KernelTag(slot), v); }
 
-Value FloatValue(float f) {
-  Value v = ZeroValue();
-  v.f = f;
-  return v;
-}
-
 // A value the lexer's separator test lets stand alone: no identifier or
 // operator follows.
 bool IsSeparatorSym(unsigned long sym) { return sym != kSymIdentifier && sym != kSymOperator; }

@@ -35,12 +35,6 @@ class RouteSpecClass : public MakingClass<RouteSpec, MakeForm::kByName> {
   }
 };
 
-Value FloatValue(float f) {
-  Value v = ZeroValue();
-  v.f = f;
-  return v;
-}
-
 // The script method "RouteFunc" of an object's class: a method written in
 // script whose first interface was compiled.
 TypeIO* ScriptHandler(NamedObject* object, const char* name) {

@@ -111,6 +111,25 @@ inline Value ZeroValue() {
   return v;
 }
 
+// Values of one number, the rest of the payload zero (defaults of fields).
+inline Value IntValue(int32_t number) {
+  Value v = ZeroValue();
+  v.i = number;
+  return v;
+}
+
+inline Value WordValue(uint32_t word) {
+  Value v = ZeroValue();
+  v.u = word;
+  return v;
+}
+
+inline Value FloatValue(float number) {
+  Value v = ZeroValue();
+  v.f = number;
+  return v;
+}
+
 class TaggedValue {
  public:
   TaggedValue() : tag(nullptr), value(ZeroValue()) {}

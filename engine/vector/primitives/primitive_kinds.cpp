@@ -125,21 +125,9 @@ void OutlineMesh::WhenAttributeChanged(void* field) {
 
 namespace primitive_classes {
 
-Value FloatValue(float f) {
-  Value v = ZeroValue();
-  v.f = f;
-  return v;
-}
-
 Value DoubleValue(double d) {
   Value v = ZeroValue();
   v.d = d;
-  return v;
-}
-
-Value IntValue(int32_t i) {
-  Value v = ZeroValue();
-  v.i = i;
   return v;
 }
 

@@ -23,12 +23,6 @@ void MakeImageEnum(const char* name, std::initializer_list<const char*> names) {
   for (const char* member : names) type->AddName(member, value++);
 }
 
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 struct ImageField {
   const char* name;
   ObjType* type;

@@ -45,12 +45,6 @@ unsigned long LoadBookNative(NamedObject* self, NativeArguments* args, TaggedVal
   return 0;
 }
 
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 void RegisterChapter() {
   SampleFields<Chapter> f(new MakingClass<Chapter>("Chapter", KernelType(kKernelObject)));
   f.Add("description", KernelType(kKernelString), &Chapter::description);

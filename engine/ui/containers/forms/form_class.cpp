@@ -13,23 +13,21 @@
 #include "engine/script/types/type_stream.h"
 #include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/forms/form.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
 namespace {
 
-using namespace drawable_natives;
+using namespace object_natives::values;
+using drawable_natives::SetEmpty;
+using drawable_natives::SetTypedObject;
+using drawable_natives::UpdateArg;
 
 // The field option of an attribute that names an object shown elsewhere.
 constexpr unsigned long kFormReferenceField = 0x400;
 // The creation flags of an item made by a native: report errors, run the
 // start-up, make the object.
 constexpr unsigned long kItemCreation = kLoadReport | kLoadInitialize | kLoadCreateObject;
-
-Value WordValue(uint32_t word) {
-  Value v = ZeroValue();
-  v.u = word;
-  return v;
-}
 
 // A geometric scalar argument decoded to a length; absent: 0.
 float LengthArg(NativeArguments* args, const char* name) {

@@ -13,6 +13,7 @@
 #include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/controls/inputs/header.h"
 #include "engine/ui/controls/inputs/ruler.h"
 #include "engine/ui/controls/paint/paint_device.h"
@@ -173,7 +174,7 @@ void Form::InitializeCells(FSlot* slot) {
 }
 
 NamedDrawingObject* Form::CreateCellItem(FSlot* slot, FCell* cell) {
-  auto* args = new Dictionary("$input", this);
+  Dictionary* args = NewInputDictionary();
   AddSlotArgument(args, "slot", "FSlot", slot);
   AddSlotArgument(args, "cell", "FCell", cell);
   AddSlotArgument(args, "index", "FCell", cell);

@@ -20,8 +20,8 @@ namespace {
 // The object tag of a frame: the frame family, the drawable and the object
 // marks.
 constexpr unsigned long kFrameTag = 0x21001;
-// The action code that tells of a removed child.
-constexpr unsigned short kFrameChildRemoved = 5;
+// The action code that tells a tabbed parent of a new title.
+constexpr unsigned short kActionTitleChanged = 57;
 
 unsigned long FrameClassId() {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Frame") : nullptr;
@@ -345,8 +345,8 @@ bool Frame::WhenChildRemoved(NamedObject* child, unsigned char update, const os:
   } else if (ConfigureChildren(nullptr) && update) {
     Erase(nullptr, true, (layout & kLayWrap) ? nullptr : region, nullptr);
   }
-  if (!NotifyConnection(this, kFrameChildRemoved, child))
-    if (NamedObject* holder = ParentObject()) holder->ActionNotify(this, kFrameChildRemoved, child);
+  if (!NotifyConnection(this, kActionChildRemoved, child))
+    if (NamedObject* holder = ParentObject()) holder->ActionNotify(this, kActionChildRemoved, child);
   NamedDrawingObject::WhenChildRemoved(child, update, region);
   return true;
 }

@@ -183,6 +183,7 @@ enum FrameSelectMode : unsigned char {
 
 // Action codes a frame sends and receives about its children.
 enum : unsigned short {
+  kActionChildRemoved = 5,
   kActionSelectChanged = 10,
   kActionChildClicked = 11,
   kActionEscape = 17,

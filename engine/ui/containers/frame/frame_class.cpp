@@ -258,12 +258,6 @@ void RegisterBackgroundStyle() {
   for (const auto& n : names) style->AddName(n.name, n.bit);
 }
 
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 void AddFrameFields(ObjClass* cls) {
   auto* s = new Frame(cls->ClassID(), nullptr, nullptr);
   auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {

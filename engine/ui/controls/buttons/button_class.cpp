@@ -12,8 +12,7 @@
 
 namespace {
 
-using object_natives::values::BoolArg;
-using object_natives::values::IntArg;
+using namespace object_natives::values;
 
 // The field flag of an object reference.
 constexpr unsigned kReferenceField = 0x400;
@@ -25,12 +24,6 @@ class AbstractButtonClass : public ObjClass {
   using ObjClass::ObjClass;
   NamedObject* NewObject(const char*, NamedObject*) override { return nullptr; }
 };
-
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
 
 // ---- Natives
 

@@ -21,7 +21,6 @@ enum : unsigned short {
   kActionChildMoved = 2,
   kActionLaidOut = 3,
   kActionChildAdded = 4,
-  kActionChildRemoved = 5,
   kActionChildReparented = 6,
   kActionChildResized = 8,
 };

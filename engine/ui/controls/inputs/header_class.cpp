@@ -16,18 +16,6 @@ namespace {
 // follows and releases.
 constexpr unsigned long kReferenceField = 0x400;
 
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
-Value IntValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 void RegisterHeader(ObjType* frame) {
   auto* style = new TypeSet("HeaderStyle");
   style->AddName("HeadMovable", 0);

@@ -26,22 +26,10 @@ void RegisterJoystickInfo() {
   info->Initialize();
 }
 
-Value JoystickFloat(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
-Value JoystickInt(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 void RegisterJoyController() {
   SampleFields<JoyController> f(new MakingClass<JoyController>("JoyController", KernelType(kKernelObject)));
-  f.Add("tolerance", KernelType(kKernelFloat), &JoyController::tolerance, JoystickFloat(0.05f));
-  f.Add("interval", KernelType(kKernelTime), &JoyController::interval, JoystickInt(100));
+  f.Add("tolerance", KernelType(kKernelFloat), &JoyController::tolerance, FloatValue(0.05f));
+  f.Add("interval", KernelType(kKernelTime), &JoyController::interval, IntValue(100));
   f.Add("continous", KernelType(kKernelBool), &JoyController::continous);
 }
 

@@ -1,0 +1,7 @@
+// The script classes of the transform modifiers, made under "Modifier":
+// "Transform", "Transform3D", "MTransform" and "MTransform3D".
+#pragma once
+
+class ObjClass;
+
+void RegisterTransformModifierClasses(ObjClass* modifier);
