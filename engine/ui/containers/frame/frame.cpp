@@ -20,8 +20,6 @@ namespace {
 // The object tag of a frame: the frame family, the drawable and the object
 // marks.
 constexpr unsigned long kFrameTag = 0x21001;
-// The action code that tells a tabbed parent of a new title.
-constexpr unsigned short kActionTitleChanged = 57;
 
 unsigned long FrameClassId() {
   ObjType* type = g_scriptContext ? g_scriptContext->GetObjectClass("Frame") : nullptr;

@@ -61,12 +61,6 @@ ObjType* RegisterTabListStyle() {
   return style;
 }
 
-Value FloatValue(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 }  // namespace
 
 void InitializeTabbedFrameClasses() {
