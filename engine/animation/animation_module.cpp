@@ -17,12 +17,13 @@ void RegisterAnimationModule(ModuleRegistrar& registrar) {
   registrar.Classes(ClassLevel::kSchedules, InitializeSignalClass);
   registrar.Classes(ClassLevel::kSchedules, InitializeStateMachineClasses);
   registrar.Classes(ClassLevel::kModifiersAndAnimators, InitializeModifierClasses);
-  // After the vector module's outline classes.
+  // After the 2D classes, whose outline classes they modify.
   registrar.Classes(ClassLevel::kLibrary, InitializeModifiedOutlineClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeKPAnimationClasses);
-  // After the key-point animations, whose class the transitions name.
-  registrar.Classes(ClassLevel::kLibrary, InitializeTransitionClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeMotionAnimationClasses);
+  // Units of the 2D classes; the transitions name the key-point animations'
+  // class.
+  registrar.ClassUnit("InitializeKPAnimationClasses", InitializeKPAnimationClasses);
+  registrar.ClassUnit("InitializeTransitionClasses", InitializeTransitionClasses);
+  registrar.ClassUnit("InitializeAnimationClasses", InitializeAnimationClasses);
   registrar.ScheduleWriter(WriteScheduleClauses);
   InstallKeyPointAnimationMaker();
   // Timed animators redraw their drawables as key-point animations do.

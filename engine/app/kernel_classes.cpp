@@ -7,13 +7,13 @@
 #include "engine/app/history_memo.h"
 #include "engine/app/library/library_class.h"
 #include "engine/app/resource_manager.h"
+#include "engine/app/two_d_classes.h"
 #include "engine/platform/accelerator.h"
 #include "engine/platform/composite_class.h"
 #include "engine/platform/composite_records.h"
 #include "engine/platform/draw/font_types.h"
 #include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/drawable_class.h"
-#include "engine/platform/image/objects/exif_object.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/platform/wym_cursor.h"
@@ -42,12 +42,12 @@ void RegisterDrawingClasses() {
 void RegisterBitmapClasses() {
   InitializeImageEnvironment();
   InitializeImageObjectClasses();
-  InitializeExifClass();
 }
 
-void InitializeCursors() {
-  InitializeCursorBaseClass();
-  InitializeCursorClasses();
+// The standard library class and object, then the 2D classes.
+void RegisterLibraryAnd2DClasses() {
+  InitializeLibraryClasses();
+  Initialize2DClasses();
 }
 
 // Every script class of the engine, registered in this order: each level's
@@ -73,17 +73,16 @@ constexpr ClassTableRow kClassTable[] = {
     {ClassLevel::kControls, "content and page controls", InitializeContentAndPageControlClasses},
     {ClassLevel::kBitmaps, "bitmaps", RegisterBitmapClasses},
     {ClassLevel::kWindows, "windows", InitializeWindowClasses},
-    // The cursor classes stand here until the 2D classes register: the base
-    // class "Cursor", then the stock and resource cursors.
-    {ClassLevel::kCursors, "cursors", InitializeCursors},
+    // The base class "Cursor"; the stock and resource cursors come with the
+    // 2D classes.
+    {ClassLevel::kCursors, "cursors", InitializeCursorBaseClass},
     {ClassLevel::kModifiersAndAnimators, "modifiers and animators", nullptr},
     // With the dialogue types, the class "Dialogue" and the recordings of
     // user actions in their places.
     {ClassLevel::kComposites, "composites", InitializeCompositeClasses},
     // The settings class comes with the persistent settings.
     {ClassLevel::kApplication, "settings and the application class", InitializeAppClasses},
-    // The 2D classes and interface styles come with their subsystems.
-    {ClassLevel::kLibrary, "2D classes, interface styles and the standard library", InitializeLibraryClasses},
+    {ClassLevel::kLibrary, "2D classes, interface styles and the standard library", RegisterLibraryAnd2DClasses},
     {ClassLevel::kFileFilters, "built-in file filters", nullptr},
 };
 

@@ -10,8 +10,8 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // With the bitmap classes, after "BitmapSpec", and before the standard
   // library, whose "ImageSpec" answers records.
   registrar.Classes(ClassLevel::kBitmaps, InitializeThumbSpecClass);
-  // List entries, with the 2D classes.
-  registrar.Classes(ClassLevel::kLibrary, InitializeIconClasses);
+  // List entries, a unit of the 2D classes.
+  registrar.ClassUnit("InitializeIconClasses", InitializeIconClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFontIcons);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;

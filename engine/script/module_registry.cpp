@@ -10,6 +10,7 @@ struct Registry {
   bool registered = false;
   std::vector<std::string> modules;
   std::array<std::vector<ClassRegistration>, kClassLevelCount> levels;
+  std::vector<std::pair<std::string, ClassRegistration>> classUnits;
   CompiledScheduleWriter scheduleWriter = nullptr;
   StockIconMaker stockIconMaker = nullptr;
   HotspotShapeHooks hotspotShapes;
@@ -30,6 +31,10 @@ Registry& TheRegistry() {
 
 void ModuleRegistrar::Classes(ClassLevel level, ClassRegistration registration) {
   TheRegistry().levels[size_t(level)].push_back(registration);
+}
+
+void ModuleRegistrar::ClassUnit(const char* routine, ClassRegistration registration) {
+  TheRegistry().classUnits.emplace_back(routine, registration);
 }
 
 void ModuleRegistrar::ScheduleWriter(CompiledScheduleWriter writer) { TheRegistry().scheduleWriter = writer; }
@@ -61,6 +66,12 @@ std::vector<std::string> RegisteredModuleNames() { return TheRegistry().modules;
 
 void RegisterModuleClasses(ClassLevel level) {
   for (ClassRegistration registration : TheRegistry().levels[size_t(level)]) registration();
+}
+
+ClassRegistration RegisteredClassUnit(std::string_view routine) {
+  for (const auto& [name, registration] : TheRegistry().classUnits)
+    if (name == routine) return registration;
+  return nullptr;
 }
 
 CompiledScheduleWriter RegisteredScheduleWriter() { return TheRegistry().scheduleWriter; }

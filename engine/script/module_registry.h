@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/geo_types.h"
@@ -155,6 +157,9 @@ class ModuleRegistrar {
   // Registers script classes at a level; a level's registrations run in
   // the order of the modules, after the engine's own row of that level.
   void Classes(ClassLevel level, ClassRegistration registration);
+  // Hands in a unit of the 2D class group under its routine's name; the
+  // group runs it at that name's place in its order.
+  void ClassUnit(const char* routine, ClassRegistration registration);
   // Turns the timed-event clauses of a compiled schedule into its source.
   void ScheduleWriter(CompiledScheduleWriter writer);
   // Makes the stock icons of the application's icon library.
@@ -187,6 +192,10 @@ std::vector<std::string> RegisteredModuleNames();
 
 // Runs the modules' registrations of one level.
 void RegisterModuleClasses(ClassLevel level);
+
+// The unit of the 2D class group a module handed in under `routine`; none
+// when no registered module brings it.
+ClassRegistration RegisteredClassUnit(std::string_view routine);
 
 // The registered schedule writer; none without the module that owns the
 // "Schedule" class.

@@ -7,11 +7,10 @@
 #include "engine/ui/controls/text/text_line.h"
 
 void RegisterTextModule(ModuleRegistrar& registrar) {
-  // With the 2D classes, after the interface's frames, which a hypertext
-  // scrolls to its anchors.
-  registrar.Classes(ClassLevel::kLibrary, InitializeHyperTextClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeTextFlowClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeTextEditorClasses);
+  // Units of the 2D classes.
+  registrar.ClassUnit("InitializeHyperTextClasses", InitializeHyperTextClasses);
+  registrar.ClassUnit("InitializeTextFlowClasses", InitializeTextFlowClasses);
+  registrar.ClassUnit("InitializeTextEditorClasses", InitializeTextEditorClasses);
   // Text inputs paste the text of copied hypertext objects too.
   TextInputClipboardReader() = RetrieveTextFromClipboard;
 }

@@ -8,21 +8,14 @@
 #include "engine/ui/containers/inputs/up_down_input.h"
 #include "engine/ui/containers/tabs/tabbed_frame_class.h"
 #include "engine/ui/controls/buttons/button_class.h"
-#include "engine/ui/controls/colour/color_dialog.h"
-#include "engine/ui/controls/colour/color_drop_list.h"
-#include "engine/ui/controls/colour/color_evolve_drop_list.h"
-#include "engine/ui/controls/colour/color_list_drop_list.h"
 #include "engine/ui/controls/colour/color_widget_class.h"
 #include "engine/ui/controls/controls_class.h"
-#include "engine/ui/controls/inputs/file_drop_list.h"
-#include "engine/ui/controls/inputs/font_drop_list.h"
 #include "engine/ui/controls/inputs/header.h"
-#include "engine/ui/controls/inputs/obj_value_drop_list.h"
+#include "engine/ui/controls/inputs/picker_class.h"
 #include "engine/ui/controls/inputs/value_input_class.h"
 #include "engine/ui/controls/joystick/joy_controller.h"
 #include "engine/ui/controls/label/label_class.h"
 #include "engine/ui/controls/menus/drop_list.h"
-#include "engine/ui/controls/menus/image_input.h"
 #include "engine/ui/controls/menus/menu_class.h"
 #include "engine/ui/controls/menus/wrapper_class.h"
 #include "engine/ui/controls/sashes/sash.h"
@@ -39,47 +32,28 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   // The joystick controller comes before the drawing classes.
   registrar.Classes(ClassLevel::kJoysticks, InitializeJoyControllerClasses);
   RegisterJoystickCalls(registrar);
-  // With the 2D classes, after the drawables whose class they extend.
-  registrar.Classes(ClassLevel::kLibrary, InitializeLabelClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeFrameClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeGroupClasses);
-  // The table forms extend frames; their headers come from anywhere.
-  registrar.Classes(ClassLevel::kLibrary, InitializeFormClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeScaleClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeSashClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeHeaderClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeTableClasses);
-  // Books are frames that show page files.
-  registrar.Classes(ClassLevel::kLibrary, InitializeBookClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeTextInputClasses);
-  // The window wrapper needs "Composite"; buttons come with the 2D classes.
+  // The window wrapper needs "Composite".
   registrar.Classes(ClassLevel::kComposites, InitializeWrapperClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeButtonClasses);
-  // Tabbed frames make their tabs of buttons.
-  registrar.Classes(ClassLevel::kLibrary, InitializeTabbedFrameClasses);
-  // The value inputs are frames of toggle buttons.
-  registrar.Classes(ClassLevel::kLibrary, InitializeValueInputClasses);
-  // The image input registers with the value inputs.
-  registrar.Classes(ClassLevel::kLibrary, InitializeImageInputClass);
-  // The colour field and widgets: colour bars on "Scale", colour-stop
-  // sliders on "MultiThumbSlider".
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogueClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorDialogClass);
-  // Menus extend frames and composites.
-  registrar.Classes(ClassLevel::kLibrary, InitializeMenuClasses);
-  // Number inputs are drop items made of a text input and two buttons.
-  registrar.Classes(ClassLevel::kLibrary, InitializeUpDownInputClasses);
-  // The colour pad edits with number inputs.
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorPadClass);
-  // The docks and toolbars extend frames and composites.
-  registrar.Classes(ClassLevel::kLibrary, InitializeDockingClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeDropListClass);
-  registrar.Classes(ClassLevel::kLibrary, InitializeFileDropListClass);
-  registrar.Classes(ClassLevel::kLibrary, InitializeFontDropListClass);
-  registrar.Classes(ClassLevel::kLibrary, InitializeObjValueDropListClass);
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorDropListClass);
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorListDropListClass);
-  registrar.Classes(ClassLevel::kLibrary, InitializeColorEvolveDropListClass);
+  // The units of the 2D classes; the group fixes their order.
+  registrar.ClassUnit("InitializeLabelClasses", InitializeLabelClasses);
+  registrar.ClassUnit("InitializeButtonClasses", InitializeButtonClasses);
+  registrar.ClassUnit("InitializeFrameClasses", InitializeFrameClasses);
+  registrar.ClassUnit("InitializeScaleClasses", InitializeScaleClasses);
+  registrar.ClassUnit("InitializeTextInputClasses", InitializeTextInputClasses);
+  registrar.ClassUnit("InitializeSashClasses", InitializeSashClasses);
+  registrar.ClassUnit("InitializeGroupClasses", InitializeGroupClasses);
+  registrar.ClassUnit("InitializeHeaderClasses", InitializeHeaderClasses);
+  registrar.ClassUnit("InitializeTableClasses", InitializeTableClasses);
+  registrar.ClassUnit("InitializeDockingClasses", InitializeDockingClasses);
+  registrar.ClassUnit("InitializeMenuClasses", InitializeMenuClasses);
+  registrar.ClassUnit("InitializeDropListClass", InitializeDropListClass);
+  registrar.ClassUnit("InitializeFormClasses", InitializeFormClasses);
+  registrar.ClassUnit("InitializeTabbedFrameClasses", InitializeTabbedFrameClasses);
+  registrar.ClassUnit("InitializeUpDownInputClasses", InitializeUpDownInputClasses);
+  registrar.ClassUnit("InitializeValueInputClasses", InitializeValueInputClasses);
+  registrar.ClassUnit("InitializeColorDialogueClasses", InitializeColorDialogueClasses);
+  registrar.ClassUnit("InitializePickerClasses", InitializePickerClasses);
+  registrar.ClassUnit("InitializeBookClasses", InitializeBookClasses);
   // The built-in dialogues, for the compiled-file reader, the packages and
   // the message boxes of the layers below.
   registrar.Dialogues(DialogueHooks{RunMessageDialogue, RunLogOnDialogue, StartPackagePathDialogue});

@@ -5,9 +5,13 @@
 #include "engine/vector/vector_object_classes.h"
 
 void RegisterVectorModule(ModuleRegistrar& registrar) {
-  // After the standard library, whose matrix types the natives take.
-  registrar.Classes(ClassLevel::kLibrary, InitializeOutlineClasses);
-  registrar.Classes(ClassLevel::kLibrary, InitializeVectorClasses);
+  // The first unit of the 2D classes, after the standard library, whose
+  // matrix types the natives take: the outlines, which shapes and frames'
+  // clips take, then the vector classes.
+  registrar.ClassUnit("InitializeVectorClasses", [] {
+    InitializeOutlineClasses();
+    InitializeVectorClasses();
+  });
   registrar.HotspotShapes(HotspotShapeHooks{
       [](NamedObject* drawing, NamedObject* holder, RGBA line, RGBA fill) {
         return CreateHotspotShape(dynamic_cast<NamedDrawingObject*>(drawing), holder, line, fill);

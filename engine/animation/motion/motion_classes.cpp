@@ -45,7 +45,7 @@ void RegisterAnimationStyle() {
 
 }  // namespace
 
-void InitializeMotionAnimationClasses() {
+void InitializeAnimationClasses() {
   if (!g_scriptContext || RegisteredType("Animation")) return;
   RegisterAnimationStyle();
   auto* cls = new MakingClass<Animation>("Animation", KernelType(kKernelObject));

@@ -2,4 +2,4 @@
 // "AnimationStyle".
 #pragma once
 
-void InitializeMotionAnimationClasses();
+void InitializeAnimationClasses();

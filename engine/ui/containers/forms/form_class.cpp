@@ -11,6 +11,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
 #include "engine/script/types/type_stream.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/frame/frame_scalars.h"

@@ -11,6 +11,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/ui/alignment_set.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 #include "engine/ui/alignment_set.h"

@@ -564,7 +564,7 @@ void RegisterDialog(ObjType* frame, ObjType* inputModes, ObjType* displayModes) 
 
 }  // namespace
 
-void InitializeColorDialogClass() {
+void RegisterColorDialogClasses() {
   ObjType* inputModes = RegisteredType("ColorInputMode");
   ObjType* settings = RegisteredType("CompositeSettings");
   ObjType* frame = RegisteredType("Frame");

@@ -156,5 +156,5 @@ unsigned char StartColorDialogue(ColorBox* box, RGBA& colour, ImageStruct* image
                                  const char* captionKey, DrawingComposite* owner);
 
 // Registers "ColorDisplayMode", "ColorDialogSettings" and "ColorDialog"
-// after "ColorInput" and "CompositeSettings"; once.
-void InitializeColorDialogClass();
+// after "ColorInput" and "CompositeSettings"; once, with the colour field.
+void RegisterColorDialogClasses();

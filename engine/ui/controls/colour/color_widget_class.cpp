@@ -9,6 +9,7 @@
 #include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
+#include "engine/ui/controls/colour/color_dialog.h"
 #include "engine/ui/controls/colour/color_input.h"
 #include "engine/ui/controls/colour/color_pad.h"
 #include "engine/ui/controls/colour/color_pick_box.h"
@@ -109,17 +110,15 @@ void RegisterColorPad(ObjType* frame, ObjType* swatch) {
 
 }  // namespace
 
-void InitializeColorPadClass() {
-  ObjType* frame = RegisteredType("Frame");
-  ObjType* swatch = RegisteredType("ColorBox");
-  if (!g_scriptContext || !frame || !swatch || !RegisteredType("UpDownInput") || RegisteredType("ColorPad")) return;
-  RegisterColorPad(frame, swatch);
-}
-
 void InitializeColorDialogueClasses() {
   ObjType* sizable = RegisteredType("Sizable");
+  ObjType* frame = RegisteredType("Frame");
+  ObjType* swatch = RegisteredType("ColorBox");
   if (!g_scriptContext || !sizable || RegisteredType("ColorInput")) return;
   RegisterColorInput(sizable, RegisterColorInputMode());
+  // The pad edits with number inputs.
+  if (frame && swatch && RegisteredType("UpDownInput")) RegisterColorPad(frame, swatch);
+  RegisterColorDialogClasses();
   InitializeColorWidgetClasses();
 }
 

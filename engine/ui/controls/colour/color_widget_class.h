@@ -1,12 +1,12 @@
-// The script classes of the colour field and the colour widgets: the enum
-// "ColorInputMode" and "ColorInput", then "ColorSlider", "Gradient",
-// "ColorSpectrumSlider", "ColorPickBox" and "ColorScale"; the colour pad
-// "ColorPad".
+// The script classes of the colour field, the colour pad, the colour
+// dialogue and the colour widgets: the enum "ColorInputMode" and
+// "ColorInput", "ColorPad", the dialogue's "ColorDisplayMode",
+// "ColorDialogSettings" and "ColorDialog", then the widgets "ColorSlider",
+// "Gradient", "ColorSpectrumSlider", "ColorPickBox" and "ColorScale".
 #pragma once
 
-// Registers the enum and the field, then the widgets; once, after
-// "Sizable", "Scale" and "MultiThumbSlider".
+// Registers the enum, the field, the pad and the dialogue, then the
+// widgets; once, after "Sizable", "Scale", "MultiThumbSlider", "ColorBox",
+// "UpDownInput" and "CompositeSettings".
 void InitializeColorDialogueClasses();
 void InitializeColorWidgetClasses();
-// Registers "ColorPad"; once, after "Frame", "ColorBox" and "UpDownInput".
-void InitializeColorPadClass();

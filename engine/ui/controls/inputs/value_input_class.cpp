@@ -10,6 +10,7 @@
 #include "engine/ui/controls/inputs/set_value_input.h"
 #include "engine/ui/controls/inputs/set_value_input_name.h"
 #include "engine/ui/controls/inputs/value_display.h"
+#include "engine/ui/controls/menus/image_input.h"
 #include "engine/ui/controls/scales/multi_thumb_slider.h"
 
 namespace {
@@ -67,14 +68,14 @@ void RegisterColorBox(ObjType* sizable) {
 
 void InitializeValueInputClasses() {
   ObjType* frame = RegisteredType("Frame");
-  if (!g_scriptContext || !frame || RegisteredType("SetValueInput")) return;
+  ObjType* sizable = RegisteredType("Sizable");
+  if (!g_scriptContext || !frame || !sizable || RegisteredType("SetValueInput")) return;
   ObjType* entries = RegisterSetValueInputName();
   if (!entries) return;
   RegisterSetValueInput(frame, entries);
   RegisterValueDisplay(frame);
-  if (ObjType* sizable = RegisteredType("Sizable")) {
-    RegisterMultiThumbSlider(sizable);
-    RegisterColorBox(sizable);
-  }
+  RegisterColorBox(sizable);
   new MakingClass<PaletteDisplay>("PaletteDisplay", frame);
+  RegisterMultiThumbSlider(sizable);
+  RegisterImageInputClass();
 }

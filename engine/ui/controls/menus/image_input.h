@@ -109,5 +109,5 @@ class ImageInput : public Sizable {
 };
 
 // Registers "ImageInput" (after "Sizable", "ColorBox" and "ButtonIcon");
-// once.
-void InitializeImageInputClass();
+// once, as the last of the value inputs.
+void RegisterImageInputClass();

@@ -42,7 +42,7 @@ Value True() {
 
 }  // namespace
 
-void InitializeImageInputClass() {
+void RegisterImageInputClass() {
   ObjType* sizable = RegisteredType("Sizable");
   if (!g_scriptContext || !sizable || RegisteredType("ImageInput")) return;
   auto* cls = new MakingClass<ImageInput>("ImageInput", sizable);

@@ -52,7 +52,8 @@ void RegisterTextEntries() {
 }
 
 void RegisterEntriesForTest(ModuleRegistrar& registrar) {
-  registrar.Classes(ClassLevel::kLibrary, RegisterTextEntries);
+  // In the place of the list entries of the files module.
+  registrar.ClassUnit("InitializeIconClasses", RegisterTextEntries);
 }
 
 constexpr EngineModule kPopupTestModules[] = {kDrawingModule, kUiModule, {"entries", RegisterEntriesForTest}};

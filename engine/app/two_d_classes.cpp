@@ -1,0 +1,90 @@
+#include "engine/app/two_d_classes.h"
+
+#include <iterator>
+
+#include "engine/app/interface_style.h"
+#include "engine/app/library/library_class.h"
+#include "engine/platform/image/objects/exif_object.h"
+#include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/wym_cursor.h"
+
+namespace {
+
+constexpr ClassUnitSource kEngine = ClassUnitSource::kEngine;
+constexpr ClassUnitSource kModule = ClassUnitSource::kModule;
+constexpr ClassUnitSource kNotBuiltYet = ClassUnitSource::kNotBuiltYet;
+
+// A unit finds its base class and the types of its attributes by name, so
+// a provider comes first: "Frame" before the frames, "DropList" before the
+// pickers, "ButtonText" before the value inputs' toggle buttons,
+// "StringIcon" before the pickers' list entries.
+constexpr ClassUnit kUnits[] = {
+    {"InitializeVectorClasses", kModule},
+    {"InitializeKPAnimationClasses", kModule},
+    {"InitializeTransitionClasses", kModule},
+    {"InitializeCursorClasses", kEngine, InitializeCursorClasses},
+    {"InitializePlayStationClasses", kNotBuiltYet},
+    {"InitializeMovieClasses", kNotBuiltYet},
+    // Made with the bitmaps already: the interface style's pictures are
+    // images, and the application class answers interface styles.
+    {"InitializeImageObjectClasses", kEngine, InitializeImageObjectClasses},
+    {"InitializeLabelClasses", kModule},
+    {"InitializeImageModifierBaseClass", kNotBuiltYet},
+    {"InitializeExifClass", kEngine, InitializeExifClass},
+    {"InitializeButtonClasses", kModule},
+    {"InitializeFrameClasses", kModule},
+    {"InitializeIconClasses", kModule},
+    {"InitializeScaleClasses", kModule},
+    {"InitializeTextInputClasses", kModule},
+    {"InitializeHyperTextClasses", kModule},
+    {"InitializeSashClasses", kModule},
+    {"InitializeThumbSpecClasses", kNotBuiltYet},
+    {"InitializeFileLoaderClasses", kNotBuiltYet},
+    {"Initialize3DClasses", kNotBuiltYet},
+    {"InitializeExtrusionClasses", kNotBuiltYet},
+    {"InitializeTransition3DClasses", kNotBuiltYet},
+    {"InitializeScene3DClasses", kNotBuiltYet},
+    {"InitializeImageWrapperClasses", kNotBuiltYet},
+    {"InitializeParticleClasses", kNotBuiltYet},
+    {"InitializeGroupClasses", kModule},
+    {"InitializeTextFlowClasses", kModule},
+    {"InitializeAnimationClasses", kModule},
+    {"InitializeHeaderClasses", kModule},
+    {"InitializeTableClasses", kModule},
+    // Made with the application classes already, whose class answers one.
+    {"InitializeInterfaceStyleClasses", kEngine, InitializeInterfaceStyleClasses},
+    {"InitializeWorkspaceConfigTypes", kNotBuiltYet},
+    {"InitializeCaptionClasses", kNotBuiltYet},
+    {"InitializeDockingClasses", kModule},
+    {"InitializeMenuClasses", kModule},
+    {"InitializeDropListClass", kModule},
+    {"InitializeFormClasses", kModule},
+    {"InitializeTabbedFrameClasses", kModule},
+    {"InitializeUpDownInputClasses", kModule},
+    {"InitializeTextEditorClasses", kModule},
+    {"InitializeFileDialogueClasses", kNotBuiltYet},
+    {"InitializeValueInputClasses", kModule},
+    {"InitializeColorDialogueClasses", kModule},
+    {"InitializePickerClasses", kModule},
+    {"InitializeThumbViewerClasses", kNotBuiltYet},
+    {"InitializeBranchSystemClasses", kNotBuiltYet},
+    {"InitializeBookClasses", kModule},
+    {"InitializeImageModifierClasses", kNotBuiltYet},
+    // Made at the start of this level already: the vector natives take its
+    // matrix types.
+    {"InitializeStandardLibraryClass", kEngine, InitializeStandardLibraryClass},
+};
+static_assert(std::size(kUnits) == 49);
+
+}  // namespace
+
+std::span<const ClassUnit> TwoDClassUnits() { return kUnits; }
+
+void Initialize2DClasses() {
+  for (const ClassUnit& unit : kUnits) {
+    const ClassRegistration registration =
+        unit.source == kEngine ? unit.registration
+                               : unit.source == kModule ? RegisteredClassUnit(unit.routine) : nullptr;
+    if (registration) registration();
+  }
+}
