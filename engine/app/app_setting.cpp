@@ -39,18 +39,6 @@ ObjType* Enumeration(const char* name, std::initializer_list<const char*> member
   return enumeration;
 }
 
-Value IntDefault(int32_t number) {
-  Value value = ZeroValue();
-  value.i = number;
-  return value;
-}
-
-Value FloatDefault(float number) {
-  Value value = ZeroValue();
-  value.f = number;
-  return value;
-}
-
 void AddSettingFields(ObjType* type, ObjType* appStyle, ObjType* colorDepth, ObjType* appOptions) {
   auto* sample = new AppSetting(nullptr, nullptr);
   auto offset = [&](const void* field) { return FieldOffset(sample, field); };
@@ -65,15 +53,15 @@ void AddSettingFields(ObjType* type, ObjType* appStyle, ObjType* colorDepth, Obj
   type->AddField("win_style", KernelType(kKernelWinStyle), offset(&sample->winStyle), ZeroValue(), 1);
   type->AddField("win_xywh", KernelType(kKernelXYWH), offset(&sample->winRect), ZeroValue(), 1);
   type->AddField("app_style", appStyle, offset(&sample->appStyle), ZeroValue(), 1);
-  type->AddField("scalar_unit", "ScalarUnit", offset(&sample->scalarUnit), IntDefault(2), 1);
-  type->AddField("hint_delay", integer, offset(&sample->hintDelay), IntDefault(1000), 1);
+  type->AddField("scalar_unit", "ScalarUnit", offset(&sample->scalarUnit), IntValue(2), 1);
+  type->AddField("hint_delay", integer, offset(&sample->hintDelay), IntValue(1000), 1);
   type->AddField("display_width", integer, offset(&sample->displayWidth), ZeroValue(), 1);
   type->AddField("display_height", integer, offset(&sample->displayHeight), ZeroValue(), 1);
   type->AddField("color_mode", colorDepth, offset(&sample->colorMode), ZeroValue(), 1);
-  type->AddField("texture_size", integer, offset(&sample->textureSize), IntDefault(1024), 1);
-  type->AddField("app_options", appOptions, offset(&sample->appOptions), IntDefault(kDefaultAppOptions), 1);
-  type->AddField("fileundosize", integer, offset(&sample->undoSize), IntDefault(20), 1);
-  type->AddField("font_scale", KernelType(kKernelFloat), offset(&sample->fontScale), FloatDefault(1.0f), 1);
+  type->AddField("texture_size", integer, offset(&sample->textureSize), IntValue(1024), 1);
+  type->AddField("app_options", appOptions, offset(&sample->appOptions), IntValue(kDefaultAppOptions), 1);
+  type->AddField("fileundosize", integer, offset(&sample->undoSize), IntValue(20), 1);
+  type->AddField("font_scale", KernelType(kKernelFloat), offset(&sample->fontScale), FloatValue(1.0f), 1);
   TreeNode::Free(sample);
 }
 

@@ -1,8 +1,5 @@
 #include "engine/vector/fill_and_stroke_classes.h"
 
-#include <cstring>
-
-#include "engine/core/memory.h"
 #include "engine/platform/draw/texture_style.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -16,35 +13,12 @@
 
 namespace {
 
-Value IntDefault(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
-Value RealDefault(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
-// A default of two floats, which the field's descriptor owns.
-Value TwoFloats(float a, float b) {
-  Value v = ZeroValue();
-  v.p = MemAlloc(2 * sizeof(float));
-  if (v.p) {
-    const float pair[2] = {a, b};
-    std::memcpy(v.p, pair, sizeof pair);
-  }
-  return v;
-}
-
 template <class Kind>
 void AddIntensities(SampleFields<Kind>& fields) {
   fields.Add("transparency", KernelType(kKernelFloat01), &Kind::transparency);
-  fields.Add("red_intense", KernelType(kKernelFloat01), &Kind::redIntense, RealDefault(1));
-  fields.Add("green_intense", KernelType(kKernelFloat01), &Kind::greenIntense, RealDefault(1));
-  fields.Add("blue_intense", KernelType(kKernelFloat01), &Kind::blueIntense, RealDefault(1));
+  fields.Add("red_intense", KernelType(kKernelFloat01), &Kind::redIntense, FloatValue(1));
+  fields.Add("green_intense", KernelType(kKernelFloat01), &Kind::greenIntense, FloatValue(1));
+  fields.Add("blue_intense", KernelType(kKernelFloat01), &Kind::blueIntense, FloatValue(1));
 }
 
 void RegisterFillStyles() {
@@ -68,8 +42,8 @@ void RegisterMeshFill(ObjClass* base) {
   fields.Add("pixmap", KernelType(kKernelImageStruct), &VFillMesh::pixmap);
   fields.Add("mask", KernelType(kKernelImageStruct), &VFillMesh::mask);
   fields.Add("style", RegisteredTypeOrAny("TextureStyle"), &VFillMesh::style);
-  fields.Add("u_number", KernelType(kKernelInt), &VFillMesh::uNumber, IntDefault(-1));
-  fields.Add("v_number", KernelType(kKernelInt), &VFillMesh::vNumber, IntDefault(-1));
+  fields.Add("u_number", KernelType(kKernelInt), &VFillMesh::uNumber, IntValue(-1));
+  fields.Add("v_number", KernelType(kKernelInt), &VFillMesh::vNumber, IntValue(-1));
   AddIntensities(fields);
 }
 
@@ -77,10 +51,10 @@ void RegisterRainbowFill(ObjClass* base) {
   auto* cls = new MakingClass<VFillRainbow>("VFillRainbow", base);
   SampleFields<VFillRainbow> fields(cls);
   fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &fields.Sample()->colours.style);
-  fields.Add("style", RegisteredTypeOrAny("VFillStyle"), &VFillRainbow::style, IntDefault(kVFillLinear));
-  fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, TwoFloats(0, 0));
-  fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, TwoFloats(1, 0));
-  fields.Add("edges", KernelType(kKernelInt), &VFillRainbow::edges, IntDefault(30));
+  fields.Add("style", RegisteredTypeOrAny("VFillStyle"), &VFillRainbow::style, IntValue(kVFillLinear));
+  fields.Add("start_pos", KernelType(kKernelXYScale), &VFillRainbow::startPos, FloatPairValue(0, 0));
+  fields.Add("end_pos", KernelType(kKernelXYScale), &VFillRainbow::endPos, FloatPairValue(1, 0));
+  fields.Add("edges", KernelType(kKernelInt), &VFillRainbow::edges, IntValue(30));
   AddIntensities(fields);
 }
 
@@ -95,14 +69,14 @@ void RegisterTextureFill(ObjClass* base) {
   fields.Add("blue_shift", KernelType(kKernelFloat), &VFillTexture::blueShift);
   fields.Add("alpha_shift", KernelType(kKernelFloat), &VFillTexture::alphaShift);
   fields.Add("angle", KernelType(kKernelAngle360), &VFillTexture::angle);
-  fields.Add("style", RegisteredTypeOrAny("VTextureStyle"), &VFillTexture::style, IntDefault(kVTextureFit));
-  fields.Add("number", KernelType(kKernelInt), &VFillTexture::number, IntDefault(10));
-  fields.Add("scale", KernelType(kKernelXYScale), &VFillTexture::scale, TwoFloats(1, 1));
-  fields.Add("scale_shift", KernelType(kKernelXYScale), &VFillTexture::scaleShift, TwoFloats(0, 0));
-  fields.Add("red", KernelType(kKernelFloat01), &VFillTexture::red, RealDefault(1));
-  fields.Add("green", KernelType(kKernelFloat01), &VFillTexture::green, RealDefault(1));
-  fields.Add("blue", KernelType(kKernelFloat01), &VFillTexture::blue, RealDefault(1));
-  fields.Add("alpha", KernelType(kKernelFloat01), &VFillTexture::alpha, RealDefault(1));
+  fields.Add("style", RegisteredTypeOrAny("VTextureStyle"), &VFillTexture::style, IntValue(kVTextureFit));
+  fields.Add("number", KernelType(kKernelInt), &VFillTexture::number, IntValue(10));
+  fields.Add("scale", KernelType(kKernelXYScale), &VFillTexture::scale, FloatPairValue(1, 1));
+  fields.Add("scale_shift", KernelType(kKernelXYScale), &VFillTexture::scaleShift, FloatPairValue(0, 0));
+  fields.Add("red", KernelType(kKernelFloat01), &VFillTexture::red, FloatValue(1));
+  fields.Add("green", KernelType(kKernelFloat01), &VFillTexture::green, FloatValue(1));
+  fields.Add("blue", KernelType(kKernelFloat01), &VFillTexture::blue, FloatValue(1));
+  fields.Add("alpha", KernelType(kKernelFloat01), &VFillTexture::alpha, FloatValue(1));
 }
 
 // "VStroke" makes no objects: scripts make the kinds.
@@ -118,14 +92,14 @@ ObjClass* RegisterStrokeBase() {
   auto* cls = new ObjClass("VStroke", KernelType(kKernelObject));
   SampleFields<VStroke> fields(cls);
   fields.Add("ink", KernelType(kKernelDrawable), &VStroke::ink);
-  fields.Add("style", style, &VStroke::style, IntDefault(1));
-  fields.Add("tilt_direction", KernelType(kKernelXYScale), &VStroke::tiltDirection, TwoFloats(1, 0));
-  fields.Add("light_direction", KernelType(kKernelXYScale), &VStroke::lightDirection, TwoFloats(1, 0));
-  fields.Add("tilt_rate", KernelType(kKernelFloat), &VStroke::tiltRate, RealDefault(0.1f));
-  fields.Add("red_rate", KernelType(kKernelFloat), &VStroke::redRate, RealDefault(0.5f));
-  fields.Add("green_rate", KernelType(kKernelFloat), &VStroke::greenRate, RealDefault(0.5f));
-  fields.Add("blue_rate", KernelType(kKernelFloat), &VStroke::blueRate, RealDefault(0.5f));
-  fields.Add("alpha_rate", KernelType(kKernelFloat), &VStroke::alphaRate, RealDefault(0.5f));
+  fields.Add("style", style, &VStroke::style, IntValue(1));
+  fields.Add("tilt_direction", KernelType(kKernelXYScale), &VStroke::tiltDirection, FloatPairValue(1, 0));
+  fields.Add("light_direction", KernelType(kKernelXYScale), &VStroke::lightDirection, FloatPairValue(1, 0));
+  fields.Add("tilt_rate", KernelType(kKernelFloat), &VStroke::tiltRate, FloatValue(0.1f));
+  fields.Add("red_rate", KernelType(kKernelFloat), &VStroke::redRate, FloatValue(0.5f));
+  fields.Add("green_rate", KernelType(kKernelFloat), &VStroke::greenRate, FloatValue(0.5f));
+  fields.Add("blue_rate", KernelType(kKernelFloat), &VStroke::blueRate, FloatValue(0.5f));
+  fields.Add("alpha_rate", KernelType(kKernelFloat), &VStroke::alphaRate, FloatValue(0.5f));
   return cls;
 }
 
@@ -135,9 +109,9 @@ void RegisterBendStroke(ObjClass* base) {
   fields.Add("spacing", KernelType(kKernelFloat), &VStrokeBend::spacing);
   fields.Add("angle", KernelType(kKernelAngle360), &VStrokeBend::angle);
   fields.Add("start_anchor", KernelType(kKernelFloat), &VStrokeBend::startAnchor);
-  fields.Add("end_anchor", KernelType(kKernelFloat), &VStrokeBend::endAnchor, RealDefault(1));
-  fields.Add("scale", KernelType(kKernelFloat), &VStrokeBend::scale, RealDefault(1));
-  fields.Add("repeat_number", KernelType(kKernelInt), &VStrokeBend::repeatNumber, IntDefault(1));
+  fields.Add("end_anchor", KernelType(kKernelFloat), &VStrokeBend::endAnchor, FloatValue(1));
+  fields.Add("scale", KernelType(kKernelFloat), &VStrokeBend::scale, FloatValue(1));
+  fields.Add("repeat_number", KernelType(kKernelInt), &VStrokeBend::repeatNumber, IntValue(1));
   AddIntensities(fields);
 }
 

@@ -97,17 +97,6 @@ ObjClass* RegisterOutlineCurve(ObjClass* outline) {
   return cls;
 }
 
-// A default of two floats, which the field's descriptor owns.
-Value PairValue(float a, float b) {
-  Value v = ZeroValue();
-  v.p = MemAlloc(2 * sizeof(float));
-  if (v.p) {
-    const float pair[2] = {a, b};
-    std::memcpy(v.p, pair, sizeof pair);
-  }
-  return v;
-}
-
 // "Contour" and "OutlineBetween", and the enumerations of boolean
 // operations and pen corners.
 void RegisterDerivedOutlines(ObjClass* outline) {
@@ -139,9 +128,9 @@ void RegisterOutlineText(ObjClass* group) {
   const auto at = [&](const auto* field) { return FieldOffset(sample, field); };
   Value spacing = ZeroValue();
   spacing.f = sample->spacing;
-  cls->AddField("start", KernelType(kKernelXYScale), at(&sample->start), PairValue(0, 0), 1);
-  cls->AddField("size", KernelType(kKernelWHScale), at(&sample->size), PairValue(1, 1), 1);
-  cls->AddField("shear", KernelType(kKernelXYScale), at(&sample->shear), PairValue(0, 0), 1);
+  cls->AddField("start", KernelType(kKernelXYScale), at(&sample->start), FloatPairValue(0, 0), 1);
+  cls->AddField("size", KernelType(kKernelWHScale), at(&sample->size), FloatPairValue(1, 1), 1);
+  cls->AddField("shear", KernelType(kKernelXYScale), at(&sample->shear), FloatPairValue(0, 0), 1);
   cls->AddField("angle", KernelType(kKernelAngle360), at(&sample->angle), ZeroValue(), 1);
   cls->AddField("spacing", KernelType(kKernelFloat), at(&sample->spacing), spacing, 1);
   cls->AddField("language", KernelType(kKernelString), at(&sample->language), ZeroValue(), 1);

@@ -1,8 +1,5 @@
 #include "engine/vector/vector_object_classes.h"
 
-#include <cstring>
-
-#include "engine/core/memory.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_frozen_class.h"
@@ -21,23 +18,6 @@
 #include "engine/vector/v_tween.h"
 
 namespace {
-
-Value FloatDefault(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
-// A default of two floats, which the field's descriptor owns.
-Value PairDefault(float a, float b) {
-  Value v = ZeroValue();
-  v.p = MemAlloc(2 * sizeof(float));
-  if (v.p) {
-    const float pair[2] = {a, b};
-    std::memcpy(v.p, pair, sizeof pair);
-  }
-  return v;
-}
 
 struct NamedCode {
   const char* name;
@@ -95,12 +75,12 @@ void RegisterPenSets() {
 void RegisterGraph(ObjType* drawable) {
   auto* cls = new MakingClass<VGraph>("VGraph", drawable);
   SampleFields<VGraph> fields(cls);
-  fields.Add("width", KernelType(kKernelGeoDimension), &VGraph::width, FloatDefault(2));
-  fields.Add("height", KernelType(kKernelGeoDimension), &VGraph::height, FloatDefault(2));
-  fields.Add("center", KernelType(kKernelXYScale), &VGraph::centre, PairDefault(0.5f, 0.5f));
-  fields.Add("scale", KernelType(kKernelXYScale), &VGraph::scale, PairDefault(1, 1));
+  fields.Add("width", KernelType(kKernelGeoDimension), &VGraph::width, FloatValue(2));
+  fields.Add("height", KernelType(kKernelGeoDimension), &VGraph::height, FloatValue(2));
+  fields.Add("center", KernelType(kKernelXYScale), &VGraph::centre, FloatPairValue(0.5f, 0.5f));
+  fields.Add("scale", KernelType(kKernelXYScale), &VGraph::scale, FloatPairValue(1, 1));
   fields.Add("angle", KernelType(kKernelAngle360), &VGraph::angle);
-  fields.Add("shear", KernelType(kKernelXYScale), &VGraph::shear, PairDefault(0, 0));
+  fields.Add("shear", KernelType(kKernelXYScale), &VGraph::shear, FloatPairValue(0, 0));
 }
 
 // "VFill" makes no objects: scripts make the kinds. A vector object or
@@ -160,7 +140,7 @@ ObjClass* RegisterObject(ObjType* drawable, ObjClass* fill) {
   fields.Add("style", RegisteredTypeOrAny("VShapeStyle"), &VObject::style);
   fields.Add("stroke", RegisteredTypeOrObject("VStroke"), &VObject::stroke);
   fields.Add("fill", fill, &VObject::fill);
-  fields.Add("center", KernelType(kKernelXYScale), &VObject::centre, PairDefault(0.5f, 0.5f));
+  fields.Add("center", KernelType(kKernelXYScale), &VObject::centre, FloatPairValue(0.5f, 0.5f));
   cls->AddClass("Reset", static_cast<ObjType*>(nullptr), ResetNative, 0)->AddInterface(nullptr);
   return cls;
 }
@@ -178,7 +158,7 @@ ObjClass* RegisterShape(ObjClass* object) {
   fields.AddAt("thick_evolve", KernelType(kKernelFloatEvolve), &sample->thickEvolve);
   fields.AddAt("color_evolve", KernelType(kKernelColorEvolve), &sample->colorEvolve.style);
   fields.Add("draw_start", KernelType(kKernelFloat01), &VShape::drawStart);
-  fields.Add("draw_end", KernelType(kKernelFloat01), &VShape::drawEnd, FloatDefault(1));
+  fields.Add("draw_end", KernelType(kKernelFloat01), &VShape::drawEnd, FloatValue(1));
   fields.AddAt("fill_color", KernelType(kKernelRGBA), &sample->pen.fillColor);
   fields.AddAt("pen_style", RegisteredTypeOrAny("PenStyle"), &sample->pen.penStyle);
   fields.AddAt("line_style", RegisteredTypeOrAny("LineStyle"), &sample->pen.lineStyle);
@@ -203,10 +183,10 @@ void RegisterModified(ObjClass* object) {
   SampleFields<VObjectModified> fields(modified);
   fields.Add("source", object, &VObjectModified::source);
   fields.Add("modifier", RegisteredTypeOrObject("Modifier"), &VObjectModified::modifier);
-  fields.Add("translation", KernelType(kKernelXYScale), &VObjectModified::translation, PairDefault(0, 0));
-  fields.Add("scale", KernelType(kKernelXYScale), &VObjectModified::scaling, PairDefault(1, 1));
+  fields.Add("translation", KernelType(kKernelXYScale), &VObjectModified::translation, FloatPairValue(0, 0));
+  fields.Add("scale", KernelType(kKernelXYScale), &VObjectModified::scaling, FloatPairValue(1, 1));
   fields.Add("angle", KernelType(kKernelAngle), &VObjectModified::turn);
-  fields.Add("shear", KernelType(kKernelXYScale), &VObjectModified::shear, PairDefault(0, 0));
+  fields.Add("shear", KernelType(kKernelXYScale), &VObjectModified::shear, FloatPairValue(0, 0));
   auto* group = new MakingClass<VGroupModified>("VGroupModified", modified);
   SampleFields<VGroupModified> groupFields(group);
   groupFields.Add("source1", object, &VGroupModified::source1);

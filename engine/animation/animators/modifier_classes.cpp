@@ -49,26 +49,14 @@ void RegisterFlashingTypes() {
   for (const AnimatorName& n : modes) mode->AddName(n.name, n.number);
 }
 
-Value AnimatorInt(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
-Value AnimatorFloat(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 ObjClass* RegisterAnimateObject(ObjType* object) {
   // The class makes no objects itself.
   auto* cls = new ObjClass("AnimateObject", object);
   SampleFields<AnimateObject> fields(cls);
   fields.Add("ani_style", RegisteredTypeOr("AnimateStyle", kKernelInt), &AnimateObject::aniStyle);
-  fields.Add("interval", KernelType(kKernelTime), &AnimateObject::interval, AnimatorInt(50));
+  fields.Add("interval", KernelType(kKernelTime), &AnimateObject::interval, IntValue(50));
   fields.Add("start_time", KernelType(kKernelTime), &AnimateObject::startTime);
-  fields.Add("frames", KernelType(kKernelInt), &AnimateObject::frames, AnimatorInt(100));
+  fields.Add("frames", KernelType(kKernelInt), &AnimateObject::frames, IntValue(100));
   return cls;
 }
 
@@ -78,8 +66,8 @@ void RegisterAnimateFlashing(ObjClass* animator) {
   ObjType* floating = KernelType(kKernelFloat);
   fields.Add("flash_style", RegisteredTypeOr("FlashingStyle", kKernelInt), &AnimateFlashing::flashStyle);
   fields.Add("show_style", RegisteredTypeOr("FlashingMode", kKernelInt), &AnimateFlashing::showStyle);
-  fields.Add("max_intensity", floating, &AnimateFlashing::maxIntensity, AnimatorFloat(2.0f));
-  fields.Add("intensity", floating, &AnimateFlashing::intensity, AnimatorFloat(1.0f));
+  fields.Add("max_intensity", floating, &AnimateFlashing::maxIntensity, FloatValue(2.0f));
+  fields.Add("intensity", floating, &AnimateFlashing::intensity, FloatValue(1.0f));
   fields.Add("sub_num_shift", floating, &AnimateFlashing::subNumShift);
   fields.Add("interval_shift", floating, &AnimateFlashing::intervalShift);
   fields.Add("flash_interval", KernelType(kKernelTime), &AnimateFlashing::flashInterval);

@@ -27,12 +27,6 @@
 
 namespace {
 
-Value IntDefault(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 
 void RegisterStyleTypes() {
@@ -58,7 +52,7 @@ T* Self(NamedObject* self) {
 }
 
 void SetInt(TaggedValue& result, int kernelType, int32_t number) {
-  result = TaggedValue(KernelType(kernelType), IntDefault(number));
+  result = TaggedValue(KernelType(kernelType), IntValue(number));
 }
 
 unsigned long KPStartNative(NamedObject* self, NativeArguments*, TaggedValue&, ObjEnvironment*) {
@@ -132,7 +126,7 @@ ObjClass* RegisterInterpolator() {
 void RegisterTiming(ObjClass* base) {
   auto* cls = new MakingClass<KPTiming>("KPTiming", base);
   SampleFields<KPTiming> fields(cls);
-  fields.Add("period", KernelType(kKernelTime), &KPTiming::period, IntDefault(0));
+  fields.Add("period", KernelType(kKernelTime), &KPTiming::period, IntValue(0));
   AddNativeMethods(cls, {{"Current", "Time", TimingCurrentNative, {}}}, 1, Named);
 }
 
@@ -216,8 +210,8 @@ unsigned long OutlineCurrentNative(NamedObject* self, NativeArguments*, TaggedVa
 void RegisterAppearanceKinds(ObjClass* base) {
   auto* frame = new MakingClass<KPFrame>("KPFrame", base);
   SampleFields<KPFrame> frameFields(frame);
-  frameFields.Add("start_frame", KernelType(kKernelInt), &KPFrame::startFrame, IntDefault(0));
-  frameFields.Add("end_frame", KernelType(kKernelInt), &KPFrame::endFrame, IntDefault(0));
+  frameFields.Add("start_frame", KernelType(kKernelInt), &KPFrame::startFrame, IntValue(0));
+  frameFields.Add("end_frame", KernelType(kKernelInt), &KPFrame::endFrame, IntValue(0));
   frameFields.Add("pattern", KernelType(kKernelIntegers), &KPFrame::pattern);
   AddNativeMethods(frame, {{"Current", "Int", CurrentValueNative, {}}}, 1, Named);
   auto* colour = new MakingClass<KPColor>("KPColor", base);
@@ -256,20 +250,20 @@ void RegisterSection() {
   auto* cls = new MakingClass<KPSection>("KPSection", KernelType(kKernelObject));
   SampleFields<KPSection> fields(cls);
   fields.Add("style", Named("InterpolationStyle"), &KPSection::style);
-  fields.Add("steps", KernelType(kKernelInt), &KPSection::steps, IntDefault(0));
-  fields.Add("repeat", KernelType(kKernelInt), &KPSection::repeat, IntDefault(1));
-  fields.Add("interval", KernelType(kKernelTime), &KPSection::interval, IntDefault(50));
+  fields.Add("steps", KernelType(kKernelInt), &KPSection::steps, IntValue(0));
+  fields.Add("repeat", KernelType(kKernelInt), &KPSection::repeat, IntValue(1));
+  fields.Add("interval", KernelType(kKernelTime), &KPSection::interval, IntValue(50));
 }
 
 ObjClass* RegisterAnimation() {
   auto* cls = new MakingClass<KPAnimation>("KPAnimation", KernelType(kKernelObject));
   SampleFields<KPAnimation> fields(cls);
   fields.Add("style", Named("InterpolationStyle"), &KPAnimation::style);
-  fields.Add("repeat", KernelType(kKernelInt), &KPAnimation::repeat, IntDefault(1));
-  fields.Add("start_time", KernelType(kKernelTime), &KPAnimation::startTime, IntDefault(0));
+  fields.Add("repeat", KernelType(kKernelInt), &KPAnimation::repeat, IntValue(1));
+  fields.Add("start_time", KernelType(kKernelTime), &KPAnimation::startTime, IntValue(0));
   fields.Add("actor", KernelType(kKernelObject), &KPAnimation::actor);
   fields.Add("next", KernelType(kKernelObject), &KPAnimation::next);
-  fields.Add("next_start", KernelType(kKernelTime), &KPAnimation::nextStart, IntDefault(0));
+  fields.Add("next_start", KernelType(kKernelTime), &KPAnimation::nextStart, IntValue(0));
   fields.Add("group", KernelType(kKernelString), &KPAnimation::group);
   AddNativeMethods(cls,
                    {

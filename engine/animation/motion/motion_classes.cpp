@@ -13,18 +13,6 @@
 
 namespace {
 
-Value IntDefault(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
-Value FloatDefault(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 Value TripleDefault(float x, float y, float z) {
   Value v = ZeroValue();
   v.p = MemAlloc(3 * sizeof(float));
@@ -53,17 +41,17 @@ void InitializeAnimationClasses() {
   ObjType* drawable = KernelType(kKernelDrawable);
   ObjType* point = KernelType(kKernelXYZScale);
   fields.Add("actor", drawable, &Animation::actor);
-  fields.Add("interval", KernelType(kKernelTime), &Animation::interval, IntDefault(50));
-  fields.Add("start_time", KernelType(kKernelTime), &Animation::startTime, IntDefault(0));
+  fields.Add("interval", KernelType(kKernelTime), &Animation::interval, IntValue(50));
+  fields.Add("start_time", KernelType(kKernelTime), &Animation::startTime, IntValue(0));
   fields.Add("bounce", RegisteredTypeOrAny("BounceStyle"), &Animation::bounce);
   fields.Add("style", RegisteredTypeOrAny("AnimationStyle"), &Animation::style);
-  fields.Add("resistance", KernelType(kKernelFloat), &Animation::resistance, FloatDefault(0));
+  fields.Add("resistance", KernelType(kKernelFloat), &Animation::resistance, FloatValue(0));
   fields.Add("path", RegisteredTypeOrAny("Outline"), &Animation::path);
   fields.Add("target_obj", drawable, &Animation::targetObj);
-  fields.Add("life", KernelType(kKernelTime), &Animation::life, IntDefault(0));
-  fields.Add("initial_speed", KernelType(kKernelFloat), &Animation::initialSpeed, FloatDefault(0.5f));
+  fields.Add("life", KernelType(kKernelTime), &Animation::life, IntValue(0));
+  fields.Add("initial_speed", KernelType(kKernelFloat), &Animation::initialSpeed, FloatValue(0.5f));
   fields.Add("direction", point, &Animation::direction, TripleDefault(1, 0, 0));
-  fields.Add("attraction", KernelType(kKernelFloat), &Animation::attraction, FloatDefault(0));
+  fields.Add("attraction", KernelType(kKernelFloat), &Animation::attraction, FloatValue(0));
   fields.Add("attraction_dir", point, &Animation::attractionDir, TripleDefault(0, -1, 0));
   fields.Add("target", point, &Animation::target, TripleDefault(100000.0f, 100000.0f, 100000.0f));
   fields.Add("axis", point, &Animation::axis, TripleDefault(0, 1, 0));

@@ -19,12 +19,6 @@ namespace {
 
 namespace natives = object_natives::values;
 
-Value TransitionInt(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 
 void RegisterStyleTypes() {
@@ -84,8 +78,8 @@ ObjClass* RegisterTransition() {
   fields.Add("holder", drawable, &Transition::holder);
   fields.Add("style", Named("TransitionStyle"), &Transition::style);
   fields.Add("animation", Named("KPAnimation"), &Transition::animation);
-  fields.Add("steps", KernelType(kKernelInt), &Transition::steps, TransitionInt(20));
-  fields.Add("start_time", KernelType(kKernelTime), &Transition::startTime, TransitionInt(0));
+  fields.Add("steps", KernelType(kKernelInt), &Transition::steps, IntValue(20));
+  fields.Add("start_time", KernelType(kKernelTime), &Transition::startTime, IntValue(0));
   fields.Add("delta", KernelType(kKernelFloat), &Transition::delta);
   fields.Add("obj_in", drawable, &Transition::objIn);
   fields.Add("obj_out", drawable, &Transition::objOut);
@@ -115,8 +109,8 @@ void RegisterTransition2D(ObjClass* transition) {
   fields.Add("clip_mode", Named("ClipMode"), &Transition2D::clipMode);
   fields.Add("envelope", outline, &Transition2D::envelope);
   fields.Add("clip", outline, &Transition2D::clip);
-  fields.Add("clip_row", KernelType(kKernelInt), &Transition2D::clipRow, TransitionInt(5));
-  fields.Add("clip_col", KernelType(kKernelInt), &Transition2D::clipCol, TransitionInt(5));
+  fields.Add("clip_row", KernelType(kKernelInt), &Transition2D::clipRow, IntValue(5));
+  fields.Add("clip_col", KernelType(kKernelInt), &Transition2D::clipCol, IntValue(5));
   fields.Add("clip_xy", KernelType(kKernelXY), &Transition2D::clipXY);
   fields.Add("center", pair, &Transition2D::center);
   fields.Add("angle", KernelType(kKernelAngle360), &Transition2D::angle);

@@ -146,6 +146,16 @@ NamedObject* NoIconSentinel() {
   return reinterpret_cast<NamedObject*>(const_cast<char*>(&sentinel));
 }
 
+Value FloatPairValue(float first, float second) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(2 * sizeof(float));
+  if (v.p) {
+    const float pair[2] = {first, second};
+    std::memcpy(v.p, pair, sizeof pair);
+  }
+  return v;
+}
+
 namespace {
 uint64_t classEpoch = 1;
 }  // namespace

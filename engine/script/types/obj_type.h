@@ -277,6 +277,10 @@ class SampleFields {
   T* sample_;
 };
 
+// A default of two floats (points, sizes, scales), which the field's
+// descriptor owns once given to AddField.
+Value FloatPairValue(float first, float second);
+
 inline ObjType* TypeOfTag(TypeTag* tag) { return static_cast<ObjType*>(tag); }
 // The sentinel that records an icon lookup that found nothing; never drawn.
 NamedObject* NoIconSentinel();

@@ -198,12 +198,6 @@ void RegisterEnum(const char* name, std::initializer_list<BitName> values) {
   for (const BitName& value : values) type->AddName(value.name, value.bit);
 }
 
-Value FloatDefault(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 ObjType* Kernel(int code) { return KernelType(code); }
 
 void RegisterTextStyle() {
@@ -211,7 +205,7 @@ void RegisterTextStyle() {
   SampleFields<HTTextStyle> f(cls);
   f.Add("align", AlignmentSet(), &HTTextStyle::align);
   f.Add("spacing", Kernel(kKernelGeoScalar), &HTTextStyle::spacing);
-  f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatDefault(kUnsetTextPosition));
+  f.Add("position", Kernel(kKernelGeoScalar), &HTTextStyle::position, FloatValue(kUnsetTextPosition));
   f.Add("font_name", Kernel(kKernelString), &HTTextStyle::font_name);
   f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTTextStyle::font_style);
   f.Add("font_weight", Kernel(kKernelFontWeight), &HTTextStyle::font_weight);
@@ -341,7 +335,7 @@ void RegisterHyperText() {
   f.Add("link_color", Kernel(kKernelColor), &HyperText::link_color, linkColour);
   f.Add("ldeco_color", Kernel(kKernelColor), &HyperText::ldeco_color);
   f.Add("text_color", Kernel(kKernelColor), &HyperText::text_color);
-  f.Add("font_scale", Kernel(kKernelFloat), &HyperText::font_scale, FloatDefault(1.0f));
+  f.Add("font_scale", Kernel(kKernelFloat), &HyperText::font_scale, FloatValue(1.0f));
 }
 
 void RegisterHyperTextFrame() {
@@ -364,7 +358,7 @@ void RegisterParagraphs() {
     f.Add("font_style", RegisteredTypeOrAny("FontStyle"), &HTParaStyle::font_style);
     f.Add("font_weight", Kernel(kKernelFontWeight), &HTParaStyle::font_weight);
     f.Add("font_size", Kernel(kKernelFontSize), &HTParaStyle::font_size);
-    f.Add("position", Kernel(kKernelGeoScalar), &HTParaStyle::position, FloatDefault(kUnsetTextPosition));
+    f.Add("position", Kernel(kKernelGeoScalar), &HTParaStyle::position, FloatValue(kUnsetTextPosition));
     f.Add("char_set", RegisteredTypeOrAny("CharSet"), &HTParaStyle::char_set);
     f.Add("color", Kernel(kKernelColor), &HTParaStyle::color);
     f.Add("letter_spacing", Kernel(kKernelGeoScalar), &HTParaStyle::letter_spacing);

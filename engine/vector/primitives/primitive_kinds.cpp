@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <initializer_list>
 #include <utility>
 
-#include "engine/core/memory.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
@@ -131,17 +129,6 @@ Value DoubleValue(double d) {
   return v;
 }
 
-// A default of two floats, which the field's descriptor owns.
-Value PairValue(float x, float y) {
-  Value v = ZeroValue();
-  v.p = MemAlloc(2 * sizeof(float));
-  if (v.p) {
-    const float pair[2] = {x, y};
-    std::memcpy(v.p, pair, sizeof pair);
-  }
-  return v;
-}
-
 ObjType* Kernel(KernelSlot code) { return KernelType(code); }
 
 // "OutlinePrimitive" makes no objects: scripts make the kinds.
@@ -150,10 +137,10 @@ ObjClass* RegisterBase(ObjType* outline) {
   cls->DisableMember("step");
   SampleFields<OutlinePrimitive> fields(cls);
   fields.Add("step", Kernel(kKernelInt), &Outline::step, IntValue(-1));
-  fields.Add("center", Kernel(kKernelXYScale), &OutlinePrimitive::center, PairValue(0.5f, 0.5f));
-  fields.Add("scale", Kernel(kKernelXYScale), &OutlinePrimitive::scale, PairValue(1, 1));
+  fields.Add("center", Kernel(kKernelXYScale), &OutlinePrimitive::center, FloatPairValue(0.5f, 0.5f));
+  fields.Add("scale", Kernel(kKernelXYScale), &OutlinePrimitive::scale, FloatPairValue(1, 1));
   fields.Add("angle", Kernel(kKernelAngle), &OutlinePrimitive::angle);
-  fields.Add("shear", Kernel(kKernelXYScale), &OutlinePrimitive::shear, PairValue(0, 0));
+  fields.Add("shear", Kernel(kKernelXYScale), &OutlinePrimitive::shear, FloatPairValue(0, 0));
   fields.Add("reverse", Kernel(kKernelBool), &OutlinePrimitive::reverse);
   return cls;
 }

@@ -4,56 +4,27 @@
 
 #include <vector>
 
-#include "engine/app/app_context.h"
-#include "engine/platform/draw/drawing_module.h"
-#include "engine/platform/outline_curves.h"
 #include "engine/script/types/value.h"
 #include "engine/vector/fills/rainbow_drawing.h"
 #include "engine/vector/fills/v_fill_mesh.h"
 #include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
-#include "engine/vector/vector_module.h"
+#include "tests/vector/vector_kinds_test_support.h"
 #include "tests/vector/vector_pixels_test_support.h"
 
 namespace {
 
-constexpr EngineModule kFillModules[] = {kDrawingModule, kVectorModule};
-
-class FillKinds : public testing::Test {
+class FillKinds : public VectorKindsFixture {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kFillModules); }
-
-  FillKinds() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
-  ~FillKinds() override { TreeNode::Free(root_); }
-
-  VGraph* Graph(NamedObject* parent, float w, float h) {
-    auto* graph = new VGraph(nullptr, parent);
-    graph->width = w;
-    graph->height = h;
-    graph->Initialize();
-    return graph;
-  }
-  // A shape keeping no ratio with a square outline from (x, y).
+  // A square outline from (x, y).
   VShape* Square(NamedObject* parent, float x, float y, float side) {
-    auto* shape = new VShape(nullptr, parent);
-    shape->style = kVShapeDontKeepRatio;
-    shape->pen.penColor.alpha = 0;
-    auto* line = new OutlineCurveLine(nullptr, shape);
-    line->SetControlPoints(
-        std::vector<XYZ>{{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}, {x, y, 0}});
-    line->Initialize();
-    shape->SetOutline(line);
-    shape->Initialize();
-    return shape;
+    return Shape(parent, {{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}, {x, y, 0}});
   }
   void Draw(VShape* shape, WH size) {
     XY origin{0, 0};
     shape->DrawSelf(origin, size);
   }
-
-  AppContext context_;
-  NamedDrawingObject* root_;
 };
 
 void ExpectNear(os::Color32 seen, RGBA wanted, int tolerance, const char* where) {

@@ -4,46 +4,18 @@
 
 #include <vector>
 
-#include "engine/app/app_context.h"
-#include "engine/platform/draw/drawing_module.h"
 #include "engine/geometry/path_measure.h"
-#include "engine/platform/outline_curves.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/strokes/v_stroke_repeat.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
-#include "engine/vector/vector_module.h"
+#include "tests/vector/vector_kinds_test_support.h"
 #include "tests/vector/vector_pixels_test_support.h"
 
 namespace {
 
-constexpr EngineModule kStrokeModules[] = {kDrawingModule, kVectorModule};
-
-class StrokeKinds : public testing::Test {
+class StrokeKinds : public VectorKindsFixture {
  public:
-  static void SetUpTestSuite() { RegisterModules(kStrokeModules); }
-
-  StrokeKinds() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
-  ~StrokeKinds() override { TreeNode::Free(root_); }
-
-  VGraph* Graph(NamedObject* parent, float w, float h) {
-    auto* graph = new VGraph(nullptr, parent);
-    graph->width = w;
-    graph->height = h;
-    graph->Initialize();
-    return graph;
-  }
-  VShape* Shape(NamedObject* parent, std::vector<XYZ> points) {
-    auto* shape = new VShape(nullptr, parent);
-    shape->style = kVShapeDontKeepRatio;
-    shape->pen.penColor.alpha = 0;
-    auto* line = new OutlineCurveLine(nullptr, shape);
-    line->SetControlPoints(points);
-    line->Initialize();
-    shape->SetOutline(line);
-    shape->Initialize();
-    return shape;
-  }
   template <class Stroke>
   Stroke* Give(VShape* shape, NamedDrawingObject* (StrokeKinds::*makeInk)(NamedObject*)) {
     auto* stroke = new Stroke(nullptr, shape);
@@ -71,9 +43,6 @@ class StrokeKinds : public testing::Test {
     Shape(ink, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}})->pen.fillColor = RGBA{250, 120, 40, 255};
     return ink;
   }
-
-  AppContext context_;
-  NamedDrawingObject* root_;
 };
 
 TEST(VStrokeBendPieces, RepeatedPiecesShareTheOutline) {

@@ -20,18 +20,6 @@ namespace {
 // The name flag of a field whose value names an object shown elsewhere.
 constexpr unsigned long kFieldNamesObject = 0x400;
 
-Value IntDefault(int32_t number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
-Value GeoScalarDefault(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 ObjType* MakeSet(const char* name, std::initializer_list<std::pair<const char*, int>> members) {
   auto* set = new TypeSet(name);
   for (const auto& [member, bit] : members) set->AddName(member, bit);
@@ -43,8 +31,8 @@ void RegisterAnimateGroup(ObjType* group) {
   auto* cls = new MakingClass<AnimateGroup>("AnimateGroup", group);
   SampleFields<AnimateGroup> fields(cls);
   fields.Add("style", style, &AnimateGroup::style);
-  fields.Add("interval", KernelType(kKernelTime), &AnimateGroup::interval, IntDefault(50));
-  fields.Add("start_time", KernelType(kKernelTime), &AnimateGroup::start_time, IntDefault(0));
+  fields.Add("interval", KernelType(kKernelTime), &AnimateGroup::interval, IntValue(50));
+  fields.Add("start_time", KernelType(kKernelTime), &AnimateGroup::start_time, IntValue(0));
 }
 
 void RegisterTransGroup(ObjType* group) {
@@ -66,11 +54,11 @@ void RegisterFlowGroup(ObjType* group, ObjType* style) {
   fields.Add("style", style, &FlowGroup::style);
   fields.Add("spacing", number, &FlowGroup::spacing);
   fields.Add("start", number, &FlowGroup::start);
-  fields.Add("number", KernelType(kKernelInt), &FlowGroup::number, IntDefault(0));
-  fields.Add("steps", KernelType(kKernelInt), &FlowGroup::steps, IntDefault(100));
-  fields.Add("interval", KernelType(kKernelTime), &FlowGroup::interval, IntDefault(50));
-  fields.Add("start_time", KernelType(kKernelTime), &FlowGroup::start_time, IntDefault(0));
-  fields.Add("frame_cycle", KernelType(kKernelInt), &FlowGroup::frame_cycle, IntDefault(0));
+  fields.Add("number", KernelType(kKernelInt), &FlowGroup::number, IntValue(0));
+  fields.Add("steps", KernelType(kKernelInt), &FlowGroup::steps, IntValue(100));
+  fields.Add("interval", KernelType(kKernelTime), &FlowGroup::interval, IntValue(50));
+  fields.Add("start_time", KernelType(kKernelTime), &FlowGroup::start_time, IntValue(0));
+  fields.Add("frame_cycle", KernelType(kKernelInt), &FlowGroup::frame_cycle, IntValue(0));
   fields.Add("track", RegisteredTypeOrAny("Outline"), &FlowGroup::track);
   fields.Add("track_pos_shift", pair, &FlowGroup::track_pos_shift);
   fields.Add("track_scale_shift", pair, &FlowGroup::track_scale_shift);
@@ -108,13 +96,13 @@ void RegisterScrollingWindow() {
   auto* cls = new MakingClass<ScrollingWindow>("ScrollingWindow", KernelType(kKernelSizable));
   SampleFields<ScrollingWindow> fields(cls);
   ObjType* scalar = KernelType(kKernelGeoScalar);
-  fields.Add("xstep", scalar, &ScrollingWindow::xstep, GeoScalarDefault(600500));
-  fields.Add("ystep", scalar, &ScrollingWindow::ystep, GeoScalarDefault(600500));
+  fields.Add("xstep", scalar, &ScrollingWindow::xstep, FloatValue(600500));
+  fields.Add("ystep", scalar, &ScrollingWindow::ystep, FloatValue(600500));
   fields.Add("style", style, &ScrollingWindow::style);
   fields.Add("clip", RegisteredTypeOrAny("Outline"), &ScrollingWindow::clip);
   fields.Add("obj", KernelType(kKernelDrawable), &ScrollingWindow::obj)->options |= kFieldNamesObject;
-  fields.Add("interval", KernelType(kKernelTime), &ScrollingWindow::interval, IntDefault(50));
-  fields.Add("start_time", KernelType(kKernelTime), &ScrollingWindow::start_time, IntDefault(0));
+  fields.Add("interval", KernelType(kKernelTime), &ScrollingWindow::interval, IntValue(50));
+  fields.Add("start_time", KernelType(kKernelTime), &ScrollingWindow::start_time, IntValue(0));
   fields.Add("startx", scalar, &ScrollingWindow::startx);
   fields.Add("starty", scalar, &ScrollingWindow::starty);
 }

@@ -24,12 +24,6 @@ void RegisterScaleStyle() {
   for (const auto& n : names) style->AddName(n.name, n.bit);
 }
 
-Value ScaleFloat(float number) {
-  Value v = ZeroValue();
-  v.f = number;
-  return v;
-}
-
 void AddScaleFields(ObjClass* cls) {
   auto* s = new Scale(cls->ClassID(), nullptr, nullptr);
   auto field = [&](const char* name, ObjType* type, unsigned offset, Value fallback = ZeroValue()) {
@@ -38,7 +32,7 @@ void AddScaleFields(ObjClass* cls) {
   ObjType* drawable = KernelType(kKernelDrawable);
   field("style", RegisteredTypeOr("ScaleStyle", kKernelInt), FieldOffset(s, &s->style));
   field("scale_value", KernelType(kKernelFloat01), FieldOffset(s, &s->scale_value));
-  field("cover", KernelType(kKernelFloat01), FieldOffset(s, &s->cover), ScaleFloat(0.01f));
+  field("cover", KernelType(kKernelFloat01), FieldOffset(s, &s->cover), FloatValue(0.01f));
   field("unit_cover", KernelType(kKernelFloat), FieldOffset(s, &s->unit_cover));
   field("thumb", drawable, FieldOffset(s, &s->thumb))->options |= kDrawableField;
   field("thumb_spacing", KernelType(kKernelGeoScalar), FieldOffset(s, &s->thumb_spacing));

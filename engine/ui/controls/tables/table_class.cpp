@@ -18,19 +18,13 @@ namespace {
 // follows and releases.
 constexpr unsigned long kFollowedReference = 0x400;
 
-Value SpanDefault(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 void RegisterCell(ObjType* drawable, ObjType* style) {
   SampleFields<TCell> f(new MakingClass<TCell>("TCell", drawable));
   ObjType* dimension = KernelType(kKernelGeoDimension);
   f.Add("width", dimension, &TCell::width);
   f.Add("height", dimension, &TCell::height);
-  f.Add("rowspan", KernelType(kKernelInt), &TCell::rowspan, SpanDefault(1));
-  f.Add("colspan", KernelType(kKernelInt), &TCell::colspan, SpanDefault(1));
+  f.Add("rowspan", KernelType(kKernelInt), &TCell::rowspan, IntValue(1));
+  f.Add("colspan", KernelType(kKernelInt), &TCell::colspan, IntValue(1));
   f.Add("bkg_color", KernelType(kKernelColor), &TCell::bkg_color);
   f.Add("align", AlignmentSet(), &TCell::align);
   f.Add("style", style, &TCell::style);

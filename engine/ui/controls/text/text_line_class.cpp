@@ -33,12 +33,6 @@ unsigned TextLineOffset(TextLine* sample, const Field* field) {
                   reinterpret_cast<const char*>(static_cast<NamedObject*>(sample)));
 }
 
-Value NumberValue(int number) {
-  Value v = ZeroValue();
-  v.i = number;
-  return v;
-}
-
 unsigned long SetTextNative(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
   TextLine* input = TextLineOf(self);
   if (!input) return 0;
@@ -82,7 +76,7 @@ void AddTextInputFields(ObjClass* cls) {
   field("buff_size", KernelType(kKernelInt), TextLineOffset(s, &s->buff_size));
   field("text", KernelType(kKernelString), TextLineOffset(s, &s->text));
   field("border_style", RegisteredTypeOr("BorderStyle", kKernelAny), TextLineOffset(s, &s->border_style),
-        NumberValue(3));
+        IntValue(3));
   field("max_width", KernelType(kKernelGeoScalar), TextLineOffset(s, &s->max_width));
   field("info", KernelType(kKernelString), TextLineOffset(s, &s->info));
   field("cookie", KernelType(kKernelString), TextLineOffset(s, &s->cookie));
