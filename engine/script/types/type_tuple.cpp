@@ -9,6 +9,7 @@
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
 #include "engine/script/types/type_members.h"
+#include "engine/script/types/value_blocks.h"
 
 TypeTuple::TypeTuple() : ObjType(kValueTuple, "tuple") {}
 TypeTuple::TypeTuple(const char* name) : ObjType(kValueTuple, name, KernelType(kKernelTuple)) {}
@@ -88,10 +89,21 @@ bool TypeTuple::SetInstanceValue(void* address, TaggedValue& in, NamedObject* ow
   return SetEmbeddedBlock(this, address, in, owner, size > head ? size - head : 0);
 }
 
+// Every element zero; the padding between elements is never written and
+// may hold anything.
 bool TypeTuple::IsDefaultValue(void* address, NamedObject*) {
   if (!address) return false;
   const auto* bytes = static_cast<const unsigned char*>(address);
-  return std::all_of(bytes, bytes + StaticSize(), [](unsigned char b) { return b == 0; });
+  auto zero = [](const unsigned char* from, size_t count) {
+    return std::all_of(from, from + count, [](unsigned char b) { return b == 0; });
+  };
+  for (ObjTupleEleName* e = FirstElement(); e; e = NextElement(e)) {
+    const size_t size = ElementSize(e->declaredType);
+    // An element of no known size: only the whole block tells.
+    if (!size) return zero(bytes, StaticSize());
+    if (!zero(bytes + e->offset, size)) return false;
+  }
+  return true;
 }
 
 bool TypeTuple::ClearValue(Value& v, unsigned char embedded) {
