@@ -108,16 +108,24 @@ RGBA VFillRainbow::GetFillRGBA() {
   return list.empty() ? RGBA{255, 255, 255, 255} : list.front();
 }
 
-RGBA VFillRainbow::GetFillRGBAIntensity() {
+RGBA IntensityRGBA(float red, float green, float blue, float transparency) {
   auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255); };
-  return RGBA{byte(redIntense), byte(greenIntense), byte(blueIntense), byte(1 - transparency)};
+  return RGBA{byte(red), byte(green), byte(blue), byte(1 - transparency)};
+}
+
+void TakeIntensities(const float* rgba, float& red, float& green, float& blue, float& transparency) {
+  if (rgba[3] >= 0 && rgba[3] <= 1) transparency = 1 - rgba[3];
+  if (rgba[0] >= 0) red = rgba[0];
+  if (rgba[1] >= 0) green = rgba[1];
+  if (rgba[2] >= 0) blue = rgba[2];
+}
+
+RGBA VFillRainbow::GetFillRGBAIntensity() {
+  return IntensityRGBA(redIntense, greenIntense, blueIntense, transparency);
 }
 
 void VFillRainbow::SetFillRGBAIntensity(const float* rgba) {
-  if (rgba[3] >= 0 && rgba[3] <= 1) transparency = 1 - rgba[3];
-  if (rgba[0] >= 0) redIntense = rgba[0];
-  if (rgba[1] >= 0) greenIntense = rgba[1];
-  if (rgba[2] >= 0) blueIntense = rgba[2];
+  TakeIntensities(rgba, redIntense, greenIntense, blueIntense, transparency);
 }
 
 VFill* VFillRainbow::MakeInBetween(VShape* other, float t, VObject* newShape) {

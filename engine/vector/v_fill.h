@@ -19,6 +19,12 @@ class DrawDeviceInterface;
 // The mode of an outline's clip that keeps the device's clip as well.
 constexpr int kFillClipAnd = 1;
 
+// The colour a fill's intensities (0 to 1) and transparency give.
+RGBA IntensityRGBA(float red, float green, float blue, float transparency);
+// Takes the intensities and the opacity a script gives (r, g, b, a); a
+// negative one, or an opacity outside 0 to 1, keeps its value.
+void TakeIntensities(const float* rgba, float& red, float& green, float& blue, float& transparency);
+
 class VFill : public NamedObject {
  public:
   VFill(unsigned long classId, const char* name, NamedObject* parent);

@@ -286,15 +286,9 @@ void VFillMesh::SetFillColor(RGBA colour, bool whole) {
 
 RGBA VFillMesh::GetFillRGBA() { return colors ? colors->Colors()[0] : RGBA{255, 255, 255, 255}; }
 
-RGBA VFillMesh::GetFillRGBAIntensity() {
-  auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255); };
-  return RGBA{byte(redIntense), byte(greenIntense), byte(blueIntense), byte(1 - transparency)};
-}
+RGBA VFillMesh::GetFillRGBAIntensity() { return IntensityRGBA(redIntense, greenIntense, blueIntense, transparency); }
 
 void VFillMesh::SetFillRGBAIntensity(const float* rgba) {
-  if (rgba[3] >= 0 && rgba[3] <= 1) transparency = 1 - rgba[3];
-  if (rgba[0] >= 0) redIntense = rgba[0];
-  if (rgba[1] >= 0) greenIntense = rgba[1];
-  if (rgba[2] >= 0) blueIntense = rgba[2];
+  TakeIntensities(rgba, redIntense, greenIntense, blueIntense, transparency);
   DropComputed();
 }
