@@ -5,6 +5,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/drag_record.h"
+#include "engine/platform/handler_arguments.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/sensor.h"
 #include "engine/platform/platform_context.h"
@@ -37,20 +38,6 @@ void AddInteger(Dictionary* args, const char* name, ObjType* type, uint32_t numb
   new ObjectValue(name, args, value);
 }
 
-// "pos": two floats in a block the value owns; left out while no "XY" type
-// is registered.
-void AddPoint(Dictionary* args, const char* name, XY point) {
-  ObjType* type = RegisteredType("XY");
-  if (!type) return;
-  auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
-  block[0] = point.x;
-  block[1] = point.y;
-  Value v = ZeroValue();
-  v.p = block;
-  TaggedValue value(type, v);
-  new ObjectValue(name, args, value);
-}
-
 }  // namespace
 
 // ---- Argument dictionaries ----------------------------------------------------------------
@@ -71,7 +58,8 @@ XY NamedDrawingObject::EventPosition(WinEventStruct* event, NamedObject* relativ
 
 DictionaryPtr NamedDrawingObject::MakeButtonCallback(WinEventStruct* event) {
   DictionaryPtr args = NewArguments(this);
-  AddPoint(args.get(), "pos", EventPosition(event, ParentObject()));
+  const XY pos = EventPosition(event, ParentObject());
+  AddPairArgument(args.get(), "pos", "XY", pos.x, pos.y);
   unsigned status = 0;
   if (event) {
     if (event->ShiftDown()) status |= kKeyStatusShift;
@@ -84,7 +72,8 @@ DictionaryPtr NamedDrawingObject::MakeButtonCallback(WinEventStruct* event) {
 
 DictionaryPtr NamedDrawingObject::MakeCursorCallback(WinEventStruct* event) {
   DictionaryPtr args = NewArguments(this);
-  AddPoint(args.get(), "pos", EventPosition(event, GetGraphicEncloser()));
+  const XY pos = EventPosition(event, GetGraphicEncloser());
+  AddPairArgument(args.get(), "pos", "XY", pos.x, pos.y);
   return args;
 }
 

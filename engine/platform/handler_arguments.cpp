@@ -17,11 +17,9 @@ void AddPairArgument(Dictionary* args, const char* name, const char* typeName, f
   if (!args || !g_scriptContext) return;
   ObjType* type = g_scriptContext->GetObjectClass(typeName);
   if (!type || type == KernelType(kKernelVoid)) return;
-  auto* block = static_cast<float*>(MemAlloc(2 * sizeof(float)));
-  block[0] = a;
-  block[1] = b;
-  Value v = ZeroValue();
-  v.p = block;
+  // Two floats in a block the value owns; none when it cannot be had.
+  const Value v = FloatPairValue(a, b);
+  if (!v.p) return;
   TaggedValue value(type, v);
   new ObjectValue(name, args, value);
 }
