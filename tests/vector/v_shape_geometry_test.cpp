@@ -25,6 +25,7 @@
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 #include "engine/vector/vector_module.h"
+#include "tests/vector/vector_kinds_test_support.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ class VShapeGeometry : public testing::Test {
   VShapeGeometry() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
   ~VShapeGeometry() override { TreeNode::Free(root_); }
 
-  VGraph* Graph(float w, float h) {
-    auto* graph = new VGraph(nullptr, root_);
-    graph->width = w;
-    graph->height = h;
-    graph->Initialize();
-    return graph;
-  }
+  VGraph* Graph(float w, float h) { return MakeGraph(root_, w, h); }
   // The shape takes the outline (made under it) and draws no pen.
   static VShape* Shape(VShape* shape, Outline* outline, uint32_t style = 0) {
     shape->style = style;

@@ -17,6 +17,15 @@
 
 inline constexpr EngineModule kVectorKindsModules[] = {kDrawingModule, kVectorModule};
 
+// A graph of that size under `parent`, initialised.
+inline VGraph* MakeGraph(NamedObject* parent, float w, float h) {
+  auto* graph = new VGraph(nullptr, parent);
+  graph->width = w;
+  graph->height = h;
+  graph->Initialize();
+  return graph;
+}
+
 class VectorKindsFixture : public testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterModules(kVectorKindsModules); }
@@ -24,13 +33,7 @@ class VectorKindsFixture : public testing::Test {
   VectorKindsFixture() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
   ~VectorKindsFixture() override { TreeNode::Free(root_); }
 
-  VGraph* Graph(NamedObject* parent, float w, float h) {
-    auto* graph = new VGraph(nullptr, parent);
-    graph->width = w;
-    graph->height = h;
-    graph->Initialize();
-    return graph;
-  }
+  VGraph* Graph(NamedObject* parent, float w, float h) { return MakeGraph(parent, w, h); }
   // A shape keeping no ratio, with no pen line, along the points given.
   VShape* Shape(NamedObject* parent, std::vector<XYZ> points) {
     auto* shape = new VShape(nullptr, parent);

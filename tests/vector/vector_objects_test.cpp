@@ -17,6 +17,7 @@
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 #include "engine/vector/vector_module.h"
+#include "tests/vector/vector_kinds_test_support.h"
 
 namespace {
 
@@ -32,22 +33,14 @@ class OutlineShifter : public Modifier {
   std::vector<int> flags_;
 };
 
-constexpr EngineModule kVectorObjectModules[] = {kDrawingModule, kVectorModule};
-
 class VectorObjects : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kVectorObjectModules); }
+  static void SetUpTestSuite() { RegisterModules(kVectorKindsModules); }
 
   VectorObjects() : root_(new NamedDrawingObject(0, "root", nullptr)) {}
   ~VectorObjects() override { TreeNode::Free(root_); }
 
-  VGraph* Graph(float w, float h) {
-    auto* graph = new VGraph(nullptr, root_);
-    graph->width = w;
-    graph->height = h;
-    graph->Initialize();
-    return graph;
-  }
+  VGraph* Graph(float w, float h) { return MakeGraph(root_, w, h); }
   // A shape under `parent` with a square outline from (x, y) of side `side`.
   VShape* Square(NamedObject* parent, float x, float y, float side, uint32_t style = 0) {
     auto* shape = new VShape(nullptr, parent);
