@@ -2,6 +2,7 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/files/files_module.h"
+#include "engine/media/media_module.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
@@ -19,6 +20,7 @@ constexpr EngineModule kEngineModules[] = {
     kTextModule,
     kAnimationModule,
     kFilesModule,
+    kMediaModule,
 };
 
 }  // namespace
