@@ -38,6 +38,7 @@ const std::vector<ModuleClasses>& ClassesByModule() {
        {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule", "Signal", "StateTransition",
         "StateMachine"}},
       {"files", {"ThumbSpec"}},
+      {"media", {}},
   };
   return table;
 }
