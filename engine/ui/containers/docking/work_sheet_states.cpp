@@ -163,8 +163,11 @@ void WorkSheet::Maximize(unsigned char redraw) {
 
 void WorkSheet::Restore(unsigned char redraw) {
   Caption* bar = SheetCaption();
+  // A normal sheet has no size to go back to: restoring it keeps it as it
+  // is instead of taking a size that was never recorded.
+  const bool leavesState = sheet_state & (kSheetIconized | kSheetMaximized);
   if (IsWindowFilling()) {
-    SizeConfigure(restore_size.w, restore_size.h, true);
+    if (leavesState) SizeConfigure(restore_size.w, restore_size.h, true);
     SetDrawingScale(restore_scale);
     sheet_state &= ~kSheetIconized;
     if (IsMaximized()) {
@@ -182,8 +185,9 @@ void WorkSheet::Restore(unsigned char redraw) {
   }
   VWorkspace* space = Workspace();
   if (!space) return;
-  if (!IsIconized()) SizeConfigure(restore_size.w, restore_size.h, true);
   space->ws_state &= ~kWorkspaceMaxClient;
+  if (!leavesState) return;
+  if (!IsIconized()) SizeConfigure(restore_size.w, restore_size.h, true);
   bool leftMaximized = false;
   if (IsIconized()) {
     ShowObject(sheet);

@@ -104,6 +104,11 @@ TEST_F(WorkSheetTest, SizingKeepsTheSmallestSheetAndTheIconShowsAThumbnail) {
   EXPECT_FLOAT_EQ(sheet->AdjustResizeW(U(20), U(1000)), U(150));
   EXPECT_FLOAT_EQ(sheet->AdjustResizeH(U(3), U(1000)), U(26));
   EXPECT_FLOAT_EQ(sheet->AdjustResizeW(U(400), U(1000)), U(400));
+  // Restoring a sheet that is neither maximized nor iconized keeps its size.
+  const WH before = sheet->SizeBeforeTransform();
+  sheet->Restore(false);
+  EXPECT_FLOAT_EQ(sheet->SizeBeforeTransform().w, before.w);
+  EXPECT_FLOAT_EQ(sheet->SizeBeforeTransform().h, before.h);
   const WH thumb = WorkSheet::ThumbnailSize(WH{U(200), U(100)});
   EXPECT_FLOAT_EQ(thumb.w, U(56));
   EXPECT_FLOAT_EQ(thumb.h, U(28));
