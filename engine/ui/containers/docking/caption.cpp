@@ -569,13 +569,14 @@ int CaptionTopLevel::ActionNotify(NamedObject* sender, unsigned short code, void
   WorkSheet* sheet = WorkSheetOf(attached_to);
   VWorkspace* space = sheet ? WorkspaceOf(sheet->sheet) : nullptr;
   if (code == kNotifyPushActivated) {
-    const bool windowButton = sender && (sender == prev_button || sender == next_button ||
+    const bool windowButton = sender && (sender == prev_button || sender == next_button || sender == list_button ||
                                          sender == cascade_button || sender == htile_button ||
                                          sender == vtile_button || sender == close_all_button);
     if (windowButton) {
       if (!space) return 0;
       if (sender == prev_button) space->PrevWorksheet();
       if (sender == next_button) space->NextWorksheet();
+      if (sender == list_button) space->ListWindows();
       if (sender == cascade_button) space->CascadeWorksheet();
       if (sender == htile_button) space->HTileWorksheet();
       if (sender == vtile_button) space->VTileWorksheet();

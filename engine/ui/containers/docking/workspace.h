@@ -76,6 +76,8 @@ class VWorkspace : public Frame {
   void AskIconPosition(XY& p);
   void VirtualIconPosition(XY& p);
   void ActualIconPosition(XY& p);
+  // The modal "Document Windows" list of the sheets (window_list.cpp).
+  void ListWindows();
   // The sheets in child order.
   std::vector<WorkSheet*> Worksheets();
   WorkSheet* ActiveSheet();

@@ -4,11 +4,32 @@
 #include <vector>
 
 #include "engine/ui/containers/docking/caption.h"
+#include "engine/ui/containers/docking/window_list.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
+#include "engine/platform/sizable.h"
+#include "engine/script/objects/dictionary.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "tests/ui/containers/docking/docking_test.h"
 
 namespace {
+
+// The list entries of the files module, as far as the window list uses
+// them: a drawable that keeps its text.
+class ListEntry : public Sizable {
+ public:
+  using Sizable::Sizable;
+  ~ListEntry() override = default;
+  bool SetText(const char* value, unsigned char) override {
+    text_ = value ? value : "";
+    return true;
+  }
+  const char* GetText() override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
 
 class WorkSheetTest : public DockingTest {
  protected:
@@ -135,6 +156,43 @@ TEST_F(WorkSheetTest, IconizeAndRestoreKeepTheMaximizedState) {
   space->AskIconPosition(place);
   EXPECT_FLOAT_EQ(place.x, 0);
   EXPECT_FLOAT_EQ(place.y, 0);
+  TreeNode::Free(space);
+}
+
+TEST_F(WorkSheetTest, WindowListNamesDocumentSheetsAndClosesTheChosenOne) {
+  if (!RegisteredType("StringIcon")) new MakingClass<ListEntry>("StringIcon", KernelType(kKernelSizable));
+  VWorkspace* space = NewWorkspace(nullptr, 600, 400);
+  space->Initialize();
+  space->SetGeometric(0, 0);
+  WorkSheet* a = NewSheet("a", space, "a");
+  WorkSheet* b = NewSheet("b", space, "b");
+  NewSheet("untitled", space, "untitled");
+  ASSERT_TRUE(a->SetFilePath("docs/a.txt", true));
+  ASSERT_TRUE(b->SetFilePath("docs/b.txt", true));
+  EXPECT_STREQ(a->Name(), "a.txt");
+  EXPECT_STREQ(CaptionOf(a->caption)->ShownTitle(), "a.txt");
+  space->ActivateWorksheet(b, false);
+
+  auto* frame = new WindowListFrame(ClassIdByName("Frame"), nullptr, nullptr);
+  frame->workspace = space;
+  frame->Initialize();
+  ASSERT_NE(frame->list, nullptr);
+  std::vector<std::string> names;
+  for (TreeNode* node : ChildrenOf(frame->list))
+    if (NamedDrawingObject* item = DrawableOf(node); item && item->IsObjectOf("StringIcon")) names.push_back(item->GetText());
+  EXPECT_EQ(names, (std::vector<std::string>{"docs/a.txt", "docs/b.txt"}));
+  ASSERT_NE(frame->list->FirstSelected(), nullptr);
+  EXPECT_STREQ(frame->list->FirstSelected()->GetText(), "docs/b.txt");
+
+  // Closing the last item selects the first remaining one.
+  frame->ActionNotify(frame->close_button, 31, nullptr);
+  ASSERT_NE(frame->list->FirstSelected(), nullptr);
+  EXPECT_STREQ(frame->list->FirstSelected()->GetText(), "docs/a.txt");
+  frame->ActionNotify(frame->activate_button, 31, nullptr);
+  EXPECT_EQ(space->ActiveSheet(), a);
+  TreeNode::Free(frame);
+  // With no one to answer, the modal list closes at once.
+  space->ListWindows();
   TreeNode::Free(space);
 }
 
