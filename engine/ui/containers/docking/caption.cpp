@@ -1,5 +1,4 @@
 #include "engine/ui/containers/docking/caption.h"
-#include "engine/ui/containers/docking/dock_codes.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,6 +13,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
+#include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
@@ -274,8 +274,8 @@ void* Caption::RefObjectDeleted(NamedObject* gone) {
       *part = nullptr;
       return part;
     }
-  CaptionButton** buttons[] = {&close_button,       &maximize_button,      &minimize_button,      &sheet_close_button,
-                               &sheet_restore_button, &sheet_minimize_button};
+  CaptionButton** buttons[] = {&close_button,       &maximize_button,      &minimize_button,
+                               &sheet_close_button, &sheet_restore_button, &sheet_minimize_button};
   for (CaptionButton** button : buttons)
     if (gone && *button == gone) *button = nullptr;
   if (gone && gone == tool_frame) tool_frame = nullptr;
@@ -570,8 +570,8 @@ int CaptionTopLevel::ActionNotify(NamedObject* sender, unsigned short code, void
   VWorkspace* space = sheet ? WorkspaceOf(sheet->sheet) : nullptr;
   if (code == kNotifyPushActivated) {
     const bool windowButton = sender && (sender == prev_button || sender == next_button || sender == list_button ||
-                                         sender == cascade_button || sender == htile_button ||
-                                         sender == vtile_button || sender == close_all_button);
+                                         sender == cascade_button || sender == htile_button || sender == vtile_button ||
+                                         sender == close_all_button);
     if (windowButton) {
       if (!space) return 0;
       if (sender == prev_button) space->PrevWorksheet();

@@ -7,10 +7,10 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/ui/border_style.h"
 #include "engine/ui/containers/docking/caption.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/workspace.h"
-#include "engine/ui/border_style.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
 using dock_units::U;
@@ -146,6 +146,13 @@ bool WorkSheet::IsTopChild(NamedDrawingObject* child) {
 
 NamedDrawingObject* WorkSheet::GetHyperLinkTarget() { return DrawableOf(sheet); }
 
+const char* WorkSheet::GetInfoFileSource() {
+  const size_t slash = file_path.find_last_of('/');
+  if (file_path.empty() || file_path.find("://") != std::string::npos || slash == std::string::npos) return nullptr;
+  info_source_ = file_path.substr(0, slash);
+  return info_source_.c_str();
+}
+
 bool WorkSheet::EnvironmentChanged(unsigned short code) {
   constexpr unsigned short kStyleChanged = 5;
   if (code == kStyleChanged) ConfigureChildren(nullptr);
@@ -280,8 +287,7 @@ void WorkSheet::WhenMoved(bool reason) {
 
 void WorkSheet::WhenResized(bool reason) {
   Frame::WhenResized(reason);
-  if (NamedDrawingObject* content = DrawableOf(sheet))
-    content->WhenResized(reason && !(draw_style & kDrawStyleHidden));
+  if (NamedDrawingObject* content = DrawableOf(sheet)) content->WhenResized(reason && !(draw_style & kDrawStyleHidden));
 }
 
 // ---- Actions --------------------------------------------------------------------------

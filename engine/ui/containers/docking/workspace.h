@@ -88,7 +88,7 @@ class VWorkspace : public Frame {
   NamedObject* right_dock = nullptr;   // referenced
   NamedObject* bottom_dock = nullptr;  // referenced
   std::unique_ptr<WorkspaceConfigSpec> config;
-  uint32_t ws_state = 0;               // WorkspaceStateBit
+  uint32_t ws_state = 0;                // WorkspaceStateBit
   NamedObject* active_sheet = nullptr;  // referenced
   XY next_sheet_position{0, 0};
 
