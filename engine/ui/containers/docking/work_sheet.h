@@ -138,8 +138,6 @@ class WorkSheet : public Frame {
   std::string file_path;
   XY slide_point{0, 0};
   ImagePtr icon_thumbnail;
-  // The size of the content the thumbnail was taken of.
-  WH thumbnail_source{0, 0};
 
  private:
   void MakeCaption();
