@@ -176,7 +176,7 @@ void VWorkspace::CascadeWorksheet() {
   const WH client = ClientSize();
   const float cw = client.w, ch = client.h;
   float sh = U(kDefaultCaptionHeight);
-  if (NamedDrawingObject* bar = DrawableOf(sheets.front()->caption)) sh = bar->MySize().h;
+  if (NamedDrawingObject* bar = DrawableOf(sheets.front()->caption)) sh = bar->SizeBeforeTransform().h;
   const float factor = ch > U(800) ? 10 : ch > U(400) ? 5 : ch > U(200) ? 2 : 0;
   const float w = cw - factor * sh, h = ch - factor * sh;
   int k = 0;
@@ -185,7 +185,9 @@ void VWorkspace::CascadeWorksheet() {
     if (sheet->IsIconized() || Hidden(sheet)) continue;
     if (!first) {
       ++k;
-      if (k * sh + h > ch || k * sh > cw) k = 0;
+      // A hundredth of a pixel absorbs the rounding of the lengths.
+      const float o = float(k) * sh, slack = U(0.01f);
+      if (o + h > ch + slack || o > cw + slack) k = 0;
     }
     first = false;
     if (sheet->IsMaximized()) LeaveMaximized(sheet, true);

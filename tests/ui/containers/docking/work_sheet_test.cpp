@@ -162,6 +162,84 @@ TEST_F(WorkSheetTest, IconizeAndRestoreKeepTheMaximizedState) {
   TreeNode::Free(space);
 }
 
+TEST_F(WorkSheetTest, CascadeStepsByTheCaptionAndStartsAgainAtTheTop) {
+  VWorkspace* space = NewWorkspace(nullptr, 700, 500);
+  space->Initialize();
+  space->SetGeometric(0, 0);
+  std::vector<WorkSheet*> sheets;
+  for (int i = 0; i < 7; ++i) sheets.push_back(NewSheet(nullptr, space, "s"));
+  space->CascadeWorksheet();
+  const WH client = space->ClientSize();
+  const float step = sheets.front()->SheetCaption()->SizeBeforeTransform().h;
+  ASSERT_NEAR(step, U(20), 0.001f);
+  // Above 400 pixels of client height the sheets are five steps smaller;
+  // the sixth step would reach past the bottom and starts again at 0.
+  const float h = client.h - 5 * step;
+  const float offsets[] = {0, 1, 2, 3, 4, 5, 0};
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const XYWH box = Box(sheets[i]);
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(box.x, offsets[i] * step, 0.001f);
+    EXPECT_NEAR(box.y, offsets[i] * step, 0.001f);
+    EXPECT_NEAR(box.w, client.w - 5 * step, 0.01f);
+    EXPECT_NEAR(box.h, h, 0.01f);
+  }
+  TreeNode::Free(space);
+}
+
+TEST_F(WorkSheetTest, TheFocusMovesOnlyAmongShownSheets) {
+  VWorkspace* space = NewWorkspace(nullptr, 600, 400);
+  space->Initialize();
+  space->SetGeometric(0, 0);
+  WorkSheet* a = NewSheet("a", space, "a");
+  WorkSheet* b = NewSheet("b", space, "b");
+  WorkSheet* c = NewSheet("c", space, "c");
+  // Without an active sheet the first one is taken, and only its
+  // activation raises it; from the top sheet the focus goes round to the
+  // bottom one.
+  space->NextWorksheet();
+  EXPECT_EQ(space->ActiveSheet(), a);
+  EXPECT_EQ(space->LastChild(), a);
+  EXPECT_EQ(space->firstChild, b);
+  space->PrevWorksheet();
+  EXPECT_EQ(space->ActiveSheet(), b);
+  // Deactivating with only iconized others keeps the sheet active.
+  space->ActivateWorksheet(a, false);
+  b->Iconize(false);
+  c->Iconize(false);
+  EXPECT_EQ(space->DeactivateWorksheet(a, false), nullptr);
+  EXPECT_EQ(space->ActiveSheet(), a);
+  TreeNode::Free(space);
+}
+
+TEST_F(WorkSheetTest, IconPlacesFillTheBottomRowFirst) {
+  VWorkspace* space = NewWorkspace(nullptr, 320, 400);
+  space->Initialize();
+  space->SetGeometric(0, 0);
+  WH icon;
+  space->AskIconSize(icon);
+  EXPECT_FLOAT_EQ(icon.w, U(64));
+  const int perRow = int(space->ClientSize().w / icon.w);
+  std::vector<WorkSheet*> sheets;
+  for (int i = 0; i < perRow; ++i) sheets.push_back(NewSheet(nullptr, space, "s"));
+  for (WorkSheet* sheet : sheets) sheet->Iconize(false);
+  for (int i = 0; i < perRow; ++i) {
+    EXPECT_FLOAT_EQ(sheets[size_t(i)]->icon_position.x, float(i) * icon.w);
+    EXPECT_FLOAT_EQ(sheets[size_t(i)]->icon_position.y, 0);
+  }
+  XY next{kGeoUnset, kGeoUnset};
+  space->AskIconPosition(next);
+  EXPECT_FLOAT_EQ(next.x, 0);
+  EXPECT_FLOAT_EQ(next.y, icon.h);
+  XY kept{U(3), U(7)};
+  space->AskIconPosition(kept);
+  EXPECT_FLOAT_EQ(kept.x, U(3));
+  EXPECT_FLOAT_EQ(kept.y, U(7));
+  // The icons rest on the bottom of the client area.
+  EXPECT_NEAR(sheets[0]->PositionBeforeTransform().y, space->ClientSize().h - icon.h, 0.001f);
+  TreeNode::Free(space);
+}
+
 // The caption arrangement follows the interface style's name.
 class CaptionArrangementTest : public WorkSheetTest {
  protected:
