@@ -207,6 +207,7 @@ void Caption::MakeTitleImage() {
   label->Initialize();
   label->draw_style |= kDrawStylePickDisable;
   title_image = label;
+  label->AddRefObject(this);
   ConnectPart(label);
 }
 
@@ -216,6 +217,7 @@ void Caption::MakeLogo() {
   icon->SetText("WYMLogo", false);
   icon->Initialize();
   logo = icon;
+  icon->AddRefObject(this);
   ConnectPart(icon);
 }
 

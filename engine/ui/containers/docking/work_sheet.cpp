@@ -41,6 +41,13 @@ Caption* WorkSheet::SheetCaption() { return CaptionOf(caption); }
 
 Frame* WorkSheet::Content() { return FrameOf(sheet); }
 
+void WorkSheet::SetMaximizedChild(WorkSheet* child) {
+  if (child == maximized_child) return;
+  if (maximized_child) maximized_child->SubRefObject(this);
+  maximized_child = child;
+  if (child) child->AddRefObject(this);
+}
+
 WorkSheet* WorkSheet::EnclosingSheet() {
   for (TreeNode* up = parent; up; up = up->parent)
     if (WorkSheet* found = WorkSheetOf(NamedObjectOf(up))) return found;
@@ -71,6 +78,7 @@ void WorkSheet::MakeCaption() {
   made->Initialize();
   made->SetTitle(InitialTitle().c_str(), false);
   caption = made;
+  made->AddRefObject(this);
 }
 
 void WorkSheet::MakeContent() {
@@ -78,6 +86,7 @@ void WorkSheet::MakeContent() {
   content->flags |= kObjInternal;
   content->Initialize();
   sheet = content;
+  content->AddRefObject(this);
 }
 
 void WorkSheet::Initialize() {
@@ -118,6 +127,7 @@ void WorkSheet::Clearance() {
 void WorkSheet::BeforeChildClearance() {
   for (NamedObject* part : {caption, sheet})
     if (part) part->SubRefObject(this);
+  SetMaximizedChild(nullptr);
   Frame::BeforeChildClearance();
 }
 
@@ -127,7 +137,10 @@ void* WorkSheet::RefObjectDeleted(NamedObject* gone) {
       *part = nullptr;
       return part;
     }
-  if (gone && gone == maximized_child) maximized_child = nullptr;
+  if (gone && gone == maximized_child) {
+    maximized_child = nullptr;
+    return &maximized_child;
+  }
   return Frame::RefObjectDeleted(gone);
 }
 
@@ -329,11 +342,11 @@ int WorkSheet::ActionNotify(NamedObject* sender, unsigned short code, void* data
       break;
     case kCaptionSheetMinimize:
       if (maximized_child) maximized_child->Iconize(true);
-      maximized_child = nullptr;
+      SetMaximizedChild(nullptr);
       break;
     case kCaptionSheetRestore:
       if (maximized_child) maximized_child->Restore(true);
-      maximized_child = nullptr;
+      SetMaximizedChild(nullptr);
       break;
     default:
       break;

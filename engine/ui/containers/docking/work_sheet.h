@@ -119,6 +119,8 @@ class WorkSheet : public Frame {
   bool IsWindowFilling() const { return layout & kLayTopLevel; }
   // The workspace the sheet lies in, or null.
   VWorkspace* Workspace();
+  // Notes the inner sheet shown maximized in this one (null: none).
+  void SetMaximizedChild(WorkSheet* child);
   // The nearest enclosing work sheet, or null.
   WorkSheet* EnclosingSheet();
   Caption* SheetCaption();
@@ -134,7 +136,7 @@ class WorkSheet : public Frame {
   WH restore_size{0, 0};
   XY restore_position{0, 0};
   XY restore_scale{1, 1};
-  WorkSheet* maximized_child = nullptr;
+  WorkSheet* maximized_child = nullptr;  // referenced
   std::string file_path;
   XY slide_point{0, 0};
   ImagePtr icon_thumbnail;

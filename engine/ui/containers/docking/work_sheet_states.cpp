@@ -149,7 +149,7 @@ void WorkSheet::Maximize(unsigned char redraw) {
     space->draw_style = (space->draw_style & ~kDrawStyleHidden) | hidden;
   }
   if (WorkSheet* outer = EnclosingSheet()) {
-    outer->maximized_child = this;
+    outer->SetMaximizedChild(this);
     if (bar) bar->Hide(0);
     if (Caption* outerBar = outer->SheetCaption()) outerBar->AdoptSheetCaption(bar);
   }

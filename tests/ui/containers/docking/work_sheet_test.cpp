@@ -120,6 +120,15 @@ TEST_F(WorkSheetTest, EnclosingCaptionShowsMaximizedInnerSheet) {
   EXPECT_STREQ(bar->ShownTitle(), "Editor");
   EXPECT_TRUE(bar->sheet_close_button->draw_style & kDrawStyleHidden);
   EXPECT_FALSE(inner->SheetCaption()->draw_style & kDrawStyleHidden);
+
+  // A maximized inner sheet that goes is forgotten by the enclosing sheet
+  // and by its workspace.
+  inner->Maximize(false);
+  space->SetActiveSheet(inner);
+  inner->RemoveForDelete();
+  TreeNode::Free(inner);
+  EXPECT_EQ(outer->maximized_child, nullptr);
+  EXPECT_EQ(space->active_sheet, nullptr);
   TreeNode::Free(outer);
 }
 
