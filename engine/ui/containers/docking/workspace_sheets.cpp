@@ -259,7 +259,7 @@ void VWorkspace::AskIconSize(WH& out) {
   NamedDrawingObject* image = style ? DrawableOf(style->icon_image) : nullptr;
   if (!image) return;
   const WH size = image->MySize();
-  auto usable = [](float v) { return v != 0 && v < kGeoUnset; };
+  auto usable = [](float v) { return v > 0 && v < kGeoUnset; };
   if (usable(size.w)) out.w = frame_scalars::UnitDecoded(size.w);
   if (usable(size.h)) out.h = frame_scalars::UnitDecoded(size.h);
 }
