@@ -69,7 +69,7 @@ Caption* CaptionOf(NamedObject* node) { return dynamic_cast<Caption*>(node); }
 CaptionButton::CaptionButton(unsigned long classId, const char* name, NamedObject* parent)
     : ButtonIcon(classId, name, parent) {}
 
-Caption* CaptionButton::OwnerCaption() { return CaptionOf(parent ? static_cast<NamedObject*>(parent) : nullptr); }
+Caption* CaptionButton::OwnerCaption() { return CaptionOf(NamedObjectOf(parent)); }
 
 BitmapSpec* CaptionButton::StyleImage(int32_t slot) {
   return g_appContext ? dynamic_cast<BitmapSpec*>(g_appContext->GetStyleImage(slot, this)) : nullptr;
@@ -161,14 +161,14 @@ Caption::Caption(unsigned long classId, const char* name, NamedObject* parent) :
   draw_style |= kDrawStyleDoubleClick | kDrawStylePopHint;
 }
 
-WorkSheet* Caption::ParentSheet() { return WorkSheetOf(parent ? static_cast<NamedObject*>(parent) : nullptr); }
+WorkSheet* Caption::ParentSheet() { return WorkSheetOf(NamedObjectOf(parent)); }
 
 bool Caption::OverIconizedSheet() {
   WorkSheet* sheet = ParentSheet();
   return sheet && sheet->IsIconized();
 }
 
-NamedObject* Caption::ActionTarget() { return attached_to ? attached_to : static_cast<NamedObject*>(parent); }
+NamedObject* Caption::ActionTarget() { return attached_to ? attached_to : NamedObjectOf(parent); }
 
 void Caption::ConnectPart(NamedObject* part) {
   if (part) part->AddConnect(this, 1);
@@ -555,8 +555,6 @@ bool CaptionTopLevel::ConfigureChildren(void*) {
   return true;
 }
 
-void CaptionTopLevel::BeforeChildClearance() { Caption::BeforeChildClearance(); }
-
 void* CaptionTopLevel::RefObjectDeleted(NamedObject* gone) {
   CaptionButton** slots[] = {&prev_button,  &next_button,  &list_button,      &cascade_button,
                              &htile_button, &vtile_button, &close_all_button, &move_mode_button};
@@ -564,8 +562,6 @@ void* CaptionTopLevel::RefObjectDeleted(NamedObject* gone) {
     if (gone && *slot == gone) *slot = nullptr;
   return Caption::RefObjectDeleted(gone);
 }
-
-void CaptionTopLevel::RefObjectChanged(NamedObject* old, NamedObject* now) { Caption::RefObjectChanged(old, now); }
 
 int CaptionTopLevel::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   WorkSheet* sheet = WorkSheetOf(attached_to);

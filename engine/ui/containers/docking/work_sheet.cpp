@@ -35,7 +35,7 @@ WorkSheet* WorkSheetOf(NamedObject* node) { return dynamic_cast<WorkSheet*>(node
 
 WorkSheet::WorkSheet(unsigned long classId, const char* name, NamedObject* parent) : Frame(classId, name, parent) {}
 
-VWorkspace* WorkSheet::Workspace() { return WorkspaceOf(parent ? static_cast<NamedObject*>(parent) : nullptr); }
+VWorkspace* WorkSheet::Workspace() { return WorkspaceOf(NamedObjectOf(parent)); }
 
 Caption* WorkSheet::SheetCaption() { return CaptionOf(caption); }
 
@@ -91,7 +91,7 @@ void WorkSheet::MakeContent() {
 
 void WorkSheet::Initialize() {
   sash_pos = kSheetSashPositions;
-  NamedObject* up = parent ? NamedObjectOf(parent) : nullptr;
+  NamedObject* up = NamedObjectOf(parent);
   if (up && up->IsObjectOf("Composite")) {
     sheet_state |= kSheetActive;
     layout |= kLayTopLevel;

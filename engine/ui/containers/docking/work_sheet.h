@@ -148,7 +148,6 @@ class WorkSheet : public Frame {
   std::string InitialTitle();
   // Places the caption and the content for a normal sheet.
   void LayoutNormal();
-  void TakeFocusInWorkspace();
   void RedrawBorderStrips();
   // Makes the icon's thumbnail from the first drawable of the content.
   void MakeThumbnail();

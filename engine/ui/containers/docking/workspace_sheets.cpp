@@ -87,7 +87,7 @@ void VWorkspace::ActivateWorksheet(WorkSheet* sheet, bool redraw) {
   bool wasMaximized = false;
   if (active) {
     if (active->IsMaximized()) {
-      WorkSheet* holder = WorkSheetOf(parent ? NamedObjectOf(parent) : nullptr);
+      WorkSheet* holder = WorkSheetOf(NamedObjectOf(parent));
       Caption* activeBar = active->SheetCaption();
       if (holder && holder->SheetCaption() && activeBar) {
         activeBar->MoveToolButtons(holder->SheetCaption());
