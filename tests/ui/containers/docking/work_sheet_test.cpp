@@ -8,6 +8,7 @@
 #include "engine/app/app_setting.h"
 #include "engine/core/memory.h"
 #include "engine/platform/sizable.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -168,6 +169,32 @@ TEST_F(WorkSheetTest, IconizeAndRestoreKeepTheMaximizedState) {
   space->AskIconPosition(place);
   EXPECT_FLOAT_EQ(place.x, 0);
   EXPECT_FLOAT_EQ(place.y, 0);
+  TreeNode::Free(space);
+}
+
+TEST_F(WorkSheetTest, CaptionPressesReachTheSheet) {
+  VWorkspace* space = NewWorkspace(nullptr, 600, 400);
+  space->Initialize();
+  space->SetGeometric(0, 0);
+  WorkSheet* sheet = NewSheet("s", space, "s");
+  NewSheet("t", space, "t");
+  Caption* bar = sheet->SheetCaption();
+  // A double click on an inactive sheet's caption activates it maximized;
+  // a second one restores it.
+  bar->WhenEvent(nullptr, kEventDoubleClick, nullptr);
+  EXPECT_EQ(space->ActiveSheet(), sheet);
+  EXPECT_TRUE(sheet->IsMaximized());
+  EXPECT_EQ(bar->maximize_button->code, kCapButtonRestore);
+  bar->WhenEvent(nullptr, kEventDoubleClick, nullptr);
+  EXPECT_FALSE(sheet->IsMaximized());
+  EXPECT_EQ(bar->maximize_button->code, kCapButtonMaximize);
+  // The minimize button iconizes the sheet and becomes a restore button.
+  bar->ActionNotify(bar->minimize_button, kNotifyPushActivated, nullptr);
+  EXPECT_TRUE(sheet->IsIconized());
+  EXPECT_EQ(bar->minimize_button->code, kCapButtonRestore);
+  bar->ActionNotify(bar->minimize_button, kNotifyPushActivated, nullptr);
+  EXPECT_FALSE(sheet->IsIconized());
+  EXPECT_EQ(bar->minimize_button->code, kCapButtonMinimize);
   TreeNode::Free(space);
 }
 
