@@ -10,6 +10,8 @@
 #include "engine/geometry/transform_2d.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/vector/strokes/v_stroke.h"
+#include "engine/vector/v_shape.h"
 
 namespace {
 
@@ -219,6 +221,21 @@ void OutlineMesh::HitTest(float x, float y, unsigned long& status, unsigned long
   status = hit;
 }
 
+template <class Draw>
+void OutlineMesh::ForEachGridLine(Draw draw) {
+  auto* line = new OutlineCurveLine(nullptr, this);
+  line->flags |= kObjInternal;
+  line->Initialize();
+  for (const auto& grid : GetGridLines()) {
+    XYZ ends[2];
+    if (!GridLineEnds(grid, ends)) continue;
+    line->SetControlPoints(ends);
+    draw(*line);
+  }
+  line->RemoveForDelete();
+  TreeNode::Free(line);
+}
+
 void OutlineMesh::DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags,
                            float start, float end) {
   if ((this->style & kOutlineHidden) || !GetDrawPoints()) return;
@@ -227,14 +244,40 @@ void OutlineMesh::DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH
   StrokeAndFillStyle unfilled;
   if (style) unfilled = *style;
   unfilled.fillColor.alpha = 0;
-  auto* line = new OutlineCurveLine(nullptr, this);
-  line->Initialize();
-  for (const auto& grid : GetGridLines()) {
-    XYZ ends[2];
-    if (!GridLineEnds(grid, ends)) continue;
-    line->SetControlPoints(ends);
-    line->DrawSelf(x, y, style ? &unfilled : nullptr, scale, flags, start, end);
-  }
-  line->RemoveForDelete();
-  TreeNode::Free(line);
+  ForEachGridLine([&](OutlineCurveLine& line) {
+    line.DrawSelf(x, y, style ? &unfilled : nullptr, scale, flags, start, end);
+  });
+}
+
+void OutlineMesh::DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start,
+                                     float end) {
+  Outline::DrawOutlineInAlpha(x, y, style, scale, start, end);
+  StrokeAndFillStyle unfilled = style;
+  unfilled.fillColor.alpha = 0;
+  // A vector shape's pen is as thick as the shape asks, measured against
+  // its graph; elsewhere the style's pen.
+  VShape* shape = nullptr;
+  for (NamedObject* above = ParentObject(); above && !shape; above = above->ParentObject())
+    shape = dynamic_cast<VShape*>(above);
+  ForEachGridLine([&](OutlineCurveLine& line) {
+    const WH graph = shape ? shape->OutlineBoundSize(nullptr) : WH{0, 0};
+    if (shape && graph.w + graph.h > 0) {
+      PenShape pen;
+      pen.halfWidth = shape->PenThickness() / (graph.w + graph.h);
+      line.MakeUniformOutlines(pen, true);
+    } else {
+      line.EnsureSidePoints(style.penWidth, scale.w, &style);
+    }
+    line.DrawOutlineInAlpha(x, y, unfilled, scale, start, end);
+  });
+}
+
+void OutlineMesh::DrawStroke(VStroke* stroke, XY& position, WH& scale, float start, float end) {
+  if (!stroke) return;
+  stroke->DrawSelf(this, position, scale, start, end);
+  stroke->ClearResult();
+  ForEachGridLine([&](OutlineCurveLine& line) {
+    stroke->DrawSelf(&line, position, scale, start, end);
+    stroke->ClearResult();
+  });
 }

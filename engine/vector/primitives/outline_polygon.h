@@ -9,6 +9,9 @@
 #include "engine/vector/outline_conversion.h"
 #include "engine/vector/primitives/centred_primitive.h"
 
+class OutlineCurveLine;
+class VStroke;
+
 class OutlinePolygon : public CentredPrimitive, public BezierForm {
  public:
   OutlinePolygon(const char* name, NamedObject* parent);
@@ -69,6 +72,11 @@ class OutlineMesh : public OutlinePrimitive, public BezierForm {
   using Outline::HitTest;
   void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
                 float end) override;
+  // The thick pen along the border and then along each grid line.
+  void DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start,
+                          float end) override;
+  // A vector stroke along the border and then along each grid line.
+  void DrawStroke(VStroke* stroke, XY& position, WH& scale, float start, float end);
 
   int GetNum();
   OwnedGeoStream GetBasicPoints() override;
@@ -87,4 +95,7 @@ class OutlineMesh : public OutlinePrimitive, public BezierForm {
 
  private:
   void RaiseCellCounts();
+  // Calls `draw` with a temporary line along each grid line in turn.
+  template <class Draw>
+  void ForEachGridLine(Draw draw);
 };
