@@ -142,4 +142,15 @@ TEST_F(CirclePrimitives, EllipseAnglesFallInTheirQuadrantAndLengthsFollowTheAxes
   TreeNode::Free(ellipse);
 }
 
+TEST_F(CirclePrimitives, SetValuePlacesTheShapeAnewEvenBeforeItsPoints) {
+  auto* circle = Make<OutlineCircle>("Circle");
+  ASSERT_NE(circle->GetMatrix(), nullptr);
+  circle->SetValue(XY{3, 3}, 1.0f, 0, 6.2831852);
+  const XYWH box = circle->BoundRect(0);
+  EXPECT_NEAR(box.x + box.w / 2, 3, 1e-3);
+  EXPECT_NEAR(box.w, 2, 1e-3);
+  TreeNode::Free(circle);
+}
+
 }  // namespace
+

@@ -124,4 +124,25 @@ TEST_F(Primitives3D, FlipsAndScalesMoveThePlacement) {
   TreeNode::Free(rect);
 }
 
+TEST_F(Primitives3D, APendingFlipMirrorsOnceAndTheShapeStays3D) {
+  auto* arc = Make<OutlineCircle3D>("Circle3D");
+  Set(arc, arc->startAngle, 0.3);
+  Set(arc, arc->sweepAngle, 1.0);
+  Set(arc, arc->step, 6);
+  std::vector<XYZ> before;
+  for (int i = 0; i < Points(arc); ++i) before.push_back(At(arc, i));
+  float low = before[0].y, high = before[0].y;
+  for (const XYZ& p : before) low = std::min(low, p.y), high = std::max(high, p.y);
+  // The style is written with a pending flip: the twin does not flip too.
+  Set(arc, arc->style, uint32_t(kOutlineVFlip | kOutlineClosePath));
+  EXPECT_TRUE(arc->Is3D());
+  ASSERT_EQ(Points(arc), 7);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(At(arc, i).x, before[size_t(i)].x, 1e-5) << i;
+    EXPECT_NEAR(At(arc, i).y, low + high - before[size_t(i)].y, 1e-5) << i;
+  }
+  EXPECT_FALSE(arc->style & kOutlineVFlip);
+  TreeNode::Free(arc);
+}
+
 }  // namespace
