@@ -204,8 +204,12 @@ int OutlineSpiral::GetNum() { return step > 1 ? AutomaticPointCount(0) : SpiralP
 
 OwnedGeoStream OutlineSpiral::GetBasicPoints() {
   if (!std::isfinite(a) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle)) return nullptr;
-  OwnedGeoStream points =
-      StreamOfXY(SpiralShapePoints(a, startAngle, sweepAngle, GetNum(), style & kOutlineLogarithmic));
+  const int n = GetNum();
+  if (n > kMostShapePoints) {
+    LogPointLimit(*this);
+    return nullptr;
+  }
+  OwnedGeoStream points = StreamOfXY(SpiralShapePoints(a, startAngle, sweepAngle, n, style & kOutlineLogarithmic));
   return reverse ? ReversePoints(std::move(points), 2) : std::move(points);
 }
 

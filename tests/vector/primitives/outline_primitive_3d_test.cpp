@@ -145,4 +145,25 @@ TEST_F(Primitives3D, APendingFlipMirrorsOnceAndTheShapeStays3D) {
   TreeNode::Free(arc);
 }
 
+TEST_F(Primitives3D, TheScriptSeesEveryKindButTheBaseMakesNone) {
+  struct Case {
+    const char* name;
+    int kind;
+  };
+  const Case cases[] = {{"Rect3D", 64},    {"Circle3D", 65}, {"Ellipse3D", 66},
+                        {"Polygon3D", 67}, {"Spiral3D", 68}, {"Mesh3D", 69}};
+  for (const Case& c : cases) {
+    ObjType* cls = context_.GetObjectClass(c.name);
+    ASSERT_TRUE(cls->IsSubtypeOf(context_.GetObjectClass("OutlinePrimitive3D"))) << c.name;
+    auto* made = dynamic_cast<OutlinePrimitive3D*>(cls->NewObject(nullptr, nullptr));
+    ASSERT_NE(made, nullptr) << c.name;
+    EXPECT_EQ(made->CurveType(), c.kind) << c.name;
+    EXPECT_EQ(made->step, -1) << c.name;
+    EXPECT_FLOAT_EQ(made->axis.z, 1) << c.name;
+    TreeNode::Free(made);
+  }
+  EXPECT_EQ(context_.GetObjectClass("OutlinePrimitive3D")->NewObject(nullptr, nullptr), nullptr);
+}
+
 }  // namespace
+
