@@ -10,6 +10,14 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/value.h"
 
+namespace {
+
+std::string Described(NamedObject& object) {
+  return std::string(object.MyClassName()) + " \"" + std::string(object.IsAnonymous() ? "" : object.Name()) + "\"";
+}
+
+}  // namespace
+
 OwnedGeoStream StreamOfXY(std::span<const XY> points) {
   if (points.empty()) return nullptr;
   OwnedGeoStream s(NewGeoStream(int(points.size()) * 2));
@@ -32,10 +40,8 @@ bool AllowSideCount(NamedObject& object, void* field, const TaggedValue& value,
                     std::initializer_list<const void*> counts) {
   if (!Among(field, counts) || value.value.i <= kMostPrimitiveSides) return true;
   if (g_scriptContext)
-    g_scriptContext->LogFault(std::string(object.MyClassName()) + " \"" +
-                              std::string(object.IsAnonymous() ? "" : object.Name()) + "\": " +
-                              std::to_string(value.value.i) + " is more than " + std::to_string(kMostPrimitiveSides) +
-                              " sides or cells");
+    g_scriptContext->LogFault(Described(object) + ": " + std::to_string(value.value.i) + " is more than " +
+                              std::to_string(kMostPrimitiveSides) + " sides or cells");
   return false;
 }
 
@@ -101,9 +107,19 @@ Outline* PolylineToBezier(NamedObject* parent, const GeoStream* points, int dime
   return group;
 }
 
-void LogPointLimit(NamedObject& object) {
-  if (g_scriptContext)
-    g_scriptContext->LogFault(std::string(object.MyClassName()) + " \"" +
-                              std::string(object.IsAnonymous() ? "" : object.Name()) + "\": more than " +
-                              std::to_string(kMostShapePoints) + " points asked for; none made");
+void PointLimitLog::Report(NamedObject& object, const std::string& what) {
+  if (reported_ || !g_scriptContext) return;
+  reported_ = true;
+  g_scriptContext->LogFault(Described(object) + ": " + what);
+}
+
+bool PointLimitLog::SidesWithinLimit(NamedObject& object, int64_t sides) {
+  if (sides <= kMostPrimitiveSides) return true;
+  Report(object, std::to_string(sides) + " sides or cells are more than " + std::to_string(kMostPrimitiveSides) +
+                     "; no points made");
+  return false;
+}
+
+void PointLimitLog::TooManyPoints(NamedObject& object) {
+  Report(object, "more than " + std::to_string(kMostShapePoints) + " points asked for; none made");
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,5 +68,15 @@ class CentredPrimitive : public OutlinePrimitive {
 // is a group). Curves of 3D points are 3D. Null for no points.
 Outline* PolylineToBezier(NamedObject* parent, const GeoStream* points, int dimension, bool separate);
 
-// Logs that a primitive was asked for more points than it makes.
-void LogPointLimit(NamedObject& object);
+// Tells the error log, once for each primitive, that its parameters ask
+// for more sides or points than it makes.
+class PointLimitLog {
+ public:
+  // False, with the report, for more than kMostPrimitiveSides sides.
+  bool SidesWithinLimit(NamedObject& object, int64_t sides);
+  void TooManyPoints(NamedObject& object);
+
+ private:
+  void Report(NamedObject& object, const std::string& what);
+  bool reported_ = false;
+};

@@ -206,7 +206,7 @@ OwnedGeoStream OutlineSpiral::GetBasicPoints() {
   if (!std::isfinite(a) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle)) return nullptr;
   const int n = GetNum();
   if (n > kMostShapePoints) {
-    LogPointLimit(*this);
+    limitLog_.TooManyPoints(*this);
     return nullptr;
   }
   OwnedGeoStream points = StreamOfXY(SpiralShapePoints(a, startAngle, sweepAngle, n, style & kOutlineLogarithmic));

@@ -97,4 +97,7 @@ class OutlineSpiral : public CentredPrimitive {
   float a = 0.1f;                  // script "a"
   double startAngle = 0;           // script "start_angle"
   double sweepAngle = 12.5663704;  // script "sweep_angle"
+
+ private:
+  PointLimitLog limitLog_;
 };

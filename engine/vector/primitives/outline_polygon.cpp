@@ -1,6 +1,7 @@
 #include "engine/vector/primitives/outline_polygon.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/geometry/hit_settings.h"
@@ -40,8 +41,13 @@ void OutlinePolygon::WhenAttributeChanged(void* field) {
 
 float OutlinePolygon::GetAngle() const { return float(6.2831852 / std::max(edges, 1)); }
 
+int OutlinePolygon::GetNum() const {
+  return int(std::min<int64_t>(2 * int64_t(edges) + 1, std::numeric_limits<int>::max()));
+}
+
 const GeoStream* OutlinePolygon::GetControlPoints() {
-  if (!controlPoints_ && edges > 0) controlPoints_ = PlacedStream(PolygonRing(edges, r1, r1Angle, r2, r2Angle));
+  if (!controlPoints_ && edges > 0 && limitLog_.SidesWithinLimit(*this, edges))
+    controlPoints_ = PlacedStream(PolygonRing(edges, r1, r1Angle, r2, r2Angle));
   return controlPoints_.get();
 }
 
@@ -55,7 +61,7 @@ OwnedGeoStream OutlinePolygon::GetBasicPoints() {
                          : spread > 0 ? int64_t(ring.size() - 1) * (spread + 1) + 1
                                       : int64_t(ring.size());
   if (wanted > kMostShapePoints) {
-    LogPointLimit(*this);
+    limitLog_.TooManyPoints(*this);
     return nullptr;
   }
   OwnedGeoStream points = StreamOfXY(smooth ? ClosedCatmullRom(ring, spread)
@@ -92,7 +98,7 @@ void OutlinePolygon::Transform(const Matrix3& m) {
 bool OutlinePolygon::NodeHitStatus(float x, float y, float tolerance, int& node, float& /*length*/, XY& /*hit*/,
                                    XY& /*direction*/, unsigned long& status, const Matrix4* /*matrix*/) {
   const GeoStream* ring = GetControlPoints();
-  const int vertices = std::min(PointCount(ring, 2), 2 * edges);
+  const int vertices = std::min(PointCount(ring, 2), GetNum() - 1);
   for (int i = 0; i < vertices; ++i) {
     if (std::hypot((*ring)[2 * i] - x, (*ring)[2 * i + 1] - y) <= tolerance) {
       node = i;
@@ -179,15 +185,12 @@ void OutlineMesh::WhenAttributeChanged(void* field) {
 
 int OutlineMesh::GetNum() {
   RaiseCellCounts();
-  return 2 * (aNum + bNum);
+  return int(std::min<int64_t>(2 * (int64_t(aNum) + bNum), std::numeric_limits<int>::max()));
 }
 
 OwnedGeoStream OutlineMesh::GetBasicPoints() {
-  GetNum();
-  if (int64_t(aNum) + bNum > 2 * int64_t(kMostPrimitiveSides)) {
-    LogPointLimit(*this);
-    return nullptr;
-  }
+  RaiseCellCounts();
+  if (!limitLog_.SidesWithinLimit(*this, std::max(aNum, bNum))) return nullptr;
   OwnedGeoStream points = StreamOfXY(MeshBorder(a, b, aNum, bNum));
   return reverse ? ReversePoints(std::move(points), 2) : std::move(points);
 }

@@ -34,7 +34,7 @@ class OutlinePolygon : public CentredPrimitive, public BezierForm {
 
   // The angle between neighbouring outer vertices.
   float GetAngle() const;
-  int GetNum() const { return 2 * edges + 1; }
+  int GetNum() const;
   // The vertex ring, placed (cached); null without edges.
   const GeoStream* GetControlPoints();
   // The points from the placed ring: smoothed, subdivided by the step or
@@ -55,6 +55,9 @@ class OutlinePolygon : public CentredPrimitive, public BezierForm {
   // change, which drops them.
   void DropStaleCaches() override {}
   OwnedGeoStream BuildInterPoints() override;
+
+ private:
+  PointLimitLog limitLog_;
 };
 
 // A mesh mirrors about the axis it is given (0 when unset).
@@ -95,6 +98,7 @@ class OutlineMesh : public OutlinePrimitive, public BezierForm {
 
  private:
   void RaiseCellCounts();
+  PointLimitLog limitLog_;
   // Calls `draw` with a temporary line along each grid line in turn.
   template <class Draw>
   void ForEachGridLine(Draw draw);

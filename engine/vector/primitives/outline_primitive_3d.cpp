@@ -435,13 +435,14 @@ void OutlinePolygon3D::WhenAttributeChanged(void* field) {
 }
 
 OutlinePrimitive3D::Twin OutlinePolygon3D::GetRelated2DLine() {
+  if (!limitLog_.SidesWithinLimit(*this, edges)) return nullptr;
   auto* twin = NewTwin<OutlinePolygon>();
   twin->center = XY{0, 0};
   twin->r1 = r1;
   twin->r2 = r2;
   twin->r1Angle = r1Angle;
   twin->r2Angle = r2Angle;
-  twin->edges = std::clamp(edges, 1, kMostPrimitiveSides);
+  twin->edges = std::max(edges, 1);
   twin->Initialize();
   return Twin(twin);
 }
@@ -532,6 +533,7 @@ void OutlineMesh3D::WhenAttributeChanged(void* field) {
 }
 
 OutlinePrimitive3D::Twin OutlineMesh3D::GetRelated2DLine() {
+  if (!limitLog_.SidesWithinLimit(*this, std::max(aNum, bNum))) return nullptr;
   auto* twin = NewTwin<OutlineMesh>();
   twin->a = a;
   twin->b = b;

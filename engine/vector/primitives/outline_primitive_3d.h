@@ -104,6 +104,7 @@ class OutlinePrimitive3D : public Outline, public BezierForm {
   std::unique_ptr<Matrix4, MatrixFree> matrix_;
   bool matrixMade_ = false;
   OwnedGeoStream controlPoints_;
+  PointLimitLog limitLog_;
 
  private:
   Outline* Bezier2DTo3D(Outline& bezier, NamedObject* parent);

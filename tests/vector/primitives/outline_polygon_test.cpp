@@ -2,6 +2,7 @@
 // it, mirrored and moved rings, mesh borders with their grid lines, and
 // counts a script may not set.
 #include "engine/vector/primitives/outline_polygon.h"
+#include "engine/vector/primitives/outline_primitive_3d.h"
 
 #include <cmath>
 #include <limits>
@@ -150,6 +151,17 @@ TEST_F(PolygonPrimitives, SideCountsAreRaisedToOneOrRefusedWhenHuge) {
   Set(polygon, polygon->edges, 10000);
   Set(polygon, polygon->step, 65536);
   EXPECT_EQ(Points(polygon), 0);
+  // Counts written as a loader writes them, unasked: no points either.
+  Set(polygon, polygon->step, 0);
+  Set(polygon, polygon->edges, 100000000);
+  EXPECT_EQ(Points(polygon), 0);
+  Set(mesh, mesh->aNum, 2000000000);
+  EXPECT_EQ(Points(mesh), 0);
+  auto* tilted = Make<OutlinePolygon3D>("Polygon3D");
+  Set(tilted, tilted->edges, 100000000);
+  EXPECT_EQ(Points(tilted), 0);
+  EXPECT_EQ(tilted->FirstChild(), nullptr);
+  TreeNode::Free(tilted);
   TreeNode::Free(mesh);
   TreeNode::Free(polygon);
 }
