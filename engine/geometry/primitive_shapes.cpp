@@ -250,30 +250,30 @@ std::vector<XY> RunsThrough(std::span<const XY> corners, std::span<const Run> ru
 
 std::vector<XY> CrossCorners(const RectShape& rect, const RectFrame& f) {
   const float A = f.A, B = f.B, cx = f.cx, cy = f.cy;
-  const std::vector<XY> corners = {{A, 0},           {A, B - cy},       {A - cx, B - cy}, {A - cx, B},   {0, B},
-                                   {cx - A, B},      {cx - A, B - cy},  {-A, B - cy},     {-A, 0},       {-A, cy - B},
-                                   {cx - A, cy - B}, {cx - A, -B},      {0, -B},          {A - cx, -B},  {A - cx, cy - B},
-                                   {A, cy - B},      {A, 0}};
+  const std::vector<XY> corners = {
+      {A, 0},  {A, B - cy},  {A - cx, B - cy}, {A - cx, B},  {0, B},  {cx - A, B},  {cx - A, B - cy}, {-A, B - cy},
+      {-A, 0}, {-A, cy - B}, {cx - A, cy - B}, {cx - A, -B}, {0, -B}, {A - cx, -B}, {A - cx, cy - B}, {A, cy - B},
+      {A, 0}};
   if (rect.step <= 0) return corners;
   const double s = rect.step;
   const int cut = std::max(1, TruncatedInt(s * rect.roundness + 0.5));
   const int side = std::max(1, TruncatedInt(s * (1 - rect.roundness) + 0.5));
-  const Run runs[] = {{0, 1, true, 1},   {1, 2, false, 1},  {2, 3, false, 1},  {3, 5, true, 2},  {5, 6, false, 1},
-                      {6, 7, false, 1},  {7, 9, true, 2},   {9, 10, false, 1}, {10, 11, false, 1}, {11, 13, true, 2},
+  const Run runs[] = {{0, 1, true, 1},    {1, 2, false, 1},   {2, 3, false, 1},  {3, 5, true, 2},    {5, 6, false, 1},
+                      {6, 7, false, 1},   {7, 9, true, 2},    {9, 10, false, 1}, {10, 11, false, 1}, {11, 13, true, 2},
                       {13, 14, false, 1}, {14, 15, false, 1}, {15, 16, true, 1}};
   return RunsThrough(corners, runs, side, cut);
 }
 
 std::vector<XY> BevelCorners(const RectShape& rect, const RectFrame& f) {
   const float A = f.A, B = f.B, cx = f.cx, cy = f.cy;
-  const std::vector<XY> corners = {{A, 0},       {A, B - cy},  {A - cx, B},  {0, B},      {cx - A, B},
-                                   {-A, B - cy}, {-A, 0},      {-A, cy - B}, {cx - A, -B}, {0, -B},
-                                   {A - cx, -B}, {A, cy - B},  {A, 0}};
+  const std::vector<XY> corners = {{A, 0},       {A, B - cy}, {A - cx, B},  {0, B},       {cx - A, B},
+                                   {-A, B - cy}, {-A, 0},     {-A, cy - B}, {cx - A, -B}, {0, -B},
+                                   {A - cx, -B}, {A, cy - B}, {A, 0}};
   if (rect.step <= 0) return corners;
   const double s = rect.step;
   const int cut = std::max(1, TruncatedInt(2 * s * rect.roundness));
   const int side = std::max(0, TruncatedInt(s * (1 - rect.roundness) + 1));
-  const Run runs[] = {{0, 1, true, 1},  {1, 2, false, 1}, {2, 4, true, 2},   {4, 5, false, 1}, {5, 7, true, 2},
+  const Run runs[] = {{0, 1, true, 1},  {1, 2, false, 1}, {2, 4, true, 2},    {4, 5, false, 1}, {5, 7, true, 2},
                       {7, 8, false, 1}, {8, 10, true, 2}, {10, 11, false, 1}, {11, 12, true, 1}};
   return RunsThrough(corners, runs, side, cut);
 }
@@ -300,7 +300,7 @@ std::vector<XY> RectShapePoints(const RectShape& rect) {
 std::array<XY, 8> RectNodePoints(const RectShape& rect) {
   const RectFrame f = FrameOf(rect);
   const float A = f.A, B = f.B, cx = f.cx, cy = f.cy;
-  return {XY{A, cy - B}, XY{A, B - cy},  XY{A - cx, B},  XY{cx - A, B},
+  return {XY{A, cy - B},  XY{A, B - cy},  XY{A - cx, B},  XY{cx - A, B},
           XY{-A, B - cy}, XY{-A, cy - B}, XY{cx - A, -B}, XY{A - cx, -B}};
 }
 

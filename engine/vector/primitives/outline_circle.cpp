@@ -123,8 +123,7 @@ int OutlineCircle::GetNum() {
 
 OwnedGeoStream OutlineCircle::GetBasicPoints() {
   const float radius = ResolvedRadius();
-  if (radius == 0 || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
-    return nullptr;
+  if (radius == 0 || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(sweepAngle)) return nullptr;
   OwnedGeoStream points = StreamOfXY(CircleShapePoints(radius, startAngle, sweepAngle, GetNum(), EndOfArc()));
   return reverse ? ReversePoints(std::move(points), 2) : std::move(points);
 }

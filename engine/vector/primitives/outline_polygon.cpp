@@ -57,14 +57,14 @@ OwnedGeoStream OutlinePolygon::GetBasicPoints() {
   const bool smooth = style & kOutlineSmooth;
   if (smooth && step < 1) step = 10;
   const int spread = std::min(step, kMostPolygonStep);
-  const int64_t wanted = smooth ? int64_t(spread) * int64_t(ring.size() - 1) + 1
+  const int64_t wanted = smooth       ? int64_t(spread) * int64_t(ring.size() - 1) + 1
                          : spread > 0 ? int64_t(ring.size() - 1) * (spread + 1) + 1
                                       : int64_t(ring.size());
   if (wanted > kMostShapePoints) {
     limitLog_.TooManyPoints(*this);
     return nullptr;
   }
-  OwnedGeoStream points = StreamOfXY(smooth ? ClosedCatmullRom(ring, spread)
+  OwnedGeoStream points = StreamOfXY(smooth       ? ClosedCatmullRom(ring, spread)
                                      : spread > 0 ? SubdividedRing(ring, spread)
                                                   : ring);
   return reverse ? ReversePoints(std::move(points), 2) : std::move(points);
@@ -247,9 +247,8 @@ void OutlineMesh::DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH
   StrokeAndFillStyle unfilled;
   if (style) unfilled = *style;
   unfilled.fillColor.alpha = 0;
-  ForEachGridLine([&](OutlineCurveLine& line) {
-    line.DrawSelf(x, y, style ? &unfilled : nullptr, scale, flags, start, end);
-  });
+  ForEachGridLine(
+      [&](OutlineCurveLine& line) { line.DrawSelf(x, y, style ? &unfilled : nullptr, scale, flags, start, end); });
 }
 
 void OutlineMesh::DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start,

@@ -76,8 +76,7 @@ class OutlineMesh : public OutlinePrimitive, public BezierForm {
   void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
                 float end) override;
   // The thick pen along the border and then along each grid line.
-  void DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start,
-                          float end) override;
+  void DrawOutlineInAlpha(float x, float y, const StrokeAndFillStyle& style, WH scale, float start, float end) override;
   // A vector stroke along the border and then along each grid line.
   void DrawStroke(VStroke* stroke, XY& position, WH& scale, float start, float end);
 

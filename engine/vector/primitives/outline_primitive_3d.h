@@ -123,9 +123,9 @@ class OutlineCircle3D : public OutlinePrimitive3D {
   void VFlip(float axis) override;
   void ZFlip(float axis) override;
 
-  float r = 0.5f;
-  double startAngle = 0;
-  double sweepAngle = 6.2831852;
+  float r = 0.5f;                 // script "r"
+  double startAngle = 0;          // script "start_angle"
+  double sweepAngle = 6.2831852;  // script "sweep_angle"
 
  protected:
   Twin GetRelated2DLine() override;
@@ -143,10 +143,10 @@ class OutlineEllipse3D : public OutlinePrimitive3D {
   void VFlip(float axis) override;
   void ZFlip(float axis) override;
 
-  float a = 0.5f;
-  float b = 0.3f;
-  double startAngle = 0;
-  double sweepAngle = 6.2831852;
+  float a = 0.5f;                 // script "a"
+  float b = 0.3f;                 // script "b"
+  double startAngle = 0;          // script "start_angle"
+  double sweepAngle = 6.2831852;  // script "sweep_angle"
 
  protected:
   Twin GetRelated2DLine() override;
@@ -163,9 +163,9 @@ class OutlineSpiral3D : public OutlinePrimitive3D {
   void VFlip(float axis) override;
   void ZFlip(float axis) override;
 
-  float a = 0.1f;
-  double startAngle = 0;
-  double sweepAngle = 12.5663704;
+  float a = 0.1f;                  // script "a"
+  double startAngle = 0;           // script "start_angle"
+  double sweepAngle = 12.5663704;  // script "sweep_angle"
 
  protected:
   Twin GetRelated2DLine() override;
@@ -184,11 +184,11 @@ class OutlinePolygon3D : public OutlinePrimitive3D {
   void VFlip(float axis) override;
   void ZFlip(float axis) override;
 
-  float r1 = 0.5f;
-  float r2 = 0.4045f;
-  double r1Angle = 0;
-  double r2Angle = 0.62831852;
-  int32_t edges = 5;
+  float r1 = 0.5f;              // script "r1"
+  float r2 = 0.4045f;           // script "r2"
+  double r1Angle = 0;           // script "r1_angle"
+  double r2Angle = 0.62831852;  // script "r2_angle"
+  int32_t edges = 5;            // script "edges"
 
  protected:
   Twin GetRelated2DLine() override;
@@ -206,10 +206,10 @@ class OutlineRect3D : public OutlinePrimitive3D {
   void VFlip(float axis) override;
   void ZFlip(float axis) override;
 
-  float a = 0.5f;
-  float b = 0.5f;
-  float roundness = 0;
-  int16_t cornerStyle = 0;
+  float a = 0.5f;           // script "a"
+  float b = 0.5f;           // script "b"
+  float roundness = 0;      // script "roundness"
+  int16_t cornerStyle = 0;  // script "corner_style"
 
  protected:
   Twin GetRelated2DLine() override;
@@ -223,10 +223,10 @@ class OutlineMesh3D : public OutlinePrimitive3D {
   bool AllowAttrChange(void* field, TaggedValue& value) override;
   void WhenAttributeChanged(void* field) override;
 
-  float a = 0.5f;
-  float b = 0.4f;
-  int32_t aNum = 9;
-  int32_t bNum = 9;
+  float a = 0.5f;    // script "a"
+  float b = 0.4f;    // script "b"
+  int32_t aNum = 9;  // script "a_num"
+  int32_t bNum = 9;  // script "b_num"
 
  protected:
   Twin GetRelated2DLine() override;

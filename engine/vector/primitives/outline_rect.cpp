@@ -19,9 +19,7 @@ OutlineRect::OutlineRect(const char* name, NamedObject* parent) : OutlineRect(Cl
 OutlineRect::OutlineRect(unsigned long classId, const char* name, NamedObject* parent)
     : CentredPrimitive(classId, name, parent) {}
 
-void OutlineRect::ClampRoundness() {
-  roundness = std::isfinite(roundness) ? std::clamp(roundness, 0.0f, 1.0f) : 0.0f;
-}
+void OutlineRect::ClampRoundness() { roundness = std::isfinite(roundness) ? std::clamp(roundness, 0.0f, 1.0f) : 0.0f; }
 
 void OutlineRect::Initialize() {
   OutlinePrimitive::Initialize();

@@ -31,10 +31,10 @@ class OutlineRect : public CentredPrimitive, public BezierForm {
   OwnedGeoStream GetBasicPoints() override;
   void SetValue(XY centre, float width, float height, float corners);
 
-  float a = 0.5f;            // script "a"
-  float b = 0.5f;            // script "b"
-  float roundness = 0;       // script "roundness", 0 to 1
-  int16_t cornerStyle = 0;   // script "corner_style", a RectCornerStyle
+  float a = 0.5f;           // script "a"
+  float b = 0.5f;           // script "b"
+  float roundness = 0;      // script "roundness", 0 to 1
+  int16_t cornerStyle = 0;  // script "corner_style", a RectCornerStyle
 
  private:
   RectShape Shape();

@@ -28,8 +28,8 @@ TEST_F(CirclePrimitives, SpiralsCountThirtyPointsATurnAndTheStepOtherwise) {
   unsigned long status = 0;
   float length = 0;
   XY hit{}, direction{};
-  EXPECT_TRUE(spiral->NodeHitStatus(At(spiral, 11).x, At(spiral, 11).y, 0.001f, node, length, hit, direction, status,
-                                    nullptr));
+  EXPECT_TRUE(
+      spiral->NodeHitStatus(At(spiral, 11).x, At(spiral, 11).y, 0.001f, node, length, hit, direction, status, nullptr));
   EXPECT_EQ(node, 1);
   EXPECT_EQ(status, 512u);
   TreeNode::Free(spiral);
@@ -153,4 +153,3 @@ TEST_F(CirclePrimitives, SetValuePlacesTheShapeAnewEvenBeforeItsPoints) {
 }
 
 }  // namespace
-

@@ -2,7 +2,6 @@
 // it, mirrored and moved rings, mesh borders with their grid lines, and
 // counts a script may not set.
 #include "engine/vector/primitives/outline_polygon.h"
-#include "engine/vector/primitives/outline_primitive_3d.h"
 
 #include <cmath>
 #include <limits>
@@ -10,6 +9,7 @@
 #include "engine/geometry/hit_settings.h"
 #include "engine/geometry/matrix.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/primitives/outline_primitive_3d.h"
 #include "primitive_test_support.h"
 
 namespace {

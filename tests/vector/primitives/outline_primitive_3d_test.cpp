@@ -166,4 +166,3 @@ TEST_F(Primitives3D, TheScriptSeesEveryKindButTheBaseMakesNone) {
 }
 
 }  // namespace
-
