@@ -11,6 +11,14 @@ constexpr double kInversePi2 = 0.15915494580678602;  // 1 / 2π
 
 bool Affordable(int64_t count) { return count >= 0 && count <= kMostShapePoints; }
 
+// Makes room for `count` points; false, with nothing allocated, for a count
+// past the limit.
+bool Reserve(std::vector<XY>& out, int64_t count) {
+  if (!Affordable(count)) return false;
+  out.reserve(size_t(count));
+  return true;
+}
+
 XY Lerp(XY from, XY to, float t) { return XY{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}; }
 
 // A run of `count` points spread evenly from `from` towards `to`, leaving
@@ -34,7 +42,8 @@ void EndArc(std::vector<XY>& out, ArcEnd end) {
 
 int ExtraArcPoints(ArcEnd end) { return end == ArcEnd::kClosed ? 1 : end == ArcEnd::kPie ? 2 : 0; }
 
-int TruncatedInt(double v) { return std::isfinite(v) ? int(std::clamp(std::trunc(v), -2e9, 2e9)) : 0; }
+// Truncated to an int, within ±10^9 so that twice the result still is one.
+int TruncatedInt(double v) { return std::isfinite(v) ? int(std::clamp(std::trunc(v), -1e9, 1e9)) : 0; }
 
 }  // namespace
 
@@ -45,8 +54,7 @@ bool IsFullTurn(double sweep) { return sweep == 0 || (sweep > 6.2831 && sweep < 
 std::vector<XY> CircleShapePoints(float radius, double start, double sweep, int n, ArcEnd end) {
   std::vector<XY> out;
   const bool full = IsFullTurn(sweep);
-  if (n < 2 || !Affordable(int64_t(n) + ExtraArcPoints(end))) return out;
-  out.reserve(size_t(n + ExtraArcPoints(end)));
+  if (n < 2 || !Reserve(out, int64_t(n) + ExtraArcPoints(end))) return out;
   const float by = full ? float(kTurn) / float(n - 1) : float(sweep) / float(n - 1);
   AddSwept(out, start, by, n, [&](double t) { return XY{radius * float(std::cos(t)), radius * float(std::sin(t))}; });
   if (!full) EndArc(out, end);
@@ -55,8 +63,7 @@ std::vector<XY> CircleShapePoints(float radius, double start, double sweep, int 
 
 std::vector<XY> EllipseShapePoints(float a, float b, double start, double sweep, int n, ArcEnd end) {
   std::vector<XY> out;
-  if (n < 2 || !Affordable(int64_t(n) + 2)) return out;
-  out.reserve(size_t(n + 2));
+  if (n < 2 || !Reserve(out, int64_t(n) + 2)) return out;
   const auto point = [&](double t) { return XY{a * float(std::cos(t)), b * float(std::sin(t))}; };
   if (IsFullTurn(sweep)) {
     for (int i = 0; i < n; ++i) out.push_back(point(start + double(i) * (kTurn / n)));
@@ -89,8 +96,7 @@ int SpiralPointCount(double sweep) {
 
 std::vector<XY> SpiralShapePoints(float a, double start, double sweep, int n, bool logarithmic) {
   std::vector<XY> out;
-  if (n < 2 || !Affordable(n)) return out;
-  out.reserve(size_t(n));
+  if (n < 2 || !Reserve(out, n)) return out;
   AddSwept(out, start, float(sweep) / float(n - 1), n, [&](double t) {
     const double r = logarithmic ? 0.1 * std::exp(a * t) : a * t * kInversePi2;
     return XY{float(r * std::cos(t)), float(r * std::sin(t))};
@@ -102,8 +108,7 @@ std::vector<XY> SpiralShapePoints(float a, double start, double sweep, int n, bo
 
 std::vector<XY> PolygonRing(int edges, float r1, double r1Angle, float r2, double r2Angle) {
   std::vector<XY> out;
-  if (edges < 1 || !Affordable(2 * int64_t(edges) + 1)) return out;
-  out.reserve(size_t(2 * edges + 1));
+  if (edges < 1 || !Reserve(out, 2 * int64_t(edges) + 1)) return out;
   const float alpha = float(kTurn / edges);
   for (int i = 0; i < edges; ++i) {
     const double outer = double(i) * double(alpha) + r1Angle;
@@ -118,8 +123,7 @@ std::vector<XY> PolygonRing(int edges, float r1, double r1Angle, float r2, doubl
 std::vector<XY> ClosedCatmullRom(std::span<const XY> ring, int step) {
   std::vector<XY> out;
   const int m = int(ring.size());
-  if (m < 2 || step < 1 || !Affordable(int64_t(step) * (m - 1) + 1)) return out;
-  out.reserve(size_t(step) * size_t(m - 1) + 1);
+  if (m < 2 || step < 1 || !Reserve(out, int64_t(step) * (m - 1) + 1)) return out;
   // The ring is closed: before its first point comes the one before its
   // last, after its last the one after its first.
   const auto at = [&](int j) { return ring[size_t(j < 0 ? m - 2 : j >= m ? 1 : j)]; };
@@ -143,9 +147,8 @@ std::vector<XY> ClosedCatmullRom(std::span<const XY> ring, int step) {
 std::vector<XY> SubdividedRing(std::span<const XY> ring, int step) {
   std::vector<XY> out;
   const int m = int(ring.size());
-  if (m < 1 || step < 0 || !Affordable((int64_t(m) - 1) * (int64_t(step) + 1) + 1)) return out;
-  out.reserve(size_t(m - 1) * size_t(step + 1) + 1);
-  for (int k = 0; k + 1 < m; ++k) AddRun(out, ring[size_t(k)], ring[size_t(k + 1)], step + 1);
+  if (m < 1 || step < 0 || !Reserve(out, (int64_t(m) - 1) * (int64_t(step) + 1) + 1)) return out;
+  for (int k = 0; k + 1 < m; ++k) AddRun(out, ring[size_t(k)], ring[size_t(k) + 1], step + 1);
   out.push_back(ring[0]);
   return out;
 }
@@ -174,9 +177,8 @@ std::vector<XY> SquareCorners(const RectShape& rect, const RectFrame& f) {
   const double sum = double(rect.a) + double(rect.b);
   const int i = std::max(0, TruncatedInt(2 * g * rect.b / sum + 0.5));
   const int n = std::max(0, TruncatedInt(2 * g * rect.a / sum + 0.5));
-  if (!Affordable(4 * (int64_t(i) + n) + 1)) return {};
   std::vector<XY> out;
-  out.reserve(size_t(4 * (i + n) + 1));
+  if (!Reserve(out, 4 * (int64_t(i) + n) + 1)) return out;
   AddRun(out, XY{A, 0}, XY{A, B}, i);
   AddRun(out, XY{A, B}, XY{-A, B}, 2 * n);
   AddRun(out, XY{-A, B}, XY{-A, -B}, 2 * i);
@@ -199,13 +201,12 @@ std::vector<XY> ArcCorners(const RectShape& rect, const RectFrame& f) {
   }
   inside = std::max(inside, 0);
   side = std::max(side, 0);
-  if (!Affordable(4 * (int64_t(side) + inside) + 5)) return {};
   const int h = side / 2;
   const float along = h > 0 ? 1.0f / float(h) : 0;
   const double by = kQuarterTurn / (inside + 1);
   const bool round = rect.cornerStyle == kCornerRound;
   std::vector<XY> out;
-  out.reserve(size_t(4 * (side + inside) + 5));
+  if (!Reserve(out, 4 * (int64_t(side) + inside) + 5)) return out;
   // A corner: Round turns about its inner point from `roundFrom`, CurveIn
   // about the rectangle's corner back from `inFrom`.
   const auto corner = [&](XY roundCentre, double roundFrom, XY inCentre, double inFrom) {
@@ -239,9 +240,8 @@ struct Run {
 std::vector<XY> RunsThrough(std::span<const XY> corners, std::span<const Run> runs, int sidePoints, int cutPoints) {
   int64_t total = 1;
   for (const Run& run : runs) total += int64_t(run.times) * (run.isSide ? sidePoints : cutPoints);
-  if (!Affordable(total)) return {};
   std::vector<XY> out;
-  out.reserve(size_t(total));
+  if (!Reserve(out, total)) return out;
   for (const Run& run : runs)
     AddRun(out, corners[size_t(run.from)], corners[size_t(run.to)], run.times * (run.isSide ? sidePoints : cutPoints));
   out.push_back(corners.back());
@@ -250,7 +250,7 @@ std::vector<XY> RunsThrough(std::span<const XY> corners, std::span<const Run> ru
 
 std::vector<XY> CrossCorners(const RectShape& rect, const RectFrame& f) {
   const float A = f.A, B = f.B, cx = f.cx, cy = f.cy;
-  const std::vector<XY> corners = {
+  std::vector<XY> corners = {
       {A, 0},  {A, B - cy},  {A - cx, B - cy}, {A - cx, B},  {0, B},  {cx - A, B},  {cx - A, B - cy}, {-A, B - cy},
       {-A, 0}, {-A, cy - B}, {cx - A, cy - B}, {cx - A, -B}, {0, -B}, {A - cx, -B}, {A - cx, cy - B}, {A, cy - B},
       {A, 0}};
@@ -266,9 +266,8 @@ std::vector<XY> CrossCorners(const RectShape& rect, const RectFrame& f) {
 
 std::vector<XY> BevelCorners(const RectShape& rect, const RectFrame& f) {
   const float A = f.A, B = f.B, cx = f.cx, cy = f.cy;
-  const std::vector<XY> corners = {{A, 0},       {A, B - cy}, {A - cx, B},  {0, B},       {cx - A, B},
-                                   {-A, B - cy}, {-A, 0},     {-A, cy - B}, {cx - A, -B}, {0, -B},
-                                   {A - cx, -B}, {A, cy - B}, {A, 0}};
+  std::vector<XY> corners = {{A, 0},       {A, B - cy},  {A - cx, B}, {0, B},       {cx - A, B}, {-A, B - cy}, {-A, 0},
+                             {-A, cy - B}, {cx - A, -B}, {0, -B},     {A - cx, -B}, {A, cy - B}, {A, 0}};
   if (rect.step <= 0) return corners;
   const double s = rect.step;
   const int cut = std::max(1, TruncatedInt(2 * s * rect.roundness));
@@ -308,8 +307,7 @@ std::array<XY, 8> RectNodePoints(const RectShape& rect) {
 
 std::vector<XY> MeshBorder(float a, float b, int aNum, int bNum) {
   std::vector<XY> out;
-  if (aNum < 1 || bNum < 1 || !Affordable(2 * (int64_t(aNum) + bNum) + 1)) return out;
-  out.reserve(size_t(2 * (aNum + bNum) + 1));
+  if (aNum < 1 || bNum < 1 || !Reserve(out, 2 * (int64_t(aNum) + bNum) + 1)) return out;
   const float h = b / float(bNum);
   const float u = a / float(aNum);
   for (int i = 0; i < bNum; ++i) out.push_back(XY{a / 2, -b / 2 + float(i) * h});

@@ -137,6 +137,8 @@ TEST(PrimitiveShapes, HugeCountsAreRefusedBeforeAllocation) {
   EXPECT_TRUE(MeshGridLines(huge, 2).empty());
   EXPECT_TRUE(RectShapePoints({1, 1, 0, kCornerRound, false, huge}).empty());
   EXPECT_TRUE(RectShapePoints({1, 1, 0.5f, kCornerBevel, false, huge}).empty());
+  for (int32_t style : {kCornerRound, kCornerCurveIn, kCornerCross, kCornerBevel})
+    EXPECT_TRUE(RectShapePoints({1, 1, 0.0002f, style, false, huge}).empty()) << style;
 }
 
 }  // namespace
