@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/geometry/matrix.h"
 #include "engine/platform/outline_group.h"
 #include "primitive_test_support.h"
 
@@ -165,4 +166,25 @@ TEST_F(Primitives3D, TheScriptSeesEveryKindButTheBaseMakesNone) {
   EXPECT_EQ(context_.GetObjectClass("OutlinePrimitive3D")->NewObject(nullptr, nullptr), nullptr);
 }
 
+TEST_F(Primitives3D, ATransformMovesThePointsAndStaysWithThePlacement) {
+  auto* ellipse = Make<OutlineEllipse3D>("Ellipse3D");
+  Set(ellipse, ellipse->step, 16);
+  const XYZ first = At(ellipse, 0);
+  Matrix4 lift;
+  translation_3d(0, 0, 5, lift);
+  ellipse->Transform(lift);
+  EXPECT_NEAR(At(ellipse, 0).z, first.z + 5, 1e-6);
+  // Made again, the points keep the move; the parameters do not change.
+  ellipse->ClearPoints();
+  EXPECT_NEAR(At(ellipse, 0).z, first.z + 5, 1e-6);
+  EXPECT_FLOAT_EQ(ellipse->center.z, 0);
+  // A tilted shape's box holds its points seen from above.
+  Set(ellipse, ellipse->axis, XYZ{0, 1, 1});
+  const XYWH box = ellipse->BoundRect(0);
+  EXPECT_GT(box.w, 0.9f);
+  EXPECT_GT(box.h, 0.5f);
+  TreeNode::Free(ellipse);
+}
+
 }  // namespace
+
