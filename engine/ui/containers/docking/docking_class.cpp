@@ -120,8 +120,8 @@ void InitializeDockingClasses() {
   constexpr NativeParameter kUpdate{"update", "Bool"};
   AddNativeMethods(space,
                    {
-                       {"PlaceChildAt", "Bool", DropToolbar, {{"child", "Drawable"}, {"x", "GeoScalar"}, {"y", "GeoScalar"}}},
-                       {"HideDockableFrame", nullptr, HideToolbar, {{"toolbar", "DockableFrame"}, kUpdate}},
+                       {"PlaceChildAt", "Bool", DropToolbar, {{"child", "Object"}, {"x", "GeoScalar"}, {"y", "GeoScalar"}}},
+                       {"HideDockableFrame", nullptr, HideToolbar, {{"toolbar", "Object"}, kUpdate}},
                        {"ShowDockableFrame", "DockableFrame", ShowToolbar, {{"name", "String"}, kUpdate}},
                        {"CollectToolbarLayout", "Bool", CollectLayout, {}},
                    },

@@ -168,7 +168,10 @@ void VWorkspace::LayDocks() {
 }
 
 bool VWorkspace::ConfigureChildren(void* arg) {
-  if (!(flags & kObjConfigured)) {
+  // A frame may lose its configured mark on the way; the toolbars of the
+  // record are made once all the same.
+  if (!(flags & kObjConfigured) && !toolbars_made_) {
+    toolbars_made_ = true;
     CreateDefaultDockFrame();
     if (config) config->CreateToolbars();
   }

@@ -118,6 +118,7 @@ class VWorkspace : public Frame {
   DockableFrame* last_attempted = nullptr;   // referenced
 
  private:
+  bool toolbars_made_ = false;
   // Sets a dock frame's side and direction and has it lay out its slots
   // for the size asked.
   void SetUpDock(DockFrame* dock, uint16_t side, WH request);
