@@ -162,7 +162,13 @@ int DockableFrame::ActionNotify(NamedObject* sender, unsigned short code, void* 
   }
   // The close button hides only toolbars of the workspace's configuration;
   // the others ignore it.
-  if (sender == close_button) return 0;
+  if (sender == close_button) {
+    if (!workspace || toolbar_index == 0xFFFF) return 0;
+    DockFrame* dock = dock_frame;
+    workspace->HideDockableFrame(this, true);
+    if (NamedDrawingObject* holder = dock ? dock->GetViewHolder() : nullptr) holder->ChildReleaseFocus();
+    return 0;
+  }
   return Frame::ActionNotify(sender, code, data);
 }
 

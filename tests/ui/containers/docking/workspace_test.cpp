@@ -282,6 +282,45 @@ TEST_F(WorkspaceRecord, CollectingAFloatingToolbarNotesItsWindow) {
   EXPECT_EQ(record->Entry(0)->status, kToolbarFloating | kToolbarExpand);
 }
 
+TEST_F(WorkspaceRecord, ARecordThatClimbsOutOfTheToolboxLoadsNothing) {
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "wym_toolbox_record";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "supp" / "toolbox");
+  std::filesystem::create_directories(root / "outside");
+  const char* spec = "object tools : DockableFrame { object tool : Frame { width = 20p; height = 20p; }; };\n";
+  std::ofstream(root / "supp" / "toolbox" / "tools.yspc") << spec;
+  std::ofstream(root / "outside" / "tools.yspc") << spec;
+  context_.workingPath = root.string();
+  NewWorkspace(400, 300);
+  WorkspaceConfigSpec* record = NewRecord(2);
+  Name(record->Entry(0), "tools", "top_dock");
+  record->Entry(0)->dir = NewString("../../outside");
+  record->Entry(0)->status = kToolbarDock;
+  Name(record->Entry(1), "tools", "left_dock");
+  record->Entry(1)->status = kToolbarDock;
+  record->CreateToolbars();
+  space_->ConfigureChildren(nullptr);
+  auto toolbarsIn = [](NamedObject* dock) {
+    int count = 0;
+    for (TreeNode* slot : ChildrenOf(dock))
+      for (TreeNode* node : ChildrenOf(slot))
+        if (DockableOf(node)) ++count;
+    return count;
+  };
+  EXPECT_EQ(toolbarsIn(space_->top_dock), 0) << "the file outside the toolbox is not loaded";
+  ASSERT_EQ(toolbarsIn(space_->left_dock), 1) << "the file inside is";
+  DockableFrame* toolbar = DockableOf(space_->left_dock->firstChild->firstChild);
+  EXPECT_EQ(toolbar->toolbar_index, 1);
+
+  // Its close button hides it, noted in its entry.
+  constexpr unsigned short kClicked = 31;
+  toolbar->ActionNotify(toolbar->close_button, kClicked, nullptr);
+  EXPECT_EQ(toolbar->parent, nullptr);
+  EXPECT_EQ(record->Entry(1)->status, kToolbarDock | kToolbarHide);
+  context_.workingPath.clear();
+  std::filesystem::remove_all(root);
+}
+
 TEST(ToolbarSpecPaths, StayInsideTheToolbox) {
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "wym_toolbox_paths";
   std::filesystem::remove_all(root);
