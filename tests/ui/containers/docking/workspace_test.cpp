@@ -1,6 +1,6 @@
 // The docking workspace: its docks along the edges, slot resizing, the drop
 // codes and floating drops, hiding and showing toolbars, the configuration
-// record and the layout lines.
+// record, the layout lines and the position files.
 #include "engine/ui/containers/docking/workspace.h"
 
 #include <clocale>
@@ -15,6 +15,7 @@
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/floating_dock.h"
+#include "engine/ui/containers/docking/position_file.h"
 #include "engine/ui/containers/docking/workspace_config.h"
 #include "tests/ui/containers/docking/docking_test.h"
 
@@ -418,6 +419,76 @@ TEST_F(WorkspaceLayoutLines, AFileThatFailsAnswersFalse) {
   EXPECT_FALSE(space_->SaveDockFrame(readOnly, DockFrameOf(space_->top_dock)));
   std::fclose(readOnly);
   EXPECT_FALSE(space_->SaveDockFrame(nullptr, DockFrameOf(space_->top_dock)));
+}
+
+}  // namespace
+
+namespace {
+
+class PositionFiles : public DockingTest {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / "wym_position_files";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    toolbar_ = NewToolbar("tools", nullptr, 0);
+    tool_ = NewBox("tool", 30, 30);
+    tool_->Attach(toolbar_);
+    flat_ = NewBox("flat", 30, 30);
+    flat_->Attach(toolbar_);
+  }
+  void TearDown() override {
+    TreeNode::Free(toolbar_);
+    std::filesystem::remove_all(folder_);
+  }
+  std::string Write(const char* name, const char* body) {
+    const std::filesystem::path file = folder_ / name;
+    std::ofstream(file) << "object pos\n{\n" << body << "};\n";
+    return file.string();
+  }
+
+  std::filesystem::path folder_;
+  DockableFrame* toolbar_ = nullptr;
+  Frame* tool_ = nullptr;
+  Frame* flat_ = nullptr;
+};
+
+TEST_F(PositionFiles, PlaceTheNamedChildrenAndMayFixTheToolbar) {
+  const std::string path = Write("pos_h.yspc",
+                                 "  tool : XYWH = (10p, 5p, 40p, 20p);\n"
+                                 "  flat : XYWH = (3p, 4p, 0p, 20p);\n"
+                                 "  stray : XYWH = (1p, 1p, 1p, 1p);\n"
+                                 "  fix : Bool = 0;\n");
+  EXPECT_TRUE(LoadPositionFile(path.c_str(), toolbar_, false, false));
+  EXPECT_FLOAT_EQ(tool_->x, kGeoPixelZero + 10);
+  EXPECT_FLOAT_EQ(tool_->y, kGeoPixelZero + 5);
+  EXPECT_FLOAT_EQ(tool_->SizeBeforeTransform().w, U(40));
+  EXPECT_FLOAT_EQ(flat_->x, kGeoPixelZero + 3) << "a rectangle of width 0 moves the child";
+  EXPECT_FLOAT_EQ(flat_->SizeBeforeTransform().w, U(30)) << "and leaves its size";
+  EXPECT_FALSE(toolbar_->style & kDockFixed) << "fix = 0 changes nothing";
+  const std::string fixing = Write("fix_h.yspc", "  fix : Word = 1;\n");
+  EXPECT_TRUE(LoadPositionFile(fixing.c_str(), toolbar_, false, false));
+  EXPECT_TRUE(toolbar_->style & kDockFixed);
+}
+
+TEST_F(PositionFiles, AMissingFileAnswersFalse) {
+  const std::string missing = (folder_ / "none_h.yspc").string();
+  EXPECT_FALSE(LoadPositionFile(missing.c_str(), toolbar_, false, false));
+  EXPECT_FALSE(LoadPositionFile(missing.c_str(), toolbar_, true, false));
+  EXPECT_FALSE(LoadPositionFile(nullptr, toolbar_, false, false));
+}
+
+TEST_F(PositionFiles, TheLeftDockLoadsTheVerticalFile) {
+  Write("pos_v.yspc", "  tool : XYWH = (7p, 9p, 0p, 0p);\n");
+  Write("pos_h.yspc", "  tool : XYWH = (1p, 1p, 0p, 0p);\n");
+  DockFrame* dock = NewDock(1, U(300));
+  toolbar_->dock_frame = dock;
+  toolbar_->position_file = (folder_ / "pos_f.yspc").string();
+  toolbar_->ClearChildrenPosition();
+  EXPECT_FLOAT_EQ(tool_->x, kGeoPixelZero + 7);
+  EXPECT_FLOAT_EQ(tool_->y, kGeoPixelZero + 9);
+  toolbar_->dock_frame = nullptr;
+  TreeNode::Free(dock);
 }
 
 }  // namespace
