@@ -2,6 +2,7 @@
 
 #include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
+#include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace_config.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
@@ -45,6 +46,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeGroupClasses", InitializeGroupClasses);
   registrar.ClassUnit("InitializeHeaderClasses", InitializeHeaderClasses);
   registrar.ClassUnit("InitializeTableClasses", InitializeTableClasses);
+  registrar.ClassUnit("InitializeCaptionClasses", InitializeCaptionClasses);
   registrar.ClassUnit("InitializeWorkspaceConfigTypes", InitializeWorkspaceConfigTypes);
   registrar.ClassUnit("InitializeDockingClasses", InitializeDockingClasses);
   registrar.ClassUnit("InitializeMenuClasses", InitializeMenuClasses);

@@ -8,6 +8,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dock_frame.h"
+#include "engine/ui/containers/docking/dock_outline.h"
 #include "engine/ui/containers/docking/dock_slot.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
 #include "engine/ui/containers/docking/floating_dock.h"

@@ -17,6 +17,7 @@ class DockableFrame;
 class DockFrame;
 class DockSlot;
 class FloatingDock;
+class WorkSheet;
 
 // The timer code of the repeated docking attempts.
 constexpr unsigned kWorkspaceAttemptTimer = 5;
@@ -94,6 +95,37 @@ class VWorkspace : public Frame {
   void JoinFloating(FloatingDock* window);
   void LeaveFloating(FloatingDock* window);
 
+  // ---- Work sheets (workspace_sheets.cpp)
+  // A sheet became active or maximized with its content; the hook of
+  // derived workspaces (false here).
+  virtual bool SetTool(Frame* content, NamedObject* tool, bool flag);
+  // Asks every shown sheet once to close; the active sheet goes.
+  virtual bool CloseAllWorksheet(bool flag);
+  void ActivateWorksheet(WorkSheet* sheet, bool redraw);
+  // The sheet activated in place of the active `sheet`, or null.
+  WorkSheet* DeactivateWorksheet(WorkSheet* sheet, bool redraw);
+  void SetToFront(WorkSheet* sheet, bool redraw);
+  void NextWorksheet();
+  void PrevWorksheet();
+  void CascadeWorksheet();
+  // Tiles in columns (down) or in rows (across).
+  void VTileWorksheet();
+  void HTileWorksheet();
+  // New sheets alternate between the origin and (25, 25) pixels.
+  void SetNewSheetPosition(WorkSheet* sheet);
+  // Icons rest on the bottom of the client area: their stored y counts up
+  // from its bottom edge to theirs.
+  void AskIconSize(WH& out);
+  void AskIconPosition(XY& p);
+  void VirtualIconPosition(XY& p);
+  void ActualIconPosition(XY& p);
+  // The modal "Document Windows" list of the sheets (window_list.cpp).
+  void ListWindows();
+  // The sheets in child order.
+  std::vector<WorkSheet*> Worksheets();
+  WorkSheet* ActiveSheet();
+  void SetActiveSheet(WorkSheet* sheet);
+
   // ---- Layout lines (workspace_layout_lines.cpp)
   // Each writes to `file` and answers false when the file reports an error.
   bool SaveDockFrame(std::FILE* file, DockFrame* dock);
@@ -108,6 +140,7 @@ class VWorkspace : public Frame {
   std::vector<std::unique_ptr<DockableFrame, NodeFree>> hidden;  // out of the tree
   std::vector<FloatingDock*> floating;       // children of the workspace
   NamedObject* active_sheet = nullptr;       // referenced
+  XY next_sheet_position{0, 0};
   WorkspaceConfigSpec* config = nullptr;     // owned by the registry
   FloatingDock* closing_floating = nullptr;  // referenced
   float left_width = 0;
@@ -130,6 +163,8 @@ class VWorkspace : public Frame {
   // floating window.
   void ShowDocked(DockableFrame* toolbar, ToolbarConfig& entry, DockFrame* dock, bool relayout, bool redraw);
   void ShowFloating(DockableFrame* toolbar, ToolbarConfig& entry);
+  // Lays sheets out in a grid: columns, or rows when `across`.
+  void TileWorksheets(bool across);
 };
 
 // The application's current workspace; null when none.
