@@ -4,6 +4,11 @@
 
 #include "engine/app/app_context.h"
 #include "engine/app/persistent_registry.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
+#include "engine/platform/win_event_struct.h"
+#include "engine/platform/win_object.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/ui/containers/docking/dock_codes.h"
@@ -12,6 +17,7 @@
 #include "engine/ui/containers/docking/dock_slot.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
 #include "engine/ui/containers/docking/floating_dock.h"
+#include "engine/ui/containers/docking/work_sheet.h"
 
 using dock_units::U;
 
@@ -19,6 +25,8 @@ namespace {
 
 constexpr uint32_t kEveryTimerCode = 0xFFFFFFFFu;
 constexpr unsigned short kEnvironmentRelayout = 5;
+// A sheet of the workspace was maximized.
+constexpr unsigned short kSheetMaximizedNow = 102;
 
 float Thickness(DockFrame* dock, bool height) {
   if (!dock) return 0;
@@ -133,7 +141,8 @@ float VWorkspace::MiddleHeight(float h) const { return std::max(h - bottom_heigh
 void VWorkspace::LayDocks() {
   const WH size = SizeBeforeTransform();
   const bool away = ws_state & kWorkspaceMaxSpace;
-  auto place = [](DockFrame* dock, float x, float y, bool shown) {
+  auto place = [this](DockFrame* dock, float x, float y, bool shown) {
+    if (dock == sliding_dock) return;
     dock->PositionConfigure(x, y, true);
     if (shown)
       dock->draw_style &= ~kDrawStyleHidden;
@@ -177,16 +186,44 @@ bool VWorkspace::ConfigureChildren(void* arg) {
     if (config) config->CreateToolbars();
   }
   if (!arg) flags |= kObjConfiguring;
+  ws_state &= ~kWorkspaceMaxSpace;
+  if (WorkSheet* holder = WorkSheetOf(NamedObjectOf(parent)); holder && (holder->sheet_state & kSheetFullScreen))
+    ws_state |= kWorkspaceMaxSpace;
   LayDocks();
   std::vector<NamedDrawingObject*> children;
   for (TreeNode* node : ChildrenOf(this))
     if (NamedDrawingObject* child = DrawableOf(node)) children.push_back(child);
-  for (auto child = children.rbegin(); child != children.rend(); ++child)
-    if (!((*child)->draw_style & kDrawStyleNonClient) && !((*child)->flags & kObjConfigured))
-      (*child)->SetGeometric(0, 0);
+  WorkSheet* madeActive = nullptr;
+  bool activeSet = false;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    NamedDrawingObject* child = *it;
+    if (!active_sheet)
+      if (WorkSheet* sheet = WorkSheetOf(child)) {
+        SetActiveSheet(sheet);
+        madeActive = sheet;
+      }
+    if ((child->draw_style & kDrawStyleNonClient) || (child->flags & kObjConfigured)) continue;
+    child->SetGeometric(0, 0);
+    if (child == active_sheet) activeSet = true;
+  }
+  BringActiveSheetUpToDate(madeActive, activeSet);
   if (!arg) flags &= ~kObjConfiguring;
   flags |= kObjConfigured;
   return true;
+}
+
+void VWorkspace::BringActiveSheetUpToDate(WorkSheet* madeActive, bool activeSet) {
+  WorkSheet* active = ActiveSheet();
+  if (!active) return;
+  if (!activeSet && active->IsMaximized()) {
+    if (madeActive) active->Activate(false, 0);
+    active->ConfigureChildren(nullptr);
+    if (!madeActive) active->ActionNotify(this, kSheetPassedToContent, nullptr);
+  } else if (madeActive) {
+    active->Activate(false, 0);
+  } else {
+    active->WhenResized(false);
+  }
 }
 
 float VWorkspace::TopFrameMargin() { return std::max(top_height, 0.0f); }
@@ -195,20 +232,45 @@ float VWorkspace::BottomFrameMargin() { return std::max(bottom_height, 0.0f); }
 float VWorkspace::RightFrameMargin() { return std::max(right_width, 0.0f); }
 
 void VWorkspace::DockFrameUpdate(DockFrame* dock, const XYWH& extent, bool redraw) {
-  if (!dock || (ws_state & kWorkspaceMaxSpace)) return;
+  if (!dock) return;
   const WH size = SizeBeforeTransform();
   const bool row = IsRowSide(dock->side);
   const float thickness = Thickness(dock, row);
-  float* noted = dock == top_dock ? &top_height
-                 : dock == bottom_dock ? &bottom_height
-                 : dock == left_dock ? &left_width
-                 : dock == right_dock ? &right_width
-                                      : nullptr;
-  if (!noted) return;
-  if (thickness == *noted) {
+  auto eraseExtent = [&] {
     const bool empty = row ? extent.h <= 0 : extent.w <= 0;
     XYWH area = extent;
     dock->Erase(empty ? nullptr : &area, true, nullptr, nullptr);
+  };
+  if (ws_state & kWorkspaceMaxSpace) {
+    if (dock != sliding_dock) return;
+    WinObject* window = sliding_window ? sliding_window->Window() : nullptr;
+    const float before = row ? extent.h : extent.w;
+    if (thickness == before || !window) {
+      eraseExtent();
+      return;
+    }
+    if (dock == top_dock) window->Resize(size.w, thickness);
+    if (dock == left_dock) window->Resize(thickness, size.h);
+    if (dock == bottom_dock) {
+      window->Move(0, size.h - thickness);
+      window->Resize(size.w, thickness);
+    }
+    if (dock == right_dock) {
+      window->Move(size.w - thickness, 0);
+      window->Resize(thickness, size.h);
+    }
+    keep_slide = true;
+    dock->UpdateSelf(true);
+    return;
+  }
+  float* noted = dock == top_dock      ? &top_height
+                 : dock == bottom_dock ? &bottom_height
+                 : dock == left_dock   ? &left_width
+                 : dock == right_dock  ? &right_width
+                                       : nullptr;
+  if (!noted) return;
+  if (thickness == *noted) {
+    eraseExtent();
     return;
   }
   *noted = thickness;
@@ -225,7 +287,11 @@ void VWorkspace::DockFrameUpdate(DockFrame* dock, const XYWH& extent, bool redra
   }
   if (dock == bottom_dock) dock->PositionConfigure(0, size.h - bottom_height, true);
   if (dock == right_dock) dock->PositionConfigure(size.w - right_width, top_height, true);
-  if (NamedDrawingObject* sheet = DrawableOf(active_sheet)) sheet->WhenResized(false);
+  if (WorkSheet* active = ActiveSheet()) {
+    const bool farSide = dock == bottom_dock || dock == right_dock;
+    if (!farSide || active->IsMaximized()) active->ConfigureChildren(nullptr);
+    active->WhenResized(false);
+  }
   if (redraw) UpdateSelf(true);
 }
 
@@ -265,7 +331,8 @@ bool VWorkspace::ResizeDockSlot(DockSlot* slot, float x, float y, NamedDrawingOb
     x = std::clamp(x, r.x - p.x, std::max(r.x - p.x, r.x - p.x + r.w));
     y = std::clamp(y, r.y - p.y, std::max(r.y - p.y, r.y - p.y + r.h));
   }
-  const XY q = slot->DrawPositionBeforeTransform(nullptr);
+  XY q = slot->DrawPositionBeforeTransform(nullptr);
+  if (sliding_window && slot->OwnerDock() == sliding_dock) q = XY{q.x + sliding_window->win_x, q.y + sliding_window->win_y};
   const WH size = slot->SizeBeforeTransform();
   if (slot->IsRow()) {
     const float h = (slot->slot_flags & kSlotSeparatorTop) ? (q.y + size.h) - y : y - q.y;
@@ -284,6 +351,33 @@ bool VWorkspace::ResizeDockSlot(DockSlot* slot, float x, float y, NamedDrawingOb
 bool VWorkspace::EnvironmentChanged(unsigned short code) {
   if (code == kEnvironmentRelayout) ConfigureChildren(nullptr);
   return Frame::EnvironmentChanged(code);
+}
+
+int VWorkspace::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  if (code == kEventPointerMove && event && !event->Button()) {
+    if (g_platformContext) g_platformContext->HideHintInfo(nullptr);
+    HideSlidingDock();
+  }
+  return Frame::WhenEvent(window, code, event);
+}
+
+void VWorkspace::WhenResized(bool reason) {
+  if (WorkSheet* active = ActiveSheet(); active && active->IsMaximized()) active->WhenResized(reason);
+}
+
+void VWorkspace::WhenResizeEnd() {
+  if (!g_platformContext || !g_platformContext->OutlineWindowDrag()) return;
+  WorkSheet* active = ActiveSheet();
+  if (NamedDrawingObject* content = active ? DrawableOf(active->sheet) : nullptr) content->WhenResized(true);
+}
+
+int VWorkspace::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
+  if (!WorkSheetOf(sender)) return Frame::ActionNotify(sender, code, data);
+  for (WorkSheet* sheet : Worksheets()) {
+    if (code == kSheetMaximizedChanged && sheet->IsMaximized()) sheet->ClearMaximizedState();
+    if (code == kSheetMaximizedNow && !sheet->IsMaximized() && !sheet->IsIconized()) sheet->SetMaximizedState();
+  }
+  return 0;
 }
 
 bool VWorkspace::WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) {

@@ -16,6 +16,7 @@
 class DockableFrame;
 class DockFrame;
 class DockSlot;
+class DrawingComposite;
 class FloatingDock;
 class WorkSheet;
 
@@ -46,6 +47,14 @@ class VWorkspace : public Frame {
   float BottomFrameMargin() override;
   float RightFrameMargin() override;
   bool EnvironmentChanged(unsigned short code) override;
+  // Plain pointer motion hides the hint and the slid-in dock.
+  int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
+  // Only a maximized active sheet follows the workspace's size.
+  void WhenResized(bool reason) override;
+  // After an outline drag the active sheet's content is told its size.
+  void WhenResizeEnd() override;
+  // Maximized state is shared by all sheets of the workspace.
+  int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   // A dropped slot is resized, a dropped toolbar docked or floated.
@@ -126,6 +135,18 @@ class VWorkspace : public Frame {
   WorkSheet* ActiveSheet();
   void SetActiveSheet(WorkSheet* sheet);
 
+  // ---- Sliding docks (workspace_sliding.cpp)
+  // Slides in the dock of `which`: 0 top, 1 bottom, 2 left, 3 right.
+  void ShowDockFrame(unsigned short which);
+  // Shows the dock in a child window of its own at its edge; another dock
+  // slid in goes first.
+  void ShowSlidingDock(DockFrame* dock);
+  // The slid-in dock goes back out of view with its window.
+  void HideSlidingDock();
+  // Hides the slid-in dock, unless it has just changed its size: then it
+  // stays once and the answer is false.
+  bool HideDockFrame(unsigned short which);
+
   // ---- Layout lines (workspace_layout_lines.cpp)
   // Each writes to `file` and answers false when the file reports an error.
   bool SaveDockFrame(std::FILE* file, DockFrame* dock);
@@ -143,6 +164,9 @@ class VWorkspace : public Frame {
   XY next_sheet_position{0, 0};
   WorkspaceConfigSpec* config = nullptr;     // owned by the registry
   FloatingDock* closing_floating = nullptr;  // referenced
+  DrawingComposite* sliding_window = nullptr;  // a child while it exists
+  DockFrame* sliding_dock = nullptr;         // held by the sliding window
+  bool keep_slide = false;
   float left_width = 0;
   float right_width = 0;
   float top_height = 0;
@@ -165,6 +189,9 @@ class VWorkspace : public Frame {
   void ShowFloating(DockableFrame* toolbar, ToolbarConfig& entry);
   // Lays sheets out in a grid: columns, or rows when `across`.
   void TileWorksheets(bool across);
+  // The active sheet after a layout: activated when it became active now,
+  // else told its size.
+  void BringActiveSheetUpToDate(WorkSheet* madeActive, bool activeSet);
 };
 
 // The application's current workspace; null when none.

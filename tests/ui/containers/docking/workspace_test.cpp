@@ -12,10 +12,12 @@
 #include "engine/core/memory.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/script_context.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/floating_dock.h"
 #include "engine/ui/containers/docking/position_file.h"
+#include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace_config.h"
 #include "tests/ui/containers/docking/docking_test.h"
 
@@ -182,6 +184,45 @@ TEST_F(DockingWorkspace, FiveMovesOfOneToolbarArmTheHint) {
   space_->WhenTimerEvent(kWorkspaceAttemptTimer, nullptr);
   EXPECT_EQ(space_->attempt_count, 0);
   EXPECT_EQ(space_->last_attempted, nullptr);
+}
+
+TEST_F(DockingWorkspace, InAFullScreenSheetTheDocksLieOutsideAndSlideIn) {
+  auto* sheet = Make<WorkSheet>("WorkSheet", "sheet", nullptr);
+  NewWorkspace(400, 300);
+  space_->Attach(sheet);
+  DockableFrame* toolbar = DockedToolbar("tools");
+  const float h = toolbar->Slot()->SizeBeforeTransform().h;
+  DockFrame* top = DockFrameOf(space_->top_dock);
+  sheet->sheet_state |= kSheetFullScreen;
+  space_->ConfigureChildren(nullptr);
+  EXPECT_TRUE(space_->ws_state & kWorkspaceMaxSpace);
+  EXPECT_FLOAT_EQ(space_->TopFrameMargin(), 0);
+  EXPECT_FLOAT_EQ(top->PositionBeforeTransform().y, -h);
+  EXPECT_FLOAT_EQ(DockFrameOf(space_->bottom_dock)->PositionBeforeTransform().y, U(300));
+  EXPECT_TRUE(top->draw_style & kDrawStyleHidden);
+
+  space_->ShowDockFrame(0);
+  ASSERT_EQ(space_->sliding_dock, top);
+  EXPECT_EQ(top->parent, space_->sliding_window);
+  EXPECT_FALSE(top->draw_style & kDrawStyleHidden);
+  space_->ConfigureChildren(nullptr);
+  EXPECT_EQ(top->parent, space_->sliding_window) << "the slid-in dock stays where it is";
+  space_->keep_slide = true;
+  EXPECT_FALSE(space_->HideDockFrame(0)) << "a dock that just changed its size stays once";
+  EXPECT_EQ(space_->sliding_dock, top);
+  EXPECT_TRUE(space_->HideDockFrame(0));
+  EXPECT_EQ(space_->sliding_dock, nullptr);
+  EXPECT_EQ(top->parent, space_);
+  EXPECT_FLOAT_EQ(top->PositionBeforeTransform().y, -h);
+
+  sheet->sheet_state &= ~kSheetFullScreen;
+  space_->ConfigureChildren(nullptr);
+  EXPECT_FLOAT_EQ(space_->TopFrameMargin(), h) << "leaving full screen brings the docks back";
+  EXPECT_FALSE(top->draw_style & kDrawStyleHidden);
+  space_->Remove();
+  TreeNode::Free(sheet);
+  space_ = nullptr;
+  if (g_scriptContext) g_scriptContext->DeleteObjectInQueue();
 }
 
 // ---- The record
