@@ -392,12 +392,21 @@ bool VWorkspace::PlaceChildAt(NamedDrawingObject* child, float x, float y, Named
   if (DockSlot* slot = SlotOf(child)) return ResizeDockSlot(slot, x, y, other);
   DockableFrame* toolbar = DockableOf(child);
   if (!toolbar) return false;
+  const bool slid = sliding_window && sliding_dock && sliding_dock->IsAncestorOf(toolbar, nullptr);
+  if (slid) {
+    x += sliding_window->win_x;
+    y += sliding_window->win_y;
+  }
   const XY shift = g_platformContext ? g_platformContext->drag.dock.grabOffset : XY{0, 0};
   const XY base = DrawPositionBeforeTransform(nullptr);
   const XY pointer{x + shift.x - base.x, y + shift.y - base.y};
   uint16_t code = 0;
   GetDockPosition(pointer.x, pointer.y, code, toolbar);
   toolbar->draw_style &= ~kDrawStyleHidden;
+  if (slid && code != kDockCodeFloating) {
+    x -= sliding_window->win_x;
+    y -= sliding_window->win_y;
+  }
   if (DockFrame* dock = DockOfCode(code)) {
     toolbar->Remove();
     dock->PlaceChildAt(toolbar, x, y, other);

@@ -27,6 +27,7 @@
 #include "engine/ui/containers/docking/dock_slot.h"
 #include "engine/ui/containers/docking/dockable_frame.h"
 #include "engine/ui/containers/docking/floating_dock.h"
+#include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
 
 namespace {
@@ -288,7 +289,10 @@ void WorkspaceConfigSpec::CreateFloating(uint32_t index, ToolbarConfig& entry) {
 // ---- Collecting the arrangement
 
 void WorkspaceConfigSpec::CollectToolbarLayout() {
-  if (workspace) status = workspace->ws_state;
+  if (workspace) {
+    if (WorkSheet* holder = WorkSheetOf(NamedObjectOf(workspace->parent))) holder->NormalRect(xywh);
+    status = workspace->ws_state;
+  }
   for (uint32_t i = 0; i < EntryCount(); ++i) {
     ToolbarConfig& entry = *Entry(i);
     const bool docked = entry.status & kToolbarDock;

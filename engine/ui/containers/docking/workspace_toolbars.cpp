@@ -75,8 +75,11 @@ XY VWorkspace::GetDockPosition(float x, float y, uint16_t& code, NamedDrawingObj
   DockFrame* bottom = DockFrameOf(bottom_dock);
   DockFrame* left = DockFrameOf(left_dock);
   DockFrame* right = DockFrameOf(right_dock);
-  auto offset = [](DockFrame* dock, bool height) {
-    if (!dock) return 0.0f;
+  // Docks out of view in a full-screen sheet take no room, except the one
+  // slid in.
+  const bool away = ws_state & kWorkspaceMaxSpace;
+  auto offset = [&](DockFrame* dock, bool height) {
+    if (!dock || (away && dock != sliding_dock)) return 0.0f;
     const WH s = dock->SizeBeforeTransform();
     return std::max(0.0f, height ? s.h : s.w);
   };

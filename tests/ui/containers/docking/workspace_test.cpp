@@ -200,6 +200,14 @@ TEST_F(DockingWorkspace, InAFullScreenSheetTheDocksLieOutsideAndSlideIn) {
   EXPECT_FLOAT_EQ(top->PositionBeforeTransform().y, -h);
   EXPECT_FLOAT_EQ(DockFrameOf(space_->bottom_dock)->PositionBeforeTransform().y, U(300));
   EXPECT_TRUE(top->draw_style & kDrawStyleHidden);
+  sheet->x = kGeoPixelZero + 30;
+  WorkspaceConfigSpec* record = NewRecord(0);
+  record->CollectToolbarLayout();
+  XYWH normal{};
+  sheet->NormalRect(normal);
+  EXPECT_FLOAT_EQ(record->xywh.x, normal.x) << "the record notes the holding sheet's rectangle";
+  EXPECT_FLOAT_EQ(record->xywh.w, normal.w);
+  EXPECT_EQ(record->status, kWorkspaceMaxSpace);
 
   space_->ShowDockFrame(0);
   ASSERT_EQ(space_->sliding_dock, top);
