@@ -73,6 +73,7 @@ void VWorkspace::Clearance() {
   }
   last_attempted = nullptr;
   closing_floating = nullptr;
+  background_image = nullptr;
   Frame::Clearance();
   if (g_appContext && g_appContext->currentWorkspace == this) g_appContext->currentWorkspace = nullptr;
 }

@@ -15,8 +15,10 @@
 
 class DockableFrame;
 class DockFrame;
+class DataShared;
 class DockSlot;
 class DrawingComposite;
+class ImageObject;
 class FloatingDock;
 class WorkSheet;
 
@@ -147,6 +149,17 @@ class VWorkspace : public Frame {
   // stays once and the answer is false.
   bool HideDockFrame(unsigned short which);
 
+  // ---- Background (workspace_background.cpp)
+  // The picture of `which` (only 0): the record's, shown by a hidden image
+  // object of the workspace, else the interface style's; null for others.
+  NamedDrawingObject* GetWorkspaceImage(unsigned short which);
+  // The record and its image object take the picture; nothing without a
+  // record or for another `which`.
+  void SetWorkspaceImage(DataShared* image, unsigned short which);
+  // With the picture: the style's workspace picture, colour and background
+  // style over the client area.
+  void DrawBackground(const XY& position, const WH& size, bool withImage) override;
+
   // ---- Layout lines (workspace_layout_lines.cpp)
   // Each writes to `file` and answers false when the file reports an error.
   bool SaveDockFrame(std::FILE* file, DockFrame* dock);
@@ -167,6 +180,7 @@ class VWorkspace : public Frame {
   DrawingComposite* sliding_window = nullptr;  // a child while it exists
   DockFrame* sliding_dock = nullptr;         // held by the sliding window
   bool keep_slide = false;
+  ImageObject* background_image = nullptr;   // a hidden child
   float left_width = 0;
   float right_width = 0;
   float top_height = 0;

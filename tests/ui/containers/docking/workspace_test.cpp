@@ -11,7 +11,9 @@
 
 #include "engine/core/memory.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/containers/docking/dock_codes.h"
@@ -231,6 +233,30 @@ TEST_F(DockingWorkspace, InAFullScreenSheetTheDocksLieOutsideAndSlideIn) {
   TreeNode::Free(sheet);
   space_ = nullptr;
   if (g_scriptContext) g_scriptContext->DeleteObjectInQueue();
+}
+
+TEST_F(DockingWorkspace, TheRecordsPictureIsShownByAHiddenImage) {
+  NewWorkspace(400, 300);
+  auto* picture = new DataShared("paper", nullptr);
+  space_->SetWorkspaceImage(picture, 0);
+  EXPECT_EQ(space_->background_image, nullptr) << "without a record nothing changes";
+  WorkspaceConfigSpec* record = NewRecord(0);
+  space_->SetWorkspaceImage(picture, 1);
+  EXPECT_EQ(record->wpback, nullptr) << "only picture 0 exists";
+  space_->SetWorkspaceImage(picture, 0);
+  EXPECT_EQ(record->wpback, picture);
+  EXPECT_EQ(space_->GetWorkspaceImage(1), nullptr);
+  auto* shown = dynamic_cast<ImageObject*>(space_->GetWorkspaceImage(0));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->pixmap, picture);
+  EXPECT_EQ(shown->parent, space_);
+  EXPECT_TRUE(shown->draw_style & kDrawStyleHidden);
+  EXPECT_EQ(space_->GetWorkspaceImage(0), shown) << "made once";
+  space_->SetWorkspaceImage(nullptr, 0);
+  EXPECT_EQ(record->wpback, nullptr);
+  EXPECT_EQ(shown->pixmap, nullptr);
+  EXPECT_FALSE(picture->HasUsers());
+  TreeNode::Free(picture);
 }
 
 // ---- The record
