@@ -208,6 +208,13 @@ bool VWorkspace::ConfigureChildren(void* arg) {
     if (child == active_sheet) activeSet = true;
   }
   BringActiveSheetUpToDate(madeActive, activeSet);
+  const WH visible = ClientSize();
+  start_xy.x = std::max(std::min(start_xy.x, content_size.w - visible.w), 0.0f);
+  start_xy.y = std::max(std::min(start_xy.y, content_size.h - visible.h), 0.0f);
+  if (hscroll || vscroll) {
+    float newX = 0, newY = 0;
+    ResetScrolls(start_xy.x, start_xy.y, U(), U(), content_size.w, content_size.h, newX, newY);
+  }
   if (!arg) flags &= ~kObjConfiguring;
   flags |= kObjConfigured;
   return true;
