@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/value_blocks.h"
 #include "engine/ui/containers/docking/dock_codes.h"
+#include "engine/ui/containers/docking/dock_outline.h"
 #include "engine/ui/containers/docking/floating_dock.h"
 #include "engine/ui/containers/docking/position_file.h"
 #include "engine/ui/containers/docking/work_sheet.h"
