@@ -1,6 +1,8 @@
 #include "engine/ui/containers/docking/workspace_config.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -29,6 +31,7 @@
 #include "engine/ui/containers/docking/floating_dock.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
 
 namespace {
 
@@ -68,6 +71,40 @@ float AsUnitCount(float v, bool horizontal) {
   if (IsUnitCount(v)) return v;
   const DrawGC& gc = CurrentDrawGC();
   return kGeoPixelZero + float(horizontal ? gc.AbsPixelX(v) : gc.AbsPixelY(v));
+}
+
+// Whether a stored position or size can be used: finite and within the
+// reach of a window (32767 pixels either way), or one of the codes and
+// shares a length may take.
+bool UsableEntryLength(float v) {
+  if (!std::isfinite(v)) return false;
+  constexpr float kReach = 32767;
+  if (IsUnitCount(v)) return std::fabs(v - kGeoPixelZero) <= kReach;
+  if (v < kGeoUnset) return std::fabs(v / frame_scalars::Unit()) <= kReach;
+  return AcceptableDockLength(v, false);
+}
+
+// An entry as a tampered or damaged record may give it: lengths out of
+// reach become 0 and a slot number beyond the last slot a dock may hold
+// makes the docked part unusable.
+bool MakeEntryUsable(ToolbarConfig& entry, uint32_t index) {
+  const char* names[] = {"x", "y", "vw", "vh", "hw", "hh", "fw", "fh"};
+  float* values[] = {&entry.x, &entry.y, &entry.vw, &entry.vh, &entry.hw, &entry.hh, &entry.fw, &entry.fh};
+  auto refuse = [&](const std::string& what) {
+    if (g_scriptContext)
+      g_scriptContext->LogFault("WorkspaceConfigSpec: toolbar entry " + std::to_string(index) + " (\"" +
+                                (entry.name ? entry.name : "") + "\"): " + what);
+  };
+  for (size_t i = 0; i < std::size(values); ++i)
+    if (!UsableEntryLength(*values[i])) {
+      refuse(std::string("the ") + names[i] + " " + std::to_string(*values[i]) + " is out of reach and taken as 0");
+      *values[i] = 0;
+    }
+  if (entry.slotnum > kMaxDockSlotNumber) {
+    refuse("the slot number " + std::to_string(entry.slotnum) + " lies beyond the last slot of a dock");
+    return false;
+  }
+  return true;
 }
 
 // The screen's size in pixels.
@@ -182,10 +219,13 @@ void GiveReferenceSizes(DockableFrame* toolbar, const ToolbarConfig& entry) {
 void WorkspaceConfigSpec::CreateToolbars() {
   if (!workspace || !EntryCount()) return;
   std::vector<DockableFrame*> expandLater;
-  for (uint32_t i = 0; i < EntryCount(); ++i) {
+  // A toolbar keeps its entry's index in 16 bits, 0xFFFF meaning none.
+  const uint32_t count = std::min<uint32_t>(EntryCount(), kNoToolbarEntry);
+  for (uint32_t i = 0; i < count; ++i) {
     ToolbarConfig& entry = *Entry(i);
+    const bool usable = MakeEntryUsable(entry, i);
     if (entry.status & kToolbarDock) {
-      if (!FindDockFrame(entry.dockframename)) continue;
+      if (!usable || !FindDockFrame(entry.dockframename)) continue;
       DockableFrame* expand = nullptr;
       CreateDocked(i, entry, expand);
       if (expand) expandLater.push_back(expand);

@@ -33,6 +33,12 @@ enum WorkspaceStateBit : uint32_t {
   kWorkspaceMaxSpace = 0x4,
 };
 
+// The last slot number an entry may name: a record that names a later
+// one docks nothing, so that it cannot make slots without end.
+constexpr int32_t kMaxDockSlotNumber = 63;
+// The toolbar index of a toolbar without an entry.
+constexpr uint16_t kNoToolbarEntry = 0xFFFF;
+
 // One element of the stream "toolbars" (the tuple ToolbarConfig). The
 // texts are engine strings owned by the record.
 struct ToolbarConfig {

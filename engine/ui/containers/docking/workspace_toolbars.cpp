@@ -345,11 +345,12 @@ void VWorkspace::ShowDocked(DockableFrame* toolbar, ToolbarConfig& entry, DockFr
   } else if (at) {
     slot = at;
   } else {
-    for (int n = WorkspaceConfigSpec::CountDockSlots(dock); n <= entry.slotnum; ++n) {
+    const int last = std::min(entry.slotnum, kMaxDockSlotNumber);
+    for (int n = WorkspaceConfigSpec::CountDockSlots(dock); n <= last; ++n) {
       slot = newSlot();
       if (!slot) break;
       made = true;
-      if (n < entry.slotnum) slot->Initialize();
+      if (n < last) slot->Initialize();
     }
   }
   if (!slot) return;

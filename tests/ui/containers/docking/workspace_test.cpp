@@ -4,6 +4,7 @@
 #include "engine/ui/containers/docking/workspace.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -397,6 +398,28 @@ TEST_F(WorkspaceRecord, ARecordThatClimbsOutOfTheToolboxLoadsNothing) {
   EXPECT_EQ(record->Entry(1)->status, kToolbarDock | kToolbarHide);
   context_.workingPath.clear();
   std::filesystem::remove_all(root);
+}
+
+TEST_F(WorkspaceRecord, ADamagedEntryMakesNoEndlessSlotsNorWildPlaces) {
+  NewWorkspace(400, 300);
+  WorkspaceConfigSpec* record = NewRecord(3);
+  Name(record->Entry(0), "far", "left_dock");
+  record->Entry(0)->slotnum = 1000000000;
+  record->Entry(0)->status = kToolbarDock;
+  Name(record->Entry(1), "near", "left_dock");
+  record->Entry(1)->slotnum = 3;
+  record->Entry(1)->status = kToolbarDock;
+  Name(record->Entry(2), "wild");
+  record->Entry(2)->x = std::nanf("");
+  record->Entry(2)->y = -1e30f;
+  record->Entry(2)->fw = 1e30f;
+  record->Entry(2)->status = kToolbarFloating;
+  record->CreateToolbars();
+  EXPECT_EQ(WorkspaceConfigSpec::CountDockSlots(DockFrameOf(space_->left_dock)), 4)
+      << "slot 3 makes slots 0 to 3 (its file is missing); slot 1000000000 makes none";
+  EXPECT_FLOAT_EQ(record->Entry(2)->x, 0);
+  EXPECT_FLOAT_EQ(record->Entry(2)->y, 0);
+  EXPECT_FLOAT_EQ(record->Entry(2)->fw, 0);
 }
 
 TEST(ToolbarSpecPaths, StayInsideTheToolbox) {
