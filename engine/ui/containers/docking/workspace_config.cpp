@@ -69,6 +69,10 @@ DockableFrame* LoadToolbar(const ToolbarConfig& entry, NamedObject* parent, unsi
 // A length turned into a unit count of whole pixels (unit counts stay).
 float AsUnitCount(float v, bool horizontal) {
   if (IsUnitCount(v)) return v;
+  // Beyond any screen: a value that reads as 0, without a conversion that
+  // would overflow.
+  constexpr float kFarthest = 1e7f;
+  if (!std::isfinite(v) || std::fabs(v) > kFarthest) return kGeoRelativeStart;
   const DrawGC& gc = CurrentDrawGC();
   return kGeoPixelZero + float(horizontal ? gc.AbsPixelX(v) : gc.AbsPixelY(v));
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/core/memory.h"
@@ -332,12 +333,16 @@ TEST_F(WorkspaceRecord, CollectingTurnsEveryLengthIntoAUnitCount) {
   entry->y = 120030;
   entry->vw = 0;
   entry->hh = kGeoUnset;
+  entry->fw = std::numeric_limits<float>::infinity();
+  entry->fh = -3e38f;
   record->CollectToolbarLayout();
   SetCurrentDrawGC(nullptr);
   EXPECT_FLOAT_EQ(entry->x, 120144);
   EXPECT_FLOAT_EQ(entry->y, 120030) << "a unit count stays";
   EXPECT_FLOAT_EQ(entry->vw, 120000);
   EXPECT_GE(entry->hh, 200000) << "unset becomes a value that reads as 0";
+  EXPECT_FLOAT_EQ(entry->fw, 200000) << "so does a length beyond any screen";
+  EXPECT_FLOAT_EQ(entry->fh, 200000);
 }
 
 TEST_F(WorkspaceRecord, CollectingAFloatingToolbarNotesItsWindow) {
