@@ -1,5 +1,6 @@
 #include "engine/ui/containers/docking/docking_class.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/app/app_setting.h"
@@ -42,6 +43,13 @@ unsigned long DropToolbar(NamedObject* self, NativeArguments* args, TaggedValue&
   NamedDrawingObject* child = DrawableOf(object_natives::ObjectArg(args, "child"));
   const float x = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, "x").value_or(0)));
   const float y = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, "y").value_or(0)));
+  // A drop point lies within the reach of a window, 32767 pixels either way.
+  const float reach = 32767 * frame_scalars::Unit();
+  if (!(std::fabs(x) <= reach && std::fabs(y) <= reach)) {
+    if (space && g_scriptContext) g_scriptContext->LogFault("WorkSpace: a drop point out of reach is refused");
+    object_natives::SetBool(result, false);
+    return 0;
+  }
   if (space && child) {
     space->PlaceChildAt(child, x, y, DrawableOf(child->parent));
     if (NamedDrawingObject* holder = child->GetViewHolder()) holder->UpdateSelf(0);

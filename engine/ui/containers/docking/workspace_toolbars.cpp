@@ -172,7 +172,12 @@ void VWorkspace::FloatToolbar(DockableFrame* toolbar, float x, float y, NamedDra
   toolbar->Remove();
   if (DockSlot* slot = SlotOf(other)) {
     DockFrame* dock = slot->OwnerDock();
-    if (slot->RelayoutTest(nullptr, nullptr) && dock) {
+    // A row the toolbar leaves empty goes at once rather than standing
+    // empty until the dock next stacks its rows.
+    bool emptied = true;
+    for (TreeNode* node : ChildrenOf(slot))
+      if (DrawableOf(node)) emptied = false;
+    if ((slot->RelayoutTest(nullptr, nullptr) || emptied) && dock) {
       dock->ActionNotify(slot, kDockRelayoutQuiet, nullptr);
       UpdateSelf(false);
     } else {
