@@ -1,5 +1,4 @@
 #include "engine/ui/containers/docking/caption.h"
-#include "engine/ui/containers/docking/dock_codes.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -14,6 +13,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
+#include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
@@ -69,7 +69,7 @@ Caption* CaptionOf(NamedObject* node) { return dynamic_cast<Caption*>(node); }
 CaptionButton::CaptionButton(unsigned long classId, const char* name, NamedObject* parent)
     : ButtonIcon(classId, name, parent) {}
 
-Caption* CaptionButton::OwnerCaption() { return CaptionOf(parent ? static_cast<NamedObject*>(parent) : nullptr); }
+Caption* CaptionButton::OwnerCaption() { return CaptionOf(NamedObjectOf(parent)); }
 
 BitmapSpec* CaptionButton::StyleImage(int32_t slot) {
   return g_appContext ? dynamic_cast<BitmapSpec*>(g_appContext->GetStyleImage(slot, this)) : nullptr;
@@ -161,14 +161,14 @@ Caption::Caption(unsigned long classId, const char* name, NamedObject* parent) :
   draw_style |= kDrawStyleDoubleClick | kDrawStylePopHint;
 }
 
-WorkSheet* Caption::ParentSheet() { return WorkSheetOf(parent ? static_cast<NamedObject*>(parent) : nullptr); }
+WorkSheet* Caption::ParentSheet() { return WorkSheetOf(NamedObjectOf(parent)); }
 
 bool Caption::OverIconizedSheet() {
   WorkSheet* sheet = ParentSheet();
   return sheet && sheet->IsIconized();
 }
 
-NamedObject* Caption::ActionTarget() { return attached_to ? attached_to : static_cast<NamedObject*>(parent); }
+NamedObject* Caption::ActionTarget() { return attached_to ? attached_to : NamedObjectOf(parent); }
 
 void Caption::ConnectPart(NamedObject* part) {
   if (part) part->AddConnect(this, 1);
@@ -207,6 +207,7 @@ void Caption::MakeTitleImage() {
   label->Initialize();
   label->draw_style |= kDrawStylePickDisable;
   title_image = label;
+  label->AddRefObject(this);
   ConnectPart(label);
 }
 
@@ -216,6 +217,7 @@ void Caption::MakeLogo() {
   icon->SetText("WYMLogo", false);
   icon->Initialize();
   logo = icon;
+  icon->AddRefObject(this);
   ConnectPart(icon);
 }
 
@@ -274,8 +276,8 @@ void* Caption::RefObjectDeleted(NamedObject* gone) {
       *part = nullptr;
       return part;
     }
-  CaptionButton** buttons[] = {&close_button,       &maximize_button,      &minimize_button,      &sheet_close_button,
-                               &sheet_restore_button, &sheet_minimize_button};
+  CaptionButton** buttons[] = {&close_button,       &maximize_button,      &minimize_button,
+                               &sheet_close_button, &sheet_restore_button, &sheet_minimize_button};
   for (CaptionButton** button : buttons)
     if (gone && *button == gone) *button = nullptr;
   if (gone && gone == tool_frame) tool_frame = nullptr;
@@ -553,8 +555,6 @@ bool CaptionTopLevel::ConfigureChildren(void*) {
   return true;
 }
 
-void CaptionTopLevel::BeforeChildClearance() { Caption::BeforeChildClearance(); }
-
 void* CaptionTopLevel::RefObjectDeleted(NamedObject* gone) {
   CaptionButton** slots[] = {&prev_button,  &next_button,  &list_button,      &cascade_button,
                              &htile_button, &vtile_button, &close_all_button, &move_mode_button};
@@ -563,15 +563,13 @@ void* CaptionTopLevel::RefObjectDeleted(NamedObject* gone) {
   return Caption::RefObjectDeleted(gone);
 }
 
-void CaptionTopLevel::RefObjectChanged(NamedObject* old, NamedObject* now) { Caption::RefObjectChanged(old, now); }
-
 int CaptionTopLevel::ActionNotify(NamedObject* sender, unsigned short code, void* data) {
   WorkSheet* sheet = WorkSheetOf(attached_to);
   VWorkspace* space = sheet ? WorkspaceOf(sheet->sheet) : nullptr;
   if (code == kNotifyPushActivated) {
     const bool windowButton = sender && (sender == prev_button || sender == next_button || sender == list_button ||
-                                         sender == cascade_button || sender == htile_button ||
-                                         sender == vtile_button || sender == close_all_button);
+                                         sender == cascade_button || sender == htile_button || sender == vtile_button ||
+                                         sender == close_all_button);
     if (windowButton) {
       if (!space) return 0;
       if (sender == prev_button) space->PrevWorksheet();

@@ -153,9 +153,7 @@ class CaptionTopLevel : public Caption {
 
   void Initialize() override;
   bool ConfigureChildren(void* arg) override;
-  void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
-  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   void SetTitle(const char* text, unsigned char redraw) override;
   void SetActive(unsigned char active) override;

@@ -7,10 +7,10 @@
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/ui/border_style.h"
 #include "engine/ui/containers/docking/caption.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/workspace.h"
-#include "engine/ui/border_style.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
 using dock_units::U;
@@ -35,11 +35,18 @@ WorkSheet* WorkSheetOf(NamedObject* node) { return dynamic_cast<WorkSheet*>(node
 
 WorkSheet::WorkSheet(unsigned long classId, const char* name, NamedObject* parent) : Frame(classId, name, parent) {}
 
-VWorkspace* WorkSheet::Workspace() { return WorkspaceOf(parent ? static_cast<NamedObject*>(parent) : nullptr); }
+VWorkspace* WorkSheet::Workspace() { return WorkspaceOf(NamedObjectOf(parent)); }
 
 Caption* WorkSheet::SheetCaption() { return CaptionOf(caption); }
 
 Frame* WorkSheet::Content() { return FrameOf(sheet); }
+
+void WorkSheet::SetMaximizedChild(WorkSheet* child) {
+  if (child == maximized_child) return;
+  if (maximized_child) maximized_child->SubRefObject(this);
+  maximized_child = child;
+  if (child) child->AddRefObject(this);
+}
 
 WorkSheet* WorkSheet::EnclosingSheet() {
   for (TreeNode* up = parent; up; up = up->parent)
@@ -71,6 +78,7 @@ void WorkSheet::MakeCaption() {
   made->Initialize();
   made->SetTitle(InitialTitle().c_str(), false);
   caption = made;
+  made->AddRefObject(this);
 }
 
 void WorkSheet::MakeContent() {
@@ -78,11 +86,12 @@ void WorkSheet::MakeContent() {
   content->flags |= kObjInternal;
   content->Initialize();
   sheet = content;
+  content->AddRefObject(this);
 }
 
 void WorkSheet::Initialize() {
   sash_pos = kSheetSashPositions;
-  NamedObject* up = parent ? NamedObjectOf(parent) : nullptr;
+  NamedObject* up = NamedObjectOf(parent);
   if (up && up->IsObjectOf("Composite")) {
     sheet_state |= kSheetActive;
     layout |= kLayTopLevel;
@@ -118,6 +127,7 @@ void WorkSheet::Clearance() {
 void WorkSheet::BeforeChildClearance() {
   for (NamedObject* part : {caption, sheet})
     if (part) part->SubRefObject(this);
+  SetMaximizedChild(nullptr);
   Frame::BeforeChildClearance();
 }
 
@@ -127,7 +137,10 @@ void* WorkSheet::RefObjectDeleted(NamedObject* gone) {
       *part = nullptr;
       return part;
     }
-  if (gone && gone == maximized_child) maximized_child = nullptr;
+  if (gone && gone == maximized_child) {
+    maximized_child = nullptr;
+    return &maximized_child;
+  }
   return Frame::RefObjectDeleted(gone);
 }
 
@@ -145,6 +158,13 @@ bool WorkSheet::IsTopChild(NamedDrawingObject* child) {
 }
 
 NamedDrawingObject* WorkSheet::GetHyperLinkTarget() { return DrawableOf(sheet); }
+
+const char* WorkSheet::GetInfoFileSource() {
+  const size_t slash = file_path.find_last_of('/');
+  if (file_path.empty() || file_path.find("://") != std::string::npos || slash == std::string::npos) return nullptr;
+  info_source_ = file_path.substr(0, slash);
+  return info_source_.c_str();
+}
 
 bool WorkSheet::EnvironmentChanged(unsigned short code) {
   constexpr unsigned short kStyleChanged = 5;
@@ -280,8 +300,7 @@ void WorkSheet::WhenMoved(bool reason) {
 
 void WorkSheet::WhenResized(bool reason) {
   Frame::WhenResized(reason);
-  if (NamedDrawingObject* content = DrawableOf(sheet))
-    content->WhenResized(reason && !(draw_style & kDrawStyleHidden));
+  if (NamedDrawingObject* content = DrawableOf(sheet)) content->WhenResized(reason && !(draw_style & kDrawStyleHidden));
 }
 
 // ---- Actions --------------------------------------------------------------------------
@@ -323,11 +342,11 @@ int WorkSheet::ActionNotify(NamedObject* sender, unsigned short code, void* data
       break;
     case kCaptionSheetMinimize:
       if (maximized_child) maximized_child->Iconize(true);
-      maximized_child = nullptr;
+      SetMaximizedChild(nullptr);
       break;
     case kCaptionSheetRestore:
       if (maximized_child) maximized_child->Restore(true);
-      maximized_child = nullptr;
+      SetMaximizedChild(nullptr);
       break;
     default:
       break;

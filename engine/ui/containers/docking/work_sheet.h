@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/geometry/geo_scalar.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/ui/containers/frame/frame.h"
 
@@ -59,6 +60,8 @@ class WorkSheet : public Frame {
   int ActionNotify(NamedObject* sender, unsigned short code, void* data) override;
   bool EnvironmentChanged(unsigned short code) override;
   NamedDrawingObject* GetHyperLinkTarget() override;
+  // The folder of the document; null without one or for an internet path.
+  const char* GetInfoFileSource() override;
 
   // ---- Geometry (work_sheet.cpp)
   WH MySize() override;
@@ -81,11 +84,17 @@ class WorkSheet : public Frame {
   int WhenEvent(WinObject* window, int code, WinEventStruct* event) override;
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
-  NamedDrawingObject* CatchChild(float x, float y, unsigned long& code, unsigned long flags,
-                                 XY* clientPoint) override;
+  NamedDrawingObject* CatchChild(float x, float y, unsigned long& code, unsigned long flags, XY* clientPoint) override;
   NamedObject* GetCursor() override;
   void DrawSelf(XY& position, WH& size) override;
   bool IsTransparent() override;
+  // With outline dragging the sheet shows only a rubber band while it is
+  // moved or sized, and is redrawn once at the end.
+  void WhenMoveStart() override;
+  void WhenResizeStart() override;
+  void WhenMoveEnd() override;
+  void WhenResizeEnd() override;
+  void Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os::Region* update) override;
 
   // ---- States (work_sheet_states.cpp)
   virtual unsigned char Activate(unsigned char redraw, int kind);
@@ -110,6 +119,8 @@ class WorkSheet : public Frame {
   bool IsWindowFilling() const { return layout & kLayTopLevel; }
   // The workspace the sheet lies in, or null.
   VWorkspace* Workspace();
+  // Notes the inner sheet shown maximized in this one (null: none).
+  void SetMaximizedChild(WorkSheet* child);
   // The nearest enclosing work sheet, or null.
   WorkSheet* EnclosingSheet();
   Caption* SheetCaption();
@@ -125,12 +136,10 @@ class WorkSheet : public Frame {
   WH restore_size{0, 0};
   XY restore_position{0, 0};
   XY restore_scale{1, 1};
-  WorkSheet* maximized_child = nullptr;
+  WorkSheet* maximized_child = nullptr;  // referenced
   std::string file_path;
   XY slide_point{0, 0};
   ImagePtr icon_thumbnail;
-  // The size of the content the thumbnail was taken of.
-  WH thumbnail_source{0, 0};
 
  private:
   void MakeCaption();
@@ -139,12 +148,22 @@ class WorkSheet : public Frame {
   std::string InitialTitle();
   // Places the caption and the content for a normal sheet.
   void LayoutNormal();
-  void TakeFocusInWorkspace();
   void RedrawBorderStrips();
   // Makes the icon's thumbnail from the first drawable of the content.
   void MakeThumbnail();
   void DrawThumbnail(const XY& position, const WH& size);
   void TellWorkspace(unsigned short code);
+  bool OutlineDragging();
+  // Draws (or, drawn again, removes) the rubber band on the parent's window.
+  void XorOutline(const XYWH& band);
+  XYWH DrawRect();
+  // Removes the rubber band's traces and draws the sheet where it ended.
+  void FinishOutline();
+  // The rectangle when the drag started and the rubber band shown (x unset
+  // when none).
+  XYWH outline_start_{kGeoUnset, kGeoUnset, 0, 0};
+  XYWH outline_shown_{kGeoUnset, kGeoUnset, 0, 0};
+  std::string info_source_;
   Frame* Content();
 };
 

@@ -5,11 +5,11 @@
 #include "engine/app/app_context.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/ui/border_style.h"
 #include "engine/ui/containers/docking/caption.h"
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
-#include "engine/ui/border_style.h"
 #include "engine/ui/containers/frame/frame_scalars.h"
 
 using dock_units::U;
@@ -149,7 +149,7 @@ void WorkSheet::Maximize(unsigned char redraw) {
     space->draw_style = (space->draw_style & ~kDrawStyleHidden) | hidden;
   }
   if (WorkSheet* outer = EnclosingSheet()) {
-    outer->maximized_child = this;
+    outer->SetMaximizedChild(this);
     if (bar) bar->Hide(0);
     if (Caption* outerBar = outer->SheetCaption()) outerBar->AdoptSheetCaption(bar);
   }
@@ -208,7 +208,8 @@ void WorkSheet::Restore(unsigned char redraw) {
       bar->SetCaptionButtonIcon(bar->maximize_button, "Maximize", kCapButtonMaximize);
     }
     sheet_state &= ~kSheetMaximized;
-    if (WorkSheet* outer = EnclosingSheet(); outer && outer->SheetCaption()) outer->SheetCaption()->ReleaseSheetCaption(bar);
+    if (WorkSheet* outer = EnclosingSheet(); outer && outer->SheetCaption())
+      outer->SheetCaption()->ReleaseSheetCaption(bar);
     leftMaximized = true;
   }
   draw_style &= ~kDrawStyleSizeDisable;
@@ -247,7 +248,8 @@ void WorkSheet::Iconize(unsigned char redraw) {
   if (IsMaximized()) {
     if (bar) bar->SetCaptionButtonIcon(bar->maximize_button, "Maximize", kCapButtonMaximize);
     sheet_state = (sheet_state & ~kSheetMaximized) | kSheetWasMaximized;
-    if (WorkSheet* outer = EnclosingSheet(); outer && outer->SheetCaption()) outer->SheetCaption()->ReleaseSheetCaption(bar);
+    if (WorkSheet* outer = EnclosingSheet(); outer && outer->SheetCaption())
+      outer->SheetCaption()->ReleaseSheetCaption(bar);
   } else {
     sheet_state &= ~kSheetWasMaximized;
     restore_size = SizeBeforeTransform();
@@ -349,7 +351,8 @@ unsigned char WorkSheet::Close() {
     return true;
   }
   if (Caption* bar = SheetCaption(); IsMaximized() && bar && (bar->draw_style & kDrawStyleHidden))
-    if (WorkSheet* outer = EnclosingSheet(); outer && outer->SheetCaption()) outer->SheetCaption()->ClearToolButtons(false);
+    if (WorkSheet* outer = EnclosingSheet(); outer && outer->SheetCaption())
+      outer->SheetCaption()->ClearToolButtons(false);
   if (Workspace()) {
     TellWorkspace(kCaptionClose);
     return true;

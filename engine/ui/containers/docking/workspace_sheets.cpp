@@ -87,7 +87,7 @@ void VWorkspace::ActivateWorksheet(WorkSheet* sheet, bool redraw) {
   bool wasMaximized = false;
   if (active) {
     if (active->IsMaximized()) {
-      WorkSheet* holder = WorkSheetOf(parent ? NamedObjectOf(parent) : nullptr);
+      WorkSheet* holder = WorkSheetOf(NamedObjectOf(parent));
       Caption* activeBar = active->SheetCaption();
       if (holder && holder->SheetCaption() && activeBar) {
         activeBar->MoveToolButtons(holder->SheetCaption());
@@ -176,7 +176,7 @@ void VWorkspace::CascadeWorksheet() {
   const WH client = ClientSize();
   const float cw = client.w, ch = client.h;
   float sh = U(kDefaultCaptionHeight);
-  if (NamedDrawingObject* bar = DrawableOf(sheets.front()->caption)) sh = bar->MySize().h;
+  if (NamedDrawingObject* bar = DrawableOf(sheets.front()->caption)) sh = bar->SizeBeforeTransform().h;
   const float factor = ch > U(800) ? 10 : ch > U(400) ? 5 : ch > U(200) ? 2 : 0;
   const float w = cw - factor * sh, h = ch - factor * sh;
   int k = 0;
@@ -185,7 +185,9 @@ void VWorkspace::CascadeWorksheet() {
     if (sheet->IsIconized() || Hidden(sheet)) continue;
     if (!first) {
       ++k;
-      if (k * sh + h > ch || k * sh > cw) k = 0;
+      // A hundredth of a pixel absorbs the rounding of the lengths.
+      const float o = float(k) * sh, slack = U(0.01f);
+      if (o + h > ch + slack || o > cw + slack) k = 0;
     }
     first = false;
     if (sheet->IsMaximized()) LeaveMaximized(sheet, true);
@@ -257,7 +259,7 @@ void VWorkspace::AskIconSize(WH& out) {
   NamedDrawingObject* image = style ? DrawableOf(style->icon_image) : nullptr;
   if (!image) return;
   const WH size = image->MySize();
-  auto usable = [](float v) { return v != 0 && v < kGeoUnset; };
+  auto usable = [](float v) { return v > 0 && v < kGeoUnset; };
   if (usable(size.w)) out.w = frame_scalars::UnitDecoded(size.w);
   if (usable(size.h)) out.h = frame_scalars::UnitDecoded(size.h);
 }
