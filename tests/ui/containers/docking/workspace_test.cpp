@@ -148,6 +148,11 @@ TEST_F(DockingWorkspace, AFloatingDropAboveTheScreenKeepsEightUnitsOut) {
 
   space_->HideDockableFrame(toolbar, false);
   EXPECT_EQ(toolbar->parent, window) << "a toolbar without a record entry is not hidden";
+  FloatingDock* spare = space_->NewFloatingDock();
+  space_->JoinFloating(spare);
+  ASSERT_EQ(space_->floating.size(), 2u);
+  space_->DeleteChild(spare, 0, 1);
+  EXPECT_EQ(space_->floating.size(), 1u) << "a floating window that goes leaves the list";
   XY at{0, 0};
   space_->Dock(toolbar, 1, at);
   EXPECT_TRUE(toolbar->dock_state & kDockDocked);
