@@ -74,6 +74,12 @@ void VWorkspace::Clearance() {
   last_attempted = nullptr;
   closing_floating = nullptr;
   background_image = nullptr;
+  // The sliding window goes with the children; the application window
+  // must not keep it among its floating windows.
+  auto* main = g_scriptContext ? dynamic_cast<DrawingComposite*>(g_scriptContext->appModel) : nullptr;
+  if (main && sliding_window) main->floatingWindows.Remove(sliding_window);
+  sliding_window = nullptr;
+  sliding_dock = nullptr;
   Frame::Clearance();
   if (g_appContext && g_appContext->currentWorkspace == this) g_appContext->currentWorkspace = nullptr;
 }
