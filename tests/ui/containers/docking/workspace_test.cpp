@@ -185,6 +185,34 @@ TEST_F(DockingWorkspace, AHiddenLoneToolbarComesBackToItsRow) {
   EXPECT_EQ(space_->ShowDockableFrame("first", nullptr, true, false), nullptr) << "not hidden any more";
 }
 
+TEST_F(DockingWorkspace, AHiddenFloatingToolbarComesBackInAWindowAtItsPlace) {
+  NewWorkspace(400, 300);
+  DockableFrame* toolbar = DockedToolbar("tools");
+  WorkspaceConfigSpec* record = NewRecord(1);
+  Name(record->Entry(0), "tools", "top_dock");
+  record->Entry(0)->status = kToolbarDock;
+  toolbar->toolbar_index = 0;
+  toolbar->fref_width = kGeoPixelZero + 120;
+  toolbar->fref_height = kGeoPixelZero + 50;
+  space_->PlaceChildAt(toolbar, U(60), U(150), toolbar->Slot());
+  ASSERT_NE(FloatingDockOf(toolbar->parent), nullptr);
+  toolbar->dock_state |= kDockCollapsed;
+  space_->HideDockableFrame(toolbar, false);
+  EXPECT_EQ(toolbar->parent, nullptr);
+  EXPECT_TRUE(space_->floating.empty()) << "its window goes";
+  EXPECT_EQ(record->Entry(0)->status, kToolbarFloating | kToolbarHide | kToolbarExpand)
+      << "a rolled-up toolbar comes back rolled up";
+  record->Entry(0)->x = kGeoPixelZero + 70;
+  record->Entry(0)->y = kGeoPixelZero + 90;
+  EXPECT_EQ(space_->ShowDockableFrame(nullptr, toolbar, true, false), toolbar);
+  FloatingDock* window = FloatingDockOf(toolbar->parent);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(space_->floating.size(), 1u);
+  EXPECT_FLOAT_EQ(window->win_x, kGeoPixelZero + 70);
+  EXPECT_FLOAT_EQ(window->win_y, kGeoPixelZero + 90);
+  EXPECT_EQ(record->Entry(0)->status, kToolbarFloating | kToolbarExpand);
+}
+
 TEST_F(DockingWorkspace, FiveMovesOfOneToolbarArmTheHint) {
   NewWorkspace(400, 300);
   DockableFrame* toolbar = DockedToolbar("tools");
