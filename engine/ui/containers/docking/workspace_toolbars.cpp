@@ -396,7 +396,8 @@ void VWorkspace::ShowFloating(DockableFrame* toolbar, ToolbarConfig& entry) {
   toolbar->Reparent(window);
   toolbar->PositionConfigure(0, 0, true);
   toolbar->layout |= kLayTopLevel;
-  toolbar->dock_state = (toolbar->dock_state & ~kDockDocked) | kDockFloating;
+  // The new window opens unrolled; a noted roll-up is made again below.
+  toolbar->dock_state = (toolbar->dock_state & ~(kDockDocked | kDockCollapsed)) | kDockFloating;
   toolbar->dock_frame = nullptr;
   toolbar->bkg_color = 1;
   toolbar->border_style = 13;
