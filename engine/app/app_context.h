@@ -429,6 +429,10 @@ class AppContext : public PlatformContext {
   uint32_t colorTable[128] = {};
   // The docking workspace made last and not yet taken apart (null: none).
   NamedObject* currentWorkspace = nullptr;
+  // A dock slot whose toolbar changed its size while nothing was redrawn:
+  // its dock frame stacks its slots again when a work sheet is next
+  // activated (null: none).
+  NamedObject* deferredDockSlot = nullptr;
   // "$CursorDic", the stock cursors by entry and the temporary cursor
   // object.
   Dictionary* cursorDictionary = nullptr;  // owned

@@ -53,7 +53,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeTableClasses", kModule},
     // Made with the application classes already, whose class answers one.
     {"InitializeInterfaceStyleClasses", kEngine, InitializeInterfaceStyleClasses},
-    {"InitializeWorkspaceConfigTypes", kNotBuiltYet},
+    {"InitializeWorkspaceConfigTypes", kModule},
     {"InitializeCaptionClasses", kModule},
     {"InitializeDockingClasses", kModule},
     {"InitializeMenuClasses", kModule},

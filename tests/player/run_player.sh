@@ -182,6 +182,30 @@ case "$case" in
     [ -f "$settings" ] || fail "no $settings"
     grep -qF "Remembered by wym" "$settings" || fail "the settings lack the title: $(cat "$settings")"
     ;;
+  dock_float)
+    # The record "settings\WorkSpace" docks the toolbar "tools", whose file
+    # lies in the application's toolbox. The first run drops it in the middle
+    # of the workspace, where it floats; the record saved at the end keeps
+    # it floating there, so the second run finds its window at that place.
+    # Dropped 20 pixels above the screen, the window keeps its top 8 pixels
+    # above it.
+    cp "$fixtures/dock_float.yobj" "$out/"
+    mkdir -p "$out/supp/toolbox" "$out/persistent/settings"
+    cp "$fixtures/dock_float/tools.yspc" "$out/supp/toolbox/"
+    cp "$fixtures/dock_float/WorkSpace.yspc" "$out/persistent/settings/"
+    run 0 "$out/dock_float.yobj"
+    expect_written place.txt 'docked:Int=1;'
+    expect_written place.txt 'window:String="FloatingDock";'
+    expect_written place.txt 'x:Any=150 pixel;'
+    expect_written place.txt 'y:Any=-8 pixel;'
+    expect_written persistent/settings/WorkSpace.yspc '(("tools",null,null,0,150p,-8p,'
+    rm place.txt
+    run 0 "$out/dock_float.yobj"
+    expect_written place.txt 'docked:Int=0;'
+    expect_written place.txt 'toolbar:String="tools";'
+    expect_written place.txt 'x:Any=150p;'
+    expect_written place.txt 'y:Any=-8p;'
+    ;;
   editor_settings)
     # The text editors' settings outlive the run: the paper one editor was
     # given is where an editor of the next run starts.
