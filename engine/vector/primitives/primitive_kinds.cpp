@@ -12,6 +12,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/primitives/outline_char.h"
 
 namespace {
 
@@ -216,4 +217,5 @@ void InitializeOutlinePrimitiveClasses() {
   RegisterSpiral(base);
   RegisterPolygon(base);
   RegisterEllipse(base);
+  RegisterOutlineCharClass(base);
 }

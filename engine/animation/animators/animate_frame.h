@@ -1,0 +1,94 @@
+// AnimateFrame (script class "AnimateFrame", under "Group"): a flip-book.
+// Its drawable children are the frames, of which exactly one, the current
+// frame, is shown. It steps through them on its own timer (forward,
+// looping or back and forth), answers the animation commands, and may show
+// its frames in an order of its own through a frame map, whose entry k
+// names the frame shown at position k.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/geometry/geo_stream.h"
+#include "engine/ui/containers/groups/object_group.h"
+
+// The set "AniFrameStyle".
+enum AniFrameStyleBit : uint32_t {
+  kAniFrameLoop = 0x1,
+  kAniFramePingPong = 0x2,
+  kAniFrameAutoStart = 0x4,
+};
+
+class AnimateFrame : public ObjectGroup {
+ public:
+  AnimateFrame(unsigned long classId, const char* name, NamedObject* parent);
+
+  // ---- Object
+  unsigned long ObjTag() override;
+  // The frames take the first frame's place; "AutoStart" arms the start.
+  void Initialize() override;
+  void Clearance() override;
+  // A frame map longer than kMaxFrameMapEntries is refused.
+  bool AllowAttrChange(void* field, TaggedValue& value) override;
+  // Places the frames; the first configuration shows the first frame alone.
+  bool ConfigureChildren(void* data) override;
+  bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
+  void ClearChildRecord(NamedObject* child) override;
+  bool IsTopChild(NamedDrawingObject* child) override;
+  NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
+
+  // ---- Animation
+  float AnimateStartFrame(float rate) override;
+  void SetAnimateStartFrame(int frame, float rate) override;
+  // The commands of "AnimationCode"; each answers the current frame.
+  int ExecuteAnimation(unsigned short code) override;
+  // "Goto" the frame; answers n + 1.
+  int ExecuteAnimation(unsigned short code, int n) override;
+  void WhenTimerEvent(unsigned int code, void* data) override;
+  void AnimationStep(XYWH& rect, ClipRegion& region, int step) override;
+
+  // ---- Frames
+  // Shows `frame` (a position in the map when there is one): past the end
+  // it wraps with `wrap`, else stops at the last; below 0 it is 0.
+  void SetFrame(int frame, bool wrap) override;
+  // Takes the map (an empty one removes it); nothing is redrawn.
+  void SetFrameMap(std::vector<int> map) override;
+  // The map's length with a map, else the number of frames.
+  int FrameNumber() override;
+  int GetFrame() const { return currentFrame; }
+  // Step kStepOn moves one frame in the current direction, kStepAgainst
+  // one against it, any other value is the frame to show; answers the
+  // current frame.
+  int SetCurrentFrame(int step);
+  // The frames: the drawable children in order.
+  std::vector<NamedDrawingObject*> Frames() { return DrawingChildren(); }
+  // The frame shown at `position`: through the map (a position past it, or
+  // a negative entry, gives frame 0), the last frame for an entry past the
+  // frames; null without frames.
+  NamedDrawingObject* FrameObject(int position);
+
+  IntegerStream* frameMap = nullptr;  // script "frame_map", owned
+  int32_t interval = 50;              // script "interval", ms between steps
+  uint32_t style = 0;                 // script "style", an AniFrameStyle set
+  int32_t startTime = 0;              // ms to the automatic start
+  int32_t currentFrame = 0;
+  bool running = false;
+  bool backward = false;  // a ping-pong run steps towards the first frame
+
+  // The longest frame map taken from a script.
+  static constexpr int kMaxFrameMapEntries = 1 << 16;
+
+ private:
+  // The number of positions: the map's length with a map, else the frames'.
+  int Positions(int frameCount) const;
+  // The index into the frames at a position, -1 when the map's entry names
+  // no frame.
+  int FrameIndexAt(int position, int frameCount) const;
+  void Show(NamedDrawingObject* frame, bool shown);
+  void ArmStep();
+  void StopRun();
+  bool MapEmpty() const { return frameMap && frameMap->count <= 0; }
+};
+
+// Registers the set "AniFrameStyle" and the class "AnimateFrame".
+void RegisterAnimateFrameClass();
