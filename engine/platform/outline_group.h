@@ -8,8 +8,8 @@
 
 #include "engine/platform/outline.h"
 
-// The object flags every group a glyph outline makes carries.
-constexpr unsigned long kOutlineGroupFlags = 0x1800;
+// The style every contour group of a glyph outline carries: one closed path.
+constexpr uint32_t kGlyphContourStyle = kOutlineSingleStroke | kOutlineClosePath;
 
 class OutlineGroup : public Outline {
  public:
