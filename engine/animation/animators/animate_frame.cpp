@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/memory.h"
@@ -116,11 +117,20 @@ NamedObject* AnimateFrame::IsAnimateObj(List<NamedObject*>& out) {
 
 // ---- Frames -----------------------------------------------------------------------------------
 
-int AnimateFrame::Positions(int frameCount) const { return frameMap ? std::max(frameMap->count, 0) : frameCount; }
+std::span<const int32_t> AnimateFrame::MapEntries() const {
+  if (!frameMap) return {};
+  const StreamView view = ViewStream(nullptr, frameMap);
+  return {reinterpret_cast<const int32_t*>(view.data), view.count};
+}
+
+int AnimateFrame::Positions(int frameCount) const { return frameMap ? int(MapEntries().size()) : frameCount; }
 
 int AnimateFrame::FrameIndexAt(int position, int frameCount) const {
   int index = position;
-  if (frameMap) index = position >= 0 && position < frameMap->count ? (*frameMap)[position] : 0;
+  if (frameMap) {
+    const std::span<const int32_t> map = MapEntries();
+    index = position >= 0 && size_t(position) < map.size() ? map[size_t(position)] : 0;
+  }
   // A negative entry names no frame: the first one stands for it.
   if (index < 0) index = 0;
   return index < frameCount ? index : -1;
@@ -170,9 +180,8 @@ void AnimateFrame::SetFrameMap(std::vector<int> map) {
   MemFree(frameMap);
   frameMap = nullptr;
   if (map.empty() || map.size() > size_t(kMaxFrameMapEntries)) return;
-  frameMap = NewIntegerStream(int(map.size()));
-  if (!frameMap) return;
-  std::copy(map.begin(), map.end(), frameMap->Elements());
+  frameMap = NewStreamBlock(KernelType(kKernelInt), false, uint32_t(map.size()));
+  if (frameMap) std::memcpy(ViewStream(nullptr, frameMap).data, map.data(), map.size() * sizeof(int32_t));
 }
 
 int AnimateFrame::SetCurrentFrame(int step) {

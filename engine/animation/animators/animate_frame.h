@@ -7,9 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
-#include "engine/geometry/geo_stream.h"
 #include "engine/ui/containers/groups/object_group.h"
 
 // The set "AniFrameStyle".
@@ -67,16 +67,13 @@ class AnimateFrame : public ObjectGroup {
   // frames; null without frames.
   NamedDrawingObject* FrameObject(int position);
 
-  IntegerStream* frameMap = nullptr;  // script "frame_map", owned
+  void* frameMap = nullptr;           // script "frame_map": a block of Integers, owned
   int32_t interval = 50;              // script "interval", ms between steps
   uint32_t style = 0;                 // script "style", an AniFrameStyle set
   int32_t startTime = 0;              // ms to the automatic start
   int32_t currentFrame = 0;
   bool running = false;
   bool backward = false;  // a ping-pong run steps towards the first frame
-
-  // The longest frame map taken from a script.
-  static constexpr int kMaxFrameMapEntries = 1 << 16;
 
  private:
   // The number of positions: the map's length with a map, else the frames'.
@@ -87,7 +84,9 @@ class AnimateFrame : public ObjectGroup {
   void Show(NamedDrawingObject* frame, bool shown);
   void ArmStep();
   void StopRun();
-  bool MapEmpty() const { return frameMap && frameMap->count <= 0; }
+  // The map's entries; none without a map.
+  std::span<const int32_t> MapEntries() const;
+  bool MapEmpty() const { return frameMap && MapEntries().empty(); }
 };
 
 // Registers the set "AniFrameStyle" and the class "AnimateFrame".

@@ -58,7 +58,7 @@ void RegisterDeformation(ObjClass* modifier) {
   SampleFields<Deformation> fields(cls);
   fields.Add("force", KernelType(kKernelFloat), &Deformation::force, FloatValue(0.1f));
   fields.Add("center", KernelType(kKernelXYZScale), &Deformation::center, FloatsDefault({0.0f, 0.0f, 0.0f}));
-  fields.Add("attraction_pos", KernelType(kKernelXYZScaleStream), &Deformation::attraction);
+  fields.Add("attraction_pos", KernelType(kKernelXYZScaleStream), &Deformation::attractionPos);
   fields.Add("offset", KernelType(kKernelFloat), &Deformation::offset, FloatValue(1.0f));
   fields.Add("recover_step", KernelType(kKernelInt), &Deformation::recoverStep, IntValue(20));
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/memory.h"
+#include "engine/script/types/value_blocks.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/transform_2d.h"
@@ -54,22 +56,25 @@ Deformation::PickSource Deformation::pickSource = nullptr;
 // ---- The model --------------------------------------------------------------------------------
 
 void Deformation::Initialize() {
-  if (ElementCount(attraction) > 0) center = (*attraction)[0];
-  MemFree(attraction);
-  attraction = nullptr;
+  if (attractionPos) {
+    const StreamView given = ViewStream(nullptr, attractionPos);
+    if (given.count > 0) std::memcpy(&center, given.data, sizeof center);
+    MemFree(attractionPos);
+    attractionPos = nullptr;
+  }
   Modifier::Initialize();
 }
 
 void Deformation::Clearance() {
+  MemFree(attractionPos);
+  attractionPos = nullptr;
   FreeMarks();
   Modifier::Clearance();
 }
 
 void Deformation::FreeMarks() {
-  MemFree(attraction);
-  MemFree(forces);
-  attraction = nullptr;
-  forces = nullptr;
+  marks.clear();
+  forces.clear();
 }
 
 void Deformation::RefreshModified() {
@@ -91,30 +96,19 @@ void Deformation::WhenAttributeChanged(void* field) {
 
 void Deformation::EnsureMarks() {
   if (HasMarks()) return;
-  FreeMarks();
-  const int n = std::clamp(recoverStep, int32_t(1), kMostMarks);
-  attraction = NewXYZStream(n);
-  forces = NewFloatStream(n);
-  if (!attraction || !forces) {
-    FreeMarks();
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    (*attraction)[i] = XYZ{0, 0, 0};
-    (*forces)[i] = 0;
-  }
+  const size_t n = size_t(std::clamp(recoverStep, int32_t(1), kMostMarks));
+  marks.assign(n, XYZ{0, 0, 0});
+  forces.assign(n, 0.0f);
 }
 
 // ---- Recovery ---------------------------------------------------------------------------------
 
 void Deformation::AnimationStep(int unused, int code) {
   Modifier::AnimationStep(unused, code);
-  const int n = ElementCount(forces);
-  if (n == 0) return;
-  const float fade = force / float(n);
+  if (forces.empty()) return;
+  const float fade = force / float(forces.size());
   bool allFaded = true;
-  for (int i = 0; i < n; ++i) {
-    float& f = (*forces)[i];
+  for (float& f : forces) {
     f -= fade;
     if ((force > 0 && f < 0) || (force < 0 && f > 0)) f = 0;
     allFaded &= f == 0;
@@ -131,9 +125,9 @@ void Deformation::Modify(XYZ& point) {
     AttractPoint(point, center, CentreForce());
     return;
   }
-  const int n = std::min(ElementCount(attraction), ElementCount(forces));
   if (force == 0) return;
-  for (int i = 0; i < n; ++i) AttractPoint(point, (*attraction)[i], (*forces)[i] * (*forces)[i] / force);
+  for (size_t i = 0; i < std::min(marks.size(), forces.size()); ++i)
+    AttractPoint(point, marks[i], forces[i] * forces[i] / force);
 }
 
 void Deformation::Modify(XY& point) {
@@ -141,12 +135,9 @@ void Deformation::Modify(XY& point) {
     AttractPoint(point, XY{center.x, center.y}, CentreForce());
     return;
   }
-  const int n = std::min(ElementCount(attraction), ElementCount(forces));
   if (force == 0) return;
-  for (int i = 0; i < n; ++i) {
-    const XYZ& a = (*attraction)[i];
-    AttractPoint(point, XY{a.x, a.y}, (*forces)[i] * (*forces)[i] / force);
-  }
+  for (size_t i = 0; i < std::min(marks.size(), forces.size()); ++i)
+    AttractPoint(point, XY{marks[i].x, marks[i].y}, forces[i] * forces[i] / force);
 }
 
 void Deformation::Modify(XYZStream* points) {
@@ -191,11 +182,10 @@ Matrix3* Deformation::GetModifierMatrix(XY* from, XY* to, XYWH* /*bounds*/) {
   XY a = *from;
   XY b = *to;
   if (HasMarks()) {
-    const int n = std::min(ElementCount(attraction), ElementCount(forces));
-    for (int i = 0; i < n; ++i) {
-      const XY mark{(*attraction)[i].x, (*attraction)[i].y};
-      AttractPoint(a, mark, (*forces)[i]);
-      AttractPoint(b, mark, (*forces)[i]);
+    for (size_t i = 0; i < std::min(marks.size(), forces.size()); ++i) {
+      const XY mark{marks[i].x, marks[i].y};
+      AttractPoint(a, mark, forces[i]);
+      AttractPoint(b, mark, forces[i]);
     }
   } else {
     AttractPoint(a, XY{center.x, center.y}, force);
@@ -215,17 +205,17 @@ void Deformation::Transform(Matrix3* m) {
     p.y = q.y;
   };
   move(center);
-  for (int i = 0; i < ElementCount(attraction); ++i) move((*attraction)[i]);
+  for (XYZ& mark : marks) move(mark);
 }
 
 void Deformation::HFlip(float axis) {
   center.x = 2 * axis - center.x;
-  for (int i = 0; i < ElementCount(attraction); ++i) (*attraction)[i].x = 2 * axis - (*attraction)[i].x;
+  for (XYZ& mark : marks) mark.x = 2 * axis - mark.x;
 }
 
 void Deformation::VFlip(float axis) {
   center.y = 2 * axis - center.y;
-  for (int i = 0; i < ElementCount(attraction); ++i) (*attraction)[i].y = 2 * axis - (*attraction)[i].y;
+  for (XYZ& mark : marks) mark.y = 2 * axis - mark.y;
 }
 
 void Deformation::Flip(unsigned short axis, float at) {
@@ -235,7 +225,7 @@ void Deformation::Flip(unsigned short axis, float at) {
     c = 2 * at - c;
   };
   mirror(center);
-  for (int i = 0; i < ElementCount(attraction); ++i) mirror((*attraction)[i]);
+  for (XYZ& mark : marks) mirror(mark);
 }
 
 Modifier* Deformation::MakeInBetween(float t, Modifier* other, unsigned char& made, NamedObject* parent) {
@@ -258,13 +248,14 @@ int Deformation::WhenEvent(NamedDrawingObject* drawing, int code, WinEventStruct
   const std::optional<DeformationPick> pick = pickSource ? pickSource(drawing, code, event) : std::nullopt;
   if (!pick || !HasMarks()) return 1;
   if (frame >= frames) frame = 0;
-  const int slots = ElementCount(attraction);
-  const int k = frames > 0 ? std::clamp(int(float(frame) / float(frames) * float(slots)), 0, slots - 1) : 0;
-  (*attraction)[k] = pick->texture ? XYZ{pick->texture->x + offset * pick->normal.x,
+  const int slots = int(marks.size());
+  const size_t k =
+      size_t(frames > 0 ? std::clamp(int(float(frame) / float(frames) * float(slots)), 0, slots - 1) : 0);
+  marks[k] = pick->texture ? XYZ{pick->texture->x + offset * pick->normal.x,
                                          pick->texture->y + offset * pick->normal.y, 0}
                                    : XYZ{pick->point.x + offset * pick->normal.x, pick->point.y + offset * pick->normal.y,
                                          pick->point.z + offset * pick->normal.z};
-  (*forces)[k] = force;
+  forces[k] = force;
   if (!running) {
     aniStyle |= kAnimateLoop;
     ExecuteAnimation(kAnimatePlay);

@@ -7,8 +7,9 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
-#include "engine/geometry/geo_stream.h"
+#include "engine/core/geo_types.h"
 #include "engine/vector/modifiers/modifier.h"
 
 // Moves P towards A by f (away for f < 0): the pull falls off as 1 / d, a
@@ -59,15 +60,18 @@ class Deformation : public Modifier {
   using PickSource = std::optional<DeformationPick> (*)(NamedDrawingObject* drawing, int code, WinEventStruct* event);
   static PickSource pickSource;
 
-  XYZStream* attraction = nullptr;  // script "attraction_pos", owned: the marks
-  FloatStream* forces = nullptr;    // owned: one force a mark
+  // script "attraction_pos": a block of points, owned, whose first point
+  // becomes the centre when the object is made.
+  void* attractionPos = nullptr;
+  std::vector<XYZ> marks;     // one slot a recovery step
+  std::vector<float> forces;  // one force a mark
   XYZ center{0, 0, 0};              // script "center"
   float force = 0.1f;               // script "force"
   float offset = 1.0f;              // script "offset": a mark's distance along the picked normal
   int32_t recoverStep = 20;         // script "recover_step"
 
  private:
-  bool HasMarks() const { return attraction && forces; }
+  bool HasMarks() const { return !marks.empty() && !forces.empty(); }
   void FreeMarks();
   // Makes recover_step empty marks when there are none.
   void EnsureMarks();

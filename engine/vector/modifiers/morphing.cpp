@@ -28,16 +28,16 @@ struct LinePair {
   XY endTo;
 };
 
-XY SegmentEnd(const GeoStream* lines, int i, int end) {
-  const int at = 4 * i + 2 * end;
-  return XY{(*lines)[at], (*lines)[at + 1]};
+XY SegmentEnd(std::span<const float> lines, size_t i, size_t end) {
+  const size_t at = 4 * i + 2 * end;
+  return XY{lines[at], lines[at + 1]};
 }
 
-std::vector<LinePair> LinePairs(const GeoStream* startLines, const GeoStream* endLines) {
+std::vector<LinePair> LinePairs(std::span<const float> startLines, std::span<const float> endLines) {
   std::vector<LinePair> pairs;
-  const int k = std::min(ElementCount(startLines), ElementCount(endLines)) / 4;
-  pairs.reserve(size_t(k));
-  for (int i = 0; i < k; ++i) {
+  const size_t k = std::min(startLines.size(), endLines.size()) / 4;
+  pairs.reserve(k);
+  for (size_t i = 0; i < k; ++i) {
     const XY e1 = SegmentEnd(endLines, i, 0);
     const XY e2 = SegmentEnd(endLines, i, 1);
     Matrix3* m = TransfigMatrix(SegmentEnd(startLines, i, 0), SegmentEnd(startLines, i, 1), e1, e2);
@@ -63,31 +63,30 @@ XY Warp(const std::vector<LinePair>& pairs, XY p) {
 }
 
 // The closed ring of segments through a polygon's first n points.
-GeoStream* RingLines(const GeoStream* polygon, int n) {
-  GeoStream* lines = NewGeoStream(4 * n);
-  if (!lines) return nullptr;
-  for (int i = 0; i < n; ++i) {
-    const int j = (i + 1) % n;
-    (*lines)[4 * i] = (*polygon)[2 * i];
-    (*lines)[4 * i + 1] = (*polygon)[2 * i + 1];
-    (*lines)[4 * i + 2] = (*polygon)[2 * j];
-    (*lines)[4 * i + 3] = (*polygon)[2 * j + 1];
+void* RingLines(std::span<const float> polygon, size_t n) {
+  std::vector<float> lines(4 * n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    lines[4 * i] = polygon[2 * i];
+    lines[4 * i + 1] = polygon[2 * i + 1];
+    lines[4 * i + 2] = polygon[2 * j];
+    lines[4 * i + 3] = polygon[2 * j + 1];
   }
-  return lines;
+  return NewFloatsBlock(lines);
 }
 
-// The element-wise blend of two streams over the shorter; none when either
+// The element-wise blend of two blocks over the shorter; none when either
 // is none or empty.
-GeoStream* BlendStreams(const GeoStream* a, const GeoStream* b, float t) {
-  const int n = std::min(ElementCount(a), ElementCount(b));
-  if (n == 0) return nullptr;
-  GeoStream* out = NewGeoStream(n);
-  if (!out) return nullptr;
-  for (int j = 0; j < n; ++j) (*out)[j] = (*a)[j] + t * ((*b)[j] - (*a)[j]);
-  return out;
+void* BlendBlocks(void* a, void* b, float t) {
+  const std::span<float> from = FloatsOfBlock(a);
+  const std::span<float> to = FloatsOfBlock(b);
+  std::vector<float> mixed(std::min(from.size(), to.size()));
+  for (size_t j = 0; j < mixed.size(); ++j) mixed[j] = from[j] + t * (to[j] - from[j]);
+  return NewFloatsBlock(mixed);
 }
 
-void WarpOutline(const GeoStream* startLines, const GeoStream* endLines, Outline& outline, bool controlPoints) {
+void WarpOutline(std::span<const float> startLines, std::span<const float> endLines, Outline& outline,
+                 bool controlPoints) {
   auto* curve = dynamic_cast<OutlineCurve*>(&outline);
   if (curve && controlPoints && curve->PointNumber() > 0) {
     std::vector<XYZ> controls = curve->ControlPoints();
@@ -114,19 +113,19 @@ void WarpOutline(const GeoStream* startLines, const GeoStream* endLines, Outline
 
 }  // namespace
 
-void WarpByLinePairs(const GeoStream* startLines, const GeoStream* endLines, std::span<XY> points) {
+void WarpByLinePairs(std::span<const float> startLines, std::span<const float> endLines, std::span<XY> points) {
   const std::vector<LinePair> pairs = LinePairs(startLines, endLines);
   for (XY& p : points) p = Warp(pairs, p);
 }
 
-void WarpPairByLinePairs(const GeoStream* startLines, const GeoStream* endLines, XY& a, XY& b) {
+void WarpPairByLinePairs(std::span<const float> startLines, std::span<const float> endLines, XY& a, XY& b) {
   const std::vector<LinePair> pairs = LinePairs(startLines, endLines);
   a = Warp(pairs, a);
   b = Warp(pairs, b);
 }
 
 void Morphing::Clearance() {
-  for (GeoStream** owned : {&startLines, &endLines, &startPoints, &endPoints}) {
+  for (void** owned : {&startLines, &endLines, &startPoints, &endPoints}) {
     MemFree(*owned);
     *owned = nullptr;
   }
@@ -135,10 +134,12 @@ void Morphing::Clearance() {
 
 bool Morphing::EnsureLines() {
   if (!startLines && !endLines && startPoints && endPoints) {
-    const int n = std::min(PointCount(startPoints, 2), PointCount(endPoints, 2));
+    const std::span<float> from = FloatsOfBlock(startPoints);
+    const std::span<float> to = FloatsOfBlock(endPoints);
+    const size_t n = std::min(from.size(), to.size()) / 2;
     if (n > 0) {
-      startLines = RingLines(startPoints, n);
-      endLines = RingLines(endPoints, n);
+      startLines = RingLines(from, n);
+      endLines = RingLines(to, n);
     }
   }
   return startLines && endLines;
@@ -150,7 +151,7 @@ void Morphing::Modify(Outline*& outline, unsigned char /*onGroup*/) {
     for (Outline* child : OutlineChildren(outline)) Modify(child, static_cast<unsigned char>(0));
     return;
   }
-  WarpOutline(startLines, endLines, *outline, style & kModifierControlPoint);
+  WarpOutline(FloatsOfBlock(startLines), FloatsOfBlock(endLines), *outline, style & kModifierControlPoint);
 }
 
 Modifier* Morphing::MakeInBetween(float t, Modifier* other, unsigned char& made, NamedObject* parent) {
@@ -158,9 +159,9 @@ Modifier* Morphing::MakeInBetween(float t, Modifier* other, unsigned char& made,
   Morphing* blend = NewModifierInBetween(this, t, other, made, parent, side);
   if (!blend) return side;
   auto* to = static_cast<Morphing*>(other);
-  blend->startLines = BlendStreams(startLines, to->startLines, t);
-  blend->endLines = BlendStreams(endLines, to->endLines, t);
-  blend->startPoints = BlendStreams(startPoints, to->startPoints, t);
-  blend->endPoints = BlendStreams(endPoints, to->endPoints, t);
+  blend->startLines = BlendBlocks(startLines, to->startLines, t);
+  blend->endLines = BlendBlocks(endLines, to->endLines, t);
+  blend->startPoints = BlendBlocks(startPoints, to->startPoints, t);
+  blend->endPoints = BlendBlocks(endPoints, to->endPoints, t);
   return blend;
 }

@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "engine/geometry/geo_stream.h"
+#include "engine/core/geo_types.h"
 #include "engine/vector/modifiers/modifier.h"
 
 class Morphing : public Modifier {
@@ -21,10 +21,11 @@ class Morphing : public Modifier {
   void Modify(Outline*& outline, unsigned char onGroup) override;
   Modifier* MakeInBetween(float t, Modifier* other, unsigned char& made, NamedObject* parent) override;
 
-  GeoStream* startLines = nullptr;   // script "start_lines", owned: x1, y1, x2, y2 a segment
-  GeoStream* endLines = nullptr;     // script "end_lines", owned
-  GeoStream* startPoints = nullptr;  // script "start_points", owned: a polygon
-  GeoStream* endPoints = nullptr;    // script "end_points", owned
+  // Script blocks of floats, owned.
+  void* startLines = nullptr;   // script "start_lines": x1, y1, x2, y2 a segment
+  void* endLines = nullptr;     // script "end_lines"
+  void* startPoints = nullptr;  // script "start_points": a polygon, x, y a point
+  void* endPoints = nullptr;    // script "end_points"
 
  private:
   // Makes the lines from the polygons when neither is given; false while
@@ -32,8 +33,9 @@ class Morphing : public Modifier {
   bool EnsureLines();
 };
 
-// Moves 2D points (x, y pairs) by the field warp of the segment pairs, in
-// place. A start segment without length has no similarity and is left out.
-void WarpByLinePairs(const GeoStream* startLines, const GeoStream* endLines, std::span<XY> points);
+// Moves 2D points by the field warp of the segment pairs (four floats a
+// segment), in place. A start segment without length has no similarity and
+// is left out.
+void WarpByLinePairs(std::span<const float> startLines, std::span<const float> endLines, std::span<XY> points);
 // The same for two points.
-void WarpPairByLinePairs(const GeoStream* startLines, const GeoStream* endLines, XY& a, XY& b);
+void WarpPairByLinePairs(std::span<const float> startLines, std::span<const float> endLines, XY& a, XY& b);
