@@ -1593,6 +1593,33 @@ case "$case" in
   stays_open)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/stays_open.yobj"
     ;;
+  frame_animation)
+    # Frame animations of red, green and blue pictures in a loop: stepped
+    # once, twice and three times (past the last frame, so back to the
+    # first) they show green, blue and red; the one that plays shows its
+    # frames in turn and starts over.
+    cp "$fixtures"/frame_animation/*.bmp "$out/"
+    points="14 14 34 14 54 14 5 5"
+    expected="0 255 0 0 0 255 255 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player frame_animation.yobj
+      wait_colour flip 74 14 "255 0 0" >/dev/null
+      wait_colour flip 74 14 "0 255 0" >/dev/null
+      wait_colour flip 74 14 "0 0 255" >/dev/null
+      wait_colour flip 74 14 "255 0 0" >/dev/null
+      seen=$(shown flip $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/frame_animation.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$out/frame_animation.yobj"
+      seen=$(shot_colours "$out/flip.ppm" $points | tr '\n' ' ')
+      played=$(shot_colours "$out/flip.ppm" 74 14)
+      case "$played" in
+        "255 0 0" | "0 255 0" | "0 0 255") ;;
+        *) fail "the playing animation shows $played" ;;
+      esac
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"

@@ -25,6 +25,8 @@ constexpr uint32_t kEveryTimerCode = uint32_t(-1);
 constexpr int32_t kImmediateStartMs = 50;
 // Frames a second when neither a rate nor an interval gives one.
 constexpr float kFallbackFrameRate = 20;
+// The bit of a hit code that a frame's own hit would report.
+constexpr unsigned long kHitCodeChildBit = 1ul << 15;
 
 int RoundedInt(double v) {
   if (!(v > -2147483648.0)) return 0;
@@ -79,8 +81,9 @@ bool AnimateFrame::ConfigureChildren(void* data) {
   flags |= kObjConfiguring;
   const bool first = !(flags & kObjConfigured);
   const std::vector<NamedDrawingObject*> frames = Frames();
+  const XY at = NamedDrawingObject::PositionBeforeTransform();
   for (NamedDrawingObject* frame : frames) {
-    if (x != kUnsetCoordinate && y != kUnsetCoordinate) frame->PositionConfigure(x, y, 1);
+    frame->PositionConfigure(at.x, at.y, 1);
     frame->ConfigureChildren(data);
   }
   if (first && !frames.empty()) {
@@ -113,6 +116,141 @@ NamedObject* AnimateFrame::IsAnimateObj(List<NamedObject*>& out) {
   if (NamedObject* found = ObjectGroup::IsAnimateObj(out)) return found;
   out.Append(this);
   return this;
+}
+
+// ---- The current frame's place ---------------------------------------------------------------
+
+XY AnimateFrame::PositionBeforeTransform() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->PositionBeforeTransform() : NamedDrawingObject::PositionBeforeTransform();
+}
+
+XY AnimateFrame::Position() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->Position() : NamedDrawingObject::Position();
+}
+
+XY AnimateFrame::DrawPosition() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->DrawPosition() : NamedDrawingObject::DrawPosition();
+}
+
+XY AnimateFrame::DrawPositionBeforeTransform(const XY* base) {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->DrawPositionBeforeTransform(base) : NamedDrawingObject::DrawPositionBeforeTransform(base);
+}
+
+void AnimateFrame::GetCenterPosition(XYZ& centre) {
+  if (NamedDrawingObject* frame = CurrentFrameObject())
+    frame->GetCenterPosition(centre);
+  else
+    NamedDrawingObject::GetCenterPosition(centre);
+}
+
+void AnimateFrame::SelfBoundRect(XYWH& rect) {
+  if (NamedDrawingObject* frame = CurrentFrameObject())
+    frame->SelfBoundRect(rect);
+  else
+    NamedDrawingObject::SelfBoundRect(rect);
+}
+
+void AnimateFrame::ChildBoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) {
+  if (NamedDrawingObject* frame = CurrentFrameObject()) {
+    frame->ChildBoundRect(position, size, base, matrix);
+    return;
+  }
+  XYWH own{};
+  NamedDrawingObject::SelfBoundRect(own);
+  position = XY{own.x, own.y};
+  size = WH{own.w, own.h};
+}
+
+WH AnimateFrame::MySize() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->MySize() : WH{0, 0};
+}
+
+WH AnimateFrame::SizeBeforeTransform() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->SizeBeforeTransform() : WH{0, 0};
+}
+
+WH AnimateFrame::DefaSize() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->DefaSize() : WH{0, 0};
+}
+
+WH AnimateFrame::Size() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->Size() : WH{0, 0};
+}
+
+XY AnimateFrame::GetScale() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->GetScale() : XY{1, 1};
+}
+
+double AnimateFrame::GetAngle() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->GetAngle() : 0;
+}
+
+RGBA AnimateFrame::GetRGBA() {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->GetRGBA() : NamedDrawingObject::GetRGBA();
+}
+
+bool AnimateFrame::GetThisClipRegion(bool margin, os::Region& out) {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame && frame->GetThisClipRegion(margin, out);
+}
+
+void AnimateFrame::DrawOutline(unsigned long flags, unsigned long colour) {
+  if (NamedDrawingObject* frame = CurrentFrameObject()) frame->DrawOutline(flags, colour);
+}
+
+float AnimateFrame::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                                  unsigned char boxOnly) {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  if (!frame) return kUnsetCoordinate;
+  const float distance = frame->CheckHitState(px, py, code, child, local, boxOnly);
+  child = nullptr;
+  code &= ~kHitCodeChildBit;
+  return distance;
+}
+
+WH AnimateFrame::ClientSize() {
+  if (NamedDrawingObject* holder = DrawableOf(parent)) return holder->ClientSize();
+  return NamedDrawingObject::ClientSize();
+}
+
+// A vector frame draws in the animation's client size, from the
+// animation's origin; any other frame at the animation's place in its own
+// size.
+void AnimateFrame::DrawChildren(XY& pos, WH& /*size*/, WinObject* /*win*/) {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  if (!frame || (frame->draw_style & kDrawStyleHidden)) return;
+  if (frame->ObjTag() & kTagVectorObject) {
+    const XY own = PositionBeforeTransform();
+    XY at{pos.x - own.x, pos.y - own.y};
+    WH client = ClientSize();
+    frame->Draw(at, client, nullptr);
+    return;
+  }
+  XY at = pos;
+  WH own = frame->SizeBeforeTransform();
+  frame->Draw(at, own, nullptr);
+}
+
+void AnimateFrame::DrawChildren(ObjectTreeList* /*node*/, XY& pos) {
+  WH size{0, 0};
+  DrawChildren(pos, size, nullptr);
+}
+
+bool AnimateFrame::PositionConfigure(float px, float py, unsigned char flag) {
+  NamedDrawingObject::PositionConfigure(px, py, flag);
+  for (NamedDrawingObject* frame : Frames()) frame->PositionConfigure(px, py, flag);
+  return true;
 }
 
 // ---- Frames -----------------------------------------------------------------------------------

@@ -37,6 +37,37 @@ class AnimateFrame : public ObjectGroup {
   bool IsTopChild(NamedDrawingObject* child) override;
   NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
 
+  // ---- The current frame stands for the animation (with the fallbacks
+  // of no frame: the drawable's own place, a zero size, no area, no hit)
+  XY PositionBeforeTransform() override;
+  XY Position() override;
+  XY DrawPosition() override;
+  XY DrawPositionBeforeTransform(const XY* base) override;
+  void GetCenterPosition(XYZ& centre) override;
+  void SelfBoundRect(XYWH& rect) override;
+  void ChildBoundRect(XY& position, WH& size, const XY* base, Matrix3* matrix) override;
+  WH MySize() override;
+  WH SizeBeforeTransform() override;
+  WH DefaSize() override;
+  WH Size() override;
+  XY GetScale() override;
+  double GetAngle() override;
+  RGBA GetRGBA() override;
+  bool GetThisClipRegion(bool margin, os::Region& out) override;
+  using ObjectGroup::GetThisClipRegion;
+  void DrawOutline(unsigned long flags, unsigned long colour) override;
+  // The current frame's hit distance; never a child, never bit 15.
+  float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
+                      unsigned char boxOnly) override;
+  unsigned long SizeHint() override { return kAnimateFrameSizeHint; }
+  // The drawable parent's client size.
+  WH ClientSize() override;
+  // The current frame alone, at the animation's place.
+  void DrawChildren(XY& pos, WH& size, WinObject* win) override;
+  void DrawChildren(ObjectTreeList* node, XY& pos) override;
+  // The animation is placed, and every frame with it.
+  bool PositionConfigure(float px, float py, unsigned char flag) override;
+
   // ---- Animation
   float AnimateStartFrame(float rate) override;
   void SetAnimateStartFrame(int frame, float rate) override;
@@ -66,6 +97,9 @@ class AnimateFrame : public ObjectGroup {
   // a negative entry, gives frame 0), the last frame for an entry past the
   // frames; null without frames.
   NamedDrawingObject* FrameObject(int position);
+  NamedDrawingObject* CurrentFrameObject() { return FrameObject(currentFrame); }
+
+  static constexpr unsigned long kAnimateFrameSizeHint = 96;
 
   void* frameMap = nullptr;           // script "frame_map": a block of Integers, owned
   int32_t interval = 50;              // script "interval", ms between steps
