@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/animation/keyframe/kp_appearance_kinds.h"
+#include "engine/animation/keyframe/kp_section.h"
 #include "engine/core/memory.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/image/objects/animate_image.h"
@@ -365,6 +367,32 @@ int AnimateFrame::SetCurrentFrame(int step) {
 void AnimateFrame::AnimationStep(XYWH& /*rect*/, ClipRegion& /*region*/, int step) {
   if (Frames().empty()) return;
   SetCurrentFrame(step);
+}
+
+KPSectionInterface* AnimateFrame::KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) {
+  KPSectionInterface* section = ObjectGroup::KPAnimationStep(animation, rect, region);
+  auto* own = dynamic_cast<KPSection*>(section);
+  if (own && !own->secondStepFlag) SetCurrentFrame(own->counter);
+  return section;
+}
+
+void AnimateFrame::StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) {
+  if (!section || !interpolator || Frames().empty()) return;
+  if (auto* key = dynamic_cast<KPFrame*>(interpolator)) {
+    auto* own = dynamic_cast<KPSection*>(section);
+    if (!own) return;
+    SetFrame(key->FrameNumberAtStep(own, currentFrame), false);
+    own->secondStepFlag = 1;
+    return;
+  }
+  if (interpolator->ValueKind() > kInterpolateRotation) {
+    if (NamedDrawingObject* frame = CurrentFrameObject()) {
+      frame->StepKPAnimation(section, interpolator);
+      if (frame->state & kDrawStateChanged) state |= kDrawStateChanged;
+    }
+    return;
+  }
+  ObjectGroup::StepKPAnimation(section, interpolator);
 }
 
 void AnimateFrame::ArmStep() {

@@ -77,6 +77,12 @@ class AnimateFrame : public ObjectGroup {
   int ExecuteAnimation(unsigned short code, int n) override;
   void WhenTimerEvent(unsigned int code, void* data) override;
   void AnimationStep(XYWH& rect, ClipRegion& region, int step) override;
+  // A key-point animation's step: its frame keys show their frame; a
+  // section without one shows the frame of its step counter.
+  KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region) override;
+  // A frame key shows its frame; keys of colours and outlines drive the
+  // current frame; the others move the animation.
+  void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator) override;
 
   // ---- Frames
   // Shows `frame` (a position in the map when there is one): past the end

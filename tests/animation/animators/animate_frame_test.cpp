@@ -160,6 +160,20 @@ TEST_F(AnimateFrames, RemovingTheCurrentLastFrameMakesTheOneBeforeCurrent) {
   EXPECT_EQ(flip->FrameNumber(), 2);
 }
 
+TEST_F(AnimateFrames, KeyPointAnimationsShowTheirFrameKeysOrTheirStepCounter) {
+  AnimateFrame* keyed = Flip(
+      "object keys : KPAnimation { style = AutoStart; object only : KPSection { steps = 3; interval = 20; "
+      "object shown : KPFrame { start_frame = 2; end_frame = 0; }; }; };");
+  ASSERT_NE(keyed, nullptr);
+  EXPECT_EQ(keyed->FrameNumber(), 3) << "the animation is no frame";
+  EXPECT_EQ(Run(keyed, 4), "210") << "the key counts down";
+  Discard(keyed);
+  AnimateFrame* counted = Flip(
+      "object keys : KPAnimation { style = AutoStart; object only : KPSection { steps = 3; interval = 20; }; };");
+  ASSERT_NE(counted, nullptr);
+  EXPECT_EQ(Run(counted, 4), "012") << "the step counter shows the frame";
+}
+
 TEST_F(AnimateFrames, StartFramesCountFromTheStartTime) {
   AnimateFrame* flip = Flip("");
   ASSERT_NE(flip, nullptr);
