@@ -11,6 +11,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/platform/image/objects/animate_image.h"
 #include "engine/platform/platform_context.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr uint32_t kEveryTimerCode = uint32_t(-1);
 // The automatic start without a delay, and the wait while content loads.
 constexpr int32_t kImmediateStartMs = 50;
+// The wait before a start while the content still loads.
+constexpr uint32_t kLoadingRetryMs = 500;
 // Frames a second when neither a rate nor an interval gives one.
 constexpr float kFallbackFrameRate = 20;
 // The bit of a hit code that a frame's own hit would report.
@@ -249,6 +252,49 @@ void AnimateFrame::DrawChildren(ObjectTreeList* /*node*/, XY& pos) {
   DrawChildren(pos, size, nullptr);
 }
 
+void AnimateFrame::SetCenterPosition(const XYZ& centre) {
+  for (NamedDrawingObject* frame : Frames()) frame->SetCenterPosition(centre);
+}
+
+void AnimateFrame::SetRotation(const XYZ& centre, double angle) {
+  for (NamedDrawingObject* frame : Frames()) frame->SetRotation(centre, angle);
+}
+
+void AnimateFrame::SetAngle(double angle) {
+  for (NamedDrawingObject* frame : Frames()) frame->SetAngle(angle);
+}
+
+void AnimateFrame::SetScale(XY factors) {
+  for (NamedDrawingObject* frame : Frames()) frame->SetScale(factors);
+}
+
+void AnimateFrame::SetShear(const XY& shear) {
+  for (NamedDrawingObject* frame : Frames()) frame->SetShear(shear);
+}
+
+void AnimateFrame::SetRGBAIntensity(float* rgba) {
+  for (NamedDrawingObject* frame : Frames()) frame->SetRGBAIntensity(rgba);
+}
+
+bool AnimateFrame::SizeConfigure(float w, float h, unsigned char /*force*/) {
+  const auto kept = [](NamedDrawingObject* o) {
+    return (o->state & kDrawStateInCursor) || (o->flags & kObjMarkedDestroy);
+  };
+  if (kept(this)) return false;
+  const auto factor = [](float wanted, float raw) { return wanted > 0 && raw > 0 && wanted != raw ? wanted / raw : 1.0f; };
+  for (NamedDrawingObject* frame : Frames()) {
+    if (kept(frame)) continue;
+    const WH raw = frame->RawSize();
+    frame->Strech(factor(w, raw.w), factor(h, raw.h));
+  }
+  return true;
+}
+
+void AnimateFrame::Strech(float fx, float fy) {
+  const WH raw = RawSize();
+  SizeConfigure(raw.w * fx, raw.h * fy, 0);
+}
+
 bool AnimateFrame::PositionConfigure(float px, float py, unsigned char flag) {
   NamedDrawingObject::PositionConfigure(px, py, flag);
   for (NamedDrawingObject* frame : Frames()) frame->PositionConfigure(px, py, flag);
@@ -453,6 +499,10 @@ void AnimateFrame::WhenTimerEvent(unsigned int code, void* data) {
     return;
   }
   if (code == kAnimateTimerStart) {
+    if (flags & kObjLoadedDetached) {
+      if (g_platformContext) g_platformContext->AddTimerEvent(0, this, kAnimateTimerStart, nullptr, kLoadingRetryMs);
+      return;
+    }
     if (MapEmpty() || Frames().empty()) return;
     running = true;
     ArmStep();

@@ -62,6 +62,19 @@ class AnimateFrame : public ObjectGroup {
   unsigned long SizeHint() override { return kAnimateFrameSizeHint; }
   // The drawable parent's client size.
   WH ClientSize() override;
+  // A frame animation never transforms or draws in 3D itself.
+  bool SupportTransform() override { return false; }
+  bool Need3DDrawDevice() override { return false; }
+  // Every frame takes these.
+  void SetCenterPosition(const XYZ& centre) override;
+  void SetRotation(const XYZ& centre, double angle) override;
+  void SetAngle(double angle) override;
+  void SetScale(XY factors) override;
+  void SetShear(const XY& shear) override;
+  void SetRGBAIntensity(float* rgba) override;
+  // Every frame is stretched to the size; false inside a cursor.
+  bool SizeConfigure(float w, float h, unsigned char force) override;
+  void Strech(float fx, float fy) override;
   // The current frame alone, at the animation's place.
   void DrawChildren(XY& pos, WH& size, WinObject* win) override;
   void DrawChildren(ObjectTreeList* node, XY& pos) override;

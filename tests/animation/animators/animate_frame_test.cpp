@@ -174,6 +174,21 @@ TEST_F(AnimateFrames, KeyPointAnimationsShowTheirFrameKeysOrTheirStepCounter) {
   EXPECT_EQ(Run(counted, 4), "012") << "the step counter shows the frame";
 }
 
+TEST_F(AnimateFrames, TheCurrentFrameStandsForTheAnimationsPlaceAndSize) {
+  auto* flip = dynamic_cast<AnimateFrame*>(
+      Make("flip", "AnimateFrame { object f0 : Blank { x = 4; y = 6; width = 10; height = 5; }; "
+                   "object f1 : Blank { x = 4; y = 6; width = 20; height = 10; }; }"));
+  ASSERT_NE(flip, nullptr);
+  flip->ConfigureChildren(nullptr);
+  EXPECT_EQ(flip->SizeBeforeTransform(), (WH{10, 5}));
+  EXPECT_EQ(flip->PositionBeforeTransform(), (XY{4, 6}));
+  flip->SetFrame(1, false);
+  EXPECT_EQ(flip->SizeBeforeTransform(), (WH{20, 10}));
+  EXPECT_TRUE(flip->SizeConfigure(40, 30, 0));
+  flip->state |= kDrawStateInCursor;
+  EXPECT_FALSE(flip->SizeConfigure(50, 50, 0)) << "not inside a cursor";
+}
+
 TEST_F(AnimateFrames, StartFramesCountFromTheStartTime) {
   AnimateFrame* flip = Flip("");
   ASSERT_NE(flip, nullptr);
