@@ -3,12 +3,15 @@
 // force over the frames, the fading of marks and the in-betweens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/geometry/geo_stream.h"
 #include "engine/platform/outline.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/vector/modifiers/deformation.h"
 #include "engine/vector/modifiers/morphing.h"
@@ -139,6 +142,33 @@ TEST_F(MorphingAndDeformation, MarksAttractWithTheirForcesAndFadeUntilTheRunStop
   d->WhenAttributeChanged(&d->recoverStep);
   EXPECT_EQ(d->recoverStep, 1);
   EXPECT_TRUE(d->marks.empty()) << "a new recover_step drops the marks";
+}
+
+std::optional<DeformationPick> PickAtOneTwo(NamedDrawingObject*, int, WinEventStruct*) {
+  return DeformationPick{XYZ{1, 2, 0}, XYZ{0, 0, 1}, std::nullopt};
+}
+
+TEST_F(MorphingAndDeformation, APressOnASensitiveObjectSetsAMarkInTheSlotOfTheFrame) {
+  auto* d = MakeAs<Deformation>("Deformation { force = 0.5; offset = 2; recover_step = 4; frames = 8; }");
+  auto* box = dynamic_cast<NamedDrawingObject*>(Make("box", "Blank { width = 10; height = 10; }"));
+  ASSERT_TRUE(d && box);
+  EXPECT_EQ(d->WhenEvent(box, 1034, nullptr), 0) << "the object is not cursor-sensitive";
+  box->draw_style |= kDrawStyleCursorSensitive;
+  EXPECT_EQ(d->WhenEvent(box, 1035, nullptr), 0) << "a release sets nothing";
+  EXPECT_EQ(d->WhenEvent(box, 1034, nullptr), 1);
+  EXPECT_EQ(d->marks.size(), 4u) << "recover_step slots";
+  EXPECT_TRUE(std::all_of(d->forces.begin(), d->forces.end(), [](float f) { return f == 0; }))
+      << "without a 3D scene nothing is picked";
+  Deformation::pickSource = PickAtOneTwo;
+  d->frame = 5;
+  EXPECT_EQ(d->WhenEvent(box, 1058, nullptr), 1);
+  Deformation::pickSource = nullptr;
+  // Frame 5 of 8 falls in slot 2 of 4; the mark lies offset along the normal.
+  EXPECT_EQ(d->marks[2], (XYZ{1, 2, 2}));
+  EXPECT_FLOAT_EQ(d->forces[2], 0.5f);
+  EXPECT_TRUE(d->running);
+  EXPECT_TRUE(d->aniStyle & kAnimateLoop);
+  d->ExecuteAnimation(kAnimateStop);
 }
 
 TEST_F(MorphingAndDeformation, InBetweensBlendTheCentreForceAndLines) {
