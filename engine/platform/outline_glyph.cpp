@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/geometry/cubic_curve.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/transform_2d.h"
