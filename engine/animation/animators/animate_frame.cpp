@@ -24,7 +24,7 @@
 namespace {
 
 constexpr uint32_t kEveryTimerCode = uint32_t(-1);
-// The automatic start without a delay, and the wait while content loads.
+// The automatic start without a delay.
 constexpr int32_t kImmediateStartMs = 50;
 // The wait before a start while the content still loads.
 constexpr uint32_t kLoadingRetryMs = 500;
@@ -97,11 +97,6 @@ bool AnimateFrame::ConfigureChildren(void* data) {
   }
   flags &= ~kObjConfiguring;
   flags |= kObjConfigured;
-  return true;
-}
-
-bool AnimateFrame::WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) {
-  ObjectGroup::WhenChildRemoved(child, update, region);
   return true;
 }
 

@@ -32,7 +32,6 @@ class AnimateFrame : public ObjectGroup {
   bool AllowAttrChange(void* field, TaggedValue& value) override;
   // Places the frames; the first configuration shows the first frame alone.
   bool ConfigureChildren(void* data) override;
-  bool WhenChildRemoved(NamedObject* child, unsigned char update, const os::Region* region) override;
   void ClearChildRecord(NamedObject* child) override;
   bool IsTopChild(NamedDrawingObject* child) override;
   NamedObject* IsAnimateObj(List<NamedObject*>& out) override;

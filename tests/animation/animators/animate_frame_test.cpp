@@ -121,6 +121,18 @@ TEST_F(AnimateFrames, RunsGoForwardLoopOrTurnAtTheEnds) {
   }
 }
 
+TEST_F(AnimateFrames, AutoStartPlaysAfterTheStartTime) {
+  AnimateFrame* flip = Flip("style = (AutoStart, Loop);");
+  ASSERT_NE(flip, nullptr);
+  const auto armed = context_.ArmedFor(flip);
+  ASSERT_EQ(armed.size(), 1u);
+  EXPECT_EQ(armed.front().code, uint32_t(kAnimateTimerStart));
+  EXPECT_FALSE(flip->running) << "not before the start";
+  EXPECT_EQ(Run(flip, 3), "012") << "the start, then a step every interval";
+  EXPECT_TRUE(flip->running);
+  flip->ExecuteAnimation(kAnimateStop);
+}
+
 TEST_F(AnimateFrames, BackWrapsOnlyInALoop) {
   AnimateFrame* loop = Flip("style = Loop;");
   ASSERT_NE(loop, nullptr);
