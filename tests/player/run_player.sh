@@ -1593,6 +1593,21 @@ case "$case" in
   stays_open)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/stays_open.yobj"
     ;;
+  outline_char)
+    # A filled O: green on its ring, black in its counter and around it.
+    points="5 33 40 33 22 33 80 80"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_char.yobj
+      wait_colour letter 5 33 "40 200 90" >/dev/null
+      seen=$(shown letter $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_char.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_char.yobj"
+      seen=$(shot_colours "$out/letter.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   frame_animation)
     # Frame animations of red, green and blue pictures in a loop: stepped
     # once, twice and three times (past the last frame, so back to the
