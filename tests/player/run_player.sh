@@ -1608,6 +1608,22 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_morphing)
+    # A morphing moves its red square half the graph to the right; a
+    # deformation on its only frame, not yet grown, leaves the blue one.
+    points="65 15 15 15 15 38 85 38"
+    expected="220 30 30 0 0 0 30 60 230 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_morphing.yobj
+      wait_colour sketch 65 15 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_morphing.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_morphing.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   frame_animation)
     # Frame animations of red, green and blue pictures in a loop: stepped
     # once, twice and three times (past the last frame, so back to the
