@@ -219,6 +219,11 @@ float AnimateFrame::CheckHitState(float px, float py, unsigned long& code, Named
   return distance;
 }
 
+void AnimateFrame::PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt,
+                                const XY* offset, const Matrix3* matrix) {
+  if (NamedDrawingObject* frame = CurrentFrameObject()) frame->PickHit(list, region, stopAt, offset, matrix);
+}
+
 WH AnimateFrame::ClientSize() {
   if (NamedDrawingObject* holder = DrawableOf(parent)) return holder->ClientSize();
   return NamedDrawingObject::ClientSize();

@@ -58,6 +58,9 @@ class AnimateFrame : public ObjectGroup {
   // The current frame's hit distance; never a child, never bit 15.
   float CheckHitState(float x, float y, unsigned long& code, NamedDrawingObject*& child, XY* local,
                       unsigned char boxOnly) override;
+  // The current frame is picked in place of the children.
+  void PickChildren(ObjectTreeList& list, const os::Region& region, NamedDrawingObject* stopAt, const XY* offset,
+                    const Matrix3* matrix) override;
   unsigned long SizeHint() override { return kAnimateFrameSizeHint; }
   // The drawable parent's client size.
   WH ClientSize() override;
