@@ -5,7 +5,6 @@
 #include "engine/geometry/cubic_curve.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/path_measure.h"
-#include "engine/geometry/transform_2d.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/glyph_outline.h"

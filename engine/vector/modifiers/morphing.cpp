@@ -109,6 +109,7 @@ void WarpOutline(std::span<const float> startLines, std::span<const float> endLi
     at[0] = moved.x;
     at[1] = moved.y;
   }
+  outline.ClearSidePoints();
 }
 
 }  // namespace
