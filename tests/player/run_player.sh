@@ -1634,6 +1634,64 @@ case "$case" in
   stays_open)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/stays_open.yobj"
     ;;
+  outline_char)
+    # A filled O: green on its ring, black in its counter and around it.
+    points="5 33 40 33 22 33 80 80"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_char.yobj
+      wait_colour letter 5 33 "40 200 90" >/dev/null
+      seen=$(shown letter $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_char.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_char.yobj"
+      seen=$(shot_colours "$out/letter.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  vector_morphing)
+    # A morphing moves its red square half the graph to the right; a
+    # deformation on its only frame, not yet grown, leaves the blue one.
+    points="65 15 15 15 15 38 85 38"
+    expected="220 30 30 0 0 0 30 60 230 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_morphing.yobj
+      wait_colour sketch 65 15 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_morphing.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_morphing.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  frame_animation)
+    # Frame animations of red, green and blue pictures in a loop: stepped
+    # once, twice and three times (past the last frame, so back to the
+    # first) they show green, blue and red; the one that plays shows its
+    # frames in turn and starts over.
+    cp "$fixtures"/frame_animation/*.bmp "$out/"
+    points="14 14 34 14 54 14 5 5"
+    expected="0 255 0 0 0 255 255 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player frame_animation.yobj
+      wait_colour flip 74 14 "255 0 0" >/dev/null
+      wait_colour flip 74 14 "0 255 0" >/dev/null
+      wait_colour flip 74 14 "0 0 255" >/dev/null
+      wait_colour flip 74 14 "255 0 0" >/dev/null
+      seen=$(shown flip $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/frame_animation.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$out/frame_animation.yobj"
+      seen=$(shot_colours "$out/flip.ppm" $points | tr '\n' ' ')
+      played=$(shot_colours "$out/flip.ppm" 74 14)
+      case "$played" in
+        "255 0 0" | "0 255 0" | "0 0 255") ;;
+        *) fail "the playing animation shows $played" ;;
+      esac
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"
