@@ -64,7 +64,8 @@ inline int RunFramesFuzzInput(const uint8_t* data, size_t size) {
 inline int RunDiscoveryFuzzInput(const uint8_t* data, size_t size) {
   using namespace os::play;
   const std::span<const uint8_t> datagram(data, size);
-  if (auto guid = ReadDiscoveryRequest(datagram)) SameBytes(DiscoveryRequest(*guid), datagram, "a request reads back otherwise");
+  if (auto guid = ReadDiscoveryRequest(datagram))
+    SameBytes(DiscoveryRequest(*guid), datagram, "a request reads back otherwise");
   if (auto ad = ReadDiscoveryReply(datagram)) {
     if (ad->port == 0 || ad->sessionName.size() > kMaxNameLength) Fail("an answer past the limits");
     SameBytes(*DiscoveryReply(*ad), datagram, "an answer reads back otherwise");

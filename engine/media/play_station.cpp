@@ -205,8 +205,8 @@ bool PlayStation::EnumSessions(const std::string* wanted) {
 }
 
 bool PlayStation::JoinSession(const std::string& name) {
-  const auto found = std::find_if(sessions_.begin(), sessions_.end(),
-                                   [&](const os::play::FoundSession& s) { return s.name == name; });
+  const auto found =
+      std::find_if(sessions_.begin(), sessions_.end(), [&](const os::play::FoundSession& s) { return s.name == name; });
   if (found == sessions_.end() || !session_) return false;
   bool joined = false;
   {

@@ -175,22 +175,23 @@ void RegisterPlayStation(ObjType* guid, ObjType* protocol) {
   f.Add("guid", guid, &PlayStation::guid);
   f.Add("protocoltype", protocol, &PlayStation::protocoltype);
   f.Add("compoundaddress", KernelType(kKernelString), &PlayStation::compoundaddress);
-  AddNativeMethods(cls,
-                   {
-                       {"SetProtocol", "Bool", SetProtocolNative, {{"protocol", "NetworkProtocol"}, {"address", "String"}}},
-                       {"StartAsServer", "Bool", StartAsServerNative, {}},
-                       {"RegisterServer", "Bool", RegisterServerNative, {{"servername", "String"}}},
-                       {"JoinPlay", "Bool", JoinPlayNative, {{"server", "String"}}},
-                       {"Join", "Bool", JoinNative, {{"let_me_choose", "Bool"}}},
-                       {"Leave", "Bool", LeaveNative, {}},
-                       {"SendMessage", "Bool", SendMessageNative, {{"player", "Player"}, {"message", "String"}}},
-                       {"AskPerform", "Bool", AskPerformNative, {{"player", "Player"}, {"method", "String"}}},
-                       {"EnableRemoteCall", "Bool", EnableRemoteCallNative, {{"method", "Strings"}}},
-                       {"ListServer", "Strings", ListServerNative, {}},
-                       {"ListPlayers", "Objects", ListPlayersNative, {}},
-                       {"IsServer", "Bool", IsServerNative, {}},
-                   },
-                   1, RegisteredTypeOrObject);
+  AddNativeMethods(
+      cls,
+      {
+          {"SetProtocol", "Bool", SetProtocolNative, {{"protocol", "NetworkProtocol"}, {"address", "String"}}},
+          {"StartAsServer", "Bool", StartAsServerNative, {}},
+          {"RegisterServer", "Bool", RegisterServerNative, {{"servername", "String"}}},
+          {"JoinPlay", "Bool", JoinPlayNative, {{"server", "String"}}},
+          {"Join", "Bool", JoinNative, {{"let_me_choose", "Bool"}}},
+          {"Leave", "Bool", LeaveNative, {}},
+          {"SendMessage", "Bool", SendMessageNative, {{"player", "Player"}, {"message", "String"}}},
+          {"AskPerform", "Bool", AskPerformNative, {{"player", "Player"}, {"method", "String"}}},
+          {"EnableRemoteCall", "Bool", EnableRemoteCallNative, {{"method", "Strings"}}},
+          {"ListServer", "Strings", ListServerNative, {}},
+          {"ListPlayers", "Objects", ListPlayersNative, {}},
+          {"IsServer", "Bool", IsServerNative, {}},
+      },
+      1, RegisteredTypeOrObject);
 }
 
 }  // namespace

@@ -32,9 +32,8 @@ class LiteralReader {
     const char c = text_[at_];
     if (c == '"') return Text();
     if (c == '-' || c == '+' || c == '.' || std::isdigit(static_cast<unsigned char>(c))) return Number();
-    for (const auto& [word, value] : {std::pair<std::string_view, RemoteLiteral>{"True", true},
-                                      {"False", false},
-                                      {"null", RemoteNull{}}}) {
+    for (const auto& [word, value] :
+         {std::pair<std::string_view, RemoteLiteral>{"True", true}, {"False", false}, {"null", RemoteNull{}}}) {
       if (text_.substr(at_, word.size()) != word) continue;
       const size_t after = at_ + word.size();
       if (after < text_.size() && IsNameChar(text_[after])) return std::nullopt;
@@ -57,14 +56,11 @@ class LiteralReader {
       }
       if (c == '\\') {
         if (++at_ >= text_.size()) return std::nullopt;
-        switch (text_[at_]) {
-          case 'n': c = '\n'; break;
-          case 't': c = '\t'; break;
-          case 'r': c = '\r'; break;
-          case '\\': c = '\\'; break;
-          case '"': c = '"'; break;
-          default: return std::nullopt;
-        }
+        // The escapes \n, \t, \r, \\ and \" only.
+        constexpr std::string_view kWritten = "ntr\\\"", kMeant = "\n\t\r\\\"";
+        const size_t escape = kWritten.find(text_[at_]);
+        if (escape == std::string_view::npos) return std::nullopt;
+        c = kMeant[escape];
       }
       out.push_back(c);
     }
@@ -76,9 +72,10 @@ class LiteralReader {
     if (text_[end] == '-' || text_[end] == '+') ++end;
     bool fraction = false;
     const size_t digitsFrom = end;
-    while (end < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[end])) || text_[end] == '.' ||
-                                  text_[end] == 'e' || text_[end] == 'E' ||
-                                  ((text_[end] == '-' || text_[end] == '+') && (text_[end - 1] == 'e' || text_[end - 1] == 'E')))) {
+    while (end < text_.size() &&
+           (std::isdigit(static_cast<unsigned char>(text_[end])) || text_[end] == '.' || text_[end] == 'e' ||
+            text_[end] == 'E' ||
+            ((text_[end] == '-' || text_[end] == '+') && (text_[end - 1] == 'e' || text_[end - 1] == 'E')))) {
       fraction = fraction || !std::isdigit(static_cast<unsigned char>(text_[end]));
       ++end;
     }

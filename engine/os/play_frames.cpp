@@ -16,9 +16,7 @@ constexpr uint8_t kDiscoveryAnswer = 2;
 // wire reserves nothing by itself.
 constexpr size_t kMostListedPlayers = kMaxFrameBody / 8;
 
-bool KnownType(uint8_t type) {
-  return type >= uint8_t(FrameType::kJoin) && type <= uint8_t(FrameType::kKeepAlive);
-}
+bool KnownType(uint8_t type) { return type >= uint8_t(FrameType::kJoin) && type <= uint8_t(FrameType::kKeepAlive); }
 
 bool WriteName(ByteWriter& out, const std::string& name) {
   if (name.size() > kMaxNameLength) return false;

@@ -69,8 +69,7 @@ uint16_t PortOf(int fd) {
   address.length = sizeof address.storage;
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&address.storage), &address.length) != 0) return 0;
   if (address.storage.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&address.storage)->sin_port);
-  if (address.storage.ss_family == AF_INET6)
-    return ntohs(reinterpret_cast<sockaddr_in6*>(&address.storage)->sin6_port);
+  if (address.storage.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address.storage)->sin6_port);
   return 0;
 }
 
@@ -243,8 +242,8 @@ struct PlaySession::State {
   }
 
   Peer* PeerOf(uint32_t player) {
-    auto found = std::find_if(peers.begin(), peers.end(),
-                              [player](const Peer& p) { return p.player == player && !p.gone; });
+    auto found =
+        std::find_if(peers.begin(), peers.end(), [player](const Peer& p) { return p.player == player && !p.gone; });
     return found == peers.end() ? nullptr : &*found;
   }
 
@@ -367,8 +366,8 @@ struct PlaySession::State {
       if (got < 0) return;
       const auto asked = ReadDiscoveryRequest({datagram, size_t(got)});
       if (!asked || *asked != guid) continue;
-      const auto reply = DiscoveryReply(SessionAd{guid, PortOf(listener), sessionName, uint32_t(players.size()),
-                                                  maxPlayers});
+      const auto reply =
+          DiscoveryReply(SessionAd{guid, PortOf(listener), sessionName, uint32_t(players.size()), maxPlayers});
       if (reply) sendto(discovery, reply->data(), reply->size(), MSG_DONTWAIT, from.get(), from.length);
     }
   }
@@ -377,8 +376,8 @@ struct PlaySession::State {
     for (;;) {
       Address from;
       from.length = sizeof from.storage;
-      const int fd = accept4(listener, reinterpret_cast<sockaddr*>(&from.storage), &from.length,
-                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+      const int fd =
+          accept4(listener, reinterpret_cast<sockaddr*>(&from.storage), &from.length, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd < 0) return;
       if (mode != Mode::kHosting || peers.size() >= kMostPeers) {
         close(fd);
@@ -496,7 +495,8 @@ struct PlaySession::State {
     for (const PlayerEntry& entry : players)
       if (entry.id != localPlayer) returning.emplace_back(entry.id, deadline);
     // Sessions are found at the old address again when it is free.
-    if (const auto address = Resolve(served.host, served.port, SOCK_DGRAM)) discovery = BoundSocket(*address, SOCK_DGRAM);
+    if (const auto address = Resolve(served.host, served.port, SOCK_DGRAM))
+      discovery = BoundSocket(*address, SOCK_DGRAM);
     Event(PlayEventKind::kBecameHost, localPlayer);
   }
 
@@ -517,8 +517,8 @@ struct PlaySession::State {
     for (;;) {
       const FrameReader::Step step = peer.reader.Next(frame);
       if (step == FrameReader::Step::kNeedMore) return;
-      const bool taken = step == FrameReader::Step::kFrame &&
-                         (mode == Mode::kHosting ? HostFrame(peer, frame) : StationFrame(frame));
+      const bool taken =
+          step == FrameReader::Step::kFrame && (mode == Mode::kHosting ? HostFrame(peer, frame) : StationFrame(frame));
       if (!taken) {
         peer.gone = true;
         return;
@@ -615,9 +615,14 @@ std::vector<FoundSession> PlaySession::FindSessions(const Guid& guid, const Endp
   if (!target || (IsBroadcast(*target) && !broadcast)) return found;
   const int fd = socket(target->storage.ss_family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return found;
-  if (broadcast) {
+  if (IsBroadcast(*target)) {
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  } else if (connect(fd, target->get(), target->length) != 0) {
+    // A search of one host takes its answers alone, on the address that
+    // leads there.
+    close(fd);
+    return found;
   }
   const std::vector<uint8_t> request = DiscoveryRequest(guid);
   const auto deadline = Clock::now() + wait;
@@ -637,8 +642,8 @@ std::vector<FoundSession> PlaySession::FindSessions(const Guid& guid, const Endp
     uint8_t datagram[1024];
     Address from;
     from.length = sizeof from.storage;
-    const ssize_t got = recvfrom(fd, datagram, sizeof datagram, MSG_DONTWAIT,
-                                 reinterpret_cast<sockaddr*>(&from.storage), &from.length);
+    const ssize_t got =
+        recvfrom(fd, datagram, sizeof datagram, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from.storage), &from.length);
     if (got < 0) continue;
     const auto ad = ReadDiscoveryReply({datagram, size_t(got)});
     if (!ad || ad->guid != guid) continue;
@@ -701,8 +706,7 @@ bool PlaySession::Join(const Guid& guid, const FoundSession& session) {
   State::Peer host;
   host.fd = fd;
   s.peers.push_back(std::move(host));
-  if (auto join = JoinPayload(JoinRequest{guid, PortOf(listener), 0}))
-    s.Queue(s.peers.back(), FrameType::kJoin, *join);
+  if (auto join = JoinPayload(JoinRequest{guid, PortOf(listener), 0})) s.Queue(s.peers.back(), FrameType::kJoin, *join);
   lock.unlock();
   StartThread();
   lock.lock();
@@ -737,7 +741,8 @@ std::optional<uint32_t> PlaySession::CreatePlayer(const std::string& name) {
     return std::nullopt;
   }
   s.localPlayer = s.createdId;
-  if (!s.FindPlayer(s.localPlayer)) s.players.push_back(PlayerEntry{s.localPlayer, name, {}, PortOf(s.listener), false});
+  if (!s.FindPlayer(s.localPlayer))
+    s.players.push_back(PlayerEntry{s.localPlayer, name, {}, PortOf(s.listener), false});
   return s.localPlayer;
 }
 
@@ -826,8 +831,8 @@ void PlaySession::Run(const std::shared_ptr<State>& shared, const std::function<
         if (s.listener >= 0) s.Accept();
       }
       for (State::Peer& peer : s.peers) {
-        const auto polled = std::find_if(waiting.begin(), waiting.end(),
-                                         [&](const pollfd& p) { return p.fd == peer.fd; });
+        const auto polled =
+            std::find_if(waiting.begin(), waiting.end(), [&](const pollfd& p) { return p.fd == peer.fd; });
         const short seen = polled == waiting.end() ? 0 : polled->revents;
         if (seen & (POLLIN | POLLHUP | POLLERR)) s.ReadPeer(peer);
         if (!peer.gone) s.WritePeer(peer);

@@ -180,6 +180,16 @@ TEST_F(PlayStationScript, TheOneProviderIsTcpIp) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("WYM Exception Report"), std::string::npos);
 }
 
+TEST_F(PlayStationScript, NetworkPlayIsAskedForAndRefusedWithNobodyToAnswer) {
+  unsetenv("WYM_DIALOG_ANSWER");
+  PlayStation* station = Station("station", "game_name = \"Tank\";");
+  ASSERT_TRUE(station->SetProtocol(kProtocolTCPIP, "127.0.0.1:4000"));
+  EXPECT_FALSE(station->StartAsServer("Arena"));
+  EXPECT_FALSE(station->IsServer());
+  EXPECT_TRUE(station->ListServer().empty());
+  EXPECT_NE(Reports().find("network play at \"127.0.0.1:4000\""), std::string::npos) << Reports();
+}
+
 // Two stations of one process: the host's handlers log what happens.
 class PlayStationThreads : public PlayStationScript {
  protected:

@@ -109,9 +109,9 @@ TEST_F(PlaySessionThreads, StationsFindJoinAndTalkThroughTheHost) {
   EXPECT_EQ(arena.name, "Arena");
   EXPECT_EQ(arena.host, "127.0.0.1");
   EXPECT_EQ(arena.port, port_);
-  EXPECT_TRUE(PlaySession::FindSessions(Guid{'O', 't', 'h', 'e', 'r'}, Endpoint{"127.0.0.1", port_}, 300ms, nullptr,
-                                        false)
-                  .empty())
+  EXPECT_TRUE(
+      PlaySession::FindSessions(Guid{'O', 't', 'h', 'e', 'r'}, Endpoint{"127.0.0.1", port_}, 300ms, nullptr, false)
+          .empty())
       << "another application's sessions are not found";
 
   const auto hostPlayer = host_.session.CreatePlayer("hostess");
