@@ -42,13 +42,13 @@ void AnnounceEvents() {
 
 char* CopyOrNull(const char* text) { return text ? NewString(text) : nullptr; }
 
-void Replace(char*& field, const char* text) {
+void ReplaceCopy(char*& field, const char* text) {
   char* copy = CopyOrNull(text);
   MemFree(field);
   field = copy;
 }
 
-bool HasText(const char* text) { return text && *text; }
+bool NonEmpty(const char* text) { return text && *text; }
 
 void AddObjectInput(Dictionary* args, const char* name, NamedObject* object) {
   Value v = ZeroValue();
@@ -148,7 +148,7 @@ os::play::Guid PlayStation::WireGuid() const {
 }
 
 std::string PlayStation::StationName() {
-  if (HasText(station_name)) return station_name;
+  if (NonEmpty(station_name)) return station_name;
   const char* own = Name();
   return own ? own : "";
 }
@@ -168,10 +168,10 @@ bool PlayStation::SetProtocol(int protocol, const char* address) {
   }
   protocoltype = static_cast<unsigned short>(protocol);
   // Only a TCP/IP address makes an address of our provider.
-  if (protocol == kProtocolTCPIP && HasText(address)) {
+  if (protocol == kProtocolTCPIP && NonEmpty(address)) {
     if (auto endpoint = os::play::ParseEndpoint(address)) {
       address_ = std::move(*endpoint);
-      Replace(compoundaddress, address);
+      ReplaceCopy(compoundaddress, address);
       return true;
     }
   }
@@ -222,7 +222,7 @@ bool PlayStation::JoinSession(const std::string& name) {
 }
 
 bool PlayStation::StartAsServer(const char* sessionName) {
-  Replace(station_name, sessionName);
+  ReplaceCopy(station_name, sessionName);
   if (!session_) return false;
   const os::play::Endpoint served = address_.value_or(os::play::Endpoint{"0.0.0.0", os::play::kDefaultPort});
   if (protocoltype != kProtocolTCPIP || !MayPlayAt(served)) return false;
@@ -236,14 +236,14 @@ bool PlayStation::StartAsServer(const char* sessionName) {
 }
 
 bool PlayStation::RegisterServer(const char* serverName) {
-  if (HasText(serverName)) Replace(station_name, serverName);
-  if (!HasText(station_name)) return false;
+  if (NonEmpty(serverName)) ReplaceCopy(station_name, serverName);
+  if (!NonEmpty(station_name)) return false;
   const std::string wanted = station_name;
   return EnumSessions(&wanted) && JoinSession(wanted);
 }
 
 bool PlayStation::JoinPlay(const char* server) {
-  if (!HasText(server)) return false;
+  if (!NonEmpty(server)) return false;
   joinedSession_ = server;
   if (!EnumSessions(&joinedSession_) || !JoinSession(joinedSession_)) return false;
   return CreatePlayer(StationName().c_str());
@@ -251,7 +251,7 @@ bool PlayStation::JoinPlay(const char* server) {
 
 bool PlayStation::CreatePlayer(const char* playerName) {
   if (!session_ || !playerName) return false;
-  if (!HasText(station_name)) Replace(station_name, playerName);
+  if (!NonEmpty(station_name)) ReplaceCopy(station_name, playerName);
   std::optional<uint32_t> id;
   {
     GlobalUnlock unlock;

@@ -20,11 +20,15 @@
 
 namespace {
 
-using namespace object_natives::values;
+using object_natives::values::BoolArg;
+using object_natives::values::ObjectArg;
+using object_natives::values::SetBool;
+using object_natives::values::TextArg;
+using object_natives::values::ValueArg;
 
 PlayStation* StationOf(NamedObject* self) { return dynamic_cast<PlayStation*>(self); }
 
-unsigned long Answer(TaggedValue& result, bool truth) {
+unsigned long AnswerTruth(TaggedValue& result, bool truth) {
   SetBool(result, truth);
   return 0;
 }
@@ -33,28 +37,28 @@ unsigned long SetProtocolNative(NamedObject* self, NativeArguments* args, Tagged
   PlayStation* station = StationOf(self);
   TaggedValue* protocol = ValueArg(args, "protocol");
   if (!station || !protocol || !protocol->tag) return 1;
-  return Answer(result, station->SetProtocol(protocol->value.w, TextArg(args, "address")));
+  return AnswerTruth(result, station->SetProtocol(protocol->value.w, TextArg(args, "address")));
 }
 
 unsigned long StartAsServerNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   PlayStation* station = StationOf(self);
   if (!station) return 1;
   const std::string name = station->station_name ? station->station_name : (self->Name() ? self->Name() : "");
-  return Answer(result, station->StartAsServer(name.c_str()));
+  return AnswerTruth(result, station->StartAsServer(name.c_str()));
 }
 
 unsigned long RegisterServerNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   PlayStation* station = StationOf(self);
   const char* name = TextArg(args, "servername");
   if (!station || ((!name || !*name) && !station->station_name)) return 1;
-  return Answer(result, station->RegisterServer(name));
+  return AnswerTruth(result, station->RegisterServer(name));
 }
 
 unsigned long JoinPlayNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   PlayStation* station = StationOf(self);
   const char* server = TextArg(args, "server");
   if (!station || !server || !*server) return 1;
-  return Answer(result, station->JoinPlay(server));
+  return AnswerTruth(result, station->JoinPlay(server));
 }
 
 unsigned long JoinNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
@@ -62,28 +66,29 @@ unsigned long JoinNative(NamedObject* self, NativeArguments* args, TaggedValue& 
   if (!station) return 1;
   BoolArg(args, "let_me_choose", false);
   const std::string name = station->station_name ? station->station_name : (self->Name() ? self->Name() : "");
-  return Answer(result, station->CreatePlayer(name.c_str()));
+  return AnswerTruth(result, station->CreatePlayer(name.c_str()));
 }
 
 unsigned long LeaveNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   if (PlayStation* station = StationOf(self)) station->Leave();
-  return Answer(result, true);
+  return AnswerTruth(result, true);
 }
 
-unsigned long Send(NamedObject* self, NativeArguments* args, TaggedValue& result, const char* textName, uint32_t kind) {
+unsigned long SendStationText(NamedObject* self, NativeArguments* args, TaggedValue& result, const char* textName,
+                              uint32_t kind) {
   PlayStation* station = StationOf(self);
   if (!station) return 1;
   auto* to = dynamic_cast<Player*>(ObjectArg(args, "player"));
   const char* text = TextArg(args, textName);
-  return Answer(result, station->SendStationMessage(to, kind, text ? text : ""));
+  return AnswerTruth(result, station->SendStationMessage(to, kind, text ? text : ""));
 }
 
 unsigned long SendMessageNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  return Send(self, args, result, "message", kTextMessage);
+  return SendStationText(self, args, result, "message", kTextMessage);
 }
 
 unsigned long AskPerformNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
-  return Send(self, args, result, "method", kRemoteCallMessage);
+  return SendStationText(self, args, result, "method", kRemoteCallMessage);
 }
 
 // The texts of a "Strings" argument; a single "String" counts as one.
@@ -104,7 +109,7 @@ std::vector<std::string> TextsArg(NativeArguments* args, const char* name) {
 
 unsigned long EnableRemoteCallNative(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   if (PlayStation* station = StationOf(self)) station->EnableRemoteCall(TextsArg(args, "method"));
-  return Answer(result, true);
+  return AnswerTruth(result, true);
 }
 
 unsigned long ListServerNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
@@ -137,7 +142,7 @@ unsigned long ListPlayersNative(NamedObject* self, NativeArguments*, TaggedValue
 
 unsigned long IsServerNative(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
   PlayStation* station = StationOf(self);
-  return station ? Answer(result, station->IsServer()) : 1;
+  return station ? AnswerTruth(result, station->IsServer()) : 1;
 }
 
 ObjType* RegisterGuid() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace play_frames_test {
 
 using namespace os::play;
 
@@ -139,4 +139,4 @@ TEST(PlayFrames, DiscoveryCarriesTheApplicationsIdentifier) {
   for (size_t cut = 0; cut < reply->size(); ++cut) EXPECT_FALSE(ReadDiscoveryReply(std::span(*reply).first(cut)));
 }
 
-}  // namespace
+}  // namespace play_frames_test

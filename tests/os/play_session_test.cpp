@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace play_session_test {
 
 using namespace os::play;
 using namespace std::chrono_literals;
@@ -316,4 +316,4 @@ TEST(PlayAddresses, AnAddressNamesAHostAndAPort) {
   }
 }
 
-}  // namespace
+}  // namespace play_session_test
