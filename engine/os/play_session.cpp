@@ -195,6 +195,8 @@ struct PlaySession::State {
   // Host after a take-over: players whose stations have not come back, and
   // until when they may.
   std::vector<std::pair<uint32_t, Clock::time_point>> returning;
+  // A station whose host has gone: the station to connect to next.
+  std::optional<Endpoint> newHost;
   uint32_t localPlayer = 0;
   uint32_t nextId = 1;
 
@@ -475,10 +477,15 @@ struct PlaySession::State {
       TakeOver();
       return;
     }
-    const auto address = Resolve(lowest->address, lowest->port, SOCK_STREAM);
-    const int fd = address ? Connect(*address) : -1;
-    if (fd < 0) {
-      Lose();
+    // The thread connects without holding the lock.
+    newHost = Endpoint{lowest->address, lowest->port};
+  }
+
+  // The connection to the new host, -1 when it could not be made.
+  void Reconnected(int fd) {
+    if (fd < 0 || mode != Mode::kJoined) {
+      if (fd >= 0) close(fd);
+      if (mode == Mode::kJoined) Lose();
       return;
     }
     Peer host;
@@ -603,6 +610,7 @@ void PlaySession::Close() {
   s.localPlayer = 0;
   s.nextId = 1;
   s.pending = State::Pending::kNone;
+  s.newHost.reset();
   s.events.clear();
   s.announced = 0;
 }
@@ -800,6 +808,17 @@ void PlaySession::Run(const std::shared_ptr<State>& shared, const std::function<
   State& s = *shared;
   std::vector<pollfd> waiting;
   for (;;) {
+    std::optional<Endpoint> newHost;
+    {
+      std::lock_guard lock(s.mutex);
+      newHost = std::exchange(s.newHost, std::nullopt);
+    }
+    if (newHost) {
+      const auto address = Resolve(newHost->host, newHost->port, SOCK_STREAM);
+      const int fd = address ? Connect(*address) : -1;
+      std::lock_guard lock(s.mutex);
+      s.Reconnected(fd);
+    }
     {
       std::lock_guard lock(s.mutex);
       if (s.stop) {

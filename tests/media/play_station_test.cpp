@@ -219,7 +219,12 @@ class PlayStationThreads : public PlayStationScript {
         if (JoinPlay("Arena")) log.text = log.text + "joined;";
       }
       func Talk() { SendMessage(null, "hello there"); }
+      func OnPlayerMessage(message : String, from : Player) {
+        log.text = log.text + "guest heard " + message + " from " + from.name + ";";
+      }
       func Call(text : String) { AskPerform(null, text); }
+      func OnBecomingServer() { log.text = log.text + "guest hosts;"; }
+      func OnPlayerLeave(player : Player) { log.text = log.text + "guest saw " + player.name + " leave;"; }
     )");
     ASSERT_TRUE(host_ && guest_);
     ASSERT_TRUE(Run(host_, "Open"));
@@ -247,6 +252,10 @@ TEST_F(PlayStationThreads, ATextMessageReachesTheHostsHandler) {
   EXPECT_FALSE(guest_->IsServer());
   ASSERT_TRUE(Run(guest_, "Talk"));
   ASSERT_TRUE(Await("message hello there from ann;")) << Log();
+  // The host's player joined before the guest: the guest reads the player
+  // list again to name the sender.
+  ASSERT_TRUE(host_->SendStationMessage(nullptr, kTextMessage, "welcome"));
+  ASSERT_TRUE(Await("guest heard welcome from Arena;")) << Log();
   EXPECT_EQ(host_->EnumPlayers().size(), 2u);
   guest_->Leave();
   EXPECT_TRUE(Await("leave ann;")) << Log();
@@ -265,6 +274,15 @@ TEST_F(PlayStationThreads, ARemoteCallRunsWithLiteralArgumentsOnly) {
   EXPECT_EQ(Log().find("secret"), std::string::npos) << Log();
   EXPECT_EQ(Log().find("greet x"), std::string::npos) << Log();
   EXPECT_NE(Reports().find("its arguments are not literals"), std::string::npos) << Reports();
+}
+
+TEST_F(PlayStationThreads, WhenTheHostLeavesTheGuestHostsInItsPlace) {
+  // The guest knows the host's player once it has listed the players.
+  ASSERT_EQ(guest_->EnumPlayers().size(), 2u);
+  host_->Leave();
+  ASSERT_TRUE(Await("guest hosts;")) << Log();
+  EXPECT_TRUE(guest_->IsServer());
+  EXPECT_NE(Log().find("guest saw Arena leave;"), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -276,6 +276,16 @@ TEST_F(PlaySessionThreads, TheLowestPlayerTakesOverWhenTheHostLeaves) {
   EXPECT_EQ(ann.session.Players().size(), 2u);
 }
 
+TEST_F(PlaySessionThreads, AStationLosesTheSessionWhenNoPlayerIsLeftToHost) {
+  ASSERT_TRUE(host_.session.CreatePlayer("hostess"));
+  Station watcher;
+  ASSERT_TRUE(watcher.session.Join(kTank, Arena()));
+  host_.session.Close();
+  ASSERT_TRUE(watcher.WaitForKind(PlayEventKind::kSessionLost, 0));
+  EXPECT_FALSE(watcher.session.InSession());
+  EXPECT_TRUE(watcher.session.Players().empty());
+}
+
 TEST_F(PlaySessionThreads, DiscoveryGoesToABroadcastAddressOnlyWhenAsked) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(PlaySession::FindSessions(kTank, Endpoint{"255.255.255.255", port_}, 2000ms, nullptr, false).empty());
