@@ -267,11 +267,10 @@ TEST_F(PlaySessionThreads, TheLowestPlayerTakesOverWhenTheHostLeaves) {
   EXPECT_TRUE(ann.session.IsHost());
   ASSERT_TRUE(bob.WaitForKind(PlayEventKind::kPlayerLeft, hostId));
   EXPECT_FALSE(bob.session.IsHost());
-  // Bob comes back to ann, who relays as the old host did.
-  ASSERT_TRUE(bob.WaitFor([&](const auto&) {
-    bob.session.Send(annId, Text("still here"));
-    return ann.WaitFor([&](const auto&) { return ann.MessageFrom(bobId) != "<none>"; });
-  }));
+  // Bob comes back to ann, who relays as the old host did; while bob
+  // connects to her he has nobody to send to.
+  ASSERT_TRUE(bob.WaitFor([&](const auto&) { return bob.session.Send(annId, Text("still here")); }));
+  ASSERT_TRUE(ann.WaitFor([&](const auto&) { return ann.MessageFrom(bobId) != "<none>"; }));
   EXPECT_EQ(ann.MessageFrom(bobId), "still here");
   EXPECT_EQ(ann.session.Players().size(), 2u);
 }
