@@ -31,6 +31,10 @@ constexpr int kConnectWaitMs = 3000;
 constexpr size_t kMostPeers = 256;
 constexpr size_t kOutboxCap = 4u << 20;
 constexpr int kPollMs = 200;
+// What is read of one station in one turn, and how much the owner may have
+// waiting before the stations are read no more.
+constexpr int kPiecesPerTurn = 16;
+constexpr size_t kEventBacklog = 16u << 20;
 
 struct Address {
   sockaddr_storage storage{};
@@ -204,6 +208,7 @@ struct PlaySession::State {
   bool refused = false;
   uint32_t createdId = 0;
   std::vector<PlayEvent> events;
+  size_t eventBytes = 0;
   size_t announced = 0;
 
   ~State() {
@@ -235,6 +240,7 @@ struct PlaySession::State {
   }
 
   void Event(PlayEventKind kind, uint32_t player, std::string name = {}, std::vector<uint8_t> data = {}) {
+    eventBytes += sizeof(PlayEvent) + name.size() + data.size();
     events.push_back(PlayEvent{kind, player, std::move(name), std::move(data)});
   }
 
@@ -508,18 +514,27 @@ struct PlaySession::State {
   }
 
   // ---- Either side
+  // Whether the owner has more waiting than it should: the stations are
+  // not read until it takes its events.
+  bool Backlogged() const { return eventBytes > kEventBacklog; }
+
+  // Reads a few pieces of what the peer sent, each handled before the next.
   void ReadPeer(Peer& peer) {
     uint8_t buffer[16384];
-    for (;;) {
+    for (int piece = 0; piece < kPiecesPerTurn && !peer.gone && !Backlogged(); ++piece) {
       const ssize_t got = recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT);
       if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
         peer.gone = true;
         return;
       }
-      if (got < 0) break;
+      if (got < 0) return;
       peer.heard = Clock::now();
       peer.reader.Feed({buffer, size_t(got)});
+      HandleFrames(peer);
     }
+  }
+
+  void HandleFrames(Peer& peer) {
     Frame frame;
     for (;;) {
       const FrameReader::Step step = peer.reader.Next(frame);
@@ -547,6 +562,8 @@ struct PlaySession::State {
   void KeepAlive() {
     const auto now = Clock::now();
     for (Peer& peer : peers) {
+      // While the owner is behind, the silence is ours.
+      if (Backlogged()) peer.heard = now;
       if (now - peer.heard > kSilenceLimit) peer.gone = true;
       if (!peer.gone && now - peer.spoke >= kKeepAliveInterval) Queue(peer, FrameType::kKeepAlive, {});
     }
@@ -612,6 +629,7 @@ void PlaySession::Close() {
   s.pending = State::Pending::kNone;
   s.newHost.reset();
   s.events.clear();
+  s.eventBytes = 0;
   s.announced = 0;
 }
 
@@ -772,6 +790,7 @@ bool PlaySession::Send(uint32_t to, std::span<const uint8_t> data) {
 std::vector<PlayEvent> PlaySession::TakeEvents() {
   std::lock_guard lock(state_->mutex);
   state_->announced = 0;
+  state_->eventBytes = 0;
   return std::exchange(state_->events, {});
 }
 
@@ -830,8 +849,9 @@ void PlaySession::Run(const std::shared_ptr<State>& shared, const std::function<
         if (s.listener >= 0) waiting.push_back(pollfd{s.listener, POLLIN, 0});
         if (s.discovery >= 0) waiting.push_back(pollfd{s.discovery, POLLIN, 0});
       }
+      const short reading = s.Backlogged() ? 0 : POLLIN;
       for (const State::Peer& peer : s.peers)
-        waiting.push_back(pollfd{peer.fd, short(POLLIN | (peer.outbox.empty() ? 0 : POLLOUT)), 0});
+        waiting.push_back(pollfd{peer.fd, short(reading | (peer.outbox.empty() ? 0 : POLLOUT)), 0});
     }
     poll(waiting.data(), waiting.size(), kPollMs);
     bool tell = false;

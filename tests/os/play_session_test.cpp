@@ -243,6 +243,35 @@ TEST_F(PlaySessionThreads, TheHostDropsStationsThatBreakTheProtocolOrFallSilent)
   EXPECT_EQ(host_.MessageFrom(1), "<none>") << "nobody posed as the host's player";
 }
 
+TEST_F(PlaySessionThreads, AFloodWaitsInTheSocketWhileTheOwnerIsBehind) {
+  ASSERT_TRUE(host_.session.CreatePlayer("hostess"));
+  HandStation hand(port_);
+  ASSERT_TRUE(hand.Connected());
+  ASSERT_NE(hand.Enter("flood"), 0u);
+  // 48 MiB of messages, sent on a thread of its own: the socket takes only
+  // what the host reads.
+  const std::vector<uint8_t> message =
+      *EncodeFrame(FrameType::kSend, AddressedPayload(0, std::vector<uint8_t>(60000, 'f')));
+  constexpr int kMessages = 800;
+  std::thread flood([&] {
+    for (int i = 0; i < kMessages; ++i) hand.Put(message);
+  });
+  size_t taken = 0;
+  size_t most = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (taken < size_t(kMessages) * 60000 && std::chrono::steady_clock::now() < deadline) {
+    // The owner is slow: the host goes on reading only after it took its events.
+    std::this_thread::sleep_for(300ms);
+    size_t bytes = 0;
+    for (const PlayEvent& event : host_.session.TakeEvents()) bytes += event.data.size();
+    most = std::max(most, bytes);
+    taken += bytes;
+  }
+  flood.join();
+  EXPECT_EQ(taken, size_t(kMessages) * 60000) << "every message arrived";
+  EXPECT_LE(most, size_t(18) << 20) << "never much more than 16 MiB waited for the owner";
+}
+
 TEST_F(PlaySessionThreads, AStationOfAnotherApplicationIsRefused) {
   HandStation hand(port_);
   ASSERT_TRUE(hand.Connected());
