@@ -1593,7 +1593,8 @@ case "$case" in
     # expression (refused, nothing runs) and sends a text message, which the
     # host's "OnPlayerMessage" writes to a file. Network play is asked
     # about; the test hook answers "Allow".
-    port=$((20000 + RANDOM % 30000))
+    # Below the ephemeral ports, which other connections may hold.
+    port=$((20000 + RANDOM % 12000))
     for name in net_host net_join; do sed "s|@PORT@|$port|g" "$fixtures/$name.yobj" > "$out/$name.yobj"; done
     export WYM_DIALOG_ANSWER=0
     WYM_TIMEOUT_MS=30000 start "$out/net_host.yobj"
