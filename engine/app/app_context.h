@@ -344,7 +344,8 @@ class AppContext : public PlatformContext {
   // the content store; the worker named is not looked at.
   void PreloadFinish(ThreadPreload* worker) override;
   // WM_USER+107, an abandoned worker has ended: it is freed; +93, HTTP
-  // commands have ended; +112, package downloads have ended. The thumbnail
+  // commands have ended; +112, package downloads have ended; +108, network-play
+  // events wait for the media module. The thumbnail
   // messages (+114 to +117) have no workers yet and are ignored.
   void ProcessThreadMessage(const os::Event& message) override;
 

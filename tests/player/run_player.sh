@@ -1628,6 +1628,29 @@ case "$case" in
       [ -z "$(find "$out/tmp" -mindepth 1)" ] || fail "a refused package left $(find "$out/tmp")"
     fi
     ;;
+  network_play)
+    # Two players on 127.0.0.1: one hosts the session "Table", the other
+    # finds it, joins, asks for a remote call whose argument is an
+    # expression (refused, nothing runs) and sends a text message, which the
+    # host's "OnPlayerMessage" writes to a file. Network play is asked
+    # about; the test hook answers "Allow".
+    # Below the ephemeral ports, which other connections may hold.
+    port=$((20000 + RANDOM % 12000))
+    for name in net_host net_join; do sed "s|@PORT@|$port|g" "$fixtures/$name.yobj" > "$out/$name.yobj"; done
+    export WYM_DIALOG_ANSWER=0
+    WYM_TIMEOUT_MS=30000 start "$out/net_host.yobj"
+    for _ in $(seq 100); do [ -f hosting.txt ] && break; sleep 0.1; done
+    expect_written hosting.txt 'hosting:Bool=True;'
+    WYM_TIMEOUT_MS=30000 "$wym" "$out/net_join.yobj" >"$out/join_stdout.txt" 2>"$out/join_stderr.txt" ||
+      fail "the joining player failed: $(cat "$out/join_stderr.txt")"
+    expect_written joined.txt 'joined:Bool=True;'
+    expect_written joined.txt 'sent:Bool=True;'
+    finish 0
+    expect_written message.txt 'message:String="hello from the visitor";'
+    expect_written message.txt 'sender:String="Visitor";'
+    [ ! -e secret.txt ] && [ ! -e shout.txt ] || fail "a remote call with an expression ran"
+    expect_text 'its arguments are not literals'
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;
