@@ -111,10 +111,12 @@ NamedDrawingObject* VObject::EnclosedGraph() {
   for (NamedObject* up = ParentObject(); up; up = up->ParentObject()) {
     const unsigned long tag = up->ObjTag();
     if ((tag & (kTagVectorObject | kTag3DObject)) || !(tag & kTagDrawable)) continue;
-    auto* graph = static_cast<NamedDrawingObject*>(up);
+    // An ancestor taken apart answers with the tag of what it was.
+    auto* graph = dynamic_cast<NamedDrawingObject*>(up);
+    if (!graph) continue;
     while (graph && (graph->SizeHint() & kTagPlaceThrough)) {
       NamedObject* above = graph->ParentObject();
-      graph = above && (above->ObjTag() & kTagDrawable) ? static_cast<NamedDrawingObject*>(above) : nullptr;
+      graph = above && (above->ObjTag() & kTagDrawable) ? dynamic_cast<NamedDrawingObject*>(above) : nullptr;
     }
     return graph;
   }

@@ -12,6 +12,7 @@
 #include "engine/platform/draw/texture_style.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/platform/outline.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
@@ -47,6 +48,11 @@ VFillMesh::VFillMesh(const char* name, NamedObject* parent) : VFillMesh(ClassIdB
 VFillMesh::VFillMesh(unsigned long classId, const char* name, NamedObject* parent) : VFill(classId, name, parent) {}
 
 void VFillMesh::Clearance() {
+  // The pictures are shared entries that know their users.
+  for (void** picture : {&pixmap, &mask}) {
+    if (*picture) UnregisterSharedData(static_cast<DataShared*>(*picture), this);
+    *picture = nullptr;
+  }
   MemFree(mesh);
   mesh = nullptr;
   MemFree(colors);
