@@ -29,7 +29,6 @@ constexpr size_t kMostTexturedPatches = 1 << 18;
 // Blends the patches over the canvas through its clip, later patches over
 // earlier ones; false when nothing could be painted. Beyond 0 to 1 the
 // picture repeats, every other copy mirrored when `mirrored`.
-bool FillTexturedPatches(Canvas& canvas, std::span<const TexturedPatch> patches, const Surface& texture,
-                         bool mirrored);
+bool FillTexturedPatches(Canvas& canvas, std::span<const TexturedPatch> patches, const Surface& texture, bool mirrored);
 
 }  // namespace os

@@ -327,8 +327,7 @@ bool WinDrawDevice::FillShadedQuads(std::span<const ShadedQuad> quads) {
   return painted;
 }
 
-bool WinDrawDevice::FillTexturedQuads(std::span<const TexturedQuad> quads, const os::Surface& texture,
-                                      bool mirrored) {
+bool WinDrawDevice::FillTexturedQuads(std::span<const TexturedQuad> quads, const os::Surface& texture, bool mirrored) {
   bool painted = false;
   if (dc_ && !quads.empty() && quads.size() <= os::kMostTexturedPatches) {
     const DrawGC& gc = CurrentDrawGC();

@@ -67,7 +67,9 @@ struct RibbonPainter {
     const XY a0 = Across(strip, k, index), a1 = Across(strip, k + 1, index + 1);
     const float u0 = strip.u[k], u1 = strip.u[k + 1];
     const RGBA c0 = Colour(index), c1 = Colour(index + 1);
-    return TexturedQuad{{{p0.x + a0.x, p0.y + a0.y}, {p1.x + a1.x, p1.y + a1.y}, {p1.x - a1.x, p1.y - a1.y},
+    return TexturedQuad{{{p0.x + a0.x, p0.y + a0.y},
+                         {p1.x + a1.x, p1.y + a1.y},
+                         {p1.x - a1.x, p1.y - a1.y},
                          {p0.x - a0.x, p0.y - a0.y}},
                         {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}},
                         {c0, c1, c1, c0}};
