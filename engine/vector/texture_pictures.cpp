@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/drawable_capture.h"
+#include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/named_drawing_object.h"
 
 namespace {
@@ -28,10 +30,14 @@ std::unique_ptr<os::Surface> TextureFromPixels(const uint8_t* rgba, int width, i
   return out;
 }
 
-std::unique_ptr<os::Surface> TextureOfDrawable(NamedDrawingObject& drawable) {
+std::unique_ptr<os::Surface> TextureOfDrawable(NamedDrawingObject& drawable, WinObject* window) {
   int width = 0, height = 0;
-  const uint8_t* pixels = drawable.GetOriginalRGBAPixels(width, height, false);
-  return TextureFromPixels(pixels, width, height);
+  if (auto* image = dynamic_cast<ImageObject*>(&drawable)) {
+    const uint8_t* picture = image->GetOriginalRGBAPixels(width, height, false);
+    return TextureFromPixels(picture, width, height);
+  }
+  const std::vector<uint8_t> pixels = UprightRGBAPixelsIn(drawable, window, width, height);
+  return pixels.empty() ? nullptr : TextureFromPixels(pixels.data(), width, height);
 }
 
 std::unique_ptr<os::Surface> TextureOfPicture(ImageStruct* picture, ImageStruct* mask) {

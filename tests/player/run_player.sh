@@ -1131,10 +1131,11 @@ case "$case" in
     # A mesh shows both halves of its picture, a shape given as a fill shows
     # its red quarter and black beside it, and the ribbon of the picture
     # along the line starts with a blue and a yellow half tile, with black
-    # above and below the pen.
+    # above and below the pen; the frame drawn along the last line shows
+    # its green half on the line's left half and nothing on its right.
     cp "$fixtures"/../../data/image_objects/halves.png "$out/"
-    points="15 35 55 35 145 15 185 55 8 85 17 85 100 72 100 98"
-    expected="0 128 255 255 255 0 230 30 30 0 0 0 0 128 255 255 255 0 0 0 0 0 0 0 "
+    points="15 35 55 35 145 15 185 55 8 85 17 85 100 72 100 98 50 120 150 120"
+    expected="0 128 255 255 255 0 230 30 30 0 0 0 0 128 255 255 255 0 0 0 0 0 0 0 40 200 60 0 0 0 "
     if [ "$mode" = x11 ]; then
       start_player vector_pictures.yobj
       wait_colour pictures 145 15 "230 30 30" >/dev/null

@@ -311,7 +311,7 @@ void VStrokeBend::DrawRibbon(Outline* outline, XY& origin, WH& size, float drawS
   if (!shape || !outline || !device || !(size.w > 0) || !(size.h > 0)) return;
   const float thickness = shape->PenThickness();
   if (thickness < 0.9f * VectorScaleUnit()) return;
-  std::unique_ptr<os::Surface> texture = TextureOfDrawable(*ink);
+  std::unique_ptr<os::Surface> texture = TextureOfDrawable(*ink, shape->GetOSWindow());
   if (!texture) return;
   const std::vector<RibbonStrip>& strips =
       Ribbon(outline, RibbonKey{outline, thickness, texture->Width(), texture->Height(), size.w});
