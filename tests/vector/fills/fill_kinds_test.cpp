@@ -248,6 +248,18 @@ TEST_F(FillKinds, AMeshShowsItsPictureTintedByItsColours) {
   mesh->WhenAttributeChanged(&mesh->style);
   Draw(shape, WH{40, 40});
   ExpectNear(gc.At(25, 5), {0, 255, 0, 255}, 0, "the mirrored copy's left");
+
+  // A copy of the fill shares the picture; freed first, it leaves the
+  // picture to the fill.
+  VGraph* other = Graph(root_, 40, 40);
+  auto* copy = dynamic_cast<VFillMesh*>(mesh->Copy(Square(other, 0, 0, 1), nullptr, 0, 1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->pixmap, mesh->pixmap);
+  other->RemoveForDelete();
+  TreeNode::Free(other);
+  mesh->uNumber = -1;
+  Draw(shape, WH{40, 40});
+  ExpectNear(gc.At(5, 5), {255, 0, 0, 255}, 0, "the picture stays");
 }
 
 TEST(VFillTextureTiles, ATileIsRepeatedOverTheWholeBox) {
