@@ -6,6 +6,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
 #include "engine/vector/fills/v_fill_mesh.h"
 #include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
@@ -82,6 +83,21 @@ void RegisterTextureFill(ObjClass* base) {
   fields.Add("alpha", KernelType(kKernelFloat01), &VFillTexture::alpha, FloatValue(1));
 }
 
+}  // namespace
+
+long ConvertAssignedObject(ObjClass& cls, TaggedValue& out, TaggedValue& in, NamedObject* holder) {
+  const bool foreign = in.tag && IsObjectCode(in.Kind()) && in.value.p && !(in.Type() && in.Type()->IsSubtypeOf(&cls));
+  if (!foreign || !holder) return cls.ObjClass::InstanceConvertFrom(out, in, holder);
+  bool reused = false;
+  NamedObject* made = cls.ConvertObject(nullptr, holder, static_cast<NamedObject*>(in.value.p), reused, 0);
+  if (!made) return cls.ObjClass::InstanceConvertFrom(out, in, holder);
+  out = TaggedValue(made->MyClass(), ZeroValue());
+  out.value.p = made;
+  return 1;
+}
+
+namespace {
+
 // Where a stroke is wanted, a drawable becomes the ink of a new stroke:
 // "VStroke" takes a copy (a vector object's in a new graph) into the kind
 // that suits it, "VStrokeBend" a graph and "VStrokeRepeat" any drawable
@@ -95,6 +111,13 @@ class StrokeClass : public ObjClass {
     if (takes_ == Takes::kGraph) return new VStrokeBend(ClassID(), name, parent);
     if (takes_ == Takes::kDrawable) return new VStrokeRepeat(ClassID(), name, parent);
     return ObjClass::NewObject(name, parent);
+  }
+  // Drawables are taken: they are converted when they are assigned.
+  bool AcceptType(ObjType* from) override {
+    return ObjClass::AcceptType(from) || (from && from->IsSubtypeOf(KernelType(kKernelDrawable)));
+  }
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* holder) override {
+    return ConvertAssignedObject(*this, out, in, holder);
   }
   NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
                              unsigned char flag) override {

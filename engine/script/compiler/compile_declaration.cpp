@@ -1012,6 +1012,13 @@ void SYCompiler::NameInitialization() {
       value = TaggedValue(node->MyClass(), ZeroValue());
       value.value.p = node;
       haveValue = true;
+      // An object of another class than the member's is converted by the
+      // member's class, or refused.
+      if (ObjType* own = value.Type(); type->IsClass() && own && !own->IsSubtypeOf(type)) {
+        TaggedValue given = value;
+        haveValue = type->InstanceConvertFrom(value, given, currentOwner) >= 0;
+        if (!haveValue) Error("TypeMismatch");
+      }
       node = nullptr;
     } else {
       TaggedValue evaluated;
