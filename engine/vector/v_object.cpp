@@ -111,7 +111,8 @@ NamedDrawingObject* VObject::EnclosedGraph() {
   for (NamedObject* up = ParentObject(); up; up = up->ParentObject()) {
     const unsigned long tag = up->ObjTag();
     if ((tag & (kTagVectorObject | kTag3DObject)) || !(tag & kTagDrawable)) continue;
-    // An ancestor taken apart answers with the tag of what it was.
+    // Only a drawable can hold the shape; an object that merely answers
+    // with the drawable tag is passed.
     auto* graph = dynamic_cast<NamedDrawingObject*>(up);
     if (!graph) continue;
     while (graph && (graph->SizeHint() & kTagPlaceThrough)) {
