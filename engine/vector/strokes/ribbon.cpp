@@ -31,8 +31,8 @@ RibbonStrip Cut(std::span<const XY> path, std::span<const float> lengths, const 
     strip.u.push_back(s.uFrom + (s.uTo - s.uFrom) * (at - s.from) / (s.to - s.from));
   };
   add(pointAt(s.from), s.from);
-  for (size_t k = 0; k < lengths.size(); ++k)
-    if (lengths[k] > s.from && lengths[k] < s.to) add(path[k], lengths[k]);
+  auto k = size_t(std::upper_bound(lengths.begin(), lengths.end(), s.from) - lengths.begin());
+  for (; k < lengths.size() && lengths[k] < s.to; ++k) add(path[k], lengths[k]);
   add(pointAt(s.to), s.to);
   return strip;
 }

@@ -4,13 +4,16 @@
 // anchor) and an end cap (after the end anchor) at the ends.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
 #include "engine/core/geo_types.h"
 
-// The most tiles a ribbon has along one piece of an outline.
+// The most tiles a ribbon has along one piece of an outline, and the most
+// strips over all pieces (the pieces beyond them are left bare).
 constexpr int kMostRibbonTiles = 4096;
+constexpr size_t kMostRibbonStrips = 4 * kMostRibbonTiles;
 
 // One strip of the ribbon: points cut from the outline at the strip's ends
 // and the texture's u at each.

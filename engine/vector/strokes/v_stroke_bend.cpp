@@ -292,6 +292,7 @@ const std::vector<RibbonStrip>& VStrokeBend::Ribbon(Outline* outline, const Ribb
   const float tile = key.thickness / (unit * height) * std::max(float(key.textureWidth) * unit, unit) / key.graphWidth;
   const RibbonLayout layout{tile, startAnchor, endAnchor, repeatNumber};
   for (Outline* piece : SingleStrokePieces(outline)) {
+    if (ribbon_.size() >= kMostRibbonStrips) break;
     const GeoStream* points = piece->GetDrawPoints();
     const int dimension = piece->Dimension();
     std::vector<XY> path;
