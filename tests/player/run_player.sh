@@ -1151,6 +1151,26 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_pictures)
+    # A mesh shows both halves of its picture, a shape given as a fill shows
+    # its red quarter and black beside it, and the ribbon of the picture
+    # along the line starts with a blue and a yellow half tile, with black
+    # above and below the pen; the frame drawn along the last line shows
+    # its green half on the line's left half and nothing on its right.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    points="15 35 55 35 145 15 185 55 8 85 17 85 100 72 100 98 50 120 150 120"
+    expected="0 128 255 255 255 0 230 30 30 0 0 0 0 128 255 255 255 0 0 0 0 0 0 0 40 200 60 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_pictures.yobj
+      wait_colour pictures 145 15 "230 30 30" >/dev/null
+      seen=$(shown pictures $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_pictures.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_pictures.yobj"
+      seen=$(shot_colours "$out/pictures.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   vector_modified)
     # The modified square shows moved by its modifier and not at its
     # source's place; the tween's in-between lies halfway between its two
