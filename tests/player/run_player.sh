@@ -992,6 +992,25 @@ case "$case" in
     expect_written docked.txt 'dock:String="top";'
     expect_written docked.txt 'slots:Int=1;'
     ;;
+  dock_slide)
+    # A sheet in full-screen mode fills the screen (no window manager moves
+    # it) and keeps its workspace's docks out of view. The pointer resting
+    # at the top edge brings the top dock with its red tool in after half a
+    # second, not at once; moving away takes it out again.
+    start_player dock_slide.yobj
+    [ "$(shown SlideApp | head -n 1)" = "0 0 1024 768" ] || fail "the full-screen window does not fill the screen"
+    # The dock's window lies over the sheet's: the screen shows it.
+    wait_colour SlideApp 30 15 "160 160 160" >/dev/null
+    input move SlideApp 100 0
+    [ "$(probe screen 30 15)" = "160 160 160" ] || fail "the dock came at once"
+    for _ in $(seq 50); do [ "$(probe screen 30 15)" = "255 0 0" ] && break; sleep 0.1; done
+    [ "$(probe screen 30 15)" = "255 0 0" ] || fail "no red tool at the top edge: $(probe screen 30 15)"
+    input move SlideApp 300 300
+    for _ in $(seq 50); do [ "$(probe screen 30 15)" = "160 160 160" ] && break; sleep 0.1; done
+    [ "$(probe screen 30 15)" = "160 160 160" ] || fail "the dock stayed: $(probe screen 30 15)"
+    input close SlideApp
+    finish 0
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.
