@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/platform/win_constants.h"
 #include "engine/ui/containers/docking/caption.h"
 #include "engine/ui/containers/docking/dock_codes.h"
