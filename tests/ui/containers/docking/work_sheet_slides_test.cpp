@@ -116,6 +116,32 @@ TEST_F(FullScreenDockSlides, TheLeftEdgeAsksForTheLeftDockAndTheCornerForTheTopO
   EXPECT_EQ(space_->sliding_dock, top_);
 }
 
+TEST_F(FullScreenDockSlides, EachScreenEdgeAsksForItsOwnDock) {
+  struct Case {
+    XY at;
+    uint32_t pending;
+  };
+  constexpr uint32_t kAnyPending =
+      kSheetSlidePendingTop | kSheetSlidePendingBottom | kSheetSlidePendingLeft | kSheetSlidePendingRight;
+  const float w = DisplayWidth();
+  const float h = DisplayHeight();
+  // The far edges take the last two pixels; the near ones only the first.
+  const Case cases[] = {
+      {{U(100), 0}, kSheetSlidePendingTop},
+      {{U(100), h - U(1)}, kSheetSlidePendingBottom},
+      {{0, U(100)}, kSheetSlidePendingLeft},
+      {{w - U(1), U(100)}, kSheetSlidePendingRight},
+      {{U(100), h - U(3)}, 0},
+      {{U(1), U(100)}, 0},
+  };
+  for (const Case& c : cases) {
+    MoveTo(c.at.x, c.at.y);
+    EXPECT_EQ(sheet_->sheet_state & kAnyPending, c.pending) << "at " << c.at.x << ", " << c.at.y;
+    MoveTo(U(200), U(200));
+    EXPECT_EQ(Armed(), 0u);
+  }
+}
+
 TEST_F(FullScreenDockSlides, LeavingTheEdgeOrDraggingTakesTheDockAway) {
   // A request still waiting is dropped with its timer.
   MoveTo(U(100), 0);
