@@ -310,6 +310,8 @@ void AppContext::ProcessThreadMessage(const os::Event& message) {
     ProcessFinishedHttpCommands();
   else if (message.message == kMsgPackageDownloaded)
     PackageDownloadFinished();
+  else if (message.message >= kMsgDownloadFirst && message.message <= kMsgDownloadLast)
+    if (const DownloadHooks downloads = RegisteredDownloadHooks(); downloads.message) downloads.message(message.message);
 }
 
 bool AppContext::PostMainMessage(uint32_t message, uint64_t wparam, int64_t lparam) {

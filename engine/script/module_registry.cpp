@@ -19,6 +19,7 @@ struct Registry {
   FileDialogueStarter fileDialogue = nullptr;
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
+  DownloadHooks downloads;
   JoystickHooks joysticks;
 };
 
@@ -47,6 +48,7 @@ void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues =
 void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().fileDialogue = starter; }
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
+void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads = hooks; }
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
@@ -93,4 +95,5 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
+DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }

@@ -151,6 +151,15 @@ struct JoystickHooks {
   void (*release)(NamedObject* object) = nullptr;
 };
 
+// The network transfers, for the layers below the media module.
+struct DownloadHooks {
+  // Fetches an internet path into its local copy (reused while recent):
+  // true with the copy's path in `localPath`.
+  bool (*fetch)(const char* url, std::string& localPath) = nullptr;
+  // Main thread: one message of the download events (WM_USER+94 to +99).
+  void (*message)(uint32_t message) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -172,6 +181,7 @@ class ModuleRegistrar {
   void Signals(SignalWaiter waiter);
   void Sounds(SoundHooks hooks);
   void Joysticks(JoystickHooks hooks);
+  void Downloads(DownloadHooks hooks);
 };
 
 struct EngineModule {
@@ -224,3 +234,6 @@ SoundHooks RegisteredSoundHooks();
 // The registered joystick calls; empty (no joystick is ever found) without
 // the module that reads them.
 JoystickHooks RegisteredJoystickHooks();
+// The registered network transfers; empty (internet paths name no file)
+// without the media module.
+DownloadHooks RegisteredDownloadHooks();

@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
 
 namespace {
@@ -75,9 +76,13 @@ bool IsDirectName(const std::string& name, bool hasBase) {
 }
 
 FILE* OpenDirect(const std::string& name, const std::string& base, std::string& found) {
-  // Fetching from the web is the network layer's; until then an internet
-  // address names no file.
-  if (IsInternetPath(name.c_str())) return nullptr;
+  // An internet path opens as its local copy, fetched by the network
+  // module; without it the path names no file.
+  if (IsInternetPath(name.c_str())) {
+    std::string local;
+    const DownloadHooks downloads = RegisteredDownloadHooks();
+    return downloads.fetch && downloads.fetch(name.c_str(), local) ? TryOpen(local, found) : nullptr;
+  }
   if (!base.empty() && name.size() > 1 && name[0] == '.' && IsSeparator(name[1]))
     return TryOpen(JoinPath(base, name.c_str() + 2), found);
   return TryOpen(name, found);
