@@ -15,7 +15,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The code of a reply line "nnn" followed by ' ' or '-' (or its end).
 std::optional<int> LineCode(std::string_view line) {
   if (line.size() < 3 || !IsDigit(line[0]) || !IsDigit(line[1]) || !IsDigit(line[2])) return std::nullopt;
-  if (line.size() > 3 && line[3] != ' ' && line[3] != '-') return std::nullopt;
+  if (line.size() > 3 && line[3] != ' ' && line[3] != '-' && line[3] != '\r' && line[3] != '\n') return std::nullopt;
   return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
