@@ -131,7 +131,7 @@ int HttpAttempt(Attempt& attempt) {
                              attempt.preload);
     if (attempt.preload) attempt.preload->PopContext();
     if (result != kTransferFailed) DecideMethod(attempt.site, WebMethod::kSockets);
-    if (result != kTransferFailed || method == WebMethod::kSockets) {
+    if (result != kTransferFailed || method == WebMethod::kSockets || Stopped(attempt.preload)) {
       if (attempt.preload) attempt.preload->WatchSocket(-1);
       return result;
     }
@@ -150,7 +150,7 @@ int FtpAttempt(Attempt& attempt) {
     attempt.connectionFailed = true;
     return kTransferFailed;
   }
-  const bool ok = FtpRetrieveFile(connection, attempt.remotePath, attempt.localPath.c_str());
+  const bool ok = FtpRetrieveFile(connection, attempt.remotePath, attempt.localPath.c_str(), attempt.preload);
   connection.Quit();
   return ok ? kTransferWritten : kTransferFailed;
 }

@@ -102,6 +102,8 @@ void CountExpected(ThreadPreload* preload, int32_t expected) {
 
 }  // namespace
 
+bool Stopped(const ThreadPreload* preload) { return preload && preload->StopRequested(); }
+
 bool IsCopyCurrent(const FileDescription& description, const os::HttpDate& date) {
   int32_t day = 0, time = 0;
   LocalDayAndTime(date.ToTime(), day, time);
@@ -134,7 +136,8 @@ int ReceiveHttpFile(int socket, const char* localPath, const FileDescription* de
   if (!os::ReceiveHttpBody(socket, [&sink](std::string_view block) { return sink.Take(block); }))
     return kTransferFailed;
   if (head->contentLength && sink.Loaded() != *head->contentLength) return kTransferFailed;
-  if (!file.Commit()) return kTransferFailed;
+  // A stopped worker's socket was shut down: its end is no end of the file.
+  if (Stopped(preload) || !file.Commit()) return kTransferFailed;
   if (head->lastModified) SetFileTimeFromHttpDate(localPath, *head->lastModified);
   return kTransferWritten;
 }
@@ -171,12 +174,13 @@ int DownloadWithWinInet(const char* url, const char* localPath, bool check, cons
   const os::CurlFetchResult result = os::FetchWithCurl(fetch);
   if (preload) preload->PopContext();
   if (result != os::CurlFetchResult::kDone) return result == os::CurlFetchResult::kDeclined ? outcome : kTransferFailed;
-  if (!file || (length && sink->Loaded() != *length) || !file->Commit()) return kTransferFailed;
+  if (!file || (length && sink->Loaded() != *length) || Stopped(preload) || !file->Commit()) return kTransferFailed;
   if (lastModified) SetFileTimeFromHttpDate(localPath, *lastModified);
   return kTransferWritten;
 }
 
-bool FtpRetrieveFile(os::FtpConnection& connection, const std::string& remotePath, const char* localPath) {
+bool FtpRetrieveFile(os::FtpConnection& connection, const std::string& remotePath, const char* localPath,
+                     ThreadPreload* preload) {
   if (!localPath) return false;
   PartFile file(localPath);
   if (!file.Open()) return false;
@@ -185,5 +189,5 @@ bool FtpRetrieveFile(os::FtpConnection& connection, const std::string& remotePat
     received += int64_t(block.size());
     return received <= kDownloadCap && file.Write(block);
   });
-  return ok && file.Commit();
+  return ok && !Stopped(preload) && file.Commit();
 }

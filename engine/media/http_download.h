@@ -41,4 +41,8 @@ int DownloadWithWinInet(const char* url, const char* localPath, bool check, cons
 
 // Retrieves `remotePath` over the logged-in connection into `localPath`;
 // no progress events.
-bool FtpRetrieveFile(os::FtpConnection& connection, const std::string& remotePath, const char* localPath);
+bool FtpRetrieveFile(os::FtpConnection& connection, const std::string& remotePath, const char* localPath,
+                     ThreadPreload* preload);
+
+// The worker was asked to stop: its transfers count as failed.
+bool Stopped(const ThreadPreload* preload);

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,7 +21,10 @@ void StartCurlOnce() {
 struct CurlState {
   explicit CurlState(const CurlFetch& f) : fetch(f) {}
   const CurlFetch& fetch;
+  std::chrono::milliseconds timeout{0};
+  std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
   std::string head;  // the header lines of the newest answer
+  bool headComplete = false;
   std::string block;
   bool decided = false;
   bool declined = false;
@@ -30,18 +34,23 @@ struct CurlState {
 bool Decide(CurlState& state) {
   if (state.decided) return !state.declined;
   state.decided = true;
-  const std::optional<HttpHead> head = ParseHttpHead(state.head + "\r\n");
+  const std::optional<HttpHead> head = state.headComplete ? ParseHttpHead(state.head) : std::nullopt;
   state.declined = !head || (state.fetch.accept && !state.fetch.accept(*head));
   return !state.declined;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& state = *static_cast<CurlState*>(user);
+  state.lastData = std::chrono::steady_clock::now();
   const std::string_view line(data, size * count);
   // A new status line begins a new answer (after a redirect or a 100).
-  if (line.starts_with("HTTP/")) state.head.clear();
+  if (line.starts_with("HTTP/")) {
+    state.head.clear();
+    state.headComplete = false;
+  }
   if (state.head.size() + line.size() > 65536) return 0;
   state.head.append(line);
+  if (line == "\r\n" || line == "\n") state.headComplete = true;
   return line.size();
 }
 
@@ -54,6 +63,7 @@ bool FlushBlock(CurlState& state) {
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& state = *static_cast<CurlState*>(user);
+  state.lastData = std::chrono::steady_clock::now();
   std::string_view rest(data, size * count);
   if (!Decide(state)) return 0;
   while (!rest.empty()) {
@@ -66,6 +76,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     }
   }
   return size * count;
+}
+
+// A transfer that received nothing for the whole time-out has stalled.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& state = *static_cast<CurlState*>(user);
+  return std::chrono::steady_clock::now() - state.lastData > state.timeout ? 1 : 0;
 }
 
 curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
@@ -113,7 +129,7 @@ CurlFetchResult FetchWithCurl(const CurlFetch& fetch) {
     connectTo.reset(curl_slist_append(nullptr, to.c_str()));
     curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
   }
-  const long seconds = long((settings.timeout.count() + 999) / 1000);
+  state.timeout = settings.timeout;
   curl_easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
@@ -126,9 +142,9 @@ CurlFetchResult FetchWithCurl(const CurlFetch& fetch) {
   curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agent.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.timeout.count()));
-  // A stall: less than a byte a second for the whole time-out.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, seconds);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
