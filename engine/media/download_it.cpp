@@ -268,7 +268,9 @@ bool DownLoadIt(const char* url, std::string& localPath, bool check, const FileD
   std::string site, path;
   if (!IsInternetPath(url, site, path)) return false;
   std::string host = HostOfSite(site);
-  const std::string folder = strncasecmp(host.c_str(), "www.", 4) == 0 ? host.substr(4) : host;
+  std::string folder = strncasecmp(host.c_str(), "www.", 4) == 0 ? host.substr(4) : host;
+  // A port stays in the folder's name, without the colon.
+  std::replace(folder.begin(), folder.end(), ':', '_');
   const std::optional<std::string> local = LocalPathBelow(DownloadsFolder(), folder, path);
   if (!local) return false;
   localPath = *local;

@@ -80,8 +80,7 @@ FILE* OpenDirect(const std::string& name, const std::string& base, std::string& 
   // module; without it the path names no file.
   if (IsInternetPath(name.c_str())) {
     std::string local;
-    const DownloadHooks downloads = RegisteredDownloadHooks();
-    return downloads.fetch && downloads.fetch(name.c_str(), local) ? TryOpen(local, found) : nullptr;
+    return FetchInternetCopy(name.c_str(), local) ? TryOpen(local, found) : nullptr;
   }
   if (!base.empty() && name.size() > 1 && name[0] == '.' && IsSeparator(name[1]))
     return TryOpen(JoinPath(base, name.c_str() + 2), found);
@@ -139,6 +138,12 @@ std::string PackedName(const std::string& name) {
 void ScriptContext::GetSearchPlaces(NamedObject*, FileSearchPlaces& places) {
   places.indexFolder = workingPath;
   places.systemFolder = systemPath;
+}
+
+bool FetchInternetCopy(const char* url, std::string& localPath) {
+  localPath.clear();
+  const DownloadHooks downloads = RegisteredDownloadHooks();
+  return url && downloads.fetch && downloads.fetch(url, localPath);
 }
 
 const char* GetRelativeExt(const char* extension) {
