@@ -30,10 +30,17 @@ std::optional<std::string_view> HeaderValue(std::string_view head, std::string_v
   return std::nullopt;
 }
 
+bool IsDigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
 // Digits of `text` up to its end: none when anything else is there.
 template <typename Number>
 std::optional<Number> WholeNumber(std::string_view text) {
   Number value{};
+  if (!IsDigits(text)) return std::nullopt;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
@@ -118,7 +125,7 @@ std::optional<HttpHead> ParseHttpHead(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, blank + 2);
   HttpHead parsed;
   parsed.bodyStart = size_t(bytes.data() - origin) + blank + kBlankLine.size();
-  if (StartsWithNoCase(head, "HTTP/") && head.size() > 12 && head[8] == ' ')
+  if (StartsWithNoCase(head, "HTTP/") && head.size() > 12 && head[8] == ' ' && IsDigits(head.substr(9, 3)))
     parsed.status = WholeNumber<int>(head.substr(9, 3)).value_or(0);
   if (const auto length = HeaderValue(head, "Content-Length"))
     parsed.contentLength = WholeNumber<int64_t>(length->substr(0, length->find(' ')));

@@ -92,6 +92,7 @@ TEST(HttpHeadParse, StatusLengthAndDateComeFromBeforeTheBlankLine) {
   EXPECT_FALSE(late->contentLength);
   EXPECT_FALSE(os::ParseHttpHead("HTTP/1.0 200 OK\r\nContent-Length: 3\r\n"));
   EXPECT_EQ(os::ParseHttpHead("garbage\r\n\r\n")->status, 0);
+  EXPECT_EQ(os::ParseHttpHead("HTTP/1.0 -20 OK\r\n\r\n")->status, 0);
   EXPECT_FALSE(os::ParseHttpHead("HTTP/1.0 200 OK\r\nContent-Length: -5\r\n\r\n")->contentLength);
 }
 
