@@ -54,7 +54,11 @@ std::string ThreadPreloadPackage::FetchToFile(ThreadControl& control) {
   os::HttpFormRequest fetch;
   fetch.url = contentPath;
   fetch.responseCap = kPackageDownloadCap;
-  fetch.watcher = [this](int opened) { WatchSocket(opened); };
+  fetch.watcher = [this, &control](int opened) {
+    // Levels of the global lock nest: a detached worker's object may be gone.
+    GlobalLock lock;
+    if (!control.detached) WatchSocket(opened);
+  };
   fetch.onBody = [this, &control, fd](std::string_view block) {
     {
       GlobalLock lock;

@@ -116,8 +116,3 @@ void DealDownloadMessge(uint32_t message) {
   }
   Raise(*info);
 }
-
-void DiscardDownloadMessages() {
-  std::lock_guard lock(Queue().lock);
-  Queue().records.clear();
-}

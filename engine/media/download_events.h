@@ -32,6 +32,3 @@ void FireDownloadFinish(bool success, ThreadPreload* preload);
 // message of the range WM_USER+94 to +99 stands for, and frees it. Records
 // are raised in the order they were posted.
 void DealDownloadMessge(uint32_t message);
-
-// Drops the records still queued (the main loop has gone).
-void DiscardDownloadMessages();

@@ -111,12 +111,20 @@ struct Attempt {
   bool connectionFailed = false;
 };
 
+// The address the library path fetches: the host and the path as the
+// request line carries it.
+std::string LibraryUrl(const std::string& host, const std::string& path) {
+  return "http://" + host + os::RequestPath(path).value_or(path);
+}
+
 os::SocketWatcher WatcherOf(ThreadPreload* preload) {
   if (!preload) return {};
   return [preload](int fd) { preload->WatchSocket(fd); };
 }
 
 int HttpAttempt(Attempt& attempt) {
+  // A path that no request may carry is never sent by either path.
+  if (!os::RequestPath(attempt.remotePath)) return kTransferFailed;
   const WebMethod method = MethodOf(attempt.site);
   os::SocketHandle socket = os::ConnectHttpServer(attempt.host, WatcherOf(attempt.preload));
   if (!socket) {
@@ -278,8 +286,7 @@ bool DownLoadIt(const char* url, std::string& localPath, bool check, const FileD
   std::string firstCreated;
   if (!MakeFoldersOf(localPath, firstCreated)) return false;
   FireDownloadStart(site.c_str(), nullptr, path.c_str(), preload);
-  Attempt attempt{site, host, path, url, localPath, check, description, preload};
-  std::replace(attempt.libraryUrl.begin(), attempt.libraryUrl.end(), '\\', '/');
+  Attempt attempt{site, host, path, LibraryUrl(host, path), localPath, check, description, preload};
   const int result = RunAttempt(attempt);
   const bool http = tolower(static_cast<unsigned char>(site[0])) == 'h';
   if (result == kTransferFailed && http) CleanUpFailure(attempt, firstCreated);
@@ -372,7 +379,7 @@ bool DownLoadIt(const char* webSite, const char* sitePath, const char* localRoot
     if (ReuseLongForm(paths.local)) return first ? true : (FireDownloadFinish(false, preload), true);
     if (first) FireDownloadStart(webSite, sitePath, fileName, preload);
     const std::string host = HostOfSite(site);
-    Attempt attempt{site, host, paths.remote, "http://" + host + paths.remote, paths.local, check, description, preload};
+    Attempt attempt{site, host, paths.remote, LibraryUrl(host, paths.remote), paths.local, check, description, preload};
     const int result = RunAttempt(attempt);
     if (result != kTransferFailed) {
       if (result == kTransferWritten) NoteDownloaded(paths.local);

@@ -26,12 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using download_test::DownloadTest;
 using download_test::Events;
+using download_test::ReadAll;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 // Sets a file's last write `days` days back.
 void Age(const std::string& path, int days) {

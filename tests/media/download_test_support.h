@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,11 @@
 #include "tests/support/temp_folder.h"
 
 namespace download_test {
+
+inline std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 // The download events received, as "handler value value ...".
 inline std::vector<std::string>& Events() {

@@ -1,0 +1,67 @@
+// The long form of DownLoadIt: an application file on its web site,
+// looked for first in its kind folder and then beside it, fetched into the
+// application's own folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/media/download_it.h"
+#include "tests/media/download_test_support.h"
+#include "tests/support/scripted_net_servers.h"
+
+namespace {
+
+using download_test::DownloadTest;
+using download_test::Events;
+using download_test::ReadAll;
+
+using DownloadItLongForm = DownloadTest;
+
+TEST_F(DownloadItLongForm, ThreadTheKindFolderIsTriedFirstThenTheFileBesideIt) {
+  net_test::ScriptedHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /app/a.png ")) return net_test::HttpReply{{"HTTP/1.0 200 OK\r\n\r\npicture"}};
+    return net_test::HttpReply{{"HTTP/1.0 404 Not Found\r\n\r\n"}};
+  });
+  RouteTo(server.Port());
+  const std::string root = folder / "app";
+  ASSERT_TRUE(DownLoadIt("http://site.example", "/app", root.c_str(), nullptr, "a.png", nullptr, "image", false,
+                         nullptr, nullptr));
+  EXPECT_EQ(ReadAll(root + "/a.png"), "picture");
+  EXPECT_FALSE(std::filesystem::exists(root + "/image")) << "the folder made for the first pass goes";
+  std::vector<std::string> lines;
+  for (const std::string& request : server.Requests()) lines.push_back(request.substr(0, request.find('\r')));
+  // The socket path and the library path on the first pass, then the file
+  // beside the kind folder.
+  EXPECT_EQ(lines, (std::vector<std::string>{"GET /app/image/a.png HTTP/1.0", "GET /app/image/a.png HTTP/1.1",
+                                             "GET /app/a.png HTTP/1.0"}));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"OnDownloadStart http://site.example /app a.png",
+                                                "OnDownloading 0 7", "OnDownloadFinish True"}));
+  // A recent copy is used again without a connection.
+  Events().clear();
+  EXPECT_TRUE(DownLoadIt("http://site.example", "/app", root.c_str(), nullptr, "a.png", nullptr, "image", false,
+                         nullptr, nullptr));
+  EXPECT_EQ(server.Requests().size(), 3u);
+}
+
+TEST_F(DownloadItLongForm, ThreadRefusedNamesAndPlaces) {
+  net_test::ScriptedHttpServer server("HTTP/1.0 200 OK\r\n\r\nbody");
+  RouteTo(server.Port());
+  const std::string root = folder / "app";
+  // The logo is never fetched.
+  EXPECT_FALSE(DownLoadIt("http://site.example", "/app", root.c_str(), nullptr, "wym_logo.bmp", nullptr, "image",
+                          false, nullptr, nullptr));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"OnDownloadFinish False"}));
+  // Without a web site: nothing to fetch from.
+  Events().clear();
+  EXPECT_FALSE(DownLoadIt(nullptr, nullptr, root.c_str(), nullptr, "a.txt", nullptr, nullptr, false, nullptr, nullptr));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"OnDownloadFinish False"}));
+  // A name that climbs out of the application's folder.
+  Events().clear();
+  EXPECT_FALSE(DownLoadIt("http://site.example", "/app", root.c_str(), root.c_str(), "../../escape.txt", nullptr,
+                          "class", false, nullptr, nullptr));
+  EXPECT_EQ(server.Connections(), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "escape.txt"));
+}
+
+}  // namespace
