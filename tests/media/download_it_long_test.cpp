@@ -37,11 +37,16 @@ TEST_F(DownloadItLongForm, ThreadTheKindFolderIsTriedFirstThenTheFileBesideIt) {
                                              "GET /app/a.png HTTP/1.0"}));
   EXPECT_EQ(Events(), (std::vector<std::string>{"OnDownloadStart http://site.example /app a.png",
                                                 "OnDownloading 0 7", "OnDownloadFinish True"}));
-  // A recent copy is used again without a connection.
+  // Asked again, the kind folder is tried once more (on the site now known
+  // to work over sockets: no library path); then the recent copy beside it
+  // is used, reported as nothing new.
   Events().clear();
   EXPECT_TRUE(DownLoadIt("http://site.example", "/app", root.c_str(), nullptr, "a.png", nullptr, "image", false,
                          nullptr, nullptr));
-  EXPECT_EQ(server.Requests().size(), 3u);
+  EXPECT_EQ(server.Requests().size(), 4u);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"OnDownloadStart http://site.example /app a.png",
+                                                "OnDownloadFinish False"}));
+  EXPECT_EQ(WebSiteMethod("http://site.example"), WebMethod::kSockets);
 }
 
 TEST_F(DownloadItLongForm, ThreadRefusedNamesAndPlaces) {
