@@ -354,7 +354,7 @@ bool StaysBelow(const std::string& root, const std::string& path) {
 
 bool DownLoadIt(const char* webSite, const char* sitePath, const char* localRoot, const char* objectFolder,
                 const char* fileName, NamedObject* asking, const char* kindFolder, bool check,
-                const FileDescription* description, ThreadPreload* preload) {
+                const FileDescription* description, ThreadPreload* preload, std::string* localPath) {
   if (!fileName || !*fileName || !g_scriptContext) return false;
   FileSearchPlaces places;
   g_scriptContext->GetSearchPlaces(asking, places);
@@ -377,6 +377,7 @@ bool DownLoadIt(const char* webSite, const char* sitePath, const char* localRoot
     if (!StaysBelow(objectFolder ? objectFolder : rootText, paths.local)) return Finish(false, preload);
     std::string firstCreated;
     if (!MakeFoldersOf(paths.local, firstCreated)) return first ? false : Finish(false, preload);
+    if (localPath) *localPath = paths.local;
     if (ReuseLongForm(paths.local)) return first ? true : (FireDownloadFinish(false, preload), true);
     if (first) FireDownloadStart(webSite, sitePath, fileName, preload);
     const std::string host = HostOfSite(site);

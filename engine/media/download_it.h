@@ -44,7 +44,8 @@ bool DownLoadIt(const char* url, std::string& localPath, bool check, const FileD
 
 // The long form: an application file on its web site, fetched into the
 // application's own folders. Null arguments take the application's
-// defaults. True when a usable copy is now at the expected local path.
+// defaults. True when a usable copy is now at the expected local path,
+// which `localPath` receives when given.
 bool DownLoadIt(const char* webSite, const char* sitePath, const char* localRoot, const char* objectFolder,
                 const char* fileName, NamedObject* asking, const char* kindFolder, bool check,
-                const FileDescription* description, ThreadPreload* preload);
+                const FileDescription* description, ThreadPreload* preload, std::string* localPath = nullptr);

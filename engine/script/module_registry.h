@@ -151,11 +151,17 @@ struct JoystickHooks {
   void (*release)(NamedObject* object) = nullptr;
 };
 
+class ThreadPreload;
 // The network transfers, for the layers below the media module.
 struct DownloadHooks {
   // Fetches an internet path into its local copy (reused while recent):
   // true with the copy's path in `localPath`.
   bool (*fetch)(const char* url, std::string& localPath) = nullptr;
+  // Fetches the file `name` of the application's web site (the site of
+  // `asking`'s source) into the application's folder, looking first in
+  // `kindFolder`: true with the copy's path in `localPath`.
+  bool (*fetchSiteFile)(NamedObject* asking, const char* name, const char* kindFolder, ThreadPreload* preload,
+                        std::string& localPath) = nullptr;
   // Main thread: one message of the download events (WM_USER+94 to +99).
   void (*message)(uint32_t message) = nullptr;
 };

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/memory.h"
 #include "engine/media/download_it.h"
+#include "engine/app/app_setting.h"
+#include "engine/script/module_registry.h"
 #include "tests/media/download_test_support.h"
 #include "tests/support/scripted_net_servers.h"
 
@@ -67,6 +70,31 @@ TEST_F(DownloadItLongForm, ThreadRefusedNamesAndPlaces) {
                           "class", false, nullptr, nullptr));
   EXPECT_EQ(server.Connections(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder / "escape.txt"));
+}
+
+TEST_F(DownloadItLongForm, ThreadFilesMissingLocallyComeFromTheApplicationsWebSite) {
+  net_test::ScriptedHttpServer server([](const std::string& request) {
+    if (request.starts_with("GET /app/docs/note.txt ")) return net_test::HttpReply{{"HTTP/1.0 200 OK\r\n\r\nnote"}};
+    return net_test::HttpReply{{"HTTP/1.0 404 Not Found\r\n\r\n"}};
+  });
+  RouteTo(server.Port());
+  const std::string root = folder / "app";
+  std::filesystem::create_directories(root);
+  context->workingPath = root;
+  AppSetting* settings = context->GetEnvironment(nullptr);
+  MemFree(settings->internetAddress);
+  settings->internetAddress = NewString("http://site.example");
+  context->internetPath = "/app";
+  const DownloadHooks downloads = RegisteredDownloadHooks();
+  ASSERT_NE(downloads.fetchSiteFile, nullptr);
+  std::string local;
+  // Another host than the application's own is not asked unattended.
+  EXPECT_FALSE(downloads.fetchSiteFile(nullptr, "docs/note.txt", nullptr, nullptr, local));
+  EXPECT_EQ(server.Connections(), 0);
+  context->homeHost = "site.example:80";
+  ASSERT_TRUE(downloads.fetchSiteFile(nullptr, "docs/note.txt", nullptr, nullptr, local));
+  EXPECT_EQ(local, root + "/docs/note.txt");
+  EXPECT_EQ(ReadAll(local), "note");
 }
 
 }  // namespace
