@@ -289,4 +289,19 @@ TEST_F(DownloadItTest, ThreadAStalledServerEndsByItsTimeoutAndCancellingEndsAtOn
   TreeNode::Free(worker);
 }
 
+TEST_F(DownloadItTest, ThreadHostsAnswerWhetherTheyCanBeReachedAndPathsMapBelowABase) {
+  {
+    net_test::ScriptedHttpServer server("HTTP/1.0 200 OK\r\n\r\n");
+    RouteTo(server.Port());
+    EXPECT_TRUE(IsInternetConnecting("www.example.org"));
+  }
+  os::SetNetRedirect([](const os::NetEndpoint&) { return os::NetEndpoint{"127.0.0.1", 1}; });
+  EXPECT_FALSE(IsInternetConnecting("www.example.org"));
+  EXPECT_FALSE(IsInternetConnecting(nullptr));
+  std::string local;
+  ASSERT_TRUE(GetInternetLocalPath("http://www.example.org\\dir\\a.jpg", "/base", local));
+  EXPECT_EQ(local, "/base/dir/a.jpg");
+  EXPECT_FALSE(GetInternetLocalPath("file:///a", "/base", local));
+}
+
 }  // namespace
