@@ -1594,6 +1594,26 @@ case "$case" in
       expect_written work/work/error.log "$HOME/stolen.yobj"
     fi
     ;;
+  net_download)
+    # A hypertext file on a web server, allowed (the test hook): fetched into
+    # the downloads folder of the cache, its events raised on the way.
+    [ -x "${HTTP_FILES:-}" ] || { echo "no http_files: skipped"; exit 77; }
+    mkdir -p site/docs && printf 'Hello from the web' > site/docs/greeting.txt
+    "$HTTP_FILES" "$out/site" > "$out/server.txt" &
+    server=$!
+    for _ in $(seq 100); do [ -s "$out/server.txt" ] && break; sleep 0.1; done
+    url=$(head -n 1 "$out/server.txt")
+    sed "s|@URL@|$url|g" "$fixtures/net_download.yobj" > "$out/fetcher.yobj"
+    XDG_CACHE_HOME="$out/cache" WYM_DIALOG_ANSWER=0 WYM_TIMEOUT_MS=60000 run 0 "$out/fetcher.yobj"
+    kill "$server" 2>/dev/null
+    expect_written fetched.txt 'text:String="Hello from the web";'
+    expect_written fetched.txt 'started:String="/docs/greeting.txt";'
+    expect_written fetched.txt 'loaded:Int=18;'
+    expect_written fetched.txt 'size:Int=18;'
+    expect_written fetched.txt 'finished:String="yes";'
+    copy="$out/cache/Corlund Downloads/127.0.0.1_${url##*:}/docs/greeting.txt"
+    [ "$(cat "$copy" 2>/dev/null)" = "Hello from the web" ] || fail "no copy at $copy"
+    ;;
   guest_requests)
     # A request to another host than the application's (a loopback server
     # on a port of its own) is refused with nobody to answer: it fails
