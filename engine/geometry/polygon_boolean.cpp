@@ -15,6 +15,7 @@ constexpr uint32_t kSecondRegion = 2;
 // is refused as too large for one call.
 constexpr uint64_t kMaxPairTests = uint64_t(1) << 24;
 constexpr uint64_t kMaxGridEntries = uint64_t(1) << 26;
+constexpr int kCutPasses = 3;
 
 struct Segment {
   SweepPoint a;  // in contour order
@@ -319,27 +320,44 @@ std::vector<std::vector<XY>> Trace(const std::vector<SweepPoint>& from, const st
 
 }  // namespace
 
-PolygonBooleanResult CombinePolygons(std::span<const std::vector<XY>> first,
-                                     std::span<const std::vector<XY>> second, PolygonOperation operation) {
-  PolygonBooleanResult result;
+bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::vector<XY>> second,
+                   std::vector<SweepSegment>& pieces, bool& boundariesMeet, std::string& fault) {
+  pieces.clear();
+  boundariesMeet = false;
   std::vector<Segment> segments;
   SegmentsOf(first, kFirstRegion, segments);
   SegmentsOf(second, kSecondRegion, segments);
-  if (segments.empty()) return result;
+  if (segments.empty()) return true;
   if (segments.size() > kMaxBooleanSegments) {
-    result.fault = "too many points to combine";
-    return result;
+    fault = "too many points to combine";
+    return false;
   }
-  std::vector<Cut> cuts;
-  const SegmentGrid grid(segments);
-  const bool complete = grid.EachPair([&](uint32_t i, uint32_t j) {
-    if (CutPair(i, j, segments, cuts) && segments[i].region != segments[j].region) result.boundariesMeet = true;
-  });
-  if (!complete) {
-    result.fault = "too many edges meet in one place to combine";
-    return result;
+  // Cut points are rounded, so pieces may cross again where they were cut:
+  // a few more passes cut those too.
+  for (int pass = 0; pass < kCutPasses; ++pass) {
+    std::vector<Cut> cuts;
+    const SegmentGrid grid(segments);
+    const bool complete = grid.EachPair([&](uint32_t i, uint32_t j) {
+      if (CutPair(i, j, segments, cuts) && pass == 0 && (segments[i].region ^ segments[j].region))
+        boundariesMeet = true;
+    });
+    if (!complete) {
+      fault = "too many edges meet in one place to combine";
+      return false;
+    }
+    pieces = Pieces(segments, cuts);
+    if (cuts.empty() && pass > 0) break;
+    segments.clear();
+    for (const SweepSegment& piece : pieces) segments.push_back({piece.left, piece.right, piece.regions});
   }
-  std::vector<SweepSegment> pieces = Pieces(segments, cuts);
+  return true;
+}
+
+PolygonBooleanResult CombinePolygons(std::span<const std::vector<XY>> first,
+                                     std::span<const std::vector<XY>> second, PolygonOperation operation) {
+  PolygonBooleanResult result;
+  std::vector<SweepSegment> pieces;
+  if (!CutIntoPieces(first, second, pieces, result.boundariesMeet, result.fault)) return result;
   SegmentSweep sweep(pieces);
   sweep.Run();
   std::vector<SweepPoint> from;

@@ -27,6 +27,16 @@ constexpr size_t kMaxBooleanSegments = 1u << 22;
 PolygonBooleanResult CombinePolygons(std::span<const std::vector<XY>> first,
                                      std::span<const std::vector<XY>> second, PolygonOperation operation);
 
+struct SweepSegment;
+
+// The boundary segments of both areas cut wherever they meet, so that any
+// two meet only at their ends, with the regions whose boundary each is (1
+// the first area, 2 the second; pieces on each other merged). False, with
+// `fault` set, when the work is too large. `boundariesMeet` tells whether
+// the two areas' boundaries cross or touch.
+bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::vector<XY>> second,
+                   std::vector<SweepSegment>& pieces, bool& boundariesMeet, std::string& fault);
+
 // Whether a point lies inside contours by the even-odd rule.
 bool InsideEvenOdd(std::span<const std::vector<XY>> contours, XY point);
 

@@ -61,10 +61,10 @@ void WriteTrapezoid(const SweepSegment& lower, const SweepSegment& upper, double
 }
 
 // Cuts the area into the bands between neighbouring boundaries; false at
-// a crossing.
-bool SweepBands(std::vector<SweepSegment>& segments, std::vector<float>& out) {
+// a crossing when `stopAtCrossing`.
+bool SweepBands(std::vector<SweepSegment>& segments, bool stopAtCrossing, std::vector<float>& out) {
   SegmentSweep sweep(segments);
-  sweep.stopAtCrossing = true;
+  sweep.stopAtCrossing = stopAtCrossing;
   std::vector<double> bandStart(segments.size(), 0);
   std::vector<char> open(segments.size(), 0);
   const auto close = [&](SweepPoint at, int s) {
@@ -94,20 +94,12 @@ bool SweepBands(std::vector<SweepSegment>& segments, std::vector<float>& out) {
 TessellationResult TessellateEvenOdd(std::span<const std::vector<XY>> contours) {
   TessellationResult result;
   std::vector<SweepSegment> segments = ContourSegments(contours);
-  if (SweepBands(segments, result.strips)) return result;
-  // Crossing contours: their even-odd area cut into contours that meet
-  // only at corners.
+  if (SweepBands(segments, true, result.strips)) return result;
+  // Crossing or touching contours: their edges cut wherever they meet.
   result.strips.clear();
-  PolygonBooleanResult plain = CombinePolygons(contours, {}, PolygonOperation::kOr);
-  if (!plain.fault.empty()) {
-    result.fault = plain.fault;
-    return result;
-  }
-  segments = ContourSegments(plain.contours);
-  if (!SweepBands(segments, result.strips)) {
-    result.strips.clear();
-    result.fault = "the contours cross in a way that could not be resolved";
-  }
+  bool touching = false;
+  if (!CutIntoPieces(contours, {}, segments, touching, result.fault)) return result;
+  SweepBands(segments, false, result.strips);
   return result;
 }
 
