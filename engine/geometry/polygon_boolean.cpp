@@ -16,6 +16,8 @@ constexpr uint32_t kSecondRegion = 2;
 constexpr uint64_t kMaxPairTests = uint64_t(1) << 24;
 constexpr uint64_t kMaxGridEntries = uint64_t(1) << 26;
 constexpr int kCutPasses = 3;
+// Crossings are kept to this many bits below the largest coordinate.
+constexpr int kCrossingBits = 36;
 
 struct Segment {
   SweepPoint a;  // in contour order
@@ -64,7 +66,10 @@ bool CutInside(uint32_t index, const Segment& s, SweepPoint p, std::vector<Cut>&
 bool SharesEnd(const Segment& s, const Segment& t) { return s.a == t.a || s.a == t.b || s.b == t.a || s.b == t.b; }
 
 // Records where two segments cut each other; true when they meet at all.
-bool CutPair(uint32_t i, uint32_t j, const std::vector<Segment>& segments, std::vector<Cut>& cuts) {
+// Crossings are rounded to multiples of `quantum`, so that the crossings of
+// several segments through one point, each computed a little differently,
+// become one point.
+bool CutPair(uint32_t i, uint32_t j, const std::vector<Segment>& segments, double quantum, std::vector<Cut>& cuts) {
   const Segment& s = segments[i];
   const Segment& t = segments[j];
   if (std::max(s.a.x, s.b.x) < std::min(t.a.x, t.b.x) || std::max(t.a.x, t.b.x) < std::min(s.a.x, s.b.x) ||
@@ -97,6 +102,7 @@ bool CutPair(uint32_t i, uint32_t j, const std::vector<Segment>& segments, std::
                      std::min(std::max(s.a.x, s.b.x), std::max(t.a.x, t.b.x)));
     p.y = std::clamp(p.y, std::max(std::min(s.a.y, s.b.y), std::min(t.a.y, t.b.y)),
                      std::min(std::max(s.a.y, s.b.y), std::max(t.a.y, t.b.y)));
+    p = {std::round(p.x / quantum) * quantum, std::round(p.y / quantum) * quantum};
     CutInside(i, s, p, cuts);
     CutInside(j, t, p, cuts);
     met = true;
@@ -123,8 +129,7 @@ class SegmentGrid {
     extentY_ = std::max(y1 - y0, 1e-30);
     slack_ = 1e-9 * (extentX_ + extentY_);
     int side = std::clamp(int(std::ceil(std::sqrt(double(segments.size()) / 2))), 1, 2048);
-    while (side > 1 && Entries(side) > kMaxGridEntries) side /= 2;
-    Fill(side);
+    while (!Fill(side) && side > 1) side /= 2;
   }
 
   // Calls visit(i, j) for every pair sharing a cell; false when there are
@@ -148,12 +153,15 @@ class SegmentGrid {
 
  private:
   // The cells a segment may touch, column by column.
-  template <typename Cell>
-  void Cover(const Segment& s, int side, Cell&& cell) const {
+  template <typename Visit>
+  void Cover(const Segment& s, int side, Visit&& visit) const {
     const double cw = extentX_ / side;
     const double ch = extentY_ / side;
-    const auto column = [&](double x) { return std::clamp(int(std::floor((x - originX_) / cw)), 0, side - 1); };
-    const auto row = [&](double y) { return std::clamp(int(std::floor((y - originY_) / ch)), 0, side - 1); };
+    const auto cell = [&](double offset, double size) {
+      return int(std::clamp(std::floor(offset / size), 0.0, double(side - 1)));
+    };
+    const auto column = [&](double x) { return cell(x - originX_, cw); };
+    const auto row = [&](double y) { return cell(y - originY_, ch); };
     const SweepPoint& l = s.a.x <= s.b.x ? s.a : s.b;
     const SweepPoint& r = s.a.x <= s.b.x ? s.b : s.a;
     const int c0 = column(l.x - slack_);
@@ -169,26 +177,27 @@ class SegmentGrid {
       }
       const int r0 = row(std::min(ya, yb) - slack_);
       const int r1 = row(std::max(ya, yb) + slack_);
-      for (int q = r0; q <= r1; ++q) cell(size_t(c) * size_t(side) + size_t(q));
+      for (int q = r0; q <= r1; ++q) visit(size_t(c) * size_t(side) + size_t(q));
     }
   }
 
-  uint64_t Entries(int side) const {
+  // False, leaving the grid empty, when the segments would need more
+  // entries than the limit.
+  bool Fill(int side) {
+    starts_.assign(size_t(side) * size_t(side) + 1, 0);
     uint64_t total = 0;
     for (const Segment& s : segments_) {
-      Cover(s, side, [&](size_t) { ++total; });
-      if (total > kMaxGridEntries) break;
+      Cover(s, side, [&](size_t c) { ++starts_[c + 1]; ++total; });
+      if (total > kMaxGridEntries && side > 1) {
+        starts_.assign(1, 0);
+        return false;
+      }
     }
-    return total;
-  }
-
-  void Fill(int side) {
-    starts_.assign(size_t(side) * size_t(side) + 1, 0);
-    for (const Segment& s : segments_) Cover(s, side, [&](size_t c) { ++starts_[c + 1]; });
     for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
     cells_.resize(starts_.back());
     std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
     for (uint32_t i = 0; i < segments_.size(); ++i) Cover(segments_[i], side, [&](size_t c) { cells_[next[c]++] = i; });
+    return true;
   }
 
   const std::vector<Segment>& segments_;
@@ -332,13 +341,17 @@ bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::
     fault = "too many points to combine";
     return false;
   }
+  double extent = 0;
+  for (const Segment& s : segments)
+    extent = std::max({extent, std::fabs(s.a.x), std::fabs(s.a.y), std::fabs(s.b.x), std::fabs(s.b.y)});
+  const double quantum = std::ldexp(1.0, std::ilogb(std::max(extent, 1e-30)) - kCrossingBits);
   // Cut points are rounded, so pieces may cross again where they were cut:
   // a few more passes cut those too.
   for (int pass = 0; pass < kCutPasses; ++pass) {
     std::vector<Cut> cuts;
     const SegmentGrid grid(segments);
     const bool complete = grid.EachPair([&](uint32_t i, uint32_t j) {
-      if (CutPair(i, j, segments, cuts) && pass == 0 && (segments[i].region ^ segments[j].region))
+      if (CutPair(i, j, segments, quantum, cuts) && pass == 0 && (segments[i].region ^ segments[j].region))
         boundariesMeet = true;
     });
     if (!complete) {
