@@ -30,6 +30,7 @@ struct Cut {
   uint32_t segment;
   double t;
   SweepPoint at;
+  bool crossing;  // at a computed (rounded) crossing, not at another's end
 };
 
 void SegmentsOf(std::span<const std::vector<XY>> contours, uint32_t region, std::vector<Segment>& out) {
@@ -55,11 +56,11 @@ double Along(const Segment& s, SweepPoint p) {
 }
 
 // Cuts s at p when p, on its line, lies strictly between its ends.
-bool CutInside(uint32_t index, const Segment& s, SweepPoint p, std::vector<Cut>& cuts) {
+bool CutInside(uint32_t index, const Segment& s, SweepPoint p, std::vector<Cut>& cuts, bool crossing = false) {
   if (p == s.a || p == s.b) return false;
   const double t = Along(s, p);
   if (!(t > 0 && t < 1)) return false;
-  cuts.push_back({index, t, p});
+  cuts.push_back({index, t, p, crossing});
   return true;
 }
 
@@ -103,8 +104,8 @@ bool CutPair(uint32_t i, uint32_t j, const std::vector<Segment>& segments, doubl
     p.y = std::clamp(p.y, std::max(std::min(s.a.y, s.b.y), std::min(t.a.y, t.b.y)),
                      std::min(std::max(s.a.y, s.b.y), std::max(t.a.y, t.b.y)));
     p = {std::round(p.x / quantum) * quantum, std::round(p.y / quantum) * quantum};
-    CutInside(i, s, p, cuts);
-    CutInside(j, t, p, cuts);
+    CutInside(i, s, p, cuts, true);
+    CutInside(j, t, p, cuts, true);
     met = true;
   }
   return met;
@@ -151,7 +152,36 @@ class SegmentGrid {
     return true;
   }
 
+  // The same for the pairs of a segment ending at one of the points with
+  // the others of the point's cell.
+  template <typename Visit>
+  bool EachPairAt(std::span<const SweepPoint> points, Visit&& visit) const {
+    uint64_t tests = 0;
+    for (const SweepPoint& p : points) {
+      const size_t c = CellOf(p);
+      const uint32_t begin = starts_[c];
+      const uint32_t end = starts_[c + 1];
+      for (uint32_t m = begin; m < end; ++m) {
+        const Segment& s = segments_[cells_[m]];
+        if (!(s.a == p || s.b == p)) continue;
+        tests += end - begin;
+        if (tests > kMaxPairTests) return false;
+        for (uint32_t n = begin; n < end; ++n)
+          if (n != m) visit(std::min(cells_[m], cells_[n]), std::max(cells_[m], cells_[n]));
+      }
+    }
+    return true;
+  }
+
  private:
+  int CellIndex(double offset, double size) const {
+    return int(std::clamp(std::floor(offset / size), 0.0, double(side_ - 1)));
+  }
+  size_t CellOf(SweepPoint p) const {
+    return size_t(CellIndex(p.x - originX_, extentX_ / side_)) * size_t(side_) +
+           size_t(CellIndex(p.y - originY_, extentY_ / side_));
+  }
+
   // The cells a segment may touch, column by column.
   template <typename Visit>
   void Cover(const Segment& s, int side, Visit&& visit) const {
@@ -184,6 +214,7 @@ class SegmentGrid {
   // False, leaving the grid empty, when the segments would need more
   // entries than the limit.
   bool Fill(int side) {
+    side_ = side;
     starts_.assign(size_t(side) * size_t(side) + 1, 0);
     uint64_t total = 0;
     for (const Segment& s : segments_) {
@@ -202,6 +233,7 @@ class SegmentGrid {
 
   const std::vector<Segment>& segments_;
   double originX_ = 0, originY_ = 0, extentX_ = 1, extentY_ = 1, slack_ = 0;
+  int side_ = 1;
   std::vector<uint32_t> starts_;
   std::vector<uint32_t> cells_;
 };
@@ -345,21 +377,28 @@ bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::
   for (const Segment& s : segments)
     extent = std::max({extent, std::fabs(s.a.x), std::fabs(s.a.y), std::fabs(s.b.x), std::fabs(s.b.y)});
   const double quantum = std::ldexp(1.0, std::ilogb(std::max(extent, 1e-30)) - kCrossingBits);
-  // Cut points are rounded, so pieces may cross again where they were cut:
-  // a few more passes cut those too.
+  // Crossings are rounded, so pieces may cross again near them: a few more
+  // passes cut the pieces that end at the last pass's crossings with their
+  // neighbours there.
+  std::vector<SweepPoint> crossings;
   for (int pass = 0; pass < kCutPasses; ++pass) {
     std::vector<Cut> cuts;
     const SegmentGrid grid(segments);
-    const bool complete = grid.EachPair([&](uint32_t i, uint32_t j) {
+    const auto cut = [&](uint32_t i, uint32_t j) {
       if (CutPair(i, j, segments, quantum, cuts) && pass == 0 && (segments[i].region ^ segments[j].region))
         boundariesMeet = true;
-    });
-    if (!complete) {
+    };
+    if (!(pass == 0 ? grid.EachPair(cut) : grid.EachPairAt(crossings, cut))) {
       fault = "too many edges meet in one place to combine";
       return false;
     }
+    crossings.clear();
+    for (const Cut& c : cuts)
+      if (c.crossing) crossings.push_back(c.at);
+    std::sort(crossings.begin(), crossings.end(), PointLess);
+    crossings.erase(std::unique(crossings.begin(), crossings.end()), crossings.end());
     pieces = Pieces(segments, cuts);
-    if (cuts.empty() && pass > 0) break;
+    if (crossings.empty()) break;
     segments.clear();
     for (const SweepSegment& piece : pieces) segments.push_back({piece.left, piece.right, piece.regions});
   }
