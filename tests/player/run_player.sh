@@ -1241,6 +1241,22 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  outline_booleans)
+    # A square less its middle is a green frame, black inside; the overlap
+    # of two squares is a red band in the middle third of its graph.
+    points="15 15 40 40 65 40 105 40 80 40 130 40"
+    expected="40 200 90 0 0 0 40 200 90 220 30 30 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_booleans.yobj
+      wait_colour carve 15 15 "40 200 90" >/dev/null
+      seen=$(shown carve $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_booleans.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_booleans.yobj"
+      seen=$(shot_colours "$out/carve.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   shape_geometry)
     # The turned bar stands upright, the resized square is 20 x 30 pixels
     # and the mirrored wedge points left; where the bar lay before the turn
