@@ -1,0 +1,5 @@
+// Registration of the script classes of the image modifiers.
+#pragma once
+
+// "ImageModifier" under "Object" and "ImageModifierGroup" under it.
+void InitializeImageModifierBaseClass();
