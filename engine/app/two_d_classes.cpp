@@ -70,7 +70,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeThumbViewerClasses", kNotBuiltYet},
     {"InitializeBranchSystemClasses", kNotBuiltYet},
     {"InitializeBookClasses", kModule},
-    {"InitializeImageModifierClasses", kNotBuiltYet},
+    {"InitializeImageModifierClasses", kEngine, InitializeImageModifierClasses},
     // Made at the start of this level already: the vector natives take its
     // matrix types.
     {"InitializeStandardLibraryClass", kEngine, InitializeStandardLibraryClass},

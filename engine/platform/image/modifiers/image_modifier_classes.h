@@ -3,3 +3,5 @@
 
 // "ImageModifier" under "Object" and "ImageModifierGroup" under it.
 void InitializeImageModifierBaseClass();
+// The filter classes built so far: "ImageBrightContrast".
+void InitializeImageModifierClasses();
