@@ -88,6 +88,22 @@ TEST_F(ImageModifiedTest, ModifiersRewriteTheCapturedPixels) {
   EXPECT_EQ(FirstPixel(), (RGBA{200, 100, 50, 255}));
 }
 
+TEST_F(ImageModifiedTest, ChangedModifierSettingsRebuildAConfiguredPicture) {
+  auto* bc = new ImageBCModifier(nullptr, nullptr);
+  modified->SetModifier(bc);
+  modified->Modify(true, false);
+  bc->bright = 40;
+  bc->WhenAttributeChanged(&bc->bright);
+  EXPECT_EQ(FirstPixel(), (RGBA{200, 100, 50, 255})) << "not configured yet";
+  modified->flags |= kObjStatementRun;
+  bc->WhenAttributeChanged(&bc->bright);
+  EXPECT_EQ(FirstPixel(), (RGBA{240, 140, 90, 255}));
+  modified->disabled = 1;
+  bc->bright = 0;
+  bc->WhenAttributeChanged(&bc->bright);
+  EXPECT_EQ(FirstPixel(), (RGBA{240, 140, 90, 255})) << "disabled keeps the old picture";
+}
+
 TEST_F(ImageModifiedTest, GrowingModifierMovesTheHiddenSourceAndSetsTheOffsets) {
   EXPECT_EQ(source->parent, modified) << "the source becomes a hidden child";
   auto* shift = new ShiftingModifier;
