@@ -171,6 +171,62 @@ void ImageModified::DrawSelf(XY& pos, WH& size) {
   ImageObject::DrawSelf(pos, size);
 }
 
+void ImageModified::DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) {
+  if (source && !pixmap) Modify(true, false);
+  ImageObject::DrawLocal(to, toSize, from, fromSize);
+}
+
+bool ImageModified::ConfigureChildren(void* unused) {
+  const bool configured = ImageObject::ConfigureChildren(unused);
+  if (source) source->ConfigureChildren(unused);
+  return configured;
+}
+
+bool ImageModified::UsesSourceGeometry() const { return (flags & kObjInitialized) && source && !pixmap; }
+
+void ImageModified::SourceGeometry(XY& at, WH& size) {
+  const bool wasModifying = modifying_;
+  modifying_ = true;
+  at = source->PositionBeforeTransform();
+  size = source->SizeBeforeTransform();
+  modifying_ = wasModifying;
+  const float u = ModifiedUnitFactor();
+  if (u <= 0) return;
+  int w = int(size.w / u), h = int(size.h / u);
+  if (w <= 0 && h <= 0) return;
+  if (controlNodes) {
+    for (TreeNode* node : ChildrenOf(controlNodes)) {
+      auto* m = dynamic_cast<ImageModifier*>(node);
+      if (!m) continue;
+      int dx = 0, dy = 0;
+      m->ModifySize(w, h, dx, dy);
+      at.x += float(dx);
+      at.y += float(dy);
+    }
+  }
+  size = WH{w * u, h * u};
+}
+
+XY ImageModified::PositionBeforeTransform() {
+  if (UsesSourceGeometry() && (x == kImageSideUnset || y == kImageSideUnset)) {
+    XY at{};
+    WH size{};
+    SourceGeometry(at, size);
+    return at;
+  }
+  return ImageObject::PositionBeforeTransform();
+}
+
+WH ImageModified::SizeBeforeTransform() {
+  if (UsesSourceGeometry()) {
+    XY at{};
+    WH size{};
+    SourceGeometry(at, size);
+    return size;
+  }
+  return ImageObject::SizeBeforeTransform();
+}
+
 ImageStruct* ImageModified::GetPixmapImageStruct() {
   if (!pixmap) Modify(false, false);
   return ImageObject::GetPixmapImageStruct();

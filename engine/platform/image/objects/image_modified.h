@@ -33,7 +33,13 @@ class ImageModified : public ImageObject {
   void BeforeChildClearance() override;
   void Clearance() override;
   void DrawSelf(XY& pos, WH& size) override;
+  void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) override;
   ImageStruct* GetPixmapImageStruct() override;
+  bool ConfigureChildren(void* unused) override;
+  // Before the first picture: the source's place (when this object's is
+  // unset) and size, grown as the modifiers will grow the picture.
+  XY PositionBeforeTransform() override;
+  WH SizeBeforeTransform() override;
 
   // Captures the source (anew with either flag), runs the modifiers and
   // shows the result; moves the hidden source and the object by the
@@ -68,6 +74,8 @@ class ImageModified : public ImageObject {
   void AdoptSource();
   // The source tells this object when it goes.
   void ReferToSource();
+  bool UsesSourceGeometry() const;
+  void SourceGeometry(XY& at, WH& size);
 
   bool modifying_ = false;
   // Width and height were given: Modify never moves or resizes the object.

@@ -121,6 +121,19 @@ TEST_F(ImageModifiedTest, GrowingModifierMovesTheHiddenSourceAndSetsTheOffsets) 
   EXPECT_EQ(shift->passes, 2);
 }
 
+TEST_F(ImageModifiedTest, BeforeTheFirstPictureTheSourceGeometryStandsIn) {
+  modified->SetModifier(new ShiftingModifier);
+  const XY sourceAt = source->PositionBeforeTransform();
+  const WH sourceSize = source->SizeBeforeTransform();
+  const XY at = modified->PositionBeforeTransform();
+  EXPECT_FLOAT_EQ(at.x, sourceAt.x + 10);
+  EXPECT_FLOAT_EQ(at.y, sourceAt.y + 5);
+  EXPECT_EQ(modified->SizeBeforeTransform(), sourceSize);
+  modified->Modify(true, false);
+  EXPECT_NE(modified->pixmap, nullptr);
+  EXPECT_EQ(modified->SizeBeforeTransform(), modified->ImageObject::SizeBeforeTransform());
+}
+
 TEST_F(ImageModifiedTest, EmptyGroupShowsOpaqueWhiteOfTheSourceSize) {
   modified->SetModifier(new ImageModifierGroup(0, nullptr, nullptr));
   modified->Modify(true, false);
