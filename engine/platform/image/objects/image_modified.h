@@ -14,6 +14,7 @@
 #include "engine/platform/image/objects/image_object.h"
 
 class ImageModifier;
+class ObjClass;
 
 // Bits of the set "ImageModStyle".
 enum : uint32_t { kModStyleBehindSource = 0x1, kModStyleShowSource = 0x2, kModStyleRealtime = 0x4 };
