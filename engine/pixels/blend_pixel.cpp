@@ -75,7 +75,8 @@ void AddRowFull(uint8_t* out, const uint8_t* base, const uint8_t* layer, size_t 
   for (; i + 4 <= count; i += 4) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i * 4));
     const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer + i * 4));
-    const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4));
+    // Blending in place, the base holds the fourth bytes to keep.
+    const __m128i o = out == base ? b : _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4));
     const __m128i sum = _mm_adds_epu8(b, l);
     const __m128i kept = _mm_or_si128(_mm_andnot_si128(alpha, sum), _mm_and_si128(alpha, o));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), kept);
