@@ -134,6 +134,22 @@ TEST_F(ImageModifiedTest, BeforeTheFirstPictureTheSourceGeometryStandsIn) {
   EXPECT_EQ(modified->SizeBeforeTransform(), modified->ImageObject::SizeBeforeTransform());
 }
 
+TEST_F(ImageModifiedTest, GivenWidthAndHeightKeepThePlaceAndSize) {
+  auto* fixed = new ImageModified("fixed", box);
+  fixed->width = 200;
+  fixed->height = 100;
+  fixed->x = 7;
+  fixed->y = 8;
+  fixed->source = source;
+  fixed->Initialize();
+  fixed->SetModifier(new ShiftingModifier);
+  fixed->Modify(true, false);
+  EXPECT_EQ(fixed->offsetX, 10);
+  EXPECT_EQ(fixed->GetSize(), (WH{200, 100}));
+  EXPECT_FLOAT_EQ(fixed->x, 7);
+  EXPECT_FLOAT_EQ(fixed->y, 8);
+}
+
 TEST_F(ImageModifiedTest, EmptyGroupShowsOpaqueWhiteOfTheSourceSize) {
   modified->SetModifier(new ImageModifierGroup(0, nullptr, nullptr));
   modified->Modify(true, false);
