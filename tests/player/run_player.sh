@@ -1091,6 +1091,17 @@ case "$case" in
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
     ;;
+  image_modified)
+    # The modified image shows its source's halves darkened by 50 where it
+    # stands; the hidden source shows nowhere.
+    cp "$fixtures"/../../data/image_objects/* "$out/"
+    cp "$fixtures/image_modified.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_modified.yobj"
+    seen=$(shot_colours "$out/shade.ppm" 12 12 30 30 40 12 5 5 | tr '\n' ' ')
+    expected="0 78 205 205 205 0 0 0 0 0 0 0 "
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/shaded.txt" "24x24 0,0"
+    ;;
   image_input)
     # An image input shows its picture fitted into its box on its grey
     # face; under X a click lets "OnOpenBrowser" choose another picture.
