@@ -135,6 +135,10 @@ struct SoundHooks {
   // Plays the sound of `sound` from the start (`name`: which of its sounds,
   // none for its own); false when `sound` is no sound object.
   bool (*play)(NamedObject* sound, const char* name, unsigned char flags) = nullptr;
+  // Stops the sound object `sound`.
+  void (*stop)(NamedObject* sound) = nullptr;
+  // Whether the sound object `sound` plays.
+  bool (*playing)(NamedObject* sound) = nullptr;
 };
 
 // The joysticks of the machine, for the layers below the module that reads

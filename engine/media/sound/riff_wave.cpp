@@ -10,9 +10,9 @@
 namespace {
 
 constexpr size_t kRiffHeader = 12;
-// The largest wave file read whole: four minutes of CD-quality stereo are
+// The largest sound file read whole: four minutes of CD-quality stereo are
 // about 42 MB; more than this is refused rather than loaded.
-constexpr std::streamoff kLargestWaveFile = std::streamoff(256) << 20;
+constexpr std::streamoff kLargestSoundFile = std::streamoff(256) << 20;
 
 bool IsTag(std::span<const uint8_t> bytes, const char* tag) {
   return bytes.size() == 4 && std::memcmp(bytes.data(), tag, 4) == 0;
@@ -74,16 +74,29 @@ os::AudioFormat OutputFormat(const WaveFormat& format) {
   return {format.channels, format.bitsPerSample, int(std::min<uint32_t>(format.samplesPerSec, INT32_MAX))};
 }
 
-bool ReadWaveFile(const std::string& path, std::vector<uint8_t>& image, WaveFormat& format,
-                  std::span<const uint8_t>& data) {
+bool ReadSoundFile(const std::string& path, std::vector<uint8_t>& image) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return false;
   const std::streamoff size = file.tellg();
-  if (size < 0 || size > kLargestWaveFile) return false;
+  if (size < 0 || size > kLargestSoundFile) return false;
   image.resize(size_t(size));
   file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(image.data()), size)) return false;
-  return ParseRiffWave(image, format, data);
+  return bool(file.read(reinterpret_cast<char*>(image.data()), size));
+}
+
+bool ReadWaveFile(const std::string& path, std::vector<uint8_t>& image, WaveFormat& format,
+                  std::span<const uint8_t>& data) {
+  return ReadSoundFile(path, image) && ParseRiffWave(image, format, data);
+}
+
+std::span<const uint8_t> MidiFileBytes(std::span<const uint8_t> image) {
+  std::span<const uint8_t> midi = image;
+  WalkRiff(image, "RMID", [&](std::span<const uint8_t> id, std::span<const uint8_t> body) {
+    if (!IsTag(id, "data")) return true;
+    midi = body;
+    return false;
+  });
+  return midi;
 }
 
 int ParseCdaTrack(std::span<const uint8_t> image) {

@@ -38,3 +38,11 @@ bool ReadWaveFile(const std::string& path, std::vector<uint8_t>& image, WaveForm
 
 // The track number of a CD audio track file, -1 when the image is none.
 int ParseCdaTrack(std::span<const uint8_t> image);
+
+// The Standard MIDI File of a music file: an "RMID" RIFF form gives its
+// "data" chunk, anything else is the file itself.
+std::span<const uint8_t> MidiFileBytes(std::span<const uint8_t> image);
+
+// Reads a whole sound file; false when it cannot be read or is larger than
+// a sound file can sensibly be (256 MB).
+bool ReadSoundFile(const std::string& path, std::vector<uint8_t>& image);
