@@ -1,5 +1,6 @@
 #include "engine/os/audio_device.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #define AL_ALEXT_PROTOTYPES
@@ -25,10 +26,13 @@ SharedDevice& Shared() {
 }
 
 // The device, opened on first use; null without output. Called locked.
+// The program closes it as it ends, once every context is gone.
 ALCdevice* OpenedDevice(SharedDevice& shared) {
   if (!shared.device && !shared.openFailed && shared.loopbackRate == 0) {
     shared.device = alcOpenDevice(nullptr);
     shared.openFailed = shared.device == nullptr;
+    static std::once_flag closeAtExit;
+    if (shared.device) std::call_once(closeAtExit, [] { std::atexit(AudioDevice::Close); });
   }
   return shared.device;
 }

@@ -1,6 +1,8 @@
 #include "engine/media/sound/sound_device.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,11 +26,18 @@ bool IsCdTrack(const char* path) {
 
 SoundDevice& TheSoundDevice() {
   std::unique_ptr<SoundDevice>& device = DeviceHolder();
-  if (!device) device = std::make_unique<SoundDevice>();
+  if (!device) {
+    device = std::make_unique<SoundDevice>();
+    static std::once_flag closeAtExit;
+    std::call_once(closeAtExit, [] { std::atexit(CloseSoundDevice); });
+  }
   return *device;
 }
 
-void CloseSoundDevice() { DeviceHolder().reset(); }
+void CloseSoundDevice() {
+  DeviceHolder().reset();
+  os::AudioDevice::Close();
+}
 
 SoundDevice::SoundDevice() = default;
 

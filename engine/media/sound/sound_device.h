@@ -60,5 +60,6 @@ class SoundDevice {
 
 // The device of the running program, made on first use.
 SoundDevice& TheSoundDevice();
-// Empties and drops it (the application ends).
+// Empties and drops it, then closes the output when no sound is left (the
+// application ends).
 void CloseSoundDevice();
