@@ -31,13 +31,13 @@ struct MidiSynth::Synth {
     if (synth) delete_fluid_synth(synth);
     if (settings) delete_fluid_settings(settings);
   }
-  // A new player of the file, from its start.
-  bool Restart(bool loop) {
+  // A new player of the file, from its start, playing it once.
+  bool Restart() {
     if (player) delete_fluid_player(player);
     fluid_synth_system_reset(synth);
     player = new_fluid_player(synth);
     if (!player || fluid_player_add_mem(player, file.data(), file.size()) != FLUID_OK) return false;
-    fluid_player_set_loop(player, loop ? -1 : 1);
+    fluid_player_set_loop(player, 1);
     return fluid_player_play(player) == FLUID_OK;
   }
   fluid_settings_t* settings = nullptr;
@@ -85,7 +85,9 @@ void MidiSynth::Play(bool loop) {
   stream_->Stop();
   finished_ = false;
   paused_ = false;
-  if (!synth_->Restart(loop)) {
+  completions_ = 0;
+  loop_ = loop;
+  if (!synth_->Restart()) {
     finished_ = true;
     return;
   }
@@ -98,7 +100,12 @@ void MidiSynth::Feed() {
   while (!stop_) {
     if (!paused_) {
       std::lock_guard lock(mutex_);
-      const bool done = fluid_player_get_status(synth_->player) == FLUID_PLAYER_DONE;
+      bool done = fluid_player_get_status(synth_->player) == FLUID_PLAYER_DONE;
+      // A looping file starts again at once; its listener learns of it.
+      if (done && loop_ && synth_->Restart()) {
+        ++completions_;
+        done = false;
+      }
       if (!done && stream_->FreeBuffers() > 0) {
         fluid_synth_write_float(synth_->synth, kBufferFrames, frames.data(), 0, 2, frames.data(), 1, 2);
         stream_->Queue({2, 32, kRate}, bytes);

@@ -34,6 +34,9 @@ class MidiSynth {
   void Stop();
   // Whether the file has been played to its end and heard.
   bool Finished() const { return finished_; }
+  // The times a looping file reached its end and began again since the
+  // last call.
+  int TakeCompletions() { return completions_.exchange(0); }
   void SetGain(float gain);
 
  private:
@@ -49,6 +52,8 @@ class MidiSynth {
   std::atomic<bool> stop_ = false;
   std::atomic<bool> paused_ = false;
   std::atomic<bool> finished_ = false;
+  std::atomic<int> completions_ = 0;
+  bool loop_ = false;  // set before the feeder starts
 };
 
 }  // namespace os

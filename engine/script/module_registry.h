@@ -139,6 +139,12 @@ struct SoundHooks {
   void (*stop)(NamedObject* sound) = nullptr;
   // Whether the sound object `sound` plays.
   bool (*playing)(NamedObject* sound) = nullptr;
+  // The high or low half of the volume word of the wave output (or, with
+  // `music`, the music output); -1 when there is none.
+  int (*outputVolume)(bool music, bool high) = nullptr;
+  // Sets the halves of the output's volume word (`first` the high half); a
+  // negative value keeps its half.
+  void (*setOutputVolume)(bool music, int first, int second) = nullptr;
 };
 
 // The joysticks of the machine, for the layers below the module that reads

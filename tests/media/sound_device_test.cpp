@@ -127,6 +127,30 @@ TEST_F(SoundSlots, ThreadMidiAndRmidFilesAreHeardAndEnd) {
   }
 }
 
+TEST_F(SoundSlots, ThreadLoopingMidiRaisesOnSoundCompleteEachRound) {
+  const std::string path = Clip("tune.mid", sound_test::MidiTune());
+  NamedObject* sound = Make("m", "Sound { source = \"" + path +
+                                     "\"; func OnSoundComplete() { log.text = log.text + \"round;\"; } "
+                                     "func OnSoundStop() { log.text = log.text + \"stop;\"; } }");
+  auto* music = static_cast<SoundObject*>(sound);
+  ASSERT_TRUE(music->Play(nullptr, true));
+  // The tune lasts half a second: let the feeder go round at least twice.
+  for (int i = 0; i < 400 && TheSoundDevice().TakeCompletions(music->Slot()) == 0; ++i) {
+    Render(kRate / 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (int i = 0; i < 400 && Log().empty(); ++i) {
+    Render(kRate / 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    context_.RunUntil(context_.now + 1000);
+  }
+  EXPECT_EQ(Log().substr(0, 6), "round;");
+  EXPECT_EQ(Log().find("stop;"), std::string::npos);
+  EXPECT_EQ(music->State(), kSoundPlaying);
+  music->Stop();
+  EXPECT_EQ(music->Slot(), -1);
+}
+
 TEST_F(SoundSlots, CdTracksAreNotPlayed) {
   std::string cda = "RIFF";
   audio_test::Put32(cda, 4 + 8 + 24);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/memory.h"
+#include "engine/media/sound/output_volume.h"
 #include "engine/media/sound/sound_object.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/objects/object_natives.h"
@@ -193,6 +194,15 @@ void StopSoundHook(NamedObject* object) {
   if (SoundObject* sound = AsSound(object)) sound->Stop();
 }
 
+int OutputVolumeHook(bool music, bool high) { return music ? GetMidiOutVolume(high) : GetWaveOutVolume(high); }
+
+void SetOutputVolumeHook(bool music, int first, int second) {
+  if (music)
+    SetMidiOutVolume(first, second);
+  else
+    SetWaveOutVolume(first, second);
+}
+
 bool SoundPlayingHook(NamedObject* object) {
   SoundObject* sound = AsSound(object);
   return sound && sound->State() == kSoundPlaying;
@@ -213,5 +223,7 @@ SoundHooks SoundObjectHooks() {
   hooks.play = PlaySoundHook;
   hooks.stop = StopSoundHook;
   hooks.playing = SoundPlayingHook;
+  hooks.outputVolume = OutputVolumeHook;
+  hooks.setOutputVolume = SetOutputVolumeHook;
   return hooks;
 }

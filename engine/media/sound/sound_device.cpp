@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/sound/output_volume.h"
 #include "engine/media/sound/riff_wave.h"
 #include "engine/media/sound/sound_object.h"
 
@@ -32,6 +33,10 @@ SoundDevice& TheSoundDevice() {
     std::call_once(closeAtExit, [] { std::atexit(CloseSoundDevice); });
   }
   return *device;
+}
+
+void ApplyOutputGainToSoundDevice() {
+  if (DeviceHolder()) DeviceHolder()->ApplyGains();
 }
 
 void CloseSoundDevice() {
@@ -85,7 +90,7 @@ bool SoundDevice::PlayWave(SoundObject* sound, Slot& slot) {
   if (!slot.wave) slot.wave = os::AudioSource::Create(*context_);
   if (!slot.wave || !slot.wave->Load(OutputFormat(format), samples)) return false;
   slot.wave->SetRelative(true);
-  slot.wave->SetGain(SoundVolumeGain(sound->intensity));
+  slot.wave->SetGain(SoundVolumeGain(sound->intensity) * WaveOutputGain());
   slot.wave->Play(sound->Looping());
   return true;
 }
@@ -97,7 +102,7 @@ bool SoundDevice::PlayMusic(SoundObject* sound, Slot& slot) {
   if (!ReadSoundFile(sound->resolvedPath_, image)) return false;
   slot.music = os::MidiSynth::Create(*context_, MidiFileBytes(image));
   if (!slot.music) return false;
-  slot.music->SetGain(SoundVolumeGain(sound->intensity));
+  slot.music->SetGain(SoundVolumeGain(sound->intensity) * MidiOutputGain());
   slot.music->Play(sound->Looping());
   music_ = sound;
   return true;
@@ -156,4 +161,18 @@ bool SoundDevice::SlotPlaying(int index) const {
   const Slot& slot = slots_[size_t(index)];
   if (slot.wave) return slot.wave->State() != os::AudioState::kStopped;
   return slot.music && !slot.music->Finished();
+}
+
+int SoundDevice::TakeCompletions(int index) {
+  if (index < 0 || index >= kSlots || !slots_[size_t(index)].music) return 0;
+  return slots_[size_t(index)].music->TakeCompletions();
+}
+
+void SoundDevice::ApplyGains() {
+  for (Slot& slot : slots_) {
+    if (!slot.sound) continue;
+    const float volume = SoundVolumeGain(slot.sound->intensity);
+    if (slot.wave) slot.wave->SetGain(volume * WaveOutputGain());
+    if (slot.music) slot.music->SetGain(volume * MidiOutputGain());
+  }
 }

@@ -40,6 +40,10 @@ class SoundDevice {
   SoundObject* CurrentMciSound() const { return music_; }
   // Whether the slot's sound still plays (false for an empty slot).
   bool SlotPlaying(int index) const;
+  // The times the slot's looping music began again since the last call.
+  int TakeCompletions(int index);
+  // Gives each slot the gain of its sound's volume and of its output.
+  void ApplyGains();
 
  private:
   struct Slot {
@@ -60,6 +64,8 @@ class SoundDevice {
 
 // The device of the running program, made on first use.
 SoundDevice& TheSoundDevice();
+// The device's ApplyGains, when it exists.
+void ApplyOutputGainToSoundDevice();
 // Empties and drops it, then closes the output when no sound is left (the
 // application ends).
 void CloseSoundDevice();

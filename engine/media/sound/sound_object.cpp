@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/app/app_model.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
+#include "engine/media/sound/output_volume.h"
 #include "engine/media/sound/riff_wave.h"
 #include "engine/media/sound/sound_device.h"
 #include "engine/platform/named_drawing_object.h"
@@ -35,6 +37,12 @@ bool AllZero(const XYZ& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 float ConeDegrees(float angle) {
   return angle == kSoundAngleUnset ? 360.0f : std::trunc(float(angle * kConeDegreesPerAngle));
+}
+
+// The sounds whose waves are loaded, for the output volume.
+std::vector<SoundObject*>& LoadedWaves() {
+  static std::vector<SoundObject*> loaded;
+  return loaded;
 }
 
 void Raise(NamedObject* receiver, const char* event) {
@@ -64,6 +72,10 @@ uint16_t SoundKindOfPath(const char* path) {
 float SoundVolumeGain(float volume) {
   if (volume <= 0) return 0;
   return float(std::pow(10.0, (std::min(volume, 1.0f) - 1.0) * 5.0));
+}
+
+void ApplyOutputGainToSounds() {
+  for (SoundObject* sound : LoadedWaves()) sound->context_->SetListenerGain(WaveOutputGain());
 }
 
 SoundObject::SoundObject(unsigned long classId, const char* name, NamedObject* parent)
@@ -186,10 +198,13 @@ bool SoundObject::LoadWave() {
     return false;
   }
   frequency_ = output.sampleRate;
+  context_->SetListenerGain(WaveOutputGain());
+  LoadedWaves().push_back(this);
   return true;
 }
 
 void SoundObject::ReleaseWave() {
+  if (context_) std::erase(LoadedWaves(), this);
   output_.reset();
   context_.reset();
   frequency_ = 0;
@@ -292,6 +307,9 @@ void SoundObject::EndPoll() {
                                   : Live() && output_->State() == os::AudioState::kPlaying;
   if (playing) {
     if (g_appContext) g_appContext->AddTimerEvent(0, this, kSoundTimerEndPoll, nullptr, kSoundEndPollDelay);
+    // Looping music tells each new round.
+    for (int rounds = slot_ >= 0 ? TheSoundDevice().TakeCompletions(slot_) : 0; rounds > 0; --rounds)
+      Raise(this, "OnSoundComplete");
     return;
   }
   state_ = kSoundStopped;
@@ -336,6 +354,7 @@ void SoundObject::ApplyCone() {
 void SoundObject::SetVolume(float volume) {
   intensity = std::clamp(volume, 0.0f, 1.0f);
   if (Live()) output_->SetGain(SoundVolumeGain(intensity));
+  if (slot_ >= 0) TheSoundDevice().ApplyGains();
 }
 
 void SoundObject::SetOutsideVolume(float volume) {

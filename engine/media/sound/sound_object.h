@@ -40,6 +40,9 @@ uint16_t SoundKindOfPath(const char* path);
 // silence), full at 1.
 float SoundVolumeGain(float volume);
 
+// Gives every loaded wave the wave output's gain.
+void ApplyOutputGainToSounds();
+
 class SoundObject : public NamedObject {
  public:
   SoundObject(unsigned long classId, const char* name, NamedObject* parent);
@@ -116,6 +119,7 @@ class SoundObject : public NamedObject {
 
  private:
   friend class SoundDevice;
+  friend void ApplyOutputGainToSounds();
   // Finds the source file; false when it is not found.
   bool Search();
   bool LoadWave();
