@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/platform/named_drawing_object.h"
 #include "engine/script/module_registry.h"
 #include "tests/media/sound_script_test.h"
 
@@ -158,6 +159,23 @@ TEST_F(SoundObjects, EffectSoundHooksPlayAndStop) {
   EXPECT_GT(Render(kRate / 10).Rms(0), 0.1);
   hooks.stop(sound);
   EXPECT_FALSE(hooks.playing(sound));
+}
+
+TEST_F(SoundObjects, DrawablesHearTheirEffectSounds) {
+  const std::string tone = Tone("tone.wav", kRate);
+  auto* drawable = dynamic_cast<NamedDrawingObject*>(
+      Make("d", "Drawable { object press_sound : Sound { source = \"" + tone + "\"; }; }"));
+  ASSERT_TRUE(drawable);
+  NamedObject* sound = NamedObjectOf(drawable->MyChild("press_sound"));
+  ASSERT_TRUE(sound);
+  EXPECT_FALSE(drawable->EffectSoundPlaying(sound));
+  drawable->PlayEffectSound(sound, true);
+  EXPECT_TRUE(drawable->EffectSoundPlaying(sound));
+  EXPECT_GT(Render(kRate / 10).Rms(0), 0.1);
+  drawable->PlayEffectSound(sound, false);
+  EXPECT_FALSE(drawable->EffectSoundPlaying(sound));
+  Render(1024);
+  EXPECT_TRUE(Render(kRate / 10).Silent());
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace {
 
 constexpr size_t kRiffHeader = 12;
 // The largest sound file read whole: four minutes of CD-quality stereo are
-// about 42 MB; more than this is refused rather than loaded.
-constexpr std::streamoff kLargestSoundFile = std::streamoff(256) << 20;
+// about 42 MB; more than 128 MB is refused rather than loaded.
+constexpr std::streamoff kLargestSoundFile = std::streamoff(128) << 20;
 
 bool IsTag(std::span<const uint8_t> bytes, const char* tag) {
   return bytes.size() == 4 && std::memcmp(bytes.data(), tag, 4) == 0;

@@ -44,5 +44,5 @@ int ParseCdaTrack(std::span<const uint8_t> image);
 std::span<const uint8_t> MidiFileBytes(std::span<const uint8_t> image);
 
 // Reads a whole sound file; false when it cannot be read or is larger than
-// a sound file can sensibly be (256 MB).
+// a sound file can sensibly be (128 MB).
 bool ReadSoundFile(const std::string& path, std::vector<uint8_t>& image);
