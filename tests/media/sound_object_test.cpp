@@ -137,6 +137,18 @@ TEST_F(SoundObjects, BalancePlacesAMonoSoundToOneSide) {
   EXPECT_GT(right.Rms(1), 4 * right.Rms(0));
 }
 
+TEST_F(SoundObjects, LoopIsTheLoopBitOfStyle) {
+  SoundObject* bySet = MakeSound("a", "style = (Loop);");
+  SoundObject* byBool = MakeSound("b", "loop = True;");
+  ASSERT_TRUE(bySet && byBool);
+  EXPECT_TRUE(bySet->loop);
+  EXPECT_EQ(byBool->style, kSoundLoop);
+  NamedObject* changer = Make("c", "Object { func Go() { a.loop = False; b.style = (AutoStart); } }");
+  ASSERT_TRUE(Run(changer, "Go"));
+  EXPECT_EQ(bySet->style, 0u);
+  EXPECT_FALSE(byBool->loop);
+}
+
 TEST_F(SoundObjects, AutoStartWaitsItsStartTime) {
   const std::string tone = Tone("tone.wav", kRate / 10);
   NamedObject* soon = Make("soon", "Sound { source = \"" + tone + "\"; style = (AutoStart); start_time = 0; }");

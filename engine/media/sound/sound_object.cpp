@@ -90,6 +90,8 @@ void SoundObject::Initialize() {
   NamedObject::Initialize();
   if (!first) return;
   if (NamedObject* holder = ParentObject()) holder->AddControlNode(this);
+  if (loop) style |= kSoundLoop;
+  loop = style & kSoundLoop;
   kind_ = SoundKindOfPath(source);
   if (source && !searched_) PreLoad();
   if ((style & kSoundAutoStart) && start_time >= 0 && g_appContext)
