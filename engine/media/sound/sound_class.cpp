@@ -57,28 +57,27 @@ Value TripleValue(float x, float y, float z) {
 
 // ---- Natives ------------------------------------------------------------------------------------
 
-#define SOUND_NATIVE(name) unsigned long name(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*)
+// A native may leave its arguments or result unread.
+#define SOUND_NATIVE(name)                                                                   \
+  unsigned long name(NamedObject* self, [[maybe_unused]] NativeArguments* args, [[maybe_unused]] TaggedValue& result, \
+                     ObjEnvironment*)
 
 SOUND_NATIVE(StopNative) {
-  (void)args, (void)result;
   if (SoundObject* sound = AsSound(self)) sound->Stop();
   return 0;
 }
 
 SOUND_NATIVE(PauseNative) {
-  (void)args, (void)result;
   if (SoundObject* sound = AsSound(self)) sound->Pause();
   return 0;
 }
 
 SOUND_NATIVE(ResumeNative) {
-  (void)args, (void)result;
   if (SoundObject* sound = AsSound(self)) sound->Resume();
   return 0;
 }
 
 SOUND_NATIVE(LoadNative) {
-  (void)result;
   if (SoundObject* sound = AsSound(self)) sound->CreateSound(natives::TextArg(args, "path"));
   return 0;
 }
@@ -92,7 +91,6 @@ SOUND_NATIVE(PlayNative) {
 // The methods that take a triple, defaulting to their field.
 template <const char* parameter, void (SoundObject::*apply)(float, float, float), XYZ SoundObject::*field>
 SOUND_NATIVE(TripleNative) {
-  (void)result;
   SoundObject* sound = AsSound(self);
   if (!sound) return 0;
   const XYZ v = TripleArg(args, parameter).value_or(sound->*field);
@@ -102,7 +100,6 @@ SOUND_NATIVE(TripleNative) {
 
 template <const char* parameter, void (SoundObject::*apply)(float), float SoundObject::*field>
 SOUND_NATIVE(NumberNative) {
-  (void)result;
   if (SoundObject* sound = AsSound(self)) (sound->*apply)(NumberOr(args, parameter, sound->*field));
   return 0;
 }
@@ -110,7 +107,6 @@ SOUND_NATIVE(NumberNative) {
 // The cone angles come as Angle values, stored and applied in degrees.
 template <void (SoundObject::*apply)(double), float SoundObject::*field>
 SOUND_NATIVE(AngleNative) {
-  (void)result;
   SoundObject* sound = AsSound(self);
   if (!sound) return 0;
   const std::optional<double> given = NumberArg(args, kAngle);

@@ -219,6 +219,8 @@ bool SoundObject::Play(const char* path, bool loopIt) {
   std::replace(given.begin(), given.end(), '\\', '/');
   const bool newSource = !given.empty();
   if (newSource) {
+    // A new file leaves the slot the old one played in.
+    if (slot_ >= 0) TheSoundDevice().FreeSlot(slot_);
     SetSource(given.c_str());
   } else if (kind_ == kSoundKindNone && source) {
     kind_ = SoundKindOfPath(source);
