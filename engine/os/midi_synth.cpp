@@ -60,6 +60,9 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(AudioContext& context, std::span<co
   // The player's clock is the samples rendered, not the wall clock.
   fluid_settings_setstr(synth->settings, "player.timing-source", "sample");
   fluid_settings_setint(synth->settings, "synth.threadsafe-api", 0);
+  // Samples are read as the notes that need them first sound, on the
+  // feeder's thread, rather than all at once by a team of helper threads.
+  fluid_settings_setint(synth->settings, "synth.dynamic-sample-loading", 1);
   synth->synth = new_fluid_synth(synth->settings);
   if (!synth->synth || fluid_synth_sfload(synth->synth, soundFont.c_str(), 1) == FLUID_FAILED) return nullptr;
   synth->file.assign(file.begin(), file.end());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,7 +40,11 @@ inline std::string MidiTune() {
 
 class SoundScriptTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterModules(kSoundTestModules); }
+  static void SetUpTestSuite() {
+    RegisterModules(kSoundTestModules);
+    // Only the loopback device is listened to: no sound server is asked.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+  }
 
   SoundScriptTest() {
     EXPECT_TRUE(os::AudioDevice::UseLoopback(kRate));

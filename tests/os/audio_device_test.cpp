@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,8 @@ using audio_test::ToneSamples;
 
 class AudioDeviceLoopback : public ::testing::Test {
  protected:
+  // Only the loopback device is listened to: no sound server is asked.
+  static void SetUpTestSuite() { setenv("ALSOFT_DRIVERS", "null", 0); }
   void SetUp() override { ASSERT_TRUE(os::AudioDevice::UseLoopback(kRate)); }
   void TearDown() override { os::AudioDevice::Close(); }
 
