@@ -125,6 +125,9 @@ case "$mode" in
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0
     export LSAN_OPTIONS=suppressions="$root/tests/lsan.supp":print_suppressions=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    # The tests listen through OpenAL Soft's loopback device; anything else
+    # that plays (the player cases) goes to its null output.
+    export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
     start_xvfb
     status=0
     # LeakSanitizer's exit-time scan can itself crash ("Tracer caught signal

@@ -3,6 +3,7 @@
 #include "engine/media/download_events.h"
 #include "engine/media/download_it.h"
 #include "engine/media/play_station.h"
+#include "engine/media/sound/sound_class.h"
 #include "engine/platform/platform_context.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
@@ -30,6 +31,8 @@ bool FetchSiteFile(NamedObject* asking, const char* name, const char* kindFolder
 }  // namespace
 
 void RegisterMediaModule(ModuleRegistrar& registrar) {
+  registrar.Classes(ClassLevel::kResources, InitializeSoundClasses);
+  registrar.Sounds(SoundObjectHooks());
   DownloadHooks downloads;
   downloads.fetch = FetchInternetPath;
   downloads.fetchSiteFile = FetchSiteFile;

@@ -12,6 +12,7 @@
 #include "engine/platform/win_constants.h"
 #include "engine/platform/win_event_struct.h"
 #include "engine/platform/win_object.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_type.h"
@@ -107,6 +108,19 @@ NamedObject* NamedDrawingObject::EffectSound(const char* name) {
     if (sound && sound->ObjTag2() == kKindSound) return sound;
   }
   return nullptr;
+}
+
+// Heard through the media module; silent without it.
+bool NamedDrawingObject::EffectSoundPlaying(NamedObject* sound) {
+  const SoundHooks hooks = RegisteredSoundHooks();
+  return sound && hooks.playing && hooks.playing(sound);
+}
+
+void NamedDrawingObject::PlayEffectSound(NamedObject* sound, bool play) {
+  const SoundHooks hooks = RegisteredSoundHooks();
+  if (!sound) return;
+  if (play && hooks.play) hooks.play(sound, nullptr, 0);
+  if (!play && hooks.stop) hooks.stop(sound);
 }
 
 NamedObject* NamedDrawingObject::EffectAnimation(const char* name) { return NamedObjectOf(MyChild(name)); }

@@ -1088,8 +1088,8 @@ class NamedDrawingObject : public NamedObject {
   bool CallCursorHandler(const char* handler, WinEventStruct* event);
   // Effect sounds (objects of kind kKindSound): whether one plays, and
   // playing (from its current source, not looping) or stopping it.
-  virtual bool EffectSoundPlaying(NamedObject* /*sound*/) { return false; }
-  virtual void PlayEffectSound(NamedObject* /*sound*/, bool /*play*/) {}
+  virtual bool EffectSoundPlaying(NamedObject* sound);
+  virtual void PlayEffectSound(NamedObject* sound, bool play);
   // Starts or stops an effect animation (EffectAnimationCommand).
   virtual void RunEffectAnimation(NamedObject* /*animation*/, int /*command*/) {}
   // Tells the object's pointer sensor of a button, cursor or wheel event.

@@ -135,6 +135,16 @@ struct SoundHooks {
   // Plays the sound of `sound` from the start (`name`: which of its sounds,
   // none for its own); false when `sound` is no sound object.
   bool (*play)(NamedObject* sound, const char* name, unsigned char flags) = nullptr;
+  // Stops the sound object `sound`.
+  void (*stop)(NamedObject* sound) = nullptr;
+  // Whether the sound object `sound` plays.
+  bool (*playing)(NamedObject* sound) = nullptr;
+  // The high or low half of the volume word of the wave output (or, with
+  // `music`, the music output); -1 when there is none.
+  int (*outputVolume)(bool music, bool high) = nullptr;
+  // Sets the halves of the output's volume word (`first` the high half); a
+  // negative value keeps its half.
+  void (*setOutputVolume)(bool music, int first, int second) = nullptr;
 };
 
 // The joysticks of the machine, for the layers below the module that reads

@@ -533,7 +533,7 @@ bool Animation::Bounce(NamedDrawingObject* drawable, NamedDrawingObject* obstacl
 void Animation::HitObstacle(NamedDrawingObject* obstacle, const CollisionStruct& record, const XYZ& from,
                             const XYZ& to) {
   if (NamedObject* hit = NamedObjectOf(obstacle->MyChild("hit_animation"))) hit->ExecuteAnimation(kAnimatePlay);
-  // Silent until a media module plays sounds.
+  // Heard through the media module; silent without it.
   const SoundHooks sounds = RegisteredSoundHooks();
   if (NamedObject* sound = NamedObjectOf(obstacle->MyChild("hit_sound")); sound && sounds.play)
     sounds.play(sound, nullptr, 0);

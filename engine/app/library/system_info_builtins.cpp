@@ -91,11 +91,25 @@ int RoundDownToPowerOfTwo(int size) {
   return power;
 }
 
+// The volume words of the media module's outputs; without it there is no
+// output and so no volume.
+int OutputVolume(bool music, bool high) {
+  const SoundHooks hooks = RegisteredSoundHooks();
+  return hooks.outputVolume ? hooks.outputVolume(music, high) : -1;
+}
+
+void SetOutputVolume(bool music, int first, int second) {
+  const SoundHooks hooks = RegisteredSoundHooks();
+  if (hooks.setOutputVolume) hooks.setOutputVolume(music, first, second);
+}
+
 void ApplyVolumeFactor(AppContext& context, float factor) {
   LibrarySystemState& state = context.librarySystem;
   state.volumeFactor = std::clamp(factor, 0.0f, 1.0f);
-  // The engine drives no mixer of its own: no device tells a volume.
+  if (state.referenceVolume < 0) state.referenceVolume = OutputVolume(false, false);
   if (state.referenceVolume < 0) state.referenceVolume = kDefaultReferenceVolume;
+  const int volume = static_cast<int>(static_cast<float>(state.referenceVolume) * state.volumeFactor);
+  SetOutputVolume(false, volume, volume);
 }
 
 LIBRARY_NATIVE(WYMVersion) {
@@ -269,9 +283,10 @@ LIBRARY_NATIVE(SetVolumeFactor) {
   return 0;
 }
 
-// No speaker device is driven by the engine: -1, as for a machine without one.
 LIBRARY_NATIVE(GetSpeakerVolume) {
-  SetInt(result, -1);
+  const bool music = Given(args, "devicetype") && object_natives::IntArg(args, "devicetype", 0) == 2;
+  const bool high = !Given(args, "channel") || object_natives::IntArg(args, "channel", 1) != 0;
+  SetInt(result, OutputVolume(music, high));
   return 0;
 }
 
@@ -279,6 +294,9 @@ LIBRARY_NATIVE(SetSpeakerVolume) {
   if (!g_appContext) return 0;
   const int left = Given(args, "leftvolume") ? object_natives::IntArg(args, "leftvolume", -1) : -1;
   const int right = Given(args, "rightvolume") ? object_natives::IntArg(args, "rightvolume", -1) : -1;
+  const int device = Given(args, "devicetype") ? object_natives::IntArg(args, "devicetype", 0) : 0;
+  if (device == 0 || device == 1) SetOutputVolume(false, left, right);
+  if (device == 0 || device == 2) SetOutputVolume(true, left, right);
   LibrarySystemState& state = g_appContext->librarySystem;
   const int loudest = std::max(left, right);
   state.referenceVolume =

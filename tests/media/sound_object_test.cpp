@@ -1,0 +1,193 @@
+// Sound objects heard through the loopback device: the kind an extension
+// chooses, gains of the volume table, pitch, the end poll with its
+// "OnSoundStop", automatic starts and the effect-sound hooks.
+#include "engine/media/sound/sound_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/named_drawing_object.h"
+#include "engine/script/module_registry.h"
+#include "tests/media/sound_script_test.h"
+
+namespace {
+
+using sound_test::kRate;
+using sound_test::Render;
+using SoundObjects = sound_test::SoundScriptTest;
+
+TEST(SoundKinds, ExtensionsChooseHowAFilePlays) {
+  const struct {
+    const char* path;
+    uint16_t kind;
+  } cases[] = {{"a.Wav", kSoundKindWave},   {"b.MIDI", kSoundKindDevice}, {"c.aiff", kSoundKindMedia},
+               {"d.au", kSoundKindMedia},   {"e.AU", kSoundKindMedia},    {"f.aux", kSoundKindNone},
+               {"g.ogg", kSoundKindNone},   {"h.rmi", kSoundKindDevice},  {"i.cda", kSoundKindDevice},
+               {"dir.wav/j", kSoundKindNone}, {"k.wave", kSoundKindWave}, {nullptr, kSoundKindNone}};
+  for (const auto& c : cases) EXPECT_EQ(SoundKindOfPath(c.path), c.kind) << (c.path ? c.path : "null");
+}
+
+TEST(SoundKinds, VolumeTableGivesGains) {
+  EXPECT_FLOAT_EQ(SoundVolumeGain(1), 1);
+  EXPECT_FLOAT_EQ(SoundVolumeGain(0), 0);
+  EXPECT_NEAR(SoundVolumeGain(0.9f), 0.3162278f, 1e-6);
+  EXPECT_NEAR(SoundVolumeGain(0.5f), 0.0031623f, 1e-7);
+  EXPECT_FLOAT_EQ(SoundVolumeGain(1.5f), 1);
+}
+
+TEST_F(SoundObjects, PlayOfAnUnknownKindAnswersFalse) {
+  const std::string aux = Clip("noise.aux", "RIFF");
+  NamedObject* sound = Make("s", "Sound { func Try() { log.text = StrValueOf(Play(\"" + aux + "\", False)); } }");
+  ASSERT_TRUE(Run(sound, "Try"));
+  EXPECT_EQ(Log(), "False");
+  EXPECT_EQ(static_cast<SoundObject*>(sound)->State(), kSoundStopped);
+}
+
+TEST_F(SoundObjects, LoopingToneSoundsAtTheTableGainAndStopsSilently) {
+  const std::string tone = Tone("tone.wav", kRate / 10);
+  SoundObject* full = MakeSound("full", "source = \"" + tone + "\";");
+  ASSERT_TRUE(full && full->Play(nullptr, true));
+  Render(1024);
+  const double reference = Render(kRate / 2).Rms(0);
+  EXPECT_GT(reference, 0.1);
+  full->Stop();
+  // A script sets the volume and plays: the gain of 0.9 is 10^-0.5.
+  SoundObject* quiet = MakeSound("quiet", "source = \"" + tone +
+                                              "\"; intensity = 0.9; func OnSoundStop() { log.text = \"stopped\"; } "
+                                              "func Go() { Play(\"\", True); }");
+  ASSERT_TRUE(Run(quiet, "Go"));
+  EXPECT_EQ(quiet->State(), kSoundPlaying);
+  Render(1024);
+  EXPECT_NEAR(Render(kRate / 2).Rms(0) / reference, 0.3162278, 0.01);
+  quiet->Stop();
+  Render(1024);
+  EXPECT_TRUE(Render(kRate / 10).Silent());
+  context_.RunUntil(5000);
+  EXPECT_EQ(Log(), "") << "Stop raises no event";
+}
+
+TEST_F(SoundObjects, NonLoopingSoundRaisesOnSoundStopOnceAtItsEnd) {
+  const std::string tone = Tone("short.wav", kRate / 5);
+  NamedObject* sound = Make("s", "Sound { source = \"" + tone +
+                                     "\"; func OnSoundStop() { log.text = log.text + \"stop;\"; } "
+                                     "func Go() { log.text = StrValueOf(Play(\"\", False)) + \";\"; } }");
+  ASSERT_TRUE(Run(sound, "Go"));
+  EXPECT_EQ(Log(), "True;");
+  context_.RunUntil(1000);  // the first poll finds it playing
+  EXPECT_EQ(Log(), "True;");
+  Render(kRate / 2);
+  context_.RunUntil(5000);
+  EXPECT_EQ(Log(), "True;stop;");
+  EXPECT_EQ(static_cast<SoundObject*>(sound)->State(), kSoundStopped);
+  EXPECT_TRUE(context_.ArmedFor(sound).empty());
+}
+
+TEST_F(SoundObjects, PlayStartsAtTheFileRatePlusPitchAndSetPitchAdds) {
+  const std::string tone = Tone("slow.wav", kRate / 2, 22050);
+  SoundObject* sound = MakeSound("s", "source = \"" + tone + "\"; pitch = 1000;");
+  ASSERT_TRUE(sound);
+  for (int play = 0; play < 3; ++play) {
+    ASSERT_TRUE(sound->Play(nullptr, true));
+    EXPECT_EQ(sound->Frequency(), 23050) << "play " << play;
+    sound->Stop();
+  }
+  ASSERT_TRUE(sound->Play(nullptr, true));
+  sound->SetFrequency(1000);
+  EXPECT_EQ(sound->Frequency(), 24050);
+  sound->SetFrequency(1000);
+  EXPECT_EQ(sound->Frequency(), 25050);
+  sound->SetFrequency(-30000);
+  EXPECT_EQ(sound->Frequency(), 100);
+  // Heard: the file's 441 Hz tone at 22050 Hz doubled to 44100 Hz.
+  sound->SetFrequency(43900);
+  EXPECT_EQ(sound->Frequency(), 44000);
+  Render(2048);
+  EXPECT_NEAR(Render(kRate).Frequency(), 441.0 * 44000 / 22050, 4);
+}
+
+TEST_F(SoundObjects, SettersClampAndStore) {
+  const std::string tone = Tone("tone.wav", kRate / 10);
+  SoundObject* sound = MakeSound("s", "source = \"" + tone + "\";");
+  ASSERT_TRUE(sound && sound->Play(nullptr, true));
+  sound->SetVolume(1.5f);
+  EXPECT_EQ(sound->intensity, 1.0f);
+  sound->SetVolume(-2);
+  EXPECT_EQ(sound->intensity, 0.0f);
+  Render(1024);
+  EXPECT_TRUE(Render(kRate / 10).Silent());
+  sound->SetChannel(3);
+  EXPECT_EQ(sound->balance, 1.0f);
+  sound->SetDopplerFactor(-1);  // refused by the listener
+  EXPECT_FLOAT_EQ(sound->dopler_factor, 0.1f);
+  sound->SetDopplerFactor(2);
+  EXPECT_FLOAT_EQ(sound->dopler_factor, 2);
+}
+
+TEST_F(SoundObjects, BalancePlacesAMonoSoundToOneSide) {
+  const std::string tone = Tone("tone.wav", kRate / 10);
+  SoundObject* sound = MakeSound("s", "source = \"" + tone + "\"; balance = -1;");
+  ASSERT_TRUE(sound && sound->Play(nullptr, true));
+  Render(2048);
+  const audio_test::Rendered left = Render(kRate / 4);
+  EXPECT_GT(left.Rms(0), 4 * left.Rms(1));
+  sound->SetChannel(1);
+  Render(2048);
+  const audio_test::Rendered right = Render(kRate / 4);
+  EXPECT_GT(right.Rms(1), 4 * right.Rms(0));
+}
+
+TEST_F(SoundObjects, LoopIsTheLoopBitOfStyle) {
+  SoundObject* bySet = MakeSound("a", "style = (Loop);");
+  SoundObject* byBool = MakeSound("b", "loop = True;");
+  ASSERT_TRUE(bySet && byBool);
+  EXPECT_TRUE(bySet->loop);
+  EXPECT_EQ(byBool->style, kSoundLoop);
+  NamedObject* changer = Make("c", "Object { func Go() { a.loop = False; b.style = (AutoStart); } }");
+  ASSERT_TRUE(Run(changer, "Go"));
+  EXPECT_EQ(bySet->style, 0u);
+  EXPECT_FALSE(byBool->loop);
+}
+
+TEST_F(SoundObjects, AutoStartWaitsItsStartTime) {
+  const std::string tone = Tone("tone.wav", kRate / 10);
+  NamedObject* soon = Make("soon", "Sound { source = \"" + tone + "\"; style = (AutoStart); start_time = 0; }");
+  NamedObject* never = Make("never", "Sound { source = \"" + tone + "\"; style = (AutoStart); start_time = -1; }");
+  ASSERT_EQ(context_.ArmedFor(soon).size(), 1u);
+  EXPECT_EQ(context_.ArmedFor(soon)[0].delay, 50u);
+  EXPECT_TRUE(context_.ArmedFor(never).empty());
+  context_.RunUntil(60);
+  EXPECT_EQ(static_cast<SoundObject*>(soon)->State(), kSoundPlaying);
+}
+
+TEST_F(SoundObjects, EffectSoundHooksPlayAndStop) {
+  const std::string tone = Tone("tone.wav", kRate);
+  NamedObject* sound = Make("s", "Sound { source = \"" + tone + "\"; }");
+  const SoundHooks hooks = RegisteredSoundHooks();
+  ASSERT_TRUE(hooks.play && hooks.stop && hooks.playing);
+  EXPECT_FALSE(hooks.play(log_, nullptr, 0)) << "not a sound";
+  EXPECT_TRUE(hooks.play(sound, nullptr, 0));
+  EXPECT_TRUE(hooks.playing(sound));
+  EXPECT_GT(Render(kRate / 10).Rms(0), 0.1);
+  hooks.stop(sound);
+  EXPECT_FALSE(hooks.playing(sound));
+}
+
+TEST_F(SoundObjects, DrawablesHearTheirEffectSounds) {
+  const std::string tone = Tone("tone.wav", kRate);
+  auto* drawable = dynamic_cast<NamedDrawingObject*>(
+      Make("d", "Drawable { object press_sound : Sound { source = \"" + tone + "\"; }; }"));
+  ASSERT_TRUE(drawable);
+  NamedObject* sound = NamedObjectOf(drawable->MyChild("press_sound"));
+  ASSERT_TRUE(sound);
+  EXPECT_FALSE(drawable->EffectSoundPlaying(sound));
+  drawable->PlayEffectSound(sound, true);
+  EXPECT_TRUE(drawable->EffectSoundPlaying(sound));
+  EXPECT_GT(Render(kRate / 10).Rms(0), 0.1);
+  drawable->PlayEffectSound(sound, false);
+  EXPECT_FALSE(drawable->EffectSoundPlaying(sound));
+  Render(1024);
+  EXPECT_TRUE(Render(kRate / 10).Silent());
+}
+
+}  // namespace
