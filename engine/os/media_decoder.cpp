@@ -15,6 +15,8 @@ extern "C" {
 
 namespace os {
 
+const int kMediaNoSuchStream = AVERROR_STREAM_NOT_FOUND;
+
 namespace media_decoder_detail {
 
 // Containers of one file each; playlists and concatenations, which name
@@ -186,7 +188,8 @@ std::unique_ptr<MediaDecoder> MediaDecoder::Open(const std::string& path, MediaK
   const AVMediaType type = kind == MediaKind::kVideo ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
   const AVCodec* decoder = nullptr;
   status = av_find_best_stream(opened, type, -1, -1, &decoder, 0);
-  if (status < 0 || !decoder) return fail(status);
+  if (status < 0) return fail(status);
+  if (!decoder) return fail(AVERROR_DECODER_NOT_FOUND);
   state->stream = opened->streams[status];
   for (unsigned i = 0; i < opened->nb_streams; ++i)
     if (opened->streams[i] != state->stream) opened->streams[i]->discard = AVDISCARD_ALL;

@@ -15,6 +15,9 @@ namespace os {
 
 // Times are in 100-nanosecond units.
 constexpr int64_t kMediaTimeUnitsPerSecond = 10'000'000;
+// The reason Open gives when the file has no stream of the kind asked for
+// (other reasons: the file or the stream cannot be read).
+extern const int kMediaNoSuchStream;
 // Frames larger than this on either side are refused.
 constexpr int kMaxMediaFrameSide = 8192;
 

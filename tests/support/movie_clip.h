@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct MovieClipSpec {
   std::function<uint32_t(int)> colour = [](int i) { return uint32_t(i * 20) << 16; };
   // Seconds of a square tone at 8000 samples a second, mono; 0 for none.
   double audioSeconds = 0;
+  // The file names no frame rate (use a ".mkv" name).
+  bool unknownRate = false;
+  // The sound track's format tag names no codec (an AVI's only).
+  bool unreadableAudio = false;
   // Video codec and the pixel format it takes.
   AVCodecID codec = AV_CODEC_ID_RAWVIDEO;
   AVPixelFormat pixelFormat = AV_PIX_FMT_BGR24;
@@ -66,6 +72,19 @@ inline void FillColour(AVFrame* frame, uint32_t rgb) {
     }
 }
 
+// Overwrites the format tag of the AVI's second stream format (the sound
+// track's) with one no codec has.
+inline bool SpoilSoundFormat(const std::string& path) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  const size_t first = bytes.find("strf");
+  const size_t second = first == std::string::npos ? first : bytes.find("strf", first + 4);
+  if (second == std::string::npos) return false;
+  file.seekp(std::streamoff(second + 8));
+  file.write("\x77\x77", 2);
+  return bool(file);
+}
+
 }  // namespace movie_clip_detail
 
 // Writes the clip to `path` (its extension chooses the container); false
@@ -83,12 +102,12 @@ inline bool MakeMovieClip(const std::string& path, const MovieClipSpec& spec) {
     vc->height = spec.height;
     vc->pix_fmt = spec.pixelFormat;
     vc->time_base = AVRational{1, spec.framesPerSecond};
-    vc->framerate = AVRational{spec.framesPerSecond, 1};
+    if (!spec.unknownRate) vc->framerate = AVRational{spec.framesPerSecond, 1};
     vc->gop_size = 12;
     if (out->oformat->flags & AVFMT_GLOBALHEADER) vc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ok = avcodec_open2(vc, videoCodec, nullptr) == 0 && avcodec_parameters_from_context(video->codecpar, vc) >= 0;
     video->time_base = vc->time_base;
-    video->avg_frame_rate = vc->framerate;
+    if (!spec.unknownRate) video->avg_frame_rate = vc->framerate;
   }
   AVStream* audio = nullptr;
   AVCodecContext* ac = nullptr;
@@ -141,5 +160,6 @@ inline bool MakeMovieClip(const std::string& path, const MovieClipSpec& spec) {
   avcodec_free_context(&ac);
   if (out->pb) avio_closep(&out->pb);
   avformat_free_context(out);
+  if (ok && spec.unreadableAudio) ok = movie_clip_detail::SpoilSoundFormat(path);
   return ok;
 }
