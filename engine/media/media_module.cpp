@@ -1,6 +1,9 @@
 #include "engine/media/media_module.h"
 
-void RegisterMediaModule(ModuleRegistrar& /*registrar*/) {
+#include "engine/media/movie_class.h"
+
+void RegisterMediaModule(ModuleRegistrar& registrar) {
   // The network clients and network play register their classes and hooks
   // here as they come.
+  registrar.ClassUnit("InitializeMovieClasses", InitializeMovieClasses);
 }
