@@ -5,12 +5,14 @@
 #include <thread>
 #include <utility>
 
+#include "engine/media/device_wave_output.h"
+
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval{10};
 
 WaveOutputMaker& Maker() {
-  static WaveOutputMaker maker;
+  static WaveOutputMaker maker = OpenDeviceWaveOutput;
   return maker;
 }
 

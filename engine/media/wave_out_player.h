@@ -27,7 +27,8 @@ class WaveOutput {
 // Opens an output for the format with room for `bufferCount` blocks; null
 // when there is no sound device.
 using WaveOutputMaker = std::function<std::unique_ptr<WaveOutput>(const os::PcmFormat& format, int bufferCount)>;
-// The sound side fills the maker; movies stay silent without one.
+// Outputs are streams of the sound device unless a test says otherwise;
+// without a maker there is no output.
 void SetWaveOutputMaker(WaveOutputMaker maker);
 std::unique_ptr<WaveOutput> OpenWaveOutput(const os::PcmFormat& format, int bufferCount);
 

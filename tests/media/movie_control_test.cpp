@@ -9,7 +9,10 @@
 #include <fstream>
 #include <mutex>
 
+#include "engine/media/device_wave_output.h"
 #include "engine/media/surface_pixels.h"
+#include "engine/os/audio_device.h"
+#include "tests/support/audio_loopback.h"
 #include "tests/support/movie_clip.h"
 
 namespace {
@@ -76,7 +79,7 @@ class MovieControlTest : public ::testing::Test {
   }
   void TearDown() override {
     player_.ReleaseAudioStream();
-    SetWaveOutputMaker(nullptr);
+    SetWaveOutputMaker(OpenDeviceWaveOutput);
     fs::remove_all(folder_);
   }
   std::string Clip(const char* name) const { return (folder_ / name).string(); }
@@ -154,6 +157,9 @@ TEST_F(MovieControlTest, SeekPlacesStreamAndGraphPositions) {
 
 TEST_F(MovieControlTest, SoundNeedsAnOutputAndIsRefusedAfterAnUnreadableFormat) {
   // No sound device: the initialisation fails instead of writing to none.
+  SetWaveOutputMaker([](const os::PcmFormat&, int) { return std::unique_ptr<WaveOutput>(); });
+  EXPECT_EQ(player_.AudioStreamInitialize(), kMediaNoOutput);
+  SetWaveOutputMaker(nullptr);
   EXPECT_EQ(player_.AudioStreamInitialize(), kMediaNoOutput);
   EXPECT_FALSE(player_.audioStream);
   UseFakeOutput();
@@ -215,6 +221,21 @@ TEST_F(MovieControlTest, PlayPauseAndSeekLoopsEndTheThreadEachTime) {
   player_.Stop(0);
   EXPECT_FALSE(player_.AudioThreadRunning());
   EXPECT_FALSE(player_.HasVideoStream());
+}
+
+TEST_F(MovieControlTest, TheSoundTrackIsHeardThroughTheDevice) {
+  ASSERT_TRUE(os::AudioDevice::UseLoopback(audio_test::kRate));
+  ASSERT_EQ(player_.OpenVideoForPlay(true), 0);
+  ASSERT_TRUE(player_.StartAudioThread());
+  // The clip's one second of sound fits one buffer, queued before the
+  // worker ends.
+  player_.audioThread.join();
+  const audio_test::Rendered heard = audio_test::Render(audio_test::kRate / 4);
+  EXPECT_GT(heard.Rms(0), 0.1);
+  EXPECT_NEAR(heard.Frequency(), 400, 20);
+  player_.ReleaseAudioStream();
+  EXPECT_EQ(os::AudioDevice::ContextCount(), 0);
+  os::AudioDevice::Close();
 }
 
 TEST(WaveOutPlayerTest, TwoAndAHalfSecondsFillTwoBuffersWaitForOneAndKeepHalf) {
