@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/animation/keyframe/kp_animation.h"
 #include "engine/app/app_context.h"
 #include "engine/app/handler_input.h"
 #include "engine/core/memory.h"
@@ -217,10 +218,9 @@ bool Movie::NextFrame(bool defer) {
     case os::MediaRead::kData:
       DropFrame();
       if (!(style & kMovieNoUpdate)) {
-        if (defer)
-          state |= kDrawStateChanged;
-        else
-          UpdateSelf(0);
+        ClipRegion region;
+        if (os::Region own; GetThisClipRegion(false, own)) region = std::move(own);
+        RefreshAnimatedObject(this, region, nullptr, defer, true);
       }
       break;
     case os::MediaRead::kEnd:
