@@ -75,6 +75,7 @@ void Movie::BeforeChildClearance() {
   player.EndAudioThread();
   DeleteTimers();
   frameImage.reset();
+  V3dClearTexture(texture);
   player.ReleaseAudioStream();
   player.ReleaseVideoStream();
   MemFree(std::exchange(source, nullptr));
@@ -324,6 +325,7 @@ void Movie::SetFrameSize(int width, int height) {
 
 void Movie::DropFrame() {
   frameImage.reset();
+  // The texture keeps its name until the next upload replaces it.
   state &= ~kDrawStateTextureValid;
 }
 

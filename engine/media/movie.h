@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "engine/media/movie_control.h"
+#include "engine/platform/draw/v3d_textures.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object.h"
 
@@ -28,6 +31,18 @@ enum MovieSourceKind : uint8_t { kMovieNothing = 0, kMovieVideo = 1, kMovieAudio
 // Timer codes: frame and key-step ticks, and the delayed start.
 enum : unsigned { kMovieTimerTick = 8, kMovieTimerStart = 11 };
 constexpr unsigned long kKindMovie = 36;
+
+// A frame's pixels on their way to a texture: power-of-two frames straight
+// from the decoded surface, others converted and scaled to power-of-two
+// sides first.
+struct MovieTexturePixels {
+  int width = 0;
+  int height = 0;
+  int format = 0;  // V3dTextureFormat
+  std::span<const uint8_t> pixels;
+  std::vector<uint8_t> converted;
+  bool straight = false;
+};
 
 class Movie : public ImageObject, public MoviePlayerOwner {
  public:
@@ -73,6 +88,11 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   // The current frame as a picture, made from the decoded frame on first
   // need.
   void BuildFrameImage();
+  // The frame as a texture of the current rendering context: bound again
+  // while it is valid, else loaded from the frame (movie_texture.cpp).
+  V3DTexture* CreateTextureHandle(int mode, bool mipmap);
+  // What the upload takes; false without a frame of a depth it knows.
+  bool TexturePixels(MovieTexturePixels& out);
 
   // ---- Animation
   NamedObject* IsAnimateObj(List<NamedObject*>& out) override;
@@ -110,6 +130,7 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   int keyStepIndex = 0;
   bool pixelsHaveAlpha = false;
   ImagePtr frameImage;
+  V3DTexture texture;
   MovieControlStruct player;
 
  private:

@@ -172,4 +172,38 @@ TEST_F(MovieObjectTest, AnglesStartFramesAndTheAnimationCommands) {
   EXPECT_EQ(ShownRed(movie), 0);
 }
 
+TEST_F(MovieObjectTest, PowerOfTwoFramesGoUpStraightOthersScaledFirst) {
+  struct Case {
+    int width, height;
+    bool straight;
+    int textureWidth, textureHeight;
+  };
+  for (const Case& c : {Case{256, 256, true, 256, 256}, Case{320, 240, false, 256, 256}, Case{64, 32, true, 64, 32}}) {
+    MovieClipSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.frames = 1;
+    const std::string name = "sized" + std::to_string(c.width) + ".avi";
+    ASSERT_TRUE(MakeMovieClip(folder_ / name, spec));
+    const std::string text = "Movie { source = \"" + folder_ / name + "\"; }";
+    auto* movie = dynamic_cast<Movie*>(CreateObjectFromDynamicSpec(text.c_str(), root_, name.substr(0, 8).c_str(), 3));
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(movie->Start(false, false, false), 0);
+    ASSERT_TRUE(movie->NextFrame(false));
+    MovieTexturePixels upload;
+    ASSERT_TRUE(movie->TexturePixels(upload)) << c.width;
+    EXPECT_EQ(upload.straight, c.straight) << c.width;
+    EXPECT_EQ(upload.width, c.textureWidth) << c.width;
+    EXPECT_EQ(upload.height, c.textureHeight) << c.width;
+    if (c.straight) {
+      // The decoded rows themselves, 32 bits a pixel.
+      EXPECT_EQ(upload.pixels.data(), movie->player.videoSurface.pixels.data());
+      EXPECT_EQ(upload.format, kV3dTextureBGRAasRGB);
+    } else {
+      EXPECT_EQ(upload.format, kV3dTextureBGR);
+      EXPECT_EQ(upload.pixels.size(), size_t(c.textureWidth) * 3 * size_t(c.textureHeight));
+    }
+  }
+}
+
 }  // namespace
