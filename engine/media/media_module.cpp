@@ -1,6 +1,6 @@
 #include "engine/media/media_module.h"
 
-#include "engine/media/movie_class.h"
+#include "engine/media/movie/movie_class.h"
 
 void RegisterMediaModule(ModuleRegistrar& registrar) {
   // The network clients and network play register their classes and hooks

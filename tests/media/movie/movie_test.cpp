@@ -1,7 +1,7 @@
 // The movie object: loading, frame ticks and their interval, the frame as a
 // picture, key steps, the end of the stream, angles and start frames, and
 // the animation commands.
-#include "engine/media/movie.h"
+#include "engine/media/movie/movie.h"
 
 #include <gtest/gtest.h>
 

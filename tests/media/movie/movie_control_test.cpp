@@ -1,6 +1,6 @@
 // The movie's media player: frame times and counts, seeks, the sound
 // worker and its wave output, and frames as pixel rows.
-#include "engine/media/movie_control.h"
+#include "engine/media/movie/movie_control.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <mutex>
 
-#include "engine/media/device_wave_output.h"
-#include "engine/media/surface_pixels.h"
+#include "engine/media/movie/device_wave_output.h"
+#include "engine/media/movie/surface_pixels.h"
 #include "engine/os/audio_device.h"
 #include "tests/support/audio_loopback.h"
 #include "tests/support/movie_clip.h"

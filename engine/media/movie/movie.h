@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/media/movie_control.h"
+#include "engine/media/movie/movie_control.h"
 #include "engine/platform/draw/v3d_textures.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object.h"

@@ -1,4 +1,4 @@
-#include "engine/media/surface_pixels.h"
+#include "engine/media/movie/surface_pixels.h"
 
 #include <algorithm>
 #include <bit>

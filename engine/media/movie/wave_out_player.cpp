@@ -1,11 +1,11 @@
-#include "engine/media/wave_out_player.h"
+#include "engine/media/movie/wave_out_player.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 #include <utility>
 
-#include "engine/media/device_wave_output.h"
+#include "engine/media/movie/device_wave_output.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <bit>
 #include <cstring>
 
-#include "engine/media/movie.h"
-#include "engine/media/surface_pixels.h"
+#include "engine/media/movie/movie.h"
+#include "engine/media/movie/surface_pixels.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_context.h"

@@ -1,4 +1,4 @@
-#include "engine/media/movie_control.h"
+#include "engine/media/movie/movie_control.h"
 
 #include <algorithm>
 #include <cmath>

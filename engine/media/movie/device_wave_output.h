@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/media/wave_out_player.h"
+#include "engine/media/movie/wave_out_player.h"
 
 // Null when there is no sound device or no source left.
 std::unique_ptr<WaveOutput> OpenDeviceWaveOutput(const os::PcmFormat& format, int bufferCount);

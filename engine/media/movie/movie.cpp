@@ -1,4 +1,4 @@
-#include "engine/media/movie.h"
+#include "engine/media/movie/movie.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "engine/app/handler_input.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
-#include "engine/media/surface_pixels.h"
+#include "engine/media/movie/surface_pixels.h"
 #include "engine/pixels/image_environment.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/platform_context.h"

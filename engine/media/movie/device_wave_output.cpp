@@ -1,4 +1,4 @@
-#include "engine/media/device_wave_output.h"
+#include "engine/media/movie/device_wave_output.h"
 
 #include "engine/os/audio_device.h"
 

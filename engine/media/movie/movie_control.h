@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/media/wave_out_player.h"
+#include "engine/media/movie/wave_out_player.h"
 #include "engine/os/media_decoder.h"
 
 // Results of the player's operations: 0 done, negative a failure.

@@ -1,10 +1,10 @@
-#include "engine/media/movie_class.h"
+#include "engine/media/movie/movie_class.h"
 
 #include <initializer_list>
 #include <utility>
 
 #include "engine/core/memory.h"
-#include "engine/media/movie.h"
+#include "engine/media/movie/movie.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
