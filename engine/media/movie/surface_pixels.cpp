@@ -42,6 +42,11 @@ struct Conversion {
     const int bytes = surface.bitCount / 8;
     const bool redAbove = surface.redMask >= surface.blueMask;
     const bool bottomUp = redAbove != flip;
+    if (bottomUp && withAlpha && bytes == 4 && surface.redMask == 0xFF0000 && surface.greenMask == 0xFF00 &&
+        surface.blueMask == 0xFF) {
+      StandardToRgba();
+      return;
+    }
     const Channel red(surface.redMask), green(surface.greenMask), blue(surface.blueMask);
     for (int row = 0; row < height; ++row) {
       const uint8_t* in = surface.pixels.data() + size_t(row) * size_t(surface.pitch);
@@ -56,6 +61,21 @@ struct Conversion {
           *to++ = in[2], *to++ = in[1], *to++ = in[0];
           if (withAlpha) *to++ = alpha;
         }
+      }
+    }
+  }
+
+  // The decoder's own layout (blue, green, red, unused bytes): the red and
+  // blue bytes change places.
+  void StandardToRgba() const {
+    for (int row = 0; row < height; ++row) {
+      const uint8_t* in = surface.pixels.data() + size_t(row) * size_t(surface.pitch);
+      uint8_t* to = OutRow(row, true);
+      for (int x = 0; x < width; ++x) {
+        to[4 * x] = in[4 * x + 2];
+        to[4 * x + 1] = in[4 * x + 1];
+        to[4 * x + 2] = in[4 * x];
+        to[4 * x + 3] = alpha;
       }
     }
   }
