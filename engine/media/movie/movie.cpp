@@ -93,6 +93,7 @@ void Movie::WhenAttributeChanged(void* field) {
     } else {
       playState = kMovieStopped;
       DropFrame();
+      V3dClearTexture(texture);
       player.filePath.clear();
     }
     return;
@@ -117,6 +118,8 @@ void Movie::WhenTimerEvent(unsigned int code, void* data) {
 }
 
 int Movie::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
+  // A drawable's events: the image object's picture links and hotspots
+  // are not a movie's.
   return NamedDrawingObject::WhenEvent(window, code, event);
 }
 
@@ -141,6 +144,7 @@ void Movie::Load(const char* path) {
   frameCount = 0;
   frameIndex = 0;
   DropFrame();
+  V3dClearTexture(texture);
   pixelWidth = pixelHeight = -1;
   if (!found.empty()) {
     if (HasExtension(found, {"mp3", "mp2"})) {

@@ -238,7 +238,7 @@ TEST_F(MovieControlTest, TheSoundTrackIsHeardThroughTheDevice) {
   os::AudioDevice::Close();
 }
 
-TEST(WaveOutPlayerTest, TwoAndAHalfSecondsFillTwoBuffersWaitForOneAndKeepHalf) {
+TEST(WaveOutPlayerTest, TwoAndAHalfSecondsFillTwoBuffersAndWaitForTheDeviceThread) {
   auto output = std::make_unique<FakeOutput>();
   FakeOutput* out = output.get();
   WaveOutPlayer player(std::move(output), 2, 1000);

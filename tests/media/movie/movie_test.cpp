@@ -206,4 +206,34 @@ TEST_F(MovieObjectTest, PowerOfTwoFramesGoUpStraightOthersScaledFirst) {
   }
 }
 
+TEST_F(MovieObjectTest, PauseLoadAndDurationFollowThePlayState) {
+  Movie* movie = Make("");
+  // Pausing a stopped movie changes nothing and still answers the time.
+  EXPECT_GT(movie->Pause(), 0u);
+  EXPECT_EQ(movie->playState, kMovieStopped);
+  ASSERT_EQ(movie->Start(true, false, false), 0);
+  movie->Pause();
+  EXPECT_EQ(movie->playState, kMoviePaused);
+  EXPECT_TRUE(Ticks(movie).empty());
+  movie->Continue();
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+  // Media longer than the Time type holds answer its largest value.
+  movie->frameCount = 100'000;
+  EXPECT_EQ(movie->GetDurationTime(), 2147483647);
+}
+
+TEST_F(MovieObjectTest, AutoStartWaitsForTheStartTime) {
+  for (const auto& [startTime, delay] : {std::pair{0, 50u}, std::pair{300, 300u}}) {
+    Movie* movie = Make("style = AutoStart; start_time = " + std::to_string(startTime) + ";");
+    const auto armed = context_.ArmedFor(movie);
+    ASSERT_EQ(armed.size(), 1u);
+    EXPECT_EQ(armed[0].code, unsigned(kMovieTimerStart));
+    EXPECT_EQ(armed[0].delay, delay);
+    context_.Fire();
+    EXPECT_TRUE(movie->IsPlaying());
+    EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+    movie->Stop();
+  }
+}
+
 }  // namespace
