@@ -54,7 +54,7 @@ constexpr ClassUnit kUnits[] = {
     // Made with the application classes already, whose class answers one.
     {"InitializeInterfaceStyleClasses", kEngine, InitializeInterfaceStyleClasses},
     {"InitializeWorkspaceConfigTypes", kNotBuiltYet},
-    {"InitializeCaptionClasses", kNotBuiltYet},
+    {"InitializeCaptionClasses", kModule},
     {"InitializeDockingClasses", kModule},
     {"InitializeMenuClasses", kModule},
     {"InitializeDropListClass", kModule},

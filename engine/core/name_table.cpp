@@ -111,7 +111,7 @@ VNameTable::~VNameTable() {
       synonym->synonyms.Clearance();
       delete synonym;
     }
-    MemFree(e.name);
+    keys_.Release(e.name);
   }
   dummyPool_.Clearance();
 }
@@ -257,7 +257,7 @@ long VNameTable::IDEnter(const char* key, void* ref, long index) {
 long VNameTable::EnterKey(const char* key, uint64_t hash, void* ref, long index) {
   GlobalLock lock;
   const bool valid = key && index > 0 && index <= kMaxNameEntries && size_t(index) <= entries_.size();
-  char* copy = valid ? NewString(size_t(NameLength(key)), key) : nullptr;
+  char* copy = valid ? keys_.Copy(key, size_t(NameLength(key))) : nullptr;
   if (!copy) {
     if (owner_) owner_->NameTableFull();
     return 0;
@@ -266,7 +266,7 @@ long VNameTable::EnterKey(const char* key, uint64_t hash, void* ref, long index)
     entries_.emplace_back();
   } else if (Entry& e = entries_[size_t(index)]; e.name) {
     Unindex(index);
-    MemFree(e.name);
+    keys_.Release(e.name);
     --count_;
   } else {
     freeIDs_.erase(std::find(freeIDs_.rbegin(), freeIDs_.rend(), uint32_t(index)).base() - 1);
@@ -288,7 +288,7 @@ void VNameTable::IDRemove(long index) {
   Entry* e = EntryOf(index);
   if (!e || !e->name) return;
   Unindex(index);
-  MemFree(e->name);
+  keys_.Release(e->name);
   *e = Entry{};
   freeIDs_.push_back(uint32_t(index));
   --count_;

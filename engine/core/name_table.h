@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/key_store.h"
 #include "engine/core/list.h"
 
 class NamedNode;
@@ -113,6 +114,7 @@ class VNameTable {
   void GrowIndex();
   void FreeRootTrees();
 
+  KeyStore keys_;               // the entries' names
   std::vector<Entry> entries_;  // entry 0 is never used
   std::vector<uint32_t> freeIDs_;
   std::vector<Cell> index_;     // a power of two in size

@@ -9,10 +9,86 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+// A map from distinct non-null pointers to slot numbers in one flat array:
+// open addressing with linear probing, a multiplicative hash of the address,
+// and removal by shifting the following cells back (no tombstones). It keeps
+// at most half of its cells in use. No allocation per item, and a look-up
+// reads one or two neighbouring cells.
+template <typename T>
+class PointerSlotIndex {
+ public:
+  // The slot of `key`, or null.
+  size_t* Find(T key) {
+    if (cells_.empty()) return nullptr;
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      if (!cells_[i].key) return nullptr;
+      if (cells_[i].key == key) return &cells_[i].slot;
+    }
+  }
+  bool Contains(T key) const { return const_cast<PointerSlotIndex*>(this)->Find(key) != nullptr; }
+  // False when `key` is there already.
+  bool Insert(T key, size_t slot) {
+    if ((count_ + 1) * 2 > cells_.size()) Grow();
+    size_t i = Home(key);
+    for (; cells_[i].key; i = (i + 1) & mask_)
+      if (cells_[i].key == key) return false;
+    cells_[i] = Cell{key, slot};
+    ++count_;
+    return true;
+  }
+  // False when `key` was not there.
+  bool Erase(T key) {
+    if (cells_.empty()) return false;
+    size_t hole = Home(key);
+    for (; cells_[hole].key != key; hole = (hole + 1) & mask_)
+      if (!cells_[hole].key) return false;
+    // Each following cell of the run moves into the hole unless its home
+    // lies after the hole (cyclically), where it must stay findable.
+    for (size_t next = (hole + 1) & mask_; cells_[next].key; next = (next + 1) & mask_) {
+      const size_t home = Home(cells_[next].key);
+      if (((next - home) & mask_) >= ((next - hole) & mask_)) {
+        cells_[hole] = cells_[next];
+        hole = next;
+      }
+    }
+    cells_[hole] = Cell{};
+    --count_;
+    return true;
+  }
+  void Reserve(size_t items) {
+    while (items * 2 > cells_.size()) Grow();
+  }
+
+ private:
+  struct Cell {
+    T key = nullptr;
+    size_t slot = 0;
+  };
+
+  size_t Home(T key) const {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
+  void Grow() {
+    std::vector<Cell> old(std::max<size_t>(cells_.size() * 2, 32));
+    old.swap(cells_);
+    mask_ = cells_.size() - 1;
+    shift_ = 64 - std::countr_zero(cells_.size());
+    count_ = 0;
+    for (const Cell& cell : old)
+      if (cell.key) Insert(cell.key, cell.slot);
+  }
+
+  std::vector<Cell> cells_;  // a power of two in size
+  size_t mask_ = 0;
+  int shift_ = 64;
+  size_t count_ = 0;
+};
 
 template <typename T>
 class OrderedPointerSet {
@@ -25,7 +101,7 @@ class OrderedPointerSet {
   unsigned long Size() const { return slots_.size() - holes_; }
   bool Contains(T item) const {
     if (!item) return false;
-    if (index_) return index_->contains(item);
+    if (index_) return index_->Contains(item);
     return std::find(slots_.begin(), slots_.end(), item) != slots_.end();
   }
 
@@ -36,7 +112,7 @@ class OrderedPointerSet {
       if (Contains(item)) return false;
       if (slots_.size() >= kIndexedFrom) BuildIndex();
     }
-    if (index_ && !index_->try_emplace(item, slots_.size()).second) return false;
+    if (index_ && !index_->Insert(item, slots_.size())) return false;
     slots_.push_back(item);
     return true;
   }
@@ -49,10 +125,10 @@ class OrderedPointerSet {
       slots_.erase(found);
       return true;
     }
-    const auto found = index_->find(item);
-    if (found == index_->end()) return false;
-    slots_[found->second] = nullptr;
-    index_->erase(found);
+    const size_t* slot = index_->Find(item);
+    if (!slot) return false;
+    slots_[*slot] = nullptr;
+    index_->Erase(item);
     ++holes_;
     if (holes_ > kIndexedFrom && holes_ > Size()) Squeeze();
     return true;
@@ -94,15 +170,15 @@ class OrderedPointerSet {
   static constexpr size_t kIndexedFrom = 16;
 
   void BuildIndex() {
-    index_ = std::make_unique<std::unordered_map<T, size_t>>();
-    index_->reserve(slots_.size() * 2);
-    for (size_t i = 0; i < slots_.size(); ++i) index_->emplace(slots_[i], i);
+    index_ = std::make_unique<PointerSlotIndex<T>>();
+    index_->Reserve(slots_.size() * 2);
+    for (size_t i = 0; i < slots_.size(); ++i) index_->Insert(slots_[i], i);
   }
   void Squeeze() {
     size_t kept = 0;
     for (T item : slots_) {
       if (!item) continue;
-      (*index_)[item] = kept;
+      *index_->Find(item) = kept;
       slots_[kept++] = item;
     }
     slots_.resize(kept);
@@ -111,7 +187,7 @@ class OrderedPointerSet {
   }
 
   std::vector<T> slots_;  // in order of adding; null where an indexed item was removed
-  std::unique_ptr<std::unordered_map<T, size_t>> index_;  // from kIndexedFrom items on
+  std::unique_ptr<PointerSlotIndex<T>> index_;  // from kIndexedFrom items on
   size_t holes_ = 0;
   size_t front_ = 0;  // no item lies before this slot
 };

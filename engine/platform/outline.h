@@ -160,7 +160,7 @@ class Outline : public NamedObject, public OutlineInterface {
   float CalculateLengthAtPoint(const XYZ& point);
   // n points spread evenly over the length; none for n below 1 or no length.
   std::vector<XYZ> GetEvenPoints(int n);
-  void GetInternalDirection(int index, XYZ& direction);
+  virtual void GetInternalDirection(int index, XYZ& direction);
   // mode 0 and 1: the bounds of the draw points; curves also know 2 (the
   // control points) and 3 (both).
   virtual XYWH BoundRect(int mode);

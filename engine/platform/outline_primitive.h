@@ -58,14 +58,15 @@ class OutlinePrimitive : public Outline {
 
   static constexpr float kUnsetAxis = 100000.0f;
 
+  // The kind's points around the origin, 2 floats a point, reversed with
+  // "reverse"; null when the parameters make no shape.
+  virtual OwnedGeoStream GetBasicPoints() { return nullptr; }
+
  protected:
   // A shape parameter changed: the points of an initialised primitive are
   // dropped (with those of the shape it belongs to) and the count is
   // counted again.
   void ParametersChanged();
-  // The kind's points around the origin, 2 floats a point, reversed with
-  // "reverse"; null when the parameters make no shape.
-  virtual OwnedGeoStream GetBasicPoints() { return nullptr; }
   // The pipeline: basic points, placed, with the edit points added.
   OwnedGeoStream BuildInterPoints() override;
   // A step other than the one the points were built with drops them.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
+#include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
@@ -44,6 +45,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeGroupClasses", InitializeGroupClasses);
   registrar.ClassUnit("InitializeHeaderClasses", InitializeHeaderClasses);
   registrar.ClassUnit("InitializeTableClasses", InitializeTableClasses);
+  registrar.ClassUnit("InitializeCaptionClasses", InitializeCaptionClasses);
   registrar.ClassUnit("InitializeDockingClasses", InitializeDockingClasses);
   registrar.ClassUnit("InitializeMenuClasses", InitializeMenuClasses);
   registrar.ClassUnit("InitializeDropListClass", InitializeDropListClass);

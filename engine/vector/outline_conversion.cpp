@@ -193,6 +193,8 @@ std::vector<XY> Simplified(std::span<const XY> section, float tolerance, OwnedGe
 
 Outline* CurveToBezier(OutlineCurve& curve, NamedObject* parent);
 
+}  // namespace
+
 Outline* StrokeToBezier(Outline& outline, NamedObject* parent, bool asGroup) {
   const GeoStream* points = outline.GetInterPoints();
   if (!points || outline.Dimension() != 2) return nullptr;
@@ -212,6 +214,8 @@ Outline* StrokeToBezier(Outline& outline, NamedObject* parent, bool asGroup) {
   group->Initialize();
   return group;
 }
+
+namespace {
 
 Outline* GroupToBezier(OutlineGroup& group, NamedObject* parent, bool asGroup) {
   if (group.IsSingleStroke() && !asGroup) return StrokeToBezier(group, parent, false);
@@ -448,6 +452,7 @@ void CreateOutlines(OutlineGroup& group, const GeoStream* points, float toleranc
 }
 
 Outline* ToBezier(Outline& outline, NamedObject* parent, bool asGroup) {
+  if (auto* own = dynamic_cast<BezierForm*>(&outline)) return own->ToBezier(parent, asGroup);
   if (auto* group = dynamic_cast<OutlineGroup*>(&outline)) return GroupToBezier(*group, parent, asGroup);
   if (auto* bezier = dynamic_cast<OutlineCurveBezier*>(&outline)) return bezier->ToBezier(parent, asGroup);
   if (auto* curve = dynamic_cast<OutlineCurve*>(&outline)) return CurveToBezier(*curve, parent);

@@ -31,8 +31,19 @@ void CreateOutlines(OutlineGroup& group, const GeoStream* points, float toleranc
 // The outline as Bezier curves: with `asGroup` one Bezier a fitted piece in
 // a single-stroke group (the parent itself when it is a group), else one
 // Bezier through all pieces. Null for 3D outlines and outlines without
-// points.
+// points. Outlines with a form of their own (BezierForm) give that.
 Outline* ToBezier(Outline& outline, NamedObject* parent, bool asGroup);
+// The fitting of ToBezier on the outline's points, whatever its kind.
+Outline* StrokeToBezier(Outline& outline, NamedObject* parent, bool asGroup);
+
+// An outline kind that knows its own Bezier form (the primitives).
+class BezierForm {
+ public:
+  virtual Outline* ToBezier(NamedObject* parent, bool separate) = 0;
+
+ protected:
+  ~BezierForm() = default;
+};
 // A Line through the curve: for a 2D Bezier its control polygon, leaving
 // out the handles of a straight section; else through the control points.
 // Null without control points.

@@ -17,6 +17,7 @@
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/arrow_heads.h"
 #include "engine/vector/outline_conversion.h"
+#include "engine/vector/primitives/outline_polygon.h"
 #include "engine/vector/strokes/v_stroke.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
@@ -280,7 +281,9 @@ void VShape::DrawArrows(XY& origin, WH& size) {
 }
 
 void VShape::DrawPen(XY& origin, WH& size, unsigned long flags) {
-  if (stroke)
+  if (auto* mesh = dynamic_cast<OutlineMesh*>(outline); mesh && stroke)
+    mesh->DrawStroke(stroke, origin, size, drawStart, drawEnd);
+  else if (stroke)
     stroke->DrawSelf(outline, origin, size, drawStart, drawEnd);
   else if (PenThickness() > 0)
     UniformOutline(origin, size, flags);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <vector>
 
 namespace {
@@ -68,4 +70,30 @@ TEST(OrderedPointerSet, CombineAppendsTheOtherInOrderAndEmptiesIt) {
   EXPECT_EQ(Drain(set), (std::vector<int*>{&a, &b, &d})) << "an item both held stays where it was";
 }
 
+// Random adds and removals over neighbouring addresses, whose cells collide
+// and wrap around the table, answer as an ordered map does.
+TEST(PointerSlotIndex, AnswersAsAMapThroughRandomAddsAndRemovals) {
+  std::vector<int> items(3000);
+  PointerSlotIndex<int*> index;
+  std::map<int*, size_t> expected;
+  std::mt19937 random(7);
+  for (int step = 0; step < 200000; ++step) {
+    int* item = &items[random() % items.size()];
+    if (random() % 3) {
+      EXPECT_EQ(index.Insert(item, size_t(step)), expected.emplace(item, size_t(step)).second);
+    } else {
+      EXPECT_EQ(index.Erase(item), expected.erase(item) == 1);
+    }
+  }
+  for (int& item : items) {
+    const auto found = expected.find(&item);
+    size_t* slot = index.Find(&item);
+    ASSERT_EQ(slot != nullptr, found != expected.end());
+    if (slot) {
+      EXPECT_EQ(*slot, found->second);
+    }
+  }
+}
+
 }  // namespace
+

@@ -44,7 +44,8 @@ const std::vector<const char*> kClassesInOrder = {
     "HotSpot", "KPAnimation", "Transition", "CursorStock", "Movie", "Label", "Exif",
     // Buttons, frames, list entries, scales, text inputs, hypertexts, sashes.
     "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "ScaleDispersal", "Caret", "TextInput", "HTPara",
-    "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "DockFrame", "DropSheet", "Menu",
+    "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "Caption", "CaptionTopLevel",
+    "WorkSheet", "DockFrame", "DropSheet", "Menu",
     "DropList", "Form", "TabListStyle", "TabbedFrame", "UpDownInput", "MultilineText",
     // The value inputs.
     "SetValueInputName", "SetValueInput", "ValueDisplay", "ColorBox", "PaletteDisplay", "MultiThumbSlider",
@@ -105,6 +106,9 @@ const std::map<std::string, std::string>& BaseChains() {
       {"TRow", "Drawable"},
       {"Table", "Frame Drawable"},
       {"Calendar", "Frame Drawable"},
+      {"Caption", "Sash Frame Drawable"},
+      {"CaptionTopLevel", "Caption Sash Frame Drawable"},
+      {"WorkSheet", "Frame Drawable"},
       {"DockFrame", "Frame Drawable"},
       {"Divider", "Drawable"},
       {"DockSlot", "Drawable"},

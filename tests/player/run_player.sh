@@ -1156,6 +1156,23 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  primitive_kinds)
+    # A fully round rectangle is an ellipse with black corners; a star is
+    # red at its right tip and black in its left notch; a mesh shows its
+    # middle grid line and black cells; cross corners make a plus sign.
+    points="30 30 11 11 95 30 66 30 130 20 120 20 180 30 163 13 162 30"
+    expected="40 200 90 0 0 0 220 30 30 0 0 0 255 255 255 0 0 0 30 60 230 0 0 0 30 60 230 "
+    if [ "$mode" = x11 ]; then
+      start_player primitive_kinds.yobj
+      wait_colour sketch 30 30 "40 200 90" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/primitive_kinds.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/primitive_kinds.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   outline_primitives)
     # A circle fills its graph's centre and leaves the corners black; the
     # in-between of two circles lies in the middle, where neither key was;

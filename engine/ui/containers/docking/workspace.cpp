@@ -20,6 +20,14 @@ void VWorkspace::Clearance() {
   Frame::Clearance();
 }
 
+void* VWorkspace::RefObjectDeleted(NamedObject* gone) {
+  if (gone && gone == active_sheet) {
+    active_sheet = nullptr;
+    return &active_sheet;
+  }
+  return Frame::RefObjectDeleted(gone);
+}
+
 VWorkspace* CurrentWorkspace() { return g_appContext ? WorkspaceOf(g_appContext->currentWorkspace) : nullptr; }
 
 VWorkspace* WorkspaceOf(NamedObject* object) { return dynamic_cast<VWorkspace*>(object); }

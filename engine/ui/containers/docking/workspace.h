@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/ui/containers/frame/frame.h"
 
@@ -17,6 +18,16 @@ struct WorkspaceConfigSpec {
 class DockableFrame;
 class DockFrame;
 class DockSlot;
+class WorkSheet;
+
+// Bits of the workspace state (the set WSStatus): work sheets are shown
+// maximized, the window of the holding sheet is maximized, the holding
+// sheet uses the full screen.
+enum WorkspaceStateBit : uint32_t {
+  kWorkspaceMaxClient = 0x1,
+  kWorkspaceMaxWin = 0x2,
+  kWorkspaceMaxSpace = 0x4,
+};
 
 class VWorkspace : public Frame {
  public:
@@ -38,12 +49,52 @@ class VWorkspace : public Frame {
   void GetDockBoundRect(DockSlot* slot, XYWH& out);
   // The dock frame of a dock position code; null for 17 or a missing dock.
   DockFrame* DockOfCode(uint16_t code);
+  // Forgets the active work sheet when it goes.
+  void* RefObjectDeleted(NamedObject* gone) override;
+
+  // ---- Work sheets (workspace_sheets.cpp)
+  // A sheet became active or maximized with its content; the hook of
+  // derived workspaces (false here).
+  virtual bool SetTool(Frame* content, NamedObject* tool, bool flag);
+  // Asks every shown sheet once to close; the active sheet goes.
+  virtual bool CloseAllWorksheet(bool flag);
+  void ActivateWorksheet(WorkSheet* sheet, bool redraw);
+  // The sheet activated in place of the active `sheet`, or null.
+  WorkSheet* DeactivateWorksheet(WorkSheet* sheet, bool redraw);
+  void SetToFront(WorkSheet* sheet, bool redraw);
+  void NextWorksheet();
+  void PrevWorksheet();
+  void CascadeWorksheet();
+  // Tiles in columns (down) or in rows (across).
+  void VTileWorksheet();
+  void HTileWorksheet();
+  // New sheets alternate between the origin and (25, 25) pixels.
+  void SetNewSheetPosition(WorkSheet* sheet);
+  // Icons rest on the bottom of the client area: their stored y counts up
+  // from its bottom edge to theirs.
+  void AskIconSize(WH& out);
+  void AskIconPosition(XY& p);
+  void VirtualIconPosition(XY& p);
+  void ActualIconPosition(XY& p);
+  // The modal "Document Windows" list of the sheets (window_list.cpp).
+  void ListWindows();
+  // The sheets in child order.
+  std::vector<WorkSheet*> Worksheets();
+  WorkSheet* ActiveSheet();
+  void SetActiveSheet(WorkSheet* sheet);
 
   NamedObject* top_dock = nullptr;     // referenced
   NamedObject* left_dock = nullptr;    // referenced
   NamedObject* right_dock = nullptr;   // referenced
   NamedObject* bottom_dock = nullptr;  // referenced
   std::unique_ptr<WorkspaceConfigSpec> config;
+  uint32_t ws_state = 0;                // WorkspaceStateBit
+  NamedObject* active_sheet = nullptr;  // referenced
+  XY next_sheet_position{0, 0};
+
+ private:
+  // Lays sheets out in a grid: columns, or rows when `across`.
+  void TileWorksheets(bool across);
 };
 
 // The application's current workspace; null when none.
