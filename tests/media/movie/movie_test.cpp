@@ -83,6 +83,8 @@ TEST_F(MovieObjectTest, LoadingReadsSizeRateAndFrames) {
   EXPECT_EQ(movie->frameCount, 10);
   EXPECT_EQ(movie->GetDurationTime(), 10'000'000);
   EXPECT_FALSE(movie->player.HasVideoStream());
+  // Registered for its player's notifications until it goes.
+  EXPECT_EQ(context_.GetDirectShowObj(movie->player.notifyId), movie);
   // A file that is not there: no frames and the unknown size.
   Movie* missing =
       dynamic_cast<Movie*>(CreateObjectFromDynamicSpec("Movie { source = \"nowhere.avi\"; }", root_, "gone", 3));
@@ -91,6 +93,10 @@ TEST_F(MovieObjectTest, LoadingReadsSizeRateAndFrames) {
   EXPECT_EQ(missing->pixelHeight, 240);
   EXPECT_EQ(missing->frameCount, 0);
   EXPECT_NE(missing->Start(true, true, true), 0);
+  const long id = missing->player.notifyId;
+  missing->Detach();
+  TreeNode::Free(missing);
+  EXPECT_EQ(context_.GetDirectShowObj(id), nullptr);
 }
 
 TEST_F(MovieObjectTest, TicksShowFrameAfterFrameAndTheIntervalChangesThem) {
