@@ -10,7 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/media/movie/movie_control.h"
 #include "engine/media/movie/surface_pixels.h"

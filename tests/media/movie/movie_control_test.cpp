@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "engine/media/movie/device_wave_output.h"
 #include "engine/media/movie/surface_pixels.h"
