@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -68,14 +69,15 @@ struct Conversion {
   // The decoder's own layout (blue, green, red, unused bytes): the red and
   // blue bytes change places.
   void StandardToRgba() const {
+    const uint32_t alphaByte = uint32_t(alpha) << 24;
     for (int row = 0; row < height; ++row) {
-      const uint8_t* in = surface.pixels.data() + size_t(row) * size_t(surface.pitch);
-      uint8_t* to = OutRow(row, true);
+      const uint8_t* __restrict in = surface.pixels.data() + size_t(row) * size_t(surface.pitch);
+      uint8_t* __restrict to = OutRow(row, true);
       for (int x = 0; x < width; ++x) {
-        to[4 * x] = in[4 * x + 2];
-        to[4 * x + 1] = in[4 * x + 1];
-        to[4 * x + 2] = in[4 * x];
-        to[4 * x + 3] = alpha;
+        uint32_t pixel;
+        std::memcpy(&pixel, in + 4 * x, 4);
+        const uint32_t rgba = (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16) | alphaByte;
+        std::memcpy(to + 4 * x, &rgba, 4);
       }
     }
   }
