@@ -310,6 +310,9 @@ void AppContext::ProcessThreadMessage(const os::Event& message) {
     ProcessFinishedHttpCommands();
   else if (message.message == kMsgPackageDownloaded)
     PackageDownloadFinished();
+  else if (message.message == kMsgNetworkPlay) {
+    if (const NetworkPlayDelivery deliver = RegisteredNetworkPlayDelivery()) deliver();
+  }
 }
 
 bool AppContext::PostMainMessage(uint32_t message, uint64_t wparam, int64_t lparam) {

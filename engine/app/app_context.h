@@ -344,7 +344,8 @@ class AppContext : public PlatformContext {
   // the content store; the worker named is not looked at.
   void PreloadFinish(ThreadPreload* worker) override;
   // WM_USER+107, an abandoned worker has ended: it is freed; +93, HTTP
-  // commands have ended; +112, package downloads have ended. The thumbnail
+  // commands have ended; +112, package downloads have ended; +108, network-play
+  // events wait for the media module. The thumbnail
   // messages (+114 to +117) have no workers yet and are ignored.
   void ProcessThreadMessage(const os::Event& message) override;
 
@@ -429,6 +430,10 @@ class AppContext : public PlatformContext {
   uint32_t colorTable[128] = {};
   // The docking workspace made last and not yet taken apart (null: none).
   NamedObject* currentWorkspace = nullptr;
+  // A dock slot whose toolbar changed its size while nothing was redrawn:
+  // its dock frame stacks its slots again when a work sheet is next
+  // activated (null: none).
+  NamedObject* deferredDockSlot = nullptr;
   // "$CursorDic", the stock cursors by entry and the temporary cursor
   // object.
   Dictionary* cursorDictionary = nullptr;  // owned

@@ -84,7 +84,7 @@ void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>&
   } else if (number == kMsgPreloadFinished) {
     context->PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
   } else if (number == kMsgThreadResult || number == kMsgHttpFinished || number == kMsgPackageDownloaded ||
-             InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
+             number == kMsgNetworkPlay || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
     context->ProcessThreadMessage(message);
   } else if (InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
     // The download records of the network layer are not built.

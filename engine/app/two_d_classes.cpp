@@ -23,7 +23,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeKPAnimationClasses", kModule},
     {"InitializeTransitionClasses", kModule},
     {"InitializeCursorClasses", kEngine, InitializeCursorClasses},
-    {"InitializePlayStationClasses", kNotBuiltYet},
+    {"InitializePlayStationClasses", kModule},
     {"InitializeMovieClasses", kModule},
     // Made with the bitmaps already: the interface style's pictures are
     // images, and the application class answers interface styles.
@@ -53,7 +53,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeTableClasses", kModule},
     // Made with the application classes already, whose class answers one.
     {"InitializeInterfaceStyleClasses", kEngine, InitializeInterfaceStyleClasses},
-    {"InitializeWorkspaceConfigTypes", kNotBuiltYet},
+    {"InitializeWorkspaceConfigTypes", kModule},
     {"InitializeCaptionClasses", kModule},
     {"InitializeDockingClasses", kModule},
     {"InitializeMenuClasses", kModule},

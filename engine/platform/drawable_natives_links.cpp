@@ -329,6 +329,12 @@ unsigned long SetFrameMap(NamedObject* self, NativeArguments* args, TaggedValue&
   std::vector<int> frames;
   if (map->tag && map->Kind() == kValueStream && map->value.p) {
     const StreamView view = ViewStream(map->Type(), map->value.p);
+    if (view.count > uint32_t(NamedDrawingObject::kMaxFrameMapEntries)) {
+      if (g_scriptContext)
+        g_scriptContext->LogRefusal("a frame map of " + std::to_string(view.count) + " entries (the most is " +
+                                    std::to_string(NamedDrawingObject::kMaxFrameMapEntries) + ")");
+      return 0;
+    }
     frames.resize(view.count);
     for (uint32_t i = 0; i < view.count; ++i) std::memcpy(&frames[i], view.data + i * sizeof(int32_t), sizeof(int32_t));
   }

@@ -17,6 +17,7 @@
 #include "engine/platform/draw/image_from_device.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/drawable_capture.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/platform_context.h"
@@ -348,25 +349,28 @@ std::vector<uint8_t> NamedDrawingObject::GetRGBAPixels(int& w, int& h, double an
   return pixels;
 }
 
-std::vector<uint8_t> NamedDrawingObject::GetObjectRGBAPixels(int& w, int& h, AntialiasData& ad, bool keepTransform,
-                                                             bool antialias) {
+namespace {
+
+// The object drawn on black and on white in the window's graphics context,
+// combined into pixels with a real alpha.
+std::vector<uint8_t> CaptureRGBAPixels(NamedDrawingObject* object, WinObject* window, int& w, int& h,
+                                       AntialiasData& ad, bool keepTransform, bool antialias) {
   w = h = 0;
-  WinObject* window = DrawingWindow(this, true);
   if (!window) return {};
   WindowDrawBracket bracket(window);
   WinDrawGC* gc = CurrentWinDrawGC();
-  CaptureScope scope(this);
-  const CapturePlan plan = PlanRGBACapture(this, keepTransform, scope);
-  if (!BeginCapture(gc, this, plan.device, nullptr)) return {};
-  ClearDeviceHandle();
+  CaptureScope scope(object);
+  const CapturePlan plan = PlanRGBACapture(object, keepTransform, scope);
+  if (!BeginCapture(gc, object, plan.device, nullptr)) return {};
+  object->ClearDeviceHandle();
   std::vector<uint8_t> passes[2];
   const uint32_t backgrounds[2] = {kBlackWord, kWhiteWord};
   for (int pass = 0; pass < 2; ++pass) {
     FillCapture(plan.device, backgrounds[pass]);
-    DrawCapture(this, plan.at, plan.extent, kDrawStateCapturing);
+    DrawCapture(object, plan.at, plan.extent, kDrawStateCapturing);
     passes[pass] = ReadPass(w, h);
   }
-  ClearDeviceHandle();
+  object->ClearDeviceHandle();
   gc->EndBuffer();
   gc->ClearBuffer();
   std::vector<uint8_t> pixels = ExtractRGBAFromTwoBackgrounds(passes[1], passes[0], w, h, 255, 0, ad.colour);
@@ -374,8 +378,21 @@ std::vector<uint8_t> NamedDrawingObject::GetObjectRGBAPixels(int& w, int& h, Ant
     w = h = 0;
     return {};
   }
-  if (antialias) AntialiasingBlend(pixels.data(), w, h, 32, kNoKey, CaptureBlur(this));
+  if (antialias) AntialiasingBlend(pixels.data(), w, h, 32, kNoKey, CaptureBlur(object));
   return pixels;
+}
+
+}  // namespace
+
+std::vector<uint8_t> NamedDrawingObject::GetObjectRGBAPixels(int& w, int& h, AntialiasData& ad, bool keepTransform,
+                                                             bool antialias) {
+  return CaptureRGBAPixels(this, DrawingWindow(this, true), w, h, ad, keepTransform, antialias);
+}
+
+std::vector<uint8_t> UprightRGBAPixelsIn(NamedDrawingObject& object, WinObject* window, int& w, int& h) {
+  AntialiasData ad;
+  ad.colour = g_platformContext ? g_platformContext->defaultColors[0] : 0;
+  return CaptureRGBAPixels(&object, window, w, h, ad, false, false);
 }
 
 const uint8_t* NamedDrawingObject::GetOriginalRGBAPixels(int& w, int& h, bool keepTransform) {

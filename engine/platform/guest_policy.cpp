@@ -124,6 +124,14 @@ bool GuestPolicy::MaySend(std::string_view address, const GuestPlaces& places) {
   return false;
 }
 
+bool GuestPolicy::MayPlay(const std::string& endpoint, const GuestPlaces& places) {
+  if (Answer(hostAnswers_, endpoint,
+             GuestApplicationWords(places) + " wants to play over the network at\n" + endpoint + ".\nAllow?"))
+    return true;
+  LogGuestRefusal("network play at \"" + endpoint + "\"");
+  return false;
+}
+
 bool GuestPolicy::IsOwnFile(const char* path, const GuestPlaces& places) {
   const std::string judged = JudgedPath(path);
   std::error_code error;

@@ -42,6 +42,10 @@ class GuestPolicy {
   // own host, or a host the user allowed in this run (asked here the first
   // time). A local application asks for every host.
   bool MaySend(std::string_view address, const GuestPlaces& places);
+  // True when a script may play over the network at `endpoint` ("host:port",
+  // a session hosted there or looked for there): a host the user allowed
+  // in this run (asked here the first time).
+  bool MayPlay(const std::string& endpoint, const GuestPlaces& places);
   // True when `path` lies inside the places: a file the application may
   // hand to the installed player.
   static bool IsOwnFile(const char* path, const GuestPlaces& places);

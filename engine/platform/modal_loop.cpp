@@ -21,6 +21,7 @@ constexpr int kEveryTimerSlot = -1;
 
 bool IsThreadResult(uint32_t message) {
   return message == kWmUser + 107 || message == kMsgHttpFinished || message == kMsgPackageDownloaded ||
+         message == kMsgNetworkPlay ||
          (message >= kWmUser + 114 && message <= kWmUser + 117);
 }
 

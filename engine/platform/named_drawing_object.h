@@ -1065,6 +1065,8 @@ class NamedDrawingObject : public NamedObject {
   virtual void SetFrame(int /*frame*/, bool /*loop*/) {}
   virtual int FrameNumber() { return 1; }
   virtual void SetFrameMap(std::vector<int> /*map*/) {}
+  // The longest frame map a script may give.
+  static constexpr int kMaxFrameMapEntries = 1 << 16;
   // The fill colour of shapes (with or without its alpha); shapes fill it.
   virtual void SetFillColor(const RGBA& /*color*/, bool /*changeAlpha*/) {}
   // Prints the object with the PrintOption scaling, after the print

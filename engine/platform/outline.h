@@ -64,6 +64,7 @@ enum OutlineKind : int {
   kOutlineKindHermite = 5,
   kOutlineKindBezier = 6,
   kOutlineKindGroup = 8,
+  kOutlineKindGlyph = 40,
   kOutlineKindText = 41,
 };
 

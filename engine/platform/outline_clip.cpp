@@ -139,9 +139,13 @@ float Outline::HitTest(float x, float y, unsigned long& status, Outline*& hit) {
 
 std::optional<os::Region> OutlineGroup::GetClipRegion(float x, float y, const WH& scale) {
   if (IsSingleStroke()) return Outline::GetClipRegion(x, y, scale);
-  const std::vector<Outline*> members = Members();
+  return CombinedMemberRegion(Members(), x, y, scale, style & kOutlineXorRegion);
+}
+
+std::optional<os::Region> CombinedMemberRegion(std::span<Outline* const> members, float x, float y, const WH& scale,
+                                               bool exclusive) {
   if (members.empty()) return std::nullopt;
-  const os::RegionOp op = (style & kOutlineXorRegion) ? os::RegionOp::Xor : os::RegionOp::Or;
+  const os::RegionOp op = exclusive ? os::RegionOp::Xor : os::RegionOp::Or;
   os::Region area;
   for (Outline* member : members)
     if (const std::optional<os::Region> own = member->GetClipRegion(x, y, scale)) area.Combine(area, *own, op);

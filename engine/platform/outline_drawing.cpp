@@ -439,12 +439,17 @@ void OutlineGroup::DrawSelf(float x, float y, const StrokeAndFillStyle* style, W
     for (Outline* child : children) child->DrawSelf(x, y, style, scale, flags, start, end);
     return;
   }
+  DrawXorMembers(children, x, y, style, scale, flags, start, end);
+}
+
+void DrawXorMembers(std::span<Outline* const> members, float x, float y, const StrokeAndFillStyle* style, WH scale,
+                    unsigned long flags, float start, float end) {
   DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
   if (!device) return;
-  // The fill covers what an odd number of the children enclose.
+  // The fill covers what an odd number of the members enclose.
   const auto traceChildren = [&] {
     device->BeginPath();
-    for (Outline* child : children) {
+    for (Outline* child : members) {
       if (child->style & kOutlineHidden) continue;
       const DrawnPoints drawn = CutDrawnPoints(child->GetDrawPoints(), child->Dimension(), start, end);
       if (drawn.points) device->DrawStream(x, y, drawn.points, child->Dimension(), scale.w, scale.h, 0);
@@ -461,7 +466,7 @@ void OutlineGroup::DrawSelf(float x, float y, const StrokeAndFillStyle* style, W
     if (style->penColor.alpha == 0 || style->penWidth < 0) return;
     StrokeAndFillStyle penOnly = *style;
     penOnly.fillColor.alpha = 0;
-    for (Outline* child : children) child->DrawSelf(x, y, &penOnly, scale, flags, start, end);
+    for (Outline* child : members) child->DrawSelf(x, y, &penOnly, scale, flags, start, end);
   };
   const bool penBehind = flags & kOutlinePenBehind;
   if (penBehind) strokes();

@@ -4,10 +4,12 @@
 // ClosePath; otherwise a set of separate paths.
 #pragma once
 
+#include <span>
+
 #include "engine/platform/outline.h"
 
-// The object flags every group a glyph outline makes carries.
-constexpr unsigned long kOutlineGroupFlags = 0x1800;
+// The style every contour group of a glyph outline carries: one closed path.
+constexpr uint32_t kGlyphContourStyle = kOutlineSingleStroke | kOutlineClosePath;
 
 class OutlineGroup : public Outline {
  public:
@@ -50,6 +52,16 @@ class OutlineGroup : public Outline {
   // Members of the group's points: the outline children but the lace.
   std::vector<Outline*> Members();
 };
+
+// Draws the members as one area: the fill covers what an odd number of
+// them enclose, the pen draws each member (before the fill with the
+// pen-behind flag); `style` is required.
+void DrawXorMembers(std::span<Outline* const> members, float x, float y, const StrokeAndFillStyle* style, WH scale,
+                    unsigned long flags, float start, float end);
+// The members' areas united, or combined by exclusive or with `exclusive`;
+// none without members.
+std::optional<os::Region> CombinedMemberRegion(std::span<Outline* const> members, float x, float y, const WH& scale,
+                                               bool exclusive);
 
 // Sets the step of the outline and of every outline below it.
 void PropagateOutlineStep(NamedObject* outline, int step);

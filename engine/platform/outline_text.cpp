@@ -10,7 +10,7 @@
 #include "engine/geometry/transform_2d.h"
 #include "engine/platform/draw/device_fonts.h"
 #include "engine/platform/draw/font_node.h"
-#include "engine/platform/draw/glyph_outline.h"
+#include "engine/platform/outline_glyph.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 
@@ -70,16 +70,16 @@ FontNode* OutlineText::TextFont() {
 void OutlineText::DropGlyphs() { ClearOutlineBuiltins(this); }
 
 bool OutlineText::AddGlyph(uint32_t code, FontNode* font, float x, WH& cell) {
-  auto* glyph = new OutlineGroup(nullptr, this);
-  glyph->flags |= kObjInternal;
+  auto* glyph = new OutlineGlyph(nullptr, this);
+  glyph->step = step;
   if (font->IsXorStroke(code)) glyph->style |= kOutlineXorRegion;
   glyph->Initialize();
-  if (GetTextoutline(code, font, glyph, (style & kOutlineVFlip) ? 1 : 0, cell) == 0) {
+  glyph->SetChar(code, font, style & kOutlineVFlip, cell);
+  if (OutlineChildren(glyph).empty()) {
     glyph->RemoveForDelete();
     TreeNode::Free(glyph);
     return false;
   }
-  PropagateOutlineStep(glyph, step);
   if (x != 0) glyph->Translate(x, 0);
   return true;
 }

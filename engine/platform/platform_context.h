@@ -139,6 +139,7 @@ class PlatformContext : public ScriptContext {
   // requests; asks the user where the places do not answer.
   bool ScriptMayChange(const char* path) override { return guestPolicy.MayChange(path, ApplicationPlaces()); }
   bool ScriptMaySend(std::string_view address) { return guestPolicy.MaySend(address, ApplicationPlaces()); }
+  bool ScriptMayPlay(const std::string& endpoint) { return guestPolicy.MayPlay(endpoint, ApplicationPlaces()); }
   // The modal memo pop-up: edits the memo of the category, starting at
   // `current`; the chosen text, or none when cancelled.
   virtual std::optional<std::string> StartCookieEditDialogue(const char* category, const char* memo,

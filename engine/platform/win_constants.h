@@ -64,6 +64,7 @@ enum PrivateMessage : unsigned {
   kMsgHttpFinished = kWmUser + 93,     // 1117: lParam = the finished HTTP command
   kMsgDownloadFirst = kWmUser + 94,    // 1118 to 1123: lParam = the download record
   kMsgDownloadLast = kWmUser + 99,
+  kMsgNetworkPlay = kWmUser + 108,   // 1132: network-play events are waiting
   kMsgMediaNotify = kWmUser + 110,   // 1134: lParam = the key of a media object
   kMsgThreadFirst = kWmUser + 111,   // 1135 to 1143: wParam = the object to notify
   kMsgPackageDownloaded = kWmUser + 112,  // 1136: wParam = success, lParam = the download worker

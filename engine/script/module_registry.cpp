@@ -20,6 +20,7 @@ struct Registry {
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
   JoystickHooks joysticks;
+  NetworkPlayDelivery networkPlay = nullptr;
 };
 
 Registry& TheRegistry() {
@@ -48,6 +49,7 @@ void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
+void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -94,3 +96,4 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
+NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }

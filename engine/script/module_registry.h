@@ -151,6 +151,10 @@ struct JoystickHooks {
   void (*release)(NamedObject* object) = nullptr;
 };
 
+// Raises, on the main thread, the network-play events that the stations'
+// receive threads have queued since the last call.
+using NetworkPlayDelivery = void (*)();
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -172,6 +176,7 @@ class ModuleRegistrar {
   void Signals(SignalWaiter waiter);
   void Sounds(SoundHooks hooks);
   void Joysticks(JoystickHooks hooks);
+  void NetworkPlay(NetworkPlayDelivery delivery);
 };
 
 struct EngineModule {
@@ -224,3 +229,5 @@ SoundHooks RegisteredSoundHooks();
 // The registered joystick calls; empty (no joystick is ever found) without
 // the module that reads them.
 JoystickHooks RegisteredJoystickHooks();
+// The registered network-play delivery; none without the media module.
+NetworkPlayDelivery RegisteredNetworkPlayDelivery();

@@ -3,6 +3,7 @@
 #include "engine/ui/containers/books/book_class.h"
 #include "engine/ui/containers/docking/docking_class.h"
 #include "engine/ui/containers/docking/work_sheet.h"
+#include "engine/ui/containers/docking/workspace_config.h"
 #include "engine/ui/containers/forms/form.h"
 #include "engine/ui/containers/frame/frame_class.h"
 #include "engine/ui/containers/groups/group_class.h"
@@ -46,6 +47,7 @@ void RegisterUiModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializeHeaderClasses", InitializeHeaderClasses);
   registrar.ClassUnit("InitializeTableClasses", InitializeTableClasses);
   registrar.ClassUnit("InitializeCaptionClasses", InitializeCaptionClasses);
+  registrar.ClassUnit("InitializeWorkspaceConfigTypes", InitializeWorkspaceConfigTypes);
   registrar.ClassUnit("InitializeDockingClasses", InitializeDockingClasses);
   registrar.ClassUnit("InitializeMenuClasses", InitializeMenuClasses);
   registrar.ClassUnit("InitializeDropListClass", InitializeDropListClass);

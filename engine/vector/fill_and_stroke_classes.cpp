@@ -1,15 +1,19 @@
 #include "engine/vector/fill_and_stroke_classes.h"
 
 #include "engine/platform/draw/texture_style.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
 #include "engine/vector/fills/v_fill_mesh.h"
 #include "engine/vector/fills/v_fill_texture.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/strokes/v_stroke_repeat.h"
 #include "engine/vector/v_fill.h"
+#include "engine/vector/v_graph.h"
+#include "engine/vector/v_object.h"
 
 namespace {
 
@@ -79,7 +83,91 @@ void RegisterTextureFill(ObjClass* base) {
   fields.Add("alpha", KernelType(kKernelFloat01), &VFillTexture::alpha, FloatValue(1));
 }
 
-// "VStroke" makes no objects: scripts make the kinds.
+}  // namespace
+
+long ConvertAssignedObject(ObjClass& cls, TaggedValue& out, TaggedValue& in, NamedObject* holder) {
+  const bool foreign = in.tag && IsObjectCode(in.Kind()) && in.value.p && !(in.Type() && in.Type()->IsSubtypeOf(&cls));
+  if (!foreign || !holder) return cls.ObjClass::InstanceConvertFrom(out, in, holder);
+  bool reused = false;
+  NamedObject* made = cls.ConvertObject(nullptr, holder, static_cast<NamedObject*>(in.value.p), reused, 0);
+  if (!made) return cls.ObjClass::InstanceConvertFrom(out, in, holder);
+  out = TaggedValue(made->MyClass(), ZeroValue());
+  out.value.p = made;
+  return 1;
+}
+
+namespace {
+
+// Where a stroke is wanted, a drawable becomes the ink of a new stroke:
+// "VStroke" takes a copy (a vector object's in a new graph) into the kind
+// that suits it, "VStrokeBend" a graph and "VStrokeRepeat" any drawable
+// themselves. "VStroke" makes no objects: scripts make the kinds.
+class StrokeClass : public ObjClass {
+ public:
+  enum class Takes { kAnyCopy, kGraph, kDrawable };
+  StrokeClass(const char* name, ObjType* base, Takes takes) : ObjClass(name, base), takes_(takes) {}
+
+  NamedObject* NewObject(const char* name, NamedObject* parent) override {
+    if (takes_ == Takes::kGraph) return new VStrokeBend(ClassID(), name, parent);
+    if (takes_ == Takes::kDrawable) return new VStrokeRepeat(ClassID(), name, parent);
+    return ObjClass::NewObject(name, parent);
+  }
+  // Drawables are taken: they are converted when they are assigned.
+  bool AcceptType(ObjType* from) override {
+    return ObjClass::AcceptType(from) || (from && from->IsSubtypeOf(KernelType(kKernelDrawable)));
+  }
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* holder) override {
+    return ConvertAssignedObject(*this, out, in, holder);
+  }
+  NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
+                             unsigned char flag) override {
+    if (!existing || existing->IsObjectOf(ClassID()))
+      return ObjClass::ConvertObject(name, parent, existing, reused, flag);
+    reused = false;
+    auto* drawable = dynamic_cast<NamedDrawingObject*>(existing);
+    if (!drawable || !(drawable->ObjTag() & kTagDrawable)) return nullptr;
+    auto* graph = dynamic_cast<VGraph*>(drawable);
+    switch (takes_) {
+      case Takes::kGraph:
+        if (!graph) return nullptr;
+        reused = true;
+        return WithInk(new VStrokeBend(name, parent), graph);
+      case Takes::kDrawable:
+        reused = true;
+        return WithInk(new VStrokeRepeat(name, parent), drawable);
+      case Takes::kAnyCopy:
+        break;
+    }
+    if (auto* object = dynamic_cast<VObject*>(drawable)) {
+      VStroke* stroke = new VStrokeBend(name, parent);
+      auto* ink = new VGraph("ink", stroke);
+      object->Copy(ink, nullptr, 0, 1);
+      ink->Initialize();
+      return WithInk(stroke, ink);
+    }
+    VStroke* stroke = graph ? static_cast<VStroke*>(new VStrokeBend(name, parent)) : new VStrokeRepeat(name, parent);
+    auto* ink = dynamic_cast<NamedDrawingObject*>(drawable->Copy(stroke, "ink", 0, 1));
+    if (!ink) {
+      stroke->RemoveForDelete();
+      TreeNode::Free(stroke);
+      return nullptr;
+    }
+    return WithInk(stroke, ink);
+  }
+
+ private:
+  // The ink, moved under the stroke when it is not there, is held by it.
+  static VStroke* WithInk(VStroke* stroke, NamedDrawingObject* ink) {
+    if (ink->ParentObject() != stroke) ink->Reparent(stroke);
+    stroke->ink = ink;
+    ink->AddRefObject(stroke);
+    ink->flags |= kObjSharedReference;
+    stroke->Initialize();
+    return stroke;
+  }
+  Takes takes_;
+};
+
 ObjClass* RegisterStrokeBase() {
   auto* style = new TypeSet("VStrokeStyle");
   const struct {
@@ -89,7 +177,7 @@ ObjClass* RegisterStrokeBase() {
                {"LightEffect2", 7},  {"RepeatBend", 8},    {"HSBMode", 9},         {"Animated", 10},
                {"SupportColor", 11}};
   for (const auto& member : names) style->AddName(member.name, member.bit);
-  auto* cls = new ObjClass("VStroke", KernelType(kKernelObject));
+  auto* cls = new StrokeClass("VStroke", KernelType(kKernelObject), StrokeClass::Takes::kAnyCopy);
   SampleFields<VStroke> fields(cls);
   fields.Add("ink", KernelType(kKernelDrawable), &VStroke::ink);
   fields.Add("style", style, &VStroke::style, IntValue(1));
@@ -104,7 +192,7 @@ ObjClass* RegisterStrokeBase() {
 }
 
 void RegisterBendStroke(ObjClass* base) {
-  auto* cls = new MakingClass<VStrokeBend>("VStrokeBend", base);
+  auto* cls = new StrokeClass("VStrokeBend", base, StrokeClass::Takes::kGraph);
   SampleFields<VStrokeBend> fields(cls);
   fields.Add("spacing", KernelType(kKernelFloat), &VStrokeBend::spacing);
   fields.Add("angle", KernelType(kKernelAngle360), &VStrokeBend::angle);
@@ -116,7 +204,7 @@ void RegisterBendStroke(ObjClass* base) {
 }
 
 void RegisterRepeatStroke(ObjClass* base) {
-  auto* cls = new MakingClass<VStrokeRepeat>("VStrokeRepeat", base);
+  auto* cls = new StrokeClass("VStrokeRepeat", base, StrokeClass::Takes::kDrawable);
   SampleFields<VStrokeRepeat> fields(cls);
   VStrokeRepeat* s = fields.Sample();
   ObjType* floats = KernelType(kKernelFloatEvolve);

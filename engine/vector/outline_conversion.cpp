@@ -13,6 +13,7 @@
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/modifier.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/platform/outline_glyph.h"
 #include "engine/platform/outline_group.h"
 
 namespace {
@@ -191,11 +192,129 @@ std::vector<XY> Simplified(std::span<const XY> section, float tolerance, OwnedGe
   return PointsOf(s);
 }
 
+// ---- Exact cubic forms ----------------------------------------------------------------------
+
+XYZ Toward(const XYZ& from, const XYZ& to, float t) {
+  return XYZ{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z)};
+}
+
+// Appends the cubic of a straight run to a chain that ends at `from`.
+void AppendLineCubic(std::vector<XYZ>& chain, const XYZ& from, const XYZ& to) {
+  chain.push_back(Toward(from, to, 1.0f / 3));
+  chain.push_back(Toward(from, to, 2.0f / 3));
+  chain.push_back(to);
+}
+
+// Appends the sections of a glyph's quadratic spline raised to cubics: the
+// conic (a, c, b) is the cubic (a, a + 2/3 (c - a), b + 2/3 (c - b), b).
+void AppendQuadraticCubics(std::vector<XYZ>& chain, const std::vector<XYZ>& controls) {
+  const size_t n = controls.size();
+  XYZ from = controls[0];
+  for (size_t i = 1; i + 1 < n; ++i) {
+    const XYZ& c = controls[i];
+    const XYZ to = i + 2 < n ? Toward(c, controls[i + 1], 0.5f) : controls[n - 1];
+    chain.push_back(Toward(from, c, 2.0f / 3));
+    chain.push_back(Toward(to, c, 2.0f / 3));
+    chain.push_back(to);
+    from = to;
+  }
+}
+
+bool IsQuadraticSpline(Outline& outline) {
+  auto* spline = dynamic_cast<OutlineCurveBSpline*>(&outline);
+  return spline && spline->splineKind == OutlineCurveBSpline::kQuadratic && !spline->Is3D();
+}
+
+// Appends the exact cubic form of a Line or a quadratic spline; false for
+// other outlines.
+bool AppendExactCubics(std::vector<XYZ>& chain, Outline& outline) {
+  auto* curve = dynamic_cast<OutlineCurve*>(&outline);
+  if (!curve || curve->Is3D()) return false;
+  const bool quadratic = IsQuadraticSpline(*curve);
+  if (!quadratic && curve->CurveType() != kOutlineKindLine) return false;
+  const std::vector<XYZ> controls = curve->ControlPoints();
+  if (controls.empty()) return false;
+  if (chain.empty()) chain.push_back(controls[0]);
+  if (quadratic && controls.size() > 2) {
+    AppendQuadraticCubics(chain, controls);
+  } else {
+    for (size_t i = 1; i < controls.size(); ++i) AppendLineCubic(chain, controls[i - 1], controls[i]);
+  }
+  return true;
+}
+
+// The cubic sections of a quadratic spline or of a single-stroke group of
+// Lines and quadratic splines with at least one spline (a glyph's
+// contour), closed as the group closes; empty for anything else, which is
+// fitted instead.
+std::vector<XYZ> ExactCubics(Outline& outline) {
+  std::vector<XYZ> chain;
+  if (IsQuadraticSpline(outline)) {
+    AppendExactCubics(chain, outline);
+    return chain;
+  }
+  auto* group = dynamic_cast<OutlineGroup*>(&outline);
+  if (!group || !group->IsSingleStroke()) return {};
+  const std::vector<Outline*> members = OutlineChildren(group);
+  if (std::none_of(members.begin(), members.end(), [](Outline* m) { return IsQuadraticSpline(*m); })) return {};
+  for (Outline* member : members)
+    if (!AppendExactCubics(chain, *member)) return {};
+  if ((group->style & kOutlineClosePath) && chain.size() > 1 &&
+      (chain.front().x != chain.back().x || chain.front().y != chain.back().y))
+    AppendLineCubic(chain, chain.back(), chain.front());
+  return chain;
+}
+
+// The points moved by a glyph's placement.
+void PlaceByGlyph(OutlineGlyph& glyph, std::vector<XYZ>& points) {
+  if (const Matrix3* m = glyph.GetMatrix())
+    for (XYZ& p : points) ::Transform(*m, p);
+}
+
+// A glyph's contours as Bezier curves in a group with the glyph's style.
+Outline* GlyphToBezier(OutlineGlyph& glyph, NamedObject* parent, bool asGroup) {
+  glyph.GetInterPoints();
+  const std::vector<Outline*> contours = OutlineChildren(&glyph);
+  if (contours.empty()) return nullptr;
+  auto* group = new OutlineGroup(nullptr, parent);
+  for (Outline* contour : contours) {
+    std::vector<XYZ> chain = ExactCubics(*contour);
+    if (chain.empty()) {
+      ToBezier(*contour, group, asGroup);
+      continue;
+    }
+    PlaceByGlyph(glyph, chain);
+    auto* curve = NewCurve<OutlineCurveBezier>(group, chain, 0);
+    curve->style |= contour->style & (kOutlineSingleStroke | kOutlineClosePath);
+  }
+  group->style = glyph.style;
+  group->Initialize();
+  return group;
+}
+
+// One Bezier through a glyph's contours in order, each joined at the end
+// of the one before.
+OutlineCurve* GlyphInCurve(OutlineGlyph& glyph, NamedObject* parent) {
+  glyph.GetInterPoints();
+  std::vector<XYZ> chain;
+  for (Outline* contour : OutlineChildren(&glyph)) {
+    const std::vector<XYZ> own = ExactCubics(*contour);
+    if (own.empty()) continue;
+    chain.insert(chain.end(), own.begin() + (chain.empty() ? 0 : 1), own.end());
+  }
+  if (chain.empty()) return nullptr;
+  PlaceByGlyph(glyph, chain);
+  return NewCurve<OutlineCurveBezier>(parent, chain, 0);
+}
+
 Outline* CurveToBezier(OutlineCurve& curve, NamedObject* parent);
 
 }  // namespace
 
 Outline* StrokeToBezier(Outline& outline, NamedObject* parent, bool asGroup) {
+  if (!asGroup)
+    if (const std::vector<XYZ> exact = ExactCubics(outline); !exact.empty())
+      return NewCurve<OutlineCurveBezier>(parent, exact, 0);
   const GeoStream* points = outline.GetInterPoints();
   if (!points || outline.Dimension() != 2) return nullptr;
   const XYWH box = outline.BoundRect(0);
@@ -332,6 +451,7 @@ Outline* ToLine(OutlineCurve& curve, NamedObject* parent) {
 
 OutlineCurve* MakeCopyInCurve(Outline& outline, NamedObject* parent) {
   if (auto* curve = dynamic_cast<OutlineCurve*>(&outline)) return curve->MakeCopyInCurve(parent);
+  if (auto* glyph = dynamic_cast<OutlineGlyph*>(&outline)) return GlyphInCurve(*glyph, parent);
   if (outline.IsSingleStroke()) return dynamic_cast<OutlineCurve*>(ToBezier(outline, parent, false));
   std::vector<XYZ> chain;
   for (Outline* child : OutlineChildren(&outline)) {
@@ -454,6 +574,7 @@ void CreateOutlines(OutlineGroup& group, const GeoStream* points, float toleranc
 Outline* ToBezier(Outline& outline, NamedObject* parent, bool asGroup) {
   if (auto* own = dynamic_cast<BezierForm*>(&outline)) return own->ToBezier(parent, asGroup);
   if (auto* group = dynamic_cast<OutlineGroup*>(&outline)) return GroupToBezier(*group, parent, asGroup);
+  if (auto* glyph = dynamic_cast<OutlineGlyph*>(&outline)) return GlyphToBezier(*glyph, parent, asGroup);
   if (auto* bezier = dynamic_cast<OutlineCurveBezier*>(&outline)) return bezier->ToBezier(parent, asGroup);
   if (auto* curve = dynamic_cast<OutlineCurve*>(&outline)) return CurveToBezier(*curve, parent);
   return StrokeToBezier(outline, parent, asGroup);

@@ -111,10 +111,13 @@ NamedDrawingObject* VObject::EnclosedGraph() {
   for (NamedObject* up = ParentObject(); up; up = up->ParentObject()) {
     const unsigned long tag = up->ObjTag();
     if ((tag & (kTagVectorObject | kTag3DObject)) || !(tag & kTagDrawable)) continue;
-    auto* graph = static_cast<NamedDrawingObject*>(up);
+    // Only a drawable can hold the shape; an object that merely answers
+    // with the drawable tag is passed.
+    auto* graph = dynamic_cast<NamedDrawingObject*>(up);
+    if (!graph) continue;
     while (graph && (graph->SizeHint() & kTagPlaceThrough)) {
       NamedObject* above = graph->ParentObject();
-      graph = above && (above->ObjTag() & kTagDrawable) ? static_cast<NamedDrawingObject*>(above) : nullptr;
+      graph = above && (above->ObjTag() & kTagDrawable) ? dynamic_cast<NamedDrawingObject*>(above) : nullptr;
     }
     return graph;
   }

@@ -1,5 +1,7 @@
 #include "engine/vector/v_object_modified.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "engine/geometry/transform_2d.h"
 #include "engine/platform/outline.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/outline_conversion.h"
 #include "engine/vector/strokes/v_stroke.h"
@@ -18,6 +21,23 @@ namespace {
 
 // Object flags of what the modified object makes for itself.
 constexpr unsigned long kObjModifiedCopy = kObjInternal | kObjSharedReference;
+
+bool SameArrow(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+
+// An in-between of two shapes draws with the pen between theirs at the same
+// fraction and keeps the arrows both name alike; false for other sources or
+// another modifier.
+bool PenBetweenSources(Modifier* modifier, VObject* source, VObject* source1, VShape& target) {
+  auto* between = dynamic_cast<InBetween*>(modifier);
+  auto* a = dynamic_cast<VShape*>(source);
+  auto* b = dynamic_cast<VShape*>(source1);
+  if (!between || !a || !b) return false;
+  target.PenInBetween(a, b, between->delta);
+  a->CopyArrowNames(target);
+  if (!SameArrow(target.arrow1, b->arrow1)) target.SetStartArrow(0, nullptr, nullptr);
+  if (!SameArrow(target.arrow2, b->arrow2)) target.SetEndArrow(0, nullptr, nullptr);
+  return true;
+}
 
 void FreeObject(NamedObject* object) {
   if (!object) return;
@@ -486,7 +506,7 @@ VObject* VGroupModified::GetModified() {
   combined->flags |= kObjModifiedCopy;
   shape->SetOutline(combined);
   if (const Matrix3* m = OwnMatrix()) MoveDrawnPoints(shape, *m);
-  CopyLooks(shape);
+  if (!PenBetweenSources(modifier, source, source1, *shape)) CopyLooks(shape);
   EmptyBox();
   return result;
 }

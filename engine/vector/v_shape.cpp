@@ -16,6 +16,7 @@
 #include "engine/script/types/value_blocks.h"
 #include "engine/vector/modifiers/modifier.h"
 #include "engine/vector/arrow_heads.h"
+#include "engine/vector/fills/v_fill_mesh.h"
 #include "engine/vector/outline_conversion.h"
 #include "engine/vector/primitives/outline_polygon.h"
 #include "engine/vector/strokes/v_stroke.h"
@@ -475,6 +476,7 @@ void VShape::RotateOutline(XY pivot, double by) {
 void VShape::ClearInternalPoints() {
   if (outline) outline->ClearInternalPoints();
   EmptyBox();
+  if (auto* mesh = dynamic_cast<VFillMesh*>(fill)) mesh->MarkForRebuilding();
   if (stroke) stroke->ClearResult();
   ClearParentModified();
 }

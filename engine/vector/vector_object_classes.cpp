@@ -88,6 +88,13 @@ void RegisterGraph(ObjType* drawable) {
 class FillClass : public ObjClass {
  public:
   using ObjClass::ObjClass;
+  // Drawables are taken: they are converted when they are assigned.
+  bool AcceptType(ObjType* from) override {
+    return ObjClass::AcceptType(from) || (from && from->IsSubtypeOf(KernelType(kKernelDrawable)));
+  }
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* holder) override {
+    return ConvertAssignedObject(*this, out, in, holder);
+  }
   NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
                              unsigned char flag) override {
     if (!existing || dynamic_cast<VFill*>(existing))

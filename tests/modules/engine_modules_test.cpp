@@ -38,7 +38,7 @@ const std::vector<ModuleClasses>& ClassesByModule() {
        {"ScheduleStyle", "Event", "RepeatEvent", "EventCreate", "EventDelete", "Schedule", "Signal", "StateTransition",
         "StateMachine"}},
       {"files", {"ThumbSpec"}},
-      {"media", {}},
+      {"media", {"GUID", "NetworkProtocol", "Player", "PlayStation"}},
   };
   return table;
 }

@@ -41,10 +41,11 @@ const std::vector<std::string> kUnitOrder = {
 // Classes made inside the group, in the order their units make them (those
 // the levels before need are made there).
 const std::vector<const char*> kClassesInOrder = {
-    "HotSpot", "KPAnimation", "Transition", "CursorStock", "Movie", "Label", "Exif",
+    "HotSpot", "KPAnimation", "Transition", "CursorStock", "PlayStation", "Movie", "Label", "Exif",
     // Buttons, frames, list entries, scales, text inputs, hypertexts, sashes.
     "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "ScaleDispersal", "Caret", "TextInput", "HTPara",
-    "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "Caption", "CaptionTopLevel",
+    "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "WorkspaceConfigSpec", "Caption",
+    "CaptionTopLevel",
     "WorkSheet", "DockFrame", "DropSheet", "Menu",
     "DropList", "Form", "TabListStyle", "TabbedFrame", "UpDownInput", "MultilineText",
     // The value inputs.
@@ -106,6 +107,7 @@ const std::map<std::string, std::string>& BaseChains() {
       {"TRow", "Drawable"},
       {"Table", "Frame Drawable"},
       {"Calendar", "Frame Drawable"},
+      {"WorkspaceConfigSpec", "Object"},
       {"Caption", "Sash Frame Drawable"},
       {"CaptionTopLevel", "Caption Sash Frame Drawable"},
       {"WorkSheet", "Frame Drawable"},

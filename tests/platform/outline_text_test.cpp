@@ -11,6 +11,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/font_node.h"
 #include "engine/platform/draw/font_types.h"
+#include "engine/platform/outline_glyph.h"
 #include "tests/platform/draw/arial_test_font.h"
 #include "tests/platform/outline_fixture.h"
 
@@ -43,9 +44,9 @@ class OutlineTextTest : public ::testing::Test {
     outline->Initialize();
     return outline;
   }
-  static std::vector<OutlineGroup*> Glyphs(OutlineText* text) {
-    std::vector<OutlineGroup*> out;
-    for (Outline* child : OutlineChildren(text)) out.push_back(dynamic_cast<OutlineGroup*>(child));
+  static std::vector<OutlineGlyph*> Glyphs(OutlineText* text) {
+    std::vector<OutlineGlyph*> out;
+    for (Outline* child : OutlineChildren(text)) out.push_back(dynamic_cast<OutlineGlyph*>(child));
     return out;
   }
   static XYWH Bounds(Outline* outline) { return GetRect(2, outline->GetInterPoints()); }
@@ -70,9 +71,9 @@ class OutlineTextTest : public ::testing::Test {
 TEST_F(OutlineTextTest, GlyphsStandSideBySideInTheUnitSquareAndASpaceOnlyAdvances) {
   OutlineText* text = Make("AB C");
   ASSERT_NE(text->GetInterPoints(), nullptr);
-  const std::vector<OutlineGroup*> glyphs = Glyphs(text);
+  const std::vector<OutlineGlyph*> glyphs = Glyphs(text);
   ASSERT_EQ(glyphs.size(), 3u);
-  for (OutlineGroup* glyph : glyphs) {
+  for (OutlineGlyph* glyph : glyphs) {
     ASSERT_NE(glyph, nullptr);
     EXPECT_TRUE(glyph->flags & kObjInternal) << "generated, never saved";
     EXPECT_TRUE(glyph->style & kOutlineXorRegion);
@@ -119,7 +120,7 @@ TEST_F(OutlineTextTest, StartAndSizePlaceTheUnitSquare) {
   EXPECT_NEAR(box.w, unit.w * 100, 1e-3);
   EXPECT_NEAR(box.h, unit.h * 50, 1e-3);
   // The glyphs' own points are placed too: the group rules see them there.
-  const std::vector<OutlineGroup*> glyphs = Glyphs(placed);
+  const std::vector<OutlineGlyph*> glyphs = Glyphs(placed);
   EXPECT_NEAR(Bounds(glyphs.front()).x, box.x, 1e-3);
 }
 

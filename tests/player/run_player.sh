@@ -182,6 +182,30 @@ case "$case" in
     [ -f "$settings" ] || fail "no $settings"
     grep -qF "Remembered by wym" "$settings" || fail "the settings lack the title: $(cat "$settings")"
     ;;
+  dock_float)
+    # The record "settings\WorkSpace" docks the toolbar "tools", whose file
+    # lies in the application's toolbox. The first run drops it in the middle
+    # of the workspace, where it floats; the record saved at the end keeps
+    # it floating there, so the second run finds its window at that place.
+    # Dropped 20 pixels above the screen, the window keeps its top 8 pixels
+    # above it.
+    cp "$fixtures/dock_float.yobj" "$out/"
+    mkdir -p "$out/supp/toolbox" "$out/persistent/settings"
+    cp "$fixtures/dock_float/tools.yspc" "$out/supp/toolbox/"
+    cp "$fixtures/dock_float/WorkSpace.yspc" "$out/persistent/settings/"
+    run 0 "$out/dock_float.yobj"
+    expect_written place.txt 'docked:Int=1;'
+    expect_written place.txt 'window:String="FloatingDock";'
+    expect_written place.txt 'x:Any=150 pixel;'
+    expect_written place.txt 'y:Any=-8 pixel;'
+    expect_written persistent/settings/WorkSpace.yspc '(("tools",null,null,0,150p,-8p,'
+    rm place.txt
+    run 0 "$out/dock_float.yobj"
+    expect_written place.txt 'docked:Int=0;'
+    expect_written place.txt 'toolbar:String="tools";'
+    expect_written place.txt 'x:Any=150p;'
+    expect_written place.txt 'y:Any=-8p;'
+    ;;
   editor_settings)
     # The text editors' settings outlive the run: the paper one editor was
     # given is where an editor of the next run starts.
@@ -1139,6 +1163,26 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  vector_pictures)
+    # A mesh shows both halves of its picture, a shape given as a fill shows
+    # its red quarter and black beside it, and the ribbon of the picture
+    # along the line starts with a blue and a yellow half tile, with black
+    # above and below the pen; the frame drawn along the last line shows
+    # its green half on the line's left half and nothing on its right.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    points="15 35 55 35 145 15 185 55 8 85 17 85 100 72 100 98 50 120 150 120"
+    expected="0 128 255 255 255 0 230 30 30 0 0 0 0 128 255 255 255 0 0 0 0 0 0 0 40 200 60 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_pictures.yobj
+      wait_colour pictures 145 15 "230 30 30" >/dev/null
+      seen=$(shown pictures $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_pictures.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_pictures.yobj"
+      seen=$(shot_colours "$out/pictures.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   vector_modified)
     # The modified square shows moved by its modifier and not at its
     # source's place; the tween's in-between lies halfway between its two
@@ -1616,11 +1660,92 @@ case "$case" in
       [ -z "$(find "$out/tmp" -mindepth 1)" ] || fail "a refused package left $(find "$out/tmp")"
     fi
     ;;
+  network_play)
+    # Two players on 127.0.0.1: one hosts the session "Table", the other
+    # finds it, joins, asks for a remote call whose argument is an
+    # expression (refused, nothing runs) and sends a text message, which the
+    # host's "OnPlayerMessage" writes to a file. Network play is asked
+    # about; the test hook answers "Allow".
+    # Below the ephemeral ports, which other connections may hold.
+    port=$((20000 + RANDOM % 12000))
+    for name in net_host net_join; do sed "s|@PORT@|$port|g" "$fixtures/$name.yobj" > "$out/$name.yobj"; done
+    export WYM_DIALOG_ANSWER=0
+    WYM_TIMEOUT_MS=30000 start "$out/net_host.yobj"
+    for _ in $(seq 100); do [ -f hosting.txt ] && break; sleep 0.1; done
+    expect_written hosting.txt 'hosting:Bool=True;'
+    WYM_TIMEOUT_MS=30000 "$wym" "$out/net_join.yobj" >"$out/join_stdout.txt" 2>"$out/join_stderr.txt" ||
+      fail "the joining player failed: $(cat "$out/join_stderr.txt")"
+    expect_written joined.txt 'joined:Bool=True;'
+    expect_written joined.txt 'sent:Bool=True;'
+    finish 0
+    expect_written message.txt 'message:String="hello from the visitor";'
+    expect_written message.txt 'sender:String="Visitor";'
+    [ ! -e secret.txt ] && [ ! -e shout.txt ] || fail "a remote call with an expression ran"
+    expect_text 'its arguments are not literals'
+    ;;
   loops_forever)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/loops_forever.yobj"
     ;;
   stays_open)
     WYM_TIMEOUT_MS=500 run 124 "$fixtures/stays_open.yobj"
+    ;;
+  outline_char)
+    # A filled O: green on its ring, black in its counter and around it.
+    points="5 33 40 33 22 33 80 80"
+    expected="40 200 90 40 200 90 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_char.yobj
+      wait_colour letter 5 33 "40 200 90" >/dev/null
+      seen=$(shown letter $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_char.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_char.yobj"
+      seen=$(shot_colours "$out/letter.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  vector_morphing)
+    # A morphing moves its red square half the graph to the right; a
+    # deformation on its only frame, not yet grown, leaves the blue one.
+    points="65 15 15 15 15 38 85 38"
+    expected="220 30 30 0 0 0 30 60 230 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player vector_morphing.yobj
+      wait_colour sketch 65 15 "220 30 30" >/dev/null
+      seen=$(shown sketch $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/vector_morphing.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/vector_morphing.yobj"
+      seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  frame_animation)
+    # Frame animations of red, green and blue pictures in a loop: stepped
+    # once, twice and three times (past the last frame, so back to the
+    # first) they show green, blue and red; the one that plays shows its
+    # frames in turn and starts over.
+    cp "$fixtures"/frame_animation/*.bmp "$out/"
+    points="14 14 34 14 54 14 5 5"
+    expected="0 255 0 0 0 255 255 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player frame_animation.yobj
+      wait_colour flip 74 14 "255 0 0" >/dev/null
+      wait_colour flip 74 14 "0 255 0" >/dev/null
+      wait_colour flip 74 14 "0 0 255" >/dev/null
+      wait_colour flip 74 14 "255 0 0" >/dev/null
+      seen=$(shown flip $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/frame_animation.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$out/frame_animation.yobj"
+      seen=$(shot_colours "$out/flip.ppm" $points | tr '\n' ' ')
+      played=$(shot_colours "$out/flip.ppm" 74 14)
+      case "$played" in
+        "255 0 0" | "0 255 0" | "0 0 255") ;;
+        *) fail "the playing animation shows $played" ;;
+      esac
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac

@@ -18,6 +18,7 @@
 #include "engine/script/load/script_loader.h"
 #include "engine/core/memory.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/objects/object_writer.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/vector/v_graph.h"
@@ -244,6 +245,27 @@ TEST_F(ArrowHeads, AGraphReadBackCountsTheNamesItsShapesGive) {
   EXPECT_EQ(sheet->FindArrow("head"), head) << "c names it now";
   sheet->DeleteChild(c, 0, 1);
   EXPECT_EQ(sheet->FindArrow("head"), nullptr);
+}
+
+TEST_F(ArrowHeads, ShapesSharingAHeadKeepItAfterTheGraphIsWrittenAndReadBack) {
+  VGraph* graph = Graph("sheet");
+  VGraph* source = Graph("source");
+  Path("dot", source, {{0, 0, 0}, {1, 1, 0}});
+  Path("a", graph, {{0, 0, 0}, {1, 0, 0}})->SetEndArrow(-1, source, "head");
+  Path("b", graph, {{0, 1, 0}, {1, 1, 0}})->SetEndArrow(-1, source, "head");
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "arrow_heads_written.yobj";
+  const std::string written = SaveToClassPath(graph, "sheet", file.c_str(), nullptr, false);
+  ASSERT_TRUE(SaveToClass(graph, "sheet", file.c_str(), nullptr, false));
+  auto* copy = dynamic_cast<VGraph*>(LoadObjFromSpec(written.c_str(), root_, -1, nullptr, kLoadInitialize, "copy"));
+  std::filesystem::remove(written);
+  ASSERT_TRUE(copy);
+  VGraph* head = copy->FindArrow("head");
+  ASSERT_TRUE(head);
+  EXPECT_NE(head, graph->FindArrow("head"));
+  copy->DeleteChild(NamedObjectOf(copy->MyChild("a")), 0, 1);
+  EXPECT_EQ(copy->FindArrow("head"), head) << "b still names it";
+  copy->DeleteChild(NamedObjectOf(copy->MyChild("b")), 0, 1);
+  EXPECT_EQ(copy->FindArrow("head"), nullptr);
 }
 
 }  // namespace

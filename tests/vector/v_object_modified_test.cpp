@@ -13,6 +13,7 @@
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/platform/outline_group.h"
+#include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/transform_modifier.h"
 #include "engine/vector/outline_conversion.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
@@ -238,6 +239,39 @@ TEST_F(VObjectModifiedTest, AGroupModifiedCombinesBothSourcesIntoOneShape) {
   EXPECT_TRUE(d->draw_style & kDrawStyleHidden);
   EXPECT_NEAR(joined->BoundRect(1).x, 0.3f, 1e-5);
   EXPECT_FALSE(joined->TakeSources({c}));
+}
+
+TEST_F(VObjectModifiedTest, AnInBetweenOfTwoShapesDrawsWithThePenBetweenTheirs) {
+  VShape* a = Square(graph_, 0, 0.2f);
+  VShape* b = Square(graph_, 0.4f, 0.2f);
+  a->pen.penWidth = 2;
+  b->pen.penWidth = 10;
+  a->pen.penColor = RGBA{0, 0, 0, 255};
+  b->pen.penColor = RGBA{200, 100, 0, 255};
+  a->pen.lineStyle = 1;
+  b->pen.lineStyle = 3;
+  a->arrow1 = NewString("#8");
+  b->arrow1 = NewString("#8");
+  a->arrow2 = NewString("#3");
+  b->arrow2 = NewString("#4");
+  auto* between = new InBetween(0, nullptr, graph_);
+  between->delta = 0.25f;
+  auto* joined = Made<VGroupModified>(a, between);
+  joined->source1 = b;
+  b->AddRefObject(joined);
+  Change(joined, &joined->source1);
+
+  auto* result = dynamic_cast<VShape*>(joined->GetModified());
+  ASSERT_NE(result, nullptr);
+  EXPECT_NEAR(result->BoundRect(1).x, 0.1f, 1e-5) << "the outline a quarter of the way";
+  EXPECT_NEAR(result->pen.penWidth, 4, 1e-4);
+  EXPECT_EQ(result->pen.penColor.red, 50);
+  EXPECT_EQ(result->pen.penColor.green, 25);
+  EXPECT_EQ(result->pen.lineStyle, 1) << "the nearer shape's line style";
+  EXPECT_STREQ(result->arrow1, "#8");
+  EXPECT_EQ(result->arrow2, nullptr) << "the ends name different heads";
+
+  EXPECT_EQ(between->Modify(a->outline, nullptr), nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/vector/fills/v_fill_texture.h"
+#include "engine/vector/strokes/v_stroke_bend.h"
+#include "engine/vector/strokes/v_stroke_repeat.h"
 #include "engine/vector/v_fill.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
@@ -406,6 +408,59 @@ TEST_F(VectorObjects, AnObjectGivenAsAFillBecomesATextureFill) {
   EXPECT_TRUE(reused);
   auto* plain = new NamedObject(0, "plain", root_);
   EXPECT_EQ(fillClass->ConvertObject("fill", sheet, plain, reused, 0), nullptr);
+}
+
+TEST_F(VectorObjects, AnObjectGivenAsAStrokeBecomesItsInk) {
+  ObjType* strokeClass = RegisteredType("VStroke");
+  ObjType* bendClass = RegisteredType("VStrokeBend");
+  ObjType* repeatClass = RegisteredType("VStrokeRepeat");
+  ASSERT_TRUE(strokeClass && bendClass && repeatClass);
+  VGraph* graph = Graph(100, 100);
+  VShape* rim = Square(graph, 0, 0, 1);
+  VShape* pattern = Square(graph, 0.2f, 0.2f, 0.5f);
+  pattern->pen.penWidth = 5;
+
+  // A vector object: a bend stroke whose ink is a new graph "ink" holding a
+  // copy; the object stays.
+  bool reused = true;
+  auto* bend = dynamic_cast<VStrokeBend*>(strokeClass->ConvertObject("stroke", rim, pattern, reused, 0));
+  ASSERT_NE(bend, nullptr);
+  EXPECT_FALSE(reused);
+  auto* ink = dynamic_cast<VGraph*>(bend->ink);
+  ASSERT_NE(ink, nullptr);
+  EXPECT_STREQ(ink->Name(), "ink");
+  auto* copy = dynamic_cast<VShape*>(ink->FirstOffspringInType(ClassIdByName("VShape"), 0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->pen.penWidth, 5);
+  EXPECT_EQ(pattern->ParentObject(), graph);
+
+  // A graph: a bend stroke with a copy of it; any other drawable: a repeat
+  // stroke with a copy named "ink".
+  VGraph* arrow = Graph(10, 10);
+  auto* bentCopy = dynamic_cast<VStrokeBend*>(strokeClass->ConvertObject("stroke", rim, arrow, reused, 0));
+  ASSERT_NE(bentCopy, nullptr);
+  ASSERT_NE(bentCopy->ink, nullptr);
+  EXPECT_NE(bentCopy->ink, arrow);
+  EXPECT_STREQ(bentCopy->ink->Name(), "ink");
+  auto* picture = new NamedDrawingObject(ClassIdByName("Drawable"), "picture", root_);
+  auto* beads = dynamic_cast<VStrokeRepeat*>(strokeClass->ConvertObject("stroke", rim, picture, reused, 0));
+  ASSERT_NE(beads, nullptr);
+  ASSERT_NE(beads->ink, nullptr);
+  EXPECT_NE(beads->ink, picture);
+  EXPECT_EQ(picture->ParentObject(), root_);
+
+  // The kinds take their ink itself: the bend kind only a graph.
+  EXPECT_EQ(bendClass->ConvertObject("stroke", rim, picture, reused, 0), nullptr);
+  auto* taken = dynamic_cast<VStrokeRepeat*>(repeatClass->ConvertObject("stroke", rim, picture, reused, 0));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_TRUE(reused);
+  EXPECT_EQ(taken->ink, picture);
+  EXPECT_EQ(picture->ParentObject(), taken);
+
+  // A stroke of the class is used as it is; no drawable, no stroke.
+  EXPECT_EQ(strokeClass->ConvertObject("stroke", rim, taken, reused, 0), taken);
+  auto* plain = new NamedObject(0, "plain", root_);
+  EXPECT_EQ(strokeClass->ConvertObject("stroke", rim, plain, reused, 0), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/script/types/value.h"
+#include "engine/vector/modifiers/in_between.h"
 #include "engine/vector/modifiers/modifier.h"
 
 namespace {
@@ -81,6 +83,8 @@ void RegisterModifiers(ObjClass* animator) {
   fields.Add("style", RegisteredTypeOr("ModifierStyle", kKernelInt), &Modifier::style);
   new MakingClass<ModifierGroup>("ModifierGroup", modifier);
   RegisterTransformModifierClasses(modifier);
+  auto* between = new MakingClass<InBetween>("InBetween", modifier);
+  SampleFields<InBetween>(between).Add("delta", KernelType(kKernelFloat), &InBetween::delta, FloatValue(0.5f));
 }
 
 // Both names make an OutlineModified with the identifier of

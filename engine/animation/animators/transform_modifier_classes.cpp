@@ -6,6 +6,8 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/modifiers/deformation.h"
+#include "engine/vector/modifiers/morphing.h"
 #include "engine/vector/modifiers/transform_modifier.h"
 
 namespace {
@@ -41,6 +43,26 @@ void RegisterTransform3D(ObjClass* modifier) {
   fields.Add("angle", KernelType(kKernelAngle360), &Transform3D::angle);
 }
 
+void RegisterMorphing(ObjClass* modifier) {
+  auto* cls = new MakingClass<Morphing>("Morphing", modifier);
+  SampleFields<Morphing> fields(cls);
+  ObjType* stream = KernelType(kKernelGeoStream);
+  fields.Add("start_lines", stream, &Morphing::startLines);
+  fields.Add("end_lines", stream, &Morphing::endLines);
+  fields.Add("start_points", stream, &Morphing::startPoints);
+  fields.Add("end_points", stream, &Morphing::endPoints);
+}
+
+void RegisterDeformation(ObjClass* modifier) {
+  auto* cls = new MakingClass<Deformation>("Deformation", modifier);
+  SampleFields<Deformation> fields(cls);
+  fields.Add("force", KernelType(kKernelFloat), &Deformation::force, FloatValue(0.1f));
+  fields.Add("center", KernelType(kKernelXYZScale), &Deformation::center, FloatsDefault({0.0f, 0.0f, 0.0f}));
+  fields.Add("attraction_pos", KernelType(kKernelXYZScaleStream), &Deformation::attractionPos);
+  fields.Add("offset", KernelType(kKernelFloat), &Deformation::offset, FloatValue(1.0f));
+  fields.Add("recover_step", KernelType(kKernelInt), &Deformation::recoverStep, IntValue(20));
+}
+
 }  // namespace
 
 void RegisterTransformModifierClasses(ObjClass* modifier) {
@@ -50,4 +72,6 @@ void RegisterTransformModifierClasses(ObjClass* modifier) {
   SampleFields<MTransform>(planar).Add("matrix", RegisteredTypeOrAny("TM2D"), &MTransform::matrix);
   auto* spatial = new MakingClass<MTransform3D>("MTransform3D", modifier);
   SampleFields<MTransform3D>(spatial).Add("matrix", RegisteredTypeOrAny("TM3D"), &MTransform3D::matrix);
+  RegisterMorphing(modifier);
+  RegisterDeformation(modifier);
 }

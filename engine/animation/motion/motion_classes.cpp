@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/animation/animators/animate_frame.h"
 #include "engine/animation/motion/animation.h"
 #include "engine/core/memory.h"
 #include "engine/script/script_context.h"
@@ -35,6 +36,7 @@ void RegisterAnimationStyle() {
 
 void InitializeAnimationClasses() {
   if (!g_scriptContext || RegisteredType("Animation")) return;
+  RegisterAnimateFrameClass();
   RegisterAnimationStyle();
   auto* cls = new MakingClass<Animation>("Animation", KernelType(kKernelObject));
   SampleFields<Animation> fields(cls);

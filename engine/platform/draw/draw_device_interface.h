@@ -53,6 +53,15 @@ struct ShadedQuad {
   RGBA colours[4];
 };
 
+// A quadrilateral of a picture: the texture point of each corner ((0, 0)
+// the picture's top left, (1, 1) its bottom right, repeated beyond) and
+// corner colours that tint the picture across it.
+struct TexturedQuad {
+  XY corners[4];
+  XY texels[4];
+  RGBA colours[4];
+};
+
 class DrawDeviceInterface {
  public:
   DrawDeviceInterface() = default;
@@ -330,6 +339,14 @@ class DrawDeviceInterface {
   // Smoothly shaded quadrilaterals blended through the clip, the corners
   // through the point pipeline; false when nothing was painted.
   virtual bool FillShadedQuads(std::span<const ShadedQuad> /*quads*/) { return false; }
+  // The picture mapped onto each quadrilateral and blended through the
+  // clip, the corners through the point pipeline, repeated beyond 0 to 1
+  // (every other copy mirrored when `mirrored`); false when nothing was
+  // painted.
+  virtual bool FillTexturedQuads(std::span<const TexturedQuad> /*quads*/, const os::Surface& /*texture*/,
+                                 bool /*mirrored*/) {
+    return false;
+  }
   virtual void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx,
                               int sy, int w, int h, int rowLength, int rowCount, int pass) = 0;
   virtual void DrawParallelogramPixels(const uint8_t* bgr, const XY* p0, const XY* p1, int pass, const XY* p2, int sx,

@@ -97,7 +97,7 @@ int GetTextoutline(unsigned character, FontNode* font, NamedObject* parent, unsi
   int groups = 0;
   for (const os::OutlineContour& contour : outline->contours) {
     auto* group = new OutlineGroup(nullptr, parent);
-    group->flags |= kOutlineGroupFlags;
+    group->style |= kGlyphContourStyle;
     ContourBuilder builder(group, map(contour.start));
     for (const os::OutlineCurve& record : contour.curves) builder.AddRecord(record, map);
     builder.Close();

@@ -1,5 +1,7 @@
 #include "engine/platform/draw/texture_style.h"
 
+#include <cstring>
+
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_set.h"
@@ -12,5 +14,11 @@ void RegisterTextureStyle() {
                                "Mirror",    "Transparent", "Reflective", "UseMipmaps",  "Transpose",   "KeepRatio",
                                "Local",     "KeepPixmap"};
   unsigned short bit = 1;
-  for (const char* name : names) style->AddName(name, bit++);
+  for (const char* name : names) {
+    NameSetValue* member = style->AddName(name, bit++);
+    // The face choices are read from old texts but neither offered nor
+    // written.
+    if (std::strcmp(name, "FrontOnly") == 0 || std::strcmp(name, "BackOnly") == 0)
+      member->nameFlags |= kNameSecondBitName;
+  }
 }

@@ -186,6 +186,7 @@ class WinDrawDevice : public DrawDeviceInterface {
                int my, uint32_t rop) override;
   void AlphaBlendPixels(const os::IRect& target, const os::Surface& image, const os::IRect& source) override;
   bool FillShadedQuads(std::span<const ShadedQuad> quads) override;
+  bool FillTexturedQuads(std::span<const TexturedQuad> quads, const os::Surface& texture, bool mirrored) override;
   void AlphaBlendQuadPixels(const os::IPoint (&corners)[3], const os::Surface& image,
                             const os::IRect& source) override;
   void DrawQuadPixels(const RGBA* pixels, const XY* p0, const XY* p1, const XY* p2, const XY* p3, int sx, int sy, int w,

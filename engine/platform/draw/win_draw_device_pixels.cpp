@@ -4,6 +4,7 @@
 
 #include "engine/geometry/matrix.h"
 #include "engine/os/shaded_patches.h"
+#include "engine/os/textured_patches.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/win_draw_device.h"
@@ -323,6 +324,27 @@ bool WinDrawDevice::FillShadedQuads(std::span<const ShadedQuad> quads) {
     painted = os::FillShadedPatches(*dc_, patches);
   }
   Forward([&](auto& next) { next.FillShadedQuads(quads); });
+  return painted;
+}
+
+bool WinDrawDevice::FillTexturedQuads(std::span<const TexturedQuad> quads, const os::Surface& texture, bool mirrored) {
+  bool painted = false;
+  if (dc_ && !quads.empty() && quads.size() <= os::kMostTexturedPatches) {
+    const DrawGC& gc = CurrentDrawGC();
+    const double sx = double(gc.logicalPitchX) * gc.displayScaleX, sy = double(gc.logicalPitchY) * gc.displayScaleY;
+    std::vector<os::TexturedPatch> patches(quads.size());
+    for (size_t i = 0; i < quads.size(); ++i) {
+      for (int k = 0; k < 4; ++k) {
+        const XY p = TransformPoint(quads[i].corners[k]);
+        const RGBA c = quads[i].colours[k];
+        patches[i].corners[k] = os::PatchPoint{p.x * sx, p.y * sy};
+        patches[i].texels[k] = os::PatchPoint{quads[i].texels[k].x, quads[i].texels[k].y};
+        patches[i].colours[k] = os::Color32::FromRGB(c.red, c.green, c.blue, c.alpha);
+      }
+    }
+    painted = os::FillTexturedPatches(*dc_, patches, texture, mirrored);
+  }
+  Forward([&](auto& next) { next.FillTexturedQuads(quads, texture, mirrored); });
   return painted;
 }
 

@@ -866,7 +866,10 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
     if (persistent) object->flags |= kObjPersistent;
     owner->ChildAdded(object);
   }
-  if (!reopened) AssignToAttribute(owner, object);
+  // A conversion may copy the object, so it waits until the body has been
+  // read; the other objects are the attribute's value while it is read.
+  const bool convertedLater = !reopened && ConvertedForAttribute(owner, object);
+  if (!reopened && !convertedLater) AssignToAttribute(owner, object);
   if (!predefine && !reopened) {
     if (!arguments.empty())
       CompileConstructorCall(object, arguments, owner);
@@ -885,6 +888,7 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
     Error("SColonExpected");
   }
   if (persistent && !reopened) object->ReadPersistentObj(this);
+  if (convertedLater) AssignToAttribute(owner, object);
   if (predefine) {
     object->flags |= kFlagPredefined;
     return object;
@@ -901,11 +905,23 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
 
 // An object declared under the name of an attribute of its owner's class
 // becomes that attribute's value.
-void SYCompiler::AssignToAttribute(NamedObject* owner, NamedObject*& object) {
-  if (object->IsAnonymous()) return;
+ObjName* SYCompiler::DeclaredAttribute(NamedObject* owner, NamedObject* object) {
+  if (object->IsAnonymous()) return nullptr;
   ObjType* cls = owner->MyClass();
   ObjName* attribute = cls ? cls->SearchMember(object->Name()) : nullptr;
-  if (!attribute || attribute->ExprCategory() != kCategoryFrozenName) return;
+  return attribute && attribute->ExprCategory() == kCategoryFrozenName ? attribute : nullptr;
+}
+
+bool SYCompiler::ConvertedForAttribute(NamedObject* owner, NamedObject* object) {
+  ObjName* attribute = DeclaredAttribute(owner, object);
+  ObjType* type = attribute ? attribute->GetFaceType() : nullptr;
+  ObjType* own = object->MyClass();
+  return type && own && !own->IsSubtypeOf(type);
+}
+
+void SYCompiler::AssignToAttribute(NamedObject* owner, NamedObject*& object) {
+  ObjName* attribute = DeclaredAttribute(owner, object);
+  if (!attribute) return;
   ObjType* type = attribute->GetFaceType();
   ObjType* own = object->MyClass();
   if (type && own && !own->IsSubtypeOf(type)) {
@@ -996,6 +1012,13 @@ void SYCompiler::NameInitialization() {
       value = TaggedValue(node->MyClass(), ZeroValue());
       value.value.p = node;
       haveValue = true;
+      // An object of another class than the member's is converted by the
+      // member's class, or refused.
+      if (ObjType* own = value.Type(); type->IsClass() && own && !own->IsSubtypeOf(type)) {
+        TaggedValue given = value;
+        haveValue = type->InstanceConvertFrom(value, given, currentOwner) >= 0;
+        if (!haveValue) Error("TypeMismatch");
+      }
       node = nullptr;
     } else {
       TaggedValue evaluated;

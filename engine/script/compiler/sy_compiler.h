@@ -378,6 +378,12 @@ class SYCompiler {
   bool NativeObjectAttribute(const char* name);
   NamedObject* DeclaredMemberName(const char* name);
   void AssignToAttribute(NamedObject* owner, NamedObject*& object);
+  // The attribute of the owner's class that the object's name declares;
+  // null when the name declares none.
+  ObjName* DeclaredAttribute(NamedObject* owner, NamedObject* object);
+  // The declared attribute takes another class than the object's: the
+  // object is converted for it.
+  bool ConvertedForAttribute(NamedObject* owner, NamedObject* object);
   NamedObject* FoldedValueNode(TaggedValue& value);
   int ReadSpecialConstant(ValueType kind, TaggedValue& out, ObjType* wanted, bool& handled);
   int ReadNumberConstant(ObjType* wanted, TaggedValue& out);

@@ -11,6 +11,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_melted_class.h"
+#include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_io.h"
@@ -91,6 +92,11 @@ ObjName* ActorMember(ObjType*& animationClass) {
 }  // namespace
 
 // ---- Script calls --------------------------------------------------------------------
+
+TypeIO* ScriptMethodInterface(NamedObject* object, const char* name) {
+  ObjType* type = object ? object->MyClass() : nullptr;
+  return type && name ? FindHandler(object, type, name) : nullptr;
+}
 
 unsigned char NamedObject::CallScript(const char* name, Dictionary* args, TaggedValue& result) {
   ObjType* type = MyClass();

@@ -18,6 +18,9 @@ unsigned long NewClass(const char* name, ObjType* super);
 ObjClass* GetObjectMemberClass(Object* object, const char* name);
 // Whether the object's class has a method (native or scripted) `name`.
 bool HasScriptMethod(NamedObject* object, const char* name);
+// The calling interface of the method `name` written in script for the
+// object's class (the handler CallScript runs); null when there is none.
+TypeIO* ScriptMethodInterface(NamedObject* object, const char* name);
 // The overload of the method `name` of the object's class that the
 // arguments fit, its interface in `chosen`; `fallback` when the class has
 // no such method. A class-qualified call (`qualifier`) starts at the named

@@ -9,9 +9,14 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/draw_device_interface.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/texture_style.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/outline.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/texture_pictures.h"
 #include "engine/vector/v_shape.h"
 
 namespace {
@@ -43,6 +48,11 @@ VFillMesh::VFillMesh(const char* name, NamedObject* parent) : VFillMesh(ClassIdB
 VFillMesh::VFillMesh(unsigned long classId, const char* name, NamedObject* parent) : VFill(classId, name, parent) {}
 
 void VFillMesh::Clearance() {
+  // The pictures are shared entries that know their users.
+  for (void** picture : {&pixmap, &mask}) {
+    if (*picture) UnregisterSharedData(static_cast<DataShared*>(*picture), this);
+    *picture = nullptr;
+  }
   MemFree(mesh);
   mesh = nullptr;
   MemFree(colors);
@@ -84,6 +94,11 @@ void VFillMesh::WhenAttributeChanged(void* field) {
 void VFillMesh::DropComputed() {
   evaluated_ = false;
   gridColours_.clear();
+}
+
+void VFillMesh::MarkForRebuilding() {
+  fitted_ = false;
+  DropComputed();
 }
 
 int VFillMesh::PatchRows() const {
@@ -183,15 +198,60 @@ void VFillMesh::Fill(VShape* shape, XY& origin, WH& size) {
     return XY{origin.x + p.x * size.w, origin.y + p.y * size.h};
   };
   auto colour = [&](int r, int c) { return gridColours_[size_t(r) * size_t(columns) + size_t(c)]; };
+  std::unique_ptr<os::Surface> picture = Picture();
+  const TexturePlacement place = Placement(rows, columns);
   std::vector<ShadedQuad> quads;
-  quads.reserve(size_t(rows - 1) * size_t(columns - 1));
-  for (int r = 0; r + 1 < rows; ++r)
-    for (int c = 0; c + 1 < columns; ++c)
-      quads.push_back(ShadedQuad{{at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)},
-                                 {colour(r, c), colour(r, c + 1), colour(r + 1, c + 1), colour(r + 1, c)}});
+  std::vector<TexturedQuad> textured;
+  (picture ? textured.reserve(size_t(rows - 1) * size_t(columns - 1))
+           : quads.reserve(size_t(rows - 1) * size_t(columns - 1)));
+  for (int r = 0; r + 1 < rows; ++r) {
+    for (int c = 0; c + 1 < columns; ++c) {
+      const XY corners[4] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c)};
+      const RGBA colours[4] = {colour(r, c), colour(r, c + 1), colour(r + 1, c + 1), colour(r + 1, c)};
+      if (!picture) {
+        quads.push_back(ShadedQuad{{corners[0], corners[1], corners[2], corners[3]},
+                                   {colours[0], colours[1], colours[2], colours[3]}});
+        continue;
+      }
+      textured.push_back(TexturedQuad{{corners[0], corners[1], corners[2], corners[3]},
+                                      {place.At(r, c), place.At(r, c + 1), place.At(r + 1, c + 1), place.At(r + 1, c)},
+                                      {colours[0], colours[1], colours[2], colours[3]}});
+    }
+  }
   std::optional<os::Region> saved = device->GetClipRegion();
-  if (shape->outline->SetClip(origin.x, origin.y, size, kFillClipAnd)) device->FillShadedQuads(quads);
+  if (shape->outline->SetClip(origin.x, origin.y, size, kFillClipAnd)) {
+    if (picture)
+      device->FillTexturedQuads(textured, *picture, place.mirrored);
+    else
+      device->FillShadedQuads(quads);
+  }
   device->SelectClipRegion(saved ? &*saved : nullptr);
+}
+
+std::unique_ptr<os::Surface> VFillMesh::Picture() const {
+  ImageStruct* picture = SharedEntryPicture(static_cast<DataShared*>(pixmap));
+  return picture ? TextureOfPicture(picture, SharedEntryPicture(static_cast<DataShared*>(mask))) : nullptr;
+}
+
+XY VFillMesh::TexturePlacement::At(int row, int column) const {
+  float u = float(column) / float(columns - 1) * spanU, v = float(row) / float(rows - 1) * spanV;
+  if (flipU) u = spanU - u;
+  if (flipV) v = spanV - v;
+  return XY{u, v};
+}
+
+VFillMesh::TexturePlacement VFillMesh::Placement(int rows, int columns) const {
+  // The picture repeats u_number × v_number times, plainly or, with
+  // "Mirror", every other copy mirrored; once when neither count is above 1.
+  const bool repeats = uNumber > 1 || vNumber > 1;
+  const float spanU = repeats ? float(std::max(1, uNumber)) : 1, spanV = repeats ? float(std::max(1, vNumber)) : 1;
+  return TexturePlacement{rows,
+                          columns,
+                          spanU,
+                          spanV,
+                          (style & kTextureUFlip) != 0,
+                          (style & kTextureVFlip) != 0,
+                          repeats && (style & kTextureMirror) != 0};
 }
 
 namespace {
@@ -221,6 +281,15 @@ ColorMatrix* ColoursBetween(ColorMatrix& from, ColorMatrix& to, float t) {
   return out;
 }
 
+// The picture entry `from` holds, shared by `owner` at `to`.
+void SharePicture(void* from, void*& to, NamedObject* owner) {
+  ObjType* type = KernelType(kKernelImageStruct);
+  if (!type || !from) return;
+  TaggedValue value;
+  type->GetInstanceValue(&from, value, 0);
+  type->SetInstanceValue(&to, value, owner);
+}
+
 XYMatrix* MeshCopy(const XYMatrix* source) {
   if (!source) return nullptr;
   XYMatrix* out = NewXYMatrix(source->rows, source->columns);
@@ -243,6 +312,8 @@ VFill* VFillMesh::MakeInBetween(VShape* other, float t, VObject* newShape) {
     made->style = lead.style;
     made->uNumber = lead.uNumber;
     made->vNumber = lead.vNumber;
+    SharePicture(lead.pixmap, made->pixmap, made);
+    SharePicture(lead.mask, made->mask, made);
     made->mesh = mesh && far->mesh ? MeshBetween(*mesh, *far->mesh, t) : MeshCopy(mesh ? mesh : far->mesh);
     made->colors = colors && far->colors ? ColoursBetween(*colors, *far->colors, t)
                                          : NewColorMatrix(colors ? colors : far->colors);
@@ -254,6 +325,8 @@ VFill* VFillMesh::MakeInBetween(VShape* other, float t, VObject* newShape) {
     made->style = style;
     made->uNumber = uNumber;
     made->vNumber = vNumber;
+    SharePicture(pixmap, made->pixmap, made);
+    SharePicture(mask, made->mask, made);
     made->mesh = MeshCopy(mesh);
     made->colors = NewColorMatrix(colors);
     if (made->colors) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/geometry/surface_bezier.h"
+#include "engine/os/surface.h"
 #include "engine/script/types/type_matrix.h"
 #include "engine/vector/v_fill.h"
 
@@ -44,6 +46,8 @@ class VFillMesh : public VFill {
   // The corner colours the drawing uses: the matrix's, else a default
   // spread from red over blue to yellow.
   std::vector<RGBA> CornerColours() const;
+  // The shape's points changed: the next drawing fits the mesh again.
+  void MarkForRebuilding();
 
   XYMatrix* mesh = nullptr;        // script "mesh": (3m + 1) × (3n + 1) control points
   ColorMatrix* colors = nullptr;   // script "colors": (m + 1) × (n + 1) corner colours
@@ -58,6 +62,21 @@ class VFillMesh : public VFill {
   float blueIntense = 1;
 
  private:
+  // Where the picture lies on the evaluated grid: the texture point of each
+  // grid point, the picture's top left at (0, 0).
+  struct TexturePlacement {
+    int rows;
+    int columns;
+    float spanU;
+    float spanV;
+    bool flipU;
+    bool flipV;
+    bool mirrored;
+    XY At(int row, int column) const;
+  };
+  TexturePlacement Placement(int rows, int columns) const;
+  // The picture of "pixmap" with "mask" as its alpha; null without one.
+  std::unique_ptr<os::Surface> Picture() const;
   // Drops the evaluated surface and its colours.
   void DropComputed();
   bool Evaluate();

@@ -127,3 +127,20 @@ class ModifierGroup : public Modifier {
   template <typename Apply>
   void ForEachMember(Apply&& apply);
 };
+
+// The shape every in-between of a modifier kind follows: this side up to
+// t = 0 (or for another class), the other side from t = 1, else a new
+// internal modifier of the same class that the caller blends and owns.
+template <typename Kind>
+Kind* NewModifierInBetween(Kind* self, float t, Modifier* other, unsigned char& made, NamedObject* parent,
+                           Modifier*& side) {
+  made = 0;
+  side = self;
+  if (t <= 0 || !other || other->ClassID() != self->ClassID()) return nullptr;
+  side = other;
+  if (t >= 1) return nullptr;
+  auto* blend = new Kind(self->ClassID(), nullptr, parent ? parent : self);
+  blend->flags |= kObjInternal;
+  made = 1;
+  return blend;
+}

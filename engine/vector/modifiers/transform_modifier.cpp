@@ -24,22 +24,6 @@ float Blend(float a, float b, float t) { return a + t * (b - a); }
 XY Blend(XY a, XY b, float t) { return XY{Blend(a.x, b.x, t), Blend(a.y, b.y, t)}; }
 XYZ Blend(XYZ a, XYZ b, float t) { return XYZ{Blend(a.x, b.x, t), Blend(a.y, b.y, t), Blend(a.z, b.z, t)}; }
 
-// The shape every in-between of a modifier kind follows: this side up to
-// t = 0 (or for another class), the other side from t = 1, else a new
-// internal modifier of the same class that the caller blends and owns.
-template <typename Kind>
-Kind* NewInBetween(Kind* self, float t, Modifier* other, unsigned char& made, NamedObject* parent, Modifier*& side) {
-  made = 0;
-  side = self;
-  if (t <= 0 || !other || other->ClassID() != self->ClassID()) return nullptr;
-  side = other;
-  if (t >= 1) return nullptr;
-  auto* blend = new Kind(self->ClassID(), nullptr, parent ? parent : self);
-  blend->flags |= kObjInternal;
-  made = 1;
-  return blend;
-}
-
 }  // namespace
 
 // ---- The shared point forms -------------------------------------------------------------------
@@ -144,7 +128,7 @@ bool VTransform::GetMatrix(Matrix3& m2d, Matrix4& /*m3d*/) {
 
 Modifier* VTransform::MakeInBetween(float t, Modifier* other, unsigned char& made, NamedObject* parent) {
   Modifier* side = nullptr;
-  VTransform* blend = NewInBetween(this, t, other, made, parent, side);
+  VTransform* blend = NewModifierInBetween(this, t, other, made, parent, side);
   if (!blend) return side;
   auto* b = static_cast<VTransform*>(other);
   blend->angle = angle + t * (b->angle - angle);
@@ -176,7 +160,7 @@ bool Transform3D::GetMatrix(Matrix3& /*m2d*/, Matrix4& m3d) {
 
 Modifier* Transform3D::MakeInBetween(float t, Modifier* other, unsigned char& made, NamedObject* parent) {
   Modifier* side = nullptr;
-  Transform3D* blend = NewInBetween(this, t, other, made, parent, side);
+  Transform3D* blend = NewModifierInBetween(this, t, other, made, parent, side);
   if (!blend) return side;
   auto* b = static_cast<Transform3D*>(other);
   blend->angle = angle + t * (b->angle - angle);

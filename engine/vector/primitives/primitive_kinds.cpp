@@ -11,6 +11,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/value.h"
+#include "engine/vector/primitives/outline_char.h"
 
 // ---- Registration --------------------------------------------------------------------------
 
@@ -151,4 +152,5 @@ void InitializeOutlinePrimitiveClasses() {
   RegisterSpirals(base, base3D);
   RegisterPolygons(base, base3D);
   RegisterEllipses(base, base3D);
+  RegisterOutlineCharClass(base);
 }

@@ -1,12 +1,19 @@
 #include "engine/vector/strokes/v_stroke_bend.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/path_measure.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
+#include "engine/vector/texture_pictures.h"
 #include "engine/vector/v_graph.h"
 #include "engine/vector/v_shape.h"
 
@@ -28,6 +35,47 @@ XY Unit(XYZ d) {
   return length > 0 ? XY{d.x / length, d.y / length} : XY{1, 0};
 }
 
+// The quadrilaterals of a ribbon's strips in the drawing's pixels: the
+// picture's top on the side to the left of the way along, each point
+// coloured by the shape's colour evolvement or its pen colour.
+struct RibbonPainter {
+  VShape& shape;
+  XY origin;
+  WH size;
+  float halfWidth;
+  size_t count;
+
+  XY Pixel(XY p) const { return XY{origin.x + p.x * size.w, origin.y + p.y * size.h}; }
+  RGBA Colour(size_t index) const {
+    return shape.colorEvolve.colors ? shape.colorEvolve.GetEvolveValue(int(index), int(count)) : shape.pen.penColor;
+  }
+  float Half(size_t index) const {
+    if (!shape.thickEvolve.base.curvePoints) return halfWidth;
+    return halfWidth * float(shape.thickEvolve.base.GetEvolveValue(int(index), int(count))) / 100.0f;
+  }
+  // The side offset at point k of the strip, across the way it runs there.
+  XY Across(const RibbonStrip& strip, size_t k, size_t index) const {
+    const XY a = Pixel(strip.centres[k > 0 ? k - 1 : k]);
+    const XY b = Pixel(strip.centres[k + 1 < strip.centres.size() ? k + 1 : k]);
+    const float dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    if (!(length > 0)) return XY{0, 0};
+    const float h = Half(index);
+    return XY{dy / length * h, -dx / length * h};
+  }
+  TexturedQuad Quad(const RibbonStrip& strip, size_t k, size_t index) const {
+    const XY p0 = Pixel(strip.centres[k]), p1 = Pixel(strip.centres[k + 1]);
+    const XY a0 = Across(strip, k, index), a1 = Across(strip, k + 1, index + 1);
+    const float u0 = strip.u[k], u1 = strip.u[k + 1];
+    const RGBA c0 = Colour(index), c1 = Colour(index + 1);
+    return TexturedQuad{{{p0.x + a0.x, p0.y + a0.y},
+                         {p1.x + a1.x, p1.y + a1.y},
+                         {p1.x - a1.x, p1.y - a1.y},
+                         {p0.x - a0.x, p0.y - a0.y}},
+                        {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}},
+                        {c0, c1, c1, c0}};
+  }
+};
+
 }  // namespace
 
 VStrokeBend::VStrokeBend(const char* name, NamedObject* parent)
@@ -48,6 +96,8 @@ void VStrokeBend::WhenAttributeChanged(void* field) {
 }
 
 void VStrokeBend::ClearResult() {
+  ribbon_.clear();
+  ribbonKey_ = RibbonKey{};
   if (!bent_) return;
   VGraph* gone = bent_;
   bent_ = nullptr;
@@ -221,10 +271,66 @@ VStroke* VStrokeBend::MakeInBetween(VShape* other, float t, VObject* newShape) {
   return made;
 }
 
-void VStrokeBend::DrawSelf(Outline* outline, XY& origin, WH& size, float, float) {
+void VStrokeBend::DrawSelf(Outline* outline, XY& origin, WH& size, float drawStart, float drawEnd) {
+  if (ink && !dynamic_cast<VGraph*>(ink)) {
+    DrawRibbon(outline, origin, size, drawStart, drawEnd);
+    return;
+  }
   VGraph* graph = BentGraph(outline);
   if (!graph) return;
   for (VShape* shape : ShapesOf(*graph)) shape->DrawSelf(origin, size);
+}
+
+const std::vector<RibbonStrip>& VStrokeBend::Ribbon(Outline* outline, const RibbonKey& key) {
+  if (key == ribbonKey_) return ribbon_;
+  ribbon_.clear();
+  ribbonKey_ = key;
+  // The picture's length along the outline when it is as high as the pen
+  // is thick, in the outline's units.
+  const float unit = VectorScaleUnit();
+  const float height = float(std::max(8, key.textureHeight));
+  const float tile = key.thickness / (unit * height) * std::max(float(key.textureWidth) * unit, unit) / key.graphWidth;
+  const RibbonLayout layout{tile, startAnchor, endAnchor, repeatNumber};
+  for (Outline* piece : SingleStrokePieces(outline)) {
+    if (ribbon_.size() >= kMostRibbonStrips) break;
+    const GeoStream* points = piece->GetDrawPoints();
+    const int dimension = piece->Dimension();
+    std::vector<XY> path;
+    for (int k = 0; k < PointCount(points, dimension); ++k) {
+      const XYZ p = PathPoint(points, dimension, k);
+      path.push_back(XY{p.x, p.y});
+    }
+    std::vector<RibbonStrip> strips = CutRibbon(path, layout);
+    ribbon_.insert(ribbon_.end(), std::make_move_iterator(strips.begin()), std::make_move_iterator(strips.end()));
+  }
+  return ribbon_;
+}
+
+void VStrokeBend::DrawRibbon(Outline* outline, XY& origin, WH& size, float drawStart, float drawEnd) {
+  VShape* shape = OwnerShape();
+  DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
+  if (!shape || !outline || !device || !(size.w > 0) || !(size.h > 0)) return;
+  const float thickness = shape->PenThickness();
+  if (thickness < 0.9f * VectorScaleUnit()) return;
+  std::unique_ptr<os::Surface> texture = TextureOfDrawable(*ink, shape->GetOSWindow());
+  if (!texture) return;
+  const std::vector<RibbonStrip>& strips =
+      Ribbon(outline, RibbonKey{outline, thickness, texture->Width(), texture->Height(), size.w});
+  size_t total = 0;
+  for (const RibbonStrip& strip : strips) total += strip.centres.size();
+  // The drawn part runs from point trunc(drawStart × n) to point
+  // trunc(drawEnd × n) of all n points.
+  const size_t first = size_t(std::clamp(drawStart, 0.0f, 1.0f) * float(total));
+  const size_t last = std::min(total, size_t(std::clamp(drawEnd, 0.0f, 1.0f) * float(total)) + 1);
+  RibbonPainter painter{*shape, origin, size, thickness * 0.5f, total};
+  std::vector<TexturedQuad> quads;
+  size_t index = 0;
+  for (const RibbonStrip& strip : strips) {
+    for (size_t k = 0; k + 1 < strip.centres.size(); ++k, ++index)
+      if (index >= first && index + 2 <= last) quads.push_back(painter.Quad(strip, k, index));
+    ++index;
+  }
+  if (!quads.empty()) device->FillTexturedQuads(quads, *texture, false);
 }
 
 float VStrokeBend::HitTest(float x, float y, unsigned long& code, Outline* outline, WH& size) {

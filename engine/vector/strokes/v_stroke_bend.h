@@ -2,6 +2,9 @@
 // over its whole length, or in repeat_number pieces spaced along it.
 #pragma once
 
+#include <vector>
+
+#include "engine/vector/strokes/ribbon.h"
 #include "engine/vector/strokes/v_stroke.h"
 
 class VGraph;
@@ -54,5 +57,19 @@ class VStrokeBend : public VStroke {
   };
   AnchoredPlace Anchored(float x, float length) const;
   void BendShape(VShape& source, Outline& path, int piece);
+  // The ink's picture along the outline; see ribbon.h.
+  void DrawRibbon(Outline* outline, XY& origin, WH& size, float drawStart, float drawEnd);
+  // What the ribbon's strips were cut for: they are cut again for another.
+  struct RibbonKey {
+    Outline* outline = nullptr;
+    float thickness = 0;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    float graphWidth = 0;
+    bool operator==(const RibbonKey&) const = default;
+  };
+  const std::vector<RibbonStrip>& Ribbon(Outline* outline, const RibbonKey& key);
   VGraph* bent_ = nullptr;  // a child of the stroke, owned
+  RibbonKey ribbonKey_;
+  std::vector<RibbonStrip> ribbon_;
 };

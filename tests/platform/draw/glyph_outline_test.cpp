@@ -76,7 +76,8 @@ TEST_F(GlyphOutlineTest, OHasTwoClosedContoursOfLinesAndQuadraticSplines) {
   ASSERT_EQ(groups.size(), 2u);
   for (size_t g = 0; g < groups.size(); ++g) {
     ASSERT_NE(groups[g], nullptr);
-    EXPECT_EQ(groups[g]->flags & kOutlineGroupFlags, kOutlineGroupFlags);
+    EXPECT_EQ(groups[g]->style & kGlyphContourStyle, kGlyphContourStyle);
+    EXPECT_TRUE(groups[g]->IsSingleStroke());
     const std::vector<OutlineCurve*> curves = Curves(groups[g]);
     // The contours end where they start, so each record makes one curve and
     // no closing line is added.

@@ -4,6 +4,11 @@
 
 #include <vector>
 
+#include "engine/app/app_image_files.h"
+#include "engine/platform/draw/texture_style.h"
+#include "engine/platform/image/image_create.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/value.h"
 #include "engine/vector/fills/rainbow_drawing.h"
 #include "engine/vector/fills/v_fill_mesh.h"
@@ -176,6 +181,85 @@ TEST_F(FillKinds, AMeshWithoutColoursRunsFromRedOverBlueToYellow) {
   ExpectNear(gc.At(0, 0), {255, 0, 0, 255}, 20, "top left");
   ExpectNear(gc.At(29, 0), {0, 0, 255, 255}, 20, "top right");
   ExpectNear(gc.At(0, 29), {255, 255, 0, 255}, 20, "bottom left");
+}
+
+TEST_F(FillKinds, AMeshIsFittedAgainWhenItsShapesPointsAreDropped) {
+  PixelDrawGC gc(40, 40);
+  VShape* shape = Square(Graph(root_, 40, 40), 0, 0, 0.5f);
+  auto* mesh = new VFillMesh(nullptr, shape);
+  shape->TakeFill(mesh);
+  Draw(shape, WH{40, 40});
+  ASSERT_TRUE(mesh->mesh);
+  const XY* corners = mesh->mesh->Points();
+  const int64_t last = mesh->mesh->PointCount() - 1;
+  EXPECT_NEAR(corners[last].x, 0.5f, 1e-4);
+  auto* line = dynamic_cast<OutlineCurveLine*>(shape->outline);
+  ASSERT_NE(line, nullptr);
+  line->SetControlPoints(std::vector<XYZ>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}});
+  shape->ClearInternalPoints();
+  Draw(shape, WH{40, 40});
+  corners = mesh->mesh->Points();
+  EXPECT_NEAR(corners[last].x, 1, 1e-4) << "the mesh spans the new outline";
+  EXPECT_NEAR(corners[last].y, 1, 1e-4);
+}
+
+TEST_F(FillKinds, AMeshShowsItsPictureTintedByItsColours) {
+  PixelDrawGC gc(40, 40);
+  VShape* shape = Square(Graph(root_, 40, 40), 0, 0, 1);
+  auto* mesh = new VFillMesh(nullptr, shape);
+  shape->TakeFill(mesh);
+  mesh->colors = NewColorMatrix(2, 2);
+  for (int k = 0; k < 4; ++k) mesh->colors->Colors()[k] = RGBA{255, 255, 255, 255};
+  // Two by two pixels, the bottom row first: blue and white below red and
+  // green.
+  PixelBlock pixels = NewPixelBlock(4 * sizeof(RGBA));
+  auto* rgba = reinterpret_cast<RGBA*>(pixels.get());
+  rgba[0] = RGBA{0, 0, 255, 255};
+  rgba[1] = RGBA{255, 255, 255, 255};
+  rgba[2] = RGBA{255, 0, 0, 255};
+  rgba[3] = RGBA{0, 255, 0, 255};
+  DataShared* picture =
+      CreateSharedImage(*context_.imageFiles->SharedDataPool(), nullptr, std::move(pixels), 2, 2, true, RGBA{});
+  ASSERT_NE(picture, nullptr);
+  TaggedValue value(KernelType(kKernelImageStruct), ZeroValue());
+  value.value.p = picture;
+  ASSERT_TRUE(KernelType(kKernelImageStruct)->SetInstanceValue(&mesh->pixmap, value, mesh));
+  Draw(shape, WH{40, 40});
+  ExpectNear(gc.At(5, 5), {255, 0, 0, 255}, 0, "top left");
+  ExpectNear(gc.At(35, 5), {0, 255, 0, 255}, 0, "top right");
+  ExpectNear(gc.At(5, 35), {0, 0, 255, 255}, 0, "bottom left");
+
+  // UFlip mirrors the picture; the corner colours tint it.
+  mesh->style = kTextureUFlip;
+  mesh->colors->Colors()[0] = RGBA{255, 0, 255, 255};
+  mesh->WhenAttributeChanged(&mesh->colors);
+  Draw(shape, WH{40, 40});
+  ExpectNear(gc.At(1, 1), {0, 0, 0, 255}, 40, "green under a magenta corner");
+  ExpectNear(gc.At(38, 1), {255, 0, 0, 255}, 0, "top right");
+
+  // Two repeats across: the second copy plainly again, or mirrored.
+  mesh->style = 0;
+  mesh->uNumber = 2;
+  mesh->colors->Colors()[0] = RGBA{255, 255, 255, 255};
+  mesh->WhenAttributeChanged(&mesh->colors);
+  Draw(shape, WH{40, 40});
+  ExpectNear(gc.At(25, 5), {255, 0, 0, 255}, 0, "the second copy's left");
+  mesh->style = kTextureMirror;
+  mesh->WhenAttributeChanged(&mesh->style);
+  Draw(shape, WH{40, 40});
+  ExpectNear(gc.At(25, 5), {0, 255, 0, 255}, 0, "the mirrored copy's left");
+
+  // A copy of the fill shares the picture; freed first, it leaves the
+  // picture to the fill.
+  VGraph* other = Graph(root_, 40, 40);
+  auto* copy = dynamic_cast<VFillMesh*>(mesh->Copy(Square(other, 0, 0, 1), nullptr, 0, 1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->pixmap, mesh->pixmap);
+  other->RemoveForDelete();
+  TreeNode::Free(other);
+  mesh->uNumber = -1;
+  Draw(shape, WH{40, 40});
+  ExpectNear(gc.At(5, 5), {255, 0, 0, 255}, 0, "the picture stays");
 }
 
 TEST(VFillTextureTiles, ATileIsRepeatedOverTheWholeBox) {

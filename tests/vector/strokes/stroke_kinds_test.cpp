@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include "engine/app/app_image_files.h"
 #include "engine/geometry/path_measure.h"
+#include "engine/platform/image/image_create.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/vector/strokes/ribbon.h"
 #include "engine/vector/strokes/v_stroke_bend.h"
 #include "engine/vector/strokes/v_stroke_repeat.h"
 #include "engine/vector/v_graph.h"
@@ -37,6 +42,24 @@ class StrokeKinds : public VectorKindsFixture {
     VGraph* ink = Graph(parent, 1, 1);
     Shape(ink, {{0.1f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.9f, 0.5f, 0}});
     return ink;
+  }
+  // An image of 20 × 10 pixels, red on its left half and blue on its right.
+  NamedDrawingObject* Picture(NamedObject* parent) {
+    auto* image = dynamic_cast<ImageObject*>(context_.GetObjectClass("Image")->NewObject("pic", parent));
+    PixelBlock pixels = NewPixelBlock(20 * 10 * sizeof(RGBA));
+    auto* rgba = reinterpret_cast<RGBA*>(pixels.get());
+    for (int k = 0; k < 200; ++k) rgba[k] = k % 20 < 10 ? RGBA{255, 0, 0, 255} : RGBA{0, 0, 255, 255};
+    image->pixmap = CreateSharedImage(*context_.imageFiles->SharedDataPool(), nullptr, std::move(pixels), 20, 10, true,
+                                      RGBA{0, 0, 0, 0});
+    image->pixmap->Register(image);
+    image->Initialize();
+    return image;
+  }
+  // An image without a picture.
+  NamedDrawingObject* Blank(NamedObject* parent) {
+    auto* image = dynamic_cast<ImageObject*>(context_.GetObjectClass("Image")->NewObject("blank", parent));
+    image->Initialize();
+    return image;
   }
   NamedDrawingObject* Bead(NamedObject* parent) {
     VGraph* ink = Graph(parent, 10, 10);
@@ -168,6 +191,75 @@ TEST_F(StrokeKinds, AStrokeWithoutInkDrawsAndHitsNothing) {
   EXPECT_EQ(stroke->HitTest(0.5f, 0.5f, code, shape->outline, size), kStrokeMissed);
   EXPECT_EQ(stroke->GetRGBA(), (RGBA{255, 255, 255, 255}));
   EXPECT_TRUE(stroke->Placements(shape->outline, size).empty());
+}
+
+TEST(RibbonStrips, CapsAndTilesShareTheOutlineWithTheirPartsOfThePicture) {
+  const std::vector<XY> line{{0, 0}, {0.5f, 0}, {1, 0}};
+  // Anchors beyond their ranges are taken at the nearest end: 0.6 as 0.4
+  // and 0.3 as 0.6.
+  std::vector<RibbonStrip> strips = CutRibbon(line, RibbonLayout{0.2f, 0.6f, 0.3f, 3});
+  ASSERT_EQ(strips.size(), size_t(5)) << "start cap, three tiles, end cap";
+  EXPECT_NEAR(strips[0].centres.back().x, 0.08f, 1e-5);
+  EXPECT_FLOAT_EQ(strips[0].u.front(), 0);
+  EXPECT_FLOAT_EQ(strips[0].u.back(), 0.4f);
+  EXPECT_FLOAT_EQ(strips[1].u.front(), 0.4f);
+  EXPECT_FLOAT_EQ(strips[1].u.back(), 0.6f);
+  EXPECT_NEAR(strips[2].centres.front().x, 0.08f + 0.28f, 1e-5);
+  EXPECT_EQ(strips[2].centres.size(), size_t(3)) << "the outline's point between the ends is kept";
+  EXPECT_NEAR(strips[2].u[1], 0.4f + 0.2f * (0.5f - 0.36f) / 0.28f, 1e-5);
+  EXPECT_FLOAT_EQ(strips[4].u.back(), 1);
+  EXPECT_NEAR(strips[4].centres.front().x, 0.92f, 1e-5);
+
+  // Without a repeat count as many tiles fit as the picture's length
+  // gives; without anchors there are no caps.
+  EXPECT_EQ(CutRibbon(line, RibbonLayout{0.2f, 0, 1, 0}).size(), size_t(5));
+  EXPECT_EQ(CutRibbon(line, RibbonLayout{0.2f, 0.6f, 0.3f, 0}).size(), size_t(21 + 2));
+  EXPECT_EQ(CutRibbon(line, RibbonLayout{0.2f, 0, 1, 2000000000}).size(), size_t(kMostRibbonTiles));
+  EXPECT_TRUE(CutRibbon(std::vector<XY>{{0, 0}}, RibbonLayout{0.2f, 0, 1, 1}).empty());
+  EXPECT_TRUE(CutRibbon(line, RibbonLayout{0, 0, 1, 1}).empty());
+}
+
+TEST_F(StrokeKinds, AnInkThatIsNoGraphIsDrawnAsARibbonOfItsPicture) {
+  PixelDrawGC gc(100, 20);
+  VShape* shape = Shape(Graph(root_, 100, 20), {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  shape->pen.penColor = RGBA{255, 255, 255, 255};
+  shape->pen.penWidth = 10;
+  auto* stroke = Give<VStrokeBend>(shape, &StrokeKinds::Picture);
+  XY origin{0, 0};
+  WH size{100, 20};
+  shape->DrawSelf(origin, size);
+  // One tile stretched over the whole line, as wide as the pen.
+  EXPECT_EQ(gc.At(10, 10), os::Color32::FromRGB(255, 0, 0)) << "the picture's left half";
+  EXPECT_EQ(gc.At(90, 10), os::Color32::FromRGB(0, 0, 255)) << "its right half";
+  EXPECT_EQ(gc.At(50, 1), os::Color32::FromRGB(0, 0, 0)) << "outside the pen";
+
+  // Tiles of the picture's own proportion, a pen high: 0.2 of the line.
+  stroke->repeatNumber = 0;
+  stroke->WhenAttributeChanged(&stroke->repeatNumber);
+  gc.GetDrawDevice()->FillRect(0, 0, 100, 20, 0);
+  shape->DrawSelf(origin, size);
+  EXPECT_EQ(gc.At(25, 10), os::Color32::FromRGB(255, 0, 0)) << "the second tile's left half";
+  EXPECT_EQ(gc.At(35, 10), os::Color32::FromRGB(0, 0, 255)) << "the second tile's right half";
+
+  // Half drawn, the ribbon stops halfway; a thinner pen than a pixel or an
+  // image without a picture draw nothing.
+  shape->drawEnd = 0.5f;
+  gc.GetDrawDevice()->FillRect(0, 0, 100, 20, 0);
+  shape->DrawSelf(origin, size);
+  EXPECT_EQ(gc.At(35, 10), os::Color32::FromRGB(0, 0, 255));
+  EXPECT_EQ(gc.At(75, 10), os::Color32::FromRGB(0, 0, 0));
+  shape->drawEnd = 1;
+  shape->pen.penWidth = 0.5f;
+  gc.GetDrawDevice()->FillRect(0, 0, 100, 20, 0);
+  shape->DrawSelf(origin, size);
+  EXPECT_EQ(gc.At(35, 10), os::Color32::FromRGB(0, 0, 0));
+  shape->pen.penWidth = 10;
+  VShape* bare = Shape(Graph(root_, 100, 20), {{0, 0.5f, 0}, {1, 0.5f, 0}});
+  bare->pen.penColor = RGBA{255, 255, 255, 255};
+  bare->pen.penWidth = 10;
+  Give<VStrokeBend>(bare, &StrokeKinds::Blank);
+  bare->DrawSelf(origin, size);
+  EXPECT_EQ(gc.At(35, 10), os::Color32::FromRGB(0, 0, 0));
 }
 
 }  // namespace

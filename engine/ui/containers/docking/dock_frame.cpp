@@ -126,6 +126,10 @@ void DockFrame::RelayoutSlots(bool redraw) {
   }
   (axis.row ? stored_size.h : stored_size.w) = any ? length : 0;
   XYWH area{drawn.x, drawn.y, std::max(old.w, 0.0f), std::max(old.h, 0.0f)};
+  if (workspace) {
+    workspace->DockFrameUpdate(this, area, redraw);
+    return;
+  }
   Erase(&area, true, nullptr, nullptr);
   if (redraw) UpdateSelf(true);
 }

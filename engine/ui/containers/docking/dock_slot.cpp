@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/drag_record.h"
@@ -45,10 +46,16 @@ DockSlot* SlotOf(TreeNode* node) { return dynamic_cast<DockSlot*>(DrawableOf(nod
 
 DockFrame* DockSlot::OwnerDock() { return DockFrameOf(parent); }
 
+void DockSlot::Clearance() {
+  if (g_appContext && g_appContext->deferredDockSlot == this) g_appContext->deferredDockSlot = nullptr;
+  NamedDrawingObject::Clearance();
+}
+
 float DockSlot::TopMargin() {
   const bool on = (slot_flags & kSlotSeparator) && (slot_flags & kSlotRow) && (slot_flags & kSlotSeparatorTop);
   return on ? separator_width : 0;
 }
+
 float DockSlot::LeftMargin() {
   const bool on = (slot_flags & kSlotSeparator) && (slot_flags & kSlotColumn) && (slot_flags & kSlotSeparatorLeft);
   return on ? separator_width : 0;

@@ -26,6 +26,8 @@ class DockSlot : public NamedDrawingObject {
  public:
   DockSlot(unsigned long classId, const char* name, NamedObject* parent);
 
+  // Stops being the slot whose dock frame waits to stack its slots.
+  void Clearance() override;
   WH MySize() override { return WH{width, height}; }
   // A width or height of a script out of range is refused and logged.
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;

@@ -14,6 +14,7 @@
 #include "engine/ui/containers/docking/dock_codes.h"
 #include "engine/ui/containers/docking/dock_frame.h"
 #include "engine/ui/containers/docking/dock_slot.h"
+#include "engine/ui/containers/docking/position_file.h"
 #include "engine/ui/containers/docking/workspace.h"
 #include "engine/ui/controls/buttons/bitmap_spec.h"
 #include "engine/ui/controls/buttons/button_icon.h"
@@ -162,7 +163,13 @@ int DockableFrame::ActionNotify(NamedObject* sender, unsigned short code, void* 
   }
   // The close button hides only toolbars of the workspace's configuration;
   // the others ignore it.
-  if (sender == close_button) return 0;
+  if (sender == close_button) {
+    if (!workspace || toolbar_index == 0xFFFF) return 0;
+    DockFrame* dock = dock_frame;
+    workspace->HideDockableFrame(this, true);
+    if (NamedDrawingObject* holder = dock ? dock->GetViewHolder() : nullptr) holder->ChildReleaseFocus();
+    return 0;
+  }
   return Frame::ActionNotify(sender, code, data);
 }
 
@@ -516,6 +523,11 @@ void DockableFrame::ClearChildrenPosition() {
     if (!(frame->layout & kLayFixedW)) frame->stored_size.w = -1;
     if (!(frame->layout & kLayFixedH)) frame->stored_size.h = -1;
   }
+  constexpr size_t kSuffixLength = 7;
+  if (position_file.size() < kSuffixLength) return;
+  const char* suffix = place == DockPlace::kV ? "_v.yspc" : place == DockPlace::kH ? "_h.yspc" : "_f.yspc";
+  const std::string path = position_file.substr(0, position_file.size() - kSuffixLength) + suffix;
+  LoadPositionFile(path.c_str(), this, false, false);
 }
 
 void DockableFrame::ResetChildPosition(WH size) {

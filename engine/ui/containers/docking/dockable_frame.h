@@ -76,7 +76,8 @@ class DockableFrame : public Frame {
   void ExpandInSlot();
   void Expanded();
   void Restored();
-  // Forgets the children's positions for the current place.
+  // Forgets the children's positions for the current place and takes them
+  // from the place's position file.
   void ClearChildrenPosition();
   void ClearContents();
 
@@ -114,6 +115,9 @@ class DockableFrame : public Frame {
   float fref_width = 0;
   float fref_height = 0;
   std::string title_text;  // shown in the floating title bar instead of the name
+  // The children's position file; its last seven characters give way to
+  // "_v.yspc", "_h.yspc" or "_f.yspc" for the place (empty: none).
+  std::string position_file;
   NamedObject* expand_button = nullptr;  // made by Initialize
   NamedObject* close_button = nullptr;   // made by Initialize
   NamedObject* lock_button = nullptr;    // made by Initialize

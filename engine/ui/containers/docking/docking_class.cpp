@@ -1,11 +1,15 @@
 #include "engine/ui/containers/docking/docking_class.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/app/app_setting.h"
 #include "engine/app/interface_style.h"
+#include "engine/platform/drawable_natives.h"
+#include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
 #include "engine/script/types/obj_frozen_class.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_set.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/containers/docking/dockable_frame.h"
 #include "engine/ui/containers/docking/floating_dock.h"
 #include "engine/ui/containers/docking/workspace.h"
+#include "engine/ui/containers/frame/frame_scalars.h"
 
 namespace {
 
@@ -29,6 +34,52 @@ ObjClass* MakeClass(const char* name, ObjType* base, AddFields addFields) {
   addFields(*sample, add);
   TreeNode::Free(sample);
   return cls;
+}
+
+// The application's hand on its workspace's toolbars: it drops, hides and
+// shows them, and copies their arrangement into the record it keeps.
+unsigned long DropToolbar(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  VWorkspace* space = WorkspaceOf(self);
+  NamedDrawingObject* child = DrawableOf(object_natives::ObjectArg(args, "child"));
+  const float x = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, "x").value_or(0)));
+  const float y = frame_scalars::UnitDecoded(float(drawable_natives::NumberArg(args, "y").value_or(0)));
+  // A drop point lies within the reach of a window, 32767 pixels either way.
+  const float reach = 32767 * frame_scalars::Unit();
+  if (!(std::fabs(x) <= reach && std::fabs(y) <= reach)) {
+    if (space && g_scriptContext) g_scriptContext->LogFault("WorkSpace: a drop point out of reach is refused");
+    object_natives::SetBool(result, false);
+    return 0;
+  }
+  if (space && child) {
+    space->PlaceChildAt(child, x, y, DrawableOf(child->parent));
+    if (NamedDrawingObject* holder = child->GetViewHolder()) holder->UpdateSelf(0);
+  }
+  object_natives::SetBool(result, space && child);
+  return 0;
+}
+
+unsigned long HideToolbar(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  if (VWorkspace* space = WorkspaceOf(self))
+    space->HideDockableFrame(DockableOf(object_natives::ObjectArg(args, "toolbar")),
+                             drawable_natives::UpdateArg(args));
+  return 0;
+}
+
+unsigned long ShowToolbar(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
+  VWorkspace* space = WorkspaceOf(self);
+  DockableFrame* shown =
+      space ? space->ShowDockableFrame(object_natives::TextArg(args, "name"), nullptr, true,
+                                       drawable_natives::UpdateArg(args))
+            : nullptr;
+  drawable_natives::SetTypedObject(result, shown, "DockableFrame");
+  return 0;
+}
+
+unsigned long CollectLayout(NamedObject* self, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+  VWorkspace* space = WorkspaceOf(self);
+  if (space && space->config) space->config->CollectToolbarLayout();
+  object_natives::SetBool(result, space && space->config);
+  return 0;
 }
 
 ObjType* RegisterDockStyle() {
@@ -59,7 +110,7 @@ void InitializeDockingClasses() {
     add("width", dimension, &s.width);
     add("height", dimension, &s.height);
   });
-  MakeClass<VWorkspace>("WorkSpace", frame, [&](VWorkspace& s, auto add) {
+  ObjClass* space = MakeClass<VWorkspace>("WorkSpace", frame, [&](VWorkspace& s, auto add) {
     add("top_dock", dock, &s.top_dock);
     add("left_dock", dock, &s.left_dock);
     add("right_dock", dock, &s.right_dock);
@@ -74,6 +125,15 @@ void InitializeDockingClasses() {
   });
   MakeClass<FloatingDock>("FloatingDock", composite, [](FloatingDock&, auto) {});
   MakeClass<DockableMenuBar>("DockableMenuBar", dockable, [](DockableMenuBar&, auto) {});
+  constexpr NativeParameter kUpdate{"update", "Bool"};
+  AddNativeMethods(space,
+                   {
+                       {"PlaceChildAt", "Bool", DropToolbar, {{"child", "Object"}, {"x", "GeoScalar"}, {"y", "GeoScalar"}}},
+                       {"HideDockableFrame", nullptr, HideToolbar, {{"toolbar", "Object"}, kUpdate}},
+                       {"ShowDockableFrame", "DockableFrame", ShowToolbar, {{"name", "String"}, kUpdate}},
+                       {"CollectToolbarLayout", "Bool", CollectLayout, {}},
+                   },
+                   1, RegisteredTypeOrAny);
 }
 
 uint16_t GetCaptionArrangement(AppSetting* setting) {

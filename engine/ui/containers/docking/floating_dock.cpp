@@ -28,6 +28,12 @@ FloatingDock* FloatingDockOf(TreeNode* node) { return dynamic_cast<FloatingDock*
 FloatingDock::FloatingDock(unsigned long classId, const char* name, NamedObject* parent)
     : DrawingComposite(classId, name, parent), workspace(WorkspaceOf(parent)) {}
 
+void FloatingDock::Clearance() {
+  if (workspace) workspace->LeaveFloating(this);
+  frame = nullptr;
+  DrawingComposite::Clearance();
+}
+
 void FloatingDock::Initialize() {
   DrawingComposite::Initialize();
   win_style = (win_style & ~kDropStyles) | kFloatingStyles;

@@ -12,6 +12,9 @@ class FloatingDock : public DrawingComposite {
  public:
   FloatingDock(unsigned long classId, const char* name, NamedObject* parent);
 
+  // Leaves its workspace's list and the application window's list of
+  // floating windows, however it goes.
+  void Clearance() override;
   // The toolbar shown is the one given, else the first among the children;
   // it floats in this window's workspace.
   void Initialize() override;

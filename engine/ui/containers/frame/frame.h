@@ -255,7 +255,7 @@ class Frame : public NamedDrawingObject {
   // Background or border image, then border, then title.
   void DrawSelf(XY& position, WH& size) override;
   // The colour and, with `withImage`, the background object.
-  void DrawBackground(const XY& position, const WH& size, bool withImage);
+  virtual void DrawBackground(const XY& position, const WH& size, bool withImage);
   // The `background` attribute; the tab border inside a tabbed frame.
   NamedDrawingObject* GetBackgroundImage();
   // The border image of the interface style for border styles 8 to 13,

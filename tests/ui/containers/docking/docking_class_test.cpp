@@ -84,11 +84,15 @@ TEST_F(DockingClasses, CaptionArrangementFollowsWorkspaceThenStyleName) {
   auto* space = Make<VWorkspace>("WorkSpace", "space", nullptr);
   ASSERT_EQ(CurrentWorkspace(), space);
   EXPECT_EQ(GetCaptionArrangement(setting), 1) << "a workspace without a configuration says nothing";
-  space->config = std::make_unique<WorkspaceConfigSpec>();
-  space->config->cap_style = 2;
+  auto* record = Make<WorkspaceConfigSpec>("WorkspaceConfigSpec", "record", nullptr);
+  space->config = record;
+  record->workspace = space;
+  record->cap_style = 2;
   EXPECT_EQ(GetCaptionArrangement(setting), 2);
   EXPECT_EQ(GetCaptionArrangement(nullptr), 2) << "the workspace is asked before the setting";
   TreeNode::Free(space);
+  EXPECT_EQ(record->workspace, nullptr) << "the record outlives the workspace and forgets it";
+  TreeNode::Free(record);
   EXPECT_EQ(CurrentWorkspace(), nullptr);
   EXPECT_EQ(GetCaptionArrangement(nullptr), 0);
   TreeNode::Free(setting);

@@ -236,7 +236,7 @@ TEST_F(WorkSheetTest, TheFocusMovesOnlyAmongShownSheets) {
   space->NextWorksheet();
   EXPECT_EQ(space->ActiveSheet(), a);
   EXPECT_EQ(space->LastChild(), a);
-  EXPECT_EQ(space->firstChild, b);
+  EXPECT_EQ(space->Worksheets().front(), b);
   space->PrevWorksheet();
   EXPECT_EQ(space->ActiveSheet(), b);
   // Deactivating with only iconized others keeps the sheet active.
