@@ -25,7 +25,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeTransitionClasses", kModule},
     {"InitializeCursorClasses", kEngine, InitializeCursorClasses},
     {"InitializePlayStationClasses", kModule},
-    {"InitializeMovieClasses", kNotBuiltYet},
+    {"InitializeMovieClasses", kModule},
     // Made with the bitmaps already: the interface style's pictures are
     // images, and the application class answers interface styles.
     {"InitializeImageObjectClasses", kEngine, InitializeImageObjectClasses},

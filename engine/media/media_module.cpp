@@ -2,6 +2,7 @@
 
 #include "engine/media/download_events.h"
 #include "engine/media/download_it.h"
+#include "engine/media/movie/movie_class.h"
 #include "engine/media/play_station.h"
 #include "engine/media/sound/sound_class.h"
 #include "engine/platform/platform_context.h"
@@ -42,4 +43,5 @@ void RegisterMediaModule(ModuleRegistrar& registrar) {
   // through the main loop.
   registrar.ClassUnit("InitializePlayStationClasses", InitializePlayStationClasses);
   registrar.NetworkPlay(DeliverPlayStationEvents);
+  registrar.ClassUnit("InitializeMovieClasses", InitializeMovieClasses);
 }

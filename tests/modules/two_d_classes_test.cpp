@@ -41,7 +41,7 @@ const std::vector<std::string> kUnitOrder = {
 // Classes made inside the group, in the order their units make them (those
 // the levels before need are made there).
 const std::vector<const char*> kClassesInOrder = {
-    "HotSpot", "KPAnimation", "Transition", "CursorStock", "PlayStation", "Label", "ImageModifierGroup", "Exif",
+    "HotSpot", "KPAnimation", "Transition", "CursorStock", "PlayStation", "Movie", "Label", "ImageModifierGroup", "Exif",
     // Buttons, frames, list entries, scales, text inputs, hypertexts, sashes.
     "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "ScaleDispersal", "Caret", "TextInput", "HTPara",
     "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "WorkspaceConfigSpec", "Caption",

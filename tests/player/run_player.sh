@@ -1072,6 +1072,18 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     ;;
+  movie_frame)
+    # The test's clip: ten frames of 20 x 12 pixels, frame i in (i x 20, 100,
+    # 200 - i x 10). The paused movie put at 550 ms shows frame 5; the other
+    # plays to its end, shows the last frame and raises "OnMovieStop". The
+    # null sound driver stands in for a sound card.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=5000 run 0 "$(own movie_frame.yobj)"
+    seen=$(shot_colours "$out/films.ppm" 15 15 29 21 55 15 5 5 | tr '\n' ' ')
+    expected="100 100 150 100 100 150 180 100 110 0 0 0 "
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/movie.txt" "size 20x12, fps 10, stopped"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

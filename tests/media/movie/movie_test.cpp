@@ -1,0 +1,245 @@
+// The movie object: loading, frame ticks and their interval, the frame as a
+// picture, key steps, the end of the stream, angles and start frames, and
+// the animation commands.
+#include "engine/media/movie/movie.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/app_context.h"
+#include "engine/media/media_module.h"
+#include "engine/pixels/image_struct.h"
+#include "engine/platform/draw/drawing_module.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/objects/named_object.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/value_blocks.h"
+#include "tests/support/fake_timer_queue.h"
+#include "tests/support/movie_clip.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+inline constexpr EngineModule kMovieTestModules[] = {kDrawingModule, kMediaModule};
+using TimerListContext = testing_support::FakeTimerQueue<AppContext>;
+
+class MovieObjectTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { RegisterModules(kMovieTestModules); }
+
+  MovieObjectTest() {
+    root_ = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context_.NameTable);
+    context_.appModel = root_;
+    MovieClipSpec spec;
+    spec.width = 20;
+    spec.height = 12;
+    EXPECT_TRUE(MakeMovieClip(folder_ / "clip.avi", spec));
+  }
+  ~MovieObjectTest() override {
+    context_.ClearAllScripts();
+    context_.appModel = nullptr;
+    TreeNode::Free(root_);
+    context_.DeleteObjectInQueue();
+  }
+
+  Movie* Make(const std::string& fields) {
+    const std::string text = "Movie { source = \"" + folder_ / "clip.avi" + "\"; " + fields + " }";
+    const std::string name = "film" + std::to_string(++made_);
+    auto* made = dynamic_cast<Movie*>(CreateObjectFromDynamicSpec(text.c_str(), root_, name.c_str(), 3));
+    EXPECT_NE(made, nullptr) << text;
+    return made;
+  }
+  // The delays of the movie's armed frame ticks.
+  std::vector<uint32_t> Ticks(Movie* movie) {
+    std::vector<uint32_t> delays;
+    for (const auto& armed : context_.ArmedFor(movie))
+      if (armed.code == kMovieTimerTick) delays.push_back(armed.delay);
+    return delays;
+  }
+  // The red of the frame's picture at its middle.
+  static int ShownRed(Movie* movie) {
+    ImageStruct* picture = movie->GetPixmapImageStruct();
+    if (!picture) return -1;
+    float colour[4] = {};
+    if (!picture->GetPixelColor(10, 6, colour, false)) return -2;
+    return int(colour[0] * 255.0f + 0.5f);
+  }
+
+  TempFolder folder_;
+  TimerListContext context_;
+  NamedObject* root_ = nullptr;
+  int made_ = 0;
+};
+
+TEST_F(MovieObjectTest, LoadingReadsSizeRateAndFrames) {
+  Movie* movie = Make("");
+  ASSERT_TRUE(movie);
+  EXPECT_EQ(movie->sourceKind, kMovieVideo);
+  EXPECT_EQ(movie->pixelWidth, 20);
+  EXPECT_EQ(movie->pixelHeight, 12);
+  EXPECT_EQ(movie->framesPerSecond, 10);
+  EXPECT_EQ(movie->frameCount, 10);
+  EXPECT_EQ(movie->GetDurationTime(), 10'000'000);
+  EXPECT_FALSE(movie->player.HasVideoStream());
+  // Registered for its player's notifications until it goes.
+  EXPECT_EQ(context_.GetDirectShowObj(movie->player.notifyId), movie);
+  // A file that is not there: no frames and the unknown size.
+  Movie* missing =
+      dynamic_cast<Movie*>(CreateObjectFromDynamicSpec("Movie { source = \"nowhere.avi\"; }", root_, "gone", 3));
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->pixelWidth, 360);
+  EXPECT_EQ(missing->pixelHeight, 240);
+  EXPECT_EQ(missing->frameCount, 0);
+  EXPECT_NE(missing->Start(true, true, true), 0);
+  const long id = missing->player.notifyId;
+  missing->Detach();
+  TreeNode::Free(missing);
+  EXPECT_EQ(context_.GetDirectShowObj(id), nullptr);
+}
+
+TEST_F(MovieObjectTest, TicksShowFrameAfterFrameAndTheIntervalChangesThem) {
+  Movie* movie = Make("");
+  ASSERT_EQ(movie->Start(true, false, false), 0);
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(context_.Fire());
+    EXPECT_EQ(ShownRed(movie), frame * 20) << frame;
+  }
+  movie->interval = 40;
+  movie->WhenAttributeChanged(&movie->interval);
+  ASSERT_TRUE(context_.Fire());
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{40});
+  // Play keeps the interval; Start reads the file's rate again.
+  movie->Stop();
+  movie->Play();
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{40});
+  movie->Stop();
+  movie->Start(true, false, false);
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+}
+
+TEST_F(MovieObjectTest, TheEndStopsTheMovieOrStartsItAgainWithLoop) {
+  Movie* movie = Make("");
+  movie->Start(true, false, false);
+  for (int tick = 0; tick < 11 && movie->IsPlaying(); ++tick) context_.Fire();
+  EXPECT_EQ(movie->playState, kMovieStopped);
+  EXPECT_TRUE(Ticks(movie).empty());
+  Movie* looping = Make("style = Loop;");
+  looping->Start(true, false, false);
+  for (int tick = 0; tick < 12; ++tick) context_.Fire();
+  EXPECT_TRUE(looping->IsPlaying());
+  EXPECT_EQ(ShownRed(looping), 0);
+}
+
+TEST_F(MovieObjectTest, KeyStepsFireOnePerTickAsTheStreamPassesThem) {
+  Movie* movie = Make("");
+  void* block = NewStreamBlock(KernelType(kKernelTime), false, 3);
+  const int32_t times[] = {0, 250, 600};
+  const StreamView view = ViewStream(RegisteredType("TimeStream"), block);
+  for (int i = 0; i < 3; ++i) StoreU32(view.data + i * ElementSize(view.element), uint32_t(times[i]));
+  movie->key_steps = block;
+  movie->Start(true, false, false);
+  std::vector<int> indexAfterTick;
+  for (int tick = 0; tick < 8; ++tick) {
+    context_.Fire();
+    indexAfterTick.push_back(movie->keyStepIndex);
+  }
+  // Frames at 0, 100, ... ms: the step at 250 ms is passed by the frame at
+  // 300 ms, the one at 600 ms by the frame at 600 ms.
+  EXPECT_EQ(indexAfterTick, (std::vector<int>{1, 1, 1, 2, 2, 2, 3, 3}));
+  // A seek moves to the first step at or after the place.
+  movie->player.Seek(3'000'000, true);
+  EXPECT_EQ(movie->keyStepIndex, 2);
+}
+
+TEST_F(MovieObjectTest, AnglesStartFramesAndTheAnimationCommands) {
+  Movie* movie = Make("start_time = 1000;");
+  movie->SetAngle(-0.5);
+  EXPECT_FLOAT_EQ(float(movie->angle), 5.7831852f);
+  movie->SetAngle(7.0);
+  EXPECT_FLOAT_EQ(float(movie->angle), 0.7168148f);
+  EXPECT_EQ(movie->AnimateStartFrame(25), 26.0f);
+  movie->SetAnimateStartFrame(0, 25);
+  EXPECT_EQ(movie->start_time, 0);
+  EXPECT_EQ(movie->AnimateStartFrame(25), 1.0f);
+  // Frame by frame: the stream opens paused.
+  EXPECT_EQ(movie->ExecuteAnimation(1), 10);
+  EXPECT_EQ(movie->playState, kMoviePaused);
+  EXPECT_EQ(ShownRed(movie), 180);
+  EXPECT_EQ(movie->ExecuteAnimation(6), 9);
+  EXPECT_EQ(ShownRed(movie), 160);
+  EXPECT_EQ(movie->ExecuteAnimation(7, 3), 4);
+  EXPECT_EQ(ShownRed(movie), 60);
+  EXPECT_EQ(movie->ExecuteAnimation(4), 5);
+  EXPECT_EQ(ShownRed(movie), 80);
+  EXPECT_EQ(movie->ExecuteAnimation(0), 1);
+  EXPECT_EQ(ShownRed(movie), 0);
+}
+
+TEST_F(MovieObjectTest, PowerOfTwoFramesGoUpStraightOthersScaledFirst) {
+  struct Case {
+    int width, height;
+    bool straight;
+    int textureWidth, textureHeight;
+  };
+  for (const Case& c : {Case{256, 256, true, 256, 256}, Case{320, 240, false, 256, 256}, Case{64, 32, true, 64, 32}}) {
+    MovieClipSpec spec;
+    spec.width = c.width;
+    spec.height = c.height;
+    spec.frames = 1;
+    const std::string name = "sized" + std::to_string(c.width) + ".avi";
+    ASSERT_TRUE(MakeMovieClip(folder_ / name, spec));
+    const std::string text = "Movie { source = \"" + folder_ / name + "\"; }";
+    auto* movie = dynamic_cast<Movie*>(CreateObjectFromDynamicSpec(text.c_str(), root_, name.substr(0, 8).c_str(), 3));
+    ASSERT_TRUE(movie);
+    ASSERT_EQ(movie->Start(false, false, false), 0);
+    ASSERT_TRUE(movie->NextFrame(false));
+    MovieTexturePixels upload;
+    ASSERT_TRUE(movie->TexturePixels(upload)) << c.width;
+    EXPECT_EQ(upload.straight, c.straight) << c.width;
+    EXPECT_EQ(upload.width, c.textureWidth) << c.width;
+    EXPECT_EQ(upload.height, c.textureHeight) << c.width;
+    if (c.straight) {
+      // The decoded rows themselves, 32 bits a pixel.
+      EXPECT_EQ(upload.pixels.data(), movie->player.videoSurface.pixels.data());
+      EXPECT_EQ(upload.format, kV3dTextureBGRAasRGB);
+    } else {
+      EXPECT_EQ(upload.format, kV3dTextureBGR);
+      EXPECT_EQ(upload.pixels.size(), size_t(c.textureWidth) * 3 * size_t(c.textureHeight));
+    }
+  }
+}
+
+TEST_F(MovieObjectTest, PauseLoadAndDurationFollowThePlayState) {
+  Movie* movie = Make("");
+  // Pausing a stopped movie changes nothing and still answers the time.
+  EXPECT_GT(movie->Pause(), 0u);
+  EXPECT_EQ(movie->playState, kMovieStopped);
+  ASSERT_EQ(movie->Start(true, false, false), 0);
+  movie->Pause();
+  EXPECT_EQ(movie->playState, kMoviePaused);
+  EXPECT_TRUE(Ticks(movie).empty());
+  movie->Continue();
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+  // Media longer than the Time type holds answer its largest value.
+  movie->frameCount = 100'000;
+  EXPECT_EQ(movie->GetDurationTime(), 2147483647);
+}
+
+TEST_F(MovieObjectTest, AutoStartWaitsForTheStartTime) {
+  for (const auto& [startTime, delay] : {std::pair{0, 50u}, std::pair{300, 300u}}) {
+    Movie* movie = Make("style = AutoStart; start_time = " + std::to_string(startTime) + ";");
+    const auto armed = context_.ArmedFor(movie);
+    ASSERT_EQ(armed.size(), 1u);
+    EXPECT_EQ(armed[0].code, unsigned(kMovieTimerStart));
+    EXPECT_EQ(armed[0].delay, delay);
+    context_.Fire();
+    EXPECT_TRUE(movie->IsPlaying());
+    EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+    movie->Stop();
+  }
+}
+
+}  // namespace
