@@ -224,7 +224,9 @@ void AnimateFrame::PickChildren(ObjectTreeList& list, const os::Region& region, 
   if (NamedDrawingObject* frame = CurrentFrameObject()) frame->PickHit(list, region, stopAt, offset, matrix);
 }
 
-bool AnimateFrame::GetTransformMatrix(Matrix3& m) { return ChainTransformMatrix(m, DrawableOf(parent), CurrentFrameObject()); }
+bool AnimateFrame::GetTransformMatrix(Matrix3& m) {
+  return ChainTransformMatrix(m, DrawableOf(parent), CurrentFrameObject());
+}
 
 bool AnimateFrame::GetTransformMatrix(Matrix3& m, const Matrix3* base) {
   return ComposeTransformMatrix(m, base, false, CurrentFrameObject());

@@ -14,8 +14,8 @@
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/v3d_textures.h"
 #include "engine/platform/object_tree_list.h"
-#include "engine/ui/containers/groups/trans_group.h"
 #include "engine/script/types/value_blocks.h"
+#include "engine/ui/containers/groups/trans_group.h"
 #include "engine/ui/ui_module.h"
 #include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
@@ -250,8 +250,7 @@ TEST_F(AnimateFrames, OnlyTheCurrentFrameIsPickedInARegion) {
   flip->SetFrame(1, false);
   const DrawGC& gc = CurrentDrawGC();
   // Inside the second frame only.
-  const os::Region inside(
-      os::IRect{int(gc.PixelX(18)), int(gc.PixelY(8)), int(gc.PixelX(19)), int(gc.PixelY(9))});
+  const os::Region inside(os::IRect{int(gc.PixelX(18)), int(gc.PixelY(8)), int(gc.PixelX(19)), int(gc.PixelY(9))});
   {
     ObjectTreeList list;
     flip->PickHit(list, inside, nullptr, nullptr, nullptr);
