@@ -53,28 +53,38 @@ XY Minus(XY a, XY b) { return XY{a.x - b.x, a.y - b.y}; }
 // ---- Matrices -----------------------------------------------------------------------------
 
 bool NamedDrawingObject::GetTransformMatrix(Matrix3& m) {
-  if (DeviceTransform(m)) return true;
-  if (state & kDrawStateNoAncestorTransform) return false;
   // Ancestors that neither place nor transform their children are passed.
   NamedDrawingObject* holder = DrawableOf(parent);
   while (holder && (holder->SizeHint() & kSizeHintTransformThrough)) holder = DrawableOf(holder->parent);
+  return ChainTransformMatrix(m, holder, this);
+}
+
+bool NamedDrawingObject::GetTransformMatrix(Matrix3& m, const Matrix3* base) {
+  return ComposeTransformMatrix(m, base, true, this);
+}
+
+bool NamedDrawingObject::ChainTransformMatrix(Matrix3& m, NamedDrawingObject* holder, NamedDrawingObject* matrixOwner) {
+  if (DeviceTransform(m)) return true;
+  if (state & kDrawStateNoAncestorTransform) return false;
   bool set = false;
   if (holder && !(state & (kDrawStateCapturingChildren | kDrawStateCapturing)) && !holder->HasOSWindow()) {
     set = holder->GetTransformMatrix(m);
     if (!IsNonClient(this))
       if (const Matrix3* client = holder->GetClientTransformMatrix()) Chain(m, set, *client);
   }
-  if (const Matrix3* own = GetSelfTransformMatrix()) Chain(m, set, *own);
+  if (matrixOwner)
+    if (const Matrix3* own = matrixOwner->GetSelfTransformMatrix()) Chain(m, set, *own);
   return set;
 }
 
-bool NamedDrawingObject::GetTransformMatrix(Matrix3& m, const Matrix3* base) {
+bool NamedDrawingObject::ComposeTransformMatrix(Matrix3& m, const Matrix3* base, bool withClient,
+                                                NamedDrawingObject* matrixOwner) {
   if (DeviceTransform(m)) return true;
   if (state & kDrawStateNoAncestorTransform) return false;
   const Matrix3* client = nullptr;
-  if (!IsNonClient(this))
+  if (withClient && !IsNonClient(this))
     if (NamedDrawingObject* encloser = DrawableOf(GetGraphicEncloser())) client = encloser->GetClientTransformMatrix();
-  const Matrix3* own = GetSelfTransformMatrix();
+  const Matrix3* own = matrixOwner ? matrixOwner->GetSelfTransformMatrix() : nullptr;
   if (!client && !own) return false;
   bool set = false;
   if (base) {

@@ -24,6 +24,7 @@
 
 struct CollisionStruct;
 struct HitStruct;
+struct V3DTexture;
 class DrawingComposite;
 class FontNode;
 class InterpolatorInterface;
@@ -1053,6 +1054,10 @@ class NamedDrawingObject : public NamedObject {
   // in its "start_content", from the object's source folder; content loading
   // (NamedObject::LoadContent) fills it.
   virtual void LoadStartContent(const char* /*content*/) {}
+  // The object's picture as an OpenGL texture of the current device's
+  // rendering context (texture environment `mode`), made or bound again;
+  // null for objects without a picture of their own.
+  virtual V3DTexture* CreateTextureHandle(int /*mode*/, bool /*mipmap*/) { return nullptr; }
   // Releases the texture made from the object's picture; 3D drawing fills it.
   virtual void ReleaseTexture() {}
   // Drops the raster image kept of the object's picture; raster images
@@ -1125,6 +1130,14 @@ class NamedDrawingObject : public NamedObject {
   // The closed polygon through the points (in drawing coordinates) on the
   // current device in `colour`, one pixel wide, as DrawOutline draws.
   static void DrawOutlinePolygon(const std::vector<XY>& points, unsigned long flags, uint32_t colour);
+  // The rule of GetTransformMatrix(m): the device's matrix while a window
+  // draws with one, else holder's matrix and client matrix, then the own
+  // matrix of `matrixOwner` (none when null).
+  bool ChainTransformMatrix(Matrix3& m, NamedDrawingObject* holder, NamedDrawingObject* matrixOwner);
+  // The rule of GetTransformMatrix(m, base): the device's matrix, else base,
+  // the encloser's client matrix (with `withClient`) and the own matrix of
+  // `matrixOwner`; false when neither of the last two applies.
+  bool ComposeTransformMatrix(Matrix3& m, const Matrix3* base, bool withClient, NamedDrawingObject* matrixOwner);
   // The "$input" dictionaries of button and cursor handlers: "pos" (and
   // "key_status" for buttons).
   DictionaryPtr MakeButtonCallback(WinEventStruct* event);

@@ -581,6 +581,7 @@ Outline* ToBezier(Outline& outline, NamedObject* parent, bool asGroup) {
 }
 
 Outline* MakeCopy(Outline& outline, NamedObject* parent) {
+  if (auto* own = dynamic_cast<CopyForm*>(&outline)) return own->MakeCopy(parent);
   outline.GetInterPoints();
   if (outline.IsSingleStroke()) return StrokeCopy(outline, parent);
   const std::vector<Outline*> children = OutlineChildren(&outline);

@@ -53,8 +53,17 @@ Outline* ToLine(OutlineCurve& curve, NamedObject* parent);
 // else the outline's Bezier form.
 OutlineCurve* MakeCopyInCurve(Outline& outline, NamedObject* parent);
 // A copy of the outline's drawn points: a Line for a single stroke, else a
-// group of copies of the members; null without members.
+// group of copies of the members; null without members. Outlines with a
+// copy of their own (CopyForm) give that.
 Outline* MakeCopy(Outline& outline, NamedObject* parent);
+// An outline kind whose copy is of its own kind.
+class CopyForm {
+ public:
+  virtual Outline* MakeCopy(NamedObject* parent) = 0;
+
+ protected:
+  ~CopyForm() = default;
+};
 // The outline between this one (t = 0) and `other` (t = 1). Groups pair
 // their members in order; the unpaired rest comes from `other` from t = 0.5
 // on, else from this one.

@@ -1813,6 +1813,19 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  frame_animation_press)
+    # A press beside the shown picture of a frame animation, on the rest of
+    # a wider hidden frame, goes by; the press on the picture reaches the
+    # animation's handler, at its place in the picture.
+    cp "$fixtures"/frame_animation/red.bmp "$out/"
+    start_player frame_animation_press.yobj
+    wait_colour flip 14 14 "255 0 0" >/dev/null
+    input click flip 40 14
+    input click flip 14 14
+    finish 0
+    expect_written pressed.txt 'presses:Int=1;'
+    expect_written pressed.txt 'at_x:Int=4;'
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"

@@ -224,6 +224,19 @@ void AnimateFrame::PickChildren(ObjectTreeList& list, const os::Region& region, 
   if (NamedDrawingObject* frame = CurrentFrameObject()) frame->PickHit(list, region, stopAt, offset, matrix);
 }
 
+bool AnimateFrame::GetTransformMatrix(Matrix3& m) {
+  return ChainTransformMatrix(m, DrawableOf(parent), CurrentFrameObject());
+}
+
+bool AnimateFrame::GetTransformMatrix(Matrix3& m, const Matrix3* base) {
+  return ComposeTransformMatrix(m, base, false, CurrentFrameObject());
+}
+
+V3DTexture* AnimateFrame::CreateTextureHandle(int mode, bool mipmap) {
+  NamedDrawingObject* frame = CurrentFrameObject();
+  return frame ? frame->CreateTextureHandle(mode, mipmap) : nullptr;
+}
+
 WH AnimateFrame::ClientSize() {
   if (NamedDrawingObject* holder = DrawableOf(parent)) return holder->ClientSize();
   return NamedDrawingObject::ClientSize();

@@ -64,6 +64,13 @@ class AnimateFrame : public ObjectGroup {
   unsigned long SizeHint() override { return kAnimateFrameSizeHint; }
   // The drawable parent's client size.
   WH ClientSize() override;
+  // The matrices of the drawable, with the current frame's own matrix in
+  // the animation's place: from the direct parent on, or after `base`
+  // alone (no encloser's client matrix).
+  bool GetTransformMatrix(Matrix3& m) override;
+  bool GetTransformMatrix(Matrix3& m, const Matrix3* base) override;
+  // The current frame's texture; none without frames.
+  V3DTexture* CreateTextureHandle(int mode, bool mipmap) override;
   // A frame animation never transforms or draws in 3D itself.
   bool SupportTransform() override { return false; }
   bool Need3DDrawDevice() override { return false; }

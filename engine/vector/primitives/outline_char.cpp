@@ -1,6 +1,9 @@
 #include "engine/vector/primitives/outline_char.h"
 
+#include <vector>
+
 #include "engine/core/memory.h"
+#include "engine/platform/outline.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -33,6 +36,16 @@ FontNode* OutlineChar::GetFont() {
   if (!font_ && g_scriptContext)
     HoldFont(g_scriptContext->GetFont(this, fontName, fontStyle, fontWeight, fontSize, charSet, 0.0, nullptr, 0));
   return font_;
+}
+
+Outline* OutlineChar::MakeCopy(NamedObject* parent) {
+  GetInterPoints();
+  const std::vector<Outline*> contours = OutlineChildren(this);
+  if (contours.empty()) return nullptr;
+  auto* copy = new OutlineChar(ClassID(), nullptr, parent);
+  copy->Initialize();
+  for (Outline* contour : contours) ::MakeCopy(*contour, copy);
+  return copy;
 }
 
 void RegisterOutlineCharClass(ObjClass* primitive) {

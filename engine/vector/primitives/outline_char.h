@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "engine/platform/outline_glyph.h"
+#include "engine/vector/outline_conversion.h"
 
 class ObjClass;
 
-class OutlineChar : public OutlineGlyph {
+class OutlineChar : public OutlineGlyph, public CopyForm {
  public:
   OutlineChar(const char* name, NamedObject* parent);
   OutlineChar(unsigned long classId, const char* name, NamedObject* parent);
@@ -18,6 +19,9 @@ class OutlineChar : public OutlineGlyph {
   void WhenAttributeChanged(void* field) override;
   // The font of the attributes (the application's default for none).
   FontNode* GetFont() override;
+  // A new character of the class's own values holding copies of the
+  // contours; null without contours.
+  Outline* MakeCopy(NamedObject* parent) override;
 
   char* fontName = nullptr;  // script "font_name", owned
   uint32_t fontStyle = 1;    // script "font_style", a FontStyle set: "AsIs"

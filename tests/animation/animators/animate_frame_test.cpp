@@ -1,15 +1,21 @@
 // The frame animation as scripts make it: one frame shown at a time, frame
 // maps, wrapping and stopping at the ends, runs on the timer forward, in a
-// loop and back and forth, the animation commands and the start frames.
+// loop and back and forth, the animation commands and the start frames;
+// picking, matrices and textures answered by the current frame.
 #include "engine/animation/animators/animate_frame.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/app/library/library_values.h"
+#include "engine/geometry/matrix.h"
+#include "engine/platform/draw/v3d_textures.h"
+#include "engine/platform/object_tree_list.h"
 #include "engine/script/types/value_blocks.h"
+#include "engine/ui/containers/groups/trans_group.h"
 #include "engine/ui/ui_module.h"
 #include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
@@ -222,6 +228,107 @@ TEST_F(AnimateFrames, AHugeFrameMapFromAScriptIsRefusedBeforeItIsTaken) {
   EXPECT_FALSE(flip->AllowAttrChange(&flip->frameMap, huge));
   huge.Clearance();
   EXPECT_EQ(flip->frameMap, nullptr);
+}
+
+// The names of the picked objects, children in brackets.
+std::string Picked(ObjectTreeList* node) {
+  std::string text;
+  for (ObjectTreeList* n = node->FirstChild(); n; n = n->NextSibling()) {
+    text += NamedObjectOf(n->object)->Name();
+    if (n->FirstChild()) text += "(" + Picked(n) + ")";
+    text += " ";
+  }
+  return text;
+}
+
+TEST_F(AnimateFrames, OnlyTheCurrentFrameIsPickedInARegion) {
+  auto* flip = dynamic_cast<AnimateFrame*>(
+      Make("flip", "AnimateFrame { object f0 : Blank { x = 4; y = 6; width = 10; height = 5; }; "
+                   "object f1 : Blank { x = 4; y = 6; width = 20; height = 10; }; }"));
+  ASSERT_NE(flip, nullptr);
+  flip->ConfigureChildren(nullptr);
+  flip->SetFrame(1, false);
+  const DrawGC& gc = CurrentDrawGC();
+  // Inside the second frame only.
+  const os::Region inside(os::IRect{int(gc.PixelX(18)), int(gc.PixelY(8)), int(gc.PixelX(19)), int(gc.PixelY(9))});
+  {
+    ObjectTreeList list;
+    flip->PickHit(list, inside, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Picked(&list), "flip(f1 ) ");
+  }
+  flip->SetFrame(0, false);
+  {
+    ObjectTreeList list;
+    flip->PickHit(list, inside, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Picked(&list), "flip ") << "the first frame ends before the region";
+  }
+}
+
+TEST_F(AnimateFrames, TheCurrentFramesOwnMatrixStandsForTheAnimations) {
+  auto* turned = dynamic_cast<TransGroup*>(
+      Make("turned", "TransGroup { x = 0; y = 0; angle = 90; "
+                     "object flip : AnimateFrame { "
+                     "object big : TransGroup { x = 0; y = 0; scale = (2, 3); }; "
+                     "object plain : TransGroup { x = 0; y = 0; }; }; }"));
+  ASSERT_NE(turned, nullptr);
+  auto* flip = dynamic_cast<AnimateFrame*>(NamedObjectOf(turned->MyChild("flip")));
+  ASSERT_NE(flip, nullptr);
+  flip->ConfigureChildren(nullptr);
+  NamedDrawingObject* big = flip->FrameObject(0);
+  const auto same = [](const Matrix3& a, const Matrix3& b) {
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(a[r][c] - b[r][c]) > 1e-5f) return false;
+    return true;
+  };
+  Matrix3 outer{};
+  ASSERT_TRUE(turned->GetTransformMatrix(outer));
+  Matrix3 ofFrame{};
+  ASSERT_TRUE(big->GetTransformMatrix(ofFrame));
+  Matrix3 ofFlip{};
+  ASSERT_TRUE(flip->GetTransformMatrix(ofFlip));
+  EXPECT_TRUE(same(ofFlip, ofFrame)) << "the parent's matrix, then the frame's own";
+  EXPECT_FALSE(same(ofFlip, outer));
+  // After a given matrix only the frame's own follows.
+  Matrix3 given{};
+  ASSERT_TRUE(flip->GetTransformMatrix(given, nullptr));
+  EXPECT_TRUE(same(given, *big->GetSelfTransformMatrix()));
+  Matrix3 after{};
+  ASSERT_TRUE(flip->GetTransformMatrix(after, &outer));
+  Matrix3 expected{};
+  array_multiplication_333(outer, *big->GetSelfTransformMatrix(), expected);
+  EXPECT_TRUE(same(after, expected));
+  // A frame without a matrix of its own leaves the parent's alone.
+  flip->SetFrame(1, false);
+  Matrix3 plain{};
+  ASSERT_TRUE(flip->GetTransformMatrix(plain));
+  EXPECT_TRUE(same(plain, outer));
+  EXPECT_FALSE(flip->GetTransformMatrix(plain, &outer));
+}
+
+// A frame with a texture of its own, which tells the mode it was asked in.
+class TexturedFrame : public NamedDrawingObject {
+ public:
+  using NamedDrawingObject::NamedDrawingObject;
+  V3DTexture* CreateTextureHandle(int mode, bool /*mipmap*/) override {
+    askedMode = mode;
+    return &texture;
+  }
+  V3DTexture texture;
+  int askedMode = -1;
+};
+
+TEST_F(AnimateFrames, TheTextureIsTheCurrentFrames) {
+  auto* flip = dynamic_cast<AnimateFrame*>(Make("flip", "AnimateFrame { }"));
+  ASSERT_NE(flip, nullptr);
+  EXPECT_EQ(flip->CreateTextureHandle(1, false), nullptr) << "no frames, no texture";
+  auto* first = new TexturedFrame(ClassIdByName("Drawable"), "first", flip);
+  auto* second = new TexturedFrame(ClassIdByName("Drawable"), "second", flip);
+  flip->ConfigureChildren(nullptr);
+  EXPECT_EQ(flip->CreateTextureHandle(8, false), &first->texture);
+  EXPECT_EQ(first->askedMode, 8);
+  flip->SetFrame(1, false);
+  EXPECT_EQ(flip->CreateTextureHandle(8, false), &second->texture);
 }
 
 }  // namespace

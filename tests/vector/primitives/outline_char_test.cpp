@@ -127,6 +127,28 @@ TEST_F(OutlineChars, AFontAttributeChangeRebuildsTheContoursInTheNewFont) {
   TreeNode::Free(a);
 }
 
+TEST_F(OutlineChars, ACopyIsANewCharacterHoldingTheContours) {
+  OutlineChar* o = MakeChar('O');
+  Set(o, o->fontSize, 48);
+  const XYWH box = o->BoundRect(0);
+  Outline* made = MakeCopy(*o, nullptr);
+  auto* copy = dynamic_cast<OutlineChar*>(made);
+  ASSERT_NE(copy, nullptr) << "a character, not a group";
+  EXPECT_EQ(copy->ch, 0u) << "the class's own values";
+  EXPECT_EQ(copy->fontSize, 0);
+  EXPECT_TRUE(copy->style & kOutlineXorRegion) << "the hole of the O stays empty";
+  ASSERT_EQ(OutlineChildren(copy).size(), 2u);
+  const XYWH copied = copy->BoundRect(0);
+  EXPECT_NEAR(copied.x, box.x, 1e-3f);
+  EXPECT_NEAR(copied.y, box.y, 1e-3f);
+  EXPECT_NEAR(copied.w, box.w, 1e-3f);
+  EXPECT_NEAR(copied.h, box.h, 1e-3f);
+  TreeNode::Free(made);
+  Set(o, o->ch, uint32_t(' '));
+  EXPECT_EQ(MakeCopy(*o, nullptr), nullptr) << "a space has nothing to copy";
+  TreeNode::Free(o);
+}
+
 TEST_F(OutlineChars, ArialIsDrawnWithLiberationSans) {
   OutlineChar* a = MakeChar('A');
   const char face[] = "Arial";

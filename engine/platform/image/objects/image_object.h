@@ -144,7 +144,7 @@ class ImageObject : public NamedDrawingObject {
   // current device's rendering context (with the environment `mode`):
   // bound again while it is valid, else loaded anew. Null without a
   // picture or without a rendering context.
-  V3DTexture* CreateTextureHandle(int mode, bool mipmap);
+  V3DTexture* CreateTextureHandle(int mode, bool mipmap) override;
   void ReleaseTexture() override;
 
   // ---- Picture

@@ -78,6 +78,8 @@ class Label : public NamedDrawingObject {
   // The label's pixels as a bound 2D texture of the current 3D device;
   // kept until the text changes. Null without a 3D device or pixels.
   V3DTexture* CreateTextureHandle();
+  // A label's texture always modulates and has no mipmaps.
+  V3DTexture* CreateTextureHandle(int /*mode*/, bool /*mipmap*/) override { return CreateTextureHandle(); }
   void ReleaseTexture() override;
 
   // ---- Outline
