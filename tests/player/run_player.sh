@@ -1735,6 +1735,33 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  cel_animation)
+    # Cel animations of one sheet of a red, a green and a blue cel in a
+    # loop: stepped once, twice and three times (past the last cel, so back
+    # to the first) they show green, blue and red; the one that plays shows
+    # its cels in turn and starts over.
+    cp "$fixtures"/cel_animation/sheet.bmp "$out/"
+    points="14 14 34 14 54 14 5 5"
+    expected="0 255 0 0 0 255 255 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player cel_animation.yobj
+      wait_colour cels 74 14 "255 0 0" >/dev/null
+      wait_colour cels 74 14 "0 255 0" >/dev/null
+      wait_colour cels 74 14 "0 0 255" >/dev/null
+      wait_colour cels 74 14 "255 0 0" >/dev/null
+      seen=$(shown cels $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/cel_animation.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$out/cel_animation.yobj"
+      seen=$(shot_colours "$out/cels.ppm" $points | tr '\n' ' ')
+      played=$(shot_colours "$out/cels.ppm" 74 14)
+      case "$played" in
+        "255 0 0" | "0 255 0" | "0 0 255") ;;
+        *) fail "the playing animation shows $played" ;;
+      esac
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"
