@@ -1762,6 +1762,23 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  glass_image)
+    # A glass shows its window of the picture: the red, blue and green
+    # parts of the window's quarters, and nothing beside it.
+    cp "$fixtures"/glass_image/quad.bmp "$out/"
+    points="51 6 58 6 51 13 58 13 62 8"
+    expected="255 0 0 0 0 255 0 255 0 0 255 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player glass_image.yobj
+      wait_colour lens 51 6 "255 0 0" >/dev/null
+      seen=$(shown lens $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/glass_image.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1000 run 124 "$out/glass_image.yobj"
+      seen=$(shot_colours "$out/lens.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"

@@ -1,6 +1,7 @@
 #include "engine/platform/image/objects/image_wrapper_class.h"
 
 #include "engine/platform/image/objects/image_dynamic.h"
+#include "engine/platform/image/objects/image_glass.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -45,4 +46,5 @@ void InitializeImageWrapperClasses() {
   ObjType* image = RegisteredType("Image");
   if (!g_scriptContext || !image || RegisteredType("ImageDynamic")) return;
   AddTurbulenceClass(AddDynamicClass(image));
+  AddImageGlassClass(image);
 }

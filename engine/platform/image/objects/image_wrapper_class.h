@@ -1,5 +1,6 @@
 #pragma once
 
-// Registers the generated images "ImageDynamic" and "ImageTurbu" (with the
-// set "ImageTurbuStyle") under "Image".
+// Registers, under "Image", the generated images "ImageDynamic" and
+// "ImageTurbu" (with the set "ImageTurbuStyle") and the glass image
+// "ImageGlass".
 void InitializeImageWrapperClasses();
