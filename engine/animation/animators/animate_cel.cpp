@@ -193,6 +193,50 @@ void AnimationCell::SetImage(const char* pixmapFile, const char* maskFile) {
   replace(mask, maskFile);
 }
 
+namespace {
+
+// Lends a class's hidden members away for the scope: none count as hidden.
+class HiddenMembersLent {
+ public:
+  explicit HiddenMembersLent(ObjType* type) : type_(type) {
+    if (!type_) return;
+    members_ = type_->hiddenMembers;
+    flags_ = type_->classFlags & kClassHidesMembers;
+    type_->hiddenMembers = nullptr;
+    type_->classFlags &= ~kClassHidesMembers;
+  }
+  ~HiddenMembersLent() {
+    if (!type_) return;
+    type_->hiddenMembers = members_;
+    type_->classFlags |= flags_;
+  }
+  HiddenMembersLent(const HiddenMembersLent&) = delete;
+  HiddenMembersLent& operator=(const HiddenMembersLent&) = delete;
+
+ private:
+  ObjType* type_;
+  NamedNode* members_ = nullptr;
+  unsigned long flags_ = 0;
+};
+
+}  // namespace
+
+void AnimationCell::WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f,
+                                           int& lines, int indent, unsigned long options) {
+  const XY kept{x, y};
+  const std::vector<NamedDrawingObject*> children = DrawingChildren();
+  if (!children.empty()) {
+    x = children.front()->x;
+    y = children.front()->y;
+  }
+  {
+    HiddenMembersLent shown(RegisteredType("Group"));
+    NamedObject::WriteToFileWhenEditing(fileName, name, root, f, lines, indent, options);
+  }
+  x = kept.x;
+  y = kept.y;
+}
+
 // ---- Registration ----------------------------------------------------------------------------
 
 namespace {

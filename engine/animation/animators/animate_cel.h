@@ -4,6 +4,7 @@
 // pixels.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ class AnimationCell : public AnimateFrame, public CelSheet {
   std::vector<uint8_t> GetObjectRGBAPixels(int& w, int& h, AntialiasData& ad, bool transformed,
                                            bool antialiasEdges) override;
   void GetDefaultRect() override;
+  // Written with "x" and "y" (its first cel's), which "Group" keeps out of
+  // the text of every other group; its own place stays.
+  void WriteToFileWhenEditing(const char* fileName, const char* name, NamedObject* root, FILE* f, int& lines,
+                              int indent, unsigned long options) override;
 
   // Loads a new sheet and mask (an empty name or a failed load keeps the
   // old one); the grid stays.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -237,6 +238,30 @@ TEST_F(AnimateCels, AnglesAreNormalisedOnceAndSizesGiveTheScale) {
   EXPECT_EQ(cel->GetScale(), (XY{1, 2}));
   cel->rect.w = 0;
   EXPECT_EQ(cel->GetScale(), (XY{1, 1})) << "an empty rectangle";
+}
+
+TEST_F(AnimateCels, AWrittenAnimationCarriesItsFirstCelsPlace) {
+  AnimationCell* sheet = Sheet(WriteSheet("written.bmp", 20, 10), "rows = 1; cols = 2;");
+  ASSERT_NE(sheet, nullptr);
+  for (ImageCell* cel : sheet->Cels()) {
+    cel->x = 12;
+    cel->y = 34;
+  }
+  sheet->x = 5;
+  sheet->y = 6;
+  const std::string path = folder_ / "written.yobj";
+  FILE* f = std::fopen(path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  int lines = 0;
+  sheet->WriteToFileWhenEditing(path.c_str(), nullptr, root_, f, lines, 0, 0);
+  std::fclose(f);
+  const std::string text = ReadFileText(path);
+  EXPECT_NE(text.find("x=12"), std::string::npos) << text;
+  EXPECT_NE(text.find("y=34"), std::string::npos) << text;
+  EXPECT_EQ(sheet->x, 5.0f) << "its own place stays";
+  ObjType* group = RegisteredType("Group");
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->classFlags & kClassHidesMembers) << "groups hide x and y again";
 }
 
 }  // namespace
