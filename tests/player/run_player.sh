@@ -1779,6 +1779,23 @@ case "$case" in
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
+  image_wrapper)
+    # A wrapper shows its frozen picture child over its blue background,
+    # inside the black window.
+    cp "$fixtures"/image_wrapper/sheet.bmp "$out/"
+    points="24 24 32 24 14 14 5 5"
+    expected="255 0 0 0 255 0 0 0 255 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player image_wrapper.yobj
+      wait_colour frozen 24 24 "255 0 0" >/dev/null
+      seen=$(shown frozen $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/image_wrapper.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1000 run 124 "$out/image_wrapper.yobj"
+      seen=$(shot_colours "$out/frozen.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"
