@@ -66,7 +66,7 @@ class ImageDynamic : public ImageObject {
   int32_t imageWidth = 0;
   int32_t imageHeight = 0;
   int32_t interval = 50;
-  int32_t startTime = 0;  // ms to the delayed start; negative: none
+  int32_t startTime = -1;  // ms to the delayed start; negative: none
   uint8_t playing = 0;
   uint8_t stale = 1;
   int32_t frameNumber = 0;

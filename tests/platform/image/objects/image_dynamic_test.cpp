@@ -11,10 +11,12 @@
 
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/image/image_create.h"
+#include "engine/platform/image/objects/animate_image.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/image/objects/image_wrapper_class.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/files/image_files_fixture.h"
@@ -74,6 +76,25 @@ TEST_F(GeneratedImages, WithoutPixmapOrSizeThePictureIs128Square) {
   EXPECT_EQ(picture->Width(), 128);
   EXPECT_EQ(picture->Height(), 128);
   EXPECT_EQ(image->FrameNumber(), 1);
+  EXPECT_TRUE(host.Context().timers.empty()) << "no delayed start unless start_time is given";
+}
+
+TEST_F(GeneratedImages, AStartTimeArmsTheDelayedStartAndPlayStepsTheFrames) {
+  ASSERT_TRUE(Compile<ImageDynamic>("object gen: ImageDynamic { x = 0; y = 0; }", "gen"));
+  ObjType* cls = RegisteredType("ImageDynamic");
+  ASSERT_TRUE(cls);
+  auto* image = new ImageDynamic(cls->ClassID(), "started", host.Root());
+  image->startTime = 0;
+  image->Initialize();
+  ASSERT_EQ(host.Context().timers.size(), 1u);
+  EXPECT_EQ(host.Context().timers.front().interval, 50u) << "a start time of 0 starts after 50 ms";
+  image->WhenTimerEvent(host.Context().timers.front().code, nullptr);
+  EXPECT_TRUE(image->playing);
+  image->WhenTimerEvent(kAnimateTimerFrame, nullptr);
+  EXPECT_EQ(image->frameNumber, 1);
+  EXPECT_EQ(image->ExecuteAnimation(kAnimateStop), -1);
+  EXPECT_FALSE(image->playing);
+  EXPECT_TRUE(host.Context().timers.empty());
 }
 
 TEST_F(GeneratedImages, FrameNumbersRunFromZeroToFramesAndWrap) {
