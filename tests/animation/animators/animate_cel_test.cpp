@@ -213,6 +213,22 @@ TEST_F(AnimateCels, TheHitTestReadsTheSheetsAlphaAgainstTheThreshold) {
   EXPECT_FALSE(second->HitImage(3, 3)) << "a threshold of 0 never hits";
 }
 
+TEST_F(AnimateCels, ANeutralCelDrawnAfterATintedOneRestoresTheSharedSheet) {
+  AnimationCell* sheet = Sheet(WriteSheet("tint.bmp", 20, 10), "rows = 1; cols = 2;");
+  ASSERT_NE(sheet, nullptr);
+  std::vector<ImageCell*> cels = sheet->Cels();
+  ASSERT_EQ(cels.size(), 2u);
+  XY at{0, 0};
+  WH size{10, 10};
+  cels[0]->transparency = 0.5f;
+  cels[0]->DrawSelf(at, size);
+  EXPECT_TRUE(sheet->pixmapTinted);
+  cels[1]->DrawSelf(at, size);
+  EXPECT_FALSE(sheet->pixmapTinted) << "the neutral cel applied neutral factors once";
+  EXPECT_TRUE(cels[0]->Need3DDrawDevice());
+  EXPECT_FALSE(cels[1]->Need3DDrawDevice());
+}
+
 TEST_F(AnimateCels, ACelOutsideAnAnimationHasNoOwnerAndShowsNothing) {
   auto* cel = dynamic_cast<ImageCell*>(Make("loose", "ImageCel { rect = (0, 0, 10, 10); }"));
   ASSERT_NE(cel, nullptr);
