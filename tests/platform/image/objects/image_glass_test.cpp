@@ -136,6 +136,18 @@ TEST_F(GlassImages, DraggingMovesTheWindowAndStopsItAtTheSourcesEdge) {
   EXPECT_EQ(glass->x, 60.0f);
 }
 
+TEST_F(GlassImages, APictureFrameWithoutMaskShowsTheWindowUnshaped) {
+  ImageGlass* glass = Glass("x = 0; y = 0; mask_mode = PictureFrame; startx = 5; starty = 6;");
+  ASSERT_TRUE(glass);
+  glass->glassWidth = 10;
+  glass->glassHeight = 10;
+  glass->WhenAttributeChanged(&glass->glassWidth);
+  EXPECT_EQ(Shown(glass, 0, 0), ParentPixel(5, 6));
+  EXPECT_EQ(Shown(glass, 9, 9), ParentPixel(14, 15));
+  EXPECT_TRUE(glass->PositionConfigure(30, 20, 1));
+  EXPECT_NEAR(glass->GlassOrigin().x, 5, 0.001) << "a picture frame moves the glass only";
+}
+
 TEST_F(GlassImages, TheModifierRewritesTheWindow) {
   ImageGlass* glass =
       Glass("x = 0; y = 0; startx = 10; starty = 10; object bright: ImageBrightContrast { bright = 100; };");

@@ -125,6 +125,20 @@ TEST_F(ImageWrappers, MeltingTheLastEntryDropsThePicture) {
   EXPECT_FALSE(Hidden(green));
 }
 
+TEST_F(ImageWrappers, AFrozenDrawableThatIsDeletedLeavesTheList) {
+  ImageWrapper* wrapper = Wrapper("");
+  ASSERT_TRUE(wrapper);
+  NamedDrawingObject* red = Child(wrapper, "red");
+  wrapper->FreezeObject(red);
+  wrapper->FreezeObject(Child(wrapper, "green"));
+  ASSERT_EQ(wrapper->Frozen().size(), 2u);
+  red->RemoveForDelete();
+  TreeNode::Free(red);
+  ASSERT_EQ(wrapper->Frozen().size(), 1u);
+  wrapper->MeltAll();
+  EXPECT_TRUE(wrapper->Frozen().empty());
+}
+
 TEST_F(ImageWrappers, AnglesAreNormalisedAndSizeConfigureScales) {
   ImageWrapper* wrapper = Wrapper("");
   ASSERT_TRUE(wrapper);
