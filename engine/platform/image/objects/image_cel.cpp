@@ -1,6 +1,7 @@
 #include "engine/platform/image/objects/image_cel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -209,8 +210,9 @@ ImageCell::PixelRect ImageCell::DevicePixelRect() const {
   const DrawGC& gc = CurrentDrawGC();
   const float fx = gc.logicalPitchX * gc.displayScaleX;
   const float fy = gc.logicalPitchY * gc.displayScaleY;
-  return PixelRect{int(cel_units::UnitDecoded(rect.x) * fx), int(cel_units::UnitDecoded(rect.y) * fy),
-                   int(cel_units::UnitDecoded(rect.w) * fx), int(cel_units::UnitDecoded(rect.h) * fy)};
+  return PixelRect{
+      PixelIndex(double(cel_units::UnitDecoded(rect.x)) * fx), PixelIndex(double(cel_units::UnitDecoded(rect.y)) * fy),
+      PixelIndex(double(cel_units::UnitDecoded(rect.w)) * fx), PixelIndex(double(cel_units::UnitDecoded(rect.h)) * fy)};
 }
 
 void ImageCell::TintSheet(ImageStruct* picture, const PixelRect& area) {
@@ -264,10 +266,15 @@ std::vector<uint8_t> ImageCell::GetObjectRGBAPixels(int& w, int& h, AntialiasDat
   const RGBA* source = picture ? picture->GetRGBABuffer(rowBytes, true) : nullptr;
   if (!source) return {};
   const DrawGC& gc = CurrentDrawGC();
-  const int left = std::max(0, int(gc.PixelX(rect.x)));
-  const int top = std::max(0, int(gc.PixelY(rect.y)));
-  const int right = std::min(picture->Width() - 1, int(gc.PixelX(rect.x)) + int(gc.PixelX(rect.w)) - 1);
-  const int bottom = std::min(picture->Height() - 1, int(gc.PixelY(rect.y)) + int(gc.PixelY(rect.h)) - 1);
+  const double fx = double(gc.logicalPitchX) * gc.displayScaleX;
+  const double fy = double(gc.logicalPitchY) * gc.displayScaleY;
+  const auto rounded = [](double v) { return int64_t(PixelIndex(std::round(v))); };
+  const int64_t x0 = rounded(rect.x * fx);
+  const int64_t y0 = rounded(rect.y * fy);
+  const int left = int(std::max<int64_t>(0, x0));
+  const int top = int(std::max<int64_t>(0, y0));
+  const int right = int(std::min<int64_t>(picture->Width() - 1, x0 + rounded(rect.w * fx) - 1));
+  const int bottom = int(std::min<int64_t>(picture->Height() - 1, y0 + rounded(rect.h * fy) - 1));
   if (right < left || bottom < top) return {};
   w = right - left + 1;
   h = bottom - top + 1;

@@ -295,8 +295,8 @@ void ImageDynamic::DrawSelf(XY& pos, WH&) {
 // ---- Turbulence -----------------------------------------------------------------------------
 
 float SmoothNoise(const float* grid, int n, float x, float y) {
-  const int i = int(x);
-  const int j = int(y);
+  const int i = PixelIndex(x);
+  const int j = PixelIndex(y);
   const float fx = x - float(i);
   const float fy = y - float(j);
   const int i0 = ((i % n) + n) % n;
@@ -328,9 +328,10 @@ void ImageTurbu::WhenAttributeChanged(void* field) {
 }
 
 float ImageTurbu::Turbulence(float a, float b) const {
-  if (!(intensity > smallestOctave) || grid_.empty()) return 0;
+  if (!(intensity > smallestOctave) || !std::isfinite(intensity) || grid_.empty()) return 0;
   float sum = 0;
-  for (float size = intensity; size > smallestOctave; size *= 0.5f)
+  float size = intensity;
+  for (int octave = 0; octave < kMaxOctaves && size > smallestOctave; ++octave, size *= 0.5f)
     sum += size * SmoothNoise(grid_.data(), scatter, a / size, b / size);
   return sum;
 }
@@ -386,22 +387,22 @@ void ImageTurbu::GenerateImage(RGBA* destination, const RGBA* source, int rowByt
       continue;
     }
     if (fx == 0) {
-      for (int x = 0; x < width; ++x) out[x] = read(int(float(x) + fy * Turbulence(t, column(x))), y);
+      for (int x = 0; x < width; ++x) out[x] = read(PixelIndex(float(x) + fy * Turbulence(t, column(x))), y);
       continue;
     }
     if (fy == 0) {
-      const int sy = int(float(y) + fx * Turbulence(row(y), t));
+      const int sy = PixelIndex(float(y) + fx * Turbulence(row(y), t));
       for (int x = 0; x < width; ++x) out[x] = read(x, sy);
       continue;
     }
     const bool perPixel = style & kTurbuYBorder;
-    const int rowShift = perPixel ? 0 : int(float(y) + fy * Turbulence(row(y), t));
+    const int rowShift = perPixel ? 0 : PixelIndex(float(y) + fy * Turbulence(row(y), t));
     for (int x = 0; x < width; ++x) {
       if (perPixel) {
         const float both = Turbulence(row(y), column(x));
-        out[x] = read(int(float(x) + fx * both), int(float(y) + fy * both));
+        out[x] = read(PixelIndex(float(x) + fx * both), PixelIndex(float(y) + fy * both));
       } else {
-        out[x] = read(int(float(x) + fx * Turbulence(t, column(x))), rowShift);
+        out[x] = read(PixelIndex(float(x) + fx * Turbulence(t, column(x))), rowShift);
       }
     }
   }

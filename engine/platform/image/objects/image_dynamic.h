@@ -115,6 +115,8 @@ class ImageTurbu : public ImageDynamic {
   void SeedNoise(uint32_t seed) { random_.Seed(seed); }
 
   static constexpr int kMaxScatter = 1024;
+  // Octaves summed at most (an intensity of 2^64 times the smallest).
+  static constexpr int kMaxOctaves = 64;
 
   int32_t scatter = 10;
   float intensity = 4.0f;

@@ -1,6 +1,7 @@
 #include "engine/platform/image/objects/image_glass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/geometry/geo_scalar.h"
@@ -248,8 +249,10 @@ PixelBlock ImageGlass::WindowPixels(const uint8_t* pixels, int sw, int sh, const
   if (window.w <= 0) window.w = sourceSize.w;
   if (window.h <= 0) window.h = sourceSize.h;
   const DrawGC& gc = CurrentDrawGC();
-  gw = int(gc.PixelX(window.w));
-  gh = int(gc.PixelY(window.h));
+  const double fx = double(gc.logicalPitchX) * gc.displayScaleX;
+  const double fy = double(gc.logicalPitchY) * gc.displayScaleY;
+  gw = PixelIndex(std::round(window.w * fx));
+  gh = PixelIndex(std::round(window.h * fy));
   if (gw <= 0 || gh <= 0 || gw > kMaxImageSide || gh > kMaxImageSide || int64_t(gw) * gh > kMaxGlassPixels)
     return nullptr;
   PixelBlock buffer = NewPixelBlock(size_t(gw) * size_t(gh) * 4);
@@ -258,12 +261,12 @@ PixelBlock ImageGlass::WindowPixels(const uint8_t* pixels, int sw, int sh, const
   // The window's top-left source pixel; the picture's pixel (i, j) from
   // the top is the source's (left + i, top + j).
   const XY origin = GlassOrigin();
-  const int left = int(gc.PixelX(origin.x));
-  const int top = int(gc.PixelY(origin.y));
-  const int from = std::max(0, -left);
-  const int to = std::min(gw, sw - left);
+  const int64_t left = PixelIndex(std::round(origin.x * fx));
+  const int64_t top = PixelIndex(std::round(origin.y * fy));
+  const int64_t from = std::max<int64_t>(0, -left);
+  const int64_t to = std::min<int64_t>(gw, sw - left);
   for (int j = 0; j < gh && from < to; ++j) {
-    const int sourceRow = top + j;
+    const int64_t sourceRow = top + j;
     if (sourceRow < 0 || sourceRow >= sh) continue;
     const uint8_t* in = pixels + (size_t(sh - 1 - sourceRow) * size_t(sw) + size_t(left + from)) * 4;
     uint8_t* out = buffer.get() + (size_t(gh - 1 - j) * size_t(gw) + size_t(from)) * 4;

@@ -1,6 +1,7 @@
 #include "engine/platform/image/objects/image_wrapper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/geometry/transform_2d.h"
@@ -122,8 +123,8 @@ bool ImageWrapper::PositionConfigure(float px, float py, unsigned char overwrite
 bool ImageWrapper::MakePicture() {
   const WH size = Size();
   const DrawGC& gc = CurrentDrawGC();
-  const long w = gc.PixelX(size.w);
-  const long h = gc.PixelY(size.h);
+  const int w = PixelIndex(std::round(double(size.w) * gc.logicalPitchX * gc.displayScaleX));
+  const int h = PixelIndex(std::round(double(size.h) * gc.logicalPitchY * gc.displayScaleY));
   if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxWrapperPixels) return false;
   pictureWidth_ = int(w);
   pictureHeight_ = int(h);
@@ -179,13 +180,13 @@ bool ImageWrapper::CaptureObject(NamedDrawingObject* object, bool& allTransparen
     AntialiasData ad;
     const std::vector<uint8_t> drawn = object->GetObjectRGBAPixels(w, h, ad, true, false);
     const DrawGC& gc = CurrentDrawGC();
-    const int left = int(gc.PixelX(offset.x));
-    const int top = int(gc.PixelY(offset.y));
+    const int64_t left = PixelIndex(std::round(double(offset.x) * gc.logicalPitchX * gc.displayScaleX));
+    const int64_t top = PixelIndex(std::round(double(offset.y) * gc.logicalPitchY * gc.displayScaleY));
     for (int j = 0; j < h && !drawn.empty(); ++j) {
-      const int row = top + j;
+      const int64_t row = top + j;
       if (row < 0 || row >= pictureHeight_) continue;
       for (int i = 0; i < w; ++i) {
-        const int column = left + i;
+        const int64_t column = left + i;
         if (column < 0 || column >= pictureWidth_) continue;
         const size_t to = size_t(pictureHeight_ - 1 - row) * size_t(pictureWidth_) + size_t(column);
         const uint8_t* from = &drawn[(size_t(h - 1 - j) * size_t(w) + size_t(i)) * 4];

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,18 @@ TEST_F(GeneratedImages, NoIntensityLeavesTheSourceAndScatterIsRaisedToTwo) {
     EXPECT_EQ(Reds(turbu), (std::vector<int>{0, 1, 2, 3, 4, 5})) << fx << " " << fy;
   }
   EXPECT_EQ(turbu->scatter, 2);
+}
+
+TEST_F(GeneratedImages, ExtremeIntensitiesNeitherHangNorOverflow) {
+  auto* turbu = Compile<ImageTurbu>(
+      "object t: ImageTurbu { x = 0; y = 0; xfactor = 1; yfactor = 1; image_width = 8; image_height = 2; }", "t");
+  ASSERT_TRUE(turbu);
+  ShowRamp(turbu, 8);
+  for (float intensity : {1e30f, 1e-30f, std::numeric_limits<float>::infinity()}) {
+    turbu->intensity = intensity;
+    turbu->ClearDynamicImage();
+    EXPECT_EQ(Reds(turbu).size(), 8u) << intensity;
+  }
 }
 
 TEST_F(GeneratedImages, TheNoiseIsSeededAndDisplacedPixelsComeFromTheSource) {
