@@ -58,7 +58,7 @@ void ImageGlass::Initialize() {
   NamedDrawingObject* holder = DrawableOf(parent);
   if (!source && !pixmap && holder) {
     source = holder;
-    AddRefObject(holder);
+    holder->AddRefObject(this);
     const WH size = holder->SizeBeforeTransform();
     glassWidth = size.w;
     glassHeight = size.h;
