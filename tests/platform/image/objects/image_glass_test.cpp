@@ -148,6 +148,21 @@ TEST_F(GlassImages, APictureFrameWithoutMaskShowsTheWindowUnshaped) {
   EXPECT_NEAR(glass->GlassOrigin().x, 5, 0.001) << "a picture frame moves the glass only";
 }
 
+TEST_F(GlassImages, ADeletedSourceLeavesTheGlassEmpty) {
+  SharePicture("other.png");
+  ASSERT_EQ(host.Compile("object other: Image { x = 0; y = 0; pixmap = \"other.png\"; } "
+                         "object lens: ImageGlass { x = 0; y = 0; source = other; gwidth = 10; gheight = 10; }"),
+            0);
+  auto* glass = dynamic_cast<ImageGlass*>(NamedObjectOf(host.Root()->MyChild("lens")));
+  ASSERT_TRUE(glass);
+  ASSERT_TRUE(glass->GetPixmapImageStruct());
+  NamedObject* other = NamedObjectOf(host.Root()->MyChild("other"));
+  other->RemoveForDelete();
+  TreeNode::Free(other);
+  EXPECT_EQ(glass->source, nullptr);
+  EXPECT_EQ(glass->GetPixmapImageStruct(), nullptr) << "no source and no pixmap show nothing";
+}
+
 TEST_F(GlassImages, TheModifierRewritesTheWindow) {
   ImageGlass* glass =
       Glass("x = 0; y = 0; startx = 10; starty = 10; object bright: ImageBrightContrast { bright = 100; };");
