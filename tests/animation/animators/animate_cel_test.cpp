@@ -202,6 +202,20 @@ TEST_F(AnimateCels, ACelsPixelsAreItsStripBottomRowFirstWithItsTint) {
   EXPECT_EQ(pixels[1], 255) << "the animation's pixels are its current cel's";
 }
 
+TEST_F(AnimateCels, TransformedPixelsTakeTheCelsDisplayedSize) {
+  AnimationCell* sheet = Sheet(WriteSheet("scaled.bmp", 6, 4), "rows = 2; cols = 2;");
+  ASSERT_NE(sheet, nullptr);
+  ImageCell* cel = sheet->Cels().front();
+  cel->width = 6;
+  cel->height = 4;
+  int w = 0, h = 0;
+  AntialiasData ad;
+  const std::vector<uint8_t> pixels = cel->GetObjectRGBAPixels(w, h, ad, true, false);
+  EXPECT_EQ(w, 6);
+  EXPECT_EQ(h, 4);
+  EXPECT_EQ(pixels.size(), size_t(w) * size_t(h) * 4);
+}
+
 TEST_F(AnimateCels, TheHitTestReadsTheSheetsAlphaAgainstTheThreshold) {
   AnimationCell* sheet = Sheet(WriteSheet("hit.bmp", 20, 10), "rows = 1; cols = 2;");
   ASSERT_NE(sheet, nullptr);
