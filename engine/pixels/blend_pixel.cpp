@@ -1,5 +1,9 @@
 #include "engine/pixels/blend_pixel.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/geo_types.h"
 #include "engine/core/random.h"
 #include "engine/pixels/color_hsv.h"
@@ -59,12 +63,31 @@ constinit const int32_t kSoftLightDarken[256] = {
 #undef WYM_D
 };
 
-void BlendPixel(uint8_t* out, const uint8_t* base, const uint8_t* layer, float amount, unsigned short mode) {
-  BlendPixelRow(out, base, layer, 1, 4, amount, mode);
+namespace {
+
+// Add at the full amount over four-byte pixels: a saturating add of every
+// colour byte, four pixels at a time where the processor has SSE2; the
+// fourth byte of out keeps its value.
+void AddRowFull(uint8_t* out, const uint8_t* base, const uint8_t* layer, size_t count) {
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  for (; i + 4 <= count; i += 4) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i * 4));
+    const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layer + i * 4));
+    // Blending in place, the base holds the fourth bytes to keep.
+    const __m128i o = out == base ? b : _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i * 4));
+    const __m128i sum = _mm_adds_epu8(b, l);
+    const __m128i kept = _mm_or_si128(_mm_andnot_si128(alpha, sum), _mm_and_si128(alpha, o));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i * 4), kept);
+  }
+#endif
+  for (; i < count; ++i)
+    for (size_t c = i * 4; c < i * 4 + 3; ++c) out[c] = uint8_t(std::min(base[c] + layer[c], 255));
 }
 
-void BlendPixelRow(uint8_t* out, const uint8_t* base, const uint8_t* layer, size_t count, int bytesPerPixel,
-                   float amount, unsigned short mode) {
+void BlendRowByMode(uint8_t* out, const uint8_t* base, const uint8_t* layer, size_t count, int bytesPerPixel,
+                    float amount, unsigned short mode) {
   const float a = amount, rest = 1.0f - amount;
   const int step = bytesPerPixel;
   switch (mode) {
@@ -94,4 +117,16 @@ void BlendPixelRow(uint8_t* out, const uint8_t* base, const uint8_t* layer, size
       return;
     default: return BlendRow<kBlendNormal>(out, base, layer, count, step, a, rest);
   }
+}
+
+}  // namespace
+
+void BlendPixel(uint8_t* out, const uint8_t* base, const uint8_t* layer, float amount, unsigned short mode) {
+  BlendRowByMode(out, base, layer, 1, 4, amount, mode);
+}
+
+void BlendPixelRow(uint8_t* out, const uint8_t* base, const uint8_t* layer, size_t count, int bytesPerPixel,
+                   float amount, unsigned short mode) {
+  if (mode == kBlendAdd && amount == 1.0f && bytesPerPixel == 4) return AddRowFull(out, base, layer, count);
+  BlendRowByMode(out, base, layer, count, bytesPerPixel, amount, mode);
 }

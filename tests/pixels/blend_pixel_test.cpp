@@ -75,15 +75,20 @@ TEST(BlendPixelModes, DissolveTakesTheLayerOnAboutHalfTheDraws) {
 }
 
 TEST(BlendPixelModes, RowFormMatchesPixelByPixel) {
-  std::vector<uint8_t> base(3 * 5), layer(3 * 5), row(3 * 5), single(3 * 5);
-  for (size_t i = 0; i < base.size(); ++i) {
-    base[i] = uint8_t(i * 37);
-    layer[i] = uint8_t(255 - i * 11);
-  }
-  for (unsigned short mode = 0; mode < kBlendDissolve; ++mode) {
-    BlendPixelRow(row.data(), base.data(), layer.data(), 5, 3, 0.75f, mode);
-    for (size_t p = 0; p < 5; ++p) BlendPixel(&single[p * 3], &base[p * 3], &layer[p * 3], 0.75f, mode);
-    EXPECT_EQ(row, single) << mode;
+  for (const int step : {3, 4}) {
+    std::vector<uint8_t> base(size_t(step) * 7), layer(base.size());
+    for (size_t i = 0; i < base.size(); ++i) {
+      base[i] = uint8_t(i * 37);
+      layer[i] = uint8_t(255 - i * 11);
+    }
+    for (const float amount : {0.75f, 1.0f})
+      for (unsigned short mode = 0; mode < kBlendDissolve; ++mode) {
+        std::vector<uint8_t> row(base.size(), 9), single(base.size(), 9);
+        BlendPixelRow(row.data(), base.data(), layer.data(), 7, step, amount, mode);
+        for (size_t p = 0; p < 7; ++p)
+          BlendPixel(&single[p * size_t(step)], &base[p * size_t(step)], &layer[p * size_t(step)], amount, mode);
+        EXPECT_EQ(row, single) << "mode " << mode << " amount " << amount << " step " << step;
+      }
   }
 }
 
