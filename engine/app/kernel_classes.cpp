@@ -15,6 +15,7 @@
 #include "engine/platform/draw/image_environment_hooks.h"
 #include "engine/platform/drawable_class.h"
 #include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/image/objects/image_wrapper_class.h"
 #include "engine/platform/window_classes.h"
 #include "engine/platform/wym_cursor.h"
 #include "engine/script/module_registry.h"
@@ -42,6 +43,7 @@ void RegisterDrawingClasses() {
 void RegisterBitmapClasses() {
   InitializeImageEnvironment();
   InitializeImageObjectClasses();
+  InitializeImageWrapperClasses();
 }
 
 // The standard library class and object, then the 2D classes.

@@ -1826,6 +1826,67 @@ case "$case" in
     expect_written pressed.txt 'presses:Int=1;'
     expect_written pressed.txt 'at_x:Int=4;'
     ;;
+  cel_animation)
+    # Cel animations of one sheet of a red, a green and a blue cel in a
+    # loop: stepped once, twice and three times (past the last cel, so back
+    # to the first) they show green, blue and red; the one that plays shows
+    # its cels in turn and starts over.
+    cp "$fixtures"/cel_animation/sheet.bmp "$out/"
+    points="14 14 34 14 54 14 5 5"
+    expected="0 255 0 0 0 255 255 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player cel_animation.yobj
+      wait_colour cels 74 14 "255 0 0" >/dev/null
+      wait_colour cels 74 14 "0 255 0" >/dev/null
+      wait_colour cels 74 14 "0 0 255" >/dev/null
+      wait_colour cels 74 14 "255 0 0" >/dev/null
+      seen=$(shown cels $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/cel_animation.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1500 run 124 "$out/cel_animation.yobj"
+      seen=$(shot_colours "$out/cels.ppm" $points | tr '\n' ' ')
+      played=$(shot_colours "$out/cels.ppm" 74 14)
+      case "$played" in
+        "255 0 0" | "0 255 0" | "0 0 255") ;;
+        *) fail "the playing animation shows $played" ;;
+      esac
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  glass_image)
+    # A glass shows its window of the picture: the red, blue and green
+    # parts of the window's quarters, and nothing beside it.
+    cp "$fixtures"/glass_image/quad.bmp "$out/"
+    points="51 6 58 6 51 13 58 13 62 8"
+    expected="255 0 0 0 0 255 0 255 0 0 255 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player glass_image.yobj
+      wait_colour lens 51 6 "255 0 0" >/dev/null
+      seen=$(shown lens $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/glass_image.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1000 run 124 "$out/glass_image.yobj"
+      seen=$(shot_colours "$out/lens.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  image_wrapper)
+    # A wrapper shows its frozen picture child over its blue background,
+    # inside the black window.
+    cp "$fixtures"/image_wrapper/sheet.bmp "$out/"
+    points="24 24 32 24 14 14 5 5"
+    expected="255 0 0 0 255 0 0 0 255 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player image_wrapper.yobj
+      wait_colour frozen 24 24 "255 0 0" >/dev/null
+      seen=$(shown frozen $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/image_wrapper.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=1000 run 124 "$out/image_wrapper.yobj"
+      seen=$(shot_colours "$out/frozen.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "$case ($mode): passed"

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/animation/animators/animate_cel.h"
 #include "engine/animation/animators/animate_frame.h"
 #include "engine/animation/motion/animation.h"
 #include "engine/core/memory.h"
@@ -37,6 +38,7 @@ void RegisterAnimationStyle() {
 void InitializeAnimationClasses() {
   if (!g_scriptContext || RegisteredType("Animation")) return;
   RegisterAnimateFrameClass();
+  InitializeCelClasses();
   RegisterAnimationStyle();
   auto* cls = new MakingClass<Animation>("Animation", KernelType(kKernelObject));
   SampleFields<Animation> fields(cls);
