@@ -59,6 +59,7 @@ void DrawingComposite::DialogMessageLoop(DrawingComposite* dialogue) {
 
   std::optional<int> quitCode;
   while (modalDialog) {
+    context->NextLoopPass();
     if (flushQueue) context->DeleteObjectInQueue();
     if (context->StateFlags & kStateQuit) break;
     os::Event message;
