@@ -27,7 +27,7 @@ packages=(
   libcairo2-dev libpixman-1-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libegl-dev libgl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
   zlib1g-dev libpng-dev libjpeg62-turbo-dev libminizip-dev libexif-dev libcups2-dev
-  libevdev-dev libcurl4-openssl-dev libpolyclipping-dev
+  libevdev-dev libcurl4-openssl-dev
   libopenal-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont
 )
@@ -86,7 +86,7 @@ configure_and_build() {
 
 start=$(date +%s)
 if [ "$mode" = tidy ]; then packages+=(clang-tidy); fi
-if [ "$mode" = bench ]; then packages+=(liblua5.4-dev lua5.4 time libturbojpeg0-dev libgif-dev libxml2-dev libpango1.0-dev libmagickcore-6.q16-dev); fi
+if [ "$mode" = bench ]; then packages+=(liblua5.4-dev lua5.4 time libturbojpeg0-dev libgif-dev libxml2-dev libpango1.0-dev libmagickcore-6.q16-dev libpolyclipping-dev); fi
 install_missing
 generate_test_locale
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/wym-ccache}

@@ -312,6 +312,8 @@ void AppContext::ProcessThreadMessage(const os::Event& message) {
     PackageDownloadFinished();
   else if (message.message == kMsgNetworkPlay) {
     if (const NetworkPlayDelivery deliver = RegisteredNetworkPlayDelivery()) deliver();
+  } else if (message.message >= kMsgDownloadFirst && message.message <= kMsgDownloadLast) {
+    if (const DownloadHooks downloads = RegisteredDownloadHooks(); downloads.message) downloads.message(message.message);
   }
 }
 

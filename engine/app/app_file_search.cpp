@@ -8,6 +8,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/objects/language_spec.h"
 #include "engine/script/system/file_search.h"
 
@@ -46,7 +47,7 @@ void AppContext::GetSearchPlaces(NamedObject* object, FileSearchPlaces& places) 
 }
 
 FILE* AppModel::SearchFile(const char* name, std::string& found, NamedObject* object, const char* subFolder,
-                           const char* firstFolder, const char* baseFolder, bool* downloaded, ThreadPreload*) {
+                           const char* firstFolder, const char* baseFolder, bool* downloaded, ThreadPreload* preload) {
   found.clear();
   if (downloaded) *downloaded = false;
   if (!g_scriptContext) return nullptr;
@@ -57,7 +58,20 @@ FILE* AppModel::SearchFile(const char* name, std::string& found, NamedObject* ob
   request.subFolder = subFolder;
   request.firstFolder = firstFolder;
   request.baseFolder = baseFolder;
-  return ::SearchFile(request, places, found);
+  if (FILE* file = ::SearchFile(request, places, found)) return file;
+  // A plain name the application's folders lack may lie on its web site.
+  const DownloadHooks downloads = RegisteredDownloadHooks();
+  std::string local;
+  if (places.internetAddress.empty() || !downloads.fetchSiteFile || !name || !*name || IsInternetPath(name) ||
+      std::strchr(name, ':') || name[0] == '/' || name[0] == '\\' || name[0] == '%' ||
+      !downloads.fetchSiteFile(object, name, subFolder, preload, local))
+    return nullptr;
+  FILE* file = std::fopen(local.c_str(), "rb");
+  if (file) {
+    found = local;
+    if (downloaded) *downloaded = true;
+  }
+  return file;
 }
 
 bool AppContext::SearchLinkFile(const char* link, NamedObject* object, const char* baseFolder, std::string& found,

@@ -88,7 +88,7 @@ void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>&
              number == kMsgNetworkPlay || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
     context->ProcessThreadMessage(message);
   } else if (InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
-    // The download records of the network layer are not built.
+    context->ProcessThreadMessage(message);
   } else if (message.window == 0 && InRange(number, kMsgThreadFirst, kMsgThreadLast)) {
     // A thread's message for an object; the object is gone when it is null.
     if (auto* target = reinterpret_cast<NamedObject*>(message.wparam))

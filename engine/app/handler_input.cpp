@@ -45,6 +45,12 @@ void AddFloatInput(Dictionary* args, const char* name, float number) {
   AddInput(args, name, kKernelFloat, v);
 }
 
+void AddBoolInput(Dictionary* args, const char* name, bool flag) {
+  Value v = ZeroValue();
+  v.i = flag ? 1 : 0;
+  AddInput(args, name, kKernelBool, v);
+}
+
 bool CallHandler(NamedObject* receiver, const char* handler, Dictionary* args) {
   TaggedValue result;
   const bool called = receiver->CallScript(handler, args, result);

@@ -14,6 +14,8 @@ Dictionary* NewHandlerInput(NamedObject* receiver);
 void AddTextInput(Dictionary* args, const char* name, std::string_view text);
 void AddIntInput(Dictionary* args, const char* name, int number);
 void AddFloatInput(Dictionary* args, const char* name, float number);
+// Adds a "Bool" value under the name.
+void AddBoolInput(Dictionary* args, const char* name, bool flag);
 // Calls the receiver's handler with the arguments (taken in any case);
 // true when the receiver has that handler.
 bool CallHandler(NamedObject* receiver, const char* handler, Dictionary* args);

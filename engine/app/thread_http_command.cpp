@@ -6,6 +6,7 @@
 #include "engine/app/handler_input.h"
 #include "engine/core/core_context.h"
 #include "engine/os/http_client.h"
+#include "engine/os/net_socket.h"
 #include "engine/platform/form_data.h"
 #include "engine/platform/win_constants.h"
 
@@ -32,7 +33,7 @@ ThreadHTTPCommand::~ThreadHTTPCommand() {
 void ThreadHTTPCommand::StopWork() { os::ShutdownSocket(socket); }
 
 void ThreadHTTPCommand::Run(ThreadControl& control) {
-  os::HttpFetch fetch;
+  os::HttpFormRequest fetch;
   bool sent = true;
   {
     GlobalLock lock;
@@ -41,20 +42,19 @@ void ThreadHTTPCommand::Run(ThreadControl& control) {
     fetch.method = method;
     fetch.url = url;
     fetch.body = body;
-    fetch.contentType = contentType;
   }
-  fetch.onSocket = [this, &control](int fd) {
+  fetch.watcher = [this, &control](int fd) {
     GlobalLock lock;
     if (control.detached) return;
     socket = fd;
     // A stop asked for before the socket existed is seen here.
     if (fd >= 0 && (state & kThreadFinished)) os::ShutdownSocket(fd);
   };
-  os::HttpAnswer answer = sent ? os::PerformHttpFetch(fetch) : os::HttpAnswer{};
+  std::optional<std::string> answer = sent ? os::FormatHttpFormRequest(fetch) : std::nullopt;
   GlobalLock lock;
   if (control.detached) return;
   const bool stopped = state & kThreadFinished;
-  response = std::move(answer.body);
+  response = std::move(answer).value_or("");
   state |= kThreadFinished;
   // A command stopped or abandoned is freed with its object.
   if (stopped || (state & kThreadAbandoned) || !target) {

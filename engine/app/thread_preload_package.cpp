@@ -10,6 +10,7 @@
 #include "engine/core/core_context.h"
 #include "engine/core/paths.h"
 #include "engine/os/http_client.h"
+#include "engine/os/net_socket.h"
 #include "engine/os/system_places.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/content/content_store.h"
@@ -44,37 +45,34 @@ ThreadPreloadPackage::~ThreadPreloadPackage() {
   std::erase(Finished(), this);
 }
 
-void ThreadPreloadPackage::StopWork() { os::ShutdownSocket(socket); }
-
 std::string ThreadPreloadPackage::FetchToFile(ThreadControl& control) {
   const std::string folder = os::MakePrivateTempFolder();
   if (folder.empty()) return {};
   const std::string path = folder + "/" + DownloadName(contentPath);
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return {};
-  os::HttpFetch fetch;
+  os::HttpFormRequest fetch;
   fetch.url = contentPath;
-  fetch.bodyCap = kPackageDownloadCap;
-  fetch.onSocket = [this, &control](int opened) {
+  fetch.responseCap = kPackageDownloadCap;
+  fetch.watcher = [this, &control](int opened) {
+    // Levels of the global lock nest: a detached worker's object may be gone.
     GlobalLock lock;
-    if (control.detached) return;
-    socket = opened;
-    if (opened >= 0 && (state & kThreadFinished)) os::ShutdownSocket(opened);
+    if (!control.detached) WatchSocket(opened);
   };
-  fetch.onBody = [this, &control, fd](const char* data, size_t size) {
+  fetch.onBody = [this, &control, fd](std::string_view block) {
     {
       GlobalLock lock;
       if (control.detached || (state & kThreadFinished)) return false;
-      AddTransferred(int32_t(size));
     }
-    for (size_t written = 0; written < size;) {
-      const ssize_t count = write(fd, data + written, size - written);
+    AddTransferred(int32_t(block.size()));
+    for (size_t written = 0; written < block.size();) {
+      const ssize_t count = write(fd, block.data() + written, block.size() - written);
       if (count <= 0) return false;
       written += size_t(count);
     }
     return true;
   };
-  const bool ok = os::PerformHttpFetch(fetch).ok;
+  const bool ok = os::FormatHttpFormRequest(fetch).has_value();
   close(fd);
   if (ok) return path;
   unlink(path.c_str());

@@ -22,11 +22,6 @@ class ThreadPreloadPackage : public ThreadPreload {
   int mode = kDownloadOnly;
   // Whether the downloaded file is there; set when the thread ends.
   bool succeeded = false;
-  // The open socket, -1 when none; under the global lock.
-  int socket = -1;
-
- protected:
-  void StopWork() override;
 
  private:
   friend class AppContext;

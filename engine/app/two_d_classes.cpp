@@ -4,6 +4,7 @@
 
 #include "engine/app/interface_style.h"
 #include "engine/app/library/library_class.h"
+#include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/objects/exif_object.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/wym_cursor.h"
@@ -29,7 +30,7 @@ constexpr ClassUnit kUnits[] = {
     // images, and the application class answers interface styles.
     {"InitializeImageObjectClasses", kEngine, InitializeImageObjectClasses},
     {"InitializeLabelClasses", kModule},
-    {"InitializeImageModifierBaseClass", kNotBuiltYet},
+    {"InitializeImageModifierBaseClass", kEngine, InitializeImageModifierBaseClass},
     {"InitializeExifClass", kEngine, InitializeExifClass},
     {"InitializeButtonClasses", kModule},
     {"InitializeFrameClasses", kModule},
@@ -69,7 +70,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeThumbViewerClasses", kNotBuiltYet},
     {"InitializeBranchSystemClasses", kNotBuiltYet},
     {"InitializeBookClasses", kModule},
-    {"InitializeImageModifierClasses", kNotBuiltYet},
+    {"InitializeImageModifierClasses", kEngine, InitializeImageModifierClasses},
     // Made at the start of this level already: the vector natives take its
     // matrix types.
     {"InitializeStandardLibraryClass", kEngine, InitializeStandardLibraryClass},

@@ -1,10 +1,14 @@
 #include "engine/core/files.h"
 
+#include <sys/xattr.h>
+
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -46,6 +50,17 @@ void SetDayAndTime(fs::file_time_type when, int32_t& date, int32_t& time) {
   SetDate(date, short(local.tm_year + 1900), short(local.tm_mon + 1), short(local.tm_mday));
   const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(system.time_since_epoch()).count() % 1000;
   time = static_cast<int32_t>(int64_t{(local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec} * 1000 + millis);
+}
+
+// The creation time kept in the file's attribute; none without one.
+std::optional<std::time_t> CreationTimeAttribute(const std::string& path) {
+  char text[32];
+  const ssize_t size = getxattr(path.c_str(), kCreationTimeAttribute, text, sizeof text);
+  if (size <= 0) return std::nullopt;
+  long long seconds = 0;
+  const auto [end, error] = std::from_chars(text, text + size, seconds);
+  if (error != std::errc() || end != text + size) return std::nullopt;
+  return std::time_t(seconds);
 }
 
 // Removes a link or file; a folder with its contents, never following links.
@@ -219,8 +234,18 @@ bool GetFileSpec(const char* path, FileDescription& entry, bool withDates) {
       entry.creationDate = entry.lastAccessDate = entry.lastWriteDate;
       entry.creationTime = entry.lastAccessTime = entry.lastWriteTime;
     }
+    // A time that a download took from its server stands for the creation.
+    if (const std::optional<std::time_t> created = CreationTimeAttribute(resolved))
+      SetDayAndTime(fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(*created)),
+                    entry.creationDate, entry.creationTime);
   }
   return true;
+}
+
+bool SetCreationTimeAttribute(const char* path, std::time_t when) {
+  const std::string resolved = ResolveFilePath(path);
+  const std::string text = std::to_string(static_cast<long long>(when));
+  return setxattr(resolved.c_str(), kCreationTimeAttribute, text.data(), text.size(), 0) == 0;
 }
 
 void GetRootDirDesc(FileDescription& entry) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "engine/core/list.h"
@@ -36,7 +37,14 @@ class FileDescription : public Node {
 void FreeFileDescriptions(List<FileDescription*>& list);
 
 // Fills an entry from the file system; false for null or a missing path.
+// The creation date and time are the last write's, unless the file keeps a
+// creation time in its attribute kCreationTimeAttribute.
 bool GetFileSpec(const char* path, FileDescription& entry, bool withDates);
+// The extended attribute that keeps a file's creation time (seconds since
+// 1970, as decimal text) where the file system keeps none.
+inline constexpr char kCreationTimeAttribute[] = "user.wym.ctime";
+// Sets that attribute; false where the file system has no such attributes.
+bool SetCreationTimeAttribute(const char* path, std::time_t when);
 void GetRootDirDesc(FileDescription& entry);
 
 // ---- Streams

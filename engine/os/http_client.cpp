@@ -1,177 +1,231 @@
 #include "engine/os/http_client.h"
 
-#include <netdb.h>
-#include <netinet/in.h>
 #include <strings.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
+#include <array>
 #include <charconv>
-#include <optional>
-#include <string_view>
+#include <vector>
 
 namespace os {
 
 namespace {
 
-// The largest header block read before the body.
-constexpr size_t kHeaderCap = 64 * 1024;
+constexpr std::string_view kBlankLine = "\r\n\r\n";
 
-struct UrlParts {
-  std::string host;
-  std::string port = "80";
-  std::string target = "/";
-};
-
-std::optional<UrlParts> ParseHttpUrl(std::string_view url) {
-  constexpr std::string_view kScheme = "http://";
-  if (url.size() <= kScheme.size() || strncasecmp(url.data(), kScheme.data(), kScheme.size()) != 0) return std::nullopt;
-  url.remove_prefix(kScheme.size());
-  const size_t slash = url.find('/');
-  std::string_view authority = url.substr(0, slash);
-  UrlParts parts;
-  if (slash != std::string_view::npos) parts.target = std::string(url.substr(slash));
-  if (authority.find('@') != std::string_view::npos) return std::nullopt;
-  std::string_view host = authority;
-  if (!authority.empty() && authority.front() == '[') {
-    const size_t close = authority.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    host = authority.substr(1, close - 1);
-    authority.remove_prefix(close + 1);
-    if (!authority.empty() && authority.front() != ':') return std::nullopt;
-    if (!authority.empty()) parts.port = std::string(authority.substr(1));
-  } else if (const size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
-    host = authority.substr(0, colon);
-    parts.port = std::string(authority.substr(colon + 1));
-  }
-  unsigned port = 0;
-  const auto [end, error] = std::from_chars(parts.port.data(), parts.port.data() + parts.port.size(), port);
-  if (host.empty() || error != std::errc() || end != parts.port.data() + parts.port.size() || port == 0 || port > 65535)
-    return std::nullopt;
-  for (char c : parts.target)
-    if (c == '\r' || c == '\n' || c == ' ') return std::nullopt;
-  parts.host = std::string(host);
-  return parts;
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
-std::string RequestText(const HttpFetch& fetch, const UrlParts& parts) {
-  std::string text = fetch.method + " " + parts.target + " HTTP/1.0\r\nHost: " + parts.host;
-  if (parts.port != "80") text += ":" + parts.port;
-  text += "\r\nUser-Agent: wym\r\nConnection: close\r\n";
-  if (!fetch.body.empty() || fetch.method == "POST") {
-    if (!fetch.contentType.empty()) text += "Content-Type: " + fetch.contentType + "\r\n";
-    text += "Content-Length: " + std::to_string(fetch.body.size()) + "\r\n";
+// The value of the first header named `name` (any case) in the header
+// lines of `head`; none when absent.
+std::optional<std::string_view> HeaderValue(std::string_view head, std::string_view name) {
+  for (size_t line = head.find("\r\n"); line != std::string_view::npos; line = head.find("\r\n", line + 2)) {
+    const std::string_view rest = head.substr(line + 2);
+    if (!StartsWithNoCase(rest, name) || rest.size() <= name.size() || rest[name.size()] != ':') continue;
+    std::string_view value = rest.substr(name.size() + 1);
+    value = value.substr(0, value.find("\r\n"));
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    return value;
+  }
+  return std::nullopt;
+}
+
+bool IsDigits(std::string_view text) {
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return !text.empty();
+}
+
+// Digits of `text` up to its end: none when anything else is there.
+template <typename Number>
+std::optional<Number> WholeNumber(std::string_view text) {
+  Number value{};
+  if (!IsDigits(text)) return std::nullopt;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The next field of `text` up to `stop`, taken off it.
+std::string_view TakeField(std::string_view& text, char stop) {
+  const size_t end = text.find(stop);
+  const std::string_view field = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  return field;
+}
+
+int MonthNumber(std::string_view name) {
+  static constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  for (size_t month = 0; month < kMonths.size(); ++month)
+    if (name.size() == 3 && strncasecmp(name.data(), kMonths[month].data(), 3) == 0) return int(month) + 1;
+  return 0;
+}
+
+std::string RequestText(const HttpFormRequest& request, const std::string& path) {
+  std::string text = request.method + " " + path + " HTTP/1.0\r\n";
+  if (!request.body.empty()) {
+    text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
+    text += "Content-Type: application/x-www-form-urlencoded\r\n";
+    if (request.gzip) text += "Content-Encoding: x-gzip\r\n";
   }
   text += "\r\n";
-  return text + fetch.body;
+  // Appended by its length: a compressed body holds zero bytes.
+  text.append(request.body.data(), request.body.size());
+  return text;
 }
-
-int Connect(const UrlParts& parts, const HttpFetch& fetch) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(parts.host.c_str(), parts.port.c_str(), &hints, &found) != 0) return -1;
-  int connected = -1;
-  for (addrinfo* at = found; at && connected < 0; at = at->ai_next) {
-    const int fd = socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
-    if (fd < 0) continue;
-    timeval limit{};
-    limit.tv_sec = fetch.timeout.count();
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    if (fetch.onSocket) fetch.onSocket(fd);
-    if (connect(fd, at->ai_addr, at->ai_addrlen) == 0) {
-      connected = fd;
-    } else {
-      if (fetch.onSocket) fetch.onSocket(-1);
-      close(fd);
-    }
-  }
-  freeaddrinfo(found);
-  return connected;
-}
-
-bool SendAll(int fd, const std::string& text) {
-  for (size_t sent = 0; sent < text.size();) {
-    const ssize_t count = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-    if (count <= 0) return false;
-    sent += size_t(count);
-  }
-  return true;
-}
-
-// The status of the first line "HTTP/1.x nnn ..."; 0 when it is not one.
-int StatusOf(std::string_view head) {
-  if (head.size() < 12 || head.substr(0, 5) != "HTTP/") return 0;
-  const size_t space = head.find(' ');
-  if (space == std::string_view::npos || space + 4 > head.size()) return 0;
-  int status = 0;
-  const auto [end, error] = std::from_chars(head.data() + space + 1, head.data() + space + 4, status);
-  return error == std::errc() && end == head.data() + space + 4 ? status : 0;
-}
-
-class Reader {
- public:
-  Reader(const HttpFetch& fetch, HttpAnswer& answer) : fetch_(fetch), answer_(answer) {}
-
-  // Takes one piece read from the socket; false ends the transfer.
-  bool Take(const char* data, size_t size) {
-    if (headerDone_) return TakeBody(data, size);
-    head_.append(data, size);
-    const size_t end = head_.find("\r\n\r\n");
-    if (end == std::string::npos) return head_.size() <= kHeaderCap;
-    headerDone_ = true;
-    answer_.status = StatusOf(head_);
-    if (answer_.status < 200 || answer_.status > 299) return false;
-    const std::string rest = head_.substr(end + 4);
-    head_.clear();
-    return TakeBody(rest.data(), rest.size());
-  }
-  bool HeaderDone() const { return headerDone_; }
-
- private:
-  bool TakeBody(const char* data, size_t size) {
-    received_ += size;
-    if (received_ > fetch_.bodyCap) return false;
-    if (fetch_.onBody) return size == 0 || fetch_.onBody(data, size);
-    answer_.body.append(data, size);
-    return true;
-  }
-
-  const HttpFetch& fetch_;
-  HttpAnswer& answer_;
-  std::string head_;
-  bool headerDone_ = false;
-  size_t received_ = 0;
-};
 
 }  // namespace
 
-HttpAnswer PerformHttpFetch(const HttpFetch& fetch) {
-  HttpAnswer answer;
-  const std::optional<UrlParts> parts = ParseHttpUrl(fetch.url);
-  if (!parts || fetch.method.find_first_of("\r\n ") != std::string::npos) return answer;
-  const int fd = Connect(*parts, fetch);
-  if (fd < 0) return answer;
-  bool ok = SendAll(fd, RequestText(fetch, *parts));
-  Reader reader(fetch, answer);
-  char piece[16384];
-  while (ok) {
-    const ssize_t count = recv(fd, piece, sizeof piece, 0);
-    if (count == 0) break;
-    ok = count > 0 && reader.Take(piece, size_t(count));
-  }
-  if (fetch.onSocket) fetch.onSocket(-1);
-  close(fd);
-  answer.ok = ok && reader.HeaderDone() && answer.status >= 200 && answer.status <= 299;
-  if (!answer.ok) answer.body.clear();
-  return answer;
+time_t HttpDate::ToTime() const {
+  tm parts{};
+  parts.tm_year = year - 1900;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  parts.tm_sec = second;
+  return timegm(&parts);
 }
 
-void ShutdownSocket(int socket) {
-  if (socket >= 0) shutdown(socket, SHUT_RDWR);
+std::optional<HttpDate> ParseHttpDate(std::string_view value) {
+  // The weekday is passed over: the date starts after the first space.
+  const size_t space = value.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  std::string_view rest = value.substr(space + 1);
+  HttpDate date;
+  const auto day = WholeNumber<int>(TakeField(rest, ' '));
+  date.month = MonthNumber(TakeField(rest, ' '));
+  const auto year = WholeNumber<int>(TakeField(rest, ' '));
+  const auto hour = WholeNumber<int>(TakeField(rest, ':'));
+  const auto minute = WholeNumber<int>(TakeField(rest, ':'));
+  const size_t secondEnd = rest.find(' ');
+  const auto second = WholeNumber<int>(rest.substr(0, secondEnd));
+  // Only a date with its zone after the seconds is one.
+  if (secondEnd == std::string_view::npos || secondEnd + 1 >= rest.size()) return std::nullopt;
+  if (!day || !year || !hour || !minute || !second || date.month == 0) return std::nullopt;
+  date.day = *day;
+  date.year = *year;
+  date.hour = *hour;
+  date.minute = *minute;
+  date.second = *second;
+  if (date.day < 1 || date.day > 31 || date.year < 1970 || date.year > 9999 || date.hour > 23 || date.minute > 59 ||
+      date.second > 60 || date.hour < 0 || date.minute < 0 || date.second < 0)
+    return std::nullopt;
+  return date;
+}
+
+std::optional<HttpHead> ParseHttpHead(std::string_view bytes) {
+  const char* origin = bytes.data();
+  while (!bytes.empty() && bytes.front() == ' ') bytes.remove_prefix(1);
+  const size_t blank = bytes.find(kBlankLine);
+  if (blank == std::string_view::npos) return std::nullopt;
+  // The header search stays before the blank line; its CR LF ends the
+  // last header.
+  const std::string_view head = bytes.substr(0, blank + 2);
+  HttpHead parsed;
+  parsed.bodyStart = size_t(bytes.data() - origin) + blank + kBlankLine.size();
+  if (StartsWithNoCase(head, "HTTP/") && head.size() > 12 && head[8] == ' ' && IsDigits(head.substr(9, 3)))
+    parsed.status = WholeNumber<int>(head.substr(9, 3)).value_or(0);
+  if (const auto length = HeaderValue(head, "Content-Length"))
+    parsed.contentLength = WholeNumber<int64_t>(length->substr(0, length->find(' ')));
+  if (parsed.contentLength && *parsed.contentLength < 0) parsed.contentLength.reset();
+  if (const auto modified = HeaderValue(head, "Last-Modified")) parsed.lastModified = ParseHttpDate(*modified);
+  return parsed;
+}
+
+std::optional<HttpUrl> SplitHttpUrl(std::string_view url) {
+  if (!StartsWithNoCase(url, "http://")) return std::nullopt;
+  url.remove_prefix(7);
+  const size_t slash = url.find('/');
+  HttpUrl parts{std::string(url.substr(0, slash)), slash == std::string_view::npos ? "/" : std::string(url.substr(slash))};
+  if (parts.host.empty()) return std::nullopt;
+  return parts;
+}
+
+std::optional<std::string> RequestPath(std::string_view path) {
+  if (path.empty() || path.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return std::nullopt;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string written;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == ' ') {
+      written += "%20";
+    } else if (byte > 127) {
+      written += '%';
+      written += kHex[byte >> 4];
+      written += kHex[byte & 15];
+    } else {
+      written += c;
+    }
+    if (written.size() > kHttpPathCap) return std::nullopt;
+  }
+  return written;
+}
+
+SocketHandle ConnectHttpServer(std::string_view host, const SocketWatcher& watcher) {
+  const std::optional<NetEndpoint> endpoint = SplitHostPort(host, 80);
+  return endpoint ? ConnectTcp(*endpoint, watcher) : SocketHandle();
+}
+
+bool SendHttpGet(int socket, std::string_view path) {
+  const std::optional<std::string> written = RequestPath(path);
+  return written && SendAll(socket, "GET " + *written + " HTTP/1.0\r\n\r\n");
+}
+
+std::optional<HttpHead> ReadHttpHead(int socket, std::string& bytes) {
+  bytes.clear();
+  char block[kHttpHeadCap];
+  while (bytes.size() < kHttpHeadCap) {
+    const long count = ReceiveSome(socket, block, kHttpHeadCap - bytes.size());
+    if (count <= 0) return std::nullopt;
+    const size_t searchFrom = bytes.size() < 3 ? 0 : bytes.size() - 3;
+    bytes.append(block, size_t(count));
+    if (bytes.find(kBlankLine, searchFrom) != std::string::npos) return ParseHttpHead(bytes);
+  }
+  return std::nullopt;
+}
+
+std::optional<int64_t> ReceiveHttpBody(int socket, const std::function<bool(std::string_view block)>& take) {
+  std::vector<char> block(kHttpBlockSize);
+  int64_t received = 0;
+  for (;;) {
+    const long count = ReceiveSome(socket, block.data(), block.size());
+    if (count == 0) return received;
+    if (count < 0 || !take(std::string_view(block.data(), size_t(count)))) return std::nullopt;
+    received += count;
+  }
+}
+
+std::optional<std::string> FormatHttpFormRequest(const HttpFormRequest& request) {
+  const std::optional<HttpUrl> url = SplitHttpUrl(request.url);
+  if (!url || (request.method != "GET" && request.method != "POST")) return std::nullopt;
+  const std::optional<std::string> path = RequestPath(url->path);
+  if (!path) return std::nullopt;
+  SocketHandle socket = ConnectHttpServer(url->host, request.watcher);
+  if (!socket) return std::nullopt;
+  std::optional<std::string> response;
+  if (SendAll(socket.Fd(), RequestText(request, *path))) {
+    // The head may be long here: the first block of the answer holds it.
+    std::string first(kHttpBlockSize, '\0');
+    const long count = ReceiveSome(socket.Fd(), first.data(), first.size());
+    first.resize(count > 0 ? size_t(count) : 0);
+    const std::optional<HttpHead> head = ParseHttpHead(first);
+    if (head && head->status >= 200 && head->status <= 299) {
+      std::string body;
+      size_t received = 0;
+      auto take = [&](std::string_view block) {
+        received += block.size();
+        if (received > request.responseCap) return false;
+        if (request.onBody) return block.empty() || request.onBody(block);
+        body.append(block);
+        return true;
+      };
+      if (take(std::string_view(first).substr(head->bodyStart)) && ReceiveHttpBody(socket.Fd(), take)) response = std::move(body);
+    }
+  }
+  if (request.watcher) request.watcher(-1);
+  return response;
 }
 
 }  // namespace os

@@ -75,6 +75,12 @@ std::string DataHome() {
   return Home().empty() ? "" : Home() + "/.local/share";
 }
 
+std::string CacheHome() {
+  std::string cache = Variable("XDG_CACHE_HOME");
+  if (!cache.empty() && cache[0] == '/') return cache;
+  return Home().empty() ? "" : Home() + "/.cache";
+}
+
 std::string StateHome() {
   std::string state = Variable("XDG_STATE_HOME");
   if (!state.empty() && state[0] == '/') return state;

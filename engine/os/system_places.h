@@ -15,6 +15,8 @@ std::string UserFolder(const std::string& key);
 std::string ConfigHomeFolder();
 // $XDG_DATA_HOME, else ~/.local/share; empty without a home folder.
 std::string DataHome();
+// $XDG_CACHE_HOME, else ~/.cache; empty without a home folder.
+std::string CacheHome();
 // $XDG_STATE_HOME, else ~/.local/state; empty without a home folder.
 std::string StateHome();
 // A new folder only this user can use, made under $TMPDIR (else /tmp);

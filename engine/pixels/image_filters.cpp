@@ -34,6 +34,39 @@ PixelNeighbours GetPixelNeighbours(RGBA* self, int y, int x, int width, int heig
   return n;
 }
 
+void GetPixelNeighbours8(PixelNeighbours8& record, int y, int x, int width, int height) {
+  RGBA* self = record.centre;
+  if (!self) return;
+  const PixelNeighbours n = GetPixelNeighbours(self, y, x, width, height);
+  record.above = n.above;
+  record.left = n.left;
+  record.right = n.right;
+  record.below = n.below;
+  record.aboveLeft = n.above && n.left ? n.above - 1 : nullptr;
+  record.aboveRight = n.above && n.right ? n.above + 1 : nullptr;
+  record.belowLeft = n.below && n.left ? n.below - 1 : nullptr;
+  record.belowRight = n.below && n.right ? n.below + 1 : nullptr;
+}
+
+PixelBlock PadImageEdges(const RGBA* rgba, int w, int h, int margin) {
+  if (!rgba || margin < 0 || ImagePixelCount(w, h) == 0) return nullptr;
+  const int64_t wide = int64_t(w) + 2 * int64_t(margin), high = int64_t(h) + 2 * int64_t(margin);
+  if (wide > kMaxImageSide || high > kMaxImageSide || ImagePixelCount(int(wide), int(high)) == 0) return nullptr;
+  PixelBlock padded = NewPixelBlock(size_t(wide) * size_t(high) * sizeof(RGBA));
+  if (!padded) return nullptr;
+  auto* out = reinterpret_cast<RGBA*>(padded.get());
+  for (int64_t y = 0; y < high; ++y) {
+    const int64_t sy = y - margin, from = std::clamp<int64_t>(sy, 0, h - 1);
+    for (int64_t x = 0; x < wide; ++x) {
+      const int64_t sx = x - margin;
+      RGBA pixel = rgba[from * w + std::clamp<int64_t>(sx, 0, w - 1)];
+      if (sx < 0 || sx >= w || sy < 0 || sy >= h) pixel.alpha = 0;
+      out[y * wide + x] = pixel;
+    }
+  }
+  return padded;
+}
+
 void RadiateEdgeColor(RGBA* pixels, int w, int h, int passes) {
   if (!pixels || w <= 0 || h <= 0) return;
   const size_t count = size_t(w) * size_t(h);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/geo_types.h"
+#include "engine/pixels/image_struct.h"
 
 // The four neighbours of a pixel of a w × h RGBA picture; null where the
 // neighbour lies outside the picture.
@@ -19,6 +20,25 @@ struct PixelNeighbours {
 // `self` is the pixel at column x of row y of a picture of rows `width`
 // pixels long.
 PixelNeighbours GetPixelNeighbours(RGBA* self, int y, int x, int width, int height);
+
+// The eight neighbours of `centre`, set by the caller; null outside.
+struct PixelNeighbours8 {
+  RGBA* above = nullptr;
+  RGBA* aboveLeft = nullptr;
+  RGBA* aboveRight = nullptr;
+  RGBA* left = nullptr;
+  RGBA* right = nullptr;
+  RGBA* below = nullptr;
+  RGBA* belowLeft = nullptr;
+  RGBA* belowRight = nullptr;
+  RGBA* centre = nullptr;
+};
+void GetPixelNeighbours8(PixelNeighbours8& record, int y, int x, int width, int height);
+
+// A new picture of (w + 2 margin) x (h + 2 margin) RGBA pixels: the
+// source in the middle, the margin in the colour of the nearest edge pixel
+// with alpha 0. Null for a negative margin, an empty or too large picture.
+PixelBlock PadImageEdges(const RGBA* rgba, int w, int h, int margin);
 
 // Up to `passes` passes, each deciding from the picture as the pass found
 // it: a pixel whose alpha is below 16 takes the red, green and blue of its

@@ -69,6 +69,7 @@ size_t ImageInBlocks::TileBytes() const {
 void ImageInBlocks::Clearance() {
   for (PixelBlock& tile : tiles_) tile.reset();
   temporarySnapshot.reset();
+  temporarySnapshotBytes = 0;
 }
 
 bool ImageInBlocks::MakeTile(int tx, int ty) {

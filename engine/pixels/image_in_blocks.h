@@ -65,9 +65,11 @@ class ImageInBlocks {
   // tile is not saved.
   uint8_t* SavedPixel(int x, int y) const;
 
-  // A whole copy of the picture and the area snapshot, kept for the owner.
+  // A whole copy of the picture and the area snapshot (of the bytes given),
+  // kept for the owner.
   const uint8_t* wholePicture = nullptr;
   PixelBlock temporarySnapshot;
+  size_t temporarySnapshotBytes = 0;
 
  private:
   size_t TileBytes() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/memory.h"
 #include "engine/core/text_utils.h"
+#include "engine/os/http_client.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/objects/dictionary.h"
 
@@ -51,8 +52,11 @@ HttpRequest MakeHttpRequest(const char* method, const char* url, std::string dat
   return request;
 }
 
-std::string SendHttpRequest(const HttpRequest& /*request*/) {
-  // The engine has no network transfer yet: every request answers as one
-  // that failed or ran out of its time, with an empty text.
-  return {};
+std::string SendHttpRequest(const HttpRequest& request) {
+  if (request.refused) return {};
+  os::HttpFormRequest form;
+  form.method = request.method;
+  form.url = request.url;
+  form.body = request.body;
+  return os::FormatHttpFormRequest(form).value_or("");
 }

@@ -239,6 +239,15 @@ class Outline : public NamedObject, public OutlineInterface {
   // merging on, when either side is missing. Nothing at a scale of 0.
   void EnsureSidePoints(float width, float scaleX, const StrokeAndFillStyle* style);
 
+  // ---- Triangles of the filled area (outline_tessellation.cpp)
+  // The triangle strip list of the area the outline encloses, ended by a
+  // single 0.0 (just that without points); a 3D outline is first laid flat
+  // onto the plane of its two largest extents.
+  std::vector<float> GetTriangleStrips();
+  // Appends this outline's records (without the end); nothing, with the
+  // fault logged, when its area cannot be cut into triangles.
+  virtual void GetThisTriangleStrips(std::vector<float>& out);
+
   // ---- Transforms of the derived points
   virtual void Transform(const Matrix3& m);
   virtual void Transform(const Matrix4& m);

@@ -41,6 +41,9 @@ class OutlineGroup : public Outline {
   void DirectionReverse() override;
   void TransformDrawPoints(const Matrix3& m) override;
   void TransformDrawPoints(const Matrix4& m) override;
+  // A group with XorRegion is cut as one set of contours (inner ones
+  // become holes); other groups cut each member by itself.
+  void GetThisTriangleStrips(std::vector<float>& out) override;
   // Another group's members replace this group's, with its style.
   bool TakeOverShape(Outline& from) override;
 

@@ -19,6 +19,7 @@ struct Registry {
   FileDialogueStarter fileDialogue = nullptr;
   SignalWaiter signalWaiter = nullptr;
   SoundHooks sounds;
+  DownloadHooks downloads;
   JoystickHooks joysticks;
   NetworkPlayDelivery networkPlay = nullptr;
 };
@@ -48,6 +49,7 @@ void ModuleRegistrar::Dialogues(DialogueHooks hooks) { TheRegistry().dialogues =
 void ModuleRegistrar::FileDialogue(FileDialogueStarter starter) { TheRegistry().fileDialogue = starter; }
 void ModuleRegistrar::Signals(SignalWaiter waiter) { TheRegistry().signalWaiter = waiter; }
 void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
+void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads = hooks; }
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 
@@ -95,5 +97,6 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
+DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }

@@ -154,6 +154,20 @@ struct JoystickHooks {
 // Raises, on the main thread, the network-play events that the stations'
 // receive threads have queued since the last call.
 using NetworkPlayDelivery = void (*)();
+class ThreadPreload;
+// The network transfers, for the layers below the media module.
+struct DownloadHooks {
+  // Fetches an internet path into its local copy (reused while recent):
+  // true with the copy's path in `localPath`.
+  bool (*fetch)(const char* url, std::string& localPath) = nullptr;
+  // Fetches the file `name` of the application's web site (the site of
+  // `asking`'s source) into the application's folder, looking first in
+  // `kindFolder`: true with the copy's path in `localPath`.
+  bool (*fetchSiteFile)(NamedObject* asking, const char* name, const char* kindFolder, ThreadPreload* preload,
+                        std::string& localPath) = nullptr;
+  // Main thread: one message of the download events (WM_USER+94 to +99).
+  void (*message)(uint32_t message) = nullptr;
+};
 
 // What one module's registration hands in.
 class ModuleRegistrar {
@@ -177,6 +191,7 @@ class ModuleRegistrar {
   void Sounds(SoundHooks hooks);
   void Joysticks(JoystickHooks hooks);
   void NetworkPlay(NetworkPlayDelivery delivery);
+  void Downloads(DownloadHooks hooks);
 };
 
 struct EngineModule {
@@ -231,3 +246,6 @@ SoundHooks RegisteredSoundHooks();
 JoystickHooks RegisteredJoystickHooks();
 // The registered network-play delivery; none without the media module.
 NetworkPlayDelivery RegisteredNetworkPlayDelivery();
+// The registered network transfers; empty (internet paths name no file)
+// without the media module.
+DownloadHooks RegisteredDownloadHooks();

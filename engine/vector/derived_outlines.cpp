@@ -230,3 +230,90 @@ Outline* Contour::BuildGenerated() {
   if (!baseOutline || baseOutline == this) return nullptr;
   return OffsetOutline(*baseOutline, displacement, nullptr);
 }
+
+// ---- OutlineBool ---------------------------------------------------------------------------
+
+OutlineBool::OutlineBool(const char* name, NamedObject* parent)
+    : DerivedOutline(ClassIdByName("OutlineBool"), name, parent) {}
+
+void OutlineBool::Initialize() {
+  style = kOutlineXorRegion;
+  DerivedOutline::Initialize();
+}
+
+bool OutlineBool::IsSingleStroke() {
+  Outline* made = Generated();
+  return made ? made->IsSingleStroke() : (style & kOutlineSingleStroke);
+}
+
+void OutlineBool::BeforeChildClearance() {
+  for (NamedObject** operand : {&outline1, &outline2}) {
+    if (*operand) (*operand)->SubRefObject(this);
+    *operand = nullptr;
+  }
+  DerivedOutline::BeforeChildClearance();
+}
+
+void* OutlineBool::RefObjectDeleted(NamedObject* gone) {
+  for (NamedObject** operand : {&outline1, &outline2}) {
+    if (gone && gone == *operand) {
+      *operand = nullptr;
+      ClearInternalPoints();
+      return operand;
+    }
+  }
+  return DerivedOutline::RefObjectDeleted(gone);
+}
+
+void OutlineBool::RefObjectChanged(NamedObject* old, NamedObject* now) {
+  for (NamedObject** operand : {&outline1, &outline2}) {
+    if (old && old == *operand) {
+      *operand = now;
+      ClearInternalPoints();
+    }
+  }
+  DerivedOutline::RefObjectChanged(old, now);
+}
+
+void OutlineBool::DrawSelf(float x, float y, const StrokeAndFillStyle* drawStyle, WH scale, unsigned long drawFlags,
+                           float start, float end) {
+  if (style & kOutlineHidden) return;
+  if (Outline* made = Generated()) made->DrawSelf(x, y, drawStyle, scale, drawFlags, start, end);
+}
+
+void OutlineBool::GetThisTriangleStrips(std::vector<float>& out) {
+  if (Outline* made = Generated()) made->GetThisTriangleStrips(out);
+}
+
+void OutlineBool::WhenAttributeChanged(void* field) {
+  if ((field == &outline1 || field == &outline2 || field == &operation) && (flags & kObjInitialized))
+    ClearInternalPoints();
+  Outline::WhenAttributeChanged(field);
+}
+
+Outline* OutlineBool::Operand(NamedObject* object) {
+  auto* outline = dynamic_cast<Outline*>(object);
+  return outline == this ? nullptr : outline;
+}
+
+std::vector<Outline*> OutlineBool::Sources() {
+  std::vector<Outline*> sources;
+  for (NamedObject* operand : {outline1, outline2})
+    if (Outline* outline = Operand(operand)) sources.push_back(outline);
+  return sources;
+}
+
+Outline* OutlineBool::BuildGenerated() {
+  Outline* first = Operand(outline1);
+  Outline* second = Operand(outline2);
+  if (!first || !second) {
+    Outline* present = first ? first : second;
+    if (!present || operation == kBoolAnd) return nullptr;
+    return MakeCopy(*present, nullptr);
+  }
+  auto* result = new OutlineGroup(nullptr, nullptr);
+  result->style = kOutlineXorRegion;
+  result->Initialize();
+  OutlineOP(first, second, operation, result);
+  return result;
+}

@@ -1,6 +1,6 @@
 // Outlines made from other outlines: an in-between of key outlines
-// ("OutlineBetween") and an outline offset sideways from a base outline
-// ("Contour"). Each builds its generated outline on the first request and
+// ("OutlineBetween"), an outline offset sideways from a base outline
+// ("Contour") and the combination of two outlines ("OutlineBool"). Each builds its generated outline on the first request and
 // hands it every geometric operation; a change of its parameters drops it.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/outline.h"
+#include "engine/vector/outline_boolean.h"
 
 class DerivedOutline : public Outline {
  public:
@@ -83,4 +84,33 @@ class Contour : public DerivedOutline {
  protected:
   Outline* BuildGenerated() override;
   std::vector<Outline*> Sources() override;
+};
+
+// The intersection, union or difference of two outlines, kept up to date:
+// a change of either drops the result, which is made again on the next
+// request. With one outline missing, the union and the difference are the
+// other one and the intersection is empty.
+class OutlineBool : public DerivedOutline {
+ public:
+  OutlineBool(const char* name, NamedObject* parent);
+  void Initialize() override;
+  bool IsSingleStroke() override;
+  void BeforeChildClearance() override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void DrawSelf(float x, float y, const StrokeAndFillStyle* style, WH scale, unsigned long flags, float start,
+                float end) override;
+  void GetThisTriangleStrips(std::vector<float>& out) override;
+  void WhenAttributeChanged(void* field) override;
+
+  NamedObject* outline1 = nullptr;  // script "outline1": a counted reference
+  NamedObject* outline2 = nullptr;  // script "outline2": a counted reference
+  int16_t operation = kBoolAnd;     // script "operation", a BoolOperator
+
+ protected:
+  Outline* BuildGenerated() override;
+  std::vector<Outline*> Sources() override;
+
+ private:
+  Outline* Operand(NamedObject* object);
 };

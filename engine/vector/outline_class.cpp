@@ -97,9 +97,9 @@ ObjClass* RegisterOutlineCurve(ObjClass* outline) {
   return cls;
 }
 
-// "Contour" and "OutlineBetween", and the enumerations of boolean
-// operations and pen corners.
-void RegisterDerivedOutlines(ObjClass* outline) {
+// "Contour", "OutlineBetween", the enumeration of boolean operations with
+// "OutlineBool", and the enumeration of pen corners.
+void RegisterDerivedOutlines(ObjClass* outline, ObjClass* group) {
   auto* contour = new OutlineFactoryClass<Contour>("Contour", outline);
   auto* sampleContour = new Contour(nullptr, nullptr);
   contour->AddField("base", outline, FieldOffset(sampleContour, &sampleContour->base), ZeroValue(), 1);
@@ -116,6 +116,12 @@ void RegisterDerivedOutlines(ObjClass* outline) {
   operation->AddName("BoolAnd", 0);
   operation->AddName("BoolOr", 1);
   operation->AddName("BoolDiff", 2);
+  auto* combined = new OutlineFactoryClass<OutlineBool>("OutlineBool", group);
+  auto* sampleBool = new OutlineBool(nullptr, nullptr);
+  combined->AddField("operation", operation, FieldOffset(sampleBool, &sampleBool->operation), ZeroValue(), 1);
+  combined->AddField("outline1", outline, FieldOffset(sampleBool, &sampleBool->outline1), ZeroValue(), 1);
+  combined->AddField("outline2", outline, FieldOffset(sampleBool, &sampleBool->outline2), ZeroValue(), 1);
+  TreeNode::Free(sampleBool);
   auto* corner = new TypeEnum("CornerStyle");
   corner->AddName("Bevel", 0);
   corner->AddName("Miter", 1);
@@ -187,8 +193,9 @@ void InitializeOutlineClasses() {
   ObjClass* outline = RegisterOutline();
   TypeEarlierOutlineFields(outline);
   ObjClass* curve = RegisterOutlineCurve(outline);
-  RegisterOutlineText(new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline));
-  RegisterDerivedOutlines(outline);
+  ObjClass* group = new OutlineFactoryClass<OutlineGroup>("OutlineGroup", outline);
+  RegisterOutlineText(group);
+  RegisterDerivedOutlines(outline, group);
   InitializeOutlinePrimitiveClasses();
   RegisterCurveKinds(curve);
 }

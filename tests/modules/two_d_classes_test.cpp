@@ -41,7 +41,7 @@ const std::vector<std::string> kUnitOrder = {
 // Classes made inside the group, in the order their units make them (those
 // the levels before need are made there).
 const std::vector<const char*> kClassesInOrder = {
-    "HotSpot", "KPAnimation", "Transition", "CursorStock", "PlayStation", "Label", "Exif",
+    "HotSpot", "KPAnimation", "Transition", "CursorStock", "PlayStation", "Label", "ImageModifierGroup", "Exif",
     // Buttons, frames, list entries, scales, text inputs, hypertexts, sashes.
     "ButtonStyle", "AbstractButton", "ButtonText", "Frame", "StringIcon", "Scale", "ScaleDispersal", "Caret", "TextInput", "HTPara",
     "Sash", "Group", "Flow", "Animation", "Header", "Ruler", "Table", "Calendar", "WorkspaceConfigSpec", "Caption",
@@ -56,13 +56,17 @@ const std::vector<const char*> kClassesInOrder = {
     "ColorSpectrumSlider", "ColorPickBox", "ColorScale",
     // The pickers.
     "ObjValueDropList", "ColorDropList", "ColorListDropList", "ColorEvolveDropList", "FileDropList",
-    "FontDropList", "Chapter", "BookStyle", "Book"};
+    "FontDropList", "Chapter", "BookStyle", "Book", "ImageBrightContrast"};
 
 // Each class of the containers, the controls and the hypertext built so far
 // with its bases, nearest first, up to "Drawable" or "Object".
 const std::map<std::string, std::string>& BaseChains() {
   static const std::map<std::string, std::string> chains = {
       {"Label", "Drawable"},
+      {"ImageModifier", "Object"},
+      {"ImageModifierGroup", "ImageModifier Object"},
+      {"ImageBrightContrast", "ImageModifier Object"},
+      {"ImageModified", "Image Drawable"},
       {"AbstractButton", "Sizable Drawable"},
       {"Button", "AbstractButton Sizable Drawable"},
       {"ButtonIcon", "AbstractButton Sizable Drawable"},

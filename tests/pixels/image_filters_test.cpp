@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,6 +20,52 @@ TEST(PixelNeighbours, MissingOutsideThePicture) {
   EXPECT_EQ(last.left, &p[4]);
   EXPECT_EQ(last.right, nullptr);
   EXPECT_EQ(last.below, nullptr);
+}
+
+TEST(PixelNeighbours, EightAroundTheCentreTheCallerSet) {
+  std::vector<RGBA> p(3 * 3);
+  PixelNeighbours8 middle;
+  middle.centre = &p[4];
+  GetPixelNeighbours8(middle, 1, 1, 3, 3);
+  const RGBA* expected[] = {&p[1], &p[0], &p[2], &p[3], &p[5], &p[7], &p[6], &p[8]};
+  const RGBA* found[] = {middle.above, middle.aboveLeft, middle.aboveRight, middle.left,
+                         middle.right, middle.below,     middle.belowLeft,  middle.belowRight};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(found[i], expected[i]) << i;
+  PixelNeighbours8 corner;
+  corner.centre = &p[2];
+  GetPixelNeighbours8(corner, 0, 2, 3, 3);
+  EXPECT_EQ(corner.aboveLeft, nullptr);
+  EXPECT_EQ(corner.right, nullptr);
+  EXPECT_EQ(corner.belowRight, nullptr);
+  EXPECT_EQ(corner.belowLeft, &p[4]);
+}
+
+TEST(PadImageEdges, MarginRepeatsTheEdgeColourWithAlphaZero) {
+  const std::vector<RGBA> p = {{10, 0, 0, 200}, {20, 0, 0, 201}, {30, 0, 0, 202}, {40, 0, 0, 203}};
+  PixelBlock padded = PadImageEdges(p.data(), 2, 2, 1);
+  ASSERT_TRUE(padded);
+  const auto* out = reinterpret_cast<const RGBA*>(padded.get());
+  EXPECT_EQ(out[0], (RGBA{10, 0, 0, 0}));
+  EXPECT_EQ(out[5], (RGBA{10, 0, 0, 200}));
+  EXPECT_EQ(out[10], (RGBA{40, 0, 0, 203}));
+  EXPECT_EQ(out[11], (RGBA{40, 0, 0, 0}));
+  EXPECT_EQ(out[15], (RGBA{40, 0, 0, 0}));
+  EXPECT_FALSE(PadImageEdges(p.data(), 2, 2, -1));
+  EXPECT_FALSE(PadImageEdges(p.data(), 2, 2, 1 << 30));
+  EXPECT_FALSE(PadImageEdges(p.data(), 0, 2, 1));
+}
+
+TEST(RadiateEdgeColor, TwoPassesReachTwoStepsFromTheCentre) {
+  std::vector<RGBA> p(7 * 7, RGBA{0, 0, 0, 0});
+  p[3 * 7 + 3] = RGBA{250, 0, 0, 255};
+  RadiateEdgeColor(p.data(), 7, 7, 2);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 7; ++x) {
+      const int steps = std::abs(x - 3) + std::abs(y - 3);
+      const RGBA pixel = p[size_t(y * 7 + x)];
+      EXPECT_EQ(pixel.alpha, steps == 0 ? 255 : 0);
+      EXPECT_EQ(pixel.red, steps <= 1 ? 250 : 0) << x << "," << y;
+    }
 }
 
 TEST(RadiateEdgeColor, ClearPixelsTakeTheFirstSolidNeighboursColourAndKeepTheirAlpha) {

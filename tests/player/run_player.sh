@@ -992,6 +992,25 @@ case "$case" in
     expect_written docked.txt 'dock:String="top";'
     expect_written docked.txt 'slots:Int=1;'
     ;;
+  dock_slide)
+    # A sheet in full-screen mode fills the screen (no window manager moves
+    # it) and keeps its workspace's docks out of view. The pointer resting
+    # at the top edge brings the top dock with its red tool in after half a
+    # second, not at once; moving away takes it out again.
+    start_player dock_slide.yobj
+    [ "$(shown SlideApp | head -n 1)" = "0 0 1024 768" ] || fail "the full-screen window does not fill the screen"
+    # The dock's window lies over the sheet's: the screen shows it.
+    wait_colour SlideApp 30 15 "160 160 160" >/dev/null
+    input move SlideApp 100 0
+    [ "$(probe screen 30 15)" = "160 160 160" ] || fail "the dock came at once"
+    for _ in $(seq 50); do [ "$(probe screen 30 15)" = "255 0 0" ] && break; sleep 0.1; done
+    [ "$(probe screen 30 15)" = "255 0 0" ] || fail "no red tool at the top edge: $(probe screen 30 15)"
+    input move SlideApp 300 300
+    for _ in $(seq 50); do [ "$(probe screen 30 15)" = "160 160 160" ] && break; sleep 0.1; done
+    [ "$(probe screen 30 15)" = "160 160 160" ] || fail "the dock stayed: $(probe screen 30 15)"
+    input close SlideApp
+    finish 0
+    ;;
   frame_wheel)
     # A wheel notch over a frame with a vertical bar scrolls it 24 rows:
     # the red band above moves up and the blue one shows where it was.
@@ -1071,6 +1090,17 @@ case "$case" in
       [ "$seen" = "$expected" ] || fail "the window showed $seen"
     fi
     expect_written "$out/shown.txt" "24x24 24x24"
+    ;;
+  image_modified)
+    # The modified image shows its source's halves darkened by 50 where it
+    # stands; the hidden source shows nowhere.
+    cp "$fixtures"/../../data/image_objects/* "$out/"
+    cp "$fixtures/image_modified.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_modified.yobj"
+    seen=$(shot_colours "$out/shade.ppm" 12 12 30 30 40 12 5 5 | tr '\n' ' ')
+    expected="0 78 205 205 205 0 0 0 0 0 0 0 "
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    expect_written "$out/shaded.txt" "24x24 0,0"
     ;;
   image_input)
     # An image input shows its picture fitted into its box on its grey
@@ -1219,6 +1249,22 @@ case "$case" in
       cp "$fixtures/outline_primitives.yobj" "$out/"
       WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_primitives.yobj"
       seen=$(shot_colours "$out/sketch.ppm" $points | tr '\n' ' ')
+    fi
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
+  outline_booleans)
+    # A square less its middle is a green frame, black inside; the overlap
+    # of two squares is a red band in the middle third of its graph.
+    points="15 15 40 40 65 40 105 40 80 40 130 40"
+    expected="40 200 90 0 0 0 40 200 90 220 30 30 0 0 0 0 0 0 "
+    if [ "$mode" = x11 ]; then
+      start_player outline_booleans.yobj
+      wait_colour carve 15 15 "40 200 90" >/dev/null
+      seen=$(shown carve $points | tail -n +2 | tr '\n' ' ')
+    else
+      cp "$fixtures/outline_booleans.yobj" "$out/"
+      WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/outline_booleans.yobj"
+      seen=$(shot_colours "$out/carve.ppm" $points | tr '\n' ' ')
     fi
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
@@ -1574,6 +1620,26 @@ case "$case" in
       expect_written work/work/error.log "$out/escaped.txt"
       expect_written work/work/error.log "$HOME/stolen.yobj"
     fi
+    ;;
+  net_download)
+    # A hypertext file on a web server, allowed (the test hook): fetched into
+    # the downloads folder of the cache, its events raised on the way.
+    [ -x "${HTTP_FILES:-}" ] || { echo "no http_files: skipped"; exit 77; }
+    mkdir -p site/docs && printf 'Hello from the web' > site/docs/greeting.txt
+    "$HTTP_FILES" "$out/site" > "$out/server.txt" &
+    server=$!
+    for _ in $(seq 100); do [ -s "$out/server.txt" ] && break; sleep 0.1; done
+    url=$(head -n 1 "$out/server.txt")
+    sed "s|@URL@|$url|g" "$fixtures/net_download.yobj" > "$out/fetcher.yobj"
+    XDG_CACHE_HOME="$out/cache" WYM_DIALOG_ANSWER=0 WYM_TIMEOUT_MS=60000 run 0 "$out/fetcher.yobj"
+    kill "$server" 2>/dev/null
+    expect_written fetched.txt 'text:String="Hello from the web";'
+    expect_written fetched.txt 'started:String="/docs/greeting.txt";'
+    expect_written fetched.txt 'loaded:Int=18;'
+    expect_written fetched.txt 'size:Int=18;'
+    expect_written fetched.txt 'finished:String="yes";'
+    copy="$out/cache/Corlund Downloads/127.0.0.1_${url##*:}/docs/greeting.txt"
+    [ "$(cat "$copy" 2>/dev/null)" = "Hello from the web" ] || fail "no copy at $copy"
     ;;
   guest_requests)
     # A request to another host than the application's (a loopback server

@@ -1,6 +1,7 @@
 #include "engine/script/content/thread_preload.h"
 
 #include "engine/core/core_context.h"
+#include "engine/os/net_socket.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -165,6 +166,14 @@ void ThreadPreload::AddTransferred(int32_t count) {
   totalTransferred = int32_t(uint32_t(totalTransferred) + uint32_t(count));
   contextCounter = int32_t(uint32_t(contextCounter) + uint32_t(count));
 }
+
+void ThreadPreload::WatchSocket(int fd) {
+  GlobalLock lock;
+  socket = fd;
+  if (fd >= 0 && StopRequested()) os::ShutdownSocket(fd);
+}
+
+void ThreadPreload::StopWork() { os::ShutdownSocket(socket); }
 
 LoadStatusRecord ThreadPreload::Status() {
   GlobalLock lock;

@@ -134,6 +134,10 @@ class ThreadPreload : public VThread {
   void AddTransferred(int32_t count);
   // The state words and the context name, under the global lock.
   LoadStatusRecord Status();
+  // Told of the socket a transfer of this worker waits on (-1 before it is
+  // closed); takes the global lock. A stop asked for before the socket
+  // existed shuts it down at once.
+  void WatchSocket(int fd);
 
   std::optional<std::string> contentName;
   std::string contentPath;
@@ -142,6 +146,12 @@ class ThreadPreload : public VThread {
   int32_t contextValue = 0;
   int32_t contextCounter = 0;
   std::optional<std::string> contextName;
+  // The socket a transfer waits on, -1 when none; under the global lock.
+  int socket = -1;
+
+ protected:
+  // Shuts the transfer's socket down; its owner closes it.
+  void StopWork() override;
 
  private:
   friend class ContentStore;

@@ -25,6 +25,7 @@
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
+#include "engine/script/system/file_search.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_melted_class.h"
@@ -188,9 +189,7 @@ unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const
                                      std::string& foundFolder) {
   path.clear();
   foundFolder.clear();
-  // Internet folders are fetched by the network layer; until it exists
-  // nothing is found there.
-  if (!name || (folder && IsInternetPath(folder))) return 0;
+  if (!name) return 0;
   const std::string wanted = extension ? extension : "ycls";
   // An application of compiled files finds the compiled class files first.
   std::vector<std::string> extensions;
@@ -198,6 +197,18 @@ unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const
   extensions.push_back(wanted);
   for (const std::string& tried : extensions) {
     const std::string file = std::string(name) + "." + tried;
+    // A class in an internet folder is read from its local copy.
+    if (folder && IsInternetPath(folder)) {
+      std::string local;
+      if (!FetchInternetCopy((std::string(folder) + "/" + file).c_str(), local)) continue;
+      const unsigned char opened = OpenClassFile(local);
+      if (opened == 1) {
+        path = local;
+        foundFolder = local.substr(0, local.find_last_of('/'));
+      }
+      if (opened != 0) return opened;
+      continue;
+    }
     for (const std::string& candidateFolder : CandidateFolders(classPath, folder)) {
       const std::string candidate = JoinPath(candidateFolder, file.c_str());
       if (!IsRegularFile(candidate)) continue;

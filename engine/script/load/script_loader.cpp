@@ -22,6 +22,7 @@
 #include "engine/script/obj_script.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/script_context.h"
+#include "engine/script/system/file_search.h"
 #include "engine/script/system/file_type.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_binding.h"
@@ -136,22 +137,34 @@ void ReadHeaderLines(SYCompiler& compiler, const char* path, SYHeader* header) {
   std::fclose(file);
 }
 
-// Opens the file as the compiler's source: a regular local file; internet
-// paths are fetched by the network layer and are not found until it exists.
+// The file to read for `path`: itself, or the local copy of an internet
+// path; empty when there is none.
+std::string LocalSource(const char* path) {
+  std::string local;
+  if (!path) return local;
+  if (!IsInternetPath(path)) return path;
+  FetchInternetCopy(path, local);
+  return local;
+}
+
+// Opens the file as the compiler's source: a regular local file, or the
+// local copy of an internet path.
 bool OpenSourceFile(SYCompiler& compiler, const char* path) {
-  if (!path || IsInternetPath(path) || !IsRegularFile(path)) return false;
-  return compiler.PushLexica(path, 0, nullptr) == 1;
+  const std::string local = LocalSource(path);
+  if (local.empty() || !IsRegularFile(local.c_str())) return false;
+  return compiler.PushLexica(local.c_str(), 0, nullptr) == 1;
 }
 
 // Opens the file as the compiler's source: a compiled file through its
 // reader, its text kept in `compiledText`; otherwise the source file.
 bool OpenLoadSource(SYCompiler& compiler, const char* path, bool application, std::string& compiledText) {
   if (!IsCompiledFile(path)) return OpenSourceFile(compiler, path);
-  if (IsInternetPath(path) || !IsRegularFile(path)) return false;
+  const std::string local = LocalSource(path);
+  if (local.empty() || !IsRegularFile(local.c_str())) return false;
   uint16_t category = 0;
   CompiledLayout layout = application ? CompiledLayout::kApplication : CompiledLayout::kObject;
   if (CheckFileType(path, category) == kFileTypeCompiledClass) layout = CompiledLayout::kClass;
-  return OpenCompiledSource(compiler, path, layout, compiledText);
+  return OpenCompiledSource(compiler, local.c_str(), layout, compiledText);
 }
 
 // A specification text: "[: folder] class ...". The folder may be quoted;

@@ -40,7 +40,7 @@ std::string ContextFolders::SpecialFolder(int code) {
     }
     case 11: return FreshTemporaryName();
     case 12: return os::DataHome();
-    case 14: return Below(os::UserFolder("DOWNLOAD"), "Corlund Downloads");
+    case 14: return Below(os::CacheHome(), "Corlund Downloads");
     case 15: return Below(WorkingFolder(), "persistent");
     case 20: return os::UserFolder("PICTURES");
     case 21: return os::UserFolder("MUSIC");

@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
+#include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
 
 namespace {
@@ -75,9 +76,12 @@ bool IsDirectName(const std::string& name, bool hasBase) {
 }
 
 FILE* OpenDirect(const std::string& name, const std::string& base, std::string& found) {
-  // Fetching from the web is the network layer's; until then an internet
-  // address names no file.
-  if (IsInternetPath(name.c_str())) return nullptr;
+  // An internet path opens as its local copy, fetched by the network
+  // module; without it the path names no file.
+  if (IsInternetPath(name.c_str())) {
+    std::string local;
+    return FetchInternetCopy(name.c_str(), local) ? TryOpen(local, found) : nullptr;
+  }
   if (!base.empty() && name.size() > 1 && name[0] == '.' && IsSeparator(name[1]))
     return TryOpen(JoinPath(base, name.c_str() + 2), found);
   return TryOpen(name, found);
@@ -134,6 +138,12 @@ std::string PackedName(const std::string& name) {
 void ScriptContext::GetSearchPlaces(NamedObject*, FileSearchPlaces& places) {
   places.indexFolder = workingPath;
   places.systemFolder = systemPath;
+}
+
+bool FetchInternetCopy(const char* url, std::string& localPath) {
+  localPath.clear();
+  const DownloadHooks downloads = RegisteredDownloadHooks();
+  return url && downloads.fetch && downloads.fetch(url, localPath);
 }
 
 const char* GetRelativeExt(const char* extension) {

@@ -37,9 +37,14 @@ struct FileSearchRequest {
 // "bmp" gives "yd01", "yobj" "yexe" and back; null when there is none.
 const char* GetRelativeExt(const char* extension);
 
+// The local copy of an internet path, fetched by the registered download
+// hook: true with its path in `localPath`; false without the hook or when
+// the path cannot be had.
+bool FetchInternetCopy(const char* url, std::string& localPath);
+
 // Opens the file for reading ("rb"); `found` receives the path opened,
-// empty when nothing opened. An internet address is not found: fetching
-// files is the network layer's. A name with ':' or beginning with "//" or
+// empty when nothing opened. An internet address opens as its local copy,
+// fetched by the registered download hook (none: not found). A name with ':' or beginning with "//" or
 // "\\", or an absolute path, opens as it is; "./name" lies in the base
 // folder; "%name" in the system folder.
 FILE* SearchFile(const FileSearchRequest& request, const FileSearchPlaces& places, std::string& found);

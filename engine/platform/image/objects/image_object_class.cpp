@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/platform/image/objects/animate_image.h"
+#include "engine/platform/image/objects/image_modified.h"
 #include "engine/platform/image/objects/image_object.h"
 #include "engine/platform/image/objects/image_object_natives.h"
 #include "engine/script/script_context.h"
@@ -108,4 +109,5 @@ void InitializeImageObjectClasses() {
   AddImageFields(image);
   AddImageMethods(image);
   AddAnimateImageClass(image);
+  InitializeImageModifiedClass(image);
 }

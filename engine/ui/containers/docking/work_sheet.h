@@ -30,6 +30,7 @@ enum WorkSheetState : uint32_t {
   kSheetSlideShownLeft = 0x20000,
   kSheetSlideShownRight = 0x40000,
   kSheetSlideShownBottom = 0x80000,
+  kSheetSlideShownAny = 0xF0000,
 };
 
 // Bits of `style` (the set WorkSheetStyle).
@@ -37,6 +38,14 @@ enum WorkSheetStyleBit : uint32_t { kSheetNoCaption = 0x1, kSheetStartFullScreen
 
 // Action codes between sheets and their workspace.
 enum : unsigned short { kSheetMaximizedChanged = 103, kSheetPassedToContent = 108 };
+
+// The timer that slides a dock of a full-screen sheet's workspace in, and
+// the dock numbers of VWorkspace::ShowDockFrame (top, bottom, left, right;
+// kSlideAllDocks stands for the four).
+constexpr unsigned kSheetSlideTimer = 5;
+constexpr uint32_t kSheetSlideDelayMs = 500;
+constexpr int kSlideDockCount = 4;
+constexpr int kSlideAllDocks = 5;
 
 // The smallest a sheet may be sized to, and the thumbnail's longer side,
 // in pixels.
@@ -96,6 +105,16 @@ class WorkSheet : public Frame {
   void WhenResizeEnd() override;
   void Erase(XYWH* rect, bool keepSelf, const os::Region* limit, const os::Region* update) override;
 
+  // ---- Sliding docks of a full-screen sheet (work_sheet_slides.cpp)
+  // The slide timer brings the first requested dock in.
+  void WhenTimerEvent(unsigned int code, void* data) override;
+  // Asks for dock `index` after the slide delay; the delay starts again
+  // while the pointer moves.
+  void RequestDockSlide(int index, float px, float py);
+  // Cancels the request for dock `index` (or all) and takes a slid-in dock
+  // away, unless a menu of the sliding window is open.
+  void WithdrawDockSlide(int index);
+
   // ---- States (work_sheet_states.cpp)
   virtual unsigned char Activate(unsigned char redraw, int kind);
   void Deactivate(unsigned char redraw, int kind);
@@ -153,6 +172,12 @@ class WorkSheet : public Frame {
   void MakeThumbnail();
   void DrawThumbnail(const XY& position, const WH& size);
   void TellWorkspace(unsigned short code);
+  // Pointer motion on a full-screen sheet: a pointer at a screen edge asks
+  // for that edge's dock, elsewhere the docks go. False on other sheets.
+  bool SlideAtEdges(const XY& at);
+  // A dock slot whose relayout waited for a sheet to be maximized re-lays
+  // its dock now.
+  static void RelayoutDeferredDockSlot();
   bool OutlineDragging();
   // Draws (or, drawn again, removes) the rubber band on the parent's window.
   void XorOutline(const XYWH& band);

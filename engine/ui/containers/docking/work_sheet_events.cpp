@@ -69,6 +69,10 @@ int WorkSheet::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
       if (!(draw_style & kDrawStyleHidden)) bar->UpdateSelf(1);
     }
     RedrawBorderStrips();
+  } else if (code == kEventDrag) {
+    WithdrawDockSlide(kSlideAllDocks);
+  } else if (code == kEventPointerMove && event && SlideAtEdges(event->Position())) {
+    return 0;
   }
   return Frame::WhenEvent(window, code, event);
 }
@@ -77,7 +81,10 @@ int WorkSheet::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
 
 float WorkSheet::CheckHitState(float px, float py, unsigned long& code, NamedDrawingObject*& child, XY* local,
                                unsigned char boxOnly) {
-  if (IsActive()) return Frame::CheckHitState(px, py, code, child, local, boxOnly);
+  // While a dock is slid in, the sheet takes the pointer itself, so that
+  // leaving the edge takes the dock away.
+  if (IsActive() && !(sheet_state & kSheetSlideShownAny))
+    return Frame::CheckHitState(px, py, code, child, local, boxOnly);
   child = nullptr;
   code = 0;
   XY at{0, 0};

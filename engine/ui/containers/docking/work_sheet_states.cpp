@@ -155,6 +155,7 @@ void WorkSheet::Maximize(unsigned char redraw) {
   }
   draw_style |= kDrawStyleSizeDisable;
   sheet_state |= kSheetMaximized;
+  RelayoutDeferredDockSlot();
   InvalidateGeometry();
   ConfigureChildren(nullptr);
   if (NamedDrawingObject* content = DrawableOf(sheet)) content->WhenResized(false);
@@ -293,6 +294,7 @@ void WorkSheet::FullScreenToggle() {
     if (g_appContext) g_appContext->CheckMenu("MenuWin", "FullScr", true);
     return;
   }
+  WithdrawDockSlide(kSlideAllDocks);
   sheet_state &= ~kSheetFullScreen;
   if (IsMaximized()) {
     InvalidateGeometry();

@@ -346,7 +346,8 @@ bool VWorkspace::ResizeDockSlot(DockSlot* slot, float x, float y, NamedDrawingOb
     y = std::clamp(y, r.y - p.y, std::max(r.y - p.y, r.y - p.y + r.h));
   }
   XY q = slot->DrawPositionBeforeTransform(nullptr);
-  if (sliding_window && slot->OwnerDock() == sliding_dock) q = XY{q.x + sliding_window->win_x, q.y + sliding_window->win_y};
+  if (sliding_window && slot->OwnerDock() == sliding_dock)
+    q = XY{q.x + sliding_window->win_x, q.y + sliding_window->win_y};
   const WH size = slot->SizeBeforeTransform();
   if (slot->IsRow()) {
     const float h = (slot->slot_flags & kSlotSeparatorTop) ? (q.y + size.h) - y : y - q.y;
@@ -371,6 +372,12 @@ int VWorkspace::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   if (code == kEventPointerMove && event && !event->Button()) {
     if (g_platformContext) g_platformContext->HideHintInfo(nullptr);
     HideSlidingDock();
+    // The pointer's motion goes to the deepest object under it; the
+    // full-screen sheet that holds the workspace watches the screen's
+    // edges for it.
+    if (WorkSheet* holder = WorkSheetOf(NamedObjectOf(parent));
+        holder && holder->sheet == this && (holder->sheet_state & kSheetFullScreen))
+      holder->WhenEvent(window, code, event);
   }
   return Frame::WhenEvent(window, code, event);
 }

@@ -148,6 +148,9 @@ class VWorkspace : public Frame {
   // Hides the slid-in dock, unless it has just changed its size: then it
   // stays once and the answer is false.
   bool HideDockFrame(unsigned short which);
+  // Whether a menu opened from inside the sliding window is open: the
+  // slid-in dock then stays while the pointer is in the menu.
+  bool SlidingMenuOpen();
 
   // ---- Background (workspace_background.cpp)
   // The picture of `which` (only 0): the record's, shown by a hidden image

@@ -6,6 +6,7 @@
 #include "engine/app/app_context.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/platform/drawing_composite.h"
+#include "engine/platform/platform_context.h"
 #include "engine/platform/win_object.h"
 #include "engine/platform/win_os_object.h"
 #include "engine/script/script_context.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/containers/docking/dock_frame.h"
 #include "engine/ui/containers/docking/work_sheet.h"
 #include "engine/ui/containers/docking/workspace.h"
+#include "engine/ui/controls/menus/drop_item.h"
 
 namespace {
 
@@ -24,6 +26,17 @@ constexpr unsigned long kSlidingWindowStyle = kCompositeStyleChild | kCompositeS
 
 DrawingComposite* MainWindow() {
   return g_scriptContext ? dynamic_cast<DrawingComposite*>(g_scriptContext->appModel) : nullptr;
+}
+
+// Whether a drop item under `node` has its menu sheet open.
+bool HoldsOpenDropSheet(TreeNode* node) {
+  for (TreeNode* child : ChildrenOf(node)) {
+    if (DropItem* item = DropItemOf(NamedObjectOf(child));
+        item && (item->sheetState == kSheetOpen || item->sheetState == kSheetPressedAgain))
+      return true;
+    if (HoldsOpenDropSheet(child)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -96,4 +109,15 @@ bool VWorkspace::HideDockFrame(unsigned short) {
   }
   HideSlidingDock();
   return true;
+}
+
+bool VWorkspace::SlidingMenuOpen() {
+  DrawingComposite* window = sliding_window;
+  if (!window) return false;
+  if (window->instanceMenuTarget) return true;
+  const PlatformContext* context = g_platformContext;
+  if (context && context->popupMenu && context->popupMenuOwner &&
+      window->IsAncestorOf(context->popupMenuOwner, nullptr))
+    return true;
+  return HoldsOpenDropSheet(window);
 }

@@ -19,7 +19,10 @@
 
 inline bool IsRowSideCode(uint16_t side) { return side == 4 || side == 8; }
 
-class DockingTest : public testing::Test {
+// Context: the application context the case runs with (one whose timer
+// events the case fires itself, for example).
+template <typename Context>
+class DockingTestWith : public testing::Test {
  protected:
   static constexpr EngineModule kDockingModules[] = {kDrawingModule, kUiModule};
   static void SetUpTestSuite() { RegisterModules(kDockingModules); }
@@ -61,5 +64,7 @@ class DockingTest : public testing::Test {
     return slots;
   }
 
-  AppContext context_;
+  Context context_;
 };
+
+using DockingTest = DockingTestWith<AppContext>;

@@ -1,0 +1,165 @@
+#include "engine/os/curl_http.h"
+
+#include <curl/curl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace os {
+
+namespace {
+
+void StartCurlOnce() {
+  static std::once_flag started;
+  std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlState {
+  explicit CurlState(const CurlFetch& f) : fetch(f) {}
+  const CurlFetch& fetch;
+  std::chrono::milliseconds timeout{0};
+  std::chrono::steady_clock::time_point lastData = std::chrono::steady_clock::now();
+  std::string head;  // the header lines of the newest answer
+  bool headComplete = false;
+  std::string block;
+  bool decided = false;
+  bool declined = false;
+  bool failed = false;
+};
+
+bool Decide(CurlState& state) {
+  if (state.decided) return !state.declined;
+  state.decided = true;
+  const std::optional<HttpHead> head = state.headComplete ? ParseHttpHead(state.head) : std::nullopt;
+  state.declined = !head || (state.fetch.accept && !state.fetch.accept(*head));
+  return !state.declined;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto& state = *static_cast<CurlState*>(user);
+  state.lastData = std::chrono::steady_clock::now();
+  const std::string_view line(data, size * count);
+  // A new status line begins a new answer (after a redirect or a 100).
+  if (line.starts_with("HTTP/")) {
+    state.head.clear();
+    state.headComplete = false;
+  }
+  if (state.head.size() + line.size() > 65536) return 0;
+  state.head.append(line);
+  if (line == "\r\n" || line == "\n") state.headComplete = true;
+  return line.size();
+}
+
+bool FlushBlock(CurlState& state) {
+  if (state.block.empty()) return true;
+  const bool ok = !state.fetch.onBlock || state.fetch.onBlock(state.block);
+  state.block.clear();
+  return ok;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto& state = *static_cast<CurlState*>(user);
+  state.lastData = std::chrono::steady_clock::now();
+  std::string_view rest(data, size * count);
+  if (!Decide(state)) return 0;
+  while (!rest.empty()) {
+    const size_t take = std::min(rest.size(), kHttpBlockSize - state.block.size());
+    state.block.append(rest.substr(0, take));
+    rest.remove_prefix(take);
+    if (state.block.size() == kHttpBlockSize && !FlushBlock(state)) {
+      state.failed = true;
+      return 0;
+    }
+  }
+  return size * count;
+}
+
+// A transfer that received nothing for the whole time-out has stalled.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& state = *static_cast<CurlState*>(user);
+  return std::chrono::steady_clock::now() - state.lastData > state.timeout ? 1 : 0;
+}
+
+curl_socket_t OnOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+  auto& state = *static_cast<CurlState*>(user);
+  const int fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (fd >= 0 && state.fetch.watcher) state.fetch.watcher(fd);
+  return fd >= 0 ? fd : CURL_SOCKET_BAD;
+}
+
+int OnCloseSocket(void* user, curl_socket_t fd) {
+  auto& state = *static_cast<CurlState*>(user);
+  if (state.fetch.watcher) state.fetch.watcher(-1);
+  return close(fd);
+}
+
+// "host:port:toHost:toPort" when the resolver seam sends the URL's host
+// elsewhere; empty otherwise.
+std::string ConnectTo(const std::string& url) {
+  const std::optional<HttpUrl> parts = SplitHttpUrl(url);
+  if (!parts) return {};
+  const std::optional<NetEndpoint> asked = SplitHostPort(parts->host, 80);
+  if (!asked) return {};
+  const NetEndpoint to = RedirectedEndpoint(*asked);
+  if (to.host == asked->host && to.port == asked->port) return {};
+  return asked->host + ":" + std::to_string(asked->port) + ":" + to.host + ":" + std::to_string(to.port);
+}
+
+struct CurlFree {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+CurlFetchResult FetchWithCurl(const CurlFetch& fetch) {
+  StartCurlOnce();
+  // The state outlives the handle, whose clean-up may still close sockets.
+  CurlState state(fetch);
+  std::unique_ptr<CURL, CurlFree> handle(curl_easy_init());
+  if (!handle) return CurlFetchResult::kFailed;
+  const NetSettings settings = GetNetSettings();
+  CURL* curl = handle.get();
+  std::unique_ptr<curl_slist, CurlFree> connectTo;
+  if (const std::string to = ConnectTo(fetch.url); !to.empty()) {
+    connectTo.reset(curl_slist_append(nullptr, to.c_str()));
+    curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
+  }
+  state.timeout = settings.timeout;
+  curl_easy_setopt(curl, CURLOPT_URL, fetch.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
+  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agent.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.timeout.count()));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &state);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &state);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &state);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, OnOpenSocket);
+  curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &state);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, OnCloseSocket);
+  curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &state);
+  const CURLcode code = curl_easy_perform(curl);
+  // An answer without a body is decided at its end.
+  if (code == CURLE_OK && !Decide(state)) return CurlFetchResult::kDeclined;
+  if (state.declined) return CurlFetchResult::kDeclined;
+  if (code != CURLE_OK || state.failed || !FlushBlock(state)) return CurlFetchResult::kFailed;
+  return CurlFetchResult::kDone;
+}
+
+}  // namespace os

@@ -1,0 +1,32 @@
+// The library path of HTTP transfers (libcurl), for servers that the
+// engine's own client cannot read: http only, redirects followed within
+// http, the body handed on in the same blocks as the socket path.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/os/http_client.h"
+#include "engine/os/net_socket.h"
+
+namespace os {
+
+struct CurlFetch {
+  std::string url;
+  // Told the head of the final answer before any of its body; false: the
+  // body is not wanted and the transfer ends as declined.
+  std::function<bool(const HttpHead& head)> accept;
+  // Each block of kHttpBlockSize bytes of the body (the last may be
+  // shorter); false stops the transfer as failed.
+  std::function<bool(std::string_view block)> onBlock;
+  SocketWatcher watcher;
+};
+
+enum class CurlFetchResult { kFailed, kDeclined, kDone };
+
+// Performs the GET within the settings' time-out; the agent text is the
+// settings' one.
+CurlFetchResult FetchWithCurl(const CurlFetch& fetch);
+
+}  // namespace os
