@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/media/media_module.h"
+#include "engine/os/display.h"
+#include "engine/os/event_loop.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/load/script_loader.h"
@@ -131,6 +138,31 @@ TEST_F(MovieObjectTest, TheEndStopsTheMovieOrStartsItAgainWithLoop) {
   for (int tick = 0; tick < 12; ++tick) context_.Fire();
   EXPECT_TRUE(looping->IsPlaying());
   EXPECT_EQ(ShownRed(looping), 0);
+}
+
+TEST_F(MovieObjectTest, DirectShowMovieThreadShowsItsFramesAndStopsAtTheEnd) {
+  // Without a sound track the wall clock paces the frames; they and the
+  // end come as notifications through the main loop's route.
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  Movie* movie = Make("style = DirectShow;");
+  ASSERT_EQ(movie->Start(true, true, true), 0);
+  EXPECT_TRUE(movie->IsPlaying());
+  EXPECT_FALSE(movie->NextFrame(false)) << "the graph shows the frames";
+  std::vector<int> shown;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+       movie->IsPlaying() && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    os::Event message;
+    while (display->Loop().Peek(message)) context_.ProcessThreadMessage(message);
+    if (const int red = ShownRed(movie); red >= 0 && (shown.empty() || shown.back() != red)) shown.push_back(red);
+  }
+  EXPECT_EQ(movie->playState, kMovieStopped);
+  EXPECT_FALSE(movie->player.HasGraph());
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.back(), 180);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  context_.display = nullptr;
 }
 
 TEST_F(MovieObjectTest, KeyStepsFireOnePerTickAsTheStreamPassesThem) {
