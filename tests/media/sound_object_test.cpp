@@ -131,6 +131,28 @@ TEST_F(SoundObjects, MediaFileThreadIsHeardAndRaisesOnSoundStopOnce) {
   context_.display = nullptr;
 }
 
+TEST_F(SoundObjects, LoopingMediaThreadStartsAgainWithOnSoundComplete) {
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  SoundObject* sound = MakeSound("s", "source = \"" + Clip("tick.au", AuTone(kRate / 10)) +
+                                          "\"; func OnSoundComplete() { log.text = \"again\"; } "
+                                          "func OnSoundStop() { log.text = \"stopped\"; }");
+  ASSERT_TRUE(sound && sound->Play(nullptr, true));
+  for (int step = 0; step < 100 && Log() != "again"; ++step) {
+    Render(kRate / 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    DeliverPosted(*display, context_);
+  }
+  EXPECT_EQ(Log(), "again");
+  EXPECT_EQ(sound->State(), kSoundPlaying);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GT(Render(kRate / 10).Rms(0), 0.1) << "the second round is heard";
+  sound->Stop();
+  DeliverPosted(*display, context_);
+  EXPECT_EQ(Log(), "again");
+  context_.display = nullptr;
+}
+
 TEST_F(SoundObjects, StoppingAMediaSoundJoinsItsThreadAndRaisesNothing) {
   const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
   context_.display = display.get();

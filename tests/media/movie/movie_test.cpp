@@ -74,6 +74,21 @@ class MovieObjectTest : public testing::Test {
     return int(colour[0] * 255.0f + 0.5f);
   }
 
+  // The colours a DirectShow movie shows while the main loop's route hands
+  // it its notifications, until it stops or the time is over.
+  std::vector<int> WatchGraph(Movie* movie, os::Display& display, std::chrono::milliseconds time) {
+    std::vector<int> shown;
+    for (auto until = std::chrono::steady_clock::now() + time;
+         movie->IsPlaying() && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      os::Event message;
+      while (display.Loop().Peek(message)) context_.ProcessThreadMessage(message);
+      if (const int red = ShownRed(movie); red >= 0 && (shown.empty() || shown.back() != red))
+        shown.push_back(red);
+    }
+    return shown;
+  }
+
   TempFolder folder_;
   TimerListContext context_;
   NamedObject* root_ = nullptr;
@@ -149,19 +164,34 @@ TEST_F(MovieObjectTest, DirectShowMovieThreadShowsItsFramesAndStopsAtTheEnd) {
   ASSERT_EQ(movie->Start(true, true, true), 0);
   EXPECT_TRUE(movie->IsPlaying());
   EXPECT_FALSE(movie->NextFrame(false)) << "the graph shows the frames";
-  std::vector<int> shown;
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-       movie->IsPlaying() && std::chrono::steady_clock::now() < until;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    os::Event message;
-    while (display->Loop().Peek(message)) context_.ProcessThreadMessage(message);
-    if (const int red = ShownRed(movie); red >= 0 && (shown.empty() || shown.back() != red)) shown.push_back(red);
-  }
+  const std::vector<int> shown = WatchGraph(movie, *display, std::chrono::seconds(3));
   EXPECT_EQ(movie->playState, kMovieStopped);
   EXPECT_FALSE(movie->player.HasGraph());
   ASSERT_GE(shown.size(), 3u);
   EXPECT_EQ(shown.back(), 180);
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  context_.display = nullptr;
+}
+
+TEST_F(MovieObjectTest, DirectShowLoopThreadStartsAgainAndStopJoinsIt) {
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  Movie* movie = Make("style = DirectShow;");
+  movie->style |= kMovieLoop;
+  ASSERT_EQ(movie->Play(), 0);
+  const std::vector<int> shown = WatchGraph(movie, *display, std::chrono::milliseconds(1600));
+  EXPECT_TRUE(movie->IsPlaying());
+  ASSERT_TRUE(movie->player.HasGraph());
+  const auto last = std::find(shown.begin(), shown.end(), 180);
+  ASSERT_NE(last, shown.end());
+  ASSERT_NE(last + 1, shown.end());
+  EXPECT_LT(last[1], 180) << "the second round starts from the first frames";
+  movie->Pause();
+  EXPECT_FALSE(movie->player.graph->Running());
+  movie->Continue();
+  EXPECT_TRUE(movie->player.graph->Running());
+  movie->Stop();
+  EXPECT_FALSE(movie->player.HasGraph());
   context_.display = nullptr;
 }
 
