@@ -101,7 +101,9 @@ TEST_F(GraphThreadTest, TheFileIsHeardAndItsEndIsToldOnce) {
   const auto [frames, ends] = TakeEventsUntilEnd();
   EXPECT_EQ(ends, 1);
   EXPECT_GT(frames, 0);
-  std::this_thread::sleep_for(50ms);
+  // The worker has ended: joining it is immediate, and it told nothing
+  // more.
+  player_.Pause(kMediaGraphOnly);
   long code = 0;
   EXPECT_FALSE(player_.graph->TakeEvent(code)) << "nothing after the end";
   // Every notification is a sound's (the player has no owner movie) with
