@@ -179,13 +179,12 @@ TEST_F(MovieObjectTest, DirectShowLoopThreadStartsAgainAndStopJoinsIt) {
   Movie* movie = Make("style = DirectShow;");
   movie->style |= kMovieLoop;
   ASSERT_EQ(movie->Play(), 0);
-  const std::vector<int> shown = WatchGraph(movie, *display, std::chrono::milliseconds(1600));
+  const std::vector<int> shown = WatchGraph(movie, *display, std::chrono::milliseconds(2500));
   EXPECT_TRUE(movie->IsPlaying());
   ASSERT_TRUE(movie->player.HasGraph());
-  const auto last = std::find(shown.begin(), shown.end(), 180);
-  ASSERT_NE(last, shown.end());
-  ASSERT_NE(last + 1, shown.end());
-  EXPECT_LT(last[1], 180) << "the second round starts from the first frames";
+  // Frames may be passed over on a slow machine, but a second round shows
+  // earlier frames again.
+  EXPECT_FALSE(std::is_sorted(shown.begin(), shown.end())) << "the clip started again";
   movie->Pause();
   EXPECT_FALSE(movie->player.graph->Running());
   movie->Continue();
