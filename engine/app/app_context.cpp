@@ -312,6 +312,11 @@ void AppContext::ProcessThreadMessage(const os::Event& message) {
     PackageDownloadFinished();
   else if (message.message == kMsgNetworkPlay) {
     if (const NetworkPlayDelivery deliver = RegisteredNetworkPlayDelivery()) deliver();
+  } else if (message.message == kMsgMediaNotify || message.message == kMsgSoundNotify) {
+    // The object may have gone since its player posted.
+    NamedObject* target = GetDirectShowObj(long(message.lparam));
+    if (const MediaNotifyDelivery deliver = RegisteredMediaNotifyDelivery(); deliver && target)
+      deliver(target, message.message);
   } else if (message.message >= kMsgDownloadFirst && message.message <= kMsgDownloadLast) {
     if (const DownloadHooks downloads = RegisteredDownloadHooks(); downloads.message) downloads.message(message.message);
   }

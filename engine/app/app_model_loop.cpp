@@ -85,7 +85,8 @@ void AppModel::HandleMessage(const os::Event& message, std::optional<os::Event>&
   } else if (number == kMsgPreloadFinished) {
     context->PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
   } else if (number == kMsgThreadResult || number == kMsgHttpFinished || number == kMsgPackageDownloaded ||
-             number == kMsgNetworkPlay || InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
+             number == kMsgNetworkPlay || number == kMsgMediaNotify || number == kMsgSoundNotify ||
+             InRange(number, kMsgThumbnailFirst, kMsgThumbnailLast)) {
     context->ProcessThreadMessage(message);
   } else if (InRange(number, kMsgDownloadFirst, kMsgDownloadLast)) {
     context->ProcessThreadMessage(message);

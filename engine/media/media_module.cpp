@@ -2,10 +2,13 @@
 
 #include "engine/media/download_events.h"
 #include "engine/media/download_it.h"
+#include "engine/media/movie/movie.h"
 #include "engine/media/movie/movie_class.h"
 #include "engine/media/play_station.h"
 #include "engine/media/sound/sound_class.h"
+#include "engine/media/sound/sound_object.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
 
@@ -29,6 +32,15 @@ bool FetchSiteFile(NamedObject* asking, const char* name, const char* kindFolder
   return DownLoadIt(nullptr, nullptr, nullptr, nullptr, name, asking, kindFolder, false, nullptr, preload, &localPath);
 }
 
+// A player's notification reaches its movie or its sound.
+void DeliverMediaNotify(NamedObject* target, uint32_t message) {
+  if (message == kMsgMediaNotify) {
+    if (auto* movie = dynamic_cast<Movie*>(target)) movie->WhenEvent(nullptr, int(message), nullptr);
+  } else if (auto* sound = dynamic_cast<SoundObject*>(target)) {
+    sound->WhenEvent(nullptr, message, nullptr);
+  }
+}
+
 }  // namespace
 
 void RegisterMediaModule(ModuleRegistrar& registrar) {
@@ -44,4 +56,5 @@ void RegisterMediaModule(ModuleRegistrar& registrar) {
   registrar.ClassUnit("InitializePlayStationClasses", InitializePlayStationClasses);
   registrar.NetworkPlay(DeliverPlayStationEvents);
   registrar.ClassUnit("InitializeMovieClasses", InitializeMovieClasses);
+  registrar.MediaNotify(DeliverMediaNotify);
 }

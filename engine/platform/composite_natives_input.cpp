@@ -39,7 +39,8 @@ void HandleWaitingMessage(PlatformContext& context, os::EventLoop& loop, const o
       context.PreloadFinish(reinterpret_cast<ThreadPreload*>(message.lparam));
       return;
     }
-    if (message.message == kWmUser + 107 || message.message == kMsgNetworkPlay || (message.message >= kWmUser + 114 && message.message <= kWmUser + 117)) {
+    if (message.message == kWmUser + 107 || message.message == kMsgNetworkPlay || message.message == kMsgMediaNotify ||
+        message.message == kMsgSoundNotify || (message.message >= kWmUser + 114 && message.message <= kWmUser + 117)) {
       context.ProcessThreadMessage(message);
       return;
     }

@@ -21,7 +21,7 @@ constexpr int kEveryTimerSlot = -1;
 
 bool IsThreadResult(uint32_t message) {
   return message == kWmUser + 107 || message == kMsgHttpFinished || message == kMsgPackageDownloaded ||
-         message == kMsgNetworkPlay ||
+         message == kMsgNetworkPlay || message == kMsgMediaNotify || message == kMsgSoundNotify ||
          (message >= kMsgDownloadFirst && message <= kMsgDownloadLast) ||
          (message >= kWmUser + 114 && message <= kWmUser + 117);
 }

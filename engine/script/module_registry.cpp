@@ -22,6 +22,7 @@ struct Registry {
   DownloadHooks downloads;
   JoystickHooks joysticks;
   NetworkPlayDelivery networkPlay = nullptr;
+  MediaNotifyDelivery mediaNotify = nullptr;
 };
 
 Registry& TheRegistry() {
@@ -52,6 +53,7 @@ void ModuleRegistrar::Sounds(SoundHooks hooks) { TheRegistry().sounds = hooks; }
 void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads = hooks; }
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
+void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -100,3 +102,4 @@ SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
+MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }

@@ -164,6 +164,9 @@ struct JoystickHooks {
 // Raises, on the main thread, the network-play events that the stations'
 // receive threads have queued since the last call.
 using NetworkPlayDelivery = void (*)();
+// Hands a media object the notification its player posted (WM_USER+110 for
+// movies, +113 for sounds), on the main thread.
+using MediaNotifyDelivery = void (*)(NamedObject* target, uint32_t message);
 class ThreadPreload;
 // The network transfers, for the layers below the media module.
 struct DownloadHooks {
@@ -201,6 +204,7 @@ class ModuleRegistrar {
   void Sounds(SoundHooks hooks);
   void Joysticks(JoystickHooks hooks);
   void NetworkPlay(NetworkPlayDelivery delivery);
+  void MediaNotify(MediaNotifyDelivery delivery);
   void Downloads(DownloadHooks hooks);
 };
 
@@ -256,6 +260,7 @@ SoundHooks RegisteredSoundHooks();
 JoystickHooks RegisteredJoystickHooks();
 // The registered network-play delivery; none without the media module.
 NetworkPlayDelivery RegisteredNetworkPlayDelivery();
+MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();

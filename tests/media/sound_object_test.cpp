@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
+#include "engine/os/display.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/module_registry.h"
 #include "tests/media/sound_script_test.h"
@@ -81,6 +86,92 @@ TEST_F(SoundObjects, NonLoopingSoundRaisesOnSoundStopOnceAtItsEnd) {
   EXPECT_EQ(Log(), "True;stop;");
   EXPECT_EQ(static_cast<SoundObject*>(sound)->State(), kSoundStopped);
   EXPECT_TRUE(context_.ArmedFor(sound).empty());
+}
+
+// An AU file (big-endian 16-bit PCM) of a 441 Hz tone.
+std::string AuTone(int frames) {
+  const std::vector<uint8_t> little = audio_test::ToneSamples(441, frames);
+  std::string file = ".snd";
+  for (uint32_t word : {24u, uint32_t(little.size()), 3u, uint32_t(kRate), 1u})
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(char((word >> shift) & 0xFF));
+  for (size_t i = 0; i + 1 < little.size(); i += 2) file += {char(little[i + 1]), char(little[i])};
+  return file;
+}
+
+// Messages posted to the loop go where the main loop sends them.
+void DeliverPosted(os::Display& display, AppContext& context) {
+  os::Event message;
+  while (display.Loop().Peek(message)) context.ProcessThreadMessage(message);
+}
+
+TEST_F(SoundObjects, MediaFileThreadIsHeardAndRaisesOnSoundStopOnce) {
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  const std::string tone = Clip("short.au", AuTone(kRate / 5));
+  NamedObject* sound = Make("s", "Sound { source = \"" + tone +
+                                     "\"; func OnSoundStop() { log.text = log.text + \"stop;\"; } "
+                                     "func Go() { log.text = StrValueOf(Play(\"\", False)) + \";\"; } }");
+  ASSERT_TRUE(Run(sound, "Go"));
+  EXPECT_EQ(Log(), "True;");
+  EXPECT_EQ(static_cast<SoundObject*>(sound)->State(), kSoundPlaying);
+  double loudest = 0;
+  for (int step = 0; step < 10; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    loudest = std::max(loudest, Render(kRate / 20).Rms(0));
+  }
+  EXPECT_GT(loudest, 0.1);
+  for (int wait = 0; wait < 100 && Log() == "True;"; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    DeliverPosted(*display, context_);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  DeliverPosted(*display, context_);
+  EXPECT_EQ(Log(), "True;stop;");
+  EXPECT_EQ(static_cast<SoundObject*>(sound)->State(), kSoundStopped);
+  context_.display = nullptr;
+}
+
+TEST_F(SoundObjects, LoopingMediaThreadStartsAgainWithOnSoundComplete) {
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  SoundObject* sound = MakeSound("s", "source = \"" + Clip("tick.au", AuTone(kRate / 10)) +
+                                          "\"; func OnSoundComplete() { log.text = \"again\"; } "
+                                          "func OnSoundStop() { log.text = \"stopped\"; }");
+  ASSERT_TRUE(sound && sound->Play(nullptr, true));
+  for (int step = 0; step < 100 && Log() != "again"; ++step) {
+    Render(kRate / 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    DeliverPosted(*display, context_);
+  }
+  EXPECT_EQ(Log(), "again");
+  EXPECT_EQ(sound->State(), kSoundPlaying);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GT(Render(kRate / 10).Rms(0), 0.1) << "the second round is heard";
+  sound->Stop();
+  DeliverPosted(*display, context_);
+  EXPECT_EQ(Log(), "again");
+  context_.display = nullptr;
+}
+
+TEST_F(SoundObjects, StoppingAMediaSoundJoinsItsThreadAndRaisesNothing) {
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  SoundObject* sound = MakeSound("s", "source = \"" + Clip("long.au", AuTone(kRate)) +
+                                          "\"; func OnSoundStop() { log.text = \"stopped\"; }");
+  ASSERT_TRUE(sound);
+  for (int round = 0; round < 5; ++round) {
+    ASSERT_TRUE(sound->Play(nullptr, false));
+    Render(kRate / 20);
+    sound->Pause();
+    EXPECT_EQ(sound->State(), kSoundPaused);
+    sound->Resume();
+    sound->Stop();
+  }
+  Render(kRate / 20);
+  EXPECT_TRUE(Render(kRate / 10).Silent());
+  DeliverPosted(*display, context_);
+  EXPECT_EQ(Log(), "");
+  context_.display = nullptr;
 }
 
 TEST_F(SoundObjects, PlayStartsAtTheFileRatePlusPitchAndSetPitchAdds) {

@@ -1084,6 +1084,17 @@ case "$case" in
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     expect_written "$out/movie.txt" "size 20x12, fps 10, stopped"
     ;;
+  movie_graph)
+    # The same clip in DirectShow mode: a worker plays it, the frames and
+    # the end reach the movie through the main loop; the last frame stays
+    # and "OnMovieStop" comes once.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" || fail "the clip was not made"
+    ALSOFT_DRIVERS=null WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=5000 run 0 "$(own movie_graph.yobj)"
+    seen=$(shot_colours "$out/graph.ppm" 55 15 5 5 | tr '\n' ' ')
+    [ "$seen" = "180 100 110 0 0 0 " ] || fail "the window showed $seen"
+    expect_written "$out/movie.txt" "stopped"
+    [ "$(grep -c stopped "$out/movie.txt")" = 1 ] || fail "OnMovieStop came more than once"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

@@ -16,6 +16,7 @@
 #include "engine/pixels/image_environment.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/platform_context.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
 #include "engine/script/types/kernel_types.h"
@@ -72,6 +73,7 @@ void Movie::Initialize() {
 
 void Movie::BeforeChildClearance() {
   if (g_appContext) g_appContext->RemoveDirectShowObj(this);
+  player.ReleaseGraph();
   player.EndAudioThread();
   DeleteTimers();
   frameImage.reset();
@@ -120,7 +122,35 @@ void Movie::WhenTimerEvent(unsigned int code, void* data) {
 int Movie::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   // A drawable's events: the image object's picture links and hotspots
   // are not a movie's.
-  return NamedDrawingObject::WhenEvent(window, code, event);
+  if (code != kMsgMediaNotify) return NamedDrawingObject::WhenEvent(window, code, event);
+  long taken = 0;
+  while (player.HasGraph() && player.graph->TakeEvent(taken)) {
+    if (taken == kGraphNewFrame) {
+      if (player.graph->TakeFrame(player.videoSurface)) ShowNewFrame(false);
+    } else if (taken == kGraphComplete) {
+      GraphComplete();
+      break;
+    }
+  }
+  return 0;
+}
+
+void Movie::GraphComplete() {
+  if (!DirectShowMode()) {
+    DeleteTimers();
+    return;
+  }
+  if (style & kMovieLoop) {
+    player.graph->SetPosition(0);
+    playState = kMoviePlaying;
+    keyStepIndex = 0;
+    if (KeyStepCount() > 0) ArmTick(KeyStepTime(0));
+    CallHandler("OnMovieComplete", nullptr);
+    return;
+  }
+  player.ReleaseGraph();
+  playState = kMovieStopped;
+  CallHandler("OnMovieStop", nullptr);
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
@@ -165,9 +195,7 @@ void Movie::Load(const char* path) {
 // ---- Playing ----------------------------------------------------------------------------------
 
 MediaResult Movie::Start(bool armTimer, bool withAudio, bool startAudioThread) {
-  // Sound-only files and the DirectShow style play through the graph,
-  // which this player does not have: they stay silent and still.
-  if (DirectShowMode()) return kMediaNoStream;
+  if (DirectShowMode()) return RunGraph();
   keyStepIndex = 0;
   const MediaResult opened = player.OpenVideoForPlay(true);
   if (opened != 0) return opened;
@@ -177,8 +205,14 @@ MediaResult Movie::Start(bool armTimer, bool withAudio, bool startAudioThread) {
   return 0;
 }
 
+MediaResult Movie::RunGraph() {
+  const MediaResult result = player.RunGraph();
+  if (KeyStepCount() > 0) ArmTick(KeyStepTime(0));
+  return result;
+}
+
 MediaResult Movie::Play() {
-  if (DirectShowMode()) return kMediaNoStream;
+  if (DirectShowMode()) return RunGraph();
   keyStepIndex = 0;
   if (!player.HasVideoStream()) {
     const MediaResult opened = player.OpenVideoForPlay(false);
@@ -209,7 +243,15 @@ uint32_t Movie::Pause() {
 }
 
 void Movie::Continue() {
-  if (playState != kMoviePaused || !player.HasVideoStream()) return;
+  if (playState != kMoviePaused) return;
+  if (player.HasGraph()) {
+    player.graph->SetPosition(player.graphPosition);
+    player.graph->Run();
+    playState = kMoviePlaying;
+    ArmKeyStepTimer(int64_t(player.graphPosition * 1000));
+    return;
+  }
+  if (!player.HasVideoStream()) return;
   player.StartAudioThread();
   player.videoStream->Seek(player.streamPosition);
   player.videoRunning = true;
@@ -221,12 +263,7 @@ bool Movie::NextFrame(bool defer) {
   if (DirectShowMode() || !player.HasVideoStream()) return false;
   switch (player.UpdateVideoSample()) {
     case os::MediaRead::kData:
-      DropFrame();
-      if (!(style & kMovieNoUpdate)) {
-        ClipRegion region;
-        if (os::Region own; GetThisClipRegion(false, own)) region = std::move(own);
-        RefreshAnimatedObject(this, region, nullptr, defer, true);
-      }
+      ShowNewFrame(defer);
       break;
     case os::MediaRead::kEnd:
       if (playState == kMoviePlaying) {
@@ -240,7 +277,27 @@ bool Movie::NextFrame(bool defer) {
   return true;
 }
 
+void Movie::ShowNewFrame(bool defer) {
+  DropFrame();
+  if (style & kMovieNoUpdate) return;
+  ClipRegion region;
+  if (os::Region own; GetThisClipRegion(false, own)) region = std::move(own);
+  RefreshAnimatedObject(this, region, nullptr, defer, true);
+}
+
+void Movie::GraphKeyStep(bool rearm) {
+  if (!key_steps || !player.HasGraph() || keyStepIndex >= KeyStepCount()) return;
+  player.graphPosition = player.graph->Position();
+  KeyStep(KeyStepTime(keyStepIndex++));
+  if (rearm && keyStepIndex < KeyStepCount())
+    ArmTick(int64_t(double(KeyStepTime(keyStepIndex)) - player.graphPosition * 1000));
+}
+
 void Movie::TimerStep(bool rearm) {
+  if (DirectShowMode()) {
+    GraphKeyStep(rearm);
+    return;
+  }
   NextFrame(rearm);
   if (playState == kMovieStopped) {
     CallHandler("OnMovieStop", nullptr);

@@ -1,6 +1,8 @@
 // The movie (script class "Movie"): a drawable that shows a video file and
-// plays its sound track. Its frame timer pulls one frame per tick on the
-// main thread; the frame is kept as an engine picture and drawn like an
+// plays its sound track. In stream mode its frame timer pulls one frame per
+// tick on the main thread; in DirectShow mode (always for MP3 and MP2
+// files) the player's graph plays the file on a worker paced by the sound,
+// and its frames and its end arrive as notifications. The frame is kept as an engine picture and drawn like an
 // image object's (scaled, sheared, turned, distorted, tinted, transparent)
 // and uploaded as a texture when a 3D object asks for one. Key steps raise
 // "OnKeyStep" as the stream passes them; the animation commands drive the
@@ -64,6 +66,8 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   void Load(const char* path);
   MediaResult Start(bool armTimer, bool withAudio, bool startAudioThread);
   MediaResult Play();
+  // DirectShow mode: the player's graph runs, the first key step armed.
+  MediaResult RunGraph();
   void Stop();
   // The tick count (milliseconds).
   uint32_t Pause();
@@ -136,6 +140,11 @@ class Movie : public ImageObject, public MoviePlayerOwner {
  private:
   void ArmTick(int64_t ms);
   void DeleteTimers();
+  // A new frame is in the surface: the picture is made again and redrawn.
+  void ShowNewFrame(bool defer);
+  // The graph reached the end: it plays again with Loop, else it goes.
+  void GraphComplete();
+  void GraphKeyStep(bool rearm);
   // The frame image goes; the next draw builds it again.
   void DropFrame();
   // The key steps' times (milliseconds).

@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/app/app_context.h"
+#include "engine/os/display.h"
+#include "engine/os/event_loop.h"
+#include "engine/platform/win_constants.h"
+
 namespace {
 
 constexpr int kWaveBuffers = 2;
@@ -12,9 +17,44 @@ constexpr int kWaveBuffers = 2;
 }  // namespace
 
 MovieControlStruct::~MovieControlStruct() {
+  ReleaseGraph();
   ReleaseAudioStream();
   ReleaseVideoStream();
 }
+
+// ---- Graph ------------------------------------------------------------------------------------
+
+MediaResult MovieControlStruct::RunGraph() {
+  if (!graph) {
+    int error = 0;
+    graph = MediaGraph::Open(filePath, &error);
+    if (!graph) return error < 0 ? error : kMediaNoStream;
+    const uint32_t message = owner ? kMsgMediaNotify : kMsgSoundNotify;
+    std::function<void(uint32_t, long)> tell = notify;
+    if (!tell && g_appContext && g_appContext->display) {
+      // The loop is taken here, on the main thread; posting to it is safe
+      // from the worker.
+      os::EventLoop* loop = &g_appContext->display->Loop();
+      tell = [loop](uint32_t number, long id) {
+        os::Event event;
+        event.kind = os::EventKind::kUser;
+        event.message = number;
+        event.lparam = id;
+        loop->Post(event);
+      };
+    }
+    if (tell) graph->SetAnnounce([tell, message, id = notifyId] { tell(message, id); });
+  }
+  if (graphPosition != 0) graph->SetPosition(graphPosition);
+  graph->Run();
+  if (owner) {
+    owner->SetPlaying();
+    owner->MoveKeySteps(0, false);
+  }
+  return 0;
+}
+
+void MovieControlStruct::ReleaseGraph() { graph.reset(); }
 
 // ---- Video ------------------------------------------------------------------------------------
 
@@ -143,6 +183,10 @@ void MovieControlStruct::ReleaseAudioStream() {
 // ---- Both routes ------------------------------------------------------------------------------
 
 void MovieControlStruct::Pause(unsigned) {
+  if (graph) {
+    graph->Pause();
+    graphPosition = graph->Position();
+  }
   if (!videoStream) return;
   EndAudioThread();
   streamPosition = videoStream->Time();
@@ -151,7 +195,8 @@ void MovieControlStruct::Pause(unsigned) {
 void MovieControlStruct::Stop(unsigned style) {
   streamPosition = 0;
   graphPosition = 0;
-  if (style & 1) return;
+  ReleaseGraph();
+  if (style & kMediaGraphOnly) return;
   ReleaseVideoStream();
   ReleaseAudioStream();
 }
@@ -159,6 +204,14 @@ void MovieControlStruct::Stop(unsigned style) {
 void MovieControlStruct::Seek(int64_t position, bool updateKeySteps) {
   graphPosition = double(position / os::kMediaTimeUnitsPerSecond);
   streamPosition = position == kMediaEnd ? streamDuration : position;
+  if (graph) {
+    const bool run = !owner || owner->IsPlaying();
+    if (run) graph->Pause();
+    graph->SetPosition(graphPosition);
+    if (run) graph->Run();
+    if (owner) owner->MoveKeySteps(int64_t(graphPosition * 1000), true);
+    return;
+  }
   const bool hadAudio = AudioThreadRunning();
   EndAudioThread();
   if (videoStream) {
@@ -171,6 +224,14 @@ void MovieControlStruct::Seek(int64_t position, bool updateKeySteps) {
 }
 
 int64_t MovieControlStruct::CountFrames() {
+  if (graph) {
+    graphDuration = graph->Duration();
+    if (!owner) return 0;
+    if (frameDuration == 0) frameDuration = kCountingFrameDuration;
+    const double count = graphDuration * double(os::kMediaTimeUnitsPerSecond) / double(frameDuration);
+    owner->SetFrameCount(int(std::clamp(count, 0.0, double(INT32_MAX))));
+    return int64_t(count);
+  }
   if (!videoStream) return 0;
   streamDuration = videoStream->Duration();
   if (!owner) return 0;

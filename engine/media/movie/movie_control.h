@@ -1,18 +1,23 @@
-// The media player of a movie: the stream route, whose video reader the
-// owner movie pulls one frame per tick on the main thread, and whose sound
-// an audio worker reads and writes to the wave output. Every operation runs
+// The media player of a movie or a sound. The graph route plays the whole
+// file by itself on a worker (media_graph.h) and tells the main thread of
+// its frames and its end by a posted message carrying `notifyId`. The
+// stream route: the owner movie pulls one video frame per tick on the main
+// thread, and an audio worker reads the sound and writes it to the wave
+// output. Every operation runs
 // on the main thread; the worker touches only the audio reader, the audio
 // block, the byte count and the wave output, and every operation that
 // needs those stops the worker (cooperatively) and joins it first.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/media/movie/media_graph.h"
 #include "engine/media/movie/wave_out_player.h"
 #include "engine/os/media_decoder.h"
 
@@ -23,6 +28,10 @@ constexpr MediaResult kMediaNoStream = -1;
 constexpr MediaResult kMediaRefused = int32_t(0x80004003u);
 // The sound device could not be opened.
 constexpr MediaResult kMediaNoOutput = int32_t(0x80004005u);
+
+// The style bit of Stop and Pause that leaves the streams alone (a movie's
+// DirectShow bit).
+constexpr unsigned kMediaGraphOnly = 1;
 
 // Times in 100-nanosecond units.
 constexpr int64_t kMediaUnitsPerMs = 10'000;
@@ -57,6 +66,13 @@ struct MovieControlStruct {
   ~MovieControlStruct();
   MovieControlStruct(const MovieControlStruct&) = delete;
   MovieControlStruct& operator=(const MovieControlStruct&) = delete;
+
+  // ---- Graph route
+  // Opens `filePath` into a graph when there is none and runs it from
+  // `graphPosition`; 0 or the failure.
+  MediaResult RunGraph();
+  void ReleaseGraph();
+  bool HasGraph() const { return graph != nullptr; }
 
   // ---- Stream route
   MediaResult OpenVideoStream();
@@ -105,6 +121,11 @@ struct MovieControlStruct {
   bool audioFailed = false;
   int64_t frameDuration = 0;
   MoviePlayerOwner* owner = nullptr;
+  std::unique_ptr<MediaGraph> graph;
+  // Tells the main thread (from the graph's worker) that the graph has an
+  // event: the message is WM_USER+110 for a movie's player, +113 for a
+  // sound's. Unset, it is posted to the main loop; tests set their own.
+  std::function<void(uint32_t message, long id)> notify;
 
  private:
   // The worker: reads blocks of sound and writes them out until the end,

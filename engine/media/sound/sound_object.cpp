@@ -16,6 +16,7 @@
 #include "engine/media/sound/riff_wave.h"
 #include "engine/media/sound/sound_device.h"
 #include "engine/platform/named_drawing_object.h"
+#include "engine/platform/win_constants.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/load/script_loader.h"
 
@@ -103,6 +104,7 @@ void SoundObject::Clearance() {
   if (g_appContext) g_appContext->DeleteTimerEvent(this, uint32_t(-1));
   if (slot_ >= 0) TheSoundDevice().FreeSlot(slot_);
   ReleaseWave();
+  ReleasePlayer();
   state_ = kSoundStopped;
   MemFree(source);
   source = nullptr;
@@ -130,6 +132,7 @@ void SoundObject::WhenAttributeChanged(void* field) {
     Stop();
     if (slot_ >= 0) TheSoundDevice().FreeSlot(slot_);
     ReleaseWave();
+    ReleasePlayer();
     resolvedPath_.clear();
     searched_ = false;
     kind_ = SoundKindOfPath(source);
@@ -236,6 +239,8 @@ bool SoundObject::Play(const char* path, bool loopIt) {
     case kSoundKindDevice:
       if (!TheSoundDevice().Play(this)) return false;
       break;
+    case kSoundKindMedia:
+      return PlayMedia();
     default:
       return false;
   }
@@ -260,7 +265,48 @@ void SoundObject::ApplyPlaySettings() {
   if (balance != 0) ApplyBalance();
 }
 
+bool SoundObject::PlayMedia() {
+  if (!Search()) return false;
+  if (!player_) {
+    player_ = std::make_unique<MovieControlStruct>();
+    if (g_appContext) player_->notifyId = g_appContext->GetDirectShowValue(this);
+  }
+  player_->Stop(kMediaGraphOnly);
+  player_->graphDuration = 0;
+  player_->streamDuration = 0;
+  player_->filePath = resolvedPath_;
+  const MediaResult result = player_->RunGraph();
+  state_ = kSoundPlaying;
+  return result == 0;
+}
+
+void SoundObject::ReleasePlayer() {
+  if (!player_) return;
+  if (g_appContext) g_appContext->RemoveDirectShowObj(this);
+  player_.reset();
+}
+
+int SoundObject::WhenEvent(void*, uint32_t message, void*) {
+  if (message != kMsgSoundNotify || !player_ || !player_->HasGraph()) return 0;
+  long taken = 0;
+  while (player_->HasGraph() && player_->graph->TakeEvent(taken)) {
+    if (taken != kGraphComplete) continue;
+    if (Looping()) {
+      player_->graph->SetPosition(0);
+      Raise(this, "OnSoundComplete");
+      return 0;
+    }
+    player_->ReleaseGraph();
+    state_ = kSoundStopped;
+    Stopped();
+    Raise(this, "OnSoundStop");
+    return 0;
+  }
+  return 0;
+}
+
 void SoundObject::Stop() {
+  if (player_) player_->Stop(kMediaGraphOnly);
   if (Live()) output_->Stop();
   if (slot_ >= 0) TheSoundDevice().Stop(this);
   state_ = kSoundStopped;
@@ -268,6 +314,7 @@ void SoundObject::Stop() {
 }
 
 void SoundObject::Pause() {
+  if (player_) player_->Pause(kMediaGraphOnly);
   if (Live()) output_->Pause();
   if (slot_ >= 0) TheSoundDevice().Pause(this);
   state_ = kSoundPaused;
@@ -275,6 +322,16 @@ void SoundObject::Pause() {
 
 void SoundObject::Resume() {
   if (state_ == kSoundPlaying) return;
+  if (kind_ == kSoundKindMedia && player_) {
+    if (state_ == kSoundPaused && player_->HasGraph()) {
+      player_->graph->SetPosition(player_->graphPosition);
+      player_->graph->Run();
+    } else {
+      player_->RunGraph();
+    }
+    state_ = kSoundPlaying;
+    return;
+  }
   if (Live()) output_->Play(Looping());
   if (slot_ >= 0) TheSoundDevice().Resume(this);
   if (g_appContext) g_appContext->AddTimerEvent(0, this, kSoundTimerEndPoll, nullptr, kSoundEndPollDelay);

@@ -1,7 +1,9 @@
 // A sound (script class "Sound"): a file whose extension chooses how it
 // plays. Wave files play in the sound's own listener context with 3D
-// placement; MIDI files play through the context's sound device; CD audio
-// track files are recognised but not played. The sound reports its end to
+// placement; MIDI files play through the context's sound device; other
+// audio files (MP3, MP2, AIFF, AU, SND, WMA) play through the media
+// player, whose end arrives as a notification; CD audio track files are
+// recognised but not played. The sound reports its end to
 // scripts ("OnSoundStop") and to its owner (action 60).
 #pragma once
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "engine/core/geo_types.h"
+#include "engine/media/movie/movie_control.h"
 #include "engine/os/audio_device.h"
 #include "engine/script/objects/named_object.h"
 
@@ -70,6 +73,9 @@ class SoundObject : public NamedObject {
   bool PreLoad();
   // Tells the owner that the sound stopped.
   void Stopped();
+  // The media player's notification (WM_USER+113): its end stops the
+  // sound, or starts a looping one again.
+  int WhenEvent(void* window, uint32_t message, void* event);
 
   void SetPosition(float x, float y, float z);
   void SetListenerPosition(float x, float y, float z);
@@ -131,6 +137,10 @@ class SoundObject : public NamedObject {
   void EndPoll();
   void AutoStart();
   bool Live() const { return output_ && output_->Loaded(); }
+  // Plays the file through the media player; false when it is not found
+  // or does not play.
+  bool PlayMedia();
+  void ReleasePlayer();
 
   uint16_t state_ = kSoundStopped;
   uint16_t kind_ = kSoundKindNone;
@@ -141,4 +151,5 @@ class SoundObject : public NamedObject {
   std::string resolvedPath_;
   std::unique_ptr<os::AudioContext> context_;
   std::unique_ptr<os::AudioSource> output_;  // dies before its context
+  std::unique_ptr<MovieControlStruct> player_;
 };

@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/app/app_context.h"
 #include "engine/media/media_module.h"
+#include "engine/os/display.h"
+#include "engine/os/event_loop.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/load/script_loader.h"
@@ -65,6 +72,21 @@ class MovieObjectTest : public testing::Test {
     float colour[4] = {};
     if (!picture->GetPixelColor(10, 6, colour, false)) return -2;
     return int(colour[0] * 255.0f + 0.5f);
+  }
+
+  // The colours a DirectShow movie shows while the main loop's route hands
+  // it its notifications, until it stops or the time is over.
+  std::vector<int> WatchGraph(Movie* movie, os::Display& display, std::chrono::milliseconds time) {
+    std::vector<int> shown;
+    for (auto until = std::chrono::steady_clock::now() + time;
+         movie->IsPlaying() && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      os::Event message;
+      while (display.Loop().Peek(message)) context_.ProcessThreadMessage(message);
+      if (const int red = ShownRed(movie); red >= 0 && (shown.empty() || shown.back() != red))
+        shown.push_back(red);
+    }
+    return shown;
   }
 
   TempFolder folder_;
@@ -131,6 +153,45 @@ TEST_F(MovieObjectTest, TheEndStopsTheMovieOrStartsItAgainWithLoop) {
   for (int tick = 0; tick < 12; ++tick) context_.Fire();
   EXPECT_TRUE(looping->IsPlaying());
   EXPECT_EQ(ShownRed(looping), 0);
+}
+
+TEST_F(MovieObjectTest, DirectShowMovieThreadShowsItsFramesAndStopsAtTheEnd) {
+  // Without a sound track the wall clock paces the frames; they and the
+  // end come as notifications through the main loop's route.
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  Movie* movie = Make("style = DirectShow;");
+  ASSERT_EQ(movie->Start(true, true, true), 0);
+  EXPECT_TRUE(movie->IsPlaying());
+  EXPECT_FALSE(movie->NextFrame(false)) << "the graph shows the frames";
+  const std::vector<int> shown = WatchGraph(movie, *display, std::chrono::seconds(3));
+  EXPECT_EQ(movie->playState, kMovieStopped);
+  EXPECT_FALSE(movie->player.HasGraph());
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.back(), 180);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  context_.display = nullptr;
+}
+
+TEST_F(MovieObjectTest, DirectShowLoopThreadStartsAgainAndStopJoinsIt) {
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  Movie* movie = Make("style = DirectShow;");
+  movie->style |= kMovieLoop;
+  ASSERT_EQ(movie->Play(), 0);
+  const std::vector<int> shown = WatchGraph(movie, *display, std::chrono::milliseconds(2500));
+  EXPECT_TRUE(movie->IsPlaying());
+  ASSERT_TRUE(movie->player.HasGraph());
+  // Frames may be passed over on a slow machine, but a second round shows
+  // earlier frames again.
+  EXPECT_FALSE(std::is_sorted(shown.begin(), shown.end())) << "the clip started again";
+  movie->Pause();
+  EXPECT_FALSE(movie->player.graph->Running());
+  movie->Continue();
+  EXPECT_TRUE(movie->player.graph->Running());
+  movie->Stop();
+  EXPECT_FALSE(movie->player.HasGraph());
+  context_.display = nullptr;
 }
 
 TEST_F(MovieObjectTest, KeyStepsFireOnePerTickAsTheStreamPassesThem) {
