@@ -172,7 +172,8 @@ class SegmentStrips {
   };
 
   int StripOf(double y, int count) const {
-    return int(std::clamp(std::floor((y - originY_) / (extentY_ / count)), 0.0, double(count - 1)));
+    // Truncating the clamped offset rounds down as floor would.
+    return int(std::clamp((y - originY_) / (extentY_ / count), 0.0, double(count - 1)));
   }
 
   // The strips a segment passes, each with the x-interval of its part there.
