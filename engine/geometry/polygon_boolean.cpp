@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 
 #include "engine/geometry/segment_sweep.h"
 
@@ -12,10 +13,12 @@ namespace {
 
 constexpr uint32_t kFirstRegion = 1;
 constexpr uint32_t kSecondRegion = 2;
-// Pairs of segments tested for meeting, and strip entries, before the work
-// is refused as too large for one call.
+// Pairs of segments tested for meeting before the work is refused as too
+// large for one call.
 constexpr uint64_t kMaxPairTests = uint64_t(1) << 24;
-constexpr uint64_t kMaxStripEntries = uint64_t(1) << 26;
+// Fewer strips are used where the segments would need more entries (one
+// strip always fits: it holds each segment once).
+constexpr uint64_t kMaxStripEntries = kMaxBooleanSegments;
 constexpr int kCutPasses = 3;
 // Crossings are kept to this many bits below the largest coordinate.
 constexpr int kCrossingBits = 36;
@@ -141,21 +144,18 @@ class SegmentStrips {
   template <typename Visit>
   bool EachPair(const std::vector<char>& chosen, Visit&& visit) const {
     uint64_t tests = 0;
-    std::vector<const Entry*> active;
-    for (size_t strip = 0; strip + 1 < starts_.size(); ++strip) {
-      active.clear();
-      for (uint32_t e = starts_[strip]; e < starts_[strip + 1]; ++e) {
-        const Entry& entry = entries_[e];
-        std::erase_if(active, [&](const Entry* other) { return other->here.right < entry.here.left; });
-        tests += active.size() + 1;
-        if (tests > kMaxPairTests) return false;
-        const bool chosenHere = chosen[entry.segment];
-        for (const Entry* other : active)
-          if ((chosenHere || chosen[other->segment]) && !entry.below.Overlaps(other->below))
-            visit(std::min(entry.segment, other->segment), std::max(entry.segment, other->segment));
-        active.push_back(&entry);
-      }
-    }
+    if (!Sweep([&](const Entry&, std::span<const Entry* const> active) {
+          tests += active.size() + 1;
+          return tests <= kMaxPairTests;
+        }))
+      return false;
+    Sweep([&](const Entry& entry, std::span<const Entry* const> active) {
+      const bool chosenHere = chosen[entry.segment];
+      for (const Entry* other : active)
+        if ((chosenHere || chosen[other->segment]) && !entry.below.Overlaps(other->below))
+          visit(std::min(entry.segment, other->segment), std::max(entry.segment, other->segment));
+      return true;
+    });
     return true;
   }
 
@@ -170,6 +170,24 @@ class SegmentStrips {
     Interval below;  // the segment's interval in the strip below (empty when it has none)
     uint32_t segment;
   };
+
+  // Calls at(entry, active) for each entry of each strip from left to
+  // right, with the entries before it whose intervals reach it, until it
+  // returns false; false then.
+  template <typename At>
+  bool Sweep(At&& at) const {
+    std::vector<const Entry*> active;
+    for (size_t strip = 0; strip + 1 < starts_.size(); ++strip) {
+      active.clear();
+      for (uint32_t e = starts_[strip]; e < starts_[strip + 1]; ++e) {
+        const Entry& entry = entries_[e];
+        std::erase_if(active, [&](const Entry* other) { return other->here.right < entry.here.left; });
+        if (!at(entry, active)) return false;
+        active.push_back(&entry);
+      }
+    }
+    return true;
+  }
 
   int StripOf(double y, int count) const {
     // Truncating the clamped offset rounds down as floor would.
