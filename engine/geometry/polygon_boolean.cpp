@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
+#include <span>
 
 #include "engine/geometry/segment_sweep.h"
 
@@ -11,10 +13,12 @@ namespace {
 
 constexpr uint32_t kFirstRegion = 1;
 constexpr uint32_t kSecondRegion = 2;
-// Pairs of segments tested for meeting, and grid entries, before the work
-// is refused as too large for one call.
+// Pairs of segments tested for meeting before the work is refused as too
+// large for one call.
 constexpr uint64_t kMaxPairTests = uint64_t(1) << 24;
-constexpr uint64_t kMaxGridEntries = uint64_t(1) << 26;
+// Fewer strips are used where the segments would need more entries (one
+// strip always fits: it holds each segment once).
+constexpr uint64_t kMaxStripEntries = kMaxBooleanSegments;
 constexpr int kCutPasses = 3;
 // Crossings are kept to this many bits below the largest coordinate.
 constexpr int kCrossingBits = 36;
@@ -111,12 +115,15 @@ bool CutPair(uint32_t i, uint32_t j, const std::vector<Segment>& segments, doubl
   return met;
 }
 
-// A uniform grid over the segments: each cell lists the segments that may
-// pass through it, so only segments sharing a cell are tested.
-class SegmentGrid {
+// Horizontal strips over the segments, each swept from left to right:
+// within a strip a segment covers only the x-interval of its part inside
+// the strip, so steep segments are tested only against their neighbours
+// there. A pair is visited in the strip where its intervals begin to
+// overlap, not again in the strips above while they still do.
+class SegmentStrips {
  public:
-  SegmentGrid(const std::vector<Segment>& segments) : segments_(segments) {
-    double x0 = segments.front().a.x, y0 = segments.front().a.y, x1 = x0, y1 = y0;
+  explicit SegmentStrips(const std::vector<Segment>& segments) : segments_(segments) {
+    double y0 = segments.front().a.y, y1 = y0, x0 = segments.front().a.x, x1 = x0;
     for (const Segment& s : segments)
       for (const SweepPoint& p : {s.a, s.b}) {
         x0 = std::min(x0, p.x);
@@ -124,118 +131,125 @@ class SegmentGrid {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
       }
-    originX_ = x0;
     originY_ = y0;
-    extentX_ = std::max(x1 - x0, 1e-30);
     extentY_ = std::max(y1 - y0, 1e-30);
-    slack_ = 1e-9 * (extentX_ + extentY_);
-    int side = std::clamp(int(std::ceil(std::sqrt(double(segments.size()) / 2))), 1, 2048);
-    while (!Fill(side) && side > 1) side /= 2;
+    slack_ = 1e-9 * (std::max(x1 - x0, 1e-30) + extentY_);
+    int count = std::clamp(int(std::ceil(std::sqrt(double(segments.size())))), 1, 4096);
+    while (!Fill(count) && count > 1) count /= 2;
   }
 
-  // Calls visit(i, j) for every pair sharing a cell; false when there are
-  // too many.
+  // Calls visit(i, j), i < j, for the pairs whose parts in some strip
+  // overlap in x and of which at least one is `chosen`; false when
+  // that takes too many tests.
   template <typename Visit>
-  bool EachPair(Visit&& visit) const {
+  bool EachPair(const std::vector<char>& chosen, Visit&& visit) const {
     uint64_t tests = 0;
-    for (size_t c = 0; c + 1 < starts_.size(); ++c) {
-      const uint64_t k = starts_[c + 1] - starts_[c];
-      tests += k * k / 2;
-    }
-    if (tests > kMaxPairTests) return false;
-    for (size_t c = 0; c + 1 < starts_.size(); ++c) {
-      const uint32_t begin = starts_[c];
-      const uint32_t end = starts_[c + 1];
-      for (uint32_t m = begin; m < end; ++m)
-        for (uint32_t n = m + 1; n < end; ++n) visit(std::min(cells_[m], cells_[n]), std::max(cells_[m], cells_[n]));
-    }
-    return true;
-  }
-
-  // The same for the pairs of a segment ending at one of the points with
-  // the others of the point's cell.
-  template <typename Visit>
-  bool EachPairAt(std::span<const SweepPoint> points, Visit&& visit) const {
-    uint64_t tests = 0;
-    for (const SweepPoint& p : points) {
-      const size_t c = CellOf(p);
-      const uint32_t begin = starts_[c];
-      const uint32_t end = starts_[c + 1];
-      for (uint32_t m = begin; m < end; ++m) {
-        const Segment& s = segments_[cells_[m]];
-        if (!(s.a == p || s.b == p)) continue;
-        tests += end - begin;
-        if (tests > kMaxPairTests) return false;
-        for (uint32_t n = begin; n < end; ++n)
-          if (n != m) visit(std::min(cells_[m], cells_[n]), std::max(cells_[m], cells_[n]));
-      }
-    }
+    if (!Sweep([&](const Entry&, std::span<const Entry* const> active) {
+          tests += active.size() + 1;
+          return tests <= kMaxPairTests;
+        }))
+      return false;
+    Sweep([&](const Entry& entry, std::span<const Entry* const> active) {
+      const bool chosenHere = chosen[entry.segment];
+      for (const Entry* other : active)
+        if ((chosenHere || chosen[other->segment]) && !entry.below.Overlaps(other->below))
+          visit(std::min(entry.segment, other->segment), std::max(entry.segment, other->segment));
+      return true;
+    });
     return true;
   }
 
  private:
-  int CellIndex(double offset, double size) const {
-    return int(std::clamp(std::floor(offset / size), 0.0, double(side_ - 1)));
-  }
-  size_t CellOf(SweepPoint p) const {
-    return size_t(CellIndex(p.x - originX_, extentX_ / side_)) * size_t(side_) +
-           size_t(CellIndex(p.y - originY_, extentY_ / side_));
+  struct Interval {
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    bool Overlaps(const Interval& other) const { return left <= other.right && other.left <= right; }
+  };
+  struct Entry {
+    Interval here;
+    Interval below;  // the segment's interval in the strip below (empty when it has none)
+    uint32_t segment;
+  };
+
+  // Calls at(entry, active) for each entry of each strip from left to
+  // right, with the entries before it whose intervals reach it, until it
+  // returns false; false then.
+  template <typename At>
+  bool Sweep(At&& at) const {
+    std::vector<const Entry*> active;
+    for (size_t strip = 0; strip + 1 < starts_.size(); ++strip) {
+      active.clear();
+      for (uint32_t e = starts_[strip]; e < starts_[strip + 1]; ++e) {
+        const Entry& entry = entries_[e];
+        std::erase_if(active, [&](const Entry* other) { return other->here.right < entry.here.left; });
+        if (!at(entry, active)) return false;
+        active.push_back(&entry);
+      }
+    }
+    return true;
   }
 
-  // The cells a segment may touch, column by column.
+  int StripOf(double y, int count) const {
+    // Truncating the clamped offset rounds down as floor would.
+    return int(std::clamp((y - originY_) / (extentY_ / count), 0.0, double(count - 1)));
+  }
+
+  // The strips a segment passes, each with the x-interval of its part there.
   template <typename Visit>
-  void Cover(const Segment& s, int side, Visit&& visit) const {
-    const double cw = extentX_ / side;
-    const double ch = extentY_ / side;
-    const auto cell = [&](double offset, double size) {
-      return int(std::clamp(std::floor(offset / size), 0.0, double(side - 1)));
-    };
-    const auto column = [&](double x) { return cell(x - originX_, cw); };
-    const auto row = [&](double y) { return cell(y - originY_, ch); };
-    const SweepPoint& l = s.a.x <= s.b.x ? s.a : s.b;
-    const SweepPoint& r = s.a.x <= s.b.x ? s.b : s.a;
-    const int c0 = column(l.x - slack_);
-    const int c1 = column(r.x + slack_);
-    const double slope = r.x > l.x ? (r.y - l.y) / (r.x - l.x) : 0;
-    for (int c = c0; c <= c1; ++c) {
-      double ya = l.y, yb = r.y;
-      if (r.x > l.x) {
-        const double xa = std::max(l.x, originX_ + c * cw);
-        const double xb = std::min(r.x, originX_ + (c + 1) * cw);
-        ya = l.y + (xa - l.x) * slope;
-        yb = l.y + (xb - l.x) * slope;
-      }
-      const int r0 = row(std::min(ya, yb) - slack_);
-      const int r1 = row(std::max(ya, yb) + slack_);
-      for (int q = r0; q <= r1; ++q) visit(size_t(c) * size_t(side) + size_t(q));
+  void Cover(const Segment& s, int count, Visit&& visit) const {
+    const SweepPoint& low = s.a.y <= s.b.y ? s.a : s.b;
+    const SweepPoint& high = s.a.y <= s.b.y ? s.b : s.a;
+    const int first = StripOf(low.y - slack_, count);
+    const int last = StripOf(high.y + slack_, count);
+    const double xMin = std::min(low.x, high.x) - slack_;
+    const double xMax = std::max(low.x, high.x) + slack_;
+    if (first == last) {
+      visit(first, Interval{xMin, xMax});
+      return;
+    }
+    const double height = extentY_ / count;
+    const double slope = (high.x - low.x) / (high.y - low.y);
+    for (int strip = first; strip <= last; ++strip) {
+      const double ya = std::max(low.y, originY_ + strip * height - slack_);
+      const double yb = std::min(high.y, originY_ + (strip + 1) * height + slack_);
+      const double xa = low.x + (ya - low.y) * slope;
+      const double xb = low.x + (yb - low.y) * slope;
+      visit(strip, Interval{std::max(xMin, std::min(xa, xb) - slack_), std::min(xMax, std::max(xa, xb) + slack_)});
     }
   }
 
-  // False, leaving the grid empty, when the segments would need more
+  // False, leaving the strips empty, when the segments would need more
   // entries than the limit.
-  bool Fill(int side) {
-    side_ = side;
-    starts_.assign(size_t(side) * size_t(side) + 1, 0);
+  bool Fill(int count) {
+    starts_.assign(size_t(count) + 1, 0);
     uint64_t total = 0;
     for (const Segment& s : segments_) {
-      Cover(s, side, [&](size_t c) { ++starts_[c + 1]; ++total; });
-      if (total > kMaxGridEntries && side > 1) {
+      Cover(s, count, [&](int strip, const Interval&) { ++starts_[size_t(strip) + 1]; ++total; });
+      if (total > kMaxStripEntries && count > 1) {
         starts_.assign(1, 0);
         return false;
       }
     }
     for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
-    cells_.resize(starts_.back());
+    entries_.resize(starts_.back());
     std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
-    for (uint32_t i = 0; i < segments_.size(); ++i) Cover(segments_[i], side, [&](size_t c) { cells_[next[c]++] = i; });
+    for (uint32_t i = 0; i < segments_.size(); ++i) {
+      Interval below;
+      Cover(segments_[i], count, [&](int strip, const Interval& here) {
+        entries_[next[size_t(strip)]++] = {here, below, i};
+        below = here;
+      });
+    }
+    for (size_t c = 0; c + 1 < starts_.size(); ++c)
+      std::sort(entries_.begin() + starts_[c], entries_.begin() + starts_[c + 1],
+                [](const Entry& a, const Entry& b) { return a.here.left < b.here.left; });
     return true;
   }
 
   const std::vector<Segment>& segments_;
-  double originX_ = 0, originY_ = 0, extentX_ = 1, extentY_ = 1, slack_ = 0;
-  int side_ = 1;
+  double originY_ = 0, extentY_ = 1, slack_ = 0;
   std::vector<uint32_t> starts_;
-  std::vector<uint32_t> cells_;
+  std::vector<Entry> entries_;
 };
 
 bool PointLess(const SweepPoint& a, const SweepPoint& b) { return SweepBefore(a, b); }
@@ -245,7 +259,8 @@ bool PointLess(const SweepPoint& a, const SweepPoint& b) { return SweepBefore(a,
 // cancel by exclusive or).
 std::vector<SweepSegment> Pieces(const std::vector<Segment>& segments, std::vector<Cut>& cuts) {
   std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
-    return a.segment != b.segment ? a.segment < b.segment : a.t < b.t;
+    if (a.segment != b.segment) return a.segment < b.segment;
+    return a.t != b.t ? a.t < b.t : PointLess(a.at, b.at);
   });
   std::vector<SweepSegment> pieces;
   pieces.reserve(segments.size() + cuts.size());
@@ -383,12 +398,19 @@ bool CutIntoPieces(std::span<const std::vector<XY>> first, std::span<const std::
   std::vector<SweepPoint> crossings;
   for (int pass = 0; pass < kCutPasses; ++pass) {
     std::vector<Cut> cuts;
-    const SegmentGrid grid(segments);
+    const SegmentStrips strips(segments);
     const auto cut = [&](uint32_t i, uint32_t j) {
       if (CutPair(i, j, segments, quantum, cuts) && pass == 0 && (segments[i].region ^ segments[j].region))
         boundariesMeet = true;
     };
-    if (!(pass == 0 ? grid.EachPair(cut) : grid.EachPairAt(crossings, cut))) {
+    // After the first pass only the pieces ending at its crossings are
+    // tested again.
+    std::vector<char> chosen(segments.size(), pass == 0);
+    if (pass > 0)
+      for (size_t i = 0; i < segments.size(); ++i)
+        chosen[i] = std::binary_search(crossings.begin(), crossings.end(), segments[i].a, PointLess) ||
+                    std::binary_search(crossings.begin(), crossings.end(), segments[i].b, PointLess);
+    if (!strips.EachPair(chosen, cut)) {
       fault = "too many edges meet in one place to combine";
       return false;
     }
