@@ -1,6 +1,8 @@
-// A drawable's picture for objects that are drawn as a texture and so are
-// not in a window's tree themselves: the drawable is drawn upright into an
-// off-screen device of the given window's graphics context.
+// Drawing a drawable off-screen for code outside the raster images: the
+// picture of objects that are drawn as a texture and so are not in a
+// window's tree themselves (drawn upright into an off-screen device of the
+// given window's graphics context), and one drawing into a device of the
+// caller's.
 #pragma once
 
 #include <cstdint>
