@@ -395,6 +395,25 @@ std::vector<uint8_t> UprightRGBAPixelsIn(NamedDrawingObject& object, WinObject* 
   return CaptureRGBAPixels(&object, window, w, h, ad, false, false);
 }
 
+bool DrawObjectIntoDevice(NamedDrawingObject& object, WinDrawDevice& device, const WH& size, XY at) {
+  WinDrawGC* gc = CurrentWinDrawGC();
+  if (!gc) return false;
+  os::Window* window = nullptr;
+  WH previousSize{};
+  std::unique_ptr<WinDrawDevice> saved = gc->SwitchDevice(&device, &size, &window, &previousSize);
+  if (!saved) return false;
+  {
+    CaptureScope scope(&object);
+    object.PositionConfigure(at.x, at.y, 1);
+    const WH extent = object.SizeBeforeTransform();
+    object.ClearDeviceHandle();
+    DrawCapture(&object, at, extent, kDrawStateCapturing);
+    object.ClearDeviceHandle();
+  }
+  gc->RestoreDevice(std::move(saved), window, &previousSize);
+  return true;
+}
+
 const uint8_t* NamedDrawingObject::GetOriginalRGBAPixels(int& w, int& h, bool keepTransform) {
   if (pixelCache) {
     w = int(pixelCacheWidth + 0.1f);

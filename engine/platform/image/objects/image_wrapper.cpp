@@ -1,14 +1,13 @@
 #include "engine/platform/image/objects/image_wrapper.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 #include "engine/geometry/transform_2d.h"
 #include "engine/pixels/image_struct.h"
-#include "engine/platform/draw/color.h"
-#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/draw/image_drawing.h"
+#include "engine/platform/draw/image_from_device.h"
+#include "engine/platform/draw/win_draw_gc.h"
+#include "engine/platform/drawable_capture.h"
 #include "engine/platform/image/objects/image_object.h"
 
 namespace wrapper_parts {
@@ -21,22 +20,12 @@ double NormalisedAngle(double value) {
   return value;
 }
 
-// `over` drawn over `under`, both RGBA bytes.
-void Over(uint8_t* under, const uint8_t* over) {
-  const unsigned a = over[3];
-  if (a == 255) {
-    std::memcpy(under, over, 4);
-    return;
-  }
-  if (a == 0) return;
-  for (int c = 0; c < 3; ++c) under[c] = uint8_t((over[c] * a + under[c] * (255 - a)) / 255);
-  under[3] = uint8_t(a + under[3] * (255 - a) / 255);
-}
-
 }  // namespace wrapper_parts
 
 ImageWrapper::ImageWrapper(unsigned long classId, const char* name, NamedObject* parent)
     : NamedDrawingObject(classId, name, parent) {}
+
+ImageWrapper::~ImageWrapper() = default;
 
 // ---- Object -----------------------------------------------------------------------------
 
@@ -120,92 +109,62 @@ bool ImageWrapper::PositionConfigure(float px, float py, unsigned char overwrite
 
 // ---- Picture ----------------------------------------------------------------------------
 
+void ImageWrapper::Draw(XY& pos, WH& size, WinObject* win) {
+  if (!capturing_) NamedDrawingObject::Draw(pos, size, win);
+}
+
 bool ImageWrapper::MakePicture() {
-  const WH size = Size();
-  const DrawGC& gc = CurrentDrawGC();
-  const int w = PixelIndex(std::round(double(size.w) * gc.logicalPitchX * gc.displayScaleX));
-  const int h = PixelIndex(std::round(double(size.h) * gc.logicalPitchY * gc.displayScaleY));
-  if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxWrapperPixels) return false;
-  pictureWidth_ = int(w);
-  pictureHeight_ = int(h);
-  pictureOrigin_ = ActualDrawPosition();
-  const RGB fill = Color2RGB(background);
-  pixels_.resize(size_t(w) * size_t(h) * 4);
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    pixels_[i] = fill.red;
-    pixels_[i + 1] = fill.green;
-    pixels_[i + 2] = fill.blue;
-    pixels_[i + 3] = 255;
+  // The wrapper draws nothing meanwhile: the new picture holds only the
+  // background laid down for it.
+  capturing_ = true;
+  XY origin;
+  WH size;
+  picture_ = GetObjectRasterImage(origin, size, background, nullptr, nullptr);
+  capturing_ = false;
+  if (!picture_ || !picture_->GetDrawDevice()) {
+    picture_.reset();
+    return false;
   }
-  drawn_.assign(size_t(w) * size_t(h), 0);
+  pictureOrigin_ = origin;
+  pictureSize_ = size;
   clearBackground_ = false;
   return true;
 }
 
 void ImageWrapper::DropPicture() {
-  pixels_.clear();
-  drawn_.clear();
+  picture_.reset();
   shown_.reset();
-  pictureWidth_ = pictureHeight_ = 0;
+  pictureSize_ = WH{0, 0};
+  clearBackground_ = false;
   transparent = 1;
 }
 
-void ImageWrapper::ClearBackground(bool clear) {
-  clearBackground_ = clear;
-  UpdateShown();
-}
-
 void ImageWrapper::UpdateShown() {
-  if (pixels_.empty()) return;
-  PixelBlock block = NewPixelBlock(pixels_.size());
-  if (!block) return;
-  std::memcpy(block.get(), pixels_.data(), pixels_.size());
-  if (clearBackground_)
-    for (size_t i = 0; i < drawn_.size(); ++i)
-      if (!drawn_[i]) std::memset(block.get() + i * 4, 0, 4);
-  shown_.reset(CreateImage(std::move(block), pictureWidth_, pictureHeight_, true, RGBA{0, 0, 0, 0}, false));
+  shown_.reset(picture_ ? CreateImage(picture_.get()) : nullptr);
+  if (shown_ && clearBackground_) shown_->SetTransparentColor(background, 0, 0, true);
 }
 
 bool ImageWrapper::CaptureObject(NamedDrawingObject* object, bool& allTransparent) {
   if (!object) return false;
-  if (pixels_.empty() && !MakePicture()) return false;
+  if (!picture_ && !MakePicture()) return false;
   const XY at = object->ActualDrawPosition();
   const WH size = object->Size();
   const XY offset{at.x - pictureOrigin_.x, at.y - pictureOrigin_.y};
-  const WH picture = Size();
-  const bool overlaps = offset.x < picture.w && offset.y < picture.h && offset.x + size.w > 0 && offset.y + size.h > 0;
-  if (overlaps) {
-    int w = 0;
-    int h = 0;
-    AntialiasData ad;
-    const std::vector<uint8_t> drawn = object->GetObjectRGBAPixels(w, h, ad, true, false);
-    const DrawGC& gc = CurrentDrawGC();
-    const int64_t left = PixelIndex(std::round(double(offset.x) * gc.logicalPitchX * gc.displayScaleX));
-    const int64_t top = PixelIndex(std::round(double(offset.y) * gc.logicalPitchY * gc.displayScaleY));
-    for (int j = 0; j < h && !drawn.empty(); ++j) {
-      const int64_t row = top + j;
-      if (row < 0 || row >= pictureHeight_) continue;
-      for (int i = 0; i < w; ++i) {
-        const int64_t column = left + i;
-        if (column < 0 || column >= pictureWidth_) continue;
-        const size_t to = size_t(pictureHeight_ - 1 - row) * size_t(pictureWidth_) + size_t(column);
-        const uint8_t* from = &drawn[(size_t(h - 1 - j) * size_t(w) + size_t(i)) * 4];
-        if (from[3] == 0) continue;
-        wrapper_parts::Over(&pixels_[to * 4], from);
-        drawn_[to] = 1;
-      }
-    }
-  }
+  const bool overlaps = offset.x < pictureSize_.w && offset.y < pictureSize_.h && offset.x + size.w > 0 &&
+                        offset.y + size.h > 0;
+  // A device the context cannot switch to leaves the drawable undrawn; the
+  // capture still counts.
+  if (overlaps) DrawObjectIntoDevice(*object, *picture_->GetDrawDevice(), pictureSize_, offset);
   transparent = transparent && object->IsTransparent();
   allTransparent = transparent;
-  UpdateShown();
   return true;
 }
 
 void ImageWrapper::FreezeObject(NamedDrawingObject* object) {
   bool allTransparent = false;
   if (!CaptureObject(object, allTransparent)) return;
-  if (allTransparent && !(style & kWrapperOpaque)) ClearBackground(true);
+  if (allTransparent && !(style & kWrapperOpaque)) clearBackground_ = true;
+  UpdateShown();
   if (IsAncestorOf(object, nullptr)) object->Hide(1);
   object->AddRefObject(this);
   frozen_.push_back(object);
@@ -223,7 +182,8 @@ void ImageWrapper::FreezeAll() {
     child->AddRefObject(this);
     frozen_.push_back(child);
   }
-  if (!pixels_.empty() && transparent && every && !(style & kWrapperOpaque)) ClearBackground(true);
+  if (picture_ && transparent && every && !(style & kWrapperOpaque)) clearBackground_ = true;
+  UpdateShown();
 }
 
 void ImageWrapper::MeltAll() {
@@ -236,7 +196,7 @@ void ImageWrapper::MeltAll() {
 }
 
 void ImageWrapper::MeltObject(NamedDrawingObject* object) {
-  if (!object || pixels_.empty()) return;
+  if (!object || !picture_) return;
   const auto listed = std::find(frozen_.begin(), frozen_.end(), object);
   if (listed == frozen_.end()) return;
   frozen_.erase(listed);
@@ -256,11 +216,12 @@ void ImageWrapper::Recapture() {
     CaptureObject(object, allTransparent);
     every = every && allTransparent;
   }
-  if (!pixels_.empty() && transparent && every) ClearBackground(true);
+  if (picture_ && transparent && every) clearBackground_ = true;
+  UpdateShown();
 }
 
 void ImageWrapper::DrawSelf(XY& pos, WH&) {
-  if (pixels_.empty() && (style & kWrapperCaptureAtStart)) FreezeAll();
+  if (!picture_ && (style & kWrapperCaptureAtStart)) FreezeAll();
   if (!shown_) return;
   shown_->SetIntensity(nullptr, 1.0f - transparency, 1.0f, 1.0f, 1.0f);
   DrawImagePart(shown_.get(), pos.x, pos.y, 0, 0, 0, 0, hasMatrix_, 0, nullptr, 0);

@@ -4,15 +4,21 @@
 // background colour) and hides it when it is a descendant; from then on the
 // wrapper shows the picture in place of the live objects, turned, sheared,
 // scaled and made transparent as a whole. Melting shows the objects again
-// and draws those still frozen into the picture again.
+// and draws those still frozen into the picture again. The drawables are
+// drawn through their own drawing into an off-screen device, so that what
+// they draw beyond their box (an outline, a shadow, a child placed outside)
+// stays in the picture as far as the wrapper reaches.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/named_drawing_object.h"
+
+class DrawDeviceContext;
 
 // The set "WrapperStyle".
 enum WrapperStyleBit : uint32_t {
@@ -23,6 +29,7 @@ enum WrapperStyleBit : uint32_t {
 class ImageWrapper : public NamedDrawingObject {
  public:
   ImageWrapper(unsigned long classId, const char* name, NamedObject* parent);
+  ~ImageWrapper() override;
 
   // ---- Object
   // The frozen drawables are referenced: one that goes leaves the list.
@@ -48,13 +55,17 @@ class ImageWrapper : public NamedDrawingObject {
   unsigned long GetRenderCap() override { return 63; }
 
   // ---- Drawing
+  using NamedDrawingObject::Draw;
+  // Nothing while the wrapper makes its own picture.
+  void Draw(XY& pos, WH& size, WinObject* win) override;
   void DrawSelf(XY& pos, WH& size) override;
   bool IsTransparent() override { return transparent; }
   unsigned long GetTransparentColor() override { return background; }
 
   // ---- Freezing
   // Draws the drawable into the picture, made first when missing; false
-  // without a drawable or a picture. `allTransparent` tells whether every
+  // without a drawable or a picture. The shown picture follows at the end of
+  // the freezing or melting that called it. `allTransparent` tells whether every
   // drawable captured so far is transparent.
   bool CaptureObject(NamedDrawingObject* object, bool& allTransparent);
   void FreezeObject(NamedDrawingObject* object);
@@ -67,9 +78,6 @@ class ImageWrapper : public NamedDrawingObject {
   const std::vector<NamedDrawingObject*>& Frozen() const { return frozen_; }
   // The picture (null while live).
   ImageStruct* Picture() { return shown_.get(); }
-
-  // Pictures larger than this many pixels are not made.
-  static constexpr int64_t kMaxWrapperPixels = int64_t(1) << 26;
 
   float width = 100000.0f;
   float height = 100000.0f;
@@ -85,16 +93,16 @@ class ImageWrapper : public NamedDrawingObject {
  private:
   bool MakePicture();
   void DropPicture();
-  // The background made transparent where nothing was drawn, unless the
-  // wrapper is opaque.
-  void ClearBackground(bool clear);
+  // The shown picture taken again from the off-screen device.
   void UpdateShown();
 
-  std::vector<uint8_t> pixels_;  // the picture, RGBA, bottom row first
-  std::vector<uint8_t> drawn_;   // 1 where a capture drew
-  int pictureWidth_ = 0;
-  int pictureHeight_ = 0;
+  // The off-screen device the frozen drawables are drawn into, with the
+  // wrapper's place and size when it was made.
+  std::unique_ptr<DrawDeviceContext> picture_;
   XY pictureOrigin_{0, 0};
+  WH pictureSize_{0, 0};
+  bool capturing_ = false;
+  // Every pixel of the background colour shows clear.
   bool clearBackground_ = false;
   ImagePtr shown_;
   std::vector<NamedDrawingObject*> frozen_;  // not owned

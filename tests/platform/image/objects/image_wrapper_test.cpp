@@ -1,7 +1,8 @@
 // Image wrappers as scripts make them: freezing children into one picture
 // and hiding them, listing a drawable frozen twice twice, melting one entry
-// or all, the background made transparent only when every capture is, and
-// the transform setters.
+// or all, the background made transparent only when every capture is (then
+// every pixel of its colour, the drawables' own too), what a drawable draws
+// beyond its box kept in the picture, and the transform setters.
 #include "engine/platform/image/objects/image_wrapper.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,18 @@
 #include <string>
 
 #include "engine/geometry/screen_metrics.h"
+#include "engine/os/headless_display.h"
 #include "engine/pixels/image_struct.h"
-#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/color.h"
+#include "engine/platform/draw/draw_device_interface.h"
+#include "engine/platform/draw/win_draw_gc.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/image/objects/image_wrapper_class.h"
+#include "engine/platform/platform_context.h"
+#include "engine/platform/win_os_object.h"
 #include "engine/script/objects/data_pool.h"
+#include "engine/script/script_context.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 
@@ -23,14 +30,39 @@ namespace {
 using image_files_testing::TestServices;
 using testing_support::DrawableScriptHost;
 
+// A 10 x 10 drawable whose outline reaches 3 units beyond its box, as a
+// wide pen does; sizable, its picture is not cut at its box.
+class OverhangingBox : public NamedDrawingObject {
+ public:
+  OverhangingBox(unsigned long classId, const char* name, NamedObject* parent)
+      : NamedDrawingObject(classId, name, parent) {
+    modeFlags |= kModeSizable;
+  }
+  WH MySize() override { return WH{10, 10}; }
+  void DrawSelf(XY& pos, WH&) override {
+    if (DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice())
+      device->FillRect(pos.x - 3, pos.y - 3, 16, 16, AllocColor(0, 255, 0));
+  }
+  using NamedDrawingObject::DrawSelf;
+};
+
+// The wrappers draw their drawables into off-screen devices of a headless
+// main window's graphics context, one unit a pixel.
 class ImageWrappers : public ::testing::Test {
  protected:
   ImageWrappers() : saved_(GetScreenMetrics()) {
     ScreenMetrics unit = saved_;
     unit.pixelSize = 1;
     SetScreenMetrics(unit);
-    savedPitch_ = XY{CurrentDrawGC().logicalPitchX, CurrentDrawGC().logicalPitchY};
-    CurrentDrawGC().logicalPitchX = CurrentDrawGC().logicalPitchY = 1;
+    gc_.logicalPitchX = gc_.logicalPitchY = 1;
+    SetCurrentDrawGC(&gc_);
+    g_platformContext->display = &display_;
+    window_ = new WinOSObject("main");
+    window_->PositionConfigure(0, 0, 1);
+    window_->width = 100;
+    window_->height = 60;
+    window_->RealizeWindow();
+    g_platformContext->mainWindow = window_;
     DefineImageTypes();
     InitializeImageObjectClasses();
     InitializeImageWrapperClasses();
@@ -39,8 +71,11 @@ class ImageWrappers : public ::testing::Test {
   }
   ~ImageWrappers() override {
     host.Root()->FreeChildren();
-    CurrentDrawGC().logicalPitchX = savedPitch_.x;
-    CurrentDrawGC().logicalPitchY = savedPitch_.y;
+    g_platformContext->mainWindow = nullptr;
+    TreeNode::Free(window_);
+    g_platformContext->display = nullptr;
+    gc_.DeleteBackBuffer();
+    SetCurrentDrawGC(nullptr);
     SetScreenMetrics(saved_);
   }
 
@@ -67,7 +102,9 @@ class ImageWrappers : public ::testing::Test {
   DrawableScriptHost host;
   TestServices services;
   ScreenMetrics saved_;
-  XY savedPitch_{};
+  os::HeadlessDisplay display_;
+  WinDrawGC gc_;
+  WinOSObject* window_ = nullptr;
 };
 
 TEST_F(ImageWrappers, FreezeAllDrawsTheVisibleChildrenIntoOnePictureAndHidesThem) {
@@ -81,7 +118,7 @@ TEST_F(ImageWrappers, FreezeAllDrawsTheVisibleChildrenIntoOnePictureAndHidesThem
   EXPECT_TRUE(Hidden(Child(wrapper, "green")));
   EXPECT_EQ(Pixel(wrapper, 5, 5), (RGBA{255, 0, 0, 255}));
   EXPECT_EQ(Pixel(wrapper, 25, 10), (RGBA{0, 255, 0, 255}));
-  EXPECT_EQ(Pixel(wrapper, 35, 1), (RGBA{0, 0, 0, 0})) << "transparent captures clear the background";
+  EXPECT_EQ(Pixel(wrapper, 35, 1).alpha, 0) << "transparent captures clear the background";
   wrapper->FreezeAll();
   EXPECT_EQ(wrapper->Frozen().size(), 2u) << "a second FreezeAll adds nothing";
 }
@@ -92,6 +129,30 @@ TEST_F(ImageWrappers, AnOpaqueWrapperKeepsItsBackground) {
   wrapper->FreezeAll();
   EXPECT_EQ(Pixel(wrapper, 35, 1), (RGBA{0, 0, 255, 255}));
   EXPECT_EQ(Pixel(wrapper, 5, 5), (RGBA{255, 0, 0, 255}));
+}
+
+TEST_F(ImageWrappers, WhatADrawableDrawsBeyondItsBoxStaysInThePicture) {
+  ImageWrapper* wrapper = Wrapper("bkg_color = (0, 0, 255); style = Opaque;");
+  ASSERT_TRUE(wrapper);
+  auto* pen = new OverhangingBox(g_scriptContext->GetObjectClass("Drawable")->ClassID(), "pen", wrapper);
+  pen->PositionConfigure(10, 5, 1);
+  wrapper->FreezeObject(pen);
+  ASSERT_TRUE(wrapper->Picture());
+  EXPECT_EQ(Pixel(wrapper, 12, 7), (RGBA{0, 255, 0, 255}));
+  EXPECT_EQ(Pixel(wrapper, 8, 3), (RGBA{0, 255, 0, 255})) << "the outline over the box's corner";
+  EXPECT_EQ(Pixel(wrapper, 6, 1), (RGBA{0, 0, 255, 255}));
+}
+
+TEST_F(ImageWrappers, AClearBackgroundClearsEveryPixelOfItsColour) {
+  // The background is red: red's own pixels share its colour and go clear
+  // with it, green's stay.
+  ImageWrapper* wrapper = Wrapper("bkg_color = (255, 0, 0);");
+  ASSERT_TRUE(wrapper);
+  wrapper->FreezeAll();
+  ASSERT_TRUE(wrapper->Picture());
+  EXPECT_EQ(Pixel(wrapper, 5, 5).alpha, 0) << "a drawn pixel of the background colour";
+  EXPECT_EQ(Pixel(wrapper, 35, 1).alpha, 0);
+  EXPECT_EQ(Pixel(wrapper, 25, 10), (RGBA{0, 255, 0, 255}));
 }
 
 TEST_F(ImageWrappers, AnObjectFrozenTwiceIsListedTwiceAndMeltedOnceAtATime) {
