@@ -126,6 +126,15 @@ class SoundObject : public NamedObject {
  private:
   friend class SoundDevice;
   friend void ApplyOutputGainToSounds();
+  // What the sound is heard through now: its loaded wave, or the stream
+  // of its media player's graph. Null members when neither is there.
+  struct Hearing {
+    os::AudioContext* listener = nullptr;
+    os::AudioEmitter* source = nullptr;
+    int channels = 0;
+    int sampleRate = 0;
+  };
+  Hearing HeardThrough() const;
   // Finds the source file; false when it is not found.
   bool Search();
   bool LoadWave();
@@ -134,12 +143,19 @@ class SoundObject : public NamedObject {
   void ApplyCone();
   void ApplyBalance();
   void ApplyFrequency();
+  void ApplyOutputGain();
+  // Keeps the sound among those the output volume reaches while it has a
+  // wave or a media player.
+  void UpdateHeardList();
   void EndPoll();
   void AutoStart();
   bool Live() const { return output_ && output_->Loaded(); }
   // Plays the file through the media player; false when it is not found
   // or does not play.
   bool PlayMedia();
+  // Opens the media player's graph when there is none and gives its sound
+  // the sound's settings; 0 or the failure.
+  MediaResult OpenMedia();
   void ReleasePlayer();
 
   uint16_t state_ = kSoundStopped;
