@@ -44,6 +44,7 @@ void AppModel::DispatchEvents() {
   std::optional<os::Event> held;
   GlobalLock lock;
   for (;;) {
+    context->NextLoopPass();
     HandleEmergency();
     // A quit made during the pass ends the loop before it waits for a
     // message that may never come.

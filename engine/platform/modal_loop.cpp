@@ -60,6 +60,7 @@ void DrawingComposite::DialogMessageLoop(DrawingComposite* dialogue) {
 
   std::optional<int> quitCode;
   while (modalDialog) {
+    context->NextLoopPass();
     if (flushQueue) context->DeleteObjectInQueue();
     if (context->StateFlags & kStateQuit) break;
     os::Event message;

@@ -87,6 +87,10 @@ class ScriptContext : public CoreContext {
   // Deferred deletion: queued objects are freed at the next pass.
   void DeleteObject(NamedObject* object);
   void DeleteObjectInQueue();
+  // The passes of the main loop and of modal loops, counted: making an
+  // object looks at its class files for a change at most once a pass.
+  uint64_t LoopPass() const { return loopPass_; }
+  void NextLoopPass() { ++loopPass_; }
 
   // Reports a failed script statement of an object: until report windows
   // exist, to standard error and the error log, as a report no one answers.
@@ -242,6 +246,7 @@ class ScriptContext : public CoreContext {
   // How often each report text was made unattended, and the reports not made.
   std::unordered_map<std::string, int> unattendedReports_;
   uint64_t droppedReports_ = 0;
+  uint64_t loopPass_ = 0;
   // Appends a line to the error log; the caller holds errorLogMutex.
   void AppendErrorLogLine(const std::string& line);
   struct SavedScripts {

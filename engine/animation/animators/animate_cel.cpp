@@ -6,6 +6,7 @@
 #include "engine/geometry/path_measure.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/image/files/image_file_io.h"
 #include "engine/platform/image/files/shared_images.h"
 #include "engine/platform/image/image_types.h"
 #include "engine/platform/platform_context.h"
@@ -17,9 +18,6 @@
 #include "engine/ui/containers/frame/frame.h"
 
 namespace {
-
-// Load flag: a missing file gets an empty shared entry.
-constexpr unsigned long kImageLoadEmptyIfMissing = 0x4;
 
 void Release(DataShared*& entry, NamedObject* user) {
   if (entry) UnregisterSharedData(entry, user);
@@ -184,8 +182,15 @@ std::vector<uint8_t> AnimationCell::GetObjectRGBAPixels(int& w, int& h, Antialia
 void AnimationCell::SetImage(const char* pixmapFile, const char* maskFile) {
   auto replace = [this](DataShared*& slot, const char* file) {
     if (!file || !*file) return;
-    DataShared* loaded = LoadOneSharedImage(file, sourceFolder, this, kImageLoadEmptyIfMissing, nullptr);
-    if (!loaded || loaded == slot) return;
+    DataShared* loaded = LoadOneSharedImage(file, sourceFolder, this, kLoadEmptyIfMissing, nullptr);
+    if (!loaded) return;
+    // Every load records this object as a user once more: the same picture
+    // again, or an entry without one (a missing or broken file), gives
+    // that record back and keeps the old picture.
+    if (loaded == slot || !SharedEntryPicture(loaded)) {
+      UnregisterSharedData(loaded, this);
+      return;
+    }
     Release(slot, this);
     slot = loaded;
   };

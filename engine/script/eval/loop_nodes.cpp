@@ -339,8 +339,7 @@ unsigned long CollectionValue(ObjEnvironment* env, NamedObject* collection, Tagg
 unsigned long RunForeach(ObjExprForeach* loop, ObjEnvironment* env, ElementWalk& walk, TaggedValue& out) {
   ObjEnvironment* inner = EnterFrame(env);
   ObjExprLocalName* declaration = loop->loopVariable;
-  auto* variable = new ValueMemberName(UnlistedNode{}, declaration->declaredType);
-  inner->BindLocal(declaration, variable);
+  ValueMemberName* variable = inner->BindVariable(declaration, declaration->declaredType);
   TaggedValue element;
   walk.Load(element);
   variable->SetValue(element);

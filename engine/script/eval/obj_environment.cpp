@@ -7,6 +7,7 @@
 #include "engine/script/eval/eval_result.h"
 #include "engine/script/eval/operator_nodes.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/member_name.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_literal.h"
@@ -22,6 +23,10 @@ bool KeepValueHolder(ObjectValue* holder);
 // A value holder from the thread's pool (a new one when it is empty) that
 // takes `value` over.
 ObjectValue* TakeValueHolder(TaggedValue& value);
+// A variable of `type` from the thread's pool (a new one when it is
+// empty), and giving one back.
+ValueMemberName* TakeVariable(ObjType* type);
+bool KeepVariable(ValueMemberName* variable);
 
 ObjEnvironment* AsEnvironment(TreeNode* node) {
   NamedObject* object = NamedObjectOf(node);
@@ -258,13 +263,31 @@ void ObjEnvironment::BindLocal(NamedNode* declaration, NamedObject* holder, cons
   if (!holder) return;
   ++version;
   VariableName* variable = AsLocalVariable(holder);
-  slots_.push_back({declaration, fixedName, holder, variable, HeldLocalValue(holder, variable), false});
+  slots_.push_back({declaration, fixedName, holder, variable, HeldLocalValue(holder, variable), Pooled::kNo});
 }
 
 void ObjEnvironment::BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName) {
   ++version;
   ObjectValue* holder = TakeValueHolder(value);
-  slots_.push_back({declaration, fixedName, holder, nullptr, &holder->value, true});
+  slots_.push_back({declaration, fixedName, holder, nullptr, &holder->value, Pooled::kValueHolder});
+}
+
+ValueMemberName* ObjEnvironment::BindVariable(NamedNode* declaration, ObjType* type, NamedObject* replaced) {
+  // A variable of a script class is counted among the class's referring
+  // names when it is made: it is made for its local alone.
+  const bool pooled = !TrackedMeltedClass(type);
+  ValueMemberName* variable = pooled ? TakeVariable(type) : new ValueMemberName(UnlistedNode{}, type);
+  if (replaced)
+    ReplaceLocal(replaced, variable);
+  else
+    BindLocal(declaration, variable);
+  if (!pooled) return variable;
+  for (size_t i = slots_.size(); i-- > 0;)
+    if (slots_[i].holder == variable) {
+      slots_[i].pooled = Pooled::kVariable;
+      break;
+    }
+  return variable;
 }
 
 void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
@@ -274,7 +297,7 @@ void ObjEnvironment::ReplaceLocal(NamedObject* old, NamedObject* holder) {
       slot.holder = holder;
       slot.variable = AsLocalVariable(holder);
       slot.value = HeldLocalValue(holder, slot.variable);
-      slot.pooled = false;
+      slot.pooled = Pooled::kNo;
       TreeNode::Free(old);
       return;
     }
@@ -285,7 +308,12 @@ void ObjEnvironment::FreeLocals() {
   while (!slots_.empty()) {
     const Slot& slot = slots_.back();
     NamedObject* holder = slot.holder;
-    const bool kept = slot.pooled ? KeepValueHolder(static_cast<ObjectValue*>(holder)) : KeepLocalHolder(holder);
+    bool kept = false;
+    switch (slot.pooled) {
+      case Pooled::kValueHolder: kept = KeepValueHolder(static_cast<ObjectValue*>(holder)); break;
+      case Pooled::kVariable: kept = KeepVariable(static_cast<ValueMemberName*>(holder)); break;
+      case Pooled::kNo: kept = KeepLocalHolder(holder); break;
+    }
     slots_.pop_back();
     if (!kept) TreeNode::Free(holder);
   }
@@ -471,9 +499,55 @@ class HolderPool {
 
 thread_local HolderPool holderPool;
 
+// The variables of declared locals of left frames, emptied and without a
+// type, for the next locals declared. As with value holders, a variable
+// that anything else came to know of is freed instead.
+class VariablePool {
+ public:
+  static constexpr size_t kCap = 1024;
+  VariablePool() = default;
+  VariablePool(const VariablePool&) = delete;
+  VariablePool& operator=(const VariablePool&) = delete;
+  ~VariablePool() {
+    for (ValueMemberName* variable : variables_) delete variable;
+    gone_ = true;
+  }
+  ValueMemberName* Take(ObjType* type) {
+    if (gone_ || variables_.empty()) {
+      auto* variable = new ValueMemberName(UnlistedNode{}, type);
+      freshFlags_ = variable->flags;
+      return variable;
+    }
+    ValueMemberName* variable = variables_.back();
+    variables_.pop_back();
+    variable->Renew(type);
+    return variable;
+  }
+  bool Keep(ValueMemberName* variable) {
+    if (gone_ || variables_.size() >= kCap || variable->flags != freshFlags_ || variable->connections ||
+        !variable->referrers.Empty() || variable->firstChild || variable->parent || variable->table)
+      return false;
+    variable->Renew(nullptr);
+    variables_.push_back(variable);
+    return true;
+  }
+
+ private:
+  std::vector<ValueMemberName*> variables_;
+  unsigned long freshFlags_ = 0;
+  // Environments of the tree may be freed after the thread's pool has gone
+  // (at the end of the program): their variables are then simply freed.
+  static thread_local bool gone_;
+};
+
+thread_local bool VariablePool::gone_ = false;
+thread_local VariablePool variablePool;
+
 bool KeepLocalHolder(NamedObject* holder) { return holderPool.Keep(holder); }
 bool KeepValueHolder(ObjectValue* holder) { return holderPool.KeepValueHolder(holder); }
 ObjectValue* TakeValueHolder(TaggedValue& value) { return holderPool.Take(value); }
+ValueMemberName* TakeVariable(ObjType* type) { return variablePool.Take(type); }
+bool KeepVariable(ValueMemberName* variable) { return variablePool.Keep(variable); }
 
 }  // namespace
 

@@ -19,6 +19,8 @@
 
 class ObjExpr;
 class ObjName;
+class ObjType;
+class ValueMemberName;
 class VNameTable;
 class VariableName;
 
@@ -70,6 +72,12 @@ class ObjEnvironment : public NamedObject {
   // that a left frame gave back to the calling thread (a new one when there
   // is none): a call binding its parameters so makes no node anew.
   void BindValue(NamedNode* declaration, TaggedValue& value, const char* fixedName = nullptr);
+  // A variable holding the zero of `type`, bound as the local of
+  // `declaration` (in the place of `replaced`, which is freed, when one is
+  // given). When `type` is no script class the variable is one that a left
+  // frame gave back to the calling thread (a new one when there is none):
+  // a declared local so makes no node anew.
+  ValueMemberName* BindVariable(NamedNode* declaration, ObjType* type, NamedObject* replaced = nullptr);
   // Puts `holder` in the place of the local `old` (which is freed).
   void ReplaceLocal(NamedObject* old, NamedObject* holder);
   size_t LocalCount() const { return slots_.size(); }
@@ -123,6 +131,9 @@ class ObjEnvironment : public NamedObject {
   friend ObjEnvironment* EnterFrame(ObjEnvironment* outer);
   friend void LeaveFrame(ObjEnvironment* frame);
   void Renew(ObjEnvironment* enclosing);
+  // A local's holder that BindValue or BindVariable took from a pool of the
+  // thread, which takes it back when the frame is left.
+  enum class Pooled : unsigned char { kNo, kValueHolder, kVariable };
   struct Slot {
     NamedNode* declaration;
     const char* fixedName;
@@ -131,8 +142,8 @@ class ObjEnvironment : public NamedObject {
     VariableName* variable;
     // The value a variable or a value holder keeps, else null.
     TaggedValue* value;
-    // The holder is a value holder BindValue took from the thread's pool.
-    bool pooled;
+    // Which of the thread's pools the holder goes back to.
+    Pooled pooled;
   };
   const char* SlotName(const Slot& slot);
   // The slot at index `slot` when `declaration` made it; null otherwise.

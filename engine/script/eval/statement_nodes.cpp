@@ -101,11 +101,7 @@ ValueMemberName* ObjExprLocalName::LocalIn(ObjEnvironment* env) {
     local->SetValue(empty);
     return local;
   }
-  auto* local = new ValueMemberName(UnlistedNode{}, declaredType);
-  if (existing)
-    env->ReplaceLocal(existing, local);
-  else
-    env->BindLocal(this, local);
+  ValueMemberName* local = env->BindVariable(this, declaredType, existing);
   // A tuple, array or stream local starts with a zero-filled instance, as a
   // member does, so its elements can be stored before anything is assigned.
   if (declaredType && declaredType->StaticSize() > 0) {

@@ -84,6 +84,8 @@ std::pair<int64_t, uint64_t> FileStamp(const char* path) {
   return {int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, uint64_t(info.st_size)};
 }
 
+uint64_t CurrentLoopPass() { return g_scriptContext ? g_scriptContext->LoopPass() : 0; }
+
 // The prototype's members when they are all it holds, else nothing.
 std::vector<VariableName*> PrototypeMembers(NamedObject* prototype) {
   std::vector<VariableName*> members;
@@ -306,6 +308,7 @@ void SYCompiler::LetObjectsCopyPrototype(ObjMeltedClass* melted, const std::stri
   // time to tell a change by.
   if (!melted || !melted->prototype || path.empty() || IsCompiledPath(path)) return;
   std::tie(melted->prototypeFileTime, melted->prototypeFileSize) = FileStamp(path.c_str());
+  melted->prototypeFilePass = CurrentLoopPass();
   melted->fillsByCopy = !melted->readsClassFile && melted->prototypeFileTime != 0;
 }
 
@@ -330,6 +333,16 @@ const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted)
   return layout;
 }
 
+// Whether the class file is as it was when the prototype was read, looked
+// at once a pass of the main loop: objects made in one pass are all made
+// alike, and a file edited between passes is seen at the next.
+bool ClassFileUnchanged(ObjMeltedClass* melted) {
+  const uint64_t pass = CurrentLoopPass();
+  if (melted->prototypeFilePass == pass) return true;
+  melted->prototypeFilePass = pass;
+  return FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
+}
+
 // The members that objects of the class copy from its prototype, when they
 // still copy it: the class file's body gave only members and the file is
 // as it was when the prototype was read. A file that changed sends the
@@ -337,9 +350,7 @@ const ObjMeltedClass::PrototypeLayout& LayoutOfPrototype(ObjMeltedClass* melted)
 const std::vector<VariableName*>* PrototypeCopies(ObjMeltedClass* melted) {
   if (!melted->fillsByCopy || !melted->prototype) return nullptr;
   const ObjMeltedClass::PrototypeLayout& layout = LayoutOfPrototype(melted);
-  const bool unchanged =
-      FileStamp(melted->SourceFile()) == std::pair(melted->prototypeFileTime, melted->prototypeFileSize);
-  if (!unchanged || layout.holdsMoreThanMembers) {
+  if (layout.holdsMoreThanMembers || !ClassFileUnchanged(melted)) {
     melted->fillsByCopy = false;
     return nullptr;
   }

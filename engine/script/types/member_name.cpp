@@ -137,6 +137,11 @@ void* ValueMemberName::RefObjectDeleted(NamedObject* deleted) {
   return &stored.value;
 }
 
+void ValueMemberName::Renew(ObjType* type) {
+  Leave(HeldSharedData());
+  Retype(type);
+}
+
 void ValueMemberName::Clearance() {
   Leave(HeldSharedData());
   VariableName::Clearance();

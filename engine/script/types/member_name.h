@@ -68,6 +68,8 @@ class ValueMemberName : public VariableName {
   bool SetValue(TaggedValue& value) override;
   // A held DataShared that is freed is forgotten.
   void* RefObjectDeleted(NamedObject* deleted) override;
+  // Leaves its value and takes `type`, as VariableName::Retype.
+  void Renew(ObjType* type);
 
  private:
   DataShared* HeldSharedData();

@@ -62,10 +62,12 @@ class ObjMeltedClass : public ObjClass {
   bool readsClassFile = false;
   // Objects of the class are filled by copying the prototype's members
   // while the class file keeps the time and size it had when the prototype
-  // was read; a file that changes is read again for each object.
+  // was read; a file that changes is read again for each object. The file
+  // is looked at once a pass of the main loop (`prototypeFilePass`).
   bool fillsByCopy = false;
   int64_t prototypeFileTime = 0;
   uint64_t prototypeFileSize = 0;
+  uint64_t prototypeFilePass = 0;
   // What copying the prototype needs, found once for each class epoch: the
   // prototype's members that the class itself declares, whether the
   // prototype holds anything besides members, and the class's "enter" block.

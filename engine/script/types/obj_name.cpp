@@ -170,6 +170,14 @@ void VariableName::ReleaseValue() {
   stored = TaggedValue();
 }
 
+void VariableName::Retype(ObjType* type) {
+  ReleaseValue();
+  KeepHeldClass(nullptr);
+  declaredType = type;
+  stored = TaggedValue(type, ZeroValue());
+  storedKind = type ? type->GetValueType() : kValueVoid;
+}
+
 void VariableName::Clearance() {
   ReleaseValue();
   KeepHeldClass(nullptr);

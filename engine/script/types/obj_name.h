@@ -125,6 +125,10 @@ class VariableName : public ObjName {
   // without a value, and keeps its place among the class's referring names
   // until it goes.
   void ReleaseValue();
+  // Frees the held value and takes `type` as the declared type, holding its
+  // zero: a variable made again for another local. Neither the old type nor
+  // `type` may be a script class, whose referring names this does not move.
+  void Retype(ObjType* type);
 
   ObjType* declaredType;
   TaggedValue stored;

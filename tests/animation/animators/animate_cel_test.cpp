@@ -15,6 +15,7 @@
 #include "engine/core/byte_reader.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/script/objects/data_pool.h"
 #include "engine/ui/ui_module.h"
 #include "tests/animation/animation_script_test.h"
 #include "tests/animation/animators/animator_test_modules.h"
@@ -241,6 +242,73 @@ TEST_F(AnimateCels, ANeutralCelDrawnAfterATintedOneRestoresTheSharedSheet) {
   EXPECT_FALSE(sheet->pixmapTinted) << "the neutral cel applied neutral factors once";
   EXPECT_TRUE(cels[0]->Need3DDrawDevice());
   EXPECT_FALSE(cels[1]->Need3DDrawDevice());
+}
+
+// The alpha of a cel's first pixel (its strip's bottom-left).
+int FirstAlpha(ImageCell* cel) {
+  int w = 0, h = 0;
+  AntialiasData ad;
+  const std::vector<uint8_t> pixels = cel->GetObjectRGBAPixels(w, h, ad, false, false);
+  return pixels.size() >= 4 ? pixels[3] : -1;
+}
+
+TEST_F(AnimateCels, AMaskBecomesTheSheetsAlpha) {
+  const std::string mask = WriteSheet("mask.bmp", 4, 2, [](int x, int) {
+    const uint8_t grey = x < 2 ? 0 : 255;
+    return Rgb{grey, grey, grey};
+  });
+  AnimationCell* sheet = Sheet(WriteSheet("masked.bmp", 4, 2), "rows = 1; cols = 2; mask = \"" + mask + "\";");
+  ASSERT_NE(sheet, nullptr);
+  std::vector<ImageCell*> cels = sheet->Cels();
+  ASSERT_EQ(cels.size(), 2u);
+  EXPECT_EQ(FirstAlpha(cels[0]), 0) << "black in the mask is clear";
+  EXPECT_EQ(FirstAlpha(cels[1]), 255) << "white is opaque";
+  EXPECT_FALSE(cels[0]->HitImage(1, 1)) << "a clear cel is not hit";
+  EXPECT_TRUE(cels[1]->HitImage(1, 1));
+}
+
+TEST_F(AnimateCels, SetImageSwapsThePicturesAndKeepsTheGrid) {
+  const std::string red = WriteSheet("red.bmp", 4, 2, [](int, int) { return Rgb{255, 0, 0}; });
+  AnimationCell* sheet = Sheet(red, "rows = 1; cols = 2;");
+  ASSERT_NE(sheet, nullptr);
+  // A second user keeps the red entry in the pool.
+  ASSERT_NE(Sheet(red, "rows = 1; cols = 1;"), nullptr);
+  const std::vector<ImageCell*> cels = sheet->Cels();
+  DataShared* redEntry = sheet->pixmap;
+  ASSERT_NE(redEntry, nullptr);
+  const std::string green = WriteSheet("green.bmp", 4, 2, [](int, int) { return Rgb{0, 255, 0}; });
+  sheet->SetImage(green.c_str(), "");
+  ASSERT_NE(sheet->pixmap, redEntry);
+  EXPECT_FALSE(redEntry->referrers.Contains(sheet)) << "the old sheet is let go";
+  EXPECT_EQ(sheet->Cels(), cels) << "the grid stays";
+  const auto firstGreen = [&] {
+    int w = 0, h = 0;
+    AntialiasData ad;
+    const std::vector<uint8_t> pixels = cels[0]->GetObjectRGBAPixels(w, h, ad, false, false);
+    return pixels.size() >= 4 ? int(pixels[1]) : -1;
+  };
+  EXPECT_EQ(firstGreen(), 255);
+
+  // A missing or broken file, or no name, keeps the picture shown.
+  DataShared* shown = sheet->pixmap;
+  std::ofstream(folder_ / "broken.bmp", std::ios::binary) << "BM not a picture";
+  for (const std::string& name : {folder_ / "missing.bmp", folder_ / "broken.bmp", std::string()}) {
+    sheet->SetImage(name.c_str(), name.c_str());
+    EXPECT_EQ(sheet->pixmap, shown) << name;
+    EXPECT_EQ(sheet->mask, nullptr) << name;
+  }
+  EXPECT_EQ(firstGreen(), 255);
+
+  // Loading the shown sheet again leaves one record of this user: after
+  // one release the entry no longer names it.
+  sheet->SetImage(green.c_str(), nullptr);
+  ASSERT_EQ(sheet->pixmap, shown);
+  shown->Unregister(sheet);
+  EXPECT_FALSE(shown->referrers.Contains(sheet));
+  shown->Register(sheet);
+
+  sheet->SetImage(nullptr, green.c_str());
+  EXPECT_EQ(sheet->mask, shown) << "the mask loads on its own";
 }
 
 TEST_F(AnimateCels, ACelOutsideAnAnimationHasNoOwnerAndShowsNothing) {

@@ -473,6 +473,22 @@ TEST(CompileAndRunLocals, ManyCallsLeaveTheMemoryAsItWas) {
   EXPECT_EQ(MemBlocksInUse(), blocks);
 }
 
+// Declared locals of every kind are made again for each call from the
+// holders earlier calls gave back: texts, arrays and numbers each start
+// empty, and many calls leave no memory behind.
+TEST(CompileAndRunLocals, CallsWithDeclaredLocalsStartEmptyAndLeaveTheMemoryAsItWas) {
+  Compiled compiled(
+      "func one(k: Int): Int { n: Int; t: String; d: Double; a: Int[2];"
+      " r: Int = n + a[0] + a[1]; if (d != 0) r = r + 1000; if (t != \"\") r = r + 100;"
+      " n = k; t = \"abc\"; d = 2.5; a[0] = k; a[1] = k; return r; }"
+      " func run(): Int { s: Int = 0; i: Int = 0; for (i = 0; i < 20000; i++) s = s + one(i); return s; }");
+  ASSERT_TRUE(compiled.Errors().empty()) << compiled.Keys();
+  EXPECT_EQ(compiled.RunInt(), 0);
+  const long blocks = MemBlocksInUse();
+  EXPECT_EQ(compiled.RunInt(), 0);
+  EXPECT_EQ(MemBlocksInUse(), blocks);
+}
+
 // A worker searching the name table under the global lock while the main
 // thread runs a call-heavy script.
 TEST(CompileAndRunLocals, AWorkerThreadSearchesNamesWhileAScriptCalls) {

@@ -33,6 +33,12 @@ class ScriptLoader : public ::testing::Test {
     std::ofstream(path) << text;
     return path;
   }
+  // A change of a file made between two passes of the main loop, where a
+  // user's edit is seen.
+  void Edit(const std::string& relative, const std::string& text) {
+    Write(relative, text);
+    Context().NextLoopPass();
+  }
   std::string Log() const {
     std::ifstream in(folder_ / "sys/work/error.log");
     std::stringstream text;
@@ -311,12 +317,32 @@ TEST_F(ScriptLoader, ObjectsOfAClassFileFollowTheFileWhenItChanges) {
       << "each object has its own start value";
   // A new start value and a new member in the class's file, then in its
   // super class's file.
-  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 7; spin : Int = 2; };");
+  Edit("app/Ball.ycls", "class Ball : Figure { radius : Int = 7; spin : Int = 2; };");
   NamedObject* fourth = CreateObjectFromDynamicSpec("Ball", Root(), "fourth", 0);
   EXPECT_EQ(IntOf(fourth, "radius"), 7);
   EXPECT_EQ(IntOf(fourth, "spin"), 2);
-  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
+  Edit("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
   EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "fifth", 0), "sides"), 12);
+}
+
+// Making an object looks at its class files at most once a pass of the main
+// loop: an edit is taken at the next pass, not in the middle of one.
+TEST_F(ScriptLoader, AClassFileEditedDuringAPassIsTakenAtTheNextPass) {
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 1; };");
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 3; };");
+  ASSERT_NE(CreateObjectFromDynamicSpec("Ball", Root(), "first", 0), nullptr) << Log();
+  EXPECT_EQ(IntOf(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), "radius"), 3);
+  Write("app/Ball.ycls", "class Ball : Figure { radius : Int = 17; };");
+  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
+  NamedObject* sameMoment = CreateObjectFromDynamicSpec("Ball", Root(), "second", 0);
+  EXPECT_EQ(IntOf(sameMoment, "radius"), 3);
+  EXPECT_EQ(IntOf(sameMoment, "sides"), 1);
+  EXPECT_NE(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), nullptr) << "still copied in this pass";
+  Context().NextLoopPass();
+  EXPECT_EQ(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), nullptr) << "the files changed";
+  NamedObject* nextPass = CreateObjectFromDynamicSpec("Ball", Root(), "third", 0);
+  EXPECT_EQ(IntOf(nextPass, "radius"), 17);
+  EXPECT_EQ(IntOf(nextPass, "sides"), 12);
 }
 
 // Once a class is known, an unnamed object of it is made by copying the
@@ -341,7 +367,7 @@ TEST_F(ScriptLoader, ObjectsOfAKnownClassCopyItsPrototypesWhileItsFilesStay) {
   for (const char* needsTheCompiler : {"Ball { }", "Ball(1)", ": app Ball", "Unknown"})
     EXPECT_EQ(CreateFromClassPrototypes(needsTheCompiler, Root(), nullptr, 0), nullptr) << needsTheCompiler;
   EXPECT_EQ(CreateFromClassPrototypes("Ball", Root(), "named", 0), nullptr);
-  Write("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
+  Edit("app/Figure.ycls", "class Figure : Object { sides : Int = 12; };");
   EXPECT_EQ(CreateFromClassPrototypes("Ball", Root(), nullptr, 0), nullptr) << "the super class's file changed";
   EXPECT_EQ(IntOf(CreateObjectFromDynamicSpec("Ball", Root(), "read", 0), "sides"), 12);
 }

@@ -15,6 +15,8 @@
 #include "engine/pixels/image_struct.h"
 #include "engine/script/objects/named_object.h"
 
+class NamedDrawingObject;
+
 // The outside record through which an owner asks a running pass to stop
 // (bit 0 of its flags); long kernels test it between rows.
 struct ModifierStop {
@@ -67,6 +69,9 @@ class ImageModifier : public NamedObject {
   virtual bool NeedCopy() { return false; }
   virtual void Modify(ImageInBlocks* /*coverage*/) {}
   virtual int NeighborSize() { return 0; }
+  // A filter that frames a host with objects of its own builds them here;
+  // the filters of the engine build none.
+  virtual bool CreateFilterFrame(NamedDrawingObject* /*host*/) { return false; }
   virtual int ModifyPriority() { return 0; }
 
   // Pixels of the image bits at area row r and column c: null outside the

@@ -289,7 +289,17 @@ void ImageDynamic::DrawSelf(XY& pos, WH&) {
   if (!current_ || stale) GetDynamicImage();
   if (transparency == 1.0f || !current_) return;
   current_->SetIntensity(GetMaskImageStruct(), 1.0f - transparency, redIntensity, greenIntensity, blueIntensity);
-  DrawImagePart(current_, pos.x, pos.y, 0, 0, 0, 0, true, 0, nullptr, 0);
+  DistortPoints corners;
+  const bool distorted = DistortCorners(corners);
+  DrawImagePart(current_, pos.x, pos.y, 0, 0, 0, 0, true, 0, distorted ? &corners : nullptr, 0);
+}
+
+void ImageDynamic::DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) {
+  ImageStruct* picture = GetPixmapImageStruct();
+  if (transparency == 1.0f || !picture) return;
+  ApplyEffects(picture);
+  // Generated pictures are always drawn smoothed.
+  DrawPictureLocal(picture, to, toSize, from, fromSize, true);
 }
 
 // ---- Turbulence -----------------------------------------------------------------------------

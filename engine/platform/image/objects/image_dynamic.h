@@ -44,6 +44,7 @@ class ImageDynamic : public ImageObject {
 
   // ---- Picture
   void DrawSelf(XY& pos, WH& size) override;
+  void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) override;
   WH RawSize() override;
   // The current picture, generated first when missing or stale.
   ImageStruct* GetPixmapImageStruct() override;

@@ -332,7 +332,17 @@ void ImageGlass::DrawSelf(XY& pos, WH&) {
   if (building_) return;
   if (!glass_) BuildGlassImage();
   if (transparency == 1.0f || !glass_) return;
-  DrawImagePart(glass_.get(), pos.x, pos.y, 0, 0, 0, 0, true, 0, nullptr, 0);
+  DistortPoints corners;
+  const bool distorted = DistortCorners(corners);
+  DrawImagePart(glass_.get(), pos.x, pos.y, 0, 0, 0, 0, true, 0, distorted ? &corners : nullptr, 0);
+}
+
+void ImageGlass::DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) {
+  if (building_) return;
+  ImageStruct* picture = GetPixmapImageStruct();
+  if (transparency == 1.0f || !picture) return;
+  // The glass shows what lies behind it untinted, always smoothed.
+  DrawPictureLocal(picture, to, toSize, from, fromSize, true);
 }
 
 // ---- Registration -----------------------------------------------------------------------

@@ -51,6 +51,7 @@ class ImageGlass : public ImageObject {
 
   // ---- Picture
   void DrawSelf(XY& pos, WH& size) override;
+  void DrawLocal(const XY& to, const WH& toSize, const XY& from, const WH& fromSize) override;
   // The glass picture, built first when missing.
   ImageStruct* GetPixmapImageStruct() override;
   // Builds the picture of the window; false without pixels or while a

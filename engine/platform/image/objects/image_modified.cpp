@@ -232,6 +232,12 @@ ImageStruct* ImageModified::GetPixmapImageStruct() {
   return ImageObject::GetPixmapImageStruct();
 }
 
+bool ImageModified::CreateModifiedFrame(NamedDrawingObject* host) {
+  if (modifier) return modifier->CreateFilterFrame(host);
+  LeavePixmap();
+  return false;
+}
+
 void ImageModified::SetModifier(ImageModifier* newModifier) {
   if (newModifier == modifier) return;
   if (modifier) {

@@ -46,6 +46,9 @@ class ImageModified : public ImageObject {
   // shows the result; moves the hidden source and the object by the
   // change of the modifiers' offsets.
   virtual void Modify(bool newSource, bool sourceChanged);
+  // The modifier's frame for the host; without a modifier the picture is
+  // dropped and the answer is false.
+  virtual bool CreateModifiedFrame(NamedDrawingObject* host);
   // The modifier replaces the current one, which is freed.
   virtual void SetModifier(ImageModifier* newModifier);
 

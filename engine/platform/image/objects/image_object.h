@@ -189,6 +189,18 @@ class ImageObject : public NamedDrawingObject {
   void* distort = nullptr;  // owned XYStream block of four corners
   RGBA background{0, 0, 0, 0};
 
+ protected:
+  // The from-rectangle of the picture (units) drawn scaled onto the
+  // to-rectangle on the current device; the picture's effects are the
+  // caller's.
+  void DrawPictureLocal(ImageStruct* picture, const XY& to, const WH& toSize, const XY& from, const WH& fromSize,
+                        bool smoothing);
+  // The picture takes the mask, transparency and intensities.
+  void ApplyEffects(ImageStruct* picture);
+  // The distortion's corners as coded scalars for drawing; false without
+  // one.
+  bool DistortCorners(DistortPoints& corners);
+
  private:
   // Leaves a shared entry this object uses.
   void Release(DataShared*& entry);
@@ -198,13 +210,9 @@ class ImageObject : public NamedDrawingObject {
   // The displayed size: width and height decoded (the raw size where
   // unset).
   WH DisplayedSize();
-  // The picture takes the mask, transparency and intensities.
-  void ApplyEffects(ImageStruct* picture);
   // The distortion's four corners from the object's position, relative
   // ones as shares of the displayed size, in units; false without one.
   bool ResolvedDistort(std::array<XY, 4>& corners);
-  // The same as coded scalars for drawing.
-  bool DistortCorners(DistortPoints& corners);
   // Whether the local point lies in (or on) the distorted quadrilateral.
   bool HitDistorted(const std::array<XY, 4>& corners, float px, float py);
   // Whether the pixels as shown need more than a quarter turn and a scale.

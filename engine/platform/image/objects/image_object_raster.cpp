@@ -177,6 +177,11 @@ void ImageObject::DrawLocal(const XY& to, const WH& toSize, const XY& from, cons
   ImageStruct* picture = transparency == 1.0f ? nullptr : GetPixmapImageStruct();
   if (!picture) return;
   ApplyEffects(picture);
+  DrawPictureLocal(picture, to, toSize, from, fromSize, quality == kQualityHigh);
+}
+
+void ImageObject::DrawPictureLocal(ImageStruct* picture, const XY& to, const WH& toSize, const XY& from,
+                                   const WH& fromSize, bool smoothing) {
   if (fromSize.w <= 0 || fromSize.h <= 0) return;
   DrawDeviceInterface* device = CurrentDrawGC().GetDrawDevice();
   const bool scaled = device && toSize != fromSize;
@@ -191,7 +196,7 @@ void ImageObject::DrawLocal(const XY& to, const WH& toSize, const XY& from, cons
   DistortPoints corners;
   const bool distorted = DistortCorners(corners);
   DrawImagePart(picture, to.x, to.y, int(gc.PixelX(from.x)), int(gc.PixelY(from.y)), int(gc.PixelX(fromSize.w)),
-                int(gc.PixelY(fromSize.h)), quality == kQualityHigh, 0, distorted ? &corners : nullptr, 0);
+                int(gc.PixelY(fromSize.h)), smoothing, 0, distorted ? &corners : nullptr, 0);
   if (!scaled) return;
   device->PopTransformMatrix();
   if (!wasEnabled) device->DisableTransformMatrix();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/pixels/image_struct.h"
+#include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/animate_image.h"
 #include "engine/platform/image/objects/image_object_class.h"
@@ -19,6 +20,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/value.h"
+#include "tests/platform/draw/draw_test_support.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 
@@ -148,6 +150,36 @@ TEST_F(GeneratedImages, TheBaseGeneratorCopiesThePixmap) {
   image->imageWidth = 5;
   image->imageHeight = 1;
   EXPECT_EQ(Reds(image), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// Drawn part by part, a generated picture takes the object's intensities.
+TEST_F(GeneratedImages, APartDrawnIsTinted) {
+  auto* image = Compile<ImageDynamic>("object gen: ImageDynamic { x = 0; y = 0; green_intense = 0.5; }", "gen");
+  ASSERT_TRUE(image);
+  PixelBlock pixels = NewPixelBlock(4 * 2 * 4);
+  for (int i = 0; i < 8; ++i) {
+    const RGBA colour = i % 4 < 2 ? RGBA{255, 255, 0, 255} : RGBA{0, 255, 255, 255};
+    std::memcpy(pixels.get() + size_t(i) * 4, &colour, 4);
+  }
+  image->pixmap = CreateSharedImage(*services.pool, nullptr, std::move(pixels), 4, 2, true, RGBA{0, 0, 0, 0});
+  image->pixmap->Register(image);
+  image->WhenAttributeChanged(&image->pixmap);
+  image->imageWidth = 4;
+  image->imageHeight = 2;
+  ASSERT_TRUE(image->GetPixmapImageStruct());
+  WinDrawDevice device;
+  DeviceGC gc{&device};
+  device.CreateDeviceBitmap(40, 16);
+  device.DisableTransformMatrix();
+  image->DrawLocal(XY{Px(4), Px(4)}, WH{Px(32), Px(8)}, XY{0, 0}, WH{Px(4), Px(2)});
+  auto pixel = [&](int x, int y) {
+    const os::Color32 c = device.DeviceBitmap()->GetPixel(x, y);
+    return RGBA{c.r, c.g, c.b, 255};
+  };
+  EXPECT_EQ(pixel(4, 6).red, 255);
+  EXPECT_NEAR(pixel(4, 6).green, 127, 1) << "the green intensity darkens the picture";
+  EXPECT_EQ(pixel(35, 6).blue, 255);
+  EXPECT_NEAR(pixel(35, 6).green, 127, 1);
 }
 
 TEST_F(GeneratedImages, ColumnAndRowRulesWrapClampOrReject) {

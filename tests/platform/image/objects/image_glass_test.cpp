@@ -11,11 +11,13 @@
 #include "engine/geometry/screen_metrics.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/win_draw_device.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/image/objects/image_wrapper_class.h"
 #include "engine/script/objects/data_pool.h"
+#include "tests/platform/draw/draw_test_support.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/files/image_files_fixture.h"
 
@@ -60,10 +62,16 @@ class GlassImages : public ::testing::Test {
       }
     CreateSharedImage(*services.pool, name, std::move(pixels), kWidth, kHeight, true, RGBA{0, 0, 0, 0});
   }
-  ImageGlass* Glass(const std::string& attributes) {
-    SharePicture("parent.png");
-    const std::string body =
-        "object pic: Image { x = 0; y = 0; pixmap = \"parent.png\"; object glass: ImageGlass { " + attributes + " }; }";
+  // A w x h picture, its left half `left` and its right half `right`.
+  void ShareHalves(const char* name, int w, int h, RGBA left, RGBA right, bool alpha) {
+    PixelBlock pixels = NewPixelBlock(size_t(w) * size_t(h) * 4);
+    for (int i = 0; i < w * h; ++i) std::memcpy(pixels.get() + size_t(i) * 4, i % w < w / 2 ? &left : &right, 4);
+    CreateSharedImage(*services.pool, name, std::move(pixels), w, h, alpha, RGBA{0, 0, 0, 0});
+  }
+  ImageGlass* Glass(const std::string& attributes, const char* parentPicture = "parent.png") {
+    if (std::string(parentPicture) == "parent.png") SharePicture("parent.png");
+    const std::string body = std::string("object pic: Image { x = 0; y = 0; pixmap = \"") + parentPicture +
+                             "\"; object glass: ImageGlass { " + attributes + " }; }";
     if (host.Compile(body) != 0) return nullptr;
     NamedObject* pic = NamedObjectOf(host.Root()->MyChild("pic"));
     return pic ? dynamic_cast<ImageGlass*>(NamedObjectOf(pic->MyChild("glass"))) : nullptr;
@@ -174,6 +182,49 @@ TEST_F(GlassImages, TheModifierRewritesTheWindow) {
   glass->WhenAttributeChanged(&glass->modifier);
   const RGBA seen = Shown(glass, 0, 0);
   EXPECT_NE(seen, ParentPixel(10, 10)) << "the modifier ran over the window";
+}
+
+TEST_F(GlassImages, TheSoftEdgeFadesTheBorder) {
+  ImageGlass* soft = Glass("x = 0; y = 0; softedge = 20.7;");
+  ASSERT_TRUE(soft);
+  EXPECT_EQ(Shown(soft, 0, 0).alpha, 0) << "the corner lies outside the faded ellipse";
+  EXPECT_EQ(Shown(soft, 200, 150).alpha, 255) << "the middle stays opaque";
+  EXPECT_EQ(Shown(soft, 200, 150), ParentPixel(200, 150));
+}
+
+TEST_F(GlassImages, TheTextureShapesTheGlass) {
+  // A grey texture, black on the left and white on the right, stretched
+  // over the glass: its brightness becomes the glass's opacity.
+  ShareHalves("texture.png", 2, 1, RGBA{0, 0, 0, 255}, RGBA{255, 255, 255, 255}, false);
+  ImageGlass* textured = Glass("x = 0; y = 0; texture = \"texture.png\";");
+  ASSERT_TRUE(textured);
+  EXPECT_EQ(Shown(textured, 10, 10).alpha, 0);
+  EXPECT_EQ(Shown(textured, 390, 290).alpha, 255);
+  EXPECT_EQ(Shown(textured, 390, 290), ParentPixel(390, 290)) << "the texture shapes, never tints";
+}
+
+// Drawn part by part, a glass never takes the object's intensities.
+TEST_F(GlassImages, APartDrawnIsUntinted) {
+  constexpr RGBA kRed{255, 0, 0, 255};
+  constexpr RGBA kBlue{0, 0, 255, 255};
+  ShareHalves("halves.png", 4, 2, kRed, kBlue, true);
+  ImageGlass* glass = Glass("x = 0; y = 0; red_intense = 0; blue_intense = 0;", "halves.png");
+  ASSERT_TRUE(glass);
+  ASSERT_TRUE(glass->GetPixmapImageStruct());
+  ASSERT_EQ(glass->RawSize(), (WH{4, 2}));
+  WinDrawDevice device;
+  DeviceGC gc{&device};
+  device.CreateDeviceBitmap(40, 16);
+  device.DisableTransformMatrix();
+  // The whole window stretched over 32 x 8 pixels at (4, 4).
+  glass->DrawLocal(XY{Px(4), Px(4)}, WH{Px(32), Px(8)}, XY{0, 0}, WH{Px(4), Px(2)});
+  auto pixel = [&](int x, int y) {
+    const os::Color32 c = device.DeviceBitmap()->GetPixel(x, y);
+    return RGBA{c.r, c.g, c.b, 255};
+  };
+  EXPECT_EQ(pixel(4, 6), kRed) << "no intensity darkens the glass";
+  EXPECT_EQ(pixel(35, 6), kBlue);
+  EXPECT_EQ(pixel(3, 6), (RGBA{255, 255, 255, 255})) << "nothing beside the rectangle";
 }
 
 }  // namespace

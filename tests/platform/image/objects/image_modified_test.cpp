@@ -36,6 +36,17 @@ class ShiftingModifier : public ImageModifier {
   int passes = 0;
 };
 
+// Builds a frame around the host it is given.
+class FramingModifier : public ImageModifier {
+ public:
+  FramingModifier() : ImageModifier(0, nullptr, nullptr) {}
+  bool CreateFilterFrame(NamedDrawingObject* h) override {
+    framed = h;
+    return true;
+  }
+  NamedDrawingObject* framed = nullptr;
+};
+
 class ImageModifiedTest : public ::testing::Test {
  protected:
   ImageModifiedTest() {
@@ -119,6 +130,23 @@ TEST_F(ImageModifiedTest, GrowingModifierMovesTheHiddenSourceAndSetsTheOffsets) 
   modified->Modify(false, false);
   EXPECT_EQ(modified->offsetX, 10);
   EXPECT_EQ(shift->passes, 2);
+}
+
+TEST_F(ImageModifiedTest, FramesComeFromTheModifierAndWithoutOneThePictureGoes) {
+  modified->Modify(true, false);
+  ASSERT_NE(modified->pixmap, nullptr);
+  EXPECT_FALSE(modified->CreateModifiedFrame(box));
+  EXPECT_EQ(modified->pixmap, nullptr) << "no modifier: the picture is dropped";
+
+  modified->SetModifier(new ImageBCModifier(nullptr, nullptr));
+  modified->Modify(true, false);
+  EXPECT_FALSE(modified->CreateModifiedFrame(box)) << "the engine's filters build no frame";
+  EXPECT_NE(modified->pixmap, nullptr);
+
+  auto* framing = new FramingModifier;
+  modified->SetModifier(framing);
+  EXPECT_TRUE(modified->CreateModifiedFrame(box));
+  EXPECT_EQ(framing->framed, box);
 }
 
 TEST_F(ImageModifiedTest, BeforeTheFirstPictureTheSourceGeometryStandsIn) {
