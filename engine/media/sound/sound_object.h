@@ -96,7 +96,8 @@ class SoundObject : public NamedObject {
   uint16_t State() const { return state_; }
   uint16_t Kind() const { return kind_; }
   int Slot() const { return slot_; }
-  // The frequency asked of the output, in Hz; 0 before a wave is loaded.
+  // The frequency asked of the output, in Hz; 0 before a wave is loaded
+  // or a media sound opened.
   int Frequency() const { return frequency_; }
   // The file the source was found as; empty before.
   const std::string& ResolvedPath() const { return resolvedPath_; }
