@@ -249,44 +249,44 @@ AudioState AudioSource::State() const {
   return StateOf(source_);
 }
 
-void AudioSource::SetGain(float gain) {
+void AudioEmitter::SetGain(float gain) {
   AudioContextScope scope(context_);
   alSourcef(source_, AL_GAIN, gain);
 }
 
-void AudioSource::SetPitch(float multiplier) {
+void AudioEmitter::SetPitch(float multiplier) {
   AudioContextScope scope(context_);
   alSourcef(source_, AL_PITCH, multiplier);
 }
 
-void AudioSource::SetRelative(bool relative) {
+void AudioEmitter::SetRelative(bool relative) {
   AudioContextScope scope(context_);
   alSourcei(source_, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
 }
 
-void AudioSource::SetPosition(AudioVector position) {
+void AudioEmitter::SetPosition(AudioVector position) {
   AudioContextScope scope(context_);
   alSource3f(source_, AL_POSITION, position.x, position.y, position.z);
 }
 
-void AudioSource::SetVelocity(AudioVector velocity) {
+void AudioEmitter::SetVelocity(AudioVector velocity) {
   AudioContextScope scope(context_);
   alSource3f(source_, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
 }
 
-void AudioSource::SetDirection(AudioVector direction) {
+void AudioEmitter::SetDirection(AudioVector direction) {
   AudioContextScope scope(context_);
   alSource3f(source_, AL_DIRECTION, direction.x, direction.y, direction.z);
 }
 
-void AudioSource::SetCone(float insideDegrees, float outsideDegrees, float outsideGain) {
+void AudioEmitter::SetCone(float insideDegrees, float outsideDegrees, float outsideGain) {
   AudioContextScope scope(context_);
   alSourcef(source_, AL_CONE_INNER_ANGLE, insideDegrees);
   alSourcef(source_, AL_CONE_OUTER_ANGLE, outsideDegrees);
   alSourcef(source_, AL_CONE_OUTER_GAIN, outsideGain);
 }
 
-void AudioSource::SetDistances(float reference, float maximum) {
+void AudioEmitter::SetDistances(float reference, float maximum) {
   AudioContextScope scope(context_);
   alSourcef(source_, AL_REFERENCE_DISTANCE, reference);
   alSourcef(source_, AL_MAX_DISTANCE, maximum);
@@ -386,21 +386,6 @@ int64_t AudioStream::PlayedFrames() {
   ALint offset = 0;
   alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
   return playedFrames_ + offset;
-}
-
-void AudioStream::SetGain(float gain) {
-  AudioContextScope scope(context_);
-  alSourcef(source_, AL_GAIN, gain);
-}
-
-void AudioStream::SetRelative(bool relative) {
-  AudioContextScope scope(context_);
-  alSourcei(source_, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
-}
-
-void AudioStream::SetPosition(AudioVector position) {
-  AudioContextScope scope(context_);
-  alSource3f(source_, AL_POSITION, position.x, position.y, position.z);
 }
 
 }  // namespace os

@@ -82,14 +82,39 @@ class AudioContext {
 
 enum class AudioState : uint8_t { kStopped, kPlaying, kPaused };
 
+// What every source of a context shares: its gain, rate and place. A
+// whole-buffer source and a stream take the same settings the same way.
+class AudioEmitter {
+ public:
+  AudioEmitter(const AudioEmitter&) = delete;
+  AudioEmitter& operator=(const AudioEmitter&) = delete;
+
+  void SetGain(float gain);
+  // The playing rate as a multiple of the samples' own.
+  void SetPitch(float multiplier);
+  // Positions and directions relative to the listener instead of absolute.
+  void SetRelative(bool relative);
+  void SetPosition(AudioVector position);
+  void SetVelocity(AudioVector velocity);
+  void SetDirection(AudioVector direction);
+  // Cone angles in degrees (360: no cone) and the gain outside it.
+  void SetCone(float insideDegrees, float outsideDegrees, float outsideGain);
+  // Inverse distance, clamped between the two distances, rolloff 1.
+  void SetDistances(float reference, float maximum);
+
+ protected:
+  AudioEmitter(AudioContext& context, unsigned source) : context_(context), source_(source) {}
+  ~AudioEmitter() = default;
+  AudioContext& context_;
+  unsigned source_;
+};
+
 // A source playing one whole buffer of samples, at a place in its context.
-class AudioSource {
+class AudioSource : public AudioEmitter {
  public:
   // Null when the context has no source left.
   static std::unique_ptr<AudioSource> Create(AudioContext& context);
   ~AudioSource();
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
 
   // Takes the samples (copied); false for a layout OpenAL cannot play or
   // a buffer it refuses. Stops what played before.
@@ -103,36 +128,19 @@ class AudioSource {
   void Stop();  // and back to the start
   AudioState State() const;
 
-  void SetGain(float gain);
-  // The playing rate as a multiple of the buffer's own.
-  void SetPitch(float multiplier);
-  // Positions and directions relative to the listener instead of absolute.
-  void SetRelative(bool relative);
-  void SetPosition(AudioVector position);
-  void SetVelocity(AudioVector velocity);
-  void SetDirection(AudioVector direction);
-  // Cone angles in degrees (360: no cone) and the gain outside it.
-  void SetCone(float insideDegrees, float outsideDegrees, float outsideGain);
-  // Inverse distance, clamped between the two distances, rolloff 1.
-  void SetDistances(float reference, float maximum);
-
  private:
-  explicit AudioSource(AudioContext& context, unsigned source) : context_(context), source_(source) {}
-  AudioContext& context_;
-  unsigned source_;
+  AudioSource(AudioContext& context, unsigned source) : AudioEmitter(context, source) {}
   unsigned buffer_ = 0;
   AudioFormat format_;
 };
 
 // A source fed by a queue of buffers: decoded movie sound, synthesised
 // music. The writer fills a buffer when one is free and plays.
-class AudioStream {
+class AudioStream : public AudioEmitter {
  public:
   // Null when the context has no source left.
   static std::unique_ptr<AudioStream> Create(AudioContext& context, int bufferCount);
   ~AudioStream();
-  AudioStream(const AudioStream&) = delete;
-  AudioStream& operator=(const AudioStream&) = delete;
 
   // Buffers the writer may fill now (played ones come back).
   int FreeBuffers();
@@ -150,19 +158,14 @@ class AudioStream {
   // Frames played since the last Stop: the clock of what the listener has
   // heard.
   int64_t PlayedFrames();
-  void SetGain(float gain);
-  void SetRelative(bool relative);
-  void SetPosition(AudioVector position);
 
  private:
-  AudioStream(AudioContext& context, unsigned source) : context_(context), source_(source) {}
+  AudioStream(AudioContext& context, unsigned source) : AudioEmitter(context, source) {}
   void Reclaim();
   struct Queued {
     unsigned buffer;
     int frames;
   };
-  AudioContext& context_;
-  unsigned source_;
   std::vector<unsigned> buffers_;  // every buffer, for deletion
   std::vector<unsigned> free_;
   std::deque<Queued> queued_;      // in play order

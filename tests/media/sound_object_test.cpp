@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/media/sound/output_volume.h"
 #include "engine/os/display.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/script/module_registry.h"
@@ -172,6 +173,41 @@ TEST_F(SoundObjects, StoppingAMediaSoundJoinsItsThreadAndRaisesNothing) {
   DeliverPosted(*display, context_);
   EXPECT_EQ(Log(), "");
   context_.display = nullptr;
+}
+
+// What a playing media sound sounds like now: its worker has time to
+// queue, the ramp of a change passes, then a fifth of a second is heard.
+audio_test::Rendered MediaHeard() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Render(1024);
+  return Render(kRate / 5);
+}
+
+TEST_F(SoundObjects, MediaThreadPlaysAtItsVolumeAndHearsChangesWhilePlaying) {
+  const std::string clip = Clip("level.au", AuTone(2 * kRate));
+  SoundObject* full = MakeSound("full", "source = \"" + clip + "\";");
+  ASSERT_TRUE(full && full->Play(nullptr, false));
+  const double reference = MediaHeard().Rms(0);
+  EXPECT_GT(reference, 0.1);
+  full->Stop();
+  SoundObject* quiet = MakeSound("quiet", "source = \"" + clip +
+                                              "\"; intensity = 0.9; func Go() { Play(\"\", False); } "
+                                              "func Softer() { SetVolume(0.8); } "
+                                              "func Speakers() { SetSpeakerVolume(32767, 32767, 1); }");
+  ASSERT_TRUE(Run(quiet, "Go"));
+  EXPECT_NEAR(MediaHeard().Rms(0) / reference, 0.3162278, 0.01) << "the volume set before playing";
+  ASSERT_TRUE(Run(quiet, "Softer"));
+  EXPECT_NEAR(MediaHeard().Rms(0) / reference, 0.1, 0.005) << "a volume set while playing";
+  ASSERT_TRUE(Run(quiet, "Speakers"));
+  EXPECT_NEAR(MediaHeard().Rms(0) / reference, 0.05, 0.003) << "half the output volume";
+  SetWaveOutVolume(0xFFFF, 0xFFFF);
+  quiet->SetVolume(1);
+  quiet->SetChannel(-1);
+  const audio_test::Rendered left = MediaHeard();
+  EXPECT_GT(left.Rms(0), 4 * left.Rms(1)) << "the balance places the mono sound";
+  quiet->SetVolume(0);
+  EXPECT_TRUE(MediaHeard().Silent());
+  quiet->Stop();
 }
 
 TEST_F(SoundObjects, PlayStartsAtTheFileRatePlusPitchAndSetPitchAdds) {

@@ -45,6 +45,12 @@ class MediaGraph {
   double Duration() const { return double(duration_) / double(os::kMediaTimeUnitsPerSecond); }
   bool HasPicture() const { return picture_ != nullptr; }
   bool HasSound() const { return stream_ != nullptr; }
+  // The sound's source and its listener, to be given a gain and a place
+  // (the setters are safe beside the worker); null without sound.
+  os::AudioEmitter* SoundSource() const { return stream_.get(); }
+  os::AudioContext* Listener() const { return stream_ ? context_.get() : nullptr; }
+  // The layout the sound is queued in.
+  const os::AudioFormat& SoundFormat() const { return format_; }
   // The oldest waiting event; false when none waits.
   bool TakeEvent(long& code);
   // The newest frame, when one came since the last take.

@@ -24,27 +24,31 @@ MovieControlStruct::~MovieControlStruct() {
 
 // ---- Graph ------------------------------------------------------------------------------------
 
-MediaResult MovieControlStruct::RunGraph() {
-  if (!graph) {
-    int error = 0;
-    graph = MediaGraph::Open(filePath, &error);
-    if (!graph) return error < 0 ? error : kMediaNoStream;
-    const uint32_t message = owner ? kMsgMediaNotify : kMsgSoundNotify;
-    std::function<void(uint32_t, long)> tell = notify;
-    if (!tell && g_appContext && g_appContext->display) {
-      // The loop is taken here, on the main thread; posting to it is safe
-      // from the worker.
-      os::EventLoop* loop = &g_appContext->display->Loop();
-      tell = [loop](uint32_t number, long id) {
-        os::Event event;
-        event.kind = os::EventKind::kUser;
-        event.message = number;
-        event.lparam = id;
-        loop->Post(event);
-      };
-    }
-    if (tell) graph->SetAnnounce([tell, message, id = notifyId] { tell(message, id); });
+MediaResult MovieControlStruct::OpenGraph() {
+  if (graph) return 0;
+  int error = 0;
+  graph = MediaGraph::Open(filePath, &error);
+  if (!graph) return error < 0 ? error : kMediaNoStream;
+  const uint32_t message = owner ? kMsgMediaNotify : kMsgSoundNotify;
+  std::function<void(uint32_t, long)> tell = notify;
+  if (!tell && g_appContext && g_appContext->display) {
+    // The loop is taken here, on the main thread; posting to it is safe
+    // from the worker.
+    os::EventLoop* loop = &g_appContext->display->Loop();
+    tell = [loop](uint32_t number, long id) {
+      os::Event event;
+      event.kind = os::EventKind::kUser;
+      event.message = number;
+      event.lparam = id;
+      loop->Post(event);
+    };
   }
+  if (tell) graph->SetAnnounce([tell, message, id = notifyId] { tell(message, id); });
+  return 0;
+}
+
+MediaResult MovieControlStruct::RunGraph() {
+  if (const MediaResult opened = OpenGraph(); opened != 0) return opened;
   if (graphPosition != 0) graph->SetPosition(graphPosition);
   graph->Run();
   if (owner) {

@@ -68,8 +68,11 @@ struct MovieControlStruct {
   MovieControlStruct& operator=(const MovieControlStruct&) = delete;
 
   // ---- Graph route
-  // Opens `filePath` into a graph when there is none and runs it from
-  // `graphPosition`; 0 or the failure.
+  // Opens `filePath` into a graph when there is none, ready to run; 0 or
+  // the failure.
+  MediaResult OpenGraph();
+  // Opens the graph when there is none and runs it from `graphPosition`;
+  // 0 or the failure.
   MediaResult RunGraph();
   void ReleaseGraph();
   bool HasGraph() const { return graph != nullptr; }

@@ -40,8 +40,8 @@ float ConeDegrees(float angle) {
   return angle == kSoundAngleUnset ? 360.0f : std::trunc(float(angle * kConeDegreesPerAngle));
 }
 
-// The sounds whose waves are loaded, for the output volume.
-std::vector<SoundObject*>& LoadedWaves() {
+// The sounds with a wave or a media player, for the output volume.
+std::vector<SoundObject*>& HeardSounds() {
   static std::vector<SoundObject*> loaded;
   return loaded;
 }
@@ -76,7 +76,7 @@ float SoundVolumeGain(float volume) {
 }
 
 void ApplyOutputGainToSounds() {
-  for (SoundObject* sound : LoadedWaves()) sound->context_->SetListenerGain(WaveOutputGain());
+  for (SoundObject* sound : HeardSounds()) sound->ApplyOutputGain();
 }
 
 SoundObject::SoundObject(unsigned long classId, const char* name, NamedObject* parent)
@@ -204,15 +204,34 @@ bool SoundObject::LoadWave() {
   }
   frequency_ = output.sampleRate;
   context_->SetListenerGain(WaveOutputGain());
-  LoadedWaves().push_back(this);
+  UpdateHeardList();
   return true;
 }
 
 void SoundObject::ReleaseWave() {
-  if (context_) std::erase(LoadedWaves(), this);
   output_.reset();
   context_.reset();
   frequency_ = 0;
+  UpdateHeardList();
+}
+
+void SoundObject::UpdateHeardList() {
+  std::erase(HeardSounds(), this);
+  if (context_ || player_) HeardSounds().push_back(this);
+}
+
+SoundObject::Hearing SoundObject::HeardThrough() const {
+  if (kind_ == kSoundKindMedia) {
+    if (!player_ || !player_->HasGraph() || !player_->graph->HasSound()) return {};
+    const MediaGraph& graph = *player_->graph;
+    return {graph.Listener(), graph.SoundSource(), graph.SoundFormat().channels, graph.SoundFormat().sampleRate};
+  }
+  if (!Live()) return {};
+  return {context_.get(), output_.get(), output_->Channels(), output_->SampleRate()};
+}
+
+void SoundObject::ApplyOutputGain() {
+  if (os::AudioContext* listener = HeardThrough().listener) listener->SetListenerGain(WaveOutputGain());
 }
 
 // ---- Playing ------------------------------------------------------------------------------------
@@ -250,16 +269,18 @@ bool SoundObject::Play(const char* path, bool loopIt) {
 }
 
 void SoundObject::ApplyPlaySettings() {
+  const Hearing heard = HeardThrough();
+  if (!heard.source) return;
   if (intensity != 1.0f) SetVolume(intensity);
   if (!AllZero(location)) SetPosition(location.x, location.y, location.z);
   if (!AllZero(listener_location)) SetListenerPosition(listener_location.x, listener_location.y, listener_location.z);
   if (!AllZero(velocity)) SetListenerVelocity(velocity.x, velocity.y, velocity.z);
   ApplyCone();
-  if (min_distance != 1.0f || max_distance != 10.0f) output_->SetDistances(min_distance, max_distance);
+  if (min_distance != 1.0f || max_distance != 10.0f) heard.source->SetDistances(min_distance, max_distance);
   SetDopplerFactor(dopler_factor);
   // Each play starts at the file's rate plus the pitch; only SetPitch adds
   // to what plays.
-  frequency_ = std::clamp(int(float(output_->SampleRate()) + pitch), kLowestFrequency, kHighestFrequency);
+  frequency_ = std::clamp(int(float(heard.sampleRate) + pitch), kLowestFrequency, kHighestFrequency);
   ApplyFrequency();
   if (!(direction.x == 0 && direction.y == 0 && direction.z == 1)) SetDirection(direction.x, direction.y, direction.z);
   if (balance != 0) ApplyBalance();
@@ -275,15 +296,27 @@ bool SoundObject::PlayMedia() {
   player_->graphDuration = 0;
   player_->streamDuration = 0;
   player_->filePath = resolvedPath_;
-  const MediaResult result = player_->RunGraph();
+  MediaResult result = OpenMedia();
+  if (result == 0) result = player_->RunGraph();
   state_ = kSoundPlaying;
   return result == 0;
+}
+
+MediaResult SoundObject::OpenMedia() {
+  if (player_->HasGraph()) return 0;
+  const MediaResult result = player_->OpenGraph();
+  UpdateHeardList();
+  if (result != 0) return result;
+  ApplyOutputGain();
+  ApplyPlaySettings();
+  return 0;
 }
 
 void SoundObject::ReleasePlayer() {
   if (!player_) return;
   if (g_appContext) g_appContext->RemoveDirectShowObj(this);
   player_.reset();
+  UpdateHeardList();
 }
 
 int SoundObject::WhenEvent(void*, uint32_t message, void*) {
@@ -326,7 +359,7 @@ void SoundObject::Resume() {
     if (state_ == kSoundPaused && player_->HasGraph()) {
       player_->graph->SetPosition(player_->graphPosition);
       player_->graph->Run();
-    } else {
+    } else if (OpenMedia() == 0) {
       player_->RunGraph();
     }
     state_ = kSoundPlaying;
@@ -383,19 +416,20 @@ void SoundObject::EndPoll() {
 
 void SoundObject::SetPosition(float x, float y, float z) {
   location = {x, y, z};
-  if (!Live()) return;
-  output_->SetRelative(false);
-  output_->SetPosition(Heard(location));
+  os::AudioEmitter* source = HeardThrough().source;
+  if (!source) return;
+  source->SetRelative(false);
+  source->SetPosition(Heard(location));
 }
 
 void SoundObject::SetListenerPosition(float x, float y, float z) {
   listener_location = {x, y, z};
-  if (Live()) context_->SetListenerPosition(Heard(listener_location));
+  if (os::AudioContext* listener = HeardThrough().listener) listener->SetListenerPosition(Heard(listener_location));
 }
 
 void SoundObject::SetDirection(float x, float y, float z) {
   direction = {x, y, z};
-  if (Live()) output_->SetDirection(Heard(direction));
+  if (os::AudioEmitter* source = HeardThrough().source) source->SetDirection(Heard(direction));
 }
 
 void SoundObject::SetInsideAngle(double degrees) {
@@ -409,12 +443,13 @@ void SoundObject::SetOutsideAngle(double degrees) {
 }
 
 void SoundObject::ApplyCone() {
-  if (Live()) output_->SetCone(ConeDegrees(volume_angle), ConeDegrees(cut_off), SoundVolumeGain(outside_volume));
+  if (os::AudioEmitter* source = HeardThrough().source)
+    source->SetCone(ConeDegrees(volume_angle), ConeDegrees(cut_off), SoundVolumeGain(outside_volume));
 }
 
 void SoundObject::SetVolume(float volume) {
   intensity = std::clamp(volume, 0.0f, 1.0f);
-  if (Live()) output_->SetGain(SoundVolumeGain(intensity));
+  if (os::AudioEmitter* source = HeardThrough().source) source->SetGain(SoundVolumeGain(intensity));
   if (slot_ >= 0) TheSoundDevice().ApplyGains();
 }
 
@@ -432,40 +467,44 @@ void SoundObject::SetChannel(float pan) {
 // left through straight ahead to hard right; stereo sounds keep their own
 // channels.
 void SoundObject::ApplyBalance() {
-  if (!Live() || output_->Channels() != 1) return;
+  const Hearing heard = HeardThrough();
+  if (!heard.source || heard.channels != 1) return;
   const double angle = double(balance) * M_PI / 2;
-  output_->SetRelative(true);
-  output_->SetPosition({float(std::sin(angle)), 0, float(-std::cos(angle))});
+  heard.source->SetRelative(true);
+  heard.source->SetPosition({float(std::sin(angle)), 0, float(-std::cos(angle))});
 }
 
 void SoundObject::SetFrequency(float offset) {
   pitch = offset;
-  if (!Live()) return;
+  if (!HeardThrough().source) return;
   frequency_ = int(std::clamp(std::trunc(double(frequency_) + offset), double(kLowestFrequency),
                               double(kHighestFrequency)));
   ApplyFrequency();
 }
 
 void SoundObject::ApplyFrequency() {
-  if (Live()) output_->SetPitch(float(frequency_) / float(output_->SampleRate()));
+  const Hearing heard = HeardThrough();
+  if (heard.source) heard.source->SetPitch(float(frequency_) / float(heard.sampleRate));
 }
 
 void SoundObject::SetMinDistance(float distance) {
   min_distance = distance;
-  if (Live()) output_->SetDistances(min_distance, max_distance);
+  if (os::AudioEmitter* source = HeardThrough().source) source->SetDistances(min_distance, max_distance);
 }
 
 void SoundObject::SetMaxDistance(float distance) {
   max_distance = distance;
-  if (Live()) output_->SetDistances(min_distance, max_distance);
+  if (os::AudioEmitter* source = HeardThrough().source) source->SetDistances(min_distance, max_distance);
 }
 
 void SoundObject::SetDopplerFactor(float factor) {
-  if (Live() && !context_->SetDopplerFactor(factor)) return;
+  os::AudioContext* listener = HeardThrough().listener;
+  if (listener && !listener->SetDopplerFactor(factor)) return;
   dopler_factor = factor;
 }
 
 void SoundObject::SetListenerVelocity(float x, float y, float z) {
   velocity = {x, y, z};
-  if (Live() && !AllZero(velocity)) context_->SetListenerVelocity(Heard(velocity));
+  os::AudioContext* listener = HeardThrough().listener;
+  if (listener && !AllZero(velocity)) listener->SetListenerVelocity(Heard(velocity));
 }

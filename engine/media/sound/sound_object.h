@@ -96,7 +96,8 @@ class SoundObject : public NamedObject {
   uint16_t State() const { return state_; }
   uint16_t Kind() const { return kind_; }
   int Slot() const { return slot_; }
-  // The frequency asked of the output, in Hz; 0 before a wave is loaded.
+  // The frequency asked of the output, in Hz; 0 before a wave is loaded
+  // or a media sound opened.
   int Frequency() const { return frequency_; }
   // The file the source was found as; empty before.
   const std::string& ResolvedPath() const { return resolvedPath_; }
@@ -126,6 +127,15 @@ class SoundObject : public NamedObject {
  private:
   friend class SoundDevice;
   friend void ApplyOutputGainToSounds();
+  // What the sound is heard through now: its loaded wave, or the stream
+  // of its media player's graph. Null members when neither is there.
+  struct Hearing {
+    os::AudioContext* listener = nullptr;
+    os::AudioEmitter* source = nullptr;
+    int channels = 0;
+    int sampleRate = 0;
+  };
+  Hearing HeardThrough() const;
   // Finds the source file; false when it is not found.
   bool Search();
   bool LoadWave();
@@ -134,12 +144,19 @@ class SoundObject : public NamedObject {
   void ApplyCone();
   void ApplyBalance();
   void ApplyFrequency();
+  void ApplyOutputGain();
+  // Keeps the sound among those the output volume reaches while it has a
+  // wave or a media player.
+  void UpdateHeardList();
   void EndPoll();
   void AutoStart();
   bool Live() const { return output_ && output_->Loaded(); }
   // Plays the file through the media player; false when it is not found
   // or does not play.
   bool PlayMedia();
+  // Opens the media player's graph when there is none and gives its sound
+  // the sound's settings; 0 or the failure.
+  MediaResult OpenMedia();
   void ReleasePlayer();
 
   uint16_t state_ = kSoundStopped;
