@@ -82,6 +82,26 @@ class AudioContextScope {
   ALCcontext* previous_;
 };
 
+namespace {
+
+// The settings plain sources and stream sources share.
+void SetSourceGain(const AudioContext& context, ALuint source, float gain) {
+  AudioContextScope scope(context);
+  alSourcef(source, AL_GAIN, gain);
+}
+
+void SetSourceRelative(const AudioContext& context, ALuint source, bool relative) {
+  AudioContextScope scope(context);
+  alSourcei(source, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
+}
+
+void SetSourcePosition(const AudioContext& context, ALuint source, AudioVector position) {
+  AudioContextScope scope(context);
+  alSource3f(source, AL_POSITION, position.x, position.y, position.z);
+}
+
+}  // namespace
+
 bool AudioFormat::Playable() const { return BufferFormat(*this) != AL_NONE && sampleRate > 0; }
 
 bool AudioDevice::Available() {
@@ -249,25 +269,16 @@ AudioState AudioSource::State() const {
   return StateOf(source_);
 }
 
-void AudioSource::SetGain(float gain) {
-  AudioContextScope scope(context_);
-  alSourcef(source_, AL_GAIN, gain);
-}
+void AudioSource::SetGain(float gain) { SetSourceGain(context_, source_, gain); }
 
 void AudioSource::SetPitch(float multiplier) {
   AudioContextScope scope(context_);
   alSourcef(source_, AL_PITCH, multiplier);
 }
 
-void AudioSource::SetRelative(bool relative) {
-  AudioContextScope scope(context_);
-  alSourcei(source_, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
-}
+void AudioSource::SetRelative(bool relative) { SetSourceRelative(context_, source_, relative); }
 
-void AudioSource::SetPosition(AudioVector position) {
-  AudioContextScope scope(context_);
-  alSource3f(source_, AL_POSITION, position.x, position.y, position.z);
-}
+void AudioSource::SetPosition(AudioVector position) { SetSourcePosition(context_, source_, position); }
 
 void AudioSource::SetVelocity(AudioVector velocity) {
   AudioContextScope scope(context_);
@@ -388,19 +399,10 @@ int64_t AudioStream::PlayedFrames() {
   return playedFrames_ + offset;
 }
 
-void AudioStream::SetGain(float gain) {
-  AudioContextScope scope(context_);
-  alSourcef(source_, AL_GAIN, gain);
-}
+void AudioStream::SetGain(float gain) { SetSourceGain(context_, source_, gain); }
 
-void AudioStream::SetRelative(bool relative) {
-  AudioContextScope scope(context_);
-  alSourcei(source_, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
-}
+void AudioStream::SetRelative(bool relative) { SetSourceRelative(context_, source_, relative); }
 
-void AudioStream::SetPosition(AudioVector position) {
-  AudioContextScope scope(context_);
-  alSource3f(source_, AL_POSITION, position.x, position.y, position.z);
-}
+void AudioStream::SetPosition(AudioVector position) { SetSourcePosition(context_, source_, position); }
 
 }  // namespace os
