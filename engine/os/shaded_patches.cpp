@@ -10,6 +10,7 @@
 
 #include "engine/os/canvas.h"
 #include "engine/os/canvas_paint.h"
+#include "engine/os/patch_box.h"
 #include "engine/os/region.h"
 #include "engine/os/surface.h"
 
@@ -22,24 +23,6 @@ struct CairoImage {
     if (surface) cairo_surface_destroy(surface);
   }
 };
-
-IRect PatchesBox(std::span<const ShadedPatch> patches) {
-  double left = patches.front().corners[0].x, right = left;
-  double top = patches.front().corners[0].y, bottom = top;
-  for (const ShadedPatch& patch : patches) {
-    for (const PatchPoint& p : patch.corners) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-      left = std::min(left, p.x);
-      right = std::max(right, p.x);
-      top = std::min(top, p.y);
-      bottom = std::max(bottom, p.y);
-    }
-  }
-  constexpr double kFar = 1 << 24;
-  auto clampOut = [&](double v) { return int(std::clamp(v, -kFar, kFar)); };
-  return IRect{clampOut(std::floor(left)), clampOut(std::floor(top)), clampOut(std::ceil(right)) + 1,
-               clampOut(std::ceil(bottom)) + 1};
-}
 
 void AddPatch(cairo_pattern_t* mesh, const ShadedPatch& patch, const IRect& box) {
   cairo_mesh_pattern_begin_patch(mesh);
@@ -86,7 +69,7 @@ std::unique_ptr<Surface> StraightCopy(cairo_surface_t* image, int width, int hei
 
 bool FillShadedPatches(Canvas& canvas, std::span<const ShadedPatch> patches) {
   if (patches.empty() || patches.size() > kMostShadedPatches) return false;
-  IRect box = Intersect(PatchesBox(patches), canvas.Target().Bounds());
+  IRect box = Intersect(PatchCornersBox(patches), canvas.Target().Bounds());
   if (const Region* clip = canvas.ClipRegionView()) box = Intersect(box, clip->Box());
   if (box.IsEmpty()) return false;
   CairoImage image;

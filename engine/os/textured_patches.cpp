@@ -10,6 +10,7 @@
 
 #include "engine/os/canvas.h"
 #include "engine/os/canvas_paint.h"
+#include "engine/os/patch_box.h"
 #include "engine/os/region.h"
 #include "engine/os/surface.h"
 
@@ -21,24 +22,6 @@ struct TexturedCorner {
   PatchPoint texel;
   Color32 colour;
 };
-
-IRect TexturedBox(std::span<const TexturedPatch> patches) {
-  double left = patches.front().corners[0].x, right = left;
-  double top = patches.front().corners[0].y, bottom = top;
-  for (const TexturedPatch& patch : patches) {
-    for (const PatchPoint& p : patch.corners) {
-      if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
-      left = std::min(left, p.x);
-      right = std::max(right, p.x);
-      top = std::min(top, p.y);
-      bottom = std::max(bottom, p.y);
-    }
-  }
-  constexpr double kFar = 1 << 24;
-  auto clampOut = [&](double v) { return int(std::clamp(v, -kFar, kFar)); };
-  return IRect{clampOut(std::floor(left)), clampOut(std::floor(top)), clampOut(std::ceil(right)) + 1,
-               clampOut(std::ceil(bottom)) + 1};
-}
 
 double EdgeSide(const PatchPoint& a, const PatchPoint& b, double x, double y) {
   return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
@@ -108,7 +91,7 @@ bool FillTexturedPatches(Canvas& canvas, std::span<const TexturedPatch> patches,
                          bool mirrored) {
   if (patches.empty() || patches.size() > kMostTexturedPatches || texture.Width() < 1 || texture.Height() < 1)
     return false;
-  IRect box = Intersect(TexturedBox(patches), canvas.Target().Bounds());
+  IRect box = Intersect(PatchCornersBox(patches), canvas.Target().Bounds());
   if (const Region* clip = canvas.ClipRegionView()) box = Intersect(box, clip->Box());
   if (box.IsEmpty()) return false;
   std::unique_ptr<Surface> painted = Surface::Create(box.Width(), box.Height());

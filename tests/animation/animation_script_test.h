@@ -15,6 +15,7 @@
 #include "engine/script/types/obj_type.h"
 #include "tests/animation/animation_test_modules.h"
 #include "tests/support/file_text.h"
+#include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
 
 // `Context` is the application context of the test (one with a timer
@@ -42,21 +43,8 @@ class AnimationScriptTestOf : public testing::Test {
     EXPECT_NE(made, nullptr) << text;
     return made;
   }
-  // Runs the method of that name (without arguments) of the object; false
-  // when it has none.
-  static bool Run(NamedObject* object, const char* method) {
-    TaggedValue result;
-    const bool ran = object && object->CallScript(method, nullptr, result);
-    result.Clearance();
-    return ran;
-  }
-  std::string Log() {
-    TaggedValue value;
-    if (!log_ || !log_->GetAttributeValue("text", value)) return "<none>";
-    const std::string shown = value.value.s ? value.value.s : "";
-    value.Clearance();
-    return shown;
-  }
+  static bool Run(NamedObject* object, const char* method) { return testing_support::RunScriptMethod(object, method); }
+  std::string Log() { return testing_support::TextAttribute(log_); }
 
   // The reports of failed scripts so far.
   std::string Reports() const { return ReadFileText(folder_ / "work/error.log"); }

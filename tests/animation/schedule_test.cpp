@@ -17,6 +17,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 #include "tests/animation/animation_test_modules.h"
+#include "tests/support/script_calls.h"
 
 namespace {
 
@@ -73,14 +74,7 @@ class ScheduleTest : public testing::Test {
     return dynamic_cast<Schedule*>(Make("s", "Schedule" + header + " {" + body + "}"));
   }
 
-  std::string Log() {
-    TaggedValue value;
-    if (!log_ || !log_->GetAttributeValue("text", value)) return "<none>";
-    const char* text = value.value.s;
-    std::string shown = text ? text : "";
-    value.Clearance();
-    return shown;
-  }
+  std::string Log() { return testing_support::TextAttribute(log_); }
 
   // The timer the object has armed: its code and delay; none: code 0.
   std::pair<uint32_t, uint32_t> Armed(NamedObject* target) {

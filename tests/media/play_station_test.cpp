@@ -29,6 +29,7 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/object_value.h"
 #include "tests/support/file_text.h"
+#include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -84,19 +85,8 @@ class PlayStationScript : public testing::Test {
   PlayStation* Station(const char* name, const std::string& body) {
     return dynamic_cast<PlayStation*>(Make(name, "PlayStation { " + body + " }"));
   }
-  static bool Run(NamedObject* object, const char* method) {
-    TaggedValue result;
-    const bool ran = object && object->CallScript(method, nullptr, result);
-    result.Clearance();
-    return ran;
-  }
-  std::string Log() {
-    TaggedValue value;
-    if (!log_ || !log_->GetAttributeValue("text", value)) return "<none>";
-    const std::string shown = value.value.s ? value.value.s : "";
-    value.Clearance();
-    return shown;
-  }
+  static bool Run(NamedObject* object, const char* method) { return testing_support::RunScriptMethod(object, method); }
+  std::string Log() { return testing_support::TextAttribute(log_); }
   // Raises the stations' events as the main loop does until the log holds
   // `text` (at most 8 s).
   bool Await(const std::string& text) {

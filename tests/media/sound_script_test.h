@@ -20,6 +20,7 @@
 #include "engine/script/types/obj_type.h"
 #include "tests/support/audio_loopback.h"
 #include "tests/support/fake_timer_queue.h"
+#include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace sound_test {
@@ -80,19 +81,8 @@ class SoundScriptTest : public testing::Test {
   std::string Tone(const std::string& name, int frames, int rate = kRate, int channels = 1) {
     return Clip(name, audio_test::WaveFile(audio_test::ToneSamples(441, frames, channels, rate), channels, rate));
   }
-  static bool Run(NamedObject* object, const char* method) {
-    TaggedValue result;
-    const bool ran = object && object->CallScript(method, nullptr, result);
-    result.Clearance();
-    return ran;
-  }
-  std::string Log() {
-    TaggedValue value;
-    if (!log_ || !log_->GetAttributeValue("text", value)) return "<none>";
-    const std::string shown = value.value.s ? value.value.s : "";
-    value.Clearance();
-    return shown;
-  }
+  static bool Run(NamedObject* object, const char* method) { return testing_support::RunScriptMethod(object, method); }
+  std::string Log() { return testing_support::TextAttribute(log_); }
 
   TempFolder folder_;
   testing_support::FakeTimerQueue<AppContext> context_;
