@@ -153,8 +153,9 @@ class AppModel : public DrawingComposite {
   // language folders "lang/<language>", '#' names in the style folders
   // "icon/<style>"). When nothing opens, the packed form of the extension
   // is tried ("pic.bmp" as "pic.yd01"). `found` receives the path opened
-  // (empty when none). Internet locations find nothing until the network
-  // layer fetches them; `downloaded` then stays false.
+  // (empty when none). A plain name that none of the folders holds is
+  // fetched from the application's web site when it has one; `downloaded`
+  // then becomes true.
   FILE* SearchFile(const char* name, std::string& found, NamedObject* object, const char* subFolder,
                    const char* firstFolder, const char* baseFolder, bool* downloaded, ThreadPreload* preload);
   // "<working>/<folder>/<name>", else the same in the system folder.
