@@ -17,6 +17,7 @@
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
 #include "engine/script/types/kernel_types.h"
@@ -26,6 +27,9 @@
 namespace {
 
 constexpr uint32_t kImmediateStartMs = 50;
+// How often a movie whose content is still being preloaded asks again to
+// start.
+constexpr uint32_t kPreloadRetryDelay = 500;
 constexpr uint32_t kEveryTimerCode = uint32_t(-1);
 constexpr float kFallbackFrameRate = 20.0f;
 // The pixel size of a movie whose file was not found, and of a sound-only
@@ -109,6 +113,10 @@ void Movie::WhenAttributeChanged(void* field) {
 
 void Movie::WhenTimerEvent(unsigned int code, void* data) {
   if (code == kMovieTimerStart) {
+    if (flags & kObjLoadedDetached) {
+      if (g_platformContext) g_platformContext->AddTimerEvent(0, this, kMovieTimerStart, nullptr, kPreloadRetryDelay);
+      return;
+    }
     Start(true, true, true);
     return;
   }

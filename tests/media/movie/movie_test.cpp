@@ -303,4 +303,23 @@ TEST_F(MovieObjectTest, AutoStartWaitsForTheStartTime) {
   }
 }
 
+TEST_F(MovieObjectTest, AutoStartWaitsEveryHalfSecondUntilItsPreloadIsDone) {
+  Movie* movie = Make("style = AutoStart;");
+  movie->flags |= kObjLoadedDetached;
+  context_.Fire();
+  context_.Fire();
+  EXPECT_FALSE(movie->IsPlaying());
+  auto armed = context_.ArmedFor(movie);
+  ASSERT_EQ(armed.size(), 1u);
+  EXPECT_EQ(armed[0].code, unsigned(kMovieTimerStart));
+  EXPECT_EQ(armed[0].delay, 500u);
+  EXPECT_EQ(context_.now, 550u);
+  movie->flags &= ~kObjLoadedDetached;
+  context_.Fire();
+  EXPECT_EQ(context_.now, 1050u);
+  EXPECT_TRUE(movie->IsPlaying());
+  EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
+  movie->Stop();
+}
+
 }  // namespace
