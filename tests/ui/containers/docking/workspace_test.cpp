@@ -73,6 +73,21 @@ class DockingWorkspace : public DockingTest {
     return toolbar;
   }
 
+  // A 400 by 300 workspace whose record lists the toolbar "tools", docked
+  // at the top and then dropped afloat at (x, y) with a 120 by 50 window.
+  DockableFrame* FloatedRecordedToolbar(float x, float y) {
+    NewWorkspace(400, 300);
+    DockableFrame* toolbar = DockedToolbar("tools");
+    NewRecord(1);
+    Name(record_->Entry(0), "tools", "top_dock");
+    record_->Entry(0)->status = kToolbarDock;
+    toolbar->toolbar_index = 0;
+    toolbar->fref_width = kGeoPixelZero + 120;
+    toolbar->fref_height = kGeoPixelZero + 50;
+    space_->PlaceChildAt(toolbar, x, y, toolbar->Slot());
+    return toolbar;
+  }
+
   VWorkspace* space_ = nullptr;
   WorkspaceConfigSpec* record_ = nullptr;
 };
@@ -186,15 +201,8 @@ TEST_F(DockingWorkspace, AHiddenLoneToolbarComesBackToItsRow) {
 }
 
 TEST_F(DockingWorkspace, AHiddenFloatingToolbarComesBackInAWindowAtItsPlace) {
-  NewWorkspace(400, 300);
-  DockableFrame* toolbar = DockedToolbar("tools");
-  WorkspaceConfigSpec* record = NewRecord(1);
-  Name(record->Entry(0), "tools", "top_dock");
-  record->Entry(0)->status = kToolbarDock;
-  toolbar->toolbar_index = 0;
-  toolbar->fref_width = kGeoPixelZero + 120;
-  toolbar->fref_height = kGeoPixelZero + 50;
-  space_->PlaceChildAt(toolbar, U(60), U(150), toolbar->Slot());
+  DockableFrame* toolbar = FloatedRecordedToolbar(U(60), U(150));
+  WorkspaceConfigSpec* record = record_;
   ASSERT_NE(FloatingDockOf(toolbar->parent), nullptr);
   toolbar->dock_state |= kDockCollapsed;
   space_->HideDockableFrame(toolbar, false);
@@ -379,15 +387,8 @@ TEST_F(WorkspaceRecord, CollectingTurnsEveryLengthIntoAUnitCount) {
 }
 
 TEST_F(WorkspaceRecord, CollectingAFloatingToolbarNotesItsWindow) {
-  NewWorkspace(400, 300);
-  DockableFrame* toolbar = DockedToolbar("tools");
-  WorkspaceConfigSpec* record = NewRecord(1);
-  Name(record->Entry(0), "tools", "top_dock");
-  record->Entry(0)->status = kToolbarDock;
-  toolbar->toolbar_index = 0;
-  toolbar->fref_width = kGeoPixelZero + 120;
-  toolbar->fref_height = kGeoPixelZero + 50;
-  space_->PlaceChildAt(toolbar, U(140), U(200), toolbar->Slot());
+  DockableFrame* toolbar = FloatedRecordedToolbar(U(140), U(200));
+  WorkspaceConfigSpec* record = record_;
   FloatingDock* window = FloatingDockOf(toolbar->parent);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(record->Entry(0)->status, kToolbarFloating);
