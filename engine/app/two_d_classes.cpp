@@ -2,18 +2,28 @@
 
 #include <iterator>
 
+#include "engine/app/classified_catalogue.h"
 #include "engine/app/interface_style.h"
 #include "engine/app/library/library_class.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/objects/exif_object.h"
 #include "engine/platform/image/objects/image_object_class.h"
 #include "engine/platform/wym_cursor.h"
+#include "engine/script/types/kernel_types.h"
 
 namespace {
 
 constexpr ClassUnitSource kEngine = ClassUnitSource::kEngine;
 constexpr ClassUnitSource kModule = ClassUnitSource::kModule;
 constexpr ClassUnitSource kNotBuiltYet = ClassUnitSource::kNotBuiltYet;
+
+// The filters, then their listed classes filed in the catalogue.
+void InitializeAndFileImageModifierClasses() {
+  InitializeImageModifierClasses();
+  for (const std::string& name : ListedImageFilterClasses())
+    if (ObjType* type = RegisteredType(name.c_str()); type && type->IsClass())
+      RegisterClassifiedClass(static_cast<ObjClass*>(type));
+}
 
 // A unit finds its base class and the types of its attributes by name, so
 // a provider comes first: "Frame" before the frames, "DropList" before the
@@ -70,7 +80,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeThumbViewerClasses", kNotBuiltYet},
     {"InitializeBranchSystemClasses", kNotBuiltYet},
     {"InitializeBookClasses", kModule},
-    {"InitializeImageModifierClasses", kEngine, InitializeImageModifierClasses},
+    {"InitializeImageModifierClasses", kEngine, InitializeAndFileImageModifierClasses},
     // Made at the start of this level already: the vector natives take its
     // matrix types.
     {"InitializeStandardLibraryClass", kEngine, InitializeStandardLibraryClass},

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/app/app_context.h"
+#include "engine/app/classified_catalogue.h"
 #include "engine/modules/engine_modules.h"
 #include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
@@ -292,6 +294,20 @@ TEST_F(TwoDClasses, AModulesUnitsRunInTheGroupsOrder) {
   RegisterEngineModules();
   EXPECT_EQ(g_ran, (std::vector<std::string>{"InitializeVectorClasses", "InitializeTableClasses",
                                              "InitializePickerClasses"}));
+}
+
+// The listed filters are filed under "ImageFilter" and their menu category,
+// shown by their titles.
+TEST_F(TwoDClasses, TheListedFiltersAreFiledUnderImageFilter) {
+  AppContext context;
+  ASSERT_NE(context.classifiedClassRoot, nullptr);
+  ClassifiedCategory* filters = context.classifiedClassRoot->Child("ImageFilter");
+  ASSERT_NE(filters, nullptr);
+  ClassifiedCategory* adjust = filters->Child("Adjust");
+  ASSERT_NE(adjust, nullptr);
+  std::vector<std::string> titles;
+  for (ObjClass* cls : adjust->classes) titles.push_back(ClassifiedTitle(cls));
+  EXPECT_NE(std::find(titles.begin(), titles.end(), "Brightness-Contrast"), titles.end());
 }
 
 }  // namespace

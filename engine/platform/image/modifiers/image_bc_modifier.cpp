@@ -6,6 +6,7 @@
 
 #include "engine/pixels/color_hls.h"
 #include "engine/pixels/row_bytes.h"
+#include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -142,7 +143,8 @@ void InitializeBrightContrastClass(ObjClass* modifierClass) {
     unsigned short value = 0;
     for (const char* name : {"Shadows", "Midtones", "Highlights", "Overall"}) tones->AddName(name, value++);
   }
-  auto* cls = new MakingClass<ImageBCModifier>("ImageBrightContrast", modifierClass);
+  auto* cls = new ImageFilterClass<ImageBCModifier>("ImageBrightContrast", modifierClass, "Adjust",
+                                                    "Brightness-Contrast", true);
   SampleFields<ImageBCModifier> fields(cls);
   ObjType* integer = KernelType(kKernelInt);
   ObjType* real = KernelType(kKernelDouble);

@@ -4,6 +4,26 @@
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 
+namespace {
+
+std::vector<std::string>& ListedClasses() {
+  static std::vector<std::string> listed;
+  return listed;
+}
+
+}  // namespace
+
+ImageModifierClassType::ImageModifierClassType(const char* name, ObjType* super, const char* category,
+                                               const char* title, bool listed)
+    : ObjClass(name, super), category_(category), title_(title), listed_(listed) {
+  if (listed) ListedClasses().emplace_back(name);
+}
+
+const std::vector<std::string>& ListedImageFilterClasses() { return ListedClasses(); }
+
 void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(InitializeImageModifierClass()); }
 
-void InitializeImageModifierClasses() { InitializeBrightContrastClass(InitializeImageModifierClass()); }
+void InitializeImageModifierClasses() {
+  ListedClasses().clear();
+  InitializeBrightContrastClass(InitializeImageModifierClass());
+}
