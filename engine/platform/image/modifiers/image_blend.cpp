@@ -1,25 +1,14 @@
 #include "engine/platform/image/modifiers/image_blend.h"
 
 #include <algorithm>
-#include <cstring>
-#include <span>
 
+#include "engine/pixels/blend_pixel.h"
 #include "engine/pixels/pixel_mixing.h"
 #include "engine/pixels/row_bytes.h"
-#include "engine/platform/draw/v3d_blend.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
-
-namespace {
-
-// The colour is laid on as it is; only the strength varies.
-BlendParameters BlendStrength(float strength) { return BlendParameters{0, {1, 1, 1}, strength}; }
-
-RGB RgbOf(const RGBA& c) { return RGB{c.red, c.green, c.blue}; }
-
-}  // namespace
 
 ImageBlend::ImageBlend(const char* name, NamedObject* parent)
     : ImageBlend(ClassIdByName("ImageBlend"), name, parent) {}
@@ -34,15 +23,15 @@ void ImageBlend::StartModify() {
 
 void ImageBlend::KernelOp() {
   const ColorOffsets at = ColorOffsetsOf(pixelFormat);
-  const int first = pixelFormat == 34 ? 1 : 0;
-  if (sourcePixel != targetPixel) std::memcpy(targetPixel + first, sourcePixel + first, 3);
-  const RGBA own{targetPixel[at.red], targetPixel[at.green], targetPixel[at.blue], 255};
+  const RGBA source = CurrentColor();
+  uint8_t rgb[3] = {source.red, source.green, source.blue};
+  const RGBA colour = BlendColorFor(source);
+  const uint8_t layer[3] = {colour.red, colour.green, colour.blue};
   const float strength = weight == 255 ? amount : float(weight) * amount * (1.0f / 255.0f);
-  const std::span<uint8_t, 3> bytes(targetPixel + first, 3);
-  if (pixelFormat == 25)
-    BlendBGRBits(bytes, RgbOf(BlendColorFor(own)), BlendStrength(strength), style);
-  else
-    BlendRGBBits(bytes, RgbOf(BlendColorFor(own)), BlendStrength(strength), style);
+  BlendPixel(rgb, rgb, layer, strength, style);
+  targetPixel[at.red] = rgb[0];
+  targetPixel[at.green] = rgb[1];
+  targetPixel[at.blue] = rgb[2];
 }
 
 bool ImageBlend::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWidth, int& pictureHeight) {
@@ -54,8 +43,12 @@ bool ImageBlend::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& picture
   std::copy(in, in + count, colors);
   weight = 255;
   StartModify();
-  for (int64_t i = 0; i < count; ++i)
-    BlendRGBBits(std::span<uint8_t, 3>(reinterpret_cast<uint8_t*>(&colors[i]), 3), RgbOf(BlendColorFor(in[i])), BlendStrength(amount), style);
+  for (int64_t i = 0; i < count; ++i) {
+    const RGBA colour = BlendColorFor(in[i]);
+    const uint8_t layer[3] = {colour.red, colour.green, colour.blue};
+    auto* bytes = reinterpret_cast<uint8_t*>(&colors[i]);
+    BlendPixel(bytes, bytes, layer, amount, style);
+  }
   return true;
 }
 

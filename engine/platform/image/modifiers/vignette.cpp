@@ -127,7 +127,7 @@ void Vignette::KernelOp() {
     targetPixel[3] = uint8_t(std::min(v, float(sourcePixel[3])));
     return;
   }
-  weight = v == 255 ? 255 : int(v);
+  weight = int(v);
   WriteColor(colour_);
 }
 
