@@ -100,6 +100,8 @@ TEST(ColourBalanceScriptClass, ScriptsSetTheToneAndTheValues) {
   EXPECT_EQ(balance->tone, kToneHighlights);
   EXPECT_EQ(balance->yellow_blue, -20);
   EXPECT_EQ(balance->preserve_luminence, 1);
+  EXPECT_EQ(balance->levels[kToneHighlights][2], -20);
+  EXPECT_EQ(balance->levels[kToneMidtones][2], 0);
   host.Root()->FreeChildren();
 }
 
