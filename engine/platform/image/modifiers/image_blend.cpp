@@ -10,8 +10,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
-ImageBlend::ImageBlend(const char* name, NamedObject* parent)
-    : ImageBlend(ClassIdByName("ImageBlend"), name, parent) {}
+ImageBlend::ImageBlend(const char* name, NamedObject* parent) : ImageBlend(ClassIdByName("ImageBlend"), name, parent) {}
 
 ImageBlend::ImageBlend(unsigned long classId, const char* name, NamedObject* parent)
     : PixelKernel(classId, name, parent) {}

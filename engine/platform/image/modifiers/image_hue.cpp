@@ -11,8 +11,7 @@
 
 ImageHue::ImageHue(const char* name, NamedObject* parent) : ImageHue(ClassIdByName("ImageHue"), name, parent) {}
 
-ImageHue::ImageHue(unsigned long classId, const char* name, NamedObject* parent)
-    : PixelKernel(classId, name, parent) {}
+ImageHue::ImageHue(unsigned long classId, const char* name, NamedObject* parent) : PixelKernel(classId, name, parent) {}
 
 void ImageHue::StartModify() { amount = std::clamp(amount, -100, 100); }
 

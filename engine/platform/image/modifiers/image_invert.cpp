@@ -149,9 +149,9 @@ void InitializeInvertClass(ObjClass* modifierClass) {
   if (!styles) {
     auto* names = new TypeEnum("InvertStyle");
     unsigned short value = 0;
-    for (const char* name : {"InvertRGB", "SwitchRedBlue", "SwitchGreenBlue", "SwitchRedGreen", "InvertRed",
-                             "InvertGreen", "InvertBlue", "InvertAlpha", "HideBrush", "ShowBrush", "ColorBrush",
-                             "RevertBrush", "InvertBrightness"})
+    for (const char* name :
+         {"InvertRGB", "SwitchRedBlue", "SwitchGreenBlue", "SwitchRedGreen", "InvertRed", "InvertGreen", "InvertBlue",
+          "InvertAlpha", "HideBrush", "ShowBrush", "ColorBrush", "RevertBrush", "InvertBrightness"})
       names->AddName(name, value++);
     styles = names;
   }

@@ -23,8 +23,7 @@ RGBA OffsetChannels(RGBA c, int offset) {
 
 }  // namespace
 
-Texturizer::Texturizer(const char* name, NamedObject* parent)
-    : Texturizer(ClassIdByName("Texturizer"), name, parent) {}
+Texturizer::Texturizer(const char* name, NamedObject* parent) : Texturizer(ClassIdByName("Texturizer"), name, parent) {}
 
 Texturizer::Texturizer(unsigned long classId, const char* name, NamedObject* parent)
     : PixelKernel(classId, name, parent) {}
@@ -84,16 +83,20 @@ RGBA Texturizer::Combine(RGBA c, int x, int y, bool alpha, int pixelWeight, int&
   RGBA n = c;
   switch (mode) {
     case kTextureAdd:
-      n = RGBA{TextureByte(c.red + t.red), TextureByte(c.green + t.red), TextureByte(c.blue + t.red), TextureByte(c.alpha + t.alpha)};
+      n = RGBA{TextureByte(c.red + t.red), TextureByte(c.green + t.red), TextureByte(c.blue + t.red),
+               TextureByte(c.alpha + t.alpha)};
       break;
     case kTextureMax:
-      n = RGBA{std::max(c.red, t.red), std::max(c.green, t.green), std::max(c.blue, t.blue), std::max(c.alpha, t.alpha)};
+      n = RGBA{std::max(c.red, t.red), std::max(c.green, t.green), std::max(c.blue, t.blue),
+               std::max(c.alpha, t.alpha)};
       break;
     case kTextureMin:
-      n = RGBA{std::min(c.red, t.red), std::min(c.green, t.green), std::min(c.blue, t.blue), std::min(c.alpha, t.alpha)};
+      n = RGBA{std::min(c.red, t.red), std::min(c.green, t.green), std::min(c.blue, t.blue),
+               std::min(c.alpha, t.alpha)};
       break;
     case kTextureDifference:
-      n = RGBA{TextureByte(c.red - t.red), TextureByte(c.green - t.red), TextureByte(c.blue - t.red), TextureByte(c.alpha - t.alpha)};
+      n = RGBA{TextureByte(c.red - t.red), TextureByte(c.green - t.red), TextureByte(c.blue - t.red),
+               TextureByte(c.alpha - t.alpha)};
       break;
     case kTextureBlend: {
       const float s = float(pixelWeight) * fraction_ * (1.0f / 255.0f);
@@ -174,8 +177,7 @@ void InitializeTexturizerClass(ObjClass* modifierClass) {
   if (!modes) {
     auto* names = new TypeEnum("TexturizerMode");
     unsigned short value = 0;
-    for (const char* name :
-         {"Average", "Highlight", "Shadow", "Add", "Max", "Min", "Difference", "Blend", "Multiply"})
+    for (const char* name : {"Average", "Highlight", "Shadow", "Add", "Max", "Min", "Difference", "Blend", "Multiply"})
       names->AddName(name, value++);
     modes = names;
   }

@@ -23,8 +23,7 @@ constexpr double kMaxFadeTable = 1 << 20;
 
 Vignette::Vignette(const char* name, NamedObject* parent) : Vignette(ClassIdByName("Vignette"), name, parent) {}
 
-Vignette::Vignette(unsigned long classId, const char* name, NamedObject* parent)
-    : PixelKernel(classId, name, parent) {
+Vignette::Vignette(unsigned long classId, const char* name, NamedObject* parent) : PixelKernel(classId, name, parent) {
   fade_curve.constValue = 100;
   fade_curve.maxValue = 100;
   fade_curve.minValue = 0;
@@ -67,8 +66,8 @@ void Vignette::Setup(int areaWidth, int areaHeight) {
 void Vignette::FillFadeTable(int64_t spanX, int64_t spanY) {
   const StreamView view = ViewStream(KernelType(kKernelFloats), fade_curve.base.curvePoints);
   if (view.count < 2 || !view.data) return;
-  const double length = std::min(std::sqrt(double(spanX) * double(spanX) + double(spanY) * double(spanY)) + 0.5,
-                                 kMaxFadeTable);
+  const double length =
+      std::min(std::sqrt(double(spanX) * double(spanX) + double(spanY) * double(spanY)) + 0.5, kMaxFadeTable);
   if (shape == kVignetteCircle || shape == kVignetteSquare) {
     measure1_ /= double(std::min(spanX, spanY));
   } else {
@@ -142,7 +141,9 @@ bool Vignette::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWi
   for (int64_t i = 0; i < count; ++i) {
     RGBA c = in[i];
     const float v = FadeAt(int(i % pictureWidth), int(i / pictureWidth), 255);
-    const auto mix = [v](uint8_t to, uint8_t from) { return uint8_t((v * float(to) + (255 - v) * float(from)) * (1.0f / 255.0f)); };
+    const auto mix = [v](uint8_t to, uint8_t from) {
+      return uint8_t((v * float(to) + (255 - v) * float(from)) * (1.0f / 255.0f));
+    };
     if (alpha_fade)
       c.alpha = uint8_t(std::min(v, float(c.alpha)));
     else if (v == 255)

@@ -9,7 +9,12 @@
 #include "engine/platform/image/modifiers/image_1x1_modifier.h"
 #include "engine/script/types/evolvement.h"
 
-enum VignetteShape : uint16_t { kVignetteEllipse = 0, kVignetteCircle = 1, kVignetteRectangle = 2, kVignetteSquare = 3 };
+enum VignetteShape : uint16_t {
+  kVignetteEllipse = 0,
+  kVignetteCircle = 1,
+  kVignetteRectangle = 2,
+  kVignetteSquare = 3
+};
 
 class Vignette : public PixelKernel<Vignette> {
  public:

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "engine/pixels/blend_pixel.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/objects/image_object_class.h"
-#include "engine/platform/image/image_types.h"
 #include "tests/platform/drawable_script_fixture.h"
 #include "tests/platform/image/modifiers/colour_filter_fixture.h"
 
 namespace {
 
-using colour_filter_testing::GreyPixel;
 using colour_filter_testing::FilterOwner;
+using colour_filter_testing::GreyPixel;
 using colour_filter_testing::RunPass;
 
 TEST(BlendFilter, TheInitialAmountChangesNothingAndAmountsAboveOneActAsOne) {

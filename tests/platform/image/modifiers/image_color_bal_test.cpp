@@ -15,8 +15,8 @@
 
 namespace {
 
-using colour_filter_testing::GreyPixel;
 using colour_filter_testing::FilterOwner;
+using colour_filter_testing::GreyPixel;
 using colour_filter_testing::RunPass;
 
 // Sets an attribute as a script does.

@@ -26,10 +26,10 @@ struct InvertCase {
 TEST(InvertFilter, EachStyleChangesItsChannels) {
   const RGBA pixel{10, 20, 30, 40};
   const InvertCase cases[] = {
-      {kInvertRGB, {245, 235, 225, 40}},     {kSwitchRedBlue, {30, 20, 10, 40}}, {kSwitchGreenBlue, {10, 30, 20, 40}},
-      {kSwitchRedGreen, {20, 10, 30, 40}},   {kInvertRed, {245, 20, 30, 40}},    {kInvertGreen, {10, 235, 30, 40}},
-      {kInvertBlue, {10, 20, 225, 40}},      {kInvertAlpha, {10, 20, 30, 215}},  {kHideBrush, {10, 20, 30, 0}},
-      {kShowBrush, {10, 20, 30, 255}},       {kColorBrush, {10, 20, 30, 255}},     {InvertStyle(13), {245, 235, 225, 40}},
+      {kInvertRGB, {245, 235, 225, 40}},   {kSwitchRedBlue, {30, 20, 10, 40}}, {kSwitchGreenBlue, {10, 30, 20, 40}},
+      {kSwitchRedGreen, {20, 10, 30, 40}}, {kInvertRed, {245, 20, 30, 40}},    {kInvertGreen, {10, 235, 30, 40}},
+      {kInvertBlue, {10, 20, 225, 40}},    {kInvertAlpha, {10, 20, 30, 215}},  {kHideBrush, {10, 20, 30, 0}},
+      {kShowBrush, {10, 20, 30, 255}},     {kColorBrush, {10, 20, 30, 255}},   {InvertStyle(13), {245, 235, 225, 40}},
   };
   for (const InvertCase& c : cases) {
     FilterOwner<ImageInvert> invert(new ImageInvert(0, nullptr, nullptr));
@@ -90,12 +90,9 @@ TEST(InvertFilter, RevertBrushRestoresTheSavedCopyUnderTheBrush) {
 TEST(InvertFilter, ColourArraysHaveNoBrush) {
   FilterOwner<ImageInvert> invert(new ImageInvert(0, nullptr, nullptr));
   const std::vector<RGBA> in = {{10, 20, 30, 40}};
-  const std::pair<InvertStyle, RGBA> cases[] = {{kSwitchRedGreen, {20, 10, 30, 40}},
-                                                {kInvertAlpha, {10, 20, 30, 215}},
-                                                {kHideBrush, {10, 20, 30, 0}},
-                                                {kShowBrush, {10, 20, 30, 255}},
-                                                {kColorBrush, {245, 235, 225, 40}},
-                                                {kRevertBrush, {245, 235, 225, 40}}};
+  const std::pair<InvertStyle, RGBA> cases[] = {
+      {kSwitchRedGreen, {20, 10, 30, 40}}, {kInvertAlpha, {10, 20, 30, 215}},  {kHideBrush, {10, 20, 30, 0}},
+      {kShowBrush, {10, 20, 30, 255}},     {kColorBrush, {245, 235, 225, 40}}, {kRevertBrush, {245, 235, 225, 40}}};
   for (const auto& [style, expected] : cases) {
     invert->style = style;
     EXPECT_EQ(colour_filter_testing::RunObjectImage(*invert, in, 1, 1)[0], expected) << "style " << style;

@@ -57,8 +57,7 @@ TEST(ColourReplacementScriptClass, ScriptsSetTheColours) {
   testing_support::DrawableScriptHost host;
   InitializeImageModifierBaseClass();
   InitializeImageModifierClasses();
-  ASSERT_EQ(host.Compile("object r: ImageReplacement { old_color = (255, 0, 0); tolerance = 4; fuzziness = 0.5; }"),
-            0);
+  ASSERT_EQ(host.Compile("object r: ImageReplacement { old_color = (255, 0, 0); tolerance = 4; fuzziness = 0.5; }"), 0);
   auto* replace = dynamic_cast<ImageReplacement*>(NamedObjectOf(host.Root()->MyChild("r")));
   ASSERT_NE(replace, nullptr);
   EXPECT_EQ(replace->old_color & 0xFFFFFF, 0x0000FFu);

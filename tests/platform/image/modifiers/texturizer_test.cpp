@@ -18,8 +18,8 @@
 
 namespace {
 
-using colour_filter_testing::GreyPixel;
 using colour_filter_testing::FilterOwner;
+using colour_filter_testing::GreyPixel;
 using colour_filter_testing::RunPass;
 
 class TexturizerFilter : public ::testing::Test {
@@ -71,9 +71,8 @@ TEST_F(TexturizerFilter, GreyModesOffsetByTheTexturesRange) {
 TEST_F(TexturizerFilter, ColourModesCombineWithTheTexel) {
   Texture({{255, 0, 0, 100}});
   const std::pair<TexturizerMode, RGBA> cases[] = {
-      {kTextureAdd, {255, 255, 255, 255}},    {kTextureMax, {255, 60, 90, 255}},
-      {kTextureMin, {30, 0, 0, 255}},         {kTextureDifference, {0, 0, 0, 255}},
-      {kTextureBlend, {255, 0, 0, 255}},      {kTextureMultiply, {29, 59, 89, 255}},
+      {kTextureAdd, {255, 255, 255, 255}},    {kTextureMax, {255, 60, 90, 255}}, {kTextureMin, {30, 0, 0, 255}},
+      {kTextureDifference, {0, 0, 0, 255}},   {kTextureBlend, {255, 0, 0, 255}}, {kTextureMultiply, {29, 59, 89, 255}},
       {TexturizerMode(9), {30, 60, 90, 255}},
   };
   for (const auto& [mode, expected] : cases) {
@@ -94,11 +93,13 @@ TEST_F(TexturizerFilter, TilesOrStretchesTheTexture) {
   Texture({GreyPixel(0), GreyPixel(255)});
   texturizer->mode = kTextureMax;
   const std::vector<RGBA> colours(4, GreyPixel(100));
-  EXPECT_EQ(RunPass(*texturizer, colours, 4, 1), (std::vector<RGBA>{GreyPixel(100), GreyPixel(255), GreyPixel(100), GreyPixel(255)}));
+  EXPECT_EQ(RunPass(*texturizer, colours, 4, 1),
+            (std::vector<RGBA>{GreyPixel(100), GreyPixel(255), GreyPixel(100), GreyPixel(255)}));
   // Stretched, the last column's rounded place lies one past the texture:
   // it takes the last texel.
   texturizer->style = kTexturizeFitSize;
-  EXPECT_EQ(RunPass(*texturizer, colours, 4, 1), (std::vector<RGBA>{GreyPixel(100), GreyPixel(255), GreyPixel(255), GreyPixel(255)}));
+  EXPECT_EQ(RunPass(*texturizer, colours, 4, 1),
+            (std::vector<RGBA>{GreyPixel(100), GreyPixel(255), GreyPixel(255), GreyPixel(255)}));
   EXPECT_EQ(colour_filter_testing::RunObjectImage(*texturizer, colours, 4, 1),
             (std::vector<RGBA>{GreyPixel(100), GreyPixel(255), GreyPixel(255), GreyPixel(255)}));
 }

@@ -13,8 +13,8 @@
 
 namespace {
 
-using colour_filter_testing::GreyPixel;
 using colour_filter_testing::FilterOwner;
+using colour_filter_testing::GreyPixel;
 using colour_filter_testing::RunPass;
 
 class VignetteFilter : public ::testing::Test {
@@ -51,9 +51,9 @@ TEST_F(VignetteFilter, ShapesMeasureTheirDistances) {
   };
   // A 40 x 20 area: centre (20, 10), half-sizes 20 and 10.
   const ShapeCase cases[] = {
-      {kVignetteEllipse, 20, 10, 0.0f},      {kVignetteEllipse, 40, 10, 127.5f}, {kVignetteEllipse, 20, 0, 127.5f},
-      {kVignetteCircle, 30, 10, 127.5f},     {kVignetteCircle, 20, 0, 127.5f},   {kVignetteRectangle, 30, 15, 127.5f},
-      {kVignetteRectangle, 0, 10, 255.0f},   {kVignetteSquare, 25, 10, 127.5f},  {kVignetteSquare, 20, 5, 127.5f},
+      {kVignetteEllipse, 20, 10, 0.0f},    {kVignetteEllipse, 40, 10, 127.5f}, {kVignetteEllipse, 20, 0, 127.5f},
+      {kVignetteCircle, 30, 10, 127.5f},   {kVignetteCircle, 20, 0, 127.5f},   {kVignetteRectangle, 30, 15, 127.5f},
+      {kVignetteRectangle, 0, 10, 255.0f}, {kVignetteSquare, 25, 10, 127.5f},  {kVignetteSquare, 20, 5, 127.5f},
       {VignetteShape(7), 20, 10, 255.0f},
   };
   for (const ShapeCase& c : cases) {
@@ -112,7 +112,8 @@ TEST_F(VignetteFilter, TheFadeCurveGivesATableForThePass) {
 }
 
 TEST_F(VignetteFilter, ColourArraysFadeLikeAPass) {
-  const std::vector<RGBA> out = colour_filter_testing::RunObjectImage(*vignette, std::vector<RGBA>(16, GreyPixel(255, 9)), 4, 4);
+  const std::vector<RGBA> out =
+      colour_filter_testing::RunObjectImage(*vignette, std::vector<RGBA>(16, GreyPixel(255, 9)), 4, 4);
   // Centre (2, 2), half-sizes 2: the first element lies at distance 1.
   EXPECT_EQ(out[0], GreyPixel(127, 9));
   EXPECT_EQ(out[2 * 4 + 2], GreyPixel(255, 9));
