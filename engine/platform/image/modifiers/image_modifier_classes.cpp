@@ -4,6 +4,9 @@
 #include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_non_square_frame.h"
+#include "engine/platform/image/modifiers/image_paper.h"
+#include "engine/platform/image/modifiers/image_square_frame.h"
 
 namespace {
 
@@ -28,4 +31,7 @@ void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeBrightContrastClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
+  InitializePaperClass(InitializeImageModifierClass());
+  InitializeSquareFrameClasses(InitializeImageModifierClass());
+  InitializeNonSquareFrameClass(InitializeImageModifierClass());
 }
