@@ -2,6 +2,7 @@
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_bevel.h"
+#include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 #include "engine/platform/image/modifiers/image_non_square_frame.h"
@@ -31,6 +32,7 @@ void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeBrightContrastClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
+  InitializeFireClass(InitializeImageModifierClass());
   InitializePaperClass(InitializeImageModifierClass());
   InitializeSquareFrameClasses(InitializeImageModifierClass());
   InitializeNonSquareFrameClass(InitializeImageModifierClass());
