@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -124,9 +125,9 @@ ImageFire::Geometry ImageFire::Reach(int width, int height) const {
 }
 
 // The offsets count from the top: the picture's top row lies
-// height - y - h rows below the result's.
+// height - y - h rows below the result's. A refused fire grows nothing.
 void ImageFire::ModifySize(int& width, int& height, int& dx, int& dy) {
-  if (flameLength < 0 || flameLength > kMaxFlameLength || std::abs(wave) > kMaxFlameWave) return;
+  if (!AttributesUsable(false)) return;
   const Geometry g = Reach(width, height);
   if (g.width <= 0 || g.height <= 0) return;
   dx -= g.x;
@@ -135,16 +136,22 @@ void ImageFire::ModifySize(int& width, int& height, int& dx, int& dy) {
   height = g.height;
 }
 
-bool ImageFire::AttributesUsable() {
-  return ModifierValueInRange(*this, "ImageFire", "flame_length", flameLength, 0, kMaxFlameLength) &&
-         ModifierValueInRange(*this, "ImageFire", "wave", wave, -kMaxFlameWave, kMaxFlameWave) &&
-         ModifierValueInRange(*this, "ImageFire", "intensity", intensity, 0, 100) &&
-         ModifierValueInRange(*this, "ImageFire", "fuzziness", fuzziness, 0, kMaxFlameBlur);
+bool ImageFire::AttributesUsable(bool log) {
+  const std::tuple<const char*, int, int, int> ranges[] = {{"flame_length", flameLength, 0, kMaxFlameLength},
+                                                           {"wave", wave, -kMaxFlameWave, kMaxFlameWave},
+                                                           {"intensity", intensity, 0, 100},
+                                                           {"fuzziness", fuzziness, 0, kMaxFlameBlur}};
+  for (const auto& [attribute, value, low, high] : ranges) {
+    if (value >= low && value <= high) continue;
+    if (log) ModifierValueInRange(*this, "ImageFire", attribute, value, low, high);
+    return false;
+  }
+  return true;
 }
 
 bool ImageFire::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWidth, int& pictureHeight) {
   const int w = pictureWidth, h = pictureHeight;
-  if (!in || ImagePixelCount(w, h) == 0 || !AttributesUsable()) return false;
+  if (!in || ImagePixelCount(w, h) == 0 || !AttributesUsable(true)) return false;
   const Geometry g = Reach(w, h);
   if (!FramedSizeUsable(*this, "ImageFire", g.width, g.height)) return false;
   const size_t count = size_t(g.width) * size_t(g.height);

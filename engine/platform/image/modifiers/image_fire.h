@@ -49,7 +49,8 @@ class ImageFire : public ImageModifier {
   Geometry Reach(int width, int height) const;
 
  private:
-  bool AttributesUsable();
+  // With `log` the first attribute out of range is logged.
+  bool AttributesUsable(bool log);
 };
 
 // Registers "ImageFire" under "ImageModifier".

@@ -95,8 +95,10 @@ bool ImageSquareFrame::AttributesUsable(bool log) {
   return true;
 }
 
+// Without a frame picture, as with refused values, nothing grows: the pass
+// leaves the picture as it is.
 void ImageSquareFrame::ModifySize(int& width, int& height, int& dx, int& dy) {
-  if (!AttributesUsable(false)) return;
+  if (!SharedFramePicture(border) || !AttributesUsable(false)) return;
   const Margins b = Borders(), c = Covers(b);
   dx += c.left - b.left;
   dy += c.top - b.top;

@@ -157,6 +157,10 @@ TEST(BevelRefusal, AttributesOutOfRangeAreRefusedAndLogged) {
     set(*bevel);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(run(*bevel));
+    bevel->style = kBevelChrome;
+    int sw = 4, sh = 4, dx = 0, dy = 0;
+    bevel->ModifySize(sw, sh, dx, dy);
+    EXPECT_EQ(sw, 4) << "a refused bevel grows nothing";
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ImageBevel \"edge\": "), std::string::npos);
     TreeNode::Free(bevel);
   }

@@ -141,6 +141,10 @@ TEST_F(FireTest, AttributesOutOfRangeAreRefusedAndLogged) {
     EXPECT_NE(logged.find(std::string("ImageFire \"blaze\": ") + c.text), std::string::npos) << logged;
     EXPECT_EQ(w, 10);
     EXPECT_FLOAT_EQ(fire->phase, 0) << "a refused pass does not move the flames";
+    int sw = 10, sh = 10, dx = 0, dy = 0;
+    fire->ModifySize(sw, sh, dx, dy);
+    EXPECT_EQ(sw, 10);
+    EXPECT_EQ(dy, 0);
   }
 }
 

@@ -7,6 +7,11 @@
 
 #include <string>
 
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/objects/image_modified.h"
+#include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/image/objects/image_object_factories.h"
+#include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/platform/image/modifiers/frame_picture_fixture.h"
 
 namespace {
@@ -130,6 +135,38 @@ TEST_F(PaperTest, ScriptsSetThePaper) {
   EXPECT_STREQ(cls->DisplayName(), "Image Paper");
   EXPECT_FALSE(cls->Listed());
   EXPECT_EQ(made->ModifyPriority(), 2);
+}
+
+// A modified image shows its source on the sheet: the larger picture and
+// the offset of the source's corner.
+TEST(PaperOnModifiedImage, TheSheetIsShownAndTheSourceMovesIn) {
+  frame_testing::FrameHost frames;
+  image_files_testing::TestServices services;
+  InitializeImageObjectClasses();
+  DrawGC gc;
+  gc.logicalPitchX = gc.logicalPitchY = 1;
+  SetCurrentDrawGC(&gc);
+  ASSERT_EQ(frames.host.Compile("object box: Blank { x = 0; y = 0; width = 100; height = 100; }"), 0);
+  NamedDrawingObject* box = frames.host.Drawable("box");
+  ImageObject* source = CreateEmptyImageObject("src", box, 4, 3, kPaperInk, true);
+  auto* modified = new ImageModified("shown", box);
+  modified->source = source;
+  modified->Initialize();
+  auto* sheet = new ImagePaper(nullptr, nullptr);
+  sheet->leftBorder = sheet->rightBorder = sheet->topBorder = sheet->bottomBorder = 3;
+  sheet->paperColor = kPaperGrey;
+  modified->SetModifier(sheet);
+  modified->Modify(true, false);
+  ImageStruct* picture = modified->GetPixmapImageStruct();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->Width(), 10);
+  EXPECT_EQ(picture->Height(), 9);
+  EXPECT_EQ(picture->RGBABuffer()[0], kPaperGrey);
+  EXPECT_EQ(picture->RGBABuffer()[3 * 10 + 3], kPaperInk);
+  EXPECT_EQ(modified->offsetX, -3);
+  EXPECT_EQ(modified->offsetY, -3);
+  frames.host.Root()->FreeChildren();
+  SetCurrentDrawGC(nullptr);
 }
 
 }  // namespace

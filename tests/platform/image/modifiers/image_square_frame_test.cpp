@@ -43,12 +43,14 @@ TEST_F(SquareFrameTest, SquareBorderGrowsByItsDefaultBorders) {
   ASSERT_TRUE(Make(kSquareBorder, "ImageSquareBorder"));
   int sw = 100, sh = 100, dx = 0, dy = 0;
   frame->ModifySize(sw, sh, dx, dy);
+  EXPECT_EQ(sw, 100) << "without a frame picture nothing grows";
+  EXPECT_FALSE(Run(FramedPicture(100, 100, kFrameBlue)));
+  frame->border = frames.Share(FramedPicture(60, 60, kFrameRed), frame);
+  frame->ModifySize(sw, sh, dx, dy);
   EXPECT_EQ(sw, 140);
   EXPECT_EQ(sh, 140);
   EXPECT_EQ(dx, -20);
   EXPECT_EQ(dy, -20);
-  EXPECT_FALSE(Run(FramedPicture(100, 100, kFrameBlue))) << "no frame picture";
-  frame->border = frames.Share(FramedPicture(60, 60, kFrameRed), frame);
   ASSERT_TRUE(Run(FramedPicture(100, 100, kFrameBlue)));
   ASSERT_EQ(w, 140);
   ASSERT_EQ(h, 140);
