@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <utility>
 
 #include "engine/pixels/blend_pixel.h"
 #include "engine/pixels/gaussian_blur.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/pixels/image_resize.h"
 #include "engine/pixels/pixel_blend.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "engine/pixels/frame_hole.h"
 #include "engine/pixels/pixel_blend.h"
@@ -145,9 +146,10 @@ void ImageSquareFrame::DrawBorderPieces(uint8_t* result, int width, int height, 
 }
 
 bool ImageSquareFrame::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& width, int& height) {
-  const FramePicture frame = SharedFramePicture(border);
   const int w = width, h = height;
-  if (!frame || !in || ImagePixelCount(w, h) == 0 || !AttributesUsable(true)) return false;
+  if (!AttributesUsable(true)) return false;
+  const FramePicture frame = SharedFramePicture(border);
+  if (!frame || !in || ImagePixelCount(w, h) == 0) return false;
   const Margins b = Borders(), c = Covers(b);
   const int64_t W = int64_t(w) + b.left + b.right - c.left - c.right;
   const int64_t H = int64_t(h) + b.top + b.bottom - c.top - c.bottom;

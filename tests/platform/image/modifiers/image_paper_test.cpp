@@ -121,6 +121,17 @@ TEST_F(PaperTest, OutOfRangeValuesAreRefusedAndLogged) {
   EXPECT_EQ(sw, 100) << "a refused paper keeps the size";
 }
 
+TEST_F(PaperTest, ScalingThePaperScalesItsSizeAndBorders) {
+  paper->paperWidth = 100;
+  paper->paperHeight = 60;
+  paper->leftBorder = paper->topBorder = 9;
+  paper->ScaleFrameSizes(2.0f, 0.5f, 0, 0);
+  EXPECT_EQ(paper->paperWidth, 200);
+  EXPECT_EQ(paper->paperHeight, 30);
+  EXPECT_EQ(paper->leftBorder, 18);
+  EXPECT_EQ(paper->topBorder, 4);
+}
+
 TEST_F(PaperTest, ScriptsSetThePaper) {
   ASSERT_EQ(frames.host.Compile("object p: ImagePaper { ratio = 1.5; left_border = 7; paper_height = 90; }"), 0);
   auto* made = dynamic_cast<ImagePaper*>(NamedObjectOf(frames.host.Root()->MyChild("p")));

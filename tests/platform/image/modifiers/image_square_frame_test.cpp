@@ -126,6 +126,16 @@ TEST_F(SquareFrameTest, OutOfRangeBordersAreRefusedAndLogged) {
   EXPECT_TRUE(Run(FramedPicture(10, 10, kFrameBlue))) << "covers count for the square frame only";
 }
 
+TEST_F(SquareFrameTest, ScalingTheFrameScalesItsCoversAndBorders) {
+  ASSERT_TRUE(Make(kSquareBorder, "ImageSquareBorder"));
+  frame->ScaleFrameSizes(1.5f, 0.5f, 0, 0);
+  EXPECT_EQ(frame->leftBorder, 30);
+  EXPECT_EQ(frame->rightBorder, 30);
+  EXPECT_EQ(frame->topBorder, 10);
+  EXPECT_EQ(frame->leftCover, 7) << "7.5 truncated";
+  EXPECT_EQ(frame->bottomCover, 2);
+}
+
 TEST(SquareFrameScriptClasses, ThreeClassesShareTheNativeClass) {
   frame_testing::FrameHost frames;
   struct Row {
