@@ -1,13 +1,18 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
+#include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_hue.h"
 #include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_non_square_frame.h"
+#include "engine/platform/image/modifiers/image_paper.h"
 #include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/image_square_frame.h"
 #include "engine/platform/image/modifiers/texturizer.h"
 #include "engine/platform/image/modifiers/vignette.h"
 
@@ -40,4 +45,9 @@ void InitializeImageModifierClasses() {
   InitializeBlendClass(InitializeImageModifierClass());
   InitializeTexturizerClass(InitializeImageModifierClass());
   InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeBevelClass(InitializeImageModifierClass());
+  InitializeFireClass(InitializeImageModifierClass());
+  InitializePaperClass(InitializeImageModifierClass());
+  InitializeSquareFrameClasses(InitializeImageModifierClass());
+  InitializeNonSquareFrameClass(InitializeImageModifierClass());
 }
