@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +20,9 @@
 #include "engine/os/event_loop.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/loader_content_hooks.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/kernel_types.h"
@@ -30,6 +35,19 @@
 namespace {
 
 inline constexpr EngineModule kMovieTestModules[] = {kDrawingModule, kMediaModule};
+
+// The context's own loading, noting the worker each object file is loaded
+// on.
+class WorkerNotingHooks : public LoaderContentHooks {
+ public:
+  NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,
+                               unsigned long options, const char* name, List<ObjScript*>* scripts,
+                               ThreadPreload* worker) override {
+    loadedOn = worker;
+    return LoaderContentHooks::LoadObjFromSpec(path, parent, fileIndex, type, options, name, scripts, worker);
+  }
+  std::atomic<ThreadPreload*> loadedOn = nullptr;
+};
 using TimerListContext = testing_support::FakeTimerQueue<AppContext>;
 
 class MovieObjectTest : public testing::Test {
@@ -320,6 +338,44 @@ TEST_F(MovieObjectTest, AutoStartWaitsEveryHalfSecondUntilItsPreloadIsDone) {
   EXPECT_TRUE(movie->IsPlaying());
   EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
   movie->Stop();
+}
+
+TEST_F(MovieObjectTest, PreloadThreadReadsTheClipItsSceneNames) {
+  // The scene's movie is compiled on the worker and reads the clip there:
+  // the parked movie knows its size and frames before the main thread
+  // takes the scene.
+  const std::string scene = folder_ / "scene.yobj";
+  std::filesystem::copy_file(std::filesystem::path(WYM_TEST_DATA) / "movie" / "preloaded_film.yobj", scene);
+  auto hooks = std::make_unique<WorkerNotingHooks>();
+  WorkerNotingHooks* noting = hooks.get();
+  ContentStore& store = context_.Content();
+  store.hooks = std::move(hooks);
+  EXPECT_EQ(root_->Preload(scene.c_str(), nullptr, "scene", nullptr, 0), nullptr);
+  ThreadPreload* worker = store.FindPreloadWorker(nullptr, "scene", root_);
+  ASSERT_NE(worker, nullptr);
+  worker->WaitFinish();
+  EXPECT_EQ(noting->loadedOn, worker);
+
+  NamedObject* parked = store.FindContentRecord(nullptr, "scene", root_);
+  ASSERT_NE(parked, nullptr);
+  auto* film = dynamic_cast<Movie*>(NamedObjectOf(parked->MyChild("film")));
+  ASSERT_NE(film, nullptr);
+  EXPECT_TRUE(film->flags & kObjLoadedDetached);
+  EXPECT_EQ(film->player.filePath, folder_ / "clip.avi");
+  EXPECT_EQ(film->pixelWidth, 20);
+  EXPECT_EQ(film->pixelHeight, 12);
+  EXPECT_EQ(film->frameCount, 10);
+  EXPECT_FALSE(film->player.HasVideoStream()) << "the worker keeps no stream open";
+
+  NamedObject* taken = root_->LoadContent(scene.c_str(), nullptr, "scene", nullptr, nullptr);
+  ASSERT_EQ(taken, parked);
+  EXPECT_EQ(taken->parent, root_);
+  ASSERT_EQ(film->Start(true, false, false), 0);
+  context_.Fire();
+  EXPECT_EQ(ShownRed(film), 0);
+  context_.Fire();
+  EXPECT_EQ(ShownRed(film), 20);
+  film->Stop();
 }
 
 }  // namespace
