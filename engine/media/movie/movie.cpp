@@ -122,6 +122,13 @@ void Movie::WhenAttributeChanged(void* field) {
     return;
   }
   ImageObject::WhenAttributeChanged(field);
+  FollowVideoWindow();
+}
+
+bool Movie::PositionConfigure(float px, float py, unsigned char overwrite) {
+  const bool moved = ImageObject::PositionConfigure(px, py, overwrite);
+  if (moved) FollowVideoWindow();
+  return moved;
 }
 
 void Movie::WhenTimerEvent(unsigned int code, void* data) {

@@ -89,6 +89,7 @@ class Movie : public ImageObject, public MoviePlayerOwner {
 
   // ---- Drawing
   void DrawSelf(XY& pos, WH& size) override;
+  bool PositionConfigure(float px, float py, unsigned char overwrite) override;
   void Show(unsigned char update) override;
   void Hide(unsigned char update) override;
   WH RawSize() override;

@@ -18,8 +18,10 @@
 #include "engine/media/media_module.h"
 #include "engine/os/display.h"
 #include "engine/os/event_loop.h"
+#include "engine/os/headless_display.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/loader_content_hooks.h"
 #include "engine/script/content/thread_preload.h"
@@ -209,6 +211,53 @@ TEST_F(MovieObjectTest, DirectShowLoopThreadStartsAgainAndStopJoinsIt) {
   EXPECT_TRUE(movie->player.graph->Running());
   movie->Stop();
   EXPECT_FALSE(movie->player.HasGraph());
+  context_.display = nullptr;
+}
+
+TEST_F(MovieObjectTest, DirectShowMovieThreadShowsItsFramesInAChildWindowOverIt) {
+  // The graph's frames go to a child of the movie's window at the movie's
+  // place and size (twice the clip's); the window follows the movie and
+  // goes with the graph, and the last frame is then the movie's to draw.
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  const std::string text = "Composite { win_width = 120p; win_height = 60p; bkg_color = (0, 0, 0); "
+                           "object film : Movie { x = 50p; y = 10p; width = 40p; height = 24p; source = \"" +
+                           folder_ / "clip.avi" + "\"; style = DirectShow; }; }";
+  auto* window = dynamic_cast<DrawingComposite*>(CreateObjectFromDynamicSpec(text.c_str(), root_, "screen", 3));
+  ASSERT_NE(window, nullptr);
+  window->OpenWindow(nullptr, 1);
+  auto* movie = dynamic_cast<Movie*>(NamedObjectOf(window->MyChild("film")));
+  ASSERT_NE(movie, nullptr);
+  movie->style |= kMovieLoop;
+  ASSERT_EQ(movie->Play(), 0);
+  ASSERT_NE(movie->player.videoWindow, nullptr);
+  const auto& shown = static_cast<const os::HeadlessWindow&>(movie->player.videoWindow->Native());
+  EXPECT_EQ(shown.Kind(), os::WindowKind::kChild);
+  EXPECT_EQ(shown.Geometry(), (os::IRect{50, 10, 90, 34}));
+  EXPECT_TRUE(shown.IsVisible());
+  // Frames arrive through the main loop's route, each shown over the whole
+  // window.
+  std::vector<int> reds;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+       reds.size() < 3 && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    os::Event message;
+    while (display->Loop().Peek(message)) context_.ProcessThreadMessage(message);
+    const os::Color32 corner = shown.Contents().GetPixel(0, 0);
+    if (corner == shown.Contents().GetPixel(39, 23) && (reds.empty() || reds.back() != corner.r))
+      reds.push_back(corner.r);
+  }
+  EXPECT_GE(reds.size(), 3u);
+  movie->Hide(1);
+  EXPECT_FALSE(shown.IsVisible());
+  movie->Show(1);
+  EXPECT_TRUE(shown.IsVisible());
+  const XY at = movie->ActualDrawPosition();
+  movie->PositionConfigure(at.x * 1.2f, at.y, 1);  // from 50 to 60 pixels
+  EXPECT_EQ(shown.Geometry(), (os::IRect{60, 10, 100, 34}));
+  movie->Stop();
+  EXPECT_EQ(movie->player.videoWindow, nullptr);
+  window->CloseWindow();
   context_.display = nullptr;
 }
 
