@@ -1,7 +1,9 @@
 // A video's child window: frames scaled to the window, moved, hidden and
 // gone with its movie; the same cases headless and, with a server (Xvfb in
-// CI), on X11, where the frames go through shared memory. GoogleTest and the
-// engine headers come before Xlib, whose macros they cannot bear.
+// CI), on X11, where the frames go through shared memory when the server
+// offers it and through the connection when not (Xvfb -extension MIT-SHM).
+// GoogleTest and the engine headers come before Xlib, whose macros they
+// cannot bear.
 #include "engine/os/video_window.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,10 @@
 #include "engine/os/tick.h"
 #include "engine/os/x11_backend.h"
 #include "tests/os/x11_test_lock.h"
+
+// clang-format off
+#include <X11/Xlib.h>
+// clang-format on
 
 namespace os {
 namespace {
@@ -154,12 +160,13 @@ TEST_F(VideoWindowTest, HeadlessWindowKeepsTheScaledFrame) {
   EXPECT_EQ(kept.GetPixel(20, 0), kBlue);
 }
 
-TEST_F(VideoWindowTest, FramesGoThroughSharedMemoryX11) {
+TEST_F(VideoWindowTest, FramesGoThroughSharedMemoryWhereOfferedX11) {
   OpenX11();
   if (!display) return;
   FramesFollowTheirWindow();
-  // Xvfb is local: the frames went through a shared segment.
-  EXPECT_TRUE(static_cast<X11Display&>(*display).UsesSharedMemory());
+  int opcode = 0, event = 0, error = 0;
+  const bool offered = XQueryExtension(static_cast<X11Display&>(*display).X(), "MIT-SHM", &opcode, &event, &error);
+  EXPECT_EQ(static_cast<X11Display&>(*display).UsesSharedMemory(), offered);
 }
 
 }  // namespace

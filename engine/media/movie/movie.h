@@ -7,9 +7,8 @@
 // turned, distorted, tinted, transparent) and uploaded as a texture when a
 // 3D object asks for one. While a graph plays, its frames show in a child
 // window of the movie's window placed over the movie, which then draws
-// nothing itself. Key steps raise
-// "OnKeyStep" as the stream passes them; the animation commands drive the
-// movie frame by frame.
+// nothing itself. Key steps raise "OnKeyStep" as the stream passes them;
+// the animation commands drive the movie frame by frame.
 #pragma once
 
 #include <cstdint>
