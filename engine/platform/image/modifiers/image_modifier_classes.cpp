@@ -1,8 +1,15 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_blend.h"
+#include "engine/platform/image/modifiers/image_color_bal.h"
+#include "engine/platform/image/modifiers/image_hue.h"
+#include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/texturizer.h"
+#include "engine/platform/image/modifiers/vignette.h"
 
 namespace {
 
@@ -25,5 +32,12 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
+  InitializeInvertClass(InitializeImageModifierClass());
+  InitializeColorBalClass(InitializeImageModifierClass());
   InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeReplacementClass(InitializeImageModifierClass());
+  InitializeHueClass(InitializeImageModifierClass());
+  InitializeBlendClass(InitializeImageModifierClass());
+  InitializeTexturizerClass(InitializeImageModifierClass());
+  InitializeVignetteClass(InitializeImageModifierClass());
 }
