@@ -1,5 +1,6 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
+#include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
@@ -26,4 +27,5 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeAutoAdjustClass(InitializeImageModifierClass());
 }
