@@ -1,5 +1,6 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
+#include "engine/platform/image/modifiers/edge_modifier.h"
 #include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
@@ -28,4 +29,5 @@ void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeBrightContrastClass(InitializeImageModifierClass());
   InitializeAutoAdjustClass(InitializeImageModifierClass());
+  InitializeEdgeClasses(InitializeImageModifierClass());
 }
