@@ -3,6 +3,7 @@
 #include "engine/platform/image/modifiers/edge_modifier.h"
 #include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_edge_mark.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 
@@ -29,5 +30,6 @@ void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeBrightContrastClass(InitializeImageModifierClass());
   InitializeAutoAdjustClass(InitializeImageModifierClass());
+  InitializeEdgeMarkClass(InitializeImageModifierClass());
   InitializeEdgeClasses(InitializeImageModifierClass());
 }
