@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
+#include "engine/platform/image/objects/image_modified.h"
+#include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/image/objects/image_object_factories.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/files/image_files_fixture.h"
 
 namespace {
 
@@ -192,6 +199,39 @@ TEST(EdgeFilterScriptClasses, ScriptsMakeTheEdgeFilters) {
   }
   EXPECT_STREQ(dynamic_cast<ImageModifierClassType*>(RegisteredType("ImageMorphEdge"))->DisplayName(), "Morph Edge");
   host.Root()->FreeChildren();
+}
+
+TEST(EdgeFilterScriptClasses, AModifiedImageShowsTheEdgesOfItsSource) {
+  testing_support::DrawableScriptHost host;
+  image_files_testing::TestServices services;
+  DrawGC gc;
+  DefineImageTypes();
+  InitializeImageObjectClasses();
+  InitializeImageModifierBaseClass();
+  InitializeImageModifierClasses();
+  gc.logicalPitchX = gc.logicalPitchY = 1;
+  SetCurrentDrawGC(&gc);
+  ASSERT_EQ(host.Compile("object box: Blank { x = 0; y = 0; width = 100; height = 100; }"), 0);
+  ImageObject* source = CreateEmptyImageObject("src", host.Drawable("box"), 6, 3, EdgeGrey(255), true);
+  ASSERT_NE(source, nullptr);
+  RGBA* sourcePixels = source->GetPixmapImageStruct()->RGBABuffer();
+  ASSERT_NE(sourcePixels, nullptr);
+  const std::vector<RGBA> step = VerticalStep(6, 3, 3);
+  std::copy(step.begin(), step.end(), sourcePixels);
+  ASSERT_EQ(host.Compile("object m: ImageModified { source = box.src;"
+                         " object edges: ImageStandardEdge { style = BlackWhiteEdge; } }"
+                         " func run(): Int { m.Modify(True, False); return m.RawWidth(); }"),
+            0);
+  EXPECT_EQ(host.RunInt(), 6);
+  auto* shown = dynamic_cast<ImageModified*>(host.Drawable("m"));
+  ASSERT_NE(shown, nullptr);
+  ImageStruct* picture = shown->GetPixmapImageStruct();
+  ASSERT_TRUE(picture && picture->RGBABuffer());
+  const RGBA* out = picture->RGBABuffer();
+  const uint8_t expected[6] = {255, 255, 127, 127, 255, 255};
+  for (int x = 0; x < 6; ++x) EXPECT_EQ(out[6 + x], EdgeGrey(expected[x])) << x;
+  host.Root()->FreeChildren();
+  SetCurrentDrawGC(nullptr);
 }
 
 }  // namespace
