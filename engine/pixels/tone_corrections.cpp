@@ -314,9 +314,12 @@ void AutoLevelsChannel(LevelsState& state, const ImageHistogram& histogram, int 
     return;
   }
   constexpr double kShare = 0.006;
+  // The search starts at the ends themselves (no pixels below level 0 or
+  // above 255), so that a byte whose own end level holds more than the
+  // share keeps that end instead of taking the next level in use.
   double below = 0;
-  for (int i = 1; i < 256; ++i) {
-    below += GetHistogramValue(histogram, row, i - 1);
+  for (int i = 0; i < 256; ++i) {
+    if (i > 0) below += GetHistogramValue(histogram, row, i - 1);
     const double h = GetHistogramValue(histogram, row, i);
     if (std::abs((below + h) / total - kShare) > std::abs(below / total - kShare)) {
       rows.lowIn[row] = i;
@@ -324,8 +327,8 @@ void AutoLevelsChannel(LevelsState& state, const ImageHistogram& histogram, int 
     }
   }
   double above = 0;
-  for (int n = 254; n >= 0; --n) {
-    above += GetHistogramValue(histogram, row, n + 1);
+  for (int n = 255; n >= 0; --n) {
+    if (n < 255) above += GetHistogramValue(histogram, row, n + 1);
     const double h = GetHistogramValue(histogram, row, n);
     if (std::abs((above + h) / total - kShare) > std::abs(above / total - kShare)) {
       rows.highIn[row] = n;

@@ -87,6 +87,15 @@ TEST(ToneCorrections, ContrastAndLevelsStretchTwoValuedAreas) {
   AutoLevelImage(&reds.d);
   EXPECT_EQ(reds.Pixel(0, 0), (std::vector<uint8_t>{0, 0, 0, 9}));
   EXPECT_EQ(reds.Pixel(0, 49), (std::vector<uint8_t>{255, 0, 0, 9}));
+
+  // A byte that is 0 in half the pixels and 255 in the others keeps its
+  // ends: levels never turn a picture over.
+  TonePicture halves(30, 40, 3, {0, 128, 255});
+  for (int y = 20; y < 40; ++y)
+    for (int x = 0; x < 30; ++x) halves.Set(x, y, {255, 255, 0});
+  AutoLevelImage(&halves.d);
+  EXPECT_EQ(halves.Pixel(0, 0), (std::vector<uint8_t>{0, 0, 255}));
+  EXPECT_EQ(halves.Pixel(0, 39), (std::vector<uint8_t>{255, 255, 0}));
 }
 
 TEST(ToneCorrections, TransparentPixelsAreRewrittenButNotCounted) {

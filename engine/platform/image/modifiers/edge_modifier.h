@@ -64,7 +64,6 @@ class EdgeModifier : public ImageModifier {
 
   uint16_t mode = kEdgeLightness;
   int radius = 1;
-  int percentage = 50;
   int areaWidth = 0;
   int areaHeight = 0;
   int bufferWidth = 0;
