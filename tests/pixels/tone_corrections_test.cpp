@@ -112,6 +112,15 @@ TEST(ToneCorrections, TransparentPixelsAreRewrittenButNotCounted) {
   EXPECT_EQ(picture.Pixel(0, 30), (std::vector<uint8_t>{127, 127, 127, 0}));
 }
 
+TEST(ToneCorrections, AutomaticColourSpreadsTheDarkestAndBrightestColoursToGreys) {
+  TonePicture picture(20, 20, 4, {20, 40, 60, 255});
+  for (int y = 10; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) picture.Set(x, y, {200, 180, 160, 255});
+  AutoColorImage(&picture.d);
+  EXPECT_EQ(picture.Pixel(5, 2), (std::vector<uint8_t>{20, 20, 20, 255}));
+  EXPECT_EQ(picture.Pixel(5, 17), (std::vector<uint8_t>{200, 200, 200, 255}));
+}
+
 TEST(ToneCorrections, SecondAutomaticColourSplitsAtTheMiddleOfSmallAreas) {
   TonePicture picture(10, 1, 3, {20, 20, 20});
   for (int x = 5; x < 10; ++x) picture.Set(x, 0, {220, 220, 220});

@@ -155,6 +155,16 @@ TEST(EdgeFilters, MarkingStyles) {
   }
 }
 
+TEST(EdgeFilters, AStopBeforeThePassLeavesThePictureUnchanged) {
+  EdgeFilterHolder<ImageStandardEdge> standard;
+  ModifierStop stop{kModifierStopBit};
+  standard.filter->stop = &stop;
+  standard.filter->style = kBlackWhiteEdge;
+  const std::vector<RGBA> step = VerticalStep(6, 3, 3);
+  EXPECT_EQ(RunEdgeFilter(*standard.filter, step, 6, 3), step);
+  standard.filter->stop = nullptr;
+}
+
 TEST(EdgeFilters, PixelsOfWeightZeroAreLeftAlone) {
   const std::vector<RGBA> flat(6, EdgeGrey(80));
   std::vector<RGBA> weights(6, RGBA{0, 0, 0, 255});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
@@ -108,6 +109,23 @@ TEST_F(EdgeMarkTest, ParametersOutsideTheirRangesRefuseThePass) {
   mark->windowSize = 3;
   mark->smoothFactor = 0.9f;
   EXPECT_GT(CountMarked(Run(square, 60, 60)), 0) << "the smallest border still finds edges";
+}
+
+TEST(EdgeMarkScriptClass, ARefusedPassIsLogged) {
+  testing_support::DrawableScriptHost host;
+  InitializeImageModifierBaseClass();
+  InitializeImageModifierClasses();
+  ASSERT_EQ(host.Compile("object m: ImageEdgeMark { border = 5000; }"), 0);
+  auto* mark = dynamic_cast<ImageEdgeMark*>(NamedObjectOf(host.Root()->MyChild("m")));
+  ASSERT_NE(mark, nullptr);
+  const std::vector<RGBA> pixels(64, RGBA{10, 20, 30, 255});
+  testing::internal::CaptureStderr();
+  {
+    ModifierLoan loan(*mark, pixels.data(), 8, 8);
+    loan.Modify();
+  }
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("edge mark border of 5000"), std::string::npos);
+  host.Root()->FreeChildren();
 }
 
 TEST(EdgeMarkScriptClass, ScriptsSetTheDetector) {
