@@ -3,9 +3,16 @@
 #include "engine/platform/image/modifiers/edge_modifier.h"
 #include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_blend.h"
+#include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_edge_mark.h"
+#include "engine/platform/image/modifiers/image_hue.h"
+#include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/texturizer.h"
+#include "engine/platform/image/modifiers/vignette.h"
 
 namespace {
 
@@ -28,8 +35,15 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
+  InitializeInvertClass(InitializeImageModifierClass());
+  InitializeColorBalClass(InitializeImageModifierClass());
   InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeReplacementClass(InitializeImageModifierClass());
+  InitializeHueClass(InitializeImageModifierClass());
   InitializeAutoAdjustClass(InitializeImageModifierClass());
+  InitializeBlendClass(InitializeImageModifierClass());
+  InitializeTexturizerClass(InitializeImageModifierClass());
   InitializeEdgeMarkClass(InitializeImageModifierClass());
   InitializeEdgeClasses(InitializeImageModifierClass());
+  InitializeVignetteClass(InitializeImageModifierClass());
 }
