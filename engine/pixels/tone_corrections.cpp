@@ -6,7 +6,7 @@
 
 #include "engine/pixels/color_hls.h"
 
-namespace tone {
+namespace tone_detail {
 
 using Counts = std::array<int64_t, 256>;
 
@@ -175,7 +175,7 @@ uint8_t SpreadByte(int c, const ByteSpread& s) {
   return TruncatedByte(double(c - s.low) / (s.mid - s.low) * 128);
 }
 
-}  // namespace tone
+}  // namespace tone_detail
 
 int PixelLightness(const uint8_t* pixel) {
   return (std::max({pixel[0], pixel[1], pixel[2]}) + std::min({pixel[0], pixel[1], pixel[2]})) / 2;
@@ -224,13 +224,13 @@ bool ApplyChannelLUT(const RegionCursor& source, const RegionCursor& destination
   const bool oneRun = width == source.descriptor->width && width == destination.descriptor->width &&
                       source.stride == rowBytes && destination.stride == rowBytes;
   if (oneRun) {
-    if (tone::Stopped(stop)) return false;
+    if (tone_detail::Stopped(stop)) return false;
     mapRun(source.first, destination.first, int64_t(width) * height);
     return true;
   }
   for (int y = 0; y < height; ++y) {
-    if (tone::Stopped(stop)) return false;
-    mapRun(tone::RowOf(source, y), tone::RowOf(destination, y), width);
+    if (tone_detail::Stopped(stop)) return false;
+    mapRun(tone_detail::RowOf(source, y), tone_detail::RowOf(destination, y), width);
   }
   return true;
 }
@@ -244,15 +244,15 @@ void CountRegionHistogram(ImageHistogram& histogram, const RegionCursor& region)
   SetHistogramRows(region.bytesPerPixel, histogram);
   for (auto& row : histogram.rows) row.fill(0);
   for (int y = 0; y < region.height; ++y) {
-    const uint8_t* pixel = tone::RowOf(region, y);
+    const uint8_t* pixel = tone_detail::RowOf(region, y);
     for (int x = 0; x < region.width; ++x, pixel += region.bytesPerPixel)
-      tone::AccumulateHistogram(histogram, pixel, region.bytesPerPixel);
+      tone_detail::AccumulateHistogram(histogram, pixel, region.bytesPerPixel);
   }
 }
 
 bool ComputeAreaHistogram(ImageHistogram& histogram, const PixelBufferDescriptor& descriptor) {
   RegionCursor cursor;
-  if (!tone::AreaCursor(&descriptor, cursor)) return false;
+  if (!tone_detail::AreaCursor(&descriptor, cursor)) return false;
   CountRegionHistogram(histogram, cursor);
   return true;
 }
@@ -363,7 +363,7 @@ void FillEqualizeLUT(ChannelLUT& lut, const ImageHistogram& histogram, int count
 
 void AutoLevelImage(const PixelBufferDescriptor* descriptor, const unsigned long* stop) {
   RegionCursor cursor;
-  if (!tone::AreaCursor(descriptor, cursor)) return;
+  if (!tone_detail::AreaCursor(descriptor, cursor)) return;
   LevelsState state;
   if (!InitLevelsState(state, *descriptor)) return;
   for (int row = 1; row <= 3; ++row) AutoLevelsChannel(state, state.histogram, row);
@@ -373,7 +373,7 @@ void AutoLevelImage(const PixelBufferDescriptor* descriptor, const unsigned long
 
 void EqualizeImage(const PixelBufferDescriptor* descriptor, const unsigned long* stop) {
   RegionCursor cursor;
-  if (!tone::AreaCursor(descriptor, cursor)) return;
+  if (!tone_detail::AreaCursor(descriptor, cursor)) return;
   ImageHistogram histogram;
   CountRegionHistogram(histogram, cursor);
   ChannelLUT lut;
@@ -383,13 +383,13 @@ void EqualizeImage(const PixelBufferDescriptor* descriptor, const unsigned long*
 
 void AutoContrastImage(const PixelBufferDescriptor* descriptor, const unsigned long* stop) {
   RegionCursor cursor;
-  if (!tone::AreaCursor(descriptor, cursor) || !tone::ColourPixels(cursor)) return;
-  tone::Counts counts;
-  if (!tone::CountLightness(cursor, stop, counts)) return;
-  const int64_t cut = int64_t(0.001 * double(tone::AreaPixels(cursor)));
-  const int low = tone::LowCut(counts, cut, 0);
-  const int high = tone::HighCut(counts, cut, 255);
-  tone::RewriteArea(cursor, stop, [&](uint8_t* pixel) {
+  if (!tone_detail::AreaCursor(descriptor, cursor) || !tone_detail::ColourPixels(cursor)) return;
+  tone_detail::Counts counts;
+  if (!tone_detail::CountLightness(cursor, stop, counts)) return;
+  const int64_t cut = int64_t(0.001 * double(tone_detail::AreaPixels(cursor)));
+  const int low = tone_detail::LowCut(counts, cut, 0);
+  const int high = tone_detail::HighCut(counts, cut, 255);
+  tone_detail::RewriteArea(cursor, stop, [&](uint8_t* pixel) {
     int h = pixel[0], l = pixel[1], s = pixel[2];
     ConvertRGBToHLS(h, l, s);
     const int stretched = l < low ? 0 : l > high ? 255 : low == high ? 0 : (l - low) * 255 / (high - low);
@@ -398,62 +398,62 @@ void AutoContrastImage(const PixelBufferDescriptor* descriptor, const unsigned l
     if (stretched == l) return;
     l = stretched;
     ConvertHLSToRGB(h, l, s);
-    pixel[0] = tone::TruncatedByte(h);
-    pixel[1] = tone::TruncatedByte(l);
-    pixel[2] = tone::TruncatedByte(s);
+    pixel[0] = tone_detail::TruncatedByte(h);
+    pixel[1] = tone_detail::TruncatedByte(l);
+    pixel[2] = tone_detail::TruncatedByte(s);
   });
 }
 
 void AutoColorImage(const PixelBufferDescriptor* descriptor, const unsigned long* stop) {
   RegionCursor cursor;
-  if (!tone::AreaCursor(descriptor, cursor) || !tone::ColourPixels(cursor)) return;
-  tone::LevelColours levels;
-  if (!tone::CountLevelColours(cursor, stop, levels)) return;
+  if (!tone_detail::AreaCursor(descriptor, cursor) || !tone_detail::ColourPixels(cursor)) return;
+  tone_detail::LevelColours levels;
+  if (!tone_detail::CountLevelColours(cursor, stop, levels)) return;
   // The levels are those at which at least one pixel was counted, so that
   // each has its colour also where the cut is 0 or more than the pixels
   // counted.
-  const int64_t cut = std::max<int64_t>(int64_t(0.005 * double(tone::AreaPixels(cursor))), 1);
-  int darkLevel = tone::LowCut(levels.counts, cut, -1);
-  if (darkLevel < 0) darkLevel = tone::LowCut(levels.counts, 1, -1);
-  int brightLevel = tone::HighCut(levels.counts, cut, -1);
-  if (brightLevel < 0) brightLevel = tone::HighCut(levels.counts, 1, -1);
+  const int64_t cut = std::max<int64_t>(int64_t(0.005 * double(tone_detail::AreaPixels(cursor))), 1);
+  int darkLevel = tone_detail::LowCut(levels.counts, cut, -1);
+  if (darkLevel < 0) darkLevel = tone_detail::LowCut(levels.counts, 1, -1);
+  int brightLevel = tone_detail::HighCut(levels.counts, cut, -1);
+  if (brightLevel < 0) brightLevel = tone_detail::HighCut(levels.counts, 1, -1);
   if (darkLevel < 0 || brightLevel < 0) return;
   const std::array<int, 3> dark = levels.colour[size_t(darkLevel)];
   const std::array<int, 3> bright = levels.colour[size_t(brightLevel)];
   const int dmin = std::min({dark[0], dark[1], dark[2]});
   const int dmax = std::max({bright[0], bright[1], bright[2]});
-  tone::RewriteArea(cursor, stop, [&](uint8_t* pixel) {
-    for (size_t k = 0; k < 3; ++k) pixel[k] = tone::AutoColourByte(pixel[k], dark[k], bright[k], dmin, dmax);
+  tone_detail::RewriteArea(cursor, stop, [&](uint8_t* pixel) {
+    for (size_t k = 0; k < 3; ++k) pixel[k] = tone_detail::AutoColourByte(pixel[k], dark[k], bright[k], dmin, dmax);
   });
 }
 
 void AutoColor2Image(const PixelBufferDescriptor* descriptor, const unsigned long* stop) {
   RegionCursor cursor;
-  if (!tone::AreaCursor(descriptor, cursor) || !tone::ColourPixels(cursor)) return;
-  std::array<tone::Counts, 3> counts{};
+  if (!tone_detail::AreaCursor(descriptor, cursor) || !tone_detail::ColourPixels(cursor)) return;
+  std::array<tone_detail::Counts, 3> counts{};
   int64_t counted = 0;
   for (int y = 0; y < cursor.height; ++y) {
-    if (tone::Stopped(stop)) return;
-    const uint8_t* pixel = tone::RowOf(cursor, y);
+    if (tone_detail::Stopped(stop)) return;
+    const uint8_t* pixel = tone_detail::RowOf(cursor, y);
     for (int x = 0; x < cursor.width; ++x, pixel += cursor.bytesPerPixel) {
-      if (!tone::Counted(pixel, cursor.bytesPerPixel)) continue;
+      if (!tone_detail::Counted(pixel, cursor.bytesPerPixel)) continue;
       ++counted;
       for (size_t k = 0; k < 3; ++k) ++counts[k][pixel[k]];
     }
   }
   if (counted == 0) return;
-  const int64_t area = tone::AreaPixels(cursor);
+  const int64_t area = tone_detail::AreaPixels(cursor);
   const int64_t cut = int64_t(0.005 * double(area));
-  std::array<tone::ByteSpread, 3> spread;
+  std::array<tone_detail::ByteSpread, 3> spread;
   for (size_t k = 0; k < 3; ++k) {
-    spread[k].low = tone::LowCut(counts[k], cut, 0);
-    spread[k].high = tone::HighCut(counts[k], cut, 255);
+    spread[k].low = tone_detail::LowCut(counts[k], cut, 0);
+    spread[k].high = tone_detail::HighCut(counts[k], cut, 255);
     // With more than half the area transparent the middle is that of the
     // pixels counted.
-    const int mid = tone::MiddleLevel(counts[k], area / 2);
-    spread[k].mid = mid >= 0 ? mid : tone::MiddleLevel(counts[k], counted / 2);
+    const int mid = tone_detail::MiddleLevel(counts[k], area / 2);
+    spread[k].mid = mid >= 0 ? mid : tone_detail::MiddleLevel(counts[k], counted / 2);
   }
-  tone::RewriteArea(cursor, stop, [&](uint8_t* pixel) {
-    for (size_t k = 0; k < 3; ++k) pixel[k] = tone::SpreadByte(pixel[k], spread[k]);
+  tone_detail::RewriteArea(cursor, stop, [&](uint8_t* pixel) {
+    for (size_t k = 0; k < 3; ++k) pixel[k] = tone_detail::SpreadByte(pixel[k], spread[k]);
   });
 }

@@ -34,23 +34,38 @@ struct TonePicture {
   PixelBufferDescriptor d;
 };
 
-using Correction = void (*)(const PixelBufferDescriptor*, const unsigned long*);
+using ToneCorrection = void (*)(const PixelBufferDescriptor*, const unsigned long*);
 
 TEST(ToneCorrections, FlatAreasTakeTheValuesTheCorrectionsGiveThem) {
   struct Case {
     const char* name;
-    Correction correction;
+    ToneCorrection correction;
     int w, h, bytes;
     std::vector<uint8_t> fill, expected;
   };
   const Case cases[] = {
-      {"equalise sets a one-valued byte to 255, alpha too", EqualizeImage, 5, 4, 4, {100, 100, 100, 0},
+      {"equalise sets a one-valued byte to 255, alpha too",
+       EqualizeImage,
+       5,
+       4,
+       4,
+       {100, 100, 100, 0},
        {255, 255, 255, 255}},
       {"equalise of one-byte pixels", EqualizeImage, 3, 3, 1, {0}, {255}},
-      {"levels set a one-valued colour byte to 0 and keep alpha", AutoLevelImage, 4, 4, 4, {90, 90, 90, 77},
+      {"levels set a one-valued colour byte to 0 and keep alpha",
+       AutoLevelImage,
+       4,
+       4,
+       4,
+       {90, 90, 90, 77},
        {0, 0, 0, 77}},
       {"levels change nothing in one-byte pixels", AutoLevelImage, 4, 4, 1, {90}, {90}},
-      {"contrast of 1000 pixels of one lightness gives lightness 0", AutoContrastImage, 40, 25, 3, {120, 120, 120},
+      {"contrast of 1000 pixels of one lightness gives lightness 0",
+       AutoContrastImage,
+       40,
+       25,
+       3,
+       {120, 120, 120},
        {0, 0, 0}},
       {"contrast of 999 pixels keeps the lightness", AutoContrastImage, 37, 27, 3, {120, 120, 120}, {120, 120, 120}},
       {"automatic colour keeps a flat colour", AutoColorImage, 6, 6, 4, {30, 90, 150, 255}, {30, 90, 150, 255}},
@@ -131,7 +146,8 @@ TEST(ToneCorrections, SecondAutomaticColourSplitsAtTheMiddleOfSmallAreas) {
 
 TEST(ToneCorrections, AStopWordAlreadySetLeavesTheAreaUnchanged) {
   const unsigned long stop = kToneStopBit;
-  for (Correction correction : {AutoContrastImage, AutoLevelImage, EqualizeImage, AutoColorImage, AutoColor2Image}) {
+  for (ToneCorrection correction :
+       {AutoContrastImage, AutoLevelImage, EqualizeImage, AutoColorImage, AutoColor2Image}) {
     TonePicture picture(40, 30, 4, {90, 60, 30, 255});
     picture.Set(3, 3, {10, 250, 0, 255});
     const std::vector<uint8_t> before = picture.data;

@@ -129,8 +129,8 @@ void EdgeModifier::MarkEdge(int e) const {
   } else {
     const int s = std::max(e / 16, 10);
     packed = edge_detail::Packed(edge_detail::MarkedChannel(style, t[at.red], e, s, color.red),
-                    edge_detail::MarkedChannel(style, t[at.green], e, s, color.green),
-                    edge_detail::MarkedChannel(style, t[at.blue], e, s, color.blue));
+                                 edge_detail::MarkedChannel(style, t[at.green], e, s, color.green),
+                                 edge_detail::MarkedChannel(style, t[at.blue], e, s, color.blue));
   }
   MixPackedColor(pixelFormat, t, packed, weight);
 }
@@ -261,8 +261,8 @@ void InitializeEdgeClasses(ObjClass* modifierClass) {
     fields.Add("color", rgba, &EdgeModifier::color, WordValue(edge_detail::ScriptWord(edge_detail::kOpaqueWhite)));
   }
   {
-    auto* cls = new ImageFilterClass<ImageStandardEdge>("ImageStandardEdge", modifierClass, "Stylize",
-                                                        "Standard Edge", true);
+    auto* cls =
+        new ImageFilterClass<ImageStandardEdge>("ImageStandardEdge", modifierClass, "Stylize", "Standard Edge", true);
     SampleFields<ImageStandardEdge> fields(cls);
     fields.Add("style", styles, &EdgeModifier::style);
     // The registered default is colour 0 of the colour table, black.
@@ -272,8 +272,7 @@ void InitializeEdgeClasses(ObjClass* modifierClass) {
     fields.Add("is_bin", KernelType(kKernelBool), &ImageStandardEdge::isBin);
   }
   {
-    auto* cls =
-        new ImageFilterClass<ImageMorphEdge>("ImageMorphEdge", modifierClass, "Stylize", "Morph Edge", true);
+    auto* cls = new ImageFilterClass<ImageMorphEdge>("ImageMorphEdge", modifierClass, "Stylize", "Morph Edge", true);
     SampleFields<ImageMorphEdge> fields(cls);
     fields.Add("mode", RegisteredTypeOrAny("EdgeMarkMode"), &EdgeModifier::mode);
     fields.Add("style", styles, &EdgeModifier::style);

@@ -54,10 +54,11 @@ void InitializeAutoAdjustClass(ObjClass* modifierClass) {
   if (!RegisteredType("Enhance")) {
     auto* enhance = new TypeEnum("Enhance");
     unsigned short value = 0;
-    for (const char* name : {"Contrast", "Level", "AutoColor", "Equalize", "AutoColor2"}) enhance->AddName(name, value++);
+    for (const char* name : {"Contrast", "Level", "AutoColor", "Equalize", "AutoColor2"})
+      enhance->AddName(name, value++);
   }
-  auto* cls = new ImageFilterClass<ImageAutoAdjust>("ImageAutoAdjust", modifierClass, "Adjust",
-                                                    "Auto Contrast & Level", true);
+  auto* cls =
+      new ImageFilterClass<ImageAutoAdjust>("ImageAutoAdjust", modifierClass, "Adjust", "Auto Contrast & Level", true);
   SampleFields<ImageAutoAdjust> fields(cls);
   fields.Add("enhance", RegisteredTypeOrAny("Enhance"), &ImageAutoAdjust::enhance);
 }

@@ -38,8 +38,8 @@ bool ImageEdgeMark::ParametersUsable() const {
     return false;
   }
   if (windowSize < 0 || windowSize > kLargestWindow) {
-    Refuse("an edge mark window size of " + std::to_string(windowSize) + " (0 to " +
-           std::to_string(kLargestWindow) + ")");
+    Refuse("an edge mark window size of " + std::to_string(windowSize) + " (0 to " + std::to_string(kLargestWindow) +
+           ")");
     return false;
   }
   if (!(smoothFactor >= 0 && smoothFactor <= 1)) {

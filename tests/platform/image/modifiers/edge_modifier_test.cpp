@@ -32,7 +32,7 @@ std::vector<RGBA> RunEdgeFilter(EdgeModifier& filter, const std::vector<RGBA>& p
 }
 
 // A picture whose columns below `step` are white and the others black.
-std::vector<RGBA> VerticalStep(int w, int h, int step) {
+std::vector<RGBA> EdgeStepPicture(int w, int h, int step) {
   std::vector<RGBA> pixels(size_t(w * h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) pixels[size_t(y * w + x)] = EdgeGrey(x < step ? 255 : 0);
@@ -78,7 +78,7 @@ TEST(EdgeFilters, SobelAcrossAVerticalStep) {
 
   EdgeFilterHolder<ImageStandardEdge> standard;
   standard.filter->style = kBlackWhiteEdge;
-  const std::vector<RGBA> out = RunEdgeFilter(*standard.filter, VerticalStep(6, 3, 3), 6, 3);
+  const std::vector<RGBA> out = RunEdgeFilter(*standard.filter, EdgeStepPicture(6, 3, 3), 6, 3);
   const RGBA expected[6] = {EdgeGrey(255), EdgeGrey(255), EdgeGrey(127), EdgeGrey(127), EdgeGrey(255), EdgeGrey(255)};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(out[size_t(y * 6 + x)], expected[x]) << x << ", " << y;
@@ -88,7 +88,7 @@ TEST(EdgeFilters, KirschAndMorphEdgesOfAStep) {
   EdgeFilterHolder<ImageStandardEdge> kirsch;
   kirsch.filter->edgeOp = kEdgeKirsch;
   kirsch.filter->style = kBlackWhiteEdge;
-  const std::vector<RGBA> steps = RunEdgeFilter(*kirsch.filter, VerticalStep(6, 3, 3), 6, 3);
+  const std::vector<RGBA> steps = RunEdgeFilter(*kirsch.filter, EdgeStepPicture(6, 3, 3), 6, 3);
   EXPECT_EQ(steps[8], EdgeGrey(255)) << "all of the weight 5 side on the dark columns";
   EXPECT_EQ(steps[7], EdgeGrey(255)) << "flat: no edge";
   EXPECT_EQ(kirsch.filter->compass, (std::array<int, 8>{5, 5, 5, -3, -3, -3, -3, -3}));
@@ -96,7 +96,7 @@ TEST(EdgeFilters, KirschAndMorphEdgesOfAStep) {
   EdgeFilterHolder<ImageMorphEdge> morph;
   EXPECT_EQ(morph.filter->NeighborSize(), 2);
   morph.filter->style = kBlackWhiteEdge;
-  const std::vector<RGBA> out = RunEdgeFilter(*morph.filter, VerticalStep(8, 5, 4), 8, 5);
+  const std::vector<RGBA> out = RunEdgeFilter(*morph.filter, EdgeStepPicture(8, 5, 4), 8, 5);
   const uint8_t expected[8] = {255, 255, 255, 63, 63, 255, 255, 255};
   for (int x = 0; x < 8; ++x) EXPECT_EQ(out[size_t(16 + x)], EdgeGrey(expected[x])) << x;
 }
@@ -138,9 +138,9 @@ TEST(EdgeFilters, MarkingStyles) {
     RGBA expected;
   };
   const Case cases[] = {
-      {kSharpenEdge, 32, 255, RGBA{210, 90, 170, 7}},  {kSharpenEdge, 32, 128, RGBA{205, 94, 165, 7}},
-      {kDarkenEdge, 32, 255, RGBA{190, 90, 150, 7}},   {kBrightenEdge, 320, 255, RGBA{215, 115, 175, 7}},
-      {kColorEdge, 51, 255, RGBA{160, 131, 128, 7}},   {kBlackWhiteEdge, 32, 255, RGBA{32, 32, 32, 7}},
+      {kSharpenEdge, 32, 255, RGBA{210, 90, 170, 7}},     {kSharpenEdge, 32, 128, RGBA{205, 94, 165, 7}},
+      {kDarkenEdge, 32, 255, RGBA{190, 90, 150, 7}},      {kBrightenEdge, 320, 255, RGBA{215, 115, 175, 7}},
+      {kColorEdge, 51, 255, RGBA{160, 131, 128, 7}},      {kBlackWhiteEdge, 32, 255, RGBA{32, 32, 32, 7}},
       {kWhiteBlackEdge, 32, 255, RGBA{223, 223, 223, 7}}, {4, 32, 255, RGBA{200, 100, 160, 7}},
   };
   EdgeFilterHolder<ImageStandardEdge> standard;
@@ -160,7 +160,7 @@ TEST(EdgeFilters, AStopBeforeThePassLeavesThePictureUnchanged) {
   ModifierStop stop{kModifierStopBit};
   standard.filter->stop = &stop;
   standard.filter->style = kBlackWhiteEdge;
-  const std::vector<RGBA> step = VerticalStep(6, 3, 3);
+  const std::vector<RGBA> step = EdgeStepPicture(6, 3, 3);
   EXPECT_EQ(RunEdgeFilter(*standard.filter, step, 6, 3), step);
   standard.filter->stop = nullptr;
 }
@@ -226,7 +226,7 @@ TEST(EdgeFilterScriptClasses, AModifiedImageShowsTheEdgesOfItsSource) {
   ASSERT_NE(source, nullptr);
   RGBA* sourcePixels = source->GetPixmapImageStruct()->RGBABuffer();
   ASSERT_NE(sourcePixels, nullptr);
-  const std::vector<RGBA> step = VerticalStep(6, 3, 3);
+  const std::vector<RGBA> step = EdgeStepPicture(6, 3, 3);
   std::copy(step.begin(), step.end(), sourcePixels);
   ASSERT_EQ(host.Compile("object m: ImageModified { source = box.src;"
                          " object edges: ImageStandardEdge { style = BlackWhiteEdge; } }"

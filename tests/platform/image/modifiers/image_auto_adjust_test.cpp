@@ -36,12 +36,9 @@ TEST_F(AutoAdjustTest, FlatGreyAreasAreChangedByEveryCorrection) {
   };
   const RGBA grey{120, 120, 120, 200};
   const Case cases[] = {
-      {kEnhanceLevel, 7, 5, RGBA{0, 0, 0, 200}},
-      {kEnhanceContrast, 40, 25, RGBA{0, 0, 0, 200}},
-      {kEnhanceContrast, 37, 27, grey},
-      {kEnhanceEqualize, 7, 5, RGBA{255, 255, 255, 255}},
-      {kEnhanceAutoColor, 7, 5, grey},
-      {99, 7, 5, RGBA{0, 0, 0, 200}},
+      {kEnhanceLevel, 7, 5, RGBA{0, 0, 0, 200}}, {kEnhanceContrast, 40, 25, RGBA{0, 0, 0, 200}},
+      {kEnhanceContrast, 37, 27, grey},          {kEnhanceEqualize, 7, 5, RGBA{255, 255, 255, 255}},
+      {kEnhanceAutoColor, 7, 5, grey},           {99, 7, 5, RGBA{0, 0, 0, 200}},
   };
   for (const Case& c : cases) {
     adjust->enhance = c.enhance;

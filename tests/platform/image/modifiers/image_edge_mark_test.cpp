@@ -36,12 +36,12 @@ class EdgeMarkTest : public ::testing::Test {
 };
 
 // Whether (x, y) lies on the outermost ring of the square from `from` to `to`.
-bool OnSquareRing(int x, int y, int from, int to) {
+bool OnMarkedSquareRing(int x, int y, int from, int to) {
   const bool inside = x >= from && x <= to && y >= from && y <= to;
   return inside && (x == from || x == to || y == from || y == to);
 }
 
-int CountMarked(const std::vector<RGBA>& pixels) {
+int CountEdgeMarked(const std::vector<RGBA>& pixels) {
   int count = 0;
   for (const RGBA& p : pixels) count += p == kMarkRed;
   return count;
@@ -52,14 +52,14 @@ TEST_F(EdgeMarkTest, ADarkSquareGetsAOnePixelClosedContour) {
   const std::vector<RGBA> out = Run(Square(60, 20, 39), 60, 60);
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 60; ++x)
-      ASSERT_EQ(out[size_t(y * 60 + x)] == kMarkRed, OnSquareRing(x, y, 20, 39)) << x << ", " << y;
+      ASSERT_EQ(out[size_t(y * 60 + x)] == kMarkRed, OnMarkedSquareRing(x, y, 20, 39)) << x << ", " << y;
   EXPECT_DOUBLE_EQ(mark->lowThreshold, mark->highThreshold / 2);
 }
 
 TEST_F(EdgeMarkTest, ThinningDropsEverySecondPixelAndHysteresisOffJoinsTheThresholds) {
   mark->edgeColor = kMarkRed;
   mark->thinFactor = 2;
-  const int thinned = CountMarked(Run(Square(60, 20, 39), 60, 60));
+  const int thinned = CountEdgeMarked(Run(Square(60, 20, 39), 60, 60));
   EXPECT_GE(thinned, 76 / 2);
   EXPECT_LE(thinned, 76 / 2 + 4);
   mark->thinFactor = 0;
@@ -97,9 +97,9 @@ TEST_F(EdgeMarkTest, ParametersOutsideTheirRangesRefuseThePass) {
     int window;
     float smooth;
   };
-  for (const Case& c : {Case{-1, 7, 0.9f}, Case{ImageEdgeMark::kLargestBorder + 1, 7, 0.9f},
-                        Case{25, ImageEdgeMark::kLargestWindow + 1, 0.9f}, Case{25, -2, 0.9f}, Case{25, 7, 1.5f},
-                        Case{25, 7, -1.0f}}) {
+  for (const Case& c :
+       {Case{-1, 7, 0.9f}, Case{ImageEdgeMark::kLargestBorder + 1, 7, 0.9f},
+        Case{25, ImageEdgeMark::kLargestWindow + 1, 0.9f}, Case{25, -2, 0.9f}, Case{25, 7, 1.5f}, Case{25, 7, -1.0f}}) {
     mark->border = c.border;
     mark->windowSize = c.window;
     mark->smoothFactor = c.smooth;
@@ -108,7 +108,7 @@ TEST_F(EdgeMarkTest, ParametersOutsideTheirRangesRefuseThePass) {
   mark->border = 0;
   mark->windowSize = 3;
   mark->smoothFactor = 0.9f;
-  EXPECT_GT(CountMarked(Run(square, 60, 60)), 0) << "the smallest border still finds edges";
+  EXPECT_GT(CountEdgeMarked(Run(square, 60, 60)), 0) << "the smallest border still finds edges";
 }
 
 TEST(EdgeMarkScriptClass, ARefusedPassIsLogged) {
