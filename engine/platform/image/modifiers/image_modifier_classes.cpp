@@ -1,9 +1,12 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
+#include "engine/platform/image/modifiers/edge_modifier.h"
+#include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
+#include "engine/platform/image/modifiers/image_edge_mark.h"
 #include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_hue.h"
 #include "engine/platform/image/modifiers/image_invert.h"
@@ -42,8 +45,11 @@ void InitializeImageModifierClasses() {
   InitializeBrightContrastClass(InitializeImageModifierClass());
   InitializeReplacementClass(InitializeImageModifierClass());
   InitializeHueClass(InitializeImageModifierClass());
+  InitializeAutoAdjustClass(InitializeImageModifierClass());
   InitializeBlendClass(InitializeImageModifierClass());
   InitializeTexturizerClass(InitializeImageModifierClass());
+  InitializeEdgeMarkClass(InitializeImageModifierClass());
+  InitializeEdgeClasses(InitializeImageModifierClass());
   InitializeVignetteClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
   InitializeFireClass(InitializeImageModifierClass());
