@@ -1,8 +1,14 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_color_ray.h"
+#include "engine/platform/image/modifiers/image_color_zone.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_radial_wave.h"
+#include "engine/platform/image/modifiers/image_ring.h"
+#include "engine/platform/image/modifiers/image_switch.h"
+#include "engine/platform/image/modifiers/image_whirl.h"
 
 namespace {
 
@@ -25,5 +31,16 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
-  InitializeBrightContrastClass(InitializeImageModifierClass());
+  ObjClass* modifierClass = InitializeImageModifierClass();
+  InitializeBrightContrastClass(modifierClass);
+  InitializeSwitchClass(modifierClass);
+  InitializeWeldClass(modifierClass);
+  InitializeWhirlClass(modifierClass);
+  InitializeRippleClass();
+  InitializeRadialWaveClass(modifierClass);
+  InitializeWhirlWindClass();
+  InitializeRingClass(modifierClass);
+  InitializeColorZoneClass(modifierClass);
+  InitializeColorRingClass();
+  InitializeColorRayClass();
 }
