@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
+#include "engine/platform/image/objects/image_modified.h"
+#include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/image/objects/image_object_factories.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/platform/image/modifiers/top_down_picture.h"
 
 namespace switch_testing {
@@ -157,6 +163,39 @@ TEST(SwitchScriptClass, ScriptsSetSwitchAndWeld) {
   EXPECT_STREQ(cls->ClassifiedGroup(), "Adjust");
   EXPECT_STREQ(cls->DisplayName(), "Image Weld");
   host.Root()->FreeChildren();
+}
+
+TEST(SwitchScriptClass, ModifiedImageShowsItsSourceSwitched) {
+  testing_support::DrawableScriptHost host;
+  image_files_testing::TestServices services;
+  DrawGC gc;
+  gc.logicalPitchX = gc.logicalPitchY = 1;
+  SetCurrentDrawGC(&gc);
+  DefineImageTypes();
+  InitializeImageObjectClasses();
+  InitializeImageModifierBaseClass();
+  InitializeImageModifierClasses();
+  ASSERT_EQ(host.Compile("object box: Blank { x = 0; y = 0; width = 100; height = 100; }"), 0);
+  // Three rows whose reds are their numbers from the top (rows bottom-up
+  // in memory).
+  ImageObject* source = CreateEmptyImageObject("src", host.Drawable("box"), 2, 3, RGBA{0, 0, 0, 255}, true);
+  ASSERT_NE(source, nullptr);
+  RGBA* rows = source->GetPixmapImageStruct()->RGBABuffer();
+  for (int r = 0; r < 3; ++r) rows[(2 - r) * 2] = rows[(2 - r) * 2 + 1] = Red(uint8_t(r));
+  ASSERT_EQ(host.Compile("object m: ImageModified { source = box.src; object s: Switch { mode = TopDown; } }"
+                         " func run(): Int { m.Modify(False, False); return m.RawHeight(); }"),
+            0);
+  EXPECT_EQ(host.RunInt(), 3);
+  auto* shown = dynamic_cast<ImageModified*>(host.Drawable("m"));
+  ASSERT_NE(shown, nullptr);
+  ImageStruct* picture = shown->GetPixmapImageStruct();
+  ASSERT_TRUE(picture && picture->RGBABuffer());
+  const RGBA* shownRows = picture->RGBABuffer();
+  EXPECT_EQ(shownRows[4].red, 2) << "R2 on top";
+  EXPECT_EQ(shownRows[2].red, 0);
+  EXPECT_EQ(shownRows[0].red, 1) << "R1 at the bottom";
+  host.Root()->FreeChildren();
+  SetCurrentDrawGC(nullptr);
 }
 
 }  // namespace switch_testing
