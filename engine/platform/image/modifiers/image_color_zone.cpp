@@ -4,9 +4,7 @@
 #include <string>
 
 #include "engine/pixels/blend_pixel.h"
-#include "engine/pixels/color_hsv.h"
 #include "engine/pixels/pixel_mixing.h"
-#include "engine/platform/draw/v3d_blend.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
@@ -24,16 +22,16 @@ uint32_t PackedZoneColor(const RGBA& c) {
   return uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16;
 }
 
-// The colour blended into three colour bytes (red first, or blue first) by
-// the mode at the strength.
-void BlendZoneColor(uint8_t* bytes, bool blueFirst, const RGBA& color, float strength, int mode) {
-  BlendParameters parameters;
-  parameters.strength = strength;
-  const RGB rgb{color.red, color.green, color.blue};
-  if (blueFirst)
-    BlendBGRBits(std::span<uint8_t, 3>(bytes, 3), rgb, parameters, mode);
-  else
-    BlendRGBBits(std::span<uint8_t, 3>(bytes, 3), rgb, parameters, mode);
+// The colour blended into the pixel's colour bytes by the mode at the
+// strength.
+void BlendZoneColor(uint8_t* pixel, int format, const RGBA& color, float strength, unsigned short mode) {
+  const ColorOffsets at = ColorOffsetsOf(format);
+  uint8_t base[3] = {pixel[at.red], pixel[at.green], pixel[at.blue]};
+  const uint8_t layer[3] = {color.red, color.green, color.blue};
+  BlendPixel(base, base, layer, strength, mode);
+  pixel[at.red] = base[0];
+  pixel[at.green] = base[1];
+  pixel[at.blue] = base[2];
 }
 
 }  // namespace
@@ -137,8 +135,7 @@ void ImageColorZone::LayColor(const RGBA& color, int d) {
     MixColorFromSource(pixelFormat, targetPixel, sourcePixel, PackedZoneColor(color), d);
     return;
   }
-  uint8_t* bytes = targetPixel + (pixelFormat == 34 ? 1 : 0);
-  BlendZoneColor(bytes, pixelFormat == 25, color, float(d) * float(color.alpha) * (1.0f / 65535), blendMode);
+  BlendZoneColor(targetPixel, pixelFormat, color, float(d) * float(color.alpha) * (1.0f / 65535), blendMode);
 }
 
 void ImageColorZone::KernelOp() {
@@ -170,7 +167,7 @@ bool ImageColorZone::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pic
         pixel = RGBA{lay(pixel.red, color.red), lay(pixel.green, color.green), lay(pixel.blue, color.blue),
                      pixel.alpha};
       } else {
-        BlendZoneColor(&pixel.red, false, color, float(d) * float(color.alpha) * (1.0f / 65535), blendMode);
+        BlendZoneColor(&pixel.red, 32, color, float(d) * float(color.alpha) * (1.0f / 65535), blendMode);
       }
       if (!lockAlpha) pixel.alpha = std::max(pixel.alpha, color.alpha);
     }
