@@ -1,14 +1,21 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_blend.h"
+#include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_color_ray.h"
 #include "engine/platform/image/modifiers/image_color_zone.h"
+#include "engine/platform/image/modifiers/image_hue.h"
+#include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 #include "engine/platform/image/modifiers/image_radial_wave.h"
+#include "engine/platform/image/modifiers/image_replacement.h"
 #include "engine/platform/image/modifiers/image_ring.h"
 #include "engine/platform/image/modifiers/image_switch.h"
 #include "engine/platform/image/modifiers/image_whirl.h"
+#include "engine/platform/image/modifiers/texturizer.h"
+#include "engine/platform/image/modifiers/vignette.h"
 
 namespace {
 
@@ -31,16 +38,22 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
-  ObjClass* modifierClass = InitializeImageModifierClass();
-  InitializeBrightContrastClass(modifierClass);
-  InitializeSwitchClass(modifierClass);
-  InitializeWeldClass(modifierClass);
-  InitializeWhirlClass(modifierClass);
+  InitializeInvertClass(InitializeImageModifierClass());
+  InitializeColorBalClass(InitializeImageModifierClass());
+  InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeReplacementClass(InitializeImageModifierClass());
+  InitializeHueClass(InitializeImageModifierClass());
+  InitializeSwitchClass(InitializeImageModifierClass());
+  InitializeWeldClass(InitializeImageModifierClass());
+  InitializeBlendClass(InitializeImageModifierClass());
+  InitializeTexturizerClass(InitializeImageModifierClass());
+  InitializeWhirlClass(InitializeImageModifierClass());
   InitializeRippleClass();
-  InitializeRadialWaveClass(modifierClass);
+  InitializeRadialWaveClass(InitializeImageModifierClass());
   InitializeWhirlWindClass();
-  InitializeRingClass(modifierClass);
-  InitializeColorZoneClass(modifierClass);
+  InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeRingClass(InitializeImageModifierClass());
+  InitializeColorZoneClass(InitializeImageModifierClass());
   InitializeColorRingClass();
   InitializeColorRayClass();
 }
