@@ -102,6 +102,25 @@ TEST(ColorZoneFilter, NeatRaysAreTheSameEveryPass) {
   EXPECT_EQ(first, second);
 }
 
+TEST(ColorZoneFilter, ShortLongRaysAlternateTheirLengths) {
+  Owned<ImageColorRay> rays;
+  rays->ringNum = 0;
+  rays->rayNum = 4;
+  rays->rayWidth = 0.1f;
+  // Rays to the right, down, left and up from the centre (30, 30); the
+  // radial length is 43.
+  TopDownPicture neat(61, 61, kBlack);
+  neat.Run(*rays);
+  EXPECT_NE(neat.At(30, 58), kBlack);
+  EXPECT_NE(neat.At(58, 30), kBlack);
+  rays->style = kRayShortLong;
+  TopDownPicture alternating(61, 61, kBlack);
+  alternating.Run(*rays);
+  EXPECT_NE(alternating.At(30, 58), kBlack) << "the first ray is long";
+  EXPECT_NE(alternating.At(40, 30), kBlack) << "the second is half as long";
+  EXPECT_EQ(alternating.At(58, 30), kBlack);
+}
+
 TEST(ColorZoneFilter, DrawnRaysFollowTheEngineGenerator) {
   Owned<ImageColorRay> rays;
   rays->style = kRayRagged;

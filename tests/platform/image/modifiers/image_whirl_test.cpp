@@ -64,6 +64,19 @@ TEST(ImageWhirlFilter, RingsTurnByTheirShareOfTheAmount) {
   EXPECT_TRUE(whirl->cosines.empty()) << "the tables go with the pass";
 }
 
+TEST(ImageWhirlFilter, WeightsMixTheTurnedColourIntoTheSavedOne) {
+  Owned<ImageWhirl> whirl;
+  whirl->amount = 270;
+  TopDownPicture picture = DotRightOfCentre();
+  const std::vector<RGBA> half(picture.pixels.size(), RGBA{0, 0, 0, 128});
+  ModifierLoan loan(*whirl, picture.pixels.data(), 21, 21, 0, 0, 21, 21, ModifierLoan::Weights{half.data(), 21, 21});
+  loan.Modify();
+  const PixelBlock result = loan.TakeResult();
+  const auto* out = reinterpret_cast<const RGBA*>(result.get());
+  EXPECT_EQ(out[size_t(20 - 5) * 21 + 10], (RGBA{128, 128, 128, 255})) << "half the turned white over black";
+  EXPECT_EQ(out[size_t(20 - 10) * 21 + 15], (RGBA{127, 127, 127, 255})) << "half the turned black over white";
+}
+
 TEST(ImageWhirlFilter, PixelsBeyondTheRadialLengthStay) {
   Owned<ImageWhirl> whirl;
   whirl->center = XY{0, 0};
