@@ -6,6 +6,8 @@
 #include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
+#include "engine/platform/image/modifiers/image_color_ray.h"
+#include "engine/platform/image/modifiers/image_color_zone.h"
 #include "engine/platform/image/modifiers/image_edge_mark.h"
 #include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_hue.h"
@@ -14,8 +16,12 @@
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 #include "engine/platform/image/modifiers/image_non_square_frame.h"
 #include "engine/platform/image/modifiers/image_paper.h"
+#include "engine/platform/image/modifiers/image_radial_wave.h"
 #include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/image_ring.h"
 #include "engine/platform/image/modifiers/image_square_frame.h"
+#include "engine/platform/image/modifiers/image_switch.h"
+#include "engine/platform/image/modifiers/image_whirl.h"
 #include "engine/platform/image/modifiers/texturizer.h"
 #include "engine/platform/image/modifiers/vignette.h"
 
@@ -56,4 +62,14 @@ void InitializeImageModifierClasses() {
   InitializePaperClass(InitializeImageModifierClass());
   InitializeSquareFrameClasses(InitializeImageModifierClass());
   InitializeNonSquareFrameClass(InitializeImageModifierClass());
+  InitializeSwitchClass(InitializeImageModifierClass());
+  InitializeWeldClass(InitializeImageModifierClass());
+  InitializeWhirlClass(InitializeImageModifierClass());
+  InitializeRippleClass();
+  InitializeRadialWaveClass(InitializeImageModifierClass());
+  InitializeWhirlWindClass();
+  InitializeRingClass(InitializeImageModifierClass());
+  InitializeColorZoneClass(InitializeImageModifierClass());
+  InitializeColorRingClass();
+  InitializeColorRayClass();
 }
