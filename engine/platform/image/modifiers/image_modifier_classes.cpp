@@ -1,8 +1,13 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_deform.h"
+#include "engine/platform/image/modifiers/image_displace.h"
+#include "engine/platform/image/modifiers/image_gaussian_blur.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_turbu_mod.h"
+#include "engine/platform/image/modifiers/spot_light_effect.h"
 
 namespace {
 
@@ -25,5 +30,14 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
-  InitializeBrightContrastClass(InitializeImageModifierClass());
+  ObjClass* modifierClass = InitializeImageModifierClass();
+  InitializeBrightContrastClass(modifierClass);
+  InitializeGaussianBlurClass(modifierClass);
+  InitializeWaveClass(modifierClass);
+  InitializeWindClass(modifierClass);
+  InitializeFluffyClass(modifierClass);
+  InitializeDeformClass(modifierClass);
+  InitializeDisplaceClass(modifierClass);
+  InitializeLightEffectClasses(modifierClass);
+  InitializeTurbuModClass(modifierClass);
 }
