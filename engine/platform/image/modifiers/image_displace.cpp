@@ -105,7 +105,7 @@ void ImageDisplace::EndModify() {
   colors_ = nullptr;
 }
 
-// The map is tiled from the area's corner over the picture.
+// The map is tiled over the picture from its top-left corner.
 const uint8_t* ImageDisplace::GreyAt(int c, int r) const {
   if (!greys_) return nullptr;
   const int64_t y = (int64_t(r) + area.top) % mapHeight_, x = (int64_t(c) + area.left) % mapWidth_;

@@ -1,6 +1,6 @@
 // The displacement filter (script class "ImageDisplace"): a constant shift
 // along a direction, or a shift or a rotation about the area's top-left
-// corner driven by a displacement map tiled over the area (its grey for
+// corner driven by a displacement map tiled over the picture (its grey for
 // "Direction" and "Radial", its blue and green for "RGBVector").
 #pragma once
 

@@ -38,6 +38,31 @@ inline std::vector<RGBA> Speckled(int w, int h) {
   return pixels;
 }
 
+// The position a pixel read, from the colour of a Coordinates picture.
+struct Read {
+  int x;
+  int y;
+};
+inline Read ReadAt(const std::vector<RGBA>& out, int w, int h, int x, int y) {
+  const RGBA p = At(out, w, h, x, y);
+  return Read{p.red, p.green};
+}
+
+// A filter made without a script, freed with the test.
+template <class T>
+class OwnedFilter {
+ public:
+  OwnedFilter() : filter_(new T(0, nullptr, nullptr)) {}
+  ~OwnedFilter() { TreeNode::Free(filter_); }
+  OwnedFilter(const OwnedFilter&) = delete;
+  OwnedFilter& operator=(const OwnedFilter&) = delete;
+  T* operator->() { return filter_; }
+  T& operator*() { return *filter_; }
+
+ private:
+  T* filter_;
+};
+
 // One pass over the area (the whole picture when w or h of the area is 0).
 inline std::vector<RGBA> Pass(ImageModifier& modifier, const std::vector<RGBA>& pixels, int w, int h,
                               RECT area = RECT{0, 0, 0, 0}, const ModifierLoan::Weights& weights = {}) {
