@@ -12,8 +12,14 @@
 
 #include "engine/core/random.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
+#include "engine/platform/image/objects/image_modified.h"
+#include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/image/objects/image_object_factories.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/platform/image/modifiers/filter_pass.h"
 
 namespace {
@@ -185,6 +191,34 @@ TEST(DistortionScriptClasses, ScriptsSetTheAttributesOfEachFilter) {
     EXPECT_TRUE(type->Listed());
   }
   host.Root()->FreeChildren();
+}
+
+TEST(DistortionScriptClasses, ModifiedImageShowsTheGrownDeformation) {
+  testing_support::DrawableScriptHost host;
+  image_files_testing::TestServices services;
+  DefineImageTypes();
+  InitializeImageObjectClasses();
+  InitializeImageModifierBaseClass();
+  InitializeImageModifierClasses();
+  DrawGC gc;
+  gc.logicalPitchX = gc.logicalPitchY = 1;
+  SetCurrentDrawGC(&gc);
+  ASSERT_EQ(host.Compile("object box: Blank { x = 0; y = 0; width = 100; height = 100; }"), 0);
+  CreateEmptyImageObject("src", host.Drawable("box"), 6, 4, RGBA{200, 100, 50, 255}, true);
+  ASSERT_EQ(host.Compile("object m: ImageModified { source = box.src; object bulge: ImageDeform { force = 3; }; }"
+                         " func run(): Int { m.Modify(False, False); return m.RawWidth() * 100 + m.RawHeight(); }"),
+            0);
+  EXPECT_EQ(host.RunInt(), 12 * 100 + 10) << "the picture grows by the force on every side";
+  auto* shown = dynamic_cast<ImageModified*>(host.Drawable("m"));
+  ASSERT_NE(shown, nullptr);
+  ImageStruct* picture = shown->GetPixmapImageStruct();
+  ASSERT_NE(picture, nullptr);
+  const RGBA* pixels = picture->RGBABuffer();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[0], (RGBA{0, 0, 0, 0})) << "a corner no pixel reaches";
+  EXPECT_EQ(pixels[5 * 12 + 6], (RGBA{200, 100, 50, 255})) << "the middle";
+  host.Root()->FreeChildren();
+  SetCurrentDrawGC(nullptr);
 }
 
 }  // namespace
