@@ -7,23 +7,13 @@
 // this file.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "engine/pixels/image_struct.h"
 #include "engine/pixels/pixel_mixing.h"
 #include "engine/platform/image/modifiers/image_1x1_modifier.h"
-
-// A position worked out in floating point as a pixel index: truncated
-// toward zero, NaN as 0 and far positions limited so that the conversion
-// stays defined (the accessors clamp or refuse them).
-inline int PixelPosition(double value) {
-  constexpr double kFar = 1 << 30;
-  if (!(value == value)) return 0;
-  return int(std::fmax(-kFar, std::fmin(value, kFar)));
-}
 
 // The per-pixel walk of a distortion: Filter::ReadPosition(column, row, x,
 // y) answers the area position to read from (false: the pixel stays); the
@@ -61,6 +51,7 @@ class DistortionKernel : public PixelKernel<Filter> {
     for (int i = 0; i < outHeight; ++i) {
       RGBA* line = colors + size_t(outHeight - 1 - i) * size_t(outWidth);
       for (int j = 0; j < outWidth; ++j) {
+        // A pixel the kernel leaves alone keeps its own place.
         int x = j + dx, y = i + dy;
         filter->ReadPosition(j + dx, i + dy, x, y);
         const bool inside = x >= 0 && y >= 0 && x < pictureWidth && y < pictureHeight;

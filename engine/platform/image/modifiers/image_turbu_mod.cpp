@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/pixels/pixel_mixing.h"
-#include "engine/platform/image/modifiers/image_deform.h"
+#include "engine/pixels/smooth_noise.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
-#include "engine/platform/image/objects/image_dynamic.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -18,8 +18,10 @@
 
 namespace {
 
-constexpr int kLargestScatter = ImageTurbu::kMaxScatter;
-constexpr int kMostOctaves = ImageTurbu::kMaxOctaves;
+// The noise grid has scatter x scatter values.
+constexpr int kLargestScatter = 1024;
+// Octaves summed at most (an intensity of 2^64 times the smallest).
+constexpr int kMostOctaves = 64;
 
 uint32_t PackedWithAlpha(const uint8_t* pixel, int format) {
   const ColorOffsets at = ColorOffsetsOf(format);
@@ -95,8 +97,8 @@ void ImageTurbuMod::WriteWithAlpha(const uint8_t* found) {
 }
 
 void ImageTurbuMod::KernelOp() {
-  const int r = PixelPosition(rowShift_[size_t(row)] * yfactor + float(row));
-  const int c = PixelPosition(columnShift_[size_t(column)] * xfactor + float(column));
+  const int r = PixelIndex(rowShift_[size_t(row)] * yfactor + float(row));
+  const int c = PixelIndex(columnShift_[size_t(column)] * xfactor + float(column));
   const uint8_t* found = (style & kTurbulenceBorder) ? GetModifyPixelInCopy2(r, c)
                          : (style & kTurbulenceWrap) ? GetModifyPixelInCopy3(r, c)
                                                      : GetModifyPixelInCopy(r, c);
@@ -117,8 +119,8 @@ bool ImageTurbuMod::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pict
   for (int i = 0; i < h; ++i) {
     for (int j = 0; j < w; ++j) {
       const float g = Turbulence(float(scatter) * float(j) / float(w), float(scatter) * float(i) / float(h));
-      int y = PixelPosition(float(i) + g * yfactor);
-      int x = PixelPosition(g * xfactor + float(j));
+      int y = PixelIndex(float(i) + g * yfactor);
+      int x = PixelIndex(g * xfactor + float(j));
       if (style & kTurbulenceBorder) {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);
