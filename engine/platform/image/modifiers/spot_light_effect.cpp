@@ -14,8 +14,10 @@
 namespace {
 
 constexpr float kNearOne = 0.0001f;
+// Intensities beyond this (from odd settings) light as this does.
+constexpr float kBrightest = 1000;
 
-uint8_t ChannelByte(float v) { return uint8_t(std::clamp(v, 0.0f, 255.0f)); }
+uint8_t ChannelByte(float v) { return v > 0 ? uint8_t(std::min(v, 255.0f)) : 0; }
 
 }  // namespace
 
@@ -66,6 +68,7 @@ float SpotLightEffect::SpotIntensity(int c, int r) const {
 }
 
 void SpotLightEffect::LightPixel(float intensity) {
+  intensity = std::isfinite(intensity) ? std::clamp(intensity, -kBrightest, kBrightest) : 0;
   uint8_t lit[4] = {};
   std::memcpy(lit, sourcePixel, size_t(bytesPerPixel));
   ScaleColorChannels(lit, 1 + intensity, 255, pixelFormat);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
@@ -70,6 +71,29 @@ TEST(LightEffectFilter, LightColourMixesInAndWeightZeroKeepsThePixel) {
   EXPECT_EQ(At(out, kLitW, kLitH, 3, 3), (RGBA{255, 0, 0, 255})) << "the light alone";
   std::vector<RGBA> none(size_t(kLitW * kLitH), RGBA{0, 0, 0, 0});
   EXPECT_EQ(Pass(*spot, picture, kLitW, kLitH, RECT{0, 0, kLitW - 1, kLitH - 1}, {none.data(), kLitW, kLitH}), picture);
+}
+
+TEST(LightEffectFilter, OddSettingsStillGiveColours) {
+  OwnedFilter<SpotLightEffect> spot;
+  const std::vector<RGBA> picture = Speckled(kLitW, kLitH);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float huge = std::numeric_limits<float>::max();
+  spot->lampHeight = nan;
+  const std::vector<RGBA> unlit = Pass(*spot, picture, kLitW, kLitH);
+  const RGBA before = At(picture, kLitW, kLitH, 5, 5);
+  // An undefined distance fails the test of a finite quotient: full light.
+  const float e = 0.8f, f = (1 - e) * 0.5f;
+  auto full = [&](uint8_t v) { return e * 255 + f * float(std::min(2 * v, 255)); };
+  const RGBA shown = At(unlit, kLitW, kLitH, 5, 5);
+  EXPECT_NEAR(shown.red, full(before.red), 1);
+  EXPECT_NEAR(shown.green, full(before.green), 1);
+  EXPECT_NEAR(shown.blue, full(before.blue), 1);
+  for (float value : {huge, -huge}) {
+    spot->lampHeight = value;
+    spot->center = XY{value, nan};
+    spot->ambient = 1000000;
+    EXPECT_EQ(Pass(*spot, picture, kLitW, kLitH).size(), picture.size()) << value;
+  }
 }
 
 TEST(LightEffectFilter, ObjectImageLightsLikeAPass) {
