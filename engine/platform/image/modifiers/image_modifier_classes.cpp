@@ -1,13 +1,20 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_blend.h"
+#include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_deform.h"
 #include "engine/platform/image/modifiers/image_displace.h"
 #include "engine/platform/image/modifiers/image_gaussian_blur.h"
+#include "engine/platform/image/modifiers/image_hue.h"
+#include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_replacement.h"
 #include "engine/platform/image/modifiers/image_turbu_mod.h"
 #include "engine/platform/image/modifiers/spot_light_effect.h"
+#include "engine/platform/image/modifiers/texturizer.h"
+#include "engine/platform/image/modifiers/vignette.h"
 
 namespace {
 
@@ -30,14 +37,20 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
-  ObjClass* modifierClass = InitializeImageModifierClass();
-  InitializeBrightContrastClass(modifierClass);
-  InitializeGaussianBlurClass(modifierClass);
-  InitializeWaveClass(modifierClass);
-  InitializeWindClass(modifierClass);
-  InitializeFluffyClass(modifierClass);
-  InitializeDeformClass(modifierClass);
-  InitializeDisplaceClass(modifierClass);
-  InitializeLightEffectClasses(modifierClass);
-  InitializeTurbuModClass(modifierClass);
+  InitializeInvertClass(InitializeImageModifierClass());
+  InitializeColorBalClass(InitializeImageModifierClass());
+  InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeReplacementClass(InitializeImageModifierClass());
+  InitializeHueClass(InitializeImageModifierClass());
+  InitializeBlendClass(InitializeImageModifierClass());
+  InitializeGaussianBlurClass(InitializeImageModifierClass());
+  InitializeTexturizerClass(InitializeImageModifierClass());
+  InitializeWaveClass(InitializeImageModifierClass());
+  InitializeWindClass(InitializeImageModifierClass());
+  InitializeFluffyClass(InitializeImageModifierClass());
+  InitializeDeformClass(InitializeImageModifierClass());
+  InitializeDisplaceClass(InitializeImageModifierClass());
+  InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeLightEffectClasses(InitializeImageModifierClass());
+  InitializeTurbuModClass(InitializeImageModifierClass());
 }

@@ -12,23 +12,23 @@
 namespace filter_testing {
 
 // Pixel (x, y) of a w x h picture (rows bottom-up, y counted from the top).
-inline RGBA& At(std::vector<RGBA>& pixels, int w, int h, int x, int y) {
+inline RGBA& FilterPixelAt(std::vector<RGBA>& pixels, int w, int h, int x, int y) {
   return pixels[size_t(h - 1 - y) * size_t(w) + size_t(x)];
 }
-inline RGBA At(const std::vector<RGBA>& pixels, int w, int h, int x, int y) {
+inline RGBA FilterPixelAt(const std::vector<RGBA>& pixels, int w, int h, int x, int y) {
   return pixels[size_t(h - 1 - y) * size_t(w) + size_t(x)];
 }
 
 // A picture whose pixel (x, y) has red x, green y, blue x + y.
-inline std::vector<RGBA> Coordinates(int w, int h) {
+inline std::vector<RGBA> CoordinatePicture(int w, int h) {
   std::vector<RGBA> pixels(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) At(pixels, w, h, x, y) = RGBA{uint8_t(x), uint8_t(y), uint8_t(x + y), 255};
+    for (int x = 0; x < w; ++x) FilterPixelAt(pixels, w, h, x, y) = RGBA{uint8_t(x), uint8_t(y), uint8_t(x + y), 255};
   return pixels;
 }
 
 // A picture of values that look random (a fixed sequence).
-inline std::vector<RGBA> Speckled(int w, int h) {
+inline std::vector<RGBA> SpeckledPicture(int w, int h) {
   std::vector<RGBA> pixels(size_t(w) * size_t(h));
   uint32_t state = 12345;
   for (RGBA& p : pixels) {
@@ -43,8 +43,8 @@ struct Read {
   int x;
   int y;
 };
-inline Read ReadAt(const std::vector<RGBA>& out, int w, int h, int x, int y) {
-  const RGBA p = At(out, w, h, x, y);
+inline Read ReadPositionAt(const std::vector<RGBA>& out, int w, int h, int x, int y) {
+  const RGBA p = FilterPixelAt(out, w, h, x, y);
   return Read{p.red, p.green};
 }
 
@@ -64,7 +64,7 @@ class OwnedFilter {
 };
 
 // One pass over the area (the whole picture when w or h of the area is 0).
-inline std::vector<RGBA> Pass(ImageModifier& modifier, const std::vector<RGBA>& pixels, int w, int h,
+inline std::vector<RGBA> FilterPass(ImageModifier& modifier, const std::vector<RGBA>& pixels, int w, int h,
                               RECT area = RECT{0, 0, 0, 0}, const ModifierLoan::Weights& weights = {}) {
   const bool whole = area.right == 0 && area.bottom == 0;
   ModifierLoan loan(modifier, pixels.data(), w, h, whole ? 0 : area.left, whole ? 0 : area.top,

@@ -24,19 +24,19 @@
 
 namespace {
 
-using filter_testing::At;
-using filter_testing::Coordinates;
-using filter_testing::Pass;
-using filter_testing::ReadAt;
+using filter_testing::FilterPixelAt;
+using filter_testing::CoordinatePicture;
+using filter_testing::FilterPass;
+using filter_testing::ReadPositionAt;
 using filter_testing::OwnedFilter;
 
 TEST(DeformFilter, ReadsAlongTheLineToTheCentreAndNeverMovesTheCentre) {
-  const std::vector<RGBA> picture = Coordinates(20, 20);
+  const std::vector<RGBA> picture = CoordinatePicture(20, 20);
   OwnedFilter<ImageDeform> deform;
   deform->force = 0;
   for (uint16_t style : {kDeformBuldge, kDeformSwirl, kDeformTurbu, kDeformPinch}) {
     deform->style = style;
-    EXPECT_EQ(Pass(*deform, picture, 20, 20), picture) << "force 0, style " << style;
+    EXPECT_EQ(FilterPass(*deform, picture, 20, 20), picture) << "force 0, style " << style;
   }
   deform->force = 10;
   // (15, 10): 5 pixels right of the centre, reach sqrt(800): bulged by
@@ -48,10 +48,10 @@ TEST(DeformFilter, ReadsAlongTheLineToTheCentreAndNeverMovesTheCentre) {
   } cases[] = {{kDeformBuldge, 10}, {kDeformPinch, 13}};
   for (const auto& c : cases) {
     deform->style = c.style;
-    const std::vector<RGBA> out = Pass(*deform, picture, 20, 20);
-    EXPECT_EQ(ReadAt(out, 20, 20, 15, 10).x, c.x) << c.style;
-    EXPECT_EQ(ReadAt(out, 20, 20, 15, 10).y, 10) << c.style;
-    EXPECT_EQ(At(out, 20, 20, 10, 10), At(picture, 20, 20, 10, 10)) << "the centre, style " << c.style;
+    const std::vector<RGBA> out = FilterPass(*deform, picture, 20, 20);
+    EXPECT_EQ(ReadPositionAt(out, 20, 20, 15, 10).x, c.x) << c.style;
+    EXPECT_EQ(ReadPositionAt(out, 20, 20, 15, 10).y, 10) << c.style;
+    EXPECT_EQ(FilterPixelAt(out, 20, 20, 10, 10), FilterPixelAt(picture, 20, 20, 10, 10)) << "the centre, style " << c.style;
   }
 }
 
@@ -71,7 +71,7 @@ TEST(DeformFilter, ForceIsLimitedAndGrowsTheObjectImage) {
 
   deform->style = kDeformBuldge;
   deform->force = 3;
-  const std::vector<RGBA> picture = Coordinates(8, 8);
+  const std::vector<RGBA> picture = CoordinatePicture(8, 8);
   PixelBlock out;
   w = h = 8;
   ASSERT_TRUE(deform->ModifyObjectImage(out, picture.data(), w, h));
@@ -79,75 +79,75 @@ TEST(DeformFilter, ForceIsLimitedAndGrowsTheObjectImage) {
   EXPECT_EQ(h, 14);
   const auto* colors = reinterpret_cast<const RGBA*>(out.get());
   const std::vector<RGBA> grown(colors, colors + 14 * 14);
-  EXPECT_EQ(At(grown, 14, 14, 0, 0), (RGBA{0, 0, 0, 0})) << "outside the input: the background";
-  EXPECT_EQ(At(grown, 14, 14, 7, 7), At(picture, 8, 8, 4, 4)) << "the centre";
+  EXPECT_EQ(FilterPixelAt(grown, 14, 14, 0, 0), (RGBA{0, 0, 0, 0})) << "outside the input: the background";
+  EXPECT_EQ(FilterPixelAt(grown, 14, 14, 7, 7), FilterPixelAt(picture, 8, 8, 4, 4)) << "the centre";
 }
 
 TEST(WaveFilter, DirectionZeroShiftsColumnsUpAndDown) {
-  const std::vector<RGBA> picture = Coordinates(8, 6);
+  const std::vector<RGBA> picture = CoordinatePicture(8, 6);
   OwnedFilter<ImageWave> wave;
   wave->step = 4;
   wave->waveHeight = 2;
-  const std::vector<RGBA> out = Pass(*wave, picture, 8, 6);
+  const std::vector<RGBA> out = FilterPass(*wave, picture, 8, 6);
   // Offsets trunc(cos(i x 1.57) x 2): 2, 0, -1, 0.
-  EXPECT_EQ(ReadAt(out, 8, 6, 0, 1).y, 3);
-  EXPECT_EQ(ReadAt(out, 8, 6, 4, 1).y, 3);
-  EXPECT_EQ(ReadAt(out, 8, 6, 0, 5).y, 5) << "beyond the area the pixel keeps its colour";
-  EXPECT_EQ(ReadAt(out, 8, 6, 2, 3).y, 2);
-  EXPECT_EQ(ReadAt(out, 8, 6, 2, 0).y, 0);
-  EXPECT_EQ(ReadAt(out, 8, 6, 1, 3).y, 3);
+  EXPECT_EQ(ReadPositionAt(out, 8, 6, 0, 1).y, 3);
+  EXPECT_EQ(ReadPositionAt(out, 8, 6, 4, 1).y, 3);
+  EXPECT_EQ(ReadPositionAt(out, 8, 6, 0, 5).y, 5) << "beyond the area the pixel keeps its colour";
+  EXPECT_EQ(ReadPositionAt(out, 8, 6, 2, 3).y, 2);
+  EXPECT_EQ(ReadPositionAt(out, 8, 6, 2, 0).y, 0);
+  EXPECT_EQ(ReadPositionAt(out, 8, 6, 1, 3).y, 3);
   wave->direction = kEngineHalfPi;
-  const std::vector<RGBA> rows = Pass(*wave, picture, 8, 6);
-  EXPECT_EQ(ReadAt(rows, 8, 6, 1, 0).x, 3) << "across: rows shift sideways";
-  EXPECT_EQ(ReadAt(rows, 8, 6, 1, 0).y, 0);
+  const std::vector<RGBA> rows = FilterPass(*wave, picture, 8, 6);
+  EXPECT_EQ(ReadPositionAt(rows, 8, 6, 1, 0).x, 3) << "across: rows shift sideways";
+  EXPECT_EQ(ReadPositionAt(rows, 8, 6, 1, 0).y, 0);
 }
 
 TEST(WaveFilter, SmallStepAndNegativeHeightAreRaisedAndEvolvingMovesThePhase) {
-  const std::vector<RGBA> picture = Coordinates(6, 6);
+  const std::vector<RGBA> picture = CoordinatePicture(6, 6);
   OwnedFilter<ImageWave> wave;
   wave->step = 1;
   wave->waveHeight = -5;
-  EXPECT_EQ(Pass(*wave, picture, 6, 6), picture);
+  EXPECT_EQ(FilterPass(*wave, picture, 6, 6), picture);
   EXPECT_EQ(wave->step, 2);
   EXPECT_EQ(wave->waveHeight, 0);
   wave->waveHeight = 2;
   wave->evolving = 1;
-  const std::vector<RGBA> first = Pass(*wave, picture, 6, 6);
+  const std::vector<RGBA> first = FilterPass(*wave, picture, 6, 6);
   EXPECT_FLOAT_EQ(wave->phase, float(kEnginePi / 2));
-  EXPECT_NE(Pass(*wave, picture, 6, 6), first) << "the next pass is a quarter turn on";
+  EXPECT_NE(FilterPass(*wave, picture, 6, 6), first) << "the next pass is a quarter turn on";
 }
 
 TEST(WindFilter, SameSeedSamePictureAndTheStrengthIsLimited) {
-  const std::vector<RGBA> picture = Coordinates(16, 40);
+  const std::vector<RGBA> picture = CoordinatePicture(16, 40);
   OwnedFilter<ImageWind> wind;
   wind->strength = 0;
-  EXPECT_EQ(Pass(*wind, picture, 16, 40), picture);
+  EXPECT_EQ(FilterPass(*wind, picture, 16, 40), picture);
   wind->strength = 5000;
   wind->direction = 0.3;
   EngineSRand(7);
-  const std::vector<RGBA> first = Pass(*wind, picture, 16, 40);
+  const std::vector<RGBA> first = FilterPass(*wind, picture, 16, 40);
   EXPECT_EQ(wind->strength, 1000);
   EngineSRand(7);
-  EXPECT_EQ(Pass(*wind, picture, 16, 40), first);
+  EXPECT_EQ(FilterPass(*wind, picture, 16, 40), first);
   EngineSRand(8);
-  EXPECT_NE(Pass(*wind, picture, 16, 40), first);
+  EXPECT_NE(FilterPass(*wind, picture, 16, 40), first);
   EXPECT_NE(first, picture);
 }
 
 TEST(FluffyFilter, JitterStaysWithinHalfTheStrengthAndFollowsTheSeed) {
-  const std::vector<RGBA> picture = Coordinates(30, 30);
+  const std::vector<RGBA> picture = CoordinatePicture(30, 30);
   OwnedFilter<ImageFluffy> fluffy;
   fluffy->strength = 0;
-  EXPECT_EQ(Pass(*fluffy, picture, 30, 30), picture);
+  EXPECT_EQ(FilterPass(*fluffy, picture, 30, 30), picture);
   fluffy->strength = 8;
   EngineSRand(3);
-  const std::vector<RGBA> out = Pass(*fluffy, picture, 30, 30);
+  const std::vector<RGBA> out = FilterPass(*fluffy, picture, 30, 30);
   EngineSRand(3);
-  EXPECT_EQ(Pass(*fluffy, picture, 30, 30), out);
+  EXPECT_EQ(FilterPass(*fluffy, picture, 30, 30), out);
   int moved = 0;
   for (int y = 5; y < 25; ++y) {
     for (int x = 5; x < 25; ++x) {
-      const filter_testing::Read from = ReadAt(out, 30, 30, x, y);
+      const filter_testing::Read from = ReadPositionAt(out, 30, 30, x, y);
       EXPECT_LE(std::abs(from.x - x), 4);
       EXPECT_LE(std::abs(from.y - y), 4);
       moved += from.x != x || from.y != y;

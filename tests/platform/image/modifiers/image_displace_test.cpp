@@ -23,10 +23,10 @@
 
 namespace {
 
-using filter_testing::Coordinates;
+using filter_testing::CoordinatePicture;
 using filter_testing::OwnedFilter;
-using filter_testing::Pass;
-using filter_testing::ReadAt;
+using filter_testing::FilterPass;
+using filter_testing::ReadPositionAt;
 
 class DisplaceFilter : public ::testing::Test {
  protected:
@@ -51,14 +51,14 @@ TEST_F(DisplaceFilter, DirectionWithoutMapReadsAmountPixelsBack) {
     double direction;
     int dx, dy;
   } cases[] = {{0, 10, 0}, {kEngineHalfPi, 0, 10}, {kEnginePi, -10, 0}};
-  const std::vector<RGBA> picture = Coordinates(30, 24);
+  const std::vector<RGBA> picture = CoordinatePicture(30, 24);
   for (const auto& c : cases) {
     displace->direction = c.direction;
     displace->amount = 10;
-    const std::vector<RGBA> out = Pass(*displace, picture, 30, 24);
+    const std::vector<RGBA> out = FilterPass(*displace, picture, 30, 24);
     for (int y = 0; y < 24; ++y) {
       for (int x = 0; x < 30; ++x) {
-        const filter_testing::Read from = ReadAt(out, 30, 24, x, y);
+        const filter_testing::Read from = ReadPositionAt(out, 30, 24, x, y);
         ASSERT_EQ(from.x, std::clamp(x - c.dx, 0, 29)) << c.direction << " at " << x << "," << y;
         ASSERT_EQ(from.y, std::clamp(y - c.dy, 0, 23)) << c.direction << " at " << x << "," << y;
       }
@@ -72,47 +72,47 @@ TEST_F(DisplaceFilter, DirectionWithoutMapReadsAmountPixelsBack) {
 }
 
 TEST_F(DisplaceFilter, RadialWithoutMapTurnsAboutTheTopLeftCorner) {
-  const std::vector<RGBA> picture = Coordinates(10, 10);
+  const std::vector<RGBA> picture = CoordinatePicture(10, 10);
   displace->style = kDisplaceRadial;
   displace->amount = 90;
-  const std::vector<RGBA> out = Pass(*displace, picture, 10, 10);
+  const std::vector<RGBA> out = FilterPass(*displace, picture, 10, 10);
   // (c, r) reads (c cos 90 - r sin 90, r cos 90 + c sin 90) = (-r, c).
   for (int r = 0; r < 10; ++r) {
     for (int c = 0; c < 10; ++c) {
-      EXPECT_EQ(ReadAt(out, 10, 10, c, r).x, 0);
-      EXPECT_EQ(ReadAt(out, 10, 10, c, r).y, c);
+      EXPECT_EQ(ReadPositionAt(out, 10, 10, c, r).x, 0);
+      EXPECT_EQ(ReadPositionAt(out, 10, 10, c, r).y, c);
     }
   }
 }
 
 TEST_F(DisplaceFilter, MapGreyScalesTheShiftAndIsTiledOverThePicture) {
-  const std::vector<RGBA> picture = Coordinates(20, 4);
+  const std::vector<RGBA> picture = CoordinatePicture(20, 4);
   UseMap({RGBA{255, 255, 255, 255}, RGBA{127, 127, 127, 255}});
-  const std::vector<RGBA> out = Pass(*displace, picture, 20, 4);
+  const std::vector<RGBA> out = FilterPass(*displace, picture, 20, 4);
   // Grey 255: 128/255 of the shift of 10, rounded: 5; grey 127: none.
-  EXPECT_EQ(ReadAt(out, 20, 4, 12, 1).x, 7);
-  EXPECT_EQ(ReadAt(out, 20, 4, 13, 1).x, 13);
-  const std::vector<RGBA> shifted = Pass(*displace, picture, 20, 4, RECT{1, 0, 19, 3});
-  EXPECT_EQ(ReadAt(shifted, 20, 4, 12, 1).x, 7) << "the map lies over the picture, whatever the area";
-  EXPECT_EQ(ReadAt(shifted, 20, 4, 13, 1).x, 13);
+  EXPECT_EQ(ReadPositionAt(out, 20, 4, 12, 1).x, 7);
+  EXPECT_EQ(ReadPositionAt(out, 20, 4, 13, 1).x, 13);
+  const std::vector<RGBA> shifted = FilterPass(*displace, picture, 20, 4, RECT{1, 0, 19, 3});
+  EXPECT_EQ(ReadPositionAt(shifted, 20, 4, 12, 1).x, 7) << "the map lies over the picture, whatever the area";
+  EXPECT_EQ(ReadPositionAt(shifted, 20, 4, 13, 1).x, 13);
 }
 
 TEST_F(DisplaceFilter, RGBVectorShiftsByBlueAcrossAndGreenDown) {
-  const std::vector<RGBA> picture = Coordinates(20, 20);
+  const std::vector<RGBA> picture = CoordinatePicture(20, 20);
   displace->style = kDisplaceRGBVector;
   UseMap({RGBA{90, 255, 0, 255}});
-  const std::vector<RGBA> out = Pass(*displace, picture, 20, 20);
+  const std::vector<RGBA> out = FilterPass(*displace, picture, 20, 20);
   // Blue 0: x - (-127/255) x 10 = x + 4.98; green 255: y - 5.02.
-  EXPECT_EQ(ReadAt(out, 20, 20, 6, 10).x, 11);
-  EXPECT_EQ(ReadAt(out, 20, 20, 6, 10).y, 5);
+  EXPECT_EQ(ReadPositionAt(out, 20, 20, 6, 10).x, 11);
+  EXPECT_EQ(ReadPositionAt(out, 20, 20, 6, 10).y, 5);
 }
 
 TEST_F(DisplaceFilter, MapWithoutAPictureIsRefusedAndChangesNothing) {
-  const std::vector<RGBA> picture = Coordinates(12, 6);
+  const std::vector<RGBA> picture = CoordinatePicture(12, 6);
   displace->map = services.pool->RegisterData(nullptr, NewImageStream(), KernelType(kKernelImageStream), &*displace);
   ASSERT_NE(displace->map, nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Pass(*displace, picture, 12, 6), picture);
+  EXPECT_EQ(FilterPass(*displace, picture, 12, 6), picture);
   PixelBlock out;
   int w = 12, h = 6;
   EXPECT_FALSE(displace->ModifyObjectImage(out, picture.data(), w, h));

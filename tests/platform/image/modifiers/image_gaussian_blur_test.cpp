@@ -17,16 +17,16 @@
 
 namespace {
 
-using filter_testing::At;
-using filter_testing::Pass;
-using filter_testing::Speckled;
+using filter_testing::FilterPixelAt;
+using filter_testing::FilterPass;
+using filter_testing::SpeckledPicture;
 
 constexpr int kBlurW = 24;
 constexpr int kBlurH = 20;
 
 // The picture blurred straight by one of the two routines inside the box
 // (top-down rows, inclusive).
-std::vector<RGBA> Routine(std::vector<RGBA> pixels, int size, bool recursive, RECT box = RECT{0, 0, kBlurW - 1, kBlurH - 1}) {
+std::vector<RGBA> BlurredByRoutine(std::vector<RGBA> pixels, int size, bool recursive, RECT box = RECT{0, 0, kBlurW - 1, kBlurH - 1}) {
   PixelBufferDescriptor d;
   d.data = reinterpret_cast<uint8_t*>(pixels.data());
   d.x1 = box.left;
@@ -48,7 +48,7 @@ class GaussianBlurFilter : public ::testing::Test {
  protected:
   ~GaussianBlurFilter() override { TreeNode::Free(blur); }
   ImageGaussianBlur* blur = new ImageGaussianBlur(0, nullptr, nullptr);
-  const std::vector<RGBA> picture = Speckled(kBlurW, kBlurH);
+  const std::vector<RGBA> picture = SpeckledPicture(kBlurW, kBlurH);
 };
 
 TEST_F(GaussianBlurFilter, SizeIsTwiceTheRadiusTheDirectRoutineUpToFiveTheRecursiveAbove) {
@@ -60,37 +60,37 @@ TEST_F(GaussianBlurFilter, SizeIsTwiceTheRadiusTheDirectRoutineUpToFiveTheRecurs
   for (const auto& c : cases) {
     blur->radius = c.radius;
     EXPECT_EQ(blur->BlurSize(), c.size) << c.radius;
-    const std::vector<RGBA> out = Pass(*blur, picture, kBlurW, kBlurH);
-    EXPECT_EQ(out, Routine(picture, c.size, c.recursive)) << c.radius;
-    EXPECT_NE(out, Routine(picture, c.size, !c.recursive)) << c.radius;
+    const std::vector<RGBA> out = FilterPass(*blur, picture, kBlurW, kBlurH);
+    EXPECT_EQ(out, BlurredByRoutine(picture, c.size, c.recursive)) << c.radius;
+    EXPECT_NE(out, BlurredByRoutine(picture, c.size, !c.recursive)) << c.radius;
   }
 }
 
 TEST_F(GaussianBlurFilter, NoSizeLeavesThePictureAlone) {
   for (float radius : {0.0f, 0.4f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
     blur->radius = radius;
-    EXPECT_EQ(Pass(*blur, picture, kBlurW, kBlurH), picture) << radius;
+    EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH), picture) << radius;
   }
 }
 
 TEST_F(GaussianBlurFilter, BlursTheAreaOnlyAndWeighsItAgainstTheSavedCopy) {
   blur->radius = 3;
   const RECT area{4, 3, 15, 12};
-  const std::vector<RGBA> expected = Routine(picture, 6, true, area);
-  EXPECT_EQ(Pass(*blur, picture, kBlurW, kBlurH, area), expected);
+  const std::vector<RGBA> expected = BlurredByRoutine(picture, 6, true, area);
+  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area), expected);
 
   const int aw = area.right - area.left + 1, ah = area.bottom - area.top + 1;
   std::vector<RGBA> full(size_t(aw * ah), RGBA{0, 0, 0, 255});
   std::vector<RGBA> none(size_t(aw * ah), RGBA{0, 0, 0, 0});
   std::vector<RGBA> half(size_t(aw * ah), RGBA{0, 0, 0, 128});
-  EXPECT_EQ(Pass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "blurred, then combined";
-  EXPECT_EQ(Pass(*blur, picture, kBlurW, kBlurH, area, {none.data(), aw, ah}), picture);
+  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "blurred, then combined";
+  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area, {none.data(), aw, ah}), picture);
   blur->useCopy = true;
-  EXPECT_EQ(Pass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "a blurred copy, merged";
-  const std::vector<RGBA> halfway = Pass(*blur, picture, kBlurW, kBlurH, area, {half.data(), aw, ah});
-  const RGBA before = At(picture, kBlurW, kBlurH, 8, 8), blurred = At(expected, kBlurW, kBlurH, 8, 8);
-  EXPECT_EQ(At(halfway, kBlurW, kBlurH, 8, 8).red, (blurred.red * 128 + before.red * 127) / 255);
-  EXPECT_EQ(At(halfway, kBlurW, kBlurH, 0, 0), At(picture, kBlurW, kBlurH, 0, 0));
+  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "a blurred copy, merged";
+  const std::vector<RGBA> halfway = FilterPass(*blur, picture, kBlurW, kBlurH, area, {half.data(), aw, ah});
+  const RGBA before = FilterPixelAt(picture, kBlurW, kBlurH, 8, 8), blurred = FilterPixelAt(expected, kBlurW, kBlurH, 8, 8);
+  EXPECT_EQ(FilterPixelAt(halfway, kBlurW, kBlurH, 8, 8).red, (blurred.red * 128 + before.red * 127) / 255);
+  EXPECT_EQ(FilterPixelAt(halfway, kBlurW, kBlurH, 0, 0), FilterPixelAt(picture, kBlurW, kBlurH, 0, 0));
 }
 
 TEST_F(GaussianBlurFilter, ObjectImageBlursTheWholeArray) {
@@ -100,7 +100,7 @@ TEST_F(GaussianBlurFilter, ObjectImageBlursTheWholeArray) {
   ASSERT_TRUE(blur->ModifyObjectImage(out, picture.data(), w, h));
   EXPECT_EQ(w, kBlurW);
   const auto* colors = reinterpret_cast<const RGBA*>(out.get());
-  EXPECT_EQ(std::vector<RGBA>(colors, colors + picture.size()), Routine(picture, 8, true));
+  EXPECT_EQ(std::vector<RGBA>(colors, colors + picture.size()), BlurredByRoutine(picture, 8, true));
   int empty = 0;
   PixelBlock none;
   EXPECT_FALSE(blur->ModifyObjectImage(none, picture.data(), empty, h));

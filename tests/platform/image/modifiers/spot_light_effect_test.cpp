@@ -15,10 +15,10 @@
 
 namespace {
 
-using filter_testing::At;
+using filter_testing::FilterPixelAt;
 using filter_testing::OwnedFilter;
-using filter_testing::Pass;
-using filter_testing::Speckled;
+using filter_testing::FilterPass;
+using filter_testing::SpeckledPicture;
 
 constexpr int kLitW = 16;
 constexpr int kLitH = 12;
@@ -27,15 +27,15 @@ TEST(LightEffectFilter, ImageExposeAloneGivesTheBrightenedPixel) {
   OwnedFilter<SpotLightEffect> spot;
   spot->lightExpose = 0;
   spot->imageExpose = 100;
-  const std::vector<RGBA> picture = Speckled(kLitW, kLitH);
-  const std::vector<RGBA> out = Pass(*spot, picture, kLitW, kLitH);
+  const std::vector<RGBA> picture = SpeckledPicture(kLitW, kLitH);
+  const std::vector<RGBA> out = FilterPass(*spot, picture, kLitW, kLitH);
   for (int y = 0; y < kLitH; ++y) {
     for (int x = 0; x < kLitW; ++x) {
       const float factor = 1 + spot->SpotIntensity(x, y);
-      const RGBA before = At(picture, kLitW, kLitH, x, y);
+      const RGBA before = FilterPixelAt(picture, kLitW, kLitH, x, y);
       auto lit = [&](uint8_t v) { return uint8_t(std::clamp(int(float(v) * factor), 0, 255)); };
       const RGBA expected{lit(before.red), lit(before.green), lit(before.blue), before.alpha};
-      ASSERT_EQ(At(out, kLitW, kLitH, x, y), expected) << x << "," << y;
+      ASSERT_EQ(FilterPixelAt(out, kLitW, kLitH, x, y), expected) << x << "," << y;
     }
   }
 }
@@ -43,20 +43,20 @@ TEST(LightEffectFilter, ImageExposeAloneGivesTheBrightenedPixel) {
 TEST(LightEffectFilter, FullUnderTheAimedPointAmbientFarAwayAndOneAtTheLamp) {
   OwnedFilter<SpotLightEffect> spot;
   const std::vector<RGBA> picture(size_t(40 * 40), RGBA{100, 100, 100, 255});
-  Pass(*spot, picture, 40, 40);
+  FilterPass(*spot, picture, 40, 40);
   float cosine = 0;
   const float under = spot->DistanceIntensity(20, 20, cosine);
   EXPECT_EQ(cosine, 1);
   EXPECT_FLOAT_EQ(spot->SpotIntensity(20, 20), under);
   EXPECT_LT(spot->SpotIntensity(39, 39), under / 2) << "the focus narrows the light";
   spot->ambient = 30;
-  Pass(*spot, picture, 40, 40);
+  FilterPass(*spot, picture, 40, 40);
   EXPECT_FLOAT_EQ(spot->SpotIntensity(39, 39), 0.3f);
 
   spot->brightness = 100;
   spot->lightPos = XY{0.5f, 0.5f};
   spot->lampHeight = 0;
-  Pass(*spot, picture, 40, 40);
+  FilterPass(*spot, picture, 40, 40);
   EXPECT_FLOAT_EQ(spot->DistanceIntensity(20, 20, cosine), 1) << "an endless quotient counts as 1";
 }
 
@@ -67,24 +67,24 @@ TEST(LightEffectFilter, LightColourMixesInAndWeightZeroKeepsThePixel) {
   spot->lightExpose = 100;
   spot->ambient = 100;
   const std::vector<RGBA> picture(size_t(kLitW * kLitH), RGBA{10, 200, 30, 255});
-  const std::vector<RGBA> out = Pass(*spot, picture, kLitW, kLitH);
-  EXPECT_EQ(At(out, kLitW, kLitH, 3, 3), (RGBA{255, 0, 0, 255})) << "the light alone";
+  const std::vector<RGBA> out = FilterPass(*spot, picture, kLitW, kLitH);
+  EXPECT_EQ(FilterPixelAt(out, kLitW, kLitH, 3, 3), (RGBA{255, 0, 0, 255})) << "the light alone";
   std::vector<RGBA> none(size_t(kLitW * kLitH), RGBA{0, 0, 0, 0});
-  EXPECT_EQ(Pass(*spot, picture, kLitW, kLitH, RECT{0, 0, kLitW - 1, kLitH - 1}, {none.data(), kLitW, kLitH}), picture);
+  EXPECT_EQ(FilterPass(*spot, picture, kLitW, kLitH, RECT{0, 0, kLitW - 1, kLitH - 1}, {none.data(), kLitW, kLitH}), picture);
 }
 
 TEST(LightEffectFilter, OddSettingsStillGiveColours) {
   OwnedFilter<SpotLightEffect> spot;
-  const std::vector<RGBA> picture = Speckled(kLitW, kLitH);
+  const std::vector<RGBA> picture = SpeckledPicture(kLitW, kLitH);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float huge = std::numeric_limits<float>::max();
   spot->lampHeight = nan;
-  const std::vector<RGBA> unlit = Pass(*spot, picture, kLitW, kLitH);
-  const RGBA before = At(picture, kLitW, kLitH, 5, 5);
+  const std::vector<RGBA> unlit = FilterPass(*spot, picture, kLitW, kLitH);
+  const RGBA before = FilterPixelAt(picture, kLitW, kLitH, 5, 5);
   // An undefined distance fails the test of a finite quotient: full light.
   const float e = 0.8f, f = (1 - e) * 0.5f;
   auto full = [&](uint8_t v) { return e * 255 + f * float(std::min(2 * v, 255)); };
-  const RGBA shown = At(unlit, kLitW, kLitH, 5, 5);
+  const RGBA shown = FilterPixelAt(unlit, kLitW, kLitH, 5, 5);
   EXPECT_NEAR(shown.red, full(before.red), 1);
   EXPECT_NEAR(shown.green, full(before.green), 1);
   EXPECT_NEAR(shown.blue, full(before.blue), 1);
@@ -92,7 +92,7 @@ TEST(LightEffectFilter, OddSettingsStillGiveColours) {
     spot->lampHeight = value;
     spot->center = XY{value, nan};
     spot->ambient = 1000000;
-    EXPECT_EQ(Pass(*spot, picture, kLitW, kLitH).size(), picture.size()) << value;
+    EXPECT_EQ(FilterPass(*spot, picture, kLitW, kLitH).size(), picture.size()) << value;
   }
 }
 
@@ -100,8 +100,8 @@ TEST(LightEffectFilter, ObjectImageLightsLikeAPass) {
   OwnedFilter<SpotLightEffect> spot;
   spot->lightPos = XY{0.2f, 0.1f};
   spot->lightColor = RGBA{40, 90, 250, 255};
-  const std::vector<RGBA> picture = Speckled(kLitW, kLitH);
-  const std::vector<RGBA> passed = Pass(*spot, picture, kLitW, kLitH);
+  const std::vector<RGBA> picture = SpeckledPicture(kLitW, kLitH);
+  const std::vector<RGBA> passed = FilterPass(*spot, picture, kLitW, kLitH);
   PixelBlock out;
   int w = kLitW, h = kLitH;
   ASSERT_TRUE(spot->ModifyObjectImage(out, picture.data(), w, h));
@@ -128,7 +128,7 @@ TEST(LightEffectScriptClasses, RadialLampHidesTheConeAndFollowsItsCurve) {
   EXPECT_EQ(radial->brightness, 60);
   EXPECT_EQ(radial->lightExpose, 80);
   const std::vector<RGBA> picture(size_t(kLitW * kLitH), RGBA{90, 90, 90, 255});
-  Pass(*radial, picture, kLitW, kLitH);
+  FilterPass(*radial, picture, kLitW, kLitH);
   for (int y = 0; y < kLitH; y += 3) {
     for (int x = 0; x < kLitW; x += 3) {
       float cosine = 0;
