@@ -1,16 +1,21 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_deform.h"
 #include "engine/platform/image/modifiers/image_displace.h"
+#include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_gaussian_blur.h"
 #include "engine/platform/image/modifiers/image_hue.h"
 #include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_non_square_frame.h"
+#include "engine/platform/image/modifiers/image_paper.h"
 #include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/image_square_frame.h"
 #include "engine/platform/image/modifiers/image_turbu_mod.h"
 #include "engine/platform/image/modifiers/spot_light_effect.h"
 #include "engine/platform/image/modifiers/texturizer.h"
@@ -51,6 +56,11 @@ void InitializeImageModifierClasses() {
   InitializeDeformClass(InitializeImageModifierClass());
   InitializeDisplaceClass(InitializeImageModifierClass());
   InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeBevelClass(InitializeImageModifierClass());
+  InitializeFireClass(InitializeImageModifierClass());
+  InitializePaperClass(InitializeImageModifierClass());
+  InitializeSquareFrameClasses(InitializeImageModifierClass());
+  InitializeNonSquareFrameClass(InitializeImageModifierClass());
   InitializeLightEffectClasses(InitializeImageModifierClass());
   InitializeTurbuModClass(InitializeImageModifierClass());
 }
