@@ -8,8 +8,11 @@
 #include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_color_ray.h"
 #include "engine/platform/image/modifiers/image_color_zone.h"
+#include "engine/platform/image/modifiers/image_deform.h"
+#include "engine/platform/image/modifiers/image_displace.h"
 #include "engine/platform/image/modifiers/image_edge_mark.h"
 #include "engine/platform/image/modifiers/image_fire.h"
+#include "engine/platform/image/modifiers/image_gaussian_blur.h"
 #include "engine/platform/image/modifiers/image_hue.h"
 #include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
@@ -21,7 +24,9 @@
 #include "engine/platform/image/modifiers/image_ring.h"
 #include "engine/platform/image/modifiers/image_square_frame.h"
 #include "engine/platform/image/modifiers/image_switch.h"
+#include "engine/platform/image/modifiers/image_turbu_mod.h"
 #include "engine/platform/image/modifiers/image_whirl.h"
+#include "engine/platform/image/modifiers/spot_light_effect.h"
 #include "engine/platform/image/modifiers/texturizer.h"
 #include "engine/platform/image/modifiers/vignette.h"
 
@@ -53,9 +58,15 @@ void InitializeImageModifierClasses() {
   InitializeHueClass(InitializeImageModifierClass());
   InitializeAutoAdjustClass(InitializeImageModifierClass());
   InitializeBlendClass(InitializeImageModifierClass());
+  InitializeGaussianBlurClass(InitializeImageModifierClass());
   InitializeTexturizerClass(InitializeImageModifierClass());
   InitializeEdgeMarkClass(InitializeImageModifierClass());
   InitializeEdgeClasses(InitializeImageModifierClass());
+  InitializeWaveClass(InitializeImageModifierClass());
+  InitializeWindClass(InitializeImageModifierClass());
+  InitializeFluffyClass(InitializeImageModifierClass());
+  InitializeDeformClass(InitializeImageModifierClass());
+  InitializeDisplaceClass(InitializeImageModifierClass());
   InitializeVignetteClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
   InitializeFireClass(InitializeImageModifierClass());
@@ -72,4 +83,6 @@ void InitializeImageModifierClasses() {
   InitializeColorZoneClass(InitializeImageModifierClass());
   InitializeColorRingClass();
   InitializeColorRayClass();
+  InitializeLightEffectClasses(InitializeImageModifierClass());
+  InitializeTurbuModClass(InitializeImageModifierClass());
 }
