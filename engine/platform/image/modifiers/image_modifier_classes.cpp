@@ -1,8 +1,16 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
+#include "engine/platform/image/modifiers/eliminate_object_smooth.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_halftone.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_noise.h"
+#include "engine/platform/image/modifiers/lighten.h"
+#include "engine/platform/image/modifiers/max_filter.h"
+#include "engine/platform/image/modifiers/median_filter.h"
+#include "engine/platform/image/modifiers/sponge.h"
+#include "engine/platform/image/modifiers/window_3x3.h"
 
 namespace {
 
@@ -25,5 +33,16 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
-  InitializeBrightContrastClass(InitializeImageModifierClass());
+  ObjClass* modifierClass = InitializeImageModifierClass();
+  InitializeBrightContrastClass(modifierClass);
+  InitializeLightenClass(modifierClass);
+  InitializeDarkenClass(modifierClass);
+  InitializeSpongeClass(modifierClass);
+  InitializeEliminateObjectSmoothClass(modifierClass);
+  InitializeImageHalftoneClass(modifierClass);
+  InitializeImageNoiseClass(modifierClass);
+  InitializeMaxFilterClass(modifierClass);
+  InitializeMinFilterClass(modifierClass);
+  InitializeMedianFilterClass(modifierClass);
+  InitializeWindow3x3Class(modifierClass);
 }

@@ -1,0 +1,38 @@
+// One pass of a modifier over a picture of RGBA pixels (rows bottom-up),
+// as every owner runs it, for the filter tests.
+#pragma once
+
+#include <vector>
+
+#include "engine/platform/image/modifiers/image_modifier.h"
+
+namespace testing_support {
+
+// An area from the top-left corner; the whole picture when w is 0.
+struct PassArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The picture after one pass over the area, weighted as given.
+inline std::vector<RGBA> FilterPass(ImageModifier& modifier, const std::vector<RGBA>& picture, int width,
+                                    int height, PassArea area = {}, const ModifierLoan::Weights& weights = {},
+                                    ImageInBlocks* coverage = nullptr) {
+  if (area.w == 0) area = PassArea{0, 0, width, height};
+  ModifierLoan loan(modifier, picture.data(), width, height, area.x, area.y, area.w, area.h, weights);
+  if (!loan.Lent()) return {};
+  loan.Modify(coverage);
+  const PixelBlock result = loan.TakeResult();
+  const auto* out = reinterpret_cast<const RGBA*>(result.get());
+  return std::vector<RGBA>(out, out + picture.size());
+}
+
+// The picture made by ModifyObjectImage; empty when it failed.
+inline std::vector<RGBA> ObjectImagePass(ImageModifier& modifier, const std::vector<RGBA>& picture, int width,
+                                         int height) {
+  PixelBlock out;
+  if (!modifier.ModifyObjectImage(out, picture.data(), width, height) || !out) return {};
+  const auto* colors = reinterpret_cast<const RGBA*>(out.get());
+  return std::vector<RGBA>(colors, colors + picture.size());
+}
+
+}  // namespace testing_support
