@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "engine/pixels/pixel_mixing.h"
-#include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
@@ -21,11 +20,9 @@ EliminateObjectSmooth::EliminateObjectSmooth(unsigned long classId, const char* 
 bool EliminateObjectSmooth::StartModify() {
   tolerance = std::clamp(tolerance, 0, 100);
   toleranceLevel = tolerance * 255 / 100;
-  uint32_t red = 0, green = 0, blue = 0;
-  DecomposeColor(backgroundColor, red, green, blue);
-  backgroundRed = int(red);
-  backgroundGreen = int(green);
-  backgroundBlue = int(blue);
+  backgroundRed = int(backgroundColor & 0xFF);
+  backgroundGreen = int((backgroundColor >> 8) & 0xFF);
+  backgroundBlue = int((backgroundColor >> 16) & 0xFF);
   return true;
 }
 

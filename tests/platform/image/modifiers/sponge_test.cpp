@@ -65,6 +65,9 @@ TEST_F(SpongeFilter, TablesFollowTheirBandsAndLimits) {
   const std::vector<RGBA> out = ObjectImagePass(*sponge, colours, 2, 1);
   EXPECT_LE(std::abs(out[0].red - out[0].blue), 1) << "pure blue turns grey";
   EXPECT_NE(out[1], colours[1]) << "red's hue moves";
+  sponge->hueBands[kSpectrumMaster] = 1e12;
+  sponge->BuildSpongeTables();
+  EXPECT_EQ(sponge->tables.hue[2][0], 255) << "a shift beyond a whole turn holds at the end of the scale";
 }
 
 TEST_F(SpongeFilter, EditShowsOneBandAtATime) {
