@@ -1125,6 +1125,19 @@ case "$case" in
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     expect_written "$out/shaded.txt" "24x24 0,0"
     ;;
+  image_filters)
+    # A vignette and a half turn of the hue on the picture's halves: near
+    # the centre the colours are only turned, (0, 128, 255) to
+    # (255, 127, 0) and (255, 255, 0) to blue; from halfway out the vignette
+    # darkens them first, the corners by half (v = 127.5 of 255), the right
+    # edge's middle by 106 of 255.
+    cp "$fixtures"/../../data/image_objects/* "$out/"
+    cp "$fixtures/image_filters.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_filters.yobj"
+    seen=$(shot_colours "$out/filtered.ppm" 18 22 26 22 10 10 10 33 33 22 5 5 | tr '\n' ' ')
+    expected="255 127 0 0 0 255 127 63 0 127 63 0 0 0 147 0 0 0 "
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
+    ;;
   image_input)
     # An image input shows its picture fitted into its box on its grey
     # face; under X a click lets "OnOpenBrowser" choose another picture.

@@ -2,14 +2,21 @@
 
 #include "engine/platform/image/modifiers/eliminate_object_smooth.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_blend.h"
+#include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_halftone.h"
+#include "engine/platform/image/modifiers/image_hue.h"
+#include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 #include "engine/platform/image/modifiers/image_noise.h"
+#include "engine/platform/image/modifiers/image_replacement.h"
 #include "engine/platform/image/modifiers/lighten.h"
 #include "engine/platform/image/modifiers/max_filter.h"
 #include "engine/platform/image/modifiers/median_filter.h"
 #include "engine/platform/image/modifiers/sponge.h"
+#include "engine/platform/image/modifiers/texturizer.h"
+#include "engine/platform/image/modifiers/vignette.h"
 #include "engine/platform/image/modifiers/window_3x3.h"
 
 namespace {
@@ -33,16 +40,22 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
-  ObjClass* modifierClass = InitializeImageModifierClass();
-  InitializeBrightContrastClass(modifierClass);
-  InitializeLightenClass(modifierClass);
-  InitializeDarkenClass(modifierClass);
-  InitializeSpongeClass(modifierClass);
-  InitializeEliminateObjectSmoothClass(modifierClass);
-  InitializeImageHalftoneClass(modifierClass);
-  InitializeImageNoiseClass(modifierClass);
-  InitializeMaxFilterClass(modifierClass);
-  InitializeMinFilterClass(modifierClass);
-  InitializeMedianFilterClass(modifierClass);
-  InitializeWindow3x3Class(modifierClass);
+  InitializeInvertClass(InitializeImageModifierClass());
+  InitializeColorBalClass(InitializeImageModifierClass());
+  InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeLightenClass(InitializeImageModifierClass());
+  InitializeDarkenClass(InitializeImageModifierClass());
+  InitializeSpongeClass(InitializeImageModifierClass());
+  InitializeReplacementClass(InitializeImageModifierClass());
+  InitializeHueClass(InitializeImageModifierClass());
+  InitializeBlendClass(InitializeImageModifierClass());
+  InitializeEliminateObjectSmoothClass(InitializeImageModifierClass());
+  InitializeTexturizerClass(InitializeImageModifierClass());
+  InitializeImageHalftoneClass(InitializeImageModifierClass());
+  InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeImageNoiseClass(InitializeImageModifierClass());
+  InitializeMaxFilterClass(InitializeImageModifierClass());
+  InitializeMinFilterClass(InitializeImageModifierClass());
+  InitializeMedianFilterClass(InitializeImageModifierClass());
+  InitializeWindow3x3Class(InitializeImageModifierClass());
 }
