@@ -1,5 +1,6 @@
-// One pass of a modifier over a picture of RGBA pixels (rows bottom-up),
-// as every owner runs it, for the filter tests.
+// One pass of a modifier over an area of a picture of RGBA pixels (rows
+// bottom-up), weighted by a weight picture, a mask and a coverage map, as
+// every owner runs it, for the filter tests.
 #pragma once
 
 #include <vector>
@@ -24,15 +25,6 @@ inline std::vector<RGBA> FilterPass(ImageModifier& modifier, const std::vector<R
   const PixelBlock result = loan.TakeResult();
   const auto* out = reinterpret_cast<const RGBA*>(result.get());
   return std::vector<RGBA>(out, out + picture.size());
-}
-
-// The picture made by ModifyObjectImage; empty when it failed.
-inline std::vector<RGBA> ObjectImagePass(ImageModifier& modifier, const std::vector<RGBA>& picture, int width,
-                                         int height) {
-  PixelBlock out;
-  if (!modifier.ModifyObjectImage(out, picture.data(), width, height) || !out) return {};
-  const auto* colors = reinterpret_cast<const RGBA*>(out.get());
-  return std::vector<RGBA>(colors, colors + picture.size());
 }
 
 }  // namespace testing_support

@@ -10,12 +10,13 @@
 #include "engine/core/random.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/modifiers/colour_filter_fixture.h"
 #include "tests/platform/image/modifiers/filter_pass.h"
 
 namespace {
 
 using testing_support::FilterPass;
-using testing_support::ObjectImagePass;
+using colour_filter_testing::RunObjectImage;
 
 constexpr int kNoiseSide = 16;
 
@@ -64,14 +65,14 @@ TEST_F(ImageNoiseFilter, TinyLevelChangesNothing) {
   noise->level = 0.01f;
   EXPECT_EQ(Changed(FilterPass(*noise, grey, kNoiseSide, kNoiseSide)), 0);
   noise->style = kNoiseHue;
-  EXPECT_EQ(Changed(ObjectImagePass(*noise, grey, kNoiseSide, kNoiseSide)), 0);
+  EXPECT_EQ(Changed(RunObjectImage(*noise, grey, kNoiseSide, kNoiseSide)), 0);
 }
 
 TEST_F(ImageNoiseFilter, WholeArrayMovesAlphaWithoutHueAndColoursWithIt) {
   noise->density = 0;
   std::vector<RGBA> picture = grey;
   picture[0].alpha = 0;
-  const std::vector<RGBA> alphaOnly = ObjectImagePass(*noise, picture, kNoiseSide, kNoiseSide);
+  const std::vector<RGBA> alphaOnly = RunObjectImage(*noise, picture, kNoiseSide, kNoiseSide);
   ASSERT_EQ(alphaOnly.size(), picture.size());
   EXPECT_EQ(alphaOnly[0].alpha, 0) << "a transparent pixel stays transparent";
   int alphasMoved = 0;
@@ -83,7 +84,7 @@ TEST_F(ImageNoiseFilter, WholeArrayMovesAlphaWithoutHueAndColoursWithIt) {
   EXPECT_GT(alphasMoved, kNoiseSide * kNoiseSide * 9 / 10) << "no density test on the whole array";
   noise->style = kNoiseHue;
   int coloursMoved = 0;
-  for (const RGBA& p : ObjectImagePass(*noise, picture, kNoiseSide, kNoiseSide)) {
+  for (const RGBA& p : RunObjectImage(*noise, picture, kNoiseSide, kNoiseSide)) {
     EXPECT_EQ(p.red, p.green) << "on the whole array Hue moves the three channels together";
     coloursMoved += p.red != 128;
   }

@@ -10,12 +10,13 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/script/objects/dictionary.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/modifiers/colour_filter_fixture.h"
 #include "tests/platform/image/modifiers/filter_pass.h"
 
 namespace {
 
 using testing_support::FilterPass;
-using testing_support::ObjectImagePass;
+using colour_filter_testing::RunObjectImage;
 
 class LightenFilter : public ::testing::Test {
  protected:
@@ -33,7 +34,7 @@ TEST_F(LightenFilter, FullAmountReachesTheLimitsInEveryChannel) {
   for (const auto& c : cases) {
     lighten->amount = c.amount;
     lighten->darken = c.darken;
-    for (const auto& out : {FilterPass(*lighten, picture, 2, 1), ObjectImagePass(*lighten, picture, 2, 1)}) {
+    for (const auto& out : {FilterPass(*lighten, picture, 2, 1), RunObjectImage(*lighten, picture, 2, 1)}) {
       ASSERT_EQ(out.size(), 2u);
       EXPECT_EQ(out[0], (RGBA{c.expected, c.expected, c.expected, 30})) << c.amount << " darken " << int(c.darken);
       EXPECT_EQ(out[1], (RGBA{c.expected, c.expected, c.expected, 255}));
@@ -45,7 +46,7 @@ TEST_F(LightenFilter, AmountIsAShareOf255) {
   lighten->amount = 10;
   EXPECT_EQ(FilterPass(*lighten, picture, 2, 1)[0], (RGBA{25, 125, 225, 30}));
   lighten->darken = 1;
-  EXPECT_EQ(ObjectImagePass(*lighten, picture, 2, 1)[1], (RGBA{230, 0, 103, 255}));
+  EXPECT_EQ(RunObjectImage(*lighten, picture, 2, 1)[1], (RGBA{230, 0, 103, 255}));
 }
 
 TEST_F(LightenFilter, CoverageCountsOnlyWithWeights) {

@@ -11,12 +11,13 @@
 #include "engine/pixels/color_hls.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/modifiers/colour_filter_fixture.h"
 #include "tests/platform/image/modifiers/filter_pass.h"
 
 namespace {
 
 using testing_support::FilterPass;
-using testing_support::ObjectImagePass;
+using colour_filter_testing::RunObjectImage;
 
 class SpongeFilter : public ::testing::Test {
  protected:
@@ -35,7 +36,7 @@ RGBA RoundTrip(RGBA c) {
 TEST_F(SpongeFilter, AllZeroKeepsEveryColourUpToTheRoundTrip) {
   std::vector<RGBA> colours;
   for (int i = 0; i < 64; ++i) colours.push_back(RGBA{uint8_t(i * 4), uint8_t(255 - i * 3), uint8_t(i * 11), 77});
-  for (const auto& out : {FilterPass(*sponge, colours, 8, 8), ObjectImagePass(*sponge, colours, 8, 8)}) {
+  for (const auto& out : {FilterPass(*sponge, colours, 8, 8), RunObjectImage(*sponge, colours, 8, 8)}) {
     ASSERT_EQ(out.size(), colours.size());
     for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], RoundTrip(colours[i])) << i;
   }
@@ -62,7 +63,7 @@ TEST_F(SpongeFilter, TablesFollowTheirBandsAndLimits) {
   EXPECT_EQ(sponge->tables.saturation[4][200], 0) << "blues lose all saturation";
   EXPECT_EQ(sponge->tables.saturation[0][200], 200);
   const std::vector<RGBA> colours = {RGBA{0, 0, 255, 255}, RGBA{255, 0, 0, 255}};
-  const std::vector<RGBA> out = ObjectImagePass(*sponge, colours, 2, 1);
+  const std::vector<RGBA> out = RunObjectImage(*sponge, colours, 2, 1);
   EXPECT_LE(std::abs(out[0].red - out[0].blue), 1) << "pure blue turns grey";
   EXPECT_NE(out[1], colours[1]) << "red's hue moves";
   sponge->hueBands[kSpectrumMaster] = 1e12;

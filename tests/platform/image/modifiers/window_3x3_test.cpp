@@ -7,13 +7,13 @@
 
 #include <vector>
 
+#include "tests/platform/image/modifiers/colour_filter_fixture.h"
 #include "tests/platform/image/modifiers/filter_pass.h"
 
 namespace {
 
+using colour_filter_testing::GreyPixel;
 using testing_support::FilterPass;
-
-RGBA GreyPixel(uint8_t v, uint8_t alpha = 255) { return RGBA{v, v, v, alpha}; }
 
 class Window3x3Filter : public ::testing::Test {
  protected:
