@@ -13,12 +13,12 @@ int FirstColorByte(int format) { return format == 34 ? 1 : 0; }
 
 void AddValue(MedianFilter::Histogram& h, int v) {
   ++h.values[size_t(v)];
-  if (v < h.median) ++h.below;
+  h.below += v < h.median;
 }
 
 void RemoveValue(MedianFilter::Histogram& h, int v) {
   --h.values[size_t(v)];
-  if (v < h.median) --h.below;
+  h.below -= v < h.median;
 }
 
 // Moves the median to the value at which the count of values up to it
