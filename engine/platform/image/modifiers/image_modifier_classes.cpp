@@ -2,15 +2,20 @@
 
 #include "engine/platform/image/modifiers/eliminate_object_smooth.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
+#include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_halftone.h"
 #include "engine/platform/image/modifiers/image_hue.h"
 #include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
 #include "engine/platform/image/modifiers/image_noise.h"
+#include "engine/platform/image/modifiers/image_non_square_frame.h"
+#include "engine/platform/image/modifiers/image_paper.h"
 #include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/image_square_frame.h"
 #include "engine/platform/image/modifiers/lighten.h"
 #include "engine/platform/image/modifiers/max_filter.h"
 #include "engine/platform/image/modifiers/median_filter.h"
@@ -52,6 +57,11 @@ void InitializeImageModifierClasses() {
   InitializeEliminateObjectSmoothClass(InitializeImageModifierClass());
   InitializeTexturizerClass(InitializeImageModifierClass());
   InitializeImageHalftoneClass(InitializeImageModifierClass());
+  InitializeBevelClass(InitializeImageModifierClass());
+  InitializeFireClass(InitializeImageModifierClass());
+  InitializePaperClass(InitializeImageModifierClass());
+  InitializeSquareFrameClasses(InitializeImageModifierClass());
+  InitializeNonSquareFrameClass(InitializeImageModifierClass());
   InitializeVignetteClass(InitializeImageModifierClass());
   InitializeImageNoiseClass(InitializeImageModifierClass());
   InitializeMaxFilterClass(InitializeImageModifierClass());
