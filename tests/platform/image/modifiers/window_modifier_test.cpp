@@ -8,14 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/image/modifiers/eliminate_object_smooth.h"
 #include "engine/platform/image/modifiers/image_halftone.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/modifiers/max_filter.h"
 #include "engine/platform/image/modifiers/median_filter.h"
 #include "engine/platform/image/modifiers/window_3x3.h"
+#include "engine/platform/image/objects/image_modified.h"
+#include "engine/platform/image/objects/image_object_class.h"
+#include "engine/platform/image/objects/image_object_factories.h"
 #include "engine/script/objects/dictionary.h"
 #include "tests/platform/drawable_script_fixture.h"
+#include "tests/platform/image/files/image_files_fixture.h"
 #include "tests/platform/image/modifiers/filter_pass.h"
 
 namespace {
@@ -97,6 +103,41 @@ TEST(WindowFilterScriptClasses, ScriptsMakeListAndGuardTheWindowFilters) {
                            "MaxFilter", "MinFilter", "MedianFilter", "Window3x3"})
     EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << name;
   host.Root()->FreeChildren();
+}
+
+// What an author sees: a modified image whose group darkens its grey
+// source and then dithers it.
+TEST(WindowFilterScriptClasses, AModifiedImageShowsTheFiltersOfItsGroup) {
+  testing_support::DrawableScriptHost host;
+  image_files_testing::TestServices services;
+  DefineImageTypes();
+  InitializeImageObjectClasses();
+  InitializeImageModifierBaseClass();
+  InitializeImageModifierClasses();
+  DrawGC gc;
+  gc.logicalPitchX = gc.logicalPitchY = 1;
+  SetCurrentDrawGC(&gc);
+  ASSERT_EQ(host.Compile("object box: Blank { x = 0; y = 0; width = 100; height = 100; }"), 0);
+  CreateEmptyImageObject("src", host.Drawable("box"), 8, 8, RGBA{100, 100, 100, 255}, true);
+  ASSERT_EQ(host.Compile("object m: ImageModified { source = box.src;"
+                         " object chain: ImageModifierGroup { object d: Darken { amount = 20; };"
+                         " object h: ImageHalftone { }; }; }"
+                         " func run(): Int { m.Modify(True, False); return 0; }"),
+            0);
+  auto* shown = dynamic_cast<ImageModified*>(host.Drawable("m"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(host.RunInt(), 0);
+  ImageStruct* picture = shown->GetPixmapImageStruct();
+  ASSERT_TRUE(picture && picture->RGBABuffer());
+  int white = 0;
+  for (int i = 0; i < 64; ++i) {
+    const RGBA p = picture->RGBABuffer()[i];
+    EXPECT_TRUE(p == (RGBA{255, 255, 255, 255}) || p == (RGBA{0, 0, 0, 255})) << i;
+    white += p.red == 255;
+  }
+  EXPECT_EQ(white, 16) << "grey 100 darkened by 51 is 49: 4 white in every 16";
+  host.Root()->FreeChildren();
+  SetCurrentDrawGC(nullptr);
 }
 
 }  // namespace
