@@ -1,10 +1,15 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
+#include "engine/platform/image/modifiers/edge_modifier.h"
 #include "engine/platform/image/modifiers/eliminate_object_smooth.h"
+#include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
+#include "engine/platform/image/modifiers/image_color_ray.h"
+#include "engine/platform/image/modifiers/image_color_zone.h"
+#include "engine/platform/image/modifiers/image_edge_mark.h"
 #include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_halftone.h"
 #include "engine/platform/image/modifiers/image_hue.h"
@@ -14,8 +19,12 @@
 #include "engine/platform/image/modifiers/image_noise.h"
 #include "engine/platform/image/modifiers/image_non_square_frame.h"
 #include "engine/platform/image/modifiers/image_paper.h"
+#include "engine/platform/image/modifiers/image_radial_wave.h"
 #include "engine/platform/image/modifiers/image_replacement.h"
+#include "engine/platform/image/modifiers/image_ring.h"
 #include "engine/platform/image/modifiers/image_square_frame.h"
+#include "engine/platform/image/modifiers/image_switch.h"
+#include "engine/platform/image/modifiers/image_whirl.h"
 #include "engine/platform/image/modifiers/lighten.h"
 #include "engine/platform/image/modifiers/max_filter.h"
 #include "engine/platform/image/modifiers/median_filter.h"
@@ -53,17 +62,30 @@ void InitializeImageModifierClasses() {
   InitializeSpongeClass(InitializeImageModifierClass());
   InitializeReplacementClass(InitializeImageModifierClass());
   InitializeHueClass(InitializeImageModifierClass());
+  InitializeAutoAdjustClass(InitializeImageModifierClass());
   InitializeBlendClass(InitializeImageModifierClass());
   InitializeEliminateObjectSmoothClass(InitializeImageModifierClass());
   InitializeTexturizerClass(InitializeImageModifierClass());
+  InitializeEdgeMarkClass(InitializeImageModifierClass());
+  InitializeEdgeClasses(InitializeImageModifierClass());
   InitializeImageHalftoneClass(InitializeImageModifierClass());
+  InitializeVignetteClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
   InitializeFireClass(InitializeImageModifierClass());
   InitializePaperClass(InitializeImageModifierClass());
   InitializeSquareFrameClasses(InitializeImageModifierClass());
   InitializeNonSquareFrameClass(InitializeImageModifierClass());
-  InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeSwitchClass(InitializeImageModifierClass());
+  InitializeWeldClass(InitializeImageModifierClass());
+  InitializeWhirlClass(InitializeImageModifierClass());
+  InitializeRippleClass();
+  InitializeRadialWaveClass(InitializeImageModifierClass());
+  InitializeWhirlWindClass();
   InitializeImageNoiseClass(InitializeImageModifierClass());
+  InitializeRingClass(InitializeImageModifierClass());
+  InitializeColorZoneClass(InitializeImageModifierClass());
+  InitializeColorRingClass();
+  InitializeColorRayClass();
   InitializeMaxFilterClass(InitializeImageModifierClass());
   InitializeMinFilterClass(InitializeImageModifierClass());
   InitializeMedianFilterClass(InitializeImageModifierClass());
