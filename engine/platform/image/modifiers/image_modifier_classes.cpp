@@ -1,6 +1,7 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/edge_modifier.h"
+#include "engine/platform/image/modifiers/eliminate_object_smooth.h"
 #include "engine/platform/image/modifiers/image_auto_adjust.h"
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_bevel.h"
@@ -13,10 +14,12 @@
 #include "engine/platform/image/modifiers/image_edge_mark.h"
 #include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_gaussian_blur.h"
+#include "engine/platform/image/modifiers/image_halftone.h"
 #include "engine/platform/image/modifiers/image_hue.h"
 #include "engine/platform/image/modifiers/image_invert.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_noise.h"
 #include "engine/platform/image/modifiers/image_non_square_frame.h"
 #include "engine/platform/image/modifiers/image_paper.h"
 #include "engine/platform/image/modifiers/image_radial_wave.h"
@@ -26,9 +29,14 @@
 #include "engine/platform/image/modifiers/image_switch.h"
 #include "engine/platform/image/modifiers/image_turbu_mod.h"
 #include "engine/platform/image/modifiers/image_whirl.h"
+#include "engine/platform/image/modifiers/lighten.h"
+#include "engine/platform/image/modifiers/max_filter.h"
+#include "engine/platform/image/modifiers/median_filter.h"
+#include "engine/platform/image/modifiers/sponge.h"
 #include "engine/platform/image/modifiers/spot_light_effect.h"
 #include "engine/platform/image/modifiers/texturizer.h"
 #include "engine/platform/image/modifiers/vignette.h"
+#include "engine/platform/image/modifiers/window_3x3.h"
 
 namespace {
 
@@ -54,6 +62,9 @@ void InitializeImageModifierClasses() {
   InitializeInvertClass(InitializeImageModifierClass());
   InitializeColorBalClass(InitializeImageModifierClass());
   InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeLightenClass(InitializeImageModifierClass());
+  InitializeDarkenClass(InitializeImageModifierClass());
+  InitializeSpongeClass(InitializeImageModifierClass());
   InitializeReplacementClass(InitializeImageModifierClass());
   InitializeHueClass(InitializeImageModifierClass());
   InitializeAutoAdjustClass(InitializeImageModifierClass());
@@ -67,6 +78,8 @@ void InitializeImageModifierClasses() {
   InitializeFluffyClass(InitializeImageModifierClass());
   InitializeDeformClass(InitializeImageModifierClass());
   InitializeDisplaceClass(InitializeImageModifierClass());
+  InitializeEliminateObjectSmoothClass(InitializeImageModifierClass());
+  InitializeImageHalftoneClass(InitializeImageModifierClass());
   InitializeVignetteClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
   InitializeFireClass(InitializeImageModifierClass());
@@ -79,10 +92,15 @@ void InitializeImageModifierClasses() {
   InitializeRippleClass();
   InitializeRadialWaveClass(InitializeImageModifierClass());
   InitializeWhirlWindClass();
+  InitializeImageNoiseClass(InitializeImageModifierClass());
   InitializeRingClass(InitializeImageModifierClass());
   InitializeColorZoneClass(InitializeImageModifierClass());
   InitializeColorRingClass();
   InitializeColorRayClass();
   InitializeLightEffectClasses(InitializeImageModifierClass());
   InitializeTurbuModClass(InitializeImageModifierClass());
+  InitializeMaxFilterClass(InitializeImageModifierClass());
+  InitializeMinFilterClass(InitializeImageModifierClass());
+  InitializeMedianFilterClass(InitializeImageModifierClass());
+  InitializeWindow3x3Class(InitializeImageModifierClass());
 }

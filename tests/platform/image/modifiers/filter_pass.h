@@ -1,13 +1,36 @@
-// Test support of the filters of the displacement, light, turbulence and
-// blur families: one pass of a modifier over a picture of RGBA pixels as an
-// owner lends it, pictures whose every pixel tells where it came from, and
-// the pixel at a top-down position of a bottom-up picture.
+// Test support of the filters: one pass of a modifier over an area of a
+// picture of RGBA pixels (rows bottom-up), weighted by a weight picture, a
+// mask and a coverage map, as every owner runs it; pictures whose every
+// pixel tells where it came from, and the pixel at a top-down position of a
+// bottom-up picture.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/platform/image/modifiers/image_modifier.h"
+
+namespace testing_support {
+
+// An area from the top-left corner; the whole picture when w is 0.
+struct PassArea {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The picture after one pass over the area, weighted as given.
+inline std::vector<RGBA> FilterPass(ImageModifier& modifier, const std::vector<RGBA>& picture, int width,
+                                    int height, PassArea area = {}, const ModifierLoan::Weights& weights = {},
+                                    ImageInBlocks* coverage = nullptr) {
+  if (area.w == 0) area = PassArea{0, 0, width, height};
+  ModifierLoan loan(modifier, picture.data(), width, height, area.x, area.y, area.w, area.h, weights);
+  if (!loan.Lent()) return {};
+  loan.Modify(coverage);
+  const PixelBlock result = loan.TakeResult();
+  const auto* out = reinterpret_cast<const RGBA*>(result.get());
+  return std::vector<RGBA>(out, out + picture.size());
+}
+
+}  // namespace testing_support
 
 namespace filter_testing {
 
@@ -65,15 +88,12 @@ class OwnedFilter {
 
 // One pass over the area (the whole picture when w or h of the area is 0).
 inline std::vector<RGBA> FilterPass(ImageModifier& modifier, const std::vector<RGBA>& pixels, int w, int h,
-                              RECT area = RECT{0, 0, 0, 0}, const ModifierLoan::Weights& weights = {}) {
+                                    RECT area = RECT{0, 0, 0, 0}, const ModifierLoan::Weights& weights = {}) {
   const bool whole = area.right == 0 && area.bottom == 0;
-  ModifierLoan loan(modifier, pixels.data(), w, h, whole ? 0 : area.left, whole ? 0 : area.top,
-                    whole ? w : area.right - area.left + 1, whole ? h : area.bottom - area.top + 1, weights);
-  if (!loan.Lent()) return {};
-  loan.Modify();
-  const PixelBlock result = loan.TakeResult();
-  const auto* out = reinterpret_cast<const RGBA*>(result.get());
-  return std::vector<RGBA>(out, out + pixels.size());
+  const testing_support::PassArea pass =
+      whole ? testing_support::PassArea{0, 0, w, h}
+            : testing_support::PassArea{area.left, area.top, area.right - area.left + 1, area.bottom - area.top + 1};
+  return testing_support::FilterPass(modifier, pixels, w, h, pass, weights);
 }
 
 }  // namespace filter_testing
