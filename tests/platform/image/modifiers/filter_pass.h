@@ -87,7 +87,7 @@ class OwnedFilter {
 };
 
 // One pass over the area (the whole picture when w or h of the area is 0).
-inline std::vector<RGBA> FilterPass(ImageModifier& modifier, const std::vector<RGBA>& pixels, int w, int h,
+inline std::vector<RGBA> RectPass(ImageModifier& modifier, const std::vector<RGBA>& pixels, int w, int h,
                                     RECT area = RECT{0, 0, 0, 0}, const ModifierLoan::Weights& weights = {}) {
   const bool whole = area.right == 0 && area.bottom == 0;
   const testing_support::PassArea pass =

@@ -26,7 +26,7 @@ namespace {
 
 using filter_testing::FilterPixelAt;
 using filter_testing::CoordinatePicture;
-using filter_testing::FilterPass;
+using filter_testing::RectPass;
 using filter_testing::ReadPositionAt;
 using filter_testing::OwnedFilter;
 
@@ -36,7 +36,7 @@ TEST(DeformFilter, ReadsAlongTheLineToTheCentreAndNeverMovesTheCentre) {
   deform->force = 0;
   for (uint16_t style : {kDeformBuldge, kDeformSwirl, kDeformTurbu, kDeformPinch}) {
     deform->style = style;
-    EXPECT_EQ(FilterPass(*deform, picture, 20, 20), picture) << "force 0, style " << style;
+    EXPECT_EQ(RectPass(*deform, picture, 20, 20), picture) << "force 0, style " << style;
   }
   deform->force = 10;
   // (15, 10): 5 pixels right of the centre, reach sqrt(800): bulged by
@@ -48,7 +48,7 @@ TEST(DeformFilter, ReadsAlongTheLineToTheCentreAndNeverMovesTheCentre) {
   } cases[] = {{kDeformBuldge, 10}, {kDeformPinch, 13}};
   for (const auto& c : cases) {
     deform->style = c.style;
-    const std::vector<RGBA> out = FilterPass(*deform, picture, 20, 20);
+    const std::vector<RGBA> out = RectPass(*deform, picture, 20, 20);
     EXPECT_EQ(ReadPositionAt(out, 20, 20, 15, 10).x, c.x) << c.style;
     EXPECT_EQ(ReadPositionAt(out, 20, 20, 15, 10).y, 10) << c.style;
     EXPECT_EQ(FilterPixelAt(out, 20, 20, 10, 10), FilterPixelAt(picture, 20, 20, 10, 10)) << "the centre, style " << c.style;
@@ -88,7 +88,7 @@ TEST(WaveFilter, DirectionZeroShiftsColumnsUpAndDown) {
   OwnedFilter<ImageWave> wave;
   wave->step = 4;
   wave->waveHeight = 2;
-  const std::vector<RGBA> out = FilterPass(*wave, picture, 8, 6);
+  const std::vector<RGBA> out = RectPass(*wave, picture, 8, 6);
   // Offsets trunc(cos(i x 1.57) x 2): 2, 0, -1, 0.
   EXPECT_EQ(ReadPositionAt(out, 8, 6, 0, 1).y, 3);
   EXPECT_EQ(ReadPositionAt(out, 8, 6, 4, 1).y, 3);
@@ -97,7 +97,7 @@ TEST(WaveFilter, DirectionZeroShiftsColumnsUpAndDown) {
   EXPECT_EQ(ReadPositionAt(out, 8, 6, 2, 0).y, 0);
   EXPECT_EQ(ReadPositionAt(out, 8, 6, 1, 3).y, 3);
   wave->direction = kEngineHalfPi;
-  const std::vector<RGBA> rows = FilterPass(*wave, picture, 8, 6);
+  const std::vector<RGBA> rows = RectPass(*wave, picture, 8, 6);
   EXPECT_EQ(ReadPositionAt(rows, 8, 6, 1, 0).x, 3) << "across: rows shift sideways";
   EXPECT_EQ(ReadPositionAt(rows, 8, 6, 1, 0).y, 0);
 }
@@ -107,30 +107,30 @@ TEST(WaveFilter, SmallStepAndNegativeHeightAreRaisedAndEvolvingMovesThePhase) {
   OwnedFilter<ImageWave> wave;
   wave->step = 1;
   wave->waveHeight = -5;
-  EXPECT_EQ(FilterPass(*wave, picture, 6, 6), picture);
+  EXPECT_EQ(RectPass(*wave, picture, 6, 6), picture);
   EXPECT_EQ(wave->step, 2);
   EXPECT_EQ(wave->waveHeight, 0);
   wave->waveHeight = 2;
   wave->evolving = 1;
-  const std::vector<RGBA> first = FilterPass(*wave, picture, 6, 6);
+  const std::vector<RGBA> first = RectPass(*wave, picture, 6, 6);
   EXPECT_FLOAT_EQ(wave->phase, float(kEnginePi / 2));
-  EXPECT_NE(FilterPass(*wave, picture, 6, 6), first) << "the next pass is a quarter turn on";
+  EXPECT_NE(RectPass(*wave, picture, 6, 6), first) << "the next pass is a quarter turn on";
 }
 
 TEST(WindFilter, SameSeedSamePictureAndTheStrengthIsLimited) {
   const std::vector<RGBA> picture = CoordinatePicture(16, 40);
   OwnedFilter<ImageWind> wind;
   wind->strength = 0;
-  EXPECT_EQ(FilterPass(*wind, picture, 16, 40), picture);
+  EXPECT_EQ(RectPass(*wind, picture, 16, 40), picture);
   wind->strength = 5000;
   wind->direction = 0.3;
   EngineSRand(7);
-  const std::vector<RGBA> first = FilterPass(*wind, picture, 16, 40);
+  const std::vector<RGBA> first = RectPass(*wind, picture, 16, 40);
   EXPECT_EQ(wind->strength, 1000);
   EngineSRand(7);
-  EXPECT_EQ(FilterPass(*wind, picture, 16, 40), first);
+  EXPECT_EQ(RectPass(*wind, picture, 16, 40), first);
   EngineSRand(8);
-  EXPECT_NE(FilterPass(*wind, picture, 16, 40), first);
+  EXPECT_NE(RectPass(*wind, picture, 16, 40), first);
   EXPECT_NE(first, picture);
 }
 
@@ -138,12 +138,12 @@ TEST(FluffyFilter, JitterStaysWithinHalfTheStrengthAndFollowsTheSeed) {
   const std::vector<RGBA> picture = CoordinatePicture(30, 30);
   OwnedFilter<ImageFluffy> fluffy;
   fluffy->strength = 0;
-  EXPECT_EQ(FilterPass(*fluffy, picture, 30, 30), picture);
+  EXPECT_EQ(RectPass(*fluffy, picture, 30, 30), picture);
   fluffy->strength = 8;
   EngineSRand(3);
-  const std::vector<RGBA> out = FilterPass(*fluffy, picture, 30, 30);
+  const std::vector<RGBA> out = RectPass(*fluffy, picture, 30, 30);
   EngineSRand(3);
-  EXPECT_EQ(FilterPass(*fluffy, picture, 30, 30), out);
+  EXPECT_EQ(RectPass(*fluffy, picture, 30, 30), out);
   int moved = 0;
   for (int y = 5; y < 25; ++y) {
     for (int x = 5; x < 25; ++x) {

@@ -25,7 +25,7 @@ namespace {
 
 using filter_testing::CoordinatePicture;
 using filter_testing::OwnedFilter;
-using filter_testing::FilterPass;
+using filter_testing::RectPass;
 using filter_testing::ReadPositionAt;
 
 class DisplaceFilter : public ::testing::Test {
@@ -55,7 +55,7 @@ TEST_F(DisplaceFilter, DirectionWithoutMapReadsAmountPixelsBack) {
   for (const auto& c : cases) {
     displace->direction = c.direction;
     displace->amount = 10;
-    const std::vector<RGBA> out = FilterPass(*displace, picture, 30, 24);
+    const std::vector<RGBA> out = RectPass(*displace, picture, 30, 24);
     for (int y = 0; y < 24; ++y) {
       for (int x = 0; x < 30; ++x) {
         const filter_testing::Read from = ReadPositionAt(out, 30, 24, x, y);
@@ -75,7 +75,7 @@ TEST_F(DisplaceFilter, RadialWithoutMapTurnsAboutTheTopLeftCorner) {
   const std::vector<RGBA> picture = CoordinatePicture(10, 10);
   displace->style = kDisplaceRadial;
   displace->amount = 90;
-  const std::vector<RGBA> out = FilterPass(*displace, picture, 10, 10);
+  const std::vector<RGBA> out = RectPass(*displace, picture, 10, 10);
   // (c, r) reads (c cos 90 - r sin 90, r cos 90 + c sin 90) = (-r, c).
   for (int r = 0; r < 10; ++r) {
     for (int c = 0; c < 10; ++c) {
@@ -88,11 +88,11 @@ TEST_F(DisplaceFilter, RadialWithoutMapTurnsAboutTheTopLeftCorner) {
 TEST_F(DisplaceFilter, MapGreyScalesTheShiftAndIsTiledOverThePicture) {
   const std::vector<RGBA> picture = CoordinatePicture(20, 4);
   UseMap({RGBA{255, 255, 255, 255}, RGBA{127, 127, 127, 255}});
-  const std::vector<RGBA> out = FilterPass(*displace, picture, 20, 4);
+  const std::vector<RGBA> out = RectPass(*displace, picture, 20, 4);
   // Grey 255: 128/255 of the shift of 10, rounded: 5; grey 127: none.
   EXPECT_EQ(ReadPositionAt(out, 20, 4, 12, 1).x, 7);
   EXPECT_EQ(ReadPositionAt(out, 20, 4, 13, 1).x, 13);
-  const std::vector<RGBA> shifted = FilterPass(*displace, picture, 20, 4, RECT{1, 0, 19, 3});
+  const std::vector<RGBA> shifted = RectPass(*displace, picture, 20, 4, RECT{1, 0, 19, 3});
   EXPECT_EQ(ReadPositionAt(shifted, 20, 4, 12, 1).x, 7) << "the map lies over the picture, whatever the area";
   EXPECT_EQ(ReadPositionAt(shifted, 20, 4, 13, 1).x, 13);
 }
@@ -101,7 +101,7 @@ TEST_F(DisplaceFilter, RGBVectorShiftsByBlueAcrossAndGreenDown) {
   const std::vector<RGBA> picture = CoordinatePicture(20, 20);
   displace->style = kDisplaceRGBVector;
   UseMap({RGBA{90, 255, 0, 255}});
-  const std::vector<RGBA> out = FilterPass(*displace, picture, 20, 20);
+  const std::vector<RGBA> out = RectPass(*displace, picture, 20, 20);
   // Blue 0: x - (-127/255) x 10 = x + 4.98; green 255: y - 5.02.
   EXPECT_EQ(ReadPositionAt(out, 20, 20, 6, 10).x, 11);
   EXPECT_EQ(ReadPositionAt(out, 20, 20, 6, 10).y, 5);
@@ -112,7 +112,7 @@ TEST_F(DisplaceFilter, MapWithoutAPictureIsRefusedAndChangesNothing) {
   displace->map = services.pool->RegisterData(nullptr, NewImageStream(), KernelType(kKernelImageStream), &*displace);
   ASSERT_NE(displace->map, nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(FilterPass(*displace, picture, 12, 6), picture);
+  EXPECT_EQ(RectPass(*displace, picture, 12, 6), picture);
   PixelBlock out;
   int w = 12, h = 6;
   EXPECT_FALSE(displace->ModifyObjectImage(out, picture.data(), w, h));

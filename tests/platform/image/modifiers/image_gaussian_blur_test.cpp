@@ -18,7 +18,7 @@
 namespace {
 
 using filter_testing::FilterPixelAt;
-using filter_testing::FilterPass;
+using filter_testing::RectPass;
 using filter_testing::SpeckledPicture;
 
 constexpr int kBlurW = 24;
@@ -60,7 +60,7 @@ TEST_F(GaussianBlurFilter, SizeIsTwiceTheRadiusTheDirectRoutineUpToFiveTheRecurs
   for (const auto& c : cases) {
     blur->radius = c.radius;
     EXPECT_EQ(blur->BlurSize(), c.size) << c.radius;
-    const std::vector<RGBA> out = FilterPass(*blur, picture, kBlurW, kBlurH);
+    const std::vector<RGBA> out = RectPass(*blur, picture, kBlurW, kBlurH);
     EXPECT_EQ(out, BlurredByRoutine(picture, c.size, c.recursive)) << c.radius;
     EXPECT_NE(out, BlurredByRoutine(picture, c.size, !c.recursive)) << c.radius;
   }
@@ -69,7 +69,7 @@ TEST_F(GaussianBlurFilter, SizeIsTwiceTheRadiusTheDirectRoutineUpToFiveTheRecurs
 TEST_F(GaussianBlurFilter, NoSizeLeavesThePictureAlone) {
   for (float radius : {0.0f, 0.4f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
     blur->radius = radius;
-    EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH), picture) << radius;
+    EXPECT_EQ(RectPass(*blur, picture, kBlurW, kBlurH), picture) << radius;
   }
 }
 
@@ -77,17 +77,17 @@ TEST_F(GaussianBlurFilter, BlursTheAreaOnlyAndWeighsItAgainstTheSavedCopy) {
   blur->radius = 3;
   const RECT area{4, 3, 15, 12};
   const std::vector<RGBA> expected = BlurredByRoutine(picture, 6, true, area);
-  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area), expected);
+  EXPECT_EQ(RectPass(*blur, picture, kBlurW, kBlurH, area), expected);
 
   const int aw = area.right - area.left + 1, ah = area.bottom - area.top + 1;
   std::vector<RGBA> full(size_t(aw * ah), RGBA{0, 0, 0, 255});
   std::vector<RGBA> none(size_t(aw * ah), RGBA{0, 0, 0, 0});
   std::vector<RGBA> half(size_t(aw * ah), RGBA{0, 0, 0, 128});
-  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "blurred, then combined";
-  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area, {none.data(), aw, ah}), picture);
+  EXPECT_EQ(RectPass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "blurred, then combined";
+  EXPECT_EQ(RectPass(*blur, picture, kBlurW, kBlurH, area, {none.data(), aw, ah}), picture);
   blur->useCopy = true;
-  EXPECT_EQ(FilterPass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "a blurred copy, merged";
-  const std::vector<RGBA> halfway = FilterPass(*blur, picture, kBlurW, kBlurH, area, {half.data(), aw, ah});
+  EXPECT_EQ(RectPass(*blur, picture, kBlurW, kBlurH, area, {full.data(), aw, ah}), expected) << "a blurred copy, merged";
+  const std::vector<RGBA> halfway = RectPass(*blur, picture, kBlurW, kBlurH, area, {half.data(), aw, ah});
   const RGBA before = FilterPixelAt(picture, kBlurW, kBlurH, 8, 8), blurred = FilterPixelAt(expected, kBlurW, kBlurH, 8, 8);
   EXPECT_EQ(FilterPixelAt(halfway, kBlurW, kBlurH, 8, 8).red, (blurred.red * 128 + before.red * 127) / 255);
   EXPECT_EQ(FilterPixelAt(halfway, kBlurW, kBlurH, 0, 0), FilterPixelAt(picture, kBlurW, kBlurH, 0, 0));

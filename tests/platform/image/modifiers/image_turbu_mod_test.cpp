@@ -19,14 +19,14 @@ namespace {
 using filter_testing::FilterPixelAt;
 using filter_testing::CoordinatePicture;
 using filter_testing::OwnedFilter;
-using filter_testing::FilterPass;
+using filter_testing::RectPass;
 
 TEST(TurbulenceFilter, IntensityZeroChangesNothingAndScatterIsRaised) {
   OwnedFilter<ImageTurbuMod> turbulence;
   turbulence->intensity = 0;
   turbulence->scatter = -5;
   const std::vector<RGBA> picture = CoordinatePicture(24, 18);
-  EXPECT_EQ(FilterPass(*turbulence, picture, 24, 18), picture);
+  EXPECT_EQ(RectPass(*turbulence, picture, 24, 18), picture);
   EXPECT_EQ(turbulence->scatter, 100);
   EXPECT_FLOAT_EQ(turbulence->Turbulence(3, 4), 0) << "the grid is freed after the pass";
 }
@@ -38,17 +38,17 @@ TEST(TurbulenceFilter, SameSeedSamePictureAndThePhaseMovesEachPass) {
   turbulence->style = kTurbulenceBorder;
   const std::vector<RGBA> picture = CoordinatePicture(32, 32);
   EngineSRand(11);
-  const std::vector<RGBA> first = FilterPass(*turbulence, picture, 32, 32);
+  const std::vector<RGBA> first = RectPass(*turbulence, picture, 32, 32);
   EXPECT_NE(first, picture);
   EXPECT_FLOAT_EQ(turbulence->phase, 0.01f);
   turbulence->phase = 0;
   EngineSRand(11);
-  EXPECT_EQ(FilterPass(*turbulence, picture, 32, 32), first);
+  EXPECT_EQ(RectPass(*turbulence, picture, 32, 32), first);
   turbulence->phase = 0;
   EngineSRand(12);
-  EXPECT_NE(FilterPass(*turbulence, picture, 32, 32), first);
+  EXPECT_NE(RectPass(*turbulence, picture, 32, 32), first);
   turbulence->phase = 1.0f;
-  FilterPass(*turbulence, picture, 32, 32);
+  RectPass(*turbulence, picture, 32, 32);
   EXPECT_FLOAT_EQ(turbulence->phase, 0) << "past 1 the phase starts again";
 }
 
@@ -65,7 +65,7 @@ TEST(TurbulenceFilter, EdgeRulesAndTheBackgroundWhereNothingIsFound) {
   for (const auto& c : cases) {
     turbulence->style = c.style;
     EngineSRand(5);
-    const std::vector<RGBA> out = FilterPass(*turbulence, picture, 20, 20);
+    const std::vector<RGBA> out = RectPass(*turbulence, picture, 20, 20);
     int background = 0;
     for (const RGBA& p : out) background += p == RGBA{1, 2, 3, 4};
     EXPECT_EQ(background > 0, c.background) << c.style;

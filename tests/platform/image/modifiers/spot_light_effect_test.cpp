@@ -17,7 +17,7 @@ namespace {
 
 using filter_testing::FilterPixelAt;
 using filter_testing::OwnedFilter;
-using filter_testing::FilterPass;
+using filter_testing::RectPass;
 using filter_testing::SpeckledPicture;
 
 constexpr int kLitW = 16;
@@ -28,7 +28,7 @@ TEST(LightEffectFilter, ImageExposeAloneGivesTheBrightenedPixel) {
   spot->lightExpose = 0;
   spot->imageExpose = 100;
   const std::vector<RGBA> picture = SpeckledPicture(kLitW, kLitH);
-  const std::vector<RGBA> out = FilterPass(*spot, picture, kLitW, kLitH);
+  const std::vector<RGBA> out = RectPass(*spot, picture, kLitW, kLitH);
   for (int y = 0; y < kLitH; ++y) {
     for (int x = 0; x < kLitW; ++x) {
       const float factor = 1 + spot->SpotIntensity(x, y);
@@ -43,20 +43,20 @@ TEST(LightEffectFilter, ImageExposeAloneGivesTheBrightenedPixel) {
 TEST(LightEffectFilter, FullUnderTheAimedPointAmbientFarAwayAndOneAtTheLamp) {
   OwnedFilter<SpotLightEffect> spot;
   const std::vector<RGBA> picture(size_t(40 * 40), RGBA{100, 100, 100, 255});
-  FilterPass(*spot, picture, 40, 40);
+  RectPass(*spot, picture, 40, 40);
   float cosine = 0;
   const float under = spot->DistanceIntensity(20, 20, cosine);
   EXPECT_EQ(cosine, 1);
   EXPECT_FLOAT_EQ(spot->SpotIntensity(20, 20), under);
   EXPECT_LT(spot->SpotIntensity(39, 39), under / 2) << "the focus narrows the light";
   spot->ambient = 30;
-  FilterPass(*spot, picture, 40, 40);
+  RectPass(*spot, picture, 40, 40);
   EXPECT_FLOAT_EQ(spot->SpotIntensity(39, 39), 0.3f);
 
   spot->brightness = 100;
   spot->lightPos = XY{0.5f, 0.5f};
   spot->lampHeight = 0;
-  FilterPass(*spot, picture, 40, 40);
+  RectPass(*spot, picture, 40, 40);
   EXPECT_FLOAT_EQ(spot->DistanceIntensity(20, 20, cosine), 1) << "an endless quotient counts as 1";
 }
 
@@ -67,10 +67,10 @@ TEST(LightEffectFilter, LightColourMixesInAndWeightZeroKeepsThePixel) {
   spot->lightExpose = 100;
   spot->ambient = 100;
   const std::vector<RGBA> picture(size_t(kLitW * kLitH), RGBA{10, 200, 30, 255});
-  const std::vector<RGBA> out = FilterPass(*spot, picture, kLitW, kLitH);
+  const std::vector<RGBA> out = RectPass(*spot, picture, kLitW, kLitH);
   EXPECT_EQ(FilterPixelAt(out, kLitW, kLitH, 3, 3), (RGBA{255, 0, 0, 255})) << "the light alone";
   std::vector<RGBA> none(size_t(kLitW * kLitH), RGBA{0, 0, 0, 0});
-  EXPECT_EQ(FilterPass(*spot, picture, kLitW, kLitH, RECT{0, 0, kLitW - 1, kLitH - 1}, {none.data(), kLitW, kLitH}), picture);
+  EXPECT_EQ(RectPass(*spot, picture, kLitW, kLitH, RECT{0, 0, kLitW - 1, kLitH - 1}, {none.data(), kLitW, kLitH}), picture);
 }
 
 TEST(LightEffectFilter, OddSettingsStillGiveColours) {
@@ -79,7 +79,7 @@ TEST(LightEffectFilter, OddSettingsStillGiveColours) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float huge = std::numeric_limits<float>::max();
   spot->lampHeight = nan;
-  const std::vector<RGBA> unlit = FilterPass(*spot, picture, kLitW, kLitH);
+  const std::vector<RGBA> unlit = RectPass(*spot, picture, kLitW, kLitH);
   const RGBA before = FilterPixelAt(picture, kLitW, kLitH, 5, 5);
   // An undefined distance fails the test of a finite quotient: full light.
   const float e = 0.8f, f = (1 - e) * 0.5f;
@@ -92,7 +92,7 @@ TEST(LightEffectFilter, OddSettingsStillGiveColours) {
     spot->lampHeight = value;
     spot->center = XY{value, nan};
     spot->ambient = 1000000;
-    EXPECT_EQ(FilterPass(*spot, picture, kLitW, kLitH).size(), picture.size()) << value;
+    EXPECT_EQ(RectPass(*spot, picture, kLitW, kLitH).size(), picture.size()) << value;
   }
 }
 
@@ -101,7 +101,7 @@ TEST(LightEffectFilter, ObjectImageLightsLikeAPass) {
   spot->lightPos = XY{0.2f, 0.1f};
   spot->lightColor = RGBA{40, 90, 250, 255};
   const std::vector<RGBA> picture = SpeckledPicture(kLitW, kLitH);
-  const std::vector<RGBA> passed = FilterPass(*spot, picture, kLitW, kLitH);
+  const std::vector<RGBA> passed = RectPass(*spot, picture, kLitW, kLitH);
   PixelBlock out;
   int w = kLitW, h = kLitH;
   ASSERT_TRUE(spot->ModifyObjectImage(out, picture.data(), w, h));
@@ -128,7 +128,7 @@ TEST(LightEffectScriptClasses, RadialLampHidesTheConeAndFollowsItsCurve) {
   EXPECT_EQ(radial->brightness, 60);
   EXPECT_EQ(radial->lightExpose, 80);
   const std::vector<RGBA> picture(size_t(kLitW * kLitH), RGBA{90, 90, 90, 255});
-  FilterPass(*radial, picture, kLitW, kLitH);
+  RectPass(*radial, picture, kLitW, kLitH);
   for (int y = 0; y < kLitH; y += 3) {
     for (int x = 0; x < kLitW; x += 3) {
       float cosine = 0;
