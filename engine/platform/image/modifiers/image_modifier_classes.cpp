@@ -1,8 +1,12 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_border.h"
+#include "engine/platform/image/modifiers/image_cutoff_color.h"
+#include "engine/platform/image/modifiers/image_emboss.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
 #include "engine/platform/image/modifiers/image_modifier_group.h"
+#include "engine/platform/image/modifiers/image_shadow.h"
 
 namespace {
 
@@ -26,4 +30,7 @@ void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(Initializ
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeBrightContrastClass(InitializeImageModifierClass());
+  InitializeCutoffColorClass(InitializeImageModifierClass());
+  InitializeBorderClass(InitializeEmbossClasses(InitializeImageModifierClass()));
+  InitializeShadowClass(InitializeImageModifierClass());
 }
