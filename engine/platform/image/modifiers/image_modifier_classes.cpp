@@ -1,6 +1,7 @@
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
+#include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_border.h"
 #include "engine/platform/image/modifiers/image_cutoff_color.h"
 #include "engine/platform/image/modifiers/image_emboss.h"
@@ -33,4 +34,5 @@ void InitializeImageModifierClasses() {
   InitializeCutoffColorClass(InitializeImageModifierClass());
   InitializeBorderClass(InitializeEmbossClasses(InitializeImageModifierClass()));
   InitializeShadowClass(InitializeImageModifierClass());
+  InitializeBevelClass(InitializeImageModifierClass());
 }
