@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -11,15 +12,13 @@
 #include "engine/pixels/pixel_mixing.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
+#include "engine/platform/image/modifiers/modifier_value_check.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_enum.h"
 
 namespace {
 
-// The rim and the glow are at most this many pixels deep, whatever the
-// attributes say, which bounds the growth and the walks of the styles.
-constexpr int kMaxRimDepth = 100;
 
 // A value from the engine's generator as a fraction; slightly above 1 at
 // the top of its range.
@@ -213,13 +212,19 @@ ImageBorder::ImageBorder(const char* name, NamedObject* parent)
 ImageBorder::ImageBorder(unsigned long classId, const char* name, NamedObject* parent)
     : ImageEmboss(classId, name, parent) {}
 
-ImageBorder::Geometry ImageBorder::Measure(int w, int h) {
+bool ImageBorder::Accepted(bool log) {
   if (reliefHeight < 0) reliefHeight = 0;
-  const int depth = std::min(reliefHeight, kMaxRimDepth);
+  if (!log) return reliefHeight <= kMaxRimDepth && glowStep <= kMaxRimDepth;
+  return ModifierValueInRange(*this, "ImageBorder", "height", reliefHeight, 0, kMaxRimDepth) &&
+         ModifierValueInRange(*this, "ImageBorder", "glow_step", glowStep, INT32_MIN, kMaxRimDepth);
+}
+
+ImageBorder::Geometry ImageBorder::Measure(int w, int h) const {
+  const int depth = reliefHeight;
   Geometry g;
   g.cs = float(std::cos(angle));
   g.sn = float(-std::sin(angle));
-  g.glow = std::clamp(glowStep, 0, kMaxRimDepth);
+  g.glow = std::max(glowStep, 0);
   if (style >= kBorderGlowing && g.glow >= 1) {
     g.gx = int(float(g.glow) * g.cs + 0.5f);
     g.gy = int(float(g.glow) * g.sn + 0.5f);
@@ -235,6 +240,7 @@ ImageBorder::Geometry ImageBorder::Measure(int w, int h) {
 }
 
 void ImageBorder::ModifySize(int& w, int& h, int& dx, int& dy) {
+  if (!Accepted(false)) return;
   const Geometry g = Measure(w, h);
   // Rows are stored bottom-up: the rows added above the picture are those
   // above its top memory row.
@@ -246,7 +252,7 @@ void ImageBorder::ModifySize(int& w, int& h, int& dx, int& dy) {
 }
 
 bool ImageBorder::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int& h) {
-  if (!in || ImagePixelCount(w, h) == 0) return false;
+  if (!in || ImagePixelCount(w, h) == 0 || !Accepted(true)) return false;
   const Geometry g = Measure(w, h);
   const int64_t count = ImagePixelCount(g.width, g.height);
   if (count == 0) return false;

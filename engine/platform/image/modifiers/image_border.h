@@ -22,16 +22,20 @@ enum ImageBorderStyle : uint16_t {
   kBorderSunBeam = 9,
 };
 
+// The deepest rim and glow: a larger height or glow step is refused, and
+// the picture is left as it is.
+constexpr int kMaxRimDepth = 100;
+
 class ImageBorder : public ImageEmboss {
  public:
   ImageBorder(const char* name, NamedObject* parent);
   ImageBorder(unsigned long classId, const char* name, NamedObject* parent);
 
-  // The grown picture with its rims; false for an empty picture or one
-  // that would grow beyond the picture limits.
+  // The grown picture with its rims; false for an empty picture, a refused
+  // height or glow step, or a picture that would grow beyond the limits.
   bool ModifyObjectImage(PixelBlock& out, const RGBA* in, int& width, int& height) override;
   // The growth and the place of the old picture in the grown one, as
-  // ModifyObjectImage makes them.
+  // ModifyObjectImage makes them; nothing for refused attributes.
   void ModifySize(int& width, int& height, int& dx, int& dy) override;
   bool SupportImageModify() override { return false; }
   bool SupportObjectModify() override { return true; }
@@ -44,7 +48,10 @@ class ImageBorder : public ImageEmboss {
 
  private:
   struct Geometry;
-  Geometry Measure(int width, int height);
+  // A negative height is stored as 0; false (logged when asked) for a
+  // height or a glow step above kMaxRimDepth.
+  bool Accepted(bool log);
+  Geometry Measure(int width, int height) const;
 };
 
 // Registers "ImageBorder" under the class "ImageEmboss" with the enum

@@ -11,9 +11,9 @@
 
 namespace {
 
-// No colour lies farther than 442 units from another: a larger tolerance
-// changes nothing more, and 3 x 443² stays far inside an int.
-constexpr int kMaxTolerance = 443;
+// Beyond a tolerance of 4070 every alpha the filter writes is 0, as it is
+// for this one, whose limit still fits its 64 bits.
+constexpr int kMaxTolerance = 1000000;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void ImageCutoffColor::StartModify() {
   } else {
     seed = imageBits ? SampledSeed() : RGBA{0, 0, 0, 255};
   }
-  const int t = std::abs(std::clamp(tolerance, -kMaxTolerance, kMaxTolerance));
+  const int64_t t = std::abs(std::clamp(tolerance, -kMaxTolerance, kMaxTolerance));
   limit = 3 * t * t;
 }
 
@@ -60,7 +60,7 @@ void ImageCutoffColor::KernelOp() {
   const int dr = color.red - seed.red, dg = color.green - seed.green, db = color.blue - seed.blue;
   const int d = dr * dr + dg * dg + db * db;
   if (d >= limit) return;
-  const int v = weight * d / limit;
+  const int64_t v = weight * d / limit;
   if (v >= 255) return;
   if (pixelFormat == 32) {
     targetPixel[3] = uint8_t(v);

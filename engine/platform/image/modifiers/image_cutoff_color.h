@@ -21,7 +21,7 @@ class ImageCutoffColor : public PixelKernel<ImageCutoffColor> {
   uint32_t seedColor = 0;
   int tolerance = 10;
   // 3 x tolerance², set by StartModify.
-  int limit = 0;
+  int64_t limit = 0;
   // Kept for scripts; it takes no part in the result.
   float fuzziness = 0.2f;
   RGBA seed{0, 0, 0, 255};

@@ -6,6 +6,7 @@
 #include "engine/pixels/pixel_mixing.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
+#include "engine/platform/image/modifiers/modifier_value_check.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_enum.h"
@@ -78,7 +79,7 @@ void ImageEmboss::WeighRow(int r) {
 
 void ImageEmboss::Modify(ImageInBlocks* /*coverage*/) {
   if (!imageBits) return;
-  threshold = std::clamp(int(tolerance * 1.28), 0, 255);
+  threshold = std::clamp(int(tolerance * 1.28), -255, 255);
   const int dr = PixelStep(reliefHeight * std::cos(angle) + 0.5);
   const int dc = PixelStep(reliefHeight * std::sin(angle) + 0.5);
   amountFactor = std::clamp(float(amount) * 0.01f, 0.0f, 1.0f);
@@ -129,12 +130,16 @@ ImageStamp::ImageStamp(const char* name, NamedObject* parent) : ImageStamp(Class
 ImageStamp::ImageStamp(unsigned long classId, const char* name, NamedObject* parent)
     : EmbossKernel(classId, name, parent) {}
 
+void ImageStamp::Modify(ImageInBlocks* coverage) {
+  if (ModifierValueInRange(*this, "ImageStamp", "tolerance", tolerance, 0, 100)) ImageEmboss::Modify(coverage);
+}
+
 void ImageStamp::EmbossPixel() {
   const int k = embossValue - threshold + 1;
   RGBA color = paperColor;
   if (k != 0) {
     const RGBA& side = k > 0 ? highColor : lowColor;
-    // The threshold is at most 255, so neither divisor is 0 on its side.
+    // The threshold is 0 ... 128 here, so neither divisor is 0 on its side.
     const float t = k > 0 ? float(k) / float(256 - threshold) : float(-k) / float(threshold - 1);
     const auto toward = [t](uint8_t paper, uint8_t to) { return uint8_t(float(paper) * (1 - t) + float(to) * t); };
     color.red = toward(paperColor.red, side.red);

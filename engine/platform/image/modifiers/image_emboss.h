@@ -88,6 +88,8 @@ class ImageStamp : public EmbossKernel<ImageStamp> {
  public:
   ImageStamp(const char* name, NamedObject* parent);
   ImageStamp(unsigned long classId, const char* name, NamedObject* parent);
+  // A tolerance outside 0 ... 100 is refused: the picture is left as it is.
+  void Modify(ImageInBlocks* coverage) override;
   void EmbossPixel();
 
   RGBA highColor{255, 255, 255, 255};

@@ -11,6 +11,7 @@
 #include "engine/pixels/image_filters.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
+#include "engine/platform/image/modifiers/modifier_value_check.h"
 #include "engine/platform/outline.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
@@ -79,13 +80,15 @@ bool ImageShadow::Grows(int s) {
 
 int ImageShadow::ModifyPriority() { return Grows(style) ? 5 : 1; }
 
-int ImageShadow::Feather() {
+bool ImageShadow::FeatherAccepted(bool log) {
   if (feather < 0) feather = 0;
-  return std::min(feather, kMaxShadowFeather);
+  if (!log) return feather <= kMaxShadowFeather;
+  return ModifierValueInRange(*this, "ImageShadow", "feather", feather, 0, kMaxShadowFeather);
 }
 
 void ImageShadow::ModifySize(int& w, int& h, int& dx, int& dy) {
-  const int f = Feather();
+  if (!FeatherAccepted(false)) return;
+  const int f = feather;
   if (style == kShadowObjOutward) {
     dx = dy = -f;
     const int w2 = w + 2 * f, h2 = h + 2 * f;
@@ -305,9 +308,9 @@ void ImageShadow::FinishStyle(const Pass& p, RGBA* out, const RGBA* in) const {
 }
 
 bool ImageShadow::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int& h) {
-  if (!in || ImagePixelCount(w, h) == 0) return false;
+  if (!in || ImagePixelCount(w, h) == 0 || !FeatherAccepted(true)) return false;
   Pass p;
-  p.f = Feather();
+  p.f = feather;
   p.w0 = sourceWidth = w;
   p.h0 = sourceHeight = h;
   p.w = p.c = w;

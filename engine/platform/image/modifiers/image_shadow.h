@@ -26,7 +26,8 @@ enum ShadowStyle : uint16_t {
   kShadowObjInward = 11,
 };
 
-// The feather's limit, which bounds the growth and the number of rings.
+// The largest feather: a larger one is refused, and the picture is left as
+// it is.
 constexpr int kMaxShadowFeather = 255;
 
 class ImageShadow : public ImageModifier {
@@ -34,9 +35,10 @@ class ImageShadow : public ImageModifier {
   ImageShadow(const char* name, NamedObject* parent);
   ImageShadow(unsigned long classId, const char* name, NamedObject* parent);
 
-  // The shadowed picture; false for an empty picture or one that would
-  // grow beyond the picture limits.
+  // The shadowed picture; false for an empty picture, a refused feather or
+  // a picture that would grow beyond the picture limits.
   bool ModifyObjectImage(PixelBlock& out, const RGBA* in, int& width, int& height) override;
+  // Nothing for a refused feather.
   void ModifySize(int& width, int& height, int& dx, int& dy) override;
   bool SupportImageModify() override { return false; }
   int ModifyPriority() override;
@@ -57,9 +59,9 @@ class ImageShadow : public ImageModifier {
 
  private:
   struct Pass;
-  // The feather as the pass uses it: not negative (stored back), at most
-  // kMaxShadowFeather.
-  int Feather();
+  // A negative feather is stored as 0; false (logged when asked) for one
+  // above kMaxShadowFeather.
+  bool FeatherAccepted(bool log);
   void BuildWorkingPicture(Pass& pass, const RGBA* in) const;
   std::vector<int> RingAlphas(int f) const;
   void GrowRings(Pass& pass, RGBA* out) const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -149,13 +150,23 @@ TEST_F(BorderTest, TheFilterWorksOnObjectPicturesOnly) {
   PixelBlock out;
   int w = 0, h = 4;
   EXPECT_FALSE(border->ModifyObjectImage(out, nullptr, w, h));
-  border->angle = 0;
-  border->reliefHeight = 1 << 30;
-  border->glowStep = 1 << 30;
-  border->style = kBorderSunBeam;
   std::vector<RGBA> in(4, kRed);
+  for (const auto& [height, glow] : {std::pair{101, 10}, std::pair{5, 101}}) {
+    border->reliefHeight = height;
+    border->glowStep = glow;
+    border->style = kBorderSunBeam;
+    w = h = 2;
+    EXPECT_FALSE(border->ModifyObjectImage(out, in.data(), w, h)) << "height and glow step above 100 are refused";
+    int dx = 0, dy = 0;
+    border->ModifySize(w, h, dx, dy);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(dx, 0);
+  }
+  border->reliefHeight = 100;
+  border->glowStep = 100;
+  border->angle = 0;
   w = h = 2;
-  ASSERT_TRUE(border->ModifyObjectImage(out, in.data(), w, h)) << "height and glow are limited to 100";
+  ASSERT_TRUE(border->ModifyObjectImage(out, in.data(), w, h));
   EXPECT_EQ(w, 2 + 200);
 }
 

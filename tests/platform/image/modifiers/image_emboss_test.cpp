@@ -132,11 +132,11 @@ TEST_F(EmbossTest, StampMapsTheValueBetweenPaperAndItsSideColours) {
   EXPECT_EQ(Relief(*stamp, flat, 2, 2)[0], Level(191)) << "half paper, half high";
   stamp->sharpness = 0.5f;
   EXPECT_EQ(Relief(*stamp, flat, 2, 2)[0], Level(223)) << "then half way on to the high colour";
-  // Tolerances far above 100 give the threshold 255: 127 lies half way
-  // to the low colour, then half way on.
-  stamp->tolerance = 5000;
-  stamp->lowColor = RGBA{0, 0, 255, 255};
-  EXPECT_EQ(Relief(*stamp, flat, 2, 2)[0], (RGBA{32, 32, 223, 255}));
+  // A tolerance outside 0 ... 100 is refused.
+  for (int tolerance : {101, 5000, -1}) {
+    stamp->tolerance = tolerance;
+    EXPECT_EQ(Relief(*stamp, flat, 2, 2), flat) << tolerance;
+  }
 }
 
 TEST_F(EmbossTest, FindEdgePaintsTheValuesOutsideTheToleranceBand) {

@@ -154,7 +154,7 @@ TEST_F(ShadowTest, EveryStyleKeepsOrGrowsThePictureAsItsKindSays) {
   EXPECT_EQ(edge.At(5, 5).alpha, 0);
 }
 
-TEST_F(ShadowTest, EmptyOrOversizedPicturesAreRefused) {
+TEST_F(ShadowTest, EmptyPicturesAndLargeFeathersAreRefused) {
   PixelBlock out;
   int w = 0, h = 5;
   EXPECT_FALSE(shadow->ModifyObjectImage(out, nullptr, w, h));
@@ -163,10 +163,16 @@ TEST_F(ShadowTest, EmptyOrOversizedPicturesAreRefused) {
   const Shadowed s = Run(std::vector<RGBA>(4, kOpaque), 2, 2);
   EXPECT_EQ(shadow->feather, 0);
   EXPECT_EQ(s.width, 2);
-  shadow->feather = 1 << 30;
   w = h = 1;
   std::vector<RGBA> one(1, kOpaque);
-  ASSERT_TRUE(shadow->ModifyObjectImage(out, one.data(), w, h)) << "the feather is limited";
+  shadow->feather = kMaxShadowFeather + 1;
+  EXPECT_FALSE(shadow->ModifyObjectImage(out, one.data(), w, h)) << "a larger feather is refused";
+  int dx = 0, dy = 0;
+  shadow->ModifySize(w, h, dx, dy);
+  EXPECT_EQ(w, 1);
+  EXPECT_EQ(dx, 0);
+  shadow->feather = kMaxShadowFeather;
+  ASSERT_TRUE(shadow->ModifyObjectImage(out, one.data(), w, h));
   EXPECT_EQ(w, 1 + 2 * kMaxShadowFeather);
   EXPECT_FALSE(shadow->SupportImageModify());
 }
