@@ -7,18 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
-#include "engine/os/display.h"
-#include "engine/os/headless_display.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/color.h"
 #include "engine/platform/drawing_composite.h"
 #include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_shadow.h"
 #include "engine/platform/image/objects/image_modified.h"
-#include "engine/platform/win_os_object.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -28,6 +26,28 @@ std::string ReadData(const std::string& relative) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// A window's picture as the headless display leaves it (binary PPM).
+struct Shot {
+  int width = 0;
+  int height = 0;
+  std::string rgb;
+  RGBA At(int x, int y) const {
+    const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+    return i + 2 < rgb.size() ? RGBA{uint8_t(rgb[i]), uint8_t(rgb[i + 1]), uint8_t(rgb[i + 2]), 255} : RGBA{};
+  }
+};
+
+Shot ReadShot(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int depth = 0;
+  Shot shot;
+  in >> magic >> shot.width >> shot.height >> depth;
+  in.get();
+  shot.rgb.assign(std::istreambuf_iterator<char>(in), {});
+  return shot;
 }
 
 class ModifiedImageWindowTest : public testing_support::AppTest {
@@ -43,21 +63,26 @@ class ModifiedImageWindowTest : public testing_support::AppTest {
 
 TEST_F(ModifiedImageWindowTest, TheWindowShowsTheBevelledAndShadowedPicture) {
   Write("halves.png", ReadData("image_objects/halves.png"));
-  ASSERT_TRUE(Load(ReadData("image_modifiers/shadow_bevel.yobj").c_str()));
+  // The window leaves its picture in the folder when it goes at the end of
+  // the run.
+  setenv("WYM_HEADLESS_SHOTS", folder.Path().c_str(), 1);
+  app->runTimeLimitMs = 300;
+  app->AppInitialize(Write("shadow_bevel.yobj", ReadData("image_modifiers/shadow_bevel.yobj")).c_str());
+  app->StartApplication();
   auto* window = dynamic_cast<DrawingComposite*>(app->MyChild("Shaded"));
-  ASSERT_NE(window, nullptr);
-  auto* shaded = dynamic_cast<ImageModified*>(window->MyChild("shaded"));
+  auto* shaded = dynamic_cast<ImageModified*>(window ? window->MyChild("shaded") : nullptr);
   auto* photo = dynamic_cast<ImageObject*>(shaded ? shaded->MyChild("photo") : nullptr);
-  ASSERT_TRUE(shaded && photo && photo->GetPixmapImageStruct());
-  ASSERT_TRUE(window->Window() && context.display);
-  os::Event e;
-  while (context.display->Loop().Peek(e)) context.display->Loop().Dispatch(e);
-  const auto* shown = static_cast<os::HeadlessWindow*>(window->Window()->WindowID());
+  ImageStruct* picture = photo ? photo->GetPixmapImageStruct() : nullptr;
+  ASSERT_TRUE(picture) << "the source became the modified image's hidden child";
+  std::vector<RGBA> source = PixelsOf(picture);
+  int w = picture->Width(), h = picture->Height();
+  ASSERT_EQ(w, 24);
+  EndApplication();
+  unsetenv("WYM_HEADLESS_SHOTS");
+  const Shot shown = ReadShot(folder / "shaded.ppm");
+  ASSERT_EQ(shown.width, 80);
 
   // The same filters over the source picture: the bevel, then the shadow.
-  std::vector<RGBA> source = PixelsOf(photo->GetPixmapImageStruct());
-  int w = photo->GetPixmapImageStruct()->Width(), h = photo->GetPixmapImageStruct()->Height();
-  ASSERT_EQ(w, 24);
   auto* bevel = new ImageBevel(0, nullptr, nullptr);
   bevel->width = 4;
   auto* shadow = new ImageShadow(0, nullptr, nullptr);
@@ -73,20 +98,21 @@ TEST_F(ModifiedImageWindowTest, TheWindowShowsTheBevelledAndShadowedPicture) {
   const auto* expected = reinterpret_cast<const RGBA*>(shadowed.get());
 
   // Each pixel of the picture over the grey (128, 128, 128) at (10, 10).
-  int checked = 0;
+  int coloured = 0;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const RGBA& p = expected[size_t(h - 1 - y) * size_t(w) + size_t(x)];
       const auto over = [&p](int c) { return (c * p.alpha + 128 * (255 - p.alpha)) / 255; };
-      const os::Color32 seen = shown->Contents().GetPixel(10 + x, 10 + y);
-      EXPECT_NEAR(seen.r, over(p.red), 2) << x << "," << y;
-      EXPECT_NEAR(seen.g, over(p.green), 2) << x << "," << y;
-      EXPECT_NEAR(seen.b, over(p.blue), 2) << x << "," << y;
-      ++checked;
+      const RGBA seen = shown.At(10 + x, 10 + y);
+      EXPECT_NEAR(seen.red, over(p.red), 2) << x << "," << y;
+      EXPECT_NEAR(seen.green, over(p.green), 2) << x << "," << y;
+      EXPECT_NEAR(seen.blue, over(p.blue), 2) << x << "," << y;
+      if (std::abs(over(p.blue) - over(p.red)) > 40) ++coloured;
     }
   }
-  EXPECT_EQ(checked, 32 * 32);
-  EXPECT_EQ(shown->Contents().GetPixel(5, 5), os::Color32::FromRGB(128, 128, 128)) << "the window's grey around it";
+  EXPECT_GT(coloured, 24 * 24 / 2) << "the picture and its shadow are not the window's grey";
+  EXPECT_EQ(shown.At(5, 5), (RGBA{128, 128, 128, 255})) << "the window's grey around it";
+  EXPECT_EQ(shown.At(60, 50), (RGBA{128, 128, 128, 255}));
 }
 
 }  // namespace

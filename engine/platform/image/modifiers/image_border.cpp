@@ -17,8 +17,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_enum.h"
 
-namespace {
-
+namespace rim {
 
 // A value from the engine's generator as a fraction; slightly above 1 at
 // the top of its range.
@@ -188,7 +187,7 @@ std::vector<RGBA> Placed(const RGBA* in, int w, int h, int width, int height, in
   return placed;
 }
 
-}  // namespace
+}  // namespace rim
 
 // The vectors of the rim and the glow, the grown size and where the
 // picture lies in it (memory column and row of its first pixel).
@@ -259,13 +258,13 @@ bool ImageBorder::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int
   resultPlacement = XYWH{float(g.gx) / float(g.width), float(g.gy) / float(g.height), float(w) / float(g.width),
                          float(h) / float(g.height)};
   const int strength = std::clamp(int(amount * 2.56), 0, 255);
-  const std::vector<RGBA> first = Placed(in, w, h, g.width, g.height, g.x1, g.y1, highColor);
-  const std::vector<RGBA> second = Placed(in, w, h, g.width, g.height, g.x1 + g.tx, g.y1 + g.ty, lowColor);
+  const std::vector<RGBA> first = rim::Placed(in, w, h, g.width, g.height, g.x1, g.y1, highColor);
+  const std::vector<RGBA> second = rim::Placed(in, w, h, g.width, g.height, g.x1 + g.tx, g.y1 + g.ty, lowColor);
   PixelBlock result = NewPixelBlock(size_t(count) * sizeof(RGBA));
   if (!result) return false;
   auto* pixels = reinterpret_cast<RGBA*>(result.get());
   std::memcpy(pixels, first.data(), size_t(count) * sizeof(RGBA));
-  RimStyle rim(pixels, g.width, g.height, g.cs, g.sn, g.glow, *this);
+  rim::RimStyle rims(pixels, g.width, g.height, g.cs, g.sn, g.glow, *this);
   for (int y = 0; y < g.height; ++y) {
     for (int x = 0; x < g.width; ++x) {
       const size_t i = size_t(y) * size_t(g.width) + size_t(x);
@@ -283,7 +282,7 @@ bool ImageBorder::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int
         q.green = uint8_t((side.green * a + under.green * (255 - a)) / 255);
         q.blue = uint8_t((side.blue * a + under.blue * (255 - a)) / 255);
       }
-      rim.Apply(x, y, high, a1, a2, a);
+      rims.Apply(x, y, high, a1, a2, a);
     }
   }
   if (style == kBorderEmboss) AntialiasMaskEdges(result.get(), g.width, g.height, nullptr, 4, 0);

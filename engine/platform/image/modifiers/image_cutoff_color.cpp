@@ -9,13 +9,13 @@
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 
-namespace {
+namespace cutoff {
 
 // Beyond a tolerance of 4070 every alpha the filter writes is 0, as it is
 // for this one, whose limit still fits its 64 bits.
 constexpr int kMaxTolerance = 1000000;
 
-}  // namespace
+}  // namespace cutoff
 
 ImageCutoffColor::ImageCutoffColor(const char* name, NamedObject* parent)
     : ImageCutoffColor(ClassIdByName("ImageCutoffColor"), name, parent) {}
@@ -51,7 +51,7 @@ void ImageCutoffColor::StartModify() {
   } else {
     seed = imageBits ? SampledSeed() : RGBA{0, 0, 0, 255};
   }
-  const int64_t t = std::abs(std::clamp(tolerance, -kMaxTolerance, kMaxTolerance));
+  const int64_t t = std::abs(std::clamp(tolerance, -cutoff::kMaxTolerance, cutoff::kMaxTolerance));
   limit = 3 * t * t;
 }
 
@@ -76,7 +76,8 @@ void ImageCutoffColor::KernelOp() {
 
 void InitializeCutoffColorClass(ObjClass* modifierClass) {
   if (!modifierClass || RegisteredType("ImageCutoffColor")) return;
-  auto* cls = new ImageFilterClass<ImageCutoffColor>("ImageCutoffColor", modifierClass, "Adjust", "Cut-off Color", true);
+  auto* cls =
+      new ImageFilterClass<ImageCutoffColor>("ImageCutoffColor", modifierClass, "Adjust", "Cut-off Color", true);
   SampleFields<ImageCutoffColor> fields(cls);
   fields.Add("seed_color", KernelType(kKernelColor), &ImageCutoffColor::seedColor, WordValue(0));
   fields.Add("tolerance", KernelType(kKernelInt), &ImageCutoffColor::tolerance, IntValue(10));

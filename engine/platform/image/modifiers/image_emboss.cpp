@@ -11,7 +11,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_enum.h"
 
-namespace {
+namespace relief {
 
 // The brightness of the compared pixel outside the picture, halved.
 constexpr uint8_t kOutsideHalf = 128 / 2;
@@ -25,7 +25,7 @@ inline int Brightness(const uint8_t* pixel, int first) {
 // attribute: a step beyond the picture reads the outside anyway.
 int PixelStep(double v) { return int(std::clamp(v, -double(kMaxImageSide) - 1, double(kMaxImageSide) + 1)); }
 
-}  // namespace
+}  // namespace relief
 
 ImageEmboss::ImageEmboss(const char* name, NamedObject* parent)
     : ImageEmboss(ClassIdByName("ImageEmboss"), name, parent) {}
@@ -36,7 +36,7 @@ ImageEmboss::ImageEmboss(unsigned long classId, const char* name, NamedObject* p
 std::vector<uint8_t> ImageEmboss::ComparedHalves(int dr, int dc) const {
   const int rows = AreaHeight(), columns = AreaWidth();
   const int first = pixelFormat == 34 ? 1 : 0;
-  std::vector<uint8_t> halves(size_t(rows) * size_t(columns), kOutsideHalf);
+  std::vector<uint8_t> halves(size_t(rows) * size_t(columns), relief::kOutsideHalf);
   // The columns whose compared pixel lies inside the picture.
   const int from = std::clamp(dc - area.left, 0, columns), to = std::clamp(width + dc - area.left, from, columns);
   for (int r = 0; r < rows; ++r) {
@@ -46,7 +46,7 @@ std::vector<uint8_t> ImageEmboss::ComparedHalves(int dr, int dc) const {
     const uint8_t* line = imageBits + size_t(y) * size_t(stride);
     uint8_t* half = halves.data() + size_t(r) * size_t(columns);
     for (int c = from; c < to; ++c)
-      half[c] = uint8_t(Brightness(line + size_t(area.left - dc + c) * size_t(bytesPerPixel), first) / 2);
+      half[c] = uint8_t(relief::Brightness(line + size_t(area.left - dc + c) * size_t(bytesPerPixel), first) / 2);
   }
   return halves;
 }
@@ -62,7 +62,8 @@ void ImageEmboss::WeighRow(int r) {
     const int wy = bottomUp ? weightHeight - weightOffsetY - r - 1 : weightOffsetY + r;
     if (wy >= 0 && wy < weightHeight) weightRow = weights + size_t(wy) * size_t(weightWidth);
   }
-  const uint8_t* maskRow = mask ? mask + size_t(height - area.top - r - 1) * size_t(width) + size_t(area.left) : nullptr;
+  const uint8_t* maskRow =
+      mask ? mask + size_t(height - area.top - r - 1) * size_t(width) + size_t(area.left) : nullptr;
   rowWeights_.resize(size_t(count));
   for (int c = 0; c < count; ++c) {
     int w = 255;
@@ -80,8 +81,8 @@ void ImageEmboss::WeighRow(int r) {
 void ImageEmboss::Modify(ImageInBlocks* /*coverage*/) {
   if (!imageBits) return;
   threshold = std::clamp(int(tolerance * 1.28), -255, 255);
-  const int dr = PixelStep(reliefHeight * std::cos(angle) + 0.5);
-  const int dc = PixelStep(reliefHeight * std::sin(angle) + 0.5);
+  const int dr = relief::PixelStep(reliefHeight * std::cos(angle) + 0.5);
+  const int dc = relief::PixelStep(reliefHeight * std::sin(angle) + 0.5);
   amountFactor = std::clamp(float(amount) * 0.01f, 0.0f, 1.0f);
   const std::vector<uint8_t> halves = ComparedHalves(dr, dc);
   if (halves.empty()) return;
@@ -94,7 +95,7 @@ void ImageEmboss::Modify(ImageInBlocks* /*coverage*/) {
     const uint8_t* half = halves.data() + size_t(r) * size_t(columns);
     for (int c = 0; c < columns; ++c)
       rowValues_[size_t(c)] =
-          uint8_t(half[c] + (255 - Brightness(rowTargets_ + size_t(c) * size_t(bytesPerPixel), first)) / 2);
+          uint8_t(half[c] + (255 - relief::Brightness(rowTargets_ + size_t(c) * size_t(bytesPerPixel), first)) / 2);
     EmbossRow();
   }
 }
@@ -195,7 +196,7 @@ void ImageFindEdge::EmbossPixel() {
     targetPixel[3] = uint8_t(std::max<int>(paperColor.alpha, int(s)));
 }
 
-namespace {
+namespace relief {
 
 Value ColorField(RGBA c) { return WordValue(RGBAWord(c)); }
 
@@ -206,12 +207,12 @@ void RegisterFindEdgeStyle() {
   for (const char* name : {"AllEdge", "LightEdgeOnly", "DarkEdgeOnly"}) styles->AddName(name, value++);
 }
 
-}  // namespace
+}  // namespace relief
 
 ObjClass* InitializeEmbossClasses(ObjClass* modifierClass) {
   if (!modifierClass) return nullptr;
   if (auto* known = dynamic_cast<ObjClass*>(RegisteredType("ImageEmboss"))) return known;
-  RegisterFindEdgeStyle();
+  relief::RegisterFindEdgeStyle();
   ObjType* percent = KernelType(kKernelInt100);
   ObjType* color = KernelType(kKernelRGBA);
 
@@ -230,17 +231,17 @@ ObjClass* InitializeEmbossClasses(ObjClass* modifierClass) {
     SampleFields<ImageFindEdge> fields(findEdge);
     fields.Add("tolerance", percent, &ImageFindEdge::tolerance, IntValue(0));
     fields.Add("style", RegisteredTypeOrAny("FindEdgeStyle"), &ImageFindEdge::style, IntValue(kFindAllEdges));
-    fields.Add("paper_color", color, &ImageFindEdge::paperColor, ColorField(RGBA{255, 255, 255, 255}));
-    fields.Add("edge_color", color, &ImageFindEdge::edgeColor, ColorField(RGBA{0, 0, 0, 255}));
+    fields.Add("paper_color", color, &ImageFindEdge::paperColor, relief::ColorField(RGBA{255, 255, 255, 255}));
+    fields.Add("edge_color", color, &ImageFindEdge::edgeColor, relief::ColorField(RGBA{0, 0, 0, 255}));
   }
 
   auto* stamp = new ImageFilterClass<ImageStamp>("ImageStamp", emboss, "Stylize", "Stamp", true);
   {
     SampleFields<ImageStamp> fields(stamp);
     fields.Add("tolerance", percent, &ImageStamp::tolerance, IntValue(0));
-    fields.Add("paper_color", color, &ImageStamp::paperColor, ColorField(RGBA{128, 128, 128, 255}));
-    fields.Add("high_color", color, &ImageStamp::highColor, ColorField(RGBA{255, 255, 255, 255}));
-    fields.Add("low_color", color, &ImageStamp::lowColor, ColorField(RGBA{0, 0, 0, 255}));
+    fields.Add("paper_color", color, &ImageStamp::paperColor, relief::ColorField(RGBA{128, 128, 128, 255}));
+    fields.Add("high_color", color, &ImageStamp::highColor, relief::ColorField(RGBA{255, 255, 255, 255}));
+    fields.Add("low_color", color, &ImageStamp::lowColor, relief::ColorField(RGBA{0, 0, 0, 255}));
     fields.Add("sharpness", KernelType(kKernelFloat), &ImageStamp::sharpness, FloatValue(0.5f));
   }
   return emboss;

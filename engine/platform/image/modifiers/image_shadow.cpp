@@ -17,7 +17,7 @@
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_enum.h"
 
-namespace {
+namespace shadow_rings {
 
 constexpr int kMaxShadowOffset = 1000;
 // The radius of the softening after the rings.
@@ -33,8 +33,8 @@ bool EightNeighbours(int style) {
 }
 // The rings of these styles also start where the picture's edge is.
 bool EdgeCounts(int style) {
-  return style == kShadowInward || style == kShadowSquareInward || style == kShadowFade ||
-         style == kShadowGlowInside || style == kShadowObjInward;
+  return style == kShadowInward || style == kShadowSquareInward || style == kShadowFade || style == kShadowGlowInside ||
+         style == kShadowObjInward;
 }
 bool FallingRings(int style) {
   return style == kShadowOutward || style == kShadowSquareOutward || style == kShadowHollow || style == kShadowEdge ||
@@ -51,7 +51,7 @@ void BlurWhole(RGBA* pixels, int width, int height, double radius) {
   GaussianBlurImage(&d, radius, radius, false);
 }
 
-}  // namespace
+}  // namespace shadow_rings
 
 // One run of ModifyObjectImage: the sizes, the silhouette's colours and
 // the working picture.
@@ -97,7 +97,7 @@ void ImageShadow::ModifySize(int& w, int& h, int& dx, int& dy) {
       h = h2;
       return;
     }
-    offset = std::min(offset, kMaxShadowOffset);
+    offset = std::min(offset, shadow_rings::kMaxShadowOffset);
     dx = int(offset * std::cos(direction) - f);
     dy = int(offset * std::sin(direction) - f);
     if (dx > 0) {
@@ -152,10 +152,9 @@ void ImageShadow::BuildWorkingPicture(Pass& p, const RGBA* in) const {
           // Strip reads its neighbours from the picture being built, where
           // the positions not written yet are clear.
           const bool strip = style == kShadowStrip;
-          const RGBA* n[4] = {strip ? built(sx, sy - 1) : source(sx, sy - 1),
-                              strip ? built(sx, sy + 1) : source(sx, sy + 1),
-                              strip ? built(sx - 1, sy) : source(sx - 1, sy),
-                              strip ? built(sx + 1, sy) : source(sx + 1, sy)};
+          const RGBA* n[4] = {
+              strip ? built(sx, sy - 1) : source(sx, sy - 1), strip ? built(sx, sy + 1) : source(sx, sy + 1),
+              strip ? built(sx - 1, sy) : source(sx - 1, sy), strip ? built(sx + 1, sy) : source(sx + 1, sy)};
           const bool inner = source(sx, sy - 1) && source(sx, sy + 1) && source(sx - 1, sy) && source(sx + 1, sy) &&
                              std::all_of(n, n + 4, [&](const RGBA* m) { return m && m->alpha >= threshold; });
           if (inner) q.alpha = 0;
@@ -186,7 +185,7 @@ std::vector<int> ImageShadow::RingAlphas(int f) const {
     for (int i = 0; i < f; ++i) v[size_t(i)] = int(255 * values[size_t(i)]);
     return v;
   }
-  for (int i = 0; i < f; ++i) v[size_t(i)] = (FallingRings(style) ? f - i : i + 1) * 255 / (f + 1);
+  for (int i = 0; i < f; ++i) v[size_t(i)] = (shadow_rings::FallingRings(style) ? f - i : i + 1) * 255 / (f + 1);
   return v;
 }
 
@@ -198,9 +197,9 @@ std::vector<int> ImageShadow::RingAlphas(int f) const {
 // the rings work on the alphas alone.
 void ImageShadow::GrowRings(Pass& p, RGBA* out) const {
   const std::vector<int> v = RingAlphas(p.f);
-  const int o = GrowsIntoClear(style) ? 0 : 255;
-  const int looked = EightNeighbours(style) ? 8 : 4;
-  const bool edgeCounts = EdgeCounts(style);
+  const int o = shadow_rings::GrowsIntoClear(style) ? 0 : 255;
+  const int looked = shadow_rings::EightNeighbours(style) ? 8 : 4;
+  const bool edgeCounts = shadow_rings::EdgeCounts(style);
   static constexpr int kDx[8] = {0, 0, -1, 1, -1, 1, -1, 1}, kDy[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
   const size_t count = size_t(p.c) * size_t(p.r);
   std::vector<uint8_t> alpha(count);
@@ -253,7 +252,8 @@ void ImageShadow::PlaceBlurredShadow(const Pass& p, RGBA* out, const RGBA* in) c
     if (ty < 0 || ty >= p.r) continue;
     for (int x = 0; x < p.w; ++x) {
       const int tx = p.kx + x;
-      if (tx >= 0 && tx < p.c) out[size_t(ty) * size_t(p.c) + size_t(tx)] = p.working[size_t(y) * size_t(p.w) + size_t(x)];
+      if (tx >= 0 && tx < p.c)
+        out[size_t(ty) * size_t(p.c) + size_t(tx)] = p.working[size_t(y) * size_t(p.w) + size_t(x)];
     }
   }
   if (style != kShadowObjOutward) return;
@@ -332,8 +332,8 @@ bool ImageShadow::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int
   DecomposeColor(shadowColor, red, green, blue);
   p.shadow = RGBA{uint8_t(red), uint8_t(green), uint8_t(blue), uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255)};
   p.clear = RGBA{uint8_t(red), uint8_t(green), uint8_t(blue), 0};
-  resultPlacement = XYWH{float(p.px) / float(p.c), float(p.py) / float(p.r), float(p.w) / float(p.c),
-                         float(p.h) / float(p.r)};
+  resultPlacement =
+      XYWH{float(p.px) / float(p.c), float(p.py) / float(p.r), float(p.w) / float(p.c), float(p.h) / float(p.r)};
   BuildWorkingPicture(p, in);
   width = w = p.c;
   height = h = p.r;
@@ -344,7 +344,7 @@ bool ImageShadow::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int
   if (p.f < 1 && p.working.size() == count) {
     std::memcpy(pixels, p.working.data(), count * sizeof(RGBA));
   } else if (style == kShadowSmoothOutward || style == kShadowObjOutward) {
-    BlurWhole(p.working.data(), p.w, p.h, 1.5 * p.f);
+    shadow_rings::BlurWhole(p.working.data(), p.w, p.h, 1.5 * p.f);
     PlaceBlurredShadow(p, pixels, in);
   } else {
     if (style == kShadowFade || style == kShadowObjInward)
@@ -352,7 +352,7 @@ bool ImageShadow::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int
     else
       std::fill(pixels, pixels + count, p.shadow);
     GrowRings(p, pixels);
-    BlurWhole(pixels, p.c, p.r, kRingBlurRadius);
+    shadow_rings::BlurWhole(pixels, p.c, p.r, shadow_rings::kRingBlurRadius);
     FinishStyle(p, pixels, in);
   }
   out = std::move(result);
@@ -364,11 +364,18 @@ void InitializeShadowClass(ObjClass* modifierClass) {
   if (!RegisteredType("ShadowStyle")) {
     // The names in the order scripts list them, not the order of values.
     auto* styles = new TypeEnum("ShadowStyle");
-    const std::pair<const char*, unsigned short> names[] = {
-        {"Outward", kShadowOutward},       {"Inward", kShadowInward},         {"SmoothOutward", kShadowSmoothOutward},
-        {"SquareOutward", kShadowSquareOutward}, {"SquareInward", kShadowSquareInward}, {"Hollow", kShadowHollow},
-        {"Fade", kShadowFade},             {"ObjOutward", kShadowObjOutward}, {"GlowInside", kShadowGlowInside},
-        {"ObjInward", kShadowObjInward},   {"Edge", kShadowEdge},             {"Strip", kShadowStrip}};
+    const std::pair<const char*, unsigned short> names[] = {{"Outward", kShadowOutward},
+                                                            {"Inward", kShadowInward},
+                                                            {"SmoothOutward", kShadowSmoothOutward},
+                                                            {"SquareOutward", kShadowSquareOutward},
+                                                            {"SquareInward", kShadowSquareInward},
+                                                            {"Hollow", kShadowHollow},
+                                                            {"Fade", kShadowFade},
+                                                            {"ObjOutward", kShadowObjOutward},
+                                                            {"GlowInside", kShadowGlowInside},
+                                                            {"ObjInward", kShadowObjInward},
+                                                            {"Edge", kShadowEdge},
+                                                            {"Strip", kShadowStrip}};
     for (const auto& [name, value] : names) styles->AddName(name, value);
   }
   auto* cls = new ImageFilterClass<ImageShadow>("ImageShadow", modifierClass, "Border", "Drop Shadow", false);

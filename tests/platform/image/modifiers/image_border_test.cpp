@@ -68,10 +68,9 @@ TEST_F(BorderTest, ModifySizeReportsTheGrowthThePictureGets) {
   };
   // 45 degrees and height 2: one column (the row part rounds to 0); the
   // rounding truncates toward 0, so that 180 degrees and height 3 give 2.
-  const Case cases[] = {{45, 2, kBorderEmboss, 11, 8},   {0, 3, kBorderEmboss, 13, 8},
-                        {180, 3, kBorderEmboss, 12, 8},  {90, 2, kBorderEmboss, 10, 9},
-                        {270, 2, kBorderEmboss, 10, 10}, {0, 0, kBorderEmboss, 10, 8},
-                        {0, 0, kBorderGlowing, 15, 8},   {0, -4, kBorderMotionBlur, 15, 8}};
+  const Case cases[] = {{45, 2, kBorderEmboss, 11, 8}, {0, 3, kBorderEmboss, 13, 8},     {180, 3, kBorderEmboss, 12, 8},
+                        {90, 2, kBorderEmboss, 10, 9}, {270, 2, kBorderEmboss, 10, 10},  {0, 0, kBorderEmboss, 10, 8},
+                        {0, 0, kBorderGlowing, 15, 8}, {0, -4, kBorderMotionBlur, 15, 8}};
   // Amount 0 keeps the picture's own colours where it lies.
   border->amount = 0;
   const RGBA mark{7, 7, 7, 255};

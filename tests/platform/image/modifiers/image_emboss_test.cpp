@@ -62,8 +62,7 @@ TEST_F(EmbossTest, FlatAreasBecomeGrey127WhateverTheirBrightnessAndHeight) {
   for (int height : {2, 0, -2}) {
     for (uint8_t v : {0, 1, 77, 200, 255}) {
       emboss->reliefHeight = height;
-      const std::vector<RGBA> out =
-          Relief(*emboss, std::vector<RGBA>(48, Level(v, 40)), 8, 6, {}, Area{2, 2, 4, 3});
+      const std::vector<RGBA> out = Relief(*emboss, std::vector<RGBA>(48, Level(v, 40)), 8, 6, {}, Area{2, 2, 4, 3});
       for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 8; ++x) {
           const bool inArea = x >= 2 && x < 6 && y >= 2 && y < 5;

@@ -49,7 +49,7 @@ TEST_F(ShadowTest, WithoutFeatherOutwardIsTheSilhouetteInTheShadowColour) {
   shadow->style = kShadowOutward;
   shadow->feather = 0;
   shadow->shadowColor = AllocColor(10, 20, 30);
-  const std::vector<RGBA> in = {RGBA{1, 2, 3, 255}, RGBA{1, 2, 3, 21}, RGBA{1, 2, 3, 20},
+  const std::vector<RGBA> in = {RGBA{1, 2, 3, 255}, RGBA{1, 2, 3, 21},  RGBA{1, 2, 3, 20},
                                 RGBA{1, 2, 3, 0},   RGBA{9, 9, 9, 100}, RGBA{9, 9, 9, 255}};
   const Shadowed s = Run(in, 3, 2);
   ASSERT_EQ(s.width, 3);
