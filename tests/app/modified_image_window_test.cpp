@@ -86,7 +86,7 @@ TEST_F(ModifiedImageWindowTest, TheWindowShowsTheBevelledAndShadowedPicture) {
   auto* bevel = new ImageBevel(0, nullptr, nullptr);
   bevel->width = 4;
   auto* shadow = new ImageShadow(0, nullptr, nullptr);
-  shadow->style = kShadowOutward;
+  shadow->style = kShadowObjOutward;
   shadow->feather = 4;
   shadow->shadowColor = AllocColor(0, 0, 96);
   PixelBlock bevelled, shadowed;
