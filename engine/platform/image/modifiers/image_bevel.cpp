@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "engine/pixels/blend_pixel.h"
 #include "engine/pixels/gaussian_blur.h"
@@ -287,9 +289,9 @@ uint8_t ImageBevel::ProfileValue(int width, int pass) {
 }
 
 // The reported growth is the one the picture gets: both take smooth
-// limited to 0 ... 100.
+// limited to 0 ... 100. A refused bevel grows nothing.
 void ImageBevel::ModifySize(int& pictureWidth, int& pictureHeight, int& dx, int& dy) {
-  if (!GrowingStyle(style)) {
+  if (!GrowingStyle(style) || !AttributesUsable(false)) {
     dx = dy = 0;
     return;
   }
@@ -299,18 +301,23 @@ void ImageBevel::ModifySize(int& pictureWidth, int& pictureHeight, int& dx, int&
   dx = dy = -m;
 }
 
-bool ImageBevel::AttributesUsable() const {
-  auto& self = const_cast<ImageBevel&>(*this);
-  return ModifierValueInRange(self, "ImageBevel", "width", width, INT32_MIN, kMaxBevelWidth) &&
-         ModifierValueInRange(self, "ImageBevel", "hardness", hardness, 0, 10) &&
-         ModifierValueInRange(self, "ImageBevel", "strength", strength, 0, 100) &&
-         ModifierValueInRange(self, "ImageBevel", "strength2", strength2, 0, 100);
+bool ImageBevel::AttributesUsable(bool log) {
+  const std::tuple<const char*, int, int, int> ranges[] = {{"width", width, INT32_MIN, kMaxBevelWidth},
+                                                           {"hardness", hardness, 0, 10},
+                                                           {"strength", strength, 0, 100},
+                                                           {"strength2", strength2, 0, 100}};
+  for (const auto& [attribute, value, low, high] : ranges) {
+    if (value >= low && value <= high) continue;
+    if (log) ModifierValueInRange(*this, "ImageBevel", attribute, value, low, high);
+    return false;
+  }
+  return true;
 }
 
 bool ImageBevel::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pictureWidth, int& pictureHeight) {
   const int w = pictureWidth, h = pictureHeight;
   const int64_t count = ImagePixelCount(w, h);
-  if (!in || count == 0 || !AttributesUsable()) return false;
+  if (!in || count == 0 || !AttributesUsable(true)) return false;
   const size_t bytes = size_t(count) * sizeof(RGBA);
   PixelBlock result = NewPixelBlock(bytes);
   PixelBlock scratch = NewPixelBlock(bytes);

@@ -65,8 +65,9 @@ class ImageBevel : public ImageModifier {
   uint16_t shadowBlend = 0;
 
  private:
-  // The attributes a pass can work with; logs the first one that is not.
-  bool AttributesUsable() const;
+  // The attributes a pass can work with; with `log` the first one that is
+  // not is logged.
+  bool AttributesUsable(bool log);
 };
 
 // Registers "ImageBevel" under "ImageModifier" with its enum "BevelStyle".

@@ -107,6 +107,20 @@ TEST_F(BevelTest, RidgeCarriesAlongRowsAndColumnsOnly) {
   EXPECT_EQ(Out(2, 2), BevelGrey(128));
 }
 
+// With its initial values (a band 6 deep, blurred light, softened edge)
+// the bevel lights the side that faces the light and shades the other.
+TEST_F(BevelTest, InitialBevelLightsOneSideAndShadesTheOther) {
+  BevelPicture picture(30, 30, BevelGrey(0, 0));
+  for (int y = 5; y < 25; ++y)
+    for (int x = 5; x < 25; ++x) picture.At(x, y) = BevelGrey(128);
+  ASSERT_TRUE(Run(picture));
+  EXPECT_GT(Out(6, 15).red, 140) << "the left side faces the light";
+  EXPECT_LT(Out(23, 15).red, 116) << "the right side faces away";
+  EXPECT_GT(Out(15, 23).red, 140) << "the last memory row faces the light";
+  EXPECT_NEAR(Out(15, 15).red, 128, 2) << "beyond the band only the blur's trace";
+  EXPECT_EQ(Out(2, 2).alpha, 0);
+}
+
 TEST_F(BevelTest, GrowingStylesReportTheGrowthTheyGive) {
   bevel->style = kBevelChrome;
   for (int smooth : {0, 3, 20}) {
@@ -157,6 +171,10 @@ TEST(BevelRefusal, AttributesOutOfRangeAreRefusedAndLogged) {
     set(*bevel);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(run(*bevel));
+    bevel->style = kBevelChrome;
+    int sw = 4, sh = 4, dx = 0, dy = 0;
+    bevel->ModifySize(sw, sh, dx, dy);
+    EXPECT_EQ(sw, 4) << "a refused bevel grows nothing";
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ImageBevel \"edge\": "), std::string::npos);
     TreeNode::Free(bevel);
   }
