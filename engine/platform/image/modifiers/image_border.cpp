@@ -10,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/pixels/image_filters.h"
 #include "engine/pixels/pixel_mixing.h"
-#include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/modifiers/modifier_value_check.h"
 #include "engine/script/objects/dictionary.h"
@@ -103,7 +102,7 @@ class RimStyle {
     RGBA* p = Jump(x, y, k);
     if (!p) return;
     const uint8_t v = ByteOf(RandomFraction() * 255);
-    const uint32_t color = RGBAWord(border_.highColor);
+    const uint32_t color = ReliefColorWord(border_.highColor);
     *p = border_.highColor;
     MixColorKeepMaxAlpha(p, color, v);
     const int jx = int(p - pixels_) % width_, jy = int(p - pixels_) / width_;
@@ -154,7 +153,7 @@ class RimStyle {
       const bool highColored =
           p->red == border_.highColor.red && p->green == border_.highColor.green && p->blue == border_.highColor.blue;
       if (lit && !highColored)
-        MixColorKeepMaxAlpha(p, RGBAWord(border_.highColor), uint8_t(f));
+        MixColorKeepMaxAlpha(p, ReliefColorWord(border_.highColor), uint8_t(f));
       else
         p->alpha = uint8_t(std::max<int>(p->alpha, f));
       f -= step;
@@ -305,7 +304,7 @@ void InitializeBorderClass(ObjClass* embossClass) {
   SampleFields<ImageBorder> fields(cls);
   ObjType* color = KernelType(kKernelRGBA);
   fields.Add("style", RegisteredTypeOrAny("ImageBorderStyle"), &ImageBorder::style, IntValue(kBorderEmboss));
-  fields.Add("high_color", color, &ImageBorder::highColor, WordValue(RGBAWord(RGBA{255, 255, 255, 255})));
-  fields.Add("low_color", color, &ImageBorder::lowColor, WordValue(RGBAWord(RGBA{0, 0, 0, 255})));
+  fields.Add("high_color", color, &ImageBorder::highColor, WordValue(ReliefColorWord(RGBA{255, 255, 255, 255})));
+  fields.Add("low_color", color, &ImageBorder::lowColor, WordValue(ReliefColorWord(RGBA{0, 0, 0, 255})));
   fields.Add("glow_step", KernelType(kKernelInt100), &ImageBorder::glowStep, IntValue(10));
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/pixels/image_struct.h"
 #include "engine/pixels/pixel_mixing.h"
-#include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
@@ -43,11 +43,9 @@ RGBA ImageCutoffColor::SampledSeed() const {
 }
 
 void ImageCutoffColor::StartModify() {
-  const uint32_t color = seedColor & ~kPaletteFlag;
+  const uint32_t color = seedColor & kColorMarkerMask;
   if (color != 0) {
-    uint32_t red = 0, green = 0, blue = 0;
-    DecomposeColor(color, red, green, blue);
-    seed = RGBA{uint8_t(red), uint8_t(green), uint8_t(blue), 255};
+    seed = RGBA{uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), 255};
   } else {
     seed = imageBits ? SampledSeed() : RGBA{0, 0, 0, 255};
   }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/pixels/pixel_mixing.h"
-#include "engine/platform/draw/color.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/modifiers/modifier_value_check.h"
 #include "engine/script/objects/dictionary.h"
@@ -123,7 +122,7 @@ void ImageEmboss::EmbossPixel() {
   if (s == 255)
     PutColor(pixelColor);
   else if (s > 0)
-    MixPackedColor(pixelFormat, targetPixel, RGBAWord(pixelColor), int(s));
+    MixPackedColor(pixelFormat, targetPixel, ReliefColorWord(pixelColor), int(s));
 }
 
 ImageStamp::ImageStamp(const char* name, NamedObject* parent) : ImageStamp(ClassIdByName("ImageStamp"), name, parent) {}
@@ -161,7 +160,7 @@ void ImageStamp::EmbossPixel() {
       PutColor(color);
       targetPixel[3] = paperColor.alpha;
     } else if (s > 0) {
-      MixPackedColor(32, targetPixel, RGBAWord(color), int(s));
+      MixPackedColor(32, targetPixel, ReliefColorWord(color), int(s));
       targetPixel[3] = uint8_t(std::max<int>(int(s), paperColor.alpha));
     }
     return;
@@ -170,7 +169,7 @@ void ImageStamp::EmbossPixel() {
   if (s == 255)
     PutColor(color);
   else if (s > 0)
-    MixPackedColor(pixelFormat, targetPixel, RGBAWord(color), int(s));
+    MixPackedColor(pixelFormat, targetPixel, ReliefColorWord(color), int(s));
 }
 
 ImageFindEdge::ImageFindEdge(const char* name, NamedObject* parent)
@@ -188,7 +187,7 @@ void ImageFindEdge::EmbossPixel() {
   if (s == 255)
     PutColor(pixelColor);
   else if (s > 0)
-    MixPackedColor(pixelFormat, targetPixel, RGBAWord(pixelColor), int(s));
+    MixPackedColor(pixelFormat, targetPixel, ReliefColorWord(pixelColor), int(s));
   if (pixelFormat != 32) return;
   if (s == 255)
     targetPixel[3] = paperColor.alpha;
@@ -198,7 +197,7 @@ void ImageFindEdge::EmbossPixel() {
 
 namespace relief {
 
-Value ColorField(RGBA c) { return WordValue(RGBAWord(c)); }
+Value ColorField(RGBA c) { return WordValue(ReliefColorWord(c)); }
 
 void RegisterFindEdgeStyle() {
   if (RegisteredType("FindEdgeStyle")) return;

@@ -15,6 +15,12 @@
 
 #include "engine/platform/image/modifiers/image_modifier.h"
 
+// A colour as the packed word the pixel functions mix in: red in the low
+// byte, then green, blue and alpha.
+inline uint32_t ReliefColorWord(const RGBA& c) {
+  return uint32_t(c.red) | uint32_t(c.green) << 8 | uint32_t(c.blue) << 16 | uint32_t(c.alpha) << 24;
+}
+
 enum FindEdgeStyle : uint16_t { kFindAllEdges = 0, kFindLightEdgesOnly = 1, kFindDarkEdgesOnly = 2 };
 
 class ImageEmboss : public ImageModifier {

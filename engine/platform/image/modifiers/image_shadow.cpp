@@ -3,21 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <span>
 
 #include "engine/pixels/blend_pixel.h"
-#include "engine/pixels/float_curve.h"
 #include "engine/pixels/gaussian_blur.h"
 #include "engine/pixels/image_filters.h"
-#include "engine/platform/draw/color.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/platform/image/modifiers/image_modifier_classes.h"
 #include "engine/platform/image/modifiers/modifier_value_check.h"
-#include "engine/platform/outline.h"
+#include "engine/platform/image/modifiers/polar_field.h"
 #include "engine/script/objects/dictionary.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/type_enum.h"
 
 namespace shadow_rings {
+
+// Black as the colour allocator makes it: the allocator's marker alone.
+constexpr uint32_t kBlackColorWord = ~kColorMarkerMask;
 
 constexpr int kMaxShadowOffset = 1000;
 // The radius of the softening after the rings.
@@ -71,7 +72,7 @@ ImageShadow::ImageShadow(const char* name, NamedObject* parent)
     : ImageShadow(ClassIdByName("ImageShadow"), name, parent) {}
 
 ImageShadow::ImageShadow(unsigned long classId, const char* name, NamedObject* parent)
-    : ImageModifier(classId, name, parent), shadowColor(AllocColor(0, 0, 0)) {}
+    : ImageModifier(classId, name, parent), shadowColor(shadow_rings::kBlackColorWord) {}
 
 bool ImageShadow::Grows(int s) {
   return s == kShadowOutward || s == kShadowSquareOutward || s == kShadowObjOutward || s == kShadowEdge ||
@@ -175,14 +176,9 @@ void ImageShadow::BuildWorkingPicture(Pass& p, const RGBA* in) const {
 
 std::vector<int> ImageShadow::RingAlphas(int f) const {
   std::vector<int> v(static_cast<size_t>(f), 0);
-  const std::span<float> points = FloatsOfBlock(fade.base.curvePoints);
-  if (points.size() >= 2) {
-    std::vector<float> list(points.size() + 1);
-    list[0] = float(points.size());
-    std::copy(points.begin(), points.end(), list.begin() + 1);
-    std::vector<float> values(static_cast<size_t>(f));
-    SampleFloatCurve(list.data(), f, values.data());
-    for (int i = 0; i < f; ++i) v[size_t(i)] = int(255 * values[size_t(i)]);
+  if (HasCurve(fade)) {
+    const std::vector<float> values = SampleCurve(fade, f);
+    for (size_t i = 0; i < values.size(); ++i) v[i] = int(255 * values[i]);
     return v;
   }
   for (int i = 0; i < f; ++i) v[size_t(i)] = (shadow_rings::FallingRings(style) ? f - i : i + 1) * 255 / (f + 1);
@@ -328,10 +324,9 @@ bool ImageShadow::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& w, int
     }
   }
   if (ImagePixelCount(p.w, p.h) == 0 || ImagePixelCount(p.c, p.r) == 0) return false;
-  uint32_t red = 0, green = 0, blue = 0;
-  DecomposeColor(shadowColor, red, green, blue);
-  p.shadow = RGBA{uint8_t(red), uint8_t(green), uint8_t(blue), uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255)};
-  p.clear = RGBA{uint8_t(red), uint8_t(green), uint8_t(blue), 0};
+  const uint8_t red = uint8_t(shadowColor), green = uint8_t(shadowColor >> 8), blue = uint8_t(shadowColor >> 16);
+  p.shadow = RGBA{red, green, blue, uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255)};
+  p.clear = RGBA{red, green, blue, 0};
   resultPlacement =
       XYWH{float(p.px) / float(p.c), float(p.py) / float(p.r), float(p.w) / float(p.c), float(p.h) / float(p.r)};
   BuildWorkingPicture(p, in);
@@ -387,6 +382,7 @@ void InitializeShadowClass(ObjClass* modifierClass) {
   fields.Add("offset", integer, &ImageShadow::offset, IntValue(0));
   fields.Add("threshold", integer, &ImageShadow::threshold, IntValue(20));
   fields.Add("opacity", KernelType(kKernelFloat01), &ImageShadow::opacity, FloatValue(0));
-  fields.Add("shadow_color", KernelType(kKernelColor), &ImageShadow::shadowColor, WordValue(AllocColor(0, 0, 0)));
+  fields.Add("shadow_color", KernelType(kKernelColor), &ImageShadow::shadowColor,
+             WordValue(shadow_rings::kBlackColorWord));
   fields.AddAt("fade", KernelType(kKernelFloatEvolve), &fields.Sample()->fade.base);
 }
