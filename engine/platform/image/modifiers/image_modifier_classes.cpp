@@ -6,12 +6,15 @@
 #include "engine/platform/image/modifiers/image_bc_modifier.h"
 #include "engine/platform/image/modifiers/image_bevel.h"
 #include "engine/platform/image/modifiers/image_blend.h"
+#include "engine/platform/image/modifiers/image_border.h"
 #include "engine/platform/image/modifiers/image_color_bal.h"
 #include "engine/platform/image/modifiers/image_color_ray.h"
 #include "engine/platform/image/modifiers/image_color_zone.h"
+#include "engine/platform/image/modifiers/image_cutoff_color.h"
 #include "engine/platform/image/modifiers/image_deform.h"
 #include "engine/platform/image/modifiers/image_displace.h"
 #include "engine/platform/image/modifiers/image_edge_mark.h"
+#include "engine/platform/image/modifiers/image_emboss.h"
 #include "engine/platform/image/modifiers/image_fire.h"
 #include "engine/platform/image/modifiers/image_gaussian_blur.h"
 #include "engine/platform/image/modifiers/image_halftone.h"
@@ -25,6 +28,7 @@
 #include "engine/platform/image/modifiers/image_radial_wave.h"
 #include "engine/platform/image/modifiers/image_replacement.h"
 #include "engine/platform/image/modifiers/image_ring.h"
+#include "engine/platform/image/modifiers/image_shadow.h"
 #include "engine/platform/image/modifiers/image_square_frame.h"
 #include "engine/platform/image/modifiers/image_switch.h"
 #include "engine/platform/image/modifiers/image_turbu_mod.h"
@@ -57,6 +61,8 @@ const std::vector<std::string>& ListedImageFilterClasses() { return ListedClasse
 
 void InitializeImageModifierBaseClass() { InitializeModifierGroupClass(InitializeImageModifierClass()); }
 
+// The filter classes in their order of registration; a script that lists
+// the classes gets them in this order.
 void InitializeImageModifierClasses() {
   ListedClasses().clear();
   InitializeInvertClass(InitializeImageModifierClass());
@@ -67,40 +73,43 @@ void InitializeImageModifierClasses() {
   InitializeSpongeClass(InitializeImageModifierClass());
   InitializeReplacementClass(InitializeImageModifierClass());
   InitializeHueClass(InitializeImageModifierClass());
+  InitializeSwitchClass(InitializeImageModifierClass());
+  InitializeWeldClass(InitializeImageModifierClass());
   InitializeAutoAdjustClass(InitializeImageModifierClass());
   InitializeBlendClass(InitializeImageModifierClass());
+  InitializeCutoffColorClass(InitializeImageModifierClass());
   InitializeGaussianBlurClass(InitializeImageModifierClass());
+  InitializeEliminateObjectSmoothClass(InitializeImageModifierClass());
+  InitializeBorderClass(InitializeEmbossClasses(InitializeImageModifierClass()));
   InitializeTexturizerClass(InitializeImageModifierClass());
   InitializeEdgeMarkClass(InitializeImageModifierClass());
   InitializeEdgeClasses(InitializeImageModifierClass());
+  InitializeImageHalftoneClass(InitializeImageModifierClass());
+  InitializeWhirlClass(InitializeImageModifierClass());
+  InitializeRippleClass();
   InitializeWaveClass(InitializeImageModifierClass());
+  InitializeRadialWaveClass(InitializeImageModifierClass());
   InitializeWindClass(InitializeImageModifierClass());
+  InitializeWhirlWindClass();
   InitializeFluffyClass(InitializeImageModifierClass());
   InitializeDeformClass(InitializeImageModifierClass());
   InitializeDisplaceClass(InitializeImageModifierClass());
-  InitializeEliminateObjectSmoothClass(InitializeImageModifierClass());
-  InitializeImageHalftoneClass(InitializeImageModifierClass());
-  InitializeVignetteClass(InitializeImageModifierClass());
+  InitializeShadowClass(InitializeImageModifierClass());
   InitializeBevelClass(InitializeImageModifierClass());
   InitializeFireClass(InitializeImageModifierClass());
   InitializePaperClass(InitializeImageModifierClass());
   InitializeSquareFrameClasses(InitializeImageModifierClass());
   InitializeNonSquareFrameClass(InitializeImageModifierClass());
-  InitializeSwitchClass(InitializeImageModifierClass());
-  InitializeWeldClass(InitializeImageModifierClass());
-  InitializeWhirlClass(InitializeImageModifierClass());
-  InitializeRippleClass();
-  InitializeRadialWaveClass(InitializeImageModifierClass());
-  InitializeWhirlWindClass();
+  InitializeVignetteClass(InitializeImageModifierClass());
   InitializeImageNoiseClass(InitializeImageModifierClass());
   InitializeRingClass(InitializeImageModifierClass());
   InitializeColorZoneClass(InitializeImageModifierClass());
   InitializeColorRingClass();
   InitializeColorRayClass();
-  InitializeLightEffectClasses(InitializeImageModifierClass());
-  InitializeTurbuModClass(InitializeImageModifierClass());
   InitializeMaxFilterClass(InitializeImageModifierClass());
   InitializeMinFilterClass(InitializeImageModifierClass());
   InitializeMedianFilterClass(InitializeImageModifierClass());
   InitializeWindow3x3Class(InitializeImageModifierClass());
+  InitializeLightEffectClasses(InitializeImageModifierClass());
+  InitializeTurbuModClass(InitializeImageModifierClass());
 }
