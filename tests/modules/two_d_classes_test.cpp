@@ -325,7 +325,9 @@ TEST_F(TwoDClasses, TheFiltersAreMadeInOrderAndTheListedOnesFiled) {
   for (const char* name : kFilterClassesInOrder) {
     const auto found = places.find(name);
     ASSERT_NE(found, places.end()) << name;
-    if (previous) EXPECT_LT(places.at(previous), found->second) << previous << " before " << name;
+    if (previous) {
+      EXPECT_LT(places.at(previous), found->second) << previous << " before " << name;
+    }
     previous = name;
   }
   ASSERT_NE(context.classifiedClassRoot, nullptr);
