@@ -23,6 +23,7 @@ struct Registry {
   JoystickHooks joysticks;
   NetworkPlayDelivery networkPlay = nullptr;
   MediaNotifyDelivery mediaNotify = nullptr;
+  FileFilterChooser fileFilterChooser = nullptr;
 };
 
 Registry& TheRegistry() {
@@ -54,6 +55,7 @@ void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads =
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
+void ModuleRegistrar::FileFilters(FileFilterChooser chooser) { TheRegistry().fileFilterChooser = chooser; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -100,6 +102,7 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
+FileFilterChooser RegisteredFileFilterChooser() { return TheRegistry().fileFilterChooser; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }

@@ -182,6 +182,11 @@ struct DownloadHooks {
   void (*message)(uint32_t message) = nullptr;
 };
 
+class FileFilterClass;
+// The file-filter class chosen for an extension (the files module's
+// registry), or null.
+using FileFilterChooser = FileFilterClass* (*)(const char* extension);
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -206,6 +211,7 @@ class ModuleRegistrar {
   void NetworkPlay(NetworkPlayDelivery delivery);
   void MediaNotify(MediaNotifyDelivery delivery);
   void Downloads(DownloadHooks hooks);
+  void FileFilters(FileFilterChooser chooser);
 };
 
 struct EngineModule {
@@ -264,3 +270,5 @@ MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();
+// The registered file-filter choice; none without the files module.
+FileFilterChooser RegisteredFileFilterChooser();
