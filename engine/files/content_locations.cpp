@@ -15,10 +15,10 @@ namespace {
 
 bool Exists(const std::string& path) { return FilePathAvailable(path.c_str(), false); }
 
-std::string Text(const char* text) { return text ? text : ""; }
+std::string TextOrEmpty(const char* text) { return text ? text : ""; }
 
 std::string WorkingFolderOf(NamedObject* object) {
-  return g_scriptContext ? Text(g_scriptContext->WorkingPath(object)) : std::string();
+  return g_scriptContext ? TextOrEmpty(g_scriptContext->WorkingPath(object)) : std::string();
 }
 
 // The application's languages in the order they are tried.

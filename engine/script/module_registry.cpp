@@ -24,6 +24,7 @@ struct Registry {
   NetworkPlayDelivery networkPlay = nullptr;
   MediaNotifyDelivery mediaNotify = nullptr;
   FileFilterChooser fileFilterChooser = nullptr;
+  MediaPreviewHooks mediaPreviews;
 };
 
 Registry& TheRegistry() {
@@ -56,6 +57,7 @@ void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks =
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
 void ModuleRegistrar::FileFilters(FileFilterChooser chooser) { TheRegistry().fileFilterChooser = chooser; }
+void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -103,6 +105,7 @@ SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
 FileFilterChooser RegisteredFileFilterChooser() { return TheRegistry().fileFilterChooser; }
+MediaPreviewHooks RegisteredMediaPreviewHooks() { return TheRegistry().mediaPreviews; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }

@@ -182,6 +182,17 @@ struct DownloadHooks {
   void (*message)(uint32_t message) = nullptr;
 };
 
+// Previews of sound and movie files, for the layers below the media module.
+struct MediaPreviewHooks {
+  // A sound object (a movie with `movie`) for the file under `parent`,
+  // not playing yet; null when none can be made.
+  NamedObject* (*make)(const char* path, bool movie, NamedObject* parent) = nullptr;
+  // Plays from where it stands; pauses; stops at the start.
+  void (*play)(NamedObject* media) = nullptr;
+  void (*pause)(NamedObject* media) = nullptr;
+  void (*rewind)(NamedObject* media) = nullptr;
+};
+
 class FileFilterClass;
 // The file-filter class chosen for an extension (the files module's
 // registry), or null.
@@ -212,6 +223,7 @@ class ModuleRegistrar {
   void MediaNotify(MediaNotifyDelivery delivery);
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterChooser chooser);
+  void MediaPreviews(MediaPreviewHooks hooks);
 };
 
 struct EngineModule {
@@ -272,3 +284,6 @@ MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 DownloadHooks RegisteredDownloadHooks();
 // The registered file-filter choice; none without the files module.
 FileFilterChooser RegisteredFileFilterChooser();
+// The registered media previews; empty (no preview) without the media
+// module.
+MediaPreviewHooks RegisteredMediaPreviewHooks();
