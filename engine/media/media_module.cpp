@@ -13,6 +13,7 @@
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 

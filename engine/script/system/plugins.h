@@ -1,8 +1,9 @@
 // Engine plug-ins: shared libraries (".so") in the "plugin" folder of the
 // engine's system folder; a library in a world-writable folder, or one that
-// is world-writable itself, is never loaded. Each exports extern "C" "PluginVersion" (float,
-// exactly 3.0 is accepted) and, optionally, "PluginInitialize", which is
-// handed the context to register its classes and filters.
+// is world-writable itself, is never loaded. Each exports extern "C"
+// "PluginVersion" (float, exactly 3.0 is accepted) and, optionally,
+// "PluginInitialize", which is handed the context to register its classes
+// and filters.
 #pragma once
 
 #include <string>
