@@ -156,7 +156,12 @@ TEST_F(FileFilterRegistryTest, PluginsComeFromTheSystemFolderOnly) {
 
   InstallPlugin(system);
   LoadFileFilters(true);
+  FileFilterClass* loaded = GetFileFilterClass("ptx");
+  EXPECT_EQ(ClassName(loaded), "PluginTextFilter");
+  // A reload drops the class; the plug-in, still loaded, registers anew.
+  LoadFileFilters(true);
   EXPECT_EQ(ClassName(GetFileFilterClass("ptx")), "PluginTextFilter");
+  EXPECT_EQ(RegisteredFileFilters().size(), 1u);
 }
 
 TEST_F(FileFilterRegistryTest, AWorldWritableFolderIsRefused) {
