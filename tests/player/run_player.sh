@@ -1095,6 +1095,27 @@ case "$case" in
     expect_written "$out/movie.txt" "stopped"
     [ "$(grep -c stopped "$out/movie.txt")" = 1 ] || fail "OnMovieStop came more than once"
     ;;
+  movie_graph_window)
+    # The looping clip in DirectShow mode at twice its size: the graph's
+    # child window shows frame after frame there, scaled, and nothing
+    # beside it.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" || fail "the clip was not made"
+    export ALSOFT_DRIVERS=null
+    start_player movie_graph_window.yobj
+    shown "graph window" >/dev/null
+    frames=""
+    for _ in $(seq 300); do
+      read -r corner far beside < <(probe window "graph window" 50 10 89 33 90 10 | tail -n +2 |
+        tr ' ' ',' | tr '\n' ' ')
+      [ "$beside" = "0,0,0" ] || fail "beside the movie the window shows $beside"
+      if [ "$corner" = "$far" ] && [[ "$corner" == *,100,* ]] && [[ " $frames " != *" $corner "* ]]; then
+        frames="$frames $corner"
+      fi
+      [ "$(wc -w <<<"$frames")" -ge 4 ] && break
+      sleep 0.1
+    done
+    [ "$(wc -w <<<"$frames")" -ge 4 ] || fail "the movie showed only the frames$frames"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.
@@ -1124,6 +1145,19 @@ case "$case" in
     expected="0 78 205 205 205 0 0 0 0 0 0 0 "
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     expect_written "$out/shaded.txt" "24x24 0,0"
+    ;;
+  image_filters)
+    # A vignette and a half turn of the hue on the picture's halves: near
+    # the centre the colours are only turned, (0, 128, 255) to
+    # (255, 127, 0) and (255, 255, 0) to blue; from halfway out the vignette
+    # darkens them first, the corners by half (v = 127.5 of 255), the right
+    # edge's middle by 106 of 255.
+    cp "$fixtures"/../../data/image_objects/* "$out/"
+    cp "$fixtures/image_filters.yobj" "$out/"
+    WYM_HEADLESS_SHOTS="$out" WYM_TIMEOUT_MS=2000 run 124 "$out/image_filters.yobj"
+    seen=$(shot_colours "$out/filtered.ppm" 18 22 26 22 10 10 10 33 33 22 5 5 | tr '\n' ' ')
+    expected="255 127 0 0 0 255 127 63 0 127 63 0 0 0 147 0 0 0 "
+    [ "$seen" = "$expected" ] || fail "the window showed $seen"
     ;;
   image_input)
     # An image input shows its picture fitted into its box on its grey

@@ -62,20 +62,32 @@ void ImageBCModifier::TransferAttributes(Object* other, Dictionary* map) {
   Object::TransferAttributes(other, map);
 }
 
+void BuildToneTable(double shadows, double midtones, double highlights, uint8_t (&table)[256]) {
+  const ToneCurves& curves = Curves();
+  const auto& shadow = shadows > 0 ? curves.bell : curves.falling;
+  const auto& highlight = highlights > 0 ? curves.rising : curves.bell;
+  for (int i = 0; i < 256; ++i) {
+    int v = Clamp255(i + shadow[size_t(i)] * shadows);
+    v = Clamp255(v + curves.bell[size_t(v)] * midtones);
+    v = Clamp255(v + highlight[size_t(v)] * highlights);
+    table[i] = uint8_t(v);
+  }
+}
+
+ObjType* RegisterToneMode() {
+  if (ObjType* registered = RegisteredType("ToneMode")) return registered;
+  auto* tones = new TypeEnum("ToneMode");
+  unsigned short value = 0;
+  for (const char* name : {"Shadows", "Midtones", "Highlights", "Overall"}) tones->AddName(name, value++);
+  return tones;
+}
+
 void ImageBCModifier::PrepareTables() {
   bright = std::clamp(bright, -100, 100);
   contrast = std::clamp(contrast, -100, 100);
   const int k = contrast > 0 ? 3 * contrast : contrast / 3;
   contrastFactor = float(k * 0.01 + 1);
-  const ToneCurves& curves = Curves();
-  const auto& shadow = brightShadow > 0 ? curves.bell : curves.falling;
-  const auto& highlight = brightHighlight > 0 ? curves.rising : curves.bell;
-  for (int i = 0; i < 256; ++i) {
-    int v = Clamp255(i + shadow[size_t(i)] * brightShadow);
-    v = Clamp255(v + curves.bell[size_t(v)] * brightMidtone);
-    v = Clamp255(v + highlight[size_t(v)] * brightHighlight);
-    lightness[i] = uint8_t(v);
-  }
+  BuildToneTable(brightShadow, brightMidtone, brightHighlight, lightness);
 }
 
 void ImageBCModifier::StartModify() {
@@ -138,11 +150,7 @@ bool ImageBCModifier::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pi
 
 void InitializeBrightContrastClass(ObjClass* modifierClass) {
   if (!modifierClass || RegisteredType("ImageBrightContrast")) return;
-  if (!RegisteredType("ToneMode")) {
-    auto* tones = new TypeEnum("ToneMode");
-    unsigned short value = 0;
-    for (const char* name : {"Shadows", "Midtones", "Highlights", "Overall"}) tones->AddName(name, value++);
-  }
+  ObjType* tones = RegisterToneMode();
   auto* cls = new ImageFilterClass<ImageBCModifier>("ImageBrightContrast", modifierClass, "Adjust",
                                                     "Brightness-Contrast", true);
   SampleFields<ImageBCModifier> fields(cls);
@@ -153,5 +161,5 @@ void InitializeBrightContrastClass(ObjClass* modifierClass) {
   fields.Add("bright_midtone", real, &ImageBCModifier::brightMidtone);
   fields.Add("bright_highlight", real, &ImageBCModifier::brightHighlight);
   fields.Add("contrast", integer, &ImageBCModifier::contrast);
-  fields.Add("tone", RegisteredTypeOrAny("ToneMode"), &ImageBCModifier::tone, IntValue(kToneOverall));
+  fields.Add("tone", tones, &ImageBCModifier::tone, IntValue(kToneOverall));
 }

@@ -8,6 +8,8 @@
 
 #include "engine/platform/image/modifiers/image_1x1_modifier.h"
 
+class ObjType;
+
 enum ToneMode : int { kToneShadows = 0, kToneMidtones = 1, kToneHighlights = 2, kToneOverall = 3 };
 
 class ImageBCModifier : public PixelKernel<ImageBCModifier> {
@@ -42,6 +44,15 @@ class ImageBCModifier : public PixelKernel<ImageBCModifier> {
   // The limits, the contrast factor and the lightness table.
   void PrepareTables();
 };
+
+// The lightness table of the shadow, midtone and highlight curves: each
+// level lifted (or lowered) along the falling or bell curve by `shadows`,
+// then the bell curve by `midtones`, then the bell or rising curve by
+// `highlights`, limited to 0 ... 255 after each step.
+void BuildToneTable(double shadows, double midtones, double highlights, uint8_t (&table)[256]);
+
+// The enum "ToneMode" (made on the first call).
+ObjType* RegisterToneMode();
 
 // Registers "ImageBrightContrast" under "ImageModifier" with its enum
 // "ToneMode".
