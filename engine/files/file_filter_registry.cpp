@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "engine/app/os_registry.h"
 #include "engine/core/core_context.h"
@@ -49,6 +50,8 @@ class FileFilterState : public ContextModuleState {
   // The plug-ins were loaded and the table and the map made.
   bool loaded = false;
   std::vector<FileFilterList> table;
+  // The classes whose extensions the table holds.
+  std::set<std::string> tabled;
   NamedObject* map = nullptr;  // owned
 };
 
@@ -171,11 +174,26 @@ void DropRegisteredClasses() {
   }
 }
 
+// Classes registered since the table was made (by a plug-in loaded for a
+// class of its own) join it; their new extensions fall to them.
+void TableLateClasses(FileFilterState& state) {
+  const std::vector<FileFilterClass*> classes = RegisteredFileFilters();
+  bool added = false;
+  for (FileFilterClass* cls : classes) {
+    if (!cls->Name() || !state.tabled.insert(cls->Name()).second) continue;
+    AddToTable(state, cls);
+    added = true;
+  }
+  if (added) AddFirstChoices(state, classes);
+}
+
 // The state with its map, loaded first when `load`; null without a map.
 FileFilterState* MappedState(bool load) {
   if (load) LoadFileFilters(false);
   FileFilterState* state = State();
-  return state && state->map ? state : nullptr;
+  if (!state || !state->map) return nullptr;
+  if (load) TableLateClasses(*state);
+  return state;
 }
 
 ObjType* ChosenClassSide(const char* extension, bool forWriting) {
@@ -193,6 +211,7 @@ void LoadFileFilters(bool reload) {
   if (reload) {
     DropRegisteredClasses();
     state->table.clear();
+    state->tabled.clear();
     SaveFileFilterMap();
     state->FreeMap();
     state->loaded = false;
@@ -201,7 +220,8 @@ void LoadFileFilters(bool reload) {
   state->loaded = true;
   LoadFilterPlugins();
   const std::vector<FileFilterClass*> classes = RegisteredFileFilters();
-  for (FileFilterClass* cls : classes) AddToTable(*state, cls);
+  for (FileFilterClass* cls : classes)
+    if (cls->Name() && state->tabled.insert(cls->Name()).second) AddToTable(*state, cls);
   state->map = ReadMap();
   if (!state->map) state->map = new Dictionary("FileFilters", nullptr);
   DropUnregisteredEntries(state->map, classes);

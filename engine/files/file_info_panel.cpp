@@ -209,14 +209,12 @@ void FileInfoPanel::FitPreview() {
 int FileInfoPanel::ActionNotify(NamedObject* source, unsigned short code, void* data) {
   const MediaPreviewHooks media = RegisteredMediaPreviewHooks();
   if (source && source == first && code == kNotifyPushActivated) {
-    const bool made = !preview;
-    if (made) MakePreview();
-    if (IsMedia(kind)) {
-      if (preview && media.play) media.play(preview);
-    } else if (made) {
+    if (!preview) {
+      MakePreview();
       FitPreview();
       UpdateSelf(false);
     }
+    if (IsMedia(kind) && preview && media.play) media.play(preview);
     return 1;
   }
   if (source && (source == second || source == third) && code == kNotifyPushActivated) {

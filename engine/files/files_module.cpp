@@ -14,7 +14,7 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // filter classes come last, when the classes they read exist.
   registrar.Classes(ClassLevel::kKernelTypes, InitializeFileFilterSpecClass);
   registrar.Classes(ClassLevel::kFileFilters, InitializeBuiltInFileFilterClasses);
-  registrar.FileFilters(ChooseFileFilterClass);
+  registrar.FileFilters({ChooseFileFilterClass, ImportFileByFilter, ExportFileByFilter});
   // With the bitmap classes, after "BitmapSpec", and before the standard
   // library, whose "ImageSpec" answers records.
   registrar.Classes(ClassLevel::kBitmaps, InitializeThumbSpecClass);

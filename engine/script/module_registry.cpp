@@ -23,7 +23,7 @@ struct Registry {
   JoystickHooks joysticks;
   NetworkPlayDelivery networkPlay = nullptr;
   MediaNotifyDelivery mediaNotify = nullptr;
-  FileFilterChooser fileFilterChooser = nullptr;
+  FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
 };
 
@@ -56,7 +56,7 @@ void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads =
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
-void ModuleRegistrar::FileFilters(FileFilterChooser chooser) { TheRegistry().fileFilterChooser = chooser; }
+void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
@@ -104,7 +104,7 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
-FileFilterChooser RegisteredFileFilterChooser() { return TheRegistry().fileFilterChooser; }
+FileFilterHooks RegisteredFileFilterHooks() { return TheRegistry().fileFilters; }
 MediaPreviewHooks RegisteredMediaPreviewHooks() { return TheRegistry().mediaPreviews; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }

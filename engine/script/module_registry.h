@@ -194,9 +194,18 @@ struct MediaPreviewHooks {
 };
 
 class FileFilterClass;
-// The file-filter class chosen for an extension (the files module's
-// registry), or null.
-using FileFilterChooser = FileFilterClass* (*)(const char* extension);
+struct TaggedValue;
+// The file-filter registry (the files module), for the layers below it.
+struct FileFilterHooks {
+  // The class chosen for an extension; null when none.
+  FileFilterClass* (*choose)(const char* extension) = nullptr;
+  // Reads the file through the extension's filter into `result`: the
+  // filter's answer (positive on success), -1 without a filter.
+  int (*importFile)(const char* path, const char* extension, TaggedValue& result, NamedObject* owner) = nullptr;
+  // Writes `value` through the extension's filter: non-zero on success, -1
+  // without a filter.
+  int (*exportFile)(const char* path, const char* extension, TaggedValue& value, NamedObject* owner) = nullptr;
+};
 
 // What one module's registration hands in.
 class ModuleRegistrar {
@@ -222,7 +231,7 @@ class ModuleRegistrar {
   void NetworkPlay(NetworkPlayDelivery delivery);
   void MediaNotify(MediaNotifyDelivery delivery);
   void Downloads(DownloadHooks hooks);
-  void FileFilters(FileFilterChooser chooser);
+  void FileFilters(FileFilterHooks hooks);
   void MediaPreviews(MediaPreviewHooks hooks);
 };
 
@@ -282,8 +291,9 @@ MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();
-// The registered file-filter choice; none without the files module.
-FileFilterChooser RegisteredFileFilterChooser();
+// The registered file-filter registry; empty (no filters) without the files
+// module.
+FileFilterHooks RegisteredFileFilterHooks();
 // The registered media previews; empty (no preview) without the media
 // module.
 MediaPreviewHooks RegisteredMediaPreviewHooks();

@@ -20,23 +20,28 @@
 #include "engine/files/files_module.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/load/script_loader.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/value.h"
 #include "tests/support/file_text.h"
+#include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Reads a file that says "text" as the number 7.
+// Reads a file that says "text" as the number 7, one that says "object" as
+// a new object, and one that says "failed" as an object but fails.
 class TextFilter : public FileFilter {
  public:
   using FileFilter::FileFilter;
   int Import(const char* path, const char*, TaggedValue& result, NamedObject*) override {
-    if (ReadFileText(path) != "text") return 0;
-    object_natives::SetInt(result, 7);
-    return 1;
+    const std::string text = ReadFileText(path);
+    if (text == "object" || text == "failed")
+      object_natives::SetObject(result, new NamedObject(KernelType(kKernelObject)->ClassID(), "read", static_cast<NamedNode*>(nullptr)));
+    if (text == "text") object_natives::SetInt(result, 7);
+    return text == "text" || text == "object" ? 1 : 0;
   }
 };
 
@@ -135,6 +140,8 @@ TEST_F(FileFilterRegistryTest, WithoutFiltersOnlyAllFilesAndTheBuiltInPictures) 
 }
 
 TEST_F(FileFilterRegistryTest, FilesAreImportedThroughTheChosenFilter) {
+  EXPECT_EQ(GetFileFilterClass("tx"), nullptr);
+  // A class registered after the first look-up joins the table.
   RegisterFileFilter(new ListingFilterClass("TextsFilter", {"tx"}));
   const std::string good = system / "good.tx";
   const std::string bad = system / "bad.tx";
@@ -146,6 +153,30 @@ TEST_F(FileFilterRegistryTest, FilesAreImportedThroughTheChosenFilter) {
   TaggedValue nothing;
   EXPECT_EQ(ImportFileByFilter(bad.c_str(), "TX", nothing, nullptr), 0);
   EXPECT_EQ(ExportFileByFilter(good.c_str(), "tx", nothing, nullptr), -1) << "the base writes nothing";
+}
+
+// The script method "Import" of every object: the object a filter read
+// becomes its child under the given name, marked as loaded content.
+TEST_F(FileFilterRegistryTest, ScriptsImportFilesAsChildren) {
+  RegisterFileFilter(new ListingFilterClass("TextsFilter", {"tx"}));
+  for (const char* text : {"object", "text", "failed"}) std::ofstream(system / (std::string(text) + ".tx")) << text;
+  auto* root = new NamedObject(KernelType(kKernelObject)->ClassID(), "Main", context->NameTable);
+  const std::string script = "Object { func Go() { Import(\"note\", \"" + (system / "object.tx") +
+                             "\"); } func Text() { Import(\"x\", \"" + (system / "text.tx") +
+                             "\"); } func Fail() { Import(\"y\", \"" + (system / "failed.tx") + "\"); } }";
+  NamedObject* importer = CreateObjectFromDynamicSpec(script.c_str(), root, "importer", 3);
+  ASSERT_NE(importer, nullptr);
+  EXPECT_TRUE(testing_support::RunScriptMethod(importer, "Go"));
+  // A value that is no object, and a failing filter, make no child.
+  testing_support::RunScriptMethod(importer, "Text");
+  testing_support::RunScriptMethod(importer, "Fail");
+  NamedObject* note = NamedObjectOf(importer->MyChild("note"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->flags & kObjContent);
+  EXPECT_EQ(importer->MyChild("x"), nullptr);
+  EXPECT_EQ(importer->MyChild("y"), nullptr);
+  EXPECT_EQ(importer->MyChild("read"), nullptr) << "what a failing filter made is gone";
+  TreeNode::Free(root);
 }
 
 TEST_F(FileFilterRegistryTest, PluginsComeFromTheSystemFolderOnly) {

@@ -87,7 +87,7 @@ std::vector<FileFilterClass*> RegisteredFileFilters() {
 
 FileFilterClass* GetFileFilterClass(const char* extension) {
   if (!extension || !*extension) return nullptr;
-  if (const FileFilterChooser chooser = RegisteredFileFilterChooser()) return chooser(extension);
+  if (const FileFilterHooks filters = RegisteredFileFilterHooks(); filters.choose) return filters.choose(extension);
   FilterRegistry& registry = Registry();
   std::lock_guard lock(registry.mutex);
   for (FileFilterClass* cls : registry.classes)
