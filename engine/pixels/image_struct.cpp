@@ -43,7 +43,7 @@ int64_t ImagePixelCount(int width, int height) {
   return count <= kMaxImagePixels ? count : 0;
 }
 
-int PixelIndex(double value) {
+int ClampedPixelIndex(double value) {
   constexpr double kLimit = double(1 << 30);
   return std::isnan(value) ? 0 : int(std::clamp(value, -kLimit, kLimit));
 }

@@ -3,8 +3,8 @@
 #include "engine/pixels/image_struct.h"
 
 float SmoothNoise(const float* grid, int n, float x, float y) {
-  const int i = PixelIndex(x);
-  const int j = PixelIndex(y);
+  const int i = ClampedPixelIndex(x);
+  const int j = ClampedPixelIndex(y);
   const float fx = x - float(i);
   const float fy = y - float(j);
   const int i0 = ((i % n) + n) % n;

@@ -98,8 +98,8 @@ bool ImageDeform::ReadPosition(int c, int r, int& x, int& y) const {
       fy += u.y * force * std::sin(k);
       break;
   }
-  x = PixelIndex(fx + 0.5);
-  y = PixelIndex(fy + 0.5);
+  x = ClampedPixelIndex(fx + 0.5);
+  y = ClampedPixelIndex(fy + 0.5);
   return true;
 }
 
@@ -128,7 +128,7 @@ void ImageWave::StartModify() {
   areaHeight_ = AreaHeight();
   offsets_.resize(size_t(step));
   for (int i = 0; i < step; ++i)
-    offsets_[size_t(i)] = PixelIndex(std::cos(i * 6.28 / step - phase) * waveHeight);
+    offsets_[size_t(i)] = ClampedPixelIndex(std::cos(i * 6.28 / step - phase) * waveHeight);
   alongColumns_ = !(std::fabs(std::sin(direction)) >= 0.5);
   if (evolving) {
     phase += float(kEnginePi / 2);
@@ -192,10 +192,10 @@ void ImageWind::EndModify() {
 // The table is wrapped fully, so that areas much longer across the wind
 // than along it still find an entry.
 bool ImageWind::ReadPosition(int c, int r, int& x, int& y) const {
-  const int f = Wrapped(PixelIndex(c * double(cos_) + r * double(sin_)), int(table_.size()));
+  const int f = Wrapped(ClampedPixelIndex(c * double(cos_) + r * double(sin_)), int(table_.size()));
   const float g = table_[size_t(f)];
-  y = PixelIndex(r + cos_ * g);
-  x = PixelIndex(c + sin_ * g);
+  y = ClampedPixelIndex(r + cos_ * g);
+  x = ClampedPixelIndex(c + sin_ * g);
   return true;
 }
 
@@ -219,8 +219,8 @@ void ImageFluffy::ModifySize(int& w, int& h, int& dx, int& dy) {
 bool ImageFluffy::ReadPosition(int c, int r, int& x, int& y) {
   const int a = EngineRand();
   const int b = EngineRand();
-  y = PixelIndex((b * (1.0 / 32670) - 0.5) * strength + r);
-  x = PixelIndex(c + float((a * (1.0 / 32670) - 0.5) * strength));
+  y = ClampedPixelIndex((b * (1.0 / 32670) - 0.5) * strength + r);
+  x = ClampedPixelIndex(c + float((a * (1.0 / 32670) - 0.5) * strength));
   return true;
 }
 

@@ -138,8 +138,8 @@ bool ImageDisplace::ReadPosition(int c, int r, int& x, int& y) const {
     fx = c - shiftX_;
     fy = r - shiftY_;
   }
-  x = PixelIndex(fx + 0.5);
-  y = PixelIndex(fy + 0.5);
+  x = ClampedPixelIndex(fx + 0.5);
+  y = ClampedPixelIndex(fy + 0.5);
   return true;
 }
 

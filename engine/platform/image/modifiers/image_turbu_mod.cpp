@@ -97,8 +97,8 @@ void ImageTurbuMod::WriteWithAlpha(const uint8_t* found) {
 }
 
 void ImageTurbuMod::KernelOp() {
-  const int r = PixelIndex(rowShift_[size_t(row)] * yfactor + float(row));
-  const int c = PixelIndex(columnShift_[size_t(column)] * xfactor + float(column));
+  const int r = ClampedPixelIndex(rowShift_[size_t(row)] * yfactor + float(row));
+  const int c = ClampedPixelIndex(columnShift_[size_t(column)] * xfactor + float(column));
   const uint8_t* found = (style & kTurbulenceBorder) ? GetModifyPixelInCopy2(r, c)
                          : (style & kTurbulenceWrap) ? GetModifyPixelInCopy3(r, c)
                                                      : GetModifyPixelInCopy(r, c);
@@ -119,8 +119,8 @@ bool ImageTurbuMod::ModifyObjectImage(PixelBlock& out, const RGBA* in, int& pict
   for (int i = 0; i < h; ++i) {
     for (int j = 0; j < w; ++j) {
       const float g = Turbulence(float(scatter) * float(j) / float(w), float(scatter) * float(i) / float(h));
-      int y = PixelIndex(float(i) + g * yfactor);
-      int x = PixelIndex(g * xfactor + float(j));
+      int y = ClampedPixelIndex(float(i) + g * yfactor);
+      int x = ClampedPixelIndex(g * xfactor + float(j));
       if (style & kTurbulenceBorder) {
         x = std::clamp(x, 0, w - 1);
         y = std::clamp(y, 0, h - 1);

@@ -211,8 +211,8 @@ ImageCell::PixelRect ImageCell::DevicePixelRect() const {
   const float fx = gc.logicalPitchX * gc.displayScaleX;
   const float fy = gc.logicalPitchY * gc.displayScaleY;
   return PixelRect{
-      PixelIndex(double(cel_units::UnitDecoded(rect.x)) * fx), PixelIndex(double(cel_units::UnitDecoded(rect.y)) * fy),
-      PixelIndex(double(cel_units::UnitDecoded(rect.w)) * fx), PixelIndex(double(cel_units::UnitDecoded(rect.h)) * fy)};
+      ClampedPixelIndex(double(cel_units::UnitDecoded(rect.x)) * fx), ClampedPixelIndex(double(cel_units::UnitDecoded(rect.y)) * fy),
+      ClampedPixelIndex(double(cel_units::UnitDecoded(rect.w)) * fx), ClampedPixelIndex(double(cel_units::UnitDecoded(rect.h)) * fy)};
 }
 
 void ImageCell::TintSheet(ImageStruct* picture, const PixelRect& area) {
@@ -268,7 +268,7 @@ std::vector<uint8_t> ImageCell::GetObjectRGBAPixels(int& w, int& h, AntialiasDat
   const DrawGC& gc = CurrentDrawGC();
   const double fx = double(gc.logicalPitchX) * gc.displayScaleX;
   const double fy = double(gc.logicalPitchY) * gc.displayScaleY;
-  const auto rounded = [](double v) { return int64_t(PixelIndex(std::round(v))); };
+  const auto rounded = [](double v) { return int64_t(ClampedPixelIndex(std::round(v))); };
   const int64_t x0 = rounded(rect.x * fx);
   const int64_t y0 = rounded(rect.y * fy);
   const int left = int(std::max<int64_t>(0, x0));

@@ -382,22 +382,22 @@ void ImageTurbu::GenerateImage(RGBA* destination, const RGBA* source, int rowByt
       continue;
     }
     if (fx == 0) {
-      for (int x = 0; x < width; ++x) out[x] = read(PixelIndex(float(x) + fy * Turbulence(t, column(x))), y);
+      for (int x = 0; x < width; ++x) out[x] = read(ClampedPixelIndex(float(x) + fy * Turbulence(t, column(x))), y);
       continue;
     }
     if (fy == 0) {
-      const int sy = PixelIndex(float(y) + fx * Turbulence(row(y), t));
+      const int sy = ClampedPixelIndex(float(y) + fx * Turbulence(row(y), t));
       for (int x = 0; x < width; ++x) out[x] = read(x, sy);
       continue;
     }
     const bool perPixel = style & kTurbuYBorder;
-    const int rowShift = perPixel ? 0 : PixelIndex(float(y) + fy * Turbulence(row(y), t));
+    const int rowShift = perPixel ? 0 : ClampedPixelIndex(float(y) + fy * Turbulence(row(y), t));
     for (int x = 0; x < width; ++x) {
       if (perPixel) {
         const float both = Turbulence(row(y), column(x));
-        out[x] = read(PixelIndex(float(x) + fx * both), PixelIndex(float(y) + fy * both));
+        out[x] = read(ClampedPixelIndex(float(x) + fx * both), ClampedPixelIndex(float(y) + fy * both));
       } else {
-        out[x] = read(PixelIndex(float(x) + fx * Turbulence(t, column(x))), rowShift);
+        out[x] = read(ClampedPixelIndex(float(x) + fx * Turbulence(t, column(x))), rowShift);
       }
     }
   }

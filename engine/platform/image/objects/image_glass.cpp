@@ -251,8 +251,8 @@ PixelBlock ImageGlass::WindowPixels(const uint8_t* pixels, int sw, int sh, const
   const DrawGC& gc = CurrentDrawGC();
   const double fx = double(gc.logicalPitchX) * gc.displayScaleX;
   const double fy = double(gc.logicalPitchY) * gc.displayScaleY;
-  gw = PixelIndex(std::round(window.w * fx));
-  gh = PixelIndex(std::round(window.h * fy));
+  gw = ClampedPixelIndex(std::round(window.w * fx));
+  gh = ClampedPixelIndex(std::round(window.h * fy));
   if (gw <= 0 || gh <= 0 || gw > kMaxImageSide || gh > kMaxImageSide || int64_t(gw) * gh > kMaxGlassPixels)
     return nullptr;
   PixelBlock buffer = NewPixelBlock(size_t(gw) * size_t(gh) * 4);
@@ -261,8 +261,8 @@ PixelBlock ImageGlass::WindowPixels(const uint8_t* pixels, int sw, int sh, const
   // The window's top-left source pixel; the picture's pixel (i, j) from
   // the top is the source's (left + i, top + j).
   const XY origin = GlassOrigin();
-  const int64_t left = PixelIndex(std::round(origin.x * fx));
-  const int64_t top = PixelIndex(std::round(origin.y * fy));
+  const int64_t left = ClampedPixelIndex(std::round(origin.x * fx));
+  const int64_t top = ClampedPixelIndex(std::round(origin.y * fy));
   const int64_t from = std::max<int64_t>(0, -left);
   const int64_t to = std::min<int64_t>(gw, sw - left);
   for (int j = 0; j < gh && from < to; ++j) {
