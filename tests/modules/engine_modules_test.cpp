@@ -39,6 +39,7 @@ const std::vector<ModuleClasses>& ClassesByModule() {
         "StateMachine"}},
       {"files", {"ThumbSpec"}},
       {"media", {"GUID", "NetworkProtocol", "Player", "PlayStation"}},
+      {"3d", {}},
   };
   return table;
 }
