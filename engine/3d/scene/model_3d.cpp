@@ -23,6 +23,18 @@ constexpr unsigned long kMaterialKind = 100;
 constexpr unsigned long kWorldStateTransparentMaterial = 0x800;
 
 
+// The incoming number as a field of the kernel type in `slot` stores it (an
+// angle given in degrees, an integer given for a float).
+template <class T>
+T AsStored(int slot, const TaggedValue& incoming, T fallback) {
+  ObjType* type = KernelType(slot);
+  if (!type || !IsNumberKind(incoming.Kind())) return fallback;
+  T stored = fallback;
+  TaggedValue copy = incoming;
+  type->SetInstanceValue(&stored, copy, nullptr);
+  return stored;
+}
+
 }  // namespace
 
 int RoundDownToPowerOfTwo(int n) {
@@ -294,13 +306,13 @@ Perspective::Perspective(unsigned long classId, const char* name, NamedObject* p
 
 bool Perspective::AllowAttrChange(void* member, TaggedValue& newValue) {
   if (member == &viewNear) {
-    const float v = newValue.value.f;
+    const float v = AsStored(kKernelFloat, newValue, viewNear);
     if (v < 0 || (viewFar > 0 && v > viewFar)) return false;
   } else if (member == &viewFar) {
-    const float v = newValue.value.f;
+    const float v = AsStored(kKernelFloat, newValue, viewFar);
     if (v < 0 || v < viewNear) return false;
   } else if (member == &viewAngle) {
-    const double v = newValue.value.d;
+    const double v = AsStored(kKernelAngle360, newValue, viewAngle);
     if (!(v > 0.001 && v < 3.14)) return false;
   }
   return Model3D::AllowAttrChange(member, newValue);
