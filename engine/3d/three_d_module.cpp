@@ -1,5 +1,6 @@
 #include "engine/3d/three_d_module.h"
 
+#include "engine/3d/scene/scene_classes.h"
 #include "engine/3d/scene/texture_classes.h"
 
 namespace {
@@ -12,7 +13,7 @@ void InitializeTextureAndBrushClasses() {
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
-  // The 3D world's units of the 2D classes and its hooks register here as
-  // they come.
+  // The scene's classes, a unit of the 2D classes.
+  registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
   registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
 }

@@ -39,7 +39,7 @@ const std::vector<ModuleClasses>& ClassesByModule() {
         "StateMachine"}},
       {"files", {"ThumbSpec"}},
       {"media", {"GUID", "NetworkProtocol", "Player", "PlayStation"}},
-      {"3d", {}},
+      {"3d", {"Object3D", "World3D", "Orthogonal", "Perspective"}},
   };
   return table;
 }
