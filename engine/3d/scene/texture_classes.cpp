@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace natives = object_natives::values;
+namespace script_values = object_natives::values;
 
 ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 
@@ -36,8 +36,8 @@ TEXTURE_NATIVE(LoadTextureNative) {
   auto* texture = dynamic_cast<TextureImage*>(self);
   if (!texture) return 0;
   const float hint = float(drawable_natives::NumberArg(args, "hint").value_or(texture->hint));
-  texture->LoadTexture(natives::TextArg(args, "file"), natives::BoolArg(args, "mask", false),
-                       natives::BoolArg(args, "preload", true), hint);
+  texture->LoadTexture(script_values::TextArg(args, "file"), script_values::BoolArg(args, "mask", false),
+                       script_values::BoolArg(args, "preload", true), hint);
   return 0;
 }
 
