@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/3d/scene/texture_object.h"
+#include "engine/platform/image/objects/image_object.h"
 #include "engine/script/content/content_store.h"
 #include "tests/3d/scene/texture_test_support.h"
 #include "tests/support/script_calls.h"
@@ -86,6 +87,30 @@ TEST_F(SceneTextureImage, AThreadPreloadHandsThePictureOverAtTheNextEnable) {
   EXPECT_EQ(texture->PixelWidth(), 32);
   EXPECT_EQ(texture->pixmap, nullptr);
   Texture::DisableTexture();
+}
+
+TEST_F(SceneTextureImage, AnImageWhereATextureIsWantedBecomesATextureSharingItsPicture) {
+  auto* image = dynamic_cast<ImageObject*>(Make("pic", "Image { pixmap = \"" + kPictures + "halves.png\"; }"));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->pixmap, nullptr);
+  NamedObject* holder = Make("holder", "Object { skin : Texture; func Use() { skin = pic; } }");
+  ASSERT_TRUE(testing_support::RunScriptMethod(holder, "Use"));
+  TaggedValue skin;
+  ASSERT_TRUE(holder->GetAttributeValue("skin", skin));
+  auto* texture = dynamic_cast<TextureImage*>(static_cast<NamedObject*>(skin.value.p));
+  skin.Clearance();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixmap, image->pixmap);
+  // The image stays an image where it was.
+  EXPECT_EQ(image->ParentObject(), root_);
+  texture->EnableTexture(kTexturePassNormal, nullptr);
+  EXPECT_EQ(texture->PixelWidth(), 32);
+  Texture::DisableTexture();
+
+  // Other drawables become textures only under a material.
+  NamedObject* shape = Make("shape", "Drawable { }");
+  bool reused = true;
+  EXPECT_EQ(RegisteredType("Texture")->ConvertObject("x", root_, shape, reused, 0), nullptr);
 }
 
 using SceneTextureObject = TextureFixture;
