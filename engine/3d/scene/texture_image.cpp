@@ -100,6 +100,15 @@ void TextureImage::WhenAttributeChanged(void* field) {
   Texture::WhenAttributeChanged(field);
 }
 
+bool TextureImage::EnvironmentChanged(unsigned short kind) {
+  if (kind == kStyleChange || kind == kLanguageChange) {
+    const std::string pixmapName = EnvironmentReloadName(pixmap, kind);
+    const std::string maskName = EnvironmentReloadName(mask, kind);
+    if (!pixmapName.empty() || !maskName.empty()) SetImage(pixmapName.c_str(), maskName.c_str());
+  }
+  return Texture::EnvironmentChanged(kind);
+}
+
 bool TextureImage::IsTransparentMaterial() {
   if (transparency > 0) return true;
   ImageStruct* picture = pixmap ? SharedEntryPicture(pixmap) : nullptr;

@@ -21,6 +21,8 @@ class TextureImage : public Texture {
   unsigned long ObjTag2() override { return kTagTextureImage; }
   void BeforeChildClearance() override;
   void WhenAttributeChanged(void* field) override;
+  // A style or language change loads "#" and "@" pictures again.
+  bool EnvironmentChanged(unsigned short kind) override;
   // On a preload worker of a texture picture or mask (under the global
   // lock): the file, loaded at the size of the hint, becomes the picture
   // or the mask.
