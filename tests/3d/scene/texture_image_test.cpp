@@ -159,9 +159,29 @@ TEST_F(SceneTextureObject, ChangingAnObjThatHoldsTheTextureIsRefused) {
   // A texture outside its object takes another one, which is then drawn
   // into the texture.
   auto* free = MakeAs<TextureObject>("free", "TextureObject { func Swap() { obj = other; } }");
+  EXPECT_FALSE(other->flags & kObjDrawnAsTexture);
   ASSERT_TRUE(testing_support::RunScriptMethod(free, "Swap"));
   EXPECT_EQ(free->obj, other);
   EXPECT_TRUE(other->flags & kObjDrawnAsTexture);
+}
+
+TEST_F(SceneTextureObject, AnImageObjectIsShownByItsOwnTextureOrItsPixels) {
+  Make("pic", "Image { pixmap = \"" + kPictures + "halves.png\"; }");
+  auto* texture = MakeAs<TextureObject>("t", "TextureObject { obj = pic; }");
+  // Its picture, fitted to power-of-two sides, with the left half's colour.
+  const std::span<const uint8_t> pixels = texture->GetImagePixels();
+  ASSERT_EQ(texture->PixelWidth(), 32);
+  ASSERT_EQ(pixels.size(), 32u * 32 * 4);
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3), (std::vector<uint8_t>{0, 128, 255}));
+  EXPECT_FALSE(texture->KeepImageBits());
+  glBindTexture(GL_TEXTURE_2D, 0);
+  texture->EnableTexture(kTexturePassNormal, nullptr);
+  EXPECT_NE(BoundTexture(), 0);
+  Texture::DisableTexture();
+  // Without an object nothing is bound.
+  auto* empty = MakeAs<TextureObject>("e", "TextureObject { }");
+  EXPECT_TRUE(empty->GetImagePixels().empty());
+  EXPECT_TRUE(empty->KeepImageBits());
 }
 
 }  // namespace
