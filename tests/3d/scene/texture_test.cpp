@@ -130,6 +130,22 @@ TEST_F(SceneTextureBase, TheWorldReachesTexturesAsSceneTextures) {
   Texture::DisableTexture();
 }
 
+TEST_F(SceneTextureBase, TheViewportBecomesPowerOfTwoPixels) {
+  glColor4f(0, 0, 1, 1);
+  glRectf(0, 0, kSide / 2, kSide);
+  glFinish();
+  auto* texture = MakeAs<Texture>("t", "Texture { }");
+  texture->GetTextureFromViewPort(0, 0, kSide, kSide - 4);
+  ASSERT_EQ(texture->PixelWidth(), kSide);
+  ASSERT_EQ(texture->PixelHeight(), 16);
+  const std::span<const uint8_t> pixels = texture->GetImagePixels();
+  ASSERT_EQ(pixels.size(), size_t(kSide) * 16 * 4);
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3), (std::vector<uint8_t>{0, 0, 255}));
+  const size_t right = (size_t(kSide) - 1) * 4;
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + right, pixels.begin() + right + 3),
+            (std::vector<uint8_t>{255, 255, 255}));
+}
+
 TEST_F(SceneTextureBase, ATextureWithoutPixelsBindsNothing) {
   auto* texture = MakeAs<Texture>("t", "Texture { }");
   glBindTexture(GL_TEXTURE_2D, 0);
