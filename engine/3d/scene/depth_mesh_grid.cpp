@@ -117,7 +117,7 @@ const CapCase& CapCaseOf(uint32_t word) {
       {2, {Q(TL, BL, b, a), Q(TL, a, r, TR)}},
       {2, {T(BR, b, a), Q(BR, a, t, TR)}},
       {2, {Q(BL, l, a, BR), Q(BR, a, t, TR)}},
-      {1, {P(kEdgeLeft, TL, TR, BR, b)}},
+      {1, {P(l, TL, TR, BR, b)}},
   };
   return alongMain ? kMain[corners] : kAnti[corners];
 }

@@ -43,8 +43,8 @@ class DepthMeshGrid {
  public:
   static constexpr int kLargestSize = 4096;
 
-  // Both grids of size × size words, zero-filled; null for a size outside
-  // 1 to 4096 or when memory runs out.
+  // Both grids of size × size words, zero-filled; none for a size outside
+  // 1 to 4096.
   static std::optional<DepthMeshGrid> Create(int size);
 
   int Size() const { return size_; }
@@ -123,6 +123,7 @@ Double4 OrientNearPlane(const Double4& plane);
 
 // Rewrites the corner bits of the footprint's cells from the samples'
 // sides of the oriented plane; true when every sample lies nearer the light.
+// The footprint is NearPlaneFootprint's for this grid.
 bool ClassifyCapCorners(DepthMeshGrid& grid, const Double4& plane, const DepthMeshFootprint& footprint);
 
 enum class CapPrimitive { kTriangles, kQuads, kPolygon };

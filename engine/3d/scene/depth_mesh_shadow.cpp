@@ -13,36 +13,36 @@
 namespace {
 
 // Depth 1.0 as GL_INT, the scale of the integer depth range.
-constexpr double kDepthRange = 2147483647.0;
+constexpr double kIntegerDepthRange = 2147483647.0;
 // The mesh lies this much of the depth range behind the surfaces, so that
 // lit surfaces do not shadow themselves.
 constexpr double kMeshDepthOffset = 2147483647.0 * 0.00001;
 
-DoubleMatrix44 CurrentMatrix(GLenum which) {
+DoubleMatrix44 CurrentGLMatrix(GLenum which) {
   DoubleMatrix44 m;
   glGetDoublev(which, m.data());
   return m;
 }
 
-DoubleMatrix44 Translation(double x, double y, double z) {
+DoubleMatrix44 GLTranslation(double x, double y, double z) {
   return DoubleMatrix44{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
 }
 
 // The row-major float matrix in OpenGL's column order.
-DoubleMatrix44 ColumnOrder(const Matrix4& matrix) {
+DoubleMatrix44 GLColumnOrder(const Matrix4& matrix) {
   DoubleMatrix44 m;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) m[size_t(4 * j + i)] = matrix[i][j];
   return m;
 }
 
-void EmitVertex(const Double4& p) { glVertex4d(p[0], p[1], p[2], p[3]); }
+void EmitHomogeneousVertex(const Double4& p) { glVertex4d(p[0], p[1], p[2], p[3]); }
 
 class GLWallSink : public DepthMeshWallSink {
  public:
   void Corner(int column, int row, int32_t depth) override {
     if (depth == kDepthBackground)
-      EmitVertex(DepthMeshGridPoint(column, row, depth));
+      EmitHomogeneousVertex(DepthMeshGridPoint(column, row, depth));
     else
       glVertex3i(column, row, depth);
   }
@@ -53,7 +53,7 @@ class GLCapSink : public DepthMeshCapSink {
   void Begin(CapPrimitive kind) override {
     glBegin(kind == CapPrimitive::kTriangles ? GL_TRIANGLES : kind == CapPrimitive::kQuads ? GL_QUADS : GL_POLYGON);
   }
-  void Vertex(const Double4& point) override { EmitVertex(point); }
+  void Vertex(const Double4& point) override { EmitHomogeneousVertex(point); }
   void End() override { glEnd(); }
 };
 
@@ -67,11 +67,11 @@ struct CameraCap {
 };
 
 bool PrepareCameraCap(const DoubleMatrix44& grid, CameraCap& cap) {
-  cap.projection = CurrentMatrix(GL_PROJECTION_MATRIX);
+  cap.projection = CurrentGLMatrix(GL_PROJECTION_MATRIX);
   // Clip depth becomes z + w: the near plane lands mid-range, unclipped.
   DoubleMatrix44 shifted, view;
-  MultMatrix44d(shifted, Translation(0, 0, 1), cap.projection);
-  MultMatrix44d(view, CurrentMatrix(GL_MODELVIEW_MATRIX), grid);
+  MultMatrix44d(shifted, GLTranslation(0, 0, 1), cap.projection);
+  MultMatrix44d(view, CurrentGLMatrix(GL_MODELVIEW_MATRIX), grid);
   MultMatrix44d(cap.gridToClip, shifted, view);
   return InvertMatrix44d(cap.clipToGrid, cap.gridToClip);
 }
@@ -126,16 +126,16 @@ void DrawDepthMeshCap(const DoubleMatrix44& grid, DepthMeshGrid& cells, const Ca
 bool GetDepthMeshMatrix(Matrix4& matrix, int size) {
   if (size <= 0) return false;
   DoubleMatrix44 projection, view;
-  if (!InvertMatrix44d(projection, CurrentMatrix(GL_PROJECTION_MATRIX)) ||
-      !InvertMatrix44d(view, CurrentMatrix(GL_MODELVIEW_MATRIX)))
+  if (!InvertMatrix44d(projection, CurrentGLMatrix(GL_PROJECTION_MATRIX)) ||
+      !InvertMatrix44d(view, CurrentGLMatrix(GL_MODELVIEW_MATRIX)))
     return false;
   // Viewport coordinates to normalised device coordinates.
-  DoubleMatrix44 normalise = Translation(-1, -1, -1);
+  DoubleMatrix44 normalise = GLTranslation(-1, -1, -1);
   normalise[0] = 2.0 / size;
   normalise[5] = 2.0 / size;
-  normalise[10] = 2.0 / kDepthRange;
+  normalise[10] = 2.0 / kIntegerDepthRange;
   // Samples stand for the centres of their pixels.
-  const DoubleMatrix44 centre = Translation(0.5, 0.5, kMeshDepthOffset);
+  const DoubleMatrix44 centre = GLTranslation(0.5, 0.5, kMeshDepthOffset);
   DoubleMatrix44 m;
   MultMatrix44d(m, normalise, centre);
   MultMatrix44d(m, projection, m);
@@ -161,7 +161,7 @@ bool MarkDepthEdges(DepthMeshGrid& grid) {
 }
 
 bool DrawDepthMeshShadow(const Matrix4& matrix, DepthMeshGrid& grid) {
-  const DoubleMatrix44 gridToWorld = ColumnOrder(matrix);
+  const DoubleMatrix44 gridToWorld = GLColumnOrder(matrix);
   CameraCap cap;
   if (!PrepareCameraCap(gridToWorld, cap)) {
     glDisable(GL_DEPTH_TEST);

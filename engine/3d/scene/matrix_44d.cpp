@@ -8,16 +8,16 @@
 
 namespace {
 
-using DoublePair = double __attribute__((vector_size(16)));
+using FiniteCheckPair = double __attribute__((vector_size(16)));
 
 // Whether every element is finite: an infinity or NaN times 0 is NaN, and
 // NaN stays in every sum it enters. Summed as a tree of pairs, which keeps
 // the check short beside the inverse.
 bool AllFinite(const DoubleMatrix44& m) {
-  DoublePair p[8];
+  FiniteCheckPair p[8];
   std::memcpy(p, m.data(), sizeof(p));
-  for (DoublePair& pair : p) pair *= 0.0;
-  const DoublePair sum = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
+  for (FiniteCheckPair& pair : p) pair *= 0.0;
+  const FiniteCheckPair sum = ((p[0] + p[1]) + (p[2] + p[3])) + ((p[4] + p[5]) + (p[6] + p[7]));
   return sum[0] + sum[1] == 0;
 }
 
