@@ -203,25 +203,29 @@ void MarkDepthEdges(DepthMeshGrid& grid, const DepthEdgeThresholds& thresholds) 
   for (int c = 0; c < size; ++c) grid.Cell(0, c) = 0;
   if (size - 2 <= 1) return;
   for (int k = 1; k <= size - 3; ++k) {
-    grid.Cell(k, 0) = 0;
+    const int32_t* before = &grid.Depth(k - 1, 0);
+    const int32_t* here = &grid.Depth(k, 0);
+    const int32_t* above = &grid.Depth(k + 1, 0);
+    const int32_t* beyond = &grid.Depth(k + 2, 0);
+    uint32_t* cells = &grid.Cell(k, 0);
+    uint32_t* below = &grid.Cell(k - 1, 0);
+    cells[0] = 0;
     // Cell (k − 1, i) is complete once column i of row k is tested: link it
     // to the last marked cell before it at once.
     int previous = 0;
     for (int i = 1; i <= size - 3; ++i) {
-      const int32_t here = grid.Depth(k, i);
       uint32_t word = 0;
-      if (IsDepthDiscontinuity(grid.Depth(k - 1, i), here, grid.Depth(k + 1, i), grid.Depth(k + 2, i), thresholds)) {
-        grid.Cell(k, i - 1) |= kDepthCellRightEdge;
+      if (IsDepthDiscontinuity(before[i], here[i], above[i], beyond[i], thresholds)) {
+        cells[i - 1] |= kDepthCellRightEdge;
         word = kDepthCellLeftEdge;
       }
-      uint32_t& below = grid.Cell(k - 1, i);
-      if (IsDepthDiscontinuity(grid.Depth(k, i - 1), here, grid.Depth(k, i + 1), grid.Depth(k, i + 2), thresholds)) {
-        below |= kDepthCellTopEdge;
+      if (IsDepthDiscontinuity(here[i - 1], here[i], here[i + 1], here[i + 2], thresholds)) {
+        below[i] |= kDepthCellTopEdge;
         word |= kDepthCellBottomEdge;
       }
-      grid.Cell(k, i) = word;
-      if (below & kDepthCellEdgeBits) {
-        grid.Cell(k - 1, previous) += uint32_t(i - previous) * kDepthCellLinkUnit;
+      cells[i] = word;
+      if (below[i] & kDepthCellEdgeBits) {
+        below[previous] += uint32_t(i - previous) * kDepthCellLinkUnit;
         previous = i;
       }
     }

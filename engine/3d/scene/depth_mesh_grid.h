@@ -50,7 +50,7 @@ class DepthMeshGrid {
   int Size() const { return size_; }
   // Row r begins at element r × size: one read-back fills it.
   std::span<int32_t> DepthBlock() { return depth_; }
-  int32_t Depth(int row, int column) const { return depth_[Index(row, column)]; }
+  const int32_t& Depth(int row, int column) const { return depth_[Index(row, column)]; }
   void SetDepth(int row, int column, int32_t depth) { depth_[Index(row, column)] = depth; }
   uint32_t& Cell(int row, int column) { return cells_[Index(row, column)]; }
   uint32_t Cell(int row, int column) const { return cells_[Index(row, column)]; }
