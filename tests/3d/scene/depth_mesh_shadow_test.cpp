@@ -209,4 +209,4 @@ TEST_P(DepthMeshShadowGL, SingularMatricesMakeNoShadowAndDrawNothing) {
   EXPECT_EQ(untouched[0][0], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(DepthBits, DepthMeshShadowGL, ::testing::Values(16, 24));
+INSTANTIATE_TEST_SUITE_P(DepthBits, DepthMeshShadowGL, ::testing::Values(16, 24, 32));
