@@ -67,11 +67,13 @@ void ReleaseEglDisplay(void* x_display) {
 }
 
 // RGB of eight bits each, no alpha (as the Windows pixel formats had), the
-// deepest depth buffer offered and an 8-bit stencil, desktop OpenGL.
-EGLConfig ChooseConfig(EGLDisplay d, EGLint surface_type) {
+// deepest depth buffer offered and an 8-bit stencil, desktop OpenGL. With
+// depth_bits, a depth buffer of exactly that many bits, and the stencil
+// where the driver offers one beside it (Mesa has none beside 16 bits).
+EGLConfig ChooseConfig(EGLDisplay d, EGLint surface_type, int depth_bits = 0) {
   const EGLint attributes[] = {EGL_SURFACE_TYPE, surface_type, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
                                EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16,
-                               EGL_STENCIL_SIZE, 8, EGL_NONE};
+                               EGL_STENCIL_SIZE, depth_bits > 0 ? 0 : 8, EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(d, attributes, nullptr, 0, &count) || count <= 0) return nullptr;
   std::vector<EGLConfig> configs(size_t(count), nullptr);
@@ -79,14 +81,15 @@ EGLConfig ChooseConfig(EGLDisplay d, EGLint surface_type) {
   EGLConfig best = nullptr;
   EGLint best_score = -1;
   for (EGLint i = 0; i < count; ++i) {
-    EGLint alpha = 0, depth = 0, red = 0, visual = 0;
+    EGLint alpha = 0, depth = 0, red = 0, visual = 0, stencil = 0;
     eglGetConfigAttrib(d, configs[size_t(i)], EGL_ALPHA_SIZE, &alpha);
+    eglGetConfigAttrib(d, configs[size_t(i)], EGL_STENCIL_SIZE, &stencil);
     eglGetConfigAttrib(d, configs[size_t(i)], EGL_DEPTH_SIZE, &depth);
     eglGetConfigAttrib(d, configs[size_t(i)], EGL_RED_SIZE, &red);
     eglGetConfigAttrib(d, configs[size_t(i)], EGL_NATIVE_VISUAL_ID, &visual);
-    if (red != 8) continue;
+    if (red != 8 || (depth_bits > 0 && depth != depth_bits)) continue;
     if ((surface_type & EGL_WINDOW_BIT) && visual == 0) continue;
-    const EGLint score = (alpha == 0 ? 1000 : 0) + depth;
+    const EGLint score = (alpha == 0 ? 1000 : 0) + (stencil >= 8 ? 500 : 0) + depth;
     if (score > best_score) {
       best = configs[size_t(i)];
       best_score = score;
@@ -126,14 +129,14 @@ GLContext::~GLContext() {
   }
 }
 
-std::unique_ptr<GLContext> GLContext::CreateOffscreen(Surface& surface) {
+std::unique_ptr<GLContext> GLContext::CreateOffscreen(Surface& surface, int depth_bits) {
   if (surface.Width() <= 0 || surface.Height() <= 0) return nullptr;
   std::unique_ptr<GLContext> gl(new GLContext());
   Egl& e = *gl->egl_;
   e.display = AcquireEglDisplay(nullptr);
   if (e.display == EGL_NO_DISPLAY) return nullptr;
   if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
-  const EGLConfig config = ChooseConfig(e.display, EGL_PBUFFER_BIT);
+  const EGLConfig config = ChooseConfig(e.display, EGL_PBUFFER_BIT, depth_bits);
   if (!config) return nullptr;
   const EGLint size[] = {EGL_WIDTH, surface.Width(), EGL_HEIGHT, surface.Height(), EGL_NONE};
   e.surface = eglCreatePbufferSurface(e.display, config, size);

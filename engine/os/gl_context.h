@@ -34,8 +34,11 @@ struct GLDriverInfo {
 class GLContext {
  public:
   // Null when EGL or the surface cannot give a context. The surface must
-  // outlive the context.
-  static std::unique_ptr<GLContext> CreateOffscreen(Surface& surface);
+  // outlive the context. The depth buffer is the deepest offered with an
+  // 8-bit stencil; with a positive depth_bits (tests that need exact
+  // depths) it has exactly that many bits, and the stencil only where the
+  // driver offers one beside it.
+  static std::unique_ptr<GLContext> CreateOffscreen(Surface& surface, int depth_bits = 0);
   // Null when the window cannot carry one. The window must outlive it.
   static std::unique_ptr<GLContext> CreateForWindow(Window& window);
 
