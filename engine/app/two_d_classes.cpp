@@ -51,7 +51,7 @@ constexpr ClassUnit kUnits[] = {
     {"InitializeSashClasses", kModule},
     {"InitializeThumbSpecClasses", kNotBuiltYet},
     {"InitializeFileLoaderClasses", kNotBuiltYet},
-    {"Initialize3DClasses", kNotBuiltYet},
+    {"Initialize3DClasses", kModule},
     {"InitializeExtrusionClasses", kNotBuiltYet},
     {"InitializeTransition3DClasses", kNotBuiltYet},
     {"InitializeScene3DClasses", kNotBuiltYet},

@@ -1,5 +1,6 @@
 #include "engine/modules/engine_modules.h"
 
+#include "engine/3d/three_d_module.h"
 #include "engine/animation/animation_module.h"
 #include "engine/files/files_module.h"
 #include "engine/media/media_module.h"
@@ -21,6 +22,7 @@ constexpr EngineModule kEngineModules[] = {
     kAnimationModule,
     kFilesModule,
     kMediaModule,
+    k3DModule,
 };
 
 }  // namespace

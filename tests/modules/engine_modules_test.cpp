@@ -39,6 +39,7 @@ const std::vector<ModuleClasses>& ClassesByModule() {
         "StateMachine"}},
       {"files", {"ThumbSpec"}},
       {"media", {"GUID", "NetworkProtocol", "Player", "PlayStation"}},
+      {"3d", {"Object3D", "World3D", "Orthogonal", "Perspective"}},
   };
   return table;
 }

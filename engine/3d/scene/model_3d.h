@@ -1,0 +1,190 @@
+// Model3D (script class "World3D", with the kinds "Orthogonal" and
+// "Perspective"): the 3D world view. A drawable that owns a tree of 3D scene
+// nodes and keeps the viewer (eye, centre, up vector, view volume), fog,
+// background, environment faces and shadow settings with which it shows
+// them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/3d/scene/object_3d.h"
+#include "engine/platform/draw/v3d_textures.h"
+
+// Bits of `style` (the set View3DStyle).
+enum View3DStyleBit : unsigned long {
+  kView3DOrthogonal = 1ul << 0,
+  kView3DLefthand = 1ul << 1,
+  kView3DDetectCollision = 1ul << 2,
+  kView3DLinearFog = 1ul << 3,
+  kView3DExp2Fog = 1ul << 4,
+  kView3DIgnoreAlphaTest = 1ul << 5,
+  kView3DAntialiasing = 1ul << 6,
+  kView3DUse3DAcc = 1ul << 7,
+  kView3DVisibleCheck = 1ul << 8,
+  kView3DIgnoreDepthTest = 1ul << 9,
+  kView3DKeepRatio = 1ul << 10,
+  kView3DDisableTransition = 1ul << 11,
+};
+
+// The viewer a camera hands the world that follows it (the camera's class
+// fills this in).
+struct Viewer3D {
+  XYZ eye;
+  XYZ centre;
+  XYZ up;
+  float right;
+  float left;
+  float top;
+  float bottom;
+  float near;
+  float far;
+  unsigned char orthogonal;
+};
+class ViewerSource {
+ public:
+  virtual ~ViewerSource() = default;
+  virtual Viewer3D CameraViewer() = 0;
+};
+
+// The default vertical field of view of perspective worlds, radians.
+constexpr double kDefaultViewAngle = 0.78539815;
+
+class Model3D : public NamedDrawingObject {
+ public:
+  Model3D(const char* name, NamedObject* parent);
+  Model3D(unsigned long classId, const char* name, NamedObject* parent);
+
+  // ---- Object model
+  unsigned long ObjTag2() override { return kKindWorldView; }
+  bool SupportTransform() override { return false; }
+  bool Need3DDrawDevice() override { return true; }
+  unsigned long GetRenderCap() override { return 143; }
+  bool Reconfigure(NamedDrawingObject*, NamedDrawingObject*, XYWH*) override { return true; }
+  void Lift(NamedDrawingObject*) override {}
+  void KillChild(NamedDrawingObject*) override {}
+  bool LiftChild(NamedDrawingObject*) override { return true; }
+  bool PlaceChild(NamedDrawingObject*) override { return true; }
+  bool PlaceChildAt(NamedDrawingObject*, float, float, NamedDrawingObject*) override { return true; }
+  WH MySize() override { return WH{width, height}; }
+  void Initialize() override;
+  void WhenAttributeChanged(void* member) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void BeforeChildClearance() override;
+  void MarkDestroy() override;
+  void Clearance() override;
+  void ClearDeviceHandle() override;
+
+  // ---- Colours: the material's; handed on to the shown 3D children.
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override;
+  void SetRGBAIntensity(float* factors) override;
+  void SetFillColor(const RGBA& colour, bool changeAlpha) override;
+  bool IsTransparent() override;
+  unsigned long GetBackgroundColor(unsigned char inherit) override;
+
+  // ---- The world's own operations
+  unsigned char IsOrthogonal() const { return orthogonal; }
+  virtual NamedObject* GetMaterial() { return material; }
+  // The material's texture, or null.
+  virtual NamedObject* GetTexture();
+  virtual bool HasTransparentMaterial();
+  // Takes the viewer of the world's camera, when the camera offers one.
+  void CopyCameraViewer();
+
+  unsigned long style = kView3DUse3DAcc;
+  int32_t lightCount = 0;
+  WH sizeSetting{2, 2};
+  float width = 2;
+  float height = 2;
+  XYZ savedCentre{0, 0, 0};
+  XYZ savedUp{0, 1, 0};
+  XYZ savedEye{0, 10, 100};
+  XYZ eye{0, 10, 100};
+  XYZ centre{0, 0, 0};
+  XYZ up{0, 1, 0};
+  float viewRight = kUnsetValue;
+  float viewLeft = kUnsetValue;
+  float viewNear = 0;
+  float viewFar = 0;
+  float viewTop = kUnsetValue;
+  float viewBottom = kUnsetValue;
+  double viewAngle = kDefaultViewAngle;
+  XYZ orientation{0, 0, 1};
+  uint32_t fogColor;
+  RGBA bkgColor{0, 0, 0, 0};
+  RGBA maskColor{0, 0, 0, 0};
+  float fogDensity = 0;
+  float visibleRange = 0;
+  float fogStart = 0;
+  NamedObject* material = nullptr;    // referenced
+  NamedObject* frontMask = nullptr;   // referenced
+  std::vector<uint8_t> stencilCache;  // dropped when most attributes change
+  NamedObject* background = nullptr;  // referenced
+  unsigned char orthogonal = 0;
+  unsigned char sceneryPerView = 0;
+  unsigned char fullClear = 1;
+  V3DTexture backgroundTexture;
+  // The fixed environment cube faces: +x, -x, +y, -y, +z, -z.
+  NamedObject* xPosFace = nullptr;  // referenced
+  NamedObject* xNegFace = nullptr;  // referenced
+  NamedObject* yPosFace = nullptr;  // referenced
+  NamedObject* yNegFace = nullptr;  // referenced
+  NamedObject* zPosFace = nullptr;  // referenced
+  NamedObject* zNegFace = nullptr;  // referenced
+  V3DTexture envTexture;
+  NamedObject* captureTexture = nullptr;
+  int32_t envMapSize = 0;
+  unsigned long dynamicSides = 0;
+  int16_t renderMode = 0;
+  int16_t drawSide = 0;
+  uint16_t blurAmount = 0;
+  V3DTexture shadowTexture;
+  V3DTexture shadowTexture2;
+  OwnedMatrix4 lightViewMatrix;
+  OwnedMatrix4 lightProjMatrix;
+  int32_t shadowMapSize = 0;
+  // The depth image of the shadow light read back and its edge marks,
+  // shadow-map size squared values each.
+  std::vector<int32_t> depthValues;
+  std::vector<int32_t> depthEdges;
+  float shadowNear = 0;
+  float shadowFar = 0;
+  NamedObject* shadowLight = nullptr;    // referenced
+  NamedObject* hoverObject = nullptr;    // referenced
+  NamedObject* focusObject = nullptr;    // referenced
+  NamedObject* pressedObject = nullptr;  // referenced
+  NamedObject* camera = nullptr;         // referenced
+  NamedObject* viewClip = nullptr;       // referenced
+
+ protected:
+  bool Realized() const { return flags & kObjInitialized; }
+  // The reference fields in the order RefObjectDeleted examines them.
+  std::vector<NamedObject**> ReferenceFields();
+  // Drops what the background made for drawing.
+  void DropBackgroundPicture();
+  void DropTextures();
+  void FreeDepthMatrices();
+};
+
+class Orthogonal : public Model3D {
+ public:
+  Orthogonal(const char* name, NamedObject* parent);
+  Orthogonal(unsigned long classId, const char* name, NamedObject* parent);
+  void Initialize() override;
+};
+
+class Perspective : public Model3D {
+ public:
+  Perspective(const char* name, NamedObject* parent);
+  Perspective(unsigned long classId, const char* name, NamedObject* parent);
+  bool AllowAttrChange(void* member, TaggedValue& newValue) override;
+};
+
+// Texture sides: 0 for n <= 0, 2 for 1 and 2, n for a power of two up to
+// 4096, else the power of two below n, at most 4096.
+int RoundDownToPowerOfTwo(int n);
+// The matrix that takes `from` to the origin and the direction toward `to`
+// onto +z (onto -z with `flip`).
+void MakeLookAlongMatrix(XYZ from, XYZ to, Matrix4& matrix, unsigned char flip);

@@ -1,0 +1,197 @@
+// Object3D (script class "Object3D"): the base of every node of a 3D scene.
+// A node stands below a world or another node and places itself in its
+// parent's space by its centre, scale, a rotation about an axis through a
+// pivot and an extra offset; it keeps the matrices of that placement and its
+// world box until a change drops them. A proxy geometry may stand in for the
+// node in picking and height tests.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/geo_types.h"
+#include "engine/core/memory.h"
+#include "engine/platform/named_drawing_object.h"
+
+class Model3D;
+class ObjType;
+
+// Bits of `draw3d_style` (the set DrawStyle3D).
+enum DrawStyle3DBit : unsigned long {
+  kDraw3DNoShadow = 0x1,
+  kDraw3DNoReflect = 0x2,
+  kDraw3DNoRefract = 0x4,
+  kDraw3DLuminous = 0x8,
+};
+
+// Kind bits of ObjTag3D that the scene tests.
+enum Tag3DBit : unsigned long {
+  kTag3DGeometry = 0x1,
+  kTag3DLight = 0x2,
+  kTag3DSurfaceShape = 0x20,
+  kTag3DModifiedCopy = 0x40,
+  kTag3DGroup = 0x100,
+  kTag3DDrawableGeometry = 0x2000,
+  kTag3DDecal = 0x4000,
+  kTag3DBillboard = 0x20000,
+  kTag3DIndexed = 0x400000,
+  kTag3DOwnNormals = 0x800000,
+};
+
+// The class word of a 3D node: the drawable's with the 3D bit.
+constexpr unsigned long kTagObject3D = kTagDrawable | kTag3DObject;
+// A node's placement matrices are current while this state bit is set.
+constexpr unsigned long kDrawStateMatrixValid = 0x80000;
+// The pick value, distance and depth that mean "nothing yet".
+constexpr float kNoPick = 100000.0f;
+
+// An owned 4 x 4 matrix from the engine allocator.
+struct Matrix4Free {
+  void operator()(Matrix4* m) const { MemFree(m); }
+};
+using OwnedMatrix4 = std::unique_ptr<Matrix4, Matrix4Free>;
+
+// What a texture offers the world and the nodes that show it (the texture's
+// class fills this in).
+class SceneTexture {
+ public:
+  virtual ~SceneTexture() = default;
+  // Releases the OpenGL textures; the next frame makes them again.
+  virtual void ClearDeviceHandle() = 0;
+  virtual bool IsTransparentMaterial() = 0;
+};
+SceneTexture* AsSceneTexture(NamedObject* texture);
+
+// What a material offers the nodes and the world that use it (the
+// material's class fills this in).
+class SceneMaterial {
+ public:
+  virtual ~SceneMaterial() = default;
+  virtual void ClearDeviceHandle() = 0;
+  virtual RGBA MaterialRGBA() = 0;
+  virtual RGBA MaterialRGBAIntensity() = 0;
+  virtual void MaterialSetRGBAIntensity(float* factors) = 0;
+  virtual void MaterialSetFillColor(const RGBA& colour, bool changeAlpha) = 0;
+  virtual bool IsTransparentMaterial() = 0;
+  // The material's texture, or null.
+  virtual NamedObject* MaterialTexture() = 0;
+};
+SceneMaterial* AsSceneMaterial(NamedObject* material);
+
+class Object3D : public NamedDrawingObject {
+ public:
+  Object3D(unsigned long classId, const char* name, NamedObject* parent);
+
+  // ---- Object model
+  unsigned long ObjTag() override { return kTagObject3D; }
+  void Initialize() override;
+  void Clearance() override;
+  void WhenAttributeChanged(void* member) override;
+  void* RefObjectDeleted(NamedObject* gone) override;
+  void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+  void BeforeChildClearance() override;
+  WH OutlineBoundSize(NamedDrawingObject* /*graph*/) override { return WH{1, 1}; }
+  bool Need3DDrawDevice() override { return true; }
+  XY PositionBeforeTransform() override;
+  // The enclosing world.
+  NamedObject* GetGraphicEncloser() override;
+
+  // ---- Colours: handed to the shown 3D children; read from the material.
+  void SetFillColor(const RGBA& colour, bool changeAlpha) override;
+  void SetRGBAIntensity(float* rgba) override;
+  RGBA GetRGBA() override;
+  RGBA GetRGBAIntensity() override;
+
+  // ---- The node's own operations
+  // The world position of the node's origin.
+  void GetCenter(XYZ& centre) override;
+  virtual unsigned long ObjTag3D() { return 0; }
+  virtual void SetCenter(XYZ /*centre*/) {}
+  // The box in the node's own space; all zero for a node without geometry.
+  virtual void BoundBoxBeforeTransform(XYZWHD& box, int flag);
+  // The box in world space, cached while its width is above 0.
+  virtual void BoundBox(XYZWHD& box, int flag);
+  virtual bool IsAttribute(Object3D* object) { return object && object == proxy; }
+  virtual bool GetHeight(XYZ /*point*/, float& /*height*/) { return false; }
+  // Whether the parent's type may hold 3D nodes: a world or another node.
+  virtual bool AcceptParent(ObjType* parentType);
+  virtual NamedObject* GetMaterial() { return nullptr; }
+  virtual NamedObject* GetTexture() { return nullptr; }
+  // The nearest world above, or null.
+  virtual Model3D* GetOutmostModel();
+  // The node itself or its nearest ancestor that is a world or a group.
+  virtual NamedDrawingObject* GetEnclosingGroup();
+  virtual bool IsTransparentMaterial() { return false; }
+  // The nearest positive depth of the world box under `matrix` along the
+  // view axis; false when the box misses the axis or lies behind.
+  virtual bool GetMinPlusZ(Matrix4* matrix, float& depth);
+  // The nearest ray hit among the 3D children, under `matrix` times the
+  // node's placement; false without a hit.
+  virtual bool GetRayHitPosition(Matrix4* matrix, XYZ& hit, XYZ& normal, XY& texcoord, float& distance);
+  virtual bool HasTransparentMaterial() { return false; }
+  // The node or a child under the point: the child whose pick value is
+  // greater replaces the one found so far.
+  virtual NamedDrawingObject* Pick(XY point, Matrix4* matrix, unsigned long mode, float& value, XYZ& hit,
+                                   XYZ& normal, XY& texcoord, bool flag);
+  virtual NamedDrawingObject* PickSelf(XY /*point*/, Matrix4* /*matrix*/, unsigned long /*mode*/, float& /*value*/,
+                                       XYZ& /*hit*/, XYZ& /*normal*/, XY& /*texcoord*/, bool /*flag*/) {
+    return nullptr;
+  }
+  // The rotation about `axis` through `pivot`, or null without an angle.
+  virtual Matrix4* GetSelfRotateMatrix();
+  // The placement T(center + offset) · R(axis, angle about S·pivot) · S(scale),
+  // or null for the identity.
+  virtual Matrix4* GetSelfMatrix();
+
+  // The scale matrix, or null for the unit scale.
+  Matrix4* GetScaleMatrix();
+  // World placement: the own matrix and those of the 3D parents, the
+  // nearest parent applied last; false (out untouched) for the identity.
+  bool GetGeometryMatrix(Matrix4& out);
+  // The products of the parents' matrices (and rotations), the nearest
+  // parent leftmost; false when no parent carries one.
+  bool GetParentMatrix(Matrix4& out);
+  bool GetParentRMatrix(Matrix4& out);
+  // The own rotation times the parents' rotations; false without any.
+  bool GetRotateMatrix(Matrix4& out);
+  // Moves the pivot and shifts the centre so the node keeps its place.
+  void SetPivot(XYZ old, XYZ now);
+  // Axis and angle of the rotation the matrix performs.
+  void MatToQuat(const Matrix4& m);
+  // Adds a rotation to the current placement.
+  void Rotate(double turn, XYZ about, XYZ point);
+  // Marks the placement changed: matrices and box are rebuilt when asked.
+  void PlacementChanged();
+
+  unsigned long draw3d_style = 0;
+  XYZ center{0, 0, 0};
+  XYZ scale{1, 1, 1};
+  XYZ axis{0, 1, 0};
+  XYZ pivot{0, 0, 0};
+  XYZ offset{0, 0, 0};
+  double angle = 0;
+  XYZWHD boxBeforeTransform{0, 0, 0, 0, 0, 0};
+  XYZWHD box{0, 0, 0, -1, 0, 0};
+  OwnedMatrix4 selfMatrix;
+  OwnedMatrix4 selfRotateMatrix;
+  OwnedMatrix4 scaleMatrix;
+  NamedObject* proxy = nullptr;  // referenced
+  XYZ lastPivot{0, 0, 0};
+
+ protected:
+  // Drops the normals that depend on the scale (kinds that keep them).
+  virtual void DropScaledNormals() {}
+  bool IsUnitScale() const { return scale.x == 1 && scale.y == 1 && scale.z == 1; }
+  Object3D* ProxyNode();
+  // The 3D parent, or null at the top of the scene.
+  Object3D* Parent3D();
+};
+
+// A node of the 3D scene (class word with the 3D bit), or null.
+Object3D* AsObject3D(TreeNode* node);
+// A new matrix from the engine allocator holding `m`.
+OwnedMatrix4 NewOwnedMatrix(const Matrix4& m);
+// out := a × b, where `out` may be either operand.
+void Multiply4(const Matrix4& a, const Matrix4& b, Matrix4& out);
+bool SamePoint(const XYZ& a, const XYZ& b);
+// The point through the matrix (3D rule of Transform).
+XYZ Mapped(const Matrix4& m, XYZ p);

@@ -1,0 +1,27 @@
+#include "engine/3d/scene/scene_classes.h"
+
+#include <cstring>
+
+#include "engine/core/geo_types.h"
+#include "engine/core/memory.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+
+// A class reads the ones before it by name, so the order binds: the style
+// sets, the scene node, then the worlds.
+void Initialize3DClasses() {
+  if (!g_scriptContext || RegisteredType("Object3D") || !KernelType(kKernelDrawable)) return;
+  RegisterView3DStyle();
+  RegisterObject3DClass();
+  RegisterWorld3DClasses();
+}
+
+Value XYZDefault(float x, float y, float z) {
+  Value v = ZeroValue();
+  v.p = MemAlloc(sizeof(XYZ));
+  if (v.p) {
+    const XYZ triple{x, y, z};
+    std::memcpy(v.p, &triple, sizeof triple);
+  }
+  return v;
+}

@@ -1,0 +1,17 @@
+// The script classes of the 3D scene: the unit "Initialize3DClasses" of the
+// 2D classes registers them in their binding order.
+#pragma once
+
+#include "engine/script/types/value.h"
+
+// A default of three floats, which the field's descriptor owns.
+Value XYZDefault(float x, float y, float z);
+
+// The set "View3DStyle".
+void RegisterView3DStyle();
+// The set "DrawStyle3D" and the class "Object3D" (on "Drawable").
+void RegisterObject3DClass();
+// The classes "World3D" (on "Drawable"), "Orthogonal" and "Perspective".
+void RegisterWorld3DClasses();
+// Every 3D class, once per context and only after "Drawable".
+void Initialize3DClasses();

@@ -1,0 +1,8 @@
+#include "engine/3d/three_d_module.h"
+
+#include "engine/3d/scene/scene_classes.h"
+
+void Register3DModule(ModuleRegistrar& registrar) {
+  // The scene's classes, a unit of the 2D classes.
+  registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
+}
