@@ -11,6 +11,7 @@
 #include "engine/os/display.h"
 #include "engine/os/machine_info.h"
 #include "engine/platform/draw/draw_gc.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/named_drawing_object.h"
 #include "engine/platform/printing.h"
 #include "engine/script/module_registry.h"
@@ -28,7 +29,6 @@ using namespace object_natives::values;
 // Application object flags that tell the studio's kinds of run apart.
 constexpr unsigned long kAppFlagStudioPreview = 0x01000000;
 constexpr unsigned long kAppFlagStudioTest = 0x04000000;
-constexpr int kLargestTexture = 4096;
 // The volume when no device tells one: half of the 16-bit range.
 constexpr int32_t kDefaultReferenceVolume = 0x8000;
 
@@ -82,13 +82,6 @@ float PlainLength(float scalar) {
   if (scalar >= kGeoPixelBandStart && scalar < kGeoRelativeStart)
     return (scalar - kGeoPixelZero) * GetScreenMetrics().pixelUnit[0];
   return scalar >= kGeoUnset ? 0.0f : scalar;
-}
-
-int RoundDownToPowerOfTwo(int size) {
-  if (size <= 2) return 2;
-  int power = 2;
-  while (power * 2 <= size && power < kLargestTexture) power *= 2;
-  return power;
 }
 
 // The volume words of the media module's outputs; without it there is no

@@ -41,9 +41,6 @@ LIBRARY_NATIVE(PrintFile);
 // The length in inches of a geometric scalar: pixel counts through the
 // screen's pixel unit, the other codes 0, plain lengths unchanged.
 float PlainLength(float scalar);
-// 2 for sizes up to 2, else the largest power of two not above the size,
-// at most 4096.
-int RoundDownToPowerOfTwo(int size);
 // Scales every speaker's volume by `factor` (taken into 0 to 1) of the
 // reference volume.
 void ApplyVolumeFactor(AppContext& context, float factor);

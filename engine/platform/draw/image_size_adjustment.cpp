@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kLargestTextureSide = 4096;
+
 // Written on the main thread, read also by threads that fit pictures.
 std::atomic<int> g_driverMaxTextureSize{0};
 
@@ -27,6 +29,11 @@ int TextureSizeLimit() {
 }
 
 bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits, int mode) {
+  return ImageSizeAdjustment(w, h, pixels, newW, newH, bits, mode, TextureSizeLimit());
+}
+
+bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits, int mode,
+                         int limit) {
   newW = w;
   newH = h;
   if (bits != 24 && bits != 32) return false;
@@ -35,7 +42,7 @@ bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, 
   if (inBytes == 0 || int64_t(pixels.size()) < inBytes) return false;
   int tw = w;
   int th = h;
-  TextureSides(w, h, mode, TextureSizeLimit(), tw, th);
+  TextureSides(w, h, mode, limit, tw, th);
   if (tw == w && th == h) return false;
   const int64_t outBytes = PixelLayout{tw, th, from.bytesPerPixel, from.aligned}.Bytes();
   if (outBytes == 0) return false;
@@ -46,4 +53,11 @@ bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, 
   newW = tw;
   newH = th;
   return true;
+}
+
+int RoundDownToPowerOfTwo(int size) {
+  if (size <= 0) return 0;
+  int power = 2;
+  while (power * 2 <= size && power < kLargestTextureSide) power *= 2;
+  return power;
 }

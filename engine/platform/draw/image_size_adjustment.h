@@ -22,3 +22,9 @@ int TextureSizeLimit();
 // untouched, when nothing had to change or the input is not a w x h picture
 // of that depth.
 bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits, int mode);
+// The same within `limit` instead of TextureSizeLimit().
+bool ImageSizeAdjustment(int w, int h, std::vector<uint8_t>& pixels, int& newW, int& newH, int bits, int mode,
+                         int limit);
+// 0 for sizes up to 0, 2 for 1 and 2, else the largest power of two not
+// above the size, at most 4096.
+int RoundDownToPowerOfTwo(int size);

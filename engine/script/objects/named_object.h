@@ -56,6 +56,9 @@ enum : unsigned long {
   kObjToolFormat = 0x200000,
   // A drawable's registry-bound value was found and applied.
   kObjRegistryValueLoaded = 0x400000,
+  // Drawn into a texture (objects so marked preload their pictures for
+  // texture use).
+  kObjDrawnAsTexture = 0x800000,
   kObjInherited = 0x1000000,
   kObjSharedReference = 0x2000000,
   kObjEncloserTransparent = 0x8000000,

@@ -23,9 +23,6 @@ namespace {
 
 using namespace object_natives;
 
-// Objects drawn as textures preload their images for texture use.
-constexpr unsigned long kObjDrawnAsTexture = 0x800000;
-
 std::string NameUpToSlash(NamedNode* node) {
   if (node->IsAnonymous()) return {};
   const std::string name = node->Name();

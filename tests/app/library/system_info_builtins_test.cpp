@@ -10,6 +10,7 @@
 #include "engine/app/app_setting.h"
 #include "engine/geometry/geo_scalar.h"
 #include "engine/geometry/screen_metrics.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "tests/app/library/builtin_value_fixture.h"
 
 namespace {
@@ -74,9 +75,9 @@ TEST_F(SystemInfoBuiltInsTest, TheTextureSizeIsAPowerOfTwoOfAtMost4096) {
   EXPECT_EQ(context.GetEnvironment(nullptr)->textureSize, 2048);
   RunStatement("SetTextureSize(0);");
   EXPECT_EQ(context.GetEnvironment(nullptr)->textureSize, 2048);
-  using system_info_builtins::RoundDownToPowerOfTwo;
   for (const auto& [size, rounded] :
-       {std::pair{1, 2}, {2, 2}, {3, 2}, {5, 4}, {1024, 1024}, {4096, 4096}, {9000, 4096}})
+       {std::pair{-3, 0}, {0, 0}, {1, 2}, {2, 2}, {3, 2}, {5, 4}, {100, 64}, {1024, 1024}, {4096, 4096}, {5000, 4096},
+        {9000, 4096}})
     EXPECT_EQ(RoundDownToPowerOfTwo(size), rounded) << size;
 }
 

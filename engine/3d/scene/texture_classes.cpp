@@ -1,0 +1,128 @@
+#include "engine/3d/scene/texture_classes.h"
+
+#include "engine/3d/scene/texture.h"
+#include "engine/3d/scene/texture_brush.h"
+#include "engine/3d/scene/texture_image.h"
+#include "engine/3d/scene/texture_object.h"
+#include "engine/platform/draw/texture_style.h"
+#include "engine/platform/drawable_natives.h"
+#include "engine/platform/image/modifiers/image_modifier.h"
+#include "engine/script/objects/object_natives.h"
+#include "engine/script/script_context.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_methods.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/script/types/type_enum.h"
+#include "engine/script/types/type_set.h"
+
+namespace {
+
+namespace natives = object_natives::values;
+
+ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
+
+// A native may leave its arguments or result unread.
+#define TEXTURE_NATIVE(name)                                                                                   \
+  unsigned long name(NamedObject* self, [[maybe_unused]] NativeArguments* args, [[maybe_unused]] TaggedValue& result, \
+                     ObjEnvironment*)
+
+TEXTURE_NATIVE(AspectNative) {
+  auto* texture = dynamic_cast<Texture*>(self);
+  drawable_natives::SetFloat(result, texture ? texture->Aspect() : 1.0f, kKernelFloat);
+  return 0;
+}
+
+TEXTURE_NATIVE(LoadTextureNative) {
+  auto* texture = dynamic_cast<TextureImage*>(self);
+  if (!texture) return 0;
+  const float hint = float(drawable_natives::NumberArg(args, "hint").value_or(texture->hint));
+  texture->LoadTexture(natives::TextArg(args, "file"), natives::BoolArg(args, "mask", false),
+                       natives::BoolArg(args, "preload", true), hint);
+  return 0;
+}
+
+TEXTURE_NATIVE(ResetBrushNative) {
+  if (auto* brush = dynamic_cast<TextureBrush*>(self)) brush->Reset();
+  return 0;
+}
+
+void RegisterWrapTypes() {
+  auto* axis = new TypeEnum("WrapAxis");
+  axis->AddName("DimensionX", kWrapDimensionX);
+  axis->AddName("DimensionY", kWrapDimensionY);
+  axis->AddName("DimensionZ", kWrapDimensionZ);
+  auto* mode = new TypeEnum("WrapMode");
+  const char* const modes[] = {"UseDefault", "WrapCylinder", "WrapSphere", "WrapBox",
+                               "WrapPlane",  "WrapBoxSix",   "WrapPerFace"};
+  unsigned short value = 0;
+  for (const char* name : modes) mode->AddName(name, value++);
+}
+
+void AddTextureFields(ObjClass* cls) {
+  SampleFields<Texture> f(cls);
+  ObjType* number = KernelType(kKernelFloat);
+  ObjType* integer = KernelType(kKernelInt);
+  ObjType* scale = KernelType(kKernelXYScale);
+  f.Add("style", Named("TextureStyle"), &Texture::style);
+  f.Add("transparency", number, &Texture::transparency);
+  f.Add("u_number", integer, &Texture::u_number, IntValue(-1));
+  f.Add("v_number", integer, &Texture::v_number, IntValue(-1));
+  f.Add("wrap_axis", Named("WrapAxis"), &Texture::wrap_axis, IntValue(kWrapDimensionY));
+  f.Add("wrap_mode", Named("WrapMode"), &Texture::wrap_mode, IntValue(kWrapUseDefault));
+  f.Add("start_xy", scale, &Texture::start_xy, FloatPairValue(0, 0));
+  f.Add("end_xy", scale, &Texture::end_xy, FloatPairValue(1, 1));
+  f.Add("start_angle", KernelType(kKernelAngle), &Texture::start_angle, FloatValue(1.5707963f));
+  f.Add("modifier", InitializeImageModifierClass(), &Texture::modifier);
+  AddNativeMethods(cls, {{"Aspect", "Float", AspectNative, {}}}, 1, Named);
+}
+
+void AddTextureImageFields(ObjClass* cls) {
+  SampleFields<TextureImage> f(cls);
+  ObjType* picture = KernelType(kKernelImageStruct);
+  f.Add("pixmap", picture, &TextureImage::pixmap);
+  f.Add("mask", picture, &TextureImage::mask);
+  f.Add("mask_mode", Named("MaskBlendMode"), &TextureImage::mask_mode);
+  f.Add("hint", KernelType(kKernelFloat), &TextureImage::hint, FloatValue(0.5f));
+  AddNativeMethods(
+      cls,
+      {{"LoadTexture", nullptr, LoadTextureNative,
+        {{"file", "FileName"}, {"mask", "Bool"}, {"preload", "Bool"}, {"hint", "Float"}}}},
+      1, Named);
+}
+
+void AddTextureObjectFields(ObjClass* cls) {
+  SampleFields<TextureObject> f(cls);
+  f.Add("obj", KernelType(kKernelDrawable), &TextureObject::obj);
+  f.Add("bkg_offset", KernelType(kKernelXY), &TextureObject::bkg_offset, FloatPairValue(0, 0));
+}
+
+}  // namespace
+
+void InitializeTextureClasses() {
+  if (!g_scriptContext || RegisteredType("Texture")) return;
+  RegisterTextureStyle();
+  RegisterWrapTypes();
+  auto* texture = new MakingClass<Texture>("Texture", KernelType(kKernelObject));
+  AddTextureFields(texture);
+  auto* clone = new MakingClass<TextureClone>("TextureClone", texture);
+  SampleFields<TextureClone>(clone).Add("source", texture, &TextureClone::source);
+  AddTextureImageFields(new MakingClass<TextureImage>("TextureImage", texture));
+  AddTextureObjectFields(new MakingClass<TextureObject>("TextureObject", texture));
+}
+
+void InitializeTextureBrushClass() {
+  if (!g_scriptContext || RegisteredType("TextureBrush")) return;
+  auto* style = new TypeSet("TexModifierStyle");
+  style->AddName("Progressive", 0);
+  style->AddName("Eraser", 1);
+  style->AddName("Inactive", 2);
+  auto* cls = new MakingClass<TextureBrush>("TextureBrush", KernelType(kKernelObject));
+  SampleFields<TextureBrush> f(cls);
+  ObjType* scale = KernelType(kKernelXYScale);
+  f.Add("modifier", InitializeImageModifierClass(), &TextureBrush::modifier);
+  f.Add("brush", KernelType(kKernelDrawable), &TextureBrush::brush);
+  f.Add("size", scale, &TextureBrush::size, FloatPairValue(1, 1));
+  f.Add("center", scale, &TextureBrush::center, FloatPairValue(0.5f, 0.5f));
+  f.Add("style", style, &TextureBrush::style);
+  AddNativeMethods(cls, {{"Reset", nullptr, ResetBrushNative, {}}}, 1, Named);
+}

@@ -1,0 +1,59 @@
+// A texture that shows a picture file (script class "TextureImage"): the
+// picture, an optional mask, the texture's opacity and image filter, fitted
+// to power-of-two sides. Without KeepPixmap the picture is let go after the
+// first conversion and the converted pixels are kept instead.
+#pragma once
+
+#include <atomic>
+
+#include "engine/3d/scene/texture.h"
+
+class DataShared;
+class ImageStruct;
+
+class TextureImage : public Texture {
+ public:
+  using Texture::Texture;
+
+  unsigned long ObjTag2() override { return kTagTextureImage; }
+  void BeforeChildClearance() override;
+  void WhenAttributeChanged(void* field) override;
+  // On a preload worker of a texture picture or mask (under the global
+  // lock): the file, loaded at the size of the hint, becomes the picture
+  // or the mask.
+  NamedObject* LoadContent(const char* path, ObjType* type, const char* key, const char* folder,
+                           ThreadPreload* worker) override;
+
+  bool KeepImageBits() override { return !pixmap && !mask; }
+  bool IsTransparentMaterial() override;
+  std::span<const uint8_t> GetImagePixels() override;
+  // A picture a worker loaded replaces the pixels first.
+  void EnableTexture(int type, Texture* other) override;
+  float Aspect() override;
+
+  // Loads the file now at the size GetScaledTextureExtent gives for the
+  // hint; false, with nothing changed and an error logged, when the file
+  // is missing or cannot be read.
+  bool LoadTextureImageNow(const char* file, float loadHint);
+  // The script's LoadTexture: a worker load (the default) or LoadTextureImageNow.
+  void LoadTexture(const char* file, bool forMask, bool preload, float loadHint);
+  // Loads each non-empty name as the picture and the mask.
+  void SetImage(const char* file, const char* maskFile);
+
+  // Script fields.
+  DataShared* pixmap = nullptr;
+  DataShared* mask = nullptr;
+  int32_t mask_mode = 0;
+  float hint = 0.5f;
+
+ private:
+  void Release(DataShared*& entry);
+  void PictureChanged();
+  void TakePictureSize();
+
+  // Set by a worker that stored a new picture; the main thread drops the
+  // old pixels at the next enable.
+  std::atomic<bool> pictureArrived_{false};
+  int storedWidth_ = 0;
+  int storedHeight_ = 0;
+};
