@@ -7,6 +7,7 @@
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
 #include "engine/platform/draw/color.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_pixels.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
@@ -36,15 +37,6 @@ T AsStored(int slot, const TaggedValue& incoming, T fallback) {
 }
 
 }  // namespace
-
-int RoundDownToPowerOfTwo(int n) {
-  if (n <= 0) return 0;
-  if (n <= 2) return 2;
-  if (n > 4096) return 4096;
-  int power = 2;
-  while (power * 2 <= n) power *= 2;
-  return power;
-}
 
 void MakeLookAlongMatrix(XYZ from, XYZ to, Matrix4& matrix, unsigned char flip) {
   translation_3d(-from.x, -from.y, -from.z, matrix);

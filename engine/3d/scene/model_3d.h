@@ -182,9 +182,6 @@ class Perspective : public Model3D {
   bool AllowAttrChange(void* member, TaggedValue& newValue) override;
 };
 
-// Texture sides: 0 for n <= 0, 2 for 1 and 2, n for a power of two up to
-// 4096, else the power of two below n, at most 4096.
-int RoundDownToPowerOfTwo(int n);
 // The matrix that takes `from` to the origin and the direction toward `to`
 // onto +z (onto -z with `flip`).
 void MakeLookAlongMatrix(XYZ from, XYZ to, Matrix4& matrix, unsigned char flip);

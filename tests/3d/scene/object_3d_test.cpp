@@ -13,6 +13,7 @@
 #include "engine/app/app_context.h"
 #include "engine/geometry/matrix.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
