@@ -124,7 +124,7 @@ void Model3D::WhenAttributeChanged(void* member) {
     if (Realized()) V3dClearTexture(shadowTexture);
     FreeDepthMatrices();
   } else if (member == &background || (background && member == background)) {
-    DropBackgroundPicture();
+    if (Realized()) DropBackgroundPicture();
   } else if (face) {
     for (NamedObject** field : faceFields)
       if (SceneTexture* texture = AsSceneTexture(*field)) texture->ClearDeviceHandle();

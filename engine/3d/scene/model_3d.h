@@ -67,6 +67,9 @@ class Model3D : public NamedDrawingObject {
   bool PlaceChild(NamedDrawingObject*) override { return true; }
   bool PlaceChildAt(NamedDrawingObject*, float, float, NamedDrawingObject*) override { return true; }
   WH MySize() override { return WH{width, height}; }
+  // The world draws its children itself, pass by pass.
+  void DrawChildren(ObjectTreeList*, XY&) override {}
+  void DrawChildren(XY&, WH&, WinObject*) override {}
   void Initialize() override;
   void WhenAttributeChanged(void* member) override;
   void* RefObjectDeleted(NamedObject* gone) override;

@@ -7,6 +7,7 @@
 #include "engine/3d/scene/model_3d.h"
 #include "engine/geometry/matrix.h"
 #include "engine/geometry/vector_geometry.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 SceneTexture* AsSceneTexture(NamedObject* texture) { return dynamic_cast<SceneTexture*>(texture); }
