@@ -13,8 +13,7 @@ void InitializeTextureAndBrushClasses() {
 }  // namespace
 
 void Register3DModule(ModuleRegistrar& registrar) {
-  // Textures come with the composites, ahead of the scene's classes that
-  // name them; the scene's classes are a unit of the 2D classes.
-  registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
+  // The scene's classes, a unit of the 2D classes.
   registrar.ClassUnit("Initialize3DClasses", Initialize3DClasses);
+  registrar.Classes(ClassLevel::kComposites, InitializeTextureAndBrushClasses);
 }

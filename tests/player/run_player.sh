@@ -1146,6 +1146,15 @@ case "$case" in
     [ "$seen" = "$expected" ] || fail "the window showed $seen"
     expect_written "$out/shaded.txt" "24x24 0,0"
     ;;
+  textures)
+    # A picture texture loads beside the application and its clone answers
+    # for it; a missing picture leaves its texture empty, with the error on
+    # standard error, and the run goes on.
+    cp "$fixtures"/../../data/image_objects/halves.png "$out/"
+    run 0 "$(own textures.yobj)"
+    expect_written said.txt 'said:String="1 1 1";'
+    expect_text 'TextureImage "gone": the picture "missing.png" is missing or cannot be read'
+    ;;
   image_filters)
     # A vignette and a half turn of the hue on the picture's halves: near
     # the centre the colours are only turned, (0, 128, 255) to

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/3d/scene/object_3d.h"
 #include "engine/core/geo_types.h"
 #include "engine/platform/draw/texture_style.h"
 #include "engine/platform/draw/v3d_textures.h"
@@ -68,7 +69,8 @@ int TextureSideLimit();
 // GL_LINEAR magnification and minification of the bound 2D texture.
 void SetLinearTextureFilters();
 
-class Texture : public NamedObject {
+// The world and its nodes reach a texture as a SceneTexture.
+class Texture : public NamedObject, public SceneTexture {
  public:
   Texture(unsigned long classId, const char* name, NamedObject* parent);
 
@@ -83,14 +85,14 @@ class Texture : public NamedObject {
   virtual bool KeepImageBits() { return true; }
   // Makes the pixels of a kind that renders them on request.
   virtual void SetTextureImage() {}
-  virtual bool IsTransparentMaterial() { return transparency > 0; }
+  bool IsTransparentMaterial() override { return transparency > 0; }
   // The pixels to upload; empty when there are none.
   virtual std::span<const uint8_t> GetImagePixels() { return pixels_; }
   // Makes the texture current for a pass (see the pass types); `other` is
   // read by pass 6 only. Without pixels nothing is bound.
   virtual void EnableTexture(int type, Texture* other);
   // Releases both OpenGL textures.
-  virtual void ClearDeviceHandle();
+  void ClearDeviceHandle() override;
 
   static void DisableTexture();
   // The coordinate generation and filters of the ordinary pass on their own.

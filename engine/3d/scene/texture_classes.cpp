@@ -1,5 +1,8 @@
 #include "engine/3d/scene/texture_classes.h"
 
+#include <cstring>
+#include <utility>
+
 #include "engine/3d/scene/texture.h"
 #include "engine/3d/scene/texture_brush.h"
 #include "engine/3d/scene/texture_image.h"
@@ -7,6 +10,9 @@
 #include "engine/platform/draw/texture_style.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
@@ -14,10 +20,11 @@
 #include "engine/script/types/obj_type.h"
 #include "engine/script/types/type_enum.h"
 #include "engine/script/types/type_set.h"
+#include "engine/vector/fill_and_stroke_classes.h"
 
 namespace {
 
-namespace natives = object_natives::values;
+namespace script_values = object_natives::values;
 
 ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 
@@ -36,8 +43,8 @@ TEXTURE_NATIVE(LoadTextureNative) {
   auto* texture = dynamic_cast<TextureImage*>(self);
   if (!texture) return 0;
   const float hint = float(drawable_natives::NumberArg(args, "hint").value_or(texture->hint));
-  texture->LoadTexture(natives::TextArg(args, "file"), natives::BoolArg(args, "mask", false),
-                       natives::BoolArg(args, "preload", true), hint);
+  texture->LoadTexture(script_values::TextArg(args, "file"), script_values::BoolArg(args, "mask", false),
+                       script_values::BoolArg(args, "preload", true), hint);
   return 0;
 }
 
@@ -45,6 +52,56 @@ TEXTURE_NATIVE(ResetBrushNative) {
   if (auto* brush = dynamic_cast<TextureBrush*>(self)) brush->Reset();
   return 0;
 }
+
+// A picture texture under `parent` that shares the image's picture and mask.
+NamedObject* PictureTextureOf(ImageObject& image, const char* name, NamedObject* parent) {
+  auto* texture = new TextureImage(ClassIdByName("TextureImage"), name, parent);
+  for (auto [from, to] : {std::pair{image.pixmap, &texture->pixmap}, std::pair{image.mask, &texture->mask}})
+    if (from) {
+      from->Register(texture);
+      *to = from;
+    }
+  texture->Initialize();
+  return texture;
+}
+
+// An object texture under `parent` that holds the drawable, moved into it
+// as its "obj".
+NamedObject* ObjectTextureOf(NamedDrawingObject& drawable, const char* name, NamedObject* parent) {
+  auto* texture = new TextureObject(ClassIdByName("TextureObject"), name, parent);
+  drawable.Reparent(texture);
+  if (!drawable.Name() || std::strcmp(drawable.Name(), "obj") != 0) drawable.Rename("obj");
+  texture->obj = &drawable;
+  drawable.AddRefObject(texture);
+  texture->Initialize();
+  return texture;
+}
+
+// Where a texture is wanted, an "Image" becomes a picture texture sharing
+// its picture, and under a "Material" any other drawable becomes an
+// object texture.
+class TextureClass : public MakingClass<Texture> {
+ public:
+  using MakingClass::MakingClass;
+  bool AcceptType(ObjType* from) override {
+    return ObjClass::AcceptType(from) || (from && from->IsSubtypeOf(KernelType(kKernelDrawable)));
+  }
+  long InstanceConvertFrom(TaggedValue& out, TaggedValue& in, NamedObject* holder) override {
+    return ConvertAssignedObject(*this, out, in, holder);
+  }
+  NamedObject* ConvertObject(const char* name, NamedObject* parent, NamedObject* existing, bool& reused,
+                             unsigned char flag) override {
+    if (!existing || existing->IsObjectOf(ClassID())) return ObjClass::ConvertObject(name, parent, existing, reused, flag);
+    reused = false;
+    if (auto* image = dynamic_cast<ImageObject*>(existing); image && existing->IsObjectOf("Image"))
+      return PictureTextureOf(*image, name, parent);
+    auto* drawable = dynamic_cast<NamedDrawingObject*>(existing);
+    if (!drawable || !parent || !parent->IsObjectOf("Material") || drawable->IsAncestorOf(parent, nullptr))
+      return nullptr;
+    reused = true;
+    return ObjectTextureOf(*drawable, name, parent);
+  }
+};
 
 void RegisterWrapTypes() {
   auto* axis = new TypeEnum("WrapAxis");
@@ -102,7 +159,7 @@ void InitializeTextureClasses() {
   if (!g_scriptContext || RegisteredType("Texture")) return;
   RegisterTextureStyle();
   RegisterWrapTypes();
-  auto* texture = new MakingClass<Texture>("Texture", KernelType(kKernelObject));
+  auto* texture = new TextureClass("Texture", KernelType(kKernelObject));
   AddTextureFields(texture);
   auto* clone = new MakingClass<TextureClone>("TextureClone", texture);
   SampleFields<TextureClone>(clone).Add("source", texture, &TextureClone::source);

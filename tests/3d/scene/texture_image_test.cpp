@@ -3,10 +3,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/3d/scene/texture_object.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/script/content/content_store.h"
 #include "tests/3d/scene/texture_test_support.h"
 #include "tests/support/script_calls.h"
 #include "tests/support/temp_folder.h"
@@ -62,6 +66,51 @@ TEST_F(SceneTextureImage, AMissingOrDamagedFileLeavesTheTextureEmptyWithAnError)
     texture->Remove();
     TreeNode::Free(texture);
   }
+}
+
+TEST_F(SceneTextureImage, AThreadPreloadHandsThePictureOverAtTheNextEnable) {
+  SetScreen(1280, 1024);
+  auto* texture = MakeAs<TextureImage>(
+      "t", "TextureImage { func Load() { LoadTexture(\"" + kPictures + "solid.jpg\"); } }");
+  ASSERT_TRUE(texture->SetTexture(Solid(2, 2, {1, 2, 3, 255}), 2, 2, kV3dTextureRGBA, false));
+  ASSERT_TRUE(testing_support::RunScriptMethod(texture, "Load"));
+  int finished = 0;
+  for (int wait = 0; wait < 500 && finished == 0; ++wait) {
+    finished = context_.Content().ProcessFinishedPreloads();
+    if (finished == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(finished, 1);
+  ASSERT_NE(texture->pixmap, nullptr);
+  // The old pixels stand until the texture is shown again.
+  EXPECT_EQ(texture->PixelWidth(), 2);
+  texture->EnableTexture(kTexturePassNormal, nullptr);
+  EXPECT_EQ(texture->PixelWidth(), 32);
+  EXPECT_EQ(texture->pixmap, nullptr);
+  Texture::DisableTexture();
+}
+
+TEST_F(SceneTextureImage, AnImageWhereATextureIsWantedBecomesATextureSharingItsPicture) {
+  auto* image = dynamic_cast<ImageObject*>(Make("pic", "Image { pixmap = \"" + kPictures + "halves.png\"; }"));
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->pixmap, nullptr);
+  NamedObject* holder = Make("holder", "Object { skin : Texture; func Use() { skin = pic; } }");
+  ASSERT_TRUE(testing_support::RunScriptMethod(holder, "Use"));
+  TaggedValue skin;
+  ASSERT_TRUE(holder->GetAttributeValue("skin", skin));
+  auto* texture = dynamic_cast<TextureImage*>(static_cast<NamedObject*>(skin.value.p));
+  skin.Clearance();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->pixmap, image->pixmap);
+  // The image stays an image where it was.
+  EXPECT_EQ(image->ParentObject(), root_);
+  texture->EnableTexture(kTexturePassNormal, nullptr);
+  EXPECT_EQ(texture->PixelWidth(), 32);
+  Texture::DisableTexture();
+
+  // Other drawables become textures only under a material.
+  NamedObject* shape = Make("shape", "Drawable { }");
+  bool reused = true;
+  EXPECT_EQ(RegisteredType("Texture")->ConvertObject("x", root_, shape, reused, 0), nullptr);
 }
 
 using SceneTextureObject = TextureFixture;

@@ -8,9 +8,9 @@
 namespace texture_test {
 namespace {
 
-using SceneTexture = TextureFixture;
+using SceneTextureBase = TextureFixture;
 
-TEST_F(SceneTexture, SetTextureFitsSidesByTheSmoothingAndTheLimit) {
+TEST_F(SceneTextureBase, SetTextureFitsSidesByTheSmoothingAndTheLimit) {
   struct Case {
     uint32_t style;
     int setting;
@@ -44,7 +44,7 @@ TEST_F(SceneTexture, SetTextureFitsSidesByTheSmoothingAndTheLimit) {
   }
 }
 
-TEST_F(SceneTexture, PixelsShorterThanTheSizeAreRefusedWithAnError) {
+TEST_F(SceneTextureBase, PixelsShorterThanTheSizeAreRefusedWithAnError) {
   auto* texture = MakeAs<Texture>("t", "Texture { }");
   ASSERT_TRUE(texture->SetTexture(Solid(4, 4, {1, 2, 3, 255}), 4, 4, kV3dTextureRGBA, false));
   testing::internal::CaptureStderr();
@@ -56,7 +56,7 @@ TEST_F(SceneTexture, PixelsShorterThanTheSizeAreRefusedWithAnError) {
   EXPECT_TRUE(texture->HasPixels());
 }
 
-TEST_F(SceneTexture, TheLoadExtentIsTheHintOfTheLargerScreenSideWithinTheMaximum) {
+TEST_F(SceneTextureBase, TheLoadExtentIsTheHintOfTheLargerScreenSideWithinTheMaximum) {
   // As before the driver is probed.
   SetDriverMaxTextureSize(0);
   SetScreen(1280, 1024);
@@ -70,7 +70,7 @@ TEST_F(SceneTexture, TheLoadExtentIsTheHintOfTheLargerScreenSideWithinTheMaximum
   EXPECT_FLOAT_EQ(GetScaledTextureExtent(0.5f), 512.0f);
 }
 
-TEST_F(SceneTexture, EnableTextureSetsWrapGenerationAndFilters) {
+TEST_F(SceneTextureBase, EnableTextureSetsWrapGenerationAndFilters) {
   auto* texture = MakeAs<Texture>("t", "Texture { style = (UClamp, VEye, VSphere, Antialiasing); }");
   ASSERT_TRUE(texture->SetTexture(Solid(8, 8, {255, 0, 0, 255}), 8, 8, kV3dTextureRGBA, false));
   glDisable(GL_TEXTURE_GEN_S);
@@ -98,7 +98,7 @@ TEST_F(SceneTexture, EnableTextureSetsWrapGenerationAndFilters) {
   glDisable(GL_TEXTURE_GEN_T);
 }
 
-TEST_F(SceneTexture, AnUploadedTextureColoursAQuad) {
+TEST_F(SceneTextureBase, AnUploadedTextureColoursAQuad) {
   auto* texture = MakeAs<Texture>("t", "Texture { }");
   ASSERT_TRUE(texture->SetTexture(Solid(4, 4, {0, 0, 255, 255}), 4, 4, kV3dTextureRGBA, false));
   texture->EnableTexture(kTexturePassNormal, nullptr);
@@ -118,7 +118,19 @@ TEST_F(SceneTexture, AnUploadedTextureColoursAQuad) {
   EXPECT_EQ(At(24, 16), kWhite);
 }
 
-TEST_F(SceneTexture, ATextureWithoutPixelsBindsNothing) {
+TEST_F(SceneTextureBase, TheWorldReachesTexturesAsSceneTextures) {
+  auto* texture = MakeAs<Texture>("t", "Texture { transparency = 0.5; }");
+  ASSERT_TRUE(texture->SetTexture(Solid(2, 2, {255, 0, 0, 255}), 2, 2, kV3dTextureRGBA, false));
+  texture->EnableTexture(kTexturePassNormal, nullptr);
+  ::SceneTexture* seen = AsSceneTexture(texture);
+  ASSERT_EQ(seen, static_cast<::SceneTexture*>(texture));
+  EXPECT_TRUE(seen->IsTransparentMaterial());
+  seen->ClearDeviceHandle();
+  EXPECT_EQ(texture->MainTexture().name, 0u);
+  Texture::DisableTexture();
+}
+
+TEST_F(SceneTextureBase, ATextureWithoutPixelsBindsNothing) {
   auto* texture = MakeAs<Texture>("t", "Texture { }");
   glBindTexture(GL_TEXTURE_2D, 0);
   texture->EnableTexture(kTexturePassNormal, nullptr);
@@ -126,7 +138,7 @@ TEST_F(SceneTexture, ATextureWithoutPixelsBindsNothing) {
   EXPECT_EQ(BoundTexture(), 0);
 }
 
-TEST_F(SceneTexture, NewPixelsReplaceTheOpenGLTextureAtTheNextEnable) {
+TEST_F(SceneTextureBase, NewPixelsReplaceTheOpenGLTextureAtTheNextEnable) {
   auto* texture = MakeAs<Texture>("t", "Texture { }");
   ASSERT_TRUE(texture->SetTexture(Solid(2, 2, {255, 0, 0, 255}), 2, 2, kV3dTextureRGBA, false));
   texture->EnableTexture(kTexturePassNormal, nullptr);
@@ -137,7 +149,7 @@ TEST_F(SceneTexture, NewPixelsReplaceTheOpenGLTextureAtTheNextEnable) {
   Texture::DisableTexture();
 }
 
-TEST_F(SceneTexture, ACloneShowsItsSourceAndForgetsItWhenDeleted) {
+TEST_F(SceneTextureBase, ACloneShowsItsSourceAndForgetsItWhenDeleted) {
   auto* source = MakeAs<Texture>("src", "Texture { }");
   ASSERT_TRUE(source->SetTexture(Solid(4, 2, {9, 9, 9, 255}), 4, 2, kV3dTextureRGBA, false));
   auto* clone = MakeAs<TextureClone>("c", "TextureClone { source = src; }");
