@@ -15,11 +15,9 @@
 #include "engine/3d/scene/object_3d.h"
 
 // Class tags of the lights (ObjTag3D).
-enum LightTagBit : unsigned long {
-  kTag3DDirectionalLight = 0x200,
-  kTag3DPointLight = 0x400,
-  kTag3DSpotLight = 0x800,
-};
+constexpr unsigned long kTag3DDirectionalLight = 0x200;
+constexpr unsigned long kTag3DPointLight = 0x400;
+constexpr unsigned long kTag3DSpotLight = 0x800;
 
 // Unset spot angles; the angles a spot light takes for them.
 constexpr float kUnsetSpotAngle = -1.0f;

@@ -24,14 +24,6 @@ constexpr uint32_t kBlendStyleAlpha = 1;
 uint8_t Scaled(uint8_t channel, uint8_t saved) { return uint8_t(unsigned(channel) * saved / 255); }
 uint8_t Times(uint8_t saved, float factor) { return uint8_t(std::clamp(saved * factor, 0.0f, 255.0f)); }
 
-// RGBA channels as OpenGL floats.
-void ToGL(RGBA c, float (&out)[4]) {
-  out[0] = c.red / 255.0f;
-  out[1] = c.green / 255.0f;
-  out[2] = c.blue / 255.0f;
-  out[3] = c.alpha / 255.0f;
-}
-
 }  // namespace
 
 Material* AsMaterial(NamedObject* object) { return dynamic_cast<Material*>(object); }
