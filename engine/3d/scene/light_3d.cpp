@@ -230,9 +230,9 @@ void PointLight::Clearance() {
 
 namespace {
 
-float FittedSpotAngle(float angle, float unset) {
+double FittedSpotAngle(double angle, double unset) {
   if (angle == kUnsetSpotAngle) return unset;
-  return std::clamp(angle, 0.0f, kLargestSpotAngle);
+  return std::clamp(angle, 0.0, kLargestSpotAngle);
 }
 
 }  // namespace
@@ -245,9 +245,9 @@ void SpotLight::Initialize() {
 }
 
 float SpotLight::SpotExponent() const {
-  const float cutoff = cut_off * kDegreesPerRadian;
+  const float cutoff = float(cut_off * kDegreesPerRadian);
   if (cutoff == 0) return 128.0f;
-  const float e = 1 - (beam_angle * kDegreesPerRadian) / cutoff;
+  const float e = 1 - float(beam_angle * kDegreesPerRadian) / cutoff;
   return e * e * e * 128;
 }
 
@@ -259,7 +259,7 @@ void SpotLight::SetLight() {
   SetLightAttenuation(lightIndex, linear, quadratic);
   SetLightVector(lightIndex, GL_SPOT_DIRECTION, direction.x, direction.y, direction.z, 0);
   glLightf(LightName(lightIndex), GL_SPOT_EXPONENT, SpotExponent());
-  glLightf(LightName(lightIndex), GL_SPOT_CUTOFF, cut_off * kDegreesPerRadian);
+  glLightf(LightName(lightIndex), GL_SPOT_CUTOFF, float(cut_off * kDegreesPerRadian));
 }
 
 void SpotLight::SetRotation(const XYZ& axis, double /*angle*/) { direction = axis; }

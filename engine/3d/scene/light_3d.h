@@ -20,10 +20,10 @@ constexpr unsigned long kTag3DPointLight = 0x400;
 constexpr unsigned long kTag3DSpotLight = 0x800;
 
 // Unset spot angles; the angles a spot light takes for them.
-constexpr float kUnsetSpotAngle = -1.0f;
-constexpr float kDefaultSpotCutOff = 1.047198f;
-constexpr float kDefaultSpotBeam = 0.523599f;
-constexpr float kLargestSpotAngle = 1.5707963f;
+constexpr double kUnsetSpotAngle = -1.0;
+constexpr double kDefaultSpotCutOff = 1.047198;
+constexpr double kDefaultSpotBeam = 0.523599;
+constexpr double kLargestSpotAngle = 1.5707963;
 
 class Light3D : public Object3D {
  public:
@@ -116,8 +116,8 @@ class SpotLight : public PointLight {
   float SpotExponent() const;
 
   XYZ direction{0, 0, -1};
-  float beam_angle = kUnsetSpotAngle;
-  float cut_off = kUnsetSpotAngle;
+  double beam_angle = kUnsetSpotAngle;
+  double cut_off = kUnsetSpotAngle;
 };
 
 // GL_CONSTANT_ATTENUATION 1 with the given linear and quadratic terms.

@@ -41,6 +41,13 @@ SCENE_NATIVE(SetCameraNative) {
   return 0;
 }
 
+// An angle default, which the field stores as a double.
+Value AngleDefault(double radians) {
+  Value v = ZeroValue();
+  v.d = radians;
+  return v;
+}
+
 // The placement members a light or camera does without.
 void HidePlacement(ObjClass* cls) {
   for (const char* name : {"center", "scale", "angle", "axis"}) cls->DisableMember(name);
@@ -82,8 +89,8 @@ void RegisterLightClasses(ObjType* node) {
   SampleFields<SpotLight> f(spot);
   ObjType* angle = KernelType(kKernelAngle);
   f.Add("direction", KernelType(kKernelXYZScale), &SpotLight::direction, XYZDefault(0, 0, -1));
-  f.Add("beam_angle", angle, &SpotLight::beam_angle, FloatValue(kUnsetSpotAngle));
-  f.Add("cut_off", angle, &SpotLight::cut_off, FloatValue(kUnsetSpotAngle));
+  f.Add("beam_angle", angle, &SpotLight::beam_angle, AngleDefault(kUnsetSpotAngle));
+  f.Add("cut_off", angle, &SpotLight::cut_off, AngleDefault(kUnsetSpotAngle));
 }
 
 void RegisterCameraClass(ObjType* node) {

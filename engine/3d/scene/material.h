@@ -90,7 +90,7 @@ class Material : public NamedObject, public SceneMaterial {
   float transparency = 0;
   float refraction = 1.0f;
   float reflection = 0;
-  unsigned long dyn_sides = 0;
+  uint32_t dyn_sides = 0;
   int32_t tex_width = 0;
   int32_t tex_height = 0;
   XYZ plane_normal{0, 0, 1};
