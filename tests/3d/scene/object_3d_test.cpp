@@ -123,6 +123,22 @@ TEST_F(SceneNodes, MovingThePivotOfAPlacedNodeKeepsItsPlace) {
   EXPECT_EQ(node->pivot.y, 2);
 }
 
+TEST_F(SceneNodes, APivotWrittenBeforeTheStartIsOnlyRecorded) {
+  Object3D* node = Node(world_);
+  node->axis = XYZ{0, 0, 1};
+  node->angle = kQuarterTurn;
+  node->pivot = XYZ{1, 0, 0};
+  node->WhenAttributeChanged(&node->pivot.x);
+  EXPECT_EQ(node->center.x, 0);
+  EXPECT_EQ(node->lastPivot.x, 1);
+  node->Initialize();
+  const XYZ before = Placed(node, XYZ{0, 0, 0});
+  node->pivot = XYZ{0, 3, 0};
+  node->WhenAttributeChanged(&node->pivot.y);
+  ExpectPoint(Placed(node, XYZ{0, 0, 0}), before);
+  EXPECT_EQ(node->lastPivot.y, 3);
+}
+
 TEST_F(SceneNodes, MatToQuatGivesAxisAndAngle) {
   Object3D* node = Node(world_);
   Matrix4 m;
