@@ -196,5 +196,36 @@ TEST_F(SceneLitFrame, ASpotLightOverAQuadLeavesTheExpectedState) {
   glDisable(GL_DEPTH_TEST);
 }
 
+TEST_F(SceneLitFrame, TheMaterialsTextureTintsTheLitQuad) {
+  auto* world = MakeAs<Model3D>("w",
+                                "World3D { object spot : SpotLight { location = (16, 16, 10); direction = (0, 0, -1);"
+                                " cut_off = 0.5 rad; beam_angle = 0.5 rad; radius = 10; }; }");
+  auto* material = MakeAs<Material>("m", "Material { diffuse = (255, 255, 255, 255); object t : Texture { }; }");
+  ASSERT_NE(material, nullptr);
+  auto* texture = dynamic_cast<Texture*>(ChildrenOf(material).front());
+  ASSERT_NE(texture, nullptr);
+  ASSERT_TRUE(texture->SetTexture(Solid(4, 4, {255, 128, 0, 255}), 4, 4, kV3dTextureRGBA, false));
+  material->diffuse_map = texture;
+  texture->AddRefObject(material);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_EQ(world->SetLights(), 1);
+  material->EnableMaterial(nullptr);
+  texture->EnableTexture(0, nullptr);
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  DrawQuad(kSide);
+  Texture::DisableTexture();
+  material->DisableMaterial();
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+  // The lit grey of the plain quad, times the texture's colour.
+  const os::Color32 lit = At(16, 16);
+  EXPECT_NEAR(lit.r, 136, 4);
+  EXPECT_NEAR(lit.g, 68, 4);
+  EXPECT_NEAR(lit.b, 0, 2);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT0);
+}
+
 }  // namespace
 }  // namespace texture_test
