@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/3d/scene/light_3d.h"
 #include "engine/3d/scene/scene_members.h"

@@ -9,10 +9,10 @@
 #include "engine/3d/scene/scene_members.h"
 #include "engine/3d/scene/texture.h"
 #include "engine/geometry/distribution.h"
-#include "engine/platform/draw/modifier.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/draw/v3d_primitives.h"
 #include "engine/platform/drawable_natives.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_type.h"
 
 namespace {
