@@ -77,6 +77,24 @@ TEST_F(SceneCamera, ZoomStopsNearTheCentreOrScalesTheVolume) {
   EXPECT_FLOAT_EQ(camera->eye_position.z, 50);
 }
 
+TEST_F(SceneCamera, TurningTheViewStartsFromTheFields) {
+  auto* camera = MakeAs<Camera>("c", "Camera { eye_position = (0, 0, 10); }");
+  // A roll of a quarter turn about the line of sight.
+  camera->SetAngle(1.5707963);
+  EXPECT_NEAR(std::fabs(camera->workingUp.x), 1, 1e-5);
+  EXPECT_NEAR(camera->workingUp.y, 0, 1e-5);
+  // Absolute: the same roll again gives the same up vector.
+  const XYZ once = camera->workingUp;
+  camera->SetAngle(1.5707963);
+  EXPECT_NEAR(camera->workingUp.x, once.x, 1e-5);
+  // Rotate about the unset axis (the line of sight) through the centre.
+  camera->Rotate(1.5707963, XYZ{kUnsetValue, 0, 0}, XYZ{kUnsetValue, 0, 0});
+  EXPECT_FLOAT_EQ(camera->workingEye.z, 10);
+  EXPECT_NEAR(std::fabs(camera->workingUp.x), 1, 1e-5);
+  camera->ResetWorld();
+  EXPECT_FLOAT_EQ(camera->workingUp.y, 1);
+}
+
 TEST_F(SceneCamera, TheHeadlightFollowsTheWorkingView) {
   auto* world = MakeAs<Model3D>("w",
                                 "World3D { object spot : SpotLight { }; object sun : DirectionalLight { };"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 
 #include "engine/3d/scene/material.h"
 #include "engine/3d/scene/model_3d.h"
@@ -117,6 +118,37 @@ TEST_F(SceneLights, AChangedLightValueSetsTheLightAgain) {
   light->location = XYZ{4, 5, 6};
   light->WhenAttributeChanged(&light->location);
   ExpectNear(GLLight(0, GL_POSITION), {4, 5, 6, 1}, "moved");
+}
+
+TEST_F(SceneLights, ANumberThatIsNotFiniteIsRefused) {
+  auto* light = MakeAs<PointLight>("p", "PointLight { }");
+  TaggedValue infinite(KernelType(kKernelFloat), FloatValue(std::numeric_limits<float>::infinity()));
+  TaggedValue half(KernelType(kKernelFloat), FloatValue(0.5f));
+  EXPECT_FALSE(light->AllowAttrChange(&light->intensity, infinite));
+  EXPECT_FALSE(light->AllowAttrChange(&light->radius, infinite));
+  EXPECT_TRUE(light->AllowAttrChange(&light->radius, half));
+}
+
+TEST_F(SceneLights, WhereTheLightsAre) {
+  auto* spot = MakeAs<SpotLight>("s", "SpotLight { location = (1, 0, 0); direction = (0, 0, -1); }");
+  // Turned toward +x about the cross product of the two directions.
+  spot->SetOrientation(XYZ{1, 0, 0});
+  EXPECT_NEAR(spot->direction.x, 1, 1e-5);
+  EXPECT_NEAR(spot->direction.z, 0, 1e-5);
+  // Opposite directions leave it alone.
+  spot->SetOrientation(XYZ{-1, 0, 0});
+  EXPECT_NEAR(spot->direction.x, 1, 1e-5);
+  XYZ at{};
+  spot->GetLightPosition(at, nullptr);
+  EXPECT_NEAR(at.x, 1, 1e-5);
+
+  auto* sun = MakeAs<DirectionalLight>("d", "DirectionalLight { direction = (0, -2, 0); }");
+  sun->GetLightPosition(at, nullptr);
+  EXPECT_NEAR(at.y, 1000, 1e-3);
+  auto* world = MakeAs<Model3D>("w", "World3D { center = (1, 2, 3); view_far = 100; }");
+  sun->GetLightPosition(at, world);
+  EXPECT_NEAR(at.x, 1, 1e-4);
+  EXPECT_NEAR(at.y, 52, 1e-4);
 }
 
 TEST_F(SceneLights, TheWorldNumbersItsLightsAndSetsUpThoseThatShine) {
