@@ -7,6 +7,7 @@
 #include "engine/3d/scene/texture_brush.h"
 #include "engine/3d/scene/texture_image.h"
 #include "engine/3d/scene/texture_object.h"
+#include "engine/files/thumb_spec.h"
 #include "engine/platform/draw/texture_style.h"
 #include "engine/platform/drawable_natives.h"
 #include "engine/platform/image/modifiers/image_modifier.h"
@@ -36,6 +37,15 @@ ObjType* Named(const char* name) { return RegisteredTypeOrAny(name); }
 TEXTURE_NATIVE(AspectNative) {
   auto* texture = dynamic_cast<Texture*>(self);
   drawable_natives::SetFloat(result, texture ? texture->Aspect() : 1.0f, kKernelFloat);
+  return 0;
+}
+
+// A picture texture's record; a clone answers for its source.
+TEXTURE_NATIVE(GetImageSpecNative) {
+  NamedObject* texture = self;
+  if (auto* clone = dynamic_cast<TextureClone*>(texture)) texture = clone->source;
+  auto* picture = dynamic_cast<TextureImage*>(texture);
+  script_values::SetObject(result, picture ? picture->GetImageSpec() : nullptr);
   return 0;
 }
 
@@ -130,7 +140,9 @@ void AddTextureFields(ObjClass* cls) {
   f.Add("end_xy", scale, &Texture::end_xy, FloatPairValue(1, 1));
   f.Add("start_angle", KernelType(kKernelAngle), &Texture::start_angle, FloatValue(1.5707963f));
   f.Add("modifier", InitializeImageModifierClass(), &Texture::modifier);
-  AddNativeMethods(cls, {{"Aspect", "Float", AspectNative, {}}}, 1, Named);
+  AddNativeMethods(cls,
+                   {{"Aspect", "Float", AspectNative, {}}, {"GetImageSpec", "ThumbSpec", GetImageSpecNative, {}}}, 1,
+                   Named);
 }
 
 void AddTextureImageFields(ObjClass* cls) {

@@ -7,6 +7,10 @@
 #include "engine/app/app_context.h"
 #include "engine/app/app_setting.h"
 #include "engine/core/core_context.h"
+#include "engine/files/thumb_spec.h"
+#include "engine/platform/image/image_attached_object.h"
+#include "engine/platform/image/objects/image_object.h"
+#include "engine/platform/image/objects/image_object_hotspots.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/image_size_adjustment.h"
 #include "engine/platform/image/files/shared_images.h"
@@ -65,6 +69,7 @@ void TextureImage::Release(DataShared*& entry) {
 }
 
 void TextureImage::BeforeChildClearance() {
+  spec_.reset();
   Release(pixmap);
   Release(mask);
   Texture::BeforeChildClearance();
@@ -93,6 +98,15 @@ void TextureImage::WhenAttributeChanged(void* field) {
       DropPixels();
   }
   Texture::WhenAttributeChanged(field);
+}
+
+bool TextureImage::EnvironmentChanged(unsigned short kind) {
+  if (kind == kStyleChange || kind == kLanguageChange) {
+    const std::string pixmapName = EnvironmentReloadName(pixmap, kind);
+    const std::string maskName = EnvironmentReloadName(mask, kind);
+    if (!pixmapName.empty() || !maskName.empty()) SetImage(pixmapName.c_str(), maskName.c_str());
+  }
+  return Texture::EnvironmentChanged(kind);
 }
 
 bool TextureImage::IsTransparentMaterial() {
@@ -138,8 +152,12 @@ std::span<const uint8_t> TextureImage::GetImagePixels() {
     width = w;
     height = h;
   }
-  // The converted pixels stand for the picture from now on.
-  if (!(style & kTextureKeepPixmap)) Release(pixmap);
+  // The converted pixels stand for the picture from now on; its record
+  // stays with the texture.
+  if (!(style & kTextureKeepPixmap)) {
+    if (auto* record = dynamic_cast<ThumbSpec*>(PictureAttachedObject(picture))) SetSpec(record);
+    Release(pixmap);
+  }
   StorePixels(std::move(pixels), width, height, kV3dTextureRGBA);
   FreeBrushCopies();
   return pixels_;
@@ -161,6 +179,7 @@ bool TextureImage::LoadTextureImageNow(const char* file, float loadHint) {
     loaded->Unregister(this);
     return true;
   }
+  spec_.reset();
   Release(pixmap);
   pixmap = loaded;
   TakePictureSize();
@@ -221,9 +240,32 @@ void TextureImage::SetImage(const char* file, const char* maskFile) {
       loaded->Unregister(this);
       continue;
     }
+    if (slot == &pixmap) spec_.reset();
     Release(*slot);
     *slot = loaded;
     changed = true;
   }
   if (changed) PictureChanged();
+}
+
+ThumbSpec* TextureImage::GetImageSpec() {
+  if (spec_) return spec_.get();
+  ImageStruct* picture = pixmap ? SharedEntryPicture(pixmap) : nullptr;
+  return picture ? dynamic_cast<ThumbSpec*>(PictureAttachedObject(picture)) : nullptr;
+}
+
+void TextureImage::SetSpec(ThumbSpec* spec) {
+  if (spec == spec_.get()) return;
+  spec_.reset(spec ? CopyThumbSpec(*spec, nullptr, nullptr) : nullptr);
+}
+
+void SetTextureImageFromObject(ThumbSpec* spec, NamedObject* target) {
+  if (auto* image = dynamic_cast<ImageObject*>(target); image && target->IsObjectOf("Image")) {
+    SetImageObjectHotspot(spec, image);
+    return;
+  }
+  if (auto* node = dynamic_cast<Object3D*>(target)) target = node->GetMaterial();
+  if (SceneMaterial* material = target ? AsSceneMaterial(target) : nullptr) target = material->MaterialTexture();
+  if (auto* clone = dynamic_cast<TextureClone*>(target)) target = clone->source;
+  if (auto* texture = dynamic_cast<TextureImage*>(target)) texture->SetSpec(spec);
 }

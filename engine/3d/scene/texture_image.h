@@ -5,11 +5,14 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "engine/3d/scene/texture.h"
+#include "engine/platform/named_drawing_object.h"
 
 class DataShared;
 class ImageStruct;
+class ThumbSpec;
 
 class TextureImage : public Texture {
  public:
@@ -18,6 +21,8 @@ class TextureImage : public Texture {
   unsigned long ObjTag2() override { return kTagTextureImage; }
   void BeforeChildClearance() override;
   void WhenAttributeChanged(void* field) override;
+  // A style or language change loads "#" and "@" pictures again.
+  bool EnvironmentChanged(unsigned short kind) override;
   // On a preload worker of a texture picture or mask (under the global
   // lock): the file, loaded at the size of the hint, becomes the picture
   // or the mask.
@@ -39,6 +44,11 @@ class TextureImage : public Texture {
   void LoadTexture(const char* file, bool forMask, bool preload, float loadHint);
   // Loads each non-empty name as the picture and the mask.
   void SetImage(const char* file, const char* maskFile);
+  // The picture's record: the texture's own copy, else the record the
+  // picture carries; null without either.
+  ThumbSpec* GetImageSpec();
+  // A copy of `spec` becomes the texture's record (null: none).
+  void SetSpec(ThumbSpec* spec);
 
   // Script fields.
   DataShared* pixmap = nullptr;
@@ -54,6 +64,12 @@ class TextureImage : public Texture {
   // Set by a worker that stored a new picture; the main thread drops the
   // old pixels at the next enable.
   std::atomic<bool> pictureArrived_{false};
+  std::unique_ptr<ThumbSpec, NodeFree> spec_;
   int storedWidth_ = 0;
   int storedHeight_ = 0;
 };
+
+// Gives the picture texture that `target` shows (a 3D object's material's
+// texture, a material's, a clone's source's) a copy of `spec` as its record;
+// an "Image" target takes the record's hotspots instead.
+void SetTextureImageFromObject(ThumbSpec* spec, NamedObject* target);

@@ -9,7 +9,12 @@
 #include <thread>
 
 #include "engine/3d/scene/texture_object.h"
+#include "engine/core/memory.h"
+#include "engine/files/thumb_spec.h"
+#include "engine/platform/image/image_attached_object.h"
+#include "engine/platform/image/image_types.h"
 #include "engine/platform/image/objects/image_object.h"
+#include "engine/script/objects/dictionary.h"
 #include "engine/script/content/content_store.h"
 #include "tests/3d/scene/texture_test_support.h"
 #include "tests/support/script_calls.h"
@@ -111,6 +116,31 @@ TEST_F(SceneTextureImage, AnImageWhereATextureIsWantedBecomesATextureSharingItsP
   NamedObject* shape = Make("shape", "Drawable { }");
   bool reused = true;
   EXPECT_EQ(RegisteredType("Texture")->ConvertObject("x", root_, shape, reused, 0), nullptr);
+}
+
+TEST_F(SceneTextureImage, TheRecordOfALetGoPictureStaysWithTheTexture) {
+  auto* texture = MakeAs<TextureImage>("t", "TextureImage { }");
+  ASSERT_TRUE(texture->LoadTextureImageNow((kPictures + "halves.png").c_str(), 0.5f));
+  auto* record = new ThumbSpec(ClassIdByName("ThumbSpec"), nullptr, nullptr);
+  record->filename = NewString("halves.png");
+  SetPictureAttachedObject(SharedEntryPicture(texture->pixmap), record);
+  EXPECT_EQ(texture->GetImageSpec(), record);
+  texture->EnableTexture(kTexturePassNormal, nullptr);
+  Texture::DisableTexture();
+  ASSERT_EQ(texture->pixmap, nullptr);
+  ThumbSpec* kept = texture->GetImageSpec();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_STREQ(kept->filename, "halves.png");
+
+  // A record given through a clone reaches the clone's source.
+  auto* clone = MakeAs<TextureClone>("c", "TextureClone { source = t; }");
+  auto* other = new ThumbSpec(ClassIdByName("ThumbSpec"), nullptr, nullptr);
+  other->filename = NewString("other.png");
+  SetTextureImageFromObject(other, clone);
+  EXPECT_STREQ(texture->GetImageSpec()->filename, "other.png");
+  SetTextureImageFromObject(nullptr, clone);
+  EXPECT_EQ(texture->GetImageSpec(), nullptr);
+  TreeNode::Free(other);
 }
 
 using SceneTextureObject = TextureFixture;

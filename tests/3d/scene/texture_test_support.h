@@ -13,6 +13,7 @@
 #include "engine/3d/three_d_module.h"
 #include "engine/app/app_context.h"
 #include "engine/app/app_setting.h"
+#include "engine/files/files_module.h"
 #include "engine/geometry/screen_metrics.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/platform/draw/image_size_adjustment.h"
@@ -24,7 +25,7 @@
 
 namespace texture_test {
 
-inline constexpr EngineModule kTextureTestModules[] = {kDrawingModule, k3DModule};
+inline constexpr EngineModule kTextureTestModules[] = {kDrawingModule, kFilesModule, k3DModule};
 
 // width x height RGBA pixels of one colour.
 inline std::vector<uint8_t> Solid(int width, int height, RGBA colour) {

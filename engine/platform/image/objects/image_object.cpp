@@ -40,9 +40,6 @@ constexpr float kScaleUnitZero = 120000.0f;
 constexpr float kRelativeLow = 200000.0f;
 constexpr float kRelativeZero = 600000.0f;
 constexpr float kRelativeStep = 0.0001f;
-// Environment changes that load "#" and "@" pictures again.
-constexpr unsigned short kLanguageChange = 1;
-constexpr unsigned short kStyleChange = 5;
 // Load flag: a missing file gets an empty shared entry.
 constexpr unsigned long kImageLoadEmptyIfMissing = 0x4;
 constexpr unsigned long kHitStateImage = 0x8001;
@@ -76,6 +73,8 @@ double NormalisedAngle(double value) {
   return value;
 }
 
+}  // namespace
+
 // The file-name part of an environment-dependent entry's name with its
 // mark ("#" or "@"), for the environment change of its kind; empty
 // otherwise.
@@ -87,8 +86,6 @@ std::string EnvironmentReloadName(DataShared* entry, unsigned short kind) {
   if ((entry->dataFlags & kSharedByLanguageName) && kind == kLanguageChange) return "@" + file;
   return {};
 }
-
-}  // namespace
 
 float DecodeImageSide(float value, const float* reference) {
   if (value >= kRelativeLow && reference) value = (value - kRelativeZero) * *reference * kRelativeStep;

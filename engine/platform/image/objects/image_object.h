@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/core/geo_types.h"
@@ -29,6 +30,14 @@ constexpr double kFullTurn = 6.2831852;
 
 // Values of the enumeration "Quality": High draws smoothed.
 enum ImageQuality : uint16_t { kQualityLow = 0, kQualityHigh = 4 };
+
+// Environment changes that load "#" and "@" pictures again.
+constexpr unsigned short kLanguageChange = 1;
+constexpr unsigned short kStyleChange = 5;
+// The file-name part of an environment-dependent entry's name with its
+// mark ("#" or "@"), for the environment change of its kind; empty
+// otherwise.
+std::string EnvironmentReloadName(DataShared* entry, unsigned short kind);
 
 class ImageObject : public NamedDrawingObject {
  public:
