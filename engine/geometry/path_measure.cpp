@@ -345,3 +345,26 @@ int PathIsClockwise(const GeoStream* points, float tolerance) {
   }
   return 0;
 }
+
+// The most entries a run of equal directions turns over.
+constexpr size_t kMaxSpreadRamp = 6;
+
+void SpreadRepeatedPoints(std::vector<XYZ>& points, bool closed) {
+  auto same = [](const XYZ& a, const XYZ& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  auto ramp = [&points](size_t runEnd, size_t length, const XYZ& toward) {
+    const size_t m = std::min<size_t>(length - 1, kMaxSpreadRamp);
+    const XYZ run = points[runEnd - 1];
+    for (size_t k = 1; k <= m; ++k) {
+      const float t = float(k) / float(m + 1);
+      points[runEnd - 1 - m + k] =
+          XYZ{run.x + (toward.x - run.x) * t, run.y + (toward.y - run.y) * t, run.z + (toward.z - run.z) * t};
+    }
+  };
+  size_t start = 0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    if (same(points[i], points[start])) continue;
+    if (i - start > 2) ramp(i, i - start, points[i]);
+    start = i;
+  }
+  if (closed && points.size() - start > 2) ramp(points.size(), points.size() - start, points[0]);
+}

@@ -71,3 +71,8 @@ int PathIsInside(const GeoStream* points, XY point);
 // (right, down, left, up), −1 the other way, 0 without three points or a
 // segment longer than the tolerance.
 int PathIsClockwise(const GeoStream* points, float tolerance);
+
+// Smooths the directions before each change: a run of equal directions
+// longer than 2 turns toward the next over its last (up to 6) entries; a
+// closed path turns its final run toward the first entry.
+void SpreadRepeatedPoints(std::vector<XYZ>& points, bool closed);

@@ -19,6 +19,26 @@ namespace {
 
 NamedDrawingObject* AsDrawable(NamedObject* self) { return dynamic_cast<NamedDrawingObject*>(self); }
 
+
+// The floats of a tuple argument; false when it is not a given tuple.
+bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned count) {
+  TaggedValue* value = ValueArg(args, name);
+  if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
+  ObjType* type = value->Type();
+  const unsigned size = type ? type->StaticSize() : 0;
+  const auto* block = static_cast<const float*>(value->value.p);
+  for (unsigned i = 0; i < count; ++i) out[i] = (i + 1) * sizeof(float) <= size ? block[i] : 0.0f;
+  return true;
+}
+
+// Results that forward a float of the drawable.
+unsigned long Forward(NamedObject* self, TaggedValue& result, float (*read)(NamedDrawingObject*)) {
+  if (NamedDrawingObject* object = AsDrawable(self)) SetFloat(result, read(object), kKernelGeoScalar);
+  return 0;
+}
+
+}  // namespace
+
 std::optional<double> NumberOf(const TaggedValue& value) {
   switch (value.Kind()) {
     case kValueFloat:
@@ -39,25 +59,6 @@ std::optional<double> NumberOf(const TaggedValue& value) {
       return std::nullopt;
   }
 }
-
-// The floats of a tuple argument; false when it is not a given tuple.
-bool TupleFloats(NativeArguments* args, const char* name, float* out, unsigned count) {
-  TaggedValue* value = ValueArg(args, name);
-  if (!value || !value->tag || value->Kind() != kValueTuple || !value->value.p) return false;
-  ObjType* type = value->Type();
-  const unsigned size = type ? type->StaticSize() : 0;
-  const auto* block = static_cast<const float*>(value->value.p);
-  for (unsigned i = 0; i < count; ++i) out[i] = (i + 1) * sizeof(float) <= size ? block[i] : 0.0f;
-  return true;
-}
-
-// Results that forward a float of the drawable.
-unsigned long Forward(NamedObject* self, TaggedValue& result, float (*read)(NamedDrawingObject*)) {
-  if (NamedDrawingObject* object = AsDrawable(self)) SetFloat(result, read(object), kKernelGeoScalar);
-  return 0;
-}
-
-}  // namespace
 
 // ---- Arguments and results ------------------------------------------------------------
 

@@ -95,6 +95,10 @@ class Model3D : public NamedDrawingObject {
   virtual bool HasTransparentMaterial();
   // Takes the viewer of the world's camera, when the camera offers one.
   void CopyCameraViewer();
+  // Numbers the world's lights from 0 and sets up those that shine under
+  // their placements, each as GL_LIGHT0 + its number; the others are
+  // switched off. Lighting is on when any light is set. Answers the count.
+  int SetLights();
 
   unsigned long style = kView3DUse3DAcc;
   int32_t lightCount = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/collision/collision_objects.h"
 #include "engine/platform/named_drawing_object.h"
 
 class Model3D;
@@ -23,13 +24,13 @@ enum DrawStyle3DBit : unsigned long {
   kDraw3DLuminous = 0x8,
 };
 
-// Kind bits of ObjTag3D that the scene tests.
+// Kind bits of ObjTag3D that the scene tests (the group bit comes with the
+// collision objects).
 enum Tag3DBit : unsigned long {
   kTag3DGeometry = 0x1,
   kTag3DLight = 0x2,
   kTag3DSurfaceShape = 0x20,
   kTag3DModifiedCopy = 0x40,
-  kTag3DGroup = 0x100,
   kTag3DDrawableGeometry = 0x2000,
   kTag3DDecal = 0x4000,
   kTag3DBillboard = 0x20000,

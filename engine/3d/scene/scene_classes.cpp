@@ -8,11 +8,14 @@
 #include "engine/script/types/kernel_types.h"
 
 // A class reads the ones before it by name, so the order binds: the style
-// sets, the scene node, then the worlds.
+// sets, the scene node, the lights and the camera, the material, then the
+// worlds.
 void Initialize3DClasses() {
   if (!g_scriptContext || RegisteredType("Object3D") || !KernelType(kKernelDrawable)) return;
   RegisterView3DStyle();
   RegisterObject3DClass();
+  InitializeLightCameraClasses();
+  RegisterMaterialClass();
   RegisterWorld3DClasses();
 }
 

@@ -11,6 +11,11 @@ Value XYZDefault(float x, float y, float z);
 void RegisterView3DStyle();
 // The set "DrawStyle3D" and the class "Object3D" (on "Drawable").
 void RegisterObject3DClass();
+// "Light", "DirectionalLight", "PointLight", "SpotLight" and "Camera" (on
+// "Object3D").
+void InitializeLightCameraClasses();
+// The set "MaterialStyle" and the class "Material" (on "Object").
+void RegisterMaterialClass();
 // The classes "World3D" (on "Drawable"), "Orthogonal" and "Perspective".
 void RegisterWorld3DClasses();
 // Every 3D class, once per context and only after "Drawable".

@@ -4,6 +4,7 @@
 
 #include "engine/animation/keyframe/kp_section.h"
 #include "engine/core/memory.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/platform/outline.h"
 #include "engine/platform/outline_curves.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr float kUnsetPlace = 100000.0f;
 constexpr uint32_t kSectionScale3DBit = 0x1000;
-constexpr int kMaxRamp = 6;
 
 XYZ Unset() { return XYZ{kUnsetPlace, kUnsetPlace, kUnsetPlace}; }
 
@@ -179,21 +179,3 @@ XYZ KPMotion::PointAt(KPSectionInterface* sectionView, XYZ& orientation) {
   return positions_[index];
 }
 
-void SpreadRepeatedPoints(std::vector<XYZ>& points, bool closed) {
-  auto same = [](const XYZ& a, const XYZ& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-  auto ramp = [&points](size_t runEnd, size_t length, const XYZ& toward) {
-    const size_t m = std::min<size_t>(length - 1, kMaxRamp);
-    const XYZ run = points[runEnd - 1];
-    for (size_t k = 1; k <= m; ++k) {
-      const float t = float(k) / float(m + 1);
-      points[runEnd - 1 - m + k] = XYZ{Blend(run.x, toward.x, t), Blend(run.y, toward.y, t), Blend(run.z, toward.z, t)};
-    }
-  };
-  size_t start = 0;
-  for (size_t i = 1; i < points.size(); ++i) {
-    if (same(points[i], points[start])) continue;
-    if (i - start > 2) ramp(i, i - start, points[i]);
-    start = i;
-  }
-  if (closed && points.size() - start > 2) ramp(points.size(), points.size() - start, points[0]);
-}

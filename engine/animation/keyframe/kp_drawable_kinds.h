@@ -66,7 +66,3 @@ class KPMotion : public Interpolator {
   uint64_t pathGeneration_ = 0;
 };
 
-// Smooths the directions before each change: a run of equal directions
-// longer than 2 turns toward the next over its last (up to 6) entries; a
-// closed path turns its final run toward the first entry.
-void SpreadRepeatedPoints(std::vector<XYZ>& points, bool closed);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/keyframe/kp_section.h"
+#include "engine/geometry/path_measure.h"
 #include "engine/platform/outline_curves.h"
 #include "engine/vector/vector_module.h"
 #include "tests/animation/keyframe/keyframe_test_context.h"
