@@ -130,6 +130,13 @@ unsigned long EvaluateIndex(ObjEnvironment* env, NamedObject* index, int32_t& at
 
 // The element's value, owned; an object reference typed by the object's class.
 void LoadElement(const Elements& view, char* at, TaggedValue& out) {
+  if (view.type == KernelType(kKernelInt)) {
+    // An Int element is its four bytes.
+    out.Clearance();
+    out = TaggedValue(view.type, ZeroValue());
+    std::memcpy(&out.value.i, at, sizeof(int32_t));
+    return;
+  }
   TaggedValue element(view.type, ZeroValue());
   view.type->GetInstanceValue(at, element, 1);
   if (!element.tag) element.tag = view.type;
@@ -281,12 +288,13 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   if (comparedInt_) {
-    TaggedValue first;
-    TaggedValue second;
-    if (leftRead_.ReadInPlace(left, env, first) && first.tag == comparedInt_ &&
-        rightRead_.ReadInPlace(right, env, second) && second.tag == comparedInt_) {
+    // Two Ints where they lie: the kernel Int is copied by value, so its
+    // tag alone tells the value can be read there.
+    const TaggedValue* first = leftRead_.PlacedValue(left, env);
+    const TaggedValue* second = first && first->tag == comparedInt_ ? rightRead_.PlacedValue(right, env) : nullptr;
+    if (second && second->tag == comparedInt_) {
       result = 0;
-      return CompareInts(code, first.value.i, second.value.i);
+      return CompareInts(code, first->value.i, second->value.i);
     }
   }
   TaggedValue value;
@@ -302,6 +310,8 @@ bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
 
 unsigned long ObjExprBinary::EvaluateForEffect(ObjEnvironment* env) {
   TaggedValue value;
+  // An Int stepped in place leaves its old value, which owns nothing.
+  if (!right && left && StepIntInPlace(env, value)) return 0;
   const unsigned long result = ObjExprBinary::Evaluate(env, value, 1);
   value.Clearance();
   return result;
@@ -761,11 +771,16 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   result = 0;
   if (!block) return true;
   int32_t at = 0;
-  EvaluateIndex(env, index, at);
-  // The collection is read again after the index: its storage may have moved.
-  holder = expr->EvaluateName(env, name, attribute);
-  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
-      !ViewElements(type, block, view) || !view.type || uint32_t(at) >= view.count) {
+  // An index that runs no code leaves the collection where it was found.
+  const bool direct = IndexInPlace(env, at);
+  if (!direct) {
+    EvaluateIndex(env, index, at);
+    // The collection is read again after the index: its storage may have moved.
+    holder = expr->EvaluateName(env, name, attribute);
+  }
+  if ((!direct && (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
+                   !ViewElements(type, block, view))) ||
+      !view.type || uint32_t(at) >= view.count) {
     if (view.type && uint32_t(at) >= view.count) NoteIndexOutside(at, view.count, name);
     lastElementType = nullptr;
     result = EvalFailed;
@@ -775,6 +790,13 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   LoadElement(view, element, out);
   lastElementType = view.type;
   lastElement = element;
+  return true;
+}
+
+bool ObjExprIndex::IndexInPlace(ObjEnvironment* env, int32_t& at) {
+  const TaggedValue* placed = indexRead_.PlacedValue(index, env);
+  if (!placed || !placed->tag || placed->tag != KernelTag(kKernelInt)) return false;
+  at = placed->value.i;
   return true;
 }
 
