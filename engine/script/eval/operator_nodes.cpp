@@ -811,13 +811,17 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
   }
   if (!whole.value.p) return 0;
   if (shared) {
-    // The name's own storage: read it again after the index.
+    // The name's own storage: read it again after an index that may have
+    // run code.
     int32_t at = 0;
-    EvaluateIndex(env, index, at);
-    TaggedValue again;
-    collection->Evaluate(env, again, 0);
     lastElementType = nullptr;
-    if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p || !view.type) return EvalFailed;
+    if (!IndexInPlace(env, at)) {
+      EvaluateIndex(env, index, at);
+      TaggedValue again;
+      collection->Evaluate(env, again, 0);
+      if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p) return EvalFailed;
+    }
+    if (!view.type) return EvalFailed;
     if (uint32_t(at) >= view.count) {
       NoteIndexOutside(at, view.count, collection);
       return EvalFailed;
@@ -850,6 +854,9 @@ NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name,
   at = 0;
   ObjExpr* expr = AsExpr(collection);
   if (!expr || !index) return nullptr;
+  // An index that runs no code is read first: the collection is then
+  // found once.
+  if (IndexInPlace(env, at)) return LocateElement(env, at, reference);
   NamedObject* collectionName = nullptr;
   TaggedValue attribute;
   if (!expr->EvaluateName(env, collectionName, attribute)) return nullptr;
