@@ -130,13 +130,6 @@ unsigned long EvaluateIndex(ObjEnvironment* env, NamedObject* index, int32_t& at
 
 // The element's value, owned; an object reference typed by the object's class.
 void LoadElement(const Elements& view, char* at, TaggedValue& out) {
-  if (view.type == KernelType(kKernelInt)) {
-    // An Int element is its four bytes.
-    out.Clearance();
-    out = TaggedValue(view.type, ZeroValue());
-    std::memcpy(&out.value.i, at, sizeof(int32_t));
-    return;
-  }
   TaggedValue element(view.type, ZeroValue());
   view.type->GetInstanceValue(at, element, 1);
   if (!element.tag) element.tag = view.type;
@@ -786,18 +779,43 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
     result = EvalFailed;
     return true;
   }
-  char* element = ElementAt(view, uint32_t(at));
-  LoadElement(view, element, out);
+  char* element = IntElementAt(view.type, view.data, uint32_t(at));
+  LoadIntOrElement(view.type, element, out);
   lastElementType = view.type;
   lastElement = element;
   return true;
 }
 
+TypeTag* ObjExprIndex::IntTag() {
+  if (!intTag_) intTag_ = KernelTag(kKernelInt);
+  return intTag_;
+}
+
 bool ObjExprIndex::IndexInPlace(ObjEnvironment* env, int32_t& at) {
   const TaggedValue* placed = indexRead_.PlacedValue(index, env);
-  if (!placed || !placed->tag || placed->tag != KernelTag(kKernelInt)) return false;
+  if (!placed || !placed->tag || placed->tag != IntTag()) return false;
   at = placed->value.i;
   return true;
+}
+
+char* ObjExprIndex::IntElementAt(ObjType* type, char* data, uint32_t at) {
+  if (type != IntTag()) return ElementAt(Elements{type, 0, data}, at);
+  if (!intElementSize_) {
+    intElementHead_ = size_t(type->HeadOffset());
+    intElementSize_ = ElementSize(type);
+  }
+  return data + intElementHead_ + size_t(at) * intElementSize_;
+}
+
+void ObjExprIndex::LoadIntOrElement(ObjType* type, char* at, TaggedValue& out) {
+  if (type != IntTag()) {
+    LoadElement(Elements{type, 0, nullptr}, at, out);
+    return;
+  }
+  // An Int element is its four bytes.
+  out.Clearance();
+  out = TaggedValue(type, ZeroValue());
+  std::memcpy(&out.value.i, at, sizeof(int32_t));
 }
 
 unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) {
@@ -826,14 +844,14 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
       NoteIndexOutside(at, view.count, collection);
       return EvalFailed;
     }
-    LoadElement(view, ElementAt(view, uint32_t(at)), out);
+    LoadIntOrElement(view.type, IntElementAt(view.type, view.data, uint32_t(at)), out);
     return 0;
   }
   int32_t at = 0;
   EvaluateIndex(env, index, at);
   unsigned long result = EvalFailed;
   if (view.type && uint32_t(at) < view.count) {
-    LoadElement(view, ElementAt(view, uint32_t(at)), out);
+    LoadIntOrElement(view.type, IntElementAt(view.type, view.data, uint32_t(at)), out);
     result = 0;
   } else if (view.type) {
     NoteIndexOutside(at, view.count, collection);
@@ -882,7 +900,7 @@ NamedObject* ObjExprIndex::LocateElement(ObjEnvironment* env, int32_t at, Tagged
     return nullptr;
   }
   reference.tag = view.type;
-  reference.value.p = ElementAt(view, uint32_t(at));
+  reference.value.p = IntElementAt(view.type, view.data, uint32_t(at));
   return holder;
 }
 

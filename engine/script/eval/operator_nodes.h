@@ -261,6 +261,13 @@ class ObjExprIndex : public ObjExpr {
   // An Int local or constant index, read where it lies without running
   // code; false for any other index.
   bool IndexInPlace(ObjEnvironment* env, int32_t& at);
+  // The kernel Int, asked once: kernel types live as long as the compiled
+  // code does.
+  TypeTag* IntTag();
+  // The element `at` of a reading, and its value (owned): an Int element is
+  // placed by the size its type gave once and read as its four bytes.
+  char* IntElementAt(ObjType* type, char* data, uint32_t at);
+  void LoadIntOrElement(ObjType* type, char* at, TaggedValue& out);
   unsigned long EvaluateCopy(ObjEnvironment* env, TaggedValue& out);
 
   // The element last selected: its type and address inside storage that
@@ -268,6 +275,9 @@ class ObjExprIndex : public ObjExpr {
   TypeTag* lastElementType = nullptr;
   void* lastElement = nullptr;
   DirectOperand indexRead_;
+  TypeTag* intTag_ = nullptr;
+  size_t intElementHead_ = 0;
+  size_t intElementSize_ = 0;
 };
 
 // The object held in an element reference (an element's type and address);
