@@ -7,10 +7,13 @@
 #include "engine/media/play_station.h"
 #include "engine/media/sound/sound_class.h"
 #include "engine/media/sound/sound_object.h"
+#include "engine/core/memory.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
 
 namespace {
 
@@ -41,6 +44,43 @@ void DeliverMediaNotify(NamedObject* target, uint32_t message) {
   }
 }
 
+// The file information panel's previews of sound and movie files.
+NamedObject* MakeMediaPreview(const char* path, bool asMovie, NamedObject* parent) {
+  ObjType* cls = RegisteredType(asMovie ? "Movie" : "Sound");
+  if (!cls || !path) return nullptr;
+  if (asMovie) {
+    auto* movie = new Movie(cls->ClassID(), nullptr, parent);
+    movie->source = NewString(path);
+    movie->Initialize();
+    return movie;
+  }
+  auto* sound = new SoundObject(cls->ClassID(), nullptr, parent);
+  sound->SetSource(path);
+  sound->Initialize();
+  return sound;
+}
+
+void PlayMediaPreview(NamedObject* media) {
+  if (auto* movie = dynamic_cast<Movie*>(media))
+    movie->playState == kMoviePaused ? movie->Continue() : void(movie->Play());
+  else if (auto* sound = dynamic_cast<SoundObject*>(media))
+    sound->State() == kSoundPaused ? sound->Resume() : void(sound->Play(nullptr, false));
+}
+
+void PauseMediaPreview(NamedObject* media) {
+  if (auto* movie = dynamic_cast<Movie*>(media))
+    movie->Pause();
+  else if (auto* sound = dynamic_cast<SoundObject*>(media))
+    sound->Pause();
+}
+
+void RewindMediaPreview(NamedObject* media) {
+  if (auto* movie = dynamic_cast<Movie*>(media))
+    movie->Stop();
+  else if (auto* sound = dynamic_cast<SoundObject*>(media))
+    sound->Stop();
+}
+
 }  // namespace
 
 void RegisterMediaModule(ModuleRegistrar& registrar) {
@@ -57,4 +97,5 @@ void RegisterMediaModule(ModuleRegistrar& registrar) {
   registrar.NetworkPlay(DeliverPlayStationEvents);
   registrar.ClassUnit("InitializeMovieClasses", InitializeMovieClasses);
   registrar.MediaNotify(DeliverMediaNotify);
+  registrar.MediaPreviews({MakeMediaPreview, PlayMediaPreview, PauseMediaPreview, RewindMediaPreview});
 }

@@ -128,7 +128,8 @@ int AntialiasMaskEdges(uint8_t* pixels, int w, int h, const RECT* box, int bytes
   return changed;
 }
 
-void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, bool withLastByte, const RECT* area) {
+void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, bool withLastByte, const RECT* area,
+               const ImageInBlocks* savedCopy, int rowAlignment) {
   if (!pixels || w <= 0 || h <= 0 || radius < 1 || bytesPerPixel < 1) return;
   const RECT r = Inside(area, w, h);
   if (r.right <= r.left || r.bottom <= r.top) return;
@@ -142,7 +143,8 @@ void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, boo
   d.width = w;
   d.height = h;
   d.bytesPerPixel = bytesPerPixel;
-  d.rowAlignment = 1;
+  d.rowAlignment = rowAlignment;
+  d.blocks = savedCopy;
   const int channels = withLastByte ? bytesPerPixel : bytesPerPixel - 1;
   if (radius <= kExactRadius)
     GaussianBlurRuns(d, radius, radius, channels);

@@ -9,6 +9,8 @@
 #include "engine/core/geo_types.h"
 #include "engine/pixels/image_struct.h"
 
+class ImageInBlocks;
+
 // The four neighbours of a pixel of a w × h RGBA picture; null where the
 // neighbour lies outside the picture.
 struct PixelNeighbours {
@@ -60,5 +62,8 @@ int AntialiasMaskEdges(uint8_t* pixels, int w, int h, const RECT* box, int bytes
 // exclusive; null: the whole picture). The last byte of a pixel takes part
 // only with `withLastByte` (the alpha of an RGBA picture). Radii up to 5
 // use the run-length blur, larger ones the recursive blur. Radii below 1 do
-// nothing; radii are capped at 64.
-void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, bool withLastByte, const RECT* area);
+// nothing; radii are capped at 64. Rows are padded to `rowAlignment`
+// bytes; with a saved copy (tiles of the picture as it was) the first pass
+// reads its lines from the copy.
+void GaussBlur(uint8_t* pixels, int w, int h, int radius, int bytesPerPixel, bool withLastByte, const RECT* area,
+               const ImageInBlocks* savedCopy = nullptr, int rowAlignment = 1);

@@ -1,6 +1,7 @@
 #include "engine/pixels/image_struct.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +41,11 @@ int64_t ImagePixelCount(int width, int height) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) return 0;
   const int64_t count = int64_t(width) * height;
   return count <= kMaxImagePixels ? count : 0;
+}
+
+int PixelIndex(double value) {
+  constexpr double kLimit = double(1 << 30);
+  return std::isnan(value) ? 0 : int(std::clamp(value, -kLimit, kLimit));
 }
 
 // ---- DibInfo --------------------------------------------------------------------------------

@@ -45,6 +45,9 @@ constexpr int kMaxImageSide = 65535;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
 // width x height when both sides are positive and within the limits, else 0.
 int64_t ImagePixelCount(int width, int height);
+// A pixel coordinate or count as an int, truncated and kept within
+// +-2^30 (NaN: 0), so that no script value overflows pixel arithmetic.
+int PixelIndex(double value);
 
 // One entry of a colour table: blue, green, red, reserved.
 struct RgbQuad {

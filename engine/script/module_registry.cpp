@@ -23,6 +23,8 @@ struct Registry {
   JoystickHooks joysticks;
   NetworkPlayDelivery networkPlay = nullptr;
   MediaNotifyDelivery mediaNotify = nullptr;
+  FileFilterHooks fileFilters;
+  MediaPreviewHooks mediaPreviews;
 };
 
 Registry& TheRegistry() {
@@ -54,6 +56,8 @@ void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads =
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
+void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
+void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 
 void RegisterModules(std::span<const EngineModule> modules) {
   Registry& registry = TheRegistry();
@@ -100,6 +104,8 @@ StringStream* StartRegisteredFileDialogue(const char* title, const char* path, S
 SignalWaiter RegisteredSignalWaiter() { return TheRegistry().signalWaiter; }
 SoundHooks RegisteredSoundHooks() { return TheRegistry().sounds; }
 DownloadHooks RegisteredDownloadHooks() { return TheRegistry().downloads; }
+FileFilterHooks RegisteredFileFilterHooks() { return TheRegistry().fileFilters; }
+MediaPreviewHooks RegisteredMediaPreviewHooks() { return TheRegistry().mediaPreviews; }
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }

@@ -182,6 +182,31 @@ struct DownloadHooks {
   void (*message)(uint32_t message) = nullptr;
 };
 
+// Previews of sound and movie files, for the layers below the media module.
+struct MediaPreviewHooks {
+  // A sound object (a movie with `movie`) for the file under `parent`,
+  // not playing yet; null when none can be made.
+  NamedObject* (*make)(const char* path, bool movie, NamedObject* parent) = nullptr;
+  // Plays from where it stands; pauses; stops at the start.
+  void (*play)(NamedObject* media) = nullptr;
+  void (*pause)(NamedObject* media) = nullptr;
+  void (*rewind)(NamedObject* media) = nullptr;
+};
+
+class FileFilterClass;
+struct TaggedValue;
+// The file-filter registry (the files module), for the layers below it.
+struct FileFilterHooks {
+  // The class chosen for an extension; null when none.
+  FileFilterClass* (*choose)(const char* extension) = nullptr;
+  // Reads the file through the extension's filter into `result`: the
+  // filter's answer (positive on success), -1 without a filter.
+  int (*importFile)(const char* path, const char* extension, TaggedValue& result, NamedObject* owner) = nullptr;
+  // Writes `value` through the extension's filter: non-zero on success, -1
+  // without a filter.
+  int (*exportFile)(const char* path, const char* extension, TaggedValue& value, NamedObject* owner) = nullptr;
+};
+
 // What one module's registration hands in.
 class ModuleRegistrar {
  public:
@@ -206,6 +231,8 @@ class ModuleRegistrar {
   void NetworkPlay(NetworkPlayDelivery delivery);
   void MediaNotify(MediaNotifyDelivery delivery);
   void Downloads(DownloadHooks hooks);
+  void FileFilters(FileFilterHooks hooks);
+  void MediaPreviews(MediaPreviewHooks hooks);
 };
 
 struct EngineModule {
@@ -264,3 +291,9 @@ MediaNotifyDelivery RegisteredMediaNotifyDelivery();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();
+// The registered file-filter registry; empty (no filters) without the files
+// module.
+FileFilterHooks RegisteredFileFilterHooks();
+// The registered media previews; empty (no preview) without the media
+// module.
+MediaPreviewHooks RegisteredMediaPreviewHooks();

@@ -28,6 +28,7 @@ ScriptContext::~ScriptContext() {
   DeletionQueue.FreeAll();
   // Workers stop, and parked trees go while their classes still exist.
   content_.reset();
+  fileFilterState.reset();
   StateFlags |= kStateClassTeardown | kStateTreeFreed;
   // A type a script declares in an object of one of the engine's own
   // classes lives under that class, which the library may free after a

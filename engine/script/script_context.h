@@ -38,6 +38,13 @@ constexpr int kKernelTypeTableSize = 150;
 constexpr unsigned long kFirstFreshClassId = 64;
 constexpr unsigned long kClassTableStep = 400;
 
+// What a module above keeps for one context (the file-filter registry's
+// map and extension table); the context frees it before its classes.
+class ContextModuleState {
+ public:
+  virtual ~ContextModuleState() = default;
+};
+
 class ScriptContext : public CoreContext {
  public:
   explicit ScriptContext(long nameTableSize = kDefaultNameTableSize);
@@ -205,6 +212,8 @@ class ScriptContext : public CoreContext {
   std::string basePath;
   // The application object of the running application.
   NamedObject* appModel = nullptr;
+  // The file-filter registry's state, made on first use.
+  std::unique_ptr<ContextModuleState> fileFilterState;
   // The standard library object, on which the built-ins are called; owned
   // by the application context.
   NamedObject* standardLibrary = nullptr;

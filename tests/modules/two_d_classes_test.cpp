@@ -58,7 +58,7 @@ const std::vector<const char*> kClassesInOrder = {
     "ColorSpectrumSlider", "ColorPickBox", "ColorScale",
     // The pickers.
     "ObjValueDropList", "ColorDropList", "ColorListDropList", "ColorEvolveDropList", "FileDropList",
-    "FontDropList", "Chapter", "BookStyle", "Book", "ImageBrightContrast"};
+    "FontDropList", "Chapter", "BookStyle", "Book", "ImageInvert"};
 
 // Each class of the containers, the controls and the hypertext built so far
 // with its bases, nearest first, up to "Drawable" or "Object".
@@ -296,18 +296,54 @@ TEST_F(TwoDClasses, AModulesUnitsRunInTheGroupsOrder) {
                                              "InitializePickerClasses"}));
 }
 
-// The listed filters are filed under "ImageFilter" and their menu category,
-// shown by their titles.
-TEST_F(TwoDClasses, TheListedFiltersAreFiledUnderImageFilter) {
+size_t ClassesBelow(const ClassifiedCategory& category) {
+  size_t count = category.classes.size();
+  for (const auto& child : category.children) count += ClassesBelow(*child);
+  return count;
+}
+
+// The filter classes in their order of registration.
+const std::vector<const char*> kFilterClassesInOrder = {
+    "ImageInvert", "ImageColorBal", "ImageBrightContrast", "Lighten", "Darken", "Sponge", "ImageReplacement",
+    "ImageHue", "Switch", "ImageWeld", "ImageAutoAdjust", "ImageBlend", "ImageCutoffColor", "ImageGaussianBlur",
+    "EliminateObjectSmooth", "ImageEmboss", "ImageFindEdge", "ImageStamp", "ImageBorder", "Texturizer",
+    "ImageEdgeMark", "OnePixelEdge", "ImageStandardEdge", "ImageMorphEdge", "ImageHalftone", "ImageWhirl",
+    "ImageRipple", "ImageWave", "ImageRadialWave", "ImageWind", "ImageWhirlWind", "ImageFluffy", "ImageDeform",
+    "ImageDisplace", "ImageShadow", "ImageBevel", "ImageFire", "ImagePaper", "ImageSquareFrame",
+    "ImageSquareBorder", "ImagePaperMask", "ImageNonSquareFrame", "Vignette", "ImageNoise", "ImageRing",
+    "ImageColorZone", "ImageColorRing", "ImageColorRay", "MaxFilter", "MinFilter", "MedianFilter", "Window3x3",
+    "SpotLightEffect", "RadialLightEffect", "ImageTurbuMod"};
+
+// The fifty-five filters are made in their order; the forty-five listed
+// ones are filed under "ImageFilter" and their menu category, shown by
+// their titles.
+TEST_F(TwoDClasses, TheFiltersAreMadeInOrderAndTheListedOnesFiled) {
   AppContext context;
+  const std::map<std::string, size_t> places = PlacesInClassLibrary();
+  ASSERT_EQ(kFilterClassesInOrder.size(), 55u);
+  const char* previous = nullptr;
+  for (const char* name : kFilterClassesInOrder) {
+    const auto found = places.find(name);
+    ASSERT_NE(found, places.end()) << name;
+    if (previous) {
+      EXPECT_LT(places.at(previous), found->second) << previous << " before " << name;
+    }
+    previous = name;
+  }
   ASSERT_NE(context.classifiedClassRoot, nullptr);
   ClassifiedCategory* filters = context.classifiedClassRoot->Child("ImageFilter");
   ASSERT_NE(filters, nullptr);
+  EXPECT_EQ(ClassesBelow(*filters), 45u);
   ClassifiedCategory* adjust = filters->Child("Adjust");
   ASSERT_NE(adjust, nullptr);
   std::vector<std::string> titles;
   for (ObjClass* cls : adjust->classes) titles.push_back(ClassifiedTitle(cls));
+  EXPECT_EQ(titles.front(), "Invert");
   EXPECT_NE(std::find(titles.begin(), titles.end(), "Brightness-Contrast"), titles.end());
+  EXPECT_EQ(filters->Child("Paper"), nullptr) << "the frames are not listed";
+  auto* squareBorder = dynamic_cast<ObjClass*>(context.GetObjectClass("ImageSquareBorder"));
+  ASSERT_NE(squareBorder, nullptr);
+  EXPECT_EQ(ClassifiedTitle(squareBorder), "Image Sqaure Paper Border");
 }
 
 }  // namespace

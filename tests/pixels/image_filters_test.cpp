@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/pixels/image_in_blocks.h"
+
 namespace {
 
 TEST(PixelNeighbours, MissingOutsideThePicture) {
@@ -136,6 +138,31 @@ TEST(GaussBlur, SpreadsAPointSymmetricallyInsideTheAreaOnly) {
   EXPECT_EQ(q[53], 0);
   EXPECT_GT(q[56], 0);
   GaussBlur(q.data(), 10, 10, 0, 1, true, nullptr);
+}
+
+TEST(GaussBlur, PaddedRowsAndASavedCopy) {
+  // Three-byte pixels, 5 a row: rows of 15 bytes padded to 16.
+  const int w = 5, h = 6;
+  std::vector<uint8_t> plain(size_t(w) * h * 3);
+  for (size_t i = 0; i < plain.size(); ++i) plain[i] = uint8_t((i * 37) % 251);
+  std::vector<uint8_t> padded(size_t(16) * h, 0xEE);
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w * 3; ++i) padded[size_t(y) * 16 + size_t(i)] = plain[size_t(y) * w * 3 + size_t(i)];
+  const std::vector<uint8_t> original = padded;
+  GaussBlur(plain.data(), w, h, 2, 3, true, nullptr);
+  GaussBlur(padded.data(), w, h, 2, 3, true, nullptr, nullptr, 4);
+  for (int y = 0; y < h; ++y) {
+    for (int i = 0; i < w * 3; ++i)
+      ASSERT_EQ(padded[size_t(y) * 16 + size_t(i)], plain[size_t(y) * w * 3 + size_t(i)]) << y << "," << i;
+    EXPECT_EQ(padded[size_t(y) * 16 + 15], 0xEE) << "the padding stays";
+  }
+  // With a saved copy the first pass reads the picture as it was.
+  ImageInBlocks saved(w, h, 3, 128);
+  saved.CopyToBlocks(original.data(), 16, true);
+  std::vector<uint8_t> cleared(original.size(), 0);
+  GaussBlur(cleared.data(), w, h, 2, 3, true, nullptr, &saved, 4);
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w * 3; ++i) ASSERT_EQ(cleared[size_t(y) * 16 + size_t(i)], padded[size_t(y) * 16 + size_t(i)]);
 }
 
 }  // namespace

@@ -1095,6 +1095,27 @@ case "$case" in
     expect_written "$out/movie.txt" "stopped"
     [ "$(grep -c stopped "$out/movie.txt")" = 1 ] || fail "OnMovieStop came more than once"
     ;;
+  movie_graph_window)
+    # The looping clip in DirectShow mode at twice its size: the graph's
+    # child window shows frame after frame there, scaled, and nothing
+    # beside it.
+    "$MOVIE_CLIP_MAKER" "$out/clip.avi" || fail "the clip was not made"
+    export ALSOFT_DRIVERS=null
+    start_player movie_graph_window.yobj
+    shown "graph window" >/dev/null
+    frames=""
+    for _ in $(seq 300); do
+      read -r corner far beside < <(probe window "graph window" 50 10 89 33 90 10 | tail -n +2 |
+        tr ' ' ',' | tr '\n' ' ')
+      [ "$beside" = "0,0,0" ] || fail "beside the movie the window shows $beside"
+      if [ "$corner" = "$far" ] && [[ "$corner" == *,100,* ]] && [[ " $frames " != *" $corner "* ]]; then
+        frames="$frames $corner"
+      fi
+      [ "$(wc -w <<<"$frames")" -ge 4 ] && break
+      sleep 0.1
+    done
+    [ "$(wc -w <<<"$frames")" -ge 4 ] || fail "the movie showed only the frames$frames"
+    ;;
   image_objects)
     # The pictures load beside the application; the window shows their
     # decoded pixels where the image objects stand.

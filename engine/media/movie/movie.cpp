@@ -4,19 +4,26 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/animation/keyframe/kp_animation.h"
 #include "engine/app/app_context.h"
+#include "engine/app/app_model.h"
 #include "engine/app/handler_input.h"
+#include "engine/core/core_context.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/media/movie/surface_pixels.h"
+#include "engine/os/display.h"
 #include "engine/pixels/image_environment.h"
+#include "engine/platform/draw/draw_gc.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/platform_context.h"
 #include "engine/platform/win_constants.h"
+#include "engine/platform/win_object.h"
+#include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/script_context.h"
 #include "engine/script/system/file_search.h"
@@ -46,6 +53,12 @@ bool HasExtension(const std::string& path, std::initializer_list<const char*> ex
   return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return extension == e; });
 }
 
+// The window system's window of a drawable's window.
+os::Window* OwnWindowOf(NamedDrawingObject* drawable) {
+  WinObject* window = drawable ? drawable->GetOSWindow() : nullptr;
+  return window ? window->WindowID() : nullptr;
+}
+
 int32_t RoundedWithinInt(double value) {
   const double rounded = std::round(value);
   constexpr double kLow = std::numeric_limits<int32_t>::min();
@@ -64,7 +77,7 @@ Movie::Movie(unsigned long classId, const char* name, NamedObject* parent) : Ima
 
 void Movie::SetCompileInfo(SYCompiler* compiler) {
   ImageObject::SetCompileInfo(compiler);
-  if (source) Load(source);
+  if (source) Load(source, compiler ? compiler->PreloadWorker() : nullptr);
 }
 
 void Movie::Initialize() {
@@ -109,6 +122,13 @@ void Movie::WhenAttributeChanged(void* field) {
     return;
   }
   ImageObject::WhenAttributeChanged(field);
+  FollowVideoWindow();
+}
+
+bool Movie::PositionConfigure(float px, float py, unsigned char overwrite) {
+  const bool moved = ImageObject::PositionConfigure(px, py, overwrite);
+  if (moved) FollowVideoWindow();
+  return moved;
 }
 
 void Movie::WhenTimerEvent(unsigned int code, void* data) {
@@ -134,7 +154,7 @@ int Movie::WhenEvent(WinObject* window, int code, WinEventStruct* event) {
   long taken = 0;
   while (player.HasGraph() && player.graph->TakeEvent(taken)) {
     if (taken == kGraphNewFrame) {
-      if (player.graph->TakeFrame(player.videoSurface)) ShowNewFrame(false);
+      if (player.graph->TakeFrame(player.videoSurface)) ShowGraphFrame();
     } else if (taken == kGraphComplete) {
       GraphComplete();
       break;
@@ -156,27 +176,85 @@ void Movie::GraphComplete() {
     CallHandler("OnMovieComplete", nullptr);
     return;
   }
+  const bool hadWindow = player.videoWindow != nullptr;
   player.ReleaseGraph();
   playState = kMovieStopped;
+  // The last frame stays, drawn by the movie now that its window is gone.
+  if (hadWindow) ShowNewFrame(false);
   CallHandler("OnMovieStop", nullptr);
+}
+
+void Movie::ShowGraphFrame() {
+  if (player.videoWindow) {
+    FollowVideoWindow();
+    if (player.videoWindow->ShowFrame(player.videoSurface)) {
+      DropFrame();
+      return;
+    }
+  }
+  ShowNewFrame(false);
+}
+
+void Movie::OpenVideoWindow() {
+  if (player.videoWindow || !player.HasGraph() || !player.graph->HasPicture() || !g_platformContext ||
+      !g_platformContext->display)
+    return;
+  os::Window* host = OwnWindowOf(this);
+  if (!host && g_appContext) host = OwnWindowOf(DrawableOf(g_appContext->appModel));
+  if (!host) return;
+  player.videoWindow = os::VideoWindow::Create(*g_platformContext->display, *host, VideoWindowRect());
+  FollowVideoWindow();
+}
+
+os::IRect Movie::VideoWindowRect() {
+  const XY at = ActualDrawPosition();
+  const WH size = Size();
+  const DrawGC& gc = CurrentDrawGC();
+  const int x = int(gc.PixelX(at.x));
+  const int y = int(gc.PixelY(at.y));
+  return os::IRect{x, y, x + std::max(int(gc.PixelX(size.w)), 1), y + std::max(int(gc.PixelY(size.h)), 1)};
+}
+
+void Movie::FollowVideoWindow() {
+  if (!player.videoWindow) return;
+  if (IsHidden()) {
+    player.videoWindow->Hide();
+    return;
+  }
+  player.videoWindow->Place(VideoWindowRect());
+  player.videoWindow->Show();
 }
 
 // ---- Loading ----------------------------------------------------------------------------------
 
-void Movie::Load(const char* path) {
-  if (!path) return;
-  sourceKind = kMovieVideo;
-  player.audioFailed = false;
+std::string Movie::FindMovieFile(const char* path, ThreadPreload* worker) {
   std::string found;
-  if (g_scriptContext) {
+  FILE* file = nullptr;
+  if (auto* model = g_appContext ? dynamic_cast<AppModel*>(g_appContext->appModel) : nullptr) {
+    file = model->SearchFile(path, found, this, "movie", nullptr, sourceFolder, nullptr, worker);
+  } else if (g_scriptContext) {
     FileSearchPlaces places;
     g_scriptContext->GetSearchPlaces(this, places);
     FileSearchRequest request;
     request.name = path;
     request.subFolder = "movie";
     request.baseFolder = sourceFolder;
-    if (FILE* file = ::SearchFile(request, places, found)) std::fclose(file);
+    file = ::SearchFile(request, places, found);
   }
+  if (file) std::fclose(file);
+  return file ? found : std::string();
+}
+
+void Movie::Load(const char* path, ThreadPreload* worker) {
+  if (!path) return;
+  // On a preload worker the movie is being compiled into a tree the main
+  // thread cannot see yet; the lock keeps the main thread out of the object
+  // model while the file is found and read.
+  std::optional<GlobalLock> lock;
+  if (worker) lock.emplace();
+  sourceKind = kMovieVideo;
+  player.audioFailed = false;
+  std::string found = FindMovieFile(path, worker);
   player.graphDuration = 0;
   player.streamDuration = 0;
   frameCount = 0;
@@ -215,6 +293,7 @@ MediaResult Movie::Start(bool armTimer, bool withAudio, bool startAudioThread) {
 
 MediaResult Movie::RunGraph() {
   const MediaResult result = player.RunGraph();
+  if (result == 0) OpenVideoWindow();
   if (KeyStepCount() > 0) ArmTick(KeyStepTime(0));
   return result;
 }
@@ -396,6 +475,25 @@ void Movie::DropFrame() {
   frameImage.reset();
   // The texture keeps its name until the next upload replaces it.
   state &= ~kDrawStateTextureValid;
+}
+
+void Movie::DrawSelf(XY& pos, WH& size) {
+  // The graph's window shows the picture over the movie.
+  if (player.videoWindow) {
+    FollowVideoWindow();
+    return;
+  }
+  ImageObject::DrawSelf(pos, size);
+}
+
+void Movie::Show(unsigned char update) {
+  ImageObject::Show(update);
+  FollowVideoWindow();
+}
+
+void Movie::Hide(unsigned char update) {
+  ImageObject::Hide(update);
+  FollowVideoWindow();
 }
 
 WH Movie::RawSize() {

@@ -2,15 +2,18 @@
 // plays its sound track. In stream mode its frame timer pulls one frame per
 // tick on the main thread; in DirectShow mode (always for MP3 and MP2
 // files) the player's graph plays the file on a worker paced by the sound,
-// and its frames and its end arrive as notifications. The frame is kept as an engine picture and drawn like an
-// image object's (scaled, sheared, turned, distorted, tinted, transparent)
-// and uploaded as a texture when a 3D object asks for one. Key steps raise
-// "OnKeyStep" as the stream passes them; the animation commands drive the
-// movie frame by frame.
+// and its frames and its end arrive as notifications. The frame is kept as
+// an engine picture and drawn like an image object's (scaled, sheared,
+// turned, distorted, tinted, transparent) and uploaded as a texture when a
+// 3D object asks for one. While a graph plays, its frames show in a child
+// window of the movie's window placed over the movie, which then draws
+// nothing itself. Key steps raise "OnKeyStep" as the stream passes them;
+// the animation commands drive the movie frame by frame.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/media/movie/movie_control.h"
@@ -62,8 +65,9 @@ class Movie : public ImageObject, public MoviePlayerOwner {
 
   // ---- Playing
   // The file becomes the movie's: found in the kind folder "movie", its
-  // rate, size and frame count read.
-  void Load(const char* path);
+  // rate, size and frame count read. A movie compiled on a preload worker
+  // is loaded there, its file searched (and fetched) with that worker.
+  void Load(const char* path, ThreadPreload* worker = nullptr);
   MediaResult Start(bool armTimer, bool withAudio, bool startAudioThread);
   MediaResult Play();
   // DirectShow mode: the player's graph runs, the first key step armed.
@@ -83,6 +87,10 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   int32_t GetDurationTime();
 
   // ---- Drawing
+  void DrawSelf(XY& pos, WH& size) override;
+  bool PositionConfigure(float px, float py, unsigned char overwrite) override;
+  void Show(unsigned char update) override;
+  void Hide(unsigned char update) override;
   WH RawSize() override;
   WH MySize() override { return RawSize(); }
   ImageStruct* GetPixmapImageStruct() override;
@@ -138,12 +146,23 @@ class Movie : public ImageObject, public MoviePlayerOwner {
   MovieControlStruct player;
 
  private:
+  // The resolved path of a source, empty when it is nowhere.
+  std::string FindMovieFile(const char* path, ThreadPreload* worker);
   void ArmTick(int64_t ms);
   void DeleteTimers();
   // A new frame is in the surface: the picture is made again and redrawn.
   void ShowNewFrame(bool defer);
   // The graph reached the end: it plays again with Loop, else it goes.
   void GraphComplete();
+  // A frame of the graph: shown in the video window, else drawn.
+  void ShowGraphFrame();
+  // The graph's video window over the movie, in the movie's window (else
+  // the application's); none without a picture or a window.
+  void OpenVideoWindow();
+  // The video window takes the movie's place and size, and hides while the
+  // movie is hidden.
+  void FollowVideoWindow();
+  os::IRect VideoWindowRect();
   void GraphKeyStep(bool rearm);
   // The frame image goes; the next draw builds it again.
   void DropFrame();

@@ -58,7 +58,10 @@ MediaResult MovieControlStruct::RunGraph() {
   return 0;
 }
 
-void MovieControlStruct::ReleaseGraph() { graph.reset(); }
+void MovieControlStruct::ReleaseGraph() {
+  videoWindow.reset();
+  graph.reset();
+}
 
 // ---- Video ------------------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include "engine/media/movie/media_graph.h"
 #include "engine/media/movie/wave_out_player.h"
 #include "engine/os/media_decoder.h"
+#include "engine/os/video_window.h"
 
 // Results of the player's operations: 0 done, negative a failure.
 using MediaResult = int32_t;
@@ -125,6 +126,9 @@ struct MovieControlStruct {
   int64_t frameDuration = 0;
   MoviePlayerOwner* owner = nullptr;
   std::unique_ptr<MediaGraph> graph;
+  // The child window the graph's pictures are shown in over the owner
+  // movie; it goes with the graph.
+  std::unique_ptr<os::VideoWindow> videoWindow;
   // Tells the main thread (from the graph's worker) that the graph has an
   // event: the message is WM_USER+110 for a movie's player, +113 for a
   // sound's. Unset, it is posted to the main loop; tests set their own.

@@ -54,6 +54,8 @@ NestingGuard::NestingGuard(SYCompiler& compiler) : compiler_(compiler) {
 // What compiling declares may change which method a call chooses.
 SYCompiler::SYCompiler() { MoveClassEpoch(); }
 
+SYCompiler::SYCompiler(ThreadPreload* worker) : SYCompiler() { preloadWorker = worker; }
+
 SYCompiler::~SYCompiler() {
   MoveClassEpoch();
   for (ObjScript* script = registeredScripts.First(); script; script = registeredScripts.Next()) delete script;

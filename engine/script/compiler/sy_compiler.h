@@ -35,6 +35,7 @@ class ObjExprTuple;
 class ObjMeltedClass;
 class ObjEnvironment;
 class ObjScript;
+class ThreadPreload;
 class TypeIO;
 class TypeTuple;
 class Parser;
@@ -96,6 +97,8 @@ constexpr unsigned long kCompileDeferPictures = 0x20;
 class SYCompiler {
  public:
   SYCompiler();
+  // A compiler of a file loaded on the preload worker `worker`.
+  explicit SYCompiler(ThreadPreload* worker);
   ~SYCompiler();
   // A compiler holds sources, stacks and owned lists: it is never copied.
   SYCompiler(const SYCompiler&) = delete;
@@ -112,6 +115,9 @@ class SYCompiler {
   void ErrorWithName(const char* key, const char* name);
   void ErrorWithQuotedName(const char* key, const char* name);
   Lexica& Lexer() { return lexer; }
+  // The preload worker the text is loaded on; null on the main thread.
+  // Objects that find files as they are compiled search with it.
+  ThreadPreload* PreloadWorker() const { return preloadWorker; }
 
   // ---- Scopes and owners
   void PushScope(NamedObject* scope);
@@ -427,6 +433,7 @@ class SYCompiler {
   ObjType* expectedType = nullptr;
   int nestingDepth = 0;
   bool nestingOverflow = false;
+  ThreadPreload* preloadWorker = nullptr;
 };
 
 // Counts one level of nesting while it lives; Refused() when the text is

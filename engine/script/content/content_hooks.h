@@ -40,10 +40,12 @@ class ContentHooks {
   // The file index registered for a file fetched from the web.
   virtual long GetNewFileIndex(const char*) { return -1; }
   // Loads the object of an object file under `parent`; the start-up
-  // scripts go to `scripts` when it is given, else they run. Null when the
-  // file held no object or logged an error.
+  // scripts go to `scripts` when it is given, else they run. On a preload
+  // worker `worker` is that worker, and the objects made find their files
+  // with it. Null when the file held no object or logged an error.
   virtual NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,
-                                       unsigned long options, const char* name, List<ObjScript*>* scripts) = 0;
+                                       unsigned long options, const char* name, List<ObjScript*>* scripts,
+                                       ThreadPreload* worker) = 0;
   // Calls the script handler `handler` of `object` with `args` (taken over
   // in every case); false when the object has no such handler. A script
   // call of the object's handler (NamedObject::CallScript).

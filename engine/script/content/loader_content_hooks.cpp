@@ -30,6 +30,7 @@ bool LoaderContentHooks::SearchFile(NamedObject* requester, const char* path, co
 }
 
 NamedObject* LoaderContentHooks::LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,
-                                                 unsigned long options, const char* name, List<ObjScript*>* scripts) {
-  return ::LoadObjFromSpec(path, parent, fileIndex, type, options, name, scripts);
+                                                 unsigned long options, const char* name, List<ObjScript*>* scripts,
+                                                 ThreadPreload* worker) {
+  return ::LoadObjFromSpec(path, parent, fileIndex, type, options, name, scripts, nullptr, worker);
 }

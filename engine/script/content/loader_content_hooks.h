@@ -13,5 +13,6 @@ class LoaderContentHooks : public ContentHooks {
   bool SearchFile(NamedObject* requester, const char* path, const char* folder, ThreadPreload* worker,
                   ResolvedFile& out) override;
   NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,
-                               unsigned long options, const char* name, List<ObjScript*>* scripts) override;
+                               unsigned long options, const char* name, List<ObjScript*>* scripts,
+                               ThreadPreload* worker) override;
 };

@@ -582,8 +582,8 @@ std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* par
 
 NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* wantedClass,
                              unsigned long options, const char* objectName, List<ObjScript*>* scripts,
-                             SYHeader* header) {
-  SYCompiler compiler;
+                             SYHeader* header, ThreadPreload* worker) {
+  SYCompiler compiler(worker);
   compiler.compileFlags = options;
   compiler.fileIndex = fileIndex;
   if (scripts || !g_scriptContext) {

@@ -19,6 +19,7 @@ class NamedObject;
 class ObjBlock;
 class ObjScript;
 class ObjType;
+class ThreadPreload;
 
 // The header lines of a script file ("//by <name> <version>").
 class SYHeader : public Node {
@@ -59,10 +60,12 @@ enum : unsigned long {
 // object's start-up scripts are appended to that list and nothing runs;
 // without it they run once at the end of the load. Null when the file is
 // missing, its first token is neither "object" nor "class", or the load
-// registered an error.
+// registered an error. A load on a preload worker names the worker: the
+// objects made search their files with it (SYCompiler::PreloadWorker).
 NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* wantedClass,
                              unsigned long options, const char* objectName = nullptr,
-                             List<ObjScript*>* scripts = nullptr, SYHeader* header = nullptr);
+                             List<ObjScript*>* scripts = nullptr, SYHeader* header = nullptr,
+                             ThreadPreload* worker = nullptr);
 // Loads every object of the file (headers after one another, optionally
 // separated by ";") under `parent` and runs their start-up scripts.
 void LoadObjsFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* wantedClass,

@@ -113,7 +113,8 @@ NamedObject* NamedObject::LoadContentFile(const char* path, ObjType* type, const
     // Whatever registers scripts during the load registers them with the
     // tree, never with the scripts running on the main thread.
     ScriptCollector collect(scripts);
-    tree = hooks->LoadObjFromSpec(file.path.c_str(), this, index, type, worker ? kLoadOptionPreload : 0, key, &scripts);
+    tree = hooks->LoadObjFromSpec(file.path.c_str(), this, index, type, worker ? kLoadOptionPreload : 0, key, &scripts,
+                                  worker);
     if (tree) {
       tree->SetDynamic();
       tree->flags |= kObjContent;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/memory.h"
+#include "engine/core/paths.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/content/content_store.h"
 #include "engine/script/content/thread_preload.h"
@@ -307,12 +308,52 @@ unsigned long HasLoaded(NamedObject* self, NativeArguments* args, TaggedValue& r
 
 // No file filter is registered yet: nothing can be imported, and an
 // extension without a filter counts as exported.
-unsigned long Import(NamedObject*, NativeArguments*, TaggedValue& result, ObjEnvironment*) {
+// The file read through the file filter of its extension: the object the
+// filter made becomes loaded content of this object, under the name when
+// one is given. Fails (1) when nothing was read.
+unsigned long Import(NamedObject* self, NativeArguments* args, TaggedValue& result, ObjEnvironment*) {
   SetObject(result, nullptr);
-  return 1;
+  const char* file = TextArg(args, "file");
+  const FileFilterHooks filters = RegisteredFileFilterHooks();
+  if (!file || !*file || !filters.importFile) return 1;
+  TaggedValue read;
+  const int answer = filters.importFile(file, GetFileNameExt(file), read, self);
+  NamedObject* made = IsObjectType(read.Type()) ? static_cast<NamedObject*>(read.value.p) : nullptr;
+  if (answer <= 0 || !made) {
+    // What a failing filter left goes.
+    if (!made) {
+      read.Clearance();
+    } else if (!made->parent) {
+      made->RemoveForDelete();
+      TreeNode::Free(made);
+    }
+    return 1;
+  }
+  if (made->parent) made->Remove();
+  made->Attach(self);
+  if (const char* name = TextArg(args, "name"); name && *name) made->Rename(name);
+  made->flags |= kObjContent;
+  made->Initialize();
+  SetObject(result, made);
+  if ((made->ObjTag() & kTagDrawing) && BoolArg(args, "update")) made->UpdateSelf(0);
+  return 0;
 }
 
-unsigned long Export(NamedObject*, NativeArguments*, TaggedValue&, ObjEnvironment*) { return 0; }
+// The object written through the file filter of the file's extension, when
+// the script may write the file; an extension without a filter counts as
+// done.
+unsigned long Export(NamedObject* self, NativeArguments* args, TaggedValue&, ObjEnvironment*) {
+  const char* file = TextArg(args, "file");
+  const FileFilterHooks filters = RegisteredFileFilterHooks();
+  if (!file || !*file || !filters.exportFile || !filters.choose(GetFileNameExt(file))) return 0;
+  if (!g_scriptContext || !g_scriptContext->ScriptMayChange(file)) {
+    if (g_scriptContext) g_scriptContext->LogRefusal(std::string("writing ") + file);
+    return 1;
+  }
+  TaggedValue value;
+  SetObject(value, self);
+  return filters.exportFile(file, GetFileNameExt(file), value, self) == 0 ? 1 : 0;
+}
 
 // Without the argument, or on what is no signal, the call fails; on a null
 // signal it does nothing.

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "engine/script/module_registry.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 
@@ -45,9 +46,9 @@ ObjType* RootFilterClass() {
 
 }  // namespace
 
-FileFilterClass::FileFilterClass(const char* name, ObjType* super) : ObjClass(name, super) {}
+FileFilterClass::FileFilterClass(const char* name, ObjType* super) : ObjPluginClass(name, super) {}
 
-FileFilterClass::FileFilterClass(const char* name) : ObjClass(name, KernelType(kKernelObject)) {}
+FileFilterClass::FileFilterClass(const char* name) : ObjPluginClass(name, KernelType(kKernelObject)) {}
 
 void FileFilterClass::Clearance() {
   {
@@ -78,8 +79,15 @@ void RegisterFileFilter(FileFilterClass* cls) {
     registry.classes.push_back(cls);
 }
 
+std::vector<FileFilterClass*> RegisteredFileFilters() {
+  FilterRegistry& registry = Registry();
+  std::lock_guard lock(registry.mutex);
+  return registry.classes;
+}
+
 FileFilterClass* GetFileFilterClass(const char* extension) {
   if (!extension || !*extension) return nullptr;
+  if (const FileFilterHooks filters = RegisteredFileFilterHooks(); filters.choose) return filters.choose(extension);
   FilterRegistry& registry = Registry();
   std::lock_guard lock(registry.mutex);
   for (FileFilterClass* cls : registry.classes)

@@ -4,16 +4,31 @@
 // it has no reader or writer of its own for.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/obj_type.h"
 
+// The class object of a class a plug-in supplies.
+class ObjPluginClass : public ObjClass {
+ public:
+  ObjPluginClass(const char* name, ObjType* super) : ObjClass(name, super) {}
+
+  bool IsPluginClass() override { return true; }
+  const char* VendorName() override { return nullptr; }
+  virtual float Version() { return 1.0f; }
+
+  // Whether the plug-in's objects stay loaded; the file-filter map keeps it
+  // with each extension's choice.
+  uint16_t resident = 1;
+};
+
 // The class object of a file filter: "FileFilter" and every class derived
 // from it. A class registered with RegisterFileFilter leaves the registry
 // when it is freed.
-class FileFilterClass : public ObjClass {
+class FileFilterClass : public ObjPluginClass {
  public:
   FileFilterClass(const char* name, ObjType* super);
   explicit FileFilterClass(const char* name);
@@ -49,6 +64,9 @@ void InitializeFileFilterClasses();
 // Adds a filter class to the registry (plug-ins do from their
 // initialisation); the class object stays the class library's.
 void RegisterFileFilter(FileFilterClass* cls);
-// The registered class that handles the extension (without regard to
-// case), the first registered when several do; null when none does.
+// The registered classes, in the order of registration.
+std::vector<FileFilterClass*> RegisteredFileFilters();
+// The class chosen for the extension (without regard to case): the files
+// module's choice when it is registered, else the first registered class
+// that handles it; null when none does.
 FileFilterClass* GetFileFilterClass(const char* extension);

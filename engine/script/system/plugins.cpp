@@ -40,8 +40,15 @@ std::string PluginRoot() {
   return system ? std::string(system) + "/plugin" : std::string();
 }
 
+bool WorldWritable(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  return error || (status.permissions() & fs::perms::others_write) != fs::perms::none;
+}
+
 // The library at `path` when it exists and, links resolved, lies inside the
-// plug-in folder.
+// plug-in folder, and neither it nor a folder on the way to it from the
+// plug-in folder is world-writable (anyone could have put code there).
 std::string CheckedCandidate(const std::string& root, const std::string& path) {
   std::error_code error;
   const fs::path real = fs::canonical(path, error);
@@ -49,7 +56,14 @@ std::string CheckedCandidate(const std::string& root, const std::string& path) {
   const fs::path realRoot = fs::canonical(root, error);
   if (error) return {};
   auto [rootEnd, rest] = std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
-  return rootEnd == realRoot.end() ? real.string() : std::string();
+  if (rootEnd != realRoot.end()) return {};
+  fs::path step = realRoot;
+  if (WorldWritable(step)) return {};
+  for (; rest != real.end(); ++rest) {
+    step /= *rest;
+    if (WorldWritable(step)) return {};
+  }
+  return real.string();
 }
 
 // Loads the library and keeps it when its version is 3.0, calling its
@@ -87,10 +101,10 @@ os::LibraryHandle LoadPlugin(const char* group, const char* name) {
   return nullptr;
 }
 
-void LoadPlugins(const char* group) {
-  if (!group || !IsPluginName(group)) return;
-  const std::string root = PluginRoot();
-  if (root.empty()) return;
+void LoadPlugins(const char* group) { LoadPluginsFrom(PluginRoot(), group); }
+
+void LoadPluginsFrom(const std::string& root, const char* group) {
+  if (root.empty() || !group || !IsPluginName(group)) return;
   const std::string folder = root + "/" + group;
   if (!FilePathAvailable(folder.c_str(), false)) return;
   List<char*> names;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,8 +18,13 @@
 #include "engine/media/media_module.h"
 #include "engine/os/display.h"
 #include "engine/os/event_loop.h"
+#include "engine/os/headless_display.h"
 #include "engine/pixels/image_struct.h"
 #include "engine/platform/draw/drawing_module.h"
+#include "engine/platform/drawing_composite.h"
+#include "engine/script/content/content_store.h"
+#include "engine/script/content/loader_content_hooks.h"
+#include "engine/script/content/thread_preload.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/named_object.h"
 #include "engine/script/types/kernel_types.h"
@@ -30,6 +37,19 @@
 namespace {
 
 inline constexpr EngineModule kMovieTestModules[] = {kDrawingModule, kMediaModule};
+
+// The context's own loading, noting the worker each object file is loaded
+// on.
+class WorkerNotingHooks : public LoaderContentHooks {
+ public:
+  NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* type,
+                               unsigned long options, const char* name, List<ObjScript*>* scripts,
+                               ThreadPreload* worker) override {
+    loadedOn = worker;
+    return LoaderContentHooks::LoadObjFromSpec(path, parent, fileIndex, type, options, name, scripts, worker);
+  }
+  std::atomic<ThreadPreload*> loadedOn = nullptr;
+};
 using TimerListContext = testing_support::FakeTimerQueue<AppContext>;
 
 class MovieObjectTest : public testing::Test {
@@ -194,6 +214,53 @@ TEST_F(MovieObjectTest, DirectShowLoopThreadStartsAgainAndStopJoinsIt) {
   context_.display = nullptr;
 }
 
+TEST_F(MovieObjectTest, DirectShowMovieThreadShowsItsFramesInAChildWindowOverIt) {
+  // The graph's frames go to a child of the movie's window at the movie's
+  // place and size (twice the clip's); the window follows the movie and
+  // goes with the graph, and the last frame is then the movie's to draw.
+  const std::unique_ptr<os::Display> display = os::Display::OpenHeadless();
+  context_.display = display.get();
+  const std::string text = "Composite { win_width = 120p; win_height = 60p; bkg_color = (0, 0, 0); "
+                           "object film : Movie { x = 50p; y = 10p; width = 40p; height = 24p; source = \"" +
+                           folder_ / "clip.avi" + "\"; style = DirectShow; }; }";
+  auto* window = dynamic_cast<DrawingComposite*>(CreateObjectFromDynamicSpec(text.c_str(), root_, "screen", 3));
+  ASSERT_NE(window, nullptr);
+  window->OpenWindow(nullptr, 1);
+  auto* movie = dynamic_cast<Movie*>(NamedObjectOf(window->MyChild("film")));
+  ASSERT_NE(movie, nullptr);
+  movie->style |= kMovieLoop;
+  ASSERT_EQ(movie->Play(), 0);
+  ASSERT_NE(movie->player.videoWindow, nullptr);
+  const auto& shown = static_cast<const os::HeadlessWindow&>(movie->player.videoWindow->Native());
+  EXPECT_EQ(shown.Kind(), os::WindowKind::kChild);
+  EXPECT_EQ(shown.Geometry(), (os::IRect{50, 10, 90, 34}));
+  EXPECT_TRUE(shown.IsVisible());
+  // Frames arrive through the main loop's route, each shown over the whole
+  // window.
+  std::vector<int> reds;
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+       reds.size() < 3 && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    os::Event message;
+    while (display->Loop().Peek(message)) context_.ProcessThreadMessage(message);
+    const os::Color32 corner = shown.Contents().GetPixel(0, 0);
+    if (corner == shown.Contents().GetPixel(39, 23) && (reds.empty() || reds.back() != corner.r))
+      reds.push_back(corner.r);
+  }
+  EXPECT_GE(reds.size(), 3u);
+  movie->Hide(1);
+  EXPECT_FALSE(shown.IsVisible());
+  movie->Show(1);
+  EXPECT_TRUE(shown.IsVisible());
+  const XY at = movie->ActualDrawPosition();
+  movie->PositionConfigure(at.x * 1.2f, at.y, 1);  // from 50 to 60 pixels
+  EXPECT_EQ(shown.Geometry(), (os::IRect{60, 10, 100, 34}));
+  movie->Stop();
+  EXPECT_EQ(movie->player.videoWindow, nullptr);
+  window->CloseWindow();
+  context_.display = nullptr;
+}
+
 TEST_F(MovieObjectTest, KeyStepsFireOnePerTickAsTheStreamPassesThem) {
   Movie* movie = Make("");
   void* block = NewStreamBlock(KernelType(kKernelTime), false, 3);
@@ -320,6 +387,44 @@ TEST_F(MovieObjectTest, AutoStartWaitsEveryHalfSecondUntilItsPreloadIsDone) {
   EXPECT_TRUE(movie->IsPlaying());
   EXPECT_EQ(Ticks(movie), std::vector<uint32_t>{100});
   movie->Stop();
+}
+
+TEST_F(MovieObjectTest, PreloadThreadReadsTheClipItsSceneNames) {
+  // The scene's movie is compiled on the worker and reads the clip there:
+  // the parked movie knows its size and frames before the main thread
+  // takes the scene.
+  const std::string scene = folder_ / "scene.yobj";
+  std::filesystem::copy_file(std::filesystem::path(WYM_TEST_DATA) / "movie" / "preloaded_film.yobj", scene);
+  auto hooks = std::make_unique<WorkerNotingHooks>();
+  WorkerNotingHooks* noting = hooks.get();
+  ContentStore& store = context_.Content();
+  store.hooks = std::move(hooks);
+  EXPECT_EQ(root_->Preload(scene.c_str(), nullptr, "scene", nullptr, 0), nullptr);
+  ThreadPreload* worker = store.FindPreloadWorker(nullptr, "scene", root_);
+  ASSERT_NE(worker, nullptr);
+  worker->WaitFinish();
+  EXPECT_EQ(noting->loadedOn, worker);
+
+  NamedObject* parked = store.FindContentRecord(nullptr, "scene", root_);
+  ASSERT_NE(parked, nullptr);
+  auto* film = dynamic_cast<Movie*>(NamedObjectOf(parked->MyChild("film")));
+  ASSERT_NE(film, nullptr);
+  EXPECT_TRUE(film->flags & kObjLoadedDetached);
+  EXPECT_EQ(film->player.filePath, folder_ / "clip.avi");
+  EXPECT_EQ(film->pixelWidth, 20);
+  EXPECT_EQ(film->pixelHeight, 12);
+  EXPECT_EQ(film->frameCount, 10);
+  EXPECT_FALSE(film->player.HasVideoStream()) << "the worker keeps no stream open";
+
+  NamedObject* taken = root_->LoadContent(scene.c_str(), nullptr, "scene", nullptr, nullptr);
+  ASSERT_EQ(taken, parked);
+  EXPECT_EQ(taken->parent, root_);
+  ASSERT_EQ(film->Start(true, false, false), 0);
+  context_.Fire();
+  EXPECT_EQ(ShownRed(film), 0);
+  context_.Fire();
+  EXPECT_EQ(ShownRed(film), 20);
+  film->Stop();
 }
 
 }  // namespace

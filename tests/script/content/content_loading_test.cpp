@@ -40,7 +40,8 @@ class FakeLoader : public ContentHooks {
     return true;
   }
   NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long, ObjType*, unsigned long options,
-                               const char*, List<ObjScript*>*) override {
+                               const char*, List<ObjScript*>*, ThreadPreload* worker) override {
+    lastWorker = worker;
     ++loads;
     lastOptions = options;
     std::string stem(path);
@@ -67,6 +68,7 @@ class FakeLoader : public ContentHooks {
   std::vector<std::string> calls;
   std::atomic<int> loads = 0;
   std::atomic<unsigned long> lastOptions = 0;
+  std::atomic<ThreadPreload*> lastWorker = nullptr;
 };
 
 class ContentLoading : public ::testing::Test {

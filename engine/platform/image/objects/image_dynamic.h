@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/pixels/smooth_noise.h"
 #include "engine/platform/image/image_create.h"
 #include "engine/platform/image/objects/image_object.h"
 
@@ -131,5 +132,3 @@ class ImageTurbu : public ImageDynamic {
   EngineRandom random_;
 };
 
-// Bilinear interpolation in an n x n grid that repeats every n units.
-float SmoothNoise(const float* grid, int n, float x, float y);

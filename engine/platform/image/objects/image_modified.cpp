@@ -1,6 +1,7 @@
 #include "engine/platform/image/objects/image_modified.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/geometry/screen_metrics.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/platform_context.h"
 #include "engine/script/objects/data_pool.h"
 #include "engine/script/objects/dictionary.h"
+#include "engine/script/script_context.h"
 #include "engine/script/objects/object_natives.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/native_methods.h"
@@ -48,6 +50,7 @@ void ImageModified::Initialize() {
     modifier->flags |= kObjHeldModifier;
     AddControlNode(modifier);
   }
+  DropSourceHoldingThis();
   const bool widthSet = width != kImageSideUnset, heightSet = height != kImageSideUnset;
   if (widthSet && heightSet && !NegativeSide(width) && !NegativeSide(height)) fixedSize_ = true;
   if ((style & kModStyleRealtime) && source) source->AddConnect(this, true);
@@ -67,6 +70,21 @@ void ImageModified::LeavePixmap() {
   pixmap = nullptr;
 }
 
+void ImageModified::DropSourceHoldingThis() {
+  if (!source) return;
+  for (TreeNode* node = this; node; node = node->parent) {
+    if (node != source) continue;
+    // Taking in, capturing or laying out an object that holds this one
+    // would turn the tree into a ring.
+    if (g_scriptContext)
+      g_scriptContext->LogFault(std::string("ImageModified \"") + (Name() ? Name() : "") +
+                                "\": its source holds the modified image itself; it shows nothing");
+    source->SubRefObject(this);
+    source = nullptr;
+    return;
+  }
+}
+
 void ImageModified::AdoptSource() {
   if (!source || (style & kModStyleShowSource) || source->parent == this) return;
   source->Reparent(this);
@@ -74,6 +92,7 @@ void ImageModified::AdoptSource() {
 }
 
 void ImageModified::WhenAttributeChanged(void* field) {
+  if (field == &source) DropSourceHoldingThis();
   if (field == &source || (source && field == source)) {
     if (Configured()) {
       if (!source) {
@@ -290,9 +309,10 @@ PixelBlock ImageModified::RunModifiers(int& w, int& h, int& dx, int& dy) {
   bool lastGave = false;
   for (ImageModifier* m : chain) {
     PixelBlock out;
+    bool refused = false;
     if (m->SupportObjectModify()) {
       int before[2] = {w, h}, mx = 0, my = 0;
-      m->ModifyObjectImage(out, input, w, h);
+      refused = !m->ModifyObjectImage(out, input, w, h);
       m->ModifySize(before[0], before[1], mx, my);
       dx += mx;
       dy += my;
@@ -301,12 +321,19 @@ PixelBlock ImageModified::RunModifiers(int& w, int& h, int& dx, int& dy) {
       loan.Modify();
       out = loan.TakeResult();
     }
-    // A modifier that leaves no picture hands its input on.
-    lastGave = bool(out);
+    // A modifier that leaves no picture hands its input on. One that
+    // refused (its values out of range) leaves the picture as it was, even
+    // as the last of the chain; one that answered without a picture (an
+    // empty group) leaves the chain without one.
+    lastGave = bool(out) || refused;
     if (out) {
       current = std::move(out);
       input = reinterpret_cast<const RGBA*>(current.get());
     }
+  }
+  if (lastGave && !current) {
+    current = NewPixelBlock(size_t(w) * size_t(h) * 4);
+    if (current) std::memcpy(current.get(), sourcePixels.get(), size_t(w) * size_t(h) * 4);
   }
   // The last modifier left none: the chain gives no picture.
   return lastGave ? std::move(current) : PixelBlock();

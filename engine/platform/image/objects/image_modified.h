@@ -76,6 +76,8 @@ class ImageModified : public ImageObject {
   void LeavePixmap();
   // The source becomes a hidden child unless it is shown.
   void AdoptSource();
+  // A source that is this object or holds it is refused, with an error.
+  void DropSourceHoldingThis();
   // The source tells this object when it goes.
   void ReferToSource();
   bool UsesSourceGeometry() const;

@@ -99,11 +99,6 @@ float DecodeImageSide(float value, const float* reference) {
   return value;
 }
 
-int PixelIndex(double value) {
-  constexpr double kLimit = double(1 << 30);
-  return std::isnan(value) ? 0 : int(std::clamp(value, -kLimit, kLimit));
-}
-
 ImageObject::ImageObject(unsigned long classId, const char* name, NamedObject* parent)
     : NamedDrawingObject(classId, name, parent) {
   // The drawable's child drawing does not clip the picture to its region.

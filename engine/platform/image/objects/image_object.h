@@ -13,6 +13,7 @@
 
 #include "engine/core/geo_types.h"
 #include "engine/platform/draw/v3d_textures.h"
+#include "engine/pixels/image_struct.h"
 #include "engine/platform/named_drawing_object.h"
 
 class DataShared;
@@ -230,6 +231,3 @@ class ImageObject : public NamedDrawingObject {
 // `reference` when there is one, the display codes, scale units (110000 to
 // 200000); other values of 100000 and more are 0.
 float DecodeImageSide(float value, const float* reference);
-// A pixel coordinate or count as an int, truncated and kept within
-// +-2^30 (NaN: 0), so that no script value overflows pixel arithmetic.
-int PixelIndex(double value);

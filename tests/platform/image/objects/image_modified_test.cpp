@@ -47,6 +47,13 @@ class FramingModifier : public ImageModifier {
   NamedDrawingObject* framed = nullptr;
 };
 
+// Refuses every pass, as a filter does whose values are out of range.
+class RefusingModifier : public ImageModifier {
+ public:
+  RefusingModifier() : ImageModifier(0, nullptr, nullptr) {}
+  bool ModifyObjectImage(PixelBlock&, const RGBA*, int&, int&) override { return false; }
+};
+
 class ImageModifiedTest : public ::testing::Test {
  protected:
   ImageModifiedTest() {
@@ -190,6 +197,13 @@ TEST_F(ImageModifiedTest, EmptyGroupShowsOpaqueWhiteOfTheSourceSize) {
   EXPECT_EQ(modified->offsetY, 0);
 }
 
+// A refused pass leaves the picture as it was, first or last in the chain.
+TEST_F(ImageModifiedTest, RefusedModifierLeavesThePictureAsItWas) {
+  modified->SetModifier(new RefusingModifier);
+  modified->Modify(true, false);
+  EXPECT_EQ(FirstPixel(), (RGBA{200, 100, 50, 255}));
+}
+
 TEST_F(ImageModifiedTest, SourceWithoutParentGivesNoPictureAndRunsNoModifier) {
   auto* shift = new ShiftingModifier;
   modified->SetModifier(shift);
@@ -216,6 +230,25 @@ TEST_F(ImageModifiedTest, ScriptsMakeModifiedImagesOfTheirObjects) {
   EXPECT_EQ(host.RunInt(), 0);
   ASSERT_NE(shown->pixmap, nullptr);
   EXPECT_EQ(source->parent, box) << "a shown source keeps its place";
+}
+
+// A script that names as source an object holding the modified image gets
+// an error, and the tree stays a tree.
+TEST_F(ImageModifiedTest, SourceHoldingTheModifiedImageIsRefused) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(host.Compile("object outer: Blank { x = 0; y = 0; width = 10; height = 10;"
+                         " object m: ImageModified { source = outer; }; }"),
+            0);
+  NamedDrawingObject* outer = host.Drawable("outer");
+  ASSERT_NE(outer, nullptr);
+  auto* shown = dynamic_cast<ImageModified*>(NamedObjectOf(outer->MyChild("m")));
+  ASSERT_NE(shown, nullptr);
+  shown->Modify(true, false);
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outer->parent, host.Root());
+  EXPECT_EQ(shown->parent, outer);
+  EXPECT_EQ(shown->pixmap, nullptr);
+  EXPECT_NE(logged.find("its source holds the modified image itself"), std::string::npos) << logged;
 }
 
 }  // namespace
