@@ -5,6 +5,7 @@
 #include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/eval/operator_nodes.h"
+#include "engine/script/types/kernel_types.h"
 #include "engine/script/types/obj_name.h"
 #include "engine/script/types/obj_type.h"
 
@@ -17,6 +18,7 @@ ObjExprAssign::ObjExprAssign(const char* name, NamedNode* parentNode, const char
   const size_t length = std::strlen(base);
   if (length > 1 && base[length - 1] == '=') base[length - 1] = 0;
   code_ = BinaryOpOf(base);
+  intStep_ = !op[0] || code_ == BinaryOp::kPlus || code_ == BinaryOp::kMinus || code_ == BinaryOp::kTimes;
 }
 
 ObjType* ObjExprAssign::GetFaceType() { return target ? StaticTypeOf(target) : ObjExpr::GetFaceType(); }
@@ -27,18 +29,48 @@ VariableName* ObjExprAssign::LocalVariable(ObjEnvironment* env) {
   return targetForm_ == TargetForm::kName ? static_cast<ObjExprName*>(target)->SlotVariable(env) : nullptr;
 }
 
+bool ObjExprAssign::StepIntLocal(VariableName* variable, TaggedValue& out) {
+  TypeTag* tag = variable->stored.tag;
+  if (!steppedInt_ || tag != steppedInt_ || out.tag != tag || variable->declaredType != tag) return false;
+  Value& held = variable->stored.value;
+  switch (code_) {
+    case BinaryOp::kPlus:
+      held.u += out.value.u;
+      break;
+    case BinaryOp::kMinus:
+      held.u -= out.value.u;
+      break;
+    case BinaryOp::kTimes:
+      held.u *= out.value.u;
+      break;
+    default:
+      held = out.value;
+      return true;
+  }
+  out.value = held;
+  return true;
+}
+
 bool ObjExprAssign::StoreInLocalSlot(VariableName* variable, TaggedValue& out) {
-  if (!variable || !HoldsOwnNumber(variable)) return false;
+  if (!variable) return false;
+  if (StepIntLocal(variable, out)) return true;
+  if (!HoldsOwnNumber(variable)) return false;
   if (!op[0]) {
     if (out.tag != variable->stored.tag) return false;
     variable->stored.value = out.value;
+    LearnInt(variable->stored.tag);
     return true;
   }
   TaggedValue current = variable->stored;
   if (!EvaluateScalarOperator(code_, current, out, scalarKind_) || current.tag != variable->stored.tag) return false;
   variable->stored.value = current.value;
   out = current;
+  LearnInt(current.tag);
   return true;
+}
+
+void ObjExprAssign::LearnInt(TypeTag* stored) {
+  if (intStep_ && !steppedInt_ && stored == KernelTag(kKernelInt)) steppedInt_ = stored;
 }
 
 unsigned long ObjExprAssign::Evaluate(ObjEnvironment* env, TaggedValue& out, unsigned char) {

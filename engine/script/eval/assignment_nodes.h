@@ -35,8 +35,19 @@ class ObjExprAssign : public ObjExpr {
   // did (`out` receives the value stored), false to take the general way
   // with `out` unchanged.
   bool StoreInLocalSlot(VariableName* variable, TaggedValue& out);
+  // The fused step of an Int local by an Int (=, +=, -=, *=): the kernel
+  // Int held and given is combined in the slot with the 32-bit wrap of
+  // Int's own operators. False, nothing changed, for anything else.
+  bool StepIntLocal(VariableName* variable, TaggedValue& out);
+  // Keeps the kernel Int as the type of the fused step once a store left
+  // one in a local.
+  void LearnInt(TypeTag* stored);
 
   BinaryOp code_ = BinaryOp::kNone;
+  // Whether the operator has the fused Int step, decided when the node is
+  // made; the kernel Int once a store of one took the general way.
+  bool intStep_ = false;
+  TypeTag* steppedInt_ = nullptr;
   EffectFreeOperand plainTarget_;
   ScalarKindMemo scalarKind_;
   DirectOperand valueRead_;

@@ -281,12 +281,13 @@ unsigned long ObjExprBinary::Evaluate(ObjEnvironment* env, TaggedValue& out, uns
 
 bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
   if (comparedInt_) {
-    TaggedValue first;
-    TaggedValue second;
-    if (leftRead_.ReadInPlace(left, env, first) && first.tag == comparedInt_ &&
-        rightRead_.ReadInPlace(right, env, second) && second.tag == comparedInt_) {
+    // Two Ints where they lie: the kernel Int is copied by value, so its
+    // tag alone tells the value can be read there.
+    const TaggedValue* first = leftRead_.PlacedValue(left, env);
+    const TaggedValue* second = first && first->tag == comparedInt_ ? rightRead_.PlacedValue(right, env) : nullptr;
+    if (second && second->tag == comparedInt_) {
       result = 0;
-      return CompareInts(code, first.value.i, second.value.i);
+      return CompareInts(code, first->value.i, second->value.i);
     }
   }
   TaggedValue value;
@@ -302,6 +303,8 @@ bool ObjExprBinary::Holds(ObjEnvironment* env, unsigned long& result) {
 
 unsigned long ObjExprBinary::EvaluateForEffect(ObjEnvironment* env) {
   TaggedValue value;
+  // An Int stepped in place leaves its old value, which owns nothing.
+  if (!right && left && StepIntInPlace(env, value)) return 0;
   const unsigned long result = ObjExprBinary::Evaluate(env, value, 1);
   value.Clearance();
   return result;
@@ -761,21 +764,58 @@ bool ObjExprIndex::EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsign
   result = 0;
   if (!block) return true;
   int32_t at = 0;
-  EvaluateIndex(env, index, at);
-  // The collection is read again after the index: its storage may have moved.
-  holder = expr->EvaluateName(env, name, attribute);
-  if (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
-      !ViewElements(type, block, view) || !view.type || uint32_t(at) >= view.count) {
+  // An index that runs no code leaves the collection where it was found.
+  const bool direct = IndexInPlace(env, at);
+  if (!direct) {
+    EvaluateIndex(env, index, at);
+    // The collection is read again after the index: its storage may have moved.
+    holder = expr->EvaluateName(env, name, attribute);
+  }
+  if ((!direct && (!holder || !name || !CollectionOf(name, holder, attribute, type, block) || !block ||
+                   !ViewElements(type, block, view))) ||
+      !view.type || uint32_t(at) >= view.count) {
     if (view.type && uint32_t(at) >= view.count) NoteIndexOutside(at, view.count, name);
     lastElementType = nullptr;
     result = EvalFailed;
     return true;
   }
-  char* element = ElementAt(view, uint32_t(at));
-  LoadElement(view, element, out);
+  char* element = IntElementAt(view.type, view.data, uint32_t(at));
+  LoadIntOrElement(view.type, element, out);
   lastElementType = view.type;
   lastElement = element;
   return true;
+}
+
+TypeTag* ObjExprIndex::IntTag() {
+  if (!intTag_) intTag_ = KernelTag(kKernelInt);
+  return intTag_;
+}
+
+bool ObjExprIndex::IndexInPlace(ObjEnvironment* env, int32_t& at) {
+  const TaggedValue* placed = indexRead_.PlacedValue(index, env);
+  if (!placed || !placed->tag || placed->tag != IntTag()) return false;
+  at = placed->value.i;
+  return true;
+}
+
+char* ObjExprIndex::IntElementAt(ObjType* type, char* data, uint32_t at) {
+  if (type != IntTag()) return ElementAt(Elements{type, 0, data}, at);
+  if (!intElementSize_) {
+    intElementHead_ = size_t(type->HeadOffset());
+    intElementSize_ = ElementSize(type);
+  }
+  return data + intElementHead_ + size_t(at) * intElementSize_;
+}
+
+void ObjExprIndex::LoadIntOrElement(ObjType* type, char* at, TaggedValue& out) {
+  if (type != IntTag()) {
+    LoadElement(Elements{type, 0, nullptr}, at, out);
+    return;
+  }
+  // An Int element is its four bytes.
+  out.Clearance();
+  out = TaggedValue(type, ZeroValue());
+  std::memcpy(&out.value.i, at, sizeof(int32_t));
 }
 
 unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) {
@@ -789,25 +829,29 @@ unsigned long ObjExprIndex::EvaluateCopy(ObjEnvironment* env, TaggedValue& out) 
   }
   if (!whole.value.p) return 0;
   if (shared) {
-    // The name's own storage: read it again after the index.
+    // The name's own storage: read it again after an index that may have
+    // run code.
     int32_t at = 0;
-    EvaluateIndex(env, index, at);
-    TaggedValue again;
-    collection->Evaluate(env, again, 0);
     lastElementType = nullptr;
-    if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p || !view.type) return EvalFailed;
+    if (!IndexInPlace(env, at)) {
+      EvaluateIndex(env, index, at);
+      TaggedValue again;
+      collection->Evaluate(env, again, 0);
+      if (!ViewElements(again.Type(), again.value.p, view) || !again.value.p) return EvalFailed;
+    }
+    if (!view.type) return EvalFailed;
     if (uint32_t(at) >= view.count) {
       NoteIndexOutside(at, view.count, collection);
       return EvalFailed;
     }
-    LoadElement(view, ElementAt(view, uint32_t(at)), out);
+    LoadIntOrElement(view.type, IntElementAt(view.type, view.data, uint32_t(at)), out);
     return 0;
   }
   int32_t at = 0;
   EvaluateIndex(env, index, at);
   unsigned long result = EvalFailed;
   if (view.type && uint32_t(at) < view.count) {
-    LoadElement(view, ElementAt(view, uint32_t(at)), out);
+    LoadIntOrElement(view.type, IntElementAt(view.type, view.data, uint32_t(at)), out);
     result = 0;
   } else if (view.type) {
     NoteIndexOutside(at, view.count, collection);
@@ -828,6 +872,9 @@ NamedObject* ObjExprIndex::EvaluateName(ObjEnvironment* env, NamedObject*& name,
   at = 0;
   ObjExpr* expr = AsExpr(collection);
   if (!expr || !index) return nullptr;
+  // An index that runs no code is read first: the collection is then
+  // found once.
+  if (IndexInPlace(env, at)) return LocateElement(env, at, reference);
   NamedObject* collectionName = nullptr;
   TaggedValue attribute;
   if (!expr->EvaluateName(env, collectionName, attribute)) return nullptr;
@@ -853,7 +900,7 @@ NamedObject* ObjExprIndex::LocateElement(ObjEnvironment* env, int32_t at, Tagged
     return nullptr;
   }
   reference.tag = view.type;
-  reference.value.p = ElementAt(view, uint32_t(at));
+  reference.value.p = IntElementAt(view.type, view.data, uint32_t(at));
   return holder;
 }
 

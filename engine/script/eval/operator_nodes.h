@@ -52,6 +52,14 @@ class DirectOperand {
     out = held;
     return true;
   }
+  // Where the operand's value lies, not copied: a local's frame slot or a
+  // value node's value; null for any other operand or a name that is no
+  // local here. Nothing is run.
+  const TaggedValue* PlacedValue(NamedObject* operand, ObjEnvironment* env) {
+    if (form_ == Form::kUnknown) Decide(operand);
+    if (form_ == Form::kLocalName) return static_cast<ObjExprName*>(operand)->LocalValue(env);
+    return form_ == Form::kValueNode ? &static_cast<ObjectValue*>(operand)->value : nullptr;
+  }
   // The local variable a name operand finds in its frame slot; null for
   // any other operand.
   VariableName* SlotVariable(NamedObject* operand, ObjEnvironment* env) {
@@ -250,12 +258,26 @@ class ObjExprIndex : public ObjExpr {
   // Reads the element in place when the collection is a name whose
   // storage can be reached; answers false to have it evaluated as a copy.
   bool EvaluateInPlace(ObjEnvironment* env, TaggedValue& out, unsigned long& result);
+  // An Int local or constant index, read where it lies without running
+  // code; false for any other index.
+  bool IndexInPlace(ObjEnvironment* env, int32_t& at);
+  // The kernel Int, asked once: kernel types live as long as the compiled
+  // code does.
+  TypeTag* IntTag();
+  // The element `at` of a reading, and its value (owned): an Int element is
+  // placed by the size its type gave once and read as its four bytes.
+  char* IntElementAt(ObjType* type, char* data, uint32_t at);
+  void LoadIntOrElement(ObjType* type, char* at, TaggedValue& out);
   unsigned long EvaluateCopy(ObjEnvironment* env, TaggedValue& out);
 
   // The element last selected: its type and address inside storage that
   // outlives the evaluation (null when the collection was a copy).
   TypeTag* lastElementType = nullptr;
   void* lastElement = nullptr;
+  DirectOperand indexRead_;
+  TypeTag* intTag_ = nullptr;
+  size_t intElementHead_ = 0;
+  size_t intElementSize_ = 0;
 };
 
 // The object held in an element reference (an element's type and address);

@@ -1,6 +1,7 @@
 #include "engine/script/types/argument_binding.h"
 
 #include "engine/core/memory.h"
+#include "engine/script/eval/eval_nodes.h"
 #include "engine/script/eval/obj_environment.h"
 #include "engine/script/eval/obj_expr_name.h"
 #include "engine/script/types/kernel_types.h"
@@ -85,7 +86,7 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(const TypeIO::Parameter&
   // The generic tuple type owns no block, so the expression stays the
   // tree's.
   if (parameter.takesTupleExpression) {
-    ObjExpr* expression = ExprOf(source);
+    ObjExpr* expression = AsExpr(source);
     if (expression && expression->ExprCategory() == kCategoryTupleExpr) {
       TaggedValue itself(type, ZeroValue());
       itself.value.p = expression;
@@ -115,7 +116,7 @@ ArgumentBinding::Binding ArgumentBinding::BindParameter(const TypeIO::Parameter&
 // A String local of the parameter's own type lends its text to the native:
 // nothing frees or changes the local before the native returns.
 bool ArgumentBinding::LendLocalText(const TypeIO::Parameter& parameter, NamedObject* source) {
-  ObjExpr* expression = natives_ ? ExprOf(source) : nullptr;
+  ObjExpr* expression = natives_ ? AsExpr(source) : nullptr;
   if (!expression || expression->ExprCategory() != kCategoryExprName) return false;
   const TaggedValue* local = static_cast<ObjExprName*>(expression)->LocalValue(env_);
   if (!local || !local->tag || local->tag != parameter.type || local->tag->KnownKind() != kValueString) return false;

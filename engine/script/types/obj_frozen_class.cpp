@@ -1,5 +1,7 @@
 #include "engine/script/types/obj_frozen_class.h"
 
+#include <utility>
+
 #include "engine/script/types/argument_binding.h"
 #include "engine/script/types/native_arguments.h"
 #include "engine/script/types/type_io.h"
@@ -26,13 +28,16 @@ unsigned long ObjFrozenClass::Call(ObjEnvironment* env, NamedObject* self, ObjEx
     ObjType* type = first ? first->item : nullptr;
     io = type && type->IsIOType() ? static_cast<TypeIO*>(type) : nullptr;
   }
-  const std::shared_ptr<const Interface> described = Describe(io);
-  NativeArguments bound(described ? std::shared_ptr<const std::vector<std::string>>(described, &described->names)
-                                  : nullptr);
+  std::shared_ptr<const Interface> described = Describe(io);
+  const std::span<const TypeIO::Parameter> parameters =
+      described ? std::span(described->parameters) : std::span<const TypeIO::Parameter>();
+  // The record keeps the interface through the call: its names share the
+  // described interface's ownership, handed over without another count.
+  const std::vector<std::string>* names = described ? &described->names : nullptr;
+  NativeArguments bound(std::shared_ptr<const std::vector<std::string>>(std::move(described), names));
   // The binding keeps what the arguments were converted from until the
   // native is done.
-  ArgumentBinding arguments(env, self, scope, owner, bound,
-                            described ? std::span(described->parameters) : std::span<const TypeIO::Parameter>());
+  ArgumentBinding arguments(env, self, scope, owner, bound, parameters);
   if (lendsTexts) arguments.LendTexts();
   if (!arguments.Bind(io, args) || !arguments.Accepted()) return 1;
   const unsigned long answer = native(self, bound.Count() ? &bound : nullptr, result, env);
