@@ -348,6 +348,14 @@ void AppContext::StartHttpCommand(NamedDrawingObject* object, const HttpRequest&
   StartHTTPCommand(object, request);
 }
 
+bool IsApplicationContent(const char* path) {
+  if (!path || !*path || !g_scriptContext) return false;
+  GuestPlaces content;
+  for (const std::string& folder : {g_scriptContext->workingPath, g_scriptContext->systemPath})
+    if (!folder.empty()) content.folders.push_back(folder);
+  return InsidePlaces(JudgedPath(path), content);
+}
+
 void QuitApp(int exitCode) {
   if (!g_appContext) return;
   if (!g_appContext->IsHosted()) g_appContext->postedQuitCode = exitCode;

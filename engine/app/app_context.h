@@ -54,7 +54,7 @@ class AppContext : public PlatformContext {
   void ClearAppPathAndName();
 
   // The file index (see FileIndex): the number of the entry of a source.
-  int RegisterNewFileIndex(const char* folder, const char* internetPath, const char* webPath);
+  int RegisterNewFileIndex(const char* folder, const char* internetPath, const char* webPath) override;
   // The texts of entry `index`; all null for a number the index never gave.
   void GetFileIndexContent(long index, const char*& folder, const char*& internetPath, const char*& webPath) const;
   // The texts of the object's source; for an object without an entry, the
@@ -78,7 +78,7 @@ class AppContext : public PlatformContext {
   // With `wrap`, top-level drawables made as children of the application
   // object get a window wrapper of their own ("WinWrapper" of its
   // win_style); without, nothing changes.
-  void SetDefaultWinStyle(bool wrap);
+  void SetDefaultWinStyle(unsigned char wrap) override;
   // Tell the menu of that name in `menuBar` that an item got or lost its
   // check mark, or became enabled or disabled: its script handler
   // "CheckMenu" (or "EnableMenu") gets "item" and "check" (or "enable").
@@ -470,3 +470,9 @@ double WYMVersion();
 
 // Ends the application: posts the quit (unless hosted) and sets the quit bit.
 void QuitApp(int exitCode);
+
+// Whether `path` lies inside the application's own content folders: its
+// folder and the engine's system folder (after ".." steps and symbolic
+// links are resolved). Code in object files from anywhere else, such as a
+// folder the user browses, is never run: such files are read as data.
+bool IsApplicationContent(const char* path);

@@ -49,7 +49,7 @@ void TellMenu(NamedObject* menuBar, const char* menu, const char* handler, const
 
 }  // namespace
 
-void AppContext::SetDefaultWinStyle(bool wrap) {
+void AppContext::SetDefaultWinStyle(unsigned char wrap) {
   DrawingComposite* model = CompositeOf(appModel);
   if (wrap && model) model->win_style |= kCompositeStyleWinWrapper;
 }

@@ -133,8 +133,8 @@ NamedObject* ReadMap() {
   const std::string path = JoinPath(JoinPath(system, kMapFolder), "_filters.yspc");
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return nullptr;
-  // A settings file: its objects carry no scripts.
-  return LoadObjFromSpec(path.c_str(), nullptr, -1, nullptr, kLoadNoScripts);
+  // A settings file: nothing of it runs.
+  return LoadObjAsData(path.c_str(), nullptr, nullptr, 0);
 }
 
 bool IsRegisteredName(const std::vector<FileFilterClass*>& classes, const char* name) {

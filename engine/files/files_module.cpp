@@ -1,6 +1,7 @@
 #include "engine/files/files_module.h"
 
 #include "engine/files/built_in_file_filters.h"
+#include "engine/files/dir_spec.h"
 #include "engine/files/file_dialogue_starter.h"
 #include "engine/files/file_filter_registry.h"
 #include "engine/files/file_filter_spec.h"
@@ -8,6 +9,7 @@
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/files/view_spec.h"
 
 void RegisterFilesModule(ModuleRegistrar& registrar) {
   // The file-filter map's entries are kernel value types; the built-in
@@ -21,6 +23,9 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   // List entries, a unit of the 2D classes.
   registrar.ClassUnit("InitializeIconClasses", InitializeIconClasses);
   registrar.Classes(ClassLevel::kLibrary, InitializeFontIcons);
+  // DirSpec and ViewSpec: after the map classes and "Frame".
+  registrar.Classes(ClassLevel::kLibrary, InitializeDirSpecClass);
+  registrar.Classes(ClassLevel::kLibrary, InitializeViewSpecClass);
   FileFactHooks hooks = ThumbSpecFactHooks();
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);

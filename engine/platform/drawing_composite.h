@@ -133,7 +133,7 @@ class DrawingComposite : public NamedDrawingObject {
   // deriving unusable values from the children.
   WH DefaSize() override;
   // Derives unusable window sizes and unset positions from the children.
-  virtual void DefaSizeSettings();
+  void DefaSizeSettings() override;
   // The window was resized to (w, h): the stored size follows in its own
   // form (always with force), following children are resized, and
   // "OnSizeChanged" runs when the stored size changed. True on a change.
@@ -142,7 +142,7 @@ class DrawingComposite : public NamedDrawingObject {
   // window instead of itself: live, or as a rubber band on the desktop when
   // the application drags outlines (WhenMoveEnd then moves the window).
   bool Reconfigure(NamedDrawingObject* changed, NamedDrawingObject* shown, XYWH* old) override;
-  virtual float MaxConfigureSize();
+  float MaxConfigureSize() override;
   // The window's size when open, else the stored size resolved.
   WH ChildrenSize(bool useDefault) override;
   WH ClientSize() override;

@@ -1032,6 +1032,7 @@ class NamedDrawingObject : public NamedObject {
   virtual void KPAnimationStart(KPAnimationInterface* animation);
   virtual void KPAnimationStop(KPAnimationInterface* animation);
   // Applies the animation's current section; null when it has none.
+  using NamedObject::KPAnimationStep;
   virtual KPSectionInterface* KPAnimationStep(KPAnimationInterface* animation, XYWH& rect, ClipRegion& region);
   // Applies one interpolator of the section to the object.
   virtual void StepKPAnimation(KPSectionInterface* section, InterpolatorInterface* interpolator);

@@ -179,18 +179,20 @@ std::vector<std::string> ListDirSpecNames(const char* folder) {
   const std::string path = std::string(folder) + "/" + kFolderSpecName;
   if (!FilePathAvailable(path.c_str(), false)) return {};
   NamedObject* parent = g_appContext ? g_appContext->appModel : nullptr;
-  NamedObject* spec = LoadObjFromSpec(path.c_str(), parent, -1, nullptr, 0);
-  if (!spec) return {};
+  // A folder outside the application's own gives its order as data only.
+  NamedObject* order = IsApplicationContent(path.c_str()) ? LoadObjFromSpec(path.c_str(), parent, -1, nullptr, 0)
+                                                          : LoadObjAsData(path.c_str(), parent, nullptr, 0);
+  if (!order) return {};
   std::vector<std::string> names;
   TaggedValue value;
-  if (spec->GetAttributeValue("map", value) && IsObjectCode(value.Kind()) && value.value.p)
+  if (order->GetAttributeValue("map", value) && IsObjectCode(value.Kind()) && value.value.p)
     names = MapEntryNames(static_cast<NamedObject*>(value.value.p));
   value.Clearance();
   TaggedValue list;
-  if (names.empty() && spec->GetAttributeValue("file_list", list) && list.Kind() == kValueString)
+  if (names.empty() && order->GetAttributeValue("file_list", list) && list.Kind() == kValueString)
     names = SplitNames(list.value.s);
   list.Clearance();
-  FreeLoaded(spec);
+  FreeLoaded(order);
   return names;
 }
 

@@ -10,12 +10,15 @@
 #include "engine/script/compiler/compiler_nodes.h"
 #include "engine/script/compiler/sy_compiler.h"
 #include "engine/script/compiler/symbol_codes.h"
+#include "engine/script/eval/eval_nodes.h"
+#include "engine/script/eval/operator_nodes.h"
 #include "engine/script/script_context.h"
 #include "engine/script/types/kernel_types.h"
 #include "engine/script/types/member_name.h"
 #include "engine/script/types/native_binding.h"
 #include "engine/script/types/obj_melted_class.h"
 #include "engine/script/types/obj_type.h"
+#include "engine/script/types/obj_expr_tuple.h"
 #include "engine/script/types/object_value.h"
 #include "engine/script/types/type_adapt_cost.h"
 #include "engine/script/types/type_io.h"
@@ -50,6 +53,56 @@ bool IsLiteral(NamedObject* initial) {
       return true;
     default:
       return false;
+  }
+}
+
+// The declarations that hold or run code: a data-only load passes them over.
+bool DeclaresCode(unsigned long symbol) {
+  switch (symbol) {
+    case kSymClass:
+    case kSymFunc:
+    case kSymExit:
+    case kSymAuto:
+    case kSymEnter:
+    case kSymWith:
+    case kSymPersistent:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool StepsItsOperand(const char* op) { return std::strcmp(op, "++") == 0 || std::strcmp(op, "--") == 0; }
+
+// Whether evaluating the expression only reads: literals, tuples of such
+// expressions, operators other than the stepping ones on them, and names
+// and members read in place. No call, no assignment, no block.
+bool ReadsDataOnly(NamedObject* node) {
+  if (!node) return false;
+  if (!node->IsExpr()) return true;
+  const unsigned long category = static_cast<ObjExpr*>(node)->ExprCategory();
+  if ((category & kCategoryGroupValue) == kCategoryGroupValue) return true;
+  switch (category) {
+    case kCategoryNameEnumValue:
+    case kCategoryNameSetValue:
+      return true;
+    case kCategoryTupleExpr: {
+      auto* tuple = static_cast<ObjExprTuple*>(node);
+      for (NamedObject* item = tuple->items.First(); item; item = tuple->items.Next())
+        if (!ReadsDataOnly(item)) return false;
+      return true;
+    }
+    case kCategoryBinary: {
+      auto* binary = static_cast<ObjExprBinary*>(node);
+      return !StepsItsOperand(binary->op) && ReadsDataOnly(binary->left) &&
+             (!binary->right || ReadsDataOnly(binary->right));
+    }
+    case kCategoryPrefix: {
+      auto* prefix = static_cast<ObjExprPrefix*>(node);
+      return !StepsItsOperand(prefix->op) && ReadsDataOnly(prefix->operand);
+    }
+    default:
+      return ReadsWithoutEffects(node);
   }
 }
 
@@ -120,7 +173,48 @@ void SYCompiler::NeedsClassFileRead() {
   if (ObjMeltedClass* melted = AsMeltedClass(currentOwner->MyClass())) melted->readsClassFile = true;
 }
 
+// ---- Data-only loads ----------------------------------------------------------------------
+
+void SYCompiler::SkipDeclaration() {
+  for (;;) {
+    switch (Sym()) {
+      case kSymEnd:
+      case kSymRBrace:
+        return;
+      case kSymSemicolon:
+        NextSym();
+        return;
+      case kSymLBrace:
+        SkipBracketed();
+        if (Sym() == kSymSemicolon) NextSym();
+        return;
+      case kSymLParen:
+        SkipBracketed();
+        break;
+      default:
+        NextSym();
+        break;
+    }
+  }
+}
+
+bool SYCompiler::InLoadedTree(NamedObject* object) const {
+  for (TreeNode* node = object; node; node = node->parent)
+    if (node == dataRoot) return true;
+  return false;
+}
+
+bool SYCompiler::DataValueAllowed(const TaggedValue& value) const {
+  if (!DataOnly()) return true;
+  NamedObject* held = HeldObject(value);
+  return !held || InLoadedTree(held);
+}
+
 void SYCompiler::DeclarationInClassBody(bool predefine) {
+  if (DataOnly() && DeclaresCode(Sym())) {
+    SkipDeclaration();
+    return;
+  }
   switch (Sym()) {
     case kSymClass:
       NeedsClassFileRead();
@@ -432,10 +526,14 @@ bool SYCompiler::EvaluateInOwner(NamedObject* node, TaggedValue& out) {
   // A class name alone is no value (its node would be read as a value of
   // the class); the caller registers the failure.
   if (ObjExpr* expr = ExprOf(node); expr && expr->IsType()) return false;
+  if (DataOnly() && !ReadsDataOnly(node)) return false;
   ObjEnvironment* env = NewOwnerEnvironment(environment, currentOwner);
   const unsigned long result = node->Evaluate(env, out, 1);
   FreeOwnerEnvironment(env, environment);
-  return (result & 1) == 0;
+  if ((result & 1) == 0 && DataValueAllowed(out)) return true;
+  out.Clearance();
+  out = TaggedValue();
+  return false;
 }
 
 // ---- Types --------------------------------------------------------------------------------
@@ -871,9 +969,11 @@ NamedObject* SYCompiler::CreateObject(bool hypertextTag, bool persistent, bool p
   const bool convertedLater = !reopened && ConvertedForAttribute(owner, object);
   if (!reopened && !convertedLater) AssignToAttribute(owner, object);
   if (!predefine && !reopened) {
-    if (!arguments.empty())
+    // Data runs no constructor.
+    const bool callsConstructor = !DataOnly();
+    if (callsConstructor && !arguments.empty())
       CompileConstructorCall(object, arguments, owner);
-    else if (HasParameterlessInterface(object->MyClass()))
+    else if (callsConstructor && HasParameterlessInterface(object->MyClass()))
       CompileConstructorCall(object, "()", owner);
     FillFromClassFiles(object, object->MyClass());
   }
@@ -1031,7 +1131,11 @@ void SYCompiler::NameInitialization() {
       }
     }
   }
-  if (!object || !haveValue) {
+  if (haveValue && object && DataOnly() && (!InLoadedTree(object) || !DataValueAllowed(value))) {
+    // Data sets the members of its own objects to its own values only.
+    Error(InLoadedTree(object) ? "ConstExprExpected" : "MemberNameExpected");
+    value.Clearance();
+  } else if (!object || !haveValue) {
     Error("NameExpressionExpected");
     value.Clearance();
   } else if (reference.tag && reference.value.p) {
@@ -1062,7 +1166,10 @@ void SYCompiler::NameInitializationList() {
     if (Sym() == kSymSemicolon) {
       NextSym();
     } else if (Sym() == kSymWith) {
-      WithBlock();
+      if (DataOnly())
+        SkipDeclaration();
+      else
+        WithBlock();
     } else if (Sym() == kSymObject) {
       NextSym();
       CreateObject(false, false, false);

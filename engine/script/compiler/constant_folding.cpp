@@ -692,6 +692,11 @@ int SYCompiler::ExpressionValue(ObjType* wanted, TaggedValue& out, NamedObject*&
     }
     case kValueStatement:
     case kValueBlock:
+      if (DataOnly()) {
+        // A block in data would run later.
+        Error("ConstExprExpected");
+        return -1;
+      }
       if (ReadBlockConstant(out) == 0) return 0;
       break;
     case kValueTuple:

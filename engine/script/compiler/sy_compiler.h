@@ -93,6 +93,14 @@ constexpr unsigned long kCompileNoMethods = 0x10;
 // Compile flag: picture values register their shared entries without
 // reading the picture files; whoever shows a picture fills its entry.
 constexpr unsigned long kCompileDeferPictures = 0x20;
+// Compile flag: the text is data from outside the application. Besides the
+// methods, every declaration that would run or keep code is passed over
+// ("enter", "exit", "with", class declarations, persistent objects,
+// constructor calls); no class file is imported; start values may only be
+// literals and operators on them, names and members read in place; a value
+// or an assignment that reaches an object outside the loaded tree is
+// refused.
+constexpr unsigned long kCompileDataOnly = 0x40;
 
 class SYCompiler {
  public:
@@ -322,6 +330,8 @@ class SYCompiler {
   // The load options (script_loader.h) the text is compiled with;
   // kCompileNoMethods among them passes every method declaration over.
   unsigned long compileFlags = 0;
+  // The outermost object a data-only load makes.
+  NamedObject* dataRoot = nullptr;
 
   // ---- Loading state
   void RegisterScript(NamedObject* object, ObjExpr* block);
@@ -418,6 +428,15 @@ class SYCompiler {
   void ChainConstructor(ObjBlock* block);
   void StoreInitialValue(NamedObject* variable, ObjType* type, NamedObject* initial);
   bool EvaluateInOwner(NamedObject* node, TaggedValue& out);
+  // ---- Data-only loads (kCompileDataOnly)
+  bool DataOnly() const { return (compileFlags & kCompileDataOnly) != 0; }
+  // Passes one declaration over: up to its body in braces or its ";".
+  void SkipDeclaration();
+  // Whether `object` lies in the tree that the data-only load is making.
+  bool InLoadedTree(NamedObject* object) const;
+  // Whether a value read in a data-only load may be kept: one that holds an
+  // object must hold one of the loaded tree.
+  bool DataValueAllowed(const TaggedValue& value) const;
   void WithBlock();
   NamedObject* WithDesignator();
   void WithItems(bool single);

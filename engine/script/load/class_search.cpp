@@ -228,6 +228,11 @@ unsigned char SYCompiler::SearchFile(const char* name, const char* folder, const
 
 ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, const char* extension) {
   if (!className) return nullptr;
+  if (DataOnly()) {
+    // Data brings no class file along: its classes must be known.
+    Error("ClassExpected");
+    return nullptr;
+  }
   std::string path, foundFolder;
   const unsigned char found = SearchFile(className, place && place[0] ? place : nullptr, extension, path, foundFolder);
   if (found == 0) {
@@ -247,6 +252,10 @@ ObjType* SYCompiler::ImportClassSpec(const char* className, const char* place, c
 }
 
 ObjType* SYCompiler::ImportClassText(const char* className, const std::string& text) {
+  if (DataOnly()) {
+    Error("ClassExpected");
+    return nullptr;
+  }
   if (!className || PushLexica(text.c_str(), 1, nullptr) != 1) return nullptr;
   lexer.AllowMemberModifiers();
   ObjType* cls = ImportOpenClass(className, {});

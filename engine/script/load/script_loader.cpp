@@ -293,7 +293,10 @@ NamedObject* SYCompiler::LoadObjectFromSpec(NamedObject* parent, ObjType* wanted
   object->SetDynamic();
   object->flags |= kObjSingleton;
   if (parent && !(options & kLoadDetached)) parent->ChildAdded(object);
-  if (parent) CompileCall(*this, object, arguments, parent, HasParameterlessInterface(cls));
+  if (DataOnly())
+    dataRoot = object;
+  else if (parent)
+    CompileCall(*this, object, arguments, parent, HasParameterlessInterface(cls));
   FillFromClassFiles(object, cls);
   object->flags |= classHeader ? kObjFromClassHeader : kObjFromObjectFile;
   if (Sym() == kSymLBrace) {
@@ -548,6 +551,7 @@ int OpenSourceErrors(Lexica& lexer) { return lexer.Errors() ? lexer.Errors()->Er
 }  // namespace
 
 static_assert(kLoadNoScripts == kCompileNoMethods, "one flag in the load options and the compile flags");
+static_assert(kLoadDataOnly == kCompileDataOnly, "one flag in the load options and the compile flags");
 
 std::vector<NamedObject*> LoadObjectsFromText(const char* text, NamedObject* parent) {
   return LoadObjectsFromText(text, parent, 0);
@@ -598,6 +602,21 @@ NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileInd
     g_scriptContext->DoScript(nullptr);
   }
   g_scriptContext->PopScripts();
+  return object;
+}
+
+NamedObject* LoadObjAsData(const char* path, NamedObject* parent, ObjType* wantedClass, unsigned long options) {
+  // Whatever the load registers to run (a known class's "enter" blocks) is
+  // dropped with the list: data starts nothing.
+  List<ObjScript*> registered;
+  NamedObject* object = nullptr;
+  {
+    ScriptCollector collect(registered);
+    object = LoadObjFromSpec(path, parent, -1, wantedClass, options | kLoadNoScripts | kLoadDataOnly, nullptr,
+                             &registered);
+  }
+  for (ObjScript* script = registered.First(); script; script = registered.Next()) delete script;
+  registered.Clearance();
   return object;
 }
 

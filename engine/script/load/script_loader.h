@@ -46,6 +46,9 @@ enum : unsigned long {
   kLoadCreateObject = 0x8,
   // Methods are passed over: the objects carry no scripts (kCompileNoMethods).
   kLoadNoScripts = 0x10,
+  // The file is data from outside the application: nothing of it runs
+  // (kCompileDataOnly). Used through LoadObjAsData.
+  kLoadDataOnly = 0x40,
 };
 
 // Object flags that loading sets.
@@ -66,6 +69,15 @@ NamedObject* LoadObjFromSpec(const char* path, NamedObject* parent, long fileInd
                              unsigned long options, const char* objectName = nullptr,
                              List<ObjScript*>* scripts = nullptr, SYHeader* header = nullptr,
                              ThreadPreload* worker = nullptr);
+// Loads one object from the file `path` under `parent` keeping only its
+// data: methods, handlers, "enter" and "exit" blocks, "with" blocks,
+// class declarations and constructor calls are passed over, no class file
+// is imported (the class must be known), start values are constants and
+// nothing of the file runs, now or later. For files from places the
+// application does not own. Null, as LoadObjFromSpec answers, when the
+// file is missing or holds no usable object of `wantedClass`.
+NamedObject* LoadObjAsData(const char* path, NamedObject* parent, ObjType* wantedClass,
+                           unsigned long options = kLoadInitialize);
 // Loads every object of the file (headers after one another, optionally
 // separated by ";") under `parent` and runs their start-up scripts.
 void LoadObjsFromSpec(const char* path, NamedObject* parent, long fileIndex, ObjType* wantedClass,

@@ -442,3 +442,71 @@ TEST_F(ScriptLoader, ReadClassSpecMakesAnObjectOfTheClass) {
 }
 
 }  // namespace
+
+// ---- Object files read as data ------------------------------------------------------------
+
+class DataLoad : public ScriptLoader {
+ protected:
+  DataLoad() {
+    Write("app/Counter.ycls", "class Counter : Object { n : Int = 0; enter { owner.ran = 1; } };");
+    Write("outside/Evil.ycls", "class Evil : Object { enter { owner.ran = 1; } };");
+    const std::string host = Write("app/host.yobj",
+                                   "object Host\n{\n  ran : Int = 0;\n  func Mark() : Int { ran = 1; return 7; }\n"
+                                   "  object known : Counter { };\n};\n");
+    host_object = LoadObjFromSpec(host.c_str(), Root(), 0, nullptr, 0);
+    SetIntOf(host_object, "ran", 0);
+  }
+  void SetIntOf(NamedObject* object, const char* member, int value) {
+    TaggedValue v(KernelType(kKernelInt), ZeroValue());
+    v.value.i = value;
+    object->SetAttributeValue(member, v);
+  }
+  NamedObject* host_object = nullptr;
+};
+
+TEST_F(DataLoad, DeclarationsThatHoldCodeArePassedOverAndTheDataStays) {
+  ASSERT_NE(host_object, nullptr) << Log();
+  const std::string text =
+      "object D\n{\n  x : Int = 1;\n  enter { owner.ran = 1; x = 2; }\n  auto enter() { owner.ran = 1; }\n"
+      "  exit { owner.ran = 1; }\n  func OnKey(k : Int) : Int { owner.ran = 1; return 1; }\n"
+      "  with (owner) { ran = 1; };\n  class Inner : Object { enter { owner.ran = 1; } };\n"
+      "  object kid : Counter { n = 5; };\n  object other : Object { y : Int = 3; enter { y = 4; } };\n};\n";
+  const std::string path = Write("outside/_dir.yspc", text);
+  NamedObject* data = LoadObjAsData(path.c_str(), host_object, nullptr);
+  ASSERT_NE(data, nullptr) << Log();
+  EXPECT_EQ(IntOf(data, "x"), 1);
+  EXPECT_EQ(IntOf(NamedObjectOf(data->MyChild("kid")), "n"), 5) << "a known class's object keeps its data";
+  EXPECT_EQ(IntOf(NamedObjectOf(data->MyChild("other")), "y"), 3);
+  EXPECT_EQ(data->MyClass()->SearchMember("OnKey"), nullptr) << "no handler";
+  data->Remove();
+  TreeNode::Free(data);
+  EXPECT_EQ(IntOf(host_object, "ran"), 0) << "not even the exit block ran";
+  EXPECT_TRUE(Context().RunningScripts.Empty());
+
+  // The same file as the application's own content runs its blocks.
+  NamedObject* own = LoadObjFromSpec(path.c_str(), host_object, 0, nullptr, 0, "own");
+  ASSERT_NE(own, nullptr) << Log();
+  EXPECT_EQ(IntOf(own, "x"), 2);
+  EXPECT_EQ(IntOf(host_object, "ran"), 1);
+}
+
+TEST_F(DataLoad, DataThatWouldRunCodeOrReachOutsideDoesNotLoad) {
+  ASSERT_NE(host_object, nullptr) << Log();
+  const char* refused[] = {
+      "object D { x : Int = owner.Mark(); };",          // a call in a start value
+      "object D { x : Int = 1; owner.ran = 1; };",     // an assignment outside the tree
+      "object D { b : Block = { owner.ran = 1; }; };",  // a block to run later
+      "object D { o : Object = owner; };",              // a reference outside the tree
+      "object D : Evil { };",                           // a class file beside the data
+  };
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    const std::string path = Write("outside/_view.yspc", text);
+    EXPECT_EQ(LoadObjAsData(path.c_str(), host_object, nullptr), nullptr);
+    EXPECT_EQ(IntOf(host_object, "ran"), 0);
+    EXPECT_TRUE(Context().RunningScripts.Empty());
+  }
+  EXPECT_EQ(RegisteredType("Evil"), nullptr) << "the class file was not read";
+  const std::string path = Write("outside/_view.yspc", "object D { x : Int = 2 * 3 + 1; s : String = \"a\"; };");
+  EXPECT_EQ(IntOf(LoadObjAsData(path.c_str(), host_object, nullptr), "x"), 7) << "operators on literals are data";
+}

@@ -124,7 +124,9 @@ void WindowListFrame::CloseDialogue() {
 }
 
 void WindowListFrame::CloseChosen() {
-  auto [item, sheet] = Chosen();
+  // Plain locals: clang 14 lets no lambda capture a structured binding.
+  const auto [chosenItem, sheet] = Chosen();
+  NamedDrawingObject* item = chosenItem;
   if (!item) return;
   if (sheet && sheet->caption) sheet->ActionNotify(sheet->caption, kCaptionClose, nullptr);
   auto at = std::find_if(items_.begin(), items_.end(), [item](const auto& entry) { return entry.first == item; });

@@ -592,6 +592,7 @@ class Frame : public NamedDrawingObject {
   // Selection steps.
   void MarkSelectionChanged() { modeFlags |= kModeSelectionChanged; }
   void RaiseSelectChanged();
+  using NamedDrawingObject::Append;
   void Append(NamedDrawingObject* child);
   void SelectAlone(NamedDrawingObject* child, unsigned char mode, bool notify, bool update);
   void SelectAdded(NamedDrawingObject* child, unsigned char mode, bool notify, bool update);
