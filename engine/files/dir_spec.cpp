@@ -1,5 +1,7 @@
 #include "engine/files/dir_spec.h"
 
+#include <strings.h>
+
 #include <string>
 
 #include "engine/app/app_context.h"
@@ -8,6 +10,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/text_utils.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/script_context.h"
@@ -31,6 +34,35 @@ std::string MapEntryList(MapDictionary* map) {
     list += entry->Name();
   }
   return list;
+}
+
+// The first client icon of the holder named `entry` (any case, a leading
+// '/' of the entry not compared).
+NamedDrawingObject* IconNamed(NamedDrawingObject* holder, unsigned long iconClass, const std::string& entry) {
+  const char* name = entry.c_str() + (entry[0] == '/' ? 1 : 0);
+  for (NamedDrawingObject* icon = holder->FirstClientChildInType(iconClass); icon;
+       icon = holder->NextClientChildInType(icon, iconClass))
+    if (!icon->IsAnonymous() && strcasecmp(icon->Name(), name) == 0) return icon;
+  return nullptr;
+}
+
+void SetInfoText(NamedObject* icon, const char* text) {
+  Value copy = ZeroValue();
+  copy.s = NewString(text);
+  TaggedValue value(KernelType(kKernelString), copy);
+  icon->SetAttributeValue("info", value);
+  value.Clearance();
+}
+
+void DeleteHiddenIcons(NamedDrawingObject* holder, unsigned long iconClass) {
+  std::vector<NamedDrawingObject*> hidden;
+  for (NamedDrawingObject* icon = holder->FirstClientChildInType(iconClass); icon;
+       icon = holder->NextClientChildInType(icon, iconClass))
+    if (icon->draw_style & kDrawStyleHidden) hidden.push_back(icon);
+  for (NamedDrawingObject* icon : hidden) {
+    icon->RemoveForDelete();
+    TreeNode::Free(icon);
+  }
 }
 
 void ReleaseReference(NamedObject*& held, NamedObject* holder) {
@@ -87,6 +119,28 @@ void DirSpec::RefObjectChanged(NamedObject* old, NamedObject* now) {
     if (old == map) map = dynamic_cast<MapDictionary*>(now);
   }
   NamedObject::RefObjectChanged(old, now);
+}
+
+void DirSpec::ArrangeIcons(DirSpec* dirSpec, NamedDrawingObject* holder, unsigned long iconClass) {
+  if (!dirSpec || !holder) return;
+  NamedDrawingObject* first = holder->FirstClientChildInType(iconClass);
+  // Listed icons go before a first icon that the list leaves out.
+  const bool takeFirstPlace = first && first->IsFirstChild();
+  NamedDrawingObject* placed = first;
+  bool movedAny = false;
+  for (const std::string& entry : DirSpecEntries(dirSpec)) {
+    NamedDrawingObject* icon = IconNamed(holder, iconClass, entry);
+    if (!icon) continue;
+    icon->draw_style &= ~kDrawStyleHidden;
+    if (const char* text = DirSpecEntryInfo(dirSpec, entry.c_str())) SetInfoText(icon, text);
+    if (icon != placed) {
+      icon->PlaceInFrontOf(placed, 0);
+      if (takeFirstPlace && !movedAny && placed == first) holder->SetToFirst(icon);
+      movedAny = true;
+    }
+    placed = icon;
+  }
+  DeleteHiddenIcons(holder, iconClass);
 }
 
 std::vector<std::string> DirSpecEntries(const DirSpec* dirSpec) {

@@ -13,6 +13,7 @@
 #include "engine/script/objects/named_object.h"
 
 class MapDictionary;
+class NamedDrawingObject;
 
 // Bits of "style" (the set "DirStyle").
 enum : unsigned long {
@@ -34,6 +35,15 @@ class DirSpec : public NamedObject {
   void BeforeChildClearance() override;
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
+
+  // Shows the holder's client children of the class `iconClass` (the file
+  // icons, made hidden by the listing) that the file list names, in list
+  // order, names compared ignoring case and a leading '/': each named icon
+  // is shown, takes its map text as its "info" and moves to directly after
+  // the one placed before it (the holder's first icon counting as placed
+  // first). The icons still hidden afterwards are deleted; the DirSpec is
+  // not changed.
+  static void ArrangeIcons(DirSpec* dirSpec, NamedDrawingObject* holder, unsigned long iconClass);
 
   char* info = nullptr;       // owned
   float icon_width = 0;       // GeoScalar: the large image's width

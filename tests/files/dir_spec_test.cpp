@@ -16,10 +16,12 @@
 #include "engine/files/files_module.h"
 #include "engine/files/view_spec.h"
 #include "engine/geometry/geo_scalar.h"
+#include "engine/platform/named_drawing_object.h"
 #include "engine/platform/draw/drawing_module.h"
 #include "engine/script/load/script_loader.h"
 #include "engine/script/objects/map_dictionary.h"
 #include "engine/script/types/kernel_types.h"
+#include "engine/script/types/native_binding.h"
 #include "engine/text/text_module.h"
 #include "engine/ui/ui_module.h"
 #include "engine/vector/vector_module.h"
@@ -122,6 +124,60 @@ TEST_F(DirSpecTest, ImageSizesArePixelsOfTheOnePixelLengthOrLengths) {
       {200000, 0},           {610000, 0},             {1.5f, 1.5f},             {0, 0},
   };
   for (const auto& c : cases) EXPECT_FLOAT_EQ(DirSpecImageLength(c.value), c.length) << c.value;
+}
+
+// The holder's children in ring order, "*" marking a hidden one.
+std::string IconOrder(NamedObject* holder) {
+  std::string order;
+  for (TreeNode* node : ChildrenOf(holder)) {
+    auto* icon = dynamic_cast<NamedDrawingObject*>(NamedObjectOf(node));
+    if (!icon) continue;
+    if (!order.empty()) order += ' ';
+    order += std::string(icon->Name()) + ((icon->draw_style & kDrawStyleHidden) ? "*" : "");
+  }
+  return order;
+}
+
+TEST_F(DirSpecTest, ArrangingShowsTheListedIconsInListOrderAndDeletesTheOthers) {
+  ObjType* iconClass = RegisteredType("Icon");
+  ObjType* frameClass = RegisteredType("Frame");
+  ASSERT_TRUE(iconClass && frameClass);
+  const struct {
+    const char* icons;  // "*": made hidden, as the listing makes file icons
+    const char* list;
+    const char* arranged;
+  } cases[] = {
+      {"a.txt* b.txt* sub c.txt*", "C.TXT,a.txt", "c.txt a.txt sub"},
+      {"a.txt* b.txt* sub c.txt*", "x.txt", "sub"},
+      {"b.txt* a.txt* c.txt*", "a.txt;a.txt\nc.txt", "a.txt c.txt"},
+      {"sub other c.txt*", "c.txt;/sub", "c.txt sub other"},
+      {"a.txt* b.txt*", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    NamedObject* holderObject = CreateObject(frameClass, "holder", nullptr);
+    auto* holder = dynamic_cast<NamedDrawingObject*>(holderObject);
+    ASSERT_NE(holder, nullptr);
+    std::string names = c.icons;
+    for (size_t start = 0; start < names.size();) {
+      size_t end = names.find(' ', start);
+      if (end == std::string::npos) end = names.size();
+      std::string name = names.substr(start, end - start);
+      const bool hidden = name.back() == '*';
+      if (hidden) name.pop_back();
+      auto* icon = dynamic_cast<NamedDrawingObject*>(CreateObject(iconClass, name.c_str(), holder));
+      ASSERT_NE(icon, nullptr);
+      if (hidden) icon->draw_style |= kDrawStyleHidden;
+      start = end + 1;
+    }
+    auto* dirSpec = new DirSpec(0, nullptr, nullptr);
+    dirSpec->file_list = NewString(c.list);
+    DirSpec::ArrangeIcons(dirSpec, holder, iconClass->ClassID());
+    EXPECT_EQ(IconOrder(holder), c.arranged);
+    EXPECT_STREQ(dirSpec->file_list, c.list) << "the DirSpec is not changed";
+    TreeNode::Free(dirSpec);
+    TreeNode::Free(holder);
+  }
 }
 
 TEST_F(DirSpecTest, TheViewSpecNamesTheFrameThatReceivesTheListing) {
