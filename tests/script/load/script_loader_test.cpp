@@ -441,20 +441,22 @@ TEST_F(ScriptLoader, ReadClassSpecMakesAnObjectOfTheClass) {
   EXPECT_EQ(ReadClassSpec(nullptr, "x", cls, unchanged, Root(), "ycls", nullptr), nullptr);
 }
 
-}  // namespace
 
 // ---- Object files read as data ------------------------------------------------------------
 
 class DataLoad : public ScriptLoader {
  protected:
   DataLoad() {
-    Write("app/Counter.ycls", "class Counter : Object { n : Int = 0; enter { owner.ran = 1; } };");
-    Write("outside/Evil.ycls", "class Evil : Object { enter { owner.ran = 1; } };");
+    Write("app/Counter.ycls", "class Counter : Object { n : Int = 0; enter { n = 9; } };");
+    Write("outside/Evil.ycls", "class Evil : Object { e : Int = 0; enter { e = 1; } };");
     const std::string host = Write("app/host.yobj",
                                    "object Host\n{\n  ran : Int = 0;\n  func Mark() : Int { ran = 1; return 7; }\n"
                                    "  object known : Counter { };\n};\n");
     host_object = LoadObjFromSpec(host.c_str(), Root(), 0, nullptr, 0);
-    SetIntOf(host_object, "ran", 0);
+    if (host_object)
+      SetIntOf(host_object, "ran", 0);
+    else
+      ADD_FAILURE() << Log();
   }
   void SetIntOf(NamedObject* object, const char* member, int value) {
     TaggedValue v(KernelType(kKernelInt), ZeroValue());
@@ -470,12 +472,12 @@ TEST_F(DataLoad, DeclarationsThatHoldCodeArePassedOverAndTheDataStays) {
       "object D\n{\n  x : Int = 1;\n  enter { owner.ran = 1; x = 2; }\n  auto enter() { owner.ran = 1; }\n"
       "  exit { owner.ran = 1; }\n  func OnKey(k : Int) : Int { owner.ran = 1; return 1; }\n"
       "  with (owner) { ran = 1; };\n  class Inner : Object { enter { owner.ran = 1; } };\n"
-      "  object kid : Counter { n = 5; };\n  object other : Object { y : Int = 3; enter { y = 4; } };\n};\n";
+      "  object kid : Counter { n : Int = 5; };\n  object other : Object { y : Int = 3; enter { y = 4; } };\n};\n";
   const std::string path = Write("outside/_dir.yspc", text);
   NamedObject* data = LoadObjAsData(path.c_str(), host_object, nullptr);
   ASSERT_NE(data, nullptr) << Log();
   EXPECT_EQ(IntOf(data, "x"), 1);
-  EXPECT_EQ(IntOf(NamedObjectOf(data->MyChild("kid")), "n"), 5) << "a known class's object keeps its data";
+  EXPECT_EQ(IntOf(NamedObjectOf(data->MyChild("kid")), "n"), 5) << "its class's enter block did not run";
   EXPECT_EQ(IntOf(NamedObjectOf(data->MyChild("other")), "y"), 3);
   EXPECT_EQ(data->MyClass()->SearchMember("OnKey"), nullptr) << "no handler";
   data->Remove();
@@ -483,8 +485,9 @@ TEST_F(DataLoad, DeclarationsThatHoldCodeArePassedOverAndTheDataStays) {
   EXPECT_EQ(IntOf(host_object, "ran"), 0) << "not even the exit block ran";
   EXPECT_TRUE(Context().RunningScripts.Empty());
 
-  // The same file as the application's own content runs its blocks.
-  NamedObject* own = LoadObjFromSpec(path.c_str(), host_object, 0, nullptr, 0, "own");
+  // Loaded as the application's own content, such a block runs.
+  const std::string ownPath = Write("app/_dir.yspc", "object D { x : Int = 1; enter { owner.ran = 1; x = 2; } };");
+  NamedObject* own = LoadObjFromSpec(ownPath.c_str(), host_object, 0, nullptr, 0, "own");
   ASSERT_NE(own, nullptr) << Log();
   EXPECT_EQ(IntOf(own, "x"), 2);
   EXPECT_EQ(IntOf(host_object, "ran"), 1);
@@ -510,3 +513,5 @@ TEST_F(DataLoad, DataThatWouldRunCodeOrReachOutsideDoesNotLoad) {
   const std::string path = Write("outside/_view.yspc", "object D { x : Int = 2 * 3 + 1; s : String = \"a\"; };");
   EXPECT_EQ(IntOf(LoadObjAsData(path.c_str(), host_object, nullptr), "x"), 7) << "operators on literals are data";
 }
+
+}  // namespace
