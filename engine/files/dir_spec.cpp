@@ -177,9 +177,7 @@ NamedObject* LoadFolderPresentationFile(const char* folder, const char* fileName
   const std::string path = JoinPath(folder, fileName);
   if (!FilePathAvailable(path.c_str(), false)) return nullptr;
   if (IsApplicationContent(path.c_str())) return owner->LoadContent(path.c_str(), type, nullptr, nullptr, nullptr);
-  NamedObject* loaded = LoadObjAsData(path.c_str(), owner, type);
-  if (loaded) loaded->SetDynamic();
-  return loaded;
+  return LoadObjAsData(path.c_str(), owner, type);
 }
 
 DirSpec* LoadFolderDirSpec(const char* folder, NamedObject* owner) {

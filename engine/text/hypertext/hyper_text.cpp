@@ -371,7 +371,8 @@ void HyperText::AddEmbeddedObject(HTPara* paragraph, const std::string& definiti
                                 " definitions deep and is left out");
     return;
   }
-  const unsigned long options = trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts);
+  // Passive objects run nothing, not even a call in a start value.
+  const unsigned long options = trusted ? 0ul : static_cast<unsigned long>(kLoadNoScripts | kLoadDataOnly);
   const std::string text = "object " + definition;
   if (IsHolderDefinition(definition)) {
     // A holder written out keeps its attachment, margin and position; the

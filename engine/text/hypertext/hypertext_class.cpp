@@ -58,13 +58,16 @@ class HyperTextClass : public MakingClass<HyperText> {
     if (!compiler || !hypertext) return false;
     Lexica& lexer = compiler->Lexer();
     const bool markup = lexer.Sym() == kSymOperator && lexer.Text() && std::strcmp(lexer.Text(), "<") == 0;
+    // A hypertext in a file read as data embeds passive objects only.
+    const bool trusted = !(compiler->compileFlags & kCompileDataOnly);
     if (markup) {
-      for (const MarkupError& error : hypertext->ReadMarkup(MarkupSource(lexer), true)) compiler->Error(error.key.c_str());
+      for (const MarkupError& error : hypertext->ReadMarkup(MarkupSource(lexer), trusted))
+        compiler->Error(error.key.c_str());
     } else if (lexer.Sym() == kSymString) {
       std::string text = lexer.Element().string.value_or("");
       std::string escaped;
       for (const char c : text) escaped += c == '<' ? std::string("&lt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
-      hypertext->ReadMarkup(escaped, true);
+      hypertext->ReadMarkup(escaped, trusted);
     } else {
       return false;
     }
