@@ -125,7 +125,7 @@ void DirSpec::ArrangeIcons(DirSpec* dirSpec, NamedDrawingObject* holder, unsigne
   if (!dirSpec || !holder) return;
   NamedDrawingObject* first = holder->FirstClientChildInType(iconClass);
   // Listed icons go before a first icon that the list leaves out.
-  const bool takeFirstPlace = first && first->IsFirstChild();
+  const bool takeFirstPlace = first && holder->FirstChild() == first;
   NamedDrawingObject* placed = first;
   bool movedAny = false;
   for (const std::string& entry : DirSpecEntries(dirSpec)) {
@@ -134,7 +134,7 @@ void DirSpec::ArrangeIcons(DirSpec* dirSpec, NamedDrawingObject* holder, unsigne
     icon->draw_style &= ~kDrawStyleHidden;
     if (const char* text = DirSpecEntryInfo(dirSpec, entry.c_str())) SetInfoText(icon, text);
     if (icon != placed) {
-      icon->PlaceInFrontOf(placed, 0);
+      icon->PlaceInBackOf(placed, 0);
       if (takeFirstPlace && !movedAny && placed == first) holder->SetToFirst(icon);
       movedAny = true;
     }
@@ -184,6 +184,8 @@ DirSpec* LoadFolderDirSpec(const char* folder, NamedObject* owner) {
   ObjType* type = RegisteredType("DirSpec");
   NamedObject* loaded = type ? LoadFolderPresentationFile(folder, kDirSpecFile, type, owner) : nullptr;
   auto* dirSpec = dynamic_cast<DirSpec*>(loaded);
+  // Nameless: the owner may load the file again (a folder read anew).
+  if (dirSpec) dirSpec->RenameToAnonymous();
   if (loaded && !dirSpec) {
     // A class of the application that derives from DirSpec natively is a
     // DirSpec; anything else is not one.

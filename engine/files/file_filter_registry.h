@@ -16,7 +16,7 @@
 class FileFilterSpec;
 class NamedObject;
 class ObjType;
-struct TaggedValue;
+class TaggedValue;
 
 // Loads the filter plug-ins and builds the extension table and the map
 // (the map file's entries that name a registered class, and the first

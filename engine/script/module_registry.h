@@ -194,7 +194,7 @@ struct MediaPreviewHooks {
 };
 
 class FileFilterClass;
-struct TaggedValue;
+class TaggedValue;
 // The file-filter registry (the files module), for the layers below it.
 struct FileFilterHooks {
   // The class chosen for an extension; null when none.

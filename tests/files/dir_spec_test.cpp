@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/animation/animation_module.h"
@@ -49,6 +50,10 @@ class DirSpecTest : public testing::Test {
     std::ofstream(path) << text;
     return path;
   }
+  std::string Log() {
+    std::ifstream in(folder / "system/work/error.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
   int Ran() {
     TaggedValue value;
     return host && host->GetAttributeValue("ran", value) ? value.value.i : -1;
@@ -75,7 +80,7 @@ TEST_F(DirSpecTest, AFolderOutsideTheApplicationGivesItsDirSpecAsDataOnly) {
 
   // The same file in the application's own folder runs as content does.
   Write("app/own/_dir.yspc", kScriptedDirSpec);
-  ASSERT_NE(LoadFolderDirSpec((folder / "app/own").c_str(), host), nullptr);
+  ASSERT_NE(LoadFolderDirSpec((folder / "app/own").c_str(), host), nullptr) << Log();
   EXPECT_EQ(Ran(), 1);
 }
 
@@ -93,14 +98,22 @@ TEST_F(DirSpecTest, AnEmptyFileListIsMadeFromTheNamedEntriesOfTheMap) {
   ASSERT_NE(host, nullptr);
   Write("mapped/_dir.yspc",
         "object _dir : DirSpec\n{\n  object map : MapDictionary\n  {\n"
-        "    object \"b.txt\" : MapNode { value = \"Bee\"; };\n    object : MapNode { value = \"nameless\"; };\n"
-        "    object \"/sub\" : MapNode { value = \"Folder\"; };\n  };\n};\n");
+        "    \"b.txt\"    \"Bee\"\n    \"/sub\"    \"Folder\"\n  };\n};\n");
   DirSpec* dirSpec = LoadFolderDirSpec((folder / "mapped").c_str(), host);
-  ASSERT_NE(dirSpec, nullptr);
+  ASSERT_NE(dirSpec, nullptr) << Log();
   EXPECT_STREQ(dirSpec->file_list, "b.txt,/sub");
   EXPECT_STREQ(DirSpecEntryInfo(dirSpec, "/sub"), "Folder");
   EXPECT_EQ(DirSpecEntryInfo(dirSpec, "sub"), nullptr) << "entries are named as the list writes them";
   EXPECT_TRUE(HasFolderEntries(dirSpec));
+
+  Write("nameless/_dir.yspc",
+        "object _dir : DirSpec\n{\n  object map : MapDictionary\n  {\n"
+        "    object \"a.txt\" : MapNode { };\n    object : MapNode { };\n    object \"/d\" : MapNode { };\n"
+        "  };\n};\n");
+  dirSpec = LoadFolderDirSpec((folder / "nameless").c_str(), host);
+  ASSERT_NE(dirSpec, nullptr) << Log();
+  EXPECT_STREQ(dirSpec->file_list, "a.txt,/d") << "a nameless entry is left out";
+  EXPECT_EQ(DirSpecEntryInfo(dirSpec, "a.txt"), nullptr) << "an entry without text";
 }
 
 TEST_F(DirSpecTest, TheFileListSplitsAtCommasSemicolonsAndLineBreaks) {

@@ -19,7 +19,7 @@
 #include "engine/script/compiler/error_list.h"
 
 class Parser;
-class Bit16ArrayVal;
+struct Bit16ArrayVal;
 
 constexpr int kTokenTextSize = 520;
 // The most characters of one token that are stored; later ones are dropped.
