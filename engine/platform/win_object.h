@@ -28,20 +28,20 @@ class WinObject : public NamedDrawingObject {
   void Clearance() override;
 
   // ---- Size
-  WH MySize() { return WH{width, height}; }
-  virtual WH ClientSize() { return WH{width, height}; }
-  virtual WH GetSize() { return WH{width, height}; }
-  virtual void SetSize(float w, float h) {
+  WH MySize() override { return WH{width, height}; }
+  WH ClientSize() override { return WH{width, height}; }
+  WH GetSize() override { return WH{width, height}; }
+  void SetSize(float w, float h) override {
     width = w;
     height = h;
   }
   // Takes w and h where the current size is unusable or force is set;
   // false when the size stays as it was.
-  virtual bool SizeConfigure(float w, float h, unsigned char force);
+  bool SizeConfigure(float w, float h, unsigned char force) override;
   // Gives unusable sizes the default of the children.
-  virtual void DefaSizeSettings();
-  virtual WH DefaChildrenSize();
-  virtual XY ClientStartXY() { return XY{0, 0}; }
+  void DefaSizeSettings() override;
+  WH DefaChildrenSize() override;
+  XY ClientStartXY() override { return XY{0, 0}; }
   // Sizes of 0 or less keep the current width or height.
   virtual void Resize(float w, float h);
   virtual void Move(float px, float py) { PositionConfigure(px, py, 1); }

@@ -110,7 +110,7 @@ class VShape : public VObject {
   XY GetOriginalCenter() override;
   // The pixel size when first measured; SizeConfigure with its flag set
   // measures again.
-  WH RawSize();
+  WH RawSize() override;
   bool SizeConfigure(float w, float h, unsigned char flag) override;
   // Mirrors at the pixel line `axis` (100000: the outline decides); with
   // `keepCopies` the modified copies above are kept.

@@ -18,7 +18,7 @@ class ImageModifierClassType : public ObjClass {
   const char* ClassifiedGroup() override { return category_; }
   // The title shown for the filter.
   const char* GetText() override { return title_; }
-  const char* DisplayName() { return title_; }
+  const char* DisplayName() override { return title_; }
   bool Listed() const { return listed_; }
 
  private:
