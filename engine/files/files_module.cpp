@@ -7,6 +7,7 @@
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
+#include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 
 void RegisterFilesModule(ModuleRegistrar& registrar) {
@@ -25,4 +26,5 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
   registrar.FileDialogue(StartFileDialogue);
+  registrar.Thumbnails(DeliverThumbnailMessage);
 }
