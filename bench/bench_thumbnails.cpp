@@ -22,6 +22,7 @@
 
 #include "bench/bench_ratio.h"
 #include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
 #include "engine/files/thumb_cache.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/modules/engine_modules.h"

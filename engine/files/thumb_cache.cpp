@@ -1,6 +1,11 @@
 #include "engine/files/thumb_cache.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <span>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -8,13 +13,15 @@
 #include <system_error>
 
 #include "engine/app/app_context.h"
+#include "engine/core/byte_reader.h"
 #include "engine/core/memory.h"
 #include "engine/core/paths.h"
 #include "engine/files/file_times.h"
 #include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
+#include "engine/pixels/files/jpeg_file.h"
 #include "engine/pixels/pixel_conversion.h"
-#include "engine/platform/drawable_clip_support.h"
+#include "engine/ui/controls/paint/paint_device.h"
 #include "engine/platform/image/files/image_file_io.h"
 #include "engine/platform/image/files/image_file_services.h"
 #include "engine/platform/image/image_create.h"
@@ -64,6 +71,34 @@ bool RecordIsCurrent(const ThumbSpec& record, int32_t fileDate, int32_t fileTime
   return record.date == fileDate && fileTime - record.time < kSameTimeMs;
 }
 
+// The size in a JPEG or PNG file's header; false for other files.
+bool GridFileSize(const std::string& path, int& width, int& height) {
+  DibHeader header;
+  if (GetJPGFileInfo(path.c_str(), &header)) {
+    width = header.width;
+    height = header.height;
+    return true;
+  }
+  std::array<uint8_t, 24> head{};
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+  ByteReader reader(head.data(), size_t(in.gcount()));
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const std::span<const uint8_t> signature = reader.Bytes(8);
+  reader.Skip(4);
+  const std::span<const uint8_t> tag = reader.Bytes(4);
+  const std::span<const uint8_t> size = reader.Bytes(8);
+  if (reader.Failed() || !std::equal(signature.begin(), signature.end(), std::begin(kSignature)) ||
+      !std::equal(tag.begin(), tag.end(), "IHDR"))
+    return false;
+  auto bigEndian = [&](size_t at) {
+    return int64_t(size[at]) << 24 | int64_t(size[at + 1]) << 16 | int64_t(size[at + 2]) << 8 | int64_t(size[at + 3]);
+  };
+  width = int(std::min<int64_t>(bigEndian(0), INT32_MAX));
+  height = int(std::min<int64_t>(bigEndian(4), INT32_MAX));
+  return true;
+}
+
 std::vector<ThumbSpec*> RecordsOf(NamedObject* index) {
   std::vector<ThumbSpec*> records;
   if (!index) return records;
@@ -105,6 +140,16 @@ class ReplacingFile {
 
 }  // namespace
 
+namespace {
+
+// Takes the object out of its parent, then frees it with its children.
+void FreeObject(NamedObject* object) {
+  object->RemoveForDelete();
+  TreeNode::Free(object);
+}
+
+}  // namespace
+
 int ThumbGridRows(int files) { return std::max(files, 0) / kThumbColumns + 1; }
 
 ThumbCache::ThumbCache(NamedObject* owner, int cellWidth, int cellHeight)
@@ -142,9 +187,9 @@ int ThumbCache::CellOf(const ThumbSpec& record) const {
 
 void ThumbCache::Clear() {
   for (ThumbEntry& entry : entries_)
-    if (entry.record) TreeNode::Free(entry.record);
+    if (entry.record) FreeObject(entry.record);
   entries_.clear();
-  if (gridHolder_) TreeNode::Free(gridHolder_);
+  if (gridHolder_) FreeObject(gridHolder_);
   gridHolder_ = nullptr;
   cellMap_.clear();
   count_ = 0;
@@ -199,10 +244,12 @@ NamedObject* ThumbCache::ReadIndex(const std::string& path) {
 }
 
 // Every cell of the index must lie on the grid of this cell size, inside
-// the old grid and its 10 columns, and no larger than a cell.
+// the old grid and its 10 columns, and be no larger than a cell; and the
+// index may not be longer than the cap.
 bool ThumbCache::IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const {
   const std::vector<ThumbSpec*> records = RecordsOf(index);
   if (records.size() > size_t(kThumbIndexRecordCap)) return false;
+  if (!oldGrid) return true;  // its cells are all made again
   const int64_t gridWidth = oldGrid ? oldGrid->Width() : 0;
   const int64_t gridHeight = oldGrid ? oldGrid->Height() : 0;
   for (const ThumbSpec* record : records) {
@@ -215,19 +262,40 @@ bool ThumbCache::IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const {
   return true;
 }
 
+// Only the folder's own grid file serves as its grid: its path, or empty.
+std::string ThumbCache::GridFileOf(IconImage* index) const {
+  DataShared* shared = index->pixmap;
+  if (!shared) return {};
+  for (const char* name : {shared->Name(), static_cast<const char*>(shared->source)})
+    for (const char* extension : {"jpg", "png"}) {
+      std::error_code error;
+      if (!name) continue;
+      const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
+      if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
+    }
+  return {};
+}
+
 std::string ThumbCache::GridPath(const char* extension) const {
   return folder_ + "/" + gridBase_ + "." + extension;
 }
 
-void ThumbCache::MakeGrid(int rows, ImageStruct* oldGrid) {
+// The new grid: the old picture itself when it has the new size and no
+// cell moves, else a grey picture with the old one copied into its corner.
+void ThumbCache::MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove) {
   DataPool* pool = GetImageFileServices().SharedDataPool();
   ObjType* iconImage = g_appContext ? g_appContext->GetObjectClass("IconImage") : nullptr;
-  if (!pool || !iconImage || iconImage == KernelType(kKernelVoid)) return;
+  ObjType* pictureType = KernelType(kKernelImageStruct);
+  if (!pool || !pictureType || !iconImage || iconImage == KernelType(kKernelVoid)) return;
   const int width = kThumbColumns * cellWidth_;
   const int height = cellHeight_ * rows;
-  gridPath_ = GridPath("jpg");
-  DataShared* shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false,
-                                         kThumbGridGrey);
+  if (gridPath_.empty()) gridPath_ = GridPath("jpg");
+  DataShared* shared = nullptr;
+  if (oldGrid && !cellsMove && oldGrid->Width() == width && oldGrid->Height() == height) {
+    if ((shared = pool->RegisterData(gridPath_.c_str(), oldGrid.get(), pictureType, nullptr))) oldGrid.release();
+  } else {
+    shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false, kThumbGridGrey);
+  }
   if (!shared) return;
   gridHolder_ = dynamic_cast<IconImage*>(iconImage->NewObject(nullptr, owner_));
   if (!gridHolder_) {
@@ -237,8 +305,25 @@ void ThumbCache::MakeGrid(int rows, ImageStruct* oldGrid) {
   gridHolder_->pixmap = shared;
   shared->Register(gridHolder_);
   if (oldGrid)
-    CopyBlockBetween2ImageStruct(oldGrid, 0, 0, Grid(), 0, 0, std::min(oldGrid->Width(), width),
+    CopyBlockBetween2ImageStruct(oldGrid.get(), 0, 0, Grid(), 0, 0, std::min(oldGrid->Width(), width),
                                  std::min(oldGrid->Height(), height));
+}
+
+// The grid picture of the index, read when its header shows a size that a
+// grid of this cell size can have; null otherwise.
+ImagePtr ThumbCache::ReadOldGrid(const std::string& path) const {
+  int width = 0, height = 0;
+  if (path.empty() || !GridFileSize(path, width, height)) return nullptr;
+  if (width <= 0 || height <= 0 || width > kThumbColumns * cellWidth_ ||
+      height > cellHeight_ * ThumbGridRows(kThumbFileCap))
+    return nullptr;
+  List<ImageStruct*> pictures;
+  ReadImageFile(path.c_str(), pictures, kLoadOnePicture, path.c_str(), nullptr);
+  ImagePtr first(pictures.First());
+  for (ImageStruct* other = pictures.Next(); other; other = pictures.Next()) DeleteImageStruct(other);
+  pictures.Clearance();
+  if (first && (first->Width() != width || first->Height() != height)) return nullptr;
+  return first;
 }
 
 ThumbSpec* ThumbCache::NewRecord(const ThumbEntry& entry) {
@@ -251,7 +336,6 @@ ThumbSpec* ThumbCache::NewRecord(const ThumbEntry& entry) {
 void ThumbCache::AttachRecord(ThumbEntry& entry, ThumbSpec* record) {
   if (record->Parent() != owner_) record->Reparent(owner_);
   if (!record->fullPath) SetText(record->fullPath, entry.path);
-  record->image = gridHolder_;
   entry.record = record;
 }
 
@@ -266,11 +350,14 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
 
   NamedObject* index = (style_ & kThumbStyleNoThumbing) ? nullptr : ReadIndex(folder + "/" + indexName_);
   auto* indexImage = dynamic_cast<IconImage*>(index);
-  ImageStruct* oldGrid = indexImage ? indexImage->Picture() : nullptr;
+  gridPath_ = indexImage ? GridFileOf(indexImage) : std::string();
+  ImagePtr oldGridPicture = ReadOldGrid(gridPath_);
+  ImageStruct* oldGrid = oldGridPicture.get();
   // A damaged index is dropped: every thumbnail is made again.
   if (index && !IndexIsSound(index, oldGrid)) {
-    TreeNode::Free(index);
+    FreeObject(index);
     index = nullptr;
+    oldGridPicture.reset();
     oldGrid = nullptr;
   }
   std::vector<ThumbSpec*> records = RecordsOf(index);
@@ -278,7 +365,6 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
 
   const int rows = ThumbGridRows(files);
   const int capacity = kThumbColumns * rows;
-  MakeGrid(rows, oldGrid);
   cellMap_.assign(size_t(capacity), 0);
   count_ = uint16_t(files);
 
@@ -324,6 +410,11 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
     entry.done = true;
   }
 
+  MakeGrid(rows, oldGridPicture, !waiting.empty());
+  oldGrid = oldGridPicture.get();
+  for (ThumbEntry& entry : entries_)
+    if (entry.record) entry.record->image = gridHolder_;
+
   // Cells that moved: the lowest free cells take their old pixels.
   int free = 0;
   for (size_t i : waiting) {
@@ -342,7 +433,7 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
     record->cell = free;
     entries_[i].done = true;
   }
-  if (index) TreeNode::Free(index);
+  if (index) FreeObject(index);
 
   // Files with a place in the index first, in its order, then the others
   // as listed.

@@ -18,6 +18,7 @@
 
 #include "engine/core/core_context.h"
 #include "engine/core/geo_types.h"
+#include "engine/platform/image/image_create.h"
 
 class IconImage;
 class ImageStruct;
@@ -147,7 +148,9 @@ class ThumbCache {
   bool Hidden(const std::string& name) const;
   NamedObject* ReadIndex(const std::string& path);
   bool IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const;
-  void MakeGrid(int rows, ImageStruct* oldGrid);
+  std::string GridFileOf(IconImage* index) const;
+  ImagePtr ReadOldGrid(const std::string& path) const;
+  void MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove);
   ThumbSpec* NewRecord(const ThumbEntry& entry);
   void AttachRecord(ThumbEntry& entry, ThumbSpec* record);
   int TakeFreeCell();

@@ -80,7 +80,10 @@ ImagePtr ObjectSnapshot(const std::string& path, NamedObject* parent) {
     WH size{0, 0};
     image.reset(object->GetObjectThumbImage(at, size, 0xC0C0C0, false));
   }
-  if (loaded) TreeNode::Free(loaded);
+  if (loaded) {
+    loaded->RemoveForDelete();
+    TreeNode::Free(loaded);
+  }
   return image;
 }
 

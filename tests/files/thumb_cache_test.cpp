@@ -58,8 +58,8 @@ class ThumbCacheTest : public ThumbTest {
   // The index with one record whose rectangle is replaced.
   void WriteIndexWithRect(const std::string& rect) {
     std::ofstream(folder / "img_ythumb.yspc") << "object:IconImage\n{\n\tpixmap=\"./img_ythumb.jpg\";\n"
-                                                 "\tobject : ThumbSpec { filename = \"a.jpg\"; rect = "
-                                              << rect << "; };\n}";
+                                                 "\tobject : ThumbSpec { filename = \"a.jpg\"; rect = ("
+                                              << rect << "); };\n}";
   }
 };
 
@@ -156,8 +156,8 @@ TEST_F(ThumbCacheTest, TwoRecordsClaimingOneCellGetTwoCells) {
   MakeFolder();
   std::ofstream(folder / "img_ythumb.yspc")
       << "object:IconImage\n{\n\tpixmap=\"./img_ythumb.jpg\";\n"
-         "\tobject : ThumbSpec { filename = \"a.jpg\"; rect = 0, 0, 80, 40; };\n"
-         "\tobject : ThumbSpec { filename = \"b.png\"; rect = 0, 0, 60, 40; };\n}";
+         "\tobject : ThumbSpec { filename = \"a.jpg\"; rect = (0, 0, 80, 40); };\n"
+         "\tobject : ThumbSpec { filename = \"b.png\"; rect = (0, 0, 60, 40); };\n}";
   auto cache = Load();
   ThumbEntry* a = EntryNamed(*cache, "a.jpg");
   ThumbEntry* b = EntryNamed(*cache, "b.png");

@@ -8,6 +8,7 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/app/app_context.h"
+#include "engine/app/app_setting.h"
 #include "engine/files/files_module.h"
 #include "engine/files/thumb_cache.h"
 #include "engine/pixels/files/jpeg_file.h"
