@@ -107,6 +107,16 @@ std::vector<ThumbSpec*> RecordsOf(NamedObject* index) {
   return records;
 }
 
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
+  return text;
+}
+
+void ForgetCell(ThumbSpec& record) {
+  record.cell = -1;
+  std::fill(std::begin(record.rect), std::end(record.rect), -1);
+}
+
 void SetText(char*& field, const std::string& text) {
   MemFree(field);
   field = NewString(text.c_str());
@@ -346,61 +356,70 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
   std::error_code error;
   if (folder.empty() || !fs::is_directory(folder, error)) return false;
   entries_ = ListFiles(folder);
-  const int files = int(entries_.size());
+  const int rows = ThumbGridRows(int(entries_.size()));
+  cellMap_.assign(size_t(kThumbColumns * rows), 0);
+  count_ = uint16_t(entries_.size());
 
-  NamedObject* index = (style_ & kThumbStyleNoThumbing) ? nullptr : ReadIndex(folder + "/" + indexName_);
+  ImagePtr oldGrid;
+  NamedObject* index = (style_ & kThumbStyleNoThumbing) ? nullptr : ReadCheckedIndex(oldGrid);
+  std::vector<int> positions;
+  const std::vector<size_t> waiting = MatchRecords(index, oldGrid.get(), positions);
+  MakeGrid(rows, oldGrid, !waiting.empty());
+  for (ThumbEntry& entry : entries_)
+    if (entry.record) entry.record->image = gridHolder_;
+  MoveWaitingCells(waiting, oldGrid.get());
+  if (index) FreeObject(index);
+  OrderEntries(positions);
+  state = 0;
+  return true;
+}
+
+// The folder's index and its grid picture; a damaged index is dropped, so
+// that every thumbnail is made again.
+NamedObject* ThumbCache::ReadCheckedIndex(ImagePtr& oldGrid) {
+  NamedObject* index = ReadIndex(folder_ + "/" + indexName_);
   auto* indexImage = dynamic_cast<IconImage*>(index);
   gridPath_ = indexImage ? GridFileOf(indexImage) : std::string();
-  ImagePtr oldGridPicture = ReadOldGrid(gridPath_);
-  ImageStruct* oldGrid = oldGridPicture.get();
-  // A damaged index is dropped: every thumbnail is made again.
-  if (index && !IndexIsSound(index, oldGrid)) {
+  oldGrid = ReadOldGrid(gridPath_);
+  if (index && !IndexIsSound(index, oldGrid.get())) {
     FreeObject(index);
-    index = nullptr;
-    oldGridPicture.reset();
-    oldGrid = nullptr;
+    oldGrid.reset();
+    return nullptr;
   }
-  std::vector<ThumbSpec*> records = RecordsOf(index);
-  for (size_t position = 0; position < records.size(); ++position) records[position]->cell = int32_t(position);
+  return index;
+}
 
-  const int rows = ThumbGridRows(files);
-  const int capacity = kThumbColumns * rows;
-  cellMap_.assign(size_t(capacity), 0);
-  count_ = uint16_t(files);
-
+// Gives every file its record from the index (or a new one) and keeps the
+// cells of files that have not changed. Answers the files whose cells must
+// move; `positions` receives each file's place in the index, -1 for none.
+std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, ImageStruct* oldGrid, std::vector<int>& positions) {
   std::map<std::string, ThumbSpec*> byName;
-  for (ThumbSpec* record : records)
-    if (record->filename) {
-      std::string key = record->filename;
-      std::transform(key.begin(), key.end(), key.begin(), ToLowerAscii);
-      byName.emplace(std::move(key), record);
-    }
-
-  std::vector<size_t> order(entries_.size());
-  std::vector<int> position(entries_.size(), -1);
+  int32_t position = 0;
+  for (ThumbSpec* record : RecordsOf(index)) {
+    record->cell = position++;
+    if (record->filename) byName.emplace(LowerCase(record->filename), record);
+  }
+  positions.assign(entries_.size(), -1);
   std::vector<size_t> waiting;
   for (size_t i = 0; i < entries_.size(); ++i) {
     ThumbEntry& entry = entries_[i];
-    std::string key = entry.name;
-    std::transform(key.begin(), key.end(), key.begin(), ToLowerAscii);
-    auto found = byName.find(key);
-    ThumbSpec* record = found == byName.end() ? nullptr : found->second;
-    if (found != byName.end()) byName.erase(found);
-    if (!record) {
-      if ((record = NewRecord(entry))) AttachRecord(entry, record);
+    auto found = byName.find(LowerCase(entry.name));
+    if (found == byName.end()) {
+      if (ThumbSpec* record = NewRecord(entry)) AttachRecord(entry, record);
       continue;
     }
-    position[i] = record->cell;
+    ThumbSpec* record = found->second;
+    byName.erase(found);
+    positions[i] = record->cell;
     AttachRecord(entry, record);
     if (!oldGrid || !RecordIsCurrent(*record, entry.date, entry.time) || record->rect[0] < 0 || record->rect[1] < 0) {
-      record->cell = -1;
-      std::fill(std::begin(record->rect), std::end(record->rect), -1);
+      ForgetCell(*record);
       continue;
     }
     record->date = entry.date;
     record->time = entry.time;
     const int cell = CellOf(*record);
-    if (cell >= capacity || cellMap_[size_t(cell)]) {
+    if (size_t(cell) >= cellMap_.size() || cellMap_[size_t(cell)]) {
       // Outside the new grid, or a cell another record holds already.
       waiting.push_back(i);
       continue;
@@ -409,20 +428,17 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
     record->cell = cell;
     entry.done = true;
   }
+  return waiting;
+}
 
-  MakeGrid(rows, oldGridPicture, !waiting.empty());
-  oldGrid = oldGridPicture.get();
-  for (ThumbEntry& entry : entries_)
-    if (entry.record) entry.record->image = gridHolder_;
-
-  // Cells that moved: the lowest free cells take their old pixels.
+// The lowest free cells take the pixels of the cells that moved.
+void ThumbCache::MoveWaitingCells(const std::vector<size_t>& waiting, ImageStruct* oldGrid) {
   int free = 0;
   for (size_t i : waiting) {
     ThumbSpec* record = entries_[i].record;
     while (free < count_ && cellMap_[size_t(free)]) ++free;
     if (free >= count_) {
-      record->cell = -1;
-      std::fill(std::begin(record->rect), std::end(record->rect), -1);
+      ForgetCell(*record);
       continue;
     }
     cellMap_[size_t(free)] = 1;
@@ -433,22 +449,21 @@ bool ThumbCache::LoadFolder(const std::string& folder) {
     record->cell = free;
     entries_[i].done = true;
   }
-  if (index) FreeObject(index);
+}
 
-  // Files with a place in the index first, in its order, then the others
-  // as listed.
+// Files with a place in the index first, in its order, then the others as
+// listed.
+void ThumbCache::OrderEntries(const std::vector<int>& positions) {
+  std::vector<size_t> order(entries_.size());
   std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const int64_t ka = position[a] >= 0 ? position[a] : int64_t(kThumbIndexRecordCap) + int64_t(a);
-    const int64_t kb = position[b] >= 0 ? position[b] : int64_t(kThumbIndexRecordCap) + int64_t(b);
-    return ka < kb;
-  });
+  auto key = [&](size_t i) {
+    return positions[i] >= 0 ? int64_t(positions[i]) : int64_t(kThumbIndexRecordCap) + int64_t(i);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
   std::vector<ThumbEntry> ordered;
   ordered.reserve(entries_.size());
   for (size_t i : order) ordered.push_back(std::move(entries_[i]));
   entries_ = std::move(ordered);
-  state = 0;
-  return true;
 }
 
 int ThumbCache::TakeFreeCell() {

@@ -150,6 +150,10 @@ class ThumbCache {
   bool IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const;
   std::string GridFileOf(IconImage* index) const;
   ImagePtr ReadOldGrid(const std::string& path) const;
+  NamedObject* ReadCheckedIndex(ImagePtr& oldGrid);
+  std::vector<size_t> MatchRecords(NamedObject* index, ImageStruct* oldGrid, std::vector<int>& positions);
+  void MoveWaitingCells(const std::vector<size_t>& waiting, ImageStruct* oldGrid);
+  void OrderEntries(const std::vector<int>& positions);
   void MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove);
   ThumbSpec* NewRecord(const ThumbEntry& entry);
   void AttachRecord(ThumbEntry& entry, ThumbSpec* record);
