@@ -171,7 +171,8 @@ void CacheReloadWalk(benchmark::State& state) {
 }
 
 std::vector<bench::Comparison> Comparisons() {
-  return {{"thumbnails of 200 12-megapixel JPEGs", "Thumbnails/engine", "Thumbnails/vips_thumbnail", "vips_thumbnail"},
+  return {{"thumbnails of 200 12-megapixel JPEGs", "Thumbnails/engine/process_time",
+           "Thumbnails/vips_thumbnail/process_time", "vips_thumbnail"},
           {"thumbnail cache reload of 10,000 files", "CacheReload/engine", "CacheReload/filesystem_walk",
            "filesystem walk with stat"}};
 }
@@ -183,8 +184,12 @@ int main(int argc, char** argv) {
   vips_concurrency_set(1);
   vips_cache_set_max(0);
   TheSetting();
-  benchmark::RegisterBenchmark("Thumbnails/engine", ThumbnailsEngine)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Thumbnails/vips_thumbnail", ThumbnailsVips)->Unit(benchmark::kMillisecond);
+  // libvips decodes on a worker thread of its own: both sides count the
+  // CPU time of the whole process.
+  benchmark::RegisterBenchmark("Thumbnails/engine", ThumbnailsEngine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+  benchmark::RegisterBenchmark("Thumbnails/vips_thumbnail", ThumbnailsVips)
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime();
   benchmark::RegisterBenchmark("CacheReload/engine", CacheReloadEngine)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("CacheReload/filesystem_walk", CacheReloadWalk)->Unit(benchmark::kMillisecond);
   bench::ComparisonReporter reporter(Comparisons());
