@@ -304,6 +304,9 @@ void AppContext::PreloadFinish(ThreadPreload*) { Content().ProcessFinishedPreloa
 void AppContext::ProcessThreadMessage(const os::Event& message) {
   // The content store keeps the ended workers; abandoned ones are freed
   // there. Abandoned HTTP commands are freed with their objects.
+  const ThumbnailDelivery thumbnails = RegisteredThumbnailDelivery();
+  if (thumbnails && (message.message == kWmUser + 107 || (message.message >= kWmUser + 114 && message.message <= kWmUser + 117)))
+    thumbnails(message.message, message.lparam);
   if (message.message == kWmUser + 107)
     Content().ProcessFinishedPreloads();
   else if (message.message == kMsgHttpFinished)

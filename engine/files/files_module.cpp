@@ -8,6 +8,7 @@
 #include "engine/files/file_times.h"
 #include "engine/files/font_icon.h"
 #include "engine/files/icon.h"
+#include "engine/files/thumb_maker.h"
 #include "engine/files/thumb_spec.h"
 #include "engine/files/view_spec.h"
 
@@ -30,4 +31,5 @@ void RegisterFilesModule(ModuleRegistrar& registrar) {
   hooks.modifiedTime = GetFileModifiedTime;
   registrar.FileFacts(hooks);
   registrar.FileDialogue(StartFileDialogue);
+  registrar.Thumbnails(DeliverThumbnailMessage);
 }

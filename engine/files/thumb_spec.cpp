@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/date_time.h"
 #include "engine/core/memory.h"
 #include "engine/platform/image/objects/exif_object.h"
 #include "engine/script/objects/map_dictionary.h"
@@ -12,17 +13,27 @@
 #include "engine/script/types/obj_type.h"
 
 ThumbSpec::ThumbSpec(unsigned long classId, const char* name, NamedObject* parent)
-    : BitmapSpec(classId, name, parent) {}
+    : BitmapSpec(classId, name, parent), date(ThumbSpecNoDate()) {}
+
+int32_t ThumbSpecNoDate() {
+  int32_t date = 0;
+  SetDate(date, 9999, 0, 0);
+  return date;
+}
 
 void ThumbSpec::BeforeChildClearance() {
   if (description) description->SubRefObject(this);
   description = nullptr;
+  if (imagetext) imagetext->SubRefObject(this);
+  imagetext = nullptr;
   BitmapSpec::BeforeChildClearance();
 }
 
 void ThumbSpec::Clearance() {
-  MemFree(filename);
-  filename = nullptr;
+  for (char** text : {&filename, &fullPath, &ttype}) {
+    MemFree(*text);
+    *text = nullptr;
+  }
   BitmapSpec::Clearance();
 }
 
@@ -30,6 +41,10 @@ void* ThumbSpec::RefObjectDeleted(NamedObject* gone) {
   if (gone && gone == description) {
     description = nullptr;
     return &description;
+  }
+  if (gone && gone == imagetext) {
+    imagetext = nullptr;
+    return &imagetext;
   }
   if (gone && gone == exif) {
     exif = nullptr;
@@ -40,6 +55,7 @@ void* ThumbSpec::RefObjectDeleted(NamedObject* gone) {
 
 void ThumbSpec::RefObjectChanged(NamedObject* old, NamedObject* now) {
   if (old && old == description) description = dynamic_cast<MapDictionary*>(now);
+  if (old && old == imagetext) imagetext = now;
   BitmapSpec::RefObjectChanged(old, now);
 }
 
@@ -53,19 +69,26 @@ Exif* GetThumbSpecExif(ThumbSpec* spec) {
   return spec->exif;
 }
 
-ThumbSpec* CopyThumbSpec(ThumbSpec& spec, NamedObject* parent, const char* path) {
-  auto* copy = new ThumbSpec(spec.ClassID(), nullptr, parent);
-  const char* file = path && path[0] ? path : spec.filename;
+ThumbSpec* CopyThumbSpec(ThumbSpec& source, NamedObject* parent, const char* path) {
+  auto* copy = new ThumbSpec(source.ClassID(), nullptr, parent);
+  const char* file = path && path[0] ? path : source.filename;
   copy->filename = file ? NewString(file) : nullptr;
-  std::copy(std::begin(spec.rect), std::end(spec.rect), std::begin(copy->rect));
-  copy->image = spec.image;
-  copy->color = spec.color;
-  copy->drawMode = spec.drawMode;
-  copy->date = spec.date;
-  copy->time = spec.time;
-  copy->dpi = spec.dpi;
-  copy->description = spec.description;
+  copy->fullPath = source.fullPath ? NewString(source.fullPath) : nullptr;
+  copy->ttype = source.ttype ? NewString(source.ttype) : nullptr;
+  copy->size = source.size;
+  copy->depth = source.depth;
+  copy->cell = source.cell;
+  std::copy(std::begin(source.rect), std::end(source.rect), std::begin(copy->rect));
+  copy->image = source.image;
+  copy->color = source.color;
+  copy->drawMode = source.drawMode;
+  copy->date = source.date;
+  copy->time = source.time;
+  copy->dpi = source.dpi;
+  copy->description = source.description;
   if (copy->description) copy->description->AddRefObject(copy);
+  copy->imagetext = source.imagetext;
+  if (copy->imagetext) copy->imagetext->AddRefObject(copy);
   return copy;
 }
 
@@ -109,11 +132,20 @@ void InitializeThumbSpecClass() {
   auto* cls = new MakingClass<ThumbSpec>("ThumbSpec", bitmapSpec);
   auto* sample = new ThumbSpec(cls->ClassID(), nullptr, nullptr);
   cls->AddField("filename", KernelType(kKernelString), FieldOffset(sample, &sample->filename), ZeroValue(), 1);
+  Value noDate = ZeroValue();
+  noDate.i = ThumbSpecNoDate();
+  Value fullDepth = ZeroValue();
+  fullDepth.i = 24;
   Value screenDpi = ZeroValue();
   screenDpi.i = 72;
-  cls->AddField("date", KernelType(kKernelDate), FieldOffset(sample, &sample->date), ZeroValue(), 1);
+  cls->AddField("date", KernelType(kKernelDate), FieldOffset(sample, &sample->date), noDate, 1);
   cls->AddField("time", KernelType(kKernelTime), FieldOffset(sample, &sample->time), ZeroValue(), 1);
+  cls->AddField("size", KernelType(kKernelWH), FieldOffset(sample, &sample->size), FloatPairValue(-1, -1), 1);
+  cls->AddField("depth", KernelType(kKernelInt), FieldOffset(sample, &sample->depth), fullDepth, 1);
   cls->AddField("dpi", KernelType(kKernelInt), FieldOffset(sample, &sample->dpi), screenDpi, 1);
+  cls->AddField("ttype", KernelType(kKernelString), FieldOffset(sample, &sample->ttype), ZeroValue(), 1);
   cls->AddField("description", map, FieldOffset(sample, &sample->description), ZeroValue(), 1);
+  if (ObjType* hypertext = g_scriptContext->GetObjectClass("HyperText"); hypertext != KernelType(kKernelVoid))
+    cls->AddField("imagetext", hypertext, FieldOffset(sample, &sample->imagetext), ZeroValue(), 1);
   TreeNode::Free(sample);
 }

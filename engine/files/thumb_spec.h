@@ -21,13 +21,24 @@ class ThumbSpec : public BitmapSpec {
   void* RefObjectDeleted(NamedObject* gone) override;
   void RefObjectChanged(NamedObject* old, NamedObject* now) override;
 
-  char* filename = nullptr;                // owned: the name in its folder, or a full path
-  int32_t date = 0, time = 0;              // the file's last-write date and time; 0 unknown
-  int32_t dpi = 72;                        // the picture's resolution
+  char* filename = nullptr;  // owned: the name in its folder, or a full path
+  char* fullPath = nullptr;  // owned: the file's engine path; not stored
+  // The file's last-write date and time when the picture was made; a record
+  // without a date counts as newer than any file.
+  int32_t date = 0, time = 0;
+  WH size{-1, -1};                       // the full picture size in application units
+  char* ttype = nullptr;                 // owned: the type text of the file
   MapDictionary* description = nullptr;  // referenced: the file's named values
-  Exif* exif = nullptr;                  // a child made from the file when first asked
+  NamedObject* imagetext = nullptr;      // referenced: a hypertext caption
+  int32_t depth = 24;
+  int32_t dpi = 72;   // the picture's resolution
+  int32_t cell = -1;  // position in its index when read; grid cell once placed; -1 none
+  Exif* exif = nullptr;  // a child made from the file when first asked
   bool exifRead = false;
 };
+
+// The date that a record takes when it is made: year 9999.
+int32_t ThumbSpecNoDate();
 
 // The camera values of the record's file, read from it once and kept as a
 // child of the record; null when the file has none or cannot be read.
@@ -35,7 +46,7 @@ Exif* GetThumbSpecExif(ThumbSpec* spec);
 
 // A copy of the record under `parent`: its file (`path` when given), the
 // rectangle and picture it names, and a reference to its named values.
-ThumbSpec* CopyThumbSpec(ThumbSpec& spec, NamedObject* parent, const char* path);
+ThumbSpec* CopyThumbSpec(ThumbSpec& source, NamedObject* parent, const char* path);
 
 // What other modules learn of records through the module registry.
 FileFactHooks ThumbSpecFactHooks();

@@ -23,6 +23,7 @@ struct Registry {
   JoystickHooks joysticks;
   NetworkPlayDelivery networkPlay = nullptr;
   MediaNotifyDelivery mediaNotify = nullptr;
+  ThumbnailDelivery thumbnails = nullptr;
   FileFilterHooks fileFilters;
   MediaPreviewHooks mediaPreviews;
 };
@@ -56,6 +57,7 @@ void ModuleRegistrar::Downloads(DownloadHooks hooks) { TheRegistry().downloads =
 void ModuleRegistrar::Joysticks(JoystickHooks hooks) { TheRegistry().joysticks = hooks; }
 void ModuleRegistrar::NetworkPlay(NetworkPlayDelivery delivery) { TheRegistry().networkPlay = delivery; }
 void ModuleRegistrar::MediaNotify(MediaNotifyDelivery delivery) { TheRegistry().mediaNotify = delivery; }
+void ModuleRegistrar::Thumbnails(ThumbnailDelivery delivery) { TheRegistry().thumbnails = delivery; }
 void ModuleRegistrar::FileFilters(FileFilterHooks hooks) { TheRegistry().fileFilters = hooks; }
 void ModuleRegistrar::MediaPreviews(MediaPreviewHooks hooks) { TheRegistry().mediaPreviews = hooks; }
 
@@ -109,3 +111,4 @@ MediaPreviewHooks RegisteredMediaPreviewHooks() { return TheRegistry().mediaPrev
 JoystickHooks RegisteredJoystickHooks() { return TheRegistry().joysticks; }
 NetworkPlayDelivery RegisteredNetworkPlayDelivery() { return TheRegistry().networkPlay; }
 MediaNotifyDelivery RegisteredMediaNotifyDelivery() { return TheRegistry().mediaNotify; }
+ThumbnailDelivery RegisteredThumbnailDelivery() { return TheRegistry().thumbnails; }

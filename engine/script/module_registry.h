@@ -167,6 +167,9 @@ using NetworkPlayDelivery = void (*)();
 // Hands a media object the notification its player posted (WM_USER+110 for
 // movies, +113 for sounds), on the main thread.
 using MediaNotifyDelivery = void (*)(NamedObject* target, uint32_t message);
+// Hands the thumbnail maker's message (WM_USER+107 or +114 to +117) with
+// the key of the worker that posted it to its cache, on the main thread.
+using ThumbnailDelivery = void (*)(uint32_t message, int64_t worker);
 class ThreadPreload;
 // The network transfers, for the layers below the media module.
 struct DownloadHooks {
@@ -230,6 +233,7 @@ class ModuleRegistrar {
   void Joysticks(JoystickHooks hooks);
   void NetworkPlay(NetworkPlayDelivery delivery);
   void MediaNotify(MediaNotifyDelivery delivery);
+  void Thumbnails(ThumbnailDelivery delivery);
   void Downloads(DownloadHooks hooks);
   void FileFilters(FileFilterHooks hooks);
   void MediaPreviews(MediaPreviewHooks hooks);
@@ -288,6 +292,8 @@ JoystickHooks RegisteredJoystickHooks();
 // The registered network-play delivery; none without the media module.
 NetworkPlayDelivery RegisteredNetworkPlayDelivery();
 MediaNotifyDelivery RegisteredMediaNotifyDelivery();
+// The registered thumbnail delivery; none without the files module.
+ThumbnailDelivery RegisteredThumbnailDelivery();
 // The registered network transfers; empty (internet paths name no file)
 // without the media module.
 DownloadHooks RegisteredDownloadHooks();

@@ -1,0 +1,669 @@
+#include "engine/files/thumb_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <numeric>
+#include <system_error>
+
+#include "engine/app/app_context.h"
+#include "engine/core/byte_reader.h"
+#include "engine/core/memory.h"
+#include "engine/core/paths.h"
+#include "engine/files/file_times.h"
+#include "engine/files/thumb_maker.h"
+#include "engine/files/thumb_spec.h"
+#include "engine/pixels/files/jpeg_file.h"
+#include "engine/pixels/pixel_conversion.h"
+#include "engine/ui/controls/paint/paint_device.h"
+#include "engine/platform/image/files/image_file_io.h"
+#include "engine/platform/image/files/image_file_services.h"
+#include "engine/platform/image/image_create.h"
+#include "engine/script/load/script_loader.h"
+#include "engine/script/obj_script.h"
+#include "engine/script/objects/data_pool.h"
+#include "engine/script/types/dynamic_string.h"
+#include "engine/script/types/kernel_types.h"
+#include "engine/script/types/obj_type.h"
+#include "engine/ui/controls/buttons/icon_image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+constexpr unsigned long kRecordWriteOptions = 133;
+constexpr int32_t kSameTimeMs = 1000;
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  return std::equal(prefix.begin(), prefix.end(), text.begin(),
+                    [](char a, char b) { return ToLowerAscii(a) == ToLowerAscii(b); });
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithNoCase(a, b); }
+
+std::vector<std::string> SplitExtensions(const std::string& list) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string one = list.substr(start, end - start);
+    one.erase(0, one.find_first_not_of(" ."));
+    if (!one.empty()) out.push_back(one);
+    start = end + 1;
+  }
+  return out;
+}
+
+// A file's record is still good when it was made after the file's last
+// write, or within a second of it.
+bool RecordIsCurrent(const ThumbSpec& record, int32_t fileDate, int32_t fileTime) {
+  if (record.date > fileDate) return true;
+  return record.date == fileDate && fileTime - record.time < kSameTimeMs;
+}
+
+// The size in a JPEG or PNG file's header; false for other files.
+bool GridFileSize(const std::string& path, int& width, int& height) {
+  DibHeader header;
+  if (GetJPGFileInfo(path.c_str(), &header)) {
+    width = header.width;
+    height = header.height;
+    return true;
+  }
+  std::array<uint8_t, 24> head{};
+  std::ifstream in(path, std::ios::binary);
+  in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+  ByteReader reader(head.data(), size_t(in.gcount()));
+  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const std::span<const uint8_t> signature = reader.Bytes(8);
+  reader.Skip(4);
+  const std::span<const uint8_t> tag = reader.Bytes(4);
+  const std::span<const uint8_t> size = reader.Bytes(8);
+  if (reader.Failed() || !std::equal(signature.begin(), signature.end(), std::begin(kSignature)) ||
+      !std::equal(tag.begin(), tag.end(), "IHDR"))
+    return false;
+  auto bigEndian = [&](size_t at) {
+    return int64_t(size[at]) << 24 | int64_t(size[at + 1]) << 16 | int64_t(size[at + 2]) << 8 | int64_t(size[at + 3]);
+  };
+  width = int(std::min<int64_t>(bigEndian(0), INT32_MAX));
+  height = int(std::min<int64_t>(bigEndian(4), INT32_MAX));
+  return true;
+}
+
+std::vector<ThumbSpec*> RecordsOf(NamedObject* index) {
+  std::vector<ThumbSpec*> records;
+  if (!index) return records;
+  for (TreeNode* node : ChildrenOf(index))
+    if (auto* record = dynamic_cast<ThumbSpec*>(NamedObjectOf(node))) records.push_back(record);
+  return records;
+}
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), ToLowerAscii);
+  return text;
+}
+
+void ForgetCell(ThumbSpec& record) {
+  record.cell = -1;
+  std::fill(std::begin(record.rect), std::end(record.rect), -1);
+}
+
+void SetText(char*& field, const std::string& text) {
+  MemFree(field);
+  field = NewString(text.c_str());
+}
+
+// Writes through a temporary file beside `path`, then renames it.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::string& path) : path_(path), temp_(path + ".new") {
+    file_ = std::fopen(temp_.c_str(), "w");
+  }
+  ~ReplacingFile() {
+    if (file_) std::fclose(file_);
+    std::error_code error;
+    fs::remove(temp_, error);
+  }
+  FILE* get() const { return file_; }
+  void Commit() {
+    if (!file_) return;
+    const bool written = std::fflush(file_) == 0 && !std::ferror(file_);
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code error;
+    if (written) fs::rename(temp_, path_, error);
+  }
+
+ private:
+  std::string path_, temp_;
+  FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+// Takes the object out of its parent, then frees it with its children.
+void FreeObject(NamedObject* object) {
+  object->RemoveForDelete();
+  TreeNode::Free(object);
+}
+
+}  // namespace
+
+int ThumbGridRows(int files) { return std::max(files, 0) / kThumbColumns + 1; }
+
+ThumbCache::ThumbCache(NamedObject* owner, int cellWidth, int cellHeight)
+    : owner_(owner), cellWidth_(std::max(cellWidth, 1)), cellHeight_(std::max(cellHeight, 1)) {
+  if (const float unit = PixelLength(1); unit > 0) pixelUnit_ = unit;
+}
+
+ThumbCache::~ThumbCache() {
+  StopThumbs();
+  Clear();
+}
+
+void ThumbCache::SetNames(const std::string& index, const std::string& gridBase) {
+  indexName_ = index.empty() ? kThumbIndexName : index;
+  gridBase_ = gridBase.empty() ? kThumbGridBaseName : gridBase;
+}
+
+bool ThumbCache::SetThumbScale(float scale) {
+  scale = std::clamp(scale, 0.25f, 2.0f);
+  if (scale == scale_.load()) return false;
+  scale_ = scale;
+  return true;
+}
+
+int ThumbCache::TargetSize() const {
+  return std::max(1, int(float(std::max(cellWidth_, cellHeight_)) * scale_));
+}
+
+ImageStruct* ThumbCache::Grid() const { return gridHolder_ ? gridHolder_->Picture() : nullptr; }
+
+int ThumbCache::CellOf(const ThumbSpec& record) const {
+  if (record.rect[0] < 0 || record.rect[1] < 0) return -1;
+  return (record.rect[1] / cellHeight_) * kThumbColumns + record.rect[0] / cellWidth_;
+}
+
+void ThumbCache::Clear() {
+  for (ThumbEntry& entry : entries_)
+    if (entry.record) FreeObject(entry.record);
+  entries_.clear();
+  if (gridHolder_) FreeObject(gridHolder_);
+  gridHolder_ = nullptr;
+  cellMap_.clear();
+  count_ = 0;
+  cursor_ = 0;
+  finished_.clear();
+}
+
+bool ThumbCache::Hidden(const std::string& name) const {
+  return StartsWithNoCase(name, gridBase_) || StartsWithNoCase(name, "_dir") || StartsWithNoCase(name, "_view");
+}
+
+std::vector<ThumbEntry> ThumbCache::ListFiles(const std::string& folder) const {
+  const std::vector<std::string> extensions = SplitExtensions(filter_);
+  std::vector<ThumbEntry> files;
+  std::error_code error;
+  for (const fs::directory_entry& item : fs::directory_iterator(folder, error)) {
+    if (!item.is_regular_file(error)) continue;
+    std::string name = item.path().filename().string();
+    if (Hidden(name)) continue;
+    if (!extensions.empty()) {
+      const char* extension = GetFileNameExt(name.c_str());
+      const bool wanted = std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
+        return extension && SameNoCase(extension, e);
+      });
+      if (!wanted) continue;
+    }
+    ThumbEntry entry;
+    entry.path = folder + "/" + name;
+    entry.name = std::move(name);
+    GetFileModifiedTime(entry.path.c_str(), entry.date, entry.time);
+    files.push_back(std::move(entry));
+  }
+  std::sort(files.begin(), files.end(), [](const ThumbEntry& a, const ThumbEntry& b) {
+    return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                        [](char x, char y) { return ToLowerAscii(x) < ToLowerAscii(y); });
+  });
+  if (files.size() > size_t(kThumbFileCap)) files.resize(kThumbFileCap);
+  return files;
+}
+
+NamedObject* ThumbCache::ReadIndex(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error) || !g_appContext) return nullptr;
+  ObjType* iconImage = g_appContext->GetObjectClass("IconImage");
+  if (iconImage == KernelType(kKernelVoid)) return nullptr;
+  List<ObjScript*> scripts;
+  NamedObject* index =
+      LoadObjFromSpec(path.c_str(), owner_, -1, iconImage, kLoadInitialize | kLoadNoScripts, nullptr, &scripts);
+  for (ObjScript* script = scripts.First(); script; script = scripts.Next()) delete script;
+  scripts.Clearance();
+  return index;
+}
+
+// Every cell of the index must lie on the grid of this cell size, inside
+// the old grid and its 10 columns, and be no larger than a cell; and the
+// index may not be longer than the cap.
+bool ThumbCache::IndexIsSound(NamedObject* index, ImageStruct* oldGrid) const {
+  const std::vector<ThumbSpec*> records = RecordsOf(index);
+  if (records.size() > size_t(kThumbIndexRecordCap)) return false;
+  if (!oldGrid) return true;  // its cells are all made again
+  const int64_t gridWidth = oldGrid ? oldGrid->Width() : 0;
+  const int64_t gridHeight = oldGrid ? oldGrid->Height() : 0;
+  for (const ThumbSpec* record : records) {
+    const int64_t x = record->rect[0], y = record->rect[1], w = record->rect[2], h = record->rect[3];
+    if (x == -1 && y == -1) continue;
+    if (x < 0 || y < 0 || x % cellWidth_ != 0 || y % cellHeight_ != 0) return false;
+    if (w <= 0 || h <= 0 || w > cellWidth_ || h > cellHeight_) return false;
+    if (x / cellWidth_ >= kThumbColumns || x + w > gridWidth || y + h > gridHeight) return false;
+  }
+  return true;
+}
+
+// Only the folder's own grid file serves as its grid: its path, or empty.
+std::string ThumbCache::GridFileOf(IconImage* index) const {
+  DataShared* shared = index->pixmap;
+  if (!shared) return {};
+  for (const char* name : {shared->Name(), static_cast<const char*>(shared->source)})
+    for (const char* extension : {"jpg", "png"}) {
+      std::error_code error;
+      if (!name) continue;
+      const fs::path file = fs::path(name).is_absolute() ? fs::path(name) : fs::path(folder_) / name;
+      if (fs::equivalent(file, GridPath(extension), error)) return GridPath(extension);
+    }
+  return {};
+}
+
+std::string ThumbCache::GridPath(const char* extension) const {
+  return folder_ + "/" + gridBase_ + "." + extension;
+}
+
+// The new grid: the old picture itself when it has the new size and no
+// cell moves, else a grey picture with the old one copied into its corner.
+void ThumbCache::MakeGrid(int rows, ImagePtr& oldGrid, bool cellsMove) {
+  DataPool* pool = GetImageFileServices().SharedDataPool();
+  ObjType* iconImage = g_appContext ? g_appContext->GetObjectClass("IconImage") : nullptr;
+  ObjType* pictureType = KernelType(kKernelImageStruct);
+  if (!pool || !pictureType || !iconImage || iconImage == KernelType(kKernelVoid)) return;
+  const int width = kThumbColumns * cellWidth_;
+  const int height = cellHeight_ * rows;
+  if (gridPath_.empty()) gridPath_ = GridPath("jpg");
+  DataShared* shared = nullptr;
+  if (oldGrid && !cellsMove && oldGrid->Width() == width && oldGrid->Height() == height) {
+    if ((shared = pool->RegisterData(gridPath_.c_str(), oldGrid.get(), pictureType, nullptr))) oldGrid.release();
+  } else {
+    shared = CreateSharedImage(*pool, gridPath_.c_str(), PixelBlock(), width, height, false, kThumbGridGrey);
+  }
+  if (!shared) return;
+  gridHolder_ = dynamic_cast<IconImage*>(iconImage->NewObject(nullptr, owner_));
+  if (!gridHolder_) {
+    pool->UnregisterData(shared, nullptr);
+    return;
+  }
+  gridHolder_->pixmap = shared;
+  shared->Register(gridHolder_);
+  if (oldGrid)
+    CopyBlockBetween2ImageStruct(oldGrid.get(), 0, 0, Grid(), 0, 0, std::min(oldGrid->Width(), width),
+                                 std::min(oldGrid->Height(), height));
+}
+
+// The grid picture of the index, read when its header shows a size that a
+// grid of this cell size can have; null otherwise.
+ImagePtr ThumbCache::ReadOldGrid(const std::string& path) const {
+  int width = 0, height = 0;
+  if (path.empty() || !GridFileSize(path, width, height)) return nullptr;
+  if (width <= 0 || height <= 0 || width > kThumbColumns * cellWidth_ ||
+      height > cellHeight_ * ThumbGridRows(kThumbFileCap))
+    return nullptr;
+  List<ImageStruct*> pictures;
+  ReadImageFile(path.c_str(), pictures, kLoadOnePicture, path.c_str(), nullptr);
+  ImagePtr first(pictures.First());
+  for (ImageStruct* other = pictures.Next(); other; other = pictures.Next()) DeleteImageStruct(other);
+  pictures.Clearance();
+  if (first && (first->Width() != width || first->Height() != height)) return nullptr;
+  return first;
+}
+
+ThumbSpec* ThumbCache::NewRecord(const ThumbEntry& entry) {
+  ObjType* type = g_appContext ? g_appContext->GetObjectClass("ThumbSpec") : nullptr;
+  auto* record = type ? dynamic_cast<ThumbSpec*>(type->NewObject(nullptr, owner_)) : nullptr;
+  if (record) SetText(record->filename, entry.name);
+  return record;
+}
+
+void ThumbCache::AttachRecord(ThumbEntry& entry, ThumbSpec* record) {
+  if (record->Parent() != owner_) record->Reparent(owner_);
+  if (!record->fullPath) SetText(record->fullPath, entry.path);
+  entry.record = record;
+}
+
+bool ThumbCache::LoadFolder(const std::string& folder) {
+  StopThumbs();
+  Clear();
+  folder_ = folder;
+  std::error_code error;
+  if (folder.empty() || !fs::is_directory(folder, error)) return false;
+  entries_ = ListFiles(folder);
+  const int rows = ThumbGridRows(int(entries_.size()));
+  cellMap_.assign(size_t(kThumbColumns * rows), 0);
+  count_ = uint16_t(entries_.size());
+
+  ImagePtr oldGrid;
+  NamedObject* index = (style_ & kThumbStyleNoThumbing) ? nullptr : ReadCheckedIndex(oldGrid);
+  std::vector<int> positions;
+  const std::vector<size_t> waiting = MatchRecords(index, oldGrid.get(), positions);
+  MakeGrid(rows, oldGrid, !waiting.empty());
+  for (ThumbEntry& entry : entries_)
+    if (entry.record) entry.record->image = gridHolder_;
+  MoveWaitingCells(waiting, oldGrid.get());
+  if (index) FreeObject(index);
+  OrderEntries(positions);
+  state = 0;
+  return true;
+}
+
+// The folder's index and its grid picture; a damaged index is dropped, so
+// that every thumbnail is made again.
+NamedObject* ThumbCache::ReadCheckedIndex(ImagePtr& oldGrid) {
+  NamedObject* index = ReadIndex(folder_ + "/" + indexName_);
+  auto* indexImage = dynamic_cast<IconImage*>(index);
+  gridPath_ = indexImage ? GridFileOf(indexImage) : std::string();
+  oldGrid = ReadOldGrid(gridPath_);
+  if (index && !IndexIsSound(index, oldGrid.get())) {
+    FreeObject(index);
+    oldGrid.reset();
+    return nullptr;
+  }
+  return index;
+}
+
+// Gives every file its record from the index (or a new one) and keeps the
+// cells of files that have not changed. Answers the files whose cells must
+// move; `positions` receives each file's place in the index, -1 for none.
+std::vector<size_t> ThumbCache::MatchRecords(NamedObject* index, ImageStruct* oldGrid, std::vector<int>& positions) {
+  std::map<std::string, ThumbSpec*> byName;
+  int32_t position = 0;
+  for (ThumbSpec* record : RecordsOf(index)) {
+    record->cell = position++;
+    if (record->filename) byName.emplace(LowerCase(record->filename), record);
+  }
+  positions.assign(entries_.size(), -1);
+  std::vector<size_t> waiting;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    ThumbEntry& entry = entries_[i];
+    auto found = byName.find(LowerCase(entry.name));
+    if (found == byName.end()) {
+      if (ThumbSpec* record = NewRecord(entry)) AttachRecord(entry, record);
+      continue;
+    }
+    ThumbSpec* record = found->second;
+    byName.erase(found);
+    positions[i] = record->cell;
+    AttachRecord(entry, record);
+    if (!oldGrid || !RecordIsCurrent(*record, entry.date, entry.time) || record->rect[0] < 0 || record->rect[1] < 0) {
+      ForgetCell(*record);
+      continue;
+    }
+    record->date = entry.date;
+    record->time = entry.time;
+    const int cell = CellOf(*record);
+    if (size_t(cell) >= cellMap_.size() || cellMap_[size_t(cell)]) {
+      // Outside the new grid, or a cell another record holds already.
+      waiting.push_back(i);
+      continue;
+    }
+    cellMap_[size_t(cell)] = 1;
+    record->cell = cell;
+    entry.done = true;
+  }
+  return waiting;
+}
+
+// The lowest free cells take the pixels of the cells that moved.
+void ThumbCache::MoveWaitingCells(const std::vector<size_t>& waiting, ImageStruct* oldGrid) {
+  int free = 0;
+  for (size_t i : waiting) {
+    ThumbSpec* record = entries_[i].record;
+    while (free < count_ && cellMap_[size_t(free)]) ++free;
+    if (free >= count_) {
+      ForgetCell(*record);
+      continue;
+    }
+    cellMap_[size_t(free)] = 1;
+    const int x = (free % kThumbColumns) * cellWidth_, y = (free / kThumbColumns) * cellHeight_;
+    CopyBlockBetween2ImageStruct(oldGrid, record->rect[0], record->rect[1], Grid(), x, y, cellWidth_, cellHeight_);
+    record->rect[0] = x;
+    record->rect[1] = y;
+    record->cell = free;
+    entries_[i].done = true;
+  }
+}
+
+// Files with a place in the index first, in its order, then the others as
+// listed.
+void ThumbCache::OrderEntries(const std::vector<int>& positions) {
+  std::vector<size_t> order(entries_.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  auto key = [&](size_t i) {
+    return positions[i] >= 0 ? int64_t(positions[i]) : int64_t(kThumbIndexRecordCap) + int64_t(i);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+  std::vector<ThumbEntry> ordered;
+  ordered.reserve(entries_.size());
+  for (size_t i : order) ordered.push_back(std::move(entries_[i]));
+  entries_ = std::move(ordered);
+}
+
+int ThumbCache::TakeFreeCell() {
+  for (int cell = 0; cell < count_ && size_t(cell) < cellMap_.size(); ++cell)
+    if (!cellMap_[size_t(cell)]) {
+      cellMap_[size_t(cell)] = 1;
+      return cell;
+    }
+  if (style_ & kThumbStyleNoThumbing) return -1;
+  if (count_ >= kThumbFileCap) return -1;
+  const int cell = count_++;
+  const size_t capacity = size_t(kThumbColumns * ThumbGridRows(count_));
+  if (cellMap_.size() < capacity) cellMap_.resize(capacity, 0);
+  cellMap_[size_t(cell)] = 1;
+  return GrowGrid() ? cell : -1;
+}
+
+// The grid grows a row at a time; the holder keeps its identity, so every
+// record that names it sees the new picture.
+bool ThumbCache::GrowGrid() {
+  ImageStruct* grid = Grid();
+  if (!grid) return false;
+  const int width = kThumbColumns * cellWidth_;
+  const int height = cellHeight_ * ThumbGridRows(count_);
+  if (grid->Width() >= width && grid->Height() >= height) return true;
+  ImagePtr larger(CreateImage(PixelBlock(), width, height, false, kThumbGridGrey, true));
+  if (!larger) return false;
+  CopyBlockBetween2ImageStruct(grid, 0, 0, larger.get(), 0, 0, grid->Width(), grid->Height());
+  ObjType* type = nullptr;
+  gridHolder_->pixmap->GetData(type);
+  gridHolder_->pixmap->SetData(type, larger.release());
+  DeleteImageStruct(grid);
+  return true;
+}
+
+bool ThumbCache::AssignNextThumbCell(ThreadGetFileThumb* worker) {
+  size_t chosen = entries_.size();
+  int cell = -1;
+  {
+    ThumbFrameLock lock(*this);
+    while (cursor_ < entries_.size()) {
+      ThumbEntry& entry = entries_[cursor_];
+      if (!entry.done && entry.record && entry.record->cell == -1) break;
+      entry.done = true;
+      ++cursor_;
+    }
+    if (cursor_ >= entries_.size()) {
+      state = (state & ~uint32_t(kThumbsRunning)) | kThumbsDone;
+      return false;
+    }
+    chosen = cursor_++;
+    cell = TakeFreeCell();
+    state |= kThumbGridChanged;
+  }
+  ThumbEntry& entry = entries_[chosen];
+  WH full{0, 0};
+  ImagePtr thumb;
+  if (cell >= 0) thumb = MakeFileThumbImage(entry.path, TargetSize(), full, *this, worker);
+  ThumbFrameLock lock(*this);
+  if (thumb) {
+    PutThumbInCell(entry, cell, thumb.get(), full);
+  } else if (cell >= 0 && size_t(cell) < cellMap_.size()) {
+    cellMap_[size_t(cell)] = 0;
+  }
+  entry.done = true;
+  if (worker) finished_.push_back(chosen);
+  return true;
+}
+
+void ThumbCache::PutThumbInCell(ThumbEntry& entry, int cell, ImageStruct* thumb, WH full) {
+  ThumbSpec* record = entry.record;
+  if (!record || !thumb) return;
+  record->date = entry.date;
+  record->time = entry.time;
+  record->size = full;
+  record->dpi = thumb->dotsPerInch;
+  if (record->cell == -1) {
+    record->rect[0] = (cell % kThumbColumns) * cellWidth_;
+    record->rect[1] = (cell / kThumbColumns) * cellHeight_;
+    record->image = gridHolder_;
+    record->cell = cell;
+  }
+  record->rect[2] = std::min(thumb->Width(), cellWidth_);
+  record->rect[3] = std::min(thumb->Height(), cellHeight_);
+  if (ImageStruct* grid = Grid())
+    CopyBlockBetween2ImageStruct(thumb, 0, 0, grid, record->rect[0], record->rect[1], record->rect[2],
+                                 record->rect[3]);
+}
+
+std::vector<size_t> ThumbCache::TakeFinished() {
+  ThumbFrameLock lock(*this);
+  return std::exchange(finished_, {});
+}
+
+void ThumbCache::DeleteCacheFiles(const std::string& indexPath) const {
+  std::error_code error;
+  fs::remove(indexPath, error);
+  const fs::path base = fs::path(indexPath).replace_extension();
+  fs::remove(base.string() + ".png", error);
+  fs::remove(base.string() + ".jpg", error);
+  fs::remove(GridPath("png"), error);
+  fs::remove(GridPath("jpg"), error);
+}
+
+void ThumbCache::SaveThumbInfo(bool saveImage) {
+  std::error_code error;
+  const uint32_t now = state;
+  if (folder_.empty() || !fs::is_directory(folder_, error)) return;
+  if (style_ & (kThumbStyleNoThumbSaving | kThumbStyleNoThumbing)) return;
+  if (!(now & (kThumbGridChanged | kThumbIndexChanged))) return;
+  WriteThumbCache(folder_ + "/" + indexName_, saveImage && (now & kThumbGridChanged));
+  state &= ~uint32_t(kThumbGridChanged | kThumbIndexChanged);
+}
+
+void ThumbCache::WriteThumbCache(const std::string& indexPath, bool saveImage) {
+  ThumbFrameLock lock(*this);
+  ImageStruct* grid = Grid();
+  if (entries_.empty() || !grid) {
+    DeleteCacheFiles(indexPath);
+    return;
+  }
+  const bool lossless = (style_ & kThumbStyleLosslessThumb) != 0;
+  const char* extension = lossless ? "png" : "jpg";
+  std::string gridPath = gridPath_;
+  const char* oldExtension = GetFileNameExt(gridPath.c_str());
+  const bool renamed = !oldExtension || !SameNoCase(oldExtension, extension);
+  if (renamed) {
+    std::error_code error;
+    fs::remove(gridPath, error);
+    gridPath = (oldExtension ? gridPath.substr(0, size_t(oldExtension - gridPath.c_str())) : gridPath + ".") +
+               extension;
+    gridPath_ = gridPath;
+  }
+  if (saveImage || renamed) {
+    const std::string temp = gridPath + ".new." + extension;
+    std::error_code error;
+    if (SaveImage(temp.c_str(), grid, kSaveRefuseReadOnly, 100))
+      fs::rename(temp, gridPath, error);
+    else
+      fs::remove(temp, error);
+  }
+
+  ReplacingFile file(indexPath);
+  FILE* f = file.get();
+  if (!f) return;
+  std::fputs("object:IconImage\n{\n\t", f);
+  DynamicString pixmap;
+  std::string relative = "./" + fs::path(gridPath).filename().string();
+  char* text = relative.data();
+  KernelType(kKernelString)->ValueName(pixmap, &text, nullptr);
+  std::fprintf(f, "pixmap=%s;\n", pixmap.Text());
+  int lines = 0;
+  for (ThumbEntry& entry : entries_)
+    if (entry.record) entry.record->WriteToFileWhenEditing(indexPath.c_str(), nullptr, nullptr, f, lines, 1,
+                                                            kRecordWriteOptions);
+  std::fputs("}", f);
+  file.Commit();
+}
+
+void ThumbCache::StartThumbs() {
+  state = (state & ~uint32_t(kThumbStopRequested)) | kThumbsRunning;
+  if (state & kThumbsDone) return;
+  cursor_ = 0;
+  if (style_ & kThumbStyleNoThumbing) {
+    while (AssignNextThumbCell(nullptr)) {
+    }
+    return;
+  }
+  worker_ = std::make_unique<ThreadGetFileThumb>(*this);
+  worker_->Start();
+}
+
+void ThumbCache::StopThumbs() {
+  state = (state | kThumbStopRequested) & ~uint32_t(kThumbsRunning);
+  if (worker_) worker_->Stop();
+  worker_.reset();
+  ThumbFrameLock lock(*this);
+  finished_.clear();
+}
+
+void ThumbCache::WorkerMessage(uint32_t message) {
+  switch (message) {
+    case kMsgThumbDone:
+      state |= kThumbGridChanged;
+      break;
+    case kMsgThumbsFinished: {
+      if (worker_) worker_->Stop();
+      worker_.reset();
+      TaggedValue result;
+      if (owner_) owner_->CallScript("OnThumbFinish", nullptr, result);
+      result.Clearance();
+      break;
+    }
+    case kMsgThumbSnapshot:
+      if (worker_) worker_->TakeSnapshotRequest();
+      break;
+    case kMsgThumbStopped:
+      worker_.reset();
+      break;
+    default:
+      break;
+  }
+}
