@@ -110,6 +110,12 @@ std::map<int64_t, ThumbCache*>& LiveWorkers() {
 
 std::atomic<int64_t> g_nextWorkerKey{1};
 
+// Object files of folders outside the application's own content get no
+// snapshot: browsing such a folder shows pictures only, as ImageFileOnly does.
+bool ShowsObjectThumbs(const ThumbCache& cache) {
+  return !(cache.Style() & kThumbStyleImageFileOnly) && IsApplicationContent(cache.Folder().c_str());
+}
+
 }  // namespace
 
 double ThumbResizeFactor(int w, int h, int sourceW, int sourceH, int t) {
@@ -130,7 +136,7 @@ ImagePtr MakeFileThumbImage(const std::string& path, int t, WH& full, ThumbCache
     const uint16_t category = CategoryOf(path);
     if (category == kFileCategoryImage) {
       image = LoadPictureThumb(path);
-    } else if (category == kFileCategoryEngine && !(cache.Style() & kThumbStyleImageFileOnly)) {
+    } else if (category == kFileCategoryEngine && ShowsObjectThumbs(cache)) {
       image = worker ? worker->RequestSnapshot(path) : ObjectSnapshot(path, cache.Owner());
     }
   }
