@@ -108,12 +108,12 @@ void InitializeThumbSpecClass() {
   if (bitmapSpec == KernelType(kKernelVoid) || map == KernelType(kKernelVoid)) return;
   auto* cls = new MakingClass<ThumbSpec>("ThumbSpec", bitmapSpec);
   auto* sample = new ThumbSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("filename", KernelType(kKernelString), FieldOffset(sample, &sample->filename), ZeroValue(), 1);
+  cls->AddField("filename", KernelType(kKernelString), FieldAt(sample, &sample->filename), ZeroValue(), 1);
   Value screenDpi = ZeroValue();
   screenDpi.i = 72;
-  cls->AddField("date", KernelType(kKernelDate), FieldOffset(sample, &sample->date), ZeroValue(), 1);
-  cls->AddField("time", KernelType(kKernelTime), FieldOffset(sample, &sample->time), ZeroValue(), 1);
-  cls->AddField("dpi", KernelType(kKernelInt), FieldOffset(sample, &sample->dpi), screenDpi, 1);
-  cls->AddField("description", map, FieldOffset(sample, &sample->description), ZeroValue(), 1);
+  cls->AddField("date", KernelType(kKernelDate), FieldAt(sample, &sample->date), ZeroValue(), 1);
+  cls->AddField("time", KernelType(kKernelTime), FieldAt(sample, &sample->time), ZeroValue(), 1);
+  cls->AddField("dpi", KernelType(kKernelInt), FieldAt(sample, &sample->dpi), screenDpi, 1);
+  cls->AddField("description", map, FieldAt(sample, &sample->description), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
