@@ -22,7 +22,7 @@ class BitmapSpecClass : public ObjClass {
 
 void AddRectField(ObjClass* cls, ObjType* integer4) {
   auto* sample = new BitmapSpec(cls->ClassID(), nullptr, nullptr);
-  cls->AddField("rect", integer4, FieldAt(sample, &sample->rect[0]), ZeroValue(), 1);
+  cls->AddField("rect", integer4, FieldAt(sample, &sample->rect), ZeroValue(), 1);
   TreeNode::Free(sample);
 }
 
