@@ -288,9 +288,10 @@ TEST_F(SoundObjects, ConeAnglesSetByAScriptKeepTheirNeighbours) {
   EXPECT_DOUBLE_EQ(sound->volume_angle, 0.25);
   EXPECT_DOUBLE_EQ(sound->cut_off, 1.5);
   EXPECT_EQ(sound->intensity, 0.5f);
-  NamedObject* reader = Make("r", "Object { func Go() { log.text = s.cut_off / s.volume_angle; } }");
+  NamedObject* reader =
+      Make("r", "Object { func Go() { log.text = StrValueOf(s.cut_off) + \" \" + StrValueOf(s.volume_angle); } }");
   ASSERT_TRUE(Run(reader, "Go"));
-  EXPECT_EQ(Log(), "6");
+  EXPECT_EQ(Log(), "85.94 14.32") << "the angles in degrees";
 }
 
 TEST_F(SoundObjects, AutoStartWaitsItsStartTime) {
